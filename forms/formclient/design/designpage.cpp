@@ -224,7 +224,7 @@ void showInFrame(const IException& e) {
 // ---- design colours ---------------------------------------------------------------------
 
 namespace designcolors {
-unsigned char table[19] = {7, 1, 2, 3, 4, 5, 6, 0, 8, 9, 10, 11, 12, 13, 14, 15, 4, 0, 0};
+unsigned char designColors[19] = {7, 1, 2, 3, 4, 5, 6, 0, 8, 9, 10, 11, 12, 13, 14, 15, 4, 0, 0};
 IColor color(unsigned char index) {
   // The design colour numbers: 0 white, 1 blue, 2 red, 3 pink, 4 green,
   // 5 cyan, 6 yellow, 7 black, 8 dark grey, 9 dark blue, 10 dark red, 11
@@ -233,15 +233,15 @@ IColor color(unsigned char index) {
       IColor::white,    IColor::blue,     IColor::red,      IColor::pink,      IColor::green,     IColor::cyan,
       IColor::yellow,   IColor::black,    IColor::darkGray, IColor::darkBlue,  IColor::darkRed,   IColor::darkPink,
       IColor::darkGreen, IColor::darkCyan, IColor::brown,   IColor::paleGray};
-  return IColor(byNumber[index < 19 && table[index] <= 15 ? table[index] : 0]);
+  return IColor(byNumber[index < 19 && designColors[index] <= 15 ? designColors[index] : 0]);
 }
 void setKind(bool printer) {
   // Background, entry 7, default foreground and second default.
   const unsigned char kind[2][4] = {{7, 0, 4, 0}, {0, 7, 7, 5}};
-  table[0] = kind[printer][0];
-  table[7] = kind[printer][1];
-  table[16] = kind[printer][2];
-  table[17] = kind[printer][3];
+  designColors[0] = kind[printer][0];
+  designColors[7] = kind[printer][1];
+  designColors[16] = kind[printer][2];
+  designColors[17] = kind[printer][3];
 }
 }  // namespace designcolors
 
@@ -1932,8 +1932,8 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
     // The length in bytes is checked for the type, then given back in
     // characters.
     unsigned bytes = graphic ? 2 * length : doubleByte ? 2 * length + 2 : length;
-    bytes = GetVldFldLen(static_cast<FldTypes>(type), static_cast<unsigned short>(std::min(bytes, 0xFFFFu)), nullptr,
-                         field);
+    bytes = GetVldFldLen(static_cast<FldTypes>(type), static_cast<unsigned short>(std::min(bytes, 0xFFFFu)),
+                         designContext, field);
     const unsigned valid = graphic ? bytes / 2 : doubleByte && bytes >= 2 ? (bytes - 2) / 2 : bytes;
     decimals = static_cast<unsigned>(
         std::max<short>(0, node.validateDecimalPos(static_cast<short>(decimals), static_cast<short>(valid))));
@@ -2412,7 +2412,8 @@ DesignViewPort::DesignViewPort(unsigned long id, DesignPage& page) : IViewPort(i
   });
 }
 
-DesignPage* DesignPage::current = nullptr;
+DesignPage* DesignPage::currentDesignPage = nullptr;
+PMINFO* designContext = nullptr;
 int DesignPage::fInsertMode = 0;
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
@@ -2437,7 +2438,7 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   for (unsigned long c = 1; c <= 6; ++c) setColumnWidth(c, widths[c - 1], c == 4);
   for (unsigned long r = 1; r <= 5; ++r) setRowHeight(r, heights[r - 1], r == 4);
   UserMessageHandler::handleEventsFor(this);
-  current = this;
+  currentDesignPage = this;
   associateModel(model);
   showToolBar(Settings::isToolBarOn(), 0);
   showPalette(Settings::isPaletteOn(), 0);
@@ -2557,7 +2558,7 @@ int DesignPage::serverActive() {
 DesignPage::~DesignPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
-  if (current == this) current = nullptr;
+  if (currentDesignPage == this) currentDesignPage = nullptr;
   // The model shown is no longer current once its page is gone.
   if (shown && DesignModel::currentModel == shown) DesignModel::currentModel = nullptr;
   groupWatch.reset();
@@ -2600,8 +2601,15 @@ void DesignPage::keepInView(const IRectangle& r) {
   if (!(to == sight.topLeft())) port->scrollViewTo(to);
 }
 
+void DesignPage::setScrollBarIncrements(unsigned long x, unsigned long y) {
+  if (port) port->setScrollIncrements(ISize(x, y));
+}
+
 void DesignPage::areaChanged() {
   if (port && drawing) port->setViewWindowSize(drawing->size());
+  // An arrow of a scroll bar moves the view by one cell.
+  setScrollBarIncrements(static_cast<unsigned long>(DesignFont::cellWidth),
+                         static_cast<unsigned long>(DesignFont::cellHeight));
   if (rulerPair && drawing) {
     rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), drawing->caretCol());
     // Their new size takes effect when the page lays its cells out again,
@@ -2904,7 +2912,8 @@ void DesignPage::associateModel(DesignModel* model) {
   if (model && static_cast<ND_Group*>(model->groupNode()))
     groupWatch = std::make_unique<DesignGroupViewer>(static_cast<ND_Group*>(model->groupNode()));
   DesignModel::currentModel = model;
-  current = this;
+  currentDesignPage = this;
+  designContext = DDSModel::PMInfor();
   drawing->selection().clear();
   drawing->layout();
 }

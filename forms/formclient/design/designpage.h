@@ -111,13 +111,17 @@ class PositionUndo : public UndoObject {
 // made last sets 0, 7, 16 and 17: light on black for a display file, dark
 // on white for a printer file.
 namespace designcolors {
-extern unsigned char table[19];
+extern unsigned char designColors[19];
 IColor color(unsigned char index);
 void setKind(bool printer);
 }  // namespace designcolors
 
 class DesignRulers;
 class LumoFrameClient;
+
+// The designer's context the field checks of the design pages are asked
+// with, taken when a page shows its model.
+extern PMINFO* designContext;
 
 class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, public IKeyboardHandler {
  public:
@@ -467,7 +471,7 @@ class DesignViewPort : public IViewPort {
 // group viewer.
 class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public DesignFileViewer {
  public:
-  static DesignPage* current;
+  static DesignPage* currentDesignPage;
   // Typing inserts rather than overwrites (the Insert key switches it).
   static int fInsertMode;
   static int isInsertMode() { return fInsertMode; }
@@ -543,6 +547,8 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   void keepInView(const IRectangle& r);
   // The area's size and position changed: the rulers follow.
   void areaChanged();
+  // How far one step of the view port's scroll bars moves, across and down.
+  void setScrollBarIncrements(unsigned long x, unsigned long y);
   void setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
   using DesignFileViewer::update;

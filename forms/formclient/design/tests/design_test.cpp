@@ -1114,7 +1114,7 @@ TEST_F(DesignPageTest, TheGroupViewerWatchesTheRecordsFieldsAndHelpOfTheShownGro
   EXPECT_NE(p.groupViewer()->recordViewer(mapscr), nullptr);
   pump();
   page.reset();
-  EXPECT_EQ(DesignPage::current, nullptr);
+  EXPECT_EQ(DesignPage::currentDesignPage, nullptr);
   EXPECT_EQ(DesignModel::currentModel, nullptr);
   FieldNode(aisle1).setLength(30);  // no page, nothing posted
   pump();
@@ -1410,6 +1410,8 @@ TEST_F(DesignPageTest, TheViewPortScrollsALargeDisplayAndTheRulersFollow) {
   ASSERT_TRUE(p.commandToExecute(4230));
   pump();
   EXPECT_EQ(p.viewPort().viewWindowSize(), ISize(132 * 13, 27 * 29));
+  // A step of a scroll bar is one cell.
+  EXPECT_EQ(p.viewPort().scrollIncrements(), ISize(13, 29));
   const IRectangle sight = p.viewPort().viewRectangle();
   EXPECT_LT(sight.width(), 132 * 13);
   p.viewPort().scrollViewTo(IPoint(40 * 13, 5 * 29));
