@@ -953,7 +953,7 @@ TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShow
   dialog.sizeTo(ISize(560, 480));
   picture(dialog, "indicator_dialog.png");
   EXPECT_TRUE(dialog.button(NamedIndicatorDialog::okButton).isEnabled());
-  dialog.apply();
+  dialog.applyIndicators();
   EXPECT_EQ(dialog.isModified(), 0);
   EXPECT_EQ(IndicatorSetNode::current(), FileNode().indicatorSet(2));
   EXPECT_FALSE(dialog.button(NamedIndicatorDialog::okButton).isEnabled());  // nothing left to apply
