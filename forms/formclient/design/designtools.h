@@ -85,7 +85,9 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
   // serves the display size shown (its own copy made when the size shown
   // is not the record's first); a smaller SFLSIZ lowers SFLPAG with it, an
   // SFLLIN of 0 removes the spacing.
-  void applySubfileValue(tokens token, long value);
+  void applyValue(tokens token, long value);
+  // Shows the keyword's number in the field; 0 when it has none.
+  static int loadValue(ISpinButton& field, ND_Keyword* keyword);
   // Gives the current record the number of sample instances typed; a
   // number outside the field's range is marked and sounds.
   void applyInstances(ISpinButton& field);

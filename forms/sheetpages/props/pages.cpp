@@ -2737,7 +2737,7 @@ void SubfileSizePage::cache(tokens token, unsigned size, short value) {
 namespace {
 
 using sizedkw::primarySize;
-using sizedkw::splitForSecondSize;
+using sizedkw::makeSizeSpecific;
 using sizedkw::writeValueForSize;
 
 // Shows the copies of a keyword by display size: the second size's copy
