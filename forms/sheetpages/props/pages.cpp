@@ -2768,7 +2768,7 @@ void SubfileSizePage::setValueForSize(tokens token, par_type kind, short value, 
 }
 
 void SubfileSizePage::setKeywordForSecondSize(tokens token, par_type kind, short value, int on) {
-  splitForSecondSize(control, token, kind, value, on);
+  makeSizeSpecific(control, token, kind, value, on);
   cache(token, 1 - primary(), on ? value : 0);
 }
 
@@ -3841,7 +3841,7 @@ MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, Re
     UndoStep step;
     if (c == &second) {
       secondLine.enable(second.isSelected());
-      splitForSecondSize(this->subfile, TK_SFLMSGRCD, kMessageLineKind, static_cast<short>(secondLine.value()),
+      makeSizeSpecific(this->subfile, TK_SFLMSGRCD, kMessageLineKind, static_cast<short>(secondLine.value()),
                          second.isSelected() ? 1 : 0);
       return 1;
     }
