@@ -1323,6 +1323,76 @@ TEST_F(DesignPageTest, ASubfileFieldMovedDownKeepsTheSubfilePageOnTheScreen) {
 
 namespace {
 
+// A colour or attribute that the field has under other indicators holds
+// under the current set's too: the one keyword's conditions are merged,
+// each OR group once; past nine groups the change is refused and the field
+// keeps what it had.
+TEST_F(DesignPageTest, AColourUnderOtherIndicatorsHoldsUnderBothConditions) {
+  show("dspf/LOGON.dds", kDisplay, "SIGNON");
+  IndicatorSetNode::IndicatorSet on36;
+  on36.states[35] = 1;
+  ND_IndSet* set = IndicatorSetNode::createIndicatorSetNode(IString("ERR36"), on36, 0);
+  ASSERT_NE(set, nullptr);
+  GroupRecordNode(DesignModel::pCurrentRls()).setIndicatorSet(2);
+  ASSERT_EQ(IndicatorSetNode::current(), set);
+  area().layout();
+  ND_Field* error = field("SIGNON", "ERRTXT");
+  ASSERT_NE(area().graphicOf(error), nullptr);
+  area().selectAtPoint(12, 10, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(error));
+  EXPECT_EQ(area().colourSelected(designcolor::red), 1);
+  // One COLOR(RED), under 35 or 36.
+  int reds = 0;
+  ND_Ind* condition = nullptr;
+  for (ND_Keyword* k = error->fieldKeywords; k; k = k->next)
+    if (!(k->nodeFlags & ND_DROPPED) && KeywordNode(k).asString().str() == "COLOR") {
+      ++reds;
+      condition = k->condition.ind;
+    }
+  EXPECT_EQ(reds, 1);
+  ASSERT_NE(condition, nullptr);
+  EXPECT_EQ(fieldstyle::countIndicatorGroups(condition), 2u);
+  const std::string written = source();
+  EXPECT_NE(written.find("     A  36\n     AO 35                                  COLOR(RED)"), std::string::npos)
+      << written;
+  // A tenth group is one too many: the condition stays as it was.
+  char nineEntries[] = {1, '0', '1', 2, '0', '2', 2, '0', '3', 2, '0', '4', 2, '0', '5',
+                        2, '0', '6', 2, '0', '7', 2, '0', '8', 2, '0', '9'};
+  char tenthEntry[] = {1, '1', '0'};
+  ND_Ind nine{}, tenth{};
+  nine.indCount = 9;
+  nine.indEntries = nineEntries;
+  tenth.indCount = 1;
+  tenth.indEntries = tenthEntry;
+  EXPECT_EQ(fieldstyle::mergeConditions(error, &nine, &nine), 1);  // every group there already
+  EXPECT_EQ(fieldstyle::mergeConditions(error, &nine, &tenth), 0);
+  EXPECT_EQ(nine.indCount, 9);
+  EXPECT_EQ(nine.indEntries, nineEntries);
+  EXPECT_TRUE(shown(24518));
+  this->page.reset();
+  model.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+TEST(IndicatorConditions, GroupsAreReadComparedAndMergedOnceUpToNine) {
+  ND_Ind target{}, source{};
+  char targetEntries[] = {1, '3', '0', 2, '3', '1'};  // 30 OR 31
+  char sourceEntries[] = {2, '3', '1', 5, '3', '2', 1, '3', '3'};  // 31 OR N32 33
+  target.indCount = 2;
+  target.indEntries = targetEntries;
+  source.indCount = 3;
+  source.indEntries = sourceEntries;
+  EXPECT_EQ(fieldstyle::countIndicatorGroups(&target), 2u);
+  int at = 1;
+  const fieldstyle::IndicatorGroup second = fieldstyle::readIndicatorGroup(&source, at);
+  EXPECT_EQ(at, 3);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_TRUE(second[0].negated);
+  EXPECT_FALSE(second[1].negated);
+  EXPECT_TRUE(fieldstyle::sameIndicatorGroup(second, {{32, true}, {33, false}}));
+  EXPECT_FALSE(fieldstyle::sameIndicatorGroup(second, {{32, false}, {33, false}}));
+}
+
 TEST_F(DesignPageTest, TheToolBarsSetAndShiftCombosChangeTheSetAndTheShift) {
   Settings::setToolBarOn(1);
   DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
