@@ -315,11 +315,11 @@ int DesignArea::rows() const { return page.model() ? page.model()->visibleRows()
 int DesignArea::columns() const { return page.model() ? page.model()->columns() : 80; }
 
 void DesignArea::layout() {
-  void* typedInto = editing ? editing->item : nullptr;
+  void* typedInto = editor.graphic ? editor.graphic->item : nullptr;
   // A new constant being typed is no model object yet: it stays as it is.
   std::unique_ptr<DesignGraphic> typedNew;
-  if (editing && !editing->item) typedNew = drawn->take(editing, true);
-  editing = nullptr;
+  if (editor.graphic && !editor.graphic->item) typedNew = drawn->take(editor.graphic, true);
+  editor.graphic = nullptr;
   // The entries wait for the new graphics of their objects; those that find
   // none go.
   selected.markAllStale(true);
@@ -327,11 +327,11 @@ void DesignArea::layout() {
   for (const auto& g : *drawn) selected.rebind(g.get());
   selected.dropStale();
   // A typed text not yet taken over stays on the object's new graphic.
-  if (typedInto && (editing = textOf(graphicOf(typedInto))) != nullptr) {
-    editing->text = IString(editText);
-    editing->length = static_cast<int>(editText.size());
+  if (typedInto && (editor.graphic = textOf(graphicOf(typedInto))) != nullptr) {
+    editor.graphic->text = IString(editor.text);
+    editor.graphic->length = static_cast<int>(editor.text.size());
   }
-  if (typedNew) editing = static_cast<TextGraphic*>(drawn->append(std::move(typedNew)));
+  if (typedNew) editor.graphic = static_cast<TextGraphic*>(drawn->append(std::move(typedNew)));
   sizeToDisplay();
   page.selectionChanged();
 }
@@ -378,7 +378,7 @@ bool sameLine(const DesignArea::PageLine& a, const DesignArea::PageLine& b) {
 
 int DesignArea::refreshElement(const void* item) {
   // Typed text not yet taken over is kept by the whole layout only.
-  if (editing || !item) {
+  if (editor.graphic || !item) {
     layout();
     return 2;
   }
@@ -425,7 +425,7 @@ int DesignArea::refreshElement(const void* item) {
 
 int DesignArea::removeElements(const void* item, int* wasSelected) {
   if (wasSelected) *wasSelected = 0;
-  if (editing && editing->item == item) abandonEdit();
+  if (editor.graphic && editor.graphic->item == item) abandonEdit();
   const size_t before = drawn->size();
   for (auto it = drawn->begin(); it != drawn->end();) {
     if ((*it)->draws(item)) {
@@ -488,7 +488,7 @@ int DesignArea::zoomToFit(unsigned char type, int force, int width, int height) 
 }
 
 int DesignArea::zoomStep(unsigned char kind) {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   if (fixedFont) {
     makeSound(informationSound);
     return 1;
@@ -537,7 +537,7 @@ void DesignArea::syncGrid(DesignGraphicList& list) {
 }
 
 void DesignArea::quietSelection() {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   quiet = 1;
 }
 
@@ -1154,7 +1154,7 @@ DesignGraphic* DesignArea::frameAt(int row, int col) const {
 }
 
 int DesignArea::selectAtPoint(int row, int col, int extend) {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   DesignGraphic* g = graphicAt(row, col);
   if (!g) g = frameAt(row, col);
   if (g && !isGraphicValid(*g)) g = nullptr;
@@ -1372,7 +1372,7 @@ int DesignArea::finishDrag(unsigned long command) {
 }
 
 int DesignArea::moveSelection(int dRows, int dColumns) {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   std::vector<Shift> shifts;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) shifts.push_back({g, dRows, dColumns});
@@ -1388,7 +1388,7 @@ unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, un
 int DesignArea::centreSelected() { return alignSelected(centre); }
 
 int DesignArea::alignSelected(Align kind) {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   std::vector<DesignGraphic*> fields;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) fields.push_back(g);
@@ -1456,7 +1456,7 @@ int DesignArea::alignSelected(Align kind) {
 }
 
 int DesignArea::colourSelected(short color) {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   int all = 1, any = 0;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) {
@@ -1469,7 +1469,7 @@ int DesignArea::colourSelected(short color) {
 }
 
 int DesignArea::attributeSelected(unsigned short bit, int on) {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   int all = 1, any = 0;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) {
@@ -1482,7 +1482,7 @@ int DesignArea::attributeSelected(unsigned short bit, int on) {
 }
 
 void DesignArea::showSelectionProperties() {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   DesignModel* model = page.model();
   if (DesignGraphic* first = selected.current()) {
     if (first->item && first->kind != DesignGraphic::sample) showProperties(static_cast<anynode*>(first->item), 0);
@@ -1494,7 +1494,7 @@ void DesignArea::showSelectionProperties() {
 }
 
 int DesignArea::offsetSelection() {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   auto fitsAll = [this](int dr, int dc) {
     bool any = false;
     const bool printer = page.model() && page.model()->isPrinter();
@@ -1523,7 +1523,7 @@ int DesignArea::offsetSelection() {
 }
 
 int DesignArea::spreadSelected() {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   DesignModel* model = page.model();
   ND_Record* record = model ? model->currentRecord() : nullptr;
   if (!record) return 0;
@@ -1606,7 +1606,8 @@ int DesignArea::mayChangeTextAt(int row, int col) const {
 }
 
 int DesignArea::typeAtCaret(char c) {
-  TextGraphic* g = editing;
+  TextGraphic* g = editor.graphic;
+  bool started = false;
   if (!g) {
     if (!mayChangeTextAtCaret()) {
       makeSound(informationSound);
@@ -1614,15 +1615,22 @@ int DesignArea::typeAtCaret(char c) {
     }
     g = graphicAt(caretRow(), caretCol());
     if (!g) return startConstant(c);
-    editing = g;
-    editText = g->text.str();
+    editor.prepareEditor(g);
+    started = true;
   }
-  const int at = caretCol() - g->col;
-  if (caretRow() != g->row || at < 0 || at > static_cast<int>(editText.size())) {
+  // A character the field does not take (a letter in a number) is refused
+  // as it is typed; an edit it would have started does not start.
+  if (!editor.allowsCharacter(c)) {
+    if (started) editor.resetEditor();
     makeSound(informationSound);
     return 0;
   }
-  std::string typed = editText;
+  const int at = caretCol() - g->col;
+  if (caretRow() != g->row || at < 0 || at > static_cast<int>(editor.text.size())) {
+    makeSound(informationSound);
+    return 0;
+  }
+  std::string typed = editor.text;
   if (at == static_cast<int>(typed.size())) typed += c;
   else if (DesignPage::fInsertMode) typed.insert(size_t(at), 1, c);
   else typed[size_t(at)] = c;
@@ -1631,9 +1639,9 @@ int DesignArea::typeAtCaret(char c) {
     makeSound(informationSound);
     return 0;
   }
-  editText = typed;
-  g->text = IString(editText);
-  g->length = static_cast<int>(editText.size());
+  editor.text = typed;
+  g->text = IString(editor.text);
+  g->length = static_cast<int>(editor.text.size());
   moveCaret(caretRow(), caretCol() + 1);
   return 1;
 }
@@ -1690,8 +1698,7 @@ int DesignArea::startConstant(char c) {
     makeSound(informationSound);
     return 0;
   }
-  editing = g.get();
-  editText.clear();
+  editor.prepareEditor(g.get());
   drawn->append(std::move(g));
   if (!typeAtCaret(c)) {
     abandonEdit();
@@ -1701,18 +1708,16 @@ int DesignArea::startConstant(char c) {
 }
 
 void DesignArea::abandonEdit() {
-  if (editing && !editing->item) drawn->take(editing);
-  editing = nullptr;
-  editText.clear();
+  editor.releaseEditor(*drawn);
   layout();
 }
 
 int DesignArea::removeTyped(int offset) {
   // Outside a running entry the character goes from the field or constant
   // under the caret (before it, for a backspace) at once.
-  const bool typing = editing != nullptr;
-  TextGraphic* g = typing ? editing : graphicAt(caretRow(), caretCol() + offset);
-  const std::string text = typing ? editText : g ? g->text.str() : std::string();
+  const bool typing = editor.graphic != nullptr;
+  TextGraphic* g = typing ? editor.graphic : graphicAt(caretRow(), caretCol() + offset);
+  const std::string text = typing ? editor.text : g ? g->text.str() : std::string();
   const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
   if (!g || (!typing && (!g->item || !mayChangeTextAt(caretRow(), caretCol() + offset))) || at < 0 ||
       at >= static_cast<int>(text.size())) {
@@ -1724,9 +1729,9 @@ int DesignArea::removeTyped(int offset) {
   std::string shorter = text;
   shorter.erase(size_t(at), 1);
   if (typing) {
-    editText = shorter;
-    editing->text = IString(editText);
-    editing->length = static_cast<int>(editText.size());
+    editor.text = shorter;
+    editor.graphic->text = IString(editor.text);
+    editor.graphic->length = static_cast<int>(editor.text.size());
   } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter, static_cast<short>(at))) {
     makeSound(informationSound);
     return 0;
@@ -1746,7 +1751,7 @@ int DesignArea::removeLastCharacter(TextGraphic& g) {
     makeSound(warningSound);
     return 0;
   }
-  if (editing) abandonEdit();
+  if (editor.graphic) abandonEdit();
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   FieldNode(field, nullptr, &undo).logicallyDelete(record, 1);
@@ -1759,13 +1764,12 @@ int DesignArea::backspaceAtCaret() { return removeTyped(-1); }
 int DesignArea::deleteAtCaret() { return removeTyped(0); }
 
 int DesignArea::endPendingEdit() {
-  if (!editing) return 0;
-  if (!editing->item) return commitConstant();
-  auto* field = static_cast<ND_Field*>(editing->item);
-  const std::string text = editText;
-  const short position = static_cast<short>(std::max(0, caretCol() - editing->col));
-  editing = nullptr;
-  editText.clear();
+  if (!editor.graphic) return 0;
+  if (!editor.graphic->item) return commitConstant();
+  auto* field = static_cast<ND_Field*>(editor.graphic->item);
+  const std::string text = editor.text;
+  const short position = static_cast<short>(std::max(0, caretCol() - editor.graphic->col));
+  editor.resetEditor();
   const int taken = initiateFieldTextChange(field, text, position);
   if (!taken) makeSound(informationSound);
   layout();
@@ -1773,9 +1777,9 @@ int DesignArea::endPendingEdit() {
 }
 
 int DesignArea::commitConstant() {
-  const std::string text = editText;
-  const int row = editing->row, col = editing->col;
-  ND_Record* record = editing->record;
+  const std::string text = editor.text;
+  const int row = editor.graphic->row, col = editor.graphic->col;
+  ND_Record* record = editor.graphic->record;
   // Blanks alone make no constant.
   if (text.find_first_not_of(" \t") == std::string::npos) {
     abandonEdit();
@@ -1788,9 +1792,7 @@ int DesignArea::commitConstant() {
   int fieldRow = row, fieldCol = col;
   toRecordCell(record, fieldRow, fieldCol);
   // Removed from the area first: the new constant's own graphic replaces it.
-  drawn->take(editing);
-  editing = nullptr;
-  editText.clear();
+  editor.releaseEditor(*drawn);
   FieldPosition where;
   for (unsigned short size : {0, 1})
     where.inDisplaySize(size).set(static_cast<unsigned short>(fieldRow), static_cast<unsigned short>(fieldCol));
@@ -1951,7 +1953,7 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
 }
 
 int DesignArea::convertAtCaret() {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   DesignGraphic* g = graphicAt(caretRow(), caretCol());
   if (g && g->kind == DesignGraphic::constant && !selected.isSelected(g)) selectAtPoint(caretRow(), caretCol(), 0);
   if (!convertSelected()) {
@@ -2183,7 +2185,7 @@ void DesignArea::buttonPressed(const IPoint& p, int extend) {
   dragDr = dragDc = 0;
   // An insertion tool puts its new object at the cell.
   if (page.palette().currentTool() != DesignPalette::selectionTool) {
-    if (editing) endPendingEdit();
+    if (editor.graphic) endPendingEdit();
     moveCaret(row, col);
     dragMode = idle;
     page.insertWithTool(page.palette().currentTool());
@@ -2198,7 +2200,7 @@ void DesignArea::buttonPressed(const IPoint& p, int extend) {
   // without a drag, it is selected alone: the others are marked stale and
   // the release deselects them.
   if (g && !extend && selected.isSelected(g)) {
-    if (editing) endPendingEdit();
+    if (editor.graphic) endPendingEdit();
     selected.markAllStale(true);
     selected.select(g, true);
     drawn->raise(g);
@@ -2279,7 +2281,7 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
         // A drag from a selected object offers to move or copy it where it
         // is let go; a click shows the object's pop-up.
         if (graphicAt(row, col)) {
-          if (editing) endPendingEdit();
+          if (editor.graphic) endPendingEdit();
           pressPoint = p;
           dragStarted = 0;
           dragDr = dragDc = 0;
@@ -2389,7 +2391,7 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
     case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
     case IKeyboardEvent::deleteKey: deleteAtCaret(); return true;
     case IKeyboardEvent::esc:
-      if (editing) abandonEdit();
+      if (editor.graphic) abandonEdit();
       return true;
     case IKeyboardEvent::insert: DesignPage::fInsertMode = !DesignPage::fInsertMode; return true;
     case IKeyboardEvent::up: dr = -1; break;

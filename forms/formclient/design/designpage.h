@@ -15,6 +15,7 @@
 #include "forms/formclient/design/designviewers.h"
 #include "forms/formclient/design/graphics.h"
 #include "forms/formclient/design/notices.h"
+#include "forms/formclient/design/texteditor.h"
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formclient/views/room.h"
@@ -247,7 +248,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Takes the typed text over into the field: 1 when taken, 0 when the
   // field's kind refuses it (the old text stays).
   int endPendingEdit();
-  int isEditing() const { return editing != nullptr; }
+  int isEditing() const { return editor.graphic != nullptr; }
   friend class DesignPage;
   // The typed text of a field, taken over: a constant's text; the field's
   // own sample, with a character field's length, a numeric or floating
@@ -436,8 +437,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.
   static void setSpacing(ND_Keyword* keyword, int lines);
   RowCol caret{1, 2};
-  TextGraphic* editing = nullptr;  // the object being typed over
-  std::string editText;
+  TextEditor editor;  // the object being typed over and its text
 };
 
 // The area of a display file's page (screens, windows, choice fields) and

@@ -321,7 +321,7 @@ TEST_F(ClientTest, TypingOverAFieldChangesItsLengthOrText) {
   } cases[] = {
       {"LINSFL", "LITEM", 7, 7, "ABCDEFGHIJKLMNOPQR", 1, 18, 0},  // 15A typed out to 18
       {"LINSFL", "LQTY", 7, 56, "1234.56", 1, 6, 2},              // 7Y 0 becomes 6 with 2 decimals
-      {"LINSFL", "LPRICE", 7, 66, "12x", 0, 9, 2},                // a letter in a number: refused
+      {"LINSFL", "LPRICE", 7, 66, "x", 0, 9, 2},                  // a letter in a number: refused as typed
   };
   for (const auto& c : cases) {
     EXPECT_EQ(typeAt(c.row, c.col, c.typed), c.taken) << c.field;
