@@ -1277,20 +1277,37 @@ int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
   return g.rowOrigin + first + perPage * (last - first + 1) - 1 <= rows() ? 1 : 0;
 }
 
+void DesignArea::shiftFieldPosition(ND_Field* field, const DesignGraphic& shownAt, int rows, int columns,
+                                    int otherSizeOnly) {
+  FieldNode node(field);
+  const bool printer = page.model() && page.model()->isPrinter();
+  const unsigned short shown = DesignModel::displaySize();
+  if (!otherSizeOnly) {
+    // Where it is drawn, in the size shown.
+    if (rows) node.setRow(static_cast<unsigned>(shownAt.row + rows - shownAt.rowOrigin), shown, 1);
+    if (columns)
+      node.setColumn(static_cast<unsigned>(shownAt.col + columns - shownAt.colOrigin), printer ? 0 : shown, 1);
+  }
+  // The file's other display size follows by the same offset, unless moves
+  // are kept to the size shown; a size the field has no place in keeps none.
+  int defined[2] = {0, 0};
+  if (printer || Settings::moveInCurrentDisplaySizeOnly()) return;
+  QryFilDSZs(DDSModel::filePtr(), defined);
+  const unsigned short other = static_cast<unsigned short>(1 - shown);
+  if (!defined[other] || !node.row(other) || !node.column(other)) return;
+  if (rows) node.setRow(static_cast<unsigned>(std::max(1, int(node.row(other)) + rows)), other, 1);
+  if (columns) node.setColumn(static_cast<unsigned>(std::max(1, int(node.column(other)) + columns)), other, 1);
+}
+
 int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
   if (!shiftsAllowed(shifts)) return 0;
-  const bool printer = page.model() && page.model()->isPrinter();
-  const unsigned short dsz = DesignModel::displaySize();
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   for (const Shift& m : shifts) {
     if (!m.rows && !m.columns) continue;
     auto* field = static_cast<ND_Field*>(m.graphic->item);
     undo.addUndo(new PositionUndo(field));
-    FieldNode node(field);
-    if (m.rows) node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
-    if (m.columns)
-      node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
+    shiftFieldPosition(field, *m.graphic, m.rows, m.columns);
   }
   undo.endChain();
   CommonView::enableUndoButton(1);
@@ -1312,6 +1329,9 @@ int DesignArea::copyFields(const std::vector<Shift>& shifts) {
     FieldNode node(copy);
     node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
     node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
+    // In the file's other display size the copy stands where the original
+    // stands there, moved by the same offset.
+    shiftFieldPosition(copy, *m.graphic, m.rows, m.columns, 1);
     copies.push_back(copy);
   }
   undo.endChain();

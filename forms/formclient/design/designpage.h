@@ -390,6 +390,11 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
     int rows, columns;
   };
   int shiftFields(const std::vector<Shift>& shifts);
+  // Moves a field by rows and columns: where its graphic is drawn in the
+  // display size shown (unless `otherSizeOnly`), and by the same offset in
+  // the file's other size unless moves are kept to the size shown.
+  void shiftFieldPosition(ND_Field* field, const DesignGraphic& shownAt, int rows, int columns,
+                          int otherSizeOnly = 0);
   // Copies the fields to their offsets as one undo step (the copies are
   // selected), when every one fits there.
   int copyFields(const std::vector<Shift>& shifts);

@@ -331,6 +331,17 @@ TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) 
   EXPECT_EQ(legend.row(0), 20u);
   EXPECT_EQ(legend.column(0), 2u);
   Settings::setMoveInCurrentDisplaySizeOnly(0);
+  // A move that fits both sizes moves the field in both by the offset.
+  area().selectAtPoint(1, 57, 0);
+  FieldNode heading(static_cast<ND_Field*>(area().selection().current()->item));
+  ASSERT_EQ(heading.row(1), 1u);
+  EXPECT_EQ(area().moveSelection(1, 2), 1);
+  EXPECT_EQ(heading.row(1), 2u);
+  EXPECT_EQ(heading.column(1), 58u);
+  EXPECT_EQ(heading.row(0), 2u);
+  EXPECT_EQ(heading.column(0), 32u);
+  const std::string written = source();
+  EXPECT_NE(written.find("     A  *DS4                            2 58"), std::string::npos) << written;
   EXPECT_TRUE(p.commandToExecute(4229));
   EXPECT_EQ(area().columns(), 80);
   EXPECT_EQ(area().caretCol() <= 80, true);
