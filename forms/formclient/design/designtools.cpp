@@ -387,6 +387,15 @@ const std::vector<unsigned short>& DesignToolBar::attributes(bool printerFile) {
   return printerFile ? printed : display;
 }
 
+void DesignToolBar::showColour(short color) {
+  DesignToolButton* face = button(colorButton);
+  if (!face) return;
+  const IString name = colorName(color);
+  if (face->text().str() == name.str()) return;
+  face->setText(name);
+  if (face->isVisible()) face->refresh();
+}
+
 IString DesignToolBar::colorName(short color) {
   switch (color) {
     case designcolor::blue: return IString("BLU");
@@ -647,7 +656,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
     }
   fillShifts(node);
   // The colour and attributes of a field or constant.
-  button(colorButton)->setText(colorName(node ? graphic->color : static_cast<short>(designcolor::defaultColor)));
+  showColour(node ? graphic->color : static_cast<short>(designcolor::defaultColor));
   button(colorButton)->enable(node != nullptr);
   for (unsigned short bit : attributes(printer)) {
     button(firstAttribute + bit)->latch(node && (graphic->attributes & bit));

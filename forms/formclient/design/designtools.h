@@ -135,6 +135,8 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   static const std::vector<unsigned short>& attributes(bool printer);
   // The colour's name on its button.
   static IString colorName(short color);
+  // The colour button shows the colour (a design colour code).
+  void showColour(short color);
   // The name typed into the record combo renames the current record: 1 when
   // renamed, 0 (message, sound, the old name back) when the name is not
   // valid or another record has it.
