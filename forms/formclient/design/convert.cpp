@@ -215,6 +215,20 @@ void makeNamed(NamedField& node, FldTypes kind, char dataType, char usage, unsig
   node.setFieldType(kind, 1);
 }
 
+// The field's samples after the conversion: each the text given, kept as
+// the user's own sample when `own`, otherwise made again from the field.
+void giveSamples(ND_Field* field, const std::string& text, bool own) {
+  ND_File* file = DDSModel::filePtr();
+  if (!field->fieldText)
+    FillFldTextChain(file, field, 1 + (field->fieldRecord ? field->fieldRecord->sampleSetCount : 0));
+  for (ND_Fldtext* t = field->fieldText; t; t = t->next) {
+    t->owner = field;
+    if (!ChgTxtData(t, text.c_str()) || !own || !ModifyUserSample(file, field, t))
+      t->textFlags = static_cast<uint8_t>(t->textFlags & ~1u);
+  }
+  UpdFldTextChain(file, field);
+}
+
 }  // namespace
 
 namespace convert {
@@ -406,6 +420,7 @@ int convertToCharacterField(ND_Field* field, const std::string& sample) {
   // Text with double-byte data keeps it in an open field.
   const bool open = sample.find(static_cast<char>(ND_SHIFT_OUT)) != std::string::npos;
   makeNamed(node, FT_CHARACTER, open ? 'O' : 'A', usage, static_cast<unsigned>(sample.size()), 0);
+  giveSamples(field, sample, true);
   return 1;
 }
 
@@ -433,6 +448,7 @@ int convertToFloatField(ND_Field* field, const std::string& sample) {
   const char first = firstDigit != std::string::npos ? text[firstDigit] : ' ';
   makeNamed(node, digits > 9 || doubled ? FT_FLOAT_DOUBLE : FT_FLOAT_SINGLE, 'F', usageOf(first, printer, "36"), digits,
             after);
+  giveSamples(field, text, true);
   return 1;
 }
 
@@ -442,6 +458,8 @@ int convertToPatternField(ND_Field* field, unsigned length, unsigned decimals, c
   NamedField node(field);
   makeNamed(node, kind, type, usage, length, decimals);
   if (kind == FT_ZONED && decimals) node.setEDTCDE('3', ' ');
+  // A pattern is no sample: the field shows its own.
+  giveSamples(field, std::string(), false);
   return 1;
 }
 
@@ -451,17 +469,22 @@ int convertToEditedNumericField(ND_Field* field, const std::string& sample, cons
   const bool editCode = editing.size() == 1;
   const std::string text = sample.substr(std::min(sample.size(), sample.find_first_not_of(' ')));
   unsigned digits = 0, after = 0;
-  bool point = false;
-  std::string collected;
+  bool point = false, negative = false;
+  std::string collected, copy;
   for (char c : text) {
     if (c == decimalSymbol && !point) {
       point = true;
+      copy += c;
     } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '*' && editCode)) {
       ++digits;
       if (point) ++after;
       collected += c == '*' ? '0' : c;
+      copy += collected.back();
+    } else if (c == '-') {
+      negative = true;
     }
   }
+  if (negative) copy += '-';
   NamedField node(field);
   if (!digits || digits > 31) {
     convertToCharacterField(field, sample);
@@ -480,6 +503,11 @@ int convertToEditedNumericField(ND_Field* field, const std::string& sample, cons
   } else if (!editing.empty()) {
     node.setEDTWRD(editing.c_str());
   }
+  // The digits typed are the field's sample, unless they are only its
+  // placeholder digit.
+  const char placeholder = printer ? '9' : collected[0] == '3' || collected[0] == '6' ? collected[0] : '9';
+  const bool placeholderOnly = copy.find_first_not_of(std::string(1, placeholder) + "-" + decimalSymbol) == std::string::npos;
+  giveSamples(field, copy, !placeholderOnly);
   return 1;
 }
 

@@ -477,6 +477,7 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
     const std::string line = linesWith(source(), std::to_string(c.row) + " " + std::to_string(c.col));
     EXPECT_NE(line.find(c.source), std::string::npos) << c.typed << "\n" << line;
   }
+  picture(area, "ordlin_converted.png");
   // A constant of a locked record stays a constant, and the user is told.
   area.selectAtPoint(23, 2, 0);
   area.moveCaret(23, 2);

@@ -1363,6 +1363,7 @@ TEST_F(DesignPageTest, AColourUnderOtherIndicatorsHoldsUnderBothConditions) {
   EXPECT_EQ(reds, 1);
   ASSERT_NE(condition, nullptr);
   EXPECT_EQ(fieldstyle::countIndicatorGroups(condition), 2u);
+  picture(*frame, "logon_merged_colour.png");
   const std::string written = source();
   EXPECT_NE(written.find("     A  36\n     AO 35                                  COLOR(RED)"), std::string::npos)
       << written;
