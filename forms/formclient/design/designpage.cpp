@@ -998,6 +998,13 @@ void DesignArea::setSpacing(ND_Keyword* keyword, int count) {
   CommonView::enableUndoButton(1);
 }
 
+ND_Keyword* DesignArea::createKeywordWithValue(ND_Record* record, tokens token, int value) {
+  RecordNode node(record);
+  ND_Keyword* made = node.createKeyword(token, 0, nullptr, 1);
+  if (made) setSpacing(made, value);
+  return made;
+}
+
 int DesignArea::addLine(int row) {
   DesignModel* model = page.model();
   ND_Record* current = model ? model->currentRecord() : nullptr;
@@ -1010,10 +1017,7 @@ int DesignArea::addLine(int row) {
     setSpacing(at->spacing, numberOf(at->spacing) + 1);
   } else {
     // The record's last line: the next output starts one line further down.
-    RecordNode record(current);
-    ND_Keyword* after = record.createKeyword(TK_PRTF_SPACEA, 0, nullptr, 1);
-    if (!after) return 0;
-    setSpacing(after, 1);
+    if (!createKeywordWithValue(current, TK_PRTF_SPACEA, 1)) return 0;
   }
   layout();
   moveCaret(row + 1, caret.col());

@@ -441,6 +441,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   std::vector<PageLine> lines;
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.
   static void setSpacing(ND_Keyword* keyword, int lines);
+  // A new spacing keyword of the record with its number of lines; null
+  // when it could not be made.
+  static ND_Keyword* createKeywordWithValue(ND_Record* record, tokens token, int value);
   RowCol caret{1, 2};
   TextEditor editor;  // the object being typed over and its text
 };
