@@ -693,7 +693,7 @@ SubfilePageExtent subfileInPullDown(int top, int left, int bottom, int right, in
     across = std::clamp((displayColumns - left - 2 + spacing) / (width + spacing), 1, perPage);
     right = left + across * width + (across - 1) * spacing - 1;
   }
-  bottom = top + (bottom - top + 1) * ((perPage + across - 1) / across) - 1;
+  bottom = top + (bottom - top + 1) * ceilDiv(perPage, across) - 1;
   return {across, bottom, right};
 }
 
