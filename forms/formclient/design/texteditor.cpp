@@ -35,8 +35,6 @@ int TextEditor::readFieldTraits() {
 
 int TextEditor::allowsCharacter(char c) const { return !allowed || (c && std::strchr(allowed, c)) ? 1 : 0; }
 
-std::string TextEditor::editGraphicText() const { return graphic ? graphic->text.str() : std::string(); }
-
 void TextEditor::destroyEditGraphic(DesignGraphicList& list) {
   if (graphic && !graphic->item) list.take(graphic);
   graphic = nullptr;

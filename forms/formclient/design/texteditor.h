@@ -23,8 +23,6 @@ class TextEditor {
   int readFieldTraits();
   // 1 when the field accepts the character (any, without a list).
   int allowsCharacter(char c) const;
-  // The text shown by the edit graphic; empty without one.
-  std::string editGraphicText() const;
   // Takes a new constant's edit graphic, which no model object owns, out
   // of the list, and forgets it.
   void destroyEditGraphic(DesignGraphicList& list);
