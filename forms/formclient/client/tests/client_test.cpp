@@ -374,7 +374,11 @@ TEST_F(ClientTest, ATypedSampleGivesANumbersLengthAndDecimals) {
     ASSERT_NE(f->fieldText, nullptr) << c.typed;
     EXPECT_EQ(std::string(f->fieldText->text ? f->fieldText->text : ""), c.sample ? c.sample : before.c_str()) << c.typed;
   }
-  EXPECT_NE(source().find("LQTY           5Y 0B"), std::string::npos) << linesWith(source(), "LQTY");
+  const std::string written = source();
+  EXPECT_NE(written.find("LQTY           5Y 0B"), std::string::npos) << linesWith(written, "LQTY");
+  client.reset();
+  frame.reset();
+  loadText(written, kDisplay);  // still valid DDS
 }
 
 // A date field keeps its format's length; a text without digits becomes
@@ -490,6 +494,11 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
   ASSERT_NE(area.graphicAt(23, 2), nullptr);
   EXPECT_EQ(area.graphicAt(23, 2)->kind, DesignGraphic::constant);
   EXPECT_NE(CommonView::frameMessage().str().find("locked"), std::string::npos) << CommonView::frameMessage().str();
+  // The design with its new fields is valid DDS.
+  const std::string written = source();
+  client.reset();
+  frame.reset();
+  loadText(written, kDisplay);
 }
 
 // A printer file's records follow one another down the page by their
