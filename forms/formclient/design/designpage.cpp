@@ -1252,8 +1252,13 @@ short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int
     }
   const short result = VfyFldPos(nullptr, g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
                                  allSizes, 0);
-  // An overlap or a change of order is allowed with a warning sound.
-  if (result == VFP_OVERLAP || result == VFP_ORDER) {
+  // An overlap is allowed with a warning sound, and so is a change of
+  // order, unless the move keeps to one of two display sizes: the fields
+  // would then stand in another order on each size, which DDS refuses.
+  int defined[2] = {0, 0};
+  QryFilDSZs(DDSModel::filePtr(), defined);
+  const bool oneOfTwo = !allSizes && defined[0] && defined[1];
+  if (result == VFP_OVERLAP || (result == VFP_ORDER && !oneOfTwo)) {
     makeSound(informationSound);
     return 0;
   }

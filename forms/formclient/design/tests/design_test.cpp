@@ -325,8 +325,12 @@ TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) 
   EXPECT_EQ(legend.column(1), 2u);
   Settings::setMoveInCurrentDisplaySizeOnly(1);
   area().selectAtPoint(23, 2, 0);
-  EXPECT_EQ(area().moveSelection(4, 20), 1);
-  EXPECT_EQ(legend.row(1), 27u);
+  // Past the keys' text on row 25 the fields would stand in another order
+  // on each size: refused.
+  EXPECT_EQ(area().moveSelection(4, 20), 0);
+  area().selectAtPoint(23, 2, 0);
+  EXPECT_EQ(area().moveSelection(1, 20), 1);
+  EXPECT_EQ(legend.row(1), 24u);
   EXPECT_EQ(legend.column(1), 22u);
   EXPECT_EQ(legend.row(0), 20u);
   EXPECT_EQ(legend.column(0), 2u);
@@ -342,9 +346,14 @@ TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) 
   EXPECT_EQ(heading.column(0), 32u);
   const std::string written = source();
   EXPECT_NE(written.find("     A  *DS4                            2 58"), std::string::npos) << written;
+  // The legend's own location on the wide screen was saved with its move.
+  EXPECT_NE(written.find("     A  *DS4                           24 22"), std::string::npos) << written;
   EXPECT_TRUE(p.commandToExecute(4229));
   EXPECT_EQ(area().columns(), 80);
   EXPECT_EQ(area().caretCol() <= 80, true);
+  this->page.reset();
+  model.reset();
+  loadText(written, kDisplay);  // verifies with no error
 }
 
 // Dragging the selection with the mouse moves its fields by whole cells
