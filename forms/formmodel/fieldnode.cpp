@@ -28,6 +28,17 @@ constexpr MNotifier::ChangeId kPositionChanged = changeid::kFieldMoved, kDecimal
 // its second parameter.
 constexpr par_type kEditCodeKind = 46, kEditWordKind = PAR_CHAR_LITERAL, kEditMaskKind = 6, kEditCodeExtraKind = 73;
 constexpr uint8_t kNameForm = 16, kQuotedForm = 8;
+constexpr uint8_t kOwnSecondaryLocation = 0x01;  // ND_Field::fldFlags
+
+// A field with a location of its own on the file's secondary display size
+// keeps that location in step with the position it is given there: the
+// location is what the source is written from.
+void followSecondaryLocation(ND_Field* f, unsigned size, ND_File* file) {
+  const unsigned secondary = file && file->primaryDspsiz == 1 ? 0 : 1;
+  if (size != secondary || !f->altLocation || !(f->fldFlags & kOwnSecondaryLocation)) return;
+  f->altLocation->row = f->row[size];
+  f->altLocation->column = f->col[size];
+}
 constexpr unsigned kMsgSubfileNoFields = 24108, kRecordNoFields = 24105, kPrinterNoFields = 24106,
                    kPhysicalNoFields = 7920;
 
@@ -598,6 +609,7 @@ void FieldNode::setRow(unsigned row, unsigned short displaySize, int notify) {
   const unsigned i = displaySize ? 1 : 0;
   const short change = static_cast<short>(static_cast<int>(row) - std::max<int16_t>(f->row[i], 0));
   f->row[i] = static_cast<int16_t>(row);
+  followSecondaryLocation(f, i, designFile());
   f->posMarks[i].rowMark = row ? '=' : ' ';
   f->miscMarks |= FMM_CHANGED;
   if (f->fieldRecord && isVisible()) ChnFld(designFile(), f->fieldRecord, f);
@@ -613,6 +625,7 @@ void FieldNode::setColumn(unsigned column, unsigned short displaySize, int notif
   const unsigned i = displaySize ? 1 : 0;
   const short change = static_cast<short>(static_cast<int>(column) - std::max<int16_t>(f->col[i], 0));
   f->col[i] = static_cast<int16_t>(column);
+  followSecondaryLocation(f, i, designFile());
   // A relative column stays relative; any other is given or left out.
   if (f->posMarks[i].colMark != '+') f->posMarks[i].colMark = column ? '=' : ' ';
   f->miscMarks |= FMM_CHANGED;

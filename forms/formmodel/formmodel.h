@@ -163,6 +163,8 @@ void ChgRecordInfo(ND_Record* record, unsigned short direction);
 
 /* Record-list entries and groups. */
 ND_Record* QryRlsRec(ND_RecLst* entry);
+/* The group's live record-list entry of the record, or null. */
+ND_RecLst* QryRlsFromRec(ND_Group* group, ND_Record* record);
 ND_Record* QryRecFromRls(ND_RecLst* entry);
 void SetRlsRec(ND_RecLst* entry, ND_Record* record);
 ND_Group* QryGrpFromRls(ND_RecLst* entry);

@@ -58,9 +58,7 @@ ND_RecLst* GroupNode::findRecord(ND_Record* record, int rawChain) {
       if (e->rlsRecord == record) return e;
     return nullptr;
   }
-  for (void* e = QryFirst(g, NT_RECLST); e; e = QryNxt(e))
-    if (static_cast<ND_RecLst*>(e)->rlsRecord == record) return static_cast<ND_RecLst*>(e);
-  return nullptr;
+  return QryRlsFromRec(g, record);
 }
 
 ND_Record* GroupNode::record(unsigned long n) {

@@ -234,6 +234,12 @@ void ChgRecordInfo(ND_Record* r, unsigned short direction) {
 
 ND_Record* QryRlsRec(ND_RecLst* e) { return e ? e->rlsRecord : nullptr; }
 ND_Record* QryRecFromRls(ND_RecLst* e) { return QryRlsRec(e); }
+ND_RecLst* QryRlsFromRec(ND_Group* group, ND_Record* record) {
+  if (!group || !record) return nullptr;
+  for (void* e = QryFirst(group, NT_RECLST); e; e = QryNxt(e))
+    if (static_cast<ND_RecLst*>(e)->rlsRecord == record) return static_cast<ND_RecLst*>(e);
+  return nullptr;
+}
 void SetRlsRec(ND_RecLst* e, ND_Record* r) {
   if (e) e->rlsRecord = r;
 }

@@ -38,7 +38,7 @@ int writeValueForSize(RecordNode& record, tokens token, par_type kind, short val
 
 // Gives the second display size a copy of its own with the value (on), or
 // makes one keyword serve both sizes again (off).
-void splitForSecondSize(RecordNode& record, tokens token, par_type kind, short value, int on) {
+void makeSizeSpecific(RecordNode& record, tokens token, par_type kind, short value, int on) {
   const auto p = static_cast<KeywordNode::DisplaySize>(primarySize(record));
   const auto s = static_cast<KeywordNode::DisplaySize>(1 - p);
   if (on) {
@@ -70,7 +70,7 @@ void splitForSecondSize(RecordNode& record, tokens token, par_type kind, short v
 
 unsigned primarySize(RecordNode& record) { return record.primaryDisplaySize() ? 1 : 0; }
 
-ND_Keyword* keywordForSize(RecordNode& record, tokens token, unsigned size, bool allowShared) {
+ND_Keyword* effectiveKeyword(RecordNode& record, tokens token, unsigned size, bool allowShared) {
   const bool primary = size == primarySize(record);
   ND_Keyword* shared = nullptr;
   for (ND_Keyword* k = record.findKeyword(token); k; k = copyAfter(record, token, k)) {

@@ -16,13 +16,13 @@ ND_Keyword* copyAfter(RecordNode& record, tokens token, ND_Keyword* keyword);
 // The copy in effect on the display size (0 or 1): one made for that size,
 // or on the primary size one for both; on the other size the one for both
 // only with allowShared. Null when none serves.
-ND_Keyword* keywordForSize(RecordNode& record, tokens token, unsigned size, bool allowShared);
+ND_Keyword* effectiveKeyword(RecordNode& record, tokens token, unsigned size, bool allowShared);
 // Writes the number into the copy that serves the primary size (second 0)
 // or the other one; 1 when a copy took it.
 int writeValueForSize(RecordNode& record, tokens token, par_type kind, short value, int second);
 // Gives the second display size a copy of its own with the value (on), or
 // makes one keyword serve both sizes again (off).
-void splitForSecondSize(RecordNode& record, tokens token, par_type kind, short value, int on);
+void makeSizeSpecific(RecordNode& record, tokens token, par_type kind, short value, int on);
 // The record's own note of the value on a size (SFLPAG, SFLSIZ, SFLLIN).
 void cacheValue(ND_Record* record, tokens token, unsigned size, short value);
 

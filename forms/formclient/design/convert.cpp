@@ -215,7 +215,184 @@ void makeNamed(NamedField& node, FldTypes kind, char dataType, char usage, unsig
   node.setFieldType(kind, 1);
 }
 
+// The field's samples after the conversion: each the text given, kept as
+// the user's own sample when `own`, otherwise made again from the field.
+void giveSamples(ND_Field* field, const std::string& text, bool own) {
+  ND_File* file = DDSModel::filePtr();
+  if (!field->fieldText)
+    FillFldTextChain(file, field, 1 + (field->fieldRecord ? field->fieldRecord->sampleSetCount : 0));
+  for (ND_Fldtext* t = field->fieldText; t; t = t->next) {
+    t->owner = field;
+    if (!ChgTxtData(t, text.c_str()) || !own || !ModifyUserSample(file, field, t))
+      t->textFlags = static_cast<uint8_t>(t->textFlags & ~1u);
+  }
+  UpdFldTextChain(file, field);
+}
+
 }  // namespace
+
+namespace convert {
+
+int editWordOfSample(const std::string& text, std::string& word) {
+  // Columns: blank, "*", "0", "1"-"9", ".", "$", "&", any other character.
+  // A cell is the next state and what is written: c the character, b a
+  // blank, n nothing; state 0 stops the walk.
+  struct Step {
+    unsigned char next;
+    char write;
+  };
+  using Row = std::array<Step, 8>;
+  static constexpr Step stop{0, 'n'};
+  // The chain states keep digits as blanks and copy the rest; their "."
+  // leads on to the state given.
+  auto chain = [](unsigned char self, unsigned char point) {
+    return Row{{stop, {self, 'c'}, {self, 'b'}, {self, 'b'}, {point, 'c'}, {self, 'c'}, {self, 'c'}, {self, 'c'}}};
+  };
+  auto digitsOnward = [](unsigned char self, unsigned char next) {
+    return Row{{stop, stop, {next, 'b'}, {next, 'b'}, stop, stop, {self, 'c'}, stop}};
+  };
+  static const std::array<Row, 43> table = [&chain, &digitsOnward] {
+    std::array<Row, 43> t{};
+    for (auto& row : t) row.fill(stop);
+    t[1] = Row{{{2, 'b'}, {30, 'b'}, {6, 'c'}, {5, 'b'}, stop, {4, 'c'}, {3, 'c'}, stop}};
+    t[2] = Row{{{2, 'b'}, stop, {9, 'b'}, {5, 'b'}, {15, 'c'}, {20, 'n'}, {2, 'c'}, stop}};
+    t[3] = Row{{stop, stop, {6, 'c'}, {5, 'b'}, stop, {20, 'n'}, {3, 'c'}, stop}};
+    t[4] = Row{{stop, stop, {6, 'c'}, {5, 'b'}, stop, stop, {4, 'c'}, stop}};
+    t[5] = Row{{stop, {12, 'c'}, {5, 'b'}, {5, 'b'}, {18, 'c'}, {5, 'c'}, {5, 'c'}, {5, 'c'}}};
+    t[15] = digitsOnward(15, 16);
+    t[25] = digitsOnward(25, 26);
+    t[38] = digitsOnward(38, 39);
+    t[20] = Row{{stop, stop, {21, 'b'}, {24, 'b'}, {25, 'c'}, stop, {20, 'c'}, stop}};
+    t[30] = Row{{stop, {30, 'b'}, {31, 'b'}, {34, 'b'}, {38, 'c'}, stop, stop, stop}};
+    t[34] = Row{{stop, {35, 'c'}, {34, 'b'}, {34, 'b'}, {41, 'c'}, {34, 'c'}, {34, 'c'}, {34, 'c'}}};
+    static const unsigned char chains[][2] = {
+        {6, 7},   {7, 8},   {8, 8},   {9, 10},  {10, 11}, {11, 11}, {12, 13}, {13, 14}, {14, 14}, {16, 17}, {17, 17},
+        {18, 19}, {19, 19}, {21, 22}, {22, 23}, {23, 23}, {24, 28}, {26, 27}, {27, 27}, {28, 29}, {29, 29}, {31, 32},
+        {32, 33}, {33, 33}, {35, 36}, {36, 37}, {37, 37}, {39, 40}, {40, 40}, {41, 42}, {42, 42}};
+    for (const auto& c : chains) t[c[0]] = chain(c[0], c[1]);
+    return t;
+  }();
+  word.clear();
+  unsigned state = 1;
+  for (char c : text) {
+    const int column = c == ' '   ? 0
+                       : c == '*' ? 1
+                       : c == '0' ? 2
+                       : (c >= '1' && c <= '9') ? 3
+                       : c == '.' ? 4
+                       : c == '$' ? 5
+                       : c == '&' ? 6
+                                  : 7;
+    const Step step = table[state][size_t(column)];
+    if (!step.next) break;
+    if (step.write == 'c') word += c;
+    else if (step.write == 'b') word += ' ';
+    state = step.next;
+  }
+  return word.empty() ? 0 : 1;
+}
+
+int editingOfSample(const std::string& text, std::string& editing) {
+  editing.clear();
+  if (text.find_first_not_of("0123456789") == std::string::npos) return 1;
+  char code = editCodeOfSample(text);
+  if (code == ' ') code = dateEditCodeOfSample(text);
+  if (code != ' ') editing.assign(1, code);
+  else editWordOfSample(text, editing);
+  return editing.empty() ? 0 : 1;
+}
+
+int hasNoDigits(const char* text) {
+  for (const char* p = text; p && *p; ++p)
+    if (*p >= '0' && *p <= '9') return 0;
+  return 1;
+}
+
+int normaliseNumericSample(std::string& text, unsigned& length, unsigned& decimals, char fill, char decimalSymbol) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  const size_t point = text.find(decimalSymbol);
+  const size_t minus = text.find('-');
+  bool signedValue = false;
+  if (minus != std::string::npos) {
+    const bool blanksBefore = text.find_first_not_of(' ') == minus;
+    const bool lastCharacter = minus + 1 == text.size();
+    // A "-" ends a value standing before it, or opens one after blanks.
+    if ((lastCharacter && !blanksBefore) || blanksBefore) signedValue = true;
+  }
+  std::string digits;
+  decimals = 0;
+  int clean = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (signedValue && i == minus) continue;
+    if (i == point) continue;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == ND_SHIFT_OUT) {
+      // A double-byte run goes over as it stands.
+      const size_t end = text.find(static_cast<char>(ND_SHIFT_IN), i);
+      const size_t last = end == std::string::npos ? text.size() - 1 : end;
+      digits.append(text, i, last - i + 1);
+      i = last;
+      continue;
+    }
+    if (std::isdigit(c)) {
+      digits += static_cast<char>(c);
+    } else {
+      if (c != ' ') clean = 0;
+      digits += fill;
+    }
+    if (point != std::string::npos && i > point) ++decimals;
+  }
+  length = static_cast<unsigned>(digits.size());
+  if (point != std::string::npos && decimals) digits.insert(digits.size() - decimals, 1, decimalSymbol);
+  if (signedValue) digits += '-';
+  text = digits;
+  return clean;
+}
+
+int normaliseFloatSample(std::string& text, unsigned& digits, unsigned& decimals, int& doublePrecision, char fill,
+                         char decimalSymbol) {
+  digits = decimals = 0;
+  doublePrecision = 0;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == ' ' || text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '+') text[i] = ' ';
+    ++i;
+  }
+  auto run = [&](unsigned& count) {
+    while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ' ')) {
+      if (text[i] == ' ') text[i] = fill;
+      ++count, ++i;
+    }
+  };
+  run(digits);
+  if (i < text.size() && (text[i] == decimalSymbol || text[i] == ',')) {
+    ++i;
+    run(decimals);
+    digits += decimals;
+  }
+  if (i < text.size() && std::string("EeDd").find(text[i]) != std::string::npos) {
+    doublePrecision = text[i] == 'D' || text[i] == 'd' ? 1 : 0;
+    text[i] = doublePrecision ? 'D' : 'E';
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    for (int n = 0; n < 3 && i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++n) ++i;
+  }
+  // Trailing blanks go; anything else left over is no floating-point sample.
+  size_t end = i;
+  while (end < text.size() && text[end] == ' ') ++end;
+  const bool complete = end == text.size() && digits > 0;
+  text.resize(i);
+  return complete ? 1 : 0;
+}
+
+int applyEditKeywords(ND_Fldtext* fieldText) {
+  ND_Field* field = fieldText ? fieldText->owner : nullptr;
+  if (!field) return 0;
+  // The field's samples are edited together, this one with them.
+  return EditField(DDSModel::filePtr(), field);
+}
+
+}  // namespace convert
 
 // The DFT text of the constant without its quotes.
 std::string constantText(ND_Field* field) {
@@ -234,6 +411,106 @@ std::string constantText(ND_Field* field) {
   return std::string();
 }
 
+int convertToCharacterField(ND_Field* field, const std::string& sample) {
+  NamedField node(field);
+  const bool printer = DDSModel::isPRTF() != 0;
+  const std::string text = sample.substr(std::min(sample.size(), sample.find_first_not_of(' ')));
+  const char first = text.empty() ? ' ' : text[0];
+  const char usage = usageOf(first == 'i' ? 'I' : first == 'o' ? 'O' : first, printer, "IO");
+  // Text with double-byte data keeps it in an open field.
+  const bool open = sample.find(static_cast<char>(ND_SHIFT_OUT)) != std::string::npos;
+  makeNamed(node, FT_CHARACTER, open ? 'O' : 'A', usage, static_cast<unsigned>(sample.size()), 0);
+  giveSamples(field, sample, true);
+  return 1;
+}
+
+int convertToFloatField(ND_Field* field, const std::string& sample) {
+  const bool printer = DDSModel::isPRTF() != 0;
+  const char decimalSymbol = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
+  const std::string text = sample.substr(std::min(sample.size(), sample.find_first_not_of(' ')));
+  unsigned digits = 0, after = 0;
+  bool point = false, doubled = false;
+  for (char c : text) {
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+      doubled = c == 'D' || c == 'd';
+      break;
+    }
+    if (c == decimalSymbol) point = true;
+    else if (std::isdigit(static_cast<unsigned char>(c))) ++digits, after += point ? 1 : 0;
+  }
+  NamedField node(field);
+  if (digits >= 18) {
+    convertToCharacterField(field, sample);
+    showDesignerMessage(kMsgTooManyDigits, {node.name().str().c_str()});
+    return 1;
+  }
+  const size_t firstDigit = text.find_first_of("0123456789");
+  const char first = firstDigit != std::string::npos ? text[firstDigit] : ' ';
+  makeNamed(node, digits > 9 || doubled ? FT_FLOAT_DOUBLE : FT_FLOAT_SINGLE, 'F', usageOf(first, printer, "36"), digits,
+            after);
+  giveSamples(field, text, true);
+  return 1;
+}
+
+int convertToPatternField(ND_Field* field, unsigned length, unsigned decimals, char usage, FldTypes kind) {
+  const bool printer = DDSModel::isPRTF() != 0;
+  const char type = kind == FT_CHARACTER ? 'A' : kind == FT_ZONED ? (printer ? 'S' : 'Y') : 'F';
+  NamedField node(field);
+  makeNamed(node, kind, type, usage, length, decimals);
+  if (kind == FT_ZONED && decimals) node.setEDTCDE('3', ' ');
+  // A pattern is no sample: the field shows its own.
+  giveSamples(field, std::string(), false);
+  return 1;
+}
+
+int convertToEditedNumericField(ND_Field* field, const std::string& sample, const std::string& editing) {
+  const bool printer = DDSModel::isPRTF() != 0;
+  const char decimalSymbol = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
+  const bool editCode = editing.size() == 1;
+  const std::string text = sample.substr(std::min(sample.size(), sample.find_first_not_of(' ')));
+  unsigned digits = 0, after = 0;
+  bool point = false, negative = false;
+  std::string collected, copy;
+  for (char c : text) {
+    if (c == decimalSymbol && !point) {
+      point = true;
+      copy += c;
+    } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '*' && editCode)) {
+      ++digits;
+      if (point) ++after;
+      collected += c == '*' ? '0' : c;
+      copy += collected.back();
+    } else if (c == '-') {
+      negative = true;
+    }
+  }
+  if (negative) copy += '-';
+  NamedField node(field);
+  if (!digits || digits > 31) {
+    convertToCharacterField(field, sample);
+    if (digits > 31) showDesignerMessage(kMsgTooManyDigits, {node.name().str().c_str()});
+    return 1;
+  }
+  makeNamed(node, FT_ZONED, printer ? 'S' : 'Y', usageOf(collected[0], printer, "36"), digits, after);
+  node.deleteEditKeywords();
+  if (editCode) {
+    // The sample's currency symbol or asterisk fill goes with the code.
+    const char currency = DDSModel::queryCurrencySymbol() ? DDSModel::queryCurrencySymbol() : '$';
+    const char extra = text.find(currency) != std::string::npos ? currency
+                       : text.find('*') != std::string::npos                   ? '*'
+                                                                               : ' ';
+    node.setEDTCDE(editing[0], extra);
+  } else if (!editing.empty()) {
+    node.setEDTWRD(editing.c_str());
+  }
+  // The digits typed are the field's sample, unless they are only its
+  // placeholder digit.
+  const char placeholder = printer ? '9' : collected[0] == '3' || collected[0] == '6' ? collected[0] : '9';
+  const bool placeholderOnly = copy.find_first_not_of(std::string(1, placeholder) + "-" + decimalSymbol) == std::string::npos;
+  giveSamples(field, copy, !placeholderOnly);
+  return 1;
+}
+
 int convertStringToField(ND_Field* field) {
   if (!field) return 0;
   // A constant of a locked record stays as it is.
@@ -245,65 +522,16 @@ int convertStringToField(ND_Field* field) {
   const bool printer = DDSModel::isPRTF() != 0;
   const char decimalSymbol = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
   const std::string sample = constantText(field);
-  NamedField node(field);
   unsigned length = 0, decimals = 0;
   char usage = 'B';
   if (const int kind = convert::parseFieldPattern(sample, length, decimals, usage, printer)) {
-    const FldTypes fieldKind = static_cast<FldTypes>(kind - 1);
     if (!length) return 0;
-    decimals = std::min(decimals, length);
-    const char type = fieldKind == FT_CHARACTER ? 'A' : fieldKind == FT_ZONED ? (printer ? 'S' : 'Y') : 'F';
-    makeNamed(node, fieldKind, type, usage, length, decimals);
-    if (fieldKind == FT_ZONED && decimals) node.setEDTCDE('3', ' ');
-    return 1;
+    return convertToPatternField(field, length, std::min(decimals, length), usage, static_cast<FldTypes>(kind - 1));
   }
-  const std::string text = sample.substr(std::min(sample.size(), sample.find_first_not_of(' ')));
-  if (convert::isFloatLiteral(sample, decimalSymbol)) {
-    unsigned digits = 0, after = 0;
-    bool point = false, doubled = false;
-    for (char c : text) {
-      if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
-        doubled = c == 'D' || c == 'd';
-        break;
-      }
-      if (c == decimalSymbol) point = true;
-      else if (std::isdigit(static_cast<unsigned char>(c))) ++digits, after += point ? 1 : 0;
-    }
-    if (digits < 18) {
-      const char first = text.find_first_of("0123456789") != std::string::npos ? text[text.find_first_of("0123456789")] : ' ';
-      makeNamed(node, digits > 9 || doubled ? FT_FLOAT_DOUBLE : FT_FLOAT_SINGLE, 'F', usageOf(first, printer, "36"), digits,
-                after);
-      return 1;
-    }
-    showDesignerMessage(kMsgTooManyDigits, {node.name().str().c_str()});
-  }
-  // An edited number (or plain digits) becomes numeric with its edit code.
-  const bool allDigits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-  char code = allDigits ? ' ' : convert::editCodeOfSample(text);
-  if (code == ' ' && !allDigits) code = convert::dateEditCodeOfSample(text);
-  if (allDigits || code != ' ') {
-    unsigned digits = 0, after = 0;
-    bool point = false;
-    std::string collected;
-    for (char c : text) {
-      if (c == decimalSymbol) point = true;
-      if (std::isdigit(static_cast<unsigned char>(c)) || (c == '*' && code != ' ')) {
-        ++digits;
-        if (point) ++after;
-        collected += c == '*' ? '0' : c;
-      }
-    }
-    if (digits > 31) showDesignerMessage(kMsgTooManyDigits, {node.name().str().c_str()});
-    if (digits && digits <= 31) {
-      makeNamed(node, FT_ZONED, printer ? 'S' : 'Y', usageOf(collected[0], printer, "36"), digits, after);
-      node.deleteEditKeywords();
-      if (code != ' ') node.setEDTCDE(code, ' ');
-      return 1;
-    }
-  }
-  // Any other text: a character field as long as the text.
-  if (text.empty()) return 0;
-  makeNamed(node, FT_CHARACTER, 'A', usageOf(text[0] == 'i' ? 'I' : text[0] == 'o' ? 'O' : text[0], printer, "IO"),
-            static_cast<unsigned>(sample.size()), 0);
-  return 1;
+  if (sample.find_first_not_of(' ') == std::string::npos) return 0;
+  if (convert::isFloatLiteral(sample, decimalSymbol)) return convertToFloatField(field, sample);
+  const std::string text = sample.substr(sample.find_first_not_of(' '));
+  std::string editing;
+  if (!convert::editingOfSample(text, editing) || editing == " ") return convertToCharacterField(field, sample);
+  return convertToEditedNumericField(field, sample, editing);
 }

@@ -19,12 +19,46 @@ int isFloatLiteral(const std::string& text, char decimalSymbol);
 char editCodeOfSample(const std::string& text);
 // Y for a date sample (12/31/99), or blank.
 char dateEditCodeOfSample(const std::string& text);
+// The edit word a sample shows ("   -  -    " for 999-99-9999): digits
+// become blanks, the characters around them are kept; 1 when it is not
+// empty.
+int editWordOfSample(const std::string& text, std::string& word);
+// How a sample is edited: an edit code letter, or an edit word; empty with
+// result 1 for plain digits, empty with result 0 when nothing fits.
+int editingOfSample(const std::string& text, std::string& editing);
+
+// Helpers for a numeric or floating sample typed over a field.
+// 1 when the text holds no digit.
+int hasNoDigits(const char* text);
+// Rebuilds a numeric sample as digits (other characters become `fill`),
+// the decimal symbol where the decimals start and a trailing "-" for a
+// signed value; its length and decimals. 0 when a character other than a
+// digit or blank had to be replaced.
+int normaliseNumericSample(std::string& text, unsigned& length, unsigned& decimals, char fill, char decimalSymbol);
+// Rebuilds a floating-point sample (blanks of the digits become `fill`, the
+// exponent letter E or D); its digits, decimals and precision. 0 when the
+// text is no floating-point sample.
+int normaliseFloatSample(std::string& text, unsigned& digits, unsigned& decimals, int& doublePrecision, char fill,
+                         char decimalSymbol);
+// Edits the field text by its field's edit code or edit word; the display
+// length.
+int applyEditKeywords(ND_Fldtext* fieldText);
 
 }  // namespace convert
 
 // A text constant's text: its DFT parameter without the quotes (doubled
 // quotes single); empty when it has none.
 std::string constantText(ND_Field* constant);
+
+// The four ways a constant becomes a named field, each giving it a
+// generated name: a character field of the sample's length; a floating
+// field (a character one, with message 24095, from 18 digits on); a field
+// of a parsed pattern; a numeric field edited by `editing` (an edit code
+// letter, an edit word, or nothing). Each returns 1.
+int convertToCharacterField(ND_Field* field, const std::string& sample);
+int convertToFloatField(ND_Field* field, const std::string& sample);
+int convertToPatternField(ND_Field* field, unsigned length, unsigned decimals, char usage, FldTypes kind);
+int convertToEditedNumericField(ND_Field* field, const std::string& sample, const std::string& editing);
 
 // Makes the constant a named field from its text; 1 when it became one, 0
 // when nothing changed (not a text constant, or a pattern that does not

@@ -41,13 +41,7 @@ ND_RecLst* DesignModel::pCurrentRls() {
 
 void DesignModel::setCurrentRecord(ND_Record* record) {
   if (!currentModel) return;
-  ND_RecLst* entry = nullptr;
-  for (ND_RecLst* at = currentModel->groupCopy->firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
-    if (at->rlsRecord == record) {
-      entry = at;
-      break;
-    }
-  currentModel->current = std::make_unique<GroupRecordNode>(entry);
+  currentModel->current = std::make_unique<GroupRecordNode>(QryRlsFromRec(group(), record));
 }
 
 void DesignModel::updateCurrentNamedIndicator(unsigned long n) {

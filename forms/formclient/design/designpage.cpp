@@ -62,26 +62,32 @@ ND_Keyword* keywordForSize(ND_Keyword* first, tokens token, unsigned short size)
 int numberOf(ND_Keyword* keyword) { return designNumber(keyword); }
 // A text that goes on at the next row's start.
 
+// The colour a field's keywords give under the record's named indicators:
+// the first live COLOR whose condition holds; the default colour without
+// one, and on a monochrome display, which shows no colours.
+short fieldColour(ND_Keyword* keywords, GroupRecordNode& entry) {
+  if (Settings::emulateMonochromeDisplay()) return designcolor::defaultColor;
+  const unsigned short colorToken = MapKwdID(DDSModel::filePtr(), TK_COLOR);
+  for (ND_Keyword* k = keywords; k; k = k->next) {
+    // A keyword deleted (kept for its undo) no longer applies.
+    if (k->token != colorToken || (k->nodeFlags & ND_DROPPED)) continue;
+    if (entry.record() && entry.isKeywordConditionedOn(k) == 0) continue;
+    const short code = KeywordNode(k).colorParm();
+    if (code != designcolor::defaultColor) return code;
+  }
+  return designcolor::defaultColor;
+}
+
 // The colour and display attributes a field shows under the record's
 // named indicators: every COLOR and DSPATR whose condition holds.
 void drawingStyle(ND_Field* field, GroupRecordNode& entry, short& color, unsigned short& attributes) {
-  color = designcolor::defaultColor;
+  color = fieldColour(field->fieldKeywords, entry);
   attributes = 0;
-  // A monochrome display shows no colours: COLOR does not apply there.
-  const unsigned short colorToken =
-      Settings::emulateMonochromeDisplay() ? 0 : MapKwdID(DDSModel::filePtr(), TK_COLOR);
   const unsigned short attrToken = MapKwdID(DDSModel::filePtr(), TK_DSPATR);
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
-    // A keyword deleted (kept for its undo) no longer applies.
-    if ((k->token != colorToken && k->token != attrToken) || (k->nodeFlags & ND_DROPPED)) continue;
+    if (k->token != attrToken || (k->nodeFlags & ND_DROPPED)) continue;
     if (entry.record() && entry.isKeywordConditionedOn(k) == 0) continue;
-    KeywordNode node(k);
-    if (k->token == colorToken) {
-      const short code = node.colorParm();
-      if (code != designcolor::defaultColor && color == designcolor::defaultColor) color = code;
-    } else {
-      attributes |= node.dspatrParm();
-    }
+    attributes |= KeywordNode(k).dspatrParm();
   }
 }
 
@@ -218,7 +224,7 @@ void showInFrame(const IException& e) {
 // ---- design colours ---------------------------------------------------------------------
 
 namespace designcolors {
-unsigned char table[19] = {7, 1, 2, 3, 4, 5, 6, 0, 8, 9, 10, 11, 12, 13, 14, 15, 4, 0, 0};
+unsigned char designColors[19] = {7, 1, 2, 3, 4, 5, 6, 0, 8, 9, 10, 11, 12, 13, 14, 15, 4, 0, 0};
 IColor color(unsigned char index) {
   // The design colour numbers: 0 white, 1 blue, 2 red, 3 pink, 4 green,
   // 5 cyan, 6 yellow, 7 black, 8 dark grey, 9 dark blue, 10 dark red, 11
@@ -227,15 +233,15 @@ IColor color(unsigned char index) {
       IColor::white,    IColor::blue,     IColor::red,      IColor::pink,      IColor::green,     IColor::cyan,
       IColor::yellow,   IColor::black,    IColor::darkGray, IColor::darkBlue,  IColor::darkRed,   IColor::darkPink,
       IColor::darkGreen, IColor::darkCyan, IColor::brown,   IColor::paleGray};
-  return IColor(byNumber[index < 19 && table[index] <= 15 ? table[index] : 0]);
+  return IColor(byNumber[index < 19 && designColors[index] <= 15 ? designColors[index] : 0]);
 }
 void setKind(bool printer) {
   // Background, entry 7, default foreground and second default.
   const unsigned char kind[2][4] = {{7, 0, 4, 0}, {0, 7, 7, 5}};
-  table[0] = kind[printer][0];
-  table[7] = kind[printer][1];
-  table[16] = kind[printer][2];
-  table[17] = kind[printer][3];
+  designColors[0] = kind[printer][0];
+  designColors[7] = kind[printer][1];
+  designColors[16] = kind[printer][2];
+  designColors[17] = kind[printer][3];
 }
 }  // namespace designcolors
 
@@ -309,11 +315,11 @@ int DesignArea::rows() const { return page.model() ? page.model()->visibleRows()
 int DesignArea::columns() const { return page.model() ? page.model()->columns() : 80; }
 
 void DesignArea::layout() {
-  void* typedInto = editing ? editing->item : nullptr;
+  void* typedInto = editor.graphic ? editor.graphic->item : nullptr;
   // A new constant being typed is no model object yet: it stays as it is.
   std::unique_ptr<DesignGraphic> typedNew;
-  if (editing && !editing->item) typedNew = drawn->take(editing, true);
-  editing = nullptr;
+  if (editor.graphic && !editor.graphic->item) typedNew = drawn->take(editor.graphic, true);
+  editor.graphic = nullptr;
   // The entries wait for the new graphics of their objects; those that find
   // none go.
   selected.markAllStale(true);
@@ -321,11 +327,11 @@ void DesignArea::layout() {
   for (const auto& g : *drawn) selected.rebind(g.get());
   selected.dropStale();
   // A typed text not yet taken over stays on the object's new graphic.
-  if (typedInto && (editing = textOf(graphicOf(typedInto))) != nullptr) {
-    editing->text = IString(editText);
-    editing->length = static_cast<int>(editText.size());
+  if (typedInto && (editor.graphic = textOf(graphicOf(typedInto))) != nullptr) {
+    editor.graphic->text = IString(editor.text);
+    editor.graphic->length = static_cast<int>(editor.text.size());
   }
-  if (typedNew) editing = static_cast<TextGraphic*>(drawn->append(std::move(typedNew)));
+  if (typedNew) editor.graphic = static_cast<TextGraphic*>(drawn->append(std::move(typedNew)));
   sizeToDisplay();
   page.selectionChanged();
 }
@@ -372,7 +378,7 @@ bool sameLine(const DesignArea::PageLine& a, const DesignArea::PageLine& b) {
 
 int DesignArea::refreshElement(const void* item) {
   // Typed text not yet taken over is kept by the whole layout only.
-  if (editing || !item) {
+  if (editor.graphic || !item) {
     layout();
     return 2;
   }
@@ -419,7 +425,7 @@ int DesignArea::refreshElement(const void* item) {
 
 int DesignArea::removeElements(const void* item, int* wasSelected) {
   if (wasSelected) *wasSelected = 0;
-  if (editing && editing->item == item) abandonEdit();
+  if (editor.graphic && editor.graphic->item == item) abandonEdit();
   const size_t before = drawn->size();
   for (auto it = drawn->begin(); it != drawn->end();) {
     if ((*it)->draws(item)) {
@@ -482,7 +488,7 @@ int DesignArea::zoomToFit(unsigned char type, int force, int width, int height) 
 }
 
 int DesignArea::zoomStep(unsigned char kind) {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   if (fixedFont) {
     makeSound(informationSound);
     return 1;
@@ -531,7 +537,7 @@ void DesignArea::syncGrid(DesignGraphicList& list) {
 }
 
 void DesignArea::quietSelection() {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   quiet = 1;
 }
 
@@ -687,7 +693,7 @@ SubfilePageExtent subfileInPullDown(int top, int left, int bottom, int right, in
     across = std::clamp((displayColumns - left - 2 + spacing) / (width + spacing), 1, perPage);
     right = left + across * width + (across - 1) * spacing - 1;
   }
-  bottom = top + (bottom - top + 1) * ((perPage + across - 1) / across) - 1;
+  bottom = top + (bottom - top + 1) * ceilDiv(perPage, across) - 1;
   return {across, bottom, right};
 }
 
@@ -992,6 +998,13 @@ void DesignArea::setSpacing(ND_Keyword* keyword, int count) {
   CommonView::enableUndoButton(1);
 }
 
+ND_Keyword* DesignArea::createKeywordWithValue(ND_Record* record, tokens token, int value) {
+  RecordNode node(record);
+  ND_Keyword* made = node.createKeyword(token, 0, nullptr, 1);
+  if (made) setSpacing(made, value);
+  return made;
+}
+
 int DesignArea::addLine(int row) {
   DesignModel* model = page.model();
   ND_Record* current = model ? model->currentRecord() : nullptr;
@@ -1004,10 +1017,7 @@ int DesignArea::addLine(int row) {
     setSpacing(at->spacing, numberOf(at->spacing) + 1);
   } else {
     // The record's last line: the next output starts one line further down.
-    RecordNode record(current);
-    ND_Keyword* after = record.createKeyword(TK_PRTF_SPACEA, 0, nullptr, 1);
-    if (!after) return 0;
-    setSpacing(after, 1);
+    if (!createKeywordWithValue(current, TK_PRTF_SPACEA, 1)) return 0;
   }
   layout();
   moveCaret(row + 1, caret.col());
@@ -1148,7 +1158,7 @@ DesignGraphic* DesignArea::frameAt(int row, int col) const {
 }
 
 int DesignArea::selectAtPoint(int row, int col, int extend) {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   DesignGraphic* g = graphicAt(row, col);
   if (!g) g = frameAt(row, col);
   if (g && !isGraphicValid(*g)) g = nullptr;
@@ -1242,8 +1252,13 @@ short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int
     }
   const short result = VfyFldPos(nullptr, g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
                                  allSizes, 0);
-  // An overlap or a change of order is allowed with a warning sound.
-  if (result == VFP_OVERLAP || result == VFP_ORDER) {
+  // An overlap is allowed with a warning sound, and so is a change of
+  // order, unless the move keeps to one of two display sizes: the fields
+  // would then stand in another order on each size, which DDS refuses.
+  int defined[2] = {0, 0};
+  QryFilDSZs(DDSModel::filePtr(), defined);
+  const bool oneOfTwo = !allSizes && defined[0] && defined[1];
+  if (result == VFP_OVERLAP || (result == VFP_ORDER && !oneOfTwo)) {
     makeSound(informationSound);
     return 0;
   }
@@ -1271,20 +1286,37 @@ int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
   return g.rowOrigin + first + perPage * (last - first + 1) - 1 <= rows() ? 1 : 0;
 }
 
+void DesignArea::shiftFieldPosition(ND_Field* field, const DesignGraphic& shownAt, int rows, int columns,
+                                    int otherSizeOnly) {
+  FieldNode node(field);
+  const bool printer = page.model() && page.model()->isPrinter();
+  const unsigned short shown = DesignModel::displaySize();
+  if (!otherSizeOnly) {
+    // Where it is drawn, in the size shown.
+    if (rows) node.setRow(static_cast<unsigned>(shownAt.row + rows - shownAt.rowOrigin), shown, 1);
+    if (columns)
+      node.setColumn(static_cast<unsigned>(shownAt.col + columns - shownAt.colOrigin), printer ? 0 : shown, 1);
+  }
+  // The file's other display size follows by the same offset, unless moves
+  // are kept to the size shown; a size the field has no place in keeps none.
+  int defined[2] = {0, 0};
+  if (printer || Settings::moveInCurrentDisplaySizeOnly()) return;
+  QryFilDSZs(DDSModel::filePtr(), defined);
+  const unsigned short other = static_cast<unsigned short>(1 - shown);
+  if (!defined[other] || !node.row(other) || !node.column(other)) return;
+  if (rows) node.setRow(static_cast<unsigned>(std::max(1, int(node.row(other)) + rows)), other, 1);
+  if (columns) node.setColumn(static_cast<unsigned>(std::max(1, int(node.column(other)) + columns)), other, 1);
+}
+
 int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
   if (!shiftsAllowed(shifts)) return 0;
-  const bool printer = page.model() && page.model()->isPrinter();
-  const unsigned short dsz = DesignModel::displaySize();
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   for (const Shift& m : shifts) {
     if (!m.rows && !m.columns) continue;
     auto* field = static_cast<ND_Field*>(m.graphic->item);
     undo.addUndo(new PositionUndo(field));
-    FieldNode node(field);
-    if (m.rows) node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
-    if (m.columns)
-      node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
+    shiftFieldPosition(field, *m.graphic, m.rows, m.columns);
   }
   undo.endChain();
   CommonView::enableUndoButton(1);
@@ -1306,6 +1338,9 @@ int DesignArea::copyFields(const std::vector<Shift>& shifts) {
     FieldNode node(copy);
     node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
     node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
+    // In the file's other display size the copy stands where the original
+    // stands there, moved by the same offset.
+    shiftFieldPosition(copy, *m.graphic, m.rows, m.columns, 1);
     copies.push_back(copy);
   }
   undo.endChain();
@@ -1366,7 +1401,7 @@ int DesignArea::finishDrag(unsigned long command) {
 }
 
 int DesignArea::moveSelection(int dRows, int dColumns) {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   std::vector<Shift> shifts;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) shifts.push_back({g, dRows, dColumns});
@@ -1374,8 +1409,15 @@ int DesignArea::moveSelection(int dRows, int dColumns) {
   return shiftFields(shifts);
 }
 
+unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, unsigned short last) {
+  if (a.row == b.row) return static_cast<unsigned short>(b.col - a.col - 1);
+  return static_cast<unsigned short>((last - a.col) + (b.row - a.row - 1) * (last - first + 1) + (b.col - first));
+}
+
+int DesignArea::centreSelected() { return alignSelected(centre); }
+
 int DesignArea::alignSelected(Align kind) {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   std::vector<DesignGraphic*> fields;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) fields.push_back(g);
@@ -1402,8 +1444,14 @@ int DesignArea::alignSelected(Align kind) {
   }
   std::sort(table.begin(), table.end(), [](const RowExtent& a, const RowExtent& b) { return a.row < b.row; });
   bool fitsAll = true, anyShift = false;
+  const int lastColumn = columns();
   for (RowExtent& e : table) {
-    const int occupied = e.end - e.start + 1;
+    // A field that runs past the last column goes on at the next row's
+    // first.
+    const int over = std::max(0, e.end - 1) / std::max(1, lastColumn);
+    const _ROWCOL from{static_cast<uint16_t>(e.row), static_cast<uint16_t>(e.start)};
+    const _ROWCOL to{static_cast<uint16_t>(e.row + over), static_cast<uint16_t>(e.end - over * lastColumn)};
+    const int occupied = columnsBetweenText(from, to, 1, static_cast<unsigned short>(lastColumn)) + 2;
     if (kind != alignRow && kind != alignLeft && kind != alignRight) {
       const int refFirst = kind == centre ? first : anchor->col;
       const int refWidth = kind == centre ? width : anchor->length;
@@ -1436,8 +1484,8 @@ int DesignArea::alignSelected(Align kind) {
   return shiftFields(shifts);
 }
 
-int DesignArea::colorSelection(short color) {
-  if (editing) endPendingEdit();
+int DesignArea::colourSelected(short color) {
+  if (editor.graphic) endPendingEdit();
   int all = 1, any = 0;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) {
@@ -1449,8 +1497,8 @@ int DesignArea::colorSelection(short color) {
   return any && all;
 }
 
-int DesignArea::attributeSelection(unsigned short bit, int on) {
-  if (editing) endPendingEdit();
+int DesignArea::attributeSelected(unsigned short bit, int on) {
+  if (editor.graphic) endPendingEdit();
   int all = 1, any = 0;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) {
@@ -1463,7 +1511,7 @@ int DesignArea::attributeSelection(unsigned short bit, int on) {
 }
 
 void DesignArea::showSelectionProperties() {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   DesignModel* model = page.model();
   if (DesignGraphic* first = selected.current()) {
     if (first->item && first->kind != DesignGraphic::sample) showProperties(static_cast<anynode*>(first->item), 0);
@@ -1475,7 +1523,7 @@ void DesignArea::showSelectionProperties() {
 }
 
 int DesignArea::offsetSelection() {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   auto fitsAll = [this](int dr, int dc) {
     bool any = false;
     const bool printer = page.model() && page.model()->isPrinter();
@@ -1504,7 +1552,7 @@ int DesignArea::offsetSelection() {
 }
 
 int DesignArea::spreadSelected() {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   DesignModel* model = page.model();
   ND_Record* record = model ? model->currentRecord() : nullptr;
   if (!record) return 0;
@@ -1587,7 +1635,8 @@ int DesignArea::mayChangeTextAt(int row, int col) const {
 }
 
 int DesignArea::typeAtCaret(char c) {
-  TextGraphic* g = editing;
+  TextGraphic* g = editor.graphic;
+  bool started = false;
   if (!g) {
     if (!mayChangeTextAtCaret()) {
       makeSound(informationSound);
@@ -1595,15 +1644,22 @@ int DesignArea::typeAtCaret(char c) {
     }
     g = graphicAt(caretRow(), caretCol());
     if (!g) return startConstant(c);
-    editing = g;
-    editText = g->text.str();
+    editor.prepareEditor(g);
+    started = true;
   }
-  const int at = caretCol() - g->col;
-  if (caretRow() != g->row || at < 0 || at > static_cast<int>(editText.size())) {
+  // A character the field does not take (a letter in a number) is refused
+  // as it is typed; an edit it would have started does not start.
+  if (!editor.allowsCharacter(c)) {
+    if (started) editor.resetEditor();
     makeSound(informationSound);
     return 0;
   }
-  std::string typed = editText;
+  const int at = caretCol() - g->col;
+  if (caretRow() != g->row || at < 0 || at > static_cast<int>(editor.text.size())) {
+    makeSound(informationSound);
+    return 0;
+  }
+  std::string typed = editor.text;
   if (at == static_cast<int>(typed.size())) typed += c;
   else if (DesignPage::fInsertMode) typed.insert(size_t(at), 1, c);
   else typed[size_t(at)] = c;
@@ -1612,9 +1668,9 @@ int DesignArea::typeAtCaret(char c) {
     makeSound(informationSound);
     return 0;
   }
-  editText = typed;
-  g->text = IString(editText);
-  g->length = static_cast<int>(editText.size());
+  editor.text = typed;
+  g->text = IString(editor.text);
+  g->length = static_cast<int>(editor.text.size());
   moveCaret(caretRow(), caretCol() + 1);
   return 1;
 }
@@ -1632,7 +1688,7 @@ void DesignArea::toRecordCell(ND_Record* record, int& row, int& col) const {
   }
 }
 
-int DesignArea::mayStartAt(ND_Record* record, int row, int col, int length) const {
+int DesignArea::canPlaceAt(ND_Record* record, int row, int col, int length) const {
   if (!record) return 0;
   if (page.model() && page.model()->isPrinter()) return 1;
   toRecordCell(record, row, col);
@@ -1667,12 +1723,11 @@ int DesignArea::startConstant(char c) {
   g->col = caretCol();
   g->length = 0;
   // A field must be able to start here in the current record.
-  if (!mayStartAt(record, g->row, g->col, 1)) {
+  if (!canPlaceAt(record, g->row, g->col, 1)) {
     makeSound(informationSound);
     return 0;
   }
-  editing = g.get();
-  editText.clear();
+  editor.prepareEditor(g.get());
   drawn->append(std::move(g));
   if (!typeAtCaret(c)) {
     abandonEdit();
@@ -1682,18 +1737,16 @@ int DesignArea::startConstant(char c) {
 }
 
 void DesignArea::abandonEdit() {
-  if (editing && !editing->item) drawn->take(editing);
-  editing = nullptr;
-  editText.clear();
+  editor.releaseEditor(*drawn);
   layout();
 }
 
 int DesignArea::removeTyped(int offset) {
   // Outside a running entry the character goes from the field or constant
   // under the caret (before it, for a backspace) at once.
-  const bool typing = editing != nullptr;
-  TextGraphic* g = typing ? editing : graphicAt(caretRow(), caretCol() + offset);
-  const std::string text = typing ? editText : g ? g->text.str() : std::string();
+  const bool typing = editor.graphic != nullptr;
+  TextGraphic* g = typing ? editor.graphic : graphicAt(caretRow(), caretCol() + offset);
+  const std::string text = typing ? editor.text : g ? g->text.str() : std::string();
   const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
   if (!g || (!typing && (!g->item || !mayChangeTextAt(caretRow(), caretCol() + offset))) || at < 0 ||
       at >= static_cast<int>(text.size())) {
@@ -1705,10 +1758,10 @@ int DesignArea::removeTyped(int offset) {
   std::string shorter = text;
   shorter.erase(size_t(at), 1);
   if (typing) {
-    editText = shorter;
-    editing->text = IString(editText);
-    editing->length = static_cast<int>(editText.size());
-  } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter)) {
+    editor.text = shorter;
+    editor.graphic->text = IString(editor.text);
+    editor.graphic->length = static_cast<int>(editor.text.size());
+  } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter, static_cast<short>(at))) {
     makeSound(informationSound);
     return 0;
   }
@@ -1727,7 +1780,7 @@ int DesignArea::removeLastCharacter(TextGraphic& g) {
     makeSound(warningSound);
     return 0;
   }
-  if (editing) abandonEdit();
+  if (editor.graphic) abandonEdit();
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   FieldNode(field, nullptr, &undo).logicallyDelete(record, 1);
@@ -1740,37 +1793,35 @@ int DesignArea::backspaceAtCaret() { return removeTyped(-1); }
 int DesignArea::deleteAtCaret() { return removeTyped(0); }
 
 int DesignArea::endPendingEdit() {
-  if (!editing) return 0;
-  if (!editing->item) return commitConstant();
-  auto* field = static_cast<ND_Field*>(editing->item);
-  const std::string text = editText;
-  editing = nullptr;
-  editText.clear();
-  const int taken = initiateFieldTextChange(field, text);
+  if (!editor.graphic) return 0;
+  if (!editor.graphic->item) return commitConstant();
+  auto* field = static_cast<ND_Field*>(editor.graphic->item);
+  const std::string text = editor.text;
+  const short position = static_cast<short>(std::max(0, caretCol() - editor.graphic->col));
+  editor.resetEditor();
+  const int taken = initiateFieldTextChange(field, text, position);
   if (!taken) makeSound(informationSound);
   layout();
   return taken;
 }
 
 int DesignArea::commitConstant() {
-  const std::string text = editText;
-  const int row = editing->row, col = editing->col;
-  ND_Record* record = editing->record;
+  const std::string text = editor.text;
+  const int row = editor.graphic->row, col = editor.graphic->col;
+  ND_Record* record = editor.graphic->record;
   // Blanks alone make no constant.
   if (text.find_first_not_of(" \t") == std::string::npos) {
     abandonEdit();
     return 1;
   }
-  if (!mayStartAt(record, row, col, int(text.size()))) {
+  if (!canPlaceAt(record, row, col, int(text.size()))) {
     makeSound(informationSound);
     return 0;  // the edit stays open
   }
   int fieldRow = row, fieldCol = col;
   toRecordCell(record, fieldRow, fieldCol);
   // Removed from the area first: the new constant's own graphic replaces it.
-  drawn->take(editing);
-  editing = nullptr;
-  editText.clear();
+  editor.releaseEditor(*drawn);
   FieldPosition where;
   for (unsigned short size : {0, 1})
     where.inDisplaySize(size).set(static_cast<unsigned short>(fieldRow), static_cast<unsigned short>(fieldCol));
@@ -1790,7 +1841,39 @@ int DesignArea::commitConstant() {
   return 1;
 }
 
-int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text) {
+namespace {
+
+// An edit word and an unchanged edit mask follow a field whose length
+// changes by `delta` characters at `position`.
+void adjustEditWord(ND_Field* field, short delta, short position) {
+  // The mask an edit word gives: blanks where digits go, "&" elsewhere.
+  auto maskOf = [](std::string word) {
+    for (char& c : word) c = c == ' ' || c == '0' || c == '*' ? ' ' : '&';
+    return "'" + word + "'";
+  };
+  auto unquoted = [](std::string text) {
+    return text.size() >= 2 && text.front() == '\'' && text.back() == '\'' ? text.substr(1, text.size() - 2) : text;
+  };
+  ND_Keyword* edtwrd = nullptr;
+  ND_Keyword* edtcde = nullptr;
+  QryEdtKwds(field, 0, nullptr, nullptr, &edtwrd, &edtcde);
+  if (!edtwrd || !edtwrd->firstParm || !delta) return;
+  FieldNode node(field);
+  const std::string before = unquoted(parameterText(edtwrd->firstParm));
+  std::string after = before;
+  const size_t at = std::min(after.size(), static_cast<size_t>(std::max<short>(0, position)));
+  if (delta > 0) after.insert(at, static_cast<size_t>(delta), ' ');
+  else after.erase(at, std::min(after.size() - at, static_cast<size_t>(-delta)));
+  // A mask the user never changed is the one the old word gave.
+  ND_Keyword* mask = findKeyword(field->fieldKeywords, TK_EDTMSK);
+  const bool maskFollows = mask && mask->firstParm && parameterText(mask->firstParm) == maskOf(before);
+  node.setEDTWRD(after.c_str());
+  if (maskFollows) node.setEDTMSK(unquoted(maskOf(after)).c_str());
+}
+
+}  // namespace
+
+int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text, short position) {
   FieldNode node(field);
   const unsigned kind = node.fieldType();
   if (text.empty()) return 0;
@@ -1806,36 +1889,100 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
     TextConstantNode(field).setDFTKeyword(text.c_str(), 1);
     return 1;
   }
-  if (kind == FT_CHARACTER) {
-    if (text.size() != node.length()) node.setLength(static_cast<unsigned>(text.size()));
-    return 1;
-  }
-  if (kind == FT_ZONED) {
-    // Digits and placeholders, at most one decimal symbol and a sign.
-    const char decimal = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
-    unsigned digits = 0, decimals = 0;
-    bool afterPoint = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == decimal && !afterPoint) afterPoint = true;
-      else if (c == '-' && i + 1 == text.size() && digits) continue;
-      else if (std::isdigit(static_cast<unsigned char>(c)) || c == ' ') {
-        ++digits;
-        if (afterPoint) ++decimals;
-      } else {
-        return 0;
-      }
+  ND_File* file = DDSModel::filePtr();
+  // The typed text becomes the field's first sample, made now when the
+  // field has none yet.
+  if (!field->fieldText) FillFldTextChain(file, field, 1);
+  ND_Fldtext* fieldText = field->fieldText;
+  if (!fieldText) return 0;
+  fieldText->owner = field;
+  const char decimalSymbol = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
+  const std::string previous = fieldText->text ? fieldText->text : "";
+  const bool graphic = node.isGraphicField() != 0;
+  const bool doubleByte = text.find(static_cast<char>(ND_SHIFT_OUT)) != std::string::npos;
+  unsigned length = node.length(), decimals = node.decimals();
+  unsigned type = kind;
+  std::string typed = text;
+  int accepted = 1;
+  auto takeSample = [&] {
+    return ChgTxtData(fieldText, typed.c_str()) && ModifyUserSample(file, field, fieldText) ? 1 : 0;
+  };
+  switch (kind) {
+    case FT_OTHER_CONSTANT:
+    case FT_MESSAGE_CONSTANT:
+    case FT_CHARACTER:
+    case FT_DBCS_CAPABLE:
+      // Characters typed, without the shift characters, two bytes each in
+      // double-byte data.
+      length = static_cast<unsigned>(typed.size());
+      if (kind != FT_DBCS_CAPABLE && doubleByte && length >= 2) length = (length - 2) / 2;
+      if (graphic) length /= 2;
+      accepted = takeSample();
+      break;
+    case FT_DATE_CONSTANT:
+    case FT_TIME_CONSTANT:
+    case FT_DATE:
+    case FT_TIME:
+    case FT_TIMESTAMP:
+      // A text without digits stands for the value and is kept as the
+      // field's sample; a value typed is shown until the samples are made
+      // again. The field keeps its format's length.
+      accepted = convert::hasNoDigits(typed.c_str()) ? takeSample() : ChgTxtData(fieldText, typed.c_str());
+      break;
+    case FT_USER_CONSTANT:
+    case FT_SYSNAME_CONSTANT:
+    case FT_PAGNBR_CONSTANT:
+      accepted = takeSample();
+      break;
+    case FT_ZONED:
+      accepted = convert::normaliseNumericSample(typed, length, decimals, QryPadSampleChr(field)[0], decimalSymbol);
+      if (accepted) accepted = takeSample();
+      break;
+    case FT_FLOAT_SINGLE:
+    case FT_FLOAT_DOUBLE: {
+      int doublePrecision = 0;
+      accepted = convert::normaliseFloatSample(typed, length, decimals, doublePrecision, QryPadSampleChr(field)[0],
+                                               decimalSymbol);
+      if (accepted) accepted = takeSample();
+      if (accepted) type = doublePrecision ? FT_FLOAT_DOUBLE : FT_FLOAT_SINGLE;
+      break;
     }
-    if (!digits || digits > 63) return 0;
-    if (digits != node.length()) node.setLength(digits);
-    if (decimals != node.decimals()) node.setDecimals(std::min(decimals, digits), 1);
-    return 1;
+    default:
+      // Packed, binary, hexadecimal and graphic fields keep their texts.
+      accepted = 0;
+      break;
   }
-  return 0;
+  if (!accepted || !length) {
+    // The field shows what it showed before.
+    ChgTxtData(fieldText, previous.c_str());
+    node.notifyWithData(changeid::kTextChanged, fieldText, 1);
+    return 0;
+  }
+  if (type != kind || length != node.length() || decimals != node.decimals()) {
+    if (type != kind) NamedField(field).setFieldType(static_cast<FldTypes>(type), 1);
+    // The length in bytes is checked for the type, then given back in
+    // characters.
+    unsigned bytes = graphic ? 2 * length : doubleByte ? 2 * length + 2 : length;
+    bytes = GetVldFldLen(static_cast<FldTypes>(type), static_cast<unsigned short>(std::min(bytes, 0xFFFFu)),
+                         designContext, field);
+    const unsigned valid = graphic ? bytes / 2 : doubleByte && bytes >= 2 ? (bytes - 2) / 2 : bytes;
+    decimals = static_cast<unsigned>(
+        std::max<short>(0, node.validateDecimalPos(static_cast<short>(decimals), static_cast<short>(valid))));
+    if (valid != node.length() || decimals != node.decimals()) {
+      if (fieldText->altText)
+        adjustEditWord(field, static_cast<short>(int(valid) - int(node.length())), position);
+      if (valid != node.length()) node.setLength(valid);
+      if (decimals != node.decimals()) node.setDecimals(std::min(decimals, valid), 1);
+      UpdFldTextChain(file, field);
+    }
+  }
+  convert::applyEditKeywords(fieldText);
+  node.notifyWithData(changeid::kTextChanged, fieldText, 1);
+  return 1;
 }
 
 int DesignArea::convertAtCaret() {
-  if (editing) endPendingEdit();
+  if (editor.graphic) endPendingEdit();
   DesignGraphic* g = graphicAt(caretRow(), caretCol());
   if (g && g->kind == DesignGraphic::constant && !selected.isSelected(g)) selectAtPoint(caretRow(), caretCol(), 0);
   if (!convertSelected()) {
@@ -2012,10 +2159,10 @@ int DesignArea::resizeFieldLeft(TextGraphic& g, int columns) {
     makeSound(informationSound);
     return 0;
   }
-  return commitResize(g, columns, length);
+  return resizeObject(g, columns, length);
 }
 
-int DesignArea::commitResize(TextGraphic& g, int columns, int length) {
+int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
   const bool printer = page.model() && page.model()->isPrinter();
@@ -2049,7 +2196,7 @@ int DesignArea::resizeField(TextGraphic& g, int length) {
     makeSound(informationSound);
     return 0;
   }
-  return commitResize(g, 0, length);
+  return resizeObject(g, 0, length);
 }
 
 int DesignArea::dragFits(int dr, int dc) const {
@@ -2067,7 +2214,7 @@ void DesignArea::buttonPressed(const IPoint& p, int extend) {
   dragDr = dragDc = 0;
   // An insertion tool puts its new object at the cell.
   if (page.palette().currentTool() != DesignPalette::selectionTool) {
-    if (editing) endPendingEdit();
+    if (editor.graphic) endPendingEdit();
     moveCaret(row, col);
     dragMode = idle;
     page.insertWithTool(page.palette().currentTool());
@@ -2082,7 +2229,7 @@ void DesignArea::buttonPressed(const IPoint& p, int extend) {
   // without a drag, it is selected alone: the others are marked stale and
   // the release deselects them.
   if (g && !extend && selected.isSelected(g)) {
-    if (editing) endPendingEdit();
+    if (editor.graphic) endPendingEdit();
     selected.markAllStale(true);
     selected.select(g, true);
     drawn->raise(g);
@@ -2163,7 +2310,7 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
         // A drag from a selected object offers to move or copy it where it
         // is let go; a click shows the object's pop-up.
         if (graphicAt(row, col)) {
-          if (editing) endPendingEdit();
+          if (editor.graphic) endPendingEdit();
           pressPoint = p;
           dragStarted = 0;
           dragDr = dragDc = 0;
@@ -2273,7 +2420,7 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
     case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
     case IKeyboardEvent::deleteKey: deleteAtCaret(); return true;
     case IKeyboardEvent::esc:
-      if (editing) abandonEdit();
+      if (editor.graphic) abandonEdit();
       return true;
     case IKeyboardEvent::insert: DesignPage::fInsertMode = !DesignPage::fInsertMode; return true;
     case IKeyboardEvent::up: dr = -1; break;
@@ -2296,7 +2443,8 @@ DesignViewPort::DesignViewPort(unsigned long id, DesignPage& page) : IViewPort(i
   });
 }
 
-DesignPage* DesignPage::current = nullptr;
+DesignPage* DesignPage::currentDesignPage = nullptr;
+PMINFO* designContext = nullptr;
 int DesignPage::fInsertMode = 0;
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
@@ -2321,7 +2469,7 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   for (unsigned long c = 1; c <= 6; ++c) setColumnWidth(c, widths[c - 1], c == 4);
   for (unsigned long r = 1; r <= 5; ++r) setRowHeight(r, heights[r - 1], r == 4);
   UserMessageHandler::handleEventsFor(this);
-  current = this;
+  currentDesignPage = this;
   associateModel(model);
   showToolBar(Settings::isToolBarOn(), 0);
   showPalette(Settings::isPaletteOn(), 0);
@@ -2441,7 +2589,7 @@ int DesignPage::serverActive() {
 DesignPage::~DesignPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
-  if (current == this) current = nullptr;
+  if (currentDesignPage == this) currentDesignPage = nullptr;
   // The model shown is no longer current once its page is gone.
   if (shown && DesignModel::currentModel == shown) DesignModel::currentModel = nullptr;
   groupWatch.reset();
@@ -2484,8 +2632,15 @@ void DesignPage::keepInView(const IRectangle& r) {
   if (!(to == sight.topLeft())) port->scrollViewTo(to);
 }
 
+void DesignPage::setScrollBarIncrements(unsigned long x, unsigned long y) {
+  if (port) port->setScrollIncrements(ISize(x, y));
+}
+
 void DesignPage::areaChanged() {
   if (port && drawing) port->setViewWindowSize(drawing->size());
+  // An arrow of a scroll bar moves the view by one cell.
+  setScrollBarIncrements(static_cast<unsigned long>(DesignFont::cellWidth),
+                         static_cast<unsigned long>(DesignFont::cellHeight));
   if (rulerPair && drawing) {
     rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), drawing->caretCol());
     // Their new size takes effect when the page lays its cells out again,
@@ -2788,7 +2943,8 @@ void DesignPage::associateModel(DesignModel* model) {
   if (model && static_cast<ND_Group*>(model->groupNode()))
     groupWatch = std::make_unique<DesignGroupViewer>(static_cast<ND_Group*>(model->groupNode()));
   DesignModel::currentModel = model;
-  current = this;
+  currentDesignPage = this;
+  designContext = DDSModel::PMInfor();
   drawing->selection().clear();
   drawing->layout();
 }
@@ -2808,7 +2964,7 @@ FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
   // Only where a field of the record may start; inside a window in the
   // window's own rows and columns.
   int row = drawing->caretRow(), col = drawing->caretCol();
-  if (!drawing->mayStartAt(record, row, col, 1)) {
+  if (!drawing->canPlaceAt(record, row, col, 1)) {
     makeSound(informationSound);
     record = nullptr;
     return nullptr;
@@ -2984,7 +3140,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4328: case 4329: case 4330: case 4331:
       drawing->alignSelected(static_cast<DesignArea::Align>(command - 4328));
       return true;
-    case 4332: drawing->alignSelected(DesignArea::centre); return true;
+    case 4332: drawing->centreSelected(); return true;
     case 4333: drawing->spreadSelected(); return true;
     case 4214: drawing->offsetSelection(); return true;
     case 4210: case 28677: copy(1); return true;
@@ -3011,7 +3167,7 @@ bool DesignPage::pageCommand(unsigned long command) {
       const bool printer = shown && shown->isPrinter();
       // White belongs to screens, black and brown to printed pages.
       if ((command == 4338 && printer) || ((command == 4344 || command == 4345) && !printer)) return false;
-      drawing->colorSelection(colours[command - 4337]);
+      drawing->colourSelected(colours[command - 4337]);
       return true;
     }
     case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); drawing->layout(); return true;
@@ -3059,7 +3215,7 @@ bool DesignPage::pageCommand(unsigned long command) {
       if (const unsigned short bit = attributeOfCommand(command)) {
         // On when the first selected object does not show it yet.
         DesignGraphic* first = drawing->selection().current();
-        drawing->attributeSelection(bit, first && !(first->attributes & bit) ? 1 : 0);
+        drawing->attributeSelected(bit, first && !(first->attributes & bit) ? 1 : 0);
         return true;
       }
       if (command >= 4430 && command <= 4459) {

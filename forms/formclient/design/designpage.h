@@ -15,6 +15,7 @@
 #include "forms/formclient/design/designviewers.h"
 #include "forms/formclient/design/graphics.h"
 #include "forms/formclient/design/notices.h"
+#include "forms/formclient/design/texteditor.h"
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formclient/views/room.h"
@@ -39,6 +40,11 @@ int designNumber(ND_Keyword* keyword);
 // current record, else the last overlay). Chains are drawn walking back from
 // the one before `start`, so that start's chain comes last; within a chain
 // from its last entry to its head.
+// The positions strictly between the last position of one text (a) and
+// the first of the next (b) on rows of columns `first` to `last` that go on
+// from row to row.
+unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, unsigned short last);
+
 std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNames, size_t start);
 
 // One page of a subfile laid out in a pull-down from its record's extent
@@ -106,13 +112,17 @@ class PositionUndo : public UndoObject {
 // made last sets 0, 7, 16 and 17: light on black for a display file, dark
 // on white for a printer file.
 namespace designcolors {
-extern unsigned char table[19];
+extern unsigned char designColors[19];
 IColor color(unsigned char index);
 void setKind(bool printer);
 }  // namespace designcolors
 
 class DesignRulers;
 class LumoFrameClient;
+
+// The designer's context the field checks of the design pages are asked
+// with, taken when a page shows its model.
+extern PMINFO* designContext;
 
 class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, public IKeyboardHandler {
  public:
@@ -198,13 +208,15 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int moveSelection(int rows, int columns);
   // Aligns or centres the selection; 0 when nothing moved.
   int alignSelected(Align kind);
+  // Centres each row of the selection in the window or display.
+  int centreSelected();
   // Spreads the selected fields of the current record evenly across its
   // width (its window's, else the screen's), in every display size a move
   // covers, as one undo step; 0 when nothing moved.
   // Gives the selected fields and constants the colour or switches the
   // display attribute for them; 0 (a sound) when a field refused it.
-  int colorSelection(short color);
-  int attributeSelection(unsigned short bit, int on);
+  int colourSelected(short color);
+  int attributeSelected(unsigned short bit, int on);
   // Opens the properties window for the first selected object, else the
   // current record, else the group.
   void showSelectionProperties();
@@ -236,11 +248,13 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Takes the typed text over into the field: 1 when taken, 0 when the
   // field's kind refuses it (the old text stays).
   int endPendingEdit();
-  int isEditing() const { return editing != nullptr; }
+  int isEditing() const { return editor.graphic != nullptr; }
   friend class DesignPage;
-  // The typed text of a field, taken over: a constant's text, a character
-  // field's length, a numeric field's length and decimals.
-  static int initiateFieldTextChange(ND_Field* field, const std::string& text);
+  // The typed text of a field, taken over: a constant's text; the field's
+  // own sample, with a character field's length, a numeric or floating
+  // field's length and decimals (an edit word widened or narrowed at
+  // `position`); a text the field cannot take is put back and refused.
+  static int initiateFieldTextChange(ND_Field* field, const std::string& text, short position = 0);
 
   // Makes the selected constants named fields from their texts; a constant
   // at the caret that is not selected is taken alone. 1 when one was made.
@@ -312,7 +326,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int resizeFieldLeft(TextGraphic& g, int columns);
   // Writes a checked resize as one undo step: the start moved by the
   // columns (0 keeps it) and the new length.
-  int commitResize(TextGraphic& g, int columns, int length);
+  int resizeObject(TextGraphic& g, int columns, int length);
   // The side being dragged while resizing (right or left).
   int resizingSide() const { return resizeSide; }
   Mode mode() const { return dragMode; }
@@ -376,6 +390,11 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
     int rows, columns;
   };
   int shiftFields(const std::vector<Shift>& shifts);
+  // Moves a field by rows and columns: where its graphic is drawn in the
+  // display size shown (unless `otherSizeOnly`), and by the same offset in
+  // the file's other size unless moves are kept to the size shown.
+  void shiftFieldPosition(ND_Field* field, const DesignGraphic& shownAt, int rows, int columns,
+                          int otherSizeOnly = 0);
   // Copies the fields to their offsets as one undo step (the copies are
   // selected), when every one fits there.
   int copyFields(const std::vector<Shift>& shifts);
@@ -386,7 +405,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   void toRecordCell(ND_Record* record, int& row, int& col) const;
   // Whether a field of the current record may start at the page cell
   // (placement rules of the screen; always on a printed page).
-  int mayStartAt(ND_Record* record, int row, int col, int length) const;
+  int canPlaceAt(ND_Record* record, int row, int col, int length) const;
   // Typing on an empty cell of the current record starts a new constant
   // there (not with a blank); Enter makes it, Esc drops it.
   int startConstant(char c);
@@ -422,9 +441,11 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   std::vector<PageLine> lines;
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.
   static void setSpacing(ND_Keyword* keyword, int lines);
+  // A new spacing keyword of the record with its number of lines; null
+  // when it could not be made.
+  static ND_Keyword* createKeywordWithValue(ND_Record* record, tokens token, int value);
   RowCol caret{1, 2};
-  TextGraphic* editing = nullptr;  // the object being typed over
-  std::string editText;
+  TextEditor editor;  // the object being typed over and its text
 };
 
 // The area of a display file's page (screens, windows, choice fields) and
@@ -458,7 +479,7 @@ class DesignViewPort : public IViewPort {
 // group viewer.
 class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public DesignFileViewer {
  public:
-  static DesignPage* current;
+  static DesignPage* currentDesignPage;
   // Typing inserts rather than overwrites (the Insert key switches it).
   static int fInsertMode;
   static int isInsertMode() { return fInsertMode; }
@@ -534,6 +555,8 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   void keepInView(const IRectangle& r);
   // The area's size and position changed: the rulers follow.
   void areaChanged();
+  // How far one step of the view port's scroll bars moves, across and down.
+  void setScrollBarIncrements(unsigned long x, unsigned long y);
   void setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
   using DesignFileViewer::update;

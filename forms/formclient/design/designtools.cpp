@@ -242,22 +242,28 @@ void DesignPalette::refresh() {
   const unsigned long ids[] = {sflsizField, sflpagField, sfllinField};
   // The values in effect on the display size shown.
   auto valueOf = [&](tokens token) {
-    return node ? designNumber(sizedkw::keywordForSize(*node, token, size, true)) : 0;
+    return node ? designNumber(sizedkw::effectiveKeyword(*node, token, size, true)) : 0;
   };
   for (int i = 0; i < 3; ++i) {
     ISpinButton& field = *numbers[ids[i]];
-    ND_Keyword* keyword = node ? sizedkw::keywordForSize(*node, keywords[i], size, true) : nullptr;
+    ND_Keyword* keyword = node ? sizedkw::effectiveKeyword(*node, keywords[i], size, true) : nullptr;
     if (ids[i] == sflpagField) field.setRange(1, std::max(1, valueOf(TK_SFLSIZ)));
     // SFLLIN can be added to any subfile: up to 77 columns between the
     // copies on a 24 x 80 screen, 129 on 27 x 132.
     if (ids[i] == sfllinField) field.setRange(0, node && sizedkw::primarySize(*node) == 0 ? 77 : 129);
     field.enable(ids[i] == sfllinField ? node != nullptr : keyword != nullptr);
-    field.spinTo(keyword ? designNumber(keyword) : 0);
+    if (!loadValue(field, keyword)) field.spinTo(0);
   }
   refreshing = 0;
 }
 
-void DesignPalette::applySubfileValue(tokens token, long value) {
+int DesignPalette::loadValue(ISpinButton& field, ND_Keyword* keyword) {
+  if (!keyword || !keyword->firstParm) return 0;
+  field.spinTo(designNumber(keyword));
+  return 1;
+}
+
+void DesignPalette::applyValue(tokens token, long value) {
   ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
   if (!control) return;
   RecordNode node(control);
@@ -269,7 +275,7 @@ void DesignPalette::applySubfileValue(tokens token, long value) {
     // No spacing on the size shown: its own copy goes, or on the primary
     // size every copy.
     if (secondary) {
-      sizedkw::splitForSecondSize(node, token, kind, 0, 0);
+      sizedkw::makeSizeSpecific(node, token, kind, 0, 0);
     } else {
       while (ND_Keyword* k = node.findKeyword(token)) node.deleteKeyword(k, nullptr);
       // No copy is left for the other size either.
@@ -278,13 +284,13 @@ void DesignPalette::applySubfileValue(tokens token, long value) {
     sizedkw::cacheValue(control, token, size, 0);
     return;
   }
-  if (!sizedkw::keywordForSize(node, token, size, !secondary)) {
+  if (!sizedkw::effectiveKeyword(node, token, size, !secondary)) {
     // The size shown gets a copy of its own; a new SFLLIN serves both sizes.
     if (secondary && node.findKeyword(token)) {
-      sizedkw::splitForSecondSize(node, token, kind, number, 1);
+      sizedkw::makeSizeSpecific(node, token, kind, number, 1);
     } else if (token == TK_SFLLIN && !node.findKeyword(token)) {
       if (secondary) {
-        sizedkw::splitForSecondSize(node, token, kind, number, 1);
+        sizedkw::makeSizeSpecific(node, token, kind, number, 1);
       } else if (ND_Keyword* made = node.createKeyword(token, 0, nullptr, 1)) {
         KeywordNode(made).replaceParameter(number, kind, 1);
       }
@@ -297,7 +303,7 @@ void DesignPalette::applySubfileValue(tokens token, long value) {
   sizedkw::cacheValue(control, token, size, number);
   // A subfile page never holds more records than the subfile.
   if (token == TK_SFLSIZ)
-    if (ND_Keyword* pageKeyword = sizedkw::keywordForSize(node, TK_SFLPAG, size, true);
+    if (ND_Keyword* pageKeyword = sizedkw::effectiveKeyword(node, TK_SFLPAG, size, true);
         pageKeyword && designNumber(pageKeyword) > value) {
       KeywordNode(pageKeyword).replaceParameter(pageKeyword->firstParm, number, 1);
       sizedkw::cacheValue(control, TK_SFLPAG, size, number);
@@ -339,9 +345,9 @@ bool DesignPalette::edit(IControlEvent& event) {
     ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
     if (!control) return;
     RecordNode node(control);
-    ND_Keyword* shown = sizedkw::keywordForSize(node, token, DesignModel::displaySize(), true);
+    ND_Keyword* shown = sizedkw::effectiveKeyword(node, token, DesignModel::displaySize(), true);
     if (shown && designNumber(shown) == field->value()) return;
-    applySubfileValue(token, field->value());
+    applyValue(token, field->value());
     refresh();
   });
   return true;
@@ -379,6 +385,15 @@ const std::vector<unsigned short>& DesignToolBar::attributes(bool printerFile) {
                                                       designattr::CS, designattr::ND, designattr::PR, designattr::PC};
   static const std::vector<unsigned short> printed = {designattr::HI, designattr::UL};
   return printerFile ? printed : display;
+}
+
+void DesignToolBar::showColour(short color) {
+  DesignToolButton* face = button(colorButton);
+  if (!face) return;
+  const IString name = colorName(color);
+  if (face->text().str() == name.str()) return;
+  face->setText(name);
+  if (face->isVisible()) face->refresh();
 }
 
 IString DesignToolBar::colorName(short color) {
@@ -641,7 +656,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
     }
   fillShifts(node);
   // The colour and attributes of a field or constant.
-  button(colorButton)->setText(colorName(node ? graphic->color : static_cast<short>(designcolor::defaultColor)));
+  showColour(node ? graphic->color : static_cast<short>(designcolor::defaultColor));
   button(colorButton)->enable(node != nullptr);
   for (unsigned short bit : attributes(printer)) {
     button(firstAttribute + bit)->latch(node && (graphic->attributes & bit));
@@ -702,7 +717,7 @@ bool DesignToolBar::command(ICommandEvent& event) {
   if (id >= firstColor && id < firstColor + 20) {
     guardedHandler([&] {
       if (popUp) popUp->hide();
-      page.area().colorSelection(static_cast<short>(long(id - firstColor) - 3));
+      page.area().colourSelected(static_cast<short>(long(id - firstColor) - 3));
     });
     return true;
   }
@@ -732,7 +747,7 @@ bool DesignToolBar::command(ICommandEvent& event) {
     }
     if (id > firstAttribute && id <= firstAttribute + 0x0800) {
       const auto bit = static_cast<unsigned short>(id - firstAttribute);
-      page.area().attributeSelection(bit, button(id)->isLatched() ? 0 : 1);
+      page.area().attributeSelected(bit, button(id)->isLatched() ? 0 : 1);
       return;
     }
     // The usage buttons set the selected field's usage.

@@ -85,7 +85,9 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
   // serves the display size shown (its own copy made when the size shown
   // is not the record's first); a smaller SFLSIZ lowers SFLPAG with it, an
   // SFLLIN of 0 removes the spacing.
-  void applySubfileValue(tokens token, long value);
+  void applyValue(tokens token, long value);
+  // Shows the keyword's number in the field; 0 when it has none.
+  static int loadValue(ISpinButton& field, ND_Keyword* keyword);
   // Gives the current record the number of sample instances typed; a
   // number outside the field's range is marked and sounds.
   void applyInstances(ISpinButton& field);
@@ -133,6 +135,8 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   static const std::vector<unsigned short>& attributes(bool printer);
   // The colour's name on its button.
   static IString colorName(short color);
+  // The colour button shows the colour (a design colour code).
+  void showColour(short color);
   // The name typed into the record combo renames the current record: 1 when
   // renamed, 0 (message, sound, the old name back) when the name is not
   // valid or another record has it.

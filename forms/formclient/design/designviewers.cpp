@@ -25,7 +25,7 @@ void dropViewerOf(std::vector<std::unique_ptr<Viewer>>& list, Record* record) {
 }  // namespace
 
 int designviewer::postNotice(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  DesignPage* page = DesignPage::current;
+  DesignPage* page = DesignPage::currentDesignPage;
   if (!page || !data) return 0;
   const designnotice::Notice notice = designnotice::noticeFor(id, *data, helpShows, fieldShows);
   if (!notice.message) return 1;

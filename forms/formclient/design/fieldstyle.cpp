@@ -1,7 +1,11 @@
 #include "forms/formclient/design/fieldstyle.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
+#include "forms/formmodel/changeids.h"
+#include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -30,7 +34,86 @@ void conditionNew(ND_Keyword* keyword) {
   if (auto first = currentIndicators()) first->setIndicatorsToKeyword(keyword);
 }
 
+constexpr unsigned kMsgTooManyConditions = 24518;  // %1 the field
+constexpr unsigned kMostGroups = 9;
+enum EntryKind : char { kAnd = 1, kOr = 2, kAndNot = 3, kOrNot = 5 };
+
 }  // namespace
+
+int addIndicators(ND_Ind* list, const IndicatorGroup& group) {
+  if (!list || group.empty()) return 0;
+  ND_File* file = DDSModel::filePtr();
+  const size_t old = list->indCount > 0 && list->indEntries ? static_cast<size_t>(list->indCount) : 0;
+  const size_t bytes = 3 * (old + group.size());
+  auto* entries = static_cast<char*>(ND_Crt(file, static_cast<unsigned short>(bytes)));
+  if (!entries) return 1;
+  if (old) std::memcpy(entries, list->indEntries, 3 * old);
+  for (size_t i = 0; i < group.size(); ++i) {
+    char* e = entries + 3 * (old + i);
+    // The group's first entry opens an OR group behind those already there.
+    const bool opens = i == 0 && old > 0;
+    e[0] = group[i].negated ? (opens ? kOrNot : kAndNot) : (opens ? kOr : kAnd);
+    e[1] = static_cast<char>('0' + group[i].number / 10);
+    e[2] = static_cast<char>('0' + group[i].number % 10);
+  }
+  if (list->indEntries) ND_Dlt(file, list->indEntries);
+  list->indEntries = entries;
+  list->indCount = static_cast<int16_t>(old + group.size());
+  return 0;
+}
+
+unsigned countIndicatorGroups(const ND_Ind* list) {
+  unsigned groups = 1;
+  for (int i = 0; list && list->indEntries && i < list->indCount; ++i) {
+    const char kind = list->indEntries[3 * i];
+    if (kind == kOr || kind == kOrNot) ++groups;
+  }
+  return groups;
+}
+
+IndicatorGroup readIndicatorGroup(const ND_Ind* list, int& entry) {
+  IndicatorGroup group;
+  while (list && list->indEntries && entry < list->indCount && group.size() < kMostGroups) {
+    const char* e = list->indEntries + 3 * entry;
+    if (!group.empty() && (e[0] == kOr || e[0] == kOrNot)) break;
+    group.push_back({(e[1] - '0') * 10 + (e[2] - '0'), e[0] == kAndNot || e[0] == kOrNot});
+    ++entry;
+  }
+  return group;
+}
+
+bool sameIndicatorGroup(const IndicatorGroup& a, const IndicatorGroup& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].number != b[i].number || a[i].negated != b[i].negated) return false;
+  return true;
+}
+
+int mergeConditions(ND_Field* field, ND_Ind* target, const ND_Ind* source) {
+  if (!target || !source) return 1;
+  const int16_t count = target->indCount;
+  // The groups the target holds before the merge.
+  std::vector<IndicatorGroup> present;
+  for (int at = 0; at < target->indCount && target->indEntries;) present.push_back(readIndicatorGroup(target, at));
+  unsigned groups = countIndicatorGroups(target);
+  for (int at = 0; at < source->indCount && source->indEntries;) {
+    const IndicatorGroup group = readIndicatorGroup(source, at);
+    bool known = false;
+    for (const IndicatorGroup& p : present) known = known || sameIndicatorGroup(p, group);
+    if (known) continue;
+    if (++groups > kMostGroups) {
+      showDesignerMessage(kMsgTooManyConditions, {FieldNode(field).name().str().c_str()});
+      target->indCount = count;
+      return 0;
+    }
+    if (addIndicators(target, group)) {
+      showDesignerMessage(msgid::kOutOfMemory);
+      return 0;
+    }
+    present.push_back(group);
+  }
+  return 1;
+}
 
 int setColor(ND_Field* field, short shown, short color) {
   if (color == shown) return 1;
@@ -52,17 +135,23 @@ int setColor(ND_Field* field, short shown, short color) {
   }
   if (!newToken) return 1;
   const bool underIndicators = currentIndicators() != nullptr;
-  // A COLOR of that colour under other indicators would need the two
-  // conditions merged into one keyword.
-  if (existingNew && conditioned(existingNew) && underIndicators) return 0;
   ND_Keyword* made = node.createKeyword(TK_COLOR, newToken, 1, nullptr);
   if (!made) return 0;
   conditionNew(made);
-  if (existingNew) {
-    if (!conditioned(existingNew) && underIndicators) KeywordNode(made).removeIndicators();
-    KeywordNode(existingNew).logicallyDelete(field, 1);
+  if (!existingNew) return 1;
+  int result = 1;
+  if (conditioned(existingNew) && underIndicators) {
+    // A COLOR of that colour under other indicators: the new keyword holds
+    // under both conditions. Refused, it keeps the other's conditions.
+    if (!mergeConditions(field, made->condition.ind, existingNew->condition.ind)) {
+      std::swap(made->condition, existingNew->condition);
+      result = 0;
+    }
+  } else if (!conditioned(existingNew) && underIndicators) {
+    KeywordNode(made).removeIndicators();
   }
-  return 1;
+  KeywordNode(existingNew).logicallyDelete(field, 1);
+  return result;
 }
 
 int setAttribute(ND_Field* field, unsigned short shown, unsigned short bit, int on) {
@@ -90,15 +179,25 @@ int setAttribute(ND_Field* field, unsigned short shown, unsigned short bit, int 
       conditionNew(made);
       return 1;
     }
-    // The attribute is there under other indicators: their conditions
-    // would have to be merged.
-    if (conditioned(keyword) && underIndicators) return 0;
     if (several) {
+      // The attribute goes to a keyword of its own, holding under the
+      // current indicators and the ones it held under.
       ND_Keyword* made = node.createKeyword(TK_DSPATR, token, 0, nullptr);
       if (!made) return 0;
       conditionNew(made);
+      if (underIndicators && conditioned(keyword) &&
+          !mergeConditions(field, made->condition.ind, keyword->condition.ind))
+        return 0;
       KeywordNode(keyword).deleteParameter(parm, 1);
       return 1;
+    }
+    if (conditioned(keyword) && underIndicators) {
+      // It holds under the current indicators too.
+      auto current = currentIndicators();
+      const int merged = mergeConditions(field, keyword->condition.ind, reinterpret_cast<ND_Ind*>(current->pnode()));
+      KeywordNode(keyword).notifyWithData(changeid::kConditionChanged, nullptr, 1);
+      KeywordNode(keyword).notifyParent();
+      return merged;
     }
     // Conditioned under indicators the current set does not have on: it
     // applies always from now on.

@@ -129,7 +129,7 @@ bool TextGraphic::draws(const void* object) const {
 
 int TextGraphic::covers(int r, int c) const {
   if (lineLength > 0 && height == 1) {
-    const int rowsDown = (length + lineLength - 1) / lineLength;
+    const int rowsDown = ceilDiv(length, lineLength);
     if (r < row || r >= row + rowsDown || c < col || c >= col + lineLength) return 0;
     return (r - row) * lineLength + (c - col) < length;
   }

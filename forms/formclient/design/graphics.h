@@ -50,6 +50,9 @@ struct GraphicCanvas {
 // their half-tone variants, 0 the background.
 IColor designScreenColor(int index, bool printer, const IColor& background);
 
+// a / b rounded up (b above 0): how many rows of b cells a cells fill.
+constexpr int ceilDiv(int a, int b) { return (a + b - 1) / b; }
+
 // The base of every drawn object.
 class DesignGraphic {
  public:

@@ -152,9 +152,8 @@ int NamedIndicatorDialog::nameTest() const {
 }
 
 int NamedIndicatorDialog::deleteTest() const {
-  const unsigned long entry = selectedEntry();
-  if (entry == IBaseListControl::notFound || entry < 2) return 0;
-  ND_IndSet* set = setOfEntry(entry);
+  if (!namedSetSelected()) return 0;
+  ND_IndSet* set = setOfEntry(selectedEntry());
   return set && !IndicatorSetNode(set).isUsed() ? 1 : 0;
 }
 
@@ -164,17 +163,21 @@ int NamedIndicatorDialog::selectionDiffers() const {
   return FileNode().indicatorSet(entry == IBaseListControl::notFound ? 0 : entry) != currentSet() ? 1 : 0;
 }
 
-void NamedIndicatorDialog::refreshControls() {
+int NamedIndicatorDialog::namedSetSelected() const {
   const unsigned long entry = selectedEntry();
+  return entry != IBaseListControl::notFound && entry >= 2 ? 1 : 0;
+}
+
+void NamedIndicatorDialog::refreshControls() {
   // The indicators can be edited for a named set only, and not while a
   // new name is typed.
-  const bool editable = !nameTest() && sets->count() >= 3 && entry != IBaseListControl::notFound && entry >= 2;
+  const bool editable = !nameTest() && sets->count() >= 3 && namedSetSelected();
   for (const auto& box : indicators) box->enable(editable);
   allMode->enable(editable);
   inverseMode->enable(editable);
   button(applyButton).enable(editable && selectionDiffers());
   button(addButton).enable(nameTest() != 0);
-  button(renameButton).enable(nameTest() && entry != IBaseListControl::notFound && entry >= 2);
+  button(renameButton).enable(nameTest() && namedSetSelected());
   button(deleteButton).enable(deleteTest() != 0);
   button(okButton).enable(selectionDiffers() != 0);
   if (editable) button(applyButton).enable(selectionDiffers() != 0);
@@ -256,7 +259,7 @@ void NamedIndicatorDialog::deleteSet() {
   refreshControls();
 }
 
-void NamedIndicatorDialog::apply() {
+void NamedIndicatorDialog::applyIndicators() {
   const unsigned long entry = selectedEntry();
   IndicatorSetNode::processAllInds(0);
   modified = 0;
@@ -282,8 +285,8 @@ bool NamedIndicatorDialog::command(ICommandEvent& event) {
       case markModified: modified = 1; refreshControls(); break;
       case renameButton: renameSet(); break;
       case deleteButton: deleteSet(); break;
-      case okButton: apply(); dismiss(0); break;
-      case applyButton: apply(); break;
+      case okButton: applyIndicators(); dismiss(0); break;
+      case applyButton: applyIndicators(); break;
       case cancelButton: cancel(); dismiss(0); break;
       default: handled = false;
     }

@@ -39,6 +39,8 @@ class NamedIndicatorDialog : public BasicDialog, public ISelectHandler, public I
   // There is something to apply: an edit, or a set chosen that is not the
   // current one.
   int selectionDiffers() const;
+  // The entry selected is a named set (the first two entries are not).
+  int namedSetSelected() const;
   // Enables and disables the controls by the dialog's state.
   void refreshControls();
 
@@ -46,7 +48,7 @@ class NamedIndicatorDialog : public BasicDialog, public ISelectHandler, public I
   void addSet();
   void renameSet();
   void deleteSet();
-  void apply();
+  void applyIndicators();
   void cancel();
 
  protected:

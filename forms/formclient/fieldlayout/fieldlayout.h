@@ -283,6 +283,13 @@ unsigned short UpdFldTextChain(ND_File* file, ND_Field* fld);
  * gives how many it holds then. */
 int FillFldTextChain(ND_File* file, ND_Field* fld, int count);
 int ChgTxtData(ND_Fldtext* text, const char* data);
+/* Takes the field text's text as the user's own sample of the field (kept
+ * when the chain is made again, saved with the design); 0 when the text
+ * holds a character the field does not accept. */
+int ModifyUserSample(ND_File* file, ND_Field* fld, ND_Fldtext* text);
+/* The characters the field's default sample is made of ("9" numeric, "0"
+ * hexadecimal, "X" otherwise): the first pads a typed sample. */
+const char* QryPadSampleChr(ND_Field* fld);
 ND_Text* SetStxFldTxt(ND_Text* piece, ND_Field* fld);
 /* Converts the field's samples to their double-byte form (toDouble 1) or
  * back to single-byte (0), leaving samples already in that form alone; the

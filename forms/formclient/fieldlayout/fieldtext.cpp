@@ -106,6 +106,33 @@ int ChgTxtData(ND_Fldtext* text, const char* data) {
   return 1;
 }
 
+int ModifyUserSample(ND_File* file, ND_Field* fld, ND_Fldtext* text) {
+  if (!fld || !text || !text->text) return 0;
+  if (const char* valid = QryValidInpChrs(fld); valid && strnchr(text->text, valid)) return 0;
+  if (text->altText) {
+    ND_Dlt(file ? file : fileOf(fld->fieldRecord), text->altText);
+    text->altText = nullptr;
+  }
+  text->owner = fld;
+  text->length = static_cast<uint16_t>(std::strlen(text->text));
+  text->textFlags = static_cast<uint8_t>(text->textFlags | kUserSample);
+  fld->miscMarks |= FMM_CHANGED;
+  return 1;
+}
+
+const char* QryPadSampleChr(ND_Field* fld) {
+  if (!fld) return "X";
+  switch (fld->fieldKind) {
+    case FT_HEXADECIMAL: return "0";
+    case FT_ZONED:
+    case FT_PACKED:
+    case FT_BINARY:
+    case FT_FLOAT_SINGLE:
+    case FT_FLOAT_DOUBLE: return "9";
+    default: return "X";
+  }
+}
+
 ND_Text* SetStxFldTxt(ND_Text* piece, ND_Field* fld) {
   if (!piece) return nullptr;
   while (piece->prev) piece = piece->prev;

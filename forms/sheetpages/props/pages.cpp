@@ -2759,7 +2759,7 @@ void SubfileSizePage::cache(tokens token, unsigned size, short value) {
 namespace {
 
 using sizedkw::primarySize;
-using sizedkw::splitForSecondSize;
+using sizedkw::makeSizeSpecific;
 using sizedkw::writeValueForSize;
 
 // Shows one copy of a keyword by display size: the second size's copy
@@ -2785,7 +2785,7 @@ void SubfileSizePage::setValueForSize(tokens token, par_type kind, short value, 
 }
 
 void SubfileSizePage::setKeywordForSecondSize(tokens token, par_type kind, short value, int on) {
-  splitForSecondSize(control, token, kind, value, on);
+  makeSizeSpecific(control, token, kind, value, on);
   cache(token, 1 - primary(), on ? value : 0);
 }
 
@@ -3891,7 +3891,7 @@ MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, Re
     UndoStep step;
     if (c == &second) {
       secondLine.enable(second.isSelected());
-      splitForSecondSize(this->subfile, TK_SFLMSGRCD, kMessageLineKind, static_cast<short>(secondLine.value()),
+      makeSizeSpecific(this->subfile, TK_SFLMSGRCD, kMessageLineKind, static_cast<short>(secondLine.value()),
                          second.isSelected() ? 1 : 0);
       return 1;
     }

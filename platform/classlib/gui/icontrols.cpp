@@ -246,6 +246,18 @@ IViewPort& IViewPort::onScroll(std::function<void(const IPoint&)> scrolled) {
   return *this;
 }
 
+IViewPort& IViewPort::setScrollIncrements(const ISize& step) {
+  auto* w = widgetOf<QScrollArea>(this);
+  w->horizontalScrollBar()->setSingleStep(std::max(1, int(step.width())));
+  w->verticalScrollBar()->setSingleStep(std::max(1, int(step.height())));
+  return *this;
+}
+
+ISize IViewPort::scrollIncrements() const {
+  auto* w = widgetOf<QScrollArea>(this);
+  return ISize(w->horizontalScrollBar()->singleStep(), w->verticalScrollBar()->singleStep());
+}
+
 IViewPort& IViewPort::setViewWindowSize(const ISize& size) {
   if (QWidget* view = widgetOf<QScrollArea>(this)->widget()) view->resize(int(size.width()), int(size.height()));
   return *this;

@@ -71,6 +71,9 @@ public:
   IViewPort& scrollViewTo(const IPoint& topLeft);
   // Called with the new top left corner in sight whenever the view scrolls.
   IViewPort& onScroll(std::function<void(const IPoint&)> scrolled);
+  // How far one step of the scroll bars moves, across and down.
+  IViewPort& setScrollIncrements(const ISize& step);
+  ISize scrollIncrements() const;
 
 private:
   std::function<void(const IPoint&)> scrolled_;

@@ -321,7 +321,7 @@ TEST_F(ClientTest, TypingOverAFieldChangesItsLengthOrText) {
   } cases[] = {
       {"LINSFL", "LITEM", 7, 7, "ABCDEFGHIJKLMNOPQR", 1, 18, 0},  // 15A typed out to 18
       {"LINSFL", "LQTY", 7, 56, "1234.56", 1, 6, 2},              // 7Y 0 becomes 6 with 2 decimals
-      {"LINSFL", "LPRICE", 7, 66, "12x", 0, 9, 2},                // a letter in a number: refused
+      {"LINSFL", "LPRICE", 7, 66, "x", 0, 9, 2},                  // a letter in a number: refused as typed
   };
   for (const auto& c : cases) {
     EXPECT_EQ(typeAt(c.row, c.col, c.typed), c.taken) << c.field;
@@ -343,6 +343,53 @@ TEST_F(ClientTest, TypingOverAFieldChangesItsLengthOrText) {
   area.selectAtPoint(8, 7, 0);
   EXPECT_EQ(area.typeAtCaret('X'), 0);
   EXPECT_EQ(area.isEditing(), 0);
+}
+
+// A text taken over as a field's sample, by the field's kind: a number's
+// digits give its length and decimals (blanks pad, a trailing or leading
+// minus signs it, any other character refuses it); a refused text leaves
+// the sample as it was.
+TEST_F(ClientTest, ATypedSampleGivesANumbersLengthAndDecimals) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  const struct {
+    const char* field;
+    const char* typed;
+    int taken;
+    unsigned length, decimals;
+    const char* sample;  // the field's first sample afterwards
+  } cases[] = {
+      {"LQTY", "12 4", 1, 4, 0, "1294"},
+      {"LQTY", "  123-", 1, 5, 0, "99123-"},
+      {"LPRICE", "1234.5", 1, 5, 1, "1234.5"},
+      {"LQTY", "1-2", 0, 5, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    ND_Field* f = field("LINSFL", c.field);
+    ASSERT_NE(f, nullptr) << c.field;
+    const std::string before = f->fieldText && f->fieldText->text ? f->fieldText->text : "";
+    EXPECT_EQ(DesignArea::initiateFieldTextChange(f, c.typed), c.taken) << c.typed;
+    FieldNode node(f);
+    EXPECT_EQ(node.length(), c.length) << c.typed;
+    EXPECT_EQ(node.decimals(), c.decimals) << c.typed;
+    ASSERT_NE(f->fieldText, nullptr) << c.typed;
+    EXPECT_EQ(std::string(f->fieldText->text ? f->fieldText->text : ""), c.sample ? c.sample : before.c_str()) << c.typed;
+  }
+  const std::string written = source();
+  EXPECT_NE(written.find("LQTY           5Y 0B"), std::string::npos) << linesWith(written, "LQTY");
+  client.reset();
+  frame.reset();
+  loadText(written, kDisplay);  // still valid DDS
+}
+
+// A date field keeps its format's length; a text without digits becomes
+// its sample.
+TEST_F(ClientTest, ATypedSampleOfADateKeepsItsLength) {
+  open("dspf/CONTRACT.dds", kDisplay);
+  ND_Field* f = field("CTRSFL", "CSTART");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(DesignArea::initiateFieldTextChange(f, "YYYY-MM-DD"), 1);
+  EXPECT_EQ(FieldNode(f).length(), 10u);
+  EXPECT_STREQ(f->fieldText->text, "YYYY-MM-DD");
 }
 
 TEST(SampleRecognisers, TellPatternsFloatsEditCodesAndDates) {
@@ -379,6 +426,20 @@ TEST(SampleRecognisers, TellPatternsFloatsEditCodesAndDates) {
   for (const auto& c : codes) EXPECT_EQ(convert::editCodeOfSample(c.text), c.code) << c.text;
   EXPECT_EQ(convert::dateEditCodeOfSample("12/31/99"), 'Y');
   EXPECT_EQ(convert::dateEditCodeOfSample("1/1/2"), ' ');
+  // How a sample is edited: a code where one fits, else the edit word the
+  // sample shows; plain digits need neither, a word alone no field.
+  const struct {
+    const char* text;
+    int result;
+    const char* editing;
+  } editings[] = {{"12345", 1, ""},        {"1,234.56-", 1, "J"},        {"12/31/99", 1, "Y"},
+                  {"999-99-9999", 1, "   -  -    "}, {"0.  /  ", 1, "0."}, {"Idle", 0, ""},
+                  {"*9.99", 1, "3"},       {"*9.99*", 1, "  .  *"}};
+  for (const auto& e : editings) {
+    std::string editing;
+    EXPECT_EQ(convert::editingOfSample(e.text, editing), e.result) << e.text;
+    EXPECT_EQ(editing, e.editing) << e.text;
+  }
 }
 
 // A constant made at the caret, typed over and converted: the field's
@@ -388,35 +449,39 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
   DesignPage& page = showGroup(makeGroup("LINSFL LINFTR"));
   DesignArea& area = page.area();
   const struct {
-    int row;
+    int row, col;
     const char* typed;
     const char* source;  // the new field's line
   } cases[] = {
-      {21, "+9(7,2)", "7Y 2B 21 40EDTCDE(3)"},
-      {22, "1,234.56-", "6Y 2B 22 40EDTCDE(J)"},
-      {24, "Idle", "4A  I 24 40"},
+      {21, 40, "+9(7,2)", "7Y 2B 21 40EDTCDE(3)"},
+      {22, 40, "1,234.56-", "6Y 2B 22 40EDTCDE(J)"},
+      {24, 40, "Idle", "4A  I 24 40"},
+      {21, 60, "999-99-9999", "9Y 0B 21 60EDTWRD('   -  -    ')"},
+      {22, 60, "$1,234.56", "6Y 2B 22 60EDTCDE(1 $)"},
+      {24, 60, "12/31/99", "6Y 0B 24 60EDTCDE(Y)"},
   };
   for (const auto& c : cases) {
     area.selectAtPoint(23, 2, 0);  // the footer record is the current one
-    area.moveCaret(c.row, 40);
+    area.moveCaret(c.row, c.col);
     ASSERT_EQ(client->pageToExecuteThis(4285), 1) << c.typed;  // a new text constant at the caret
     pump();
-    ASSERT_NE(area.graphicAt(c.row, 40), nullptr) << c.typed;
-    area.moveCaret(c.row, 40);
+    ASSERT_NE(area.graphicAt(c.row, c.col), nullptr) << c.typed;
+    area.moveCaret(c.row, c.col);
     const std::string typed = c.typed;
     for (char ch : typed) area.typeAtCaret(ch);
     // The rest of the new constant's text goes with Delete.
     while (area.deleteAtCaret()) {
     }
     area.endPendingEdit();
-    area.moveCaret(c.row, 40);
+    area.moveCaret(c.row, c.col);
     EXPECT_EQ(client->pageToExecuteThis(4375), 1);
-    TextGraphic* g = area.graphicAt(c.row, 40);
+    TextGraphic* g = area.graphicAt(c.row, c.col);
     ASSERT_NE(g, nullptr) << c.typed;
     EXPECT_EQ(g->kind, DesignGraphic::field) << c.typed;
-    const std::string line = linesWith(source(), std::to_string(c.row) + " 40");
+    const std::string line = linesWith(source(), std::to_string(c.row) + " " + std::to_string(c.col));
     EXPECT_NE(line.find(c.source), std::string::npos) << c.typed << "\n" << line;
   }
+  picture(area, "ordlin_converted.png");
   // A constant of a locked record stays a constant, and the user is told.
   area.selectAtPoint(23, 2, 0);
   area.moveCaret(23, 2);
@@ -429,6 +494,11 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
   ASSERT_NE(area.graphicAt(23, 2), nullptr);
   EXPECT_EQ(area.graphicAt(23, 2)->kind, DesignGraphic::constant);
   EXPECT_NE(CommonView::frameMessage().str().find("locked"), std::string::npos) << CommonView::frameMessage().str();
+  // The design with its new fields is valid DDS.
+  const std::string written = source();
+  client.reset();
+  frame.reset();
+  loadText(written, kDisplay);
 }
 
 // A printer file's records follow one another down the page by their

@@ -99,6 +99,19 @@ TEST(RulerScale, TensEndInTheirTenthColumnAndThePastTheTextIsBlank) {
   EXPECT_EQ(DesignRuler::rowNumber(27), "27");
 }
 
+TEST(TextGeometry, PositionsBetweenTwoTextsCountOverTheRowsBetween) {
+  const struct {
+    _ROWCOL a, b;
+    unsigned short expected;
+  } cases[] = {
+      {{5, 10}, {5, 11}, 0},
+      {{5, 80}, {6, 1}, 0},
+      {{5, 70}, {7, 5}, 10 + 80 + 4},
+      {{5, 10}, {5, 5}, 0xFFFA},  // a second text before the first wraps
+  };
+  for (const auto& c : cases) EXPECT_EQ(columnsBetweenText(c.a, c.b, 1, 80), c.expected) << c.a.row << "," << c.a.col;
+}
+
 TEST(DesignGraphics, AFieldPastTheRightEdgeGoesOnAtTheNextRowsStart) {
   DisplayTextGraphic g;
   g.row = 5;
@@ -312,15 +325,35 @@ TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) 
   EXPECT_EQ(legend.column(1), 2u);
   Settings::setMoveInCurrentDisplaySizeOnly(1);
   area().selectAtPoint(23, 2, 0);
-  EXPECT_EQ(area().moveSelection(4, 20), 1);
-  EXPECT_EQ(legend.row(1), 27u);
+  // Past the keys' text on row 25 the fields would stand in another order
+  // on each size: refused.
+  EXPECT_EQ(area().moveSelection(4, 20), 0);
+  area().selectAtPoint(23, 2, 0);
+  EXPECT_EQ(area().moveSelection(1, 20), 1);
+  EXPECT_EQ(legend.row(1), 24u);
   EXPECT_EQ(legend.column(1), 22u);
   EXPECT_EQ(legend.row(0), 20u);
   EXPECT_EQ(legend.column(0), 2u);
   Settings::setMoveInCurrentDisplaySizeOnly(0);
+  // A move that fits both sizes moves the field in both by the offset.
+  area().selectAtPoint(1, 57, 0);
+  FieldNode heading(static_cast<ND_Field*>(area().selection().current()->item));
+  ASSERT_EQ(heading.row(1), 1u);
+  EXPECT_EQ(area().moveSelection(1, 2), 1);
+  EXPECT_EQ(heading.row(1), 2u);
+  EXPECT_EQ(heading.column(1), 58u);
+  EXPECT_EQ(heading.row(0), 2u);
+  EXPECT_EQ(heading.column(0), 32u);
+  const std::string written = source();
+  EXPECT_NE(written.find("     A  *DS4                            2 58"), std::string::npos) << written;
+  // The legend's own location on the wide screen was saved with its move.
+  EXPECT_NE(written.find("     A  *DS4                           24 22"), std::string::npos) << written;
   EXPECT_TRUE(p.commandToExecute(4229));
   EXPECT_EQ(area().columns(), 80);
   EXPECT_EQ(area().caretCol() <= 80, true);
+  this->page.reset();
+  model.reset();
+  loadText(written, kDisplay);  // verifies with no error
 }
 
 // Dragging the selection with the mouse moves its fields by whole cells
@@ -940,7 +973,7 @@ TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShow
   dialog.sizeTo(ISize(560, 480));
   picture(dialog, "indicator_dialog.png");
   EXPECT_TRUE(dialog.button(NamedIndicatorDialog::okButton).isEnabled());
-  dialog.apply();
+  dialog.applyIndicators();
   EXPECT_EQ(dialog.isModified(), 0);
   EXPECT_EQ(IndicatorSetNode::current(), FileNode().indicatorSet(2));
   EXPECT_FALSE(dialog.button(NamedIndicatorDialog::okButton).isEnabled());  // nothing left to apply
@@ -1101,7 +1134,7 @@ TEST_F(DesignPageTest, TheGroupViewerWatchesTheRecordsFieldsAndHelpOfTheShownGro
   EXPECT_NE(p.groupViewer()->recordViewer(mapscr), nullptr);
   pump();
   page.reset();
-  EXPECT_EQ(DesignPage::current, nullptr);
+  EXPECT_EQ(DesignPage::currentDesignPage, nullptr);
   EXPECT_EQ(DesignModel::currentModel, nullptr);
   FieldNode(aisle1).setLength(30);  // no page, nothing posted
   pump();
@@ -1215,14 +1248,14 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
     std::function<int()> act;
     const char* keywords;
   } steps[] = {
-      {"red", [&] { return area().colorSelection(designcolor::red); }, "COLOR(RED)"},
-      {"red again", [&] { return area().colorSelection(designcolor::red); }, "COLOR(RED)"},
-      {"green rewrites", [&] { return area().colorSelection(designcolor::green); }, "COLOR(GRN)"},
-      {"default", [&] { return area().colorSelection(designcolor::defaultColor); }, ""},
-      {"HI on", [&] { return area().attributeSelection(designattr::HI, 1); }, "DSPATR(HI)"},
-      {"BL on", [&] { return area().attributeSelection(designattr::BL, 1); }, "DSPATR(HI) DSPATR(BL)"},
-      {"HI off", [&] { return area().attributeSelection(designattr::HI, 0); }, "DSPATR(BL)"},
-      {"PR on", [&] { return area().attributeSelection(designattr::PR, 1); }, "DSPATR(BL) DSPATR(PR)"},
+      {"red", [&] { return area().colourSelected(designcolor::red); }, "COLOR(RED)"},
+      {"red again", [&] { return area().colourSelected(designcolor::red); }, "COLOR(RED)"},
+      {"green rewrites", [&] { return area().colourSelected(designcolor::green); }, "COLOR(GRN)"},
+      {"default", [&] { return area().colourSelected(designcolor::defaultColor); }, ""},
+      {"HI on", [&] { return area().attributeSelected(designattr::HI, 1); }, "DSPATR(HI)"},
+      {"BL on", [&] { return area().attributeSelected(designattr::BL, 1); }, "DSPATR(HI) DSPATR(BL)"},
+      {"HI off", [&] { return area().attributeSelected(designattr::HI, 0); }, "DSPATR(BL)"},
+      {"PR on", [&] { return area().attributeSelected(designattr::PR, 1); }, "DSPATR(BL) DSPATR(PR)"},
   };
   for (const Step& s : steps) {
     area().selectAtPoint(6, 16, 0);
@@ -1238,7 +1271,7 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   ASSERT_NE(title, nullptr);
   area().selectAtPoint(1, 30, 0);
   const std::string before = styleKeywords(title);
-  EXPECT_EQ(area().attributeSelection(designattr::PR, 1), 1);
+  EXPECT_EQ(area().attributeSelected(designattr::PR, 1), 1);
   EXPECT_EQ(styleKeywords(title), before);
 
   // Through the tool bar: the colour pop-up's blue button.
@@ -1309,6 +1342,77 @@ TEST_F(DesignPageTest, ASubfileFieldMovedDownKeepsTheSubfilePageOnTheScreen) {
 }  // namespace
 
 namespace {
+
+// A colour or attribute that the field has under other indicators holds
+// under the current set's too: the one keyword's conditions are merged,
+// each OR group once; past nine groups the change is refused and the field
+// keeps what it had.
+TEST_F(DesignPageTest, AColourUnderOtherIndicatorsHoldsUnderBothConditions) {
+  show("dspf/LOGON.dds", kDisplay, "SIGNON");
+  IndicatorSetNode::IndicatorSet on36;
+  on36.states[35] = 1;
+  ND_IndSet* set = IndicatorSetNode::createIndicatorSetNode(IString("ERR36"), on36, 0);
+  ASSERT_NE(set, nullptr);
+  GroupRecordNode(DesignModel::pCurrentRls()).setIndicatorSet(2);
+  ASSERT_EQ(IndicatorSetNode::current(), set);
+  area().layout();
+  ND_Field* error = field("SIGNON", "ERRTXT");
+  ASSERT_NE(area().graphicOf(error), nullptr);
+  area().selectAtPoint(12, 10, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(error));
+  EXPECT_EQ(area().colourSelected(designcolor::red), 1);
+  // One COLOR(RED), under 35 or 36.
+  int reds = 0;
+  ND_Ind* condition = nullptr;
+  for (ND_Keyword* k = error->fieldKeywords; k; k = k->next)
+    if (!(k->nodeFlags & ND_DROPPED) && KeywordNode(k).asString().str() == "COLOR") {
+      ++reds;
+      condition = k->condition.ind;
+    }
+  EXPECT_EQ(reds, 1);
+  ASSERT_NE(condition, nullptr);
+  EXPECT_EQ(fieldstyle::countIndicatorGroups(condition), 2u);
+  picture(*frame, "logon_merged_colour.png");
+  const std::string written = source();
+  EXPECT_NE(written.find("     A  36\n     AO 35                                  COLOR(RED)"), std::string::npos)
+      << written;
+  // A tenth group is one too many: the condition stays as it was.
+  char nineEntries[] = {1, '0', '1', 2, '0', '2', 2, '0', '3', 2, '0', '4', 2, '0', '5',
+                        2, '0', '6', 2, '0', '7', 2, '0', '8', 2, '0', '9'};
+  char tenthEntry[] = {1, '1', '0'};
+  ND_Ind nine{}, tenth{};
+  nine.indCount = 9;
+  nine.indEntries = nineEntries;
+  tenth.indCount = 1;
+  tenth.indEntries = tenthEntry;
+  EXPECT_EQ(fieldstyle::mergeConditions(error, &nine, &nine), 1);  // every group there already
+  EXPECT_EQ(fieldstyle::mergeConditions(error, &nine, &tenth), 0);
+  EXPECT_EQ(nine.indCount, 9);
+  EXPECT_EQ(nine.indEntries, nineEntries);
+  EXPECT_TRUE(shown(24518));
+  this->page.reset();
+  model.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+TEST(IndicatorConditions, GroupsAreReadComparedAndMergedOnceUpToNine) {
+  ND_Ind target{}, source{};
+  char targetEntries[] = {1, '3', '0', 2, '3', '1'};  // 30 OR 31
+  char sourceEntries[] = {2, '3', '1', 5, '3', '2', 1, '3', '3'};  // 31 OR N32 33
+  target.indCount = 2;
+  target.indEntries = targetEntries;
+  source.indCount = 3;
+  source.indEntries = sourceEntries;
+  EXPECT_EQ(fieldstyle::countIndicatorGroups(&target), 2u);
+  int at = 1;
+  const fieldstyle::IndicatorGroup second = fieldstyle::readIndicatorGroup(&source, at);
+  EXPECT_EQ(at, 3);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_TRUE(second[0].negated);
+  EXPECT_FALSE(second[1].negated);
+  EXPECT_TRUE(fieldstyle::sameIndicatorGroup(second, {{32, true}, {33, false}}));
+  EXPECT_FALSE(fieldstyle::sameIndicatorGroup(second, {{32, false}, {33, false}}));
+}
 
 TEST_F(DesignPageTest, TheToolBarsSetAndShiftCombosChangeTheSetAndTheShift) {
   Settings::setToolBarOn(1);
@@ -1397,6 +1501,8 @@ TEST_F(DesignPageTest, TheViewPortScrollsALargeDisplayAndTheRulersFollow) {
   ASSERT_TRUE(p.commandToExecute(4230));
   pump();
   EXPECT_EQ(p.viewPort().viewWindowSize(), ISize(132 * 13, 27 * 29));
+  // A step of a scroll bar is one cell.
+  EXPECT_EQ(p.viewPort().scrollIncrements(), ISize(13, 29));
   const IRectangle sight = p.viewPort().viewRectangle();
   EXPECT_LT(sight.width(), 132 * 13);
   p.viewPort().scrollViewTo(IPoint(40 * 13, 5 * 29));
@@ -2204,7 +2310,7 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   // Column separators on the subject field through the attribute command.
   ND_Field* subject = field("NOTEPAD", "NSUBJ");
   ASSERT_EQ(area().selectAtPoint(3, 15, 0), 1);
-  ASSERT_EQ(area().attributeSelection(designattr::CS, 1), 1);
+  ASSERT_EQ(area().attributeSelected(designattr::CS, 1), 1);
   pump();
   const TextGraphic* drawn = textOf(area().graphicOf(subject));
   ASSERT_NE(drawn, nullptr);
