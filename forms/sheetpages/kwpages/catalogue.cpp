@@ -25,6 +25,7 @@
 #include "forms/sheetpages/kwpages/textpages.h"
 #include "forms/sheetpages/kwpages/optionchoices.h"
 #include "forms/sheetpages/kwpages/grouppages.h"
+#include "forms/sheetpages/kwpages/objectnamepages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -87,7 +88,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"CHCSLT_KeywordPages", makeChoiceColorPage}, {66}},
     {{"CHCUNAVAIL_KeywordPages", makeChoiceColorPage}, {67}},
     {{"CHGINPDFT_KeywordPages", makePage<CHGINPDFT_KeywordPage>}, {69}},
-    {{"CHKMSGID_KeywordPages", makeMessageIdPage}, {70, 384, 462}},
+    {{"CHKMSGID_KeywordPages", makePage<CHKMSGID_KeywordPage>}, {70, 384, 462}},
     {{"CHOICE_KeywordPages", makeKitPage<CHOICE_KeywordPage, 8, 7>}, {71}},
     {{"CHRSIZ_KeywordPages", makeKitPage<CHRSIZ_KeywordPage, 5, 4>}, {513}},
     {{"CLEAR_KeywordPages", makePreparedPage<CLEAR_KeywordPage>}, {73}},
@@ -107,16 +108,16 @@ const CatalogueEntry kCatalogue[] = {
     {{"ENTFLDATR_KeywordPages", makeChoiceColorPage}, {96}},
     {{"ERASEINP_KeywordPages", makeTokenBoxesPage}, {98}},
     {{"ERASE_KeywordPages", makePage<ERASE_KeywordPage>}, {97}},
-    {{"ERRMSGID_KeywordPages", makeMessageIdPage}, {100}},
+    {{"ERRMSGID_KeywordPages", makePage<ERRMSGID_KeywordPage>}, {100}},
     {{"ERRMSG_KeywordPages", makePreparedPage<ERRMSG_KeywordPage>}, {99}},
     {{"FLDCSRPRG_KeywordPages", makeCursorProgressionPage}, {102}},
     {{"FLTPCN_KeywordPages", makePage<FLTPCN_KeywordPage>}, {397, 476, 529}},
     {{"FNTCHRSET_KeywordPages", makePage<FNTCHRSET_KeywordPage>}, {530}},
     {{"FONT_KeywordPages", makeKitPage<FONT_KeywordPage, 6, 6>}, {531}},
     {{"HELP_KeywordPages", makePreparedPage<HELP_KeywordPage>}, {107}},
-    {{"HLPDOC_KeywordPages", makeHelpDocumentPage}, {112}},
+    {{"HLPDOC_KeywordPages", makePage<HLPDOC_KeywordPage>}, {112}},
     {{"HLPID_KeywordPages", makePreparedPage<HLPID_KeywordPage>}, {115}},
-    {{"HLPPNLGRP_KeywordPages", makeHelpPanelGroupPage}, {116}},
+    {{"HLPPNLGRP_KeywordPages", makePage<HLPPNLGRP_KeywordPage>}, {116}},
     {{"HLPRCD_KeywordPages", makeHelpRecordPage}, {117}},
     {{"HLPRTN_KeywordPages", makePreparedPage<HLPRTN_KeywordPage>}, {118}},
     {{"HLPSCHIDX_KeywordPages", makePreparedPage<HLPSCHIDX_KeywordPage>}, {119}},
@@ -160,7 +161,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"SETOF_KeywordPages", makeResponseIndicatorPage}, {176}},
     {{"SFLCHCCTL_KeywordPages", makeKitPage<SFLCHCCTL_KeywordPage, 3, 4>}, {179}},
     {{"SFLMLTCHC_KeywordPages", makeKitPage<SFLMLTCHC_KeywordPage, 5, 7>}, {193}},
-    {{"SFLMSGID_KeywordPages", makeMessageIdPage}, {196}},
+    {{"SFLMSGID_KeywordPages", makePage<SFLMSGID_KeywordPage>}, {196}},
     {{"SFLMSG_KeywordPages", makeMessageTextPage}, {195}},
     {{"SFLSNGCHC_KeywordPages", makeKitPage<SFLSNGCHC_KeywordPage, 5, 7>}, {208}},
     {{"SKIPA_KeywordPages", makePrinterSpacingPage}, {552}},

@@ -74,13 +74,14 @@ void TextPartsKeywordPage::controlEdited(IWindow* control) { raiseToUpperCase(co
 
 // ---- message identifiers ------------------------------------------------------
 
-MessageIdKeywordPage::MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword, int fileKind, int withIndicator)
-    : TextPartsKeywordPage(parent, keyword,
-                           {{10682, "Message identifier", 19, 7, IString("?")},
-                            {10701, "Library", fileKind, 10, IString()},
-                            {10683, "Message file", fileKind, 10, IString("?")}},
-                           1, withIndicator ? 1 : 0) {
-  if (!withIndicator) return;
+std::vector<TextPartsKeywordPage::Part> messageIdParts(int fileKind) {
+  return {{10682, "Message identifier", 19, 7, IString("?")},
+          {10701, "Library", fileKind, 10, IString()},
+          {10683, "Message file", fileKind, 10, IString("?")}};
+}
+
+MessageIdKeywordPage::MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword)
+    : TextPartsKeywordPage(parent, keyword, messageIdParts(33), 1, 1) {
   createIndicator(indicator, 10480, 2, 5);
   refreshPage(kShowEveryValue, nullptr);
 }
@@ -100,14 +101,6 @@ void MessageIdKeywordPage::controlSelected(IWindow* control) { indicatorSelected
 
 namespace kwpages {
 
-PropertiesPage* makeMessageIdPage(IWindow* parent, KeywordNode* keyword) {
-  const unsigned id = keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u;
-  const bool check = id == 70 || id == 384 || id == 462;
-  auto* page = new MessageIdKeywordPage(parent, keyword, check ? 31 : 33, check ? 0 : 1);
-  page->setHelpId(check ? 28169 : id == TK_SFLMSGID ? 28188 : 28195);
-  return page;
-}
-
 // HLPRCD: the help record, and the file that holds it when it is not this one.
 PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new TextPartsKeywordPage(parent, keyword,
@@ -116,27 +109,6 @@ PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword) {
                                          {10683, "File", 33, 10, IString(Settings::defaultHLPRCDFile())}},
                                         1);
   page->setHelpId(28198);
-  return page;
-}
-
-PropertiesPage* makeHelpPanelGroupPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new TextPartsKeywordPage(parent, keyword,
-                                        {{10716, "Help module", 29, 32, IString("?")},
-                                         {10701, "Library", 31, 10, IString(Settings::defaultHLPPNLGRPLibrary())},
-                                         {10717, "Panel group", 31, 10,
-                                          IString(Settings::defaultHLPPNLGRPPanelGroup())}},
-                                        1);
-  page->setHelpId(28249);
-  return page;
-}
-
-PropertiesPage* makeHelpDocumentPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new TextPartsKeywordPage(parent, keyword,
-                                        {{10690, "Help label", 74, 12, IString("?")},
-                                         {10692, "Document", 75, 14, IString(Settings::defaultHLPDOCDocument())},
-                                         {10691, "Folder", 78, 65, IString(Settings::defaultHLPDOCFolder())}},
-                                        -1);
-  page->setHelpId(28247);
   return page;
 }
 

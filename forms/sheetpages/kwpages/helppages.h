@@ -41,11 +41,15 @@ class TextPartsKeywordPage : public KeywordInputPage {
   int pairFrom;
 };
 
-// ERRMSGID, SFLMSGID and CHKMSGID: the message identifier, its message file
-// with the library, and (ERRMSGID, SFLMSGID) an optional response indicator.
+// The message identifier and its message file with the library, one
+// qualified parameter of the file kind given.
+std::vector<TextPartsKeywordPage::Part> messageIdParts(int fileKind);
+
+// ERRMSGID and SFLMSGID: the message identifier, its message file with the
+// library, and an optional response indicator.
 class MessageIdKeywordPage : public TextPartsKeywordPage {
  public:
-  MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword, int fileKind, int withIndicator);
+  MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   ICheckBox* indicatorBox() const { return indicator.box.get(); }
   ISpinButton* indicatorSpin() const { return indicator.spin.get(); }
@@ -59,8 +63,5 @@ class MessageIdKeywordPage : public TextPartsKeywordPage {
 };
 
 namespace kwpages {
-PropertiesPage* makeMessageIdPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword);
-PropertiesPage* makeHelpPanelGroupPage(IWindow* parent, KeywordNode* keyword);
-PropertiesPage* makeHelpDocumentPage(IWindow* parent, KeywordNode* keyword);
 }  // namespace kwpages
