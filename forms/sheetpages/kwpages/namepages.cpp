@@ -57,7 +57,7 @@ void NameNameKeywordPage::validateText(IString& text) {
 }
 
 void NameNameKeywordPage::validateSecondText(IString& text) {
-  if (!pendingMessageId && nameCheck(text, kNameLength)) pendingMessageId = invalidMessageId;
+  if (!pendingMessageId && nameCheck(text, kNameLength)) pendingMessageId = secondInvalidMessageId;
 }
 
 IWindow* NameNameKeywordPage::createTextControl() { return own(newNameEntry(this).release()); }
