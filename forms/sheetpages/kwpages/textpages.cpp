@@ -136,8 +136,10 @@ HLPSCHIDX_KeywordPage::HLPSCHIDX_KeywordPage(IWindow* parent, KeywordNode* keywo
   setHelpId(28141);
 }
 
+// Without a font the page writes "?" for the user to replace (the resource
+// texts have no default font name).
 CDEFNT_KeywordPage::CDEFNT_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : QualifiedNameKeywordPage(parent, keyword, parameterKind(33), 10393) {
+    : QualifiedNameKeywordPage(parent, keyword, parameterKind(33), 0) {
   labelId = 10701;
   secondLabelId = 10700;
   setHelpId(28129);

@@ -115,7 +115,7 @@ class HLPSCHIDX_KeywordPage : public QualifiedNameKeywordPage {
  public:
   HLPSCHIDX_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
-// CDEFNT: the coded font, the default font's name written when it has none.
+// CDEFNT: the coded font with its library.
 class CDEFNT_KeywordPage : public QualifiedNameKeywordPage {
  public:
   CDEFNT_KeywordPage(IWindow* parent, KeywordNode* keyword);
