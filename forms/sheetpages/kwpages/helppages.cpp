@@ -2,7 +2,15 @@
 
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/entryfields.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/namepages.h"
+
+namespace {
+constexpr par_type kDataField = parameterKind(PAR_PROGRAM_FIELD);
+constexpr unsigned long kDataFieldText = 10481;
+constexpr unsigned short kDataFieldLength = 10;
+}  // namespace
 
 TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> given,
                                            int pairFrom, unsigned long extraRows)
@@ -42,6 +50,7 @@ int TextPartsKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificat
   }
   shown.clear();
   for (const auto& e : entries) shown.push_back(e->text());
+  showDataField();
   refreshing = 0;
   return 1;
 }
@@ -65,12 +74,81 @@ void TextPartsKeywordPage::store(size_t part) {
 }
 
 void TextPartsKeywordPage::controlLeft(IWindow* control, Leave) {
+  if (dataEntry && control == dataEntry.get()) {
+    storeDataField();
+    return;
+  }
   // An entry left as it was shown writes nothing.
   for (size_t i = 0; i < entries.size(); ++i)
     if (entries[i].get() == control && keyword && (i >= shown.size() || entries[i]->text() != shown[i])) store(i);
 }
 
-void TextPartsKeywordPage::controlEdited(IWindow* control) { raiseToUpperCase(control); }
+void TextPartsKeywordPage::controlEdited(IWindow* control) {
+  raiseToUpperCase(control);
+  if (!dataEntry || control != dataEntry.get() || refreshing) return;
+  // The field's name is checked as it is typed; an empty one waits.
+  const IString name = IString::strip(dataEntry->text());
+  pendingMessageId = name.length() ? nameCheck(name, kDataFieldLength) : 0;
+  pendingMessageIsWarning = 0;
+  showPending(control, name);
+}
+
+// ---- the message's data field --------------------------------------------------
+
+void TextPartsKeywordPage::createDataField(unsigned long row) {
+  dataBox = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                        kwResourceText(kDataFieldText, "Message data field"));
+  dataEntry = std::make_unique<NameEntryField>(kwWidget::nextWindowId(), this);
+  dataEntry->setMinimumSize(ISize(kDataFieldLength * 8 + 16, dataEntry->font().maxCharHeight() + 10));
+  watch(dataEntry.get());
+  addToCell(dataBox.get(), 2, row);
+  addToCell(dataEntry.get(), 4, row);
+}
+
+void TextPartsKeywordPage::showDataField() {
+  if (!dataBox || !keyword) return;
+  const int before = refreshing;
+  refreshing = 1;
+  ND_Parm* p = keyword->findParameterOfKind(kDataField);
+  // Checked, its field not named yet: the box and the entry stay as they are.
+  if (!p && dataBox->isSelected()) return;
+  const IString text = p ? IString(parameterText(p)) : IString();
+  dataBox->select(p != nullptr);
+  dataEntry->enable(p != nullptr);
+  dataEntry->setText(text.length() && text.c_str()[0] == '&' ? IString(text.c_str() + 1) : text);
+  refreshing = before;
+}
+
+void TextPartsKeywordPage::storeDataField() {
+  if (!keyword || !dataBox->isSelected()) return;
+  const IString name = IString::upperCase(IString::strip(dataEntry->text()));
+  // Nothing to write yet, or a name that is none: the keyword stays.
+  if (!name.length() || nameCheck(name, kDataFieldLength)) return;
+  keyword->deleteParameterOfKind(kDataField, 0);
+  keyword->createParameter(kDataField, ("&" + name.str()).c_str(), 0);
+  notifyKeywordChange();
+}
+
+void TextPartsKeywordPage::keepDataFieldLast() {
+  ND_Parm* p = keyword ? keyword->findParameterOfKind(kDataField) : nullptr;
+  if (!p || !p->next) return;
+  const std::string text = parameterText(p);
+  keyword->deleteParameterOfKind(kDataField, 0);
+  keyword->createParameter(kDataField, text.c_str(), 0);
+  notifyKeywordChange();
+}
+
+void TextPartsKeywordPage::controlSelected(IWindow* control) {
+  if (!dataBox || control != dataBox.get() || !keyword || refreshing) return;
+  const bool on = dataBox->isSelected();
+  dataEntry->enable(on);
+  if (on) {
+    storeDataField();
+  } else if (keyword->findParameterOfKind(kDataField)) {
+    keyword->deleteParameterOfKind(kDataField, 0);
+    notifyKeywordChange();
+  }
+}
 
 // ---- message identifiers ------------------------------------------------------
 
@@ -81,8 +159,9 @@ std::vector<TextPartsKeywordPage::Part> messageIdParts(int fileKind) {
 }
 
 MessageIdKeywordPage::MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword)
-    : TextPartsKeywordPage(parent, keyword, messageIdParts(33), 1, 1) {
+    : TextPartsKeywordPage(parent, keyword, messageIdParts(33), 1, 2) {
   createIndicator(indicator, 10480, 2, 5);
+  createDataField(6);
   refreshPage(kShowEveryValue, nullptr);
 }
 
@@ -93,11 +172,20 @@ int MessageIdKeywordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifi
   return 1;
 }
 
+// A new indicator goes before the data field.
 void MessageIdKeywordPage::controlLeft(IWindow* control, Leave why) {
-  if (!indicatorLeft(indicator, control, why)) TextPartsKeywordPage::controlLeft(control, why);
+  if (indicatorLeft(indicator, control, why))
+    keepDataFieldLast();
+  else
+    TextPartsKeywordPage::controlLeft(control, why);
 }
 
-void MessageIdKeywordPage::controlSelected(IWindow* control) { indicatorSelected(indicator, control); }
+void MessageIdKeywordPage::controlSelected(IWindow* control) {
+  if (indicatorSelected(indicator, control))
+    keepDataFieldLast();
+  else
+    TextPartsKeywordPage::controlSelected(control);
+}
 
 namespace kwpages {
 

@@ -25,13 +25,23 @@ class TextPartsKeywordPage : public KeywordInputPage {
                        unsigned long extraRows = 0);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField* entry(size_t i) const { return i < entries.size() ? entries[i].get() : nullptr; }
+  ICheckBox* dataFieldBox() const { return dataBox.get(); }
+  IEntryField* dataFieldEntry() const { return dataEntry.get(); }
 
  protected:
   void controlLeft(IWindow* control, Leave why) override;
   void controlEdited(IWindow* control) override;
+  void controlSelected(IWindow* control) override;
 
  protected:
   void store(size_t part);
+  // The optional program field whose value fills the message's data
+  // ("&NAME", the keyword's last parameter): a check box and the field's
+  // name in the row given.
+  void createDataField(unsigned long row);
+  void showDataField();
+  // After a parameter was added at the end: the data field is last again.
+  void keepDataFieldLast();
 
  private:
   IString typedOrDefault(size_t part) const;
@@ -39,6 +49,9 @@ class TextPartsKeywordPage : public KeywordInputPage {
   std::vector<std::unique_ptr<IEntryField>> entries;
   std::vector<IString> shown;  // each entry's text as last shown
   int pairFrom;
+  std::unique_ptr<ICheckBox> dataBox;
+  std::unique_ptr<IEntryField> dataEntry;
+  void storeDataField();
 };
 
 // The message identifier and its message file with the library, one

@@ -3,7 +3,9 @@
 #include "forms/formshell/settings.h"
 
 CHKMSGID_KeywordPage::CHKMSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : TextPartsKeywordPage(parent, keyword, messageIdParts(31), 1) {
+    : TextPartsKeywordPage(parent, keyword, messageIdParts(31), 1, 1) {
+  createDataField(5);
+  refreshPage(kShowEveryValue, nullptr);
   setHelpId(28169);
 }
 

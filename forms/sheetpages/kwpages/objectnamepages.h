@@ -4,7 +4,8 @@
 
 #include "forms/sheetpages/kwpages/helppages.h"
 
-// CHKMSGID: the message shown when the field's check fails, and its file.
+// CHKMSGID: the message shown when the field's check fails, its file and
+// the program field that fills the message's data.
 class CHKMSGID_KeywordPage : public TextPartsKeywordPage {
  public:
   CHKMSGID_KeywordPage(IWindow* parent, KeywordNode* keyword);

@@ -241,25 +241,73 @@ TEST_F(KeywordClassesTest, TheRotationLinesAndDateChoicesWriteTheirValues) {
   keep("kw-date.png");
 }
 
-TEST_F(KeywordClassesTest, AMessageChecksIdentifierIsWrittenWithItsQualifiedFile) {
-  loadCorpus("dspf/ORDHDR.dds", kDisplay);
-  // The priority has a range check whose message this names.
-  ND_Keyword* check = keywordOn(field("HEADER", "PRIOR"), TK_CHKMSGID);
+TEST_F(KeywordClassesTest, AMessageChecksIdentifierIsWrittenWithItsQualifiedFileAndData) {
+  loadCorpus("dspf/PRMPTW.dds", kDisplay);
+  // The prompt's value gets a range check whose message this names; the
+  // window's title field fills the message's data.
+  FieldNode value(field("PRMWIN", "PVALUE"));
+  KeywordNode range(value.createKeyword(TK_RANGE, 0, nullptr, 0));
+  range.createParameter(parameterKind(6), "'A'", 0);
+  range.createParameter(parameterKind(6), "'M'", 0);
+  ND_Keyword* check = keywordOn(field("PRMWIN", "PVALUE"), TK_CHKMSGID);
   auto* page = openPage<CHKMSGID_KeywordPage>(check, "CHKMSGID_KeywordPages");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->helpId(), 28169u);
   // No indicator on this page: three entries only.
   EXPECT_EQ(page->entry(3), nullptr);
-  type(*page->entry(0), "ord0101");
+  type(*page->entry(0), "prm0101");
   leave(*page->entry(0));
-  type(*page->entry(1), "ordlib");
+  type(*page->entry(1), "prmlib");
   leave(*page->entry(1));
-  type(*page->entry(2), "ordmsgf");
+  type(*page->entry(2), "prmmsgf");
   leave(*page->entry(2));
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF)");
+  // The message's data from a field of the record, while the box says so.
+  EXPECT_FALSE(page->dataFieldEntry()->isEnabled());
+  page->dataFieldBox()->click();
+  pump();
+  EXPECT_TRUE(page->dataFieldBox()->isSelected());
+  EXPECT_TRUE(page->dataFieldEntry()->isEnabled());
+  type(*page->dataFieldEntry(), "9ttl");
+  EXPECT_EQ(page->pendingMessage(), kwpagemsg::kInvalidText);
+  leave(*page->dataFieldEntry());
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF)");
+  type(*page->dataFieldEntry(), "wtitle");
+  EXPECT_EQ(page->pendingMessage(), 0u);
+  leave(*page->dataFieldEntry());
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF &WTITLE)");
   keep("kw-chkmsgid.png");
-  EXPECT_EQ(keywordText(check), "CHKMSGID(ORD0101 ORDLIB/ORDMSGF)");
   const std::string written = source();
-  EXPECT_NE(written.find("CHKMSGID(ORD0101 ORDLIB/ORDMSGF)"), std::string::npos) << written;
+  EXPECT_NE(written.find("&WTITLE)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordClassesTest, AnErrorMessagesDataFieldStaysBehindItsIndicator) {
+  loadCorpus("dspf/SHIPVIA.dds", kDisplay);
+  ND_Keyword* errmsgid = fieldKeyword(TK_ERRMSGID);
+  auto* page = openPage<ERRMSGID_KeywordPage>(errmsgid, "ERRMSGID_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->helpId(), 28195u);
+  // Without its indicator the message takes the choice's field as data.
+  page->indicatorBox()->click();
+  pump();
+  page->dataFieldBox()->click();
+  pump();
+  type(*page->dataFieldEntry(), "shipsel");
+  leave(*page->dataFieldEntry());
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0001 SHIPMSGF &SHIPSEL)");
+  // The indicator back: it goes before the data field.
+  page->indicatorBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0001 SHIPMSGF 40 &SHIPSEL)");
+  keep("kw-errmsgid-data.png");
+  // The box cleared: the data field goes.
+  page->dataFieldBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0001 SHIPMSGF 40)");
+  EXPECT_FALSE(page->dataFieldEntry()->isEnabled());
+  const std::string written = source();
+  EXPECT_NE(written.find("ERRMSGID(SHP0001 SHIPMSGF 40)"), std::string::npos) << written;
   reverify();
 }
 
