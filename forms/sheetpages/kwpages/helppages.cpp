@@ -3,6 +3,8 @@
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/entryfields.h"
+#include "forms/sheetpages/kit/messagekit.h"
+#include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 
@@ -10,6 +12,7 @@ namespace {
 constexpr par_type kDataField = parameterKind(PAR_PROGRAM_FIELD);
 constexpr unsigned long kDataFieldText = 10481;
 constexpr unsigned short kDataFieldLength = 10;
+const char* const kNewDataField = "$NEW$FLD$";
 }  // namespace
 
 TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> given,
@@ -31,6 +34,8 @@ TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword
   fillBeyond(5, row);
   refreshPage(kShowEveryValue, nullptr);
 }
+
+TextPartsKeywordPage::~TextPartsKeywordPage() = default;
 
 int TextPartsKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   if (refreshing || isOwnChange() || !keyword) return 1;
@@ -101,6 +106,9 @@ void TextPartsKeywordPage::createDataField(unsigned long row) {
   dataEntry = std::make_unique<NameEntryField>(kwWidget::nextWindowId(), this);
   dataEntry->setMinimumSize(ISize(kDataFieldLength * 8 + 16, dataEntry->font().maxCharHeight() + 10));
   watch(dataEntry.get());
+  // The record's program fields of characters, any length.
+  dataFields = std::make_unique<kwRecordFieldList>(keyword ? keyword->parentNode() : nullptr, FT_CHARACTER,
+                                                   IString("P"), 'A', -1);
   addToCell(dataBox.get(), 2, row);
   addToCell(dataEntry.get(), 4, row);
 }
@@ -110,8 +118,6 @@ void TextPartsKeywordPage::showDataField() {
   const int before = refreshing;
   refreshing = 1;
   ND_Parm* p = keyword->findParameterOfKind(kDataField);
-  // Checked, its field not named yet: the box and the entry stay as they are.
-  if (!p && dataBox->isSelected()) return;
   const IString text = p ? IString(parameterText(p)) : IString();
   dataBox->select(p != nullptr);
   dataEntry->enable(p != nullptr);
@@ -121,11 +127,13 @@ void TextPartsKeywordPage::showDataField() {
 
 void TextPartsKeywordPage::storeDataField() {
   if (!keyword || !dataBox->isSelected()) return;
-  const IString name = IString::upperCase(IString::strip(dataEntry->text()));
-  // Nothing to write yet, or a name that is none: the keyword stays.
-  if (!name.length() || nameCheck(name, kDataFieldLength)) return;
+  IString name = IString::upperCase(IString::strip(dataEntry->text()));
+  if (!name.length()) name = IString(kNewDataField);
+  // A name that is none: the keyword stays.
+  if (nameCheck(name, kDataFieldLength)) return;
   keyword->deleteParameterOfKind(kDataField, 0);
   keyword->createParameter(kDataField, ("&" + name.str()).c_str(), 0);
+  kwFollowFieldName(dataFields.get(), IString(kNewDataField), name, -1);
   notifyKeywordChange();
 }
 
@@ -146,6 +154,8 @@ void TextPartsKeywordPage::controlSelected(IWindow* control) {
     storeDataField();
   } else if (keyword->findParameterOfKind(kDataField)) {
     keyword->deleteParameterOfKind(kDataField, 0);
+    // The placeholder field made for it goes with it.
+    if (dataFields->findNode(IString(kNewDataField), 1)) dataFields->removeNode(IString(kNewDataField));
     notifyKeywordChange();
   }
 }

@@ -9,6 +9,8 @@
 
 #include "forms/sheetpages/kwpages/inputpage.h"
 
+class kwNameSource;
+
 class TextPartsKeywordPage : public KeywordInputPage {
  public:
   struct Part {
@@ -23,6 +25,7 @@ class TextPartsKeywordPage : public KeywordInputPage {
   // extraRows rows below the parts are left to a derived page.
   TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> parts, int pairFrom,
                        unsigned long extraRows = 0);
+  ~TextPartsKeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField* entry(size_t i) const { return i < entries.size() ? entries[i].get() : nullptr; }
   ICheckBox* dataFieldBox() const { return dataBox.get(); }
@@ -37,7 +40,9 @@ class TextPartsKeywordPage : public KeywordInputPage {
   void store(size_t part);
   // The optional program field whose value fills the message's data
   // ("&NAME", the keyword's last parameter): a check box and the field's
-  // name in the row given.
+  // name in the row given. A name the record lacks becomes a program field
+  // of the record; checked without a name, a placeholder field is made,
+  // which takes the name typed later.
   void createDataField(unsigned long row);
   void showDataField();
   // After a parameter was added at the end: the data field is last again.
@@ -51,6 +56,7 @@ class TextPartsKeywordPage : public KeywordInputPage {
   int pairFrom;
   std::unique_ptr<ICheckBox> dataBox;
   std::unique_ptr<IEntryField> dataEntry;
+  std::unique_ptr<kwNameSource> dataFields;
   void storeDataField();
 };
 

@@ -264,18 +264,22 @@ TEST_F(KeywordClassesTest, AMessageChecksIdentifierIsWrittenWithItsQualifiedFile
   EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF)");
   // The message's data from a field of the record, while the box says so.
   EXPECT_FALSE(page->dataFieldEntry()->isEnabled());
+  // Checked without a name: a placeholder field, made in the record.
   page->dataFieldBox()->click();
   pump();
-  EXPECT_TRUE(page->dataFieldBox()->isSelected());
   EXPECT_TRUE(page->dataFieldEntry()->isEnabled());
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF &$NEW$FLD$)");
+  EXPECT_NE(RecordNode(record("PRMWIN")).field(IString("$NEW$FLD$")), nullptr);
   type(*page->dataFieldEntry(), "9ttl");
   EXPECT_EQ(page->pendingMessage(), kwpagemsg::kInvalidText);
   leave(*page->dataFieldEntry());
-  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF)");
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF &$NEW$FLD$)");
+  // The window's title field is there: the placeholder goes.
   type(*page->dataFieldEntry(), "wtitle");
   EXPECT_EQ(page->pendingMessage(), 0u);
   leave(*page->dataFieldEntry());
   EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF &WTITLE)");
+  EXPECT_EQ(RecordNode(record("PRMWIN")).field(IString("$NEW$FLD$")), nullptr);
   keep("kw-chkmsgid.png");
   const std::string written = source();
   EXPECT_NE(written.find("&WTITLE)"), std::string::npos) << written;
@@ -288,26 +292,36 @@ TEST_F(KeywordClassesTest, AnErrorMessagesDataFieldStaysBehindItsIndicator) {
   auto* page = openPage<ERRMSGID_KeywordPage>(errmsgid, "ERRMSGID_KeywordPages");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->helpId(), 28195u);
-  // Without its indicator the message takes the choice's field as data.
-  page->indicatorBox()->click();
-  pump();
+  // Checked and cleared: the placeholder field comes and goes with it.
   page->dataFieldBox()->click();
   pump();
-  type(*page->dataFieldEntry(), "shipsel");
-  leave(*page->dataFieldEntry());
-  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0001 SHIPMSGF &SHIPSEL)");
-  // The indicator back: it goes before the data field.
-  page->indicatorBox()->click();
-  pump();
-  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0001 SHIPMSGF 40 &SHIPSEL)");
-  keep("kw-errmsgid-data.png");
-  // The box cleared: the data field goes.
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0001 SHIPMSGF 40 &$NEW$FLD$)");
+  EXPECT_NE(RecordNode(record("SHIPREC")).field(IString("$NEW$FLD$")), nullptr);
   page->dataFieldBox()->click();
   pump();
   EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0001 SHIPMSGF 40)");
+  EXPECT_EQ(RecordNode(record("SHIPREC")).field(IString("$NEW$FLD$")), nullptr);
   EXPECT_FALSE(page->dataFieldEntry()->isEnabled());
+  // Without its indicator, the data field named: a field the record lacks
+  // becomes its program field.
+  page->indicatorBox()->click();
+  pump();
+  page->dataFieldBox()->click();
+  pump();
+  type(*page->dataFieldEntry(), "shipmsg");
+  leave(*page->dataFieldEntry());
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0001 SHIPMSGF &SHIPMSG)");
+  EXPECT_NE(RecordNode(record("SHIPREC")).field(IString("SHIPMSG")), nullptr);
+  EXPECT_EQ(RecordNode(record("SHIPREC")).field(IString("$NEW$FLD$")), nullptr);
+  // The indicator back: it goes before the data field.
+  page->indicatorBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0001 SHIPMSGF 40 &SHIPMSG)");
+  keep("kw-errmsgid-data.png");
   const std::string written = source();
-  EXPECT_NE(written.find("ERRMSGID(SHP0001 SHIPMSGF 40)"), std::string::npos) << written;
+  // (The long keyword goes on in the next line.)
+  EXPECT_NE(written.find("ERRMSGID(SHP0001 SHIPMSGF 40 &SHIPM"), std::string::npos) << written;
+  EXPECT_NE(written.find("SHIPMSG       10A  P"), std::string::npos) << written;
   reverify();
 }
 
