@@ -100,15 +100,16 @@ void TextPartsKeywordPage::controlEdited(IWindow* control) {
 
 // ---- the message's data field --------------------------------------------------
 
-void TextPartsKeywordPage::createDataField(unsigned long row) {
+void TextPartsKeywordPage::createDataField(unsigned long row, bool makesFields) {
   dataBox = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                         kwResourceText(kDataFieldText, "Message data field"));
   dataEntry = std::make_unique<NameEntryField>(kwWidget::nextWindowId(), this);
   dataEntry->setMinimumSize(ISize(kDataFieldLength * 8 + 16, dataEntry->font().maxCharHeight() + 10));
   watch(dataEntry.get());
   // The record's program fields of characters, any length.
-  dataFields = std::make_unique<kwRecordFieldList>(keyword ? keyword->parentNode() : nullptr, FT_CHARACTER,
-                                                   IString("P"), 'A', -1);
+  if (makesFields)
+    dataFields = std::make_unique<kwRecordFieldList>(keyword ? keyword->parentNode() : nullptr, FT_CHARACTER,
+                                                     IString("P"), 'A', -1);
   addToCell(dataBox.get(), 2, row);
   addToCell(dataEntry.get(), 4, row);
 }
@@ -118,6 +119,11 @@ void TextPartsKeywordPage::showDataField() {
   const int before = refreshing;
   refreshing = 1;
   ND_Parm* p = keyword->findParameterOfKind(kDataField);
+  // Checked, its field not named yet: the box and the entry stay as they are.
+  if (!p && dataBox->isSelected()) {
+    refreshing = before;
+    return;
+  }
   const IString text = p ? IString(parameterText(p)) : IString();
   dataBox->select(p != nullptr);
   dataEntry->enable(p != nullptr);
@@ -128,9 +134,9 @@ void TextPartsKeywordPage::showDataField() {
 void TextPartsKeywordPage::storeDataField() {
   if (!keyword || !dataBox->isSelected()) return;
   IString name = IString::upperCase(IString::strip(dataEntry->text()));
-  if (!name.length()) name = IString(kNewDataField);
-  // A name that is none: the keyword stays.
-  if (nameCheck(name, kDataFieldLength)) return;
+  if (!name.length() && dataFields) name = IString(kNewDataField);
+  // No name, or a name that is none: the keyword stays.
+  if (!name.length() || nameCheck(name, kDataFieldLength)) return;
   keyword->deleteParameterOfKind(kDataField, 0);
   keyword->createParameter(kDataField, ("&" + name.str()).c_str(), 0);
   kwFollowFieldName(dataFields.get(), IString(kNewDataField), name, -1);
@@ -155,7 +161,7 @@ void TextPartsKeywordPage::controlSelected(IWindow* control) {
   } else if (keyword->findParameterOfKind(kDataField)) {
     keyword->deleteParameterOfKind(kDataField, 0);
     // The placeholder field made for it goes with it.
-    if (dataFields->findNode(IString(kNewDataField), 1)) dataFields->removeNode(IString(kNewDataField));
+    if (dataFields && dataFields->findNode(IString(kNewDataField), 1)) dataFields->removeNode(IString(kNewDataField));
     notifyKeywordChange();
   }
 }
@@ -171,7 +177,7 @@ std::vector<TextPartsKeywordPage::Part> messageIdParts(int fileKind) {
 MessageIdKeywordPage::MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword)
     : TextPartsKeywordPage(parent, keyword, messageIdParts(33), 1, 2) {
   createIndicator(indicator, 10480, 2, 5);
-  createDataField(6);
+  createDataField(6, true);
   refreshPage(kShowEveryValue, nullptr);
 }
 

@@ -38,12 +38,12 @@ class TextPartsKeywordPage : public KeywordInputPage {
 
  protected:
   void store(size_t part);
-  // The optional program field whose value fills the message's data
-  // ("&NAME", the keyword's last parameter): a check box and the field's
-  // name in the row given. A name the record lacks becomes a program field
-  // of the record; checked without a name, a placeholder field is made,
-  // which takes the name typed later.
-  void createDataField(unsigned long row);
+  // The optional field whose value fills the message's data ("&NAME", the
+  // keyword's last parameter): a check box and the field's name in the row
+  // given. With makesFields a name the record lacks becomes a program field
+  // of the record, and checked without a name a placeholder field is made,
+  // which takes the name typed later; without it only a name is written.
+  void createDataField(unsigned long row, bool makesFields);
   void showDataField();
   // After a parameter was added at the end: the data field is last again.
   void keepDataFieldLast();

@@ -4,7 +4,7 @@
 
 CHKMSGID_KeywordPage::CHKMSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : TextPartsKeywordPage(parent, keyword, messageIdParts(31), 1, 1) {
-  createDataField(5);
+  createDataField(5, false);
   refreshPage(kShowEveryValue, nullptr);
   setHelpId(28169);
 }

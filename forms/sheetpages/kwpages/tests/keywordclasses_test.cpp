@@ -77,6 +77,9 @@ TEST_F(KeywordClassesTest, EachKeywordsNotebookShowsThePageOfItsOwnClass) {
       // Messages and help.
       {"dspf/ORDHDR.dds", kDisplay, "HEADER", "CUSTNO", TK_CHKMSGID, "CHKMSGID_KeywordPages",
        isA<CHKMSGID_KeywordPage>},
+      {"pf/CUSTMAST.dds", kPhysical, "CUSTREC", "CUSNO", TK_PF_CHKMSGID, "CHKMSGID_KeywordPages",
+       isA<CHKMSGID_KeywordPage>},
+      {"pf/CUSTMAST.dds", kPhysical, "CUSTREC", "CUSNAM", TK_PF_ALIAS, "ALIAS_KeywordPages", isA<ALIAS_KeywordPage>},
       {"dspf/ORDHDR.dds", kDisplay, "HEADER", "CUSTNO", TK_ERRMSGID, "ERRMSGID_KeywordPages",
        isA<ERRMSGID_KeywordPage>},
       {"dspf/ORDHDR.dds", kDisplay, "HEADER", nullptr, TK_SFLMSGID, "SFLMSGID_KeywordPages",
@@ -264,22 +267,22 @@ TEST_F(KeywordClassesTest, AMessageChecksIdentifierIsWrittenWithItsQualifiedFile
   EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF)");
   // The message's data from a field of the record, while the box says so.
   EXPECT_FALSE(page->dataFieldEntry()->isEnabled());
-  // Checked without a name: a placeholder field, made in the record.
+  // Checked without a name: nothing yet, and no field made (the check of a
+  // database field names one of its file's fields).
   page->dataFieldBox()->click();
   pump();
+  EXPECT_TRUE(page->dataFieldBox()->isSelected());
   EXPECT_TRUE(page->dataFieldEntry()->isEnabled());
-  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF &$NEW$FLD$)");
-  EXPECT_NE(RecordNode(record("PRMWIN")).field(IString("$NEW$FLD$")), nullptr);
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF)");
+  EXPECT_EQ(RecordNode(record("PRMWIN")).field(IString("$NEW$FLD$")), nullptr);
   type(*page->dataFieldEntry(), "9ttl");
   EXPECT_EQ(page->pendingMessage(), kwpagemsg::kInvalidText);
   leave(*page->dataFieldEntry());
-  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF &$NEW$FLD$)");
-  // The window's title field is there: the placeholder goes.
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF)");
   type(*page->dataFieldEntry(), "wtitle");
   EXPECT_EQ(page->pendingMessage(), 0u);
   leave(*page->dataFieldEntry());
   EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF &WTITLE)");
-  EXPECT_EQ(RecordNode(record("PRMWIN")).field(IString("$NEW$FLD$")), nullptr);
   keep("kw-chkmsgid.png");
   const std::string written = source();
   EXPECT_NE(written.find("&WTITLE)"), std::string::npos) << written;
