@@ -90,8 +90,9 @@ ERRMSG_KeywordPage::ERRMSG_KeywordPage(IWindow* parent, KeywordNode* keyword)
 // ---- default values -----------------------------------------------------------------
 
 FieldDefaultValueKeywordPage::FieldDefaultValueKeywordPage(IWindow* parent, KeywordNode* keyword,
-                                                           unsigned long fallback, unsigned long help)
-    : DefaultValueKeywordPage(parent, keyword) {
+                                                           unsigned long fallback, unsigned long entryLimit,
+                                                           unsigned long help)
+    : DefaultValueKeywordPage(parent, keyword), entryLimit(entryLimit) {
   labelId = 10673;
   parmType = parameterKind(6);
   quoted = 1;
@@ -103,12 +104,18 @@ FieldDefaultValueKeywordPage::FieldDefaultValueKeywordPage(IWindow* parent, Keyw
   textLimit = static_cast<unsigned short>(limit ? limit : fallback);
 }
 
+void FieldDefaultValueKeywordPage::preparePage() {
+  DefaultValueKeywordPage::preparePage();
+  if (auto* edit = dynamic_cast<IMultiLineEdit*>(textControl())) edit->setLimit(entryLimit);
+}
+
 // Without a field, a DFT is as long as the screen the file shows first.
 DFT_KeywordPage::DFT_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : FieldDefaultValueKeywordPage(parent, keyword, FileNode().primaryDisplaySize() == 0 ? 1919 : 3563, 28134) {}
+    : FieldDefaultValueKeywordPage(parent, keyword, FileNode().primaryDisplaySize() == 0 ? 1919 : 3563, 3563,
+                                   28134) {}
 
 DFTVAL_KeywordPage::DFTVAL_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : FieldDefaultValueKeywordPage(parent, keyword, 5000, 28135) {}
+    : FieldDefaultValueKeywordPage(parent, keyword, 5000, 5000, 28135) {}
 
 // ---- check boxes ----------------------------------------------------------------------
 

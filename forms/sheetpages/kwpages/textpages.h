@@ -90,10 +90,14 @@ class ERRMSG_KeywordPage : public MessageTextKeywordPage {
 };
 
 // DFT and DFTVAL: a quoted value as long as the keyword's field; without a
-// field, the fallback.
+// field, the fallback. The entry itself takes up to entryLimit characters,
+// so a value longer than the field is named while it is typed.
 class FieldDefaultValueKeywordPage : public DefaultValueKeywordPage {
  public:
-  FieldDefaultValueKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long fallback, unsigned long help);
+  FieldDefaultValueKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long fallback,
+                               unsigned long entryLimit, unsigned long help);
+  void preparePage() override;
+  const unsigned long entryLimit;
 };
 class DFT_KeywordPage : public FieldDefaultValueKeywordPage {
  public:

@@ -1028,6 +1028,10 @@ TEST_F(KeywordPagesTest, AFieldsDefaultValueIsAsLongAsTheField) {
   ASSERT_NE(dftPage, nullptr);
   EXPECT_EQ(dftPage->textControl()->text().str(), "NONE");
   EXPECT_EQ(dftPage->textLimit, 15);
+  // The entry takes the longest DFT there is, so a longer value is named.
+  auto* edit = dynamic_cast<IMultiLineEdit*>(dftPage->textControl());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->limit(), 3563u);
   keep("kw-dft.png");
   // Longer than the field: refused, and leaving brings the value back.
   type(*dftPage->textControl(), "A PURCHASE ORDER NUMBER");
