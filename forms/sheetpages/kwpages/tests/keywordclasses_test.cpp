@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/barcodepage.h"
 #include "forms/sheetpages/kwpages/grouppages.h"
@@ -326,6 +327,26 @@ TEST_F(KeywordClassesTest, AnErrorMessagesDataFieldStaysBehindItsIndicator) {
   EXPECT_NE(written.find("ERRMSGID(SHP0001 SHIPMSGF 40 &SHIPM"), std::string::npos) << written;
   EXPECT_NE(written.find("SHIPMSG       10A  P"), std::string::npos) << written;
   reverify();
+}
+
+TEST_F(KeywordClassesTest, AHelpDocumentsEntriesWriteTheirPartsAndAnEmptiedOneTheDefault) {
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  ND_Keyword* document = keywordOn(file, TK_HLPDOC);
+  auto* page = openPage<HLPDOC_KeywordPage>(document, "HLPDOC_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->helpId(), 28247u);
+  EXPECT_EQ(page->entry(0)->limit(), 12u);
+  EXPECT_EQ(page->entry(2)->limit(), 65u);
+  type(*page->entry(0), "intro");
+  leave(*page->entry(0));
+  type(*page->entry(1), "guide");
+  leave(*page->entry(1));
+  EXPECT_EQ(keywordText(document), "HLPDOC(INTRO GUIDE)");
+  // An entry emptied writes the designer's default for it.
+  type(*page->entry(1), "");
+  leave(*page->entry(1));
+  EXPECT_EQ(keywordText(document), "HLPDOC(INTRO " + std::string(Settings::defaultHLPDOCDocument()) + ")");
+  keep("kw-hlpdoc.png");
 }
 
 }  // namespace
