@@ -116,8 +116,8 @@ class OptionalTokenComponent : public kwTokenListComponent {
 
 }  // namespace
 
-BARCODE_KeywordPage::BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordWidgetPage(parent, keyword) {
-  for (int i = 0; i < 3; ++i) frames.push_back(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this));
+BARCODE_KeywordPage::BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : GroupGroupGroupKeywordPage(parent, keyword, nextGroupIds()) {
   anynode* owner = keyword ? keyword->parentNode() : nullptr;
   const ND_Field* f = owner && owner->nodeType == NT_FIELD ? reinterpret_cast<const ND_Field*>(owner) : nullptr;
   const BarCodeData data = dataOf(f);
@@ -221,11 +221,11 @@ BARCODE_KeywordPage::BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword) 
   text(kRatioKind, kRatioText, 28, 4, range(2.0, 3.0, 3, 2),
        new kwTaggedValueConverter("*RATIO"), number("2", "00"));
 
-  frames[1]->setText(kwResourceText(kOrientationGroup));
-  frames[2]->setText(kwResourceText(kReadableGroup));
-  addToCell(frames[0].get(), 2, 3, 7, 6);
-  addToCell(frames[1].get(), 2, 12, 7, 6);
-  addToCell(frames[2].get(), 2, 18, 7, 7);
+  secondGroupBox().setText(kwResourceText(kOrientationGroup));
+  thirdGroupBox().setText(kwResourceText(kReadableGroup));
+  addToCell(&firstGroupBox(), 2, 3, 7, 6);
+  addToCell(&secondGroupBox(), 2, 12, 7, 6);
+  addToCell(&thirdGroupBox(), 2, 18, 7, 7);
   for (unsigned long column : {1ul, 3ul, 5ul, 7ul, 9ul}) setColumnWidth(column, 7);
   for (unsigned long row : {1ul, 5ul, 25ul, 29ul}) setRowHeight(row, 7);
   for (unsigned long row : {14ul, 20ul}) setRowHeight(row, 14);

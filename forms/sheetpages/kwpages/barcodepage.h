@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "forms/sheetpages/kit/hosting.h"
+#include "forms/sheetpages/kwpages/grouppages.h"
 
 class kwComboBox;
 class kwSelectionParameterGui;
 class kwWidget;
 
-class BARCODE_KeywordPage : public KeywordWidgetPage {
+class BARCODE_KeywordPage : public GroupGroupGroupKeywordPage {
  public:
   static constexpr unsigned long helpPanel = 28202;
   BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword);

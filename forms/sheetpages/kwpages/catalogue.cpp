@@ -22,6 +22,10 @@
 #include "forms/sheetpages/kwpages/refpage.h"
 #include "forms/sheetpages/kwpages/rtncsrlocpage.h"
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
+#include "forms/sheetpages/kwpages/textpages.h"
+#include "forms/sheetpages/kwpages/optionchoices.h"
+#include "forms/sheetpages/kwpages/grouppages.h"
+#include "forms/sheetpages/kwpages/objectnamepages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -30,15 +34,17 @@ namespace {
 constexpr unsigned kMsgloc = 149, kHlptitle = 122;
 constexpr unsigned kFirstCommandKey = 14, kLastCommandKey = 61;
 
-PropertiesPage* makeHelpIdPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new HLPID_KeywordPage(parent, keyword);
-  page->preparePage();
-  return page;
-}
-
 template <class Page>
 PropertiesPage* makePage(IWindow* parent, KeywordNode* keyword) {
   return new Page(parent, keyword);
+}
+
+// A generic page: its controls made once its keyword's settings are in.
+template <class Page>
+PropertiesPage* makePreparedPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new Page(parent, keyword);
+  page->preparePage();
+  return page;
 }
 
 // A page built from kit parts only: its GUIs placed and shown once made;
@@ -64,64 +70,64 @@ using namespace kwpages;
 // Every keyword with a page set of its own, by its ids in the four file
 // kinds. A null maker: the keyword is shown as it is written until its page
 // is built.
-const KeywordCatalogueRow kCommandKeys{"CACF_KeywordPages", makeResponseIndicatorPage};
+const KeywordCatalogueRow kCommandKeys{"CACF_KeywordPages", makePreparedPage<CACF_KeywordPage>};
 const CatalogueEntry kCatalogue[] = {
-    {{"ALIAS_KeywordPages", makeAliasPage}, {2, 379, 458, 507}},
+    {{"ALIAS_KeywordPages", makePreparedPage<ALIAS_KeywordPage>}, {2, 379, 458, 507}},
     {{"ALTHELP_KeywordPages", makeCommandKeyPage}, {3}},
-    {{"ALTNAME_KeywordPages", makeAliasPage}, {4}},
+    {{"ALTNAME_KeywordPages", makePreparedPage<ALTNAME_KeywordPage>}, {4}},
     {{"ALTPAGEDWN_KeywordPages", makeCommandKeyPage}, {5}},
     {{"ALTPAGEUP_KeywordPages", makeCommandKeyPage}, {6}},
-    {{"AUTO_KeywordPages", makePage<EmptyKeywordPage>}, {10}},
+    {{"AUTO_KeywordPages", makePage<AUTO_KeywordPage>}, {10}},
     {{"BARCODE_KeywordPages", makePage<BARCODE_KeywordPage>}, {508}},
-    {{"BLANKS_KeywordPages", makeResponseIndicatorPage}, {11}},
-    {{"CDEFNT_KeywordPages", makeQualifiedNamePage}, {511}},
-    {{"CHANGE_KeywordPages", makeResponseIndicatorPage}, {62}},
+    {{"BLANKS_KeywordPages", makePreparedPage<BLANKS_KeywordPage>}, {11}},
+    {{"CDEFNT_KeywordPages", makePreparedPage<CDEFNT_KeywordPage>}, {511}},
+    {{"CHANGE_KeywordPages", makePreparedPage<CHANGE_KeywordPage>}, {62}},
     {{"CHCACCEL_KeywordPages", makeKitPage<CHCACCEL_KeywordPage, 8, 5>}, {63}},
     {{"CHCAVAIL_KeywordPages", makeChoiceColorPage}, {64}},
     {{"CHCCTL_KeywordPages", makeKitPage<CHCCTL_KeywordPage, 5, 7>}, {65}},
     {{"CHCSLT_KeywordPages", makeChoiceColorPage}, {66}},
     {{"CHCUNAVAIL_KeywordPages", makeChoiceColorPage}, {67}},
-    {{"CHGINPDFT_KeywordPages", makeTokenBoxesPage}, {69}},
-    {{"CHKMSGID_KeywordPages", makeMessageIdPage}, {70, 384, 462}},
+    {{"CHGINPDFT_KeywordPages", makePage<CHGINPDFT_KeywordPage>}, {69}},
+    {{"CHKMSGID_KeywordPages", makePage<CHKMSGID_KeywordPage>}, {70, 384, 462}},
     {{"CHOICE_KeywordPages", makeKitPage<CHOICE_KeywordPage, 8, 7>}, {71}},
     {{"CHRSIZ_KeywordPages", makeKitPage<CHRSIZ_KeywordPage, 5, 4>}, {513}},
-    {{"CLEAR_KeywordPages", makeResponseIndicatorPage}, {73}},
+    {{"CLEAR_KeywordPages", makePreparedPage<CLEAR_KeywordPage>}, {73}},
     {{"CLRL_KeywordPages", makePage<CLRL_KeywordPage>}, {74}},
     {{"COMP_KeywordPages", makeComparisonPage}, {78, 387, 465}},
-    {{"CPI_KeywordPages", makeCharactersPerInchPage}, {515}},
+    {{"CPI_KeywordPages", makePage<CPI_KeywordPage>}, {515}},
     {{"CSRLOC_KeywordPages", makeCursorLocationPage}, {80}},
-    {{"DATE_KeywordPages", makePrinterDatePage}, {517}},
+    {{"DATE_KeywordPages", makePage<DATE_KeywordPage>}, {517}},
     {{"DFNCHR_KeywordPages", makePage<DFNCHR_KeywordPage>}, {520}},
     {{"DFNLIN_KeywordPages", makeLineDefinitionPage}, {521}},
-    {{"DFTVAL_KeywordPages", makeDefaultValuePage}, {85}},
-    {{"DFT_KeywordPages", makeDefaultValuePage}, {84, 391}},
+    {{"DFTVAL_KeywordPages", makePreparedPage<DFTVAL_KeywordPage>}, {85}},
+    {{"DFT_KeywordPages", makePreparedPage<DFT_KeywordPage>}, {84, 391}},
     {{"DRAWER_KeywordPages", makePage<DRAWER_KeywordPage>}, {524}},
     {{"DSPMOD_KeywordPages", makePage<DSPMOD_KeywordPage>}, {89}},
     {{"DSPSIZ_KeywordPages", makePage<DSPSIZ_KeywordPage>}, {91}},
-    {{"DUP_KeywordPages", makeResponseIndicatorPage}, {92}},
+    {{"DUP_KeywordPages", makePreparedPage<DUP_KeywordPage>}, {92}},
     {{"ENTFLDATR_KeywordPages", makeChoiceColorPage}, {96}},
     {{"ERASEINP_KeywordPages", makeTokenBoxesPage}, {98}},
     {{"ERASE_KeywordPages", makePage<ERASE_KeywordPage>}, {97}},
-    {{"ERRMSGID_KeywordPages", makeMessageIdPage}, {100}},
-    {{"ERRMSG_KeywordPages", makeMessageTextPage}, {99}},
+    {{"ERRMSGID_KeywordPages", makePage<ERRMSGID_KeywordPage>}, {100}},
+    {{"ERRMSG_KeywordPages", makePreparedPage<ERRMSG_KeywordPage>}, {99}},
     {{"FLDCSRPRG_KeywordPages", makeCursorProgressionPage}, {102}},
-    {{"FLTPCN_KeywordPages", makePrecisionPage}, {397, 476, 529}},
-    {{"FNTCHRSET_KeywordPages", makePage<EmptyKeywordPage>}, {530}},
+    {{"FLTPCN_KeywordPages", makePage<FLTPCN_KeywordPage>}, {397, 476, 529}},
+    {{"FNTCHRSET_KeywordPages", makePage<FNTCHRSET_KeywordPage>}, {530}},
     {{"FONT_KeywordPages", makeKitPage<FONT_KeywordPage, 6, 6>}, {531}},
-    {{"HELP_KeywordPages", makeResponseIndicatorPage}, {107}},
-    {{"HLPDOC_KeywordPages", makeHelpDocumentPage}, {112}},
-    {{"HLPID_KeywordPages", makeHelpIdPage}, {115}},
-    {{"HLPPNLGRP_KeywordPages", makeHelpPanelGroupPage}, {116}},
+    {{"HELP_KeywordPages", makePreparedPage<HELP_KeywordPage>}, {107}},
+    {{"HLPDOC_KeywordPages", makePage<HLPDOC_KeywordPage>}, {112}},
+    {{"HLPID_KeywordPages", makePreparedPage<HLPID_KeywordPage>}, {115}},
+    {{"HLPPNLGRP_KeywordPages", makePage<HLPPNLGRP_KeywordPage>}, {116}},
     {{"HLPRCD_KeywordPages", makeHelpRecordPage}, {117}},
-    {{"HLPRTN_KeywordPages", makeResponseIndicatorPage}, {118}},
-    {{"HLPSCHIDX_KeywordPages", makeQualifiedNamePage}, {119}},
+    {{"HLPRTN_KeywordPages", makePreparedPage<HLPRTN_KeywordPage>}, {118}},
+    {{"HLPSCHIDX_KeywordPages", makePreparedPage<HLPSCHIDX_KeywordPage>}, {119}},
     {{"HLPSEQ_KeywordPages", makeHelpSequencePage}, {120}},
     {{"HLPSHELF_KeywordPages", makePage<HLPSHELF_KeywordPage>}, {121}},
-    {{"HLPTITLE_KeywordPages", makeHelpTitlePage}, {122}},
-    {{"HOME_KeywordPages", makeResponseIndicatorPage}, {123}},
+    {{"HLPTITLE_KeywordPages", makePreparedPage<HLPTITLE_KeywordPage>}, {122}},
+    {{"HOME_KeywordPages", makePreparedPage<HOME_KeywordPage>}, {123}},
     {{"IGCCNV_KeywordPages", makeDoubleByteConversionPage}, {125}},
-    {{"INDTXT_KeywordPages", makeResponseIndicatorPage}, {127, 539}},
-    {{"LPI_KeywordPages", makeLinesPerInchPage}, {541}},
+    {{"INDTXT_KeywordPages", makePreparedPage<INDTXT_KeywordPage>}, {127, 539}},
+    {{"LPI_KeywordPages", makePage<LPI_KeywordPage>}, {541}},
     {{"MDTOFF_KeywordPages", makeTokenBoxesPage}, {137}},
     {{"MLTCHCFLD_KeywordPages", makeKitPage<MLTCHCFLD_KeywordPage, 6, 11>}, {138}},
     {{"MNUBARCHC_KeywordPages", makeKitPage<MNUBARCHC_KeywordPage, 6, 6>}, {140}},
@@ -132,21 +138,21 @@ const CatalogueEntry kCatalogue[] = {
     {{"MNUCNL_KeywordPages", makeMenuCancelPage}, {144}},
     {{"MOUBTN_KeywordPages", makeKitPage<MOUBTN_KeywordPage, 5, 8>}, {145}},
     {{"MSGID_KeywordPages", makeKitPage<MSGID_KeywordPage, 3, 6>}, {148}},
-    {{"MSGLOC_KeywordPages", makeMessageLinePage}, {149}},
-    {{"OVERLAY_KeywordPages", makePage<EmptyKeywordPage>}, {544}},
-    {{"PAGEDOWN_KeywordPages", makeResponseIndicatorPage}, {155}},
-    {{"PAGEUP_KeywordPages", makeResponseIndicatorPage}, {156}},
-    {{"PAGRTT_KeywordPages", makeRotationPage}, {546}},
-    {{"PAGSEG_KeywordPages", makePage<EmptyKeywordPage>}, {547}},
+    {{"MSGLOC_KeywordPages", makePreparedPage<MSGLOC_KeywordPage>}, {149}},
+    {{"OVERLAY_KeywordPages", makePage<OVERLAY_KeywordPage>}, {544}},
+    {{"PAGEDOWN_KeywordPages", makePreparedPage<PAGEDOWN_KeywordPage>}, {155}},
+    {{"PAGEUP_KeywordPages", makePreparedPage<PAGEUP_KeywordPage>}, {156}},
+    {{"PAGRTT_KeywordPages", makePage<PAGRTT_KeywordPage>}, {546}},
+    {{"PAGSEG_KeywordPages", makePage<PAGSEG_KeywordPage>}, {547}},
     {{"PASSRCD_KeywordPages", makePassRecordPage}, {157}},
     {{"POSITION_KeywordPages", makePositionPage}, {548}},
     {{"PRINT_KeywordPages", makePrintPage}, {158}},
-    {{"PRTQLTY_KeywordPages", makePrintQualityPage}, {549}},
+    {{"PRTQLTY_KeywordPages", makePage<PRTQLTY_KeywordPage>}, {549}},
     {{"PSHBTNCHC_KeywordPages", makeKitPage<PSHBTNCHC_KeywordPage, 7, 7>}, {160}},
     {{"PSHBTNFLD_KeywordPages", makeKitPage<PSHBTNFLD_KeywordPage, 6, 9>}, {161}},
     {{"PULLDOWN_KeywordPages", makeTokenBoxesPage}, {162}},
     {{"RANGE_KeywordPages", makeRangePage}, {165, 401, 487}},
-    {{"REFFLD_KeywordPages", makePage<EmptyKeywordPage>}, {167, 403, 551}},
+    {{"REFFLD_KeywordPages", makePage<REFFLD_KeywordPage>}, {167, 403, 551}},
     {{"REF_KeywordPages", makePage<REF_KeywordPage>}, {166, 402, 550}},
     {{"ROLLDOWN_KeywordPages", makeResponseIndicatorPage}, {172}},
     {{"ROLLUP_KeywordPages", makeResponseIndicatorPage}, {173}},
@@ -155,7 +161,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"SETOF_KeywordPages", makeResponseIndicatorPage}, {176}},
     {{"SFLCHCCTL_KeywordPages", makeKitPage<SFLCHCCTL_KeywordPage, 3, 4>}, {179}},
     {{"SFLMLTCHC_KeywordPages", makeKitPage<SFLMLTCHC_KeywordPage, 5, 7>}, {193}},
-    {{"SFLMSGID_KeywordPages", makeMessageIdPage}, {196}},
+    {{"SFLMSGID_KeywordPages", makePage<SFLMSGID_KeywordPage>}, {196}},
     {{"SFLMSG_KeywordPages", makeMessageTextPage}, {195}},
     {{"SFLSNGCHC_KeywordPages", makeKitPage<SFLSNGCHC_KeywordPage, 5, 7>}, {208}},
     {{"SKIPA_KeywordPages", makePrinterSpacingPage}, {552}},
@@ -164,7 +170,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"SNGCHCFLD_KeywordPages", makeKitPage<SNGCHCFLD_KeywordPage, 6, 15>}, {210}},
     {{"SPACEA_KeywordPages", makePrinterSpacingPage}, {554}},
     {{"SPACEB_KeywordPages", makePrinterSpacingPage}, {555}},
-    {{"TXTRTT_KeywordPages", makeRotationPage}, {561}},
+    {{"TXTRTT_KeywordPages", makePage<TXTRTT_KeywordPage>}, {561}},
     {{"UNLOCK_KeywordPages", makeTokenBoxesPage}, {216}},
     {{"VALUES_KeywordPages", makeValuesPage}, {222, 411, 499}},
     {{"VLDCMDKEY_KeywordPages", makeResponseIndicatorPage}, {223}},

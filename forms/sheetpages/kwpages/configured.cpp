@@ -1,5 +1,7 @@
 #include "forms/sheetpages/kwpages/configured.h"
 
+#include "forms/sheetpages/kwpages/textpages.h"
+
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
 #include <string>
@@ -10,13 +12,6 @@
 
 namespace {
 
-constexpr unsigned long kIndicatorLabel = 11399, kTextLabel = 10351, kMessageLineLabel = 10658,
-                        kHelpTitleLabel = 10715, kDefaultValueLabel = 10673;
-// Response indicators 01-99, two digits; their texts up to 50 characters.
-constexpr int kIndicatorDigits = 2, kLowestIndicator = 1, kHighestIndicator = 99;
-constexpr unsigned short kIndicatorTextLimit = 50;
-constexpr unsigned long kDefaultValueLimit = 3563, kDefaultValueLimitNarrow = 1919, kDftvalLimit = 5000;
-
 struct IndicatorPageSettings {
   unsigned id;
   unsigned long help;
@@ -25,10 +20,7 @@ struct IndicatorPageSettings {
 
 // Keyword ids (display files) and how the page treats their parameters.
 constexpr IndicatorPageSettings kIndicatorPages[] = {
-    {156, 28147, 0, 1}, {155, 28147, 0, 1}, {118, 28140, 0, 1}, {107, 28139, 0, 1}, {92, 28137, 0, 1},
-    {73, 28132, 0, 1},  {123, 28144, 0, 1}, {62, 28130, 1, 0},  {11, 28128, 1, 0},  {127, 28145, 1, 1},
-    {539, 28145, 1, 1}, {223, 28154, 1, 0}, {177, 28151, 1, 0}, {176, 28151, 1, 0}, {172, 0, 0, 1},
-    {173, 0, 0, 1},
+    {223, 28154, 1, 0}, {177, 28151, 1, 0}, {176, 28151, 1, 0}, {172, 0, 0, 1}, {173, 0, 0, 1},
 };
 
 struct SpacingSettings {
@@ -47,82 +39,20 @@ unsigned keywordIdOf(KeywordNode* keyword) { return keyword ? static_cast<unsign
 namespace kwpages {
 
 PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new SpinTextKeywordPage(parent, keyword, kIndicatorDigits, kLowestIndicator, kHighestIndicator, 1);
-  page->spinLabelId = kIndicatorLabel;
-  page->spinParmType = parameterKind(23);
-  page->labelId = kTextLabel;
-  page->parmType = parameterKind(6);
-  page->textLimit = kIndicatorTextLimit;
-  page->quoted = 1;
-  // The command keys: both optional together, as PAGEUP.
-  page->parametersRequired = 0;
   const unsigned id = keywordIdOf(keyword);
+  // The command keys' settings where a keyword is not listed.
+  IndicatorPageSettings settings{id, 0, 0, 1};
   for (const IndicatorPageSettings& s : kIndicatorPages)
-    if (s.id == id) {
-      page->parametersRequired = s.parametersRequired;
-      page->parmRequired = s.textRequired;
-      page->setHelpId(s.help);
-    }
+    if (s.id == id) settings = s;
+  auto* page =
+      new ResponseIndicatorKeywordPage(parent, keyword, settings.parametersRequired, settings.textRequired, settings.help);
   page->preparePage();
   return page;
 }
 
 PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new TextNumberKeywordPage(parent, keyword, kIndicatorDigits, kLowestIndicator, kHighestIndicator, 1);
-  page->labelId = kTextLabel;
-  page->parmType = parameterKind(6);
-  page->textLimit = kIndicatorTextLimit;
-  page->quoted = 1;
-  page->spinLabelId = kIndicatorLabel;
-  page->spinParmType = parameterKind(23);
-  if (keywordIdOf(keyword) == TK_SFLMSG) {
-    page->stripBlanks = 0;
-    page->setHelpId(28152);
-  } else {
-    page->setHelpId(28138);
-  }
-  page->preparePage();
-  return page;
-}
-
-PropertiesPage* makeMessageLinePage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new SpinKeywordPage(parent, keyword, 2, 1, 28, 1);
-  page->labelId = kMessageLineLabel;
-  page->parmType = parameterKind(12);
-  page->setHelpId(28146);
-  page->preparePage();
-  return page;
-}
-
-PropertiesPage* makeHelpTitlePage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new TextKeywordPage(parent, keyword);
-  page->labelId = kHelpTitleLabel;
-  page->parmType = parameterKind(6);
-  page->textLimit = 55;
-  page->quoted = 1;
-  page->setHelpId(28143);
-  page->preparePage();
-  return page;
-}
-
-PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new DefaultValueKeywordPage(parent, keyword);
-  const bool dftval = keywordIdOf(keyword) == TK_DFTVAL;
-  page->labelId = kDefaultValueLabel;
-  page->parmType = parameterKind(6);
-  page->quoted = 1;
-  page->setHelpId(dftval ? 28135 : 28134);
-  // The value is as long as its field; without one, as the screen is large.
-  unsigned long limit = 0;
-  if (anynode* parent = keyword ? keyword->parentNode() : nullptr)
-    if (parent->nodeType == NT_FIELD) limit = FieldNode(reinterpret_cast<ND_Field*>(parent)).length();
-  if (!limit) {
-    if (dftval)
-      limit = kDftvalLimit;
-    else
-      limit = FileNode().primaryDisplaySize() == 0 ? kDefaultValueLimitNarrow : kDefaultValueLimit;
-  }
-  page->textLimit = static_cast<unsigned short>(limit);
+  auto* page = new MessageTextKeywordPage(parent, keyword, 28152);
+  page->stripBlanks = 0;
   page->preparePage();
   return page;
 }
@@ -186,10 +116,6 @@ PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword) {
     unsigned long help;
   };
   static const Settings kPages[] = {
-      {69,
-       {{10419, "BL"}, {10339, "CS"}, {10340, "HI"}, {10343, "RI"}, {10344, "UL"}, {10420, "FE"}, {10421, "LC"},
-        {10422, "ME"}, {10929, "MF"}},
-       0, 2, 28131},
       {216, {{10974, "*ERASE"}, {10975, "*MDTOFF"}}, 0, 1, 28192},
       {137, {{10689, "*UNPR"}, {10688, "*ALL"}}, 1, 1, 28177},
       {98, {{10687, "*MDTON"}, {10688, "*ALL"}}, 1, 1, 28175},

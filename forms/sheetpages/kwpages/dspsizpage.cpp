@@ -59,10 +59,10 @@ unsigned long DisplaySizeNameEntry::refusalMessage(long position) const {
 
 DSPSIZ_KeywordPage::DSPSIZ_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : KeywordInputPage(pageId, parent, keyword),
-      primaryGroup(std::make_unique<IGroupBox>(kPrimaryGroupId, this, this)),
+      primaryGroupBox(std::make_unique<IGroupBox>(kPrimaryGroupId, this, this)),
       sizes(std::make_unique<IComboBox>(kSizeListId, this, this, IRectangle(), IComboBox::readOnlyDropDown)),
       primaryName(std::make_unique<DisplaySizeNameEntry>(kPrimaryNameId, this)),
-      secondaryGroup(std::make_unique<IGroupBox>(kSecondaryGroupId, this, this)),
+      secondaryGroupBox(std::make_unique<IGroupBox>(kSecondaryGroupId, this, this)),
       secondaryBox(std::make_unique<ICheckBox>(kSecondaryBoxId, this, this)),
       secondaryText(std::make_unique<IStaticText>(kSecondaryLabelId, this, this)),
       secondaryName(std::make_unique<DisplaySizeNameEntry>(kSecondaryNameId, this)),
@@ -77,15 +77,15 @@ DSPSIZ_KeywordPage::DSPSIZ_KeywordPage(IWindow* parent, KeywordNode* keyword)
 DSPSIZ_KeywordPage::~DSPSIZ_KeywordPage() = default;
 
 void DSPSIZ_KeywordPage::preparePage() {
-  primaryGroup->setText(kwResourceText(kPrimaryGroupText));
+  primaryGroupBox->setText(kwResourceText(kPrimaryGroupText));
   sizes->addAsLast(sizeLabels[0]);
   sizes->addAsLast(sizeLabels[1]);
   sizes->setLimit(kSizeListLimit);
   secondaryBox->setText(kwResourceText(kSecondaryBoxText));
   apply->setText(kwResourceText(kApplyText));
   setSizes({{1, 7}, {4, 7}, {7, 7}}, {{1, 7}, {3, 14}, {6, 7}, {8, 7}, {11, 7}, {13, 7}});
-  addToCell(primaryGroup.get(), 2, 2, 5, 4);
-  addToCell(secondaryGroup.get(), 2, 7, 5, 4);
+  addToCell(primaryGroupBox.get(), 2, 2, 5, 4);
+  addToCell(secondaryGroupBox.get(), 2, 7, 5, 4);
   addToCell(sizes.get(), 3, 4);
   addToCell(primaryName.get(), 5, 4);
   addToCell(secondaryBox.get(), 3, 7);

@@ -63,10 +63,10 @@ class DSPSIZ_KeywordPage : public KeywordInputPage {
   void showSizes(int primary);
   void applySizes();
 
-  std::unique_ptr<IGroupBox> primaryGroup;
+  std::unique_ptr<IGroupBox> primaryGroupBox;
   std::unique_ptr<IComboBox> sizes;
   std::unique_ptr<DisplaySizeNameEntry> primaryName;
-  std::unique_ptr<IGroupBox> secondaryGroup;
+  std::unique_ptr<IGroupBox> secondaryGroupBox;
   std::unique_ptr<ICheckBox> secondaryBox;
   std::unique_ptr<IStaticText> secondaryText;
   std::unique_ptr<DisplaySizeNameEntry> secondaryName;

@@ -2,7 +2,19 @@
 
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/entryfields.h"
+#include "forms/sheetpages/kit/messagekit.h"
+#include "forms/sheetpages/kit/namesources.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/namepages.h"
+
+namespace {
+constexpr par_type kDataField = parameterKind(PAR_PROGRAM_FIELD);
+constexpr unsigned long kDataFieldText = 10481;
+constexpr unsigned short kDataFieldLength = 10;
+const char* const kNewDataField = "$NEW$FLD$";
+}  // namespace
 
 TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> given,
                                            int pairFrom, unsigned long extraRows)
@@ -24,6 +36,8 @@ TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword
   refreshPage(kShowEveryValue, nullptr);
 }
 
+TextPartsKeywordPage::~TextPartsKeywordPage() = default;
+
 int TextPartsKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   if (refreshing || isOwnChange() || !keyword) return 1;
   refreshing = 1;
@@ -42,6 +56,7 @@ int TextPartsKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificat
   }
   shown.clear();
   for (const auto& e : entries) shown.push_back(e->text());
+  showDataField();
   refreshing = 0;
   return 1;
 }
@@ -65,23 +80,105 @@ void TextPartsKeywordPage::store(size_t part) {
 }
 
 void TextPartsKeywordPage::controlLeft(IWindow* control, Leave) {
+  if (dataEntry && control == dataEntry.get()) {
+    storeDataField();
+    return;
+  }
   // An entry left as it was shown writes nothing.
   for (size_t i = 0; i < entries.size(); ++i)
     if (entries[i].get() == control && keyword && (i >= shown.size() || entries[i]->text() != shown[i])) store(i);
 }
 
-void TextPartsKeywordPage::controlEdited(IWindow* control) { raiseToUpperCase(control); }
+void TextPartsKeywordPage::controlEdited(IWindow* control) {
+  raiseToUpperCase(control);
+  if (!dataEntry || control != dataEntry.get() || refreshing) return;
+  // The field's name is checked as it is typed; an empty one waits.
+  const IString name = IString::strip(dataEntry->text());
+  pendingMessageId = name.length() ? nameValidation::valid_Name(name, kDataFieldLength) : 0;
+  pendingMessageIsWarning = 0;
+  showPending(control, name);
+}
+
+// ---- the message's data field --------------------------------------------------
+
+void TextPartsKeywordPage::createDataField(unsigned long row, bool makesFields) {
+  dataBox = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                        kwResourceText(kDataFieldText, "Message data field"));
+  dataEntry = std::make_unique<NameEntryField>(kwWidget::nextWindowId(), this);
+  dataEntry->setMinimumSize(ISize(kDataFieldLength * 8 + 16, dataEntry->font().maxCharHeight() + 10));
+  watch(dataEntry.get());
+  // The record's program fields of characters, any length.
+  if (makesFields)
+    dataFields = std::make_unique<kwRecordFieldList>(keyword ? keyword->parentNode() : nullptr, FT_CHARACTER,
+                                                     IString("P"), 'A', -1);
+  addToCell(dataBox.get(), 2, row);
+  addToCell(dataEntry.get(), 4, row);
+}
+
+void TextPartsKeywordPage::showDataField() {
+  if (!dataBox || !keyword) return;
+  const int before = refreshing;
+  refreshing = 1;
+  ND_Parm* p = keyword->findParameterOfKind(kDataField);
+  // Checked, its field not named yet: the box and the entry stay as they are.
+  if (!p && dataBox->isSelected()) {
+    refreshing = before;
+    return;
+  }
+  const IString text = p ? IString(parameterText(p)) : IString();
+  dataBox->select(p != nullptr);
+  dataEntry->enable(p != nullptr);
+  dataEntry->setText(text.length() && text.c_str()[0] == '&' ? IString(text.c_str() + 1) : text);
+  refreshing = before;
+}
+
+void TextPartsKeywordPage::storeDataField() {
+  if (!keyword || !dataBox->isSelected()) return;
+  IString name = IString::upperCase(IString::strip(dataEntry->text()));
+  if (!name.length() && dataFields) name = IString(kNewDataField);
+  // No name, or a name that is none: the keyword stays.
+  if (!name.length() || nameValidation::valid_Name(name, kDataFieldLength)) return;
+  keyword->deleteParameterOfKind(kDataField, 0);
+  keyword->createParameter(kDataField, ("&" + name.str()).c_str(), 0);
+  kwFollowFieldName(dataFields.get(), IString(kNewDataField), name, -1);
+  notifyKeywordChange();
+}
+
+void TextPartsKeywordPage::keepDataFieldLast() {
+  ND_Parm* p = keyword ? keyword->findParameterOfKind(kDataField) : nullptr;
+  if (!p || !p->next) return;
+  const std::string text = parameterText(p);
+  keyword->deleteParameterOfKind(kDataField, 0);
+  keyword->createParameter(kDataField, text.c_str(), 0);
+  notifyKeywordChange();
+}
+
+void TextPartsKeywordPage::controlSelected(IWindow* control) {
+  if (!dataBox || control != dataBox.get() || !keyword || refreshing) return;
+  const bool on = dataBox->isSelected();
+  dataEntry->enable(on);
+  if (on) {
+    storeDataField();
+  } else if (keyword->findParameterOfKind(kDataField)) {
+    keyword->deleteParameterOfKind(kDataField, 0);
+    // The placeholder field made for it goes with it.
+    if (dataFields && dataFields->findNode(IString(kNewDataField), 1)) dataFields->removeNode(IString(kNewDataField));
+    notifyKeywordChange();
+  }
+}
 
 // ---- message identifiers ------------------------------------------------------
 
-MessageIdKeywordPage::MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword, int fileKind, int withIndicator)
-    : TextPartsKeywordPage(parent, keyword,
-                           {{10682, "Message identifier", 19, 7, IString("?")},
-                            {10701, "Library", fileKind, 10, IString()},
-                            {10683, "Message file", fileKind, 10, IString("?")}},
-                           1, withIndicator ? 1 : 0) {
-  if (!withIndicator) return;
+std::vector<TextPartsKeywordPage::Part> messageIdParts(int fileKind) {
+  return {{10682, "Message identifier", 19, 7, IString("?")},
+          {10701, "Library", fileKind, 10, IString()},
+          {10683, "Message file", fileKind, 10, IString("?")}};
+}
+
+MessageIdKeywordPage::MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword)
+    : TextPartsKeywordPage(parent, keyword, messageIdParts(33), 1, 2) {
   createIndicator(indicator, 10480, 2, 5);
+  createDataField(6, true);
   refreshPage(kShowEveryValue, nullptr);
 }
 
@@ -92,21 +189,22 @@ int MessageIdKeywordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifi
   return 1;
 }
 
+// A new indicator goes before the data field.
 void MessageIdKeywordPage::controlLeft(IWindow* control, Leave why) {
-  if (!indicatorLeft(indicator, control, why)) TextPartsKeywordPage::controlLeft(control, why);
+  if (indicatorLeft(indicator, control, why))
+    keepDataFieldLast();
+  else
+    TextPartsKeywordPage::controlLeft(control, why);
 }
 
-void MessageIdKeywordPage::controlSelected(IWindow* control) { indicatorSelected(indicator, control); }
+void MessageIdKeywordPage::controlSelected(IWindow* control) {
+  if (indicatorSelected(indicator, control))
+    keepDataFieldLast();
+  else
+    TextPartsKeywordPage::controlSelected(control);
+}
 
 namespace kwpages {
-
-PropertiesPage* makeMessageIdPage(IWindow* parent, KeywordNode* keyword) {
-  const unsigned id = keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u;
-  const bool check = id == 70 || id == 384 || id == 462;
-  auto* page = new MessageIdKeywordPage(parent, keyword, check ? 31 : 33, check ? 0 : 1);
-  page->setHelpId(check ? 28169 : id == TK_SFLMSGID ? 28188 : 28195);
-  return page;
-}
 
 // HLPRCD: the help record, and the file that holds it when it is not this one.
 PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword) {
@@ -116,27 +214,6 @@ PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword) {
                                          {10683, "File", 33, 10, IString(Settings::defaultHLPRCDFile())}},
                                         1);
   page->setHelpId(28198);
-  return page;
-}
-
-PropertiesPage* makeHelpPanelGroupPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new TextPartsKeywordPage(parent, keyword,
-                                        {{10716, "Help module", 29, 32, IString("?")},
-                                         {10701, "Library", 31, 10, IString(Settings::defaultHLPPNLGRPLibrary())},
-                                         {10717, "Panel group", 31, 10,
-                                          IString(Settings::defaultHLPPNLGRPPanelGroup())}},
-                                        1);
-  page->setHelpId(28249);
-  return page;
-}
-
-PropertiesPage* makeHelpDocumentPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new TextPartsKeywordPage(parent, keyword,
-                                        {{10690, "Help label", 74, 12, IString("?")},
-                                         {10692, "Document", 75, 14, IString(Settings::defaultHLPDOCDocument())},
-                                         {10691, "Folder", 78, 65, IString(Settings::defaultHLPDOCFolder())}},
-                                        -1);
-  page->setHelpId(28247);
   return page;
 }
 

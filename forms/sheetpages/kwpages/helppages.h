@@ -9,6 +9,8 @@
 
 #include "forms/sheetpages/kwpages/inputpage.h"
 
+class kwNameSource;
+
 class TextPartsKeywordPage : public KeywordInputPage {
  public:
   struct Part {
@@ -23,15 +25,28 @@ class TextPartsKeywordPage : public KeywordInputPage {
   // extraRows rows below the parts are left to a derived page.
   TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> parts, int pairFrom,
                        unsigned long extraRows = 0);
+  ~TextPartsKeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField* entry(size_t i) const { return i < entries.size() ? entries[i].get() : nullptr; }
+  ICheckBox* dataFieldBox() const { return dataBox.get(); }
+  IEntryField* dataFieldEntry() const { return dataEntry.get(); }
 
  protected:
   void controlLeft(IWindow* control, Leave why) override;
   void controlEdited(IWindow* control) override;
+  void controlSelected(IWindow* control) override;
 
  protected:
   void store(size_t part);
+  // The optional field whose value fills the message's data ("&NAME", the
+  // keyword's last parameter): a check box and the field's name in the row
+  // given. With makesFields a name the record lacks becomes a program field
+  // of the record, and checked without a name a placeholder field is made,
+  // which takes the name typed later; without it only a name is written.
+  void createDataField(unsigned long row, bool makesFields);
+  void showDataField();
+  // After a parameter was added at the end: the data field is last again.
+  void keepDataFieldLast();
 
  private:
   IString typedOrDefault(size_t part) const;
@@ -39,13 +54,21 @@ class TextPartsKeywordPage : public KeywordInputPage {
   std::vector<std::unique_ptr<IEntryField>> entries;
   std::vector<IString> shown;  // each entry's text as last shown
   int pairFrom;
+  std::unique_ptr<ICheckBox> dataBox;
+  std::unique_ptr<IEntryField> dataEntry;
+  std::unique_ptr<kwNameSource> dataFields;
+  void storeDataField();
 };
 
-// ERRMSGID, SFLMSGID and CHKMSGID: the message identifier, its message file
-// with the library, and (ERRMSGID, SFLMSGID) an optional response indicator.
+// The message identifier and its message file with the library, one
+// qualified parameter of the file kind given.
+std::vector<TextPartsKeywordPage::Part> messageIdParts(int fileKind);
+
+// ERRMSGID and SFLMSGID: the message identifier, its message file with the
+// library, and an optional response indicator.
 class MessageIdKeywordPage : public TextPartsKeywordPage {
  public:
-  MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword, int fileKind, int withIndicator);
+  MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   ICheckBox* indicatorBox() const { return indicator.box.get(); }
   ISpinButton* indicatorSpin() const { return indicator.spin.get(); }
@@ -59,8 +82,5 @@ class MessageIdKeywordPage : public TextPartsKeywordPage {
 };
 
 namespace kwpages {
-PropertiesPage* makeMessageIdPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword);
-PropertiesPage* makeHelpPanelGroupPage(IWindow* parent, KeywordNode* keyword);
-PropertiesPage* makeHelpDocumentPage(IWindow* parent, KeywordNode* keyword);
 }  // namespace kwpages

@@ -12,7 +12,7 @@ constexpr par_type kHelpId = parameterKind(86);
 
 HLPID_KeywordPage::HLPID_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : SpinKeywordPage(parent, keyword, 3, lowest, highest, 1),
-      usedLabel(std::make_unique<IStaticText>(kUsedLabelId, this, this, IRectangle(), kwResourceText(kUsedLabel))),
+      usedIdsLabel(std::make_unique<IStaticText>(kUsedLabelId, this, this, IRectangle(), kwResourceText(kUsedLabel))),
       usedList(std::make_unique<IListBox>(kUsedListId, this, this, IRectangle(0, 0, 150, 150))) {
   labelId = kSpinLabel;
   parmType = kHelpId;
@@ -25,7 +25,7 @@ void HLPID_KeywordPage::preparePage() {
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}, {11, 7}});
   addToCell(label, 2, 2);
   addToCell(spin.get(), 4, 2);
-  addToCell(usedLabel.get(), 2, 4, 3, 1);
+  addToCell(usedIdsLabel.get(), 2, 4, 3, 1);
   usedList->setMinimumSize(ISize(150, 150));
   addToCell(usedList.get(), 2, 5, 3, 6);
   fillBeyond(5, 11);
@@ -35,24 +35,24 @@ void HLPID_KeywordPage::preparePage() {
 
 unsigned long HLPID_KeywordPage::checkHelpId(long value) const {
   if (value < lowest || value > highest) return kwpagemsg::kOutOfRange;
-  return used.test(static_cast<size_t>(value)) ? kwpagemsg::kHelpIdUsed : 0;
+  return usedIds.test(static_cast<size_t>(value)) ? kwpagemsg::kHelpIdUsed : 0;
 }
 
 int HLPID_KeywordPage::nextFreeId(int from) const {
   for (int step = 0, id = from; step < highest; ++step, id = id >= highest ? lowest : id + 1)
-    if (id >= lowest && id <= highest && !used.test(static_cast<size_t>(id))) return id;
+    if (id >= lowest && id <= highest && !usedIds.test(static_cast<size_t>(id))) return id;
   return from;
 }
 
 int HLPID_KeywordPage::previousFreeId(int from) const {
   for (int step = 0, id = from; step < highest; ++step, id = id <= lowest ? highest : id - 1)
-    if (id >= lowest && id <= highest && !used.test(static_cast<size_t>(id))) return id;
+    if (id >= lowest && id <= highest && !usedIds.test(static_cast<size_t>(id))) return id;
   return from;
 }
 
 // The identifiers of the record's other fields, one line each.
 void HLPID_KeywordPage::listUsedIds() {
-  used.reset();
+  usedIds.reset();
   usedList->removeAll();
   anynode* field = keyword ? keyword->parentNode() : nullptr;
   if (!field || field->nodeType != NT_FIELD) return;
@@ -62,7 +62,7 @@ void HLPID_KeywordPage::listUsedIds() {
     ND_Keyword* other = QryKwdForEdit(f, TK_HLPID, 1, nullptr);
     if (!other || other == static_cast<ND_Keyword*>(*keyword) || !other->firstParm) continue;
     const int id = other->firstParm->parmValue.num16;
-    if (id >= lowest && id <= highest) used.set(static_cast<size_t>(id));
+    if (id >= lowest && id <= highest) usedIds.set(static_cast<size_t>(id));
     // A constant has no name: its text tells it.
     auto* holder = static_cast<ND_Field*>(f);
     IString name = FieldNode(holder).name();
@@ -89,7 +89,8 @@ int HLPID_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotification
 }
 
 void HLPID_KeywordPage::controlEdited(IWindow* control) {
-  if (control != spin.get()) return;
+  // The spin's own step over the used identifiers is checked where it ends.
+  if (control != spin.get() || spinDirection) return;
   lastValue = spin->value();
   showCheck(lastValue);
 }
@@ -100,12 +101,14 @@ void HLPID_KeywordPage::controlLeft(IWindow* control, Leave why) {
     // The arrows step over the identifiers in use, in their direction.
     const long value = spin->value();
     ND_Parm* stored = keyword ? keyword->findParameterOfKind(parmType) : nullptr;
-    const bool down = stored && value < stored->parmValue.num16;
-    const int free = down ? previousFreeId(static_cast<int>(value)) : nextFreeId(static_cast<int>(value));
+    spinDirection = stored && value < stored->parmValue.num16 ? 2 : 1;
+    const int free =
+        spinDirection == 2 ? previousFreeId(static_cast<int>(value)) : nextFreeId(static_cast<int>(value));
     spin->spinTo(free);
     lastValue = free;
     showCheck(free);
     SpinKeywordPage::controlLeft(control, why);
+    spinDirection = 0;
     return;
   }
   // What was typed is checked before it can be stored; leaving with a

@@ -33,8 +33,10 @@ class HLPID_KeywordPage : public SpinKeywordPage {
  private:
   void listUsedIds();
   void showCheck(long value);
-  std::unique_ptr<IStaticText> usedLabel;
+  std::unique_ptr<IStaticText> usedIdsLabel;
   std::unique_ptr<IListBox> usedList;
-  std::bitset<highest + 1> used;
+  std::bitset<highest + 1> usedIds;
   long lastValue = 1;
+  // The direction of the spin being applied: 0 none, 1 up, 2 down.
+  uint8_t spinDirection = 0;
 };

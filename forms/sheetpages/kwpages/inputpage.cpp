@@ -245,7 +245,7 @@ void KeywordInputPage::loadTextParameter(IWindow* control, par_type kind, int qu
   }
   if (!createIfMissing) return;
   setTextOf(control, defaultTextId ? kwResourceText(defaultTextId, "?") : IString("?"));
-  addTextParameter(control, kind, quotedText, strip, 1, 0);
+  createTextParameterAt(control, kind, quotedText, strip, 1, 0);
 }
 
 void KeywordInputPage::loadTextParameterAt(IWindow* control, unsigned short position, int quotedText,
@@ -258,7 +258,7 @@ void KeywordInputPage::loadTextParameterAt(IWindow* control, unsigned short posi
   }
   if (!createIfMissing) return;
   setTextOf(control, defaultTextId ? kwResourceText(defaultTextId, "?") : IString("?"));
-  addTextParameter(control, kind, quotedText, strip, 1, position == 1);
+  createTextParameterAt(control, kind, quotedText, strip, 1, position == 1);
 }
 
 void KeywordInputPage::storeTextParameter(IWindow* control, par_type kind, int quotedText, int deleteIfEmpty,
@@ -282,7 +282,7 @@ void KeywordInputPage::storeTextParameterAt(IWindow* control, unsigned short pos
   if (notify) notifyKeywordChange();
 }
 
-void KeywordInputPage::addTextParameter(IWindow* control, par_type kind, int quotedText, int strip, int notify,
+void KeywordInputPage::createTextParameterAt(IWindow* control, par_type kind, int quotedText, int strip, int notify,
                                         int first) {
   if (!keyword || !control) return;
   keyword->createParameter(kind, parameterSource(control, quotedText, strip).c_str(),
@@ -440,7 +440,7 @@ void TwoTextKeywordPage::storeText(IWindow* control) {
   }
   if (!missing) keyword->deleteParameter(position, 0);
   stored = kind;
-  addTextParameter(control, kind, isQuoted, strip, 1, index == 1);
+  createTextParameterAt(control, kind, isQuoted, strip, 1, index == 1);
 }
 
 void TwoTextKeywordPage::controlLeft(IWindow* control, Leave why) {
@@ -511,7 +511,7 @@ SpinTextKeywordPage::SpinTextKeywordPage(IWindow* parent, KeywordNode* keyword, 
       lowerLimit(lowerLimit),
       upperLimit(upperLimit),
       initialValue(initialValue) {
-  group = std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this);
+  groupBox = std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this);
   box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this);
   spinLabel = own(new IStaticText(kwWidget::nextWindowId(), this, this));
 }
@@ -532,8 +532,8 @@ void SpinTextKeywordPage::preparePage() {
   if (parametersRequired) {
     box->disable();
     box->hide();
-    group->disable();
-    group->hide();
+    groupBox->disable();
+    groupBox->hide();
     setColumnWidth(3, 7);
     setColumnWidth(6, 7);
     setRowHeight(4, 7);
@@ -542,7 +542,7 @@ void SpinTextKeywordPage::preparePage() {
     for (unsigned long column : {2ul, 4ul, 7ul, 8ul}) setColumnWidth(column, 7);
     setRowHeight(3, 7);
     setRowHeight(7, 7);
-    addToCell(group.get(), 2, 2, 6, 5);
+    addToCell(groupBox.get(), 2, 2, 6, 5);
     addToCell(box.get(), 3, 2);
     c = 1;
     r = 2;
@@ -621,8 +621,8 @@ void TextNumberKeywordPage::preparePage() {
   spin = createSpin(digits, lowerLimit, upperLimit, initialValue);
   text = createTextControl();
   watch(text);
-  group->disable();
-  group->hide();
+  groupBox->disable();
+  groupBox->hide();
   addToCell(label, 2, 2);
   addToCell(text, 4, 2, 2, 1);
   addToCell(spin.get(), 5, 3);

@@ -69,7 +69,7 @@ class KeywordInputPage : public KeywordPage {
   void storeTextParameterAt(IWindow* control, unsigned short position, int quoted, int deleteIfEmpty,
                             int stripBlanks, int notify);
   // A new parameter of the control's text, after the others or first.
-  void addTextParameter(IWindow* control, par_type kind, int quoted, int stripBlanks, int notify, int first);
+  void createTextParameterAt(IWindow* control, par_type kind, int quoted, int stripBlanks, int notify, int first);
   // The control's text as the source writes it, and a parameter as shown.
   static IString parameterSource(IWindow* control, int quoted, int stripBlanks);
   static IString shownText(ND_Parm* parameter, int quoted, int stripBlanks);
@@ -202,7 +202,7 @@ class TwoTextKeywordPage : public TextKeywordPage {
   par_type secondParmType = static_cast<par_type>(0);
   unsigned short secondTextLimit = 32;
   int secondParmRequired = 1, secondQuoted = 0, secondStripBlanks = 1;
-  unsigned long secondEmptyMessageId = kwpagemsg::kEmptyText;
+  unsigned long secondEmptyMessageId = kwpagemsg::kEmptyText, secondInvalidMessageId = kwpagemsg::kInvalidText;
 
  protected:
   // The entry of the second text, made when the page is prepared.
@@ -260,7 +260,7 @@ class SpinTextKeywordPage : public TextKeywordPage {
   void controlSelected(IWindow* control) override;
   std::unique_ptr<ISpinButton> spin;
   std::unique_ptr<ICheckBox> box;
-  std::unique_ptr<IGroupBox> group;
+  std::unique_ptr<IGroupBox> groupBox;
   IStaticText* spinLabel = nullptr;
 };
 

@@ -9,7 +9,7 @@ constexpr unsigned long kSizeBoxText = 10155;
 
 MSGLOC_LocationPage::MSGLOC_LocationPage(IWindow* parent, KeywordNode* keyword)
     : KeywordInputPage(pageId, parent, keyword),
-      group(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this)),
+      sizeGroupBox(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this)),
       sizeBox(std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                           kwResourceText(kSizeBoxText))),
       small(std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("24 x 80"))),
@@ -17,7 +17,7 @@ MSGLOC_LocationPage::MSGLOC_LocationPage(IWindow* parent, KeywordNode* keyword)
   setHelpId(helpPanel);
   setSizes({{1, 7}, {5, 7}, {7, 7}}, {{1, 7}, {3, 7}, {7, 7}});
   setColumnWidth(3, 0, true);
-  addToCell(group.get(), 2, 2, 5, 5);
+  addToCell(sizeGroupBox.get(), 2, 2, 5, 5);
   addToCell(sizeBox.get(), 3, 2);
   addToCell(small.get(), 3, 4, 2, 1);
   addToCell(large.get(), 3, 5, 2, 1);

@@ -21,7 +21,7 @@ class MSGLOC_LocationPage : public KeywordInputPage {
  private:
   void enableSizeChoices(bool on);
   void setSize(KeywordNode::DisplaySize size);
-  std::unique_ptr<IGroupBox> group;
+  std::unique_ptr<IGroupBox> sizeGroupBox;
   std::unique_ptr<ICheckBox> sizeBox;
   std::unique_ptr<IRadioButton> small, large;
   int updating = 0;

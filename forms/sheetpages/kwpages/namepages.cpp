@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr unsigned short kNameLength = 10, kAliasLength = 30, kAltnameLength = 8;
+constexpr unsigned short kNameLength = 10;
 
 // The entry of a name: the characters of a name only, ten at most.
 std::unique_ptr<NameEntryField> newNameEntry(IWindow* page) {
@@ -52,7 +52,7 @@ void NameNameKeywordPage::validateText(IString& text) {
 }
 
 void NameNameKeywordPage::validateSecondText(IString& text) {
-  if (!pendingMessageId && nameValidation::valid_Name(text, kNameLength)) pendingMessageId = invalidMessageId;
+  if (!pendingMessageId && nameValidation::valid_Name(text, kNameLength)) pendingMessageId = secondInvalidMessageId;
 }
 
 IWindow* NameNameKeywordPage::createTextControl() { return own(newNameEntry(this).release()); }
@@ -164,39 +164,21 @@ int HLPSEQ_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificatio
 
 // ---- ALIAS and ALTNAME ----------------------------------------------------------------
 
-AliasKeywordPage::AliasKeywordPage(IWindow* parent, KeywordNode* keyword)
-    : TextKeywordPage(parent, keyword), altname(keyword && keyword->keywordId() == TK_ALTNAME) {
-  if (altname) {
-    labelId = 10671;
-    parmType = parameterKind(4);
-    textLimit = kAltnameLength;
-    quoted = 1;
-    emptyMessageId = 24009;
-    stripBlanks = 0;
-    setHelpId(28075);
-  } else {
-    labelId = 10672;
-    parmType = parameterKind(3);
-    textLimit = kAliasLength;
-    emptyMessageId = 24017;
-    setHelpId(28074);
-  }
-}
+AliasKeywordPage::AliasKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long malformedMessageId,
+                                   unsigned long takenMessageId)
+    : TextKeywordPage(parent, keyword), malformedMessageId(malformedMessageId), takenMessageId(takenMessageId) {}
 
 void AliasKeywordPage::validateText(IString& typed) {
   const IString name = IString::strip(typed);
-  if (nameValidation::valid_Name(name, altname ? kAltnameLength : kAliasLength)) {
-    pendingMessageId = altname ? kwpagemsg::kAltnameMalformed : kwpagemsg::kAliasMalformed;
+  if (nameValidation::valid_Name(name, textLimit)) {
+    pendingMessageId = malformedMessageId;
     pendingMessageIsWarning = 0;
     return;
   }
   anynode* holder = keyword ? keyword->parentNode() : nullptr;
   if (!holder) return;
-  // ALTNAME among the file's records; ALIAS among the holder's siblings.
-  void* first = altname ? QryFirst(DDSModel::filePtr(), NT_RECORD)
-                        : QryFirst(AnyNode(holder).parentNode(), holder->nodeType);
-  if (!AnyNode::isNameUnique(first, name, holder)) {
-    pendingMessageId = altname ? kwpagemsg::kAltnameTaken : kwpagemsg::kAliasTaken;
+  if (!AnyNode::isNameUnique(firstOfNames(holder), name, holder)) {
+    pendingMessageId = takenMessageId;
     pendingMessageIsWarning = 1;
   }
 }
@@ -255,24 +237,8 @@ PropertiesPage* makePassRecordPage(IWindow* parent, KeywordNode* keyword) {
   return page;
 }
 
-PropertiesPage* makeQualifiedNamePage(IWindow* parent, KeywordNode* keyword) {
-  const bool font = keyword && keyword->keywordId() == TK_PRTF_CDEFNT;
-  auto* page = new QualifiedNameKeywordPage(parent, keyword, parameterKind(font ? 33 : 31), 0);
-  page->labelId = 10701;
-  page->secondLabelId = font ? 10700 : 10702;
-  page->setHelpId(font ? 28129 : 28141);
-  page->preparePage();
-  return page;
-}
-
 PropertiesPage* makeHelpSequencePage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new HLPSEQ_KeywordPage(parent, keyword);
-  page->preparePage();
-  return page;
-}
-
-PropertiesPage* makeAliasPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new AliasKeywordPage(parent, keyword);
   page->preparePage();
   return page;
 }

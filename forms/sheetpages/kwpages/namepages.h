@@ -74,17 +74,20 @@ class HLPSEQ_KeywordPage : public NameNumberKeywordPage {
 };
 
 // ALIAS and ALTNAME: a name of their own rules that another node should not
-// carry (a name taken is a warning).
+// carry (a malformed name is an error, a name taken a warning).
 class AliasKeywordPage : public TextKeywordPage {
  public:
-  AliasKeywordPage(IWindow* parent, KeywordNode* keyword);
+  AliasKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long malformedMessageId,
+                   unsigned long takenMessageId);
   void validateText(IString& text) override;
 
  protected:
+  // The first of the nodes whose names the keyword's name must differ from.
+  virtual void* firstOfNames(anynode* holder) = 0;
   void controlEdited(IWindow* control) override;
 
  private:
-  bool altname;
+  unsigned long malformedMessageId, takenMessageId;
 };
 
 // CSRLOC: the two fields that hold the cursor's row and column, hidden
@@ -104,7 +107,5 @@ class CSRLOC_KeywordPage : public KeywordWidgetPage {
 namespace kwpages {
 PropertiesPage* makeCursorLocationPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makePassRecordPage(IWindow* parent, KeywordNode* keyword);
-PropertiesPage* makeQualifiedNamePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpSequencePage(IWindow* parent, KeywordNode* keyword);
-PropertiesPage* makeAliasPage(IWindow* parent, KeywordNode* keyword);
 }  // namespace kwpages

@@ -22,11 +22,11 @@ int NumericKindComponent::store(pngGui* g) {
 // ---- the page -------------------------------------------------------------------
 
 OptionKeywordPage::OptionKeywordPage(IWindow* parent, KeywordNode* keyword, pngComponent* component,
-                                     kwSelectionParameterGui* choiceGui, const std::vector<Choice>& choices,
-                                     int asList, unsigned long labelId)
-    : KeywordWidgetPage(parent, keyword),
-      gui(choiceGui),
-      group(new IGroupBox(kwWidget::nextWindowId(), this, this)) {
+                                     long defaultValue, const std::vector<Choice>& choices, int asList,
+                                     unsigned long labelId, unsigned long helpPanel)
+    : GroupKeywordPage(parent, keyword, kwWidget::nextWindowId()),
+      gui(new kwSelectionParameterGui(component, defaultValue)),
+      helpPanel(helpPanel) {
   if (asList) {
     // The label is the page's: a static text of a GUI would show the value.
     label = new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(labelId));
@@ -46,7 +46,7 @@ OptionKeywordPage::OptionKeywordPage(IWindow* parent, KeywordNode* keyword, pngC
   if (auto* value = dynamic_cast<kwValueComponent*>(component)) value->setGui(gui);
   addWidget(component);
   const auto rows = static_cast<unsigned long>(asList ? 1 : choices.size());
-  addToCell(group, 2, 2, asList ? 7 : 5, rows + 5);
+  addToCell(&firstGroupBox(), 2, 2, asList ? 7 : 5, rows + 5);
   for (unsigned long column : {1ul, 3ul, 5ul, 7ul}) setColumnWidth(column, 14);
   for (unsigned long row : {1ul, 4ul, rows + 5, rows + 7}) setRowHeight(row, 7);
   setColumnWidth(asList ? 10 : 8, 1, true);
@@ -55,33 +55,14 @@ OptionKeywordPage::OptionKeywordPage(IWindow* parent, KeywordNode* keyword, pngC
   refreshPage(kShowEveryValue, nullptr);
 }
 
-OptionKeywordPage::~OptionKeywordPage() {
-  delete label;
-  delete group;
-}
-
-namespace {
-
-constexpr par_type kRotation = parameterKind(39), kCharactersPerInch = parameterKind(45),
-                   kLinesPerInch = parameterKind(40);
-
-PropertiesPage* numericChoice(IWindow* parent, KeywordNode* keyword, par_type kind, long fallback,
-                              const std::vector<OptionKeywordPage::Choice>& choices, int asList,
-                              unsigned long labelId) {
-  auto* component = new NumericKindComponent(keyword, kind);
-  auto* gui = new kwSelectionParameterGui(component, fallback);
-  return new OptionKeywordPage(parent, keyword, component, gui, choices, asList, labelId);
-}
-
-}  // namespace
+OptionKeywordPage::~OptionKeywordPage() { delete label; }
 
 // ---- a value or a token ----------------------------------------------------------
 
 ValueOrTokenChoicePage::ValueOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel)
-    : KeywordWidgetPage(parent, keyword), group(new IGroupBox(kwWidget::nextWindowId(), this, this)),
-      helpPanel(helpPanel) {}
+    : GroupKeywordPage(parent, keyword, kwWidget::nextWindowId()), helpPanel(helpPanel) {}
 
-ValueOrTokenChoicePage::~ValueOrTokenChoicePage() { delete group; }
+ValueOrTokenChoicePage::~ValueOrTokenChoicePage() = default;
 
 tokens ValueOrTokenChoicePage::tokenNamed(const char* name) const {
   return keyword ? valueToken(keyword->keywordId(), name) : static_cast<tokens>(0);
@@ -103,7 +84,7 @@ void ValueOrTokenChoicePage::finish(kwTokenOrValueComponent* component, kwValueO
   component->setGui(gui);
   addWidget(component);
   const unsigned long rows = buttons.size();
-  addToCell(group, 2, 2, 7, rows + 5);
+  addToCell(&firstGroupBox(), 2, 2, 7, rows + 5);
   for (unsigned long column : {1ul, 3ul, 5ul, 7ul}) setColumnWidth(column, 14);
   for (unsigned long r : {1ul, 4ul, rows + 5, rows + 7}) setRowHeight(r, 7);
   setColumnWidth(10, 1, true);
@@ -184,54 +165,6 @@ namespace kwpages {
 
 PropertiesPage* makeLineDefinitionPage(IWindow* parent, KeywordNode* keyword) {
   return new DFNLIN_KeywordPage(parent, keyword);
-}
-
-PropertiesPage* makeRotationPage(IWindow* parent, KeywordNode* keyword) {
-  return numericChoice(parent, keyword, kRotation, 0,
-                       {{0, 10663, "0 degrees"}, {90, 10664, "90 degrees"}, {180, 10665, "180 degrees"},
-                        {270, 10666, "270 degrees"}},
-                       0, 0);
-}
-
-PropertiesPage* makeCharactersPerInchPage(IWindow* parent, KeywordNode* keyword) {
-  return numericChoice(parent, keyword, kCharactersPerInch, 10,
-                       {{10, 10697, "10 characters an inch"}, {15, 10698, "15 characters an inch"}}, 0, 0);
-}
-
-PropertiesPage* makeLinesPerInchPage(IWindow* parent, KeywordNode* keyword) {
-  return numericChoice(parent, keyword, kLinesPerInch, 4,
-                       {{4, 0, "4"}, {6, 0, "6"}, {8, 0, "8"}, {9, 0, "9"}, {12, 0, "12"}}, 1, 10696);
-}
-
-PropertiesPage* makePrinterDatePage(IWindow* parent, KeywordNode* keyword) {
-  auto* component = new kwTokenListComponent(keyword, {TK_STAR_JOB, TK_STAR_SYS});
-  auto* gui = new kwSelectionParameterGui(component, TK_STAR_JOB);
-  return new OptionKeywordPage(parent, keyword, component, gui,
-                               {{TK_STAR_JOB, 10352, "*JOB"}, {TK_STAR_SYS, 10353, "*SYS"}}, 0, 0);
-}
-
-PropertiesPage* makePrintQualityPage(IWindow* parent, KeywordNode* keyword) {
-  const tokens id = keyword ? keyword->keywordId() : TK_PRTF_PRTQLTY;
-  std::vector<OptionKeywordPage::Choice> choices;
-  std::vector<tokens> accepted;
-  for (const char* name : {"*STD", "*DRAFT", "*NLQ", "*FASTDRAFT"})
-    if (const tokens t = valueToken(id, name)) {
-      choices.push_back({t, 0, name});
-      accepted.push_back(t);
-    }
-  auto* component = new kwTokenListComponent(keyword, accepted);
-  auto* gui = new kwSelectionParameterGui(component, accepted.empty() ? 0 : accepted.front());
-  return new OptionKeywordPage(parent, keyword, component, gui, choices, 1, 10695);
-}
-
-PropertiesPage* makePrecisionPage(IWindow* parent, KeywordNode* keyword) {
-  const bool database = DDSModel::ddsType() == DDS_PF || DDSModel::ddsType() == DDS_LF;
-  const tokens single = database ? TK_PF_STAR_SINGLE : TK_STAR_SINGLE;
-  const tokens twice = database ? TK_PF_STAR_DOUBLE : TK_STAR_DOUBLE;
-  auto* component = new kwTokenListComponent(keyword, {single, twice});
-  auto* gui = new kwSelectionParameterGui(component, single);
-  return new OptionKeywordPage(parent, keyword, component, gui,
-                               {{single, 10324, "Single precision"}, {twice, 10325, "Double precision"}}, 0, 0);
 }
 
 }  // namespace kwpages

@@ -9,6 +9,7 @@
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/valuechoice.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/grouppages.h"
 
 class IGroupBox;
 
@@ -20,18 +21,19 @@ class NumericKindComponent : public kwNumberComponent {
   int store(pngGui* gui) override;
 };
 
-// A keyword widget page whose choices stand in one group box.
-class OptionKeywordPage : public KeywordWidgetPage {
+// A keyword widget page whose choices stand in its group box; the value of
+// the choice made is written by the component.
+class OptionKeywordPage : public GroupKeywordPage {
  public:
   struct Choice {
     long value;
     unsigned long textId;
     const char* fallback;
   };
-  // Radio buttons of the choices, in rows from 5 in column 4.
-  OptionKeywordPage(IWindow* parent, KeywordNode* keyword, pngComponent* component,
-                    kwSelectionParameterGui* gui, const std::vector<Choice>& choices, int asList,
-                    unsigned long labelId);
+  // Radio buttons of the choices, in rows from 5 in column 4, or a list
+  // labelled labelId; defaultValue is shown while the keyword has none.
+  OptionKeywordPage(IWindow* parent, KeywordNode* keyword, pngComponent* component, long defaultValue,
+                    const std::vector<Choice>& choices, int asList, unsigned long labelId, unsigned long helpPanel);
   ~OptionKeywordPage() override;
   kwSelectionParameterGui& choiceGui() { return *gui; }
   const std::vector<kwSelectionWidget*>& choiceWidgets() const { return widgets; }
@@ -39,16 +41,15 @@ class OptionKeywordPage : public KeywordWidgetPage {
 
  private:
   kwSelectionParameterGui* gui;
-  IGroupBox* group;
   IStaticText* label = nullptr;
   std::vector<kwSelectionWidget*> widgets;
-  unsigned long helpPanel = 0;
+  unsigned long helpPanel;
 };
 
 // A group box of radio buttons: the first chooses the value in the widget
 // beside it, each other one its token; the keyword's GUI and component
 // write the choice.
-class ValueOrTokenChoicePage : public KeywordWidgetPage {
+class ValueOrTokenChoicePage : public GroupKeywordPage {
  public:
   struct Choice {
     unsigned long textId;
@@ -69,7 +70,6 @@ class ValueOrTokenChoicePage : public KeywordWidgetPage {
 
  private:
   kwValueOrTokenGui* gui = nullptr;
-  IGroupBox* group = nullptr;
   std::vector<kwRadioButton*> buttons;
   unsigned long helpPanel;
 };
@@ -115,16 +115,4 @@ class DFNLIN_KeywordPage : public KeywordWidgetPage {
 
 namespace kwpages {
 PropertiesPage* makeLineDefinitionPage(IWindow* parent, KeywordNode* keyword);
-// TXTRTT and PAGRTT: 0, 90, 180 or 270 degrees.
-PropertiesPage* makeRotationPage(IWindow* parent, KeywordNode* keyword);
-// CPI: 10 or 15 characters an inch.
-PropertiesPage* makeCharactersPerInchPage(IWindow* parent, KeywordNode* keyword);
-// LPI: 4, 6, 8, 9 or 12 lines an inch, from a list.
-PropertiesPage* makeLinesPerInchPage(IWindow* parent, KeywordNode* keyword);
-// Printer DATE: the job's date or the system's.
-PropertiesPage* makePrinterDatePage(IWindow* parent, KeywordNode* keyword);
-// PRTQLTY: standard, draft, near-letter or fast-draft quality, from a list.
-PropertiesPage* makePrintQualityPage(IWindow* parent, KeywordNode* keyword);
-// FLTPCN: single or double precision.
-PropertiesPage* makePrecisionPage(IWindow* parent, KeywordNode* keyword);
 }  // namespace kwpages

@@ -388,7 +388,24 @@ IEntryField::Alignment IEntryField::alignment() const {
 IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow* owner,
                                const IRectangle& rect) {
   auto* w = makeControl<QPlainTextEdit>(*this, WindowKind::multiLineEdit, id, parent, owner, rect);
-  QObject::connect(w, &QPlainTextEdit::textChanged, [this] { notify(*this, IControlEvent::edit); });
+  QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
+    keepLimit();
+    notify(*this, IControlEvent::edit);
+  });
+}
+IMultiLineEdit& IMultiLineEdit::setLimit(unsigned long limit) {
+  limit_ = limit;
+  keepLimit();
+  return *this;
+}
+void IMultiLineEdit::keepLimit() {
+  auto* w = widgetOf<QPlainTextEdit>(this);
+  const QString text = w->toPlainText();
+  if (!limit_ || static_cast<unsigned long>(text.size()) <= limit_) return;
+  // The cut is part of the change being handled: no second notification.
+  QSignalBlocker quiet(w);
+  w->setPlainText(text.left(static_cast<int>(limit_)));
+  w->moveCursor(QTextCursor::End);
 }
 IString IMultiLineEdit::text() const { return fromQ(widgetOf<QPlainTextEdit>(this)->toPlainText()); }
 IMultiLineEdit& IMultiLineEdit::setText(const IString& text) {

@@ -144,11 +144,19 @@ public:
   IMultiLineEdit& setReadOnly(bool readOnly = true);
   bool isReadOnly() const;
   IMultiLineEdit& setWordWrap(bool wrap = true);
+  // The most characters the text takes (0: no limit); what goes beyond is
+  // cut off as it comes.
+  IMultiLineEdit& setLimit(unsigned long limit);
+  unsigned long limit() const { return limit_; }
   // The selection: from `start` to `end` (character positions; endOfText
   // for the end), and the text selected now.
   static constexpr unsigned long endOfText = ~0ul;
   IMultiLineEdit& selectRange(unsigned long start, unsigned long end);
   IString selectedText() const;
+
+private:
+  void keepLimit();
+  unsigned long limit_ = 0;
 };
 
 class IPushButton : public IControl {

@@ -30,6 +30,9 @@
 #include "forms/formclient/webviews/webeditors.h"
 #include "forms/sheetpages/kit/valuelists.h"
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
+#include "forms/sheetpages/kwpages/objectnamepages.h"
+#include "forms/sheetpages/kwpages/optionchoices.h"
+#include "forms/sheetpages/kwpages/textpages.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
 
 namespace {
@@ -41,7 +44,7 @@ TEST_F(KeywordPagesTest, AMessageTextAndItsOptionalIndicatorAreEditedOnTheErrmsg
   EXPECT_EQ(setName(), "ERRMSG_KeywordPages");
   // Conditioned by 41: the Indicators tab follows the keyword's own.
   EXPECT_EQ(tabs(), (Ids{TK_ERRMSG + 22ul, pageid::optionIndicators}));
-  auto* errmsgPage = keywordPage<TextNumberKeywordPage>(errmsg);
+  auto* errmsgPage = keywordPage<ERRMSG_KeywordPage>(errmsg);
   ASSERT_NE(errmsgPage, nullptr);
   EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer not found");
   EXPECT_TRUE(errmsgPage->parametersCheckBox()->isSelected());
@@ -92,7 +95,7 @@ TEST_F(KeywordPagesTest, AMessageTextAndItsOptionalIndicatorAreEditedOnTheErrmsg
 TEST_F(KeywordPagesTest, ACommandKeysIndicatorAndTextAreSwitchedTogether) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* ca03 = firstKeyword(file, TK_CA03);
-  auto* keyPage = openPage<SpinTextKeywordPage>(ca03, "CACF_KeywordPages");
+  auto* keyPage = openPage<CACF_KeywordPage>(ca03, "CACF_KeywordPages");
   ASSERT_NE(keyPage, nullptr);
   EXPECT_TRUE(keyPage->parametersCheckBox()->isSelected());
   EXPECT_EQ(keyPage->spinControl()->value(), 3);
@@ -147,7 +150,7 @@ TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOf
   open(msgloc);
   // The message line's location instead of the Indicators page.
   EXPECT_EQ(tabs(), (Ids{TK_MSGLOC + 22ul, MSGLOC_LocationPage::pageId}));
-  auto* line = keywordPage<SpinKeywordPage>(msgloc);
+  auto* line = keywordPage<MSGLOC_KeywordPage>(msgloc);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->spinControl()->value(), 24);
   EXPECT_EQ(line->spinControl()->upper(), 28);
@@ -194,7 +197,7 @@ TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOf
   // qualified name.
   ND_Keyword* panels = firstKeyword(file, TK_HLPPNLGRP);
   open(panels);
-  auto* panelsPage = keywordPage<TextPartsKeywordPage>(panels);
+  auto* panelsPage = keywordPage<HLPPNLGRP_KeywordPage>(panels);
   ASSERT_NE(panelsPage, nullptr);
   EXPECT_EQ(panelsPage->entry(0)->text().str(), "CONTRACT");
   EXPECT_EQ(panelsPage->entry(1)->text().str(), "");
@@ -209,7 +212,7 @@ TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOf
   ND_Keyword* title = firstKeyword(file, TK_HLPTITLE);
   open(title);
   EXPECT_EQ(tabs(), (Ids{TK_HLPTITLE + 22ul}));
-  auto* titlePage = keywordPage<TextKeywordPage>(title);
+  auto* titlePage = keywordPage<HLPTITLE_KeywordPage>(title);
   ASSERT_NE(titlePage, nullptr);
   EXPECT_EQ(titlePage->textControl()->text().str(), "Contract maintenance");
   type(*titlePage->textControl(), " Contracts ");
@@ -227,7 +230,7 @@ TEST_F(KeywordPagesTest, NamesAreRaisedCheckedAndWrittenAsNames) {
   loadCorpus("dspf/GLINQ.dds", kDisplay);
   // HLPSCHIDX: one qualified name, the library in the first entry.
   ND_Keyword* index = firstKeyword(file, TK_HLPSCHIDX);
-  auto* indexPage = openPage<QualifiedNameKeywordPage>(index, "HLPSCHIDX_KeywordPages");
+  auto* indexPage = openPage<HLPSCHIDX_KeywordPage>(index, "HLPSCHIDX_KeywordPages");
   ASSERT_NE(indexPage, nullptr);
   EXPECT_EQ(indexPage->textControl()->text().str(), "");
   EXPECT_EQ(indexPage->secondTextControl()->text().str(), "GLIDX");
@@ -309,7 +312,7 @@ TEST_F(KeywordPagesTest, AHelpSequenceAndAnAliasAreEditedOnTheirPages) {
   for (void* r = QryFirst(file, NT_RECORD); r && !amount; r = QryNxt(r)) amount = QryFldPtr(static_cast<ND_Record*>(r), "EAMT");
   ASSERT_NE(amount, nullptr);
   ND_Keyword* alias = firstKeyword(amount, TK_ALIAS);
-  auto* aliasPage = openPage<AliasKeywordPage>(alias, "ALIAS_KeywordPages");
+  auto* aliasPage = openPage<ALIAS_KeywordPage>(alias, "ALIAS_KeywordPages");
   ASSERT_NE(aliasPage, nullptr);
   EXPECT_EQ(aliasPage->textControl()->text().str(), "RECEIPT_AMOUNT");
   // The name of a field beside it is taken: a warning, the alias is written.
@@ -368,7 +371,7 @@ TEST_F(KeywordPagesTest, AChoiceAmongAFewValuesIsWrittenWhenChosen) {
   kind = kPrinter;
   loadCorpus("prtf/TRIALBAL.dds", kPrinter);
   ND_Keyword* rotation = firstKeyword(record("TBHDR"), TK_PRTF_PAGRTT);
-  auto* rotationPage = openPage<OptionKeywordPage>(rotation, "PAGRTT_KeywordPages");
+  auto* rotationPage = openPage<PAGRTT_KeywordPage>(rotation, "PAGRTT_KeywordPages");
   ASSERT_NE(rotationPage, nullptr);
   const auto& buttons = rotationPage->choiceWidgets();
   ASSERT_EQ(buttons.size(), 4u);
@@ -381,7 +384,7 @@ TEST_F(KeywordPagesTest, AChoiceAmongAFewValuesIsWrittenWhenChosen) {
 
   ND_Keyword* cpi = firstKeyword(record("TBHDR"), TK_PRTF_CPI);
   open(cpi);
-  auto* cpiPage = keywordPage<OptionKeywordPage>(cpi);
+  auto* cpiPage = keywordPage<CPI_KeywordPage>(cpi);
   ASSERT_NE(cpiPage, nullptr);
   EXPECT_TRUE(cpiPage->choiceWidgets()[1]->isSelected());  // 15
   static_cast<kwRadioButton*>(cpiPage->choiceWidgets()[0])->button()->click();
@@ -390,7 +393,7 @@ TEST_F(KeywordPagesTest, AChoiceAmongAFewValuesIsWrittenWhenChosen) {
   // The quality from a list of its tokens.
   ND_Keyword* quality = firstKeyword(record("TBHDR"), TK_PRTF_PRTQLTY);
   open(quality);
-  auto* qualityPage = keywordPage<OptionKeywordPage>(quality);
+  auto* qualityPage = keywordPage<PRTQLTY_KeywordPage>(quality);
   ASSERT_NE(qualityPage, nullptr);
   auto* list = static_cast<kwComboBox*>(qualityPage->choiceWidgets()[0]);
   ASSERT_EQ(list->itemCount(), 4);
@@ -410,7 +413,7 @@ TEST_F(KeywordPagesTest, TokenBoxesAddAndRemoveTheirTokensAndPairsKeepOne) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* defaults = firstKeyword(record("HEADER"), TK_CHGINPDFT);
   open(defaults);
-  auto* boxes = keywordPage<TokenBoxesKeywordPage>(defaults);
+  auto* boxes = keywordPage<CHGINPDFT_KeywordPage>(defaults);
   ASSERT_NE(boxes, nullptr);
   // Nine attributes, UL (the fifth) checked.
   ASSERT_NE(boxes->box(8), nullptr);
@@ -484,7 +487,7 @@ TEST_F(KeywordPagesTest, AHelpRecordAndItsFile) {
 TEST_F(KeywordPagesTest, AnErrorMessageIdItsFileAndItsOptionalIndicator) {
   loadCorpus("dspf/SHIPVIA.dds", kDisplay);
   ND_Keyword* errmsgid = fieldKeyword(TK_ERRMSGID);
-  auto* idPage = openPage<MessageIdKeywordPage>(errmsgid, "ERRMSGID_KeywordPages");
+  auto* idPage = openPage<ERRMSGID_KeywordPage>(errmsgid, "ERRMSGID_KeywordPages");
   ASSERT_NE(idPage, nullptr);
   EXPECT_EQ(idPage->entry(0)->text().str(), "SHP0001");
   EXPECT_EQ(idPage->entry(2)->text().str(), "SHIPMSGF");
@@ -1047,10 +1050,14 @@ TEST_F(KeywordPagesTest, AFieldsDefaultValueIsAsLongAsTheField) {
   FieldNode purchaseOrder(field("HEADER", "CUSTPO"));  // 15A B
   KeywordNode(purchaseOrder.createKeyword(TK_DFT, 0, nullptr, 0)).createParameter(parameterKind(6), "'NONE'", 0);
   ND_Keyword* dft = firstKeyword(field("HEADER", "CUSTPO"), TK_DFT);
-  auto* dftPage = openPage<DefaultValueKeywordPage>(dft, "DFT_KeywordPages");
+  auto* dftPage = openPage<DFT_KeywordPage>(dft, "DFT_KeywordPages");
   ASSERT_NE(dftPage, nullptr);
   EXPECT_EQ(dftPage->textControl()->text().str(), "NONE");
   EXPECT_EQ(dftPage->textLimit, 15);
+  // The entry takes the longest DFT there is, so a longer value is named.
+  auto* edit = dynamic_cast<IMultiLineEdit*>(dftPage->textControl());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->limit(), 3563u);
   keep("kw-dft.png");
   // Longer than the field: refused, and leaving brings the value back.
   type(*dftPage->textControl(), "A PURCHASE ORDER NUMBER");

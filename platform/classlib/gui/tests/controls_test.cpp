@@ -84,6 +84,31 @@ TEST(Controls, EditHandlerHearsEntryFieldChanges) {
   EXPECT_EQ(edits.count, 2);
 }
 
+TEST(Controls, AMultiLineEditCutsWhatGoesBeyondItsLimitAndTellsOnce) {
+  IFrameWindow frame(IString("mle"), 1);
+  IMultiLineEdit edit(8011, &frame);
+  struct Edits : IEditHandler {
+    int count = 0;
+    bool edit(IControlEvent&) override {
+      ++count;
+      return true;
+    }
+  } edits;
+  edits.handleEventsFor(&edit);
+  edit.setText(IString("A long default value"));
+  EXPECT_EQ(edits.count, 1);
+  // A limit cuts what is there, and what comes later.
+  edit.setLimit(6);
+  EXPECT_EQ(std::string(edit.text()), "A long");
+  edit.setText(IString("ABCDEFGHIJ"));
+  EXPECT_EQ(std::string(edit.text()), "ABCDEF");
+  EXPECT_EQ(edits.count, 2);
+  edit.setLimit(0);
+  edit.setText(IString("ABCDEFGHIJ"));
+  EXPECT_EQ(std::string(edit.text()), "ABCDEFGHIJ");
+  edits.disable();
+}
+
 TEST(Controls, ButtonsRadioGroupsAndValueControls) {
   IFrameWindow frame(IString("buttons"), 1);
   IMultiCellCanvas canvas(2, &frame);
