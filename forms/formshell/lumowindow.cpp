@@ -90,6 +90,12 @@ struct LumoWindow::Handlers {
       }
       if (event.eventId() == 1196) return frame.executeCommand(cmdExit);
       if (event.eventId() == 1197) return frame.executeCommand(cmdFastExit);
+      if (event.eventId() == IMessageId::menuSelect) {
+        // The focused page hears of it too (the design page ends its typing).
+        if (auto* client = dynamic_cast<LumoFrameClient*>(frame.clientWindowPtr()))
+          client->passToFocusedPage(event.eventId());
+        return false;
+      }
       if (event.eventId() == IMessageId::close) {
         // Stays open when the user cancels the save question; otherwise
         // the designer ends with its frame.
@@ -101,6 +107,17 @@ struct LumoWindow::Handlers {
       frame.show();
       frame.setFocus();
       return true;
+    }
+    LumoWindow& frame;
+  };
+  // F1 runs the source editor's own F1 action while the source page has the
+  // focus; every other key goes on.
+  struct Keys : IKeyboardHandler {
+    explicit Keys(LumoWindow& f) : frame(f) {}
+    bool virtualKeyPress(IKeyboardEvent& event) override {
+      if (event.virtualKey() != IKeyboardEvent::F1) return false;
+      auto* client = dynamic_cast<LumoFrameClient*>(frame.clientWindowPtr());
+      return client && client->runFocusedPageKeyAction("action.f1") != 0;
     }
     LumoWindow& frame;
   };
@@ -118,9 +135,10 @@ struct LumoWindow::Handlers {
     }
     LumoWindow& frame;
   };
-  explicit Handlers(LumoWindow& f) : commands(f), front(f), menus(f), resize(f) {}
+  explicit Handlers(LumoWindow& f) : commands(f), front(f), keys(f), menus(f), resize(f) {}
   Commands commands;
   Front front;
+  Keys keys;
   Menus menus;
   Resize resize;
 };
@@ -143,6 +161,7 @@ LumoWindow::LumoWindow() : IFrameWindow(kFrameId, nullptr, nullptr, IRectangle()
   handlers_ = std::make_unique<Handlers>(*this);
   handlers_->commands.handleEventsFor(this);
   handlers_->front.handleEventsFor(this);
+  handlers_->keys.handleEventsFor(this);
   try {
     help_ = std::make_unique<IMerrowHelpWindow>(IResourceId(kHelpTable, designerResources()), this);
   } catch (const IException&) {
@@ -210,6 +229,7 @@ LumoWindow::~LumoWindow() {
   CommonView::stopObservingSelectNotificationsWith(*this);
   handlers_->commands.stopHandlingEventsFor(this);
   handlers_->front.stopHandlingEventsFor(this);
+  handlers_->keys.stopHandlingEventsFor(this);
   handlers_->menus.stopHandlingEventsFor(this);
   handlers_->resize.stopHandlingEventsFor(this);
   accelerators_.reset();

@@ -46,6 +46,12 @@ public:
   // 1 when the node clipboard can paste a node of the kind onto the target
   // (null: where the kind belongs), else 0.
   virtual int isPasteValid(short /*nodeType*/, anynode* /*target*/) { return 0; }
+  // Runs the editor action that the page with the focus binds to the key
+  // (as "action.f1"): 1 when the page had one (the key is used), else 0.
+  virtual int runFocusedPageKeyAction(const char* /*action*/) { return 0; }
+  // A message of the frame that the page with the focus takes as its own
+  // (an item of the menu bar being selected).
+  virtual void passToFocusedPage(unsigned long /*message*/) {}
 };
 
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };

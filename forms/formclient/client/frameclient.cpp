@@ -57,7 +57,7 @@ constexpr unsigned kNewConstantText = 10400;
 constexpr unsigned kGeneratorRefused = 10010, kReferencesNeedHost = 24155;
 
 // Page type codes of the client's pages.
-constexpr unsigned char kRecordsPage = 1, kHelpPage = 4, kOutlinePage = 6, kDesignPage = 7;
+constexpr unsigned char kRecordsPage = 1, kHelpPage = 4, kOutlinePage = 6, kDesignPage = 7, kSourcePage = 10;
 
 // A word the special-pages library is handed; nothing else reads it.
 unsigned long specialPagesWord = 0;
@@ -512,6 +512,22 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
 }
 
 // ---- command dispatch ------------------------------------------------------------------------
+
+int FrameClient::runFocusedPageKeyAction(const char* action) {
+  CommonLumoPage* page = focusedPage();
+  if (!page || page->pageType() != kSourcePage) return 0;
+  SourceEditViewX* source = SEVX();
+  if (!source) return 0;
+  IString command;
+  source->query(action, command);
+  if (command.length() == 0) return 0;
+  source->doit(command);
+  return 1;
+}
+
+void FrameClient::passToFocusedPage(unsigned long message) {
+  if (CommonLumoPage* page = focusedPage()) page->commandToExecute(message);
+}
 
 int FrameClient::pageToExecuteThis(unsigned long command) {
   CommonLumoPage* focused = focusedPage();

@@ -76,6 +76,11 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   int updateMenu(IMenu& menu, unsigned long submenu) override;
   int anyServerActive() override;
   int isPasteValid(short nodeType, anynode* target) override { return clipboard.isPasteValid(nodeType, target); }
+  // With the source page focused: the editor's command for the action, run
+  // in the source page (1); 0 when no page or no command.
+  int runFocusedPageKeyAction(const char* action) override;
+  // The focused page runs the message as one of its commands.
+  void passToFocusedPage(unsigned long message) override;
   void settingsChanged(unsigned short code);
   void selectFirstActiveInTree();
   // The nodes selected in the focused list page (owned by the caller), or

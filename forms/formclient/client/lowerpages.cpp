@@ -33,6 +33,48 @@ anynode* selectedNodeOf(const INotificationEvent& event) {
   return viewer && viewer->anyNodePtr() ? viewer->anyNodePtr()->pnode() : nullptr;
 }
 
+// ---- the watch over the shown node -----------------------------------------------------
+
+void ShownNodeWatch::watch(anynode* node, AnynodeObserver& page) {
+  clear();
+  if (!node) return;
+  object = std::make_unique<AnyNode>(node, &page);
+  // The parent announces the deletion of a child with the child's kind.
+  MNotifier::ChangeId deleted = 0;
+  switch (node->nodeType) {
+    case NT_RECORD: deleted = changeid::kRecordDeleted; break;
+    case NT_FIELD: deleted = changeid::kFieldDeleted; break;
+    case NT_KEYWORD: deleted = changeid::kKeywordDeleted; break;
+    case NT_HELP: deleted = changeid::kHelpDeleted; break;
+    case NT_KEY: deleted = changeid::kKeyDeleted; break;
+    case NT_GROUP: deleted = changeid::kGroupDeleted; break;
+    default: return;
+  }
+  anynode* owner = object->parentNode();
+  if (!owner) return;
+  parent = std::make_unique<NodeObserver>(page, owner, 1);
+  parent->addEventId(deleted);
+}
+
+void ShownNodeWatch::clear() {
+  parent.reset();
+  object.reset();
+}
+
+void ShownNodeWatch::drop() {
+  retiredParent = std::move(parent);
+  retiredObject = std::move(object);
+}
+
+bool ShownNodeWatch::deletes(MNotifier::ChangeId change, const MNotifier::MNotificationData* data) const {
+  if (!object || !data || data->data != object->pnode()) return false;
+  switch (change) {
+    case changeid::kRecordDeleted: case changeid::kFieldDeleted: case changeid::kKeywordDeleted:
+    case changeid::kHelpDeleted: case changeid::kKeyDeleted: case changeid::kGroupDeleted: return true;
+    default: return false;
+  }
+}
+
 // ---- pages that follow the selection -------------------------------------------------------
 
 FollowingTextPage::FollowingTextPage(unsigned long id, IWindow* parent, IWindow* owner)
@@ -54,6 +96,41 @@ IObserver& FollowingTextPage::dispatchNotificationEvent(const INotificationEvent
 
 NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner) : FollowingTextPage(id, parent, owner) {
   setReadOnly(true);
+  UserMessageHandler::handleEventsFor(this);
+}
+
+NodeTextPage::~NodeTextPage() {
+  UserMessageHandler::stopHandlingEventsFor(this);
+  watch.clear();
+}
+
+int NodeTextPage::update(MNotifier::ChangeId change, MNotifier::MNotificationData* data) {
+  if (!watch.active()) return 0;
+  if (watch.deletes(change, data)) {
+    watch.drop();
+    showNode(nullptr);
+    return 1;
+  }
+  // A file, record or group hands the change on to update(), which
+  // refreshes as well.
+  switch (node->nodeType) {
+    case NT_FILE: case NT_RECORD: case NT_RECLST: case NT_GROUP: return 0;
+    default: break;
+  }
+  update();
+  return 1;
+}
+
+void NodeTextPage::update() {
+  // One refresh for a cascade of changes: it runs when their notices are out.
+  UserMessageHandler::post(this, kNodeTextRefresh);
+}
+
+bool NodeTextPage::userMessage(IEvent& event) {
+  if (event.eventId() == kMouseActivate) return false;
+  removeUserMessages(this, kNodeTextRefresh, kLastUserMessage);
+  refresh();
+  return false;
 }
 
 void NodeTextPage::selected(anynode* selectedNode) {
@@ -62,6 +139,7 @@ void NodeTextPage::selected(anynode* selectedNode) {
 
 void NodeTextPage::showNode(anynode* shown) {
   node = shown;
+  watch.watch(shown, *this);
   if (enabled) refresh();
 }
 
@@ -251,6 +329,23 @@ NodeWebSettingsPage::~NodeWebSettingsPage() {
   showNode(nullptr);
 }
 
+int NodeWebSettingsPage::update(MNotifier::ChangeId change, MNotifier::MNotificationData* data) {
+  if (!watch_.active()) return 0;
+  if (watch_.deletes(change, data)) {
+    if (selected_ == node_) selected_ = nullptr;
+    watch_.drop();
+    showNode(nullptr);
+    return 1;
+  }
+  if (node_->nodeType == NT_RECLST || node_->nodeType == NT_GROUP) return 0;
+  // The changes the settings or the name of the node can show.
+  const bool shown = (change >= 1027 && change <= 1029) || (change >= 1062 && change <= 1065) ||
+                     (change >= 1070 && change <= 1078) || change == changeid::kDescendChanged;
+  if (!shown) return 0;
+  if (panel_) panel_->refresh();
+  return 1;
+}
+
 IObserver& NodeWebSettingsPage::dispatchNotificationEvent(const INotificationEvent& event) {
   if (anynode* node = selectedNodeOf(event)) {
     selected_ = node;
@@ -276,6 +371,7 @@ void NodeWebSettingsPage::showNode(anynode* node) {
   if (node == node_ && panel_) return;
   if (panel_) removeFromCell(panel_.get());
   panel_.reset();
+  if (node != node_ || !watch_.active()) watch_.watch(node, *this);
   node_ = node;
   if (!node) return;
   switch (node->nodeType) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/formclient/messages/room.h"
 #include "forms/formclient/source/room.h"
 #include "forms/formclient/views/room.h"
 #include "forms/formclient/webviews/room.h"
@@ -30,6 +31,27 @@ class LowerPage {
 // The node selected in the outline, from a select notification's data.
 anynode* selectedNodeOf(const INotificationEvent& event);
 
+// What a lower page keeps to hear of changes of the node it shows: a node
+// object over the node (its own changes) and an observer of the node's
+// parent for the one change that deletes the node.
+struct ShownNodeWatch {
+  // Watches `node` for `page` (null: nothing is watched).
+  void watch(anynode* node, AnynodeObserver& page);
+  void clear();
+  // Stops watching from inside one of the watch's own notices: the two
+  // objects are kept until the next drop (or the watch's end), as they are
+  // still telling.
+  void drop();
+  bool active() const { return object != nullptr; }
+  // True when the change is the parent's notice that the watched node was
+  // deleted.
+  bool deletes(MNotifier::ChangeId change, const MNotifier::MNotificationData* data) const;
+  std::unique_ptr<AnyNode> object;
+  std::unique_ptr<NodeObserver> parent;
+  std::unique_ptr<AnyNode> retiredObject;
+  std::unique_ptr<NodeObserver> retiredParent;
+};
+
 // A text page of the lower notebook that hears of every node selected in
 // the outline.
 class FollowingTextPage : public IMultiLineEdit, public CommonLumoPage, public LowerPage, public IObserver {
@@ -43,22 +65,29 @@ class FollowingTextPage : public IMultiLineEdit, public CommonLumoPage, public L
   virtual void selected(anynode* node) = 0;
 };
 
-// The one-line text form of the selected node, read-only.
-class NodeTextPage : public FollowingTextPage {
+// The one-line text form of the selected node, read-only. A change of the
+// shown node refreshes it once the change's notices are all out; a node
+// deleted while shown empties it.
+class NodeTextPage : public FollowingTextPage, public AnynodeObserver, public UserMessageHandler {
  public:
   NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~NodeTextPage() override;
   unsigned char pageType() override { return 12; }
   void enableView(int on) override;
   void showNode(anynode* node);
   anynode* shownNode() const { return node; }
+  int update(MNotifier::ChangeId change, MNotifier::MNotificationData* data) override;
+  void update() override;
 
  protected:
   void selected(anynode* node) override;
+  bool userMessage(IEvent& event) override;
 
  private:
   void refresh();
   anynode* node = nullptr;
   int enabled = 1;
+  ShownNodeWatch watch;
 };
 
 // The comment lines of the selected file, record, field or group as free
@@ -120,7 +149,9 @@ std::vector<std::string> errorRowsOf(const std::string& eventsFile);
 // that is neither a subfile nor a message subfile, or a field): the node's
 // web settings view, made when the page's tab is on top; the designer's
 // edit commands go to the text control that has the focus in it.
-class NodeWebSettingsPage : public EditablePage, public LowerPage, public IObserver {
+// A change of the shown node's settings or name refreshes the view; the
+// node deleted while shown empties the page.
+class NodeWebSettingsPage : public EditablePage, public LowerPage, public IObserver, public AnynodeObserver {
  public:
   NodeWebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~NodeWebSettingsPage() override;
@@ -143,10 +174,13 @@ class NodeWebSettingsPage : public EditablePage, public LowerPage, public IObser
   void selectAll(int select) override { if (panel_) panel_->selectAll(select); }
   int isEditable() override { return panel_ ? panel_->isEditable() : 0; }
   int hasSelection() override { return panel_ ? panel_->hasSelection() : 0; }
+  int update(MNotifier::ChangeId change, MNotifier::MNotificationData* data) override;
+  void update() override {}
 
  private:
   anynode* node_ = nullptr;
   anynode* selected_ = nullptr;
   int enabled_ = 0;
   std::unique_ptr<WebSettingsView> panel_;
+  ShownNodeWatch watch_;
 };

@@ -49,6 +49,27 @@ class ClientTest : public ViewsTest {
     pump();
     return group;
   }
+  // Selects the node alone in the outline, as a click does (null: the file);
+  // a field's record is expanded first.
+  void selectInOutline(anynode* node) {
+    IContainerControl& cnr = client->treePage()->container();
+    AnynodeContainer* root = client->treePage()->rootContainer();
+    ASSERT_NE(root, nullptr);
+    cnr.expand(root);
+    AnynodeContainer* item = node ? root->findContainer(node) : root;
+    if (!item && node->nodeType == NT_FIELD) {
+      AnynodeContainer* owner = root->findContainer(reinterpret_cast<anynode*>(reinterpret_cast<ND_Field*>(node)->fieldRecord));
+      ASSERT_NE(owner, nullptr);
+      cnr.expand(owner);
+      pump();
+      item = owner->findContainer(node);
+    }
+    ASSERT_NE(item, nullptr);
+    for (IContainerObject* object : cnr.allObjects()) cnr.setSelected(object, false);
+    cnr.setCursor(item);
+    cnr.setSelected(item);
+    pump();
+  }
   std::string tabs() {
     std::string out;
     for (unsigned long i = 0; i < client->rightUpper()->totalPages(); ++i)
@@ -871,18 +892,7 @@ TEST_F(ClientTest, ThePropertiesBindingCanBeReplacedAndAMissingEntryIsShown) {
 // is selected.
 TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   open("dspf/ORDLIN.dds", kDisplay);
-  IContainerControl& cnr = client->treePage()->container();
-  AnynodeContainer* root = client->treePage()->rootContainer();
-  ASSERT_NE(root, nullptr);
-  cnr.expand(root);
-  auto select = [&](anynode* node) {
-    AnynodeContainer* item = node ? root->findContainer(node) : root;
-    ASSERT_NE(item, nullptr);
-    for (IContainerObject* object : cnr.allObjects()) cnr.setSelected(object, false);
-    cnr.setCursor(item);
-    cnr.setSelected(item);
-    pump();
-  };
+  auto select = [&](anynode* node) { selectInOutline(node); };
   LowerNotebook& lower = *client->rightLower();
   auto* text = dynamic_cast<NodeTextPage*>(lower.pageWindow(0));
   auto* notes = dynamic_cast<CommentsPage*>(lower.pageWindow(2));
@@ -943,18 +953,7 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
 // only remembers the selection and shows it when its tab is turned to.
 TEST_F(ClientTest, TheWebSettingsPageFollowsTheSelectionWhenItsTabIsOnTop) {
   open("dspf/ORDLIN.dds", kDisplay);
-  IContainerControl& cnr = client->treePage()->container();
-  AnynodeContainer* root = client->treePage()->rootContainer();
-  ASSERT_NE(root, nullptr);
-  cnr.expand(root);
-  auto select = [&](anynode* node) {
-    AnynodeContainer* item = root->findContainer(node);
-    ASSERT_NE(item, nullptr);
-    for (IContainerObject* object : cnr.allObjects()) cnr.setSelected(object, false);
-    cnr.setCursor(item);
-    cnr.setSelected(item);
-    pump();
-  };
+  auto select = [&](anynode* node) { selectInOutline(node); };
   LowerNotebook& lower = *client->rightLower();
   auto* web = dynamic_cast<NodeWebSettingsPage*>(lower.pageWindow(1));
   ASSERT_NE(web, nullptr);
@@ -984,6 +983,68 @@ TEST_F(ClientTest, TheWebSettingsPageFollowsTheSelectionWhenItsTabIsOnTop) {
   pump();
   EXPECT_EQ(web->node(), linsfl);
   EXPECT_EQ(web->panel(), nullptr);
+}
+
+// The node text and web settings pages watch the node they show: renamed,
+// the text page shows the new name; deleted through the model, both pages
+// let it go at once (no view over a deleted node, nothing stale).
+TEST_F(ClientTest, TheLowerPagesFollowChangesAndDeletionOfTheShownNode) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  auto select = [&](anynode* node) { selectInOutline(node); };
+  anynode* linctl = reinterpret_cast<anynode*>(record("LINCTL"));
+  LowerNotebook& lower = *client->rightLower();
+  auto* text = dynamic_cast<NodeTextPage*>(lower.pageWindow(0));
+  auto* web = dynamic_cast<NodeWebSettingsPage*>(lower.pageWindow(1));
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(web, nullptr);
+  ND_Field* cordno = field("LINCTL", "CORDNO");
+  ASSERT_NE(cordno, nullptr);
+  auto* shown = reinterpret_cast<anynode*>(cordno);
+  select(shown);
+  ASSERT_EQ(text->shownNode(), shown);
+  EXPECT_EQ(text->text().str(), "CORDNO");
+
+  // A rename made elsewhere (here the model) shows on the page.
+  FieldNode(cordno, nullptr, &CommonView::undoStack).setName(IString("CORDER"), 1);
+  pump();
+  EXPECT_EQ(text->text().str(), "CORDER");
+
+  // Deleted while shown: the page is empty at once, before any tab turns.
+  FieldNode(cordno, nullptr, &CommonView::undoStack).logicallyDelete(linctl, 1);
+  EXPECT_EQ(text->shownNode(), nullptr);
+  pump();
+  EXPECT_EQ(text->text().str(), "");
+  // Undone, the field is back in the model; the page shows what the
+  // outline selects now, never a stale text.
+  CommonView::undoStack.undo();
+  pump();
+  ASSERT_FALSE(cordno->nodeFlags & ND_DROPPED);
+  ASSERT_NE(text->shownNode(), nullptr);
+  std::unique_ptr<AnyNode> now(CreateNode(text->shownNode()));
+  EXPECT_EQ(text->text().str(), now->asString().str());
+
+  // The web settings page on top shows the field's view; deleting the field
+  // drops the view at once and the page stays empty.
+  lower.turnToPage(1);
+  pump();
+  select(shown);
+  ASSERT_EQ(web->node(), shown);
+  ASSERT_NE(web->panel(), nullptr);
+  picture(*frame, "ordlin_field_websettings.png");
+  FieldNode(cordno, nullptr, &CommonView::undoStack).setName(IString("CORDNO"), 1);
+  pump();
+  EXPECT_NE(web->panel(), nullptr) << "a rename refreshes the view, it keeps it";
+  FieldNode(cordno, nullptr, &CommonView::undoStack).logicallyDelete(linctl, 1);
+  EXPECT_EQ(web->node(), nullptr);
+  EXPECT_EQ(web->panel(), nullptr);
+  EXPECT_EQ(web->selectedNode(), nullptr);
+  pump();
+  lower.turnToPage(0);
+  pump();
+  lower.turnToPage(1);
+  pump();
+  EXPECT_EQ(web->panel(), nullptr) << "the deleted field is not shown again";
+  picture(*frame, "ordlin_field_deleted.png");
 }
 
 TEST(CommentWrap, LinesBreakAfterTheLastWordThatFitsAndLongWordsAtTheWidth) {

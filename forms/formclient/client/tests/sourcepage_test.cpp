@@ -313,4 +313,42 @@ TEST_F(SourcePageTest, SourceCommandsAndPullDownsFollowTheEditMode) {
   EXPECT_TRUE(edit.containsItem(SourceEditView::copyBlock));
 }
 
+// The frame hands two things to the focused page: F1 runs the source
+// editor's own F1 action while the source page has the focus (elsewhere the
+// key goes on), and a menu item being selected ends the design page's
+// in-place typing.
+TEST_F(SourcePageTest, TheFrameGivesF1ToTheSourceEditorAndMenuSelectionToTheDesignPage) {
+  FrameClient* client = open("dspf", "ORDLIN.dds", DDS_DSPF);
+  ASSERT_NE(client, nullptr);
+  LumoClientWindow::focusedpage = client->treePage();
+  ASSERT_EQ(client->pageToExecuteThis(4377), 1);
+  SourceEditView* view = client->existingSourceView();
+  ASSERT_NE(view, nullptr);
+  Workbook& book = *client->rightUpper();
+  book.turnToPage(book.totalPages() - 2);
+  pump();
+  ASSERT_EQ(LumoClientWindow::focusedpage, view);
+  // The editor's F1 action leaves a mark the test can read.
+  ASSERT_EQ(view->doit("SET ACTION.F1 SET ACTION.F2 MSG helped"), 0);
+  const auto pressF1 = [&] { frame->sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::F1), 1ul); };
+  pressF1();
+  EXPECT_EQ(view->query("ACTION.F2").str(), "MSG helped");
+
+  // With the outline focused the key is not the editor's.
+  ASSERT_EQ(view->doit("SET ACTION.F2 MSG none"), 0);
+  LumoClientWindow::focusedpage = client->treePage();
+  pressF1();
+  EXPECT_EQ(view->query("ACTION.F2").str(), "MSG none");
+
+  // A design page focused: selecting a menu item quiets its selection.
+  client->flipToDesignPage();
+  pump();
+  DesignPage* design = book.designPage();
+  ASSERT_NE(design, nullptr);
+  LumoClientWindow::focusedpage = design;
+  EXPECT_EQ(design->area().isQuiet(), 0);
+  frame->sendEvent(IMessageId::menuSelect, IEventData(static_cast<unsigned short>(4205), 0), 0ul);
+  EXPECT_EQ(design->area().isQuiet(), 1);
+}
+
 }  // namespace
