@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/formshell/settings.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/barcodepage.h"
 #include "forms/sheetpages/kwpages/grouppages.h"
@@ -277,7 +278,7 @@ TEST_F(KeywordClassesTest, AMessageChecksIdentifierIsWrittenWithItsQualifiedFile
   EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF)");
   EXPECT_EQ(RecordNode(record("PRMWIN")).field(IString("$NEW$FLD$")), nullptr);
   type(*page->dataFieldEntry(), "9ttl");
-  EXPECT_EQ(page->pendingMessage(), kwpagemsg::kInvalidText);
+  EXPECT_EQ(page->pendingMessage(), vkmsg::kNameFirstCharacter);
   leave(*page->dataFieldEntry());
   EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF)");
   type(*page->dataFieldEntry(), "wtitle");
