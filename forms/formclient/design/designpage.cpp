@@ -530,6 +530,10 @@ void DesignArea::syncGrid(DesignGraphicList& list) {
   list.all().insert(list.all().begin(), std::move(grid));
 }
 
+void DesignArea::announceCurrentItem(unsigned char reason) {
+  page.announceSelection(selected.current(), reason == kSelectionCleared ? 0 : 1);
+}
+
 void DesignArea::quietSelection() {
   if (editing) endPendingEdit();
   quiet = 1;
@@ -1165,7 +1169,7 @@ int DesignArea::selectAtPoint(int row, int col, int extend) {
     if (page.model() && g->record) DesignModel::setCurrentRecord(g->record);
   }
   moveCaret(row, col);
-  page.selectionChanged(1, 1);
+  announceCurrentItem(kSelectionChanged);
   return g ? 1 : 0;
 }
 
@@ -1173,7 +1177,7 @@ void DesignArea::selectAll() {
   selected.clear();
   for (const auto& g : *drawn)
     if (g->isSelectable() && g->visible) selected.select(g.get(), false);
-  page.selectionChanged(1, 0);
+  announceCurrentItem(kSelectionChanged);
   refresh();
 }
 
@@ -1197,7 +1201,7 @@ int DesignArea::deselectStale() {
   if (stale.empty()) return 0;
   const bool wasCurrent = selected.currentEntry() && selected.currentEntry()->stale;
   for (const void* key : stale) deselect(key);
-  if (wasCurrent) page.selectionChanged(1, 0);
+  if (wasCurrent) announceCurrentItem(kSelectionChanged);
   return 1;
 }
 
@@ -1206,7 +1210,7 @@ void DesignArea::deselectAll(int keepFirst) {
   for (const DesignGraphic* g : selected.graphics())
     if (!(keepFirst && g == selected.current())) keys.push_back(SelectionEntry::keyOf(*g));
   for (const void* key : keys) deselect(key);
-  page.selectionChanged(1, keepFirst ? 0 : 1);
+  announceCurrentItem(keepFirst ? kSelectionChanged : kSelectionCleared);
   refresh();
 }
 
@@ -1315,7 +1319,7 @@ int DesignArea::copyFields(const std::vector<Shift>& shifts) {
   layout();
   for (void* copy : copies)
     if (DesignGraphic* g = graphicOf(copy)) selected.select(g, false);
-  page.selectionChanged(1, 0);
+  announceCurrentItem(kSelectionChanged);
   return copies.empty() ? 0 : 1;
 }
 
@@ -1785,7 +1789,7 @@ int DesignArea::commitConstant() {
   layout();
   selected.clear();
   if (DesignGraphic* g = graphicOf(made)) selected.select(g, true);
-  page.selectionChanged(1, 0);
+  announceCurrentItem(kPlaced);
   refresh();
   return 1;
 }
@@ -1842,7 +1846,7 @@ int DesignArea::convertAtCaret() {
     makeSound(informationSound);
     return 0;
   }
-  page.selectionChanged(1, 0);
+  announceCurrentItem(kSelectionChanged);
   return 1;
 }
 
@@ -2124,7 +2128,7 @@ int DesignArea::selectInside(const IRectangle& cells, int extend) {
   }
   if (DesignGraphic* first = selected.current(); first && first->record && page.model())
     DesignModel::setCurrentRecord(first->record);
-  page.selectionChanged(1, 1);
+  announceCurrentItem(kSelectionChanged);
   refresh();
   return found;
 }
@@ -2379,23 +2383,41 @@ void DesignPage::showTooltips() {
   picker->setTooltips(*flyOver, style);
 }
 
-void DesignPage::selectionChanged(int announce, int withRecord) {
-  DesignGraphic* first = drawing ? drawing->selection().current() : nullptr;
-  // A quiet selection changes the page's tools but tells the frame nothing.
-  if (announce && !(drawing && drawing->isQuiet())) {
-    anynode* node = nullptr;
-    if (first && first->kind == DesignGraphic::windowBorder) node = reinterpret_cast<anynode*>(first->record);
-    else if (first && first->kind != DesignGraphic::sample) node = static_cast<anynode*>(first->item);
-    else if (!first && withRecord && shown) node = reinterpret_cast<anynode*>(shown->currentRecord());
-    // The viewer only has to live through the notice: those who follow it
-    // read its node at once.
-    if (node && !(node->nodeFlags & ND_DROPPED)) {
-      std::unique_ptr<AnynodeViewer> viewer(createViewer(node));
-      if (viewer) CommonView::selectNotify(MNotifier::GotFocus, viewer.get());
-    }
-  }
-  if (tools && drawing) tools->selectionChanged(first);
+void DesignPage::selectionChanged() {
+  if (tools && drawing) tools->selectionChanged(drawing->selection().current());
   if (picker) picker->refresh();
+}
+
+void DesignPage::announceSelection(DesignGraphic* element, int withRecord) {
+  // A quiet selection changes the page's tools but tells the frame nothing.
+  if (drawing && !drawing->isQuiet() && groupWatch) {
+    AnynodeViewer* viewer = nullptr;
+    // The properties window and the lower pages are handed the group
+    // viewer's own viewers: they live as long as their node stays in the
+    // group, whatever the page lays out meanwhile.
+    auto lookUp = [&] {
+      if (element && element->isValidGraphic()) {
+        ND_Record* record = element->record ? element->record : shown ? shown->currentRecord() : nullptr;
+        if (element->kind == DesignGraphic::helpArea)
+          viewer = groupWatch->helpViewer(record, static_cast<ND_Help*>(element->item));
+        else if (element->kind == DesignGraphic::windowBorder)
+          viewer = groupWatch->recordViewer(record);
+        else if (element->kind == DesignGraphic::field || element->kind == DesignGraphic::constant)
+          viewer = groupWatch->fieldViewer(static_cast<ND_Field*>(element->item));
+      } else if (!element && withRecord && shown && shown->currentRecord()) {
+        viewer = groupWatch->recordViewer(shown->currentRecord());
+      }
+    };
+    lookUp();
+    // A node that came since the last layout is watched first.
+    if (!viewer && (element || withRecord)) {
+      groupWatch->watchRecords();
+      lookUp();
+    }
+    anynode* node = viewer && viewer->anyNodePtr() ? viewer->anyNodePtr()->pnode() : nullptr;
+    if (node && !(node->nodeFlags & ND_DROPPED)) CommonView::selectNotify(MNotifier::GotFocus, viewer);
+  }
+  selectionChanged();
 }
 
 void DesignPage::recordChanged() {
@@ -2878,7 +2900,10 @@ void DesignPage::fieldRemoved(ND_Field* field) {
   int wasSelected = 0;
   drawing->removeElements(field, &wasSelected);
   if (alone) postEvent(designnotice::kRepaint);
-  if (record == shown->currentRecord()) selectionChanged(wasSelected);
+  if (record == shown->currentRecord()) {
+    if (wasSelected) drawing->announceCurrentItem(DesignArea::kPlaced);
+    else selectionChanged();
+  }
 }
 
 bool DesignPage::userMessage(IEvent& event) {

@@ -291,6 +291,14 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // The grid lines along the last pixel row and column of every cell: the
   // grid graphic (id 16) at the bottom of the list, once; 1 always.
   int showGrid(int on, int refreshNow);
+  // Why the current item is announced: the selection was changed by a
+  // command or a click, it was cleared, or the current record or an item
+  // placed changed.
+  enum Reason : unsigned char { kSelectionChanged = 18, kSelectionCleared = 19, kPlaced = 20 };
+  // Announces the selection's current object (the page's announcement);
+  // with nothing selected the current record, unless the selection was
+  // cleared.
+  void announceCurrentItem(unsigned char reason);
   // Ends a pending edit; the next announcements until a mouse press or
   // release do not tell the frame.
   void quietSelection();
@@ -490,11 +498,15 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   void settingsChanged(unsigned short) override { showTooltips(); }
   IFlyOverHelpHandler& flyOverHelp() { return *flyOver; }
   int tooltipsShown() const { return tooltipsOn; }
-  // The selection or the current record changed: the tool bar follows and,
-  // with announce 1, the focus notice names the first selected object (the
-  // properties window and the lower pages follow it); with nothing selected
-  // it names the current record when withRecord is 1.
-  void selectionChanged(int announce = 0, int withRecord = 0);
+  // The selection or the current record changed: the tool bar and the
+  // palette follow.
+  void selectionChanged();
+  // Announces the element as the one in focus: unless the area is quiet,
+  // the focus notice hands the properties window and the lower pages the
+  // group viewer's viewer of its field, help specification or window's
+  // record (with no element, of the current record when withRecord is 1);
+  // then the tool bar and the palette follow.
+  void announceSelection(DesignGraphic* element, int withRecord);
   // Another record became current: the page redraws around it.
   void recordChanged();
   // A click with an insertion tool: the tool's insert command at the cell,

@@ -2817,3 +2817,92 @@ TEST_F(DesignPageTest, AChoiceFieldsTextIsNotTypedOver) {
 
 }  // namespace
 
+
+namespace {
+
+// The focus notices the design page sends: the viewer each hands over.
+class FocusTrail : public IObserver {
+ public:
+  FocusTrail() { CommonView::observeSelectNotificationsWith(*this); }
+  ~FocusTrail() override { CommonView::stopObservingSelectNotificationsWith(*this); }
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override {
+    if (event.notificationId() == MNotifier::GotFocus) seen.push_back(reinterpret_cast<AnynodeViewer*>(event.eventData()));
+    return *this;
+  }
+  AnynodeViewer* last() const { return seen.empty() ? nullptr : seen.back(); }
+  std::vector<AnynodeViewer*> seen;
+};
+
+// A field, help area or window selected is announced with the group
+// viewer's own viewer of its node, which outlives every layout; nothing
+// selected names the current record; a quiet selection names nothing.
+TEST_F(DesignPageTest, TheSelectionIsAnnouncedWithTheGroupViewersOwnViewers) {
+  Settings::setShowHelpAreas(1);
+  FocusTrail trail;
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  ND_Record* mapscr = record("MAPSCR");
+  DesignGroupViewer* group = p.groupViewer();
+  ASSERT_NE(group, nullptr);
+  const DesignGraphic* text = nullptr;
+  const DesignGraphic* help = nullptr;
+  for (const auto& g : area().graphics()) {
+    if (g->kind == DesignGraphic::field && !text) text = g.get();
+    if (g->kind == DesignGraphic::helpArea && !help) help = g.get();
+  }
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(help, nullptr);
+  auto* field = static_cast<ND_Field*>(text->item);
+  auto* spec = static_cast<ND_Help*>(help->item);
+  const int fieldRow = text->row, fieldCol = text->col;
+  // A cell of the help area that holds no text.
+  int helpRow = 0, helpCol = 0;
+  for (int r = help->row; !helpRow && r < help->row + help->height; ++r)
+    for (int c = help->col; !helpRow && c < help->col + help->length; ++c)
+      if (!area().graphicAt(r, c)) helpRow = r, helpCol = c;
+  ASSERT_NE(helpRow, 0);
+
+  ASSERT_EQ(area().selectAtPoint(fieldRow, fieldCol, 0), 1);
+  DesignFieldViewer* fieldViewer = group->fieldViewer(field);
+  ASSERT_NE(fieldViewer, nullptr);
+  EXPECT_EQ(trail.last(), fieldViewer);
+  // Layouts keep the viewers: the one handed over is still the group's.
+  p.redraw();
+  area().layout();
+  pump();
+  EXPECT_EQ(group->fieldViewer(field), fieldViewer);
+  EXPECT_EQ(fieldViewer->anyNodePtr()->pnode(), reinterpret_cast<anynode*>(field));
+
+  ASSERT_EQ(area().selectAtPoint(helpRow, helpCol, 0), 1);
+  ASSERT_EQ(area().selection().current()->kind, DesignGraphic::helpArea);
+  EXPECT_EQ(trail.last(), group->helpViewer(mapscr, spec));
+  ASSERT_NE(trail.last(), nullptr);
+
+  // Nothing selected: the current record; cleared by deselect all, nothing.
+  area().deselectAll();
+  const size_t afterClear = trail.seen.size();
+  area().selectAtPoint(24, 80, 0);
+  ASSERT_EQ(area().selection().current(), nullptr);
+  EXPECT_EQ(trail.last(), group->recordViewer(mapscr));
+  EXPECT_GT(trail.seen.size(), afterClear);
+
+  // A quiet selection changes the tool bar only.
+  EXPECT_TRUE(p.commandToExecute(8));
+  const size_t quiet = trail.seen.size();
+  area().selectAtPoint(fieldRow, fieldCol, 0);
+  EXPECT_EQ(trail.seen.size(), quiet);
+}
+
+// A window's border announces its record's viewer.
+TEST_F(DesignPageTest, AWindowsBorderIsAnnouncedWithItsRecordsViewer) {
+  FocusTrail trail;
+  DesignPage& p = show("dspf/CONFIRM.dds", kDisplay, "CNFEXIT");
+  const DesignGraphic* border = nullptr;
+  for (const auto& g : area().graphics())
+    if (g->kind == DesignGraphic::windowBorder && !border) border = g.get();
+  ASSERT_NE(border, nullptr);
+  ASSERT_EQ(area().selectAtPoint(border->row, border->col, 0), 1);
+  ASSERT_NE(p.groupViewer()->recordViewer(record("CNFEXIT")), nullptr);
+  EXPECT_EQ(trail.last(), p.groupViewer()->recordViewer(record("CNFEXIT")));
+}
+
+}  // namespace
