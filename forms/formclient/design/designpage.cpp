@@ -281,6 +281,7 @@ DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent) : I
   IPaintHandler::handleEventsFor(this);
   IMouseHandler::handleEventsFor(this);
   IKeyboardHandler::handleEventsFor(this);
+  DesignUserMessageHandler::handleEventsFor(this);
   const bool printer = page.model() && page.model()->isPrinter();
   designcolors::setKind(printer);
   // The design face comes from a font file added while areas exist; without
@@ -299,6 +300,7 @@ DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent) : I
 }
 
 DesignArea::~DesignArea() {
+  DesignUserMessageHandler::stopHandlingEventsFor(this);
   IKeyboardHandler::stopHandlingEventsFor(this);
   IMouseHandler::stopHandlingEventsFor(this);
   IPaintHandler::stopHandlingEventsFor(this);
@@ -1974,8 +1976,9 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
                         IColor(printer ? IColor::darkBlue : IColor::yellow));
   // The caret: a bar under the current cell.
   const IPoint c = cell(caret.row(), caret.col());
-  event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + ch - std::max(2, ch / 6)), ISize(cw, std::max(2, ch / 6))),
-                      printer ? IColor(0, 0, 255) : IColor(255, 255, 0));
+  if (caretShown)
+    event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + ch - std::max(2, ch / 6)), ISize(cw, std::max(2, ch / 6))),
+                        printer ? IColor(0, 0, 255) : IColor(255, 255, 0));
   return true;
 }
 
@@ -2290,6 +2293,20 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
   if (event.isShiftDown()) moveSelection(dr, dc);
   else moveCaret(caretRow() + dr, caretCol() + dc);
   return true;
+}
+
+void DesignArea::userMessage(IEvent& event) {
+  guardedHandler([&] {
+    if (event.eventId() == kFocusTaken) {
+      if (DesignPalette* palette = page.paletteIfAny()) palette->refresh();
+      quiet = 0;
+      caretShown = 1;
+    } else {
+      caretShown = 0;
+      quietSelection();
+    }
+    refresh();
+  });
 }
 
 // ---- page ----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/formclient/design/designfont.h"
+#include "forms/formclient/design/designmessages.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designtools.h"
 #include "forms/formclient/design/designviewers.h"
@@ -114,7 +115,11 @@ void setKind(bool printer);
 class DesignRulers;
 class LumoFrameClient;
 
-class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, public IKeyboardHandler {
+class DesignArea : public ICanvas,
+                   public IPaintHandler,
+                   public IMouseHandler,
+                   public IKeyboardHandler,
+                   public DesignUserMessageHandler {
  public:
   // Message of a design font file that cannot be added (%1 its face).
   static constexpr unsigned kMsgNoDesignFont = 24310;
@@ -303,6 +308,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // release do not tell the frame.
   void quietSelection();
   int isQuiet() const { return quiet; }
+  // Whether the caret is drawn: from the area's loss of the input focus
+  // until it takes it again it is not.
+  int caretVisible() const { return caretShown; }
   // The pixel point of the caret's cell.
   IPoint caretPoint() const;
   // Sizes the area to its model's rows and columns in cells.
@@ -341,6 +349,10 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   bool virtualKeyPress(IKeyboardEvent& event) override;
   bool characterKeyPress(IKeyboardEvent& event) override;
   bool keyPressed(IKeyboardEvent& event);
+  // The focus came (the palette follows, the selection tells the frame
+  // again, the caret shows) or went (the caret goes, a pending edit is
+  // taken over and the selection is quiet).
+  void userMessage(IEvent& event) override;
 
  private:
   // The graphics and printed lines of the model, built into the lists given.
@@ -426,6 +438,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   SelectList selected{this};
   std::unique_ptr<DesignGraphicList> drawn;
   int quiet = 0;
+  int caretShown = 1;
   std::unique_ptr<IStaticText> tipWindow;
   std::vector<PageLine> lines;
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.
@@ -488,6 +501,7 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   IViewPort* viewPortIfAny() const { return port.get(); }
   DesignToolBar& toolBar() { return *tools; }
   DesignPalette& palette() { return *picker; }
+  DesignPalette* paletteIfAny() const { return picker.get(); }
   // Shows or hides the tool bar and the palette (building them first);
   // the settings keep the choice. 1 when shown.
   int showToolBar(int show, int relayout);

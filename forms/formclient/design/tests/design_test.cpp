@@ -2905,4 +2905,30 @@ TEST_F(DesignPageTest, AWindowsBorderIsAnnouncedWithItsRecordsViewer) {
   EXPECT_EQ(trail.last(), p.groupViewer()->recordViewer(record("CNFEXIT")));
 }
 
+// The area losing the input focus hides its caret, takes a pending edit
+// over and tells the frame nothing of what is selected meanwhile; taking
+// the focus again ends that.
+TEST_F(TypingTest, TheAreaLosingTheFocusHidesTheCaretAndQuietsTheSelection) {
+  FocusTrail trail;
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* title = constantAt("LINCTL", 1, 30);
+  ASSERT_NE(title, nullptr);
+  area().moveCaret(1, 30);
+  type("My");
+  ASSERT_EQ(area().isEditing(), 1);
+  area().sendEvent(IMessageId::killFocus, 0, 0);
+  EXPECT_EQ(area().isEditing(), 0);
+  EXPECT_EQ(constantText(title).substr(0, 2), "My");
+  EXPECT_EQ(area().caretVisible(), 0);
+  EXPECT_EQ(area().isQuiet(), 1);
+  const size_t away = trail.seen.size();
+  area().selectAtPoint(1, 30, 0);
+  EXPECT_EQ(trail.seen.size(), away) << "nothing told while the focus is away";
+  area().sendEvent(IMessageId::setFocus, 0, 0);
+  EXPECT_EQ(area().caretVisible(), 1);
+  EXPECT_EQ(area().isQuiet(), 0);
+  area().selectAtPoint(3, 16, 0);
+  EXPECT_GT(trail.seen.size(), away);
+}
+
 }  // namespace
