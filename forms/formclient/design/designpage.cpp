@@ -419,6 +419,36 @@ int DesignArea::refreshElement(const void* item) {
   return 1;
 }
 
+int DesignArea::itemNotified(void* item, int kind) {
+  switch (kind) {
+    case 7:
+      // A field moved along its subfile line repaints the page when the
+      // move touches the line's edges (the repeated lines change).
+      if (DesignGraphic* g = graphicOf(item); g && page.model() && !page.model()->isPrinter()) {
+        FieldNode node(static_cast<ND_Field*>(item));
+        const unsigned short dsz = DesignModel::displaySize();
+        const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
+        const int oldRow = g->row - g->rowOrigin, oldCol = g->col - g->colOrigin;
+        if (row == oldRow && col == oldCol) return 0;
+        if (row == oldRow && g->record && RecordNode(g->record).isSFL() &&
+            designnotice::subfileMoveRepaints(oldCol, col, g->length, page.model()->columns()))
+          page.postEvent(designnotice::kRepaint);
+      }
+      return refreshElement(item);
+    case 1: case 3: case 4: case 6: case 8: case 9: case 10: case 11: case 12: case 16: case 17: case 21:
+      return refreshElement(item);
+    default:
+      return 0;
+  }
+}
+
+int DesignArea::conditioningChanged(void* field) {
+  if (!field) return 0;
+  const int drawn = graphicOf(field) ? 1 : 0;
+  refreshElement(field);
+  return drawn;
+}
+
 int DesignArea::removeElements(const void* item, int* wasSelected) {
   if (wasSelected) *wasSelected = 0;
   if (editing && editing->item == item) abandonEdit();
@@ -1442,7 +1472,7 @@ int DesignArea::alignSelected(Align kind) {
   return shiftFields(shifts);
 }
 
-int DesignArea::colorSelection(short color) {
+int DesignArea::applyColourToSelection(short color) {
   if (editing) endPendingEdit();
   int all = 1, any = 0;
   for (DesignGraphic* g : selected.graphics())
@@ -1455,7 +1485,7 @@ int DesignArea::colorSelection(short color) {
   return any && all;
 }
 
-int DesignArea::attributeSelection(unsigned short bit, int on) {
+int DesignArea::setSelectedAttribute(unsigned short bit, int on) {
   if (editing) endPendingEdit();
   int all = 1, any = 0;
   for (DesignGraphic* g : selected.graphics())
@@ -2077,7 +2107,7 @@ void DesignArea::buttonPressed(const IPoint& p, int extend) {
     if (editing) endPendingEdit();
     moveCaret(row, col);
     dragMode = idle;
-    page.insertWithTool(page.palette().currentTool());
+    toolSelected(page.palette().currentTool());
     return;
   }
   if (!extend && (resizeSide = handleAt(p)) != 0) {
@@ -2291,8 +2321,24 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
   }
   // Shift with an arrow moves the selection; an arrow alone the caret.
   if (event.isShiftDown()) moveSelection(dr, dc);
-  else moveCaret(caretRow() + dr, caretCol() + dc);
+  else stepCaret(dr, dc);
   return true;
+}
+
+int DesignArea::stepCaret(int rows, int columns) {
+  moveCaret(caretRow() + rows, caretCol() + columns);
+  return 1;
+}
+
+int DesignArea::moveByRow(int up) {
+  DesignModel* model = page.model();
+  if (!model || !model->hasCurrentRecord()) return 0;
+  const int step = up ? -1 : 1;
+  if (!selected.graphics().empty()) return moveSelection(step, 0);
+  if (!stepCaret(step, 0)) return 0;
+  // The object the caret comes to is selected.
+  selectAtPoint(caretRow(), caretCol(), 0);
+  return 1;
 }
 
 void DesignArea::userMessage(IEvent& event) {
@@ -2437,32 +2483,34 @@ void DesignPage::announceSelection(DesignGraphic* element, int withRecord) {
   selectionChanged();
 }
 
-void DesignPage::recordChanged() {
-  drawing->deselectAll();
-  drawing->layout();
+int DesignArea::recordSelected(ND_Record* record) {
+  if (!record) return 0;
+  DesignModel::setCurrentRecord(record);
+  deselectAll();
+  layout();
   // On a printed page the caret goes to the new record: it stays on a line
   // of the record, else goes to the record's first line.
-  if (ND_Record* record = shown && shown->isPrinter() ? shown->currentRecord() : nullptr) {
-    const auto& lines = drawing->pageLines();
-    const int caretRow = drawing->caretRow();
-    const bool onIt = caretRow >= 1 && caretRow <= int(lines.size()) && lines[caretRow - 1].record == record &&
-                      lines[caretRow - 1].items > 0;
+  if (DesignModel* model = page.model(); model && model->isPrinter() && (record = model->currentRecord()) != nullptr) {
+    const int row = caretRow();
+    const bool onIt = row >= 1 && row <= int(lines.size()) && lines[row - 1].record == record && lines[row - 1].items > 0;
     for (size_t i = 0; !onIt && i < lines.size(); ++i)
       if (lines[i].record == record && lines[i].items > 0) {
-        drawing->moveCaret(int(i) + 1, drawing->caretCol());
+        moveCaret(int(i) + 1, caretCol());
         break;
       }
   }
-  selectionChanged();
+  page.selectionChanged();
+  return 1;
 }
 
-int DesignPage::insertWithTool(unsigned long tool) {
-  const unsigned long command = DesignPalette::insertCommand(tool, shown && shown->isPrinter());
+int DesignArea::toolSelected(unsigned long tool) {
+  DesignModel* model = page.model();
+  const unsigned long command = DesignPalette::insertCommand(tool, model && model->isPrinter());
   int done = 0;
   // The client makes the new field or record at the caret.
-  if (LumoFrameClient* client = command > 1 ? frameClient() : nullptr) done = client->pageToExecuteThis(command);
+  if (LumoFrameClient* client = command > 1 ? page.frameClient() : nullptr) done = client->pageToExecuteThis(command);
   if (!done) makeSound(informationSound);
-  picker->backToSelectionTool(0);
+  if (DesignPalette* palette = page.paletteIfAny()) palette->backToSelectionTool(0);
   return done;
 }
 
@@ -2539,9 +2587,7 @@ int DesignPage::previousOrNextRecord(int previous) {
   if (!now) return 0;
   ND_Record* found = previous ? shown->groupNode().previousRecord(now, 1) : shown->groupNode().nextRecord(now, 1);
   if (!found || found == now) return 0;
-  DesignModel::setCurrentRecord(found);
-  recordChanged();
-  return 1;
+  return drawing->recordSelected(found);
 }
 
 void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
@@ -2892,21 +2938,6 @@ void DesignPage::reactToSubfileChange(unsigned token, unsigned condition) {
 // The field's element moved: only a move in the display size shown counts;
 // a subfile field that starts or ends at the line's edges repaints the page,
 // since its repeated lines are laid out from it.
-void DesignPage::fieldMoved(ND_Field* field) {
-  DesignGraphic* g = drawing->graphicOf(field);
-  if (g && !shown->isPrinter()) {
-    FieldNode node(field);
-    const unsigned short dsz = DesignModel::displaySize();
-    const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
-    const int oldRow = g->row - g->rowOrigin, oldCol = g->col - g->colOrigin;
-    if (row == oldRow && col == oldCol) return;
-    if (row == oldRow && g->record && RecordNode(g->record).isSFL() &&
-        designnotice::subfileMoveRepaints(oldCol, col, g->length, shown->columns()))
-      postEvent(designnotice::kRepaint);
-  }
-  drawing->refreshElement(field);
-}
-
 // The field's elements go; the page repaints when it was the last of its
 // subfile record's line (the repeated lines change).
 void DesignPage::fieldRemoved(ND_Field* field) {
@@ -2937,9 +2968,8 @@ bool DesignPage::userMessage(IEvent& event) {
       redraw();
       return;
     }
-    if (dn::elementCode(id)) {
-      if (id == dn::kFieldMoved) fieldMoved(static_cast<ND_Field*>(p1));
-      else drawing->refreshElement(p1);
+    if (const int kind = dn::elementCode(id)) {
+      drawing->itemNotified(p1, kind);
       return;
     }
     switch (id) {
@@ -2977,7 +3007,7 @@ bool DesignPage::userMessage(IEvent& event) {
         break;
       case dn::kFieldRemoved: fieldRemoved(static_cast<ND_Field*>(p1)); break;
       case dn::kToolBar: selectionChanged(); break;
-      case dn::kChangedNode: drawing->refreshElement(p1); break;
+      case dn::kChangedNode: drawing->conditioningChanged(p1); break;
       default: handled = false; break;
     }
   });
@@ -3053,7 +3083,7 @@ bool DesignPage::pageCommand(unsigned long command) {
       const bool printer = shown && shown->isPrinter();
       // White belongs to screens, black and brown to printed pages.
       if ((command == 4338 && printer) || ((command == 4344 || command == 4345) && !printer)) return false;
-      drawing->colorSelection(colours[command - 4337]);
+      drawing->applyColourToSelection(colours[command - 4337]);
       return true;
     }
     case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); drawing->layout(); return true;
@@ -3094,14 +3124,13 @@ bool DesignPage::pageCommand(unsigned long command) {
     case DesignArea::kTransferMove: case DesignArea::kTransferCopy: case DesignArea::kTransferCancel:
       drawing->finishDrag(command);
       return true;
-    case 4416: drawing->moveSelection(-1, 0); return true;
-    case 4417: drawing->moveSelection(1, 0); return true;
+    case 4416: case 4417: drawing->moveByRow(command == 4416 ? 1 : 0); return true;
     case 28675: return true;
     default:
       if (const unsigned short bit = attributeOfCommand(command)) {
         // On when the first selected object does not show it yet.
         DesignGraphic* first = drawing->selection().current();
-        drawing->attributeSelection(bit, first && !(first->attributes & bit) ? 1 : 0);
+        drawing->setSelectedAttribute(bit, first && !(first->attributes & bit) ? 1 : 0);
         return true;
       }
       if (command >= 4430 && command <= 4459) {

@@ -153,6 +153,14 @@ class DesignArea : public ICanvas,
   // the change reached other elements too and the whole area was laid out
   // again, 0 when nothing drawn changed.
   int refreshElement(const void* item);
+  // Keeps an item's elements in step with a change of the kind the model
+  // reported (the element messages' kinds: 7 a move, 1, 3, 4, 6, 8 to 12,
+  // 16, 17 and 21 other changes); as refreshElement, 0 for other kinds.
+  int itemNotified(void* item, int kind);
+  // The option indicators of a field changed: its elements follow the
+  // current indicator set (shown, or blanks of its length); 1 when it was
+  // drawn.
+  int conditioningChanged(void* field);
   // Takes an object's elements away (and out of the selection); 1 when it
   // had some, with `wasSelected` set when one was selected.
   int removeElements(const void* item, int* wasSelected = nullptr);
@@ -190,6 +198,13 @@ class DesignArea : public ICanvas,
   // selection with extend. Moves the caret there. 1 when an object is there.
   int selectAtPoint(int row, int col, int extend);
   void selectAll();
+  // Makes the record current and lays the area out around it (a printed
+  // page's caret goes to one of its lines); 0 for no record.
+  int recordSelected(ND_Record* record);
+  // A click with a palette tool: the tool's insert command at the caret,
+  // through the client's commands (the tool table of the file's kind); 0
+  // when nothing was inserted. The palette goes back to the selection tool.
+  int toolSelected(unsigned long tool);
   // Deselects every object, the current one kept with keepFirst; each
   // text goes back to its place in the drawing order.
   void deselectAll(int keepFirst = 0);
@@ -208,8 +223,8 @@ class DesignArea : public ICanvas,
   // covers, as one undo step; 0 when nothing moved.
   // Gives the selected fields and constants the colour or switches the
   // display attribute for them; 0 (a sound) when a field refused it.
-  int colorSelection(short color);
-  int attributeSelection(unsigned short bit, int on);
+  int applyColourToSelection(short color);
+  int setSelectedAttribute(unsigned short bit, int on);
   // Opens the properties window for the first selected object, else the
   // current record, else the group.
   void showSelectionProperties();
@@ -278,6 +293,12 @@ class DesignArea : public ICanvas,
   int caretRow() const { return caret.row(); }
   int caretCol() const { return caret.col(); }
   void moveCaret(int row, int col);
+  // The caret one step by the rows and columns (wrapping at the ends).
+  int stepCaret(int rows, int columns);
+  // One row up or down: the selection, or with nothing selected the caret,
+  // which then selects what it comes to; 0 without a current record or
+  // when nothing moved.
+  int moveByRow(int up);
 
   int rows() const;
   int columns() const;
@@ -521,11 +542,8 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   // record (with no element, of the current record when withRecord is 1);
   // then the tool bar and the palette follow.
   void announceSelection(DesignGraphic* element, int withRecord);
-  // Another record became current: the page redraws around it.
-  void recordChanged();
-  // A click with an insertion tool: the tool's insert command at the cell,
-  // through the client's commands; 0 when nothing was inserted.
-  int insertWithTool(unsigned long tool);
+  // The frame's client this page lies in, or null.
+  LumoFrameClient* frameClient();
   // 1 while the frame's client holds a connection to a host server.
   int serverActive();
   // Copy (cut 0) or Cut (cut 1) of the selected fields or help areas (the
@@ -598,12 +616,9 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   // choice.
   int showInCell(IWindow* window, int built, void (*store)(int), int show, int relayout, const IRectangle& cells);
   bool pageCommand(unsigned long command);
-  // The frame's client this page lies in, or null.
-  LumoFrameClient* frameClient();
   static bool knownCommand(unsigned long command);
   std::unique_ptr<DesignGroupViewer> groupWatch;
   void watchRecords();
-  void fieldMoved(ND_Field* field);
   void fieldRemoved(ND_Field* field);
 };
 

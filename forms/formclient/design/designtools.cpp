@@ -702,7 +702,7 @@ bool DesignToolBar::command(ICommandEvent& event) {
   if (id >= firstColor && id < firstColor + 20) {
     guardedHandler([&] {
       if (popUp) popUp->hide();
-      page.area().colorSelection(static_cast<short>(long(id - firstColor) - 3));
+      page.area().applyColourToSelection(static_cast<short>(long(id - firstColor) - 3));
     });
     return true;
   }
@@ -732,7 +732,7 @@ bool DesignToolBar::command(ICommandEvent& event) {
     }
     if (id > firstAttribute && id <= firstAttribute + 0x0800) {
       const auto bit = static_cast<unsigned short>(id - firstAttribute);
-      page.area().attributeSelection(bit, button(id)->isLatched() ? 0 : 1);
+      page.area().setSelectedAttribute(bit, button(id)->isLatched() ? 0 : 1);
       return;
     }
     // The usage buttons set the selected field's usage.
@@ -927,8 +927,7 @@ bool DesignToolBar::selected(IControlEvent& event) {
     for (ND_RecLst* entry = model->groupNode().firstRecord(); entry; entry = static_cast<ND_RecLst*>(QryNxt(entry)))
       if (entry->rlsRecord && i++ == at) {
         if (entry->rlsRecord != model->currentRecord()) {
-          DesignModel::setCurrentRecord(entry->rlsRecord);
-          page.recordChanged();
+          page.area().recordSelected(entry->rlsRecord);
         }
         break;
       }

@@ -479,7 +479,7 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
 
   // The subfile control record's values; SFLPAG ranges up to SFLSIZ.
   DesignModel::setCurrentRecord(record("LINCTL"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
   ISpinButton* page = palette.numberField(DesignPalette::sflpagField);
   ASSERT_NE(size, nullptr);
@@ -494,7 +494,7 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   EXPECT_EQ(designNumber(designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG)), 12);
   // Another record: nothing to edit.
   DesignModel::setCurrentRecord(record("LINFTR"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   EXPECT_FALSE(size->isEnabled());
   picture(*frame, "ordlin_palette.png");
 
@@ -508,7 +508,7 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   for (const auto& o : offered) {
     SCOPED_TRACE(o.record);
     DesignModel::setCurrentRecord(record(o.record));
-    p.recordChanged();
+    p.area().recordSelected(p.model()->currentRecord());
     EXPECT_EQ(palette.button(3111)->isEnabled(), o.constant);
     EXPECT_EQ(palette.button(3120)->isEnabled(), o.date);
     EXPECT_EQ(palette.button(3110)->isEnabled(), o.named);
@@ -583,7 +583,7 @@ TEST_F(DesignPageTest, ThePalettesSubfileValuesFollowTheDisplaySizeShown) {
   ASSERT_EQ(palette.isBuilt(), 1);
   // The subfile record's values are its control record's.
   DesignModel::setCurrentRecord(record("PARTSFL"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
   ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
   ISpinButton* spacing = palette.numberField(DesignPalette::sfllinField);
@@ -753,7 +753,7 @@ TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
   DesignPage& printed = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL");
   DesignToolBar& printerBar = printed.toolBar();
   DesignModel::setCurrentRecord(record("INVHDR"));
-  printed.recordChanged();
+  printed.area().recordSelected(printed.model()->currentRecord());
   ASSERT_TRUE(printerBar.button(DesignToolBar::nextButton)->isEnabled());
   printerBar.button(DesignToolBar::nextButton)->click();
   pump();
@@ -1215,14 +1215,14 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
     std::function<int()> act;
     const char* keywords;
   } steps[] = {
-      {"red", [&] { return area().colorSelection(designcolor::red); }, "COLOR(RED)"},
-      {"red again", [&] { return area().colorSelection(designcolor::red); }, "COLOR(RED)"},
-      {"green rewrites", [&] { return area().colorSelection(designcolor::green); }, "COLOR(GRN)"},
-      {"default", [&] { return area().colorSelection(designcolor::defaultColor); }, ""},
-      {"HI on", [&] { return area().attributeSelection(designattr::HI, 1); }, "DSPATR(HI)"},
-      {"BL on", [&] { return area().attributeSelection(designattr::BL, 1); }, "DSPATR(HI) DSPATR(BL)"},
-      {"HI off", [&] { return area().attributeSelection(designattr::HI, 0); }, "DSPATR(BL)"},
-      {"PR on", [&] { return area().attributeSelection(designattr::PR, 1); }, "DSPATR(BL) DSPATR(PR)"},
+      {"red", [&] { return area().applyColourToSelection(designcolor::red); }, "COLOR(RED)"},
+      {"red again", [&] { return area().applyColourToSelection(designcolor::red); }, "COLOR(RED)"},
+      {"green rewrites", [&] { return area().applyColourToSelection(designcolor::green); }, "COLOR(GRN)"},
+      {"default", [&] { return area().applyColourToSelection(designcolor::defaultColor); }, ""},
+      {"HI on", [&] { return area().setSelectedAttribute(designattr::HI, 1); }, "DSPATR(HI)"},
+      {"BL on", [&] { return area().setSelectedAttribute(designattr::BL, 1); }, "DSPATR(HI) DSPATR(BL)"},
+      {"HI off", [&] { return area().setSelectedAttribute(designattr::HI, 0); }, "DSPATR(BL)"},
+      {"PR on", [&] { return area().setSelectedAttribute(designattr::PR, 1); }, "DSPATR(BL) DSPATR(PR)"},
   };
   for (const Step& s : steps) {
     area().selectAtPoint(6, 16, 0);
@@ -1238,7 +1238,7 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   ASSERT_NE(title, nullptr);
   area().selectAtPoint(1, 30, 0);
   const std::string before = styleKeywords(title);
-  EXPECT_EQ(area().attributeSelection(designattr::PR, 1), 1);
+  EXPECT_EQ(area().setSelectedAttribute(designattr::PR, 1), 1);
   EXPECT_EQ(styleKeywords(title), before);
 
   // Through the tool bar: the colour pop-up's blue button.
@@ -1456,7 +1456,7 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   Settings::setToolBarOn(1);
   DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   DesignModel::setCurrentRecord(record("LINFTR"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   IComboBox* records = p.toolBar().combo(DesignToolBar::recordCombo);
   ASSERT_EQ(records->text().str(), "LINFTR");
   // The rename mode is on from the start; out of it the entry takes nothing.
@@ -1507,7 +1507,7 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   ND_Field* order = field("LINCTL", "CORDNO");
   ASSERT_NE(order, nullptr);
   DesignModel::setCurrentRecord(record("LINCTL"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   area().selectAtPoint(3, 16, 0);
   ASSERT_EQ(area().selection().current()->item, order);
   IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
@@ -1918,7 +1918,7 @@ TEST_F(DesignPageTest, RecordsSharingAWindowAreDrawnTogetherTheCurrentOneOnTop) 
 TEST_F(DesignPageTest, ThePrintedPagesCaretGoesToTheRecordMadeCurrent) {
   DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
   DesignModel::setCurrentRecord(record("INVHDR"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   auto firstLineOf = [this](const char* name) {
     const auto& lines = area().pageLines();
     for (size_t i = 0; i < lines.size(); ++i)
@@ -2204,7 +2204,7 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   // Column separators on the subject field through the attribute command.
   ND_Field* subject = field("NOTEPAD", "NSUBJ");
   ASSERT_EQ(area().selectAtPoint(3, 15, 0), 1);
-  ASSERT_EQ(area().attributeSelection(designattr::CS, 1), 1);
+  ASSERT_EQ(area().setSelectedAttribute(designattr::CS, 1), 1);
   pump();
   const TextGraphic* drawn = textOf(area().graphicOf(subject));
   ASSERT_NE(drawn, nullptr);
@@ -2241,7 +2241,7 @@ TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
   DesignPalette& palette = p.palette();
   ASSERT_EQ(palette.isBuilt(), 1);
   DesignModel::setCurrentRecord(record("INVLIN"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   ISpinButton* instances = palette.numberField(DesignPalette::instancesField);
   ASSERT_NE(instances, nullptr);
   EXPECT_TRUE(instances->isEnabled());
@@ -2314,7 +2314,7 @@ TEST_F(DesignPageTest, ADisplaySubfileShowsEachSampleInstancesOwnTexts) {
   const std::string untouched = source();
   EXPECT_EQ(untouched.find("%%RI"), std::string::npos);
   DesignModel::setCurrentRecord(record("LINSFL"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   EXPECT_TRUE(instances->isEnabled());
   EXPECT_EQ(instances->value(), 1);
   // Refused counts beep and change nothing.
@@ -2929,6 +2929,38 @@ TEST_F(TypingTest, TheAreaLosingTheFocusHidesTheCaretAndQuietsTheSelection) {
   EXPECT_EQ(area().isQuiet(), 0);
   area().selectAtPoint(3, 16, 0);
   EXPECT_GT(trail.seen.size(), away);
+}
+
+// The row commands move the selection a row up or down, one undo step;
+// with nothing selected the caret goes and selects what it comes to.
+TEST_F(DesignPageTest, TheRowCommandsMoveTheSelectionOrTheCaretByARow) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* cordno = field("LINCTL", "CORDNO");
+  ASSERT_EQ(area().selectAtPoint(3, 15, 0), 1);
+  ASSERT_EQ(area().selection().current()->item, cordno);
+  const unsigned row = FieldNode(cordno).row(0);
+  EXPECT_TRUE(p.commandToExecute(4417));
+  pump();
+  EXPECT_EQ(FieldNode(cordno).row(0), row + 1);
+  EXPECT_TRUE(p.commandToExecute(4416));
+  pump();
+  EXPECT_EQ(FieldNode(cordno).row(0), row);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(FieldNode(cordno).row(0), row + 1) << "one undo step a row";
+  EXPECT_TRUE(p.commandToExecute(4416));
+  pump();
+
+  area().deselectAll();
+  area().moveCaret(2, 15);
+  EXPECT_TRUE(p.commandToExecute(4417));
+  EXPECT_EQ(area().caretRow(), 3);
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->item, cordno);
+  area().deselectAll();
+  area().moveCaret(1, 15);
+  EXPECT_TRUE(p.commandToExecute(4416));
+  EXPECT_EQ(area().caretRow(), area().rows()) << "from the first row to the last";
 }
 
 }  // namespace
