@@ -2312,7 +2312,10 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
     case IKeyboardEvent::esc:
       if (editing) abandonEdit();
       return true;
-    case IKeyboardEvent::insert: DesignPage::fInsertMode = !DesignPage::fInsertMode; return true;
+    case IKeyboardEvent::insert:
+      DesignPage::setInsertMode(!DesignPage::isInsertMode());
+      refresh();
+      return true;
     case IKeyboardEvent::up: dr = -1; break;
     case IKeyboardEvent::down: dr = 1; break;
     case IKeyboardEvent::left: dc = -1; break;
@@ -2365,6 +2368,11 @@ DesignViewPort::DesignViewPort(unsigned long id, DesignPage& page) : IViewPort(i
 
 DesignPage* DesignPage::current = nullptr;
 int DesignPage::fInsertMode = 0;
+
+void DesignPage::setInsertMode(int on) {
+  fInsertMode = on ? 1 : 0;
+  CommonView::displayInsertMode(fInsertMode);
+}
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
     : UtilityNotebookPage(id, parent, owner), DesignFileViewer(DDSModel::filePtr()) {
@@ -2791,27 +2799,18 @@ bool DesignPage::updateSelectedMenu(IMenu& menu) {
 }
 
 void DesignPage::fillPopUp(IMenu& menu) {
+  if (!shown || !shown->hasCurrentRecord()) {
+    designPageNoRecordsPopUp(menu);
+    return;
+  }
   const unsigned long count = drawing->selection().graphics().size();
   const DesignGraphic* first = drawing->selection().current();
   if (first && first->kind == DesignGraphic::helpArea) {
-    // A help area's pop-up: its edit items, the properties as the default.
-    for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    designAreaHelpSpecPopUp(menu);
     return;
   }
   if (first && first->kind == DesignGraphic::windowBorder) {
-    // A window's pop-up: the page's item, new fields and help for the
-    // window's record (what the record cannot hold disabled), the outline,
-    // the properties as the default.
-    LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::designPageInsertFieldMenu(menu, 4275);
-    LumoMenu::designPageInsertHelpSpecMenu(menu, 4293);
-    if (DDSModel::isDSPForPRTF()) LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
-    adjustRecordInsertItems(menu, first->record);
+    designAreaWindowPopUp(menu);
     return;
   }
   if (count) {
@@ -2825,6 +2824,32 @@ void DesignPage::fillPopUp(IMenu& menu) {
     LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
     return;
   }
+  designPagePopUp(menu);
+}
+
+void DesignPage::designAreaHelpSpecPopUp(IMenu& menu) {
+  // A help area's pop-up: its edit items, the properties as the default.
+  for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+}
+
+void DesignPage::designAreaWindowPopUp(IMenu& menu) {
+  // A window's pop-up: the page's item, new fields and help for the
+  // window's record (what the record cannot hold disabled), the outline,
+  // the properties as the default.
+  const DesignGraphic* border = drawing->selection().current();
+  LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  LumoMenu::designPageInsertFieldMenu(menu, 4275);
+  LumoMenu::designPageInsertHelpSpecMenu(menu, 4293);
+  if (DDSModel::isDSPForPRTF()) LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+  adjustRecordInsertItems(menu, border ? border->record : nullptr);
+}
+
+void DesignPage::designPagePopUp(IMenu& menu) {
   // An empty place: the page's own items.
   LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
   LumoMenu::addSeparatorToMenu(menu, 0);
@@ -2833,10 +2858,28 @@ void DesignPage::fillPopUp(IMenu& menu) {
   designPageViewMenuItems(menu, 0);
   LumoMenu::addSeparatorToMenu(menu, 0);
   designPageSelectedMenuItems(menu, 0, 0);
+  propertiesSubmenu(menu, 1);
+}
+
+void DesignPage::designPageNoRecordsPopUp(IMenu& menu) {
+  // A page without records: a new record, pasting records the clipboard
+  // holds, the file's and the group's properties.
+  LumoMenu::designPageInsertRecordMenu(menu, 4263);
+  DDSClipBoard board(this);
+  if (!board.isEmpty() && board.copyFromSystemClipBoard() && board.clipboard() &&
+      board.clipboard()->cbObjectType == ClipBoardNode::kRecords) {
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(4212), 1, 0);
+  }
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  propertiesSubmenu(menu, 0);
+}
+
+void DesignPage::propertiesSubmenu(IMenu& menu, int withRecord) {
   LumoMenu::addItemToMenu(menu, 4420, 0, 0, 0, 0);
   menu.setSubmenu(4420);
   for (unsigned long id : {4421ul, 4422ul, 4423ul})
-    LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
+    if (id != 4423 || withRecord) LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
 }
 
 void DesignPage::showPopUp() {
@@ -2918,6 +2961,18 @@ void DesignPage::redraw() {
   removeEvents(designnotice::kFirst, designnotice::kLast);
   watchRecords();
   drawing->layout();
+  updateAfterRedraw();
+}
+
+void DesignPage::updateAfterRedraw() {
+  drawing->announceCurrentItem(DesignArea::kPlaced);
+  // Unless the area is quiet (its focus went elsewhere) it takes the focus.
+  if (!drawing->isQuiet()) drawing->setFocus();
+}
+
+void DesignPage::redrawAfterSettingsChange(int keepSelection) {
+  if (!keepSelection) drawing->deselectAll();
+  redraw();
 }
 
 void DesignPage::reactToSubfileChange(unsigned token, unsigned condition) {
@@ -3086,10 +3141,10 @@ bool DesignPage::pageCommand(unsigned long command) {
       drawing->applyColourToSelection(colours[command - 4337]);
       return true;
     }
-    case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); drawing->layout(); return true;
-    case 4221: Settings::setHalftoneInactiveRecords(!Settings::halftoneInactiveRecords()); drawing->layout(); return true;
+    case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); redrawAfterSettingsChange(1); return true;
+    case 4221: Settings::setHalftoneInactiveRecords(!Settings::halftoneInactiveRecords()); redrawAfterSettingsChange(0); return true;
     case 4222: Settings::setShowOutlineFields(!Settings::showOutlineFields()); drawing->refresh(); return true;
-    case 4223: Settings::setShowHelpAreas(!Settings::showHelpAreas()); drawing->layout(); return true;
+    case 4223: Settings::setShowHelpAreas(!Settings::showHelpAreas()); redraw(); return true;
     case 4168: showToolBar(!Settings::isToolBarOn(), 1); return true;
     case 4169: showPalette(!Settings::isPaletteOn(), 1); return true;
     case 4424: showToolBar(Settings::isToolBarOn(), 1); return true;

@@ -504,6 +504,8 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   // Typing inserts rather than overwrites (the Insert key switches it).
   static int fInsertMode;
   static int isInsertMode() { return fInsertMode; }
+  // Switches insert mode on or off; the frame shows the mode.
+  static void setInsertMode(int on);
   DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model);
   ~DesignPage() override;
 
@@ -567,6 +569,12 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   void designPageSelectedMenuItems(IMenu& menu, unsigned long count, int separatorFirst);
   // The pop-up of the selection, or of the page at an empty place.
   void fillPopUp(IMenu& menu);
+  // The pop-ups of a help area, of a window's border, of an empty place of
+  // a page with records, and of a page without records.
+  void designAreaHelpSpecPopUp(IMenu& menu);
+  void designAreaWindowPopUp(IMenu& menu);
+  void designPagePopUp(IMenu& menu);
+  void designPageNoRecordsPopUp(IMenu& menu);
   void showPopUp();
   // Move here, Copy here and Cancel after a second-button drag.
   void showTransferPopUp();
@@ -593,6 +601,13 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   // Lays the whole page out again; the messages waiting for the old
   // elements go.
   void redraw();
+  // After a new layout: the area's current item is announced (the frame
+  // is told unless the area is quiet), the palette follows, and the area
+  // takes the focus unless it is quiet.
+  void updateAfterRedraw();
+  // A setting that changes the drawing changed: the page lays itself out
+  // again, keeping the selection with keepSelection, else clearing it.
+  void redrawAfterSettingsChange(int keepSelection);
   // A subfile keyword (its token and display-size condition) changed: the
   // palette shows the new values and SFLLIN and SFLPAG repaint the page.
   void reactToSubfileChange(unsigned token, unsigned condition);
@@ -616,6 +631,9 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   // choice.
   int showInCell(IWindow* window, int built, void (*store)(int), int show, int relayout, const IRectangle& cells);
   bool pageCommand(unsigned long command);
+  // The properties submenu: the file's, the group's and (withRecord) the
+  // current record's.
+  void propertiesSubmenu(IMenu& menu, int withRecord);
   static bool knownCommand(unsigned long command);
   std::unique_ptr<DesignGroupViewer> groupWatch;
   void watchRecords();

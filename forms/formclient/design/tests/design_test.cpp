@@ -2963,4 +2963,26 @@ TEST_F(DesignPageTest, TheRowCommandsMoveTheSelectionOrTheCaretByARow) {
   EXPECT_EQ(area().caretRow(), area().rows()) << "from the first row to the last";
 }
 
+// The second button on a page without records offers a new record and the
+// file's and group's properties; with records, an empty place offers the
+// page's items and the current record's properties too.
+TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "");
+  ASSERT_FALSE(p.model()->hasCurrentRecord());
+  area().sendEvent(IMessageId::button2Down, 0, at(10, 10));
+  area().sendEvent(IMessageId::button2Up, 0, at(10, 10));
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  for (unsigned long id : {4263ul, 4420ul, 4421ul, 4422ul}) EXPECT_TRUE(p.lastPopUp()->containsItem(id)) << id;
+  for (unsigned long id : {4377ul, 4423ul, 4216ul}) EXPECT_FALSE(p.lastPopUp()->containsItem(id)) << id;
+
+  this->page.reset();
+  model.reset();
+  DesignPage& with = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  area().sendEvent(IMessageId::button2Down, 0, at(24, 80));
+  area().sendEvent(IMessageId::button2Up, 0, at(24, 80));
+  ASSERT_NE(with.lastPopUp(), nullptr);
+  for (unsigned long id : {4377ul, 4216ul, 4421ul, 4422ul, 4423ul}) EXPECT_TRUE(with.lastPopUp()->containsItem(id)) << id;
+  EXPECT_FALSE(with.lastPopUp()->containsItem(4263));
+}
+
 }  // namespace

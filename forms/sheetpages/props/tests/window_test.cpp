@@ -29,6 +29,7 @@
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyusage.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/props/tests/designclick.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -2945,7 +2946,7 @@ TEST_F(PropertiesWindowTest, AFieldAnnouncedByTheDesignPageIsEditedAfterThePageI
   DesignArea& area = design.area();
   showWindow(reinterpret_cast<anynode*>(record("HEADER")), 0);
   pump();
-  ASSERT_EQ(area.selectAtPoint(12, 22, 0), 1);  // REQBY, 20A B
+  clickDesignCell(area, 12, 22);  // REQBY, 20A B
   pump();
   ND_Field* reqby = field("HEADER", "REQBY");
   ASSERT_EQ(window().shownRecord(), reinterpret_cast<anynode*>(reqby));
