@@ -1905,13 +1905,17 @@ int DesignArea::deleteSelected() {
   if (doomed.empty()) return 0;
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
-  for (DesignGraphic* g : doomed) {
-    FieldNode node(static_cast<ND_Field*>(g->item), nullptr, &undo);
-    node.logicallyDelete(g->record, 1);
-  }
+  for (DesignGraphic* g : doomed) deleteSelectedObject(*g);
   undo.endChain();
   selected.clear();
   layout();
+  return 1;
+}
+
+int DesignArea::deleteSelectedObject(DesignGraphic& g) {
+  if (!g.item || (g.kind != DesignGraphic::field && g.kind != DesignGraphic::constant)) return 0;
+  FieldNode node(static_cast<ND_Field*>(g.item), nullptr, &CommonView::undoStack);
+  node.logicallyDelete(g.record, 1);
   return 1;
 }
 
@@ -2228,7 +2232,9 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   }
   if (event.mouseButton() != IMouseClickEvent::button1) return false;
   guardedHandler([&] {
-    if (event.mouseAction() == IMouseClickEvent::down) {
+    if (event.mouseAction() == IMouseClickEvent::doubleClick) {
+      doubleClicked(p);
+    } else if (event.mouseAction() == IMouseClickEvent::down) {
       buttonPressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
       page.setFocusedPage();
     } else if (event.mouseAction() == IMouseClickEvent::up) {
@@ -2236,6 +2242,12 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
     }
   });
   return true;
+}
+
+void DesignArea::doubleClicked(const IPoint& p) {
+  const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+  selectAtPoint(row, col, 0);
+  showSelectionProperties();
 }
 
 bool DesignArea::mouseMoved(IMouseEvent& event) {

@@ -235,6 +235,9 @@ class DesignArea : public ICanvas,
   int spreadSelected();
   // Deletes the selected fields and constants as one undo step.
   int deleteSelected();
+  // Deletes one selected field or constant (undoably, in the running undo
+  // step); 0 for other objects, which deleting passes by.
+  int deleteSelectedObject(DesignGraphic& g);
 
   // In-place typing over the field or constant at the caret: characters
   // replace the text from the caret on (extending it at its end), a
@@ -441,6 +444,8 @@ class DesignArea : public ICanvas,
   // step); a locked node says so and stays.
   int removeLastCharacter(TextGraphic& g);
 
+  // A double click opens the properties of the object under the pointer.
+  void doubleClicked(const IPoint& p);
   void buttonPressed(const IPoint& p, int extend);
   void buttonReleased();
   // The dragged selection or field as it would be at the offset.

@@ -605,8 +605,13 @@ void DesignToolBar::fillShifts(FieldNode* node) {
   shifts->enable(!shiftItems.empty());
 }
 
+void DesignToolBar::setSelectedGraphic(DesignGraphic* graphic) {
+  current = graphic && graphic->isValidGraphic() ? graphic : nullptr;
+}
+
 void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
-  current = graphic;
+  setSelectedGraphic(graphic);
+  graphic = current;
   if (!built) return;
   refreshing = 1;
   fillRecords();

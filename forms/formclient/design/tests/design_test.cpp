@@ -2985,4 +2985,16 @@ TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
   EXPECT_FALSE(with.lastPopUp()->containsItem(4263));
 }
 
+// A double click opens the properties of the object under the pointer, or
+// of the current record on an empty place.
+TEST_F(DesignPageTest, ADoubleClickOpensThePropertiesOfWhatIsUnderThePointer) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  area().sendEvent(IMessageId::button1DoubleClick, 0, at(3, 16));
+  ASSERT_EQ(shownNodes.size(), 1u);
+  EXPECT_EQ(shownNodes.back(), reinterpret_cast<anynode*>(field("LINCTL", "CORDNO")));
+  area().sendEvent(IMessageId::button1DoubleClick, 0, at(24, 80));
+  ASSERT_EQ(shownNodes.size(), 2u);
+  EXPECT_EQ(shownNodes.back(), reinterpret_cast<anynode*>(model->currentRecord()));
+}
+
 }  // namespace
