@@ -541,6 +541,21 @@ int DesignArea::zoomToStep(int differs, unsigned char step) {
   return 1;
 }
 
+int DesignArea::applyZoomType() {
+  const unsigned char type = Settings::zoomType();
+  if (type != designzoom::fit80 && type != designzoom::fitWidth && type != designzoom::fitBoth) return 0;
+  const CellSize before = DesignFont::cell();
+  zoomToStep(1, type);
+  return DesignFont::cell() == before ? 0 : 1;
+}
+
+int DesignAreaDSPF::applyZoomType() {
+  const unsigned short shown = DesignModel::displaySize();
+  if (shown == zoomedSize) return 0;
+  zoomedSize = shown;
+  return DesignArea::applyZoomType();
+}
+
 int DesignArea::showGrid(int on, int refreshNow) {
   Settings::setGridOn(on ? 1 : 0);
   syncGrid(*drawn);
@@ -3166,6 +3181,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4229: case 4230:
       // The display size the page lays the records out in.
       if (DesignModel::setDisplaySize(static_cast<unsigned short>(command - 4229))) {
+        drawing->applyZoomType();
         drawing->deselectAll();
         drawing->layout();
       } else {

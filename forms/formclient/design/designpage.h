@@ -317,6 +317,11 @@ class DesignArea : public ICanvas,
   // height) for the view port's size; nothing unless `differs`. The type
   // is stored when the zoom took.
   int zoomToStep(int differs, unsigned char step);
+  // Applies the stored zoom type again (a fit to the view port; a stepped
+  // zoom keeps its cell); 1 when the cell changed. A display file's area
+  // does it only when the display size shown is another than the last
+  // time.
+  virtual int applyZoomType();
   // The grid lines along the last pixel row and column of every cell: the
   // grid graphic (id 16) at the bottom of the list, once; 1 always.
   int showGrid(int on, int refreshNow);
@@ -480,9 +485,14 @@ class DesignAreaDSPF : public DesignArea {
  public:
   using DesignArea::DesignArea;
   std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<DisplayTextGraphic>(); }
+  int applyZoomType() override;
 
  protected:
   std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<DisplayGraphicList>(&selection()); }
+
+ private:
+  // The display size the zoom was last applied for.
+  unsigned short zoomedSize = 0;
 };
 
 class DesignAreaPRTF : public DesignArea {

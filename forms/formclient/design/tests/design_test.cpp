@@ -2997,4 +2997,26 @@ TEST_F(DesignPageTest, ADoubleClickOpensThePropertiesOfWhatIsUnderThePointer) {
   EXPECT_EQ(shownNodes.back(), reinterpret_cast<anynode*>(model->currentRecord()));
 }
 
+// With the zoom fitting the display's width, the wide display size gets
+// smaller cells and the primary one its own back; a stepped zoom keeps its
+// cell whatever the size.
+TEST_F(DesignPageTest, ADisplaySizeChosenAppliesTheZoomTypeAgain) {
+  Settings::setZoomType(designzoom::fitWidth);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  p.commandToExecute(4238);
+  pump();
+  const CellSize primary = DesignFont::cell();
+  EXPECT_TRUE(p.commandToExecute(4230));
+  pump();
+  const CellSize wide = DesignFont::cell();
+  EXPECT_LT(wide.width, primary.width);
+  EXPECT_TRUE(p.commandToExecute(4229));
+  pump();
+  const CellSize back = DesignFont::cell();
+  EXPECT_GT(back.width, wide.width);
+  Settings::setZoomType(designzoom::zoomIn);
+  EXPECT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(DesignFont::cell(), back);
+}
+
 }  // namespace
