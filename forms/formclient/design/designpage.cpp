@@ -1641,8 +1641,7 @@ int DesignArea::typeAtCaret(char c) {
   TextGraphic* g = editing;
   if (!g) {
     if (!mayChangeTextAtCaret()) {
-      makeSound(informationSound);
-      return 0;
+      return refuseAtCaret();
     }
     g = graphicAt(caretRow(), caretCol());
     if (!g) return startConstant(c);
@@ -1651,8 +1650,7 @@ int DesignArea::typeAtCaret(char c) {
   }
   const int at = caretCol() - g->col;
   if (caretRow() != g->row || at < 0 || at > static_cast<int>(editText.size())) {
-    makeSound(informationSound);
-    return 0;
+    return refuseAtCaret();
   }
   std::string typed = editText;
   if (at == static_cast<int>(typed.size())) typed += c;
@@ -1660,8 +1658,7 @@ int DesignArea::typeAtCaret(char c) {
   else typed[size_t(at)] = c;
   // A text that is not allowed to wrap stays inside the display.
   if (g->wrapAt == 0 && g->col + int(typed.size()) - 1 > columns()) {
-    makeSound(informationSound);
-    return 0;
+    return refuseAtCaret();
   }
   editText = typed;
   g->text = IString(editText);
@@ -1739,6 +1736,11 @@ void DesignArea::abandonEdit() {
   layout();
 }
 
+int DesignArea::refuseAtCaret() {
+  makeSound(informationSound);
+  return 0;
+}
+
 int DesignArea::removeTyped(int offset) {
   // Outside a running entry the character goes from the field or constant
   // under the caret (before it, for a backspace) at once.
@@ -1748,8 +1750,7 @@ int DesignArea::removeTyped(int offset) {
   const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
   if (!g || (!typing && (!g->item || !mayChangeTextAt(caretRow(), caretCol() + offset))) || at < 0 ||
       at >= static_cast<int>(text.size())) {
-    makeSound(informationSound);
-    return 0;
+    return refuseAtCaret();
   }
   // The last character takes the field or constant with it.
   if (text.size() == 1 && g->item) return removeLastCharacter(*g);
@@ -1760,8 +1761,7 @@ int DesignArea::removeTyped(int offset) {
     editing->text = IString(editText);
     editing->length = static_cast<int>(editText.size());
   } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter)) {
-    makeSound(informationSound);
-    return 0;
+    return refuseAtCaret();
   }
   if (offset) moveCaret(caretRow(), caretCol() + offset);
   else refresh();
@@ -2259,6 +2259,18 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   return true;
 }
 
+int DesignArea::endInteraction() {
+  const int active = dragMode != idle || editing ? 1 : 0;
+  // A running entry is dropped; a drag, resize or rectangle being pulled
+  // open ends where it began: nothing moves.
+  if (editing) abandonEdit();
+  dragMode = idle;
+  dragStarted = 0;
+  dragDr = dragDc = 0;
+  if (active) refresh();
+  return active;
+}
+
 void DesignArea::doubleClicked(const IPoint& p) {
   const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
   selectAtPoint(row, col, 0);
@@ -2336,9 +2348,7 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
     case IKeyboardEvent::newLine: endPendingEdit(); return true;
     case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
     case IKeyboardEvent::deleteKey: deleteAtCaret(); return true;
-    case IKeyboardEvent::esc:
-      if (editing) abandonEdit();
-      return true;
+    case IKeyboardEvent::esc: endInteraction(); return true;
     case IKeyboardEvent::insert:
       DesignPage::setInsertMode(!DesignPage::isInsertMode());
       refresh();

@@ -260,6 +260,9 @@ class DesignArea : public ICanvas,
   // field's kind refuses it (the old text stays).
   int endPendingEdit();
   int isEditing() const { return editing != nullptr; }
+  // The cancel key: a running entry is dropped, a drag or a rectangle being
+  // pulled open ends with nothing moved; 1 when something was under way.
+  int endInteraction();
   friend class DesignPage;
   // The typed text of a field, taken over: a constant's text, a character
   // field's length, a numeric field's length and decimals.
@@ -449,6 +452,8 @@ class DesignArea : public ICanvas,
   // step); a locked node says so and stays.
   int removeLastCharacter(TextGraphic& g);
 
+  // Typing or deleting refused at the caret: the error sound; 0.
+  int refuseAtCaret();
   // A double click opens the properties of the object under the pointer.
   void doubleClicked(const IPoint& p);
   void buttonPressed(const IPoint& p, int extend);

@@ -3019,4 +3019,22 @@ TEST_F(DesignPageTest, ADisplaySizeChosenAppliesTheZoomTypeAgain) {
   EXPECT_EQ(DesignFont::cell(), back);
 }
 
+// The cancel key ends a drag where it began: letting go moves nothing.
+TEST_F(TypingTest, TheCancelKeyEndsADragWithNothingMoved) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  const unsigned row = cordno.row(0), col = cordno.column(0);
+  press(at(3, 16));
+  moveTo(at(5, 30));
+  ASSERT_EQ(area().mode(), DesignArea::moving);
+  ASSERT_NE(area().dragRows(), 0);
+  key(IKeyboardEvent::esc);
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  EXPECT_EQ(area().dragRows(), 0);
+  release(at(5, 30));
+  pump();
+  EXPECT_EQ(cordno.row(0), row);
+  EXPECT_EQ(cordno.column(0), col);
+}
+
 }  // namespace
