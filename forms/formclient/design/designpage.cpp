@@ -2555,8 +2555,19 @@ int DesignArea::toolSelected(unsigned long tool) {
   // The client makes the new field or record at the caret.
   if (LumoFrameClient* client = command > 1 ? page.frameClient() : nullptr) done = client->pageToExecuteThis(command);
   if (!done) makeSound(informationSound);
+  // The new field, when it comes, is selected where it was placed.
+  placing = done ? 1 : 0;
   if (DesignPalette* palette = page.paletteIfAny()) palette->backToSelectionTool(0);
   return done;
+}
+
+int DesignArea::fieldAdded(ND_Field* field) {
+  if (!placing) return 0;
+  placing = 0;
+  DesignGraphic* g = graphicOf(field);
+  if (g && g == selected.current()) return 1;
+  selectAtPoint(caretRow(), caretCol(), 0);
+  return 1;
 }
 
 LumoFrameClient* DesignPage::frameClient() {
@@ -3067,8 +3078,12 @@ bool DesignPage::userMessage(IEvent& event) {
     switch (id) {
       case dn::kPageLength: case dn::kPageWidth: case dn::kRecordAdded: case dn::kRecordRemoved:
       case dn::kRecordWindow: case dn::kWindowBorder: case dn::kHelpAdded: case dn::kHelpRemoved: case dn::kHelpArea:
-      case dn::kFieldAdded: case dn::kRecordSpacing: case dn::kStartLine: case dn::kRepaint:
+      case dn::kRecordSpacing: case dn::kStartLine: case dn::kRepaint:
         redraw();
+        break;
+      case dn::kFieldAdded:
+        redraw();
+        drawing->fieldAdded(static_cast<ND_Field*>(p1));
         break;
       case dn::kRulersRebuilt:
         refresh();

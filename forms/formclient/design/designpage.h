@@ -205,6 +205,10 @@ class DesignArea : public ICanvas,
   // through the client's commands (the tool table of the file's kind); 0
   // when nothing was inserted. The palette goes back to the selection tool.
   int toolSelected(unsigned long tool);
+  // A field came into the model: after a palette tool placed it, what lies
+  // where it was placed is selected and announced; 0 when no tool was
+  // placing.
+  int fieldAdded(ND_Field* field);
   // Deselects every object, the current one kept with keepFirst; each
   // text goes back to its place in the drawing order.
   void deselectAll(int keepFirst = 0);
@@ -475,6 +479,7 @@ class DesignArea : public ICanvas,
   std::unique_ptr<DesignGraphicList> drawn;
   int quiet = 0;
   int caretShown = 1;
+  int placing = 0;  // a palette tool made its command; its field is on its way
   std::unique_ptr<IStaticText> tipWindow;
   std::vector<PageLine> lines;
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.
