@@ -1370,6 +1370,20 @@ int DesignArea::copyFields(const std::vector<Shift>& shifts) {
   return copies.empty() ? 0 : 1;
 }
 
+int DesignAreaPRTF::checkGraphicChange(const DesignGraphic& g, int rows) const {
+  if (!rows) return 0;
+  // A printer item moves along its line only; a line no record prints on
+  // is told as such.
+  const int target = g.row + rows;
+  const auto& list = graphics();
+  if (std::none_of(list.begin(), list.end(), [target](const auto& e) { return e->item && e->row == target; })) {
+    showDesignerMessage(msgid::kNoRecordOnLine);
+    return kNoRecordOnTarget;
+  }
+  makeSound(informationSound);
+  return kLineRefused;
+}
+
 int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
   const bool printer = page.model() && page.model()->isPrinter();
   if (!printer)
@@ -1380,16 +1394,7 @@ int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
         return 0;
       }
   for (const Shift& m : shifts) {
-    // A printer item moves along its line only; a line no record prints on
-    // is told as such.
-    if (printer && m.rows != 0) {
-      const int target = m.graphic->row + m.rows;
-      if (std::none_of(drawn->begin(), drawn->end(), [target](const auto& g) { return g->item && g->row == target; }))
-        showDesignerMessage(msgid::kNoRecordOnLine);
-      else
-        makeSound(informationSound);
-      return 0;
-    }
+    if (checkGraphicChange(*m.graphic, m.rows)) return 0;
     if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) ||
         checkMove(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {
       makeSound(informationSound);

@@ -423,6 +423,9 @@ class DesignArea : public ICanvas,
   // A subfile record's page still fits on the screen with the field moved
   // down by the rows (1 for any other record or move).
   int subfileFits(const DesignGraphic& g, int dRows) const;
+  // Checks a planned move of an object by the rows before the placement
+  // rules: 0 when it may go on, else why not (told to the user).
+  virtual int checkGraphicChange(const DesignGraphic&, int) const { return 0; }
   // The screen's placement rules for a field moved by the offset or given
   // the length, in the display sizes a move covers: 0, or why it may not.
   short checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const;
@@ -509,6 +512,10 @@ class DesignAreaPRTF : public DesignArea {
  public:
   using DesignArea::DesignArea;
   std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<PrinterTextGraphic>(); }
+  // A printed item moves along its line only: a move to another line is
+  // refused, with a message when no record prints on the target line.
+  static constexpr int kLineRefused = 32, kNoRecordOnTarget = 64;
+  int checkGraphicChange(const DesignGraphic& g, int rows) const override;
 
  protected:
   std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<PrinterGraphicList>(&selection()); }

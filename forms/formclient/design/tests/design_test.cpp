@@ -3037,4 +3037,35 @@ TEST_F(TypingTest, TheCancelKeyEndsADragWithNothingMoved) {
   EXPECT_EQ(cordno.column(0), col);
 }
 
+// A printed item keeps its line: a move to another line is refused, and
+// told when no record prints on that line.
+TEST_F(DesignPageTest, APrintedItemMovedToAnotherLineStaysAndALineWithoutARecordIsTold) {
+  show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
+  const DesignGraphic* item = nullptr;
+  for (const auto& g : area().graphics())
+    if (g->kind == DesignGraphic::field && !item) item = g.get();
+  ASSERT_NE(item, nullptr);
+  auto printsOn = [this](int row) {
+    for (const auto& g : area().graphics())
+      if (g->item && g->row == row) return true;
+    return false;
+  };
+  int other = 0, empty = 0;
+  for (int r = 1; r <= area().rows(); ++r) {
+    if (r == item->row) continue;
+    if (!other && printsOn(r)) other = r;
+    if (!empty && !printsOn(r)) empty = r;
+  }
+  ASSERT_NE(other, 0);
+  ASSERT_NE(empty, 0);
+  const int row = item->row, col = item->col;
+  ASSERT_EQ(area().selectAtPoint(row, col, 0), 1);
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(area().moveSelection(other - row, 0), 0);
+  EXPECT_FALSE(shown(msgid::kNoRecordOnLine));
+  EXPECT_EQ(area().moveSelection(empty - row, 0), 0);
+  EXPECT_TRUE(shown(msgid::kNoRecordOnLine));
+  EXPECT_EQ(area().moveSelection(0, 1), 1) << "along its line it moves";
+}
+
 }  // namespace
