@@ -2921,6 +2921,7 @@ TEST_F(TypingTest, TheAreaLosingTheFocusHidesTheCaretAndQuietsTheSelection) {
   EXPECT_EQ(constantText(title).substr(0, 2), "My");
   EXPECT_EQ(area().caretVisible(), 0);
   EXPECT_EQ(area().isQuiet(), 1);
+  picture(*frame, "ordlin-focus-away.png");
   const size_t away = trail.seen.size();
   area().selectAtPoint(1, 30, 0);
   EXPECT_EQ(trail.seen.size(), away) << "nothing told while the focus is away";
