@@ -1962,7 +1962,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   std::vector<std::pair<int, int>> overlaps;
   for (const auto& g : *drawn) {
     const bool isSelected = selected.isSelected(g.get());
-    const bool dragging = dragMode == moving || dragMode == transferring;
+    const bool dragging = dragMode == moving || dragMode == transferring || dragMode == keyMoving;
     GraphicCanvas at = canvas;
     at.dRows = isSelected && dragging ? dragDr : 0;
     at.dColumns = isSelected && dragging ? dragDc : 0;
@@ -2214,6 +2214,8 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   const IPoint p = event.mousePosition();
   // Every press and release ends a quiet selection.
   if (event.mouseAction() == IMouseClickEvent::down || event.mouseAction() == IMouseClickEvent::up) quiet = 0;
+  // A press ends a keyboard move by making it.
+  if (event.mouseAction() == IMouseClickEvent::down && dragMode == keyMoving) guardedHandler([&] { applyKeyboardMove(); });
   if (event.mouseButton() == IMouseClickEvent::button2) {
     if (event.mouseAction() == IMouseClickEvent::down) {
       guardedHandler([&] {
@@ -2283,7 +2285,7 @@ void DesignArea::doubleClicked(const IPoint& p) {
 }
 
 bool DesignArea::mouseMoved(IMouseEvent& event) {
-  if (dragMode == idle) return false;
+  if (dragMode == idle || dragMode == keyMoving) return false;
   const IPoint p = event.mousePosition();
   guardedHandler([&] {
     // A drag starts half a cell away from the press.
@@ -2349,7 +2351,12 @@ bool DesignArea::virtualKeyPress(IKeyboardEvent& event) {
 
 bool DesignArea::keyPressed(IKeyboardEvent& event) {
   int dr = 0, dc = 0;
-  switch (event.virtualKey()) {
+  const IKeyboardEvent::VirtualKey key = event.virtualKey();
+  const bool arrow = key == IKeyboardEvent::up || key == IKeyboardEvent::down || key == IKeyboardEvent::left ||
+                     key == IKeyboardEvent::right;
+  // Any other key ends a keyboard move by making it (the cancel key drops it).
+  if (dragMode == keyMoving && !(arrow && event.isShiftDown()) && key != IKeyboardEvent::esc) applyKeyboardMove();
+  switch (key) {
     case IKeyboardEvent::newLine: endPendingEdit(); return true;
     case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
     case IKeyboardEvent::deleteKey: deleteAtCaret(); return true;
@@ -2365,9 +2372,35 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
     default: return false;
   }
   // Shift with an arrow moves the selection; an arrow alone the caret.
-  if (event.isShiftDown()) moveSelection(dr, dc);
+  if (event.isShiftDown()) moveSelectionByKey(dc, dr);
   else stepCaret(dr, dc);
   return true;
+}
+
+int DesignArea::moveSelectionByKey(int columns, int rows) {
+  if (selected.graphics().empty()) return refuseAtCaret();
+  if (dragMode != keyMoving) {
+    if (editing) endPendingEdit();
+    dragMode = keyMoving;
+    dragDr = dragDc = 0;
+  }
+  const bool printer = page.model() && page.model()->isPrinter();
+  const int r = dragDr + (printer ? 0 : rows), c = dragDc + columns;
+  if ((printer && rows) || !dragFits(r, c)) return refuseAtCaret();
+  dragDr = r;
+  dragDc = c;
+  stepCaret(rows, columns);
+  return 1;
+}
+
+int DesignArea::applyKeyboardMove() {
+  if (dragMode != keyMoving) return 0;
+  const int dr = dragDr, dc = dragDc;
+  dragMode = idle;
+  dragDr = dragDc = 0;
+  const int moved = dr || dc ? moveSelection(dr, dc) : 0;
+  refresh();
+  return moved;
 }
 
 int DesignArea::stepCaret(int rows, int columns) {
@@ -2394,6 +2427,7 @@ void DesignArea::userMessage(IEvent& event) {
       caretShown = 1;
     } else {
       caretShown = 0;
+      applyKeyboardMove();
       quietSelection();
     }
     refresh();

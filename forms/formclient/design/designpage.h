@@ -127,8 +127,9 @@ class DesignArea : public ICanvas,
   static constexpr unsigned kMsgSubfileDoesNotFit = 24012;
   // Sides of an element: the resize sides and what a move would cross.
   enum Side { top = 1, right = 2, bottom = 4, left = 8 };
-  // Mouse modes: none, moving the selection, resizing its field.
-  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, pulling = 7, transferring = 8 };
+  // Mouse modes: none, moving the selection, resizing its field; and moving
+  // the selection with the keys (the objects move when the mode ends).
+  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, keyMoving = 5, pulling = 7, transferring = 8 };
   // The pop-up after the selection was dragged with the second button:
   // move it there, copy it there, or leave it.
   static constexpr unsigned long kTransferMove = 4415, kTransferCopy = 4418, kTransferCancel = 4419;
@@ -305,6 +306,13 @@ class DesignArea : public ICanvas,
   void moveCaret(int row, int col);
   // The caret one step by the rows and columns (wrapping at the ends).
   int stepCaret(int rows, int columns);
+  // Shift with an arrow: the selection's outline and the caret go one step
+  // (as far as the selection fits); the objects move, as one undo step,
+  // when another key or a press ends the keyboard move (the cancel key
+  // drops it). 0 (a sound) when nothing is selected or it would not fit.
+  int moveSelectionByKey(int columns, int rows);
+  // Ends a keyboard move by moving the selection by its offset; 1 when it moved.
+  int applyKeyboardMove();
   // One row up or down: the selection, or with nothing selected the caret,
   // which then selects what it comes to; 0 without a current record or
   // when nothing moved.

@@ -3069,4 +3069,41 @@ TEST_F(DesignPageTest, APrintedItemMovedToAnotherLineStaysAndALineWithoutARecord
   EXPECT_EQ(area().moveSelection(0, 1), 1) << "along its line it moves";
 }
 
+// Shift with the arrows moves the selection's outline and the caret; the
+// field moves, as one undo step, when another key ends the keyboard move,
+// and the cancel key drops it.
+TEST_F(TypingTest, ShiftWithTheArrowsMovesTheSelectionWhenTheKeyboardMoveEnds) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  const unsigned row = cordno.row(0), col = cordno.column(0);
+  ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
+  auto shifted = [this](IKeyboardEvent::VirtualKey k) {
+    area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(k), IKeyboardEvent::shiftBit);
+  };
+  shifted(IKeyboardEvent::right);
+  shifted(IKeyboardEvent::right);
+  shifted(IKeyboardEvent::down);
+  EXPECT_EQ(area().mode(), DesignArea::keyMoving);
+  EXPECT_EQ(area().dragColumns(), 2);
+  EXPECT_EQ(area().dragRows(), 1);
+  EXPECT_EQ(cordno.column(0), col) << "nothing moves while the keys go";
+  picture(*frame, "ordlin-keyboard-move.png");
+  key(IKeyboardEvent::right);  // another key ends it
+  pump();
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  EXPECT_EQ(cordno.row(0), row + 1);
+  EXPECT_EQ(cordno.column(0), col + 2);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.row(0), row);
+  EXPECT_EQ(cordno.column(0), col) << "one undo step";
+
+  ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
+  shifted(IKeyboardEvent::left);
+  key(IKeyboardEvent::esc);
+  pump();
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  EXPECT_EQ(cordno.column(0), col);
+}
+
 }  // namespace
