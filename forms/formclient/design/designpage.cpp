@@ -3327,7 +3327,7 @@ void DesignRuler::setExtent(int count) {
   refresh();
 }
 
-void DesignRuler::setMarker(int cell) {
+void DesignRuler::moveMarker(int cell) {
   if (cell == markerAt) return;
   markerAt = cell;
   refresh();
@@ -3381,9 +3381,9 @@ void DesignRuler::scrollTo(long pixels) {
 
 void DesignRulers::update(int rows, int columns, int caretRow, int caretColumn) {
   across->setExtent(columns);
-  across->setMarker(caretColumn);
+  across->moveMarker(caretColumn);
   if (down) {
     down->setExtent(rows);
-    down->setMarker(caretRow);
+    down->moveMarker(caretRow);
   }
 }

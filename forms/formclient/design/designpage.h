@@ -703,7 +703,9 @@ class DesignRuler : public ICanvas, public IPaintHandler {
   static std::string columnScale(int columns);
   static std::string rowNumber(int row);
   void setExtent(int cells);
-  void setMarker(int cell);
+  // The position marker goes to the cell (the caret's column or row) and
+  // the ruler is drawn again.
+  void moveMarker(int cell);
   int marker() const { return markerAt; }
   int extent() const { return cells; }
   // How far the view is scrolled along the ruler, in pixels.
