@@ -442,6 +442,15 @@ int DesignArea::itemNotified(void* item, int kind) {
   }
 }
 
+int DesignArea::notifyToolBar(void* node) {
+  const auto* changed = static_cast<const anynode*>(node);
+  // A record's name shows in the record combo, a field's or help
+  // specification's in the object combo.
+  if (changed && (changed->nodeType == NT_RECORD || changed->nodeType == NT_FIELD || changed->nodeType == NT_HELP))
+    page.selectionChanged();
+  return 1;
+}
+
 int DesignArea::conditioningChanged(void* field) {
   if (!field) return 0;
   const int drawn = graphicOf(field) ? 1 : 0;
@@ -1257,7 +1266,8 @@ void DesignArea::deselectAll(int keepFirst) {
   for (const DesignGraphic* g : selected.graphics())
     if (!(keepFirst && g == selected.current())) keys.push_back(SelectionEntry::keyOf(*g));
   for (const void* key : keys) deselect(key);
-  announceCurrentItem(keepFirst ? kSelectionChanged : kSelectionCleared);
+  // A quiet clearing only clears the tool bar's object.
+  announceCurrentItem(!keepFirst && quiet ? kSelectionCleared : kSelectionChanged);
   refresh();
 }
 
@@ -3152,7 +3162,7 @@ bool DesignPage::userMessage(IEvent& event) {
         reactToSubfileChange(static_cast<unsigned>(event.parameter1()), static_cast<unsigned>(event.parameter2()));
         break;
       case dn::kFieldRemoved: fieldRemoved(static_cast<ND_Field*>(p1)); break;
-      case dn::kToolBar: selectionChanged(); break;
+      case dn::kToolBar: drawing->notifyToolBar(p1); break;
       case dn::kChangedNode: drawing->conditioningChanged(p1); break;
       default: handled = false; break;
     }

@@ -158,6 +158,9 @@ class DesignArea : public ICanvas,
   // reported (the element messages' kinds: 7 a move, 1, 3, 4, 6, 8 to 12,
   // 16, 17 and 21 other changes); as refreshElement, 0 for other kinds.
   int itemNotified(void* item, int kind);
+  // A record, field or help specification got another name: the tool bar
+  // follows (other nodes are passed by); 1 always.
+  int notifyToolBar(void* node);
   // The option indicators of a field changed: its elements follow the
   // current indicator set (shown, or blanks of its length); 1 when it was
   // drawn.

@@ -2877,13 +2877,14 @@ TEST_F(DesignPageTest, TheSelectionIsAnnouncedWithTheGroupViewersOwnViewers) {
   EXPECT_EQ(trail.last(), group->helpViewer(mapscr, spec));
   ASSERT_NE(trail.last(), nullptr);
 
-  // Nothing selected: the current record; cleared by deselect all, nothing.
+  // Nothing selected: the current record, after deselect all as after a
+  // click on an empty place.
   area().deselectAll();
-  const size_t afterClear = trail.seen.size();
+  EXPECT_EQ(trail.last(), group->recordViewer(mapscr));
+  ASSERT_EQ(area().selectAtPoint(fieldRow, fieldCol, 0), 1);
   area().selectAtPoint(24, 80, 0);
   ASSERT_EQ(area().selection().current(), nullptr);
   EXPECT_EQ(trail.last(), group->recordViewer(mapscr));
-  EXPECT_GT(trail.seen.size(), afterClear);
 
   // A quiet selection changes the tool bar only.
   EXPECT_TRUE(p.commandToExecute(8));
