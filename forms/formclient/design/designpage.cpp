@@ -3063,8 +3063,9 @@ void DesignPage::redraw() {
 
 void DesignPage::updateAfterRedraw() {
   drawing->announceCurrentItem(DesignArea::kPlaced);
-  // Unless the area is quiet (its focus went elsewhere) it takes the focus.
-  if (!drawing->isQuiet()) drawing->setFocus();
+  // Unless the area is quiet (its focus went elsewhere) it takes the focus,
+  // when the user works on this page (never away from another page).
+  if (!drawing->isQuiet() && LumoClientWindow::focusedpage == this) drawing->setFocus();
 }
 
 void DesignPage::redrawAfterSettingsChange(int keepSelection) {

@@ -646,7 +646,7 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   void redraw();
   // After a new layout: the area's current item is announced (the frame
   // is told unless the area is quiet), the palette follows, and the area
-  // takes the focus unless it is quiet.
+  // takes the focus unless it is quiet or another page is the focused one.
   void updateAfterRedraw();
   // A setting that changes the drawing changed: the page lays itself out
   // again, keeping the selection with keepSelection, else clearing it.
