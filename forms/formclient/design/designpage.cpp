@@ -1125,7 +1125,7 @@ TextGraphic* DesignArea::graphicAt(int row, int col) const {
   return topmost;
 }
 
-int DesignArea::charClassAt(const IPoint& p) const {
+int DesignArea::charKind(const IPoint& p) const {
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
   if (cw <= 0 || ch <= 0 || p.x() < 0 || p.y() < 0) return textclass::singleByte;
   const int row = int(p.y() / ch) + 1, col = int(p.x() / cw) + 1;
@@ -2414,7 +2414,25 @@ int DesignArea::applyKeyboardMove() {
 }
 
 int DesignArea::stepCaret(int rows, int columns) {
-  moveCaret(caretRow() + rows, caretCol() + columns);
+  auto kindAt = [this](int row, int col) {
+    return charKind(IPoint((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth,
+                           (row - 1) * DesignFont::cellHeight + DesignFont::halfHeight));
+  };
+  // A double-byte character is passed over whole: right from its first
+  // byte, left onto its second.
+  int step = columns;
+  if (columns > 0 && kindAt(caretRow(), caretCol()) == textclass::leadByte) step = 2;
+  else if (columns < 0 && kindAt(caretRow(), caretCol() - 1) == textclass::trailByte) step = -2;
+  moveCaret(caretRow() + rows, caretCol() + step);
+  // The caret never rests on a shift marker (it goes on the way it went) nor
+  // on a character's second byte.
+  const int onward = columns < 0 ? -1 : 1;
+  for (int n = 0; n < this->columns(); ++n) {
+    const int kind = kindAt(caretRow(), caretCol());
+    if (kind != textclass::shiftOut && kind != textclass::shiftIn) break;
+    moveCaret(caretRow(), caretCol() + onward);
+  }
+  if (kindAt(caretRow(), caretCol()) == textclass::trailByte) moveCaret(caretRow(), caretCol() - 1);
   return 1;
 }
 

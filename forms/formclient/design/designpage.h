@@ -186,7 +186,7 @@ class DesignArea : public ICanvas,
   // The class (textclass) of the character of a field or constant under the
   // pixel point; single-byte (0) past its text, over other objects and over
   // empty cells.
-  int charClassAt(const IPoint& p) const;
+  int charKind(const IPoint& p) const;
   // The text of the row that marks a printed page's break: the text, the
   // page's number and dashes across the page.
   static constexpr unsigned kPageMarkText = 10192;
@@ -307,7 +307,9 @@ class DesignArea : public ICanvas,
   int caretRow() const { return caret.row(); }
   int caretCol() const { return caret.col(); }
   void moveCaret(int row, int col);
-  // The caret one step by the rows and columns (wrapping at the ends).
+  // The caret one step by the rows and columns (wrapping at the ends); a
+  // double-byte character is passed over whole, and the caret rests on no
+  // shift marker and no second byte.
   int stepCaret(int rows, int columns);
   // Shift with an arrow: the selection's outline and the caret go one step
   // (as far as the selection fits); the objects move, as one undo step,

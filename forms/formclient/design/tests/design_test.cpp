@@ -2218,15 +2218,30 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
     return IPoint((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth,
                   (row - 1) * DesignFont::cellHeight + DesignFont::halfHeight);
   };
-  EXPECT_EQ(area().charClassAt(pixel(3, 16)), textclass::singleByte);
-  EXPECT_EQ(area().charClassAt(pixel(20, 70)), textclass::singleByte);
+  EXPECT_EQ(area().charKind(pixel(3, 16)), textclass::singleByte);
+  EXPECT_EQ(area().charKind(pixel(20, 70)), textclass::singleByte);
   TextGraphic* shownNotes = textOf(area().graphicOf(field("NOTEPAD", "NTEXT")));
   shownNotes->text = IString(std::string("AB") + '\x1E' + "KKLL" + '\x1F');
-  EXPECT_EQ(area().charClassAt(pixel(6, 7)), textclass::shiftOut);
-  EXPECT_EQ(area().charClassAt(pixel(6, 8)), textclass::leadByte);
-  EXPECT_EQ(area().charClassAt(pixel(6, 9)), textclass::trailByte);
-  EXPECT_EQ(area().charClassAt(pixel(6, 12)), textclass::shiftIn);
-  EXPECT_EQ(area().charClassAt(pixel(6, 13)), textclass::singleByte) << "past the text";
+  EXPECT_EQ(area().charKind(pixel(6, 7)), textclass::shiftOut);
+  EXPECT_EQ(area().charKind(pixel(6, 8)), textclass::leadByte);
+  EXPECT_EQ(area().charKind(pixel(6, 9)), textclass::trailByte);
+  EXPECT_EQ(area().charKind(pixel(6, 12)), textclass::shiftIn);
+  EXPECT_EQ(area().charKind(pixel(6, 13)), textclass::singleByte) << "past the text";
+  // The caret's arrows pass a double-byte character whole and rest on no
+  // shift marker and no second byte.
+  const auto arrow = [this](IKeyboardEvent::VirtualKey k) {
+    area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(k), 0);
+    return area().caretCol();
+  };
+  area().moveCaret(6, 6);
+  EXPECT_EQ(arrow(IKeyboardEvent::right), 8) << "over the shift-out";
+  EXPECT_EQ(arrow(IKeyboardEvent::right), 10) << "a character at a time";
+  EXPECT_EQ(arrow(IKeyboardEvent::right), 13) << "over the shift-in";
+  EXPECT_EQ(arrow(IKeyboardEvent::left), 10) << "back over the shift-in to the first byte";
+  EXPECT_EQ(arrow(IKeyboardEvent::left), 8);
+  EXPECT_EQ(arrow(IKeyboardEvent::left), 6);
+  area().moveCaret(6, 9);
+  EXPECT_EQ(arrow(IKeyboardEvent::down), 9) << "another row, the column kept";
 }
 
 // A skip to a line above the current one goes to the next page: a marked
