@@ -2433,6 +2433,17 @@ int DesignArea::stepCaret(int rows, int columns) {
     moveCaret(caretRow(), caretCol() + onward);
   }
   if (kindAt(caretRow(), caretCol()) == textclass::trailByte) moveCaret(caretRow(), caretCol() - 1);
+  // On a printed page the caret on a line another record prints makes that
+  // record current.
+  DesignModel* model = page.model();
+  const int row = caretRow();
+  if (rows && model && model->isPrinter() && row >= 1 && row <= int(lines.size())) {
+    ND_Record* record = lines[size_t(row - 1)].record;
+    if (record && lines[size_t(row - 1)].items > 0 && record != model->currentRecord()) {
+      recordSelected(record);
+      page.updateAfterRedraw();
+    }
+  }
   return 1;
 }
 

@@ -309,7 +309,8 @@ class DesignArea : public ICanvas,
   void moveCaret(int row, int col);
   // The caret one step by the rows and columns (wrapping at the ends); a
   // double-byte character is passed over whole, and the caret rests on no
-  // shift marker and no second byte.
+  // shift marker and no second byte. On a printed page a line another
+  // record prints on makes that record current.
   int stepCaret(int rows, int columns);
   // Shift with an arrow: the selection's outline and the caret go one step
   // (as far as the selection fits); the objects move, as one undo step,

@@ -3122,4 +3122,23 @@ TEST_F(TypingTest, ShiftWithTheArrowsMovesTheSelectionWhenTheKeyboardMoveEnds) {
   EXPECT_EQ(cordno.column(0), col);
 }
 
+// On a printed page the caret going down onto a line of another record
+// makes that record current.
+TEST_F(DesignPageTest, ThePrintedPagesCaretMakesTheRecordOfItsNewLineCurrent) {
+  DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
+  ND_Record* header = record("INVHDR");
+  ASSERT_EQ(area().recordSelected(header), 1);
+  const auto& lines = area().pageLines();
+  int next = 0;
+  for (size_t i = 1; i < lines.size() && !next; ++i)
+    if (lines[i].record && lines[i].record != header && lines[i].items > 0) next = int(i) + 1;
+  ASSERT_GT(next, 1);
+  ND_Record* other = lines[size_t(next - 1)].record;
+  area().moveCaret(next - 1, 2);
+  EXPECT_EQ(p.model()->currentRecord(), header) << "a move of the caret alone changes nothing";
+  area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::down), 0);
+  EXPECT_EQ(area().caretRow(), next);
+  EXPECT_EQ(p.model()->currentRecord(), other);
+}
+
 }  // namespace
