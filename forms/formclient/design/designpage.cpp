@@ -287,6 +287,7 @@ DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent) : I
   IPaintHandler::handleEventsFor(this);
   IMouseHandler::handleEventsFor(this);
   IKeyboardHandler::handleEventsFor(this);
+  DesignUserMessageHandler::handleEventsFor(this);
   const bool printer = page.model() && page.model()->isPrinter();
   designcolors::setKind(printer);
   // The design face comes from a font file added while areas exist; without
@@ -305,6 +306,7 @@ DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent) : I
 }
 
 DesignArea::~DesignArea() {
+  DesignUserMessageHandler::stopHandlingEventsFor(this);
   IKeyboardHandler::stopHandlingEventsFor(this);
   IMouseHandler::stopHandlingEventsFor(this);
   IPaintHandler::stopHandlingEventsFor(this);
@@ -423,6 +425,45 @@ int DesignArea::refreshElement(const void* item) {
   return 1;
 }
 
+int DesignArea::itemNotified(void* item, int kind) {
+  switch (kind) {
+    case 7:
+      // A field moved along its subfile line repaints the page when the
+      // move touches the line's edges (the repeated lines change).
+      if (DesignGraphic* g = graphicOf(item); g && page.model() && !page.model()->isPrinter()) {
+        FieldNode node(static_cast<ND_Field*>(item));
+        const unsigned short dsz = DesignModel::displaySize();
+        const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
+        const int oldRow = g->row - g->rowOrigin, oldCol = g->col - g->colOrigin;
+        if (row == oldRow && col == oldCol) return 0;
+        if (row == oldRow && g->record && RecordNode(g->record).isSFL() &&
+            designnotice::subfileMoveRepaints(oldCol, col, g->length, page.model()->columns()))
+          page.postEvent(designnotice::kRepaint);
+      }
+      return refreshElement(item);
+    case 1: case 3: case 4: case 6: case 8: case 9: case 10: case 11: case 12: case 16: case 17: case 21:
+      return refreshElement(item);
+    default:
+      return 0;
+  }
+}
+
+int DesignArea::notifyToolBar(void* node) {
+  const auto* changed = static_cast<const anynode*>(node);
+  // A record's name shows in the record combo, a field's or help
+  // specification's in the object combo.
+  if (changed && (changed->nodeType == NT_RECORD || changed->nodeType == NT_FIELD || changed->nodeType == NT_HELP))
+    page.selectionChanged();
+  return 1;
+}
+
+int DesignArea::conditioningChanged(void* field) {
+  if (!field) return 0;
+  const int drawn = graphicOf(field) ? 1 : 0;
+  refreshElement(field);
+  return drawn;
+}
+
 int DesignArea::removeElements(const void* item, int* wasSelected) {
   if (wasSelected) *wasSelected = 0;
   if (editor.graphic && editor.graphic->item == item) abandonEdit();
@@ -515,6 +556,21 @@ int DesignArea::zoomToStep(int differs, unsigned char step) {
   return 1;
 }
 
+int DesignArea::applyZoomType() {
+  const unsigned char type = Settings::zoomType();
+  if (type != designzoom::fit80 && type != designzoom::fitWidth && type != designzoom::fitBoth) return 0;
+  const CellSize before = DesignFont::cell();
+  zoomToStep(1, type);
+  return DesignFont::cell() == before ? 0 : 1;
+}
+
+int DesignAreaDSPF::applyZoomType() {
+  const unsigned short shown = DesignModel::displaySize();
+  if (shown == zoomedSize) return 0;
+  zoomedSize = shown;
+  return DesignArea::applyZoomType();
+}
+
 int DesignArea::showGrid(int on, int refreshNow) {
   Settings::setGridOn(on ? 1 : 0);
   syncGrid(*drawn);
@@ -534,6 +590,10 @@ void DesignArea::syncGrid(DesignGraphicList& list) {
   auto grid = std::make_unique<GridList>();
   grid->sequence = -1;
   list.all().insert(list.all().begin(), std::move(grid));
+}
+
+void DesignArea::announceCurrentItem(unsigned char reason) {
+  page.announceSelection(selected.current(), reason == kSelectionCleared ? 0 : 1);
 }
 
 void DesignArea::quietSelection() {
@@ -1075,7 +1135,7 @@ TextGraphic* DesignArea::graphicAt(int row, int col) const {
   return topmost;
 }
 
-int DesignArea::charClassAt(const IPoint& p) const {
+int DesignArea::charKind(const IPoint& p) const {
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
   if (cw <= 0 || ch <= 0 || p.x() < 0 || p.y() < 0) return textclass::singleByte;
   const int row = int(p.y() / ch) + 1, col = int(p.x() / cw) + 1;
@@ -1175,7 +1235,7 @@ int DesignArea::selectAtPoint(int row, int col, int extend) {
     if (page.model() && g->record) DesignModel::setCurrentRecord(g->record);
   }
   moveCaret(row, col);
-  page.selectionChanged(1, 1);
+  announceCurrentItem(kSelectionChanged);
   return g ? 1 : 0;
 }
 
@@ -1183,7 +1243,7 @@ void DesignArea::selectAll() {
   selected.clear();
   for (const auto& g : *drawn)
     if (g->isSelectable() && g->visible) selected.select(g.get(), false);
-  page.selectionChanged(1, 0);
+  announceCurrentItem(kSelectionChanged);
   refresh();
 }
 
@@ -1207,7 +1267,7 @@ int DesignArea::deselectStale() {
   if (stale.empty()) return 0;
   const bool wasCurrent = selected.currentEntry() && selected.currentEntry()->stale;
   for (const void* key : stale) deselect(key);
-  if (wasCurrent) page.selectionChanged(1, 0);
+  if (wasCurrent) announceCurrentItem(kSelectionChanged);
   return 1;
 }
 
@@ -1216,7 +1276,8 @@ void DesignArea::deselectAll(int keepFirst) {
   for (const DesignGraphic* g : selected.graphics())
     if (!(keepFirst && g == selected.current())) keys.push_back(SelectionEntry::keyOf(*g));
   for (const void* key : keys) deselect(key);
-  page.selectionChanged(1, keepFirst ? 0 : 1);
+  // A quiet clearing only clears the tool bar's object.
+  announceCurrentItem(!keepFirst && quiet ? kSelectionCleared : kSelectionChanged);
   refresh();
 }
 
@@ -1350,8 +1411,22 @@ int DesignArea::copyFields(const std::vector<Shift>& shifts) {
   layout();
   for (void* copy : copies)
     if (DesignGraphic* g = graphicOf(copy)) selected.select(g, false);
-  page.selectionChanged(1, 0);
+  announceCurrentItem(kSelectionChanged);
   return copies.empty() ? 0 : 1;
+}
+
+int DesignAreaPRTF::checkGraphicChange(const DesignGraphic& g, int rows) const {
+  if (!rows) return 0;
+  // A printer item moves along its line only; a line no record prints on
+  // is told as such.
+  const int target = g.row + rows;
+  const auto& list = graphics();
+  if (std::none_of(list.begin(), list.end(), [target](const auto& e) { return e->item && e->row == target; })) {
+    showDesignerMessage(msgid::kNoRecordOnLine);
+    return kNoRecordOnTarget;
+  }
+  makeSound(informationSound);
+  return kLineRefused;
 }
 
 int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
@@ -1364,16 +1439,7 @@ int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
         return 0;
       }
   for (const Shift& m : shifts) {
-    // A printer item moves along its line only; a line no record prints on
-    // is told as such.
-    if (printer && m.rows != 0) {
-      const int target = m.graphic->row + m.rows;
-      if (std::none_of(drawn->begin(), drawn->end(), [target](const auto& g) { return g->item && g->row == target; }))
-        showDesignerMessage(msgid::kNoRecordOnLine);
-      else
-        makeSound(informationSound);
-      return 0;
-    }
+    if (checkGraphicChange(*m.graphic, m.rows)) return 0;
     if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) ||
         checkMove(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {
       makeSound(informationSound);
@@ -1510,6 +1576,24 @@ int DesignArea::attributeSelected(unsigned short bit, int on) {
   return any && all;
 }
 
+// The colour and attribute commands of the page and the tool bar: a field
+// being typed over takes its text first and becomes the one selected.
+int DesignArea::applyColourToSelection(short color) {
+  if (editor.graphic) {
+    endPendingEdit();
+    selectAtPoint(caretRow(), caretCol(), 0);
+  }
+  return colourSelected(color);
+}
+
+int DesignArea::setSelectedAttribute(unsigned short bit, int on) {
+  if (editor.graphic) {
+    endPendingEdit();
+    selectAtPoint(caretRow(), caretCol(), 0);
+  }
+  return attributeSelected(bit, on);
+}
+
 void DesignArea::showSelectionProperties() {
   if (editor.graphic) endPendingEdit();
   DesignModel* model = page.model();
@@ -1639,8 +1723,7 @@ int DesignArea::typeAtCaret(char c) {
   bool started = false;
   if (!g) {
     if (!mayChangeTextAtCaret()) {
-      makeSound(informationSound);
-      return 0;
+      return refuseAtCaret();
     }
     g = graphicAt(caretRow(), caretCol());
     if (!g) return startConstant(c);
@@ -1656,8 +1739,7 @@ int DesignArea::typeAtCaret(char c) {
   }
   const int at = caretCol() - g->col;
   if (caretRow() != g->row || at < 0 || at > static_cast<int>(editor.text.size())) {
-    makeSound(informationSound);
-    return 0;
+    return refuseAtCaret();
   }
   std::string typed = editor.text;
   if (at == static_cast<int>(typed.size())) typed += c;
@@ -1665,8 +1747,7 @@ int DesignArea::typeAtCaret(char c) {
   else typed[size_t(at)] = c;
   // A text that is not allowed to wrap stays inside the display.
   if (g->wrapAt == 0 && g->col + int(typed.size()) - 1 > columns()) {
-    makeSound(informationSound);
-    return 0;
+    return refuseAtCaret();
   }
   editor.text = typed;
   g->text = IString(editor.text);
@@ -1741,6 +1822,11 @@ void DesignArea::abandonEdit() {
   layout();
 }
 
+int DesignArea::refuseAtCaret() {
+  makeSound(informationSound);
+  return 0;
+}
+
 int DesignArea::removeTyped(int offset) {
   // Outside a running entry the character goes from the field or constant
   // under the caret (before it, for a backspace) at once.
@@ -1750,8 +1836,7 @@ int DesignArea::removeTyped(int offset) {
   const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
   if (!g || (!typing && (!g->item || !mayChangeTextAt(caretRow(), caretCol() + offset))) || at < 0 ||
       at >= static_cast<int>(text.size())) {
-    makeSound(informationSound);
-    return 0;
+    return refuseAtCaret();
   }
   // The last character takes the field or constant with it.
   if (text.size() == 1 && g->item) return removeLastCharacter(*g);
@@ -1762,8 +1847,7 @@ int DesignArea::removeTyped(int offset) {
     editor.graphic->text = IString(editor.text);
     editor.graphic->length = static_cast<int>(editor.text.size());
   } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter, static_cast<short>(at))) {
-    makeSound(informationSound);
-    return 0;
+    return refuseAtCaret();
   }
   if (offset) moveCaret(caretRow(), caretCol() + offset);
   else refresh();
@@ -1836,7 +1920,7 @@ int DesignArea::commitConstant() {
   layout();
   selected.clear();
   if (DesignGraphic* g = graphicOf(made)) selected.select(g, true);
-  page.selectionChanged(1, 0);
+  announceCurrentItem(kPlaced);
   refresh();
   return 1;
 }
@@ -1989,7 +2073,7 @@ int DesignArea::convertAtCaret() {
     makeSound(informationSound);
     return 0;
   }
-  page.selectionChanged(1, 0);
+  announceCurrentItem(kSelectionChanged);
   return 1;
 }
 
@@ -2016,13 +2100,17 @@ int DesignArea::deleteSelected() {
   if (doomed.empty()) return 0;
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
-  for (DesignGraphic* g : doomed) {
-    FieldNode node(static_cast<ND_Field*>(g->item), nullptr, &undo);
-    node.logicallyDelete(g->record, 1);
-  }
+  for (DesignGraphic* g : doomed) deleteSelectedObject(*g);
   undo.endChain();
   selected.clear();
   layout();
+  return 1;
+}
+
+int DesignArea::deleteSelectedObject(DesignGraphic& g) {
+  if (!g.item || (g.kind != DesignGraphic::field && g.kind != DesignGraphic::constant)) return 0;
+  FieldNode node(static_cast<ND_Field*>(g.item), nullptr, &CommonView::undoStack);
+  node.logicallyDelete(g.record, 1);
   return 1;
 }
 
@@ -2049,7 +2137,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   std::vector<std::pair<int, int>> overlaps;
   for (const auto& g : *drawn) {
     const bool isSelected = selected.isSelected(g.get());
-    const bool dragging = dragMode == moving || dragMode == transferring;
+    const bool dragging = dragMode == moving || dragMode == transferring || dragMode == keyMoving;
     GraphicCanvas at = canvas;
     at.dRows = isSelected && dragging ? dragDr : 0;
     at.dColumns = isSelected && dragging ? dragDc : 0;
@@ -2117,8 +2205,9 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
                         IColor(printer ? IColor::darkBlue : IColor::yellow));
   // The caret: a bar under the current cell.
   const IPoint c = cell(caret.row(), caret.col());
-  event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + ch - std::max(2, ch / 6)), ISize(cw, std::max(2, ch / 6))),
-                      printer ? IColor(0, 0, 255) : IColor(255, 255, 0));
+  if (caretShown)
+    event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + ch - std::max(2, ch / 6)), ISize(cw, std::max(2, ch / 6))),
+                        printer ? IColor(0, 0, 255) : IColor(255, 255, 0));
   return true;
 }
 
@@ -2217,7 +2306,7 @@ void DesignArea::buttonPressed(const IPoint& p, int extend) {
     if (editor.graphic) endPendingEdit();
     moveCaret(row, col);
     dragMode = idle;
-    page.insertWithTool(page.palette().currentTool());
+    toolSelected(page.palette().currentTool());
     return;
   }
   if (!extend && (resizeSide = handleAt(p)) != 0) {
@@ -2271,7 +2360,7 @@ int DesignArea::selectInside(const IRectangle& cells, int extend) {
   }
   if (DesignGraphic* first = selected.current(); first && first->record && page.model())
     DesignModel::setCurrentRecord(first->record);
-  page.selectionChanged(1, 1);
+  announceCurrentItem(kSelectionChanged);
   refresh();
   return found;
 }
@@ -2300,6 +2389,8 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   const IPoint p = event.mousePosition();
   // Every press and release ends a quiet selection.
   if (event.mouseAction() == IMouseClickEvent::down || event.mouseAction() == IMouseClickEvent::up) quiet = 0;
+  // A press ends a keyboard move by making it.
+  if (event.mouseAction() == IMouseClickEvent::down && dragMode == keyMoving) guardedHandler([&] { applyKeyboardMove(); });
   if (event.mouseButton() == IMouseClickEvent::button2) {
     if (event.mouseAction() == IMouseClickEvent::down) {
       guardedHandler([&] {
@@ -2338,7 +2429,9 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   }
   if (event.mouseButton() != IMouseClickEvent::button1) return false;
   guardedHandler([&] {
-    if (event.mouseAction() == IMouseClickEvent::down) {
+    if (event.mouseAction() == IMouseClickEvent::doubleClick) {
+      doubleClicked(p);
+    } else if (event.mouseAction() == IMouseClickEvent::down) {
       buttonPressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
       page.setFocusedPage();
     } else if (event.mouseAction() == IMouseClickEvent::up) {
@@ -2348,8 +2441,26 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   return true;
 }
 
+int DesignArea::endInteraction() {
+  const int active = dragMode != idle || editor.graphic ? 1 : 0;
+  // A running entry is dropped; a drag, resize or rectangle being pulled
+  // open ends where it began: nothing moves.
+  if (editor.graphic) abandonEdit();
+  dragMode = idle;
+  dragStarted = 0;
+  dragDr = dragDc = 0;
+  if (active) refresh();
+  return active;
+}
+
+void DesignArea::doubleClicked(const IPoint& p) {
+  const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+  selectAtPoint(row, col, 0);
+  showSelectionProperties();
+}
+
 bool DesignArea::mouseMoved(IMouseEvent& event) {
-  if (dragMode == idle) return false;
+  if (dragMode == idle || dragMode == keyMoving) return false;
   const IPoint p = event.mousePosition();
   guardedHandler([&] {
     // A drag starts half a cell away from the press.
@@ -2415,14 +2526,20 @@ bool DesignArea::virtualKeyPress(IKeyboardEvent& event) {
 
 bool DesignArea::keyPressed(IKeyboardEvent& event) {
   int dr = 0, dc = 0;
-  switch (event.virtualKey()) {
+  const IKeyboardEvent::VirtualKey key = event.virtualKey();
+  const bool arrow = key == IKeyboardEvent::up || key == IKeyboardEvent::down || key == IKeyboardEvent::left ||
+                     key == IKeyboardEvent::right;
+  // Any other key ends a keyboard move by making it (the cancel key drops it).
+  if (dragMode == keyMoving && !(arrow && event.isShiftDown()) && key != IKeyboardEvent::esc) applyKeyboardMove();
+  switch (key) {
     case IKeyboardEvent::newLine: endPendingEdit(); return true;
     case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
     case IKeyboardEvent::deleteKey: deleteAtCaret(); return true;
-    case IKeyboardEvent::esc:
-      if (editor.graphic) abandonEdit();
+    case IKeyboardEvent::esc: endInteraction(); return true;
+    case IKeyboardEvent::insert:
+      DesignPage::setInsertMode(!DesignPage::isInsertMode());
+      refresh();
       return true;
-    case IKeyboardEvent::insert: DesignPage::fInsertMode = !DesignPage::fInsertMode; return true;
     case IKeyboardEvent::up: dr = -1; break;
     case IKeyboardEvent::down: dr = 1; break;
     case IKeyboardEvent::left: dc = -1; break;
@@ -2430,9 +2547,95 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
     default: return false;
   }
   // Shift with an arrow moves the selection; an arrow alone the caret.
-  if (event.isShiftDown()) moveSelection(dr, dc);
-  else moveCaret(caretRow() + dr, caretCol() + dc);
+  if (event.isShiftDown()) moveSelectionByKey(dc, dr);
+  else stepCaret(dr, dc);
   return true;
+}
+
+int DesignArea::moveSelectionByKey(int columns, int rows) {
+  if (selected.graphics().empty()) return refuseAtCaret();
+  if (dragMode != keyMoving) {
+    if (editor.graphic) endPendingEdit();
+    dragMode = keyMoving;
+    dragDr = dragDc = 0;
+  }
+  const bool printer = page.model() && page.model()->isPrinter();
+  const int r = dragDr + (printer ? 0 : rows), c = dragDc + columns;
+  if ((printer && rows) || !dragFits(r, c)) return refuseAtCaret();
+  dragDr = r;
+  dragDc = c;
+  stepCaret(rows, columns);
+  return 1;
+}
+
+int DesignArea::applyKeyboardMove() {
+  if (dragMode != keyMoving) return 0;
+  const int dr = dragDr, dc = dragDc;
+  dragMode = idle;
+  dragDr = dragDc = 0;
+  const int moved = dr || dc ? moveSelection(dr, dc) : 0;
+  refresh();
+  return moved;
+}
+
+int DesignArea::stepCaret(int rows, int columns) {
+  auto kindAt = [this](int row, int col) {
+    return charKind(IPoint((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth,
+                           (row - 1) * DesignFont::cellHeight + DesignFont::halfHeight));
+  };
+  // A double-byte character is passed over whole: right from its first
+  // byte, left onto its second.
+  int step = columns;
+  if (columns > 0 && kindAt(caretRow(), caretCol()) == textclass::leadByte) step = 2;
+  else if (columns < 0 && kindAt(caretRow(), caretCol() - 1) == textclass::trailByte) step = -2;
+  moveCaret(caretRow() + rows, caretCol() + step);
+  // The caret never rests on a shift marker (it goes on the way it went) nor
+  // on a character's second byte.
+  const int onward = columns < 0 ? -1 : 1;
+  for (int n = 0; n < this->columns(); ++n) {
+    const int kind = kindAt(caretRow(), caretCol());
+    if (kind != textclass::shiftOut && kind != textclass::shiftIn) break;
+    moveCaret(caretRow(), caretCol() + onward);
+  }
+  if (kindAt(caretRow(), caretCol()) == textclass::trailByte) moveCaret(caretRow(), caretCol() - 1);
+  // On a printed page the caret on a line another record prints makes that
+  // record current.
+  DesignModel* model = page.model();
+  const int row = caretRow();
+  if (rows && model && model->isPrinter() && row >= 1 && row <= int(lines.size())) {
+    ND_Record* record = lines[size_t(row - 1)].record;
+    if (record && lines[size_t(row - 1)].items > 0 && record != model->currentRecord()) {
+      recordSelected(record);
+      page.updateAfterRedraw();
+    }
+  }
+  return 1;
+}
+
+int DesignArea::moveByRow(int up) {
+  DesignModel* model = page.model();
+  if (!model || !model->hasCurrentRecord()) return 0;
+  const int step = up ? -1 : 1;
+  if (!selected.graphics().empty()) return moveSelection(step, 0);
+  if (!stepCaret(step, 0)) return 0;
+  // The object the caret comes to is selected.
+  selectAtPoint(caretRow(), caretCol(), 0);
+  return 1;
+}
+
+void DesignArea::userMessage(IEvent& event) {
+  guardedHandler([&] {
+    if (event.eventId() == kFocusTaken) {
+      if (DesignPalette* palette = page.paletteIfAny()) palette->refresh();
+      quiet = 0;
+      caretShown = 1;
+    } else {
+      caretShown = 0;
+      applyKeyboardMove();
+      quietSelection();
+    }
+    refresh();
+  });
 }
 
 // ---- page ----------------------------------------------------------------------------------
@@ -2446,6 +2649,11 @@ DesignViewPort::DesignViewPort(unsigned long id, DesignPage& page) : IViewPort(i
 DesignPage* DesignPage::currentDesignPage = nullptr;
 PMINFO* designContext = nullptr;
 int DesignPage::fInsertMode = 0;
+
+void DesignPage::setInsertMode(int on) {
+  fInsertMode = on ? 1 : 0;
+  CommonView::displayInsertMode(fInsertMode);
+}
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
     : UtilityNotebookPage(id, parent, owner), DesignFileViewer(DDSModel::filePtr()) {
@@ -2527,52 +2735,83 @@ void DesignPage::showTooltips() {
   picker->setTooltips(*flyOver, style);
 }
 
-void DesignPage::selectionChanged(int announce, int withRecord) {
-  DesignGraphic* first = drawing ? drawing->selection().current() : nullptr;
-  // A quiet selection changes the page's tools but tells the frame nothing.
-  if (announce && !(drawing && drawing->isQuiet())) {
-    anynode* node = nullptr;
-    if (first && first->kind == DesignGraphic::windowBorder) node = reinterpret_cast<anynode*>(first->record);
-    else if (first && first->kind != DesignGraphic::sample) node = static_cast<anynode*>(first->item);
-    else if (!first && withRecord && shown) node = reinterpret_cast<anynode*>(shown->currentRecord());
-    // The viewer only has to live through the notice: those who follow it
-    // read its node at once.
-    if (node && !(node->nodeFlags & ND_DROPPED)) {
-      std::unique_ptr<AnynodeViewer> viewer(createViewer(node));
-      if (viewer) CommonView::selectNotify(MNotifier::GotFocus, viewer.get());
-    }
-  }
-  if (tools && drawing) tools->selectionChanged(first);
+void DesignPage::selectionChanged() {
+  if (tools && drawing) tools->selectionChanged(drawing->selection().current());
   if (picker) picker->refresh();
 }
 
-void DesignPage::recordChanged() {
-  drawing->deselectAll();
-  drawing->layout();
-  // On a printed page the caret goes to the new record: it stays on a line
-  // of the record, else goes to the record's first line.
-  if (ND_Record* record = shown && shown->isPrinter() ? shown->currentRecord() : nullptr) {
-    const auto& lines = drawing->pageLines();
-    const int caretRow = drawing->caretRow();
-    const bool onIt = caretRow >= 1 && caretRow <= int(lines.size()) && lines[caretRow - 1].record == record &&
-                      lines[caretRow - 1].items > 0;
-    for (size_t i = 0; !onIt && i < lines.size(); ++i)
-      if (lines[i].record == record && lines[i].items > 0) {
-        drawing->moveCaret(int(i) + 1, drawing->caretCol());
-        break;
+void DesignPage::announceSelection(DesignGraphic* element, int withRecord) {
+  // A quiet selection changes the page's tools but tells the frame nothing.
+  if (drawing && !drawing->isQuiet() && groupWatch) {
+    AnynodeViewer* viewer = nullptr;
+    // The properties window and the lower pages are handed the group
+    // viewer's own viewers: they live as long as their node stays in the
+    // group, whatever the page lays out meanwhile.
+    auto lookUp = [&] {
+      if (element && element->isValidGraphic()) {
+        ND_Record* record = element->record ? element->record : shown ? shown->currentRecord() : nullptr;
+        if (element->kind == DesignGraphic::helpArea)
+          viewer = groupWatch->helpViewer(record, static_cast<ND_Help*>(element->item));
+        else if (element->kind == DesignGraphic::windowBorder)
+          viewer = groupWatch->recordViewer(record);
+        else if (element->kind == DesignGraphic::field || element->kind == DesignGraphic::constant)
+          viewer = groupWatch->fieldViewer(static_cast<ND_Field*>(element->item));
+      } else if (!element && withRecord && shown && shown->currentRecord()) {
+        viewer = groupWatch->recordViewer(shown->currentRecord());
       }
+    };
+    lookUp();
+    // A node that came since the last layout is watched first.
+    if (!viewer && (element || withRecord)) {
+      groupWatch->watchRecords();
+      lookUp();
+    }
+    anynode* node = viewer && viewer->anyNodePtr() ? viewer->anyNodePtr()->pnode() : nullptr;
+    if (node && !(node->nodeFlags & ND_DROPPED)) CommonView::selectNotify(MNotifier::GotFocus, viewer);
   }
   selectionChanged();
 }
 
-int DesignPage::insertWithTool(unsigned long tool) {
-  const unsigned long command = DesignPalette::insertCommand(tool, shown && shown->isPrinter());
+int DesignArea::recordSelected(ND_Record* record) {
+  if (!record) return 0;
+  DesignModel::setCurrentRecord(record);
+  deselectAll();
+  layout();
+  // On a printed page the caret goes to the new record: it stays on a line
+  // of the record, else goes to the record's first line.
+  if (DesignModel* model = page.model(); model && model->isPrinter() && (record = model->currentRecord()) != nullptr) {
+    const int row = caretRow();
+    const bool onIt = row >= 1 && row <= int(lines.size()) && lines[row - 1].record == record && lines[row - 1].items > 0;
+    for (size_t i = 0; !onIt && i < lines.size(); ++i)
+      if (lines[i].record == record && lines[i].items > 0) {
+        moveCaret(int(i) + 1, caretCol());
+        break;
+      }
+  }
+  page.selectionChanged();
+  return 1;
+}
+
+int DesignArea::toolSelected(unsigned long tool) {
+  DesignModel* model = page.model();
+  const unsigned long command = DesignPalette::insertCommand(tool, model && model->isPrinter());
   int done = 0;
   // The client makes the new field or record at the caret.
-  if (LumoFrameClient* client = command > 1 ? frameClient() : nullptr) done = client->pageToExecuteThis(command);
+  if (LumoFrameClient* client = command > 1 ? page.frameClient() : nullptr) done = client->pageToExecuteThis(command);
   if (!done) makeSound(informationSound);
-  picker->backToSelectionTool(0);
+  // The new field, when it comes, is selected where it was placed.
+  placing = done ? 1 : 0;
+  if (DesignPalette* palette = page.paletteIfAny()) palette->backToSelectionTool(0);
   return done;
+}
+
+int DesignArea::fieldAdded(ND_Field* field) {
+  if (!placing) return 0;
+  placing = 0;
+  DesignGraphic* g = graphicOf(field);
+  if (g && g == selected.current()) return 1;
+  selectAtPoint(caretRow(), caretCol(), 0);
+  return 1;
 }
 
 LumoFrameClient* DesignPage::frameClient() {
@@ -2655,9 +2894,7 @@ int DesignPage::previousOrNextRecord(int previous) {
   if (!now) return 0;
   ND_Record* found = previous ? shown->groupNode().previousRecord(now, 1) : shown->groupNode().nextRecord(now, 1);
   if (!found || found == now) return 0;
-  DesignModel::setCurrentRecord(found);
-  recordChanged();
-  return 1;
+  return drawing->recordSelected(found);
 }
 
 void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
@@ -2861,27 +3098,18 @@ bool DesignPage::updateSelectedMenu(IMenu& menu) {
 }
 
 void DesignPage::fillPopUp(IMenu& menu) {
+  if (!shown || !shown->hasCurrentRecord()) {
+    designPageNoRecordsPopUp(menu);
+    return;
+  }
   const unsigned long count = drawing->selection().graphics().size();
   const DesignGraphic* first = drawing->selection().current();
   if (first && first->kind == DesignGraphic::helpArea) {
-    // A help area's pop-up: its edit items, the properties as the default.
-    for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    designAreaHelpSpecPopUp(menu);
     return;
   }
   if (first && first->kind == DesignGraphic::windowBorder) {
-    // A window's pop-up: the page's item, new fields and help for the
-    // window's record (what the record cannot hold disabled), the outline,
-    // the properties as the default.
-    LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::designPageInsertFieldMenu(menu, 4275);
-    LumoMenu::designPageInsertHelpSpecMenu(menu, 4293);
-    if (DDSModel::isDSPForPRTF()) LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
-    adjustRecordInsertItems(menu, first->record);
+    designAreaWindowPopUp(menu);
     return;
   }
   if (count) {
@@ -2895,6 +3123,32 @@ void DesignPage::fillPopUp(IMenu& menu) {
     LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
     return;
   }
+  designPagePopUp(menu);
+}
+
+void DesignPage::designAreaHelpSpecPopUp(IMenu& menu) {
+  // A help area's pop-up: its edit items, the properties as the default.
+  for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+}
+
+void DesignPage::designAreaWindowPopUp(IMenu& menu) {
+  // A window's pop-up: the page's item, new fields and help for the
+  // window's record (what the record cannot hold disabled), the outline,
+  // the properties as the default.
+  const DesignGraphic* border = drawing->selection().current();
+  LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  LumoMenu::designPageInsertFieldMenu(menu, 4275);
+  LumoMenu::designPageInsertHelpSpecMenu(menu, 4293);
+  if (DDSModel::isDSPForPRTF()) LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+  adjustRecordInsertItems(menu, border ? border->record : nullptr);
+}
+
+void DesignPage::designPagePopUp(IMenu& menu) {
   // An empty place: the page's own items.
   LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
   LumoMenu::addSeparatorToMenu(menu, 0);
@@ -2903,10 +3157,28 @@ void DesignPage::fillPopUp(IMenu& menu) {
   designPageViewMenuItems(menu, 0);
   LumoMenu::addSeparatorToMenu(menu, 0);
   designPageSelectedMenuItems(menu, 0, 0);
+  propertiesSubmenu(menu, 1);
+}
+
+void DesignPage::designPageNoRecordsPopUp(IMenu& menu) {
+  // A page without records: a new record, pasting records the clipboard
+  // holds, the file's and the group's properties.
+  LumoMenu::designPageInsertRecordMenu(menu, 4263);
+  DDSClipBoard board(this);
+  if (!board.isEmpty() && board.copyFromSystemClipBoard() && board.clipboard() &&
+      board.clipboard()->cbObjectType == ClipBoardNode::kRecords) {
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(4212), 1, 0);
+  }
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  propertiesSubmenu(menu, 0);
+}
+
+void DesignPage::propertiesSubmenu(IMenu& menu, int withRecord) {
   LumoMenu::addItemToMenu(menu, 4420, 0, 0, 0, 0);
   menu.setSubmenu(4420);
   for (unsigned long id : {4421ul, 4422ul, 4423ul})
-    LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
+    if (id != 4423 || withRecord) LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
 }
 
 void DesignPage::showPopUp() {
@@ -2989,6 +3261,19 @@ void DesignPage::redraw() {
   removeEvents(designnotice::kFirst, designnotice::kLast);
   watchRecords();
   drawing->layout();
+  updateAfterRedraw();
+}
+
+void DesignPage::updateAfterRedraw() {
+  drawing->announceCurrentItem(DesignArea::kPlaced);
+  // Unless the area is quiet (its focus went elsewhere) it takes the focus,
+  // when the user works on this page (never away from another page).
+  if (!drawing->isQuiet() && LumoClientWindow::focusedpage == this) drawing->setFocus();
+}
+
+void DesignPage::redrawAfterSettingsChange(int keepSelection) {
+  if (!keepSelection) drawing->deselectAll();
+  redraw();
 }
 
 void DesignPage::reactToSubfileChange(unsigned token, unsigned condition) {
@@ -3009,21 +3294,6 @@ void DesignPage::reactToSubfileChange(unsigned token, unsigned condition) {
 // The field's element moved: only a move in the display size shown counts;
 // a subfile field that starts or ends at the line's edges repaints the page,
 // since its repeated lines are laid out from it.
-void DesignPage::fieldMoved(ND_Field* field) {
-  DesignGraphic* g = drawing->graphicOf(field);
-  if (g && !shown->isPrinter()) {
-    FieldNode node(field);
-    const unsigned short dsz = DesignModel::displaySize();
-    const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
-    const int oldRow = g->row - g->rowOrigin, oldCol = g->col - g->colOrigin;
-    if (row == oldRow && col == oldCol) return;
-    if (row == oldRow && g->record && RecordNode(g->record).isSFL() &&
-        designnotice::subfileMoveRepaints(oldCol, col, g->length, shown->columns()))
-      postEvent(designnotice::kRepaint);
-  }
-  drawing->refreshElement(field);
-}
-
 // The field's elements go; the page repaints when it was the last of its
 // subfile record's line (the repeated lines change).
 void DesignPage::fieldRemoved(ND_Field* field) {
@@ -3034,7 +3304,10 @@ void DesignPage::fieldRemoved(ND_Field* field) {
   int wasSelected = 0;
   drawing->removeElements(field, &wasSelected);
   if (alone) postEvent(designnotice::kRepaint);
-  if (record == shown->currentRecord()) selectionChanged(wasSelected);
+  if (record == shown->currentRecord()) {
+    if (wasSelected) drawing->announceCurrentItem(DesignArea::kPlaced);
+    else selectionChanged();
+  }
 }
 
 bool DesignPage::userMessage(IEvent& event) {
@@ -3051,16 +3324,19 @@ bool DesignPage::userMessage(IEvent& event) {
       redraw();
       return;
     }
-    if (dn::elementCode(id)) {
-      if (id == dn::kFieldMoved) fieldMoved(static_cast<ND_Field*>(p1));
-      else drawing->refreshElement(p1);
+    if (const int kind = dn::elementCode(id)) {
+      drawing->itemNotified(p1, kind);
       return;
     }
     switch (id) {
       case dn::kPageLength: case dn::kPageWidth: case dn::kRecordAdded: case dn::kRecordRemoved:
       case dn::kRecordWindow: case dn::kWindowBorder: case dn::kHelpAdded: case dn::kHelpRemoved: case dn::kHelpArea:
-      case dn::kFieldAdded: case dn::kRecordSpacing: case dn::kStartLine: case dn::kRepaint:
+      case dn::kRecordSpacing: case dn::kStartLine: case dn::kRepaint:
         redraw();
+        break;
+      case dn::kFieldAdded:
+        redraw();
+        drawing->fieldAdded(static_cast<ND_Field*>(p1));
         break;
       case dn::kRulersRebuilt:
         refresh();
@@ -3090,8 +3366,8 @@ bool DesignPage::userMessage(IEvent& event) {
         reactToSubfileChange(static_cast<unsigned>(event.parameter1()), static_cast<unsigned>(event.parameter2()));
         break;
       case dn::kFieldRemoved: fieldRemoved(static_cast<ND_Field*>(p1)); break;
-      case dn::kToolBar: selectionChanged(); break;
-      case dn::kChangedNode: drawing->refreshElement(p1); break;
+      case dn::kToolBar: drawing->notifyToolBar(p1); break;
+      case dn::kChangedNode: drawing->conditioningChanged(p1); break;
       default: handled = false; break;
     }
   });
@@ -3167,13 +3443,13 @@ bool DesignPage::pageCommand(unsigned long command) {
       const bool printer = shown && shown->isPrinter();
       // White belongs to screens, black and brown to printed pages.
       if ((command == 4338 && printer) || ((command == 4344 || command == 4345) && !printer)) return false;
-      drawing->colourSelected(colours[command - 4337]);
+      drawing->applyColourToSelection(colours[command - 4337]);
       return true;
     }
-    case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); drawing->layout(); return true;
-    case 4221: Settings::setHalftoneInactiveRecords(!Settings::halftoneInactiveRecords()); drawing->layout(); return true;
+    case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); redrawAfterSettingsChange(1); return true;
+    case 4221: Settings::setHalftoneInactiveRecords(!Settings::halftoneInactiveRecords()); redrawAfterSettingsChange(0); return true;
     case 4222: Settings::setShowOutlineFields(!Settings::showOutlineFields()); drawing->refresh(); return true;
-    case 4223: Settings::setShowHelpAreas(!Settings::showHelpAreas()); drawing->layout(); return true;
+    case 4223: Settings::setShowHelpAreas(!Settings::showHelpAreas()); redraw(); return true;
     case 4168: showToolBar(!Settings::isToolBarOn(), 1); return true;
     case 4169: showPalette(!Settings::isPaletteOn(), 1); return true;
     case 4424: showToolBar(Settings::isToolBarOn(), 1); return true;
@@ -3183,6 +3459,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4229: case 4230:
       // The display size the page lays the records out in.
       if (DesignModel::setDisplaySize(static_cast<unsigned short>(command - 4229))) {
+        drawing->applyZoomType();
         drawing->deselectAll();
         drawing->layout();
       } else {
@@ -3208,14 +3485,13 @@ bool DesignPage::pageCommand(unsigned long command) {
     case DesignArea::kTransferMove: case DesignArea::kTransferCopy: case DesignArea::kTransferCancel:
       drawing->finishDrag(command);
       return true;
-    case 4416: drawing->moveSelection(-1, 0); return true;
-    case 4417: drawing->moveSelection(1, 0); return true;
+    case 4416: case 4417: drawing->moveByRow(command == 4416 ? 1 : 0); return true;
     case 28675: return true;
     default:
       if (const unsigned short bit = attributeOfCommand(command)) {
         // On when the first selected object does not show it yet.
         DesignGraphic* first = drawing->selection().current();
-        drawing->attributeSelected(bit, first && !(first->attributes & bit) ? 1 : 0);
+        drawing->setSelectedAttribute(bit, first && !(first->attributes & bit) ? 1 : 0);
         return true;
       }
       if (command >= 4430 && command <= 4459) {
@@ -3265,7 +3541,7 @@ void DesignRuler::setExtent(int count) {
   refresh();
 }
 
-void DesignRuler::setMarker(int cell) {
+void DesignRuler::moveMarker(int cell) {
   if (cell == markerAt) return;
   markerAt = cell;
   refresh();
@@ -3319,9 +3595,9 @@ void DesignRuler::scrollTo(long pixels) {
 
 void DesignRulers::update(int rows, int columns, int caretRow, int caretColumn) {
   across->setExtent(columns);
-  across->setMarker(caretColumn);
+  across->moveMarker(caretColumn);
   if (down) {
     down->setExtent(rows);
-    down->setMarker(caretRow);
+    down->moveMarker(caretRow);
   }
 }

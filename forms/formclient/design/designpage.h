@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/formclient/design/designfont.h"
+#include "forms/formclient/design/designmessages.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designtools.h"
 #include "forms/formclient/design/designviewers.h"
@@ -124,7 +125,11 @@ class LumoFrameClient;
 // with, taken when a page shows its model.
 extern PMINFO* designContext;
 
-class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, public IKeyboardHandler {
+class DesignArea : public ICanvas,
+                   public IPaintHandler,
+                   public IMouseHandler,
+                   public IKeyboardHandler,
+                   public DesignUserMessageHandler {
  public:
   // Message of a design font file that cannot be added (%1 its face).
   static constexpr unsigned kMsgNoDesignFont = 24310;
@@ -132,8 +137,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   static constexpr unsigned kMsgSubfileDoesNotFit = 24012;
   // Sides of an element: the resize sides and what a move would cross.
   enum Side { top = 1, right = 2, bottom = 4, left = 8 };
-  // Mouse modes: none, moving the selection, resizing its field.
-  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, pulling = 7, transferring = 8 };
+  // Mouse modes: none, moving the selection, resizing its field; and moving
+  // the selection with the keys (the objects move when the mode ends).
+  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, keyMoving = 5, pulling = 7, transferring = 8 };
   // The pop-up after the selection was dragged with the second button:
   // move it there, copy it there, or leave it.
   static constexpr unsigned long kTransferMove = 4415, kTransferCopy = 4418, kTransferCancel = 4419;
@@ -158,6 +164,17 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // the change reached other elements too and the whole area was laid out
   // again, 0 when nothing drawn changed.
   int refreshElement(const void* item);
+  // Keeps an item's elements in step with a change of the kind the model
+  // reported (the element messages' kinds: 7 a move, 1, 3, 4, 6, 8 to 12,
+  // 16, 17 and 21 other changes); as refreshElement, 0 for other kinds.
+  int itemNotified(void* item, int kind);
+  // A record, field or help specification got another name: the tool bar
+  // follows (other nodes are passed by); 1 always.
+  int notifyToolBar(void* node);
+  // The option indicators of a field changed: its elements follow the
+  // current indicator set (shown, or blanks of its length); 1 when it was
+  // drawn.
+  int conditioningChanged(void* field);
   // Takes an object's elements away (and out of the selection); 1 when it
   // had some, with `wasSelected` set when one was selected.
   int removeElements(const void* item, int* wasSelected = nullptr);
@@ -179,7 +196,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // The class (textclass) of the character of a field or constant under the
   // pixel point; single-byte (0) past its text, over other objects and over
   // empty cells.
-  int charClassAt(const IPoint& p) const;
+  int charKind(const IPoint& p) const;
   // The text of the row that marks a printed page's break: the text, the
   // page's number and dashes across the page.
   static constexpr unsigned kPageMarkText = 10192;
@@ -195,6 +212,17 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // selection with extend. Moves the caret there. 1 when an object is there.
   int selectAtPoint(int row, int col, int extend);
   void selectAll();
+  // Makes the record current and lays the area out around it (a printed
+  // page's caret goes to one of its lines); 0 for no record.
+  int recordSelected(ND_Record* record);
+  // A click with a palette tool: the tool's insert command at the caret,
+  // through the client's commands (the tool table of the file's kind); 0
+  // when nothing was inserted. The palette goes back to the selection tool.
+  int toolSelected(unsigned long tool);
+  // A field came into the model: after a palette tool placed it, what lies
+  // where it was placed is selected and announced; 0 when no tool was
+  // placing.
+  int fieldAdded(ND_Field* field);
   // Deselects every object, the current one kept with keepFirst; each
   // text goes back to its place in the drawing order.
   void deselectAll(int keepFirst = 0);
@@ -217,6 +245,10 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // display attribute for them; 0 (a sound) when a field refused it.
   int colourSelected(short color);
   int attributeSelected(unsigned short bit, int on);
+  // The same from a command: a field being typed over takes its text and
+  // is selected first.
+  int applyColourToSelection(short color);
+  int setSelectedAttribute(unsigned short bit, int on);
   // Opens the properties window for the first selected object, else the
   // current record, else the group.
   void showSelectionProperties();
@@ -227,6 +259,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int spreadSelected();
   // Deletes the selected fields and constants as one undo step.
   int deleteSelected();
+  // Deletes one selected field or constant (undoably, in the running undo
+  // step); 0 for other objects, which deleting passes by.
+  int deleteSelectedObject(DesignGraphic& g);
 
   // In-place typing over the field or constant at the caret: characters
   // replace the text from the caret on (extending it at its end), a
@@ -249,6 +284,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // field's kind refuses it (the old text stays).
   int endPendingEdit();
   int isEditing() const { return editor.graphic != nullptr; }
+  // The cancel key: a running entry is dropped, a drag or a rectangle being
+  // pulled open ends with nothing moved; 1 when something was under way.
+  int endInteraction();
   friend class DesignPage;
   // The typed text of a field, taken over: a constant's text; the field's
   // own sample, with a character field's length, a numeric or floating
@@ -287,6 +325,22 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int caretRow() const { return caret.row(); }
   int caretCol() const { return caret.col(); }
   void moveCaret(int row, int col);
+  // The caret one step by the rows and columns (wrapping at the ends); a
+  // double-byte character is passed over whole, and the caret rests on no
+  // shift marker and no second byte. On a printed page a line another
+  // record prints on makes that record current.
+  int stepCaret(int rows, int columns);
+  // Shift with an arrow: the selection's outline and the caret go one step
+  // (as far as the selection fits); the objects move, as one undo step,
+  // when another key or a press ends the keyboard move (the cancel key
+  // drops it). 0 (a sound) when nothing is selected or it would not fit.
+  int moveSelectionByKey(int columns, int rows);
+  // Ends a keyboard move by moving the selection by its offset; 1 when it moved.
+  int applyKeyboardMove();
+  // One row up or down: the selection, or with nothing selected the caret,
+  // which then selects what it comes to; 0 without a current record or
+  // when nothing moved.
+  int moveByRow(int up);
 
   int rows() const;
   int columns() const;
@@ -302,13 +356,29 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // height) for the view port's size; nothing unless `differs`. The type
   // is stored when the zoom took.
   int zoomToStep(int differs, unsigned char step);
+  // Applies the stored zoom type again (a fit to the view port; a stepped
+  // zoom keeps its cell); 1 when the cell changed. A display file's area
+  // does it only when the display size shown is another than the last
+  // time.
+  virtual int applyZoomType();
   // The grid lines along the last pixel row and column of every cell: the
   // grid graphic (id 16) at the bottom of the list, once; 1 always.
   int showGrid(int on, int refreshNow);
+  // Why the current item is announced: the selection was changed by a
+  // command or a click, it was cleared, or the current record or an item
+  // placed changed.
+  enum Reason : unsigned char { kSelectionChanged = 18, kSelectionCleared = 19, kPlaced = 20 };
+  // Announces the selection's current object (the page's announcement);
+  // with nothing selected the current record, unless the selection was
+  // cleared.
+  void announceCurrentItem(unsigned char reason);
   // Ends a pending edit; the next announcements until a mouse press or
   // release do not tell the frame.
   void quietSelection();
   int isQuiet() const { return quiet; }
+  // Whether the caret is drawn: from the area's loss of the input focus
+  // until it takes it again it is not.
+  int caretVisible() const { return caretShown; }
   // The pixel point of the caret's cell.
   IPoint caretPoint() const;
   // Sizes the area to its model's rows and columns in cells.
@@ -347,6 +417,10 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   bool virtualKeyPress(IKeyboardEvent& event) override;
   bool characterKeyPress(IKeyboardEvent& event) override;
   bool keyPressed(IKeyboardEvent& event);
+  // The focus came (the palette follows, the selection tells the frame
+  // again, the caret shows) or went (the caret goes, a pending edit is
+  // taken over and the selection is quiet).
+  void userMessage(IEvent& event) override;
 
  private:
   // The graphics and printed lines of the model, built into the lists given.
@@ -381,6 +455,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // A subfile record's page still fits on the screen with the field moved
   // down by the rows (1 for any other record or move).
   int subfileFits(const DesignGraphic& g, int dRows) const;
+  // Checks a planned move of an object by the rows before the placement
+  // rules: 0 when it may go on, else why not (told to the user).
+  virtual int checkGraphicChange(const DesignGraphic&, int) const { return 0; }
   // The screen's placement rules for a field moved by the offset or given
   // the length, in the display sizes a move covers: 0, or why it may not.
   short checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const;
@@ -419,6 +496,10 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // step); a locked node says so and stays.
   int removeLastCharacter(TextGraphic& g);
 
+  // Typing or deleting refused at the caret: the error sound; 0.
+  int refuseAtCaret();
+  // A double click opens the properties of the object under the pointer.
+  void doubleClicked(const IPoint& p);
   void buttonPressed(const IPoint& p, int extend);
   void buttonReleased();
   // The dragged selection or field as it would be at the offset.
@@ -437,6 +518,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   SelectList selected{this};
   std::unique_ptr<DesignGraphicList> drawn;
   int quiet = 0;
+  int caretShown = 1;
+  int placing = 0;  // a palette tool made its command; its field is on its way
   std::unique_ptr<IStaticText> tipWindow;
   std::vector<PageLine> lines;
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.
@@ -454,15 +537,24 @@ class DesignAreaDSPF : public DesignArea {
  public:
   using DesignArea::DesignArea;
   std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<DisplayTextGraphic>(); }
+  int applyZoomType() override;
 
  protected:
   std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<DisplayGraphicList>(&selection()); }
+
+ private:
+  // The display size the zoom was last applied for.
+  unsigned short zoomedSize = 0;
 };
 
 class DesignAreaPRTF : public DesignArea {
  public:
   using DesignArea::DesignArea;
   std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<PrinterTextGraphic>(); }
+  // A printed item moves along its line only: a move to another line is
+  // refused, with a message when no record prints on the target line.
+  static constexpr int kLineRefused = 32, kNoRecordOnTarget = 64;
+  int checkGraphicChange(const DesignGraphic& g, int rows) const override;
 
  protected:
   std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<PrinterGraphicList>(&selection()); }
@@ -483,6 +575,8 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   // Typing inserts rather than overwrites (the Insert key switches it).
   static int fInsertMode;
   static int isInsertMode() { return fInsertMode; }
+  // Switches insert mode on or off; the frame shows the mode.
+  static void setInsertMode(int on);
   DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model);
   ~DesignPage() override;
 
@@ -501,6 +595,7 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   IViewPort* viewPortIfAny() const { return port.get(); }
   DesignToolBar& toolBar() { return *tools; }
   DesignPalette& palette() { return *picker; }
+  DesignPalette* paletteIfAny() const { return picker.get(); }
   // Shows or hides the tool bar and the palette (building them first);
   // the settings keep the choice. 1 when shown.
   int showToolBar(int show, int relayout);
@@ -511,16 +606,17 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   void settingsChanged(unsigned short) override { showTooltips(); }
   IFlyOverHelpHandler& flyOverHelp() { return *flyOver; }
   int tooltipsShown() const { return tooltipsOn; }
-  // The selection or the current record changed: the tool bar follows and,
-  // with announce 1, the focus notice names the first selected object (the
-  // properties window and the lower pages follow it); with nothing selected
-  // it names the current record when withRecord is 1.
-  void selectionChanged(int announce = 0, int withRecord = 0);
-  // Another record became current: the page redraws around it.
-  void recordChanged();
-  // A click with an insertion tool: the tool's insert command at the cell,
-  // through the client's commands; 0 when nothing was inserted.
-  int insertWithTool(unsigned long tool);
+  // The selection or the current record changed: the tool bar and the
+  // palette follow.
+  void selectionChanged();
+  // Announces the element as the one in focus: unless the area is quiet,
+  // the focus notice hands the properties window and the lower pages the
+  // group viewer's viewer of its field, help specification or window's
+  // record (with no element, of the current record when withRecord is 1);
+  // then the tool bar and the palette follow.
+  void announceSelection(DesignGraphic* element, int withRecord);
+  // The frame's client this page lies in, or null.
+  LumoFrameClient* frameClient();
   // 1 while the frame's client holds a connection to a host server.
   int serverActive();
   // Copy (cut 0) or Cut (cut 1) of the selected fields or help areas (the
@@ -544,6 +640,12 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   void designPageSelectedMenuItems(IMenu& menu, unsigned long count, int separatorFirst);
   // The pop-up of the selection, or of the page at an empty place.
   void fillPopUp(IMenu& menu);
+  // The pop-ups of a help area, of a window's border, of an empty place of
+  // a page with records, and of a page without records.
+  void designAreaHelpSpecPopUp(IMenu& menu);
+  void designAreaWindowPopUp(IMenu& menu);
+  void designPagePopUp(IMenu& menu);
+  void designPageNoRecordsPopUp(IMenu& menu);
   void showPopUp();
   // Move here, Copy here and Cancel after a second-button drag.
   void showTransferPopUp();
@@ -572,6 +674,13 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   // Lays the whole page out again; the messages waiting for the old
   // elements go.
   void redraw();
+  // After a new layout: the area's current item is announced (the frame
+  // is told unless the area is quiet), the palette follows, and the area
+  // takes the focus unless it is quiet or another page is the focused one.
+  void updateAfterRedraw();
+  // A setting that changes the drawing changed: the page lays itself out
+  // again, keeping the selection with keepSelection, else clearing it.
+  void redrawAfterSettingsChange(int keepSelection);
   // A subfile keyword (its token and display-size condition) changed: the
   // palette shows the new values and SFLLIN and SFLPAG repaint the page.
   void reactToSubfileChange(unsigned token, unsigned condition);
@@ -595,12 +704,12 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   // choice.
   int showInCell(IWindow* window, int built, void (*store)(int), int show, int relayout, const IRectangle& cells);
   bool pageCommand(unsigned long command);
-  // The frame's client this page lies in, or null.
-  LumoFrameClient* frameClient();
+  // The properties submenu: the file's, the group's and (withRecord) the
+  // current record's.
+  void propertiesSubmenu(IMenu& menu, int withRecord);
   static bool knownCommand(unsigned long command);
   std::unique_ptr<DesignGroupViewer> groupWatch;
   void watchRecords();
-  void fieldMoved(ND_Field* field);
   void fieldRemoved(ND_Field* field);
 };
 
@@ -627,7 +736,9 @@ class DesignRuler : public ICanvas, public IPaintHandler {
   static std::string columnScale(int columns);
   static std::string rowNumber(int row);
   void setExtent(int cells);
-  void setMarker(int cell);
+  // The position marker goes to the cell (the caret's column or row) and
+  // the ruler is drawn again.
+  void moveMarker(int cell);
   int marker() const { return markerAt; }
   int extent() const { return cells; }
   // How far the view is scrolled along the ruler, in pixels.

@@ -620,8 +620,13 @@ void DesignToolBar::fillShifts(FieldNode* node) {
   shifts->enable(!shiftItems.empty());
 }
 
+void DesignToolBar::setSelectedGraphic(DesignGraphic* graphic) {
+  current = graphic && graphic->isValidGraphic() ? graphic : nullptr;
+}
+
 void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
-  current = graphic;
+  setSelectedGraphic(graphic);
+  graphic = current;
   if (!built) return;
   refreshing = 1;
   fillRecords();
@@ -717,7 +722,7 @@ bool DesignToolBar::command(ICommandEvent& event) {
   if (id >= firstColor && id < firstColor + 20) {
     guardedHandler([&] {
       if (popUp) popUp->hide();
-      page.area().colourSelected(static_cast<short>(long(id - firstColor) - 3));
+      page.area().applyColourToSelection(static_cast<short>(long(id - firstColor) - 3));
     });
     return true;
   }
@@ -747,7 +752,7 @@ bool DesignToolBar::command(ICommandEvent& event) {
     }
     if (id > firstAttribute && id <= firstAttribute + 0x0800) {
       const auto bit = static_cast<unsigned short>(id - firstAttribute);
-      page.area().attributeSelected(bit, button(id)->isLatched() ? 0 : 1);
+      page.area().setSelectedAttribute(bit, button(id)->isLatched() ? 0 : 1);
       return;
     }
     // The usage buttons set the selected field's usage.
@@ -942,8 +947,7 @@ bool DesignToolBar::selected(IControlEvent& event) {
     for (ND_RecLst* entry = model->groupNode().firstRecord(); entry; entry = static_cast<ND_RecLst*>(QryNxt(entry)))
       if (entry->rlsRecord && i++ == at) {
         if (entry->rlsRecord != model->currentRecord()) {
-          DesignModel::setCurrentRecord(entry->rlsRecord);
-          page.recordChanged();
+          page.area().recordSelected(entry->rlsRecord);
         }
         break;
       }

@@ -152,6 +152,8 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
 
   int build();
   int isBuilt() const { return built; }
+  // Keeps the selected object (none unless it is a model object).
+  void setSelectedGraphic(DesignGraphic* graphic);
   // The selection or the current record changed.
   void selectionChanged(DesignGraphic* current);
   IComboBox* combo(unsigned long id) const;

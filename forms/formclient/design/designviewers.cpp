@@ -14,6 +14,27 @@ int helpShows(ND_Help* help) {
 }
 int fieldShows(ND_Field* field) { return FieldNode(field).isVisible(); }
 
+// Keeps the viewers of the records in `now` (in that order), makes one for
+// each record new there and drops the others.
+template <class Viewer, class Record, class Make>
+void keepViewersOf(std::vector<std::unique_ptr<Viewer>>& list, const std::vector<Record*>& now, Make make) {
+  std::vector<std::unique_ptr<Viewer>> kept;
+  for (Record* record : now) {
+    auto at = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Viewer>& v) {
+      return v && v->viewedNode().pnode() == reinterpret_cast<anynode*>(record);
+    });
+    kept.push_back(at != list.end() ? std::move(*at) : make(record));
+  }
+  list = std::move(kept);
+}
+
+template <class Record>
+std::vector<Record*> childrenOf(void* parent, int type) {
+  std::vector<Record*> children;
+  for (void* c = QryFirst(parent, type); c; c = QryNxt(c)) children.push_back(static_cast<Record*>(c));
+  return children;
+}
+
 template <class Viewer, class Record>
 void dropViewerOf(std::vector<std::unique_ptr<Viewer>>& list, Record* record) {
   list.erase(std::remove_if(list.begin(), list.end(),
@@ -33,11 +54,13 @@ int designviewer::postNotice(MNotifier::ChangeId id, MNotifier::MNotificationDat
   return 1;
 }
 
-DesignRecordViewer::DesignRecordViewer(ND_Record* record) : RecordViewer(record) {
-  for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f))
-    fields.push_back(std::make_unique<DesignFieldViewer>(static_cast<ND_Field*>(f)));
-  for (void* h = QryFirst(record, NT_HELP); h; h = QryNxt(h))
-    helps.push_back(std::make_unique<DesignHelpViewer>(static_cast<ND_Help*>(h)));
+DesignRecordViewer::DesignRecordViewer(ND_Record* record) : RecordViewer(record) { watchItems(); }
+
+void DesignRecordViewer::watchItems() {
+  keepViewersOf(fields, childrenOf<ND_Field>(record(), NT_FIELD),
+                [](ND_Field* f) { return std::make_unique<DesignFieldViewer>(f); });
+  keepViewersOf(helps, childrenOf<ND_Help>(record(), NT_HELP),
+                [](ND_Help* h) { return std::make_unique<DesignHelpViewer>(h); });
 }
 
 int DesignRecordViewer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
@@ -67,10 +90,13 @@ DesignGroupViewer::DesignGroupViewer(ND_Group* group) : GroupViewer(group) { wat
 DesignGroupViewer::~DesignGroupViewer() { records.clear(); }
 
 void DesignGroupViewer::watchRecords() {
-  records.clear();
-  if (!node.pnode()) return;
-  for (ND_RecLst* at = node.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
-    if (at->rlsRecord) records.push_back(std::make_unique<DesignRecordViewer>(at->rlsRecord));
+  std::vector<ND_Record*> now;
+  if (node.pnode())
+    for (ND_RecLst* at = node.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
+      if (at->rlsRecord && std::find(now.begin(), now.end(), at->rlsRecord) == now.end()) now.push_back(at->rlsRecord);
+  keepViewersOf(records, now, [](ND_Record* r) { return std::make_unique<DesignRecordViewer>(r); });
+  // The kept ones catch up with fields and help that came or went meanwhile.
+  for (auto& viewer : records) viewer->watchItems();
 }
 
 int DesignGroupViewer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
@@ -87,6 +113,12 @@ int DesignGroupViewer::update(MNotifier::ChangeId id, MNotifier::MNotificationDa
 DesignRecordViewer* DesignGroupViewer::recordViewer(ND_Record* record) {
   for (auto& v : records)
     if (v->record() == record) return v.get();
+  return nullptr;
+}
+
+DesignFieldViewer* DesignGroupViewer::fieldViewer(ND_Field* field) {
+  for (auto& v : records)
+    if (DesignFieldViewer* viewer = v->fieldViewer(field)) return viewer;
   return nullptr;
 }
 

@@ -56,6 +56,10 @@ class DesignRecordViewer : public RecordViewer {
   // Help specifications that come back or go are watched or dropped here.
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   ND_Record* record() { return reinterpret_cast<ND_Record*>(node.pnode()); }
+  // Watches the fields and help specifications the record holds now: the
+  // viewers of those it kept stay (the properties window may be showing
+  // one), those it gained get one, those it lost lose theirs.
+  void watchItems();
   DesignHelpViewer* helpViewer(ND_Help* help);
   DesignFieldViewer* fieldViewer(ND_Field* field);
   size_t helpCount() const { return helps.size(); }
@@ -74,10 +78,14 @@ class DesignGroupViewer : public GroupViewer {
   using GroupViewer::update;
   // Records that come back or go are watched or dropped here.
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  // Watches the group's records (and their fields and help) anew.
+  // Watches the records the group holds now (and their fields and help):
+  // a viewer lives as long as its record, field or help specification stays
+  // in the group, through any number of layouts.
   void watchRecords();
   DesignRecordViewer* recordViewer(ND_Record* record);
   DesignHelpViewer* helpViewer(ND_Record* record, ND_Help* help);
+  // The viewer of a field of any of the group's records, or null.
+  DesignFieldViewer* fieldViewer(ND_Field* field);
   size_t recordCount() const { return records.size(); }
 
  private:

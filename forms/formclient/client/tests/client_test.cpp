@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 #include "platform/classlib/gui/imenu.h"
 #include "forms/formclient/client/room.h"
@@ -1308,6 +1309,43 @@ TEST_F(PopUpTest, PasteItemsFollowTheClipboardAndTheGroupMenuItsFileKind) {
   auto printerMenu = popUp(printerGroup);
   EXPECT_FALSE(printerMenu->containsItem(4268));
   EXPECT_TRUE(printerMenu->containsItem(4263));
+}
+
+// A palette tool and a click on a free cell make the tool's field there;
+// when it comes the new field is the selection, and the palette is back at
+// the selection tool.
+TEST_F(ClientTest, AFieldPlacedWithAPaletteToolIsSelectedWhenItComes) {
+  Settings::setPaletteOn(1);
+  open("dspf/ORDLIN.dds", kDisplay);
+  DesignPage& page = showGroup(makeGroup("LINSFL LINFTR"));
+  DesignArea& area = page.area();
+  area.recordSelected(record("LINCTL"));
+  ASSERT_EQ(page.palette().choose(3110), 1);  // a named field
+  auto fields = [this] {
+    std::set<void*> all;
+    for (const char* name : {"LINCTL", "LINSFL", "LINFTR"})
+      for (void* f = QryFirst(record(name), NT_FIELD); f; f = QryNxt(f)) all.insert(f);
+    return all;
+  };
+  const std::set<void*> before = fields();
+  const IEventData cell(static_cast<unsigned short>(59 * DesignFont::cellWidth + DesignFont::halfWidth),
+                        static_cast<unsigned short>(4 * DesignFont::cellHeight + DesignFont::halfHeight));
+  area.sendEvent(IMessageId::button1Down, 0, cell);
+  area.sendEvent(IMessageId::button1Up, 0, cell);
+  EXPECT_EQ(page.palette().currentTool(), DesignPalette::selectionTool);
+  pump();
+  std::vector<void*> made;
+  for (void* f : fields())
+    if (!before.count(f)) made.push_back(f);
+  ASSERT_EQ(made.size(), 1u);
+  ASSERT_NE(area.selection().current(), nullptr);
+  EXPECT_EQ(area.selection().current()->item, made.front());
+  const DesignGraphic* drawn = area.graphicOf(made.front());
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(drawn->covers(5, 60)) << drawn->row << "," << drawn->col;
+  const std::string written = source();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
 }
 
 }  // namespace

@@ -512,7 +512,7 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
 
   // The subfile control record's values; SFLPAG ranges up to SFLSIZ.
   DesignModel::setCurrentRecord(record("LINCTL"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
   ISpinButton* page = palette.numberField(DesignPalette::sflpagField);
   ASSERT_NE(size, nullptr);
@@ -527,7 +527,7 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   EXPECT_EQ(designNumber(designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG)), 12);
   // Another record: nothing to edit.
   DesignModel::setCurrentRecord(record("LINFTR"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   EXPECT_FALSE(size->isEnabled());
   picture(*frame, "ordlin_palette.png");
 
@@ -541,7 +541,7 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   for (const auto& o : offered) {
     SCOPED_TRACE(o.record);
     DesignModel::setCurrentRecord(record(o.record));
-    p.recordChanged();
+    p.area().recordSelected(p.model()->currentRecord());
     EXPECT_EQ(palette.button(3111)->isEnabled(), o.constant);
     EXPECT_EQ(palette.button(3120)->isEnabled(), o.date);
     EXPECT_EQ(palette.button(3110)->isEnabled(), o.named);
@@ -616,7 +616,7 @@ TEST_F(DesignPageTest, ThePalettesSubfileValuesFollowTheDisplaySizeShown) {
   ASSERT_EQ(palette.isBuilt(), 1);
   // The subfile record's values are its control record's.
   DesignModel::setCurrentRecord(record("PARTSFL"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
   ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
   ISpinButton* spacing = palette.numberField(DesignPalette::sfllinField);
@@ -786,7 +786,7 @@ TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
   DesignPage& printed = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL");
   DesignToolBar& printerBar = printed.toolBar();
   DesignModel::setCurrentRecord(record("INVHDR"));
-  printed.recordChanged();
+  printed.area().recordSelected(printed.model()->currentRecord());
   ASSERT_TRUE(printerBar.button(DesignToolBar::nextButton)->isEnabled());
   printerBar.button(DesignToolBar::nextButton)->click();
   pump();
@@ -1248,14 +1248,14 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
     std::function<int()> act;
     const char* keywords;
   } steps[] = {
-      {"red", [&] { return area().colourSelected(designcolor::red); }, "COLOR(RED)"},
-      {"red again", [&] { return area().colourSelected(designcolor::red); }, "COLOR(RED)"},
-      {"green rewrites", [&] { return area().colourSelected(designcolor::green); }, "COLOR(GRN)"},
-      {"default", [&] { return area().colourSelected(designcolor::defaultColor); }, ""},
-      {"HI on", [&] { return area().attributeSelected(designattr::HI, 1); }, "DSPATR(HI)"},
-      {"BL on", [&] { return area().attributeSelected(designattr::BL, 1); }, "DSPATR(HI) DSPATR(BL)"},
-      {"HI off", [&] { return area().attributeSelected(designattr::HI, 0); }, "DSPATR(BL)"},
-      {"PR on", [&] { return area().attributeSelected(designattr::PR, 1); }, "DSPATR(BL) DSPATR(PR)"},
+      {"red", [&] { return area().applyColourToSelection(designcolor::red); }, "COLOR(RED)"},
+      {"red again", [&] { return area().applyColourToSelection(designcolor::red); }, "COLOR(RED)"},
+      {"green rewrites", [&] { return area().applyColourToSelection(designcolor::green); }, "COLOR(GRN)"},
+      {"default", [&] { return area().applyColourToSelection(designcolor::defaultColor); }, ""},
+      {"HI on", [&] { return area().setSelectedAttribute(designattr::HI, 1); }, "DSPATR(HI)"},
+      {"BL on", [&] { return area().setSelectedAttribute(designattr::BL, 1); }, "DSPATR(HI) DSPATR(BL)"},
+      {"HI off", [&] { return area().setSelectedAttribute(designattr::HI, 0); }, "DSPATR(BL)"},
+      {"PR on", [&] { return area().setSelectedAttribute(designattr::PR, 1); }, "DSPATR(BL) DSPATR(PR)"},
   };
   for (const Step& s : steps) {
     area().selectAtPoint(6, 16, 0);
@@ -1271,7 +1271,7 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   ASSERT_NE(title, nullptr);
   area().selectAtPoint(1, 30, 0);
   const std::string before = styleKeywords(title);
-  EXPECT_EQ(area().attributeSelected(designattr::PR, 1), 1);
+  EXPECT_EQ(area().setSelectedAttribute(designattr::PR, 1), 1);
   EXPECT_EQ(styleKeywords(title), before);
 
   // Through the tool bar: the colour pop-up's blue button.
@@ -1562,7 +1562,7 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   Settings::setToolBarOn(1);
   DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   DesignModel::setCurrentRecord(record("LINFTR"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   IComboBox* records = p.toolBar().combo(DesignToolBar::recordCombo);
   ASSERT_EQ(records->text().str(), "LINFTR");
   // The rename mode is on from the start; out of it the entry takes nothing.
@@ -1613,7 +1613,7 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   ND_Field* order = field("LINCTL", "CORDNO");
   ASSERT_NE(order, nullptr);
   DesignModel::setCurrentRecord(record("LINCTL"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   area().selectAtPoint(3, 16, 0);
   ASSERT_EQ(area().selection().current()->item, order);
   IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
@@ -2024,7 +2024,7 @@ TEST_F(DesignPageTest, RecordsSharingAWindowAreDrawnTogetherTheCurrentOneOnTop) 
 TEST_F(DesignPageTest, ThePrintedPagesCaretGoesToTheRecordMadeCurrent) {
   DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
   DesignModel::setCurrentRecord(record("INVHDR"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   auto firstLineOf = [this](const char* name) {
     const auto& lines = area().pageLines();
     for (size_t i = 0; i < lines.size(); ++i)
@@ -2310,7 +2310,7 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   // Column separators on the subject field through the attribute command.
   ND_Field* subject = field("NOTEPAD", "NSUBJ");
   ASSERT_EQ(area().selectAtPoint(3, 15, 0), 1);
-  ASSERT_EQ(area().attributeSelected(designattr::CS, 1), 1);
+  ASSERT_EQ(area().setSelectedAttribute(designattr::CS, 1), 1);
   pump();
   const TextGraphic* drawn = textOf(area().graphicOf(subject));
   ASSERT_NE(drawn, nullptr);
@@ -2324,15 +2324,30 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
     return IPoint((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth,
                   (row - 1) * DesignFont::cellHeight + DesignFont::halfHeight);
   };
-  EXPECT_EQ(area().charClassAt(pixel(3, 16)), textclass::singleByte);
-  EXPECT_EQ(area().charClassAt(pixel(20, 70)), textclass::singleByte);
+  EXPECT_EQ(area().charKind(pixel(3, 16)), textclass::singleByte);
+  EXPECT_EQ(area().charKind(pixel(20, 70)), textclass::singleByte);
   TextGraphic* shownNotes = textOf(area().graphicOf(field("NOTEPAD", "NTEXT")));
   shownNotes->text = IString(std::string("AB") + '\x1E' + "KKLL" + '\x1F');
-  EXPECT_EQ(area().charClassAt(pixel(6, 7)), textclass::shiftOut);
-  EXPECT_EQ(area().charClassAt(pixel(6, 8)), textclass::leadByte);
-  EXPECT_EQ(area().charClassAt(pixel(6, 9)), textclass::trailByte);
-  EXPECT_EQ(area().charClassAt(pixel(6, 12)), textclass::shiftIn);
-  EXPECT_EQ(area().charClassAt(pixel(6, 13)), textclass::singleByte) << "past the text";
+  EXPECT_EQ(area().charKind(pixel(6, 7)), textclass::shiftOut);
+  EXPECT_EQ(area().charKind(pixel(6, 8)), textclass::leadByte);
+  EXPECT_EQ(area().charKind(pixel(6, 9)), textclass::trailByte);
+  EXPECT_EQ(area().charKind(pixel(6, 12)), textclass::shiftIn);
+  EXPECT_EQ(area().charKind(pixel(6, 13)), textclass::singleByte) << "past the text";
+  // The caret's arrows pass a double-byte character whole and rest on no
+  // shift marker and no second byte.
+  const auto arrow = [this](IKeyboardEvent::VirtualKey k) {
+    area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(k), 0);
+    return area().caretCol();
+  };
+  area().moveCaret(6, 6);
+  EXPECT_EQ(arrow(IKeyboardEvent::right), 8) << "over the shift-out";
+  EXPECT_EQ(arrow(IKeyboardEvent::right), 10) << "a character at a time";
+  EXPECT_EQ(arrow(IKeyboardEvent::right), 13) << "over the shift-in";
+  EXPECT_EQ(arrow(IKeyboardEvent::left), 10) << "back over the shift-in to the first byte";
+  EXPECT_EQ(arrow(IKeyboardEvent::left), 8);
+  EXPECT_EQ(arrow(IKeyboardEvent::left), 6);
+  area().moveCaret(6, 9);
+  EXPECT_EQ(arrow(IKeyboardEvent::down), 9) << "another row, the column kept";
 }
 
 // A skip to a line above the current one goes to the next page: a marked
@@ -2347,7 +2362,7 @@ TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
   DesignPalette& palette = p.palette();
   ASSERT_EQ(palette.isBuilt(), 1);
   DesignModel::setCurrentRecord(record("INVLIN"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   ISpinButton* instances = palette.numberField(DesignPalette::instancesField);
   ASSERT_NE(instances, nullptr);
   EXPECT_TRUE(instances->isEnabled());
@@ -2420,7 +2435,7 @@ TEST_F(DesignPageTest, ADisplaySubfileShowsEachSampleInstancesOwnTexts) {
   const std::string untouched = source();
   EXPECT_EQ(untouched.find("%%RI"), std::string::npos);
   DesignModel::setCurrentRecord(record("LINSFL"));
-  p.recordChanged();
+  p.area().recordSelected(p.model()->currentRecord());
   EXPECT_TRUE(instances->isEnabled());
   EXPECT_EQ(instances->value(), 1);
   // Refused counts beep and change nothing.
@@ -2923,3 +2938,313 @@ TEST_F(DesignPageTest, AChoiceFieldsTextIsNotTypedOver) {
 
 }  // namespace
 
+
+namespace {
+
+// The focus notices the design page sends: the viewer each hands over.
+class FocusTrail : public IObserver {
+ public:
+  FocusTrail() { CommonView::observeSelectNotificationsWith(*this); }
+  ~FocusTrail() override { CommonView::stopObservingSelectNotificationsWith(*this); }
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override {
+    if (event.notificationId() == MNotifier::GotFocus) seen.push_back(reinterpret_cast<AnynodeViewer*>(event.eventData()));
+    return *this;
+  }
+  AnynodeViewer* last() const { return seen.empty() ? nullptr : seen.back(); }
+  std::vector<AnynodeViewer*> seen;
+};
+
+// A field, help area or window selected is announced with the group
+// viewer's own viewer of its node, which outlives every layout; nothing
+// selected names the current record; a quiet selection names nothing.
+TEST_F(DesignPageTest, TheSelectionIsAnnouncedWithTheGroupViewersOwnViewers) {
+  Settings::setShowHelpAreas(1);
+  FocusTrail trail;
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  ND_Record* mapscr = record("MAPSCR");
+  DesignGroupViewer* group = p.groupViewer();
+  ASSERT_NE(group, nullptr);
+  const DesignGraphic* text = nullptr;
+  const DesignGraphic* help = nullptr;
+  for (const auto& g : area().graphics()) {
+    if (g->kind == DesignGraphic::field && !text) text = g.get();
+    if (g->kind == DesignGraphic::helpArea && !help) help = g.get();
+  }
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(help, nullptr);
+  auto* field = static_cast<ND_Field*>(text->item);
+  auto* spec = static_cast<ND_Help*>(help->item);
+  const int fieldRow = text->row, fieldCol = text->col;
+  // A cell of the help area that holds no text.
+  int helpRow = 0, helpCol = 0;
+  for (int r = help->row; !helpRow && r < help->row + help->height; ++r)
+    for (int c = help->col; !helpRow && c < help->col + help->length; ++c)
+      if (!area().graphicAt(r, c)) helpRow = r, helpCol = c;
+  ASSERT_NE(helpRow, 0);
+
+  ASSERT_EQ(area().selectAtPoint(fieldRow, fieldCol, 0), 1);
+  DesignFieldViewer* fieldViewer = group->fieldViewer(field);
+  ASSERT_NE(fieldViewer, nullptr);
+  EXPECT_EQ(trail.last(), fieldViewer);
+  // Layouts keep the viewers: the one handed over is still the group's.
+  p.redraw();
+  area().layout();
+  pump();
+  EXPECT_EQ(group->fieldViewer(field), fieldViewer);
+  EXPECT_EQ(fieldViewer->anyNodePtr()->pnode(), reinterpret_cast<anynode*>(field));
+
+  ASSERT_EQ(area().selectAtPoint(helpRow, helpCol, 0), 1);
+  ASSERT_EQ(area().selection().current()->kind, DesignGraphic::helpArea);
+  EXPECT_EQ(trail.last(), group->helpViewer(mapscr, spec));
+  ASSERT_NE(trail.last(), nullptr);
+
+  // Nothing selected: the current record, after deselect all as after a
+  // click on an empty place.
+  area().deselectAll();
+  EXPECT_EQ(trail.last(), group->recordViewer(mapscr));
+  ASSERT_EQ(area().selectAtPoint(fieldRow, fieldCol, 0), 1);
+  area().selectAtPoint(24, 80, 0);
+  ASSERT_EQ(area().selection().current(), nullptr);
+  EXPECT_EQ(trail.last(), group->recordViewer(mapscr));
+
+  // A quiet selection changes the tool bar only.
+  EXPECT_TRUE(p.commandToExecute(8));
+  const size_t quiet = trail.seen.size();
+  area().selectAtPoint(fieldRow, fieldCol, 0);
+  EXPECT_EQ(trail.seen.size(), quiet);
+}
+
+// A window's border announces its record's viewer.
+TEST_F(DesignPageTest, AWindowsBorderIsAnnouncedWithItsRecordsViewer) {
+  FocusTrail trail;
+  DesignPage& p = show("dspf/CONFIRM.dds", kDisplay, "CNFEXIT");
+  const DesignGraphic* border = nullptr;
+  for (const auto& g : area().graphics())
+    if (g->kind == DesignGraphic::windowBorder && !border) border = g.get();
+  ASSERT_NE(border, nullptr);
+  ASSERT_EQ(area().selectAtPoint(border->row, border->col, 0), 1);
+  ASSERT_NE(p.groupViewer()->recordViewer(record("CNFEXIT")), nullptr);
+  EXPECT_EQ(trail.last(), p.groupViewer()->recordViewer(record("CNFEXIT")));
+}
+
+// The area losing the input focus hides its caret, takes a pending edit
+// over and tells the frame nothing of what is selected meanwhile; taking
+// the focus again ends that.
+TEST_F(TypingTest, TheAreaLosingTheFocusHidesTheCaretAndQuietsTheSelection) {
+  FocusTrail trail;
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* title = constantAt("LINCTL", 1, 30);
+  ASSERT_NE(title, nullptr);
+  area().moveCaret(1, 30);
+  type("My");
+  ASSERT_EQ(area().isEditing(), 1);
+  area().sendEvent(IMessageId::killFocus, 0, 0);
+  EXPECT_EQ(area().isEditing(), 0);
+  EXPECT_EQ(constantText(title).substr(0, 2), "My");
+  EXPECT_EQ(area().caretVisible(), 0);
+  EXPECT_EQ(area().isQuiet(), 1);
+  picture(*frame, "ordlin-focus-away.png");
+  const size_t away = trail.seen.size();
+  area().selectAtPoint(1, 30, 0);
+  EXPECT_EQ(trail.seen.size(), away) << "nothing told while the focus is away";
+  area().sendEvent(IMessageId::setFocus, 0, 0);
+  EXPECT_EQ(area().caretVisible(), 1);
+  EXPECT_EQ(area().isQuiet(), 0);
+  area().selectAtPoint(3, 16, 0);
+  EXPECT_GT(trail.seen.size(), away);
+}
+
+// The row commands move the selection a row up or down, one undo step;
+// with nothing selected the caret goes and selects what it comes to.
+TEST_F(DesignPageTest, TheRowCommandsMoveTheSelectionOrTheCaretByARow) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* cordno = field("LINCTL", "CORDNO");
+  ASSERT_EQ(area().selectAtPoint(3, 15, 0), 1);
+  ASSERT_EQ(area().selection().current()->item, cordno);
+  const unsigned row = FieldNode(cordno).row(0);
+  EXPECT_TRUE(p.commandToExecute(4417));
+  pump();
+  EXPECT_EQ(FieldNode(cordno).row(0), row + 1);
+  EXPECT_TRUE(p.commandToExecute(4416));
+  pump();
+  EXPECT_EQ(FieldNode(cordno).row(0), row);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(FieldNode(cordno).row(0), row + 1) << "one undo step a row";
+  EXPECT_TRUE(p.commandToExecute(4416));
+  pump();
+
+  area().deselectAll();
+  area().moveCaret(2, 15);
+  EXPECT_TRUE(p.commandToExecute(4417));
+  EXPECT_EQ(area().caretRow(), 3);
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->item, cordno);
+  area().deselectAll();
+  area().moveCaret(1, 15);
+  EXPECT_TRUE(p.commandToExecute(4416));
+  EXPECT_EQ(area().caretRow(), area().rows()) << "from the first row to the last";
+}
+
+// The second button on a page without records offers a new record and the
+// file's and group's properties; with records, an empty place offers the
+// page's items and the current record's properties too.
+TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "");
+  ASSERT_FALSE(p.model()->hasCurrentRecord());
+  area().sendEvent(IMessageId::button2Down, 0, at(10, 10));
+  area().sendEvent(IMessageId::button2Up, 0, at(10, 10));
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  for (unsigned long id : {4263ul, 4420ul, 4421ul, 4422ul}) EXPECT_TRUE(p.lastPopUp()->containsItem(id)) << id;
+  for (unsigned long id : {4377ul, 4423ul, 4216ul}) EXPECT_FALSE(p.lastPopUp()->containsItem(id)) << id;
+
+  this->page.reset();
+  model.reset();
+  DesignPage& with = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  area().sendEvent(IMessageId::button2Down, 0, at(24, 80));
+  area().sendEvent(IMessageId::button2Up, 0, at(24, 80));
+  ASSERT_NE(with.lastPopUp(), nullptr);
+  for (unsigned long id : {4377ul, 4216ul, 4421ul, 4422ul, 4423ul}) EXPECT_TRUE(with.lastPopUp()->containsItem(id)) << id;
+  EXPECT_FALSE(with.lastPopUp()->containsItem(4263));
+}
+
+// A double click opens the properties of the object under the pointer, or
+// of the current record on an empty place.
+TEST_F(DesignPageTest, ADoubleClickOpensThePropertiesOfWhatIsUnderThePointer) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  area().sendEvent(IMessageId::button1DoubleClick, 0, at(3, 16));
+  ASSERT_EQ(shownNodes.size(), 1u);
+  EXPECT_EQ(shownNodes.back(), reinterpret_cast<anynode*>(field("LINCTL", "CORDNO")));
+  area().sendEvent(IMessageId::button1DoubleClick, 0, at(24, 80));
+  ASSERT_EQ(shownNodes.size(), 2u);
+  EXPECT_EQ(shownNodes.back(), reinterpret_cast<anynode*>(model->currentRecord()));
+}
+
+// With the zoom fitting the display's width, the wide display size gets
+// smaller cells and the primary one its own back; a stepped zoom keeps its
+// cell whatever the size.
+TEST_F(DesignPageTest, ADisplaySizeChosenAppliesTheZoomTypeAgain) {
+  Settings::setZoomType(designzoom::fitWidth);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  p.commandToExecute(4238);
+  pump();
+  const CellSize primary = DesignFont::cell();
+  EXPECT_TRUE(p.commandToExecute(4230));
+  pump();
+  const CellSize wide = DesignFont::cell();
+  EXPECT_LT(wide.width, primary.width);
+  EXPECT_TRUE(p.commandToExecute(4229));
+  pump();
+  const CellSize back = DesignFont::cell();
+  EXPECT_GT(back.width, wide.width);
+  Settings::setZoomType(designzoom::zoomIn);
+  EXPECT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(DesignFont::cell(), back);
+}
+
+// The cancel key ends a drag where it began: letting go moves nothing.
+TEST_F(TypingTest, TheCancelKeyEndsADragWithNothingMoved) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  const unsigned row = cordno.row(0), col = cordno.column(0);
+  press(at(3, 16));
+  moveTo(at(5, 30));
+  ASSERT_EQ(area().mode(), DesignArea::moving);
+  ASSERT_NE(area().dragRows(), 0);
+  key(IKeyboardEvent::esc);
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  EXPECT_EQ(area().dragRows(), 0);
+  release(at(5, 30));
+  pump();
+  EXPECT_EQ(cordno.row(0), row);
+  EXPECT_EQ(cordno.column(0), col);
+}
+
+// A printed item keeps its line: a move to another line is refused, and
+// told when no record prints on that line.
+TEST_F(DesignPageTest, APrintedItemMovedToAnotherLineStaysAndALineWithoutARecordIsTold) {
+  show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
+  const DesignGraphic* item = nullptr;
+  for (const auto& g : area().graphics())
+    if (g->kind == DesignGraphic::field && !item) item = g.get();
+  ASSERT_NE(item, nullptr);
+  auto printsOn = [this](int row) {
+    for (const auto& g : area().graphics())
+      if (g->item && g->row == row) return true;
+    return false;
+  };
+  int other = 0, empty = 0;
+  for (int r = 1; r <= area().rows(); ++r) {
+    if (r == item->row) continue;
+    if (!other && printsOn(r)) other = r;
+    if (!empty && !printsOn(r)) empty = r;
+  }
+  ASSERT_NE(other, 0);
+  ASSERT_NE(empty, 0);
+  const int row = item->row, col = item->col;
+  ASSERT_EQ(area().selectAtPoint(row, col, 0), 1);
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(area().moveSelection(other - row, 0), 0);
+  EXPECT_FALSE(shown(msgid::kNoRecordOnLine));
+  EXPECT_EQ(area().moveSelection(empty - row, 0), 0);
+  EXPECT_TRUE(shown(msgid::kNoRecordOnLine));
+  EXPECT_EQ(area().moveSelection(0, 1), 1) << "along its line it moves";
+}
+
+// Shift with the arrows moves the selection's outline and the caret; the
+// field moves, as one undo step, when another key ends the keyboard move,
+// and the cancel key drops it.
+TEST_F(TypingTest, ShiftWithTheArrowsMovesTheSelectionWhenTheKeyboardMoveEnds) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  const unsigned row = cordno.row(0), col = cordno.column(0);
+  ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
+  auto shifted = [this](IKeyboardEvent::VirtualKey k) {
+    area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(k), IKeyboardEvent::shiftBit);
+  };
+  shifted(IKeyboardEvent::right);
+  shifted(IKeyboardEvent::right);
+  shifted(IKeyboardEvent::down);
+  EXPECT_EQ(area().mode(), DesignArea::keyMoving);
+  EXPECT_EQ(area().dragColumns(), 2);
+  EXPECT_EQ(area().dragRows(), 1);
+  EXPECT_EQ(cordno.column(0), col) << "nothing moves while the keys go";
+  picture(*frame, "ordlin-keyboard-move.png");
+  key(IKeyboardEvent::right);  // another key ends it
+  pump();
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  EXPECT_EQ(cordno.row(0), row + 1);
+  EXPECT_EQ(cordno.column(0), col + 2);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.row(0), row);
+  EXPECT_EQ(cordno.column(0), col) << "one undo step";
+
+  ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
+  shifted(IKeyboardEvent::left);
+  key(IKeyboardEvent::esc);
+  pump();
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  EXPECT_EQ(cordno.column(0), col);
+}
+
+// On a printed page the caret going down onto a line of another record
+// makes that record current.
+TEST_F(DesignPageTest, ThePrintedPagesCaretMakesTheRecordOfItsNewLineCurrent) {
+  DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
+  ND_Record* header = record("INVHDR");
+  ASSERT_EQ(area().recordSelected(header), 1);
+  const auto& lines = area().pageLines();
+  int next = 0;
+  for (size_t i = 1; i < lines.size() && !next; ++i)
+    if (lines[i].record && lines[i].record != header && lines[i].items > 0) next = int(i) + 1;
+  ASSERT_GT(next, 1);
+  ND_Record* other = lines[size_t(next - 1)].record;
+  area().moveCaret(next - 1, 2);
+  EXPECT_EQ(p.model()->currentRecord(), header) << "a move of the caret alone changes nothing";
+  area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::down), 0);
+  EXPECT_EQ(area().caretRow(), next);
+  EXPECT_EQ(p.model()->currentRecord(), other);
+}
+
+}  // namespace

@@ -30,6 +30,7 @@
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyusage.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/props/tests/designclick.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -3005,6 +3006,36 @@ TEST_F(PropertiesWindowTest, TheFilesDisplaySizesPageAddsASecondSize) {
   pump();
   EXPECT_NE(linesFrom("DSPSIZ", "\n").find("DSPSIZ(24 80 *DS3 27 132 *DS4)"), std::string::npos) << source();
   keep("props-file-displaysizes.png");
+  reloadWritten(kDisplay);
+}
+
+// The window follows a field selected on the design page; the page lays
+// itself out again (its elements and watches made anew); the value changed
+// on the window's page then reaches the model, the drawing and the source.
+TEST_F(PropertiesWindowTest, AFieldAnnouncedByTheDesignPageIsEditedAfterThePageIsLaidOutAgain) {
+  open("dspf/ORDHDR.dds");
+  DesignPage& design = designPageOf("HEADER");
+  DesignArea& area = design.area();
+  showWindow(reinterpret_cast<anynode*>(record("HEADER")), 0);
+  pump();
+  clickDesignCell(area, 12, 22);  // REQBY, 20A B
+  pump();
+  ND_Field* reqby = field("HEADER", "REQBY");
+  ASSERT_EQ(window().shownRecord(), reinterpret_cast<anynode*>(reqby));
+  design.redraw();
+  area.layout();
+  pump();
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  ISpinButton& length = general->lengthGroup().length();
+  length.spinTo(24);
+  leave(length);
+  pump();
+  EXPECT_EQ(FieldNode(reqby).length(), 24u);
+  const DesignGraphic* drawn = area.graphicOf(reqby);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->length, 24);
+  EXPECT_NE(linesWith(source(), "REQBY").find("24A  B 12"), std::string::npos) << source();
   reloadWritten(kDisplay);
 }
 
