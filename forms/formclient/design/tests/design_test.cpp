@@ -1990,8 +1990,9 @@ TEST_F(DesignPageTest, RecordsSharingAWindowAreDrawnTogetherTheCurrentOneOnTop) 
   show("dspf/WINSEL.dds", kDisplay, "WHSSFL WHSFTR DUMMY");
   auto recordOrder = [this] {
     std::vector<std::string> order;
+    // The grid (left on by an earlier test in the same process) has no record.
     for (const auto& g : area().graphics())
-      if (order.empty() || order.back() != g->record->recName) order.push_back(g->record->recName);
+      if (g->record && (order.empty() || order.back() != g->record->recName)) order.push_back(g->record->recName);
     return order;
   };
   int borders = 0;
