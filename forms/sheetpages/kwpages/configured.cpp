@@ -27,18 +27,8 @@ struct IndicatorPageSettings {
 constexpr IndicatorPageSettings kIndicatorPages[] = {
     {156, 28147, 0, 1}, {155, 28147, 0, 1}, {118, 28140, 0, 1}, {107, 28139, 0, 1}, {92, 28137, 0, 1},
     {73, 28132, 0, 1},  {123, 28144, 0, 1}, {62, 28130, 1, 0},  {11, 28128, 1, 0},  {127, 28145, 1, 1},
-    {539, 28145, 1, 1}, {223, 28154, 1, 0}, {177, 28151, 1, 0}, {176, 28151, 1, 0}, {172, 0, 0, 1},
-    {173, 0, 0, 1},
+    {539, 28145, 1, 1},
 };
-
-struct SpacingSettings {
-  unsigned id;
-  int lowest;
-  unsigned long label, help;
-  int parameterKind;
-};
-constexpr SpacingSettings kSpacingPages[] = {
-    {555, 0, 10670, 28078, 43}, {554, 0, 10669, 28077, 43}, {553, 1, 10668, 28080, 44}, {552, 1, 10667, 28079, 44}};
 
 unsigned keywordIdOf(KeywordNode* keyword) { return keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u; }
 
@@ -75,12 +65,7 @@ PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword) {
   page->quoted = 1;
   page->spinLabelId = kIndicatorLabel;
   page->spinParmType = parameterKind(23);
-  if (keywordIdOf(keyword) == TK_SFLMSG) {
-    page->stripBlanks = 0;
-    page->setHelpId(28152);
-  } else {
-    page->setHelpId(28138);
-  }
+  page->setHelpId(28138);
   page->preparePage();
   return page;
 }
@@ -127,46 +112,9 @@ PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword) {
   return page;
 }
 
-PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword) {
-  const unsigned id = keywordIdOf(keyword);
-  const SpacingSettings* settings = &kSpacingPages[0];
-  for (const SpacingSettings& s : kSpacingPages)
-    if (s.id == id) settings = &s;
-  auto* page = new SpinKeywordPage(parent, keyword, 3, settings->lowest, 255, settings->lowest);
-  page->labelId = settings->label;
-  page->parmType = parameterKind(settings->parameterKind);
-  page->setHelpId(settings->help);
-  // No more lines than the printer's page has.
-  if (const unsigned long length = FileNode(DDSModel::filePtr()).printerPageLength())
-    page->upperLimit = static_cast<int>(length);
-  page->preparePage();
-  return page;
-}
-
 PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new POSITION_KeywordPage(parent, keyword);
   page->preparePage();
-  return page;
-}
-
-PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword) {
-  struct Settings {
-    unsigned id;
-    const char* prefix;
-    int defaultKey, offset;
-    unsigned long help;
-  };
-  // Key n of CA is the keyword token 13 + n (CA01 = 14), of CF 37 + n
-  // (CF01 = 38).
-  static constexpr Settings kKeys[] = {
-      {143, "CA:", 10, 13, 28183}, {3, "CA:", 1, 13, 28162}, {6, "CF:", 7, 37, 28164}, {5, "CF:", 8, 37, 28163}};
-  const unsigned id = keywordIdOf(keyword);
-  const Settings* settings = &kKeys[1];
-  for (const Settings& s : kKeys)
-    if (s.id == id) settings = &s;
-  auto* page = new CommandKeyKeywordPage(parent, keyword, PAR_TOKEN, settings->prefix, 1, 24, settings->defaultKey,
-                                         settings->offset);
-  page->setHelpId(settings->help);
   return page;
 }
 
@@ -190,11 +138,6 @@ PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword) {
        {{10419, "BL"}, {10339, "CS"}, {10340, "HI"}, {10343, "RI"}, {10344, "UL"}, {10420, "FE"}, {10421, "LC"},
         {10422, "ME"}, {10929, "MF"}},
        0, 2, 28131},
-      {216, {{10974, "*ERASE"}, {10975, "*MDTOFF"}}, 0, 1, 28192},
-      {137, {{10689, "*UNPR"}, {10688, "*ALL"}}, 1, 1, 28177},
-      {98, {{10687, "*MDTON"}, {10688, "*ALL"}}, 1, 1, 28175},
-      {139, {{10591, "*SEPARATOR"}, {10592, "*NOSEPARATOR"}}, 1, 1, 28179},
-      {162, {{10609, "*NOSLTIND"}, {10608, "*SLTIND"}, {10610, "*NORSTCSR"}, {10611, "*RSTCSR"}}, 1, 1, 28186},
   };
   const unsigned id = keywordIdOf(keyword);
   for (const Settings& s : kPages)

@@ -13,9 +13,9 @@ namespace kwpages {
 // A number with an optional text: the command keys and the keywords that
 // look like them (CA/CF, PAGEUP, PAGEDOWN, HELP, HLPRTN, DUP, CLEAR, HOME:
 // both optional together; CHANGE, BLANKS: the number required; INDTXT: both
-// required; VLDCMDKEY, SETOF, SETOFF: the text optional).
+// required).
 PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword);
-// ERRMSG and SFLMSG: a text and an optional response indicator.
+// ERRMSG: a text and an optional response indicator.
 PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword);
 // MSGLOC: the message line.
 PropertiesPage* makeMessageLinePage(IWindow* parent, KeywordNode* keyword);
@@ -23,20 +23,16 @@ PropertiesPage* makeMessageLinePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpTitlePage(IWindow* parent, KeywordNode* keyword);
 // DFT and DFTVAL: a quoted default value as long as the field.
 PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword);
-// SPACEA, SPACEB, SKIPA, SKIPB of printer files: lines within the page.
-PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword);
 // POSITION of printer files: a line and a position, each a number or a field.
 PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeDoubleByteConversionPage(IWindow* parent, KeywordNode* keyword);
 // SLNO.
 PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword);
-// CHGINPDFT, UNLOCK, MDTOFF, ERASEINP, MNUBAR, PULLDOWN.
+// CHGINPDFT.
 PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword);
 // The token a keyword's vocabulary gives a value name ("*UNPR"); 0 none.
 tokens valueToken(tokens keyword, const char* name);
-// MNUBARSW, ALTHELP, ALTPAGEUP, ALTPAGEDWN.
-PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword);
 
 }  // namespace kwpages
 

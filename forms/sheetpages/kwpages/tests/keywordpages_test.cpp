@@ -8,23 +8,28 @@
 // notebook library.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/threestate.h"
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/displaymodepage.h"
+#include "forms/sheetpages/kwpages/fldcsrprgpage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
+#include "forms/sheetpages/kwpages/tokenkeywordpages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/formclient/websettings/websettings.h"
 #include "forms/formclient/webviews/webeditors.h"
@@ -589,17 +594,25 @@ TEST_F(KeywordPagesTest, TheDisplayModeOffersTheFilesSizes) {
 TEST_F(KeywordPagesTest, TheCursorGoesNextToAnInputFieldOfTheRecord) {
   loadCorpus("dspf/CONTACT.dds", kDisplay);
   ND_Keyword* next = fieldKeyword(TK_FLDCSRPRG);
-  auto* nextPage = openPage<NameChoiceKeywordPage>(next, "FLDCSRPRG_KeywordPages");
+  auto* nextPage = openPage<FLDCSRPRG_KeywordPage>(next, "FLDCSRPRG_KeywordPages");
   ASSERT_NE(nextPage, nullptr);
-  EXPECT_EQ(nextPage->nameList().text().str(), "CLAST");
+  EXPECT_EQ(nextPage->helpId(), 28176ul);
+  IComboBox& names = *nextPage->fieldEntry().combo();
+  EXPECT_EQ(names.text().str(), "CLAST");
   keep("kw-fldcsrprg.png");
-  // The field itself is not offered.
-  for (unsigned long i = 0; i < nextPage->nameList().count(); ++i)
-    EXPECT_NE(nextPage->nameList().itemText(i).str(), "CFIRST");
-  unsigned long email = 0;
-  while (email < nextPage->nameList().count() && nextPage->nameList().itemText(email).str() != "CEMAIL") ++email;
-  ASSERT_LT(email, nextPage->nameList().count());
-  nextPage->nameList().select(email);
+  // The record's input fields are offered, the field itself and output
+  // fields are not.
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < names.count(); ++i) offered.push_back(names.itemText(i).str());
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "CEMAIL"), offered.end());
+  EXPECT_EQ(std::find(offered.begin(), offered.end(), "CFIRST"), offered.end());
+  // A character no name takes is refused as it is typed.
+  names.setCursorPosition(names.text().length());
+  IEvent key(&names, IMessageId::character, static_cast<unsigned long>('-'), 0);
+  EXPECT_TRUE(names.dispatch(key));
+  EXPECT_EQ(names.text().str(), "CLAST");
+  type(names, "cemail");
+  leave(names);
   pump();
   EXPECT_EQ(keywordText(next), "FLDCSRPRG(CEMAIL)");
   const std::string written = source();
@@ -921,6 +934,46 @@ TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
   EXPECT_EQ(keywordText(accel), "CHCACCEL(1 'Shift+Del')");
   const std::string written = source();
   EXPECT_NE(written.find("CHCACCEL(1 'Shift+Del')"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, TheEnteredFieldsAttributesAndItsCursor) {
+  loadCorpus("dspf/CONTACT.dds", kDisplay);
+  auto openCursorPage = [&](ND_Keyword*& entered) {
+    entered = firstKeyword(file, TK_ENTFLDATR);
+    return openPage<ENTFLDATR_KeywordPage>(entered, "ENTFLDATR_KeywordPages");
+  };
+  // Clicks the box until it shows the state (0 undecided, 1 checked, 2 clear).
+  auto clickTo = [](kw3StatesGui& cursor, int state) {
+    for (int i = 0; i < 3 && cursor.box()->state() != state; ++i) {
+      cursor.box()->box()->click();
+      pump();
+    }
+    ASSERT_EQ(cursor.box()->state(), state);
+  };
+  ND_Keyword* entered = nullptr;
+  auto* page = openCursorPage(entered);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->latchedColor(), 1);  // WHT
+  // Neither *CURSOR nor *NOCURSOR: undecided.
+  EXPECT_EQ(page->cursorChoice().choice(), 0);
+  keep("kw-entfldatr.png");
+  clickTo(page->cursorChoice(), 2);
+  EXPECT_NE(keywordText(entered).find("*NOCURSOR"), std::string::npos) << keywordText(entered);
+  keep("kw-entfldatr-nocursor.png");
+  const std::string written = source();
+  EXPECT_NE(written.find("ENTFLDATR((*COLOR WHT) (*DSPATR RI)-"), std::string::npos) << written;
+  EXPECT_NE(written.find("*NOCURSOR)"), std::string::npos) << written;
+  reverify();
+  // Read back, the colour and attributes are kept beside the cursor's token.
+  page = openCursorPage(entered);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->cursorChoice().choice(), 2);
+  clickTo(page->cursorChoice(), 1);
+  EXPECT_NE(keywordText(entered).find(" *CURSOR"), std::string::npos) << keywordText(entered);
+  clickTo(page->cursorChoice(), 0);
+  EXPECT_EQ(keywordText(entered).find("CURSOR"), std::string::npos) << keywordText(entered);
+  EXPECT_EQ(source().find("CURSOR)"), std::string::npos) << source();
   reverify();
 }
 
