@@ -14,6 +14,7 @@
 #include "forms/sheetpages/kwpages/fldcsrprgpage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
+#include "forms/sheetpages/kwpages/hlprcdpage.h"
 #include "forms/sheetpages/kwpages/hlpshelfpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/messagepages.h"
@@ -115,7 +116,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"HLPDOC_KeywordPages", makeHelpDocumentPage}, {112}},
     {{"HLPID_KeywordPages", makeHelpIdPage}, {115}},
     {{"HLPPNLGRP_KeywordPages", makeHelpPanelGroupPage}, {116}},
-    {{"HLPRCD_KeywordPages", makeHelpRecordPage}, {117}},
+    {{"HLPRCD_KeywordPages", makePage<HLPRCD_KeywordPage>}, {117}},
     {{"HLPRTN_KeywordPages", makeResponseIndicatorPage}, {118}},
     {{"HLPSCHIDX_KeywordPages", makeQualifiedNamePage}, {119}},
     {{"HLPSEQ_KeywordPages", makeHelpSequencePage}, {120}},

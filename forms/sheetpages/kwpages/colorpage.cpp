@@ -180,7 +180,7 @@ int ColorAttributeKeywordPage::latchedColor() const {
 // ---- MNUBARSEP -------------------------------------------------------------------
 
 MNUBARSEP_Gui::MNUBARSEP_Gui(pngComponent* owner, kwTextControl* entry)
-    : kwTextParameterGui(owner, entry, new kwWidgetEventHandler(nullptr), new kwTextLengthValidation(1),
+    : kwTextParameterGui(owner, entry, new kwWidgetEventHandler(nullptr), new kwSeparatorCharValidation,
                          new kwQuoteConverter(1)) {
   converter()->append(new kwUpperCaseConverter);
   setDefaultValue("-");

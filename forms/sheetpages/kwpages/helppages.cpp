@@ -108,17 +108,6 @@ PropertiesPage* makeMessageIdPage(IWindow* parent, KeywordNode* keyword) {
   return page;
 }
 
-// HLPRCD: the help record, and the file that holds it when it is not this one.
-PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new TextPartsKeywordPage(parent, keyword,
-                                        {{10676, "Record", 34, 10, IString("?")},
-                                         {10701, "Library", 33, 10, IString(Settings::defaultHLPRCDLibrary())},
-                                         {10683, "File", 33, 10, IString(Settings::defaultHLPRCDFile())}},
-                                        1);
-  page->setHelpId(28198);
-  return page;
-}
-
 PropertiesPage* makeHelpPanelGroupPage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new TextPartsKeywordPage(parent, keyword,
                                         {{10716, "Help module", 29, 32, IString("?")},

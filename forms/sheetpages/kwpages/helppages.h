@@ -60,7 +60,6 @@ class MessageIdKeywordPage : public TextPartsKeywordPage {
 
 namespace kwpages {
 PropertiesPage* makeMessageIdPage(IWindow* parent, KeywordNode* keyword);
-PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpPanelGroupPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpDocumentPage(IWindow* parent, KeywordNode* keyword);
 }  // namespace kwpages

@@ -25,6 +25,7 @@
 #include "forms/sheetpages/kwpages/fldcsrprgpage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
+#include "forms/sheetpages/kwpages/hlprcdpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
@@ -470,7 +471,7 @@ TEST_F(KeywordPagesTest, AHelpRecordAndItsFile) {
   ND_Keyword* help = nullptr;
   for (void* r = QryFirst(file, NT_RECORD); r && !help; r = QryNxt(r))
     for (void* h = QryFirst(r, NT_HELP); h && !help; h = QryNxt(h)) help = firstKeyword(h, TK_HLPRCD);
-  auto* helpPage = openPage<TextPartsKeywordPage>(help, "HLPRCD_KeywordPages");
+  auto* helpPage = openPage<HLPRCD_KeywordPage>(help, "HLPRCD_KeywordPages");
   ASSERT_NE(helpPage, nullptr);
   EXPECT_EQ(helpPage->entry(0)->text().str(), "HLPITEM");
   EXPECT_EQ(helpPage->entry(2)->text().str(), "");
