@@ -23,6 +23,7 @@
 #include "forms/sheetpages/kwpages/printpage.h"
 #include "forms/sheetpages/kwpages/refpage.h"
 #include "forms/sheetpages/kwpages/rtncsrlocpage.h"
+#include "forms/sheetpages/kwpages/slnopage.h"
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
 #include "forms/sheetpages/kwpages/spinkeywordpages.h"
 #include "forms/sheetpages/kwpages/tokenkeywordpages.h"
@@ -164,7 +165,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"SFLSNGCHC_KeywordPages", makeKitPage<SFLSNGCHC_KeywordPage, 5, 7>}, {208}},
     {{"SKIPA_KeywordPages", makePage<SKIPA_KeywordPage>}, {552}},
     {{"SKIPB_KeywordPages", makePage<SKIPB_KeywordPage>}, {553}},
-    {{"SLNO_KeywordPages", makeValueOrTokenPage}, {209}},
+    {{"SLNO_KeywordPages", makePage<SLNO_KeywordPage>}, {209}},
     {{"SNGCHCFLD_KeywordPages", makeKitPage<SNGCHCFLD_KeywordPage, 6, 15>}, {210}},
     {{"SPACEA_KeywordPages", makePage<SPACEA_KeywordPage>}, {554}},
     {{"SPACEB_KeywordPages", makePage<SPACEB_KeywordPage>}, {555}},

@@ -153,85 +153,10 @@ PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword) {
   return new MNUCNL_KeywordPage(parent, keyword);
 }
 
-PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword) {
-  // A starting line within the file's largest display, or the program's.
-  ND_File* f = DDSModel::filePtr();
-  const int rows = f && f->dspSizes[1].defined ? 27 : 24;
-  auto* page = new ValueOrTokenKeywordPage(parent, keyword, {{10570, "Starting line"}, {10571, "*VAR"}}, 1, rows, 0);
-  page->setHelpId(28189);
-  return page;
-}
-
 }  // namespace kwpages
 
 PropertiesPage* kwpages::makeDoubleByteConversionPage(IWindow* parent, KeywordNode* keyword) {
   return new IGCCNV_KeywordPage(parent, keyword);
-}
-
-// ---- a number or a token -----------------------------------------------------------
-
-namespace {
-constexpr par_type kNumber = parameterKind(PAR_NUMBER);
-}
-
-ValueOrTokenKeywordPage::ValueOrTokenKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Choice> choices,
-                                                 int lowest, int highest, int defaultChoice)
-    : KeywordInputPage(parent, keyword), defaultChoice(defaultChoice) {
-  unsigned long row = 2;
-  for (const Choice& c : choices) {
-    buttons.push_back(std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                                     kwResourceText(c.textId, c.name)));
-    addToCell(buttons.back().get(), 2, row++);
-    tokenList.push_back(buttons.size() == 1 || !keyword ? static_cast<tokens>(0)
-                                                         : kwpages::valueToken(keyword->keywordId(), c.name));
-  }
-  spin = createSpin(3, lowest, highest, lowest);
-  addToCell(spin.get(), 4, 2);
-  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {row, 7}});
-  fillBeyond(5, row);
-  refreshPage(kShowEveryValue, nullptr);
-}
-
-int ValueOrTokenKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  if (refreshing || isOwnChange() || !keyword) return 1;
-  refreshing = 1;
-  ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(1));
-  int chosen = defaultChoice;
-  if (p && p->parmType == kNumber) {
-    chosen = 0;
-    spin->spinTo(p->parmValue.num16);
-  } else if (p) {
-    for (size_t i = 1; i < tokenList.size(); ++i)
-      if (tokenList[i] && p->parmValue.token == tokenList[i]) chosen = static_cast<int>(i);
-  }
-  for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->select(static_cast<int>(i) == chosen);
-  spin->enable(chosen == 0);
-  refreshing = 0;
-  return 1;
-}
-
-void ValueOrTokenKeywordPage::write(int chosen) {
-  keyword->stripParameters();
-  if (chosen == 0)
-    keyword->createParameter(kNumber, static_cast<short>(spin->value()), 0);
-  else if (tokenList[static_cast<size_t>(chosen)])
-    keyword->createParameter(tokenList[static_cast<size_t>(chosen)], 0, 0);
-  spin->enable(chosen == 0);
-  notifyKeywordChange();
-}
-
-void ValueOrTokenKeywordPage::controlSelected(IWindow* control) {
-  if (!keyword) return;
-  for (size_t i = 0; i < buttons.size(); ++i)
-    if (buttons[i].get() == control && buttons[i]->isSelected()) write(static_cast<int>(i));
-}
-
-void ValueOrTokenKeywordPage::controlLeft(IWindow* control, Leave why) {
-  if (control != spin.get() || !keyword || !buttons[0]->isSelected()) return;
-  if (spin->value() >= spin->lower() && spin->value() <= spin->upper())
-    write(0);
-  else if (why == Leave::focusLoss)
-    refreshPage(kShowEveryValue, nullptr);
 }
 
 // ---- token check boxes ------------------------------------------------------------

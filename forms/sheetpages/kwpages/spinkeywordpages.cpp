@@ -2,6 +2,7 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formshell/formshell.h"
 
 namespace {
 constexpr int kLineDigits = 3, kMostLines = 255;

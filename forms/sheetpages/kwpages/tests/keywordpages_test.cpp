@@ -30,6 +30,7 @@
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
+#include "forms/sheetpages/kwpages/slnopage.h"
 #include "forms/sheetpages/kwpages/tokenkeywordpages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/formclient/websettings/websettings.h"
@@ -1055,18 +1056,56 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
 TEST_F(KeywordPagesTest, AStartingLineOrTheProgramsChoice) {
   loadCorpus("dspf/TRNLOG.dds", kDisplay);
   ND_Keyword* line = firstKeyword(record("LOGLIN"), TK_SLNO);
-  auto* linePage = openPage<ValueOrTokenKeywordPage>(line, "SLNO_KeywordPages");
+  auto* linePage = openPage<SLNO_KeywordPage>(line, "SLNO_KeywordPages");
   ASSERT_NE(linePage, nullptr);
-  EXPECT_TRUE(linePage->choice(1).isSelected());
-  EXPECT_EQ(linePage->numberSpin().upper(), 24);
-  linePage->choice(0).click();
+  EXPECT_TRUE(linePage->varButton().isSelected());
+  EXPECT_FALSE(linePage->lineSpin().isEnabled());
+  ND_Field* time = field("LOGLIN", "LTIME");
+  ASSERT_EQ(time->row[0], 1);
+  linePage->numberButton().click();
   pump();
-  linePage->numberSpin().spinTo(5);
-  leave(linePage->numberSpin());
+  EXPECT_TRUE(linePage->lineSpin().isEnabled());
+  // The record's fields keep their lines, counted from the line it starts on.
+  linePage->lineSpin().spinTo(5);
+  leave(linePage->lineSpin());
+  pump();
   EXPECT_EQ(keywordText(line), "SLNO(5)");
+  EXPECT_EQ(QrySLNO(record("LOGLIN")), 5);
+  EXPECT_EQ(time->row[0], 1);
+  EXPECT_EQ(window().infoText().str(), "");
   keep("kw-slno.png");
-  const std::string written = source();
-  EXPECT_NE(linesWith(written, "LOGLIN").find("SLNO("), std::string::npos) << written;
+  // A line from which the record's last line leaves the display is refused
+  // and named; the keyword keeps its line.
+  linePage->lineSpin().spinTo(25);
+  leave(linePage->lineSpin());
+  pump();
+  EXPECT_EQ(keywordText(line), "SLNO(5)");
+  EXPECT_EQ(QrySLNO(record("LOGLIN")), 5);
+  EXPECT_NE(window().infoText().str().find("25"), std::string::npos) << window().infoText().str();
+  keep("kw-slno-refused.png");
+  linePage->lineSpin().spinTo(24);
+  leave(linePage->lineSpin());
+  pump();
+  EXPECT_EQ(keywordText(line), "SLNO(24)");
+  EXPECT_EQ(window().infoText().str(), "");
+  std::string written = source();
+  EXPECT_NE(linesWith(written, "LOGLIN").find("SLNO(24)"), std::string::npos) << written;
+  EXPECT_NE(linesWith(written, "LTIME").find("O  1  2"), std::string::npos) << written;
+  reverify();
+  line = firstKeyword(record("LOGLIN"), TK_SLNO);
+  linePage = openPage<SLNO_KeywordPage>(line, "SLNO_KeywordPages");
+  ASSERT_NE(linePage, nullptr);
+  EXPECT_TRUE(linePage->numberButton().isSelected());
+  EXPECT_EQ(linePage->lineSpin().value(), 24);
+  time = field("LOGLIN", "LTIME");
+  // Back to *VAR: the line goes, the fields keep their lines in the source.
+  linePage->varButton().click();
+  pump();
+  EXPECT_EQ(keywordText(line), "SLNO(*VAR)");
+  EXPECT_EQ(QrySLNO(record("LOGLIN")), 0);
+  EXPECT_EQ(time->row[0], 1);
+  written = source();
+  EXPECT_NE(linesWith(written, "LTIME").find("O  1  2"), std::string::npos) << written;
   reverify();
 }
 
