@@ -827,14 +827,14 @@ IString FieldUsageButtons::flyText(char usage) {
 
 // ---- keyboard-shift combination box ---------------------------------------------
 
-ShiftComboBox::ShiftComboBox(IWindow* parent, AnyNode* node)
+NodeComboBox::NodeComboBox(IWindow* parent, AnyNode* node)
     : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), node_(node) {
   setFont(CommonView::defaultFont());
   setLimit(20);
   setBackgroundColor(IColor(IColor::white));
 }
 
-void ShiftComboBox::refill(unsigned fieldType) {
+void NodeComboBox::refill(unsigned fieldType) {
   ids = FieldTypeButtons::dataTypeItems(fieldType, DDSModel::ddsType());
   const int was = quiet;
   quiet = 1;
@@ -843,7 +843,7 @@ void ShiftComboBox::refill(unsigned fieldType) {
   quiet = was;
 }
 
-void ShiftComboBox::selectShiftEntry(const IString& text) {
+void NodeComboBox::selectShiftEntry(const IString& text) {
   if (!text.length()) return;
   const unsigned long at = locateText(text, true);
   if (at == IBaseListControl::notFound) return;
@@ -853,7 +853,7 @@ void ShiftComboBox::selectShiftEntry(const IString& text) {
   quiet = was;
 }
 
-void ShiftComboBox::followUsage(char usage, unsigned fieldType) {
+void NodeComboBox::followUsage(char usage, unsigned fieldType) {
   const bool fixed = usage == 'M' && fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE;
   enable(!ids.empty() && !fixed);
 }
@@ -896,7 +896,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   }
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
-    dataTypeChoices = std::make_unique<ShiftComboBox>(this, &field);
+    dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
   }
   typeHandler = std::make_unique<FieldTypeHandler>(*this, dataTypeChoices.get(), field);
@@ -923,7 +923,7 @@ IRadioButton* FieldTypeButtons::buttonOfCommand(unsigned long id, const Button**
   return nullptr;
 }
 
-FieldTypeHandler::FieldTypeHandler(FieldTypeButtons& group, ShiftComboBox* shifts, NamedField& field)
+FieldTypeHandler::FieldTypeHandler(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field)
     : group(group), shifts(shifts), field(field) {
   if (shifts) handleEventsFor(shifts);
 }
@@ -1141,7 +1141,7 @@ void BasicsFieldPage::buildPhysicalRows() {
     lengths->refresh();
     if (defaults) defaults->refresh();
   };
-  ccsid = std::make_unique<CcsidCanvas>(this, field);
+  ccsid = std::make_unique<CcsidGroup>(this, field);
   addToCell(ccsid.get(), 2, 7, 3, 1);
   defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
   addToCell(defaults.get(), 2, 9, 3, 1);
@@ -5344,7 +5344,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
     addToCell(in, 2, row++, 3, 1);
   }
   if (DDSModel::isPF()) {
-    ccsid = std::make_unique<CcsidCanvas>(this, field);
+    ccsid = std::make_unique<CcsidGroup>(this, field);
     addToCell(ccsid.get(), 2, row++, 3, 1);
     defaults = std::make_unique<DefaultValueGroup>(this, &field, 1);
     addToCell(defaults.get(), 2, row++, 3, 1);

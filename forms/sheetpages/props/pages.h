@@ -202,10 +202,10 @@ class FieldUsageButtons : public IMultiCellCanvas {
 
 // The choice of the keyboard shift, precision or double-byte kind of a
 // field (window id 447): a drop-down list that keeps the field it serves.
-class ShiftComboBox : public IComboBox {
+class NodeComboBox : public IComboBox {
  public:
   static constexpr unsigned long windowId = 447;
-  ShiftComboBox(IWindow* parent, AnyNode* node);
+  NodeComboBox(IWindow* parent, AnyNode* node);
   AnyNode* node() const { return node_; }
   // Fills the list with the entries a field of the type may take (their
   // resource ids, 0 the blank entry).
@@ -231,7 +231,7 @@ class FieldTypeButtons;
 // entry chosen in the list writes that shift.
 class FieldTypeHandler : public ISelectHandler {
  public:
-  FieldTypeHandler(FieldTypeButtons& group, ShiftComboBox* shifts, NamedField& field);
+  FieldTypeHandler(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field);
   ~FieldTypeHandler() override;
   FieldTypeHandler(const FieldTypeHandler&) = delete;
   FieldTypeHandler& operator=(const FieldTypeHandler&) = delete;
@@ -247,7 +247,7 @@ class FieldTypeHandler : public ISelectHandler {
  private:
   void shiftChosen();
   FieldTypeButtons& group;
-  ShiftComboBox* shifts;
+  NodeComboBox* shifts;
   NamedField& field;
 };
 
@@ -283,7 +283,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   IComboBox* referenceShifts() { return shiftChoices.get(); }
   // Display and printer files: the keyboard shift, precision or double-byte
   // kind within the field's type (447).
-  ShiftComboBox* dataTypes() { return dataTypeChoices.get(); }
+  NodeComboBox* dataTypes() { return dataTypeChoices.get(); }
   // The choice list's items (their resource ids, 0 the blank item) for a
   // field type in a file kind.
   static std::vector<unsigned long> dataTypeItems(unsigned type, DDS_TYPES fileKind);
@@ -297,7 +297,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
 
  private:
   void writeReferenceShift();
-  std::unique_ptr<ShiftComboBox> dataTypeChoices;
+  std::unique_ptr<NodeComboBox> dataTypeChoices;
   std::unique_ptr<FieldTypeHandler> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<IComboBox> shiftChoices;
@@ -309,7 +309,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   int updating = 0;
 };
 
-class CcsidCanvas;
+class CcsidGroup;
 class DefaultValueGroup;
 class DescriptionGroup;
 class FieldSwitches;
@@ -340,7 +340,7 @@ class BasicsFieldPage : public PropertyPage {
   // the CCSID and the default value (no usage and no place).
   FieldNameGroup* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
-  CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
+  CcsidGroup* ccsidCanvas() { return ccsid.get(); }
   DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   DescriptionGroup* descriptionGroup() { return description.get(); }
   void placeGuis() override;
@@ -356,7 +356,7 @@ class BasicsFieldPage : public PropertyPage {
   std::unique_ptr<FieldPositionGroup> positions;
   std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
-  std::unique_ptr<CcsidCanvas> ccsid;
+  std::unique_ptr<CcsidGroup> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
   std::unique_ptr<DescriptionGroup> description;
 };
@@ -1282,7 +1282,7 @@ class ReferenceDefinitionPage : public PropertyPage {
   DateFormatGroup& dateFormat() { return dates; }
   TimeFormatGroup& timeFormat() { return times; }
   // Physical files: the field's own CCSID.
-  CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
+  CcsidGroup* ccsidCanvas() { return ccsid.get(); }
   // Physical files: the field's own default value.
   DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   // Display files: MAPVAL on or off (date, time and timestamp fields).
@@ -1297,7 +1297,7 @@ class ReferenceDefinitionPage : public PropertyPage {
   // type; the window fits itself to the page when that changes.
   void showTypeGroup();
   void writeDrop(ICheckBox& box, tokens token);
-  std::unique_ptr<CcsidCanvas> ccsid;
+  std::unique_ptr<CcsidGroup> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
   IWindow* typeGroup = nullptr;
   // The special pages that follow from the field as it is now.

@@ -2740,7 +2740,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
   pump();
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
-  CcsidCanvas* ccsid = definition->ccsidCanvas();
+  CcsidGroup* ccsid = definition->ccsidCanvas();
   ASSERT_NE(ccsid, nullptr);
   EXPECT_EQ(definition->dropEditing(), nullptr);
   EXPECT_FALSE(ccsid->box().isSelected());
