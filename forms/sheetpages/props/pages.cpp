@@ -91,6 +91,11 @@ void showMarked(IWindow* control, bool marked) {
   control->setForegroundColor(marked ? IColor(IColor::white) : IColor(IColor::black));
 }
 
+void showWithMinimumSize(IWindow& window, bool shown) {
+  window.show(shown);
+  window.setMinimumSize(shown ? window.minimumSize() : ISize(1, 1));
+}
+
 namespace {
 
 void showOrMark(ISpinButton* spin, long value) {
@@ -475,13 +480,13 @@ void FieldPositionGroup::refreshControls(int force) {
   // which then stay in view, off.
   const bool carriesSpacing = field.findKeyword(TK_PRTF_SKIPB) || field.findKeyword(TK_PRTF_SPACEB) ||
                               field.findKeyword(TK_PRTF_SPACEA) || field.findKeyword(TK_PRTF_SKIPA);
-  static_cast<IWindow&>(*spacingGroup).show(relative || carriesSpacing);
+  showWithMinimumSize(*spacingGroup, relative || carriesSpacing);
   spacingGroup->enable(relative != 0);
   // A line is hidden only where the field has none: a field of such a
   // record may stand at a line of its own (labels skipped to, then placed by
   // lines), and that line stays to be seen and changed.
-  primaryRow->show(!noLine);
-  lineLabel->show(!noLine);
+  showWithMinimumSize(*primaryRow, !noLine);
+  showWithMinimumSize(*lineLabel, !noLine);
   if (noLine) primaryRow->disable();
   // The page is fitted again to what it now shows.
   if (!first)

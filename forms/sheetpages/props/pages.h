@@ -1316,6 +1316,9 @@ class ReferenceDefinitionPage : public PropertyPage {
 
 // The error look of a control whose value is refused (off: the plain look).
 void showMarked(IWindow* control, bool marked);
+// Shows or hides a window of a page; shown it takes the room it needs,
+// hidden next to none, so that a fitted page does not keep room for it.
+void showWithMinimumSize(IWindow& window, bool shown);
 
 // Page 16 of a reference field: what it takes over from the field it
 // refers to (name, text, length, type, column headings, editing, validity
