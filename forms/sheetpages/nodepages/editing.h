@@ -27,14 +27,14 @@ class EditCodeTable : public EditCodeContainer {
   void showCode(char code);
 };
 
-class EditingPage : public PropertyPage, public IContainerHandler {
+class FieldEditPage : public PropertyPage, public IContainerHandler {
  public:
   static constexpr unsigned long pageId = 13, noEditingId = 855, editCodeId = 856, editWordId = 858,
                                  wordEntryId = 859, maskSwitchId = 860, maskEntryId = 861, exampleId = 862,
                                  modifierId = 863;
-  EditingPage(IWindow* parent, FieldNode* field);
-  EditingPage(IWindow* parent, FieldNode& field) : EditingPage(parent, &field) {}
-  ~EditingPage() override;
+  FieldEditPage(IWindow* parent, FieldNode* field);
+  FieldEditPage(IWindow* parent, FieldNode& field) : FieldEditPage(parent, &field) {}
+  ~FieldEditPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   // The EDTMSK text for the edit word or edit code shown: a blank for each

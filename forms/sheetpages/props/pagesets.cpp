@@ -100,7 +100,7 @@ PropertiesPage* FieldPagesBase::fieldPage(unsigned long pageId) {
     case pageid::displayAttributes: return new DisplayAttributesPage(owner(), field, pageId);
     case pageid::printerAttributes: return new PrinterAttributesPage(owner(), field);
     case pageid::colors: return new FieldColorPage(owner(), field);
-    case pageid::editing: return new EditingPage(owner(), field);
+    case pageid::editing: return new FieldEditPage(owner(), field);
     default: return commonPage(pageId, field);
   }
 }
