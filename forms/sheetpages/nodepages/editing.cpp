@@ -38,7 +38,7 @@ std::string withoutShifts(std::string text) {
 
 // ---- table of edit codes ----------------------------------------------------
 
-bool EditCodeTable::takesModifier(char code) {
+bool editCodeTakesModifier(char code) {
   return (code >= '1' && code <= '4') || (code >= 'A' && code <= 'D') || (code >= 'J' && code <= 'Q');
 }
 
@@ -173,7 +173,7 @@ int FieldEditPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationD
     codes->enable();
     codes->showCode(code);
     modifiers.select(extra == '$' ? 1 : extra == '*' ? 2 : 0);
-    modifiers.enable(EditCodeTable::takesModifier(code));
+    modifiers.enable(editCodeTakesModifier(code));
     word.disable();
   } else if (wordKeyword) {
     editWord.select();
@@ -191,7 +191,7 @@ int FieldEditPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationD
   if (maskBox) {
     maskBox->select(maskKeyword != nullptr);
     maskWritten = IString(firstText(maskKeyword));
-    mask->setText(maskWritten);
+    showEditMask(maskWritten);
     enableMask(!noEditing.isSelected());
   }
   showExample();
@@ -258,16 +258,16 @@ IString FieldEditPage::editMaskText() {
   return IString(positions);
 }
 
-void FieldEditPage::applyCode() {
+void FieldEditPage::applyEditCode() {
   const char code = codes->currentCode();
-  modifiers.enable(EditCodeTable::takesModifier(code));
+  modifiers.enable(editCodeTakesModifier(code));
   if (code == ' ') return;
   Guard guard(updating);
-  field->setEDTCDE(code, EditCodeTable::takesModifier(code) ? modifierChar() : ' ');
+  field->setEDTCDE(code, editCodeTakesModifier(code) ? modifierChar() : ' ');
   showExample();
 }
 
-void FieldEditPage::applyWord() {
+void FieldEditPage::applyEditWord() {
   // The word stands between apostrophes; without them the field keeps its
   // editing.
   const IString typed = IString::strip(word.text());
@@ -281,18 +281,22 @@ void FieldEditPage::applyWord() {
   showExample();
 }
 
-void FieldEditPage::applyMask(const IString& text) {
+void FieldEditPage::applyEditMask(const IString& text) {
   Guard guard(updating);
   const std::string body = literalBody(editWordOf(text));
   field->setEDTMSK(body.c_str());
   maskWritten = IString("'" + body + "'");
 }
 
+void FieldEditPage::showEditMask(const IString& text) {
+  if (mask) mask->setText(text);
+}
+
 bool FieldEditPage::selectedChanged(IContainerEvent& event) {
   if (refreshing || handling || event.container() != codes.get() || !editCode.isSelected()) return false;
   Guard guard(handling);
   clearPageMessage();
-  applyCode();
+  applyEditCode();
   return false;
 }
 
@@ -311,13 +315,13 @@ void FieldEditPage::selected(IWindow* control) {
     codes->enable();
     word.disable();
     enableMask(true);
-    applyCode();
+    applyEditCode();
   } else if (control == &editWord && editWord.isSelected()) {
     codes->disable();
     modifiers.disable();
     word.enable();
     enableMask(true);
-    applyWord();
+    applyEditWord();
   } else if (maskBox && control == maskBox.get()) {
     if (maskBox->isSelected()) {
       mask->enable();
@@ -328,8 +332,8 @@ void FieldEditPage::selected(IWindow* control) {
         showPageMessage(kBadEditMask);
       } else {
         const IString quoted("'" + std::string(built.c_str(), built.length()) + "'");
-        mask->setText(quoted);
-        applyMask(quoted);
+        showEditMask(quoted);
+        applyEditMask(quoted);
       }
     } else {
       if (ND_Keyword* present = field->findKeyword(TK_EDTMSK)) {
@@ -339,14 +343,14 @@ void FieldEditPage::selected(IWindow* control) {
       mask->disable();
     }
   } else if (control == &modifiers) {
-    applyCode();
+    applyEditCode();
   }
 }
 
 void FieldEditPage::left(IWindow* control) {
   clearPageMessage();
   if (control == &word && editWord.isSelected()) {
-    applyWord();
+    applyEditWord();
     return;
   }
   if (mask && control == mask.get() && mask->isEnabled()) {
@@ -360,6 +364,6 @@ void FieldEditPage::left(IWindow* control) {
       showPageMessage(kBadEditMask);
       return;
     }
-    if (typed != maskWritten) applyMask(typed);
+    if (typed != maskWritten) applyEditMask(typed);
   }
 }

@@ -79,7 +79,7 @@ TEST_F(EditingTest, TheTablesOfCodesAndSamplesHold) {
     bool takes;
   } modifiers[] = {{'1', true}, {'4', true}, {'A', true}, {'D', true}, {'J', true}, {'Q', true},
                    {'5', false}, {'9', false}, {'W', false}, {'Z', false}, {' ', false}};
-  for (const Modifier& m : modifiers) EXPECT_EQ(EditCodeTable::takesModifier(m.code), m.takes) << m.code;
+  for (const Modifier& m : modifiers) EXPECT_EQ(editCodeTakesModifier(m.code), m.takes) << m.code;
   IFrameWindow codes{IString("Codes"), 0x15d0};
   EditCodeTable table(&codes, &codes);
   EXPECT_EQ(table.rows().size(), 25u);
