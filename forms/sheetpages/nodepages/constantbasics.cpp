@@ -21,26 +21,26 @@ BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, uns
     : PropertyPage(id, parent),
       constant(constant),
       position(std::make_unique<FieldPositionGroup>(this, *constant)),
-      description(std::make_unique<DescriptionGroup>(this, constant, 0)),
-      indicatorButton(indicatorButtonId, this, this, IRectangle(), "..."),
-      indicatorsLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
-      indicators(kwWidget::nextWindowId(), this, this) {
-  indicators.setReadOnly(true);
-  setFlyOverText(indicatorButton, indicatorsFlyOverText);
+      lastGroup(std::make_unique<DescriptionGroup>(this, constant, 0)),
+      conditionButton(indicatorButtonId, this, this, IRectangle(), "..."),
+      conditionLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
+      conditionField(kwWidget::nextWindowId(), this, this) {
+  conditionField.setReadOnly(true);
+  setFlyOverText(conditionButton, indicatorsFlyOverText);
   addToCell(position.get(), 2, top, 5);
-  addToCell(description.get(), 2, top + 2, 6);
+  addToCell(lastGroup.get(), 2, top + 2, 6);
   // The page number of a printer file: a constant of that kind, or one that
   // the scanner left as a plain constant carrying the PAGNBR keyword.
   const bool pageNumber = reinterpret_cast<ND_Field*>(constant->pnode())->fieldKind == FT_PAGNBR_CONSTANT ||
                           (DDSModel::ddsType() == DDS_PRTF && constant->findKeyword(kPagnbr));
   if (pageNumber) {
-    addToCell(&indicatorsLabel, 2, top + 4);
-    addToCell(&indicators, 4, top + 4);
-    addToCell(&indicatorButton, 6, top + 4);
+    addToCell(&conditionLabel, 2, top + 4);
+    addToCell(&conditionField, 4, top + 4);
+    addToCell(&conditionButton, 6, top + 4);
   } else {
-    indicatorsLabel.hide();
-    indicators.hide();
-    indicatorButton.hide();
+    conditionLabel.hide();
+    conditionField.hide();
+    conditionButton.hide();
   }
   setColumnWidth(1, 7);
   setColumnWidth(3, 7);
@@ -57,11 +57,11 @@ BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, uns
 
 BasicsConstantPage::~BasicsConstantPage() { ICommandHandler::stopHandlingEventsFor(this); }
 
-void BasicsConstantPage::placeGuis() { description->placeGuis(); }
+void BasicsConstantPage::placeGuis() { lastGroup->placeGuis(); }
 
 int BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   Guard guard(refreshing);
-  if (id == kShowEveryValue) description->refresh();
+  if (id == kShowEveryValue) lastGroup->refresh();
   if (id == kShowEveryValue || id == kPositionA || id == kPositionB) position->refresh(id);
   if (DDSModel::ddsType() == DDS_PRTF && id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged && data &&
       data->data && static_cast<anynode*>(data->data)->nodeType == NT_KEYWORD) {
@@ -70,7 +70,7 @@ int BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
   }
   if (ND_Keyword* pagnbr = constant->findKeyword(kPagnbr)) {
     KeywordNode keyword(pagnbr);
-    if (IndicatorNode* set = keyword.indicators()) indicators.setText(IString::strip(set->asString()));
+    if (IndicatorNode* set = keyword.indicators()) conditionField.setText(IString::strip(set->asString()));
   }
   return true;
 }
@@ -82,7 +82,7 @@ bool BasicsConstantPage::command(ICommandEvent& event) {
     IndicatorNode* set = keyword.indicators();
     IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(pagnbr), set);
     dialog.showModally();
-    if (IndicatorNode* shown = keyword.indicators()) indicators.setText(IString::strip(shown->asString()));
+    if (IndicatorNode* shown = keyword.indicators()) conditionField.setText(IString::strip(shown->asString()));
   }
   return true;
 }

@@ -23,8 +23,8 @@ class BasicsConstantPage : public PropertyPage, public ICommandHandler {
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   FieldPositionGroup* positionGroup() const { return position.get(); }
-  DescriptionGroup* descriptionGroup() const { return description.get(); }
-  IEntryField& indicatorsEntry() { return indicators; }
+  DescriptionGroup* descriptionGroup() const { return lastGroup.get(); }
+  IEntryField& indicatorsEntry() { return conditionField; }
 
  protected:
   bool command(ICommandEvent& event) override;
@@ -32,8 +32,8 @@ class BasicsConstantPage : public PropertyPage, public ICommandHandler {
  private:
   FieldNode* constant;
   std::unique_ptr<FieldPositionGroup> position;
-  std::unique_ptr<DescriptionGroup> description;
-  IPushButton indicatorButton;
-  IStaticText indicatorsLabel;
-  IEntryField indicators;
+  std::unique_ptr<DescriptionGroup> lastGroup;
+  IPushButton conditionButton;
+  IStaticText conditionLabel;
+  IEntryField conditionField;
 };

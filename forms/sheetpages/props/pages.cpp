@@ -1910,9 +1910,10 @@ unsigned valueTokenOf(tokens keyword, const char* name) {
 DateConstantBasicsPage::DateConstantBasicsPage(IWindow* parent, FieldNode& constant)
     : BasicsConstantPage(parent, &constant, pageid::constant, 6),
       constant(constant),
-      source(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
-      year(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
-  const std::pair<IComboBox*, unsigned long> rows[] = {{&source, kDateSourceText}, {&year, kDateYearText}};
+      dateSourceSelector(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      yearFormatSelector(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  const std::pair<IComboBox*, unsigned long> rows[] = {{&dateSourceSelector, kDateSourceText},
+                                                       {&yearFormatSelector, kDateYearText}};
   unsigned long row = 2;
   for (const auto& [box, textId] : rows) {
     labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)));
@@ -1921,41 +1922,45 @@ DateConstantBasicsPage::DateConstantBasicsPage(IWindow* parent, FieldNode& const
     relay.watch(box);
     row += 2;
   }
-  for (const char* v : kDateSources) source.addAsLast(IString(v));
-  for (const char* v : kDateYears) year.addAsLast(IString(v));
+  for (const char* v : kDateSources) dateSourceSelector.addAsLast(IString(v));
+  for (const char* v : kDateYears) yearFormatSelector.addAsLast(IString(v));
   setRowHeight(3, 7);
   setRowHeight(5, 7);
   relay.onSelect = [this](IWindow* control) {
-    if (updating || (control != &source && control != &year)) return 0;
+    if (updating || (control != &dateSourceSelector && control != &yearFormatSelector)) return 0;
     write();
     return 1;
   };
   show();
 }
 
+ND_Keyword* DateConstantBasicsPage::dateKeyword() {
+  return constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
+}
+
 void DateConstantBasicsPage::show() {
   updating = 1;
   unsigned long from = 0, digits = 0;
-  if (ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE))))
+  if (ND_Keyword* k = dateKeyword())
     for (ND_Parm* p = k->firstParm; p; p = p->next) {
       const char* name = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(k->token), p->parmValue.token);
       const std::string v = name ? name : "";
       if (v == kDateSources[1]) from = 1;
       if (v == kDateYears[1]) digits = 1;
     }
-  source.select(from);
-  year.select(digits);
+  dateSourceSelector.select(from);
+  yearFormatSelector.select(digits);
   updating = 0;
 }
 
 // DATE without parameters is *JOB with *Y: only the other values are written.
 void DateConstantBasicsPage::write() {
-  ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
+  ND_Keyword* k = dateKeyword();
   if (!k) return;
   const tokens keyword = static_cast<tokens>(k->token);
   std::vector<unsigned> wanted;
-  if (source.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateSources[1]));
-  if (year.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateYears[1]));
+  if (dateSourceSelector.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateSources[1]));
+  if (yearFormatSelector.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateYears[1]));
   std::vector<unsigned> held;
   for (ND_Parm* p = k->firstParm; p; p = p->next) held.push_back(p->parmValue.token);
   if (held == wanted || std::find(wanted.begin(), wanted.end(), 0u) != wanted.end()) return;
@@ -1965,8 +1970,8 @@ void DateConstantBasicsPage::write() {
     KeywordNode node(k);
     node.stripParameters();
     for (const unsigned t : wanted) node.createParameter(static_cast<tokens>(t), 0, 0);
-    // The date's digits: 8 with a four-digit year (*YY), else 6.
-    static_cast<ND_Field*>(constant)->length = year.selection() == 1 ? 8 : 6;
+    // The date's digits: 8 with a four-digit yearFormatSelector (*YY), else 6.
+    static_cast<ND_Field*>(constant)->length = yearFormatSelector.selection() == 1 ? 8 : 6;
     constant.notifyWithData(changeid::kKeywordChanged, k, 1);
   }
   updating = 0;

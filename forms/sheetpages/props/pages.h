@@ -573,14 +573,16 @@ class DateConstantBasicsPage : public BasicsConstantPage {
  public:
   DateConstantBasicsPage(IWindow* parent, FieldNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IComboBox& sourceChoice() { return source; }
-  IComboBox& yearChoice() { return year; }
+  IComboBox& sourceChoice() { return dateSourceSelector; }
+  IComboBox& yearChoice() { return yearFormatSelector; }
 
  private:
+  // The constant's DATE keyword (in the open file's kind).
+  ND_Keyword* dateKeyword();
   void show();
   void write();
   FieldNode& constant;
-  IComboBox source, year;
+  IComboBox dateSourceSelector, yearFormatSelector;
   std::vector<std::unique_ptr<IStaticText>> labels;
   int updating = 0;
 };
