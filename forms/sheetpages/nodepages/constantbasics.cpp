@@ -17,7 +17,7 @@ constexpr tokens kPagnbr = static_cast<tokens>(545);
 constexpr unsigned kFirstSpacing = 552, kLastSpacing = 555;  // SKIPA, SKIPB, SPACEA, SPACEB
 }  // namespace
 
-BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, unsigned long id, unsigned long top)
+ConstantFieldPage::ConstantFieldPage(IWindow* parent, FieldNode* constant, unsigned long id, unsigned long top)
     : PropertyPage(id, parent),
       constant(constant),
       position(std::make_unique<FieldPositionGroup>(this, *constant)),
@@ -55,11 +55,11 @@ BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, uns
   ICommandHandler::handleEventsFor(this);
 }
 
-BasicsConstantPage::~BasicsConstantPage() { ICommandHandler::stopHandlingEventsFor(this); }
+ConstantFieldPage::~ConstantFieldPage() { ICommandHandler::stopHandlingEventsFor(this); }
 
-void BasicsConstantPage::placeGuis() { lastGroup->placeGuis(); }
+void ConstantFieldPage::placeGuis() { lastGroup->placeGuis(); }
 
-int BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int ConstantFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   Guard guard(refreshing);
   if (id == kShowEveryValue) lastGroup->refresh();
   if (id == kShowEveryValue || id == kPositionA || id == kPositionB) position->refresh(id);
@@ -75,7 +75,7 @@ int BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
   return true;
 }
 
-bool BasicsConstantPage::command(ICommandEvent& event) {
+bool ConstantFieldPage::command(ICommandEvent& event) {
   if (event.commandId() != indicatorButtonId) return false;
   if (ND_Keyword* pagnbr = constant->findKeyword(kPagnbr)) {
     KeywordNode keyword(pagnbr);

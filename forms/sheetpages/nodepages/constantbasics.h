@@ -14,11 +14,11 @@
 class DescriptionGroup;
 class FieldPositionGroup;
 
-class BasicsConstantPage : public PropertyPage, public ICommandHandler {
+class ConstantFieldPage : public PropertyPage, public ICommandHandler {
  public:
   static constexpr unsigned long windowId = 869, indicatorButtonId = 338;
-  BasicsConstantPage(IWindow* parent, FieldNode* constant, unsigned long id = windowId, unsigned long top = 2);
-  ~BasicsConstantPage() override;
+  ConstantFieldPage(IWindow* parent, FieldNode* constant, unsigned long id = windowId, unsigned long top = 2);
+  ~ConstantFieldPage() override;
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 

@@ -1810,7 +1810,7 @@ IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
 }
 
 TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
-    : BasicsConstantPage(parent, &constant, pageid::textConstant, 5),
+    : ConstantFieldPage(parent, &constant, pageid::textConstant, 5),
       constant(constant),
       text(kwWidget::nextWindowId(), this, this) {
   label(kTextLabel, 2, 2);
@@ -1879,7 +1879,7 @@ void TextConstantPage::writeText() {
 
 int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   showText();
-  return BasicsConstantPage::refreshPage(id, data);
+  return ConstantFieldPage::refreshPage(id, data);
 }
 
 void TextConstantPage::showText() {
@@ -1907,8 +1907,8 @@ unsigned valueTokenOf(tokens keyword, const char* name) {
 }
 }  // namespace
 
-DateConstantBasicsPage::DateConstantBasicsPage(IWindow* parent, FieldNode& constant)
-    : BasicsConstantPage(parent, &constant, pageid::constant, 6),
+DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
+    : ConstantFieldPage(parent, &constant, pageid::constant, 6),
       constant(constant),
       dateSourceSelector(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       yearFormatSelector(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
@@ -1934,11 +1934,11 @@ DateConstantBasicsPage::DateConstantBasicsPage(IWindow* parent, FieldNode& const
   show();
 }
 
-ND_Keyword* DateConstantBasicsPage::dateKeyword() {
+ND_Keyword* DateConstantPage::dateKeyword() {
   return constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
 }
 
-void DateConstantBasicsPage::show() {
+void DateConstantPage::show() {
   updating = 1;
   unsigned long from = 0, digits = 0;
   if (ND_Keyword* k = dateKeyword())
@@ -1954,7 +1954,7 @@ void DateConstantBasicsPage::show() {
 }
 
 // DATE without parameters is *JOB with *Y: only the other values are written.
-void DateConstantBasicsPage::write() {
+void DateConstantPage::write() {
   ND_Keyword* k = dateKeyword();
   if (!k) return;
   const tokens keyword = static_cast<tokens>(k->token);
@@ -1977,9 +1977,9 @@ void DateConstantBasicsPage::write() {
   updating = 0;
 }
 
-int DateConstantBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int DateConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (!updating && (id == kFullRefresh || id == kKeywordChanged)) show();
-  return BasicsConstantPage::refreshPage(id, data);
+  return ConstantFieldPage::refreshPage(id, data);
 }
 
 // ---- message constants ----------------------------------------------------------
@@ -2021,7 +2021,7 @@ unsigned long refuseMessageNames(const IString& id, const IString& library, cons
 }  // namespace
 
 MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
-    : BasicsConstantPage(parent, &constant, pageid::messageConstant, 6),
+    : ConstantFieldPage(parent, &constant, pageid::messageConstant, 6),
       constant(constant),
       idCanvas(kwWidget::nextWindowId(), this, this),
       fileCanvas(kwWidget::nextWindowId(), this, this),
@@ -2162,7 +2162,7 @@ int MessageConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
     if (id == kFullRefresh || id == kKeywordChanged) show();
     if (id == changeid::kTextChanged) showText();
   }
-  return BasicsConstantPage::refreshPage(id, data);
+  return ConstantFieldPage::refreshPage(id, data);
 }
 
 // ---- option indicators --------------------------------------------------------

@@ -542,7 +542,7 @@ class DisplayAttributesPage : public KeywordListPage {
 // A text constant's page: its text in one of three literal forms (plain,
 // hexadecimal, graphic), written on focus loss or a change of form, above
 // the rows every constant page has.
-class TextConstantPage : public BasicsConstantPage {
+class TextConstantPage : public ConstantFieldPage {
  public:
   enum Literal { plain, hexadecimal, graphic };
   TextConstantPage(IWindow* parent, TextConstantNode& constant);
@@ -569,9 +569,9 @@ class TextConstantPage : public BasicsConstantPage {
 // A DATE constant's page: where the date comes from (*JOB or *SYS) and
 // whether its year has two digits or four (*Y or *YY), written into the
 // keyword at once, above the rows every constant page has.
-class DateConstantBasicsPage : public BasicsConstantPage {
+class DateConstantPage : public ConstantFieldPage {
  public:
-  DateConstantBasicsPage(IWindow* parent, FieldNode& constant);
+  DateConstantPage(IWindow* parent, FieldNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IComboBox& sourceChoice() { return dateSourceSelector; }
   IComboBox& yearChoice() { return yearFormatSelector; }
@@ -591,7 +591,7 @@ class DateConstantBasicsPage : public BasicsConstantPage {
 // message file (library and file) of its MSGCON keyword, each change
 // written at once and the message text then read from the host, above the
 // rows every constant page has.
-class MessageConstantPage : public BasicsConstantPage {
+class MessageConstantPage : public ConstantFieldPage {
  public:
   MessageConstantPage(IWindow* parent, MessageConstant& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;

@@ -123,8 +123,8 @@ void ConstantFieldPages::addPages() {
 
 PropertiesPage* ConstantFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::constant) {
-    if (node->fieldType() == 2) return new DateConstantBasicsPage(owner(), *node);
-    return new BasicsConstantPage(owner(), node.get(), pageId);
+    if (node->fieldType() == 2) return new DateConstantPage(owner(), *node);
+    return new ConstantFieldPage(owner(), node.get(), pageId);
   }
   if (pageId == pageid::styles) return nullptr;
   return fieldPage(pageId);

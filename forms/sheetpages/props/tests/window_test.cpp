@@ -253,7 +253,7 @@ TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
   ASSERT_NE(pageNumber, nullptr);
   showWindow(reinterpret_cast<anynode*>(pageNumber), 0);
   pump();
-  auto* constant = page<BasicsConstantPage>(pageid::textConstant);
+  auto* constant = page<ConstantFieldPage>(pageid::textConstant);
   ASSERT_NE(constant, nullptr);
   EXPECT_TRUE(constant->indicatorsEntry().isVisible());
   EXPECT_EQ(constant->indicatorsEntry().text().length(), 0u);  // the keyword is not conditioned
