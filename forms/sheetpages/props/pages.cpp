@@ -2023,10 +2023,10 @@ unsigned long refuseMessageNames(const IString& id, const IString& library, cons
 MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
     : ConstantFieldPage(parent, &constant, pageid::messageConstant, 6),
       constant(constant),
-      idCanvas(kwWidget::nextWindowId(), this, this),
+      messageIdCanvas(kwWidget::nextWindowId(), this, this),
       fileCanvas(kwWidget::nextWindowId(), this, this),
-      messageId(kwWidget::nextWindowId(), &idCanvas, this),
-      length(kwWidget::nextWindowId(), &idCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
+      messageIdField(kwWidget::nextWindowId(), &messageIdCanvas, this),
+      length(kwWidget::nextWindowId(), &messageIdCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
       library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
       file(kwWidget::nextWindowId(), &fileCanvas, this),
       text(kwWidget::nextWindowId(), &fileCanvas, this),
@@ -2034,12 +2034,13 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
   auto label = [this](IMultiCellCanvas& canvas, unsigned long id, unsigned long column, unsigned long row) {
     labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), &canvas, this, IRectangle(), pageText(id)));
     canvas.addToCell(labels.back().get(), column, row);
+    return labels.back().get();
   };
-  label(idCanvas, kMsgconIdText, 1, 1);
-  idCanvas.addToCell(&messageId, 3, 1);
-  label(idCanvas, kMsgconLengthText, 5, 1);
-  idCanvas.addToCell(&length, 7, 1);
-  for (const unsigned long c : {2ul, 4ul, 6ul}) idCanvas.setColumnWidth(c, 7);
+  messageIdLabel = label(messageIdCanvas, kMsgconIdText, 1, 1);
+  messageIdCanvas.addToCell(&messageIdField, 3, 1);
+  label(messageIdCanvas, kMsgconLengthText, 5, 1);
+  messageIdCanvas.addToCell(&length, 7, 1);
+  for (const unsigned long c : {2ul, 4ul, 6ul}) messageIdCanvas.setColumnWidth(c, 7);
   label(fileCanvas, kMsgconLibraryText, 1, 1);
   library.setLimit(10);
   for (const char* special : {"*LIBL", "*CURLIB"}) library.addAsLast(IString(special));
@@ -2055,12 +2056,12 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
   fileCanvas.addToCell(&text, 3, 3, 5, 1);
   for (const unsigned long c : {2ul, 4ul, 6ul}) fileCanvas.setColumnWidth(c, 7);
   fileCanvas.setRowHeight(2, 7);
-  addToCell(&idCanvas, 2, 2, 5, 1);
+  addToCell(&messageIdCanvas, 2, 2, 5, 1);
   addToCell(&fileCanvas, 2, 4, 5, 1);
   setRowHeight(3, 7);
   setRowHeight(5, 7);
   helpId_ = kMsgconHelp;
-  for (IWindow* w : std::initializer_list<IWindow*>{&messageId, &length, &library, &file}) relay.watch(w);
+  for (IWindow* w : std::initializer_list<IWindow*>{&messageIdField, &length, &library, &file}) relay.watch(w);
   relay.onLeave = [this](IWindow* control, Leave) {
     if (updating) return;
     if (control != &messageId && control != &length && control != &library && control != &file) return;
@@ -2101,7 +2102,7 @@ void MessageConstantPage::browseForFile() {
 }
 
 int MessageConstantPage::differsFromSettings() {
-  return IString::strip(messageId.text()) != IString::strip(settings.messageId()) ||
+  return IString::strip(messageIdField.text()) != IString::strip(settings.messageId()) ||
                  length.value() != settings.length() ||
                  TarsinFileName(upperStripped(file.text()).c_str(), upperStripped(library.text()).c_str()) !=
                      IString::strip(settings.messageFile())
@@ -2112,7 +2113,7 @@ int MessageConstantPage::differsFromSettings() {
 int MessageConstantPage::storeSettings() {
   PropertiesWindow* w = PropertiesWindow::propWindow();
   if (w) w->clearMessage();
-  const IString id = upperStripped(messageId.text()), lib = upperStripped(library.text()),
+  const IString id = upperStripped(messageIdField.text()), lib = upperStripped(library.text()),
                 name = upperStripped(file.text());
   if (refuseMessageNames(id, lib, name, IString(), 1)) return 0;
   if (length.value() < 1 || length.value() > kMsgconLongest) {
@@ -2144,7 +2145,7 @@ void MessageConstantPage::showText() {
 void MessageConstantPage::show() {
   updating = 1;
   settings = constant.MSGCONKeyword();
-  messageId.setText(IString::strip(settings.messageId()));
+  messageIdField.setText(IString::strip(settings.messageId()));
   length.spinTo(settings.length() > 0 ? settings.length() : kMsgconDefaultLength);
   const TarsinFileName name(IString::strip(settings.messageFile()).c_str());
   library.setText(name.library());

@@ -595,7 +595,7 @@ class MessageConstantPage : public ConstantFieldPage {
  public:
   MessageConstantPage(IWindow* parent, MessageConstant& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IEntryField& messageIdEntry() { return messageId; }
+  IEntryField& messageIdEntry() { return messageIdField; }
   ISpinButton& lengthSpin() { return length; }
   IComboBox& libraryBox() { return library; }
   IEntryField& fileEntry() { return file; }
@@ -618,13 +618,14 @@ class MessageConstantPage : public ConstantFieldPage {
   void listLibrary(const IString& name);
   MessageConstant& constant;
   MSGCONSettings settings;
-  IMultiCellCanvas idCanvas, fileCanvas;
-  MessageIdEntryField messageId;
+  IMultiCellCanvas messageIdCanvas, fileCanvas;
+  MessageIdEntryField messageIdField;
   RangeSpinButton length;
   IComboBox library;
   IEntryField file, text;
   IPushButton browse;
   std::vector<std::unique_ptr<IStaticText>> labels;
+  IStaticText* messageIdLabel = nullptr;  // one of the labels
   int updating = 0;
 };
 
