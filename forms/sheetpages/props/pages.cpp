@@ -2064,7 +2064,7 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
   for (IWindow* w : std::initializer_list<IWindow*>{&messageIdField, &length, &library, &file}) relay.watch(w);
   relay.onLeave = [this](IWindow* control, Leave) {
     if (updating) return;
-    if (control != &messageId && control != &length && control != &library && control != &file) return;
+    if (control != &messageIdField && control != &length && control != &library && control != &file) return;
     if (differsFromSettings()) storeSettings();
   };
   relay.onCommand = [this](unsigned long command) {
