@@ -3011,7 +3011,7 @@ int keyOf(unsigned token, int& attention) {
 
 }  // namespace
 
-SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
+SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     : PropertyPage(pageid::subfile, parent), control(control), endOption(endOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
   struct Named {
     tokens token;
@@ -3137,27 +3137,27 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
   show();
 }
 
-SubfilePage::~SubfilePage() = default;
+SubfileControlPage::~SubfileControlPage() = default;
 
-int SubfilePage::isRecordNumberCandidate(FieldNode& field) {
+int SubfileControlPage::isRecordNumberCandidate(FieldNode& field) {
   const char usage = field.fieldUsage();
   return field.fieldType() == 9 && (usage == 'O' || usage == 'B' || usage == 'H') && field.fieldShift() == 'S' &&
          field.decimals() == 0 && field.length() < 5;
 }
 
-int SubfilePage::isScrollValueCandidate(FieldNode& field) {
+int SubfileControlPage::isScrollValueCandidate(FieldNode& field) {
   const char usage = field.fieldUsage();
   return field.fieldType() == 9 && (usage == 'I' || usage == 'B') && field.fieldShift() == 'S' && field.decimals() == 0 &&
          field.length() < 5;
 }
 
-ND_Field* SubfilePage::fieldWith(tokens token) {
+ND_Field* SubfileControlPage::fieldWith(tokens token) {
   for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f))
     if (FieldNode(static_cast<ND_Field*>(f)).findKeyword(token)) return static_cast<ND_Field*>(f);
   return nullptr;
 }
 
-ICheckBox& SubfilePage::box(unsigned long id) {
+ICheckBox& SubfileControlPage::box(unsigned long id) {
   for (KeyRow& row : keys)
     if (row.box->id() == id) return *row.box;
   for (FlagRow& row : flags)
@@ -3167,7 +3167,7 @@ ICheckBox& SubfilePage::box(unsigned long id) {
   return *keys.front().box;
 }
 
-IComboBox& SubfilePage::list(unsigned long id) {
+IComboBox& SubfileControlPage::list(unsigned long id) {
   if (id == endOptionId) return endOption;
   for (KeyRow& row : keys)
     if (row.kind->id() == id) return *row.kind;
@@ -3178,13 +3178,13 @@ IComboBox& SubfilePage::list(unsigned long id) {
   return endOption;
 }
 
-ISpinButton& SubfilePage::keyNumber(unsigned long boxId) {
+ISpinButton& SubfileControlPage::keyNumber(unsigned long boxId) {
   for (KeyRow& row : keys)
     if (row.box->id() == boxId) return *row.number;
   return *keys.front().number;
 }
 
-void SubfilePage::setCommandKeyParameter(ND_Keyword* keyword, int attention, int key) {
+void SubfileControlPage::setCommandKeyParameter(ND_Keyword* keyword, int attention, int key) {
   if (!keyword || key < 1 || key > 24) return;
   const auto token = static_cast<tokens>((attention ? TK_CA01 : TK_CF01) + key - 1);
   KeywordNode node(keyword);
@@ -3193,7 +3193,7 @@ void SubfilePage::setCommandKeyParameter(ND_Keyword* keyword, int attention, int
   node.replaceParameterKeyToken(parm, token, 1);
 }
 
-void SubfilePage::setCommandKeyKeyword(tokens token, int attention, int key, int on) {
+void SubfileControlPage::setCommandKeyKeyword(tokens token, int attention, int key, int on) {
   if (!on) {
     control.deleteKeywords(token);
     return;
@@ -3203,7 +3203,7 @@ void SubfilePage::setCommandKeyKeyword(tokens token, int attention, int key, int
   if (ND_Keyword* made = control.createKeyword(token, 0, nullptr, 1)) setCommandKeyParameter(made, attention, key);
 }
 
-void SubfilePage::writeKey(KeyRow& row) {
+void SubfileControlPage::writeKey(KeyRow& row) {
   const int attention = row.kind->selection() == 0;
   const int key = static_cast<int>(row.number->value());
   if (ND_Keyword* keyword = control.findKeyword(row.token); keyword && row.box->isSelected())
@@ -3214,7 +3214,7 @@ void SubfilePage::writeKey(KeyRow& row) {
   row.number->enable(row.box->isSelected());
 }
 
-void SubfilePage::writeFlag(FlagRow& row) {
+void SubfileControlPage::writeFlag(FlagRow& row) {
   if (row.box->isSelected()) {
     control.undeleteKeywords(row.token);
     if (!control.findKeyword(row.token)) control.createKeyword(row.token, 0, nullptr, 1);
@@ -3226,7 +3226,7 @@ void SubfilePage::writeFlag(FlagRow& row) {
   if (row.token == TK_SFLEND) endOption.enable(row.box->isSelected());
 }
 
-void SubfilePage::writeEndOption() {
+void SubfileControlPage::writeEndOption() {
   ND_Keyword* end = control.findKeyword(TK_SFLEND);
   const unsigned long chosen = endOption.selection();
   const char* option = chosen < std::size(kEndOptions) ? kEndOptions[chosen] : "";
@@ -3234,7 +3234,7 @@ void SubfilePage::writeEndOption() {
   writeParameterText(end, option);
 }
 
-void SubfilePage::writeField(FieldRow& row) {
+void SubfileControlPage::writeField(FieldRow& row) {
   ND_Field* had = fieldWith(row.token);
   // The name as typed: blanks dropped, upper case.
   std::string typed = row.names->text().str();
@@ -3320,7 +3320,7 @@ void SubfilePage::writeField(FieldRow& row) {
   if (row.option) row.option->enable(true);
 }
 
-void SubfilePage::show() {
+void SubfileControlPage::show() {
   updating = 1;
   for (KeyRow& row : keys) {
     ND_Keyword* keyword = control.findKeyword(row.token);
@@ -3366,7 +3366,7 @@ void SubfilePage::show() {
   updating = 0;
 }
 
-int SubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     show();
     if (!updating) showReturns();
@@ -5006,19 +5006,19 @@ constexpr unsigned long kMsgReturnFieldKind = 24410;
 constexpr unsigned long kCursorRecordFlyOver = 50764, kModeFlyOver = 50766;
 }  // namespace
 
-const SubfilePage::ReturnField SubfilePage::returnFields[2] = {
+const SubfileControlPage::ReturnField SubfileControlPage::returnFields[2] = {
     {TK_SFLCSRRRN, FT_ZONED, 'S', 5, "CSRRRN"},
     {TK_SFLMODE, FT_CHARACTER, 'A', 1, "SFMODE"},
 };
 
-int SubfilePage::isReturnFieldCandidate(const ReturnField& kind, FieldNode& field) {
+int SubfileControlPage::isReturnFieldCandidate(const ReturnField& kind, FieldNode& field) {
   return field.fieldType() == kind.type && field.fieldUsage() == 'H' && field.length() == unsigned(kind.length) &&
                  field.decimals() == 0
              ? 1
              : 0;
 }
 
-void SubfilePage::addReturnRows(unsigned long& line) {
+void SubfileControlPage::addReturnRows(unsigned long& line) {
   for (const ReturnField& kind : returnFields) {
     ReturnRow row{&kind,
                   std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
@@ -5036,7 +5036,7 @@ void SubfilePage::addReturnRows(unsigned long& line) {
   showReturns();
 }
 
-void SubfilePage::writeReturn(ReturnRow& row) {
+void SubfileControlPage::writeReturn(ReturnRow& row) {
   PropertiesWindow* w = PropertiesWindow::propWindow();
   if (w) w->clearMessage();
   const ReturnField& kind = *row.kind;
@@ -5090,7 +5090,7 @@ void SubfilePage::writeReturn(ReturnRow& row) {
   showReturns();
 }
 
-void SubfilePage::showReturns() {
+void SubfileControlPage::showReturns() {
   const int was = updating;
   updating = 1;
   auto* record = reinterpret_cast<ND_Record*>(control.pnode());

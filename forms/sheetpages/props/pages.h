@@ -860,14 +860,14 @@ class RecordWindowPage : public PropertyPage {
 // drop, enter and fold the subfile, SFLRNA, the clear, delete and
 // initialize keywords and SFLEND with their option indicators, and the
 // fields that carry SFLRCDNBR and SFLROLVAL.
-class SubfilePage : public PropertyPage {
+class SubfileControlPage : public PropertyPage {
  public:
   static constexpr unsigned long dropId = 758, enterId = 760, foldId = 762, rnaId = 745, clearId = 746,
                                  deleteId = 748, initializeId = 750, endId = 755, endOptionId = 756,
                                  endIndicatorsId = 757, recordNumberId = 768, recordNumberFieldId = 769,
                                  recordNumberOptionId = 770, rollValueId = 771, rollValueFieldId = 772;
-  SubfilePage(IWindow* parent, RecordNode& control);
-  ~SubfilePage() override;
+  SubfileControlPage(IWindow* parent, RecordNode& control);
+  ~SubfileControlPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The key's keyword on (created, or the deleted one brought back with its
   // indicators) or off (deleted).

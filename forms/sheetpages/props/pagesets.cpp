@@ -369,7 +369,7 @@ PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), *subfile, control.get());
     case pageid::subfileControl: return new SubfileSizePage(owner(), *control);
-    case pageid::subfile: return new SubfilePage(owner(), *control);
+    case pageid::subfile: return new SubfileControlPage(owner(), *control);
     case pageid::commandKeys: return new CommandKeyUsagePage(owner(), *control);
     case pageid::window: return new RecordWindowPage(owner(), *control);
     case pageid::windowBorder: return new WindowBorderPage(owner(), *control);

@@ -193,8 +193,8 @@ TEST_F(FlyOverTest, TheSubfilePagesControlsNameWhatTheyAre) {
   showWindow(reinterpret_cast<anynode*>(record("ORDLCTL")), 0);
   pump();
   expectTextOver(pageid::subfileControl, SubfileSizePage::pageSecondBoxId, 882);
-  expectTextOver(pageid::subfile, SubfilePage::foldId, 758);
-  auto* subfile = dynamic_cast<SubfilePage*>(window().notebook().pageOf(pageid::subfile));
+  expectTextOver(pageid::subfile, SubfileControlPage::foldId, 758);
+  auto* subfile = dynamic_cast<SubfileControlPage*>(window().notebook().pageOf(pageid::subfile));
   ASSERT_NE(subfile, nullptr);
   ICheckBox& mode = subfile->returnBox(1);  // SFLMODE
   pointer(mode, true);

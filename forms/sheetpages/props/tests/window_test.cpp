@@ -1238,9 +1238,9 @@ TEST_F(PropertiesWindowTest, TheSubfilePageShowsAndWritesTheSubfileKeywords) {
   open("dspf/INVHIST.dds");  // SFLDROP(CF11), 20 SFLCLR, 22 SFLEND(*MORE)
   showWindow(reinterpret_cast<anynode*>(record("INVSFL")), 0);
   pump();
-  auto* keys = page<SubfilePage>(pageid::subfile);
+  auto* keys = page<SubfileControlPage>(pageid::subfile);
   ASSERT_NE(keys, nullptr);
-  using P = SubfilePage;
+  using P = SubfileControlPage;
   EXPECT_TRUE(keys->box(P::dropId).isSelected());
   EXPECT_EQ(keys->list(P::dropId + 1).selection(), 1u);  // CF
   EXPECT_EQ(keys->keyNumber(P::dropId).value(), 11);
@@ -1292,8 +1292,8 @@ TEST_F(PropertiesWindowTest, TheSubfilePageShowsAndWritesTheSubfileKeywords) {
     loadText(std::string("     A          R CNT\n     A                                  1  2'Count'\n"
                          "     A            CNTFLD         ") + c.text + "\n", kDisplay);
     FieldNode candidate(field("CNT", "CNTFLD"));
-    EXPECT_EQ(SubfilePage::isRecordNumberCandidate(candidate), c.recordNumber);
-    EXPECT_EQ(SubfilePage::isScrollValueCandidate(candidate), c.scrollValue);
+    EXPECT_EQ(SubfileControlPage::isRecordNumberCandidate(candidate), c.recordNumber);
+    EXPECT_EQ(SubfileControlPage::isScrollValueCandidate(candidate), c.scrollValue);
   }
   loadText(written, kDisplay);  // verifies with no error
 }
@@ -1308,9 +1308,9 @@ TEST_F(PropertiesWindowTest, TheSubfileRecordNumberFieldKeepsItsOption) {
   open("dspf/CONTRACT.dds");  // CRRN 4S 0H SFLRCDNBR(CURSOR)
   showWindow(reinterpret_cast<anynode*>(record("CTRSFL")), 0);
   pump();
-  auto* keys = page<SubfilePage>(pageid::subfile);
+  auto* keys = page<SubfileControlPage>(pageid::subfile);
   ASSERT_NE(keys, nullptr);
-  using P = SubfilePage;
+  using P = SubfileControlPage;
   ASSERT_TRUE(keys->box(P::recordNumberId).isSelected());
   IComboBox& names = keys->list(P::recordNumberFieldId);
   IComboBox& option = keys->list(P::recordNumberOptionId);
@@ -1340,9 +1340,9 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
   open("dspf/CONTRACT.dds");  // CTRCTL: CRRN 4S 0H SFLRCDNBR(CURSOR), CPOS 8A I
   showWindow(reinterpret_cast<anynode*>(record("CTRSFL")), 0);
   pump();
-  auto* keys = page<SubfilePage>(pageid::subfile);
+  auto* keys = page<SubfileControlPage>(pageid::subfile);
   ASSERT_NE(keys, nullptr);
-  using P = SubfilePage;
+  using P = SubfileControlPage;
   IComboBox& numberNames = keys->list(P::recordNumberFieldId);
   auto typeInto = [this](IComboBox& box, const char* text) {
     box.setText(IString(text));
@@ -2141,7 +2141,7 @@ TEST_F(PropertiesWindowTest, TheSubfileReturnFieldsNameAHiddenFieldOfTheirKind) 
   open("dspf/INVHIST.dds");  // INVCTL: SFLMODE(&SFMODE), SFMODE 1A H
   showWindow(reinterpret_cast<anynode*>(record("INVSFL")), 0);
   pump();
-  auto* keys = page<SubfilePage>(pageid::subfile);
+  auto* keys = page<SubfileControlPage>(pageid::subfile);
   ASSERT_NE(keys, nullptr);
   enum { cursor = 0, mode = 1 };
   EXPECT_TRUE(keys->returnBox(mode).isSelected());
