@@ -3105,27 +3105,12 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     }
     for (FieldRow& row : fields)
       if (c == row.box.get() || c == row.names.get() || c == row.option.get()) {
-        writeField(row);
+        applyFieldKeyword(row);
         return 1;
       }
     return 0;
   };
-  relay.onLeave = [this](IWindow* c, Leave) {
-    if (updating) return;
-    for (ReturnRow& row : returns)
-      if (c == row.names.get() && row.box->isSelected()) writeReturn(row);
-    for (KeyRow& row : keys)
-      if (c == row.number.get()) {
-        UndoStep step;
-        if (ND_Keyword* keyword = this->control.findKeyword(row.token))
-          setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
-      }
-    for (FieldRow& row : fields)
-      if (c == row.names.get()) {
-        UndoStep step;
-        writeField(row);
-      }
-  };
+  relay.onLeave = [this](IWindow* c, Leave) { focusLost(c); };
   relay.onCommand = [this](unsigned long id) {
     for (FlagRow& row : flags)
       if (row.indicators && row.indicators->id() == id) {
@@ -3234,6 +3219,60 @@ void SubfileControlPage::writeEndOption() {
   writeParameterText(end, option);
 }
 
+int SubfileControlPage::focusLost(IWindow* c) {
+  if (updating) return 0;
+  for (ReturnRow& row : returns)
+    if (c == row.names.get()) {
+      if (row.box->isSelected()) writeReturn(row);
+      return 1;
+    }
+  for (KeyRow& row : keys)
+    if (c == row.number.get()) {
+      UndoStep step;
+      if (ND_Keyword* keyword = control.findKeyword(row.token))
+        setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
+      return 1;
+    }
+  for (FieldRow& row : fields)
+    if (c == row.names.get()) {
+      UndoStep step;
+      applyFieldKeyword(row);
+      return 1;
+    }
+  return 0;
+}
+
+SubfileControlPage::FieldRow* SubfileControlPage::fieldRow(tokens token) {
+  for (FieldRow& row : fields)
+    if (row.token == token) return &row;
+  return nullptr;
+}
+
+void SubfileControlPage::applyRecordNumberField() {
+  if (FieldRow* row = fieldRow(TK_SFLRCDNBR)) writeField(*row);
+}
+
+void SubfileControlPage::applyRollValueField() {
+  if (FieldRow* row = fieldRow(TK_SFLROLVAL)) writeField(*row);
+}
+
+void SubfileControlPage::applyFieldKeyword(FieldRow& row) {
+  if (row.token == TK_SFLRCDNBR)
+    applyRecordNumberField();
+  else
+    applyRollValueField();
+}
+
+void SubfileControlPage::applyRecordNumberParameter() {
+  FieldRow* row = fieldRow(TK_SFLRCDNBR);
+  ND_Field* f = fieldWith(TK_SFLRCDNBR);
+  ND_Keyword* keyword = f ? FieldNode(f).findKeyword(TK_SFLRCDNBR) : nullptr;
+  if (!row || !row->option || !keyword) return;
+  const unsigned long at = row->option->selection();
+  const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
+  if (parametersOf(keyword) != option) writeParameterText(keyword, option);
+}
+
 void SubfileControlPage::writeField(FieldRow& row) {
   ND_Field* had = fieldWith(row.token);
   // The name as typed: blanks dropped, upper case.
@@ -3312,11 +3351,7 @@ void SubfileControlPage::writeField(FieldRow& row) {
     keyword = field.findKeyword(row.token);
   }
   if (!keyword) keyword = field.createKeyword(row.token, 0, nullptr, 1);
-  if (keyword && row.option) {
-    const unsigned long at = row.option->selection();
-    const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
-    if (parametersOf(keyword) != option) writeParameterText(keyword, option);
-  }
+  if (keyword && row.option) applyRecordNumberParameter();
   if (row.option) row.option->enable(true);
 }
 
@@ -3884,8 +3919,9 @@ MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, Re
                         c == &secondLine ? 1 : 0);
       return;
     }
-    for (IEntryField* e : {&keyField, &queueField, &controlField})
-      if (c == e) writeName(*e);
+    if (c == &keyField) applyMessageKeyField();
+    if (c == &queueField) applyProgramQueueField(&this->subfile, queueField);
+    if (c == &controlField) applyProgramQueueField(controlRecord(), controlField);
   };
   show();
 }
@@ -3923,9 +3959,13 @@ void MessageSubfilePage::writeLength(IComboBox& list) {
   setQueueLength(*record, at < std::size(kQueueLengths) ? kQueueLengths[at] : 0);
 }
 
-void MessageSubfilePage::writeName(IEntryField& e) {
-  RecordNode* record = &e == &controlField ? controlRecord() : &subfile;
-  const tokens token = &e == &keyField ? TK_SFLMSGKEY : TK_SFLPGMQ;
+void MessageSubfilePage::applyMessageKeyField() { writeName(&subfile, TK_SFLMSGKEY, keyField); }
+
+void MessageSubfilePage::applyProgramQueueField(RecordNode* record, IEntryField& nameControl) {
+  writeName(record, TK_SFLPGMQ, nameControl);
+}
+
+void MessageSubfilePage::writeName(RecordNode* record, tokens token, IEntryField& e) {
   if (!record) return;
   ND_Field* f = fieldWith(*record, token);
   if (!f) return;

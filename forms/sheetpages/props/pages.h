@@ -703,8 +703,13 @@ class MessageSubfilePage : public PropertyPage {
   IComboBox& lengths(unsigned long id) { return id == queueLengthId ? queueLength : controlLength; }
 
  private:
+  // The name typed for the message-key field, or for the program-queue
+  // field of the record (the subfile's or its control record's): the field
+  // that carries the keyword takes it.
+  void applyMessageKeyField();
+  void applyProgramQueueField(RecordNode* record, IEntryField& nameControl);
   void show();
-  void writeName(IEntryField& entry);
+  void writeName(RecordNode* record, tokens token, IEntryField& entry);
   void writeLength(IComboBox& list);
   RecordNode* controlRecord();
   RecordNode& subfile;
@@ -884,6 +889,14 @@ class SubfileControlPage : public PropertyPage {
   // list of an id, and a command key's number.
   IComboBox& list(unsigned long id);
   ISpinButton& keyNumber(unsigned long boxId);
+  // A control left: its value written; 1 for a control of the page's.
+  int focusLost(IWindow* control);
+  // SFLRCDNBR and SFLROLVAL moved to the field named (made when the record
+  // has none of that name, or the carrying field renamed), or taken off.
+  void applyRecordNumberField();
+  void applyRollValueField();
+  // The record-number field's SFLRCDNBR takes the option chosen.
+  void applyRecordNumberParameter();
 
  private:
   struct KeyRow {
@@ -907,6 +920,9 @@ class SubfileControlPage : public PropertyPage {
   void writeKey(KeyRow& row);
   void writeFlag(FlagRow& row);
   void writeEndOption();
+  FieldRow* fieldRow(tokens token);
+  // The record-number or roll-value row's keyword from its box and name.
+  void applyFieldKeyword(FieldRow& row);
   void writeField(FieldRow& row);
   RecordNode& control;
   std::vector<KeyRow> keys;
