@@ -5770,13 +5770,13 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
     } else if (fieldName && control == fieldName.get()) {
       fieldName->setText(hostName(fieldName->text()));
     } else if (sourceRecord && control == sourceRecord.get()) {
-      if (takeSourceRecord()) applySourceReference();
+      if (takeSourceRecord()) applyReference();
       return;
     } else {
       return;
     }
     const bool inside = library->hasFocus() || file->hasFocus() || record->hasFocus() || fieldName->hasFocus();
-    if (!inside) applyDatabaseReference();
+    if (!inside) applyReference();
   };
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
@@ -5785,11 +5785,11 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
       if (at == IBaseListControl::notFound) return 1;
       const std::string item = fields->itemText(at).str();
       referenced->setText(IString(item.substr(0, item.find(' '))));
-      applySourceReference();
+      applyReference();
       return 1;
     }
     if (sourceRecord && control == sourceRecord.get()) {
-      if (takeSourceRecord()) applySourceReference();
+      if (takeSourceRecord()) applyReference();
       return 1;
     }
     return 0;
@@ -5803,7 +5803,7 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
     if (w) w->disable();
     const IString chosen = services.selectFile(4, w);
     if (w) w->enable();
-    if (takeBrowsed(chosen)) applyDatabaseReference();
+    if (takeBrowsed(chosen)) applyReference();
     return 1;
   };
   refreshPage(kFullRefresh, nullptr);
@@ -5941,11 +5941,27 @@ int ReferenceBasicsPage::takeBrowsed(const IString& chosen) {
   return 1;
 }
 
-void ReferenceBasicsPage::applyDatabaseReference() {
+void DatabaseReferencePage::readNames(IString* libraryName, IString* fileName, IString* recordName) {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  if (libraryName) *libraryName = library ? hostName(library->text()) : IString();
+  if (fileName) {
+    *fileName = file ? hostName(file->text()) : IString();
+    // No file typed: the reference's own file stays.
+    if (!fileName->length() && database) *fileName = database->DBFile();
+  }
+  if (recordName) *recordName = record ? hostName(record->text()) : IString();
+}
+
+void DatabaseReferencePage::applyReference() {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !library) return;
-  const IString lib = hostName(library->text()), fileName = hostName(file->text()), rec = hostName(record->text()),
-                fld = hostName(fieldName->text());
+  IString lib, fileName, rec;
+  readNames(&lib, &fileName, &rec);
+  const IString fld = hostName(fieldName->text());
+  if (fileName.str() != file->text().str()) {
+    Guard guard(updating);
+    file->setText(fileName);
+  }
   if (lib.str() == database->DBLibrary().str() && fileName.str() == database->DBFile().str() &&
       rec.str() == database->referencedRecord().str() && fld.str() == database->referencedField().str())
     return;
@@ -5993,7 +6009,7 @@ int ReferenceBasicsPage::takeSourceRecord() {
   return 1;
 }
 
-void ReferenceBasicsPage::applySourceReference() {
+void SourceReferencePage::applyReference() {
   auto* reference = dynamic_cast<ReferenceField*>(&field);
   if (!reference || !referenced) return;
   const IString rec = sourceRecord ? hostName(sourceRecord->text()) : IString();

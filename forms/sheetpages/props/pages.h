@@ -1406,18 +1406,17 @@ class ReferenceBasicsPage : public PropertyPage {
   // Takes a browse result, "<alias>LIBRARY/FILE/RECORD/FIELD"; anything
   // else changes nothing. 1 when taken.
   int takeBrowsed(const IString& chosen);
+  // Writes the reference shown when it differs from the field's and takes
+  // the referenced definition again.
+  virtual void applyReference() = 0;
 
- private:
+ protected:
   void buildDatabaseRows();
   void buildSourceRows();
   void showReference(MNotifier::ChangeId id);
-  // Writes the reference shown when it differs from the field's and asks
-  // the host for the referenced definition.
-  void applyDatabaseReference();
   // The record typed or chosen in the source reference's list: its fields
   // listed; 0 (and the message) when the file has no such record.
   int takeSourceRecord();
-  void applySourceReference();
   void enableReferenceControls(bool on);
   // The message of the last extraction (1055: information, 1056: an
   // error); the reference's controls enabled again.
@@ -1444,10 +1443,17 @@ class ReferenceBasicsPage : public PropertyPage {
 class DatabaseReferencePage : public ReferenceBasicsPage {
  public:
   DatabaseReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, false) {}
+  // The library, file and record as typed (blanks gone, upper case); no
+  // file typed gives the reference's file. A null output is skipped.
+  void readNames(IString* library, IString* file, IString* record);
+  // The host is asked for the referenced definition again.
+  void applyReference() override;
 };
 
 // A reference to a field of another record of the same source.
 class SourceReferencePage : public ReferenceBasicsPage {
  public:
   SourceReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, true) {}
+  // A field chosen from the list of the record's fields is referred to.
+  void applyReference() override;
 };

@@ -2543,6 +2543,11 @@ TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
   leave(*reference->recordBox());
   EXPECT_NE(cmcust().find("REFFLD(CUSTREC/CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
   EXPECT_TRUE(reference->fileEntry()->isEnabled());  // the extraction has ended
+  // A file entry emptied keeps the reference's file and shows it again.
+  reference->fileEntry()->setText(IString("  "));
+  leave(*reference->fileEntry());
+  EXPECT_EQ(reference->fileEntry()->text().str(), "CUSTMAST");
+  EXPECT_NE(cmcust().find("REFFLD(CUSTREC/CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
 
   // A name that is no host name is refused: the source keeps the reference.
   reference->fieldBox()->setText(IString("CM+CUST"));
