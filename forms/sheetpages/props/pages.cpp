@@ -4345,15 +4345,38 @@ int WindowTitlePage::mayWrite(unsigned long) {
   return specified();
 }
 
-void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
-  KeywordNode node(keyword);
-  node.stripParameters();
+void WindowTitlePage::readTitle(_wdw_ttl_& title) {
+  title = _wdw_ttl_();
   if (hasTitle.isSelected()) {
-    ND_Parm* text = node.createParameter(TK_STAR_TEXT, 0, 0);
     if (byField.isSelected()) {
       IString name = fieldList.text();
       name.strip();
       name.upperCase();
+      title.fromField = 1;
+      std::snprintf(title.fieldName, sizeof title.fieldName, "%s", name.c_str());
+    } else {
+      std::snprintf(title.text, sizeof title.text, "%s", textEntry.text().c_str());
+    }
+  }
+  const Align a = alignment();
+  title.left = a == left;
+  title.right = a == right;
+  title.center = a == center;
+  title.bottom = placement() == bottom;
+  title.top = placement() == top;
+  title.color = latched();
+  title.attributes = attributes().value();
+}
+
+void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
+  _wdw_ttl_ title;
+  readTitle(title);
+  KeywordNode node(keyword);
+  node.stripParameters();
+  if (hasTitle.isSelected()) {
+    ND_Parm* text = node.createParameter(TK_STAR_TEXT, 0, 0);
+    if (title.fromField) {
+      const std::string name = title.fieldName;
       if (!QryFldPtr(record, const_cast<char*>(name.c_str()))) {
         // A character program-to-system field as wide as the window's
         // title line can show.
@@ -4363,21 +4386,21 @@ void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
         if (ND_Field* f = made.createFieldNode(record, FT_CHARACTER, 'P', ' ', length, 0))
           std::snprintf(f->fieldName, sizeof f->fieldName, "%s", name.c_str());
       }
-      node.createSubParameter(text, static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + name.str()).c_str(), 0);
+      node.createSubParameter(text, static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + name).c_str(), 0);
     } else {
       // Apostrophes inside the title are doubled, so it stays one literal.
       std::string quoted = "'";
-      const std::string typed = textEntry.text().str();
-      for (const char c : typed) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+      for (const char c : std::string(title.text)) quoted += c == '\'' ? std::string("''") : std::string(1, c);
       quoted += "'";
       node.createSubParameter(text, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
     }
   }
   writeLook(node);
-  static const tokens alignTokens[] = {TK_STAR_LEFT, TK_STAR_LEFT, TK_STAR_CENTER, TK_STAR_RIGHT};
-  if (alignment() != defaultAlign) node.createParameter(alignTokens[alignment()], 0, 0);
-  if (placement() == top) node.createParameter(TK_STAR_TOP, 0, 0);
-  if (placement() == bottom) node.createParameter(TK_STAR_BOTTOM, 0, 0);
+  if (title.left) node.createParameter(TK_STAR_LEFT, 0, 0);
+  else if (title.center) node.createParameter(TK_STAR_CENTER, 0, 0);
+  else if (title.right) node.createParameter(TK_STAR_RIGHT, 0, 0);
+  if (title.top) node.createParameter(TK_STAR_TOP, 0, 0);
+  if (title.bottom) node.createParameter(TK_STAR_BOTTOM, 0, 0);
 }
 
 IString WindowTitlePage::entryText(ND_Keyword* keyword) {

@@ -788,6 +788,9 @@ class WindowTitlePage : public LookKeywordListPage {
   void place(Place p);
   Align alignment() const;
   Place placement() const;
+  // The title the controls show: its text or field, where it stands, its
+  // colour and attributes.
+  void readTitle(_wdw_ttl_& title);
 
  private:
   IString entryText(ND_Keyword* keyword) override;
