@@ -29,6 +29,7 @@
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "forms/sheetpages/nodepages/textguicanvas.h"
+#include "forms/sheetpages/nodepages/fieldnamecomponent.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keywordswitch.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
@@ -158,36 +159,6 @@ unsigned long nameRefusal(AnyNode& node, IString& typed) {
   return 0;
 }
 
-// The parameter kinds whose text may name a field of the record.
-bool namesAField(par_type kind) {
-  static const int kinds[] = {6,  10, 11, 14, 19, 20, 21, 24, 28, 29, 31, 33, 34, 35,
-                              38, 41, 42, 54, 68, 70, 74, 75, 76, 77, 78, 79, 80, 82};
-  return std::find(std::begin(kinds), std::end(kinds), static_cast<int>(kind)) != std::end(kinds);
-}
-
-// A program-to-system field renamed: every parameter of the record's fields
-// that names it ("&OLD", also between apostrophes) names the new name.
-void followFieldRename(ND_Field* renamed, const std::string& before, const std::string& after) {
-  if (!renamed || FieldNode(renamed).fieldUsage() != 'P' || before == after) return;
-  for (void* f = QryFirst(renamed->fieldRecord, NT_FIELD); f; f = QryNxt(f))
-    for (void* k = QryFirst(f, NT_KEYWORD); k; k = QryNxt(k))
-      for (ND_Parm* p = static_cast<ND_Keyword*>(k)->firstParm; p; p = p->next) {
-        if (!namesAField(p->parmType)) continue;
-        std::string text = parameterText(p);
-        const bool quoted = text.find('\'') != std::string::npos;
-        if (quoted) {
-          const size_t first = text.find_first_not_of('\''), last = text.find_last_not_of('\'');
-          text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-        }
-        const bool ampersand = !text.empty() && text[0] == '&';
-        if (ampersand) text.erase(0, 1);
-        if (text != before) continue;
-        std::string renamedText = (ampersand ? "&" : "") + after;
-        if (quoted) renamedText = "'" + renamedText + "'";
-        KeywordNode(static_cast<ND_Keyword*>(k)).replaceParameter(p, renamedText.c_str(), 0);
-      }
-}
-
 // 1 when the name was written or is the node's own; 0 when refused.
 int writeCheckedName(AnyNode& node, const IString& text) {
   IString typed(text);
@@ -200,7 +171,8 @@ int writeCheckedName(AnyNode& node, const IString& text) {
     const std::string before = IString::strip(node.name()).str();
     node.setName(typed, 1);
     if (node.nodeType() == NT_FIELD)
-      followFieldRename(reinterpret_cast<ND_Field*>(node.pnode()), before, IString::strip(node.name()).str());
+      FieldNameComponent::followFieldRename(reinterpret_cast<ND_Field*>(node.pnode()), before,
+                                            IString::strip(node.name()).str());
   }
   return 1;
 }
