@@ -75,12 +75,16 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
   EXPECT_STREQ(page->prefixEntry()->text().c_str(), Settings::defaultFieldNamePrefix());
 
   // Names refused: blank, with a slash, already listed.
-  for (const char* refused : {"  ", "a/b", "c\\d"}) EXPECT_FALSE(page->isValidNewStyleName(IString(refused))) << refused;
+  for (const char* refused : {"  ", "a/b", "c\\d"}) {
+    page->nameEntry()->setText(IString(refused));
+    EXPECT_FALSE(page->isNewStyleNameValid()) << refused;
+    EXPECT_FALSE(page->button(S::saveId)->isEnabled()) << refused;
+  }
   page->nameEntry()->setText(IString("Wide entry"));
   ASSERT_TRUE(page->button(S::saveId)->isEnabled());
   page->button(S::saveId)->click();
   EXPECT_EQ(items(list).back(), "Wide entry");
-  EXPECT_FALSE(page->isValidNewStyleName(IString("Wide entry")));
+  EXPECT_FALSE(page->isNewStyleNameValid());  // "Wide entry" is listed now
   FieldSettings saved(IString("Wide entry"));
   EXPECT_EQ(saved.type(), FT_CHARACTER);
   EXPECT_EQ(saved.usage(), 'B');
