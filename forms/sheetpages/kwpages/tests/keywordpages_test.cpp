@@ -31,6 +31,7 @@
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
 #include "forms/sheetpages/kwpages/slnopage.h"
+#include "forms/sheetpages/kwpages/spinkeywordpages.h"
 #include "forms/sheetpages/kwpages/tokenkeywordpages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/formclient/websettings/websettings.h"
@@ -146,6 +147,38 @@ TEST_F(KeywordPagesTest, PrinterSpacingStaysWithinThePage) {
   const std::string written = source();
   EXPECT_NE(linesWith(written, "SPACEA").find("SPACEA(3)"), std::string::npos) << written;
   reverify();
+
+  // Skipping goes to a line (1 at least), spacing may be none; each page
+  // has its own help.
+  struct Case {
+    const char* recordName;
+    tokens token;
+    const char* set;
+    long lowest, shown;
+    unsigned long help;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"INVHDR", TK_PRTF_SKIPB, "SKIPB_KeywordPages", 1, 3, 28080, "SKIPB(5)"},
+      {"INVADR", TK_PRTF_SPACEB, "SPACEB_KeywordPages", 0, 1, 28078, "SPACEB(5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    loadCorpus("prtf/INVOICE.dds", kPrinter);
+    file->prtfProps.pageLength = 66;
+    ND_Keyword* k = firstKeyword(record(c.recordName), c.token);
+    auto* linesPage = openPage<PrinterLinesKeywordPage>(k, c.set);
+    ASSERT_NE(linesPage, nullptr);
+    EXPECT_EQ(linesPage->helpId(), c.help);
+    EXPECT_EQ(linesPage->spinControl()->value(), c.shown);
+    EXPECT_EQ(linesPage->spinControl()->lower(), c.lowest);
+    EXPECT_EQ(linesPage->spinControl()->upper(), 66);
+    linesPage->spinControl()->spinTo(5);
+    linesPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+    EXPECT_EQ(keywordText(k), c.written);
+    EXPECT_NE(linesWith(source(), c.recordName).find(c.written), std::string::npos) << source();
+    reverify();
+  }
 }
 
 TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOfAFile) {
