@@ -132,7 +132,12 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     entryRow(778, 779, prefixId, 7, 90, prefixRow, prefixLabel, defaultNameEntry);
     prefixLabel->setText(pageText(kPrefixLabel));
   }
-  if (isHelp()) entryRow(1217, 890, helpDefaultId, 10, 120, helpRow, helpLabel, helpDefault);
+  if (isHelp()) {
+    entryRow(1217, 890, helpDefaultId, 10, 120, helpRow, helpLabel, helpDefault);
+    // The library (a document's folder) the default help is taken from.
+    entryRow(kwWidget::nextWindowId(), kwWidget::nextWindowId(), kwWidget::nextWindowId(), 10, 120, secondRow,
+             secondLabel, secondDefaultEntry);
+  }
   for (unsigned long c : {1ul, 4ul, 6ul}) setColumnWidth(c, 7);
   setColumnWidth(3, 1, true);
   setRowHeight(1, 7);
@@ -166,6 +171,7 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     if (refreshing) return;
     if (control == defaultNameEntry.get()) storeDefaultName();
     if (control == helpDefault.get()) writeHelpDefault();
+    if (control == secondDefaultEntry.get()) storeSecondDefault();
   };
   fillStyleList();
   if (styles && styles->count() && styles->selection() == IBaseListControl::notFound) styles->select(0);
@@ -245,6 +251,14 @@ void StylesPage::showHelpDefaults() {
   const char* fallback = kind_ == helpRecord ? "File:" : kind_ == helpDocument ? "Document:" : "Panel group:";
   helpLabel->setText(kwResourceText(labelId, fallback));
   helpDefault->setText(IString(value ? value : ""));
+  if (!secondDefaultEntry) return;
+  const char* second = kind_ == helpRecord     ? Settings::defaultHLPRCDLibrary()
+                       : kind_ == helpDocument ? Settings::defaultHLPDOCFolder()
+                                               : Settings::defaultHLPPNLGRPLibrary();
+  secondLabel->setText(kind_ == helpDocument ? kwResourceText(10903, "Folder:") : kwResourceText(10902, "Library:"));
+  // A document's folder may be a path; the other names are of ten.
+  secondDefaultEntry->setLimit(kind_ == helpDocument ? 65 : 10);
+  secondDefaultEntry->setText(IString(second ? second : ""));
 }
 
 bool StylesPage::isNewStyleNameValid() const {
@@ -412,6 +426,20 @@ void StylesPage::writeHelpDefault() {
     Settings::setDefaultHLPDOCDocument(typed);
   else
     Settings::setDefaultHLPPNLGRPPanelGroup(typed);
+}
+
+void StylesPage::storeSecondDefault() {
+  IString typed = secondDefaultEntry->text();
+  typed.strip();
+  // Libraries are names, kept in capitals as the help's name is; a folder
+  // is kept as typed.
+  if (kind_ != helpDocument) typed.upperCase();
+  if (kind_ == helpRecord)
+    Settings::setDefaultHLPRCDLibrary(typed);
+  else if (kind_ == helpDocument)
+    Settings::setDefaultHLPDOCFolder(typed);
+  else
+    Settings::setDefaultHLPPNLGRPLibrary(typed);
 }
 
 int StylesPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {

@@ -49,6 +49,7 @@ class StylesPage : public PropertyPage {
   IPushButton* button(unsigned long id);
   IEntryField* prefixEntry() { return defaultNameEntry.get(); }
   IEntryField* helpDefaultEntry() { return helpDefault.get(); }
+  IEntryField* secondDefaultEntryField() { return secondDefaultEntry.get(); }
   ICheckBox* referenceBox() { return followReference.get(); }
   const StylesProfile& styleProfile() const { return profile; }
 
@@ -65,6 +66,7 @@ class StylesPage : public PropertyPage {
   // The default name prefix typed is checked and kept for new nodes.
   void storeDefaultName();
   void writeHelpDefault();
+  void storeSecondDefault();
   void showHelpDefaults();
   std::unique_ptr<IPushButton>& buttonOf(unsigned long id);
   void enableButtons();
@@ -72,10 +74,10 @@ class StylesPage : public PropertyPage {
   AnyNode* node;
   StylesProfile profile;
   kwGeneralNameValidation prefixCheck;
-  std::unique_ptr<IStaticText> nameLabel, prefixLabel, helpLabel;
-  std::unique_ptr<IEntryField> newStyleEntry, defaultNameEntry, helpDefault;
+  std::unique_ptr<IStaticText> nameLabel, prefixLabel, helpLabel, secondLabel;
+  std::unique_ptr<IEntryField> newStyleEntry, defaultNameEntry, helpDefault, secondDefaultEntry;
   std::unique_ptr<IListBox> styles;
-  std::unique_ptr<IMultiCellCanvas> buttons, prefixRow, helpRow;
+  std::unique_ptr<IMultiCellCanvas> buttons, prefixRow, helpRow, secondRow;
   std::unique_ptr<IPushButton> applyStyleButton, saveStyleButton, updateStyleButton, renameStyleButton,
       deleteStyleButton;
   std::unique_ptr<ICheckBox> followReference;

@@ -107,6 +107,34 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
   EXPECT_FALSE(page->styleProfile().styleExists(IString("Long entry")));
 }
 
+// A help specification's page keeps the default help object and the
+// library (a document's folder) it is taken from, for new help.
+TEST_F(StylesTest, TheDefaultHelpAndItsLibraryAreKept) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  node = std::make_unique<FieldNode>(field("HEADER", "REQBY"));
+  struct Case {
+    int kind;
+    const char* typed;
+    const char* (*kept)();
+    const char* stored;
+  } cases[] = {{S::helpRecord, " hlplib2 ", Settings::defaultHLPRCDLibrary, "HLPLIB2"},
+               {S::helpDocument, " Help/Folder ", Settings::defaultHLPDOCFolder, "Help/Folder"},
+               {S::helpPanelGroup, "PNLLIB", Settings::defaultHLPPNLGRPLibrary, "PNLLIB"}};
+  for (const Case& c : cases) {
+    StylesPage shown(&frame, c.kind, node.get());
+    IEntryField* second = shown.secondDefaultEntryField();
+    ASSERT_NE(second, nullptr) << c.kind;
+    EXPECT_STREQ(second->text().c_str(), c.kept()) << c.kind;
+    second->setText(IString(c.typed));
+    leave(*second);
+    EXPECT_STREQ(c.kept(), c.stored) << c.kind;
+    if (c.kind == S::helpDocument)
+      expectShownWhole(frame, &shown, ISize(460, 200), {shown.helpDefaultEntry(), second}, "styles-help.png");
+  }
+  StylesPage field(&frame, S::namedField, node.get());
+  EXPECT_EQ(field.secondDefaultEntryField(), nullptr);
+}
+
 TEST_F(StylesTest, ANamePrefixIsCheckedBeforeItIsKept) {
   open("dspf/ORDHDR.dds", "HEADER", "REQBY");
   const std::string before = Settings::defaultFieldNamePrefix();
