@@ -7,9 +7,32 @@
 #include "forms/sheetpages/kit/widgets.h"
 
 namespace {
-constexpr unsigned long kNextFieldText = 10706;
+constexpr unsigned long kNextFieldText = 10706, kNotAnInputField = 24946;
 constexpr par_type kFieldNameKind = 34;
 constexpr unsigned short kNameWidth = 10;
+
+// The cursor can only go on to a field it can enter: a name typed that is
+// none of the listed fields is refused with its message.
+class NextFieldGui : public FieldNameListGui {
+ public:
+  NextFieldGui(pngComponent* owner, kwNameSource* names, kwWidget* label, kwTextComboBox* edit)
+      : FieldNameListGui(owner, names, label, edit), names(names), edit(edit) {}
+  int validateWidget(kwWidget* widget) override {
+    if (const int code = FieldNameListGui::validateWidget(widget)) return code;
+    if (widget && widget != edit) return 0;
+    IString typed = edit->valueAsText();
+    typed.strip();
+    typed.upperCase();
+    if (!typed.length()) return 0;
+    for (const IString& listed : names->fillNames())
+      if (listed == typed) return 0;
+    return static_cast<int>(kNotAnInputField);
+  }
+
+ private:
+  kwNameSource* names;
+  kwTextComboBox* edit;
+};
 }  // namespace
 
 FLDCSRPRG_KeywordPage::FLDCSRPRG_KeywordPage(IWindow* parent, KeywordNode* keyword)
@@ -21,7 +44,7 @@ FLDCSRPRG_KeywordPage::FLDCSRPRG_KeywordPage(IWindow* parent, KeywordNode* keywo
   auto* component = new kwMultiNameComponent(keyword, kFieldNameKind, names, kNameWidth);
   entry = new kwTextComboBox(this, 6, 5);
   component->setGui(
-      new FieldNameListGui(component, names, new kwStaticText(kwResourceText(kNextFieldText), this, 4, 5), entry));
+      new NextFieldGui(component, names, new kwStaticText(kwResourceText(kNextFieldText), this, 4, 5), entry));
   addWidget(component);
   addToCell(group, 2, 2, 7, 6);
   for (unsigned long column : {1ul, 3ul, 5ul, 7ul, 9ul}) setColumnWidth(column, 7);

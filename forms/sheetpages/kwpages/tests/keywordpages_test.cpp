@@ -646,6 +646,14 @@ TEST_F(KeywordPagesTest, TheCursorGoesNextToAnInputFieldOfTheRecord) {
   IEvent key(&names, IMessageId::character, static_cast<unsigned long>('-'), 0);
   EXPECT_TRUE(names.dispatch(key));
   EXPECT_EQ(names.text().str(), "CLAST");
+  // A name that is none of the record's input fields is refused and named.
+  window().clearMessage();
+  type(names, "nosuch");
+  leave(names);
+  pump();
+  EXPECT_EQ(keywordText(next), "FLDCSRPRG(CLAST)");
+  EXPECT_NE(window().infoText().str(), "");
+  keep("kw-fldcsrprg-refused.png");
   type(names, "cemail");
   leave(names);
   pump();
