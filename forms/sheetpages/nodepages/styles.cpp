@@ -134,9 +134,15 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
   }
   if (isHelp()) {
     entryRow(1217, 890, helpDefaultId, 10, 120, helpRow, helpLabel, helpDefault);
-    // The library (a document's folder) the default help is taken from.
-    entryRow(kwWidget::nextWindowId(), kwWidget::nextWindowId(), kwWidget::nextWindowId(), 10, 120, secondRow,
-             secondLabel, secondDefaultEntry);
+    // The library (a document's folder) the default help is taken from,
+    // below it in the same canvas, so that the two entries line up.
+    secondLabel = std::make_unique<IStaticText>(kwWidget::nextWindowId(), helpRow.get(), this);
+    secondDefaultEntry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), helpRow.get(), this);
+    secondDefaultEntry->setMinimumSize(ISize(120, secondDefaultEntry->font().maxCharHeight() + 10));
+    helpRow->setRowHeight(2, 7);
+    helpRow->addToCell(secondLabel.get(), 1, 3);
+    helpRow->addToCell(secondDefaultEntry.get(), 3, 3);
+    relay.watch(secondDefaultEntry.get());
   }
   for (unsigned long c : {1ul, 4ul, 6ul}) setColumnWidth(c, 7);
   setColumnWidth(3, 1, true);

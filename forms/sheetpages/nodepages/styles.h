@@ -77,7 +77,7 @@ class StylesPage : public PropertyPage {
   std::unique_ptr<IStaticText> nameLabel, prefixLabel, helpLabel, secondLabel;
   std::unique_ptr<IEntryField> newStyleEntry, defaultNameEntry, helpDefault, secondDefaultEntry;
   std::unique_ptr<IListBox> styles;
-  std::unique_ptr<IMultiCellCanvas> buttons, prefixRow, helpRow, secondRow;
+  std::unique_ptr<IMultiCellCanvas> buttons, prefixRow, helpRow;
   std::unique_ptr<IPushButton> applyStyleButton, saveStyleButton, updateStyleButton, renameStyleButton,
       deleteStyleButton;
   std::unique_ptr<ICheckBox> followReference;
