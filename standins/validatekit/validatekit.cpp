@@ -85,6 +85,17 @@ unsigned long kwTextLengthValidation::validate(const IString& text) {
   return limit && text.length() > limit ? vkmsg::kTooLong : 0;
 }
 
+int kwSeparatorCharValidation::validateKeyPress(char character, long) {
+  return static_cast<unsigned char>(character) < ' ' ? static_cast<int>(vkmsg::kNotOfTheFormat) : 0;
+}
+
+unsigned long kwSeparatorCharValidation::validate(const IString& text) {
+  if (const unsigned long tooLong = kwTextLengthValidation::validate(text)) return tooLong;
+  for (const char c : std::string(text.c_str(), text.length()))
+    if (static_cast<unsigned char>(c) < ' ') return vkmsg::kNotOfTheFormat;
+  return 0;
+}
+
 int kwHexStringValidation::validateKeyPress(char character, long) {
   return std::isxdigit(static_cast<unsigned char>(character)) ? 0 : static_cast<int>(vkmsg::kNotHexadecimal);
 }

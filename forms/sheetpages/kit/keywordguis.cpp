@@ -60,7 +60,7 @@ int ERASE_Component::store(pngGui*) {
 kwMAPVAL_ParameterGui::kwMAPVAL_ParameterGui(pngComponent* owner, kwMAPVAL_DisplayList* list,
                                              kwPushButton* addButton, kwPushButton* deleteButton,
                                              kwValidation* validation)
-    : pngGui(owner, nullptr, validation, nullptr), list(list), addButton(addButton), deleteButton(deleteButton) {
+    : pngGui(owner, nullptr, validation, nullptr), displayList(list), addButton(addButton), deleteButton(deleteButton) {
   buttonHandler = new kwButtonCommandHandler(this, nullptr);
   add(list);
   add(addButton);
@@ -68,30 +68,30 @@ kwMAPVAL_ParameterGui::kwMAPVAL_ParameterGui(pngComponent* owner, kwMAPVAL_Displ
 }
 
 void kwMAPVAL_ParameterGui::place() {
-  list->setValidation(validation_);
+  displayList->setValidation(validation_);
   pngGui::place();
 }
 
 void kwMAPVAL_ParameterGui::refreshButtons() {
-  addButton->control()->enable(list->rowsShown() < kwMAPVAL_DisplayList::kRows);
-  deleteButton->control()->enable(list->rowsShown() > 1);
+  addButton->control()->enable(displayList->rowsShown() < kwMAPVAL_DisplayList::kRows);
+  deleteButton->control()->enable(displayList->rowsShown() > 1);
 }
 
 void kwMAPVAL_ParameterGui::showNode(AnyNodeWithKeywords* node) {
   if (!node) return;
-  list->load(node);
+  displayList->load(node);
   refreshButtons();
 }
 
-void kwMAPVAL_ParameterGui::changed(kwWidget*, int) { list->commitEdit(); }
-void kwMAPVAL_ParameterGui::selected(long) { list->commitEdit(); }
-int kwMAPVAL_ParameterGui::validateWidget(kwWidget*) { return list->checkValue(nullptr); }
+void kwMAPVAL_ParameterGui::changed(kwWidget*, int) { displayList->commitEdit(); }
+void kwMAPVAL_ParameterGui::selected(long) { displayList->commitEdit(); }
+int kwMAPVAL_ParameterGui::validateWidget(kwWidget*) { return displayList->checkValue(nullptr); }
 
 void kwMAPVAL_ParameterGui::buttonPressed(kwWidget* button) {
   if (button == addButton) {
-    list->addPair();
+    displayList->addPair();
   } else if (button == deleteButton) {
-    list->deletePair();  // the keyword announces the deletion itself
+    displayList->deletePair();  // the keyword announces the deletion itself
   } else {
     return;
   }

@@ -67,7 +67,7 @@ class kwMAPVAL_ParameterGui : public pngGui {
 
  private:
   void refreshButtons();
-  kwMAPVAL_DisplayList* list;
+  kwMAPVAL_DisplayList* displayList;
   kwPushButton* addButton;
   kwPushButton* deleteButton;
 };

@@ -11,7 +11,9 @@ void kwShowErrorLook(IWindow* control, int valid) {
   else control->resetColors();
 }
 
-struct RangeSpinButton::Handlers {
+// The spin button's checks: every change of the value, the loss of the
+// focus, and (when asked) the keys.
+struct RangeSpinButtonHandler {
   struct Edit : IEditHandler {
     RangeSpinButton* spin;
     bool edit(IControlEvent&) override { return spin->checkRange() != 0; }
@@ -31,7 +33,7 @@ struct RangeSpinButton::Handlers {
 
 RangeSpinButton::RangeSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
                                int watch)
-    : ISpinButton(id, parent, parent), handlers(new Handlers), watching(watch) {
+    : ISpinButton(id, parent, parent), handlers(new RangeSpinButtonHandler), watching(watch) {
   setRange(lower, upper);
   kwTypeBeyondRange(*this, digits);
   spinTo(value);

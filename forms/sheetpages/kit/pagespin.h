@@ -16,6 +16,8 @@ void kwShowErrorLook(IWindow* control, int valid);
 // (the look changes only when the result does). Losing the focus with a
 // value out of range shows the message again. With `watch` a third handler
 // part follows the box's keys without changing anything.
+struct RangeSpinButtonHandler;
+
 class RangeSpinButton : public ISpinButton {
  public:
   RangeSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
@@ -29,8 +31,7 @@ class RangeSpinButton : public ISpinButton {
   int checkRange();
 
  private:
-  struct Handlers;
-  Handlers* handlers;
+  RangeSpinButtonHandler* handlers;
   int lastValid = 1;
   int watching;
 };

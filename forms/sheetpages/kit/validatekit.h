@@ -72,6 +72,15 @@ class kwTextLengthValidation : public kwValidation {
   unsigned limit;
 };
 
+// The separator character of a menu bar: one character that shows
+// (a control character is refused as it is typed).
+class kwSeparatorCharValidation : public kwTextLengthValidation {
+ public:
+  kwSeparatorCharValidation() : kwTextLengthValidation(1) {}
+  int validateKeyPress(char character, long position) override;
+  unsigned long validate(const IString& text) override;
+};
+
 // Hexadecimal digits in pairs, of a length within limits (0: no limit):
 // at most length times the digits each character takes, at least one pair.
 class kwHexStringValidation : public kwValidation {

@@ -78,7 +78,7 @@ class kwWidget : public _isa_Root_ {
   void refreshDisabledState(int enabled);
   virtual int vetoesErrorState(unsigned long id) { return ignoresDisabledState(); }
   int isEnabled() const { return control_->isEnabled() ? 1 : 0; }
-  void show(int flag) { showControl(flag); }
+  void setVisible(int flag) { showControl(flag); }
   IString flyOverText() const { return flyOverText_; }
   unsigned long flyOverHelpId() const { return flyOverTextId; }
   int settingValue = 0;

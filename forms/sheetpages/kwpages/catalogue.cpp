@@ -11,8 +11,10 @@
 #include "forms/sheetpages/kwpages/displaymodepage.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/kwpages/erasepage.h"
+#include "forms/sheetpages/kwpages/fldcsrprgpage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
+#include "forms/sheetpages/kwpages/hlprcdpage.h"
 #include "forms/sheetpages/kwpages/hlpshelfpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/messagepages.h"
@@ -21,11 +23,14 @@
 #include "forms/sheetpages/kwpages/printpage.h"
 #include "forms/sheetpages/kwpages/refpage.h"
 #include "forms/sheetpages/kwpages/rtncsrlocpage.h"
+#include "forms/sheetpages/kwpages/slnopage.h"
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
 #include "forms/sheetpages/kwpages/textpages.h"
 #include "forms/sheetpages/kwpages/optionchoices.h"
 #include "forms/sheetpages/kwpages/grouppages.h"
 #include "forms/sheetpages/kwpages/objectnamepages.h"
+#include "forms/sheetpages/kwpages/spinkeywordpages.h"
+#include "forms/sheetpages/kwpages/tokenkeywordpages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -73,20 +78,20 @@ using namespace kwpages;
 const KeywordCatalogueRow kCommandKeys{"CACF_KeywordPages", makePreparedPage<CACF_KeywordPage>};
 const CatalogueEntry kCatalogue[] = {
     {{"ALIAS_KeywordPages", makePreparedPage<ALIAS_KeywordPage>}, {2, 379, 458, 507}},
-    {{"ALTHELP_KeywordPages", makeCommandKeyPage}, {3}},
+    {{"ALTHELP_KeywordPages", makePage<ALTHELP_KeywordPage>}, {3}},
     {{"ALTNAME_KeywordPages", makePreparedPage<ALTNAME_KeywordPage>}, {4}},
-    {{"ALTPAGEDWN_KeywordPages", makeCommandKeyPage}, {5}},
-    {{"ALTPAGEUP_KeywordPages", makeCommandKeyPage}, {6}},
+    {{"ALTPAGEDWN_KeywordPages", makePage<ALTPAGEDWN_KeywordPage>}, {5}},
+    {{"ALTPAGEUP_KeywordPages", makePage<ALTPAGEUP_KeywordPage>}, {6}},
     {{"AUTO_KeywordPages", makePage<AUTO_KeywordPage>}, {10}},
     {{"BARCODE_KeywordPages", makePage<BARCODE_KeywordPage>}, {508}},
     {{"BLANKS_KeywordPages", makePreparedPage<BLANKS_KeywordPage>}, {11}},
     {{"CDEFNT_KeywordPages", makePreparedPage<CDEFNT_KeywordPage>}, {511}},
     {{"CHANGE_KeywordPages", makePreparedPage<CHANGE_KeywordPage>}, {62}},
     {{"CHCACCEL_KeywordPages", makeKitPage<CHCACCEL_KeywordPage, 8, 5>}, {63}},
-    {{"CHCAVAIL_KeywordPages", makeChoiceColorPage}, {64}},
+    {{"CHCAVAIL_KeywordPages", makeKitPage<CHCAVAIL_KeywordPage, 6, 12>}, {64}},
     {{"CHCCTL_KeywordPages", makeKitPage<CHCCTL_KeywordPage, 5, 7>}, {65}},
-    {{"CHCSLT_KeywordPages", makeChoiceColorPage}, {66}},
-    {{"CHCUNAVAIL_KeywordPages", makeChoiceColorPage}, {67}},
+    {{"CHCSLT_KeywordPages", makeKitPage<CHCSLT_KeywordPage, 6, 12>}, {66}},
+    {{"CHCUNAVAIL_KeywordPages", makeKitPage<CHCUNAVAIL_KeywordPage, 6, 12>}, {67}},
     {{"CHGINPDFT_KeywordPages", makePage<CHGINPDFT_KeywordPage>}, {69}},
     {{"CHKMSGID_KeywordPages", makePage<CHKMSGID_KeywordPage>}, {70, 384, 462}},
     {{"CHOICE_KeywordPages", makeKitPage<CHOICE_KeywordPage, 8, 7>}, {71}},
@@ -105,12 +110,12 @@ const CatalogueEntry kCatalogue[] = {
     {{"DSPMOD_KeywordPages", makePage<DSPMOD_KeywordPage>}, {89}},
     {{"DSPSIZ_KeywordPages", makePage<DSPSIZ_KeywordPage>}, {91}},
     {{"DUP_KeywordPages", makePreparedPage<DUP_KeywordPage>}, {92}},
-    {{"ENTFLDATR_KeywordPages", makeChoiceColorPage}, {96}},
-    {{"ERASEINP_KeywordPages", makeTokenBoxesPage}, {98}},
+    {{"ENTFLDATR_KeywordPages", makeKitPage<ENTFLDATR_KeywordPage, 6, 12>}, {96}},
+    {{"ERASEINP_KeywordPages", makePage<ERASEINP_KeywordPage>}, {98}},
     {{"ERASE_KeywordPages", makePage<ERASE_KeywordPage>}, {97}},
     {{"ERRMSGID_KeywordPages", makePage<ERRMSGID_KeywordPage>}, {100}},
     {{"ERRMSG_KeywordPages", makePreparedPage<ERRMSG_KeywordPage>}, {99}},
-    {{"FLDCSRPRG_KeywordPages", makeCursorProgressionPage}, {102}},
+    {{"FLDCSRPRG_KeywordPages", makePage<FLDCSRPRG_KeywordPage>}, {102}},
     {{"FLTPCN_KeywordPages", makePage<FLTPCN_KeywordPage>}, {397, 476, 529}},
     {{"FNTCHRSET_KeywordPages", makePage<FNTCHRSET_KeywordPage>}, {530}},
     {{"FONT_KeywordPages", makeKitPage<FONT_KeywordPage, 6, 6>}, {531}},
@@ -118,7 +123,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"HLPDOC_KeywordPages", makePage<HLPDOC_KeywordPage>}, {112}},
     {{"HLPID_KeywordPages", makePreparedPage<HLPID_KeywordPage>}, {115}},
     {{"HLPPNLGRP_KeywordPages", makePage<HLPPNLGRP_KeywordPage>}, {116}},
-    {{"HLPRCD_KeywordPages", makeHelpRecordPage}, {117}},
+    {{"HLPRCD_KeywordPages", makePage<HLPRCD_KeywordPage>}, {117}},
     {{"HLPRTN_KeywordPages", makePreparedPage<HLPRTN_KeywordPage>}, {118}},
     {{"HLPSCHIDX_KeywordPages", makePreparedPage<HLPSCHIDX_KeywordPage>}, {119}},
     {{"HLPSEQ_KeywordPages", makeHelpSequencePage}, {120}},
@@ -128,13 +133,13 @@ const CatalogueEntry kCatalogue[] = {
     {{"IGCCNV_KeywordPages", makeDoubleByteConversionPage}, {125}},
     {{"INDTXT_KeywordPages", makePreparedPage<INDTXT_KeywordPage>}, {127, 539}},
     {{"LPI_KeywordPages", makePage<LPI_KeywordPage>}, {541}},
-    {{"MDTOFF_KeywordPages", makeTokenBoxesPage}, {137}},
+    {{"MDTOFF_KeywordPages", makePage<MDTOFF_KeywordPage>}, {137}},
     {{"MLTCHCFLD_KeywordPages", makeKitPage<MLTCHCFLD_KeywordPage, 6, 11>}, {138}},
     {{"MNUBARCHC_KeywordPages", makeKitPage<MNUBARCHC_KeywordPage, 6, 6>}, {140}},
     {{"MNUBARDSP_KeywordPages", makeKitPage<MNUBARDSP_KeywordPage, 5, 7>}, {141}},
-    {{"MNUBARSEP_KeywordPages", makeChoiceColorPage}, {142}},
-    {{"MNUBARSW_KeywordPages", makeCommandKeyPage}, {143}},
-    {{"MNUBAR_KeywordPages", makeTokenBoxesPage}, {139}},
+    {{"MNUBARSEP_KeywordPages", makeKitPage<MNUBARSEP_KeywordPage, 6, 12>}, {142}},
+    {{"MNUBARSW_KeywordPages", makePage<MNUBARSW_KeywordPage>}, {143}},
+    {{"MNUBAR_KeywordPages", makePage<MNUBAR_KeywordPage>}, {139}},
     {{"MNUCNL_KeywordPages", makeMenuCancelPage}, {144}},
     {{"MOUBTN_KeywordPages", makeKitPage<MOUBTN_KeywordPage, 5, 8>}, {145}},
     {{"MSGID_KeywordPages", makeKitPage<MSGID_KeywordPage, 3, 6>}, {148}},
@@ -150,30 +155,30 @@ const CatalogueEntry kCatalogue[] = {
     {{"PRTQLTY_KeywordPages", makePage<PRTQLTY_KeywordPage>}, {549}},
     {{"PSHBTNCHC_KeywordPages", makeKitPage<PSHBTNCHC_KeywordPage, 7, 7>}, {160}},
     {{"PSHBTNFLD_KeywordPages", makeKitPage<PSHBTNFLD_KeywordPage, 6, 9>}, {161}},
-    {{"PULLDOWN_KeywordPages", makeTokenBoxesPage}, {162}},
+    {{"PULLDOWN_KeywordPages", makePage<PULLDOWN_KeywordPage>}, {162}},
     {{"RANGE_KeywordPages", makeRangePage}, {165, 401, 487}},
     {{"REFFLD_KeywordPages", makePage<REFFLD_KeywordPage>}, {167, 403, 551}},
     {{"REF_KeywordPages", makePage<REF_KeywordPage>}, {166, 402, 550}},
-    {{"ROLLDOWN_KeywordPages", makeResponseIndicatorPage}, {172}},
-    {{"ROLLUP_KeywordPages", makeResponseIndicatorPage}, {173}},
+    {{"ROLLDOWN_KeywordPages", makePage<ROLLDOWN_KeywordPage>}, {172}},
+    {{"ROLLUP_KeywordPages", makePage<ROLLUP_KeywordPage>}, {173}},
     {{"RTNCSRLOC_KeywordPages", makePage<RTNCSRLOC_KeywordPage>}, {174}},
-    {{"SETOFF_KeywordPages", makeResponseIndicatorPage}, {177}},
-    {{"SETOF_KeywordPages", makeResponseIndicatorPage}, {176}},
+    {{"SETOFF_KeywordPages", makePage<SETOFF_KeywordPage>}, {177}},
+    {{"SETOF_KeywordPages", makePage<SETOF_KeywordPage>}, {176}},
     {{"SFLCHCCTL_KeywordPages", makeKitPage<SFLCHCCTL_KeywordPage, 3, 4>}, {179}},
     {{"SFLMLTCHC_KeywordPages", makeKitPage<SFLMLTCHC_KeywordPage, 5, 7>}, {193}},
     {{"SFLMSGID_KeywordPages", makePage<SFLMSGID_KeywordPage>}, {196}},
-    {{"SFLMSG_KeywordPages", makeMessageTextPage}, {195}},
+    {{"SFLMSG_KeywordPages", makePage<SFLMSG_KeywordPage>}, {195}},
     {{"SFLSNGCHC_KeywordPages", makeKitPage<SFLSNGCHC_KeywordPage, 5, 7>}, {208}},
-    {{"SKIPA_KeywordPages", makePrinterSpacingPage}, {552}},
-    {{"SKIPB_KeywordPages", makePrinterSpacingPage}, {553}},
-    {{"SLNO_KeywordPages", makeValueOrTokenPage}, {209}},
+    {{"SKIPA_KeywordPages", makePage<SKIPA_KeywordPage>}, {552}},
+    {{"SKIPB_KeywordPages", makePage<SKIPB_KeywordPage>}, {553}},
+    {{"SLNO_KeywordPages", makePage<SLNO_KeywordPage>}, {209}},
     {{"SNGCHCFLD_KeywordPages", makeKitPage<SNGCHCFLD_KeywordPage, 6, 15>}, {210}},
-    {{"SPACEA_KeywordPages", makePrinterSpacingPage}, {554}},
-    {{"SPACEB_KeywordPages", makePrinterSpacingPage}, {555}},
+    {{"SPACEA_KeywordPages", makePage<SPACEA_KeywordPage>}, {554}},
+    {{"SPACEB_KeywordPages", makePage<SPACEB_KeywordPage>}, {555}},
     {{"TXTRTT_KeywordPages", makePage<TXTRTT_KeywordPage>}, {561}},
-    {{"UNLOCK_KeywordPages", makeTokenBoxesPage}, {216}},
+    {{"UNLOCK_KeywordPages", makePage<UNLOCK_KeywordPage>}, {216}},
     {{"VALUES_KeywordPages", makeValuesPage}, {222, 411, 499}},
-    {{"VLDCMDKEY_KeywordPages", makeResponseIndicatorPage}, {223}},
+    {{"VLDCMDKEY_KeywordPages", makePage<VLDCMDKEY_KeywordPage>}, {223}},
     {{"GenericKeywordPages", makePage<GenericKeywordPage>},
      {1,   7,   8,   9,   12,  13,  509, 68,  383, 461, 72,  512, 79,  81,  86,  87,  523, 90,  101, 103,
       528, 105, 106, 109, 110, 111, 113, 114, 126, 538, 128, 129, 130, 131, 132, 133, 134, 146, 150, 151,

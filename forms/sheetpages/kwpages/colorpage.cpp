@@ -166,7 +166,7 @@ int ColorAttributeKeywordPage::latchedColor() const {
 // ---- MNUBARSEP -------------------------------------------------------------------
 
 MNUBARSEP_Gui::MNUBARSEP_Gui(pngComponent* owner, kwTextControl* entry)
-    : kwTextParameterGui(owner, entry, new kwWidgetEventHandler(nullptr), new kwTextLengthValidation(1),
+    : kwTextParameterGui(owner, entry, new kwWidgetEventHandler(nullptr), new kwSeparatorCharValidation,
                          new kwQuoteConverter(1)) {
   converter()->append(new kwUpperCaseConverter);
   setDefaultValue("-");
@@ -185,31 +185,3 @@ MNUBARSEP_KeywordPage::MNUBARSEP_KeywordPage(IWindow* parent, KeywordNode* keywo
 }
 
 ICheckBox& MNUBARSEP_KeywordPage::characterBox() { return *static_cast<kwCheckBox*>(selector->control())->box(); }
-
-namespace kwpages {
-PropertiesPage* makeChoiceColorPage(IWindow* parent, KeywordNode* keyword) {
-  const unsigned id = keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u;
-  struct Settings {
-    unsigned id;
-    tokens color;
-    unsigned long help;
-  };
-  // ENTFLDATR's *CURSOR stays as it is: the page writes the colour and the
-  // attributes only.
-  static constexpr Settings kPages[] = {{TK_CHCAVAIL, TK_VAL_GRN, 28166}, {TK_CHCSLT, TK_VAL_WHT, 28167},
-                                        {TK_CHCUNAVAIL, TK_VAL_BLU, 28168}, {TK_ENTFLDATR, TK_VAL_WHT, 28173}};
-  const Settings* settings = &kPages[0];
-  for (const Settings& s : kPages)
-    if (s.id == id) settings = &s;
-  ColorAttributeKeywordPage* page = nullptr;
-  if (id == TK_MNUBARSEP) {
-    page = new MNUBARSEP_KeywordPage(parent, keyword);
-  } else {
-    page = new ColorAttributeKeywordPage(parent, keyword, settings->color);
-    page->setHelpId(settings->help);
-  }
-  page->placeGuis();
-  page->refreshPage(kShowEveryValue, nullptr);
-  return page;
-}
-}  // namespace kwpages

@@ -118,6 +118,3 @@ class MNUBARSEP_KeywordPage : public ColorAttributeKeywordPage {
   kwTextControl* entry;
 };
 
-namespace kwpages {
-PropertiesPage* makeChoiceColorPage(IWindow* parent, KeywordNode* keyword);
-}

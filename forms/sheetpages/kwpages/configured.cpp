@@ -10,93 +10,11 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/widgets.h"
 
-namespace {
-
-struct IndicatorPageSettings {
-  unsigned id;
-  unsigned long help;
-  int parametersRequired, textRequired;
-};
-
-// Keyword ids (display files) and how the page treats their parameters.
-constexpr IndicatorPageSettings kIndicatorPages[] = {
-    {223, 28154, 1, 0}, {177, 28151, 1, 0}, {176, 28151, 1, 0}, {172, 0, 0, 1}, {173, 0, 0, 1},
-};
-
-struct SpacingSettings {
-  unsigned id;
-  int lowest;
-  unsigned long label, help;
-  int parameterKind;
-};
-constexpr SpacingSettings kSpacingPages[] = {
-    {555, 0, 10670, 28078, 43}, {554, 0, 10669, 28077, 43}, {553, 1, 10668, 28080, 44}, {552, 1, 10667, 28079, 44}};
-
-unsigned keywordIdOf(KeywordNode* keyword) { return keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u; }
-
-}  // namespace
-
 namespace kwpages {
-
-PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword) {
-  const unsigned id = keywordIdOf(keyword);
-  // The command keys' settings where a keyword is not listed.
-  IndicatorPageSettings settings{id, 0, 0, 1};
-  for (const IndicatorPageSettings& s : kIndicatorPages)
-    if (s.id == id) settings = s;
-  auto* page =
-      new ResponseIndicatorKeywordPage(parent, keyword, settings.parametersRequired, settings.textRequired, settings.help);
-  page->preparePage();
-  return page;
-}
-
-PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new MessageTextKeywordPage(parent, keyword, 28152);
-  page->stripBlanks = 0;
-  page->preparePage();
-  return page;
-}
-
-PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword) {
-  const unsigned id = keywordIdOf(keyword);
-  const SpacingSettings* settings = &kSpacingPages[0];
-  for (const SpacingSettings& s : kSpacingPages)
-    if (s.id == id) settings = &s;
-  auto* page = new SpinKeywordPage(parent, keyword, 3, settings->lowest, 255, settings->lowest);
-  page->labelId = settings->label;
-  page->parmType = parameterKind(settings->parameterKind);
-  page->setHelpId(settings->help);
-  // No more lines than the printer's page has.
-  if (const unsigned long length = FileNode(DDSModel::filePtr()).printerPageLength())
-    page->upperLimit = static_cast<int>(length);
-  page->preparePage();
-  return page;
-}
 
 PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new POSITION_KeywordPage(parent, keyword);
   page->preparePage();
-  return page;
-}
-
-PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword) {
-  struct Settings {
-    unsigned id;
-    const char* prefix;
-    int defaultKey, offset;
-    unsigned long help;
-  };
-  // Key n of CA is the keyword token 13 + n (CA01 = 14), of CF 37 + n
-  // (CF01 = 38).
-  static constexpr Settings kKeys[] = {
-      {143, "CA:", 10, 13, 28183}, {3, "CA:", 1, 13, 28162}, {6, "CF:", 7, 37, 28164}, {5, "CF:", 8, 37, 28163}};
-  const unsigned id = keywordIdOf(keyword);
-  const Settings* settings = &kKeys[1];
-  for (const Settings& s : kKeys)
-    if (s.id == id) settings = &s;
-  auto* page = new CommandKeyKeywordPage(parent, keyword, PAR_TOKEN, settings->prefix, 1, 24, settings->defaultKey,
-                                         settings->offset);
-  page->setHelpId(settings->help);
   return page;
 }
 
@@ -107,114 +25,14 @@ tokens valueToken(tokens keyword, const char* name) {
   return static_cast<tokens>(0);
 }
 
-PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword) {
-  using Box = TokenBoxesKeywordPage::Box;
-  struct Settings {
-    unsigned id;
-    std::vector<Box> boxes;
-    int pairs, columns;
-    unsigned long help;
-  };
-  static const Settings kPages[] = {
-      {216, {{10974, "*ERASE"}, {10975, "*MDTOFF"}}, 0, 1, 28192},
-      {137, {{10689, "*UNPR"}, {10688, "*ALL"}}, 1, 1, 28177},
-      {98, {{10687, "*MDTON"}, {10688, "*ALL"}}, 1, 1, 28175},
-      {139, {{10591, "*SEPARATOR"}, {10592, "*NOSEPARATOR"}}, 1, 1, 28179},
-      {162, {{10609, "*NOSLTIND"}, {10608, "*SLTIND"}, {10610, "*NORSTCSR"}, {10611, "*RSTCSR"}}, 1, 1, 28186},
-  };
-  const unsigned id = keywordIdOf(keyword);
-  for (const Settings& s : kPages)
-    if (s.id == id) {
-      auto* page = new TokenBoxesKeywordPage(parent, keyword, s.boxes, s.pairs, s.columns);
-      page->setHelpId(s.help);
-      return page;
-    }
-  return nullptr;
-}
-
 PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword) {
   return new MNUCNL_KeywordPage(parent, keyword);
-}
-
-PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword) {
-  // A starting line within the file's largest display, or the program's.
-  ND_File* f = DDSModel::filePtr();
-  const int rows = f && f->dspSizes[1].defined ? 27 : 24;
-  auto* page = new ValueOrTokenKeywordPage(parent, keyword, {{10570, "Starting line"}, {10571, "*VAR"}}, 1, rows, 0);
-  page->setHelpId(28189);
-  return page;
 }
 
 }  // namespace kwpages
 
 PropertiesPage* kwpages::makeDoubleByteConversionPage(IWindow* parent, KeywordNode* keyword) {
   return new IGCCNV_KeywordPage(parent, keyword);
-}
-
-// ---- a number or a token -----------------------------------------------------------
-
-namespace {
-constexpr par_type kNumber = parameterKind(PAR_NUMBER);
-}
-
-ValueOrTokenKeywordPage::ValueOrTokenKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Choice> choices,
-                                                 int lowest, int highest, int defaultChoice)
-    : KeywordInputPage(parent, keyword), defaultChoice(defaultChoice) {
-  unsigned long row = 2;
-  for (const Choice& c : choices) {
-    buttons.push_back(std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                                     kwResourceText(c.textId, c.name)));
-    addToCell(buttons.back().get(), 2, row++);
-    tokenList.push_back(buttons.size() == 1 || !keyword ? static_cast<tokens>(0)
-                                                         : kwpages::valueToken(keyword->keywordId(), c.name));
-  }
-  spin = createSpin(3, lowest, highest, lowest);
-  addToCell(spin.get(), 4, 2);
-  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {row, 7}});
-  fillBeyond(5, row);
-  refreshPage(kShowEveryValue, nullptr);
-}
-
-int ValueOrTokenKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  if (refreshing || isOwnChange() || !keyword) return 1;
-  refreshing = 1;
-  ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(1));
-  int chosen = defaultChoice;
-  if (p && p->parmType == kNumber) {
-    chosen = 0;
-    spin->spinTo(p->parmValue.num16);
-  } else if (p) {
-    for (size_t i = 1; i < tokenList.size(); ++i)
-      if (tokenList[i] && p->parmValue.token == tokenList[i]) chosen = static_cast<int>(i);
-  }
-  for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->select(static_cast<int>(i) == chosen);
-  spin->enable(chosen == 0);
-  refreshing = 0;
-  return 1;
-}
-
-void ValueOrTokenKeywordPage::write(int chosen) {
-  keyword->stripParameters();
-  if (chosen == 0)
-    keyword->createParameter(kNumber, static_cast<short>(spin->value()), 0);
-  else if (tokenList[static_cast<size_t>(chosen)])
-    keyword->createParameter(tokenList[static_cast<size_t>(chosen)], 0, 0);
-  spin->enable(chosen == 0);
-  notifyKeywordChange();
-}
-
-void ValueOrTokenKeywordPage::controlSelected(IWindow* control) {
-  if (!keyword) return;
-  for (size_t i = 0; i < buttons.size(); ++i)
-    if (buttons[i].get() == control && buttons[i]->isSelected()) write(static_cast<int>(i));
-}
-
-void ValueOrTokenKeywordPage::controlLeft(IWindow* control, Leave why) {
-  if (control != spin.get() || !keyword || !buttons[0]->isSelected()) return;
-  if (spin->value() >= spin->lower() && spin->value() <= spin->upper())
-    write(0);
-  else if (why == Leave::focusLoss)
-    refreshPage(kShowEveryValue, nullptr);
 }
 
 // ---- token check boxes ------------------------------------------------------------

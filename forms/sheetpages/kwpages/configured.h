@@ -10,25 +10,12 @@
 
 namespace kwpages {
 
-// A number with an optional text: VLDCMDKEY, SETOF, SETOFF (the text
-// optional), ROLLUP, ROLLDOWN (both optional together).
-PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword);
-// SFLMSG: a text and an optional response indicator.
-PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword);
-// SPACEA, SPACEB, SKIPA, SKIPB of printer files: lines within the page.
-PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword);
 // POSITION of printer files: a line and a position, each a number or a field.
 PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeDoubleByteConversionPage(IWindow* parent, KeywordNode* keyword);
-// SLNO.
-PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword);
-// UNLOCK, MDTOFF, ERASEINP, MNUBAR, PULLDOWN.
-PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword);
 // The token a keyword's vocabulary gives a value name ("*UNPR"); 0 none.
 tokens valueToken(tokens keyword, const char* name);
-// MNUBARSW, ALTHELP, ALTPAGEUP, ALTPAGEDWN.
-PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword);
 
 }  // namespace kwpages
 
@@ -52,32 +39,6 @@ class TokenBoxesKeywordPage : public CheckBoxKeywordPage {
   std::vector<Box> given;
   std::vector<tokens> tokenList;
   int pairs;
-};
-
-// SLNO: a number from the spin button beside the first button, or the
-// token of the other button.
-class ValueOrTokenKeywordPage : public KeywordInputPage {
- public:
-  struct Choice {
-    unsigned long textId;
-    const char* name;  // the token's name; the first choice's text
-  };
-  ValueOrTokenKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Choice> choices, int lowest,
-                          int highest, int defaultChoice);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IRadioButton& choice(int i) { return *buttons[static_cast<size_t>(i)]; }
-  ISpinButton& numberSpin() { return *spin; }
-
- protected:
-  void controlLeft(IWindow* control, Leave why) override;
-  void controlSelected(IWindow* control) override;
-
- private:
-  void write(int chosen);
-  std::vector<std::unique_ptr<IRadioButton>> buttons;
-  std::vector<tokens> tokenList;
-  std::unique_ptr<ISpinButton> spin;
-  int defaultChoice;
 };
 
 // The POSITION page's kinds: a number (digits and a decimal point) or a

@@ -206,15 +206,4 @@ void MessageIdKeywordPage::controlSelected(IWindow* control) {
 
 namespace kwpages {
 
-// HLPRCD: the help record, and the file that holds it when it is not this one.
-PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new TextPartsKeywordPage(parent, keyword,
-                                        {{10676, "Record", 34, 10, IString("?")},
-                                         {10701, "Library", 33, 10, IString(Settings::defaultHLPRCDLibrary())},
-                                         {10683, "File", 33, 10, IString(Settings::defaultHLPRCDFile())}},
-                                        1);
-  page->setHelpId(28198);
-  return page;
-}
-
 }  // namespace kwpages

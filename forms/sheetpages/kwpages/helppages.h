@@ -82,5 +82,4 @@ class MessageIdKeywordPage : public TextPartsKeywordPage {
 };
 
 namespace kwpages {
-PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword);
 }  // namespace kwpages

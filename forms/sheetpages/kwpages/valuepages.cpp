@@ -275,58 +275,7 @@ void COMP_KeywordPage::controlLeft(IWindow* control, Leave) {
   notifyKeywordChange();
 }
 
-// ---- a name from a list ----------------------------------------------------------------
-
-NameChoiceKeywordPage::NameChoiceKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long labelId,
-                                             const char* fallback, par_type kind, std::vector<std::string> given,
-                                             unsigned long helpPanel)
-    : KeywordInputPage(parent, keyword), names(std::move(given)), kind(kind) {
-  setHelpId(helpPanel);
-  addLabel(labelId, 2, 2)->setText(kwResourceText(labelId, fallback));
-  list = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
-  for (const std::string& name : names) list->addAsLast(IString(name));
-  // Wide enough for a name of 10.
-  list->setMinimumSize(ISize(140, list->minimumSize().height()));
-  addToCell(list.get(), 4, 2);
-  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}});
-  fillBeyond(5, 3);
-  refreshPage(kShowEveryValue, nullptr);
-}
-
-NameChoiceKeywordPage::~NameChoiceKeywordPage() = default;
-
-int NameChoiceKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  if (refreshing || isOwnChange() || !keyword) return 1;
-  refreshing = 1;
-  if (ND_Parm* p = keyword->findParameterOfKind(kind))
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == parameterText(p)) list->select(static_cast<unsigned long>(i));
-  refreshing = 0;
-  return 1;
-}
-
-void NameChoiceKeywordPage::controlSelected(IWindow* control) {
-  if (control != list.get() || !keyword) return;
-  const unsigned long at = list->selection();
-  if (at >= names.size()) return;
-  keyword->replaceParameter(names[at].c_str(), kind, 0);
-  notifyKeywordChange();
-}
-
 namespace kwpages {
-PropertiesPage* makeCursorProgressionPage(IWindow* parent, KeywordNode* keyword) {
-  // The record's fields the user can key into, but the field itself.
-  std::vector<std::string> names;
-  anynode* own = keyword ? keyword->parentNode() : nullptr;
-  void* record = own && own->nodeType == NT_FIELD ? AnyNode(own).parentNode() : nullptr;
-  for (void* f = record ? QryFirst(record, NT_FIELD) : nullptr; f; f = QryNxt(f)) {
-    FieldNode field(static_cast<ND_Field*>(f));
-    const char usage = field.fieldUsage();
-    if (f != own && (usage == 'I' || usage == 'B') && field.name().length()) names.push_back(field.name().str());
-  }
-  return new NameChoiceKeywordPage(parent, keyword, 10706, "Next field", parameterKind(34), names, 28196);
-}
-
 PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword) {
   return new COMP_KeywordPage(parent, keyword);
 }

@@ -82,29 +82,7 @@ class COMP_KeywordPage : public KeywordInputPage {
   std::unique_ptr<IEntryField> value;
 };
 
-// DSPMOD and FLDCSRPRG: one name chosen from a list (the file's display
-// sizes, the record's input fields), written as the parameter of a kind.
-class NameChoiceKeywordPage : public KeywordInputPage {
- public:
-  NameChoiceKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long labelId, const char* fallback,
-                        par_type kind, std::vector<std::string> names, unsigned long helpPanel);
-  ~NameChoiceKeywordPage() override;
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IComboBox& nameList() { return *list; }
-
- protected:
-  void controlSelected(IWindow* control) override;
-
- private:
-  std::unique_ptr<IComboBox> list;
-  std::vector<std::string> names;
-  par_type kind;
-};
-
 namespace kwpages {
-// FLDCSRPRG: the field the cursor goes to next, one of the record's input
-// fields.
-PropertiesPage* makeCursorProgressionPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeValuesPage(IWindow* parent, KeywordNode* keyword);

@@ -16,7 +16,7 @@ constexpr par_type kCcsidKind = static_cast<par_type>(82);
 constexpr unsigned long kCcsidText = 10987;
 }  // namespace
 
-CcsidCanvas::CcsidCanvas(IWindow* parent, AnyNodeWithKeywords& node)
+CcsidGroup::CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
       present(new kwCheckBox(pageText(kCcsidText), TK_PF_CCSID, this, 1, 1)),
       entry(new kwTextControl(this, 3, 1)),
@@ -32,13 +32,13 @@ CcsidCanvas::CcsidCanvas(IWindow* parent, AnyNodeWithKeywords& node)
   setColumnWidth(2, 7);
 }
 
-CcsidCanvas::~CcsidCanvas() { delete selector; }
+CcsidGroup::~CcsidGroup() { delete selector; }
 
-void CcsidCanvas::placeGuis() { selector->place(); }
+void CcsidGroup::placeGuis() { selector->place(); }
 
-void CcsidCanvas::refresh() { selector->refresh(nullptr, 0); }
+void CcsidGroup::refresh() { selector->refresh(nullptr, 0); }
 
-void CcsidCanvas::refreshForField() {
+void CcsidGroup::refreshForField() {
   if (node.findKeyword(TK_PF_CCSID)) {
     selector->setEnabled(1);
     refresh();
@@ -47,6 +47,6 @@ void CcsidCanvas::refreshForField() {
   }
 }
 
-ICheckBox& CcsidCanvas::box() { return *present->box(); }
+ICheckBox& CcsidGroup::box() { return *present->box(); }
 
-IEntryField& CcsidCanvas::value() { return *entry->entry(); }
+IEntryField& CcsidGroup::value() { return *entry->entry(); }

@@ -12,10 +12,10 @@ class kwCcsidTextGui;
 class kwCheckBox;
 class kwTextControl;
 
-class CcsidCanvas : public IMultiCellCanvas {
+class CcsidGroup : public IMultiCellCanvas {
  public:
-  CcsidCanvas(IWindow* parent, AnyNodeWithKeywords& node);
-  ~CcsidCanvas() override;
+  CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node);
+  ~CcsidGroup() override;
   void placeGuis();
   void refresh();
   // As refresh; a date, time or timestamp field is offered no CCSID (one it

@@ -19,31 +19,31 @@ constexpr tokens kPagnbr = static_cast<tokens>(545);
 constexpr unsigned kFirstSpacing = 552, kLastSpacing = 555;  // SKIPA, SKIPB, SPACEA, SPACEB
 }  // namespace
 
-BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, unsigned long id, unsigned long top)
+ConstantFieldPage::ConstantFieldPage(IWindow* parent, FieldNode* constant, unsigned long id, unsigned long top)
     : PropertyPage(id, parent),
       constant(constant),
       position(std::make_unique<FieldPositionGroup>(this, *constant)),
-      description(std::make_unique<DescriptionGroup>(this, constant, 0)),
-      indicatorsLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
+      lastGroup(std::make_unique<DescriptionGroup>(this, constant, 0)),
+      conditionLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
       indicatorsComponent(std::make_unique<kwInertParameterComponent>(nullptr)),
       indicators(new kwIndicatorsGui(indicatorsComponent.get(), new kwTextControl(this, 4, top + 4),
                                      new kwPushButton(IString("..."), this, 6, top + 4))) {
   indicatorsComponent->add(indicators);
   setFlyOverText(*indicators->indicatorsButton()->control(), indicatorsFlyOverText);
   addToCell(position.get(), 2, top, 5);
-  addToCell(description.get(), 2, top + 2, 6);
+  addToCell(lastGroup.get(), 2, top + 2, 6);
   // The page number of a printer file: a constant of that kind, or one that
   // the scanner left as a plain constant carrying the PAGNBR keyword.
   const bool pageNumber = reinterpret_cast<ND_Field*>(constant->pnode())->fieldKind == FT_PAGNBR_CONSTANT ||
                           (DDSModel::ddsType() == DDS_PRTF && constant->findKeyword(kPagnbr));
   showsPageNumber = pageNumber;
   if (pageNumber) {
-    addToCell(&indicatorsLabel, 2, top + 4);
+    addToCell(&conditionLabel, 2, top + 4);
     bindPageNumber();
     indicators->place();
   } else {
-    indicatorsLabel.hide();
-    for (kwWidget* w : indicators->items()) w->show(0);
+    conditionLabel.hide();
+    for (kwWidget* w : indicators->items()) w->setVisible(0);
   }
   setColumnWidth(1, 7);
   setColumnWidth(3, 7);
@@ -57,22 +57,22 @@ BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, uns
   helpId_ = DDSModel::ddsType() == DDS_PRTF ? kConstantHelpPrinter : kConstantHelpDisplay;
 }
 
-BasicsConstantPage::~BasicsConstantPage() = default;
+ConstantFieldPage::~ConstantFieldPage() = default;
 
-IEntryField& BasicsConstantPage::indicatorsEntry() { return *indicators->textWidget()->entry(); }
+IEntryField& ConstantFieldPage::indicatorsEntry() { return *indicators->textWidget()->entry(); }
 
-void BasicsConstantPage::bindPageNumber() {
+void ConstantFieldPage::bindPageNumber() {
   ND_Keyword* pagnbr = constant->findKeyword(kPagnbr);
   if (pageNumberKeyword && static_cast<ND_Keyword*>(*pageNumberKeyword) == pagnbr) return;
   pageNumberKeyword = pagnbr ? std::make_unique<KeywordNode>(pagnbr) : nullptr;
   indicatorsComponent->setKeyword(pageNumberKeyword.get());
 }
 
-void BasicsConstantPage::placeGuis() { description->placeGuis(); }
+void ConstantFieldPage::placeGuis() { lastGroup->placeGuis(); }
 
-int BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int ConstantFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   Guard guard(refreshing);
-  if (id == kShowEveryValue) description->refresh();
+  if (id == kShowEveryValue) lastGroup->refresh();
   if (id == kShowEveryValue || id == kPositionA || id == kPositionB) position->refresh(id);
   if (DDSModel::ddsType() == DDS_PRTF && id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged && data &&
       data->data && static_cast<anynode*>(data->data)->nodeType == NT_KEYWORD) {

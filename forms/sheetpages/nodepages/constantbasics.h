@@ -17,16 +17,16 @@ class KeywordNode;
 class kwIndicatorsGui;
 class kwInertParameterComponent;
 
-class BasicsConstantPage : public PropertyPage {
+class ConstantFieldPage : public PropertyPage {
  public:
   static constexpr unsigned long windowId = 869;
-  BasicsConstantPage(IWindow* parent, FieldNode* constant, unsigned long id = windowId, unsigned long top = 2);
-  ~BasicsConstantPage() override;
+  ConstantFieldPage(IWindow* parent, FieldNode* constant, unsigned long id = windowId, unsigned long top = 2);
+  ~ConstantFieldPage() override;
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   FieldPositionGroup* positionGroup() const { return position.get(); }
-  DescriptionGroup* descriptionGroup() const { return description.get(); }
+  DescriptionGroup* descriptionGroup() const { return lastGroup.get(); }
   IEntryField& indicatorsEntry();
   kwIndicatorsGui* indicatorsGui() const { return indicators; }
 
@@ -35,8 +35,8 @@ class BasicsConstantPage : public PropertyPage {
   void bindPageNumber();
   FieldNode* constant;
   std::unique_ptr<FieldPositionGroup> position;
-  std::unique_ptr<DescriptionGroup> description;
-  IStaticText indicatorsLabel;
+  std::unique_ptr<DescriptionGroup> lastGroup;
+  IStaticText conditionLabel;
   std::unique_ptr<KeywordNode> pageNumberKeyword;
   std::unique_ptr<kwInertParameterComponent> indicatorsComponent;
   kwIndicatorsGui* indicators;

@@ -16,7 +16,8 @@
 
 namespace {
 constexpr unsigned long kDatePage = 30, kTimePage = 31, kNameText = 11500, kFormatText = 10970, kSampleText = 10244,
-                        kKeyText = 10961, kNullText = 10962, kMapValText = 11051;
+                        kKeyText = 10961, kNullText = 10962, kMapValText = 11051,
+                        kUsageText = 10312;
 constexpr unsigned kKeySpecialPage = 1, kMapValuesSpecialPage = 4;
 constexpr MNotifier::ChangeId kMoved = 1057, kMovedToo = 1058, kUsageChanged = 1064, kKindChanged = 1065;
 }  // namespace
@@ -36,12 +37,12 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
       formatLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kFormatText, "Format:")),
       sampleLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kSampleText, "Sample:")),
       format(kwWidget::nextWindowId(), this, this),
-      sample(kwWidget::nextWindowId(), this, this) {
-  for (IEntryField* e : {&format, &sample}) {
+      sampleField(kwWidget::nextWindowId(), this, this) {
+  for (IEntryField* e : {&format, &sampleField}) {
     e->setReadOnly(true);
     e->setMinimumSize(ISize(180, e->font().maxCharHeight() + 10));
   }
-  sample.setLimit(pageId == kDatePage || pageId == kTimePage ? 11 : 27);
+  sampleField.setLimit(pageId == kDatePage || pageId == kTimePage ? 11 : 27);
   // Help panels of the date, time and timestamp pages: physical files, others.
   const bool physical = DDSModel::isPF() != 0;
   helpId_ = pageId == kDatePage ? (physical ? 28242 : 28214)
@@ -54,7 +55,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   addToCell(&formatLabel, 2, 3);
   addToCell(&format, 4, 3, 2);
   addToCell(&sampleLabel, 2, 4);
-  addToCell(&sample, 4, 4, 2);
+  addToCell(&sampleField, 4, 4, 2);
   unsigned long row = 6;
   if (!build && pageId == kDatePage) build = buildDateFormatSection;
   if (!build && pageId == kTimePage) build = buildTimeFormatSection;
@@ -69,16 +70,19 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     position = std::make_unique<FieldPositionGroup>(this, *field);
     addToCell(position.get(), 2, row, 4);
     row += 2;
+    usageLabel = std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                               kwResourceText(kUsageText, "Usage:"));
+    addToCell(usageLabel.get(), 2, row);
     usage = std::make_unique<FieldUsageButtons>(this, *field, 1);
-    addToCell(usage.get(), 2, row, 4);
+    addToCell(usage.get(), 4, row, 2);
     row += 2;
   }
-  description = std::make_unique<DescriptionGroup>(this, field, 0);
-  addToCell(description.get(), 2, row, 4);
+  lastGroup = std::make_unique<DescriptionGroup>(this, field, 0);
+  addToCell(lastGroup.get(), 2, row, 4);
   row += 2;
   if (field && (type == DDS_DSPF || type == DDS_PRTF || type == DDS_PF)) {
-    defaults = std::make_unique<DefaultValueGroup>(this, field, 1);
-    addToCell(defaults.get(), 2, row, 4);
+    defaultGroup = std::make_unique<DefaultValueGroup>(this, field, 1);
+    addToCell(defaultGroup.get(), 2, row, 4);
     row += 2;
   }
   auto box = [&](unsigned long textId, const char* fallback) {
@@ -88,9 +92,9 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     return made;
   };
   if (type == DDS_PF) {
-    keyed = box(kKeyText, "Key field");
+    fieldSwitch = box(kKeyText, "Key field");
     key = std::make_unique<kwKeyFieldComponent>(field);
-    allowNull = box(kNullText, "Null values allowed (ALWNULL)");
+    allowNullSwitch = box(kNullText, "Null values allowed (ALWNULL)");
   }
   if (type == DDS_DSPF) mapValues = box(kMapValText, "Values mapped (MAPVAL)");
   for (unsigned long c : {1ul, 3ul, 6ul}) setColumnWidth(c, 7);
@@ -106,14 +110,14 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
       return 1;
     }
     Guard guard(handling);
-    if (keyed && control == keyed.get()) {
+    if (fieldSwitch && control == fieldSwitch.get()) {
       // The field's key made, or dropped and kept for a switch back.
-      key->setActive(keyed->isSelected() ? 1 : 0, 0);
+      key->setActive(fieldSwitch->isSelected() ? 1 : 0, 0);
       showKeyPage();
       return 1;
     }
-    if (allowNull && control == allowNull.get()) {
-      switchKeyword(this->field, TK_PF_ALWNULL, allowNull->isSelected());
+    if (allowNullSwitch && control == allowNullSwitch.get()) {
+      switchKeyword(this->field, TK_PF_ALWNULL, allowNullSwitch->isSelected());
       return 1;
     }
     if (mapValues && control == mapValues.get()) {
@@ -132,8 +136,8 @@ DateTimeBasicsPage::~DateTimeBasicsPage() = default;
 
 void DateTimeBasicsPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
-  description->placeGuis();
-  if (defaults) defaults->placeGuis();
+  lastGroup->placeGuis();
+  if (defaultGroup) defaultGroup->placeGuis();
 }
 
 tokens DateTimeBasicsPage::formatKeyword() const {
@@ -194,16 +198,16 @@ void DateTimeBasicsPage::showFormat() {
 
 void DateTimeBasicsPage::showSwitches() {
   Guard guard(refreshing);
-  if (allowNull) allowNull->select(field->findKeyword(TK_PF_ALWNULL) != nullptr);
+  if (allowNullSwitch) allowNullSwitch->select(field->findKeyword(TK_PF_ALWNULL) != nullptr);
   if (mapValues) mapValues->select(field->findKeyword(TK_MAPVAL) != nullptr);
-  if (keyed) keyed->select(field->isKeyed() != 0);
+  if (fieldSwitch) fieldSwitch->select(field->isKeyed() != 0);
   if (key) key->load(nullptr);
 }
 
 void DateTimeBasicsPage::specialPage(unsigned flag, bool show) { specialPages(flag, show); }
 
 void DateTimeBasicsPage::showKeyPage() {
-  if (keyed) specialPage(kKeySpecialPage, field->isKeyed() != 0);
+  if (fieldSwitch) specialPage(kKeySpecialPage, field->isKeyed() != 0);
 }
 
 void DateTimeBasicsPage::giveMapValuesItsDefault(ND_Keyword* keyword) {
@@ -217,13 +221,13 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     Guard guard(refreshing);
     nameAlias->refresh();
     if (position) position->refresh(id);
-    description->refresh();
+    lastGroup->refresh();
     if (usage) usage->refresh();
     showFormat();
     if (formats) formats->refresh();
     showSwitches();
     showKeyPage();
-    if (defaults) defaults->refresh();
+    if (defaultGroup) defaultGroup->refresh();
   } else if (id == changeid::kNameChanged) {
     nameAlias->refresh();
   } else if (id == kMoved || id == kMovedToo) {
@@ -232,7 +236,7 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     if (usage) usage->refresh();
     if (position) position->refresh(kShowEveryValue);
   } else if (id == changeid::kDescriptionChanged) {
-    description->refresh();
+    lastGroup->refresh();
   } else if (id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged && data && data->data && !updating) {
     auto* keyword = static_cast<ND_Keyword*>(data->data);
     if (keyword->token == formatKeyword() || keyword->token == separatorKeyword()) {
@@ -248,14 +252,15 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     // The default's kinds follow the format and null values; its value the
     // keyword.
     const tokens dft = static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_DFT));
-    if (defaults && (keyword->token == dft || keyword->token == TK_PF_ALWNULL || keyword->token == formatKeyword() ||
-                     keyword->token == separatorKeyword() || keyword->token == TK_PF_VARLEN))
-      defaults->refresh();
+    if (defaultGroup &&
+        (keyword->token == dft || keyword->token == TK_PF_ALWNULL || keyword->token == formatKeyword() ||
+         keyword->token == separatorKeyword() || keyword->token == TK_PF_VARLEN))
+      defaultGroup->refresh();
     if (keyword->token == static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_ALIAS))) nameAlias->refresh();
   } else if (id == changeid::kKeyBack || id == changeid::kKeyDeleted) {
     showSwitches();
     showKeyPage();
   }
-  sample.setText(shownSample(field->sampleText()));
+  sampleField.setText(shownSample(field->sampleText()));
   return 1;
 }

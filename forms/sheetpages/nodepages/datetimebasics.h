@@ -55,15 +55,15 @@ class DateTimeBasicsPage : public PropertyPage {
   // The field's name and its ALIAS, both edited on the page.
   FieldNameGroup& nameAliasGroup() { return *nameAlias; }
   IEntryField& formatEntry() { return format; }
-  IEntryField& sampleEntry() { return sample; }
-  ICheckBox* nullValuesBox() { return allowNull.get(); }
+  IEntryField& sampleEntry() { return sampleField; }
+  ICheckBox* nullValuesBox() { return allowNullSwitch.get(); }
   ICheckBox* mapValuesBox() { return mapValues.get(); }
-  ICheckBox* keyBox() { return keyed.get(); }
+  ICheckBox* keyBox() { return fieldSwitch.get(); }
   // The lists of the format and separator; none on a timestamp page.
   FormatCanvas* formatCanvas() { return formats.get(); }
   FieldPositionGroup* positionGroup() { return position.get(); }
   // The field's default value (DFT), with the field's own kind of value.
-  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  DefaultValueGroup* defaultValueGroup() { return defaultGroup.get(); }
   FieldUsageButtons* usageButtons() { return usage.get(); }
 
  private:
@@ -77,14 +77,15 @@ class DateTimeBasicsPage : public PropertyPage {
   void specialPage(unsigned flag, bool show);
   FieldNode* field;
   IStaticText formatLabel, sampleLabel;
-  IEntryField format, sample;
+  IEntryField format, sampleField;
   std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldPositionGroup> position;
-  std::unique_ptr<DescriptionGroup> description;
+  std::unique_ptr<DescriptionGroup> lastGroup;
+  std::unique_ptr<IStaticText> usageLabel;
   std::unique_ptr<FieldUsageButtons> usage;
   std::unique_ptr<FormatCanvas> formats;
-  std::unique_ptr<ICheckBox> allowNull, mapValues, keyed;
-  std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<ICheckBox> allowNullSwitch, mapValues, fieldSwitch;
+  std::unique_ptr<DefaultValueGroup> defaultGroup;
   std::unique_ptr<kwKeyFieldComponent> key;
 };
 

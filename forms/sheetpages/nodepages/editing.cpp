@@ -38,7 +38,7 @@ std::string withoutShifts(std::string text) {
 
 // ---- table of edit codes ----------------------------------------------------
 
-bool EditCodeTable::takesModifier(char code) {
+bool editCodeTakesModifier(char code) {
   return (code >= '1' && code <= '4') || (code >= 'A' && code <= 'D') || (code >= 'J' && code <= 'Q');
 }
 
@@ -64,7 +64,7 @@ void EditCodeTable::showCode(char code) {
 
 // ---- page ---------------------------------------------------------------------
 
-EditingPage::EditingPage(IWindow* parent, FieldNode* field)
+FieldEditPage::FieldEditPage(IWindow* parent, FieldNode* field)
     : PropertyPage(pageId, parent),
       field(field),
       noEditing(noEditingId, this, this, IRectangle(), pageText(kNoEditingText)),
@@ -124,15 +124,15 @@ EditingPage::EditingPage(IWindow* parent, FieldNode* field)
   IContainerHandler::handleEventsFor(this);
 }
 
-EditingPage::~EditingPage() { IContainerHandler::stopHandlingEventsFor(this); }
+FieldEditPage::~FieldEditPage() { IContainerHandler::stopHandlingEventsFor(this); }
 
-IString EditingPage::sampleEditWord(unsigned length, unsigned decimals) {
+IString FieldEditPage::sampleEditWord(unsigned length, unsigned decimals) {
   std::string text(length, ' ');
   if (decimals && decimals <= length) text.insert(length - decimals, ".");
   return IString("'" + text + "'");
 }
 
-std::string EditingPage::editWordOf(const IString& typed) {
+std::string FieldEditPage::editWordOf(const IString& typed) {
   std::string text(typed.c_str(), typed.length());
   const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
   if (first == std::string::npos) return std::string();
@@ -141,7 +141,7 @@ std::string EditingPage::editWordOf(const IString& typed) {
   return text;
 }
 
-std::string EditingPage::literalBody(const std::string& body) {
+std::string FieldEditPage::literalBody(const std::string& body) {
   std::string out;
   for (size_t i = 0; i < body.size(); ++i) {
     if (body[i] != '\'') {
@@ -154,12 +154,12 @@ std::string EditingPage::literalBody(const std::string& body) {
   return out;
 }
 
-char EditingPage::modifierChar() const {
+char FieldEditPage::modifierChar() const {
   const unsigned long at = modifiers.selection();
   return at == 1 ? '$' : at == 2 ? '*' : ' ';
 }
 
-int EditingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int FieldEditPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   const bool ours = id == kShowEveryValue || std::find(std::begin(kEditingChanges), std::end(kEditingChanges), id) !=
                                                  std::end(kEditingChanges);
   if (!ours || !field || (updating && id != kShowEveryValue)) return 1;
@@ -173,7 +173,7 @@ int EditingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationDat
     codes->enable();
     codes->showCode(code);
     modifiers.select(extra == '$' ? 1 : extra == '*' ? 2 : 0);
-    modifiers.enable(EditCodeTable::takesModifier(code));
+    modifiers.enable(editCodeTakesModifier(code));
     word.disable();
   } else if (wordKeyword) {
     editWord.select();
@@ -191,14 +191,14 @@ int EditingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationDat
   if (maskBox) {
     maskBox->select(maskKeyword != nullptr);
     maskWritten = IString(firstText(maskKeyword));
-    mask->setText(maskWritten);
+    showEditMask(maskWritten);
     enableMask(!noEditing.isSelected());
   }
   showExample();
   return 1;
 }
 
-void EditingPage::enableMask(bool allowed) {
+void FieldEditPage::enableMask(bool allowed) {
   if (!maskBox) return;
   const char usage = field->fieldUsage();
   const bool input = usage == 'B' || usage == 'I';
@@ -206,7 +206,7 @@ void EditingPage::enableMask(bool allowed) {
   mask->enable(allowed && input && maskBox->isSelected());
 }
 
-std::string EditingPage::buildSample(unsigned fieldType, char usage, unsigned length, unsigned decimals) {
+std::string FieldEditPage::buildSample(unsigned fieldType, char usage, unsigned length, unsigned decimals) {
   switch (fieldType) {
     case FT_PAGNBR_CONSTANT:
     case FT_ZONED:
@@ -223,7 +223,7 @@ std::string EditingPage::buildSample(unsigned fieldType, char usage, unsigned le
   }
 }
 
-void EditingPage::showExample() {
+void FieldEditPage::showExample() {
   if (!field) return;
   if (sampleShown.empty()) {
     sampleShown = buildSample(field->fieldType(), field->fieldUsage(), field->length(), field->decimals());
@@ -243,7 +243,7 @@ void EditingPage::showExample() {
   exampleField.setText(IString(out ? out : ""));
 }
 
-IString EditingPage::editMaskText() {
+IString FieldEditPage::editMaskText() {
   // Digits go where the edit word has a blank, a zero or an asterisk; the
   // edit code's example shows them as digits.
   std::string positions;
@@ -258,16 +258,16 @@ IString EditingPage::editMaskText() {
   return IString(positions);
 }
 
-void EditingPage::applyCode() {
+void FieldEditPage::applyEditCode() {
   const char code = codes->currentCode();
-  modifiers.enable(EditCodeTable::takesModifier(code));
+  modifiers.enable(editCodeTakesModifier(code));
   if (code == ' ') return;
   Guard guard(updating);
-  field->setEDTCDE(code, EditCodeTable::takesModifier(code) ? modifierChar() : ' ');
+  field->setEDTCDE(code, editCodeTakesModifier(code) ? modifierChar() : ' ');
   showExample();
 }
 
-void EditingPage::applyWord() {
+void FieldEditPage::applyEditWord() {
   // The word stands between apostrophes; without them the field keeps its
   // editing.
   const IString typed = IString::strip(word.text());
@@ -281,22 +281,26 @@ void EditingPage::applyWord() {
   showExample();
 }
 
-void EditingPage::applyMask(const IString& text) {
+void FieldEditPage::applyEditMask(const IString& text) {
   Guard guard(updating);
   const std::string body = literalBody(editWordOf(text));
   field->setEDTMSK(body.c_str());
   maskWritten = IString("'" + body + "'");
 }
 
-bool EditingPage::selectedChanged(IContainerEvent& event) {
+void FieldEditPage::showEditMask(const IString& text) {
+  if (mask) mask->setText(text);
+}
+
+bool FieldEditPage::selectedChanged(IContainerEvent& event) {
   if (refreshing || handling || event.container() != codes.get() || !editCode.isSelected()) return false;
   Guard guard(handling);
   clearPageMessage();
-  applyCode();
+  applyEditCode();
   return false;
 }
 
-void EditingPage::selected(IWindow* control) {
+void FieldEditPage::selected(IWindow* control) {
   if (refreshing || handling) return;
   Guard guard(handling);
   clearPageMessage();
@@ -311,13 +315,13 @@ void EditingPage::selected(IWindow* control) {
     codes->enable();
     word.disable();
     enableMask(true);
-    applyCode();
+    applyEditCode();
   } else if (control == &editWord && editWord.isSelected()) {
     codes->disable();
     modifiers.disable();
     word.enable();
     enableMask(true);
-    applyWord();
+    applyEditWord();
   } else if (maskBox && control == maskBox.get()) {
     if (maskBox->isSelected()) {
       mask->enable();
@@ -328,8 +332,8 @@ void EditingPage::selected(IWindow* control) {
         showPageMessage(kBadEditMask);
       } else {
         const IString quoted("'" + std::string(built.c_str(), built.length()) + "'");
-        mask->setText(quoted);
-        applyMask(quoted);
+        showEditMask(quoted);
+        applyEditMask(quoted);
       }
     } else {
       if (ND_Keyword* present = field->findKeyword(TK_EDTMSK)) {
@@ -339,14 +343,14 @@ void EditingPage::selected(IWindow* control) {
       mask->disable();
     }
   } else if (control == &modifiers) {
-    applyCode();
+    applyEditCode();
   }
 }
 
-void EditingPage::left(IWindow* control) {
+void FieldEditPage::left(IWindow* control) {
   clearPageMessage();
   if (control == &word && editWord.isSelected()) {
-    applyWord();
+    applyEditWord();
     return;
   }
   if (mask && control == mask.get() && mask->isEnabled()) {
@@ -360,6 +364,6 @@ void EditingPage::left(IWindow* control) {
       showPageMessage(kBadEditMask);
       return;
     }
-    if (typed != maskWritten) applyMask(typed);
+    if (typed != maskWritten) applyEditMask(typed);
   }
 }

@@ -14,27 +14,28 @@
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
 
+// The edit codes that take a modifier ($ or *): 1-4, A-D and J-Q.
+bool editCodeTakesModifier(char code);
+
 // The table of edit codes of the editing page: the kit's list of codes,
 // with the cursor and selection the page moves.
 class EditCodeTable : public EditCodeContainer {
  public:
   static constexpr unsigned long tableId = EditCodeContainer::kWindowId;
-  // The codes that take a modifier ($ or *): 1-4, A-D and J-Q.
-  static bool takesModifier(char code);
   EditCodeTable(IWindow* parent, IWindow* owner);
   // The code of the row with the cursor, blank for none.
   char currentCode() const;
   void showCode(char code);
 };
 
-class EditingPage : public PropertyPage, public IContainerHandler {
+class FieldEditPage : public PropertyPage, public IContainerHandler {
  public:
   static constexpr unsigned long pageId = 13, noEditingId = 855, editCodeId = 856, editWordId = 858,
                                  wordEntryId = 859, maskSwitchId = 860, maskEntryId = 861, exampleId = 862,
                                  modifierId = 863;
-  EditingPage(IWindow* parent, FieldNode* field);
-  EditingPage(IWindow* parent, FieldNode& field) : EditingPage(parent, &field) {}
-  ~EditingPage() override;
+  FieldEditPage(IWindow* parent, FieldNode* field);
+  FieldEditPage(IWindow* parent, FieldNode& field) : FieldEditPage(parent, &field) {}
+  ~FieldEditPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   // The EDTMSK text for the edit word or edit code shown: a blank for each
@@ -73,9 +74,11 @@ class EditingPage : public PropertyPage, public IContainerHandler {
   void selected(IWindow* control);
   void left(IWindow* control);
   void enableMask(bool allowed);
-  void applyCode();
-  void applyWord();
-  void applyMask(const IString& text);
+  void applyEditCode();
+  void applyEditWord();
+  void applyEditMask(const IString& text);
+  // The mask entry shows the mask (in apostrophes).
+  void showEditMask(const IString& text);
   void showExample();
   char modifierChar() const;
   FieldNode* field;

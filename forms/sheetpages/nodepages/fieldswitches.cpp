@@ -11,6 +11,7 @@
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/fieldnamecomponent.h"
 #include "forms/sheetpages/nodepages/keywordswitch.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
@@ -75,7 +76,7 @@ void useFixedFont(IWindow& control) {
 // ---- name and alias ------------------------------------------------------------
 
 FieldNameGroup::FieldNameGroup(IWindow* parent, FieldNode* field, unsigned long nameLabelId)
-    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), name(new pngNameComponent(field)) {
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), name(new FieldNameComponent(field)) {
   auto* nameLabel = new kwStaticText(pageText(nameLabelId), this, 1, 1);
   auto* nameText = new kwTextControl(this, 3, 1);
   nameText->setLength(kNameLength, kNameLength);

@@ -80,11 +80,11 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
   }
   if (type == DDS_PF && file) {
     // REF: the file, typed or browsed, whose fields REFFLD names.
-    reference = std::make_unique<ReferenceCanvas>(this, file);
+    reference = std::make_unique<RefKeywordGroup>(this, file);
     addToCell(reference.get(), 2, row, 4, 2);
     setRowHeight(row + 2, 7);
     row += 3;
-    ccsidCanvas = std::make_unique<CcsidCanvas>(this, *file);
+    ccsidCanvas = std::make_unique<CcsidGroup>(this, *file);
     addToCell(ccsidCanvas.get(), 2, row, 4);
     setRowHeight(row + 1, 7);
   }

@@ -12,7 +12,7 @@
 class DescriptionGroup;
 class SpacingSkippingGroup;
 class QualifiedNameSwitch;
-class ReferenceCanvas;
+class RefKeywordGroup;
 
 class BasicsFilePage : public PropertyPage {
  public:
@@ -31,7 +31,7 @@ class BasicsFilePage : public PropertyPage {
   SpacingSkippingGroup* skipGroup() const { return skip.get(); }
   // Physical files: the file whose fields REFFLD refers to (REF).
   QualifiedNameSwitch* referenceGroup() const;
-  ReferenceCanvas* referenceCanvas() const { return reference.get(); }
+  RefKeywordGroup* referenceCanvas() const { return reference.get(); }
   // Physical files: the file's CCSID, switched on and off, its value
   // 1 to 65535 written when the entry is left.
   ICheckBox* ccsidSwitch() const { return ccsidCanvas ? &ccsidCanvas->box() : nullptr; }
@@ -46,7 +46,7 @@ class BasicsFilePage : public PropertyPage {
   std::unique_ptr<IStaticText> recordsLabel;
   std::unique_ptr<IEntryField> records;
   std::unique_ptr<SpacingSkippingGroup> skip;
-  std::unique_ptr<ReferenceCanvas> reference;
-  std::unique_ptr<CcsidCanvas> ccsidCanvas;
+  std::unique_ptr<RefKeywordGroup> reference;
+  std::unique_ptr<CcsidGroup> ccsidCanvas;
   FileNode* file;
 };

@@ -88,7 +88,7 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
     if (auto* spin = dynamic_cast<ISpinButton*>(control)) spinEnded(spin);
     // A typed field name or constant number is written once the list is
     // left and only when it passes its checks.
-    if (control == &fields && areas.areaKind[size] == HLPARA_FLD && readFieldName()) applyHelpArea();
+    if (control == &fields && areas.areaKind[size] == HLPARA_FLD && takeFieldName()) applyHelpArea();
     if (control == &constants && areas.areaKind[size] == HLPARA_CNST &&
         !checkConstantNumber(leadingNumber(constants.text()), false) && readConstantNumber())
       applyHelpArea();
@@ -309,9 +309,15 @@ unsigned long HelpAreaPage::checkConstantNumber(long number, bool checkOnly) {
   return kConstantNotListed;
 }
 
-bool HelpAreaPage::readFieldName() {
+bool HelpAreaPage::takeFieldName() {
   IString name = fields.text();
   name.strip();
+  // Nothing typed: the first field listed.
+  if (!name.length() && fields.count()) {
+    name = fields.itemText(0);
+    Guard guard(refreshing);
+    fields.setText(name);
+  }
   name.upperCase();
   // Only a name that passes its checks is written.
   if (checkFieldName(name, false)) return false;
@@ -391,7 +397,7 @@ void HelpAreaPage::selected(IWindow* control) {
     if (chosen != IBaseListControl::notFound) {
       fields.setText(fields.itemText(chosen));
       clearPageMessage();
-      changed = readFieldName();
+      changed = takeFieldName();
     }
   } else if (control == &constants) {
     const unsigned long chosen = constants.selection();
@@ -408,7 +414,7 @@ void HelpAreaPage::selected(IWindow* control) {
       areas.areaKind[size] = kindOf(chosen);
       if (chosen == rectangle) readAreaCorner();
       if (chosen == field) {
-        readFieldName();
+        takeFieldName();
         areas.areaHasNumber[size] = choice.isSelected() ? 1 : 0;
         if (choice.isSelected()) areas.areaNumber[size] = static_cast<uint16_t>(choiceSpin.value());
         // A field area needs its field: without a valid one nothing is written.

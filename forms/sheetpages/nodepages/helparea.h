@@ -33,7 +33,7 @@ class HelpAreaPage : public HelpSpecPropertiesPage {
   // The typed constant number stored for the size shown; true when it
   // changed.
   bool readConstantNumber();
-  bool readFieldName();
+  bool takeFieldName();
   // Keeps top <= bottom and left <= right after `spin` changed: `fromLow`
   // moves the other corner, else the one that changed.
   void keepCornersOrdered(ISpinButton* spin, bool fromLow);

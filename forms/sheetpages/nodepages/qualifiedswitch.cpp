@@ -80,13 +80,13 @@ void QualifiedNameCanvas::placeGuis() {
   setMinimumSize(minimumSize());
 }
 
-ReferenceCanvas::ReferenceCanvas(IWindow* parent, AnyNodeWithKeywords* file)
+RefKeywordGroup::RefKeywordGroup(IWindow* parent, AnyNodeWithKeywords* file)
     : QualifiedNameCanvas(parent, file, TK_PF_REF,
                           QualifiedNameSwitch::Texts{kRefSwitchText, "Fields referred to in file (REF)", kRefFileText,
                                                      "File:"},
                           PAR_QUALIFIED_NAME, "F") {}
 
-FormatNameCanvas::FormatNameCanvas(IWindow* parent, AnyNodeWithKeywords* record)
+FormatKeywordGroup::FormatKeywordGroup(IWindow* parent, AnyNodeWithKeywords* record)
     : QualifiedNameCanvas(parent, record, TK_PF_FORMAT,
                           QualifiedNameSwitch::Texts{kFormatSwitchText, "Share the record format of file (FORMAT)",
                                                      kRefFileText, "File:"},

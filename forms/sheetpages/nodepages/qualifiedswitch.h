@@ -68,13 +68,13 @@ class QualifiedNameCanvas : public IMultiCellCanvas {
 };
 
 // REF of a physical file: the file whose fields REFFLD names.
-class ReferenceCanvas : public QualifiedNameCanvas {
+class RefKeywordGroup : public QualifiedNameCanvas {
  public:
-  ReferenceCanvas(IWindow* parent, AnyNodeWithKeywords* file);
+  RefKeywordGroup(IWindow* parent, AnyNodeWithKeywords* file);
 };
 
 // FORMAT of a database record: the file whose record format it shares.
-class FormatNameCanvas : public QualifiedNameCanvas {
+class FormatKeywordGroup : public QualifiedNameCanvas {
  public:
-  FormatNameCanvas(IWindow* parent, AnyNodeWithKeywords* record);
+  FormatKeywordGroup(IWindow* parent, AnyNodeWithKeywords* record);
 };

@@ -114,7 +114,7 @@ BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNo
     if (window) addToCell(window.get(), 6, r, 2);
   }
   if (DDSModel::isPF()) {
-    format = std::make_unique<FormatNameCanvas>(this, record);
+    format = std::make_unique<FormatKeywordGroup>(this, record);
     // The record is not told of a change of its FORMAT's file.
     format->group().component()->written = [this] {
       if (!updating) applyFormatState(this->record->findKeyword(TK_PF_FORMAT) != nullptr);

@@ -11,7 +11,7 @@
 #include "platform/classlib/gui/ihandler.h"
 
 class DescriptionGroup;
-class FormatNameCanvas;
+class FormatKeywordGroup;
 class pngNameComponent;
 class pngTextGui;
 
@@ -40,7 +40,7 @@ class BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICom
   IPushButton* indicatorButton() const { return indicators.get(); }
   DescriptionGroup* descriptionGroup() const { return description.get(); }
   // Physical files: the file whose record format the record shares.
-  FormatNameCanvas* formatGroup() const { return format.get(); }
+  FormatKeywordGroup* formatGroup() const { return format.get(); }
 
  protected:
   bool selected(IControlEvent& event) override;
@@ -64,5 +64,5 @@ class BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICom
   std::unique_ptr<ICheckBox> nextChange;
   std::unique_ptr<IPushButton> indicators;
   std::unique_ptr<DescriptionGroup> description;
-  std::unique_ptr<FormatNameCanvas> format;
+  std::unique_ptr<FormatKeywordGroup> format;
 };

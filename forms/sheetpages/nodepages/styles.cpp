@@ -81,9 +81,9 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
   unsigned long row = 2;
   if (hasStyles()) {
     nameLabel = std::make_unique<IStaticText>(724, this, this, IRectangle(), pageText(kStyleLabel));
-    name = std::make_unique<IEntryField>(nameId, this, this);
-    name->setLimit(30);
-    name->setMinimumSize(ISize(200, name->font().maxCharHeight() + 10));
+    newStyleEntry = std::make_unique<IEntryField>(nameId, this, this);
+    newStyleEntry->setLimit(30);
+    newStyleEntry->setMinimumSize(ISize(200, newStyleEntry->font().maxCharHeight() + 10));
     styles = std::make_unique<IListBox>(listId, this, this);
     styles->setMinimumSize(ISize(200, 120));
     buttons = std::make_unique<IMultiCellCanvas>(727, this, this);
@@ -93,12 +93,13 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     unsigned long line = 1;
     for (const auto& [id, text] : made) {
       IWindow* in = id == saveId ? static_cast<IWindow*>(this) : buttons.get();
-      pushButtons.push_back(std::make_unique<IPushButton>(id, in, this, IRectangle(), buttonText(text)));
-      if (id != saveId) buttons->addToCell(pushButtons.back().get(), 1, line++);
+      std::unique_ptr<IPushButton>& slot = buttonOf(id);
+      slot = std::make_unique<IPushButton>(id, in, this, IRectangle(), buttonText(text));
+      if (id != saveId) buttons->addToCell(slot.get(), 1, line++);
       if (id != saveId) buttons->setRowHeight(line++, 4);
     }
     addToCell(nameLabel.get(), 2, 2);
-    addToCell(name.get(), 3, 2);
+    addToCell(newStyleEntry.get(), 3, 2);
     addToCell(button(saveId), 5, 2);
     addToCell(styles.get(), 2, 4, 2, 1);
     addToCell(buttons.get(), 5, 4);
@@ -109,7 +110,7 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
       addToCell(followReference.get(), 2, 6, 2, 1);
       row = 8;
     }
-    relay.watch(name.get());
+    relay.watch(newStyleEntry.get());
   }
   // A row of its own with a label and an entry, placed in the next free row.
   auto entryRow = [&](unsigned long canvasId, unsigned long labelId, unsigned long entryId, unsigned long limit,
@@ -128,10 +129,21 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     row += 2;
   };
   if (hasPrefix()) {
-    entryRow(778, 779, prefixId, 7, 90, prefixRow, prefixLabel, prefix);
+    entryRow(778, 779, prefixId, 7, 90, prefixRow, prefixLabel, defaultNameEntry);
     prefixLabel->setText(pageText(kPrefixLabel));
   }
-  if (isHelp()) entryRow(1217, 890, helpDefaultId, 10, 120, helpRow, helpLabel, helpDefault);
+  if (isHelp()) {
+    entryRow(1217, 890, helpDefaultId, 10, 120, helpRow, helpLabel, helpDefault);
+    // The library (a document's folder) the default help is taken from,
+    // below it in the same canvas, so that the two entries line up.
+    secondLabel = std::make_unique<IStaticText>(kwWidget::nextWindowId(), helpRow.get(), this);
+    secondDefaultEntry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), helpRow.get(), this);
+    secondDefaultEntry->setMinimumSize(ISize(120, secondDefaultEntry->font().maxCharHeight() + 10));
+    helpRow->setRowHeight(2, 7);
+    helpRow->addToCell(secondLabel.get(), 1, 3);
+    helpRow->addToCell(secondDefaultEntry.get(), 3, 3);
+    relay.watch(secondDefaultEntry.get());
+  }
   for (unsigned long c : {1ul, 4ul, 6ul}) setColumnWidth(c, 7);
   setColumnWidth(3, 1, true);
   setRowHeight(1, 7);
@@ -158,18 +170,19 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     return 0;
   };
   relay.onEdit = [this](IWindow* control) {
-    if (!refreshing && control == name.get()) enableButtons();
+    if (!refreshing && control == newStyleEntry.get()) enableButtons();
     return 0;
   };
   relay.onLeave = [this](IWindow* control, Leave) {
     if (refreshing) return;
-    if (control == prefix.get()) writePrefix();
+    if (control == defaultNameEntry.get()) storeDefaultName();
     if (control == helpDefault.get()) writeHelpDefault();
+    if (control == secondDefaultEntry.get()) storeSecondDefault();
   };
   fillStyleList();
   if (styles && styles->count() && styles->selection() == IBaseListControl::notFound) styles->select(0);
   showDefaultNamePrefix();
-  showHelpDefault();
+  showHelpDefaults();
   enableButtons();
 }
 
@@ -188,10 +201,19 @@ bool StylesPage::hasPrefix() const {
   return kind_ != databaseReference && kind_ != sourceReference && kind_ != messageConstant && !isHelp();
 }
 
+std::unique_ptr<IPushButton>& StylesPage::buttonOf(unsigned long id) {
+  switch (id) {
+    case useId: return applyStyleButton;
+    case replaceId: return updateStyleButton;
+    case renameId: return renameStyleButton;
+    case deleteId: return deleteStyleButton;
+    default: return saveStyleButton;
+  }
+}
+
 IPushButton* StylesPage::button(unsigned long id) {
-  for (auto& b : pushButtons)
-    if (b->id() == id) return b.get();
-  return nullptr;
+  if (id != saveId && id != useId && id != replaceId && id != renameId && id != deleteId) return nullptr;
+  return buttonOf(id).get();
 }
 
 void StylesPage::fillStyleList() {
@@ -212,7 +234,7 @@ void StylesPage::fillStyleList() {
 }
 
 void StylesPage::showDefaultNamePrefix() {
-  if (!prefix) return;
+  if (!defaultNameEntry) return;
   const char* shown = "";
   switch (kind_) {
     case displayField: case continuedField: case printerField: case physicalField:
@@ -222,10 +244,10 @@ void StylesPage::showDefaultNamePrefix() {
     default: shown = Settings::defaultRecordNamePrefix(); break;
   }
   Guard guard(refreshing);
-  prefix->setText(IString(shown ? shown : ""));
+  defaultNameEntry->setText(IString(shown ? shown : ""));
 }
 
-void StylesPage::showHelpDefault() {
+void StylesPage::showHelpDefaults() {
   if (!helpDefault) return;
   Guard guard(refreshing);
   const char* value = kind_ == helpRecord     ? Settings::defaultHLPRCDFile()
@@ -235,17 +257,42 @@ void StylesPage::showHelpDefault() {
   const char* fallback = kind_ == helpRecord ? "File:" : kind_ == helpDocument ? "Document:" : "Panel group:";
   helpLabel->setText(kwResourceText(labelId, fallback));
   helpDefault->setText(IString(value ? value : ""));
+  if (!secondDefaultEntry) return;
+  const char* second = kind_ == helpRecord     ? Settings::defaultHLPRCDLibrary()
+                       : kind_ == helpDocument ? Settings::defaultHLPDOCFolder()
+                                               : Settings::defaultHLPPNLGRPLibrary();
+  secondLabel->setText(kind_ == helpDocument ? kwResourceText(10903, "Folder:") : kwResourceText(10902, "Library:"));
+  // A document's folder may be a path; the other names are of ten.
+  secondDefaultEntry->setLimit(kind_ == helpDocument ? 65 : 10);
+  secondDefaultEntry->setText(IString(second ? second : ""));
 }
 
-bool StylesPage::isValidNewStyleName(const IString& typed) const {
-  IString text = typed;
+bool StylesPage::isNewStyleNameValid() const {
+  if (!newStyleEntry || !styles) return false;
+  IString text = newStyleEntry->text();
   text.strip();
   const std::string name(text.c_str(), text.length());
   if (name.empty() || name.find_first_of("/\\") != std::string::npos) return false;
-  if (!styles) return false;
   for (unsigned long i = 0; i < styles->count(); ++i)
     if (styles->itemText(i).str() == name) return false;
   return true;
+}
+
+// The two first entries (the factory values and the creation default) are
+// not the user's to rename or delete; the factory values not to replace.
+bool StylesPage::canRenameStyle() const {
+  const unsigned long chosen = styles ? styles->selection() : IBaseListControl::notFound;
+  return isNewStyleNameValid() && chosen != IBaseListControl::notFound && chosen > 1;
+}
+
+bool StylesPage::canUpdateStyle() const {
+  const unsigned long chosen = styles ? styles->selection() : IBaseListControl::notFound;
+  return chosen != IBaseListControl::notFound && chosen > 0;
+}
+
+bool StylesPage::canDeleteStyle() const {
+  const unsigned long chosen = styles ? styles->selection() : IBaseListControl::notFound;
+  return styles && styles->count() > 1 && chosen != IBaseListControl::notFound && chosen > 1;
 }
 
 IString StylesPage::styleOf(unsigned long entry) const {
@@ -280,12 +327,11 @@ IString StylesPage::styleValue() const {
 void StylesPage::enableButtons() {
   if (!styles) return;
   const unsigned long chosen = styles->selection();
-  const bool named = isValidNewStyleName(name->text());
-  button(saveId)->enable(named);
-  button(renameId)->enable(named && chosen != IBaseListControl::notFound && chosen > 1);
-  button(replaceId)->enable(styles->count() > 0 && chosen != IBaseListControl::notFound && chosen > 0);
-  button(useId)->enable(chosen != IBaseListControl::notFound);
-  button(deleteId)->enable(styles->count() > 1 && chosen != IBaseListControl::notFound && chosen > 1);
+  saveStyleButton->enable(isNewStyleNameValid());
+  renameStyleButton->enable(canRenameStyle());
+  updateStyleButton->enable(canUpdateStyle());
+  applyStyleButton->enable(chosen != IBaseListControl::notFound);
+  deleteStyleButton->enable(canDeleteStyle());
 }
 
 int StylesPage::command(unsigned long id) {
@@ -303,9 +349,9 @@ int StylesPage::command(unsigned long id) {
 void StylesPage::storeStyle(bool isNew) {
   IString styleName;
   if (isNew) {
-    styleName = name->text();
+    styleName = newStyleEntry->text();
     styleName.strip();
-    if (!isValidNewStyleName(styleName)) return;
+    if (!isNewStyleNameValid()) return;
   } else {
     const unsigned long chosen = styles->selection();
     // The factory values are not the user's to change.
@@ -323,9 +369,9 @@ void StylesPage::storeStyle(bool isNew) {
 void StylesPage::renameStyle() {
   const unsigned long chosen = styles->selection();
   if (chosen == IBaseListControl::notFound || chosen <= 1) return;
-  IString newName = name->text();
+  IString newName = newStyleEntry->text();
   newName.strip();
-  if (!isValidNewStyleName(newName)) return;
+  if (!isNewStyleNameValid()) return;
   const IString old = styles->itemText(chosen);
   const IString value = profile.retrieveStyle(old);
   profile.removeStyle(old);
@@ -356,16 +402,16 @@ void StylesPage::useStyle() {
     profile.storeStyle(IString(NodeSettings::creationDefault), profile.retrieveStyle(styles->itemText(chosen)));
 }
 
-void StylesPage::writePrefix() {
-  IString typed = prefix->text();
+void StylesPage::storeDefaultName() {
+  IString typed = defaultNameEntry->text();
   typed.strip();
   typed.upperCase();
   if (const unsigned long message = prefixCheck.validate(typed)) {
-    kwShowMarkColours(prefix.get(), 1);
+    kwShowMarkColours(defaultNameEntry.get(), 1);
     showPageMessage(message, typed);
     return;
   }
-  kwShowMarkColours(prefix.get(), 0);
+  kwShowMarkColours(defaultNameEntry.get(), 0);
   clearPageMessage();
   switch (kind_) {
     case displayField: case continuedField: case printerField: case physicalField:
@@ -388,6 +434,20 @@ void StylesPage::writeHelpDefault() {
     Settings::setDefaultHLPPNLGRPPanelGroup(typed);
 }
 
+void StylesPage::storeSecondDefault() {
+  IString typed = secondDefaultEntry->text();
+  typed.strip();
+  // Libraries are names, kept in capitals as the help's name is; a folder
+  // is kept as typed.
+  if (kind_ != helpDocument) typed.upperCase();
+  if (kind_ == helpRecord)
+    Settings::setDefaultHLPRCDLibrary(typed);
+  else if (kind_ == helpDocument)
+    Settings::setDefaultHLPDOCFolder(typed);
+  else
+    Settings::setDefaultHLPPNLGRPLibrary(typed);
+}
+
 int StylesPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id != kShowEveryValue) return 1;
   if (kind_ == displayField || kind_ == continuedField) {
@@ -399,7 +459,7 @@ int StylesPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData
   if (isHelp()) {
     kind_ = helpKind(node);
     profile.setType(profileType(kind_));
-    showHelpDefault();
+    showHelpDefaults();
   }
   if (followReference) {
     Guard guard(refreshing);

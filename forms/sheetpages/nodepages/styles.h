@@ -33,18 +33,23 @@ class StylesPage : public PropertyPage {
 
   void fillStyleList();
   void showDefaultNamePrefix();
-  // Not blank, no "/" or "\", not listed yet.
-  bool isValidNewStyleName(const IString& name) const;
+  // The new style's name is not blank, has no "/" or "\", and is not
+  // listed yet.
+  bool isNewStyleNameValid() const;
+  bool canRenameStyle() const;
+  bool canUpdateStyle() const;
+  bool canDeleteStyle() const;
   // The node's settings as a stored style; empty for kinds without one.
   IString styleValue() const;
   int command(unsigned long id);
 
   int kind() const { return kind_; }
-  IEntryField* nameEntry() { return name.get(); }
+  IEntryField* nameEntry() { return newStyleEntry.get(); }
   IListBox* styleList() { return styles.get(); }
   IPushButton* button(unsigned long id);
-  IEntryField* prefixEntry() { return prefix.get(); }
+  IEntryField* prefixEntry() { return defaultNameEntry.get(); }
   IEntryField* helpDefaultEntry() { return helpDefault.get(); }
+  IEntryField* secondDefaultEntryField() { return secondDefaultEntry.get(); }
   ICheckBox* referenceBox() { return followReference.get(); }
   const StylesProfile& styleProfile() const { return profile; }
 
@@ -58,18 +63,22 @@ class StylesPage : public PropertyPage {
   void renameStyle();
   void deleteStyle();
   void useStyle();
-  void writePrefix();
+  // The default name prefix typed is checked and kept for new nodes.
+  void storeDefaultName();
   void writeHelpDefault();
-  void showHelpDefault();
+  void storeSecondDefault();
+  void showHelpDefaults();
+  std::unique_ptr<IPushButton>& buttonOf(unsigned long id);
   void enableButtons();
   int kind_;
   AnyNode* node;
   StylesProfile profile;
   kwGeneralNameValidation prefixCheck;
-  std::unique_ptr<IStaticText> nameLabel, prefixLabel, helpLabel;
-  std::unique_ptr<IEntryField> name, prefix, helpDefault;
+  std::unique_ptr<IStaticText> nameLabel, prefixLabel, helpLabel, secondLabel;
+  std::unique_ptr<IEntryField> newStyleEntry, defaultNameEntry, helpDefault, secondDefaultEntry;
   std::unique_ptr<IListBox> styles;
   std::unique_ptr<IMultiCellCanvas> buttons, prefixRow, helpRow;
-  std::vector<std::unique_ptr<IPushButton>> pushButtons;
+  std::unique_ptr<IPushButton> applyStyleButton, saveStyleButton, updateStyleButton, renameStyleButton,
+      deleteStyleButton;
   std::unique_ptr<ICheckBox> followReference;
 };

@@ -29,6 +29,7 @@
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "forms/sheetpages/nodepages/textguicanvas.h"
+#include "forms/sheetpages/nodepages/fieldnamecomponent.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keywordswitch.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
@@ -89,6 +90,11 @@ void showMarked(IWindow* control, bool marked) {
   if (!control) return;
   control->setBackgroundColor(marked ? IColor(IColor::red) : IColor(IColor::white));
   control->setForegroundColor(marked ? IColor(IColor::white) : IColor(IColor::black));
+}
+
+void showWithMinimumSize(IWindow& window, bool shown) {
+  window.show(shown);
+  window.setMinimumSize(shown ? window.minimumSize() : ISize(1, 1));
 }
 
 namespace {
@@ -153,36 +159,6 @@ unsigned long nameRefusal(AnyNode& node, IString& typed) {
   return 0;
 }
 
-// The parameter kinds whose text may name a field of the record.
-bool namesAField(par_type kind) {
-  static const int kinds[] = {6,  10, 11, 14, 19, 20, 21, 24, 28, 29, 31, 33, 34, 35,
-                              38, 41, 42, 54, 68, 70, 74, 75, 76, 77, 78, 79, 80, 82};
-  return std::find(std::begin(kinds), std::end(kinds), static_cast<int>(kind)) != std::end(kinds);
-}
-
-// A program-to-system field renamed: every parameter of the record's fields
-// that names it ("&OLD", also between apostrophes) names the new name.
-void followFieldRename(ND_Field* renamed, const std::string& before, const std::string& after) {
-  if (!renamed || FieldNode(renamed).fieldUsage() != 'P' || before == after) return;
-  for (void* f = QryFirst(renamed->fieldRecord, NT_FIELD); f; f = QryNxt(f))
-    for (void* k = QryFirst(f, NT_KEYWORD); k; k = QryNxt(k))
-      for (ND_Parm* p = static_cast<ND_Keyword*>(k)->firstParm; p; p = p->next) {
-        if (!namesAField(p->parmType)) continue;
-        std::string text = parameterText(p);
-        const bool quoted = text.find('\'') != std::string::npos;
-        if (quoted) {
-          const size_t first = text.find_first_not_of('\''), last = text.find_last_not_of('\'');
-          text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-        }
-        const bool ampersand = !text.empty() && text[0] == '&';
-        if (ampersand) text.erase(0, 1);
-        if (text != before) continue;
-        std::string renamedText = (ampersand ? "&" : "") + after;
-        if (quoted) renamedText = "'" + renamedText + "'";
-        KeywordNode(static_cast<ND_Keyword*>(k)).replaceParameter(p, renamedText.c_str(), 0);
-      }
-}
-
 // 1 when the name was written or is the node's own; 0 when refused.
 int writeCheckedName(AnyNode& node, const IString& text) {
   IString typed(text);
@@ -195,7 +171,8 @@ int writeCheckedName(AnyNode& node, const IString& text) {
     const std::string before = IString::strip(node.name()).str();
     node.setName(typed, 1);
     if (node.nodeType() == NT_FIELD)
-      followFieldRename(reinterpret_cast<ND_Field*>(node.pnode()), before, IString::strip(node.name()).str());
+      FieldNameComponent::followFieldRename(reinterpret_cast<ND_Field*>(node.pnode()), before,
+                                            IString::strip(node.name()).str());
   }
   return 1;
 }
@@ -475,13 +452,13 @@ void FieldPositionGroup::refreshControls(int force) {
   // which then stay in view, off.
   const bool carriesSpacing = field.findKeyword(TK_PRTF_SKIPB) || field.findKeyword(TK_PRTF_SPACEB) ||
                               field.findKeyword(TK_PRTF_SPACEA) || field.findKeyword(TK_PRTF_SKIPA);
-  static_cast<IWindow&>(*spacingGroup).show(relative || carriesSpacing);
+  showWithMinimumSize(*spacingGroup, relative || carriesSpacing);
   spacingGroup->enable(relative != 0);
   // A line is hidden only where the field has none: a field of such a
   // record may stand at a line of its own (labels skipped to, then placed by
   // lines), and that line stays to be seen and changed.
-  primaryRow->show(!noLine);
-  lineLabel->show(!noLine);
+  showWithMinimumSize(*primaryRow, !noLine);
+  showWithMinimumSize(*lineLabel, !noLine);
   if (noLine) primaryRow->disable();
   // The page is fitted again to what it now shows.
   if (!first)
@@ -851,14 +828,14 @@ IString FieldUsageButtons::flyText(char usage) {
 
 // ---- keyboard-shift combination box ---------------------------------------------
 
-ShiftComboBox::ShiftComboBox(IWindow* parent, AnyNode* node)
+NodeComboBox::NodeComboBox(IWindow* parent, AnyNode* node)
     : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), node_(node) {
   setFont(CommonView::defaultFont());
   setLimit(20);
   setBackgroundColor(IColor(IColor::white));
 }
 
-void ShiftComboBox::refill(unsigned fieldType) {
+void NodeComboBox::refill(unsigned fieldType) {
   ids = FieldTypeButtons::dataTypeItems(fieldType, DDSModel::ddsType());
   const int was = quiet;
   quiet = 1;
@@ -867,7 +844,7 @@ void ShiftComboBox::refill(unsigned fieldType) {
   quiet = was;
 }
 
-void ShiftComboBox::selectShiftEntry(const IString& text) {
+void NodeComboBox::selectShiftEntry(const IString& text) {
   if (!text.length()) return;
   const unsigned long at = locateText(text, true);
   if (at == IBaseListControl::notFound) return;
@@ -877,7 +854,7 @@ void ShiftComboBox::selectShiftEntry(const IString& text) {
   quiet = was;
 }
 
-void ShiftComboBox::followUsage(char usage, unsigned fieldType) {
+void NodeComboBox::followUsage(char usage, unsigned fieldType) {
   const bool fixed = usage == 'M' && fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE;
   enable(!ids.empty() && !fixed);
 }
@@ -939,7 +916,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   }
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
-    dataTypeChoices = std::make_unique<ShiftComboBox>(this, &field);
+    dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
   }
   typeHandler = std::make_unique<FieldTypeHandler>(*this, dataTypeChoices.get(), field);
@@ -962,7 +939,7 @@ IRadioButton* FieldTypeButtons::buttonOfCommand(unsigned long id, const Button**
   return nullptr;
 }
 
-FieldTypeHandler::FieldTypeHandler(FieldTypeButtons& group, ShiftComboBox* shifts, NamedField& field)
+FieldTypeHandler::FieldTypeHandler(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field)
     : group(group), shifts(shifts), field(field) {
   if (shifts) handleEventsFor(shifts);
 }
@@ -1174,7 +1151,7 @@ void BasicsFieldPage::buildPhysicalRows() {
     lengths->refresh();
     if (defaults) defaults->refresh();
   };
-  ccsid = std::make_unique<CcsidCanvas>(this, field);
+  ccsid = std::make_unique<CcsidGroup>(this, field);
   addToCell(ccsid.get(), 2, 7, 3, 1);
   defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
   addToCell(defaults.get(), 2, 9, 3, 1);
@@ -1810,7 +1787,7 @@ IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
 }
 
 TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
-    : BasicsConstantPage(parent, &constant, pageid::textConstant, 5),
+    : ConstantFieldPage(parent, &constant, pageid::textConstant, 5),
       constant(constant),
       text(kwWidget::nextWindowId(), this, this) {
   label(kTextLabel, 2, 2);
@@ -1879,7 +1856,7 @@ void TextConstantPage::writeText() {
 
 int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   showText();
-  return BasicsConstantPage::refreshPage(id, data);
+  return ConstantFieldPage::refreshPage(id, data);
 }
 
 void TextConstantPage::showText() {
@@ -1907,12 +1884,13 @@ unsigned valueTokenOf(tokens keyword, const char* name) {
 }
 }  // namespace
 
-DateConstantBasicsPage::DateConstantBasicsPage(IWindow* parent, FieldNode& constant)
-    : BasicsConstantPage(parent, &constant, pageid::constant, 6),
+DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
+    : ConstantFieldPage(parent, &constant, pageid::constant, 6),
       constant(constant),
-      source(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
-      year(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
-  const std::pair<IComboBox*, unsigned long> rows[] = {{&source, kDateSourceText}, {&year, kDateYearText}};
+      dateSourceSelector(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      yearFormatSelector(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  const std::pair<IComboBox*, unsigned long> rows[] = {{&dateSourceSelector, kDateSourceText},
+                                                       {&yearFormatSelector, kDateYearText}};
   unsigned long row = 2;
   for (const auto& [box, textId] : rows) {
     labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)));
@@ -1921,41 +1899,45 @@ DateConstantBasicsPage::DateConstantBasicsPage(IWindow* parent, FieldNode& const
     relay.watch(box);
     row += 2;
   }
-  for (const char* v : kDateSources) source.addAsLast(IString(v));
-  for (const char* v : kDateYears) year.addAsLast(IString(v));
+  for (const char* v : kDateSources) dateSourceSelector.addAsLast(IString(v));
+  for (const char* v : kDateYears) yearFormatSelector.addAsLast(IString(v));
   setRowHeight(3, 7);
   setRowHeight(5, 7);
   relay.onSelect = [this](IWindow* control) {
-    if (updating || (control != &source && control != &year)) return 0;
+    if (updating || (control != &dateSourceSelector && control != &yearFormatSelector)) return 0;
     write();
     return 1;
   };
   show();
 }
 
-void DateConstantBasicsPage::show() {
+ND_Keyword* DateConstantPage::dateKeyword() {
+  return constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
+}
+
+void DateConstantPage::show() {
   updating = 1;
   unsigned long from = 0, digits = 0;
-  if (ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE))))
+  if (ND_Keyword* k = dateKeyword())
     for (ND_Parm* p = k->firstParm; p; p = p->next) {
       const char* name = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(k->token), p->parmValue.token);
       const std::string v = name ? name : "";
       if (v == kDateSources[1]) from = 1;
       if (v == kDateYears[1]) digits = 1;
     }
-  source.select(from);
-  year.select(digits);
+  dateSourceSelector.select(from);
+  yearFormatSelector.select(digits);
   updating = 0;
 }
 
 // DATE without parameters is *JOB with *Y: only the other values are written.
-void DateConstantBasicsPage::write() {
-  ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
+void DateConstantPage::write() {
+  ND_Keyword* k = dateKeyword();
   if (!k) return;
   const tokens keyword = static_cast<tokens>(k->token);
   std::vector<unsigned> wanted;
-  if (source.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateSources[1]));
-  if (year.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateYears[1]));
+  if (dateSourceSelector.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateSources[1]));
+  if (yearFormatSelector.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateYears[1]));
   std::vector<unsigned> held;
   for (ND_Parm* p = k->firstParm; p; p = p->next) held.push_back(p->parmValue.token);
   if (held == wanted || std::find(wanted.begin(), wanted.end(), 0u) != wanted.end()) return;
@@ -1965,16 +1947,16 @@ void DateConstantBasicsPage::write() {
     KeywordNode node(k);
     node.stripParameters();
     for (const unsigned t : wanted) node.createParameter(static_cast<tokens>(t), 0, 0);
-    // The date's digits: 8 with a four-digit year (*YY), else 6.
-    static_cast<ND_Field*>(constant)->length = year.selection() == 1 ? 8 : 6;
+    // The date's digits: 8 with a four-digit yearFormatSelector (*YY), else 6.
+    static_cast<ND_Field*>(constant)->length = yearFormatSelector.selection() == 1 ? 8 : 6;
     constant.notifyWithData(changeid::kKeywordChanged, k, 1);
   }
   updating = 0;
 }
 
-int DateConstantBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int DateConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (!updating && (id == kFullRefresh || id == kKeywordChanged)) show();
-  return BasicsConstantPage::refreshPage(id, data);
+  return ConstantFieldPage::refreshPage(id, data);
 }
 
 // ---- message constants ----------------------------------------------------------
@@ -2016,12 +1998,12 @@ unsigned long refuseMessageNames(const IString& id, const IString& library, cons
 }  // namespace
 
 MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
-    : BasicsConstantPage(parent, &constant, pageid::messageConstant, 6),
+    : ConstantFieldPage(parent, &constant, pageid::messageConstant, 6),
       constant(constant),
-      idCanvas(kwWidget::nextWindowId(), this, this),
+      messageIdCanvas(kwWidget::nextWindowId(), this, this),
       fileCanvas(kwWidget::nextWindowId(), this, this),
-      messageId(kwWidget::nextWindowId(), &idCanvas, this),
-      length(kwWidget::nextWindowId(), &idCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
+      messageIdField(kwWidget::nextWindowId(), &messageIdCanvas, this),
+      length(kwWidget::nextWindowId(), &messageIdCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
       library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
       file(kwWidget::nextWindowId(), &fileCanvas, this),
       text(kwWidget::nextWindowId(), &fileCanvas, this),
@@ -2029,12 +2011,13 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
   auto label = [this](IMultiCellCanvas& canvas, unsigned long id, unsigned long column, unsigned long row) {
     labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), &canvas, this, IRectangle(), pageText(id)));
     canvas.addToCell(labels.back().get(), column, row);
+    return labels.back().get();
   };
-  label(idCanvas, kMsgconIdText, 1, 1);
-  idCanvas.addToCell(&messageId, 3, 1);
-  label(idCanvas, kMsgconLengthText, 5, 1);
-  idCanvas.addToCell(&length, 7, 1);
-  for (const unsigned long c : {2ul, 4ul, 6ul}) idCanvas.setColumnWidth(c, 7);
+  messageIdLabel = label(messageIdCanvas, kMsgconIdText, 1, 1);
+  messageIdCanvas.addToCell(&messageIdField, 3, 1);
+  label(messageIdCanvas, kMsgconLengthText, 5, 1);
+  messageIdCanvas.addToCell(&length, 7, 1);
+  for (const unsigned long c : {2ul, 4ul, 6ul}) messageIdCanvas.setColumnWidth(c, 7);
   label(fileCanvas, kMsgconLibraryText, 1, 1);
   library.setLimit(10);
   for (const char* special : {"*LIBL", "*CURLIB"}) library.addAsLast(IString(special));
@@ -2050,15 +2033,15 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
   fileCanvas.addToCell(&text, 3, 3, 5, 1);
   for (const unsigned long c : {2ul, 4ul, 6ul}) fileCanvas.setColumnWidth(c, 7);
   fileCanvas.setRowHeight(2, 7);
-  addToCell(&idCanvas, 2, 2, 5, 1);
+  addToCell(&messageIdCanvas, 2, 2, 5, 1);
   addToCell(&fileCanvas, 2, 4, 5, 1);
   setRowHeight(3, 7);
   setRowHeight(5, 7);
   helpId_ = kMsgconHelp;
-  for (IWindow* w : std::initializer_list<IWindow*>{&messageId, &length, &library, &file}) relay.watch(w);
+  for (IWindow* w : std::initializer_list<IWindow*>{&messageIdField, &length, &library, &file}) relay.watch(w);
   relay.onLeave = [this](IWindow* control, Leave) {
     if (updating) return;
-    if (control != &messageId && control != &length && control != &library && control != &file) return;
+    if (control != &messageIdField && control != &length && control != &library && control != &file) return;
     if (differsFromSettings()) storeSettings();
   };
   relay.onCommand = [this](unsigned long command) {
@@ -2096,7 +2079,7 @@ void MessageConstantPage::browseForFile() {
 }
 
 int MessageConstantPage::differsFromSettings() {
-  return IString::strip(messageId.text()) != IString::strip(settings.messageId()) ||
+  return IString::strip(messageIdField.text()) != IString::strip(settings.messageId()) ||
                  length.value() != settings.length() ||
                  TarsinFileName(upperStripped(file.text()).c_str(), upperStripped(library.text()).c_str()) !=
                      IString::strip(settings.messageFile())
@@ -2107,7 +2090,7 @@ int MessageConstantPage::differsFromSettings() {
 int MessageConstantPage::storeSettings() {
   PropertiesWindow* w = PropertiesWindow::propWindow();
   if (w) w->clearMessage();
-  const IString id = upperStripped(messageId.text()), lib = upperStripped(library.text()),
+  const IString id = upperStripped(messageIdField.text()), lib = upperStripped(library.text()),
                 name = upperStripped(file.text());
   if (refuseMessageNames(id, lib, name, IString(), 1)) return 0;
   if (length.value() < 1 || length.value() > kMsgconLongest) {
@@ -2139,7 +2122,7 @@ void MessageConstantPage::showText() {
 void MessageConstantPage::show() {
   updating = 1;
   settings = constant.MSGCONKeyword();
-  messageId.setText(IString::strip(settings.messageId()));
+  messageIdField.setText(IString::strip(settings.messageId()));
   length.spinTo(settings.length() > 0 ? settings.length() : kMsgconDefaultLength);
   const TarsinFileName name(IString::strip(settings.messageFile()).c_str());
   library.setText(name.library());
@@ -2157,7 +2140,7 @@ int MessageConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
     if (id == kFullRefresh || id == kKeywordChanged) show();
     if (id == changeid::kTextChanged) showText();
   }
-  return BasicsConstantPage::refreshPage(id, data);
+  return ConstantFieldPage::refreshPage(id, data);
 }
 
 // ---- option indicators --------------------------------------------------------
@@ -3126,23 +3109,12 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     }
     for (FieldRow& row : fields)
       if (c == row.box.get() || c == row.names.get() || c == row.option.get()) {
-        writeField(row);
+        applyFieldKeyword(row);
         return 1;
       }
     return 0;
   };
-  relay.onLeave = [this](IWindow* c, Leave) {
-    if (updating) return;
-    for (ReturnRow& row : returns)
-      if (c == row.names.get() && row.box->isSelected()) writeReturn(row);
-    for (KeyRow& row : keys)
-      if (c == row.number.get()) {
-        UndoStep step;
-        if (ND_Keyword* keyword = this->control.findKeyword(row.token))
-          setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
-      }
-    fieldNameEntered(c);
-  };
+  relay.onLeave = [this](IWindow* c, Leave) { focusLost(c); };
   relay.onCommand = [this](unsigned long id) {
     for (FlagRow& row : flags)
       if (row.indicators && row.indicators->id() == id) {
@@ -3160,7 +3132,7 @@ int SubfileControlPage::fieldNameEntered(IWindow* c) {
   for (FieldRow& row : fields)
     if (c == row.names.get()) {
       UndoStep step;
-      writeField(row);
+      applyFieldKeyword(row);
       return 1;
     }
   return 0;
@@ -3273,6 +3245,54 @@ void SubfileControlPage::writeEndOption() {
   writeParameterText(end, option);
 }
 
+int SubfileControlPage::focusLost(IWindow* c) {
+  if (updating) return 0;
+  for (ReturnRow& row : returns)
+    if (c == row.names.get()) {
+      if (row.box->isSelected()) writeReturn(row);
+      return 1;
+    }
+  for (KeyRow& row : keys)
+    if (c == row.number.get()) {
+      UndoStep step;
+      if (ND_Keyword* keyword = control.findKeyword(row.token))
+        setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
+      return 1;
+    }
+  return fieldNameEntered(c);
+}
+
+SubfileControlPage::FieldRow* SubfileControlPage::fieldRow(tokens token) {
+  for (FieldRow& row : fields)
+    if (row.token == token) return &row;
+  return nullptr;
+}
+
+void SubfileControlPage::applyRecordNumberField() {
+  if (FieldRow* row = fieldRow(TK_SFLRCDNBR)) writeField(*row);
+}
+
+void SubfileControlPage::applyRollValueField() {
+  if (FieldRow* row = fieldRow(TK_SFLROLVAL)) writeField(*row);
+}
+
+void SubfileControlPage::applyFieldKeyword(FieldRow& row) {
+  if (row.token == TK_SFLRCDNBR)
+    applyRecordNumberField();
+  else
+    applyRollValueField();
+}
+
+void SubfileControlPage::applyRecordNumberParameter() {
+  FieldRow* row = fieldRow(TK_SFLRCDNBR);
+  ND_Field* f = findSFLRCDNBRField();
+  ND_Keyword* keyword = f ? FieldNode(f).findKeyword(TK_SFLRCDNBR) : nullptr;
+  if (!row || !row->option || !keyword) return;
+  const unsigned long at = row->option->selection();
+  const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
+  if (parametersOf(keyword) != option) writeParameterText(keyword, option);
+}
+
 void SubfileControlPage::writeField(FieldRow& row) {
   ND_Field* had = carrierOf(row);
   // The name as typed: blanks dropped, upper case.
@@ -3351,11 +3371,7 @@ void SubfileControlPage::writeField(FieldRow& row) {
     keyword = field.findKeyword(row.token);
   }
   if (!keyword) keyword = field.createKeyword(row.token, 0, nullptr, 1);
-  if (keyword && row.option) {
-    const unsigned long at = row.option->selection();
-    const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
-    if (parametersOf(keyword) != option) writeParameterText(keyword, option);
-  }
+  if (keyword && row.option) applyRecordNumberParameter();
   if (row.option) row.option->enable(true);
 }
 
@@ -3923,8 +3939,9 @@ MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, Re
                         c == &secondLine ? 1 : 0);
       return;
     }
-    for (IEntryField* e : {&keyField, &queueField, &controlField})
-      if (c == e) writeName(*e);
+    if (c == &keyField) applyMessageKeyField();
+    if (c == &queueField) applyProgramQueueField(&this->subfile, queueField);
+    if (c == &controlField) applyProgramQueueField(controlRecord(), controlField);
   };
   show();
 }
@@ -3970,10 +3987,15 @@ void MessageSubfilePage::writeLength(IComboBox& list) {
   setQueueLength(*record, at < std::size(kQueueLengths) ? kQueueLengths[at] : 0);
 }
 
-void MessageSubfilePage::writeName(IEntryField& e) {
-  RecordNode* record = &e == &controlField ? controlRecord() : &subfile;
+void MessageSubfilePage::applyMessageKeyField() { writeName(&subfile, TK_SFLMSGKEY, keyField); }
+
+void MessageSubfilePage::applyProgramQueueField(RecordNode* record, IEntryField& nameControl) {
+  writeName(record, TK_SFLPGMQ, nameControl);
+}
+
+void MessageSubfilePage::writeName(RecordNode* record, tokens token, IEntryField& e) {
   if (!record) return;
-  ND_Field* f = &e == &keyField ? findSFLMSGKEYField() : findSFLPGMQField(*record);
+  ND_Field* f = token == TK_SFLMSGKEY ? findSFLMSGKEYField() : findSFLPGMQField(*record);
   if (!f) return;
   FieldNode field(f);
   UndoStep step;
@@ -4344,35 +4366,44 @@ int WindowTitlePage::mayWrite(unsigned long) {
   return specified();
 }
 
-void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
-  _wdw_ttl_ title;
+void WindowTitlePage::readTitle(_wdw_ttl_& title) {
+  title = _wdw_ttl_();
   if (hasTitle.isSelected()) {
     if (byField.isSelected()) {
       IString name = fieldList.text();
       name.strip();
       name.upperCase();
-      if (!QryFldPtr(record, const_cast<char*>(name.c_str()))) {
-        // A character program-to-system field as wide as the window's
-        // title line can show.
-        const unsigned long width = record.windowWidth(record.primaryDisplaySize());
-        const short length = static_cast<short>(width > 2 && width < 133 ? width - 2 : 30);
-        FieldNode made(nullptr);
-        if (ND_Field* f = made.createFieldNode(record, FT_CHARACTER, 'P', ' ', length, 0))
-          std::snprintf(f->fieldName, sizeof f->fieldName, "%s", name.c_str());
-      }
       title.fromField = 1;
       std::snprintf(title.fieldName, sizeof title.fieldName, "%s", name.c_str());
     } else {
       std::snprintf(title.text, sizeof title.text, "%s", textEntry.text().c_str());
     }
   }
-  title.color = latched();
-  title.attributes = attributeGroup->value();
-  title.left = alignment() == left;
-  title.center = alignment() == center;
-  title.right = alignment() == right;
-  title.top = placement() == top;
+  const Align a = alignment();
+  title.left = a == left;
+  title.right = a == right;
+  title.center = a == center;
   title.bottom = placement() == bottom;
+  title.top = placement() == top;
+  title.color = latched();
+  title.attributes = attributes().value();
+}
+
+void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
+  _wdw_ttl_ title;
+  readTitle(title);
+  if (hasTitle.isSelected() && title.fromField) {
+    const std::string name = title.fieldName;
+    if (!QryFldPtr(record, const_cast<char*>(name.c_str()))) {
+      // A character program-to-system field as wide as the window's
+      // title line can show.
+      const unsigned long width = record.windowWidth(record.primaryDisplaySize());
+      const short length = static_cast<short>(width > 2 && width < 133 ? width - 2 : 30);
+      FieldNode made(nullptr);
+      if (ND_Field* f = made.createFieldNode(record, FT_CHARACTER, 'P', ' ', length, 0))
+        std::snprintf(f->fieldName, sizeof f->fieldName, "%s", name.c_str());
+    }
+  }
   KeywordNode(keyword).setWindowTitleInfo(title);
 }
 
@@ -5391,7 +5422,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
     addToCell(in, 2, row++, 3, 1);
   }
   if (DDSModel::isPF()) {
-    ccsid = std::make_unique<CcsidCanvas>(this, field);
+    ccsid = std::make_unique<CcsidGroup>(this, field);
     addToCell(ccsid.get(), 2, row++, 3, 1);
     defaults = std::make_unique<DefaultValueGroup>(this, &field, 1);
     addToCell(defaults.get(), 2, row++, 3, 1);
@@ -5758,7 +5789,7 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
     if (nameLeave) nameLeave(control, why);
     if (updating || why == Leave::spinEnd) return;
     if (sourceRecord && control == sourceRecord.get()) {
-      if (takeSourceRecord()) applySourceReference();
+      if (takeSourceRecord()) applyReference();
       return;
     }
     focusLost(control);
@@ -5770,11 +5801,11 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
       if (at == IBaseListControl::notFound) return 1;
       const std::string item = fields->itemText(at).str();
       referenced->setText(IString(item.substr(0, item.find(' '))));
-      applySourceReference();
+      applyReference();
       return 1;
     }
     if (sourceRecord && control == sourceRecord.get()) {
-      if (takeSourceRecord()) applySourceReference();
+      if (takeSourceRecord()) applyReference();
       return 1;
     }
     return 0;
@@ -5788,7 +5819,7 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
     if (w) w->disable();
     const IString chosen = services.selectFile(4, w);
     if (w) w->enable();
-    if (takeBrowsed(chosen)) applyDatabaseReference();
+    if (takeBrowsed(chosen)) applyReference();
     return 1;
   };
   refreshPage(kFullRefresh, nullptr);
@@ -5875,7 +5906,7 @@ int ReferenceBasicsPage::focusLost(IWindow* control) {
     return 0;
   }
   const bool inside = library->hasFocus() || file->hasFocus() || record->hasFocus() || fieldName->hasFocus();
-  if (!inside) applyDatabaseReference();
+  if (!inside) applyReference();
   return 0;
 }
 
@@ -5944,11 +5975,27 @@ int ReferenceBasicsPage::takeBrowsed(const IString& chosen) {
   return 1;
 }
 
-void ReferenceBasicsPage::applyDatabaseReference() {
+void DatabaseReferencePage::readNames(IString* libraryName, IString* fileName, IString* recordName) {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  if (libraryName) *libraryName = library ? hostName(library->text()) : IString();
+  if (fileName) {
+    *fileName = file ? hostName(file->text()) : IString();
+    // No file typed: the reference's own file stays.
+    if (!fileName->length() && database) *fileName = database->DBFile();
+  }
+  if (recordName) *recordName = record ? hostName(record->text()) : IString();
+}
+
+void DatabaseReferencePage::applyReference() {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !library) return;
-  const IString lib = hostName(library->text()), fileName = hostName(file->text()), rec = hostName(record->text()),
-                fld = hostName(fieldName->text());
+  IString lib, fileName, rec;
+  readNames(&lib, &fileName, &rec);
+  const IString fld = hostName(fieldName->text());
+  if (fileName.str() != file->text().str()) {
+    Guard guard(updating);
+    file->setText(fileName);
+  }
   if (lib.str() == database->DBLibrary().str() && fileName.str() == database->DBFile().str() &&
       rec.str() == database->referencedRecord().str() && fld.str() == database->referencedField().str())
     return;
@@ -5996,7 +6043,7 @@ int ReferenceBasicsPage::takeSourceRecord() {
   return 1;
 }
 
-void ReferenceBasicsPage::applySourceReference() {
+void SourceReferencePage::applyReference() {
   auto* reference = dynamic_cast<ReferenceField*>(&field);
   if (!reference || !referenced) return;
   const IString rec = sourceRecord ? hostName(sourceRecord->text()) : IString();

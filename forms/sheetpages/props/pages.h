@@ -215,10 +215,10 @@ class FieldUsageButtons : public IMultiCellCanvas {
 
 // The choice of the keyboard shift, precision or double-byte kind of a
 // field (window id 447): a drop-down list that keeps the field it serves.
-class ShiftComboBox : public IComboBox {
+class NodeComboBox : public IComboBox {
  public:
   static constexpr unsigned long windowId = 447;
-  ShiftComboBox(IWindow* parent, AnyNode* node);
+  NodeComboBox(IWindow* parent, AnyNode* node);
   AnyNode* node() const { return node_; }
   // Fills the list with the entries a field of the type may take (their
   // resource ids, 0 the blank entry).
@@ -244,7 +244,7 @@ class FieldTypeButtons;
 // entry chosen in the list writes that shift.
 class FieldTypeHandler : public ISelectHandler {
  public:
-  FieldTypeHandler(FieldTypeButtons& group, ShiftComboBox* shifts, NamedField& field);
+  FieldTypeHandler(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field);
   ~FieldTypeHandler() override;
   FieldTypeHandler(const FieldTypeHandler&) = delete;
   FieldTypeHandler& operator=(const FieldTypeHandler&) = delete;
@@ -260,7 +260,7 @@ class FieldTypeHandler : public ISelectHandler {
  private:
   void shiftChosen();
   FieldTypeButtons& group;
-  ShiftComboBox* shifts;
+  NodeComboBox* shifts;
   NamedField& field;
 };
 
@@ -296,7 +296,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   IComboBox* referenceShifts();
   // Display and printer files: the keyboard shift, precision or double-byte
   // kind within the field's type (447).
-  ShiftComboBox* dataTypes() { return dataTypeChoices.get(); }
+  NodeComboBox* dataTypes() { return dataTypeChoices.get(); }
   // The choice list's items (their resource ids, 0 the blank item) for a
   // field type in a file kind.
   static std::vector<unsigned long> dataTypeItems(unsigned type, DDS_TYPES fileKind);
@@ -310,7 +310,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
 
  private:
   void writeReferenceShift();
-  std::unique_ptr<ShiftComboBox> dataTypeChoices;
+  std::unique_ptr<NodeComboBox> dataTypeChoices;
   std::unique_ptr<FieldTypeHandler> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
   // REFSHIFT's GUI, owned by the component that writes its choice.
@@ -325,7 +325,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   int updating = 0;
 };
 
-class CcsidCanvas;
+class CcsidGroup;
 class DefaultValueGroup;
 class DescriptionGroup;
 class FieldSwitches;
@@ -356,7 +356,7 @@ class BasicsFieldPage : public PropertyPage {
   // the CCSID and the default value (no usage and no place).
   FieldNameGroup* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
-  CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
+  CcsidGroup* ccsidCanvas() { return ccsid.get(); }
   DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   DescriptionGroup* descriptionGroup() { return description.get(); }
   void placeGuis() override;
@@ -376,7 +376,7 @@ class BasicsFieldPage : public PropertyPage {
   std::unique_ptr<FieldPositionGroup> positions;
   std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
-  std::unique_ptr<CcsidCanvas> ccsid;
+  std::unique_ptr<CcsidGroup> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
   std::unique_ptr<DescriptionGroup> description;
 };
@@ -564,7 +564,7 @@ class DisplayAttributesPage : public KeywordListPage {
 // A text constant's page: its text in one of three literal forms (plain,
 // hexadecimal, graphic), written on focus loss or a change of form, above
 // the rows every constant page has.
-class TextConstantPage : public BasicsConstantPage {
+class TextConstantPage : public ConstantFieldPage {
  public:
   enum Literal { plain, hexadecimal, graphic };
   TextConstantPage(IWindow* parent, TextConstantNode& constant);
@@ -591,18 +591,20 @@ class TextConstantPage : public BasicsConstantPage {
 // A DATE constant's page: where the date comes from (*JOB or *SYS) and
 // whether its year has two digits or four (*Y or *YY), written into the
 // keyword at once, above the rows every constant page has.
-class DateConstantBasicsPage : public BasicsConstantPage {
+class DateConstantPage : public ConstantFieldPage {
  public:
-  DateConstantBasicsPage(IWindow* parent, FieldNode& constant);
+  DateConstantPage(IWindow* parent, FieldNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IComboBox& sourceChoice() { return source; }
-  IComboBox& yearChoice() { return year; }
+  IComboBox& sourceChoice() { return dateSourceSelector; }
+  IComboBox& yearChoice() { return yearFormatSelector; }
 
  private:
+  // The constant's DATE keyword (in the open file's kind).
+  ND_Keyword* dateKeyword();
   void show();
   void write();
   FieldNode& constant;
-  IComboBox source, year;
+  IComboBox dateSourceSelector, yearFormatSelector;
   std::vector<std::unique_ptr<IStaticText>> labels;
   int updating = 0;
 };
@@ -611,11 +613,11 @@ class DateConstantBasicsPage : public BasicsConstantPage {
 // message file (library and file) of its MSGCON keyword, each change
 // written at once and the message text then read from the host, above the
 // rows every constant page has.
-class MessageConstantPage : public BasicsConstantPage {
+class MessageConstantPage : public ConstantFieldPage {
  public:
   MessageConstantPage(IWindow* parent, MessageConstant& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IEntryField& messageIdEntry() { return messageId; }
+  IEntryField& messageIdEntry() { return messageIdField; }
   ISpinButton& lengthSpin() { return length; }
   IComboBox& libraryBox() { return library; }
   IEntryField& fileEntry() { return file; }
@@ -638,13 +640,14 @@ class MessageConstantPage : public BasicsConstantPage {
   void listLibrary(const IString& name);
   MessageConstant& constant;
   MSGCONSettings settings;
-  IMultiCellCanvas idCanvas, fileCanvas;
-  MessageIdEntryField messageId;
+  IMultiCellCanvas messageIdCanvas, fileCanvas;
+  MessageIdEntryField messageIdField;
   RangeSpinButton length;
   IComboBox library;
   IEntryField file, text;
   IPushButton browse;
   std::vector<std::unique_ptr<IStaticText>> labels;
+  IStaticText* messageIdLabel = nullptr;  // one of the labels
   int updating = 0;
 };
 
@@ -730,8 +733,13 @@ class MessageSubfilePage : public PropertyPage {
   void setSpinRanges();
 
  private:
+  // The name typed for the message-key field, or for the program-queue
+  // field of the record (the subfile's or its control record's): the field
+  // that carries the keyword takes it.
+  void applyMessageKeyField();
+  void applyProgramQueueField(RecordNode* record, IEntryField& nameControl);
   void show();
-  void writeName(IEntryField& entry);
+  void writeName(RecordNode* record, tokens token, IEntryField& entry);
   void writeLength(IComboBox& list);
   RecordNode* controlRecord();
   RecordNode& subfile;
@@ -812,6 +820,9 @@ class WindowTitlePage : public LookKeywordListPage {
   Place placement() const;
   // No alignment or placement of its own, no colour, no attributes.
   void resetFormatting();
+  // The title the controls show: its text or field, where it stands, its
+  // colour and attributes.
+  void readTitle(_wdw_ttl_& title);
 
  private:
   IString entryText(ND_Keyword* keyword) override;
@@ -915,6 +926,14 @@ class SubfileControlPage : public PropertyPage {
   // list of an id, and a command key's number.
   IComboBox& list(unsigned long id);
   ISpinButton& keyNumber(unsigned long boxId);
+  // A control left: its value written; 1 for a control of the page's.
+  int focusLost(IWindow* control);
+  // SFLRCDNBR and SFLROLVAL moved to the field named (made when the record
+  // has none of that name, or the carrying field renamed), or taken off.
+  void applyRecordNumberField();
+  void applyRollValueField();
+  // The record-number field's SFLRCDNBR takes the option chosen.
+  void applyRecordNumberParameter();
 
  private:
   struct KeyRow {
@@ -942,6 +961,9 @@ class SubfileControlPage : public PropertyPage {
   void writeKey(KeyRow& row);
   void writeFlag(FlagRow& row);
   void writeEndOption();
+  FieldRow* fieldRow(tokens token);
+  // The record-number or roll-value row's keyword from its box and name.
+  void applyFieldKeyword(FieldRow& row);
   void writeField(FieldRow& row);
   RecordNode& control;
   std::vector<KeyRow> keys;
@@ -1334,7 +1356,7 @@ class ReferenceDefinitionPage : public PropertyPage {
   DateFormatGroup& dateFormat() { return dates; }
   TimeFormatGroup& timeFormat() { return times; }
   // Physical files: the field's own CCSID.
-  CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
+  CcsidGroup* ccsidCanvas() { return ccsid.get(); }
   // Physical files: the field's own default value.
   DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   // Display files: MAPVAL on or off (date, time and timestamp fields).
@@ -1349,7 +1371,7 @@ class ReferenceDefinitionPage : public PropertyPage {
   // type; the window fits itself to the page when that changes.
   void showTypeGroup();
   void writeDrop(ICheckBox& box, tokens token);
-  std::unique_ptr<CcsidCanvas> ccsid;
+  std::unique_ptr<CcsidGroup> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
   IWindow* typeGroup = nullptr;
   // The special pages that follow from the field as it is now: editing
@@ -1373,6 +1395,9 @@ class ReferenceDefinitionPage : public PropertyPage {
 
 // The error look of a control whose value is refused (off: the plain look).
 void showMarked(IWindow* control, bool marked);
+// Shows or hides a window of a page; shown it takes the room it needs,
+// hidden next to none, so that a fitted page does not keep room for it.
+void showWithMinimumSize(IWindow& window, bool shown);
 
 // Page 16 of a reference field: what it takes over from the field it
 // refers to (name, text, length, type, column headings, editing, validity
@@ -1441,8 +1466,11 @@ class ReferenceBasicsPage : public PropertyPage {
   // Takes a browse result, "<alias>LIBRARY/FILE/RECORD/FIELD"; anything
   // else changes nothing. 1 when taken.
   int takeBrowsed(const IString& chosen);
+  // Writes the reference shown when it differs from the field's and takes
+  // the referenced definition again.
+  virtual void applyReference() = 0;
 
- private:
+ protected:
   void buildDatabaseRows();
   void buildSourceRows();
   // A database reference's library, file, record or field left: the name
@@ -1451,13 +1479,9 @@ class ReferenceBasicsPage : public PropertyPage {
   // goes on.
   int focusLost(IWindow* control);
   void showReference(MNotifier::ChangeId id);
-  // Writes the reference shown when it differs from the field's and asks
-  // the host for the referenced definition.
-  void applyDatabaseReference();
   // The record typed or chosen in the source reference's list: its fields
   // listed; 0 (and the message) when the file has no such record.
   int takeSourceRecord();
-  void applySourceReference();
   void enableReferenceControls(bool on);
   // The editing page while the field's kind allows editing; physical
   // files: the key field page while the field is a key.
@@ -1488,10 +1512,17 @@ class ReferenceBasicsPage : public PropertyPage {
 class DatabaseReferencePage : public ReferenceBasicsPage {
  public:
   DatabaseReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, false) {}
+  // The library, file and record as typed (blanks gone, upper case); no
+  // file typed gives the reference's file. A null output is skipped.
+  void readNames(IString* library, IString* file, IString* record);
+  // The host is asked for the referenced definition again.
+  void applyReference() override;
 };
 
 // A reference to a field of another record of the same source.
 class SourceReferencePage : public ReferenceBasicsPage {
  public:
   SourceReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, true) {}
+  // A field chosen from the list of the record's fields is referred to.
+  void applyReference() override;
 };

@@ -100,7 +100,7 @@ PropertiesPage* FieldPagesBase::fieldPage(unsigned long pageId) {
     case pageid::displayAttributes: return new DisplayAttributesPage(owner(), field, pageId);
     case pageid::printerAttributes: return new PrinterAttributesPage(owner(), field);
     case pageid::colors: return new FieldColorPage(owner(), field);
-    case pageid::editing: return new EditingPage(owner(), field);
+    case pageid::editing: return new FieldEditPage(owner(), field);
     default: return commonPage(pageId, field);
   }
 }
@@ -123,8 +123,8 @@ void ConstantFieldPages::addPages() {
 
 PropertiesPage* ConstantFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::constant) {
-    if (node->fieldType() == 2) return new DateConstantBasicsPage(owner(), *node);
-    return new BasicsConstantPage(owner(), node.get(), pageId);
+    if (node->fieldType() == 2) return new DateConstantPage(owner(), *node);
+    return new ConstantFieldPage(owner(), node.get(), pageId);
   }
   if (pageId == pageid::styles) return nullptr;
   return fieldPage(pageId);

@@ -8,23 +8,31 @@
 // notebook library.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/threestate.h"
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/displaymodepage.h"
+#include "forms/sheetpages/kwpages/fldcsrprgpage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
+#include "forms/sheetpages/kwpages/hlprcdpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
+#include "forms/sheetpages/kwpages/slnopage.h"
+#include "forms/sheetpages/kwpages/spinkeywordpages.h"
+#include "forms/sheetpages/kwpages/tokenkeywordpages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/formclient/websettings/websettings.h"
 #include "forms/formclient/webviews/webeditors.h"
@@ -142,6 +150,38 @@ TEST_F(KeywordPagesTest, PrinterSpacingStaysWithinThePage) {
   const std::string written = source();
   EXPECT_NE(linesWith(written, "SPACEA").find("SPACEA(3)"), std::string::npos) << written;
   reverify();
+
+  // Skipping goes to a line (1 at least), spacing may be none; each page
+  // has its own help.
+  struct Case {
+    const char* recordName;
+    tokens token;
+    const char* set;
+    long lowest, shown;
+    unsigned long help;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"INVHDR", TK_PRTF_SKIPB, "SKIPB_KeywordPages", 1, 3, 28080, "SKIPB(5)"},
+      {"INVADR", TK_PRTF_SPACEB, "SPACEB_KeywordPages", 0, 1, 28078, "SPACEB(5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    loadCorpus("prtf/INVOICE.dds", kPrinter);
+    file->prtfProps.pageLength = 66;
+    ND_Keyword* k = firstKeyword(record(c.recordName), c.token);
+    auto* linesPage = openPage<PrinterLinesKeywordPage>(k, c.set);
+    ASSERT_NE(linesPage, nullptr);
+    EXPECT_EQ(linesPage->helpId(), c.help);
+    EXPECT_EQ(linesPage->spinControl()->value(), c.shown);
+    EXPECT_EQ(linesPage->spinControl()->lower(), c.lowest);
+    EXPECT_EQ(linesPage->spinControl()->upper(), 66);
+    linesPage->spinControl()->spinTo(5);
+    linesPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+    EXPECT_EQ(keywordText(k), c.written);
+    EXPECT_NE(linesWith(source(), c.recordName).find(c.written), std::string::npos) << source();
+    reverify();
+  }
 }
 
 TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOfAFile) {
@@ -468,7 +508,7 @@ TEST_F(KeywordPagesTest, AHelpRecordAndItsFile) {
   ND_Keyword* help = nullptr;
   for (void* r = QryFirst(file, NT_RECORD); r && !help; r = QryNxt(r))
     for (void* h = QryFirst(r, NT_HELP); h && !help; h = QryNxt(h)) help = firstKeyword(h, TK_HLPRCD);
-  auto* helpPage = openPage<TextPartsKeywordPage>(help, "HLPRCD_KeywordPages");
+  auto* helpPage = openPage<HLPRCD_KeywordPage>(help, "HLPRCD_KeywordPages");
   ASSERT_NE(helpPage, nullptr);
   EXPECT_EQ(helpPage->entry(0)->text().str(), "HLPITEM");
   EXPECT_EQ(helpPage->entry(2)->text().str(), "");
@@ -592,17 +632,33 @@ TEST_F(KeywordPagesTest, TheDisplayModeOffersTheFilesSizes) {
 TEST_F(KeywordPagesTest, TheCursorGoesNextToAnInputFieldOfTheRecord) {
   loadCorpus("dspf/CONTACT.dds", kDisplay);
   ND_Keyword* next = fieldKeyword(TK_FLDCSRPRG);
-  auto* nextPage = openPage<NameChoiceKeywordPage>(next, "FLDCSRPRG_KeywordPages");
+  auto* nextPage = openPage<FLDCSRPRG_KeywordPage>(next, "FLDCSRPRG_KeywordPages");
   ASSERT_NE(nextPage, nullptr);
-  EXPECT_EQ(nextPage->nameList().text().str(), "CLAST");
+  EXPECT_EQ(nextPage->helpId(), 28176ul);
+  IComboBox& names = *nextPage->fieldEntry().combo();
+  EXPECT_EQ(names.text().str(), "CLAST");
   keep("kw-fldcsrprg.png");
-  // The field itself is not offered.
-  for (unsigned long i = 0; i < nextPage->nameList().count(); ++i)
-    EXPECT_NE(nextPage->nameList().itemText(i).str(), "CFIRST");
-  unsigned long email = 0;
-  while (email < nextPage->nameList().count() && nextPage->nameList().itemText(email).str() != "CEMAIL") ++email;
-  ASSERT_LT(email, nextPage->nameList().count());
-  nextPage->nameList().select(email);
+  // The record's input fields are offered, the field itself and output
+  // fields are not.
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < names.count(); ++i) offered.push_back(names.itemText(i).str());
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "CEMAIL"), offered.end());
+  EXPECT_EQ(std::find(offered.begin(), offered.end(), "CFIRST"), offered.end());
+  // A character no name takes is refused as it is typed.
+  names.setCursorPosition(names.text().length());
+  IEvent key(&names, IMessageId::character, static_cast<unsigned long>('-'), 0);
+  EXPECT_TRUE(names.dispatch(key));
+  EXPECT_EQ(names.text().str(), "CLAST");
+  // A name that is none of the record's input fields is refused and named.
+  window().clearMessage();
+  type(names, "nosuch");
+  leave(names);
+  pump();
+  EXPECT_EQ(keywordText(next), "FLDCSRPRG(CLAST)");
+  EXPECT_NE(window().infoText().str(), "");
+  keep("kw-fldcsrprg-refused.png");
+  type(names, "cemail");
+  leave(names);
   pump();
   EXPECT_EQ(keywordText(next), "FLDCSRPRG(CEMAIL)");
   const std::string written = source();
@@ -953,6 +1009,46 @@ TEST_F(KeywordPagesTest, TheEntryFieldsAttributesShownStayChosen) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, TheEnteredFieldsAttributesAndItsCursor) {
+  loadCorpus("dspf/CONTACT.dds", kDisplay);
+  auto openCursorPage = [&](ND_Keyword*& entered) {
+    entered = firstKeyword(file, TK_ENTFLDATR);
+    return openPage<ENTFLDATR_KeywordPage>(entered, "ENTFLDATR_KeywordPages");
+  };
+  // Clicks the box until it shows the state (0 undecided, 1 checked, 2 clear).
+  auto clickTo = [](kw3StatesGui& cursor, int state) {
+    for (int i = 0; i < 3 && cursor.box()->state() != state; ++i) {
+      cursor.box()->box()->click();
+      pump();
+    }
+    ASSERT_EQ(cursor.box()->state(), state);
+  };
+  ND_Keyword* entered = nullptr;
+  auto* page = openCursorPage(entered);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->latchedColor(), 1);  // WHT
+  // Neither *CURSOR nor *NOCURSOR: undecided.
+  EXPECT_EQ(page->cursorChoice().choice(), 0);
+  keep("kw-entfldatr.png");
+  clickTo(page->cursorChoice(), 2);
+  EXPECT_NE(keywordText(entered).find("*NOCURSOR"), std::string::npos) << keywordText(entered);
+  keep("kw-entfldatr-nocursor.png");
+  const std::string written = source();
+  EXPECT_NE(written.find("ENTFLDATR((*COLOR WHT) (*DSPATR RI)-"), std::string::npos) << written;
+  EXPECT_NE(written.find("*NOCURSOR)"), std::string::npos) << written;
+  reverify();
+  // Read back, the colour and attributes are kept beside the cursor's token.
+  page = openCursorPage(entered);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->cursorChoice().choice(), 2);
+  clickTo(page->cursorChoice(), 1);
+  EXPECT_NE(keywordText(entered).find(" *CURSOR"), std::string::npos) << keywordText(entered);
+  clickTo(page->cursorChoice(), 0);
+  EXPECT_EQ(keywordText(entered).find("CURSOR"), std::string::npos) << keywordText(entered);
+  EXPECT_EQ(source().find("CURSOR)"), std::string::npos) << source();
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   loadCorpus("dspf/PRINTOPT.dds", kDisplay);
   ND_Keyword* available = fieldKeyword(TK_CHCAVAIL);
@@ -1030,18 +1126,56 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
 TEST_F(KeywordPagesTest, AStartingLineOrTheProgramsChoice) {
   loadCorpus("dspf/TRNLOG.dds", kDisplay);
   ND_Keyword* line = firstKeyword(record("LOGLIN"), TK_SLNO);
-  auto* linePage = openPage<ValueOrTokenKeywordPage>(line, "SLNO_KeywordPages");
+  auto* linePage = openPage<SLNO_KeywordPage>(line, "SLNO_KeywordPages");
   ASSERT_NE(linePage, nullptr);
-  EXPECT_TRUE(linePage->choice(1).isSelected());
-  EXPECT_EQ(linePage->numberSpin().upper(), 24);
-  linePage->choice(0).click();
+  EXPECT_TRUE(linePage->varButton().isSelected());
+  EXPECT_FALSE(linePage->lineSpin().isEnabled());
+  ND_Field* time = field("LOGLIN", "LTIME");
+  ASSERT_EQ(time->row[0], 1);
+  linePage->numberButton().click();
   pump();
-  linePage->numberSpin().spinTo(5);
-  leave(linePage->numberSpin());
+  EXPECT_TRUE(linePage->lineSpin().isEnabled());
+  // The record's fields keep their lines, counted from the line it starts on.
+  linePage->lineSpin().spinTo(5);
+  leave(linePage->lineSpin());
+  pump();
   EXPECT_EQ(keywordText(line), "SLNO(5)");
+  EXPECT_EQ(QrySLNO(record("LOGLIN")), 5);
+  EXPECT_EQ(time->row[0], 1);
+  EXPECT_EQ(window().infoText().str(), "");
   keep("kw-slno.png");
-  const std::string written = source();
-  EXPECT_NE(linesWith(written, "LOGLIN").find("SLNO("), std::string::npos) << written;
+  // A line from which the record's last line leaves the display is refused
+  // and named; the keyword keeps its line.
+  linePage->lineSpin().spinTo(25);
+  leave(linePage->lineSpin());
+  pump();
+  EXPECT_EQ(keywordText(line), "SLNO(5)");
+  EXPECT_EQ(QrySLNO(record("LOGLIN")), 5);
+  EXPECT_NE(window().infoText().str().find("25"), std::string::npos) << window().infoText().str();
+  keep("kw-slno-refused.png");
+  linePage->lineSpin().spinTo(24);
+  leave(linePage->lineSpin());
+  pump();
+  EXPECT_EQ(keywordText(line), "SLNO(24)");
+  EXPECT_EQ(window().infoText().str(), "");
+  std::string written = source();
+  EXPECT_NE(linesWith(written, "LOGLIN").find("SLNO(24)"), std::string::npos) << written;
+  EXPECT_NE(linesWith(written, "LTIME").find("O  1  2"), std::string::npos) << written;
+  reverify();
+  line = firstKeyword(record("LOGLIN"), TK_SLNO);
+  linePage = openPage<SLNO_KeywordPage>(line, "SLNO_KeywordPages");
+  ASSERT_NE(linePage, nullptr);
+  EXPECT_TRUE(linePage->numberButton().isSelected());
+  EXPECT_EQ(linePage->lineSpin().value(), 24);
+  time = field("LOGLIN", "LTIME");
+  // Back to *VAR: the line goes, the fields keep their lines in the source.
+  linePage->varButton().click();
+  pump();
+  EXPECT_EQ(keywordText(line), "SLNO(*VAR)");
+  EXPECT_EQ(QrySLNO(record("LOGLIN")), 0);
+  EXPECT_EQ(time->row[0], 1);
+  written = source();
+  EXPECT_NE(linesWith(written, "LTIME").find("O  1  2"), std::string::npos) << written;
   reverify();
 }
 

@@ -34,14 +34,14 @@ class ConstantPageTest : public DesignTest {
       if (TextConstantNode(f).asText() == IString(text)) found = f;
     ASSERT_NE(found, nullptr) << text;
     node = std::make_unique<TextConstantNode>(found, &log);
-    page = std::make_unique<BasicsConstantPage>(&frame, node.get());
+    page = std::make_unique<ConstantFieldPage>(&frame, node.get());
     page->placeGuis();
     page->refreshPage(1025, nullptr);
   }
   ChangeLog log;
   IFrameWindow frame{IString("Constant"), 0x15b0};
   std::unique_ptr<TextConstantNode> node;
-  std::unique_ptr<BasicsConstantPage> page;
+  std::unique_ptr<ConstantFieldPage> page;
 };
 
 TEST_F(ConstantPageTest, ThePositionGroupShowsAndMovesTheConstant) {
@@ -78,7 +78,7 @@ TEST_F(ConstantPageTest, AWideFileListsItsPrimarySizeFirst) {
   loadText(text, kDisplay);
   ND_Field* f = static_cast<ND_Field*>(QryFirst(record("WIDE"), NT_FIELD));
   node = std::make_unique<TextConstantNode>(f, &log);
-  page = std::make_unique<BasicsConstantPage>(&frame, node.get());
+  page = std::make_unique<ConstantFieldPage>(&frame, node.get());
   page->refreshPage(1025, nullptr);
   FieldPositionGroup* group = page->positionGroup();
   EXPECT_TRUE(group->isWide());

@@ -14,7 +14,7 @@
 
 namespace {
 
-using P = EditingPage;
+using P = FieldEditPage;
 
 class EditingTest : public DesignTest {
  protected:
@@ -30,7 +30,7 @@ class EditingTest : public DesignTest {
   void show(const char* recordName, const char* fieldName) {
     page.reset();
     node = std::make_unique<FieldNode>(field(recordName, fieldName), &log);
-    page = std::make_unique<EditingPage>(&frame, node.get());
+    page = std::make_unique<FieldEditPage>(&frame, node.get());
     page->refreshPage(1025, nullptr);
   }
   // The field's statement and the keyword lines that follow it.
@@ -45,7 +45,7 @@ class EditingTest : public DesignTest {
   ChangeLog log;
   IFrameWindow frame{IString("Editing"), 0x15d0};
   std::unique_ptr<FieldNode> node;
-  std::unique_ptr<EditingPage> page;
+  std::unique_ptr<FieldEditPage> page;
 };
 
 TEST_F(EditingTest, CodesWordsAndMasksAreShown) {
@@ -79,7 +79,7 @@ TEST_F(EditingTest, TheTablesOfCodesAndSamplesHold) {
     bool takes;
   } modifiers[] = {{'1', true}, {'4', true}, {'A', true}, {'D', true}, {'J', true}, {'Q', true},
                    {'5', false}, {'9', false}, {'W', false}, {'Z', false}, {' ', false}};
-  for (const Modifier& m : modifiers) EXPECT_EQ(EditCodeTable::takesModifier(m.code), m.takes) << m.code;
+  for (const Modifier& m : modifiers) EXPECT_EQ(editCodeTakesModifier(m.code), m.takes) << m.code;
   IFrameWindow codes{IString("Codes"), 0x15d0};
   EditCodeTable table(&codes, &codes);
   EXPECT_EQ(table.rows().size(), 25u);
@@ -87,19 +87,19 @@ TEST_F(EditingTest, TheTablesOfCodesAndSamplesHold) {
     unsigned length, decimals;
     const char* text;
   } samples[] = {{5, 2, "'   .  '"}, {4, 0, "'    '"}, {3, 3, "'.   '"}};
-  for (const Sample& s : samples) EXPECT_STREQ(EditingPage::sampleEditWord(s.length, s.decimals).c_str(), s.text);
+  for (const Sample& s : samples) EXPECT_STREQ(FieldEditPage::sampleEditWord(s.length, s.decimals).c_str(), s.text);
   struct Word {
     const char* typed;
     const char* word;
   } words[] = {{"  '  /  /  '  ", "  /  /  "}, {"'0  -  -    '", "0  -  -    "}, {"   ", ""}, {"  -  ", "-"}};
-  for (const Word& w : words) EXPECT_EQ(EditingPage::editWordOf(IString(w.typed)), w.word) << w.typed;
+  for (const Word& w : words) EXPECT_EQ(FieldEditPage::editWordOf(IString(w.typed)), w.word) << w.typed;
   // An apostrophe in the body would end the literal early unless doubled.
   struct Body {
     const char* typed;
     const char* held;
   } bodies[] = {{"   o'clock", "   o''clock"}, {"   o''clock", "   o''clock"}, {"'", "''"}, {"'''", "''''"},
                 {"   ,   ", "   ,   "}};
-  for (const Body& b : bodies) EXPECT_EQ(EditingPage::literalBody(b.typed), b.held) << b.typed;
+  for (const Body& b : bodies) EXPECT_EQ(FieldEditPage::literalBody(b.typed), b.held) << b.typed;
 }
 
 TEST_F(EditingTest, AnApostropheTypedInAnEditWordIsWrittenDoubled) {

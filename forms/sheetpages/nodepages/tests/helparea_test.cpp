@@ -67,10 +67,15 @@ TEST_F(HelpAreaTest, ACornerAKindAndAFieldAreWrittenAndTheSourceVerifies) {
   page->kindButton(HelpAreaPage::wholeRecord).click();
   EXPECT_NE(areaLines().find("HLPARA(*RCD)"), std::string::npos) << areaLines();
 
-  // A field kind with no valid field writes nothing; choosing one does.
+  // A field kind with no field named takes the first field listed; a name
+  // that is no field of the record writes nothing; choosing one does.
   page->fieldList().setText(IString(""));
   page->kindButton(HelpAreaPage::field).click();
-  EXPECT_NE(areaLines().find("HLPARA(*RCD)"), std::string::npos) << areaLines();
+  EXPECT_NE(areaLines().find("HLPARA(*FLD EMPNO)"), std::string::npos) << areaLines();
+  EXPECT_STREQ(page->fieldList().text().c_str(), "EMPNO");
+  page->fieldList().setText(IString("NOSUCH"));
+  leave(page->fieldList());
+  EXPECT_NE(areaLines().find("HLPARA(*FLD EMPNO)"), std::string::npos) << areaLines();
   page->fieldList().select(3);  // DPTNAM
   EXPECT_NE(areaLines().find("HLPARA(*FLD DPTNAM)"), std::string::npos) << areaLines();
   const std::string written = source();

@@ -75,12 +75,16 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
   EXPECT_STREQ(page->prefixEntry()->text().c_str(), Settings::defaultFieldNamePrefix());
 
   // Names refused: blank, with a slash, already listed.
-  for (const char* refused : {"  ", "a/b", "c\\d"}) EXPECT_FALSE(page->isValidNewStyleName(IString(refused))) << refused;
+  for (const char* refused : {"  ", "a/b", "c\\d"}) {
+    page->nameEntry()->setText(IString(refused));
+    EXPECT_FALSE(page->isNewStyleNameValid()) << refused;
+    EXPECT_FALSE(page->button(S::saveId)->isEnabled()) << refused;
+  }
   page->nameEntry()->setText(IString("Wide entry"));
   ASSERT_TRUE(page->button(S::saveId)->isEnabled());
   page->button(S::saveId)->click();
   EXPECT_EQ(items(list).back(), "Wide entry");
-  EXPECT_FALSE(page->isValidNewStyleName(IString("Wide entry")));
+  EXPECT_FALSE(page->isNewStyleNameValid());  // "Wide entry" is listed now
   FieldSettings saved(IString("Wide entry"));
   EXPECT_EQ(saved.type(), FT_CHARACTER);
   EXPECT_EQ(saved.usage(), 'B');
@@ -101,6 +105,34 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
   page->button(S::deleteId)->click();
   EXPECT_EQ(items(list).size(), 2u);
   EXPECT_FALSE(page->styleProfile().styleExists(IString("Long entry")));
+}
+
+// A help specification's page keeps the default help object and the
+// library (a document's folder) it is taken from, for new help.
+TEST_F(StylesTest, TheDefaultHelpAndItsLibraryAreKept) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  node = std::make_unique<FieldNode>(field("HEADER", "REQBY"));
+  struct Case {
+    int kind;
+    const char* typed;
+    const char* (*kept)();
+    const char* stored;
+  } cases[] = {{S::helpRecord, " hlplib2 ", Settings::defaultHLPRCDLibrary, "HLPLIB2"},
+               {S::helpDocument, " Help/Folder ", Settings::defaultHLPDOCFolder, "Help/Folder"},
+               {S::helpPanelGroup, "PNLLIB", Settings::defaultHLPPNLGRPLibrary, "PNLLIB"}};
+  for (const Case& c : cases) {
+    StylesPage shown(&frame, c.kind, node.get());
+    IEntryField* second = shown.secondDefaultEntryField();
+    ASSERT_NE(second, nullptr) << c.kind;
+    EXPECT_STREQ(second->text().c_str(), c.kept()) << c.kind;
+    second->setText(IString(c.typed));
+    leave(*second);
+    EXPECT_STREQ(c.kept(), c.stored) << c.kind;
+    if (c.kind == S::helpDocument)
+      expectShownWhole(frame, &shown, ISize(460, 200), {shown.helpDefaultEntry(), second}, "styles-help.png");
+  }
+  StylesPage field(&frame, S::namedField, node.get());
+  EXPECT_EQ(field.secondDefaultEntryField(), nullptr);
 }
 
 TEST_F(StylesTest, ANamePrefixIsCheckedBeforeItIsKept) {

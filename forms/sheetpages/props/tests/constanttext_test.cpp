@@ -154,7 +154,7 @@ TEST_F(DateConstantTest, TheDateComesFromTheJobOrTheSystemWithTwoOrFourYearDigit
   ASSERT_NE(date, nullptr);
   showWindow(reinterpret_cast<anynode*>(date), 0);
   pump();
-  auto* dates = page<DateConstantBasicsPage>(pageid::constant);
+  auto* dates = page<DateConstantPage>(pageid::constant);
   ASSERT_NE(dates, nullptr);
   picture(window(), "props-dateconstant.png");
   EXPECT_EQ(dates->sourceChoice().selection(), 0u);  // *JOB

@@ -49,9 +49,9 @@ TEST_F(NodePagesWindowTest, ANumericFieldOpensItsEditingAndStylesPages) {
   ND_Field* limit = field("ACCTDTL", "CRDLIM");  // 9Y 0B EDTCDE(1)
   showWindow(reinterpret_cast<anynode*>(limit), 0);
   pump();
-  auto* editing = page<EditingPage>(pageid::editing);
+  auto* editing = page<FieldEditPage>(pageid::editing);
   ASSERT_NE(editing, nullptr);
-  EXPECT_TRUE(editing->choice(EditingPage::editCodeId).isSelected());
+  EXPECT_TRUE(editing->choice(FieldEditPage::editCodeId).isSelected());
   EXPECT_EQ(editing->table().currentCode(), '1');
   picture(window(), "props-editing.png");
   auto* styles = page<StylesPage>(pageid::styles);

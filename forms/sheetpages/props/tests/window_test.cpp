@@ -255,7 +255,7 @@ TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
   ASSERT_NE(pageNumber, nullptr);
   showWindow(reinterpret_cast<anynode*>(pageNumber), 0);
   pump();
-  auto* constant = page<BasicsConstantPage>(pageid::textConstant);
+  auto* constant = page<ConstantFieldPage>(pageid::textConstant);
   ASSERT_NE(constant, nullptr);
   EXPECT_TRUE(constant->indicatorsEntry().isVisible());
   EXPECT_EQ(constant->indicatorsEntry().text().length(), 0u);  // the keyword is not conditioned
@@ -2264,12 +2264,12 @@ TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
   auto editingOf = [this](const char* name) {
     showWindow(reinterpret_cast<anynode*>(field("ACCTDTL", name)), 0);
     pump();
-    return page<EditingPage>(pageid::editing);
+    return page<FieldEditPage>(pageid::editing);
   };
   // The user picks a code's row in the table.
-  auto pick = [this](EditingPage& editing, char code) {
+  auto pick = [this](FieldEditPage& editing, char code) {
     EditCodeTable& table = editing.table();
-    editing.choice(EditingPage::editCodeId).click();
+    editing.choice(FieldEditPage::editCodeId).click();
     for (IContainerObject* row : table.childrenOf(nullptr))
       if (auto* c = dynamic_cast<EditCodeObject*>(row); c && c->code().str() == std::string(1, code)) {
         table.setCursor(row);
@@ -2290,9 +2290,9 @@ TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
     }
     return out;
   };
-  EditingPage* editing = editingOf("CRDLIM");  // 9Y 0B EDTCDE(1)
+  FieldEditPage* editing = editingOf("CRDLIM");  // 9Y 0B EDTCDE(1)
   ASSERT_NE(editing, nullptr);
-  EXPECT_TRUE(editing->choice(EditingPage::editCodeId).isSelected());
+  EXPECT_TRUE(editing->choice(FieldEditPage::editCodeId).isSelected());
   EXPECT_EQ(editing->table().currentCode(), '1');
   EXPECT_EQ(editing->sample(), "999999999-");
   ASSERT_NE(editing->maskEntry(), nullptr);
@@ -2302,7 +2302,7 @@ TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
   EXPECT_NE(linesOf("CRDLIM").find("EDTCDE(J)"), std::string::npos) << linesOf("CRDLIM");
   // An edit word takes the code's place.
   editing->wordEntry().setText(IString("'   ,   ,   '"));
-  editing->choice(EditingPage::editWordId).click();
+  editing->choice(FieldEditPage::editWordId).click();
   pump();
   EXPECT_NE(linesOf("CRDLIM").find("EDTWRD('   ,   ,   ')"), std::string::npos) << linesOf("CRDLIM");
   EXPECT_EQ(linesOf("CRDLIM").find("EDTCDE"), std::string::npos);
@@ -2335,7 +2335,7 @@ TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
   editing = editingOf("PHONE");  // EDTWRD and EDTMSK
   ASSERT_NE(editing, nullptr);
   EXPECT_EQ(editing->maskEntry()->text().str(), "'&   &   &    '");
-  editing->choice(EditingPage::noEditingId).click();
+  editing->choice(FieldEditPage::noEditingId).click();
   pump();
   EXPECT_EQ(linesOf("PHONE").find("EDTWRD"), std::string::npos) << linesOf("PHONE");
   EXPECT_EQ(linesOf("PHONE").find("EDTMSK"), std::string::npos);
@@ -2359,7 +2359,7 @@ TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
   } const cases[] = {{FT_ZONED, 'B', 5, 0, "99999-"}, {FT_PACKED, 'I', 5, 2, "333.33-"},
                      {FT_BINARY, 'O', 3, 0, "666-"}, {FT_CHARACTER, 'B', 5, 0, ""}};
   for (const Case& c : cases)
-    EXPECT_EQ(EditingPage::buildSample(c.type, c.usage, c.length, c.decimals), c.sample) << c.sample;
+    EXPECT_EQ(FieldEditPage::buildSample(c.type, c.usage, c.length, c.decimals), c.sample) << c.sample;
 }
 
 }  // namespace
@@ -2616,6 +2616,11 @@ TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
   leave(*reference->recordBox());
   EXPECT_NE(cmcust().find("REFFLD(CUSTREC/CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
   EXPECT_TRUE(reference->fileEntry()->isEnabled());  // the extraction has ended
+  // A file entry emptied keeps the reference's file and shows it again.
+  reference->fileEntry()->setText(IString("  "));
+  leave(*reference->fileEntry());
+  EXPECT_EQ(reference->fileEntry()->text().str(), "CUSTMAST");
+  EXPECT_NE(cmcust().find("REFFLD(CUSTREC/CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
 
   // A name that is no host name is refused: the source keeps the reference.
   reference->fieldBox()->setText(IString("CM+CUST"));
@@ -2813,7 +2818,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
   pump();
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
-  CcsidCanvas* ccsid = definition->ccsidCanvas();
+  CcsidGroup* ccsid = definition->ccsidCanvas();
   ASSERT_NE(ccsid, nullptr);
   EXPECT_EQ(definition->dropEditing(), nullptr);
   EXPECT_FALSE(ccsid->box().isSelected());

@@ -1,0 +1,10 @@
+// HLPRCD: the help record, and the file that holds it when it is not this
+// one (the designer's default help library and file until given).
+#pragma once
+
+#include "forms/sheetpages/kwpages/helppages.h"
+
+class HLPRCD_KeywordPage : public TextPartsKeywordPage {
+ public:
+  HLPRCD_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};
