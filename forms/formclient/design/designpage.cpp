@@ -1982,6 +1982,9 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
   fieldText->owner = field;
   const char decimalSymbol = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
   const std::string previous = fieldText->text ? fieldText->text : "";
+  // Taking the sample drops the edited text, so whether the field shows one
+  // (an edit word or mask to follow the new length) is read first.
+  const bool edited = fieldText->altText != nullptr;
   const bool graphic = node.isGraphicField() != 0;
   const bool doubleByte = text.find(static_cast<char>(ND_SHIFT_OUT)) != std::string::npos;
   unsigned length = node.length(), decimals = node.decimals();
@@ -2053,7 +2056,7 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
     decimals = static_cast<unsigned>(
         std::max<short>(0, node.validateDecimalPos(static_cast<short>(decimals), static_cast<short>(valid))));
     if (valid != node.length() || decimals != node.decimals()) {
-      if (fieldText->altText)
+      if (edited)
         adjustEditWord(field, static_cast<short>(int(valid) - int(node.length())), position);
       if (valid != node.length()) node.setLength(valid);
       if (decimals != node.decimals()) node.setDecimals(std::min(decimals, valid), 1);
