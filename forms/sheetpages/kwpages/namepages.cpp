@@ -190,7 +190,7 @@ AliasKeywordPage::AliasKeywordPage(IWindow* parent, KeywordNode* keyword)
 
 void AliasKeywordPage::validateText(IString& typed) {
   const IString name = IString::strip(typed);
-  if (nameCheck(name, altname ? kAltnameLength : kAliasLength)) {
+  if (!(altname ? nameValidation::valid_ALTNAME_name(name) : nameValidation::valid_ALIAS_name(name))) {
     pendingMessageId = altname ? kwpagemsg::kAltnameMalformed : kwpagemsg::kAliasMalformed;
     pendingMessageIsWarning = 0;
     return;
