@@ -110,7 +110,7 @@ class kwContainerControl : public kwWidget {
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
   double valueAsDouble() override { return 0; }
-  int valueAsInteger() override { return 0; }
+  int integerValue() override { return 0; }
   IString valueAsText() override { return IString(); }
 
  private:

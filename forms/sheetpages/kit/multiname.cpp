@@ -34,7 +34,7 @@ kwMultiNameParameterGui::kwMultiNameParameterGui(pngComponent* owner, const Part
     buttonHandler = new kwButtonCommandHandler(this, nullptr);
   }
   add(edit);
-  if (edit) edit->setMaxCharacters(parts.maxLength);
+  if (edit) edit->setTextLimit(parts.maxLength);
   initialText = alternateText = parts.initialText;
   normalText = parts.normalText.length() ? parts.normalText : parts.initialText;
   if (withSwitchList && parts.label && parts.label->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) {

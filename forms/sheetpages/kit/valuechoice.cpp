@@ -145,7 +145,7 @@ int kwNumberOrTokenGui::validateWidget(kwWidget* w) {
   return kwValueOrTokenGui::validateWidget(w);
 }
 
-void kwNumberOrTokenGui::storeValue() { kwStoreValueNumber(valueRecord_, widget_->valueAsInteger()); }
+void kwNumberOrTokenGui::storeValue() { kwStoreValueNumber(valueRecord_, widget_->integerValue()); }
 
 // ---- a shelf name ------------------------------------------------------------------
 

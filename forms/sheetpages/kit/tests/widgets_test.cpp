@@ -125,7 +125,7 @@ TEST(Widgets, EntryFieldsTakeTheirLimitAndWidthWhenPlaced) {
   for (const Row& r : rows) {
     kwTextControl field(&canvas, 1, 1);
     field.setLength(r.length, r.width);
-    field.placeInCanvas();
+    field.placeInCell();
     EXPECT_EQ(field.shownWidth(), r.shown) << r.length << " " << r.width;
     EXPECT_EQ(field.entry()->limit(), static_cast<unsigned long>(r.length));
   }
@@ -135,7 +135,7 @@ TEST(Widgets, CharacterDefinitionPatternsAreWrittenWithEveryDigit) {
   IFrameWindow frame(IString("kit"), 0x150c);
   IMultiCellCanvas canvas(0x150d, &frame, &frame);
   kwDFNCHR_TextControl pattern(&canvas, 1, 1);
-  pattern.setMaxCharacters(8);
+  pattern.setTextLimit(8);
   struct Row { const char* typed; const char* source; } rows[] = {
       {" 1F ", "1F000000"}, {"0123456789", "01234567"}, {"", "00000000"}};
   for (const Row& r : rows) {
@@ -181,7 +181,7 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   frame.setClient(&canvas);
   kwStaticText l1("Message text:", &canvas, 2, 2);
   kwTextControl t1(&canvas, 4, 2, 3);
-  t1.setMaxCharacters(30);
+  t1.setTextLimit(30);
   kwStaticText l2("Indicator:", &canvas, 2, 4);
   kwSpinControl spin(&canvas, 1, 99, 4, 4);
   kwCheckBox box("Reset on next input", 1, &canvas, 2, 6, 3);
@@ -199,7 +199,7 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   kwRadioButton right("Right", 2, &canvas, 4, 14);
   right.select(1, 0);
   kwWidget* all[] = {&l1, &t1, &l2, &spin, &box, &l3, &colours, &browse, &l4, &ops, &protect, &left, &right};
-  for (kwWidget* w : all) w->placeInCanvas();
+  for (kwWidget* w : all) w->placeInCell();
   canvas.setColumnWidth(1, 7);
   canvas.setColumnWidth(3, 7);
   canvas.setColumnWidth(5, 7);
@@ -338,15 +338,15 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
     EXPECT_EQ(check->servedWidget(), &spin);
     spin.spin()->spinTo(5);  // not started yet: nothing
     EXPECT_TRUE(shown.empty());
-    spin.placeInCanvas();
+    spin.placeInCell();
     spin.spin()->spinTo(7);
     spin.spin()->spinTo(99);  // typed beyond the range: named, not changed
-    EXPECT_EQ(spin.valueAsInteger(), 99);
+    EXPECT_EQ(spin.integerValue(), 99);
     EXPECT_EQ(shown, (std::vector<unsigned>{0, 24025}));
     EXPECT_EQ(inserts, (std::vector<std::string>{"99", "1", "27", ""}));
     EXPECT_EQ(spin.disabledMark(), 1);  // marked in error until back in range
     spin.spin()->spinTo(100);  // more digits than the box takes
-    EXPECT_EQ(spin.valueAsInteger(), 99);
+    EXPECT_EQ(spin.integerValue(), 99);
     spin.spin()->spinTo(27);
     EXPECT_EQ(spin.disabledMark(), 0);
   }
@@ -376,14 +376,14 @@ TEST(Widgets, FlyOverHelpIsRegisteredWithTheHandlerAndAgainOnEveryChange) {
   IFrameWindow frame(IString("kit"), 0x1506);
   IMultiCellCanvas canvas(0x1507, &frame, &frame);
   kwTextControl text(&canvas, 1, 1);
-  text.setFlyOverHelpTexts(IString("Value"), IString("The value the keyword takes."));
+  text.setFlyOverTexts(IString("Value"), IString("The value the keyword takes."));
   IFlyOverHelpHandler help(100, 100);
   help.handleEventsFor(&canvas);
   EXPECT_EQ(help.flyText(*text.control()).str(), "");  // not connected yet
-  text.connectFlyOverHelp(help);
+  text.setFlyOverHandler(help);
   EXPECT_EQ(help.flyText(*text.control()).str(), "Value");
   EXPECT_EQ(help.longText(*text.control()).str(), "The value the keyword takes.");
-  text.setFlyOverHelpText(IString("Name"));
+  text.setFlyOverText(IString("Name"));
   EXPECT_EQ(help.flyText(*text.control()).str(), "Name");
   help.stopHandlingEventsFor(&canvas);
 }
