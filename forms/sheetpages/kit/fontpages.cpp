@@ -93,7 +93,7 @@ ND_Parm* kwFONT_IdentifierGui::value() {
   } else {
     IString text = widget_->valueAsText();
     if (!IString::strip(text).length()) text = defaultValue();
-    kwReplaceValueText(valueRecord_, text);
+    setParameterValueText(valueRecord_, text);
   }
   valueRecord_->parmType = static_cast<par_type>(parameterKind_);
   return valueRecord_;

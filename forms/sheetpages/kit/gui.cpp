@@ -233,7 +233,7 @@ ND_Parm* kwTextParameterGui::sourceValue() {
   if (validateWidget(widget_) == 0) text = widget_->valueAsText();
   if (!text.length()) text = defaultText;
   if (converter()) converter()->toSource(text);
-  kwReplaceValueText(valueRecord_, text);
+  setParameterValueText(valueRecord_, text);
   valueRecord_->parmType = static_cast<par_type>(parameterKind_);
   return valueRecord_;
 }

@@ -115,7 +115,7 @@ void MSGID_NameComponent::load(pngGui* g) {
     std::string text = stripped(parameterText(identifier));
     if (ND_Parm* prefix = keyword->findParameterOfKind(static_cast<par_type>(kPrefix)))
       text = stripped(parameterText(prefix)) + "+" + text;
-    kwReplaceValueText(shown, IString(text.c_str()));
+    setParameterValueText(shown, IString(text.c_str()));
     shown->parmType = identifier->parmType;
     value = shown;
   }
@@ -263,7 +263,7 @@ void MSGID_FieldNameGui::showValidation(unsigned long code) {
 ND_Parm* MSGID_FieldNameGui::withPrefix(ND_Parm* identifier) {
   if (!identifier || !prefixOn()) return identifier;
   const std::string text = std::string(prefixText().c_str()) + "+" + stripped(parameterText(identifier));
-  kwReplaceValueText(identifier, IString(text.c_str()));
+  setParameterValueText(identifier, IString(text.c_str()));
   return identifier;
 }
 
@@ -274,7 +274,7 @@ ND_Parm* MSGID_FieldNameGui::sourceValue() {
   if (v && prefixOn() && !isAlternateMode()) {
     // Behind a prefix a default identifier keeps its four digits.
     const std::string id = stripped(parameterText(v));
-    if (id.size() > kDigits) kwReplaceValueText(v, IString(id.substr(id.size() - kDigits).c_str()));
+    if (id.size() > kDigits) setParameterValueText(v, IString(id.substr(id.size() - kDigits).c_str()));
   }
   return withPrefix(v);
 }
@@ -293,7 +293,7 @@ void MSGID_FieldNameGui::showValue(ND_Parm* value) {
     if (!prefix.empty()) prefixEntry->entry()->setText(IString(prefix.c_str()));
   }
   ND_Parm identifierOnly{};
-  kwReplaceValueText(&identifierOnly, IString(identifier.c_str()));
+  setParameterValueText(&identifierOnly, IString(identifier.c_str()));
   identifierOnly.parmType = value->parmType;
   kwMultiFieldNameParameterGui::showValue(&identifierOnly);
   kwReleaseValue(&identifierOnly);

@@ -100,7 +100,7 @@ void kwMultiNameParameterGui::showValue(ND_Parm* value) {
 
 ND_Parm* kwMultiNameParameterGui::value() {
   if (active) return kwSimpleParameterGui::value();
-  kwReplaceValueText(valueRecord_, IString());
+  setParameterValueText(valueRecord_, IString());
   return valueRecord_;
 }
 
@@ -111,7 +111,7 @@ ND_Parm* kwMultiNameParameterGui::sourceValue() {
     if (!text.length()) text = alternate ? alternateText : normalText;
     if (kwValueConverter* c = converter()) c->toSource(text);
   }
-  kwReplaceValueText(valueRecord_, text);
+  setParameterValueText(valueRecord_, text);
   valueRecord_->parmType = static_cast<par_type>(parameterKind_);
   return valueRecord_;
 }

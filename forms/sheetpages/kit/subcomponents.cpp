@@ -262,8 +262,8 @@ int kwQualifiedNameComponent::maxFileNameLength() const { return maxFileName ? m
 
 void kwQualifiedNameComponent::showName(const IString& qualified) {
   const TarsinFileName name(qualified.c_str());
-  kwReplaceValueText(libraryGui->valueRecord(), name.library());
-  kwReplaceValueText(fileGui->valueRecord(), name.fileName());
+  setParameterValueText(libraryGui->valueRecord(), name.library());
+  setParameterValueText(fileGui->valueRecord(), name.fileName());
   libraryGui->refresh(libraryGui->valueRecord(), 0);
   fileGui->refresh(fileGui->valueRecord(), 0);
 }

@@ -63,7 +63,7 @@ kwFileNameParameterGui::kwFileNameParameterGui(pngComponent* owner, kwWidget* ed
 
 ND_Parm* kwFixedTextParameterGui::sourceValue() {
   kwTextParameterGui::sourceValue();
-  kwReplaceValueText(valueRecord_, defaultValue());
+  setParameterValueText(valueRecord_, defaultValue());
   return valueRecord_;
 }
 

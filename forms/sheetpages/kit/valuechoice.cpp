@@ -162,5 +162,5 @@ void HLPSHELF_Gui::storeValue() {
   IString text = IString::strip(widget_->valueAsText());
   if (!text.length()) text = "?";
   if (converter()) converter()->toSource(text);
-  kwReplaceValueText(valueRecord_, text);
+  setParameterValueText(valueRecord_, text);
 }

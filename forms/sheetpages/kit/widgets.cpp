@@ -70,7 +70,7 @@ void kwStoreValueNumber(ND_Parm* value, int number) {
   value->parmValue.num16 = static_cast<int16_t>(number);
 }
 
-void kwReplaceValueText(ND_Parm* value, const IString& text) {
+void setParameterValueText(ND_Parm* value, const IString& text) {
   if (!value) return;
   releaseValueText(value);
   value->parmForm = kKitText;
@@ -331,7 +331,7 @@ void kwTextControl::showParameter(ND_Parm* value, kwValueConverter* converter) {
 void kwTextControl::storeParameter(ND_Parm* value, kwValueConverter* converter) {
   IString text;
   sourceText(text, converter);
-  kwReplaceValueText(value, text);
+  setParameterValueText(value, text);
 }
 
 double kwTextControl::valueAsDouble() { return leadingDouble(entry()->text()); }
@@ -628,7 +628,7 @@ void kwTextComboBox::showParameter(ND_Parm* value, kwValueConverter* converter) 
 void kwTextComboBox::storeParameter(ND_Parm* value, kwValueConverter* converter) {
   IString text;
   sourceText(text, converter);
-  kwReplaceValueText(value, text);
+  setParameterValueText(value, text);
 }
 
 double kwTextComboBox::valueAsDouble() { return leadingDouble(combo()->text()); }
@@ -663,5 +663,5 @@ void kwTextValueComboBox::showParameter(ND_Parm* value, kwValueConverter*) {
 }
 
 void kwTextValueComboBox::storeParameter(ND_Parm* value, kwValueConverter*) {
-  if (value) kwReplaceValueText(value, valueAsText());
+  if (value) setParameterValueText(value, valueAsText());
 }

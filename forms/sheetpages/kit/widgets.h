@@ -18,7 +18,7 @@ class kwValidation;
 class kwValueConverter;
 
 // Replaces a GUI work record's value text with a copy of text.
-void kwReplaceValueText(ND_Parm* value, const IString& text);
+void setParameterValueText(ND_Parm* value, const IString& text);
 // Puts a number into a GUI work record (a text held before is freed).
 void kwStoreValueNumber(ND_Parm* value, int number);
 // The colours of a refused value (marked), or the normal ones.

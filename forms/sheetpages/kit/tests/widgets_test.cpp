@@ -153,7 +153,7 @@ TEST(Widgets, ATextValueBoxTakesOnlyTheTextOfAnItem) {
   box.addItem("*JOB", 1);
   box.addItem("*SYS", 2);
   ND_Parm record{};
-  kwReplaceValueText(&record, "*SYS");
+  setParameterValueText(&record, "*SYS");
   box.showParameter(&record, nullptr);
   EXPECT_STREQ(box.valueAsText().c_str(), "*SYS");
   EXPECT_EQ(box.list()->selection(), 1u);
@@ -166,7 +166,7 @@ TEST(Widgets, ATextValueBoxTakesOnlyTheTextOfAnItem) {
     EXPECT_EQ(box.checkValue(nullptr), r.code) << r.typed;
     EXPECT_EQ(box.disabledMark(), r.code ? 1 : 0) << r.typed;
   }
-  kwReplaceValueText(&record, "*OTHER");  // not an item: written into the entry
+  setParameterValueText(&record, "*OTHER");  // not an item: written into the entry
   box.showParameter(&record, nullptr);
   EXPECT_STREQ(box.valueAsText().c_str(), "*OTHER");
   box.combo()->setText("*JOB");
