@@ -80,6 +80,9 @@ class kwParameterComponent : public pngComponent {
   ND_Parm* createAndNotify(int);
   virtual ND_Parm* findParameter(int exact);
   virtual ND_Parm* findOrCreateParameter();
+  // Gives the parameter the text when it has another (1); announced when
+  // asked.
+  int replaceParameterText(ND_Parm* parameter, const char* text, int announce);
   int subKind = 0;
   int createWhenMissing = 0;
 

@@ -89,11 +89,11 @@ TEST_F(MultiNameTest, EachModeGetsBackWhatWasTypedInIt) {
 TEST_F(MultiNameTest, TheModeComesFromTheButtonsOrTheText) {
   fieldNameGui();
   struct Row { const char* text; int alternate; } rows[] = {{"&FLD", 1}, {"FLD", 0}, {"'&x'", 0}, {"", 0}};
-  for (const Row& r : rows) EXPECT_EQ(gui->isAlternate(r.text), r.alternate) << r.text;
+  for (const Row& r : rows) EXPECT_EQ(gui->isFieldModeText(r.text), r.alternate) << r.text;
   // Without buttons every text is of the alternate mode, with its check.
   kwTextComboBox* recordEdit = new kwTextComboBox(&canvas, 1, 5);
   kwMultiRecordNameParameterGui records(nullptr, nullptr, new kwStaticText("Record:", &canvas, 1, 4), recordEdit);
-  EXPECT_EQ(records.isAlternate("DETAIL"), 1);
+  EXPECT_EQ(records.isFieldModeText("DETAIL"), 1);
   TextParm name("detail");
   records.showValue(&name.parm);
   EXPECT_EQ(records.isAlternateMode(), 1);
@@ -124,7 +124,7 @@ TEST_F(MultiNameTest, AnEmptyParameterWithASwitchListShowsTheGuiOff) {
 struct RecordNameComponent : kwMultiValueComponent {
   using kwMultiValueComponent::kwMultiValueComponent;
   std::vector<std::string> stored;
-  void nameStored(const IString& name, pngGui*) override { stored.emplace_back(name.c_str()); }
+  void followName(const IString& name, pngGui*) override { stored.emplace_back(name.c_str()); }
 };
 
 class MultiNameKeywordTest : public DesignTest {
