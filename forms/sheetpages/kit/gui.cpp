@@ -39,7 +39,11 @@ void pngGui::showValidationCode(unsigned int code, const IString insert1, const 
 pngGui::pngGui(pngComponent* owner, kwHandler* editHandler, kwValidation* validation, kwValueConverter* converter)
     : owner_(owner), editHandler(editHandler), validation_(validation), converter_(converter) {
   items_.reserve(100);
-  for (kwHandler* h = editHandler; h; h = h->nextHandler()) h->setClient(this);
+  attachHandler(editHandler);
+}
+
+void pngGui::attachHandler(kwHandler* handler) {
+  for (kwHandler* h = handler; h; h = h->nextHandler()) h->setClient(this);
 }
 
 pngGui::~pngGui() {

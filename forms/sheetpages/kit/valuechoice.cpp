@@ -13,7 +13,7 @@
 kwSelectionParameterGui::kwSelectionParameterGui(pngComponent* owner, long defaultValue, kwValidation* validation,
                                                  kwValueConverter* converter)
     : kwParameterGui(owner, new kwWidgetEventHandler(nullptr), validation, converter), fallback(defaultValue) {
-  static_cast<kwHandler*>(editHandler)->setClient(this);
+  attachHandler(static_cast<kwHandler*>(editHandler));
 }
 
 void kwSelectionParameterGui::showValue(ND_Parm* value) {

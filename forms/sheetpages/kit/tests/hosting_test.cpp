@@ -163,10 +163,10 @@ TEST_F(HostingTest, NestedSelectorsAreAvailableOnlyWhileTheOuterOneIsChecked) {
   ASSERT_TRUE(inner->control()->isSelected());
   EXPECT_TRUE(inner->isEnabled());
 
-  inner->setAvailable(0, 0);  // as the outer selector does when cleared
+  inner->setEnabledState(0, 0);  // as the outer selector does when cleared
   EXPECT_FALSE(indicator->control()->isEnabled());
   EXPECT_EQ(linesWith(source(), "ERRMSG").find("41)"), std::string::npos) << source();
-  inner->setAvailable(1, 0);  // its own box is still checked: the indicator comes back
+  inner->setEnabledState(1, 0);  // its own box is still checked: the indicator comes back
   EXPECT_TRUE(indicator->control()->isEnabled());
   EXPECT_NE(linesWith(source(), "ERRMSG").find("41"), std::string::npos) << source();
 }
