@@ -48,7 +48,7 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
     buttons[s] = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), &buttonCanvas, this, IRectangle(),
                                                 kwResourceText(kSequences[s].text, kSequences[s].fallback));
     buttonCanvas.addToCell(buttons[s].get(), 2, rows[s], 2);
-    groups[s] = new kwKeywordComponentGroup(file, kSequences[s].token);
+    groups[s] = new kwKeywordComponent(file, kSequences[s].token);
     ISelectHandler::handleEventsFor(buttons[s].get());
   }
   // UNIQUE's null-value parameter, one row below its button.
@@ -85,11 +85,11 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
 PfKeywordsPage::~PfKeywordsPage() {
   ISelectHandler::stopHandlingEventsFor(&keyed);
   for (auto& b : buttons) ISelectHandler::stopHandlingEventsFor(b.get());
-  for (kwKeywordComponentGroup* g : groups) delete g;
+  for (kwKeywordComponent* g : groups) delete g;
 }
 
 void PfKeywordsPage::placeGuis() {
-  for (kwKeywordComponentGroup* g : groups) g->place();
+  for (kwKeywordComponent* g : groups) g->place();
   altSeq->place();
 }
 

@@ -12,10 +12,10 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
-class KeywordSwitchSelector;
+class kwKeywordSelector;
 class dbBrowser;
 class kwComboBox;
-class kwKeywordComponentGroup;
+class kwKeywordComponent;
 class kwQualifiedNameComponent;
 class kwTextControl;
 
@@ -32,7 +32,7 @@ class PfKeywordsPage : public PropertyPage, public ISelectHandler {
   IRadioButton& sequenceButton(Sequence s) { return *buttons[s]; }
   kwComboBox* nullValues() const { return nullList; }
   // ALTSEQ: its switch, the table and library fields and the browser.
-  KeywordSwitchSelector* alternateSequenceSelector() const { return altSeq->selector(); }
+  kwKeywordSelector* alternateSequenceSelector() const { return altSeq->selector(); }
   kwTextControl* tableField() const { return altSeq->nameField(); }
   kwTextControl* libraryField() const { return altSeq->libraryField(); }
   dbBrowser* tableBrowser() const { return altSeq->browser(); }
@@ -50,7 +50,7 @@ class PfKeywordsPage : public PropertyPage, public ISelectHandler {
   IMultiCellCanvas buttonCanvas;
   ICheckBox keyed;
   std::array<std::unique_ptr<IRadioButton>, sequenceCount> buttons;
-  std::array<kwKeywordComponentGroup*, sequenceCount> groups{};
+  std::array<kwKeywordComponent*, sequenceCount> groups{};
   kwComboBox* nullList = nullptr;
   IGroupBox altSeqFrame;
   IMultiCellCanvas nameCanvas;

@@ -313,7 +313,7 @@ class CcsidCanvas;
 class DefaultValueGroup;
 class DescriptionGroup;
 class FieldSwitches;
-class KeywordSwitchSelector;
+class kwKeywordSelector;
 class pngNodeComponent;
 class pngTextGui;
 class kwCheckBox;
@@ -1292,7 +1292,7 @@ class ReferenceDefinitionPage : public PropertyPage {
  private:
   void show();
   kwCheckBox* mapValues = nullptr;
-  std::unique_ptr<KeywordSwitchSelector> mapValuesSwitch;
+  std::unique_ptr<kwKeywordSelector> mapValuesSwitch;
   // One of the length, date-format and time-format groups, by the field's
   // type; the window fits itself to the page when that changes.
   void showTypeGroup();
