@@ -49,7 +49,7 @@ void kwFollowFieldName(kwNameSource* fields, const IString& placeholder, const I
 // ---- ChoiceTextFieldComponent ---------------------------------------------------
 
 ChoiceTextFieldComponent::ChoiceTextFieldComponent(KeywordNode* keyword, kwPosition at, kwNameSource* fields)
-    : kwKindSwitchComponent(keyword, at), fieldList(fields) {}
+    : ChoiceTextComponent(keyword, at), fieldList(fields) {}
 
 ChoiceTextFieldComponent::~ChoiceTextFieldComponent() = default;
 
@@ -60,7 +60,7 @@ int ChoiceTextFieldComponent::store(pngGui* g) {
           ? static_cast<kwTextOrFieldNameParameterGui*>(gui)
           : nullptr;
   const IString placeholder = choiceGui ? withoutAmpersand(choiceGui->lastChosenText().c_str()).c_str() : "";
-  const int written = kwKindSwitchComponent::store(g);
+  const int written = ChoiceTextComponent::store(g);
   if (written && parameterKind() == kFieldKind && fieldList) {
     // The record gets the field named, as a name typed in a field list does.
     if (ND_Parm* p = findParameter(1))

@@ -178,7 +178,7 @@ void kwMultiNameParameterGui::componentActiveChanged(int on) {
   applyActive();
 }
 
-kwMultiRecordNameParameterGui::kwMultiRecordNameParameterGui(pngComponent* owner, kwNameSource* names,
+MNUBARDSP_RecordNameGui::MNUBARDSP_RecordNameGui(pngComponent* owner, kwNameSource* names,
                                                              kwWidget* labelOrList, kwTextComboBox* edit,
                                                              bool switchList)
     : kwMultiNameParameterGui(owner,

@@ -91,9 +91,9 @@ class kwMultiFieldNameParameterGui : public kwMultiNameParameterGui {
 };
 
 // A record name: no mode buttons, checked as a record name, upper case.
-class kwMultiRecordNameParameterGui : public kwMultiNameParameterGui {
+class MNUBARDSP_RecordNameGui : public kwMultiNameParameterGui {
  public:
-  kwMultiRecordNameParameterGui(pngComponent* owner, kwNameSource* names, kwWidget* labelOrList,
+  MNUBARDSP_RecordNameGui(pngComponent* owner, kwNameSource* names, kwWidget* labelOrList,
                                 kwTextComboBox* edit, bool switchList = false);
 };
 

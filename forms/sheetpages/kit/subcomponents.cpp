@@ -188,24 +188,24 @@ ND_Parm* kwShortNumberComponent::findOrCreateParameter() {
 
 // ---- parameters whose kind changes --------------------------------------------
 
-void kwKindSwitchComponent::rememberOldParameter() {
+void ChoiceTextComponent::rememberOldParameter() {
   ND_Parm* p = findParameter(0);
   if (p && p->parmType != parameterKind()) oldParameter = p;
 }
 
-void kwKindSwitchComponent::deleteOldParameter() {
+void ChoiceTextComponent::deleteOldParameter() {
   if (!oldParameter) return;
   keyword->deleteParameter(oldParameter, 0);
   oldParameter = nullptr;
 }
 
-ND_Parm* kwKindSwitchComponent::findOrCreateParameter() {
+ND_Parm* ChoiceTextComponent::findOrCreateParameter() {
   ND_Parm* p = findParameter(0);
   if (!p && createWhenMissing) p = createAndNotify(0);
   return p;
 }
 
-int kwKindSwitchComponent::store(pngGui*) {
+int ChoiceTextComponent::store(pngGui*) {
   if (!keyword || !gui) return 0;
   rememberOldParameter();
   ND_Parm* v = gui->value();

@@ -92,7 +92,7 @@ TEST_F(MultiNameTest, TheModeComesFromTheButtonsOrTheText) {
   for (const Row& r : rows) EXPECT_EQ(gui->isFieldModeText(r.text), r.alternate) << r.text;
   // Without buttons every text is of the alternate mode, with its check.
   kwTextComboBox* recordEdit = new kwTextComboBox(&canvas, 1, 5);
-  kwMultiRecordNameParameterGui records(nullptr, nullptr, new kwStaticText("Record:", &canvas, 1, 4), recordEdit);
+  MNUBARDSP_RecordNameGui records(nullptr, nullptr, new kwStaticText("Record:", &canvas, 1, 4), recordEdit);
   EXPECT_EQ(records.isFieldModeText("DETAIL"), 1);
   TextParm name("detail");
   records.showValue(&name.parm);
@@ -145,7 +145,7 @@ TEST_F(MultiNameKeywordTest, ARecordNameIsWrittenAndReported) {
   keywordNode = std::make_unique<KeywordNode>(keyword(record("CTRCTL"), TK_SFLCTL));
   component = std::make_unique<RecordNameComponent>(keywordNode.get(), kwPosition{1}, new RecordNameSource);
   auto* edit = new kwTextComboBox(&canvas, 2, 1);
-  auto* gui = new kwMultiRecordNameParameterGui(component.get(), component->names(),
+  auto* gui = new MNUBARDSP_RecordNameGui(component.get(), component->names(),
                                                 new kwStaticText("Subfile:", &canvas, 1, 1), edit);
   component->setGui(gui);
   component->place();
