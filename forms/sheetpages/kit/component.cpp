@@ -28,6 +28,12 @@ void pngComponent::add(pngGui* gui) {
   if (gui) guis_.push_back(gui);
 }
 
+void pngComponent::addWithOwner(pngGui* gui) {
+  if (!gui) return;
+  add(gui);
+  gui->setOwner(this);
+}
+
 int pngComponent::handlesGui(pngGui* gui) {
   for (pngGui* g : guis_)
     if (g == gui) return 1;

@@ -29,6 +29,8 @@ class pngComponent : public _isa_Root_ {
   ~pngComponent() override;
 
   void add(pngGui* gui);
+  // The same, and the GUI reports its changes to this component.
+  void addWithOwner(pngGui* gui);
   int validate(pngGui* gui, int heavy);
   void commitGui(int reason, pngGui* gui);
   const std::vector<pngGui*>& guis() const { return guis_; }

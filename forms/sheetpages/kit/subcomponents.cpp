@@ -247,8 +247,8 @@ int kwTokenOrTextComponent::store(pngGui*) {
 kwQualifiedNameComponent::kwQualifiedNameComponent(KeywordNode* keyword, par_type kind, kwParameterGui* libraryGui,
                                                    kwParameterGui* fileGui)
     : kwParameterComponent(keyword, kind), libraryGui(libraryGui), fileGui(fileGui) {
-  add(libraryGui);
-  add(fileGui);
+  addWithOwner(libraryGui);
+  addWithOwner(fileGui);
 }
 
 void kwQualifiedNameComponent::qualifiedName(IString& out, const char* library, const char* file) {

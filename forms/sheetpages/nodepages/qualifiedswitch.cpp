@@ -40,8 +40,6 @@ QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token
   // placeholder, as other names do.
   nameGui->setDefaultValue(placeholder);
   qualified = new kwQualifiedNameComponent(nullptr, kind, libraryGui, nameGui);
-  nameGui->setOwner(qualified);
-  libraryGui->setOwner(qualified);
   group->addComponent(qualified);
   browse = new dbBrowser(group, kBrowseFiles,
                          new kwPushButton(kwResourceText(kBrowseText, "Browse..."), nameCanvas, 6, 2));

@@ -77,8 +77,6 @@ class SubComponentTest : public DesignTest {
     auto* fileGui = new KindGui(nullptr, fileField, 14);
     auto* name = new kwQualifiedNameComponent(keywordNode.get(), static_cast<par_type>(31), libraryGui, fileGui);
     component.reset(name);
-    libraryGui->setOwner(name);
-    fileGui->setOwner(name);
     name->place();
     name->load(nullptr);
     return name;
