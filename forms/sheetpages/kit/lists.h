@@ -33,7 +33,7 @@ class kwERASE_ListBox : public kwListBox {
 
 // The same list that the ERASE GUI fills and moves itself: showing a
 // parameter leaves it as it is.
-class kwERASE_MovingListBox : public kwERASE_ListBox {
+class kwERASE_AvailableListBox : public kwERASE_ListBox {
  public:
   using kwERASE_ListBox::kwERASE_ListBox;
   void showParameter(ND_Parm*, kwValueConverter*) override {}

@@ -29,8 +29,8 @@ ERASE_KeywordPage::ERASE_KeywordPage(IWindow* parent, KeywordNode* keyword) : Ke
     addToCell(labels.back().get(), column, 2);
   }
   auto* component = new ERASE_Component(keyword, kRecordNameKind);
-  available = new kwERASE_MovingListBox(this, 2, 3, 1, 5);
-  chosen = new kwERASE_MovingListBox(this, 6, 3, 1, 5);
+  available = new kwERASE_AvailableListBox(this, 2, 3, 1, 5);
+  chosen = new kwERASE_AvailableListBox(this, 6, 3, 1, 5);
   add = new kwPushButton(IString(" >> "), this, 4, 4);
   remove = new kwPushButton(IString(" << "), this, 4, 6);
   auto* gui = new kwERASE_ParameterGui(component, kMostRecords, available, chosen, add, remove);

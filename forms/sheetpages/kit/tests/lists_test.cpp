@@ -54,7 +54,7 @@ TEST(Lists, TheEraseListSelectsTheRecordsTheParametersName) {
   list.removeTexts({"DETAIL", "GONE"});
   EXPECT_EQ(list.count(), 3u);
   // The list the ERASE GUI moves names in and out of ignores parameters.
-  kwERASE_MovingListBox moving(&canvas, 2, 1);
+  kwERASE_AvailableListBox moving(&canvas, 2, 1);
   moving.addTexts({"HEADER"});
   moving.showParameter(other.first(), nullptr);
   EXPECT_TRUE(moving.selectedTexts().empty());
