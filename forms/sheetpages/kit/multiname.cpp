@@ -226,6 +226,12 @@ int kwMultiValueComponent::store(pngGui* g) {
   return changed;
 }
 
+void kwMultiValueComponent::setActive(int on, int keepParameter) {
+  if (on && !active && gui && gui->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
+    static_cast<kwMultiNameParameterGui*>(gui)->componentActiveChanged(1);
+  kwStringComponent::setActive(on, keepParameter);
+}
+
 void kwMultiValueComponent::activeChanged(int on, int keepParameter) {
   if (!gui || !gui->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui)) return;
   auto* names = static_cast<kwMultiNameParameterGui*>(gui);

@@ -125,6 +125,9 @@ class kwMultiValueComponent : public kwStringComponent {
       : kwStringComponent(keyword, kind), nameSource(names) {}
   ~kwMultiValueComponent() override;
   int store(pngGui* gui) override;
+  // Switched on, the GUI is in force before the parameter is made, so the
+  // parameter gets the GUI's value (its placeholder when nothing is typed).
+  void setActive(int on, int keepParameter) override;
   void activeChanged(int on, int keepParameter) override;
   virtual void followName(const IString& name, pngGui* gui) = 0;
   kwNameSource* names() const { return nameSource; }

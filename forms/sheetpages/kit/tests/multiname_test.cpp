@@ -162,4 +162,46 @@ TEST_F(MultiNameKeywordTest, ARecordNameIsWrittenAndReported) {
   EXPECT_TRUE(listed);
 }
 
+// The field a new name parameter offers ("$NEW$") follows what is typed:
+// a new name renames it, the name of a fitting field takes it away.
+TEST_F(MultiNameKeywordTest, ThePlaceholderFieldTakesTheTypedNameOrGoes) {
+  struct FieldAt : kwMultiNameComponent {
+    FieldAt(KeywordNode* keyword, kwNameSource* names) : kwMultiNameComponent(keyword, kwPosition{3}, names, 10) {
+      kind = PAR_PROGRAM_FIELD;
+    }
+  };
+  auto fieldsNamed = [&](const char* name) {
+    int n = 0;
+    for (void* f = QryFirst(record("DETAIL"), NT_FIELD); f; f = QryNxt(f))
+      if (IString::strip(IString(static_cast<ND_Field*>(f)->fieldName)) == IString(name)) ++n;
+    return n;
+  };
+  struct Row {
+    const char* typed;
+    int typedFields;  // fields of that name afterwards
+  };
+  // SPARE is new: the placeholder becomes it. DFLD is a hidden 10A field
+  // already: the placeholder goes and DFLD stays the one field of its name.
+  for (const Row& r : {Row{"spare", 1}, Row{"dfld", 1}}) {
+    loadCorpus("dspf/CONTRACT.dds", kDisplay);
+    KeywordNode keywordNode(keyword(record("DETAIL"), TK_RTNCSRLOC));
+    auto* names = new kwRecordFieldList(reinterpret_cast<anynode*>(record("DETAIL")), FT_CHARACTER, "H", 'A', 10);
+    FieldAt component(&keywordNode, names);
+    auto* edit = new kwTextComboBox(&canvas, 2, 1);
+    auto* gui = new kwMultiNewFieldNameParameterGui(&component, names, nullptr, edit, 1);
+    component.setGui(gui);
+    component.place();
+    component.setActive(0, 1);
+    component.setActive(1, 0);
+    EXPECT_EQ(fieldsNamed("$NEW$"), 1) << r.typed;
+    component.load(nullptr);  // as the page does after the announcement
+    edit->combo()->setText(IString(r.typed));
+    component.commitGui(0, gui);
+    const std::string upper = IString::upperCase(IString(r.typed)).c_str();
+    EXPECT_NE(linesWith(source(), "RTNCSRLOC").find(upper), std::string::npos) << source();
+    EXPECT_EQ(fieldsNamed("$NEW$"), 0) << r.typed;
+    EXPECT_EQ(fieldsNamed(upper.c_str()), r.typedFields) << r.typed;
+  }
+}
+
 }  // namespace
