@@ -388,4 +388,18 @@ TEST(Widgets, FlyOverHelpIsRegisteredWithTheHandlerAndAgainOnEveryChange) {
   help.stopHandlingEventsFor(&canvas);
 }
 
+// A typed entry joins the list once, stripped; blanks add nothing.
+TEST(Widgets, ATextComboBoxRemembersItsTypedEntryOnce) {
+  IFrameWindow frame(IString("kit"), 0x1508);
+  IMultiCellCanvas canvas(0x1509, &frame, &frame);
+  kwTextComboBox names(&canvas, 1, 1);
+  names.combo()->addAsLast(IString("CUSTNO"));
+  for (const char* typed : {"  ORDNO ", "ORDNO", "   ", "CUSTNO"}) {
+    names.combo()->setText(IString(typed));
+    names.rememberEntry();
+  }
+  ASSERT_EQ(names.combo()->count(), 2u);
+  EXPECT_EQ(names.combo()->itemText(1).str(), "ORDNO");
+}
+
 }  // namespace
