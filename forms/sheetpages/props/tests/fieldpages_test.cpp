@@ -207,6 +207,7 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
   FormatCanvas& dates = definition->dateFormat();
   EXPECT_EQ(dates.formatSwitch().text().str(), "Date format");
   EXPECT_FALSE(dates.formatSwitch().isSelected());
+  EXPECT_FALSE(dates.formatList().isEnabled());  // chosen only while switched on
   EXPECT_FALSE(dates.separatorSwitch().isEnabled());
   dates.formatSwitch().click();
   pump();
