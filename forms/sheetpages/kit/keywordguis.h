@@ -8,13 +8,14 @@
 
 class AnyNodeWithKeywords;
 class kwERASE_AvailableListBox;
+class kwERASE_ListBox;
 class kwMAPVAL_DisplayList;
 class kwPushButton;
 
 class kwERASE_ParameterGui : public kwParameterGui {
  public:
   static constexpr unsigned long kNoRecordChosen = 24009;
-  kwERASE_ParameterGui(pngComponent* owner, int limit, kwERASE_AvailableListBox* available, kwERASE_AvailableListBox* chosen,
+  kwERASE_ParameterGui(pngComponent* owner, int limit, kwERASE_AvailableListBox* available, kwERASE_ListBox* chosen,
                        kwPushButton* addButton, kwPushButton* removeButton);
   void showValue(ND_Parm* value) override;
   int validateWidget(kwWidget*) override { return 0; }
@@ -24,12 +25,12 @@ class kwERASE_ParameterGui : public kwParameterGui {
   // "<<" gives selected chosen names back; the keyword is written then.
   void buttonPressed(kwWidget* button) override;
   kwERASE_AvailableListBox* availableList() const { return available; }
-  kwERASE_AvailableListBox* chosenList() const { return chosen; }
+  kwERASE_ListBox* chosenList() const { return chosen; }
 
  private:
   int limit;
   kwERASE_AvailableListBox* available;
-  kwERASE_AvailableListBox* chosen;
+  kwERASE_ListBox* chosen;
   kwPushButton* addButton;
   kwPushButton* removeButton;
 };

@@ -10,7 +10,7 @@
 #include "platform/classlib/gui/itoolbar.h"
 
 // A multiple-selection list of record names: showing a parameter chain
-// selects the record each parameter names.
+// lists the record each parameter names, in chain order.
 class kwERASE_ListBox : public kwListBox {
   KW_ISA(kwERASE_ListBox, kwListBox)
  public:
@@ -31,8 +31,8 @@ class kwERASE_ListBox : public kwListBox {
   std::vector<IString> selectedTexts() const;
 };
 
-// The same list that the ERASE GUI fills and moves itself: showing a
-// parameter leaves it as it is.
+// The list of the records a keyword does not name, filled by its page and
+// moved by the ERASE GUI: showing a parameter leaves it as it is.
 class kwERASE_AvailableListBox : public kwERASE_ListBox {
  public:
   using kwERASE_ListBox::kwERASE_ListBox;

@@ -8,6 +8,7 @@
 #include "forms/sheetpages/kit/hosting.h"
 
 class kwERASE_AvailableListBox;
+class kwERASE_ListBox;
 class kwPushButton;
 
 class ERASE_KeywordPage : public KeywordWidgetPage {
@@ -17,13 +18,13 @@ class ERASE_KeywordPage : public KeywordWidgetPage {
   ERASE_KeywordPage(IWindow* parent, KeywordNode* keyword);
   ~ERASE_KeywordPage() override;
   kwERASE_AvailableListBox* availableList() const { return available; }
-  kwERASE_AvailableListBox* eraseList() const { return chosen; }
+  kwERASE_ListBox* eraseList() const { return chosen; }
   kwPushButton* addButton() const { return add; }
   kwPushButton* removeButton() const { return remove; }
 
  private:
   kwERASE_AvailableListBox* available = nullptr;
-  kwERASE_AvailableListBox* chosen = nullptr;
+  kwERASE_ListBox* chosen = nullptr;
   kwPushButton* add = nullptr;
   kwPushButton* remove = nullptr;
   std::vector<std::unique_ptr<IStaticText>> labels;
