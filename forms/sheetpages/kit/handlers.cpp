@@ -231,7 +231,7 @@ bool kwWidgetEventHandler::onCharacter(IWindow* window, char character) {
   if (w->ignoresErrorMarking()) return true;  // read-only: every key refused
   if (!keepEditKeys) return false;
   if (static_cast<unsigned char>(character) < 0x20) return false;
-  const int code = client->checkKey(character, w->cursorPosition());
+  const int code = client->checkKey(character, w->textPosition());
   pngGui::showValidationCode(static_cast<unsigned>(code), "", "", "", "", 0);
   return code != 0;
 }

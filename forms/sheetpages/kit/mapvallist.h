@@ -65,7 +65,7 @@ class kwMAPVAL_DisplayList : public kwWidget, public IMouseHandler, public IKeyb
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double valueAsDouble() override { return 0; }
+  double doubleValue() override { return 0; }
   int integerValue() override { return 0; }
   IString valueAsText() override { return IString(); }
 

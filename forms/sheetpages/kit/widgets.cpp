@@ -314,7 +314,7 @@ void kwTextControl::setTextLimit(int n) {
   if (n > 0) entry()->setLimit(static_cast<unsigned long>(n));
 }
 
-int kwTextControl::cursorPosition() { return static_cast<int>(entry()->cursorPosition()); }
+int kwTextControl::textPosition() { return static_cast<int>(entry()->cursorPosition()); }
 
 int kwTextControl::checkValue(kwValidation* validation) { return checkText(*this, validation); }
 
@@ -334,7 +334,7 @@ void kwTextControl::storeParameter(ND_Parm* value, kwValueConverter* converter) 
   setParameterValueText(value, text);
 }
 
-double kwTextControl::valueAsDouble() { return leadingDouble(entry()->text()); }
+double kwTextControl::doubleValue() { return leadingDouble(entry()->text()); }
 int kwTextControl::integerValue() { return leadingInteger(entry()->text()); }
 IString kwTextControl::valueAsText() { return entry()->text(); }
 
@@ -631,7 +631,7 @@ void kwTextComboBox::storeParameter(ND_Parm* value, kwValueConverter* converter)
   setParameterValueText(value, text);
 }
 
-double kwTextComboBox::valueAsDouble() { return leadingDouble(combo()->text()); }
+double kwTextComboBox::doubleValue() { return leadingDouble(combo()->text()); }
 int kwTextComboBox::integerValue() { return leadingInteger(combo()->text()); }
 
 kwPushButton::kwPushButton(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,

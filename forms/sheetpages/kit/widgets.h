@@ -41,12 +41,12 @@ class kwWidget : public _isa_Root_ {
 
   virtual void placeInCell();
   virtual void setTextLimit(int n) {}
-  virtual int cursorPosition() { return -1; }
+  virtual int textPosition() { return -1; }
   virtual int ignoresErrorMarking() { return 0; }
   virtual int checkValue(kwValidation* validation);
   virtual void showParameter(ND_Parm* value, kwValueConverter* converter) = 0;
   virtual void storeParameter(ND_Parm* value, kwValueConverter* converter) = 0;
-  virtual double valueAsDouble() = 0;
+  virtual double doubleValue() = 0;
   virtual int integerValue() = 0;
   virtual IString valueAsText() = 0;
 
@@ -131,7 +131,7 @@ class kwStaticText : public kwWidget {
   int ignoresErrorMarking() override { return 1; }
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override {}
-  double valueAsDouble() override { return 0; }
+  double doubleValue() override { return 0; }
   int integerValue() override { return 0; }
   IString valueAsText() override;
 };
@@ -151,12 +151,12 @@ class kwTextControl : public kwWidget {
   void setLength(int maxCharacters, int width = -1, int extraPixels = 0);
   void setWidth(int width, int extraPixels);
   int shownWidth() const { return displayWidth; }
-  int cursorPosition() override;
+  int textPosition() override;
   int ignoresErrorMarking() override { return entry()->isReadOnly() ? 1 : 0; }
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
-  double valueAsDouble() override;
+  double doubleValue() override;
   int integerValue() override;
   IString valueAsText() override;
   void setText(const IString& text, kwValueConverter* converter);
@@ -187,7 +187,7 @@ class kwSpinControl : public kwWidget {
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
-  double valueAsDouble() override { return static_cast<double>(integerValue()); }
+  double doubleValue() override { return static_cast<double>(integerValue()); }
   int integerValue() override { return static_cast<int>(spin()->value()); }
   IString valueAsText() override { return IString(std::to_string(integerValue())); }
   void setValue(int value, kwValueConverter* converter);
@@ -217,7 +217,7 @@ class kwSelectionWidget : public kwWidget {
   virtual void selectValue(long value) {}
   virtual long selectionValue() { return value_; }
   void setSelectionValue(long v) { value_ = v; }
-  double valueAsDouble() override { return static_cast<double>(selectionValue()); }
+  double doubleValue() override { return static_cast<double>(selectionValue()); }
   int integerValue() override { return static_cast<int>(selectionValue()); }
   IString valueAsText() override { return IString(); }
   // Selected: the record's number takes this widget's bits (several check
@@ -266,7 +266,7 @@ class kw3StateCheckBox : public kwWidget {
   void setState(int s);
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double valueAsDouble() override { return state(); }
+  double doubleValue() override { return state(); }
   int integerValue() override { return state(); }
   IString valueAsText() override { return IString(std::to_string(state())); }
 };
@@ -348,11 +348,11 @@ class kwTextComboBox : public kwWidget {
   IComboBox* combo() const { return static_cast<IComboBox*>(control_); }
   void placeInCell() override;
   void setTextLimit(int n) override;
-  int cursorPosition() override { return static_cast<int>(combo()->cursorPosition()); }
+  int textPosition() override { return static_cast<int>(combo()->cursorPosition()); }
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
-  double valueAsDouble() override;
+  double doubleValue() override;
   int integerValue() override;
   IString valueAsText() override { return combo()->text(); }
   void setText(const IString& text, kwValueConverter* converter);
@@ -373,7 +373,7 @@ class kwButton : public kwWidget {
   int ignoresErrorMarking() override { return 1; }
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double valueAsDouble() override { return 0; }
+  double doubleValue() override { return 0; }
   int integerValue() override { return 0; }
   IString valueAsText() override { return IString("Button"); }
 };
