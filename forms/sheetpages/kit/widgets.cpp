@@ -314,7 +314,11 @@ void kwTextControl::setTextLimit(int n) {
   if (n > 0) entry()->setLimit(static_cast<unsigned long>(n));
 }
 
-int kwTextControl::textPosition() { return static_cast<int>(entry()->cursorPosition()); }
+int kwTextControl::textPosition() {
+  // A typed character replaces the selection from its start.
+  const long start = entry()->selectionStart();
+  return static_cast<int>(start >= 0 ? start : static_cast<long>(entry()->cursorPosition()));
+}
 
 int kwTextControl::checkValue(kwValidation* validation) { return checkText(*this, validation); }
 

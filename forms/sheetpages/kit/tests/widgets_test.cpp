@@ -4,6 +4,7 @@
 
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/iframe.h"
@@ -285,6 +286,28 @@ TEST(Handlers, WithoutItsOwnEditKeysTheKitDeletesAndChecks) {
   own.addWidget(text, 1);
   own.setClient(&gui);
   EXPECT_FALSE(own.onVirtualKey(text->control(), IKeyboardEvent::deleteKey));
+}
+
+// A typed character is checked at the place it lands: over a selection, the
+// selection's start.
+TEST(Handlers, ATypedCharacterIsCheckedWhereItLands) {
+  IFrameWindow frame(IString("kit"), 0x1514);
+  IMultiCellCanvas canvas(0x1515, &frame, &frame);
+  auto* text = new kwTextControl(&canvas, 1, 1);
+  auto* handler = new kwWidgetEventHandler(nullptr);
+  kwSimpleParameterGui gui(nullptr, text, handler, new kwGeneralNameValidation(10, 0, nullptr), nullptr);
+  gui.place();
+  text->entry()->setText("ORDNO");
+  struct Row {
+    unsigned long start, length;  // length 0: the cursor at start
+    char typed;
+    bool refused;
+  } rows[] = {{5, 0, '1', false}, {0, 5, '1', true}, {0, 5, 'X', false}, {2, 3, '1', false}, {0, 0, '1', true}};
+  for (const Row& r : rows) {
+    if (r.length) text->entry()->selectRange(r.start, r.length);
+    else text->entry()->setCursorPosition(r.start);
+    EXPECT_EQ(handler->onCharacter(text->control(), r.typed), r.refused) << r.start << ' ' << r.length;
+  }
 }
 
 // An entry that follows a template (a time sample): Delete and Backspace put
