@@ -170,6 +170,35 @@ int charValidation::valid_Name_chars(char character, long position) {
   return (position == 0 ? isNameStart(character) : isNameCharacter(character)) ? 1 : 0;
 }
 
+namespace {
+constexpr long kAliasLength = 30, kAltnameLength = 8;
+int nameCharacterWithin(char character, long position, long length) {
+  return position < length ? charValidation::valid_Name_chars(character, position) : 0;
+}
+// Whether every character of the stripped text is valid at its place.
+int wholeName(const IString& text, int (*valid)(char, long)) {
+  const std::string s = stripped(text);
+  if (s.empty()) return 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (!valid(s[i], static_cast<long>(i))) return 0;
+  return 1;
+}
+}  // namespace
+
+int charValidation::valid_ALIAS_chars(char character, long position) {
+  return nameCharacterWithin(character, position, kAliasLength);
+}
+
+int charValidation::valid_ALTNAME_chars(char character, long position) {
+  return nameCharacterWithin(character, position, kAltnameLength);
+}
+
+int nameValidation::valid_ALIAS_name(const IString& text) { return wholeName(text, charValidation::valid_ALIAS_chars); }
+
+int nameValidation::valid_ALTNAME_name(const IString& text) {
+  return wholeName(text, charValidation::valid_ALTNAME_chars);
+}
+
 int charValidation::valid_DisplaySizeName_chars(char character, long position) {
   const auto c = static_cast<unsigned char>(character);
   if (position == 0) return character == '*';

@@ -29,6 +29,12 @@ void pngComponent::add(pngGui* gui) {
   if (gui) guis_.push_back(gui);
 }
 
+void pngComponent::addWithOwner(pngGui* gui) {
+  if (!gui) return;
+  add(gui);
+  gui->setOwner(this);
+}
+
 int pngComponent::handlesGui(pngGui* gui) {
   for (pngGui* g : guis_)
     if (g == gui) return 1;
@@ -161,6 +167,12 @@ void kwParameterComponent::setActive(int on, int keepParameter) {
   activeChanged(on, keepParameter);
 }
 
+int kwParameterComponent::replaceParameterText(ND_Parm* parameter, const char* text, int announce) {
+  if (!keyword || !parameter || !keyword->replaceParameter(parameter, text, 0)) return 0;
+  if (announce) notifyChange(1);
+  return 1;
+}
+
 void kwParameterComponent::positionParameter(ND_Parm* created) {
   if (!keyword || position == 1 || !created) return;
   ND_Keyword* record = *keyword;
@@ -239,14 +251,14 @@ int kwPairComponent::store(pngGui* gui) {
   ND_Parm* p = parameterOf(gui);
   ND_Parm* v = p && keyword ? static_cast<kwParameterGui*>(gui)->value() : nullptr;
   if (!v) return 0;
-  if (QryParmIsText(p)) return keyword->replaceParameter(p, QryParmIsText(v) && v->parmValue.text ? v->parmValue.text : "", 0);
+  if (QryParmIsText(p)) return replaceParameterText(p, QryParmIsText(v) && v->parmValue.text ? v->parmValue.text : "", 0);
   return keyword->replaceParameter(p, static_cast<short>(v->parmValue.num16), 0);
 }
 
 int kwStringComponent::store(pngGui*) {
   ND_Parm *v = nullptr, *p = nullptr;
   if (!valueAndParameter(v, p)) return 0;
-  return keyword->replaceParameter(p, v->parmValue.text ? v->parmValue.text : "", 0);
+  return replaceParameterText(p, v->parmValue.text ? v->parmValue.text : "", 0);
 }
 
 int kwNumberComponent::store(pngGui*) {

@@ -29,6 +29,8 @@ class pngComponent : public _isa_Root_ {
   ~pngComponent() override;
 
   void add(pngGui* gui);
+  // The same, and the GUI reports its changes to this component.
+  void addWithOwner(pngGui* gui);
   int validate(pngGui* gui, int heavy);
   void commitGui(int reason, pngGui* gui);
   const std::vector<pngGui*>& guis() const { return guis_; }
@@ -83,6 +85,9 @@ class kwParameterComponent : public pngComponent {
   // The parameter in the keyword of the same id that the keyword's owner
   // holds, found as findParameter finds it; never created.
   virtual ND_Parm* findParameterIn(int);
+  // Gives the parameter the text when it has another (1); announced when
+  // asked.
+  int replaceParameterText(ND_Parm* parameter, const char* text, int announce);
   int subKind = 0;
   int createWhenMissing = 0;
 

@@ -63,36 +63,66 @@ int NameEntryField::acceptsCharacter(char character, long position) {
 
 // ---- entry fields that check their text -----------------------------------------
 
-struct CheckingEntryField::Handlers {
-  struct Edit : IEditHandler {
-    CheckingEntryField* field = nullptr;
-    bool edit(IControlEvent& event) override {
-      if (event.window() == field) field->checkNow();
-      return false;
-    }
-  } edit;
-  struct Focus : IFocusHandler {
-    CheckingEntryField* field = nullptr;
-    std::function<bool(CheckingEntryField&)> check;
-    bool lostFocus(IControlEvent& event) override {
-      return event.window() == field && check && check(*field);
-    }
-  } focus;
-};
+CheckingEntryEditHandler::CheckingEntryEditHandler(CheckingEntryField& field) : field(field) {
+  handleEventsFor(&field);
+}
+
+CheckingEntryEditHandler::~CheckingEntryEditHandler() { stopHandlingEventsFor(&field); }
+
+bool CheckingEntryEditHandler::edit(IControlEvent& event) {
+  if (event.window() == &field) field.checkNow();
+  return false;
+}
+
+CheckingEntryFocusHandler::CheckingEntryFocusHandler(CheckingEntryField& field) : field(field) {
+  handleEventsFor(&field);
+}
+
+CheckingEntryFocusHandler::~CheckingEntryFocusHandler() { stopHandlingEventsFor(&field); }
+
+bool CheckingEntryFocusHandler::lostFocus(IControlEvent& event) { return event.window() == &field && checkLeftText(); }
+
+bool QuotedEntryFocusHandler::checkLeftText() {
+  const IString stripped = IString::strip(field.text());
+  if (!stripped.length() || !stripped.isLike("'*'") || stripped.length() < 2) {
+    showFault(entrymsg::kNotQuoted);
+    return true;
+  }
+  if (stripped != field.text()) field.setText(stripped);
+  return false;
+}
+
+bool MessageIdFocusHandler::checkLeftText() {
+  // Identifiers are upper case on the host; the field takes them so.
+  const IString typed = IString::upperCase(IString::stripTrailing(field.text()));
+  if (const unsigned long fault = MessageIdEntryField::messageIdFault(typed)) {
+    showFault(fault, typed);
+    return true;
+  }
+  if (typed != field.text()) field.setText(typed);
+  return false;
+}
+
+bool IndicatorNumberFocusHandler::checkLeftText() {
+  std::string typed = IString::stripTrailing(field.text()).str();
+  if (typed.empty()) return false;
+  if (typed.size() < kIndicatorLimit) typed.insert(0, kIndicatorLimit - typed.size(), '0');
+  if (typed == "00") {
+    showFault(entrymsg::kIndicatorZero);
+    return true;
+  }
+  if (IString(typed) != field.text()) field.setText(IString(typed));
+  return false;
+}
 
 CheckingEntryField::CheckingEntryField(unsigned long id, IWindow* parent, IWindow* owner, unsigned long limit,
                                        int value)
-    : IEntryField(id, parent, owner), handlers(std::make_unique<Handlers>()), value(value) {
+    : IEntryField(id, parent, owner), value(value) {
   if (limit > 0) setLimit(limit);
-  handlers->edit.field = this;
-  handlers->focus.field = this;
-  handlers->edit.handleEventsFor(this);
+  editHandler = std::make_unique<CheckingEntryEditHandler>(*this);
 }
 
-CheckingEntryField::~CheckingEntryField() {
-  handlers->edit.stopHandlingEventsFor(this);
-  if (handlers->focus.check) handlers->focus.stopHandlingEventsFor(this);
-}
+CheckingEntryField::~CheckingEntryField() = default;
 
 unsigned long CheckingEntryField::checkText(const IString&) { return 0; }
 
@@ -117,22 +147,13 @@ void CheckingEntryField::checkNow() {
   if (valid != wasValid) kwShowErrorLook(this, valid);
 }
 
-void CheckingEntryField::checkOnLeaving(std::function<bool(CheckingEntryField&)> check) {
-  if (!handlers->focus.check) handlers->focus.handleEventsFor(this);
-  handlers->focus.check = std::move(check);
+void CheckingEntryField::checkOnLeaving(std::unique_ptr<CheckingEntryFocusHandler> handler) {
+  focusHandler = std::move(handler);
 }
 
 QuotedEntryField::QuotedEntryField(unsigned long id, IWindow* parent, IWindow* owner, int value)
     : CheckingEntryField(id, parent, owner, kQuotedLimit, value) {
-  checkOnLeaving([](CheckingEntryField& field) {
-    const IString stripped = IString::strip(field.text());
-    if (!stripped.length() || !stripped.isLike("'*'") || stripped.length() < 2) {
-      showFault(entrymsg::kNotQuoted);
-      return true;
-    }
-    if (stripped != field.text()) field.setText(stripped);
-    return false;
-  });
+  checkOnLeaving(std::make_unique<QuotedEntryFocusHandler>(*this));
 }
 
 EditMaskEntryField::EditMaskEntryField(unsigned long id, IWindow* parent) : QuotedEntryField(id, parent, parent, 1) {}
@@ -154,16 +175,7 @@ unsigned long MessageIdEntryField::messageIdFault(const IString& text) {
 
 MessageIdEntryField::MessageIdEntryField(unsigned long id, IWindow* parent, IWindow* owner)
     : CheckingEntryField(id, parent, owner ? owner : parent, kMessageIdLimit) {
-  // Identifiers are upper case on the host; the field takes them so.
-  checkOnLeaving([](CheckingEntryField& field) {
-    const IString typed = IString::upperCase(IString::stripTrailing(field.text()));
-    if (const unsigned long fault = messageIdFault(typed)) {
-      showFault(fault, typed);
-      return true;
-    }
-    if (typed != field.text()) field.setText(typed);
-    return false;
-  });
+  checkOnLeaving(std::make_unique<MessageIdFocusHandler>(*this));
 }
 
 ValidatedEntryField::ValidatedEntryField(unsigned long id, IWindow* parent, kwValidation* validation)
@@ -175,17 +187,7 @@ unsigned long ValidatedEntryField::checkText(const IString& text) {
 
 IndicatorNumberEntryField::IndicatorNumberEntryField(unsigned long id, IWindow* parent)
     : CheckingEntryField(id, parent, parent, kIndicatorLimit) {
-  checkOnLeaving([](CheckingEntryField& field) {
-    std::string typed = IString::stripTrailing(field.text()).str();
-    if (typed.empty()) return false;
-    if (typed.size() < kIndicatorLimit) typed.insert(0, kIndicatorLimit - typed.size(), '0');
-    if (typed == "00") {
-      showFault(entrymsg::kIndicatorZero);
-      return true;
-    }
-    if (IString(typed) != field.text()) field.setText(IString(typed));
-    return false;
-  });
+  checkOnLeaving(std::make_unique<IndicatorNumberFocusHandler>(*this));
 }
 
 unsigned long IndicatorNumberEntryField::checkText(const IString& text) {

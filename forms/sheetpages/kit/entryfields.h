@@ -63,6 +63,69 @@ class NameEntryField : public CharFilterEntryField {
   int acceptsCharacter(char character, long position) override;
 };
 
+class CheckingEntryField;
+
+// Runs its field's check after every change of the field's text.
+class CheckingEntryEditHandler : public IEditHandler {
+ public:
+  explicit CheckingEntryEditHandler(CheckingEntryField& field);
+  ~CheckingEntryEditHandler() override;
+  CheckingEntryEditHandler(const CheckingEntryEditHandler&) = delete;
+  CheckingEntryEditHandler& operator=(const CheckingEntryEditHandler&) = delete;
+
+ protected:
+  bool edit(IControlEvent& event) override;
+
+ private:
+  CheckingEntryField& field;
+};
+
+// The check a field runs when it loses the focus. It answers that it handled
+// the event when it reported a fault.
+class CheckingEntryFocusHandler : public IFocusHandler {
+ public:
+  explicit CheckingEntryFocusHandler(CheckingEntryField& field);
+  ~CheckingEntryFocusHandler() override;
+  CheckingEntryFocusHandler(const CheckingEntryFocusHandler&) = delete;
+  CheckingEntryFocusHandler& operator=(const CheckingEntryFocusHandler&) = delete;
+
+ protected:
+  bool lostFocus(IControlEvent& event) override;
+  // Checks the field's text; true when a fault was reported.
+  virtual bool checkLeftText() = 0;
+  CheckingEntryField& field;
+};
+
+// Leaving with a text that is empty or not in apostrophes shows 24201; a
+// good text is written back stripped.
+class QuotedEntryFocusHandler : public CheckingEntryFocusHandler {
+ public:
+  using CheckingEntryFocusHandler::CheckingEntryFocusHandler;
+
+ protected:
+  bool checkLeftText() override;
+};
+
+// Leaving with a text that is no message identifier shows 24046-24048; a
+// good one is written back trimmed and upper-cased.
+class MessageIdFocusHandler : public CheckingEntryFocusHandler {
+ public:
+  using CheckingEntryFocusHandler::CheckingEntryFocusHandler;
+
+ protected:
+  bool checkLeftText() override;
+};
+
+// Leaving pads an indicator to two digits ("5" becomes "05"); "00" shows
+// 24083. An empty field is left alone.
+class IndicatorNumberFocusHandler : public CheckingEntryFocusHandler {
+ public:
+  using CheckingEntryFocusHandler::CheckingEntryFocusHandler;
+
+ protected:
+  bool checkLeftText() override;
+};
+
 // The base of the fields that check their whole text. After every change
 // the text (trailing blanks removed) goes to checkText; a fault is reported
 // with a sound and marks the field (error colours while it is enabled), a
@@ -86,13 +149,12 @@ class CheckingEntryField : public IEntryField {
  protected:
   // The text with the blanks at its end removed.
   IString trimmedText() const;
-  // Installs the check run when the field loses the focus; it answers
-  // whether it reported a fault.
-  void checkOnLeaving(std::function<bool(CheckingEntryField&)> check);
+  // Installs the check run when the field loses the focus (owned).
+  void checkOnLeaving(std::unique_ptr<CheckingEntryFocusHandler> handler);
 
  private:
-  struct Handlers;
-  std::unique_ptr<Handlers> handlers;
+  std::unique_ptr<CheckingEntryEditHandler> editHandler;
+  std::unique_ptr<CheckingEntryFocusHandler> focusHandler;
   int value;
   int valid = 1;
 };

@@ -311,7 +311,7 @@ void kwDFT_ParameterGui::showValue(ND_Parm* shown) {
     }
     latchOnly(latched);
     if (dateTimeType(type) && parameterKind_ == kText)
-      entry->setFlyOverHelpText(f->sampleText());
+      entry->setFlyOverText(f->sampleText());
     else
       entry->setFlyOverHelpId(help);
   }

@@ -10,7 +10,7 @@ const char* textOfRecord(const ND_Parm* v) { return v && v->parmValue.text ? v->
 
 // ---- FONT -------------------------------------------------------------------
 
-int kwFONT_IdentifierComponent::store(pngGui*) {
+int FONT_TextComponent::store(pngGui*) {
   if (!keyword || !gui) return 0;
   rememberOther();
   ND_Parm* v = gui->value();
@@ -28,14 +28,14 @@ int kwFONT_IdentifierComponent::store(pngGui*) {
   return written;
 }
 
-ND_Parm* kwFONT_IdentifierComponent::createParameter() {
+ND_Parm* FONT_TextComponent::createParameter() {
   if (!keyword || !gui) return nullptr;
   const int k = parameterKind();
   if (k == PAR_SPECIAL_VALUE) return keyword->createParameter(kVector, 1, 0);
   return keyword->createParameter(static_cast<par_type>(k), textOfRecord(gui->value()), 1);
 }
 
-int kwFONT_PointSizeComponent::store(pngGui*) {
+int FONT_StringComponent::store(pngGui*) {
   if (!keyword || !gui) return 0;
   ND_Parm* v = gui->value();
   if (!v) return 0;
@@ -56,7 +56,7 @@ int kwFONT_PointSizeComponent::store(pngGui*) {
   return createParameter() ? 1 : 0;
 }
 
-kwFONT_IdentifierGui::kwFONT_IdentifierGui(pngComponent* owner, kwRadioButton* radio41, kwRadioButton* radio42,
+FontTextGui::FontTextGui(pngComponent* owner, kwRadioButton* radio41, kwRadioButton* radio42,
                                            kwRadioButton* radioVector, kwTextControl* identifierControl,
                                            kwTextControl* nameControl)
     : kwTextParameterGui(owner, identifierControl, new kwWidgetEventHandler(nullptr), nullptr, nullptr),
@@ -71,14 +71,14 @@ kwFONT_IdentifierGui::kwFONT_IdentifierGui(pngComponent* owner, kwRadioButton* r
   parameterKind_ = PAR_SPECIAL_VALUE;
 }
 
-void kwFONT_IdentifierGui::applyKind() {
+void FontTextGui::applyKind() {
   identifierControl->refreshDisabledState(parameterKind_ == 41);
   nameControl->refreshDisabledState(parameterKind_ == 42);
   widget_ = parameterKind_ == 42 ? nameControl : identifierControl;
   if (pointSize) pointSize->setActive(parameterKind_ == 41 ? 1 : 0, 0);
 }
 
-void kwFONT_IdentifierGui::showValue(ND_Parm* value) {
+void FontTextGui::showValue(ND_Parm* value) {
   if (!value) return;
   parameterKind_ = value->parmType;
   for (kwRadioButton* r : radios) r->select(r->selectionValue() == parameterKind_, 0);
@@ -87,19 +87,19 @@ void kwFONT_IdentifierGui::showValue(ND_Parm* value) {
   applyKind();
 }
 
-ND_Parm* kwFONT_IdentifierGui::value() {
+ND_Parm* FontTextGui::value() {
   if (parameterKind_ == PAR_SPECIAL_VALUE) {
-    kwStoreValueNumber(valueRecord_, kwFONT_IdentifierComponent::kVector);
+    kwStoreValueNumber(valueRecord_, FONT_TextComponent::kVector);
   } else {
     IString text = widget_->valueAsText();
     if (!IString::strip(text).length()) text = defaultValue();
-    kwReplaceValueText(valueRecord_, text);
+    setParameterValueText(valueRecord_, text);
   }
   valueRecord_->parmType = static_cast<par_type>(parameterKind_);
   return valueRecord_;
 }
 
-void kwFONT_IdentifierGui::selected(long value) {
+void FontTextGui::selected(long value) {
   if (refreshing || (value != 41 && value != 42 && value != PAR_SPECIAL_VALUE)) return;
   parameterKind_ = static_cast<int>(value);
   applyKind();
@@ -121,16 +121,16 @@ kwTextNumberValidation* rangeCheck(double low, double high, int allowEmpty) {
 }  // namespace
 
 FONT_KeywordPage::FONT_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordWidgetPage(parent, keyword) {
-  auto* component = new kwFONT_IdentifierComponent(keyword);
+  auto* component = new FONT_TextComponent(keyword);
   auto* r41 = new kwRadioButton(kwResourceText(10551, "Identifier"), 41, this, 2, 2);
   auto* r42 = new kwRadioButton(kwResourceText(10553, "Name"), 42, this, 2, 4);
   auto* rVector = new kwRadioButton(kwResourceText(10554, "*VECTOR"), PAR_SPECIAL_VALUE, this, 2, 5);
-  identifier = new kwFONT_IdentifierGui(component, r41, r42, rVector, numberField(this, 4, 2, 10),
+  identifier = new FontTextGui(component, r41, r42, rVector, numberField(this, 4, 2, 10),
                                         numberField(this, 4, 4, 10));
   component->setGui(identifier);
   addWidget(component);
 
-  auto* points = new kwFONT_PointSizeComponent(keyword);
+  auto* points = new FONT_StringComponent(keyword);
   auto* label = new kwStaticText(kwResourceText(10552, "Point size:"), this, 4, 3);
   pointSizeField = numberField(this, 5, 3, 5);
   auto* pointGui = new kwTextParameterGui(points, pointSizeField, new kwWidgetEventHandler(nullptr),

@@ -11,27 +11,27 @@
 class kwRadioButton;
 class kwTextControl;
 
-class kwFONT_IdentifierComponent : public kwKindChangeComponent {
+class FONT_TextComponent : public ChoiceTextComponent {
  public:
   // *VECTOR as the printer vocabulary numbers it (the verifier reads it so).
   static constexpr tokens kVector = static_cast<tokens>(590);
-  explicit kwFONT_IdentifierComponent(KeywordNode* keyword) : kwKindChangeComponent(keyword, kwPosition{1}) {}
+  explicit FONT_TextComponent(KeywordNode* keyword) : ChoiceTextComponent(keyword, kwPosition{1}) {}
   int store(pngGui* gui) override;
   ND_Parm* createParameter() override;
 };
 
 // The point size (kind 80); an empty text removes it.
-class kwFONT_PointSizeComponent : public kwStringComponent {
+class FONT_StringComponent : public kwStringComponent {
  public:
-  explicit kwFONT_PointSizeComponent(KeywordNode* keyword) : kwStringComponent(keyword, static_cast<par_type>(80)) {}
+  explicit FONT_StringComponent(KeywordNode* keyword) : kwStringComponent(keyword, static_cast<par_type>(80)) {}
   int store(pngGui* gui) override;
 };
 
 // The identifier's kind chosen by three buttons (41 identifier, 42 name,
 // 2 *VECTOR), its text in one of two fields.
-class kwFONT_IdentifierGui : public kwTextParameterGui {
+class FontTextGui : public kwTextParameterGui {
  public:
-  kwFONT_IdentifierGui(pngComponent* owner, kwRadioButton* radio41, kwRadioButton* radio42,
+  FontTextGui(pngComponent* owner, kwRadioButton* radio41, kwRadioButton* radio42,
                        kwRadioButton* radioVector, kwTextControl* identifierControl, kwTextControl* nameControl);
   void showValue(ND_Parm* value) override;
   ND_Parm* value() override;
@@ -52,11 +52,11 @@ class kwFONT_IdentifierGui : public kwTextParameterGui {
 class FONT_KeywordPage : public KeywordWidgetPage {
  public:
   FONT_KeywordPage(IWindow* parent, KeywordNode* keyword);
-  kwFONT_IdentifierGui* identifierGui() const { return identifier; }
+  FontTextGui* identifierGui() const { return identifier; }
   kwTextControl* pointSizeControl() const { return pointSizeField; }
 
  private:
-  kwFONT_IdentifierGui* identifier = nullptr;
+  FontTextGui* identifier = nullptr;
   kwTextControl* pointSizeField = nullptr;
 };
 

@@ -8,10 +8,10 @@ namespace {
 constexpr unsigned short kPresent = 1, kStored = 2, kAlsoDeleted = 5;
 }
 
-kwKeywordComponentGroup::kwKeywordComponentGroup(AnyNodeWithKeywords* node, tokens keywordToken)
+kwKeywordComponent::kwKeywordComponent(AnyNodeWithKeywords* node, tokens keywordToken)
     : pngComponent(nullptr), owner(node), keywordToken(keywordToken) {}
 
-kwKeywordComponentGroup::~kwKeywordComponentGroup() {
+kwKeywordComponent::~kwKeywordComponent() {
   // The registry deletes its components and selectors first; they must not
   // outlive the wrapper they point at.
   for (pngComponent* c : components) delete c;
@@ -21,21 +21,21 @@ kwKeywordComponentGroup::~kwKeywordComponentGroup() {
   delete bound;
 }
 
-ND_Keyword* kwKeywordComponentGroup::findKeyword(int includeDeleted) {
+ND_Keyword* kwKeywordComponent::findKeyword(int includeDeleted) {
   return owner ? owner->findKeyword(keywordToken, nullptr, includeDeleted ? kAlsoDeleted : kPresent) : nullptr;
 }
 
-ND_Keyword* kwKeywordComponentGroup::findStoredKeyword() {
+ND_Keyword* kwKeywordComponent::findStoredKeyword() {
   return owner ? owner->findKeyword(keywordToken, nullptr, kStored) : nullptr;
 }
 
-void kwKeywordComponentGroup::bind(pngComponent* component) {
+void kwKeywordComponent::bind(pngComponent* component) {
   if (component->isA(kwParameterComponent::kwParameterComponentkwParameterComponent)) component->setKeyword(bound);
 }
 
-void kwKeywordComponentGroup::bind(kwComponentSelector* selector) { selector->bindKeyword(bound); }
+void kwKeywordComponent::bind(kwComponentSelector* selector) { selector->bindKeyword(bound); }
 
-void kwKeywordComponentGroup::setKeywordRecord(ND_Keyword* record) {
+void kwKeywordComponent::setKeywordRecord(ND_Keyword* record) {
   if (!record && !bound) return;
   if (bound && record && static_cast<ND_Keyword*>(*bound) == record) return;
   delete bound;
@@ -45,21 +45,21 @@ void kwKeywordComponentGroup::setKeywordRecord(ND_Keyword* record) {
     if (s->isA(kwComponentSelector::kwComponentSelectorkwComponentSelector)) bind(static_cast<kwComponentSelector*>(s));
 }
 
-void kwKeywordComponentGroup::switchAll(int on, int keep) {
+void kwKeywordComponent::switchAll(int on, int keep) {
   for (pngComponent* c : components) {
     c->setActive(on, keep);
     c->load(nullptr);
   }
   for (pngGui* s : selectors) {
     if (s->isA(kwComponentSelector::kwComponentSelectorkwComponentSelector))
-      static_cast<kwComponentSelector*>(s)->setAvailable(on, keep);
+      static_cast<kwComponentSelector*>(s)->setEnabledState(on, keep);
     else
       s->setEnabled(on);
   }
   for (pngGui* g : guis_) g->refresh(nullptr, 0);
 }
 
-void kwKeywordComponentGroup::createAndBind(tokens parameterToken) {
+void kwKeywordComponent::createAndBind(tokens parameterToken) {
   if (!owner) return;
   ND_Keyword* created = owner->createKeyword(keywordToken, 0, 0, nullptr);
   if (!created) return;
@@ -70,7 +70,7 @@ void kwKeywordComponentGroup::createAndBind(tokens parameterToken) {
   notifying = 0;
 }
 
-void kwKeywordComponentGroup::switchOn() {
+void kwKeywordComponent::switchOn() {
   if (ND_Keyword* deleted = findKeyword(1)) {
     // The keyword the user switched off comes back with its values.
     setKeywordRecord(deleted);
@@ -82,14 +82,14 @@ void kwKeywordComponentGroup::switchOn() {
   createAndBind(static_cast<tokens>(0));
 }
 
-void kwKeywordComponentGroup::removeBound() {
+void kwKeywordComponent::removeBound() {
   notifying = 1;
   owner->deleteKeywords(keywordToken);
   notifying = 0;
   setKeywordRecord(nullptr);
 }
 
-void kwKeywordComponentGroup::setActive(int on, int keep) {
+void kwKeywordComponent::setActive(int on, int keep) {
   if (on == active) return;
   active = on;
   if (on) {
@@ -112,7 +112,7 @@ void kwKeywordComponentGroup::setActive(int on, int keep) {
   if (switchGui) switchGui->setEnabled(on);
 }
 
-void kwKeywordComponentGroup::place() {
+void kwKeywordComponent::place() {
   pngComponent::place();
   if (ND_Keyword* present = findKeyword(0))
     setKeywordRecord(present);
@@ -126,14 +126,14 @@ void kwKeywordComponentGroup::place() {
     s->place();
     if (bound) continue;
     if (s->isA(kwComponentSelector::kwComponentSelectorkwComponentSelector))
-      static_cast<kwComponentSelector*>(s)->setAvailable(0, 1);
+      static_cast<kwComponentSelector*>(s)->setEnabledState(0, 1);
     else
       s->setEnabled(0);
   }
   if (switchGui) switchGui->setEnabled(active);
 }
 
-int kwKeywordComponentGroup::store(pngGui* gui) {
+int kwKeywordComponent::store(pngGui* gui) {
   if (!gui || gui != switchGui) return 0;
   int took = 0;
   for (pngComponent* c : components)
@@ -145,7 +145,7 @@ int kwKeywordComponentGroup::store(pngGui* gui) {
   return took;
 }
 
-void kwKeywordComponentGroup::load(pngGui*) {
+void kwKeywordComponent::load(pngGui*) {
   KeywordNode* temporary = nullptr;
   if (!findKeyword(0)) {
     ND_Keyword* stored = findStoredKeyword();
@@ -175,7 +175,7 @@ void kwKeywordComponentGroup::load(pngGui*) {
 
 kwCHECK_ComponentGroup::kwCHECK_ComponentGroup(AnyNodeWithKeywords* node, std::vector<tokens> values,
                                                tokens createToken)
-    : kwKeywordComponentGroup(node, TK_CHECK), values(std::move(values)), createToken(createToken) {}
+    : kwKeywordComponent(node, TK_CHECK), values(std::move(values)), createToken(createToken) {}
 
 ND_Keyword* kwCHECK_ComponentGroup::findKeyword(int) {
   if (!owner) return nullptr;

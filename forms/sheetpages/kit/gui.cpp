@@ -39,7 +39,11 @@ void pngGui::showValidationCode(unsigned int code, const IString insert1, const 
 pngGui::pngGui(pngComponent* owner, kwHandler* editHandler, kwValidation* validation, kwValueConverter* converter)
     : owner_(owner), editHandler(editHandler), validation_(validation), converter_(converter) {
   items_.reserve(100);
-  for (kwHandler* h = editHandler; h; h = h->nextHandler()) h->setClient(this);
+  attachHandler(editHandler);
+}
+
+void pngGui::attachHandler(kwHandler* handler) {
+  for (kwHandler* h = handler; h; h = h->nextHandler()) h->setClient(this);
 }
 
 pngGui::~pngGui() {
@@ -70,7 +74,7 @@ int pngGui::validateHeavy() {
 void pngGui::place() {
   if (items_.empty()) return;
   for (kwWidget* item : items_) {
-    item->placeInCanvas();
+    item->placeInCell();
     if (buttonHandler && item->isA(kwButton::kwButtonkwButton))
       static_cast<kwExternalHandler*>(buttonHandler)->addWidget(item, 1);
     else if (editHandler && !item->isA(kwStaticText::kwStaticTextkwStaticText) &&
@@ -176,7 +180,7 @@ kwTwoWidgetGui::kwTwoWidgetGui(pngComponent* owner, kwValueConverter* converter,
 
 void kwTwoWidgetGui::place() {
   updateParameterKind();
-  for (kwWidget* item : items_) item->placeInCanvas();
+  for (kwWidget* item : items_) item->placeInCell();
   // The handler serves the value's widget only.
   if (editHandler && widget_) static_cast<kwExternalHandler*>(editHandler)->addWidget(widget_, 1);
   if (editHandler) editHandler->start(nullptr);
@@ -210,7 +214,7 @@ ND_Parm* kwTextParameterGui::sourceValue() {
   if (validateWidget(widget_) == 0) text = widget_->valueAsText();
   if (!text.length()) text = defaultText;
   if (converter()) converter()->toSource(text);
-  kwReplaceValueText(valueRecord_, text);
+  setParameterValueText(valueRecord_, text);
   valueRecord_->parmType = static_cast<par_type>(parameterKind_);
   return valueRecord_;
 }
@@ -229,7 +233,7 @@ int kwIntegerParameterGui::validateWidget(kwWidget* w) {
   if (w && w != widget_) return 0;
   if (widget_->isA(kwSpinControl::kwSpinControlkwSpinControl)) {
     auto* spin = static_cast<kwSpinControl*>(widget_)->spin();
-    const long v = widget_->valueAsInteger();
+    const long v = widget_->integerValue();
     if (v < spin->lower() || v > spin->upper()) {
       widget_->setDisabled(1);
       return static_cast<int>(kwmsg::kNumberOutOfRange);

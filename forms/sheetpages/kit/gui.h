@@ -25,6 +25,9 @@ class pngGui : public _isa_Root_ {
   KW_ISA_ROOT(pngGui)
  public:
   pngGui(pngComponent* owner, kwHandler* editHandler, kwValidation* validation, kwValueConverter* converter);
+  // Makes this GUI the client of the handler and of every handler chained
+  // behind it.
+  void attachHandler(kwHandler* handler);
   pngGui(const pngGui&) = delete;
   pngGui& operator=(const pngGui&) = delete;
   ~pngGui() override;

@@ -7,8 +7,8 @@
 
 // ---- ERASE ----------------------------------------------------------------------
 
-kwERASE_ParameterGui::kwERASE_ParameterGui(pngComponent* owner, int limit, kwERASE_MovingListBox* available,
-                                           kwERASE_MovingListBox* chosen, kwPushButton* addButton,
+kwERASE_ParameterGui::kwERASE_ParameterGui(pngComponent* owner, int limit, kwERASE_AvailableListBox* available,
+                                           kwERASE_ListBox* chosen, kwPushButton* addButton,
                                            kwPushButton* removeButton)
     : kwParameterGui(owner, nullptr, nullptr, nullptr),
       limit(limit),

@@ -7,14 +7,15 @@
 #include "forms/sheetpages/kit/gui.h"
 
 class AnyNodeWithKeywords;
-class kwERASE_MovingListBox;
+class kwERASE_AvailableListBox;
+class kwERASE_ListBox;
 class kwMAPVAL_DisplayList;
 class kwPushButton;
 
 class kwERASE_ParameterGui : public kwParameterGui {
  public:
   static constexpr unsigned long kNoRecordChosen = 24009;
-  kwERASE_ParameterGui(pngComponent* owner, int limit, kwERASE_MovingListBox* available, kwERASE_MovingListBox* chosen,
+  kwERASE_ParameterGui(pngComponent* owner, int limit, kwERASE_AvailableListBox* available, kwERASE_ListBox* chosen,
                        kwPushButton* addButton, kwPushButton* removeButton);
   void showValue(ND_Parm* value) override;
   int validateWidget(kwWidget*) override { return 0; }
@@ -23,13 +24,13 @@ class kwERASE_ParameterGui : public kwParameterGui {
   // ">>" moves selected available names (no more than the limit allows),
   // "<<" gives selected chosen names back; the keyword is written then.
   void buttonPressed(kwWidget* button) override;
-  kwERASE_MovingListBox* availableList() const { return available; }
-  kwERASE_MovingListBox* chosenList() const { return chosen; }
+  kwERASE_AvailableListBox* availableList() const { return available; }
+  kwERASE_ListBox* chosenList() const { return chosen; }
 
  private:
   int limit;
-  kwERASE_MovingListBox* available;
-  kwERASE_MovingListBox* chosen;
+  kwERASE_AvailableListBox* available;
+  kwERASE_ListBox* chosen;
   kwPushButton* addButton;
   kwPushButton* removeButton;
 };

@@ -26,11 +26,8 @@ kwERASE_ListBox::kwERASE_ListBox(IMultiCellCanvas* canvas, uint32_t column, uint
 void kwERASE_ListBox::showParameter(ND_Parm* value, kwValueConverter*) {
   if (!value) return;
   settingValue = 1;
-  list()->deselectAll();
-  for (ND_Parm* p = value; p; p = p->next) {
-    const unsigned long at = list()->locateText(IString::strip(IString(parameterText(p))));
-    if (at != IBaseListControl::notFound) list()->select(at);
-  }
+  list()->removeAll();
+  for (ND_Parm* p = value; p; p = p->next) list()->addAsLast(IString::strip(IString(parameterText(p))));
   settingValue = 0;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/classlib/gui/itoolbar.h"
 
 // A multiple-selection list of record names: showing a parameter chain
-// selects the record each parameter names.
+// lists the record each parameter names, in chain order.
 class kwERASE_ListBox : public kwListBox {
   KW_ISA(kwERASE_ListBox, kwListBox)
  public:
@@ -31,9 +31,9 @@ class kwERASE_ListBox : public kwListBox {
   std::vector<IString> selectedTexts() const;
 };
 
-// The same list that the ERASE GUI fills and moves itself: showing a
-// parameter leaves it as it is.
-class kwERASE_MovingListBox : public kwERASE_ListBox {
+// The list of the records a keyword does not name, filled by its page and
+// moved by the ERASE GUI: showing a parameter leaves it as it is.
+class kwERASE_AvailableListBox : public kwERASE_ListBox {
  public:
   using kwERASE_ListBox::kwERASE_ListBox;
   void showParameter(ND_Parm*, kwValueConverter*) override {}
@@ -109,8 +109,8 @@ class kwContainerControl : public kwWidget {
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double valueAsDouble() override { return 0; }
-  int valueAsInteger() override { return 0; }
+  double doubleValue() override { return 0; }
+  int integerValue() override { return 0; }
   IString valueAsText() override { return IString(); }
 
  private:

@@ -29,7 +29,7 @@ kwMAPVAL_DisplayList::kwMAPVAL_DisplayList(IMultiCellCanvas* canvas, uint32_t co
   grid = std::make_unique<IMultiCellCanvas>(nextWindowId(), control_, control_);
   grid->setBackgroundColor(kCellBackground);
   editor = std::make_unique<kwTextComboBox>(grid.get(), 1, 1);
-  editor->setMaxCharacters(kMaxCharacters);
+  editor->setTextLimit(kMaxCharacters);
   editor->showControl(0);
   rowHeight = static_cast<int>(std::max<long>(editor->control()->minimumSize().height(), 24)) - 3;
   columnWidth = (kMaxCharacters / 2 + 2) * editor->control()->font().avgCharWidth();
@@ -254,17 +254,17 @@ void kwMAPVAL_DisplayList::startEdit() {
   const IString own = current->text();
   for (const IString& t : {IString("*BLANK"), IString("*CUR"), firstText})
     if (t.length()) box->addAsLast(t);
-  if (own.length() && box->locateText(own) == IBaseListControl::notFound) box->addAsLast(own);
   editor->settingValue = 1;
   box->setText(own);
   editor->settingValue = 0;
+  editor->rememberEntry();
   showEditor(true);
   box->bringToFront();
   if (!box->hasFocus()) box->setFocus();
 }
 
-void kwMAPVAL_DisplayList::placeInCanvas() {
-  kwWidget::placeInCanvas();
+void kwMAPVAL_DisplayList::placeInCell() {
+  kwWidget::placeInCell();
   // Two columns beside the vertical scroll bar, six rows high.
   control_->setMinimumSize(ISize(2 * columnWidth + 24, static_cast<unsigned long>(6 * rowHeight)));
 }
@@ -355,13 +355,13 @@ void kwMAPVAL_DisplayList::takeFormat(kwWidget* formatWidget) {
   if (!formatWidget) return;
   IString format = formatWidget->valueAsText();
   const unsigned long typed = editor->combo()->text().length();
-  if (format.length() >= typed) editor->setMaxCharacters(static_cast<int>(format.length()));
+  if (format.length() >= typed) editor->setTextLimit(static_cast<int>(format.length()));
   // Formats read in lower case but for the AM/PM marker.
   format.lowerCase();
   const unsigned long am = format.indexOf("am");
   if (am) format.change("am", "AM", am, 1);
   setFirstText(format);
-  setFlyOverHelpTexts(format, IString());
+  setFlyOverTexts(format, IString());
   for (int column = 0; column < 2; ++column)
     for (int row = 0; row < kRows; ++row)
       if (kwMAPVAL_Cell* c = cell(row, column)) c->flyOverText = format;

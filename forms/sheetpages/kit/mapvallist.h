@@ -61,12 +61,12 @@ class kwMAPVAL_DisplayList : public kwWidget, public IMouseHandler, public IKeyb
   kwTextComboBox* inPlaceEditor() const { return editor.get(); }
   bool isEditing() const;
 
-  void placeInCanvas() override;
+  void placeInCell() override;
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double valueAsDouble() override { return 0; }
-  int valueAsInteger() override { return 0; }
+  double doubleValue() override { return 0; }
+  int integerValue() override { return 0; }
   IString valueAsText() override { return IString(); }
 
  protected:

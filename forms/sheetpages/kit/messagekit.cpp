@@ -49,7 +49,7 @@ void kwFollowFieldName(kwNameSource* fields, const IString& placeholder, const I
 // ---- ChoiceTextFieldComponent ---------------------------------------------------
 
 ChoiceTextFieldComponent::ChoiceTextFieldComponent(KeywordNode* keyword, kwPosition at, kwNameSource* fields)
-    : kwKindChangeComponent(keyword, at), fieldList(fields) {}
+    : ChoiceTextComponent(keyword, at), fieldList(fields) {}
 
 ChoiceTextFieldComponent::~ChoiceTextFieldComponent() = default;
 
@@ -60,7 +60,7 @@ int ChoiceTextFieldComponent::store(pngGui* g) {
           ? static_cast<kwTextOrFieldNameParameterGui*>(gui)
           : nullptr;
   const IString placeholder = choiceGui ? withoutAmpersand(choiceGui->lastChosenText().c_str()).c_str() : "";
-  const int written = kwKindChangeComponent::store(g);
+  const int written = ChoiceTextComponent::store(g);
   if (written && parameterKind() == kFieldKind && fieldList) {
     // The record gets the field named, as a name typed in a field list does.
     if (ND_Parm* p = findParameter(1))
@@ -115,7 +115,7 @@ void MSGID_NameComponent::load(pngGui* g) {
     std::string text = stripped(parameterText(identifier));
     if (ND_Parm* prefix = keyword->findParameterOfKind(static_cast<par_type>(kPrefix)))
       text = stripped(parameterText(prefix)) + "+" + text;
-    kwReplaceValueText(shown, IString(text.c_str()));
+    setParameterValueText(shown, IString(text.c_str()));
     shown->parmType = identifier->parmType;
     value = shown;
   }
@@ -263,7 +263,7 @@ void MSGID_FieldNameGui::showValidation(unsigned long code) {
 ND_Parm* MSGID_FieldNameGui::withPrefix(ND_Parm* identifier) {
   if (!identifier || !prefixOn()) return identifier;
   const std::string text = std::string(prefixText().c_str()) + "+" + stripped(parameterText(identifier));
-  kwReplaceValueText(identifier, IString(text.c_str()));
+  setParameterValueText(identifier, IString(text.c_str()));
   return identifier;
 }
 
@@ -274,7 +274,7 @@ ND_Parm* MSGID_FieldNameGui::sourceValue() {
   if (v && prefixOn() && !isAlternateMode()) {
     // Behind a prefix a default identifier keeps its four digits.
     const std::string id = stripped(parameterText(v));
-    if (id.size() > kDigits) kwReplaceValueText(v, IString(id.substr(id.size() - kDigits).c_str()));
+    if (id.size() > kDigits) setParameterValueText(v, IString(id.substr(id.size() - kDigits).c_str()));
   }
   return withPrefix(v);
 }
@@ -293,7 +293,7 @@ void MSGID_FieldNameGui::showValue(ND_Parm* value) {
     if (!prefix.empty()) prefixEntry->entry()->setText(IString(prefix.c_str()));
   }
   ND_Parm identifierOnly{};
-  kwReplaceValueText(&identifierOnly, IString(identifier.c_str()));
+  setParameterValueText(&identifierOnly, IString(identifier.c_str()));
   identifierOnly.parmType = value->parmType;
   kwMultiFieldNameParameterGui::showValue(&identifierOnly);
   kwReleaseValue(&identifierOnly);
@@ -302,7 +302,7 @@ void MSGID_FieldNameGui::showValue(ND_Parm* value) {
 
 void MSGID_FieldNameGui::applyLimit() {
   if (editWidget())
-    editWidget()->setMaxCharacters(static_cast<int>(isAlternateMode() ? kFieldNameLength
+    editWidget()->setTextLimit(static_cast<int>(isAlternateMode() ? kFieldNameLength
                                                     : prefixOn()       ? kDigits
                                                                        : kIdentifierLength));
 }
@@ -310,7 +310,7 @@ void MSGID_FieldNameGui::applyLimit() {
 void MSGID_FieldNameGui::buttonPressed(kwWidget* button) {
   // A field's name is longer than an identifier: the room first, then the
   // mode's text.
-  if (button == alternateButton() && editWidget()) editWidget()->setMaxCharacters(static_cast<int>(kFieldNameLength));
+  if (button == alternateButton() && editWidget()) editWidget()->setTextLimit(static_cast<int>(kFieldNameLength));
   kwMultiFieldNameParameterGui::buttonPressed(button);
   applyLimit();
 }
@@ -330,7 +330,7 @@ void MSGID_FieldNameGui::prefixSwitched(int on) {
     // The prefix goes back in front of the digits.
     typed = std::string(prefixText().c_str()) + typed;
   }
-  edit->setMaxCharacters(static_cast<int>(isAlternateMode() ? kFieldNameLength : on ? kDigits : kIdentifierLength));
+  edit->setTextLimit(static_cast<int>(isAlternateMode() ? kFieldNameLength : on ? kDigits : kIdentifierLength));
   edit->settingValue = 1;
   edit->combo()->setText(IString(typed.c_str()));
   edit->settingValue = 0;

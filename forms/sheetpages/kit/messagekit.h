@@ -23,7 +23,7 @@ void kwFollowFieldName(kwNameSource* fields, const IString& placeholder, const I
 
 // A literal or a field name at the component's place; a field named that
 // the record lacks is made by the field list (owned).
-class ChoiceTextFieldComponent : public kwKindChangeComponent {
+class ChoiceTextFieldComponent : public ChoiceTextComponent {
  public:
   ChoiceTextFieldComponent(KeywordNode* keyword, kwPosition at, kwNameSource* fields);
   ~ChoiceTextFieldComponent() override;

@@ -34,7 +34,7 @@ kwMultiNameParameterGui::kwMultiNameParameterGui(pngComponent* owner, const Part
     buttonHandler = new kwButtonCommandHandler(this, nullptr);
   }
   add(edit);
-  if (edit) edit->setMaxCharacters(parts.maxLength);
+  if (edit) edit->setTextLimit(parts.maxLength);
   initialText = alternateText = parts.initialText;
   normalText = parts.normalText.length() ? parts.normalText : parts.initialText;
   if (withSwitchList && parts.label && parts.label->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) {
@@ -53,11 +53,11 @@ kwValueConverter* kwMultiNameParameterGui::converter() {
   return alternate ? alternateConverter.get() : kwTextParameterGui::converter();
 }
 
-int kwMultiNameParameterGui::isAlternate(const IString&) {
+int kwMultiNameParameterGui::isFieldModeText(const IString&) {
   return alternateButton_ && !alternateButton_->isSelected() ? 0 : 1;
 }
 
-int kwMultiFieldNameParameterGui::isAlternate(const IString& text) {
+int kwMultiFieldNameParameterGui::isFieldModeText(const IString& text) {
   if (!normalButton() || !alternateButton()) return 1;
   return text.length() && text.c_str()[0] == '&' ? 1 : 0;
 }
@@ -88,7 +88,7 @@ void kwMultiNameParameterGui::showValue(ND_Parm* value) {
   active = !switchList || text.length() ? 1 : 0;
   applyActive();
   if (active) {
-    alternate = isAlternate(text);
+    alternate = isFieldModeText(text);
     refreshNames(0);
     if (normalButton_) (alternate ? alternateButton_ : normalButton_)->select(1, 0);
     edit->showParameter(value, converter());
@@ -100,7 +100,7 @@ void kwMultiNameParameterGui::showValue(ND_Parm* value) {
 
 ND_Parm* kwMultiNameParameterGui::value() {
   if (active) return kwSimpleParameterGui::value();
-  kwReplaceValueText(valueRecord_, IString());
+  setParameterValueText(valueRecord_, IString());
   return valueRecord_;
 }
 
@@ -111,7 +111,7 @@ ND_Parm* kwMultiNameParameterGui::sourceValue() {
     if (!text.length()) text = alternate ? alternateText : normalText;
     if (kwValueConverter* c = converter()) c->toSource(text);
   }
-  kwReplaceValueText(valueRecord_, text);
+  setParameterValueText(valueRecord_, text);
   valueRecord_->parmType = static_cast<par_type>(parameterKind_);
   return valueRecord_;
 }
@@ -158,12 +158,27 @@ void kwMultiNameParameterGui::deselected(long value) {
   kwTextParameterGui::selected(value);
 }
 
+void kwMultiNameParameterGui::applyField(int create) {
+  if (!nameSource || !alternate || !edit) return;
+  const IString name = IString::strip(edit->valueAsText());
+  if (!name.length()) return;
+  int changed = 0;
+  if (create && !nameSource->findNode(name, 0)) {
+    nameSource->createNamed(name);
+    changed = 1;
+  } else if (!create && nameSource->findNode(name, 1)) {
+    nameSource->removeNode(name);
+    changed = 1;
+  }
+  if (changed) refreshNames(0);
+}
+
 void kwMultiNameParameterGui::componentActiveChanged(int on) {
   active = on ? 1 : 0;
   applyActive();
 }
 
-kwMultiRecordNameParameterGui::kwMultiRecordNameParameterGui(pngComponent* owner, kwNameSource* names,
+MNUBARDSP_RecordNameGui::MNUBARDSP_RecordNameGui(pngComponent* owner, kwNameSource* names,
                                                              kwWidget* labelOrList, kwTextComboBox* edit,
                                                              bool switchList)
     : kwMultiNameParameterGui(owner,
@@ -189,7 +204,7 @@ void kwMultiValueComponent::reportName(ND_Parm* stored, pngGui* g, int mode) {
   if (!nameSource || !stored) return;
   IString name(parameterText(stored));
   if (name.length() && name.c_str()[0] == '&') name = name.subString(2);
-  nameStored(name, g);
+  followName(name, g);
   if (g && g->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
     static_cast<kwMultiNameParameterGui*>(g)->refreshNames(mode);
 }
@@ -211,9 +226,19 @@ int kwMultiValueComponent::store(pngGui* g) {
   return changed;
 }
 
-void kwMultiValueComponent::activeChanged(int on, int) {
-  if (gui && gui->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
-    static_cast<kwMultiNameParameterGui*>(gui)->componentActiveChanged(on);
+void kwMultiValueComponent::setActive(int on, int keepParameter) {
+  if (on && !active && gui && gui->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
+    static_cast<kwMultiNameParameterGui*>(gui)->componentActiveChanged(1);
+  kwStringComponent::setActive(on, keepParameter);
+}
+
+void kwMultiValueComponent::activeChanged(int on, int keepParameter) {
+  if (!gui || !gui->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui)) return;
+  auto* names = static_cast<kwMultiNameParameterGui*>(gui);
+  names->componentActiveChanged(on);
+  // A quiet change leaves the record's fields alone, as it does the
+  // parameter.
+  if (!keepParameter) names->applyField(on);
 }
 
 ND_Parm* kwMultiNameComponent::createParameter() {
@@ -222,8 +247,23 @@ ND_Parm* kwMultiNameComponent::createParameter() {
   return p;
 }
 
-void kwMultiNameComponent::nameStored(const IString& name, pngGui*) {
-  if (nameSource && name.length() && !nameSource->findNode(name, 0)) nameSource->createNamed(name);
+void kwMultiNameComponent::followName(const IString& name, pngGui* g) {
+  if (!nameSource || !name.length()) return;
+  // The placeholder field the GUI offered takes the typed name, or goes
+  // when a fitting field of that name stands already.
+  const IString placeholder =
+      g && g->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui)
+          ? static_cast<kwMultiNameParameterGui*>(g)->fieldDefault()
+          : IString();
+  anynode* fitting = nameSource->findNode(name, 0);
+  if (placeholder.length())
+    if (anynode* held = nameSource->findNode(placeholder, 1)) {
+      if (name == placeholder) return;
+      if (fitting) nameSource->removeNode(placeholder);
+      else nameSource->renameNode(held, name);
+      return;
+    }
+  if (!fitting) nameSource->createNamed(name);
 }
 
 int FieldNameListGui::checkKey(char character, long position) {

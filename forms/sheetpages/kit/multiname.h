@@ -47,14 +47,20 @@ class kwMultiNameParameterGui : public kwTextParameterGui {
   void selected(long value) override;
   void deselected(long value) override;
   void buttonPressed(kwWidget* button) override;
-  virtual int isAlternate(const IString& text);
+  virtual int isFieldModeText(const IString& text);
   // The component was switched on or off.
   void componentActiveChanged(int on);
+  // In field mode, creates the field the entry names (create) when the
+  // record has no fitting one, or removes it when the name source made it;
+  // the pick list follows.
+  void applyField(int create);
   // Fills the edit box's pick list with the name source's names (alternate
   // mode only); mode 1 after a store keeps the typed text.
   void refreshNames(int mode);
   void rememberText();
 
+  // The field mode's first text (the placeholder of a new field).
+  const IString& fieldDefault() const { return initialText; }
   int isAlternateMode() const { return alternate; }
   int isActive() const { return active; }
   kwTextComboBox* editWidget() const { return edit; }
@@ -81,13 +87,13 @@ class kwMultiNameParameterGui : public kwTextParameterGui {
 class kwMultiFieldNameParameterGui : public kwMultiNameParameterGui {
  public:
   using kwMultiNameParameterGui::kwMultiNameParameterGui;
-  int isAlternate(const IString& text) override;
+  int isFieldModeText(const IString& text) override;
 };
 
 // A record name: no mode buttons, checked as a record name, upper case.
-class kwMultiRecordNameParameterGui : public kwMultiNameParameterGui {
+class MNUBARDSP_RecordNameGui : public kwMultiNameParameterGui {
  public:
-  kwMultiRecordNameParameterGui(pngComponent* owner, kwNameSource* names, kwWidget* labelOrList,
+  MNUBARDSP_RecordNameGui(pngComponent* owner, kwNameSource* names, kwWidget* labelOrList,
                                 kwTextComboBox* edit, bool switchList = false);
 };
 
@@ -109,7 +115,7 @@ class FieldNameListGui : public kwMultiNewFieldNameParameterGui {
   int checkKey(char character, long position) override;
 };
 
-// Writes a name and reports it (without its "&") to nameStored, which acts
+// Writes a name and reports it (without its "&") to followName, which acts
 // on what the name designates through the name source (owned).
 class kwMultiValueComponent : public kwStringComponent {
  public:
@@ -119,8 +125,11 @@ class kwMultiValueComponent : public kwStringComponent {
       : kwStringComponent(keyword, kind), nameSource(names) {}
   ~kwMultiValueComponent() override;
   int store(pngGui* gui) override;
+  // Switched on, the GUI is in force before the parameter is made, so the
+  // parameter gets the GUI's value (its placeholder when nothing is typed).
+  void setActive(int on, int keepParameter) override;
   void activeChanged(int on, int keepParameter) override;
-  virtual void nameStored(const IString& name, pngGui* gui) = 0;
+  virtual void followName(const IString& name, pngGui* gui) = 0;
   kwNameSource* names() const { return nameSource; }
 
  protected:
@@ -137,7 +146,7 @@ class kwMultiNameComponent : public kwMultiValueComponent {
       : kwMultiValueComponent(keyword, kind, names), width(width) {}
   ND_Parm* createParameter() override;
   // A name without its field yet gets one from the name source.
-  void nameStored(const IString& name, pngGui* gui) override;
+  void followName(const IString& name, pngGui* gui) override;
   unsigned short width;
 };
 
@@ -150,7 +159,7 @@ class RecordNameComponent : public kwMultiValueComponent {
  public:
   RecordNameComponent(KeywordNode* keyword, par_type kind);
   int store(pngGui* gui) override;
-  void nameStored(const IString&, pngGui*) override {}
+  void followName(const IString&, pngGui*) override {}
 
  private:
   // 1 when a keyword of the file other than this one names the record.

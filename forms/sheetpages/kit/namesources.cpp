@@ -89,7 +89,9 @@ anynode* kwRecordFieldList::findNode(const IString& name, int onlyCreated) {
 }
 
 void kwRecordFieldList::createNode(const IString& name, int n) {
-  if (anyType || !record) return;
+  // A field of the name that does not fit stays as it is: it is the user's,
+  // and a second field of one name would break the record.
+  if (anyType || !record || RecordNode(record).field(IString::strip(name))) return;
   FieldNode node(nullptr);
   ND_Field* f = nullptr;
   try {
@@ -108,10 +110,18 @@ void kwRecordFieldList::removeNode(const IString& name) {
   if (!name.length()) return;
   anynode* f = findNode(name, 1);
   if (!f) return;
+  createdNodes.erase(std::find(createdNodes.begin(), createdNodes.end(), f));
+  destroyField(f);
+}
+
+void kwRecordFieldList::destroyField(anynode* f) {
   AnyNode(reinterpret_cast<anynode*>(record)).notifyWithData(changeid::kFieldDeleted, f, 1);
   record->recFlags |= 0x01;
   AnyNode(f).destroy();
-  createdNodes.erase(std::find(createdNodes.begin(), createdNodes.end(), f));
+}
+
+void kwRecordFieldList::renameNode(anynode* node, const IString& name) {
+  if (node) FieldNode(reinterpret_cast<ND_Field*>(node)).setName(name, 1);
 }
 
 // ---- text helpers ---------------------------------------------------------

@@ -20,6 +20,8 @@ class kwNameSource {
   virtual anynode* findNode(const IString& name, int onlyCreated) = 0;
   virtual void createNode(const IString& name, int length) {}
   virtual void removeNode(const IString& name) {}
+  // Gives a node the source created another name.
+  virtual void renameNode(anynode* node, const IString& name) {}
   virtual void setExcluded(anynode* node) { excluded = node; }
   // A node for a name that has none yet (length 10 when the source has none).
   void createNamed(const IString& name);
@@ -49,10 +51,13 @@ class kwRecordFieldList : public kwNameSource {
   anynode* findNode(const IString& name, int onlyCreated) override;
   void createNode(const IString& name, int length) override;
   void removeNode(const IString& name) override;
+  void renameNode(anynode* node, const IString& name) override;
   int defaultLength() const override { return length; }
 
  private:
   int fits(ND_Field* field);
+  // Announces the field as deleted to its record and destroys it.
+  void destroyField(anynode* field);
   ND_Record* record = nullptr;
   FldTypes fieldType = static_cast<FldTypes>(0);
   IString usages;

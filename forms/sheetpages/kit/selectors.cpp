@@ -73,7 +73,7 @@ void kwComponentSelector::enableBox(int on) {
     control_->refreshDisabledState(on);
 }
 
-void kwComponentSelector::setAvailable(int on, int quiet) {
+void kwComponentSelector::setEnabledState(int on, int quiet) {
   if (enabled == on) return;
   enableBox(on);
   switchComponents(on && control_ && control_->isSelected() ? 1 : 0, quiet);
@@ -97,7 +97,7 @@ int kwComponentSelector::handlesGui(pngGui* gui) {
 void kwComponentSelector::place() {
   for (pngComponent* c : components_) c->place();
   for (kwWidget* w : items_) {
-    w->placeInCanvas();
+    w->placeInCell();
     if (editHandler && !w->isA(kwStaticText::kwStaticTextkwStaticText))
       static_cast<kwExternalHandler*>(editHandler)->addWidget(w, 1);
   }
@@ -130,7 +130,7 @@ void kwComponentSelector::refresh(ND_Parm*, int forced) {
 void kwComponentSelector::selected(long) {
   switchComponents(1, refreshing);
   const int on = control_ && control_->isSelected() ? 1 : 0;
-  for (kwComponentSelector* s : subSelectors_) s->setAvailable(on, refreshing);
+  for (kwComponentSelector* s : subSelectors_) s->setEnabledState(on, refreshing);
   if (!ownerComponent || refreshing) return;
   // A user's choice of one alternative switches the others off, then
   // disables their boxes (switching one off enables every box again).
@@ -143,7 +143,7 @@ void kwComponentSelector::selected(long) {
 }
 
 void kwComponentSelector::deselected(long) {
-  for (kwComponentSelector* s : subSelectors_) s->setAvailable(0, refreshing);
+  for (kwComponentSelector* s : subSelectors_) s->setEnabledState(0, refreshing);
   switchComponents(0, refreshing);
   if (!ownerComponent || refreshing) return;
   for (pngGui* g : ownerComponent->guis())

@@ -28,7 +28,7 @@ class kwComponentSelector : public kwParameterGui {
   void addSubSelector(kwComponentSelector* selector);
   void setOwnerComponent(pngComponent* component) { ownerComponent = component; }
   void setBoxFollowsEnabled(int flag) { boxFollowsEnabled = flag; }
-  void setAvailable(int on, int quiet);
+  void setEnabledState(int on, int quiet);
   void switchComponents(int on, int quiet);
   void enableBox(int on);
   // Binds every component, here and in the sub-selectors, to keyword.

@@ -188,24 +188,24 @@ ND_Parm* kwShortNumberComponent::findOrCreateParameter() {
 
 // ---- parameters whose kind changes --------------------------------------------
 
-void kwKindChangeComponent::rememberOther() {
+void ChoiceTextComponent::rememberOther() {
   ND_Parm* p = findParameter(0);
   if (p && p->parmType != parameterKind()) otherParameter = p;
 }
 
-void kwKindChangeComponent::deleteOther() {
+void ChoiceTextComponent::deleteOther() {
   if (!otherParameter) return;
   keyword->deleteParameter(otherParameter, 0);
   otherParameter = nullptr;
 }
 
-ND_Parm* kwKindChangeComponent::findOrCreateParameter() {
+ND_Parm* ChoiceTextComponent::findOrCreateParameter() {
   ND_Parm* p = findParameter(0);
   if (!p && createWhenMissing) p = createAndNotify(0);
   return p;
 }
 
-int kwKindChangeComponent::store(pngGui*) {
+int ChoiceTextComponent::store(pngGui*) {
   if (!keyword || !gui) return 0;
   rememberOther();
   ND_Parm* v = gui->value();
@@ -247,8 +247,8 @@ int kwTokenOrTextComponent::store(pngGui*) {
 kwQualifiedNameComponent::kwQualifiedNameComponent(KeywordNode* keyword, par_type kind, kwParameterGui* libraryGui,
                                                    kwParameterGui* fileGui)
     : kwParameterComponent(keyword, kind), libraryGui(libraryGui), fileGui(fileGui) {
-  add(libraryGui);
-  add(fileGui);
+  addWithOwner(libraryGui);
+  addWithOwner(fileGui);
 }
 
 void kwQualifiedNameComponent::qualifiedName(IString& out, const char* library, const char* file) {
@@ -262,8 +262,8 @@ int kwQualifiedNameComponent::maxFileNameLength() const { return maxFileName ? m
 
 void kwQualifiedNameComponent::showName(const IString& qualified) {
   const TarsinFileName name(qualified.c_str());
-  kwReplaceValueText(libraryGui->valueRecord(), name.library());
-  kwReplaceValueText(fileGui->valueRecord(), name.fileName());
+  setParameterValueText(libraryGui->valueRecord(), name.library());
+  setParameterValueText(fileGui->valueRecord(), name.fileName());
   libraryGui->refresh(libraryGui->valueRecord(), 0);
   fileGui->refresh(fileGui->valueRecord(), 0);
 }

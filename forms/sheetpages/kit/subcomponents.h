@@ -83,7 +83,7 @@ class kwShortNumberComponent : public kwValueComponent {
 
 // A parameter whose kind may change on store: the parameter of another
 // kind at the component's place is deleted once the new value is written.
-class kwKindChangeComponent : public kwValueComponent {
+class ChoiceTextComponent : public kwValueComponent {
  public:
   using kwValueComponent::kwValueComponent;
   int store(pngGui* gui) override;
@@ -96,9 +96,9 @@ class kwKindChangeComponent : public kwValueComponent {
 };
 
 // A token (kind 2) or a text, as the GUI's kind says.
-class kwTokenOrTextComponent : public kwKindChangeComponent {
+class kwTokenOrTextComponent : public ChoiceTextComponent {
  public:
-  using kwKindChangeComponent::kwKindChangeComponent;
+  using ChoiceTextComponent::ChoiceTextComponent;
   int store(pngGui* gui) override;
 };
 

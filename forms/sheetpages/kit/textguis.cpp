@@ -16,28 +16,28 @@ kwFieldNameParameterGui::kwFieldNameParameterGui(pngComponent* owner, kwWidget* 
                                                  kwValidation* validation, kwValueConverter* converter)
     : kwKindFixedTextParameterGui(68, owner, edit, handler, validation, converter) {
   setDefaultValue("@");
-  if (edit) edit->setMaxCharacters(10);
+  if (edit) edit->setTextLimit(10);
 }
 
 kwRecordNameParameterGui::kwRecordNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
                                                    kwValidation* validation, kwValueConverter* converter)
     : kwKindFixedTextParameterGui(34, owner, edit, handler, validation, converter) {
   setDefaultValue("@");
-  if (edit) edit->setMaxCharacters(10);
+  if (edit) edit->setTextLimit(10);
 }
 
 kwMessageIdParameterGui::kwMessageIdParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
                                                  kwValidation* validation, kwValueConverter* converter)
     : kwKindFixedTextParameterGui(19, owner, edit, handler, validation, converter) {
   setDefaultValue("M");
-  if (edit) edit->setMaxCharacters(7);
+  if (edit) edit->setTextLimit(7);
 }
 
 kwObjectNameParameterGui::kwObjectNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
                                                    kwValidation* nameCheck, kwValidation* fieldCheck,
                                                    kwValueConverter* converter)
     : kwTextParameterGui(owner, edit, handler, nameCheck, converter), fieldCheck(fieldCheck) {
-  if (edit) edit->setMaxCharacters(11);
+  if (edit) edit->setTextLimit(11);
 }
 
 // The typed text decides: a field reference is checked as one.
@@ -62,7 +62,7 @@ kwFileNameParameterGui::kwFileNameParameterGui(pngComponent* owner, kwWidget* ed
 
 ND_Parm* kwFixedTextParameterGui::sourceValue() {
   kwTextParameterGui::sourceValue();
-  kwReplaceValueText(valueRecord_, defaultValue());
+  setParameterValueText(valueRecord_, defaultValue());
   return valueRecord_;
 }
 
@@ -72,7 +72,7 @@ kwCcsidTextGui::kwCcsidTextGui(pngComponent* owner, kwWidget* edit, kwHandler* h
   check->setRange(1, 65535);
   validation_ = check;
   setDefaultValue("65535");
-  if (edit) edit->setMaxCharacters(5);
+  if (edit) edit->setTextLimit(5);
   showValue(nullptr);
 }
 

@@ -23,7 +23,7 @@ kwTextOrFieldNameParameterGui::kwTextOrFieldNameParameterGui(pngComponent* owner
   items_.clear();
   add(parts.label);
   add(edit);
-  if (edit) edit->setMaxCharacters(parts.maxLength);
+  if (edit) edit->setTextLimit(parts.maxLength);
   add(textButton);
   add(fieldButton);
   fieldValidation = std::make_unique<kwFieldNameValidation>(0, nullptr);
@@ -89,7 +89,7 @@ ND_Parm* kwTextOrFieldNameParameterGui::sourceValue() {
   if (validateWidget(edit) == 0) text = edit->valueAsText();
   if (!text.length()) text = parameterKind_ == kFieldName ? IString("$NEW$") : textModeText;
   if (kwValueConverter* c = converter()) c->toSource(text);
-  kwReplaceValueText(valueRecord_, text);
+  setParameterValueText(valueRecord_, text);
   valueRecord_->parmType = static_cast<par_type>(parameterKind_);
   return valueRecord_;
 }

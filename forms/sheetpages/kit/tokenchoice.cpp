@@ -12,7 +12,7 @@ kwTokenChoiceGui::kwTokenChoiceGui(pngComponent* owner, int32_t defaultToken, kw
                                    kwValueConverter* converter)
     : kwParameterGui(owner, new kwWidgetEventHandler(nullptr, 0, 1, 1), validation, converter),
       defaultToken(defaultToken) {
-  static_cast<kwHandler*>(editHandler)->setClient(this);
+  attachHandler(static_cast<kwHandler*>(editHandler));
 }
 
 ND_Parm* kwTokenChoiceGui::sourceValue() {

@@ -200,9 +200,19 @@ namespace charValidation {
 // 1 when the character may stand at the position (from 0) of a host object
 // name: a letter, $, # or @ first, then those, digits and "_".
 int valid_Name_chars(char character, long position);
+// The same for a field's alias (30 characters) and a record's alternative
+// name (8 characters): a name's characters, within the length.
+int valid_ALIAS_chars(char character, long position);
+int valid_ALTNAME_chars(char character, long position);
 // The decimal symbol numbers are written with.
 char decimalSymbol();
 }  // namespace charValidation
+namespace nameValidation {
+// 1 when the whole text (blanks around it ignored) is an alias or an
+// alternative name: at least one character, each valid at its place.
+int valid_ALIAS_name(const IString& text);
+int valid_ALTNAME_name(const IString& text);
+}  // namespace nameValidation
 
 // A bar code's check digit: one byte as two hexadecimal digits, X'FF' not.
 class kwBARCODE_CheckDigitValidation : public kwHexStringValidation {

@@ -144,7 +144,7 @@ int kwNumberOrTokenGui::validateWidget(kwWidget* w) {
   return kwValueOrTokenGui::validateWidget(w);
 }
 
-void kwNumberOrTokenGui::storeValue() { kwStoreValueNumber(valueRecord_, widget_->valueAsInteger()); }
+void kwNumberOrTokenGui::storeValue() { kwStoreValueNumber(valueRecord_, widget_->integerValue()); }
 
 // ---- a shelf name ------------------------------------------------------------------
 
@@ -161,5 +161,5 @@ void HLPSHELF_Gui::storeValue() {
   IString text = IString::strip(widget_->valueAsText());
   if (!text.length()) text = "?";
   if (converter()) converter()->toSource(text);
-  kwReplaceValueText(valueRecord_, text);
+  setParameterValueText(valueRecord_, text);
 }

@@ -104,7 +104,7 @@ ND_Parm* kwVALUES_ParameterGui::sourceValue() {
   const int kind = parameterKind();
   IString text(kind == kNumber ? "0" : "?");
   if (kwValueConverter* c = converter()) c->toSource(text);
-  kwReplaceValueText(valueRecord_, text);
+  setParameterValueText(valueRecord_, text);
   valueRecord_->parmType = static_cast<par_type>(kind);
   return valueRecord_;
 }

@@ -70,7 +70,7 @@ void kwStoreValueNumber(ND_Parm* value, int number) {
   value->parmValue.num16 = static_cast<int16_t>(number);
 }
 
-void kwReplaceValueText(ND_Parm* value, const IString& text) {
+void setParameterValueText(ND_Parm* value, const IString& text) {
   if (!value) return;
   releaseValueText(value);
   value->parmForm = kKitText;
@@ -151,7 +151,7 @@ kwWidget* kwWidget::ofControl(const IWindow* control) {
 
 void kwWidget::connectFlyOverHelpBelow(IWindow& window, IFlyOverHelpHandler& handler) {
   for (IWindow* child : window.children()) {
-    if (kwWidget* widget = ofControl(child)) widget->setFlyOverHelpHandler(&handler);
+    if (kwWidget* widget = ofControl(child)) widget->setFlyOverHandler(handler);
     connectFlyOverHelpBelow(*child, handler);
   }
 }
@@ -165,7 +165,7 @@ void kwWidget::setHandler(kwHandler* handler) {
   if (handler_) handler_->attachTo(this);
 }
 
-void kwWidget::placeInCanvas() {
+void kwWidget::placeInCell() {
   if (auto* canvas = dynamic_cast<IMultiCellCanvas*>(control_->parent()))
     canvas->addToCell(control_, column, row, columnSpan, rowSpan);
   if (handler_) handler_->start(this);
@@ -176,21 +176,24 @@ int kwWidget::checkValue(kwValidation*) {
   return 0;
 }
 
-void kwWidget::setFlyOverHelpId(unsigned long id) {
-  flyOverTextId = longHelpTextId = id;
+void kwWidget::setFlyOverHelpId(unsigned long id) { setFlyOverHelpIds(id, id); }
+
+void kwWidget::setFlyOverHelpIds(unsigned long flyOverId, unsigned long longHelpId) {
+  flyOverTextId = flyOverId;
+  longHelpTextId = longHelpId;
   flyOverText_ = longHelpText_ = IString();
   registerFlyOverHelp();
 }
 
-void kwWidget::setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp) {
+void kwWidget::setFlyOverTexts(const IString& flyOver, const IString& longHelp) {
   flyOverText_ = flyOver;
   longHelpText_ = longHelp;
   flyOverTextId = longHelpTextId = 0;
   registerFlyOverHelp();
 }
 
-void kwWidget::setFlyOverHelpHandler(IFlyOverHelpHandler* handler) {
-  flyOverHandler = handler;
+void kwWidget::setFlyOverHandler(IFlyOverHelpHandler& handler) {
+  flyOverHandler = &handler;
   registerFlyOverHelp();
 }
 
@@ -270,8 +273,8 @@ kwTextControl::kwTextControl(IMultiCellCanvas* canvas, uint32_t column, uint32_t
   }
 }
 
-void kwTextControl::placeInCanvas() {
-  kwWidget::placeInCanvas();
+void kwTextControl::placeInCell() {
+  kwWidget::placeInCell();
   if (maxLength > 0) entry()->setLimit(static_cast<unsigned long>(maxLength));
   if (displayWidth < 0) displayWidth = maxLength > 0 ? std::min(maxLength, 10) : 10;
   const long wW = static_cast<long>(charWidth(control_, "W")), wI = static_cast<long>(charWidth(control_, "I")),
@@ -306,12 +309,16 @@ void kwDFNCHR_TextControl::sourceText(IString& out, kwValueConverter* converter)
   if (converter) converter->toSource(out);
 }
 
-void kwTextControl::setMaxCharacters(int n) {
+void kwTextControl::setTextLimit(int n) {
   maxLength = n;
   if (n > 0) entry()->setLimit(static_cast<unsigned long>(n));
 }
 
-int kwTextControl::cursorPosition() { return static_cast<int>(entry()->cursorPosition()); }
+int kwTextControl::textPosition() {
+  // A typed character replaces the selection from its start.
+  const long start = entry()->selectionStart();
+  return static_cast<int>(start >= 0 ? start : static_cast<long>(entry()->cursorPosition()));
+}
 
 int kwTextControl::checkValue(kwValidation* validation) { return checkText(*this, validation); }
 
@@ -328,11 +335,11 @@ void kwTextControl::showParameter(ND_Parm* value, kwValueConverter* converter) {
 void kwTextControl::storeParameter(ND_Parm* value, kwValueConverter* converter) {
   IString text;
   sourceText(text, converter);
-  kwReplaceValueText(value, text);
+  setParameterValueText(value, text);
 }
 
-double kwTextControl::valueAsDouble() { return leadingDouble(entry()->text()); }
-int kwTextControl::valueAsInteger() { return leadingInteger(entry()->text()); }
+double kwTextControl::doubleValue() { return leadingDouble(entry()->text()); }
+int kwTextControl::integerValue() { return leadingInteger(entry()->text()); }
 IString kwTextControl::valueAsText() { return entry()->text(); }
 
 // ---- kwSpinControl --------------------------------------------------------
@@ -344,12 +351,12 @@ kwSpinControl::kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, u
   digits = static_cast<int>(std::max(std::to_string(lower).size(), std::to_string(upper).size()));
 }
 
-void kwSpinControl::placeInCanvas() {
-  kwWidget::placeInCanvas();
-  setMaxCharacters(digits);
+void kwSpinControl::placeInCell() {
+  kwWidget::placeInCell();
+  setTextLimit(digits);
 }
 
-void kwSpinControl::setMaxCharacters(int n) {
+void kwSpinControl::setTextLimit(int n) {
   digits = n;
   kwTypeBeyondRange(*spin(), n);
   control_->setMinimumSize(ISize(static_cast<unsigned long>(n) * charWidth(control_, "0") + 30,
@@ -357,7 +364,7 @@ void kwSpinControl::setMaxCharacters(int n) {
 }
 
 int kwSpinControl::checkValue(kwValidation* validation) {
-  int code = validation ? static_cast<int>(validation->validate(static_cast<long>(valueAsInteger()))) : 0;
+  int code = validation ? static_cast<int>(validation->validate(static_cast<long>(integerValue()))) : 0;
   // Without a check of its own the spin's limits hold.
   if (!code && !spin()->isInRange()) code = static_cast<int>(kMsgValueOutside);
   setDisabled(code != 0);
@@ -394,7 +401,7 @@ void kwSpinControl::setValue(int value, kwValueConverter* converter) {
 }
 
 int kwSpinControl::sourceValue(kwValueConverter* converter) {
-  int value = valueAsInteger();
+  int value = integerValue();
   if (converter) converter->toSource(value);
   return value;
 }
@@ -430,7 +437,7 @@ void kwCheckBox::select(int on, int asClick) {
   }
 }
 
-void kwCheckBox::selectBits(int bits, int asClick) {
+void kwCheckBox::selectFromBits(int bits, int asClick) {
   const int mine = static_cast<int>(selectionValue());
   select((bits & mine) == mine ? 1 : 0, asClick);
 }
@@ -438,7 +445,7 @@ void kwCheckBox::selectBits(int bits, int asClick) {
 void kwCheckBox::showParameter(ND_Parm* value, kwValueConverter*) {
   if (!value) return;
   settingValue = 1;
-  selectBits(numberOf(value), 1);
+  selectFromBits(numberOf(value), 1);
   settingValue = 0;
 }
 
@@ -513,8 +520,8 @@ void kwComboBox::removeAllItems() {
   values.clear();
 }
 
-void kwComboBox::placeInCanvas() {
-  kwWidget::placeInCanvas();
+void kwComboBox::placeInCell() {
+  kwWidget::placeInCell();
   const unsigned long letter = charWidth(control_, widestText < 5 ? "W" : "N");
   control_->setMinimumSize(ISize(widestText * letter + 21 + 2 * charWidth(control_, "I"),
                                  control_->font().maxCharHeight() + 8));
@@ -582,8 +589,8 @@ kwTextComboBox::kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32
     : kwWidget(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(), IComboBox::dropDown), column, row,
                columnSpan, rowSpan) {}
 
-void kwTextComboBox::placeInCanvas() {
-  kwWidget::placeInCanvas();
+void kwTextComboBox::placeInCell() {
+  kwWidget::placeInCell();
   if (length > 0) {
     combo()->setLimit(static_cast<unsigned long>(length));
     control_->setMinimumSize(ISize(static_cast<unsigned long>(std::min(length, 10) + 2) * charWidth(control_, "N"),
@@ -591,7 +598,7 @@ void kwTextComboBox::placeInCanvas() {
   }
 }
 
-void kwTextComboBox::setMaxCharacters(int n) {
+void kwTextComboBox::setTextLimit(int n) {
   length = std::max(length, n);
   if (n > 0) combo()->setLimit(static_cast<unsigned long>(n));
 }
@@ -610,6 +617,14 @@ void kwTextComboBox::setText(const IString& text, kwValueConverter* converter) {
 
 void kwTextComboBox::sourceText(IString& out, kwValueConverter* converter) { readSource(control_, out, converter); }
 
+void kwTextComboBox::rememberEntry() {
+  if (!combo()) return;
+  const IString typed = IString::strip(combo()->text());
+  // Added as a plain list item: the widest width and count stay those of
+  // the items the GUI put there.
+  if (typed.length() && combo()->locateText(typed) == IBaseListControl::notFound) combo()->addAsLast(typed);
+}
+
 void kwTextComboBox::showParameter(ND_Parm* value, kwValueConverter* converter) {
   setText(parameterValueText(value), converter);
 }
@@ -617,11 +632,11 @@ void kwTextComboBox::showParameter(ND_Parm* value, kwValueConverter* converter) 
 void kwTextComboBox::storeParameter(ND_Parm* value, kwValueConverter* converter) {
   IString text;
   sourceText(text, converter);
-  kwReplaceValueText(value, text);
+  setParameterValueText(value, text);
 }
 
-double kwTextComboBox::valueAsDouble() { return leadingDouble(combo()->text()); }
-int kwTextComboBox::valueAsInteger() { return leadingInteger(combo()->text()); }
+double kwTextComboBox::doubleValue() { return leadingDouble(combo()->text()); }
+int kwTextComboBox::integerValue() { return leadingInteger(combo()->text()); }
 
 kwPushButton::kwPushButton(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                            uint32_t columnSpan, uint32_t rowSpan)
@@ -652,5 +667,5 @@ void kwTextValueComboBox::showParameter(ND_Parm* value, kwValueConverter*) {
 }
 
 void kwTextValueComboBox::storeParameter(ND_Parm* value, kwValueConverter*) {
-  if (value) kwReplaceValueText(value, valueAsText());
+  if (value) setParameterValueText(value, valueAsText());
 }

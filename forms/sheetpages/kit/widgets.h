@@ -18,7 +18,7 @@ class kwValidation;
 class kwValueConverter;
 
 // Replaces a GUI work record's value text with a copy of text.
-void kwReplaceValueText(ND_Parm* value, const IString& text);
+void setParameterValueText(ND_Parm* value, const IString& text);
 // Puts a number into a GUI work record (a text held before is freed).
 void kwStoreValueNumber(ND_Parm* value, int number);
 // The colours of a refused value (marked), or the normal ones.
@@ -39,15 +39,15 @@ class kwWidget : public _isa_Root_ {
   kwWidget& operator=(const kwWidget&) = delete;
   ~kwWidget() override;
 
-  virtual void placeInCanvas();
-  virtual void setMaxCharacters(int n) {}
-  virtual int cursorPosition() { return -1; }
-  virtual int ignoresDisabledState() { return 0; }
+  virtual void placeInCell();
+  virtual void setTextLimit(int n) {}
+  virtual int textPosition() { return -1; }
+  virtual int ignoresErrorMarking() { return 0; }
   virtual int checkValue(kwValidation* validation);
   virtual void showParameter(ND_Parm* value, kwValueConverter* converter) = 0;
   virtual void storeParameter(ND_Parm* value, kwValueConverter* converter) = 0;
-  virtual double valueAsDouble() = 0;
-  virtual int valueAsInteger() = 0;
+  virtual double doubleValue() = 0;
+  virtual int integerValue() = 0;
   virtual IString valueAsText() = 0;
 
   IWindow* control() const { return control_; }
@@ -56,18 +56,20 @@ class kwWidget : public _isa_Root_ {
   // Both fly-over texts from the resource id; the literal texts go. The
   // help is registered again with the handler the widget serves.
   void setFlyOverHelpId(unsigned long id);
+  // The fly-over text and the long text from their own resource ids.
+  void setFlyOverHelpIds(unsigned long flyOverId, unsigned long longHelpId);
   // The handler that shows the widget's fly-over help (it handles a window
   // above the control); the help is registered with it now and on every
   // change.
-  void setFlyOverHelpHandler(IFlyOverHelpHandler* handler);
+  void setFlyOverHandler(IFlyOverHelpHandler& handler);
   void registerFlyOverHelp();
   // Hands the handler to every widget whose control lies below the window
   // (a page or group with its nested canvases).
   static void connectFlyOverHelpBelow(IWindow& window, IFlyOverHelpHandler& handler);
   // The widget of a class-library control, or null.
   static kwWidget* ofControl(const IWindow* control);
-  void setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp);
-  void setFlyOverHelpText(const IString& text) { setFlyOverHelpTexts(text, text); }
+  void setFlyOverTexts(const IString& flyOver, const IString& longHelp);
+  void setFlyOverText(const IString& text) { setFlyOverTexts(text, text); }
   int disabledMark() const { return disabled; }
   void showControl(int show);
   // The error state by message id (0 clears it): the control (or the window
@@ -76,7 +78,7 @@ class kwWidget : public _isa_Root_ {
   void setDisabled(unsigned long id, IWindow* window = nullptr);
   // Enables or disables the control, then shows the error state again.
   void refreshDisabledState(int enabled);
-  virtual int vetoesErrorState(unsigned long id) { return ignoresDisabledState(); }
+  virtual int vetoesErrorState(unsigned long id) { return ignoresErrorMarking(); }
   int isEnabled() const { return control_->isEnabled() ? 1 : 0; }
   void setVisible(int flag) { showControl(flag); }
   IString flyOverText() const { return flyOverText_; }
@@ -126,11 +128,11 @@ class kwStaticText : public kwWidget {
  public:
   kwStaticText(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                uint32_t columnSpan = 1, uint32_t rowSpan = 1);
-  int ignoresDisabledState() override { return 1; }
+  int ignoresErrorMarking() override { return 1; }
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override {}
-  double valueAsDouble() override { return 0; }
-  int valueAsInteger() override { return 0; }
+  double doubleValue() override { return 0; }
+  int integerValue() override { return 0; }
   IString valueAsText() override;
 };
 
@@ -142,20 +144,20 @@ class kwTextControl : public kwWidget {
   kwTextControl(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
                 uint32_t rowSpan = 1, bool readOnly = false);
   IEntryField* entry() const { return static_cast<IEntryField*>(control_); }
-  void placeInCanvas() override;
-  void setMaxCharacters(int n) override;
+  void placeInCell() override;
+  void setTextLimit(int n) override;
   // Recorded now, applied when placed: the limit, and the width in
   // characters (never wider than the limit) with extra pixels.
   void setLength(int maxCharacters, int width = -1, int extraPixels = 0);
   void setWidth(int width, int extraPixels);
   int shownWidth() const { return displayWidth; }
-  int cursorPosition() override;
-  int ignoresDisabledState() override { return entry()->isReadOnly() ? 1 : 0; }
+  int textPosition() override;
+  int ignoresErrorMarking() override { return entry()->isReadOnly() ? 1 : 0; }
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
-  double valueAsDouble() override;
-  int valueAsInteger() override;
+  double doubleValue() override;
+  int integerValue() override;
   IString valueAsText() override;
   void setText(const IString& text, kwValueConverter* converter);
   virtual void sourceText(IString& out, kwValueConverter* converter);
@@ -180,14 +182,14 @@ class kwSpinControl : public kwWidget {
   kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, uint32_t column, uint32_t row,
                 uint32_t columnSpan = 1, uint32_t rowSpan = 1);
   ISpinButton* spin() const { return static_cast<ISpinButton*>(control_); }
-  void placeInCanvas() override;
-  void setMaxCharacters(int n) override;
+  void placeInCell() override;
+  void setTextLimit(int n) override;
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
-  double valueAsDouble() override { return static_cast<double>(valueAsInteger()); }
-  int valueAsInteger() override { return static_cast<int>(spin()->value()); }
-  IString valueAsText() override { return IString(std::to_string(valueAsInteger())); }
+  double doubleValue() override { return static_cast<double>(integerValue()); }
+  int integerValue() override { return static_cast<int>(spin()->value()); }
+  IString valueAsText() override { return IString(std::to_string(integerValue())); }
   void setValue(int value, kwValueConverter* converter);
   int sourceValue(kwValueConverter* converter);
   // Message of a value outside the limits or not a number.
@@ -215,8 +217,8 @@ class kwSelectionWidget : public kwWidget {
   virtual void selectValue(long value) {}
   virtual long selectionValue() { return value_; }
   void setSelectionValue(long v) { value_ = v; }
-  double valueAsDouble() override { return static_cast<double>(selectionValue()); }
-  int valueAsInteger() override { return static_cast<int>(selectionValue()); }
+  double doubleValue() override { return static_cast<double>(selectionValue()); }
+  int integerValue() override { return static_cast<int>(selectionValue()); }
   IString valueAsText() override { return IString(); }
   // Selected: the record's number takes this widget's bits (several check
   // boxes build one bit set).
@@ -238,7 +240,7 @@ class kwCheckBox : public kwSelectionWidget {
   int isSelected() override { return box()->isSelected() ? 1 : 0; }
   void select(int on, int asClick) override;
   // Checked exactly when all the box's bits are set in bits.
-  virtual void selectBits(int bits, int asClick);
+  virtual void selectFromBits(int bits, int asClick);
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
 };
 
@@ -264,8 +266,8 @@ class kw3StateCheckBox : public kwWidget {
   void setState(int s);
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double valueAsDouble() override { return state(); }
-  int valueAsInteger() override { return state(); }
+  double doubleValue() override { return state(); }
+  int integerValue() override { return state(); }
   IString valueAsText() override { return IString(std::to_string(state())); }
 };
 
@@ -282,7 +284,7 @@ class kwComboBox : public kwSelectionWidget {
   void addResourceItem(unsigned long textId, int value) { addItem(textId, value); }
   void addValue(int value) { values.push_back(value); }
   void removeAllItems();
-  void placeInCanvas() override;
+  void placeInCell() override;
   int isSelected() override { return list()->selection() != IBaseListControl::notFound ? 1 : 0; }
   long selectionValue() override;
   // The first item of value v; none marks the widget.
@@ -336,7 +338,7 @@ class kwListBox : public kwComboBox {
  public:
   kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
             uint32_t rowSpan = 1);
-  void placeInCanvas() override { kwWidget::placeInCanvas(); }
+  void placeInCell() override { kwWidget::placeInCell(); }
 };
 
 // An entry field with a list of proposals.
@@ -346,17 +348,20 @@ class kwTextComboBox : public kwWidget {
   kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
                  uint32_t rowSpan = 1);
   IComboBox* combo() const { return static_cast<IComboBox*>(control_); }
-  void placeInCanvas() override;
-  void setMaxCharacters(int n) override;
-  int cursorPosition() override { return static_cast<int>(combo()->cursorPosition()); }
+  void placeInCell() override;
+  void setTextLimit(int n) override;
+  int textPosition() override { return static_cast<int>(combo()->cursorPosition()); }
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
-  double valueAsDouble() override;
-  int valueAsInteger() override;
+  double doubleValue() override;
+  int integerValue() override;
   IString valueAsText() override { return combo()->text(); }
   void setText(const IString& text, kwValueConverter* converter);
   void sourceText(IString& out, kwValueConverter* converter);
+  // The typed text, its blanks stripped, becomes the list's last item when
+  // the list does not hold it yet.
+  void rememberEntry();
 
  private:
   int length = 0;
@@ -367,11 +372,11 @@ class kwButton : public kwWidget {
  public:
   using kwWidget::kwWidget;
   unsigned long commandId() const { return control_->id(); }
-  int ignoresDisabledState() override { return 1; }
+  int ignoresErrorMarking() override { return 1; }
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double valueAsDouble() override { return 0; }
-  int valueAsInteger() override { return 0; }
+  double doubleValue() override { return 0; }
+  int integerValue() override { return 0; }
   IString valueAsText() override { return IString("Button"); }
 };
 

@@ -144,13 +144,13 @@ kwTextComboBox* ChoiceFieldKeywordPage::addRecordName(uint32_t column, uint32_t 
   constexpr auto kind = static_cast<par_type>(PAR_REF_RECORD_NAME);
   if (followRecord) {
     auto* record = new RecordNameComponent(keyword, kind);
-    record->setGui(new kwMultiRecordNameParameterGui(record, record->names(), nullptr, entry));
+    record->setGui(new MNUBARDSP_RecordNameGui(record, record->names(), nullptr, entry));
     addWidget(record);
     return entry;
   }
   if (!recordNames) recordNames = std::make_unique<RecordNameSource>();
   auto* record = new kwStringComponent(keyword, kind);
-  record->setGui(new kwMultiRecordNameParameterGui(record, recordNames.get(), nullptr, entry));
+  record->setGui(new MNUBARDSP_RecordNameGui(record, recordNames.get(), nullptr, entry));
   addWidget(record);
   return entry;
 }

@@ -43,7 +43,7 @@ void kwDisplaySizeList::showParameter(ND_Parm* value, kwValueConverter*) {
 }
 
 void kwDisplaySizeList::storeParameter(ND_Parm* value, kwValueConverter*) {
-  if (value) kwReplaceValueText(value, valueAsText());
+  if (value) setParameterValueText(value, valueAsText());
 }
 
 IString kwDisplaySizeList::valueAsText() { return combo()->text(); }

@@ -29,20 +29,20 @@ ERASE_KeywordPage::ERASE_KeywordPage(IWindow* parent, KeywordNode* keyword) : Ke
     addToCell(labels.back().get(), column, 2);
   }
   auto* component = new ERASE_Component(keyword, kRecordNameKind);
-  available = new kwERASE_MovingListBox(this, 2, 3, 1, 5);
-  chosen = new kwERASE_MovingListBox(this, 6, 3, 1, 5);
+  available = new kwERASE_AvailableListBox(this, 2, 3, 1, 5);
+  chosen = new kwERASE_ListBox(this, 6, 3, 1, 5);
   add = new kwPushButton(IString(" >> "), this, 4, 4);
   remove = new kwPushButton(IString(" << "), this, 4, 6);
   auto* gui = new kwERASE_ParameterGui(component, kMostRecords, available, chosen, add, remove);
   component->setGui(gui);
   addWidget(component);
 
-  // The records named now, in their order; the file's others, sorted.
-  std::vector<IString> named;
+  // The file's records the keyword does not name, sorted; the erase list
+  // shows the named ones from the keyword.
   std::set<std::string> seen;
   for (ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(1)) : nullptr; p; p = p->next) {
     const std::string name = trimmed(p->parmValue.text);
-    if (!name.empty() && seen.insert(name).second) named.emplace_back(name.c_str());
+    if (!name.empty()) seen.insert(name);
   }
   std::set<std::string> others;
   if (ND_File* file = DDSModel::filePtr())
@@ -53,7 +53,6 @@ ERASE_KeywordPage::ERASE_KeywordPage(IWindow* parent, KeywordNode* keyword) : Ke
   std::vector<IString> candidates;
   for (const std::string& name : others) candidates.emplace_back(name.c_str());
   available->addTexts(candidates);
-  chosen->addTexts(named);
 
   for (unsigned long column : {1ul, 3ul, 5ul, 7ul}) setColumnWidth(column, 7);
   setRowHeight(1, 7);

@@ -7,7 +7,8 @@
 
 #include "forms/sheetpages/kit/hosting.h"
 
-class kwERASE_MovingListBox;
+class kwERASE_AvailableListBox;
+class kwERASE_ListBox;
 class kwPushButton;
 
 class ERASE_KeywordPage : public KeywordWidgetPage {
@@ -16,14 +17,14 @@ class ERASE_KeywordPage : public KeywordWidgetPage {
   static constexpr int kMostRecords = 20;
   ERASE_KeywordPage(IWindow* parent, KeywordNode* keyword);
   ~ERASE_KeywordPage() override;
-  kwERASE_MovingListBox* availableList() const { return available; }
-  kwERASE_MovingListBox* eraseList() const { return chosen; }
+  kwERASE_AvailableListBox* availableList() const { return available; }
+  kwERASE_ListBox* eraseList() const { return chosen; }
   kwPushButton* addButton() const { return add; }
   kwPushButton* removeButton() const { return remove; }
 
  private:
-  kwERASE_MovingListBox* available = nullptr;
-  kwERASE_MovingListBox* chosen = nullptr;
+  kwERASE_AvailableListBox* available = nullptr;
+  kwERASE_ListBox* chosen = nullptr;
   kwPushButton* add = nullptr;
   kwPushButton* remove = nullptr;
   std::vector<std::unique_ptr<IStaticText>> labels;

@@ -122,8 +122,6 @@ kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row) {
       new MessageFileNameGui(fileLabel, file, new kwFileNameValidation(0), new kwFileNameValidation(0), false);
   auto* component =
       new kwQualifiedNameComponent(keyword, static_cast<par_type>(kMessageFileKind), libraryGui, fileGui);
-  libraryGui->setOwner(component);
-  fileGui->setOwner(component);
   return component;
 }
 

@@ -170,7 +170,7 @@ AliasKeywordPage::AliasKeywordPage(IWindow* parent, KeywordNode* keyword, unsign
 
 void AliasKeywordPage::validateText(IString& typed) {
   const IString name = IString::strip(typed);
-  if (nameValidation::valid_Name(name, textLimit)) {
+  if (!isWellFormed(name)) {
     pendingMessageId = malformedMessageId;
     pendingMessageIsWarning = 0;
     return;

@@ -84,6 +84,8 @@ class AliasKeywordPage : public TextKeywordPage {
  protected:
   // The first of the nodes whose names the keyword's name must differ from.
   virtual void* firstOfNames(anynode* holder) = 0;
+  // Whether the name follows the keyword's own naming rules.
+  virtual int isWellFormed(const IString& name) = 0;
   void controlEdited(IWindow* control) override;
 
  private:

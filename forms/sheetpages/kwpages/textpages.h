@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/sheetpages/kit/entryfields.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 
@@ -151,6 +152,7 @@ class ALIAS_KeywordPage : public AliasKeywordPage {
  protected:
   IWindow* createTextControl() override;
   void* firstOfNames(anynode* holder) override;
+  int isWellFormed(const IString& name) override { return nameValidation::valid_ALIAS_name(name); }
 };
 // ALTNAME: a record's alternative name, quoted, unique among the file's
 // records.
@@ -161,4 +163,5 @@ class ALTNAME_KeywordPage : public AliasKeywordPage {
  protected:
   IWindow* createTextControl() override;
   void* firstOfNames(anynode* holder) override;
+  int isWellFormed(const IString& name) override { return nameValidation::valid_ALTNAME_name(name); }
 };

@@ -20,10 +20,10 @@ CcsidGroup::CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
       present(new kwCheckBox(pageText(kCcsidText), TK_PF_CCSID, this, 1, 1)),
       entry(new kwTextControl(this, 3, 1)),
-      selector(new KeywordSwitchSelector(present)),
+      selector(new kwKeywordSelector(present)),
       node(node) {
   entry->setLength(5, 7);
-  auto* group = new kwKeywordComponentGroup(&node, TK_PF_CCSID);
+  auto* group = new kwKeywordComponent(&node, TK_PF_CCSID);
   auto* component = new kwStringComponent(nullptr, kCcsidKind);
   // Kept as its digits (no 16-bit word to overflow), without leading zeros.
   component->setGui(new kwCcsidTextGui(component, entry, new kwWidgetEventHandler(nullptr), new kwLeadingZeroConverter));

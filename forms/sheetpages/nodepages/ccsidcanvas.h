@@ -7,7 +7,7 @@
 #include "forms/formmodel/anynode.h"
 #include "platform/classlib/gui/icontrols.h"
 
-class KeywordSwitchSelector;
+class kwKeywordSelector;
 class kwCcsidTextGui;
 class kwCheckBox;
 class kwTextControl;
@@ -24,11 +24,11 @@ class CcsidGroup : public IMultiCellCanvas {
   ICheckBox& box();
   IEntryField& value();
   // The switch with the value: what a page enables or disables as a whole.
-  KeywordSwitchSelector& switchGui() { return *selector; }
+  kwKeywordSelector& switchGui() { return *selector; }
 
  private:
   kwCheckBox* present;
   kwTextControl* entry;
-  KeywordSwitchSelector* selector;
+  kwKeywordSelector* selector;
   AnyNodeWithKeywords& node;
 };

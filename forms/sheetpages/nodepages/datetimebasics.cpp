@@ -22,12 +22,12 @@ constexpr unsigned kKeySpecialPage = 1, kMapValuesSpecialPage = 4;
 constexpr MNotifier::ChangeId kMoved = 1057, kMovedToo = 1058, kUsageChanged = 1064, kKindChanged = 1065;
 }  // namespace
 
-std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeBasicsPage& page, FieldNode& field, ControlRelay& relay) {
-  return std::make_unique<DateFormatGroup>(&page, field, relay, FormatCanvas::plain, FormatCanvas::sideBySide);
+std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeBasicsPage& page, FieldNode& field) {
+  return std::make_unique<DateFormatGroup>(&page, field, FormatCanvas::plain, FormatCanvas::sideBySide);
 }
 
-std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeBasicsPage& page, FieldNode& field, ControlRelay& relay) {
-  return std::make_unique<TimeFormatGroup>(&page, field, relay, FormatCanvas::plain, FormatCanvas::sideBySide);
+std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeBasicsPage& page, FieldNode& field) {
+  return std::make_unique<TimeFormatGroup>(&page, field, FormatCanvas::plain, FormatCanvas::sideBySide);
 }
 
 DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field,
@@ -61,8 +61,14 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   if (!build && pageId == kTimePage) build = buildTimeFormatSection;
   if (field && build) {
     // The page names the field's kind: its switches read plainly.
-    formats = build(*this, *field, relay);
+    formats = build(*this, *field);
     addToCell(formats.get(), 2, row, 4);
+    formats->changed = [this] {
+      if (refreshing || handling) return;
+      // The separator may have gone with the format.
+      applyDefaultLength();
+      showFormat();
+    };
     row += 2;
   }
   const DDS_TYPES type = DDSModel::ddsType();
@@ -103,12 +109,6 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   setRowHeight(row, 1, true);
   relay.onSelect = [this](IWindow* control) {
     if (refreshing || handling || !this->field) return 0;
-    if (formats && formats->chosen(control)) {
-      // The separator may have gone with the format.
-      applyDefaultLength();
-      showFormat();
-      return 1;
-    }
     Guard guard(handling);
     if (fieldSwitch && control == fieldSwitch.get()) {
       // The field's key made, or dropped and kept for a switch back.

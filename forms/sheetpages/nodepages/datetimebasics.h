@@ -20,15 +20,13 @@ class FieldNameGroup;
 class FormatCanvas;
 class kwKeyFieldComponent;
 
-class ControlRelay;
 class DateTimeBasicsPage;
 
 // Makes the format and separator section of a date or time page: the two
 // switches and lists on one row, in the page's plain captions.
-using FormatSectionBuilder = std::unique_ptr<FormatCanvas> (*)(DateTimeBasicsPage& page, FieldNode& field,
-                                                               ControlRelay& relay);
-std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeBasicsPage& page, FieldNode& field, ControlRelay& relay);
-std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeBasicsPage& page, FieldNode& field, ControlRelay& relay);
+using FormatSectionBuilder = std::unique_ptr<FormatCanvas> (*)(DateTimeBasicsPage& page, FieldNode& field);
+std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeBasicsPage& page, FieldNode& field);
+std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeBasicsPage& page, FieldNode& field);
 
 class DateTimeBasicsPage : public PropertyPage {
  public:

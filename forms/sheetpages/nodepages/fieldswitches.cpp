@@ -136,12 +136,12 @@ FieldSwitches::FieldSwitches(IMultiCellCanvas* page, FieldNode* field, unsigned 
       nulls(new kwCheckBox(pageText(kNullText), TK_PF_ALWNULL, page, static_cast<uint32_t>(column),
                            static_cast<uint32_t>(nullRow))),
       key(new kwKeyFieldComponent(field)),
-      keySelector(new KeywordSwitchSelector(keyed)),
+      keySelector(new kwKeywordSelector(keyed)),
       // ALWNULL brings DFT(*NULL) with it and takes it away: the page shows
       // the default anew.
       nullSelector(new kwPageRefreshSelector(nulls)) {
   keySelector->addComponent(key);
-  nullSelector->addComponent(new kwKeywordComponentGroup(field, TK_PF_ALWNULL));
+  nullSelector->addComponent(new kwKeywordComponent(field, TK_PF_ALWNULL));
 }
 
 FieldSwitches::~FieldSwitches() {
@@ -175,7 +175,7 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, const Kind
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       present(new kwCheckBox(pageText(kDefaultText), defaultToken(), this, 1, 1, 1, 1)),
       entry(new kwTextControl(this, 3, 2, 8, 1)),
-      selector(new KeywordSwitchSelector(present)) {
+      selector(new kwKeywordSelector(present)) {
   struct Kind {
     kwDFT_ParameterGui::Button button;
     unsigned long text;
@@ -199,7 +199,7 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, const Kind
   }
   entry->setLength(256, 30);
   useFixedFont(*entry->control());
-  auto* group = new kwKeywordComponentGroup(field, defaultToken());
+  auto* group = new kwKeywordComponent(field, defaultToken());
   auto* component = new kwDFT_Component(nullptr);
   valueGui = new kwDFT_ParameterGui(component, entry, buttons);
   valueGui->setField(field);

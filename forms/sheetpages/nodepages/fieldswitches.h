@@ -9,7 +9,7 @@
 #include "forms/formmodel/fieldnode.h"
 #include "platform/classlib/gui/icontrols.h"
 
-class KeywordSwitchSelector;
+class kwKeywordSelector;
 class kwCheckBox;
 class kwDFT_ParameterGui;
 class kwKeyFieldComponent;
@@ -69,8 +69,8 @@ class FieldSwitches {
   kwCheckBox* keyed;
   kwCheckBox* nulls;
   kwKeyFieldComponent* key;
-  KeywordSwitchSelector* keySelector;
-  KeywordSwitchSelector* nullSelector;
+  kwKeywordSelector* keySelector;
+  kwKeywordSelector* nullSelector;
 };
 
 // DFT switched by a check box, its value of the kind its buttons choose:
@@ -95,5 +95,5 @@ class DefaultValueGroup : public IMultiCellCanvas {
   kwCheckBox* present;
   kwTextControl* entry;
   kwDFT_ParameterGui* valueGui;
-  KeywordSwitchSelector* selector;
+  kwKeywordSelector* selector;
 };

@@ -12,8 +12,8 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
-class KeywordSwitchSelector;
-class kwKeywordComponentGroup;
+class kwKeywordSelector;
+class kwKeywordComponent;
 
 class KeyFieldPage : public PropertyPage, public ISelectHandler {
  public:
@@ -27,8 +27,8 @@ class KeyFieldPage : public PropertyPage, public ISelectHandler {
 
   ICheckBox& signBox() { return signSwitch; }
   IComboBox& signList() { return signs; }
-  KeywordSwitchSelector* sequenceSelector() const { return descend; }
-  KeywordSwitchSelector* alternateSequenceSelector() const { return noAltSeq; }
+  kwKeywordSelector* sequenceSelector() const { return descend; }
+  kwKeywordSelector* alternateSequenceSelector() const { return noAltSeq; }
   KeyNode* keyNode() const { return key.get(); }
 
  protected:
@@ -36,15 +36,15 @@ class KeyFieldPage : public PropertyPage, public ISelectHandler {
 
  private:
   void fillSigns();
-  void makeCurrent(kwKeywordComponentGroup* next);
+  void makeCurrent(kwKeywordComponent* next);
   IGroupBox sequenceBox;
   std::unique_ptr<KeyNode> key;
-  KeywordSwitchSelector* noAltSeq;
-  KeywordSwitchSelector* descend;
+  kwKeywordSelector* noAltSeq;
+  kwKeywordSelector* descend;
   ICheckBox signSwitch;
   IComboBox signs;
-  std::array<kwKeywordComponentGroup*, signCount> signGroups{};
-  kwKeywordComponentGroup* current = nullptr;
+  std::array<kwKeywordComponent*, signCount> signGroups{};
+  kwKeywordComponent* current = nullptr;
   std::array<unsigned long, signCount> positions{};
   FieldNode* field;
 };

@@ -3,20 +3,20 @@
 #include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/props/sheet.h"
 
-int KeywordSwitchSelector::isInForce() {
+int kwKeywordSelector::isInForce() {
   if (components_.empty()) return 0;
   pngComponent* first = components_.front();
-  if (auto* group = dynamic_cast<kwKeywordComponentGroup*>(first)) return group->findKeyword(0) ? 1 : 0;
+  if (auto* group = dynamic_cast<kwKeywordComponent*>(first)) return group->findKeyword(0) ? 1 : 0;
   return first->isActive();
 }
 
 void kwPageRefreshSelector::selected(long value) {
-  KeywordSwitchSelector::selected(value);
+  kwKeywordSelector::selected(value);
   askForRefresh();
 }
 
 void kwPageRefreshSelector::deselected(long value) {
-  KeywordSwitchSelector::deselected(value);
+  kwKeywordSelector::deselected(value);
   askForRefresh();
 }
 

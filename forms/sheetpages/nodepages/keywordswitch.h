@@ -5,9 +5,9 @@
 
 #include "forms/sheetpages/kit/selectors.h"
 
-class KeywordSwitchSelector : public pngComponentSelector {
+class kwKeywordSelector : public pngComponentSelector {
  public:
-  explicit KeywordSwitchSelector(kwSelectionWidget* widget, kwSelectionWidget* opposite = nullptr)
+  explicit kwKeywordSelector(kwSelectionWidget* widget, kwSelectionWidget* opposite = nullptr)
       : pngComponentSelector(widget, opposite) {}
   int isInForce() override;
 };
@@ -15,9 +15,9 @@ class KeywordSwitchSelector : public pngComponentSelector {
 // A keyword switch whose change the page must follow as a whole: after the
 // user switches, the properties window is asked to refresh the current page
 // (a switch set by a refresh asks nothing).
-class kwPageRefreshSelector : public KeywordSwitchSelector {
+class kwPageRefreshSelector : public kwKeywordSelector {
  public:
-  using KeywordSwitchSelector::KeywordSwitchSelector;
+  using kwKeywordSelector::kwKeywordSelector;
   void selected(long value) override;
   void deselected(long value) override;
 

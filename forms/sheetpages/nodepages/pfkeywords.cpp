@@ -48,7 +48,7 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
     buttons[s] = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), &buttonCanvas, this, IRectangle(),
                                                 kwResourceText(kSequences[s].text, kSequences[s].fallback));
     buttonCanvas.addToCell(buttons[s].get(), 2, rows[s], 2);
-    groups[s] = new kwKeywordComponentGroup(file, kSequences[s].token);
+    groups[s] = new kwKeywordComponent(file, kSequences[s].token);
     ISelectHandler::handleEventsFor(buttons[s].get());
   }
   // UNIQUE's null-value parameter, one row below its button.
@@ -85,11 +85,11 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
 PfKeywordsPage::~PfKeywordsPage() {
   ISelectHandler::stopHandlingEventsFor(&sequenceCheck);
   for (auto& b : buttons) ISelectHandler::stopHandlingEventsFor(b.get());
-  for (kwKeywordComponentGroup* g : groups) delete g;
+  for (kwKeywordComponent* g : groups) delete g;
 }
 
 void PfKeywordsPage::placeGuis() {
-  for (kwKeywordComponentGroup* g : groups) g->place();
+  for (kwKeywordComponent* g : groups) g->place();
   altseqGroup->place();
 }
 
@@ -110,10 +110,10 @@ int PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotification
   return true;
 }
 
-void PfKeywordsPage::activateChoice(kwKeywordComponentGroup* choice) {
+void PfKeywordsPage::activateChoice(kwKeywordComponent* choice) {
   Guard guard(updating);
   // Off first, so the file never carries two of them.
-  for (kwKeywordComponentGroup* g : groups)
+  for (kwKeywordComponent* g : groups)
     if (g != choice) g->setActive(0, 0);
   currentChoice = choice;
   if (choice) {
@@ -122,7 +122,7 @@ void PfKeywordsPage::activateChoice(kwKeywordComponentGroup* choice) {
   }
 }
 
-kwKeywordComponentGroup* PfKeywordsPage::chosenSequence() {
+kwKeywordComponent* PfKeywordsPage::chosenSequence() {
   if (sequenceCheck.isSelected())
     for (int s = 0; s < sequenceCount; ++s)
       if (buttons[s]->isSelected()) return groups[s];

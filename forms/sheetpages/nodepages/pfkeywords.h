@@ -12,10 +12,10 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
-class KeywordSwitchSelector;
+class kwKeywordSelector;
 class dbBrowser;
 class kwComboBox;
-class kwKeywordComponentGroup;
+class kwKeywordComponent;
 class kwQualifiedNameComponent;
 class kwTextControl;
 
@@ -32,7 +32,7 @@ class PfKeywordsPage : public PropertyPage, public ISelectHandler {
   IRadioButton& sequenceButton(Sequence s) { return *buttons[s]; }
   kwComboBox* nullValues() const { return nullList; }
   // ALTSEQ: its switch, the table and library fields and the browser.
-  KeywordSwitchSelector* alternateSequenceSelector() const { return altseqGroup->selector(); }
+  kwKeywordSelector* alternateSequenceSelector() const { return altseqGroup->selector(); }
   kwTextControl* tableField() const { return altseqGroup->nameField(); }
   kwTextControl* libraryField() const { return altseqGroup->libraryField(); }
   dbBrowser* tableBrowser() const { return altseqGroup->browser(); }
@@ -43,18 +43,18 @@ class PfKeywordsPage : public PropertyPage, public ISelectHandler {
 
  private:
   // The group active, every other inactive (none: no key sequence).
-  void activateChoice(kwKeywordComponentGroup* choice);
+  void activateChoice(kwKeywordComponent* choice);
   // The group of the button chosen while the file is keyed, else null.
-  kwKeywordComponentGroup* chosenSequence();
+  kwKeywordComponent* chosenSequence();
   FileNode* file;
   IMultiCellCanvas sequenceCanvas;
   IGroupBox sequenceFrame;
   IMultiCellCanvas buttonCanvas;
   ICheckBox sequenceCheck;
   std::array<std::unique_ptr<IRadioButton>, sequenceCount> buttons;
-  std::array<kwKeywordComponentGroup*, sequenceCount> groups{};
+  std::array<kwKeywordComponent*, sequenceCount> groups{};
   // The group of the key-sequence keyword the file carries, or null.
-  kwKeywordComponentGroup* currentChoice = nullptr;
+  kwKeywordComponent* currentChoice = nullptr;
   kwComboBox* nullList = nullptr;
   IGroupBox altSeqFrame;
   IMultiCellCanvas nameCanvas;

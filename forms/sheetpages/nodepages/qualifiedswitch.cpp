@@ -20,10 +20,10 @@ constexpr int kBrowseFiles = 6;  // the selection mode of database files
 QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token, const Texts& texts,
                                          IMultiCellCanvas* switchCanvas, unsigned long column, unsigned long row,
                                          IMultiCellCanvas* nameCanvas, par_type kind, const char* placeholder) {
-  switchSelector = new KeywordSwitchSelector(new kwCheckBox(kwResourceText(texts.switchText, texts.switchFallback),
+  switchSelector = new kwKeywordSelector(new kwCheckBox(kwResourceText(texts.switchText, texts.switchFallback),
                                                             token, switchCanvas, static_cast<uint32_t>(column),
                                                             static_cast<uint32_t>(row)));
-  auto* group = new kwKeywordComponentGroup(node, token);
+  auto* group = new kwKeywordComponent(node, token);
   auto* nameLabel = new kwStaticText(kwResourceText(texts.nameText, texts.nameFallback), nameCanvas, 2, 1);
   name = new kwTextControl(nameCanvas, 4, 1);
   name->setLength(10, 10);
@@ -40,8 +40,6 @@ QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token
   // placeholder, as other names do.
   nameGui->setDefaultValue(placeholder);
   qualified = new kwQualifiedNameComponent(nullptr, kind, libraryGui, nameGui);
-  nameGui->setOwner(qualified);
-  libraryGui->setOwner(qualified);
   group->addComponent(qualified);
   browse = new dbBrowser(group, kBrowseFiles,
                          new kwPushButton(kwResourceText(kBrowseText, "Browse..."), nameCanvas, 6, 2));

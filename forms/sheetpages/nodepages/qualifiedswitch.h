@@ -9,7 +9,7 @@
 #include "forms/formmodel/anynode.h"
 #include "platform/classlib/gui/icontrols.h"
 
-class KeywordSwitchSelector;
+class kwKeywordSelector;
 class dbBrowser;
 class kwQualifiedNameComponent;
 class kwTextControl;
@@ -34,14 +34,14 @@ class QualifiedNameSwitch {
   void place();
   void refresh();
 
-  KeywordSwitchSelector* selector() const { return switchSelector; }
+  kwKeywordSelector* selector() const { return switchSelector; }
   kwTextControl* nameField() const { return name; }
   kwTextControl* libraryField() const { return library; }
   dbBrowser* browser() const { return browse; }
   kwQualifiedNameComponent* component() const { return qualified; }
 
  private:
-  KeywordSwitchSelector* switchSelector = nullptr;
+  kwKeywordSelector* switchSelector = nullptr;
   kwTextControl* name = nullptr;
   kwTextControl* library = nullptr;
   dbBrowser* browse = nullptr;

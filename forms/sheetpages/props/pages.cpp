@@ -5178,204 +5178,13 @@ void SubfileControlPage::showReturns() {
   updating = was;
 }
 
-// ---- date and time formats -----------------------------------------------------
-
-tokens FormatCanvas::formatToken(Kind kind, DDS_TYPES fileKind) {
-  switch (fileKind) {
-    case DDS_DSPF: return kind == date ? TK_DATFMT : TK_TIMFMT;
-    case DDS_PRTF: return static_cast<tokens>(kind == date ? 518 : 558);
-    case DDS_PF: return static_cast<tokens>(kind == date ? 388 : 407);
-    case DDS_LF: return static_cast<tokens>(kind == date ? 467 : 494);
-    default: return TK_UNKNOWN;
-  }
-}
-
-const std::vector<std::string>& FormatCanvas::formats(Kind kind) {
-  static const std::vector<std::string> dates = {"*JOB", "*MDY", "*DMY", "*YMD", "*JUL", "*ISO", "*USA", "*EUR", "*JIS"};
-  static const std::vector<std::string> times = {"*EUR", "*HMS", "*ISO", "*JIS", "*USA"};
-  return kind == date ? dates : times;
-}
-
-const std::vector<std::string>& FormatCanvas::separators(Kind kind) {
-  static const std::vector<std::string> dates = {"*JOB", "' '", "','", "'-'", "'.'", "'/'"};
-  static const std::vector<std::string> times = {"*JOB", "' '", "':'", "','", "'.'"};
-  return kind == date ? dates : times;
-}
-
-namespace {
-constexpr unsigned long kDateFormatSwitch = 10523, kDateSeparatorSwitch = 10533, kTimeFormatSwitch = 10630,
-                        kTimeSeparatorSwitch = 10633, kFormatSwitch = 10993, kSeparatorSwitch = 10590;
-}  // namespace
-
-FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay,
-                           Captions captions, Layout layout)
-    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
-      kind(kind),
-      captions(captions),
-      node(node),
-      formatBox(kwWidget::nextWindowId(), this, this, IRectangle(),
-                pageText(captions == plain ? kFormatSwitch : kind == date ? kDateFormatSwitch : kTimeFormatSwitch)),
-      separatorBox(kwWidget::nextWindowId(), this, this, IRectangle(),
-                   pageText(captions == plain      ? kSeparatorSwitch
-                            : kind == date ? kDateSeparatorSwitch
-                                           : kTimeSeparatorSwitch)),
-      formatChoice(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
-      separatorChoice(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
-  for (const std::string& f : formats(kind)) formatChoice.addAsLast(IString(f));
-  for (const std::string& s : separators(kind)) separatorChoice.addAsLast(IString(s));
-  addToCell(&formatBox, 1, 1);
-  if (layout == sideBySide) {
-    // Format and separator on one row, room between and beyond them.
-    addToCell(&formatChoice, 2, 1);
-    addToCell(&separatorBox, 4, 1);
-    addToCell(&separatorChoice, 5, 1);
-    setColumnWidth(3, 14, true);
-    setColumnWidth(6, 0, true);
-  } else {
-    addToCell(&separatorBox, 1, 2);
-    addToCell(&formatChoice, 3, 1);
-    addToCell(&separatorChoice, 3, 2);
-    setColumnWidth(2, 10);
-  }
-  for (IWindow* control : std::initializer_list<IWindow*>{&formatBox, &separatorBox, &formatChoice, &separatorChoice})
-    relay.watch(control);
-  refresh();
-}
-
-tokens FormatCanvas::separatorToken(Kind kind) {
-  return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), kind == date ? TK_DATSEP : TK_TIMSEP));
-}
-
-unsigned FormatCanvas::valueToken(tokens keyword, const std::string& name) {
-  for (unsigned t = 1; t < 600; ++t)
-    if (const char* n = keywordValueName(keyword, t); n && name == n) return t;
-  return 0;
-}
-
-int FormatCanvas::separatorAllowed() {
-  ND_Keyword* format = node.findKeyword(formatToken(kind, DDSModel::ddsType()));
-  if (!format) return 0;
-  // A time takes a separator in *HMS only; a date in every format but the
-  // four standard ones (*JOB's separator included).
-  const std::vector<std::string> standard = {"*ISO", "*USA", "*EUR", "*JIS"};
-  for (ND_Parm* p = format->firstParm; p; p = p->next) {
-    const char* n = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(format->token), p->parmValue.token);
-    if (!n) continue;
-    if (kind == time) return std::string(n) == "*HMS" ? 1 : 0;
-    return std::find(standard.begin(), standard.end(), std::string(n)) == standard.end() ? 1 : 0;
-  }
-  return 0;
-}
-
-void FormatCanvas::refresh() {
-  updating = 1;
-  ND_Keyword* format = node.findKeyword(formatToken(kind, DDSModel::ddsType()));
-  unsigned long at = IBaseListControl::notFound;
-  if (format && format->firstParm && !QryParmIsText(format->firstParm))
-    if (const char* n = keywordValueName(static_cast<tokens>(format->token), format->firstParm->parmValue.token)) {
-      const auto& all = formats(kind);
-      const auto it = std::find(all.begin(), all.end(), std::string(n));
-      if (it != all.end()) at = static_cast<unsigned long>(it - all.begin());
-    }
-  if (at != IBaseListControl::notFound) formatChoice.select(at);
-  else formatChoice.deselectAll();
-  ND_Keyword* separator = node.findKeyword(separatorToken());
-  unsigned long sepAt = IBaseListControl::notFound;
-  if (separator && separator->firstParm) {
-    const std::string held = QryParmIsText(separator->firstParm)
-                                 ? parameterText(separator->firstParm)
-                                 : std::string(keywordValueName(static_cast<tokens>(separator->token),
-                                                                separator->firstParm->parmValue.token)
-                                                   ? keywordValueName(static_cast<tokens>(separator->token),
-                                                                      separator->firstParm->parmValue.token)
-                                                   : "");
-    const auto& all = separators(kind);
-    const auto it = std::find(all.begin(), all.end(), held);
-    if (it != all.end()) sepAt = static_cast<unsigned long>(it - all.begin());
-  }
-  if (sepAt != IBaseListControl::notFound) separatorChoice.select(sepAt);
-  else separatorChoice.deselectAll();
-  formatBox.select(format != nullptr);
-  separatorBox.select(separator != nullptr);
-  // A separator held where the format takes none stays in view, to be
-  // switched off.
-  separatorBox.enable(separatorAllowed() != 0 || separator != nullptr);
-  separatorChoice.enable(separatorAllowed() != 0);
-  updating = 0;
-}
-
-int FormatCanvas::chosen(IWindow* control) {
-  const bool ours = control == &formatChoice || control == &separatorChoice || control == &formatBox ||
-                    control == &separatorBox;
-  if (updating || !ours) return ours;
-  if (control == &formatBox || control == &separatorBox) {
-    switched(*static_cast<ICheckBox*>(control));
-  } else {
-    IComboBox& list = *static_cast<IComboBox*>(control);
-    const unsigned long at = list.selection();
-    if (at != IBaseListControl::notFound) {
-      if (control == &formatChoice) writeFormat(formats(kind)[at]);
-      else writeSeparator(separators(kind)[at]);
-    }
-  }
-  refresh();
-  return 1;
-}
-
-void FormatCanvas::switched(ICheckBox& box) {
-  const tokens format = formatToken(kind, DDSModel::ddsType());
-  const tokens keyword = &box == &formatBox ? format : separatorToken();
-  const bool held = node.findKeyword(keyword) != nullptr;
-  if (box.isSelected() == held) return;
-  if (box.isSelected()) {
-    if (&box == &formatBox) writeFormat(captions == plain ? "*ISO" : kind == date ? "*JOB" : "*HMS");
-    else writeSeparator(captions == plain ? "*JOB" : "' '");
-    return;
-  }
-  UndoStep step;
-  // Without its format the separator goes too.
-  if (&box == &formatBox && node.findKeyword(separatorToken())) node.deleteKeywords(separatorToken());
-  node.deleteKeywords(keyword);
-}
-
-void FormatCanvas::writeFormat(const std::string& wanted) {
-  const tokens keyword = formatToken(kind, DDSModel::ddsType());
-  const unsigned value = valueToken(keyword, wanted);
-  if (!value) return;
-  ND_Keyword* now = node.findKeyword(keyword);
-  if (now && now->firstParm && !QryParmIsText(now->firstParm) && now->firstParm->parmValue.token == value) return;
-  UndoStep step;
-  if (now) {
-    KeywordNode(now).replaceParameter(now->firstParm, static_cast<tokens>(value), 1);
-  } else if (ND_Keyword* made = node.createKeyword(keyword, 0, nullptr, 1)) {
-    KeywordNode(made).createParameter(static_cast<tokens>(value), 0, 0);
-    node.notifyWithData(changeid::kKeywordChanged, made, 1);
-  }
-  // A format without a separator takes none.
-  if (!separatorAllowed() && node.findKeyword(separatorToken())) node.deleteKeywords(separatorToken());
-}
-
-void FormatCanvas::writeSeparator(const std::string& wanted) {
-  if (!separatorAllowed()) return;
-  const tokens keyword = separatorToken();
-  ND_Keyword* now = node.findKeyword(keyword);
-  UndoStep step;
-  if (now) node.deleteKeywords(keyword);
-  if (ND_Keyword* made = node.createKeyword(keyword, 0, nullptr, 1)) {
-    KeywordNode k(made);
-    if (wanted.front() == '*') k.createParameter(static_cast<tokens>(valueToken(keyword, wanted)), 0, 0);
-    else k.createParameter(static_cast<par_type>(PAR_CHAR_LITERAL), wanted.c_str(), 0);
-    node.notifyWithData(changeid::kKeywordChanged, made, 1);
-  }
-}
-
 // ---- reference definition ------------------------------------------------------
 
 ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::referenceDefinition, parent),
       field(field),
-      dates(this, field, relay),
-      times(this, field, relay) {
+      dates(this, field),
+      times(this, field) {
   if (auto* named = dynamic_cast<NamedField*>(&field)) {
     types = std::make_unique<FieldTypeButtons>(this, *named, 1);
     addToCell(types.get(), 2, 2);
@@ -5395,8 +5204,8 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
   // program's.
   if (DDSModel::isDSPF()) {
     mapValues = new kwCheckBox(pageText(kMapValuesText), TK_MAPVAL, this, 4, 3);
-    mapValuesSwitch = std::make_unique<KeywordSwitchSelector>(mapValues);
-    mapValuesSwitch->addComponent(new kwKeywordComponentGroup(&field, TK_MAPVAL));
+    mapValuesSwitch = std::make_unique<kwKeywordSelector>(mapValues);
+    mapValuesSwitch->addComponent(new kwKeywordComponent(&field, TK_MAPVAL));
   }
   unsigned long row = 6;
   // Dropping the referenced editing: screens and printed pages; the
@@ -5438,12 +5247,19 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
       writeDrop(*dltedt, TK_DLTEDT);
     } else if (dltchk && control == dltchk.get()) {
       writeDrop(*dltchk, TK_DLTCHK);
-    } else if (!dates.chosen(control) && !times.chosen(control)) {
+    } else {
       return 0;
     }
     refreshSpecialPages();
     return 1;
   };
+  // A format or separator written: the special pages follow.
+  for (FormatCanvas* group : {static_cast<FormatCanvas*>(&dates), static_cast<FormatCanvas*>(&times)})
+    group->changed = [this] {
+      if (updating) return;
+      if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+      refreshSpecialPages();
+    };
   show();
 }
 

@@ -329,10 +329,11 @@ class CcsidGroup;
 class DefaultValueGroup;
 class DescriptionGroup;
 class FieldSwitches;
-class KeywordSwitchSelector;
+class kwKeywordSelector;
 class pngNodeComponent;
 class pngTextGui;
 class kwCheckBox;
+class kwComboBox;
 class FieldNameGroup;
 class kwPairComponent;
 class kwRANGE_ParameterGui;
@@ -1274,10 +1275,10 @@ class ValidityCheckingPage : public PropertyPage {
 };
 
 // The format and separator of a date or time field (DATFMT and DATSEP, or
-// TIMFMT and TIMSEP), each switched on and off by its check box and chosen
-// from its list: the separator can be had only for the formats that have
-// one (a date in all but *ISO, *USA, *EUR and *JIS; a time in *HMS), and
-// goes when the format changes to one without or goes itself.
+// TIMFMT and TIMSEP): each a keyword switch over its list, whose choice a
+// token component writes. The separator can be had only for the formats that
+// have one (a date in all but *ISO, *USA, *EUR and *JIS; a time in *HMS),
+// and goes when the format changes to one without or goes itself.
 class FormatCanvas : public IMultiCellCanvas {
  public:
   enum Kind { date, time };
@@ -1294,48 +1295,49 @@ class FormatCanvas : public IMultiCellCanvas {
   static const std::vector<std::string>& separators(Kind kind);
   // The separator keyword's token in the open file.
   static tokens separatorToken(Kind kind);
-  FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions,
-               Layout layout = stacked);
+  FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, Captions captions, Layout layout = stacked);
+  ~FormatCanvas() override;
   // 1 when the format keyword holds a format that has a separator.
   int separatorAllowed();
   void refresh();
-  // A switch or a choice of one of the two lists written; 0 for another
-  // control.
-  int chosen(IWindow* control);
-  IComboBox& formatList() { return formatChoice; }
-  IComboBox& separatorList() { return separatorChoice; }
-  ICheckBox& formatSwitch() { return formatBox; }
-  ICheckBox& separatorSwitch() { return separatorBox; }
+  // Told after the user's switch or choice was written (the separator
+  // followed the format).
+  std::function<void()> changed;
+  IComboBox& formatList();
+  IComboBox& separatorList();
+  ICheckBox& formatSwitch();
+  ICheckBox& separatorSwitch();
 
  private:
+  class Switch;
+  // The separator taken away when the format has none (by the user's
+  // change only), and offered only where the format has one.
+  void followFormat(int user);
+  void showAvailable();
+  void told(int user);
   tokens separatorToken() const { return separatorToken(kind); }
-  // The value token of the keyword's value name, or 0.
-  static unsigned valueToken(tokens keyword, const std::string& name);
-  void writeFormat(const std::string& wanted);
-  void writeSeparator(const std::string& wanted);
-  void switched(ICheckBox& box);
   Kind kind;
-  Captions captions;
   AnyNodeWithKeywords& node;
-  ICheckBox formatBox, separatorBox;
-  IComboBox formatChoice, separatorChoice;
-  int updating = 0;
+  kwCheckBox* formatBox;
+  kwCheckBox* separatorBox;
+  kwComboBox* formatChoice;
+  kwComboBox* separatorChoice;
+  std::unique_ptr<Switch> formatSelector, separatorSelector;
+  int following = 0;
 };
 
 // DATFMT and DATSEP.
 class DateFormatGroup : public FormatCanvas {
  public:
-  DateFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions = named,
-                  Layout layout = stacked)
-      : FormatCanvas(parent, date, node, relay, captions, layout) {}
+  DateFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, Captions captions = named, Layout layout = stacked)
+      : FormatCanvas(parent, date, node, captions, layout) {}
 };
 
 // TIMFMT and TIMSEP.
 class TimeFormatGroup : public FormatCanvas {
  public:
-  TimeFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions = named,
-                  Layout layout = stacked)
-      : FormatCanvas(parent, time, node, relay, captions, layout) {}
+  TimeFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, Captions captions = named, Layout layout = stacked)
+      : FormatCanvas(parent, time, node, captions, layout) {}
 };
 
 // Page 15 of a reference field: what it changes of the referenced
@@ -1366,7 +1368,7 @@ class ReferenceDefinitionPage : public PropertyPage {
  private:
   void show();
   kwCheckBox* mapValues = nullptr;
-  std::unique_ptr<KeywordSwitchSelector> mapValuesSwitch;
+  std::unique_ptr<kwKeywordSelector> mapValuesSwitch;
   // One of the length, date-format and time-format groups, by the field's
   // type; the window fits itself to the page when that changes.
   void showTypeGroup();

@@ -377,6 +377,7 @@ IEntryField& IEntryField::selectRange(unsigned long start, unsigned long length)
   widgetOf<QLineEdit>(this)->setSelection(int(start), int(length));
   return *this;
 }
+long IEntryField::selectionStart() const { return widgetOf<QLineEdit>(this)->selectionStart(); }
 IEntryField& IEntryField::setAlignment(Alignment alignment) {
   widgetOf<QLineEdit>(this)->setAlignment((alignment == right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   return *this;

@@ -127,6 +127,8 @@ public:
   unsigned long cursorPosition() const;
   IEntryField& setCursorPosition(unsigned long position);
   IEntryField& selectRange(unsigned long start, unsigned long length);
+  // Where the selected text starts; -1 when none is selected.
+  long selectionStart() const;
   // Where the text sits in the field when it is shorter than the field.
   enum Alignment { left, right };
   IEntryField& setAlignment(Alignment alignment);

@@ -76,6 +76,24 @@ TEST(ValidateKit, Names) {
   expectRows(optional, {{"  ", 0}});
 }
 
+TEST(ValidateKit, AliasAndAlternativeNames) {
+  struct NameRow {
+    const char* text;
+    int alias, altname;
+  };
+  const NameRow rows[] = {{"CUSTOMER_NUMBER", 1, 0}, {"CUSTNAME", 1, 1}, {" ORDNO ", 1, 1},
+                          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", 1, 0}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ12345", 0, 0},
+                          {"1ST", 0, 0}, {"A-B", 0, 0}, {"", 0, 0}, {"   ", 0, 0}};
+  for (const NameRow& r : rows) {
+    EXPECT_EQ(nameValidation::valid_ALIAS_name(IString(r.text)), r.alias) << r.text;
+    EXPECT_EQ(nameValidation::valid_ALTNAME_name(IString(r.text)), r.altname) << r.text;
+  }
+  EXPECT_TRUE(charValidation::valid_ALTNAME_chars('A', 7));
+  EXPECT_FALSE(charValidation::valid_ALTNAME_chars('A', 8));
+  EXPECT_TRUE(charValidation::valid_ALIAS_chars('_', 29));
+  EXPECT_FALSE(charValidation::valid_ALIAS_chars('_', 0));
+}
+
 }  // namespace
 
 // Mapped values by the field's format: the digits, separators and markers

@@ -163,10 +163,10 @@ TEST_F(HostingTest, NestedSelectorsAreAvailableOnlyWhileTheOuterOneIsChecked) {
   ASSERT_TRUE(inner->control()->isSelected());
   EXPECT_TRUE(inner->isEnabled());
 
-  inner->setAvailable(0, 0);  // as the outer selector does when cleared
+  inner->setEnabledState(0, 0);  // as the outer selector does when cleared
   EXPECT_FALSE(indicator->control()->isEnabled());
   EXPECT_EQ(linesWith(source(), "ERRMSG").find("41)"), std::string::npos) << source();
-  inner->setAvailable(1, 0);  // its own box is still checked: the indicator comes back
+  inner->setEnabledState(1, 0);  // its own box is still checked: the indicator comes back
   EXPECT_TRUE(indicator->control()->isEnabled());
   EXPECT_NE(linesWith(source(), "ERRMSG").find("41"), std::string::npos) << source();
 }
@@ -184,7 +184,7 @@ class GroupTest : public DesignTest {
 };
 
 TEST_F(GroupTest, SwitchedOffTheKeywordIsDeletedAndItsValuesComeBackWhenSwitchedOn) {
-  kwKeywordComponentGroup group(custno.get(), TK_ERRMSG);
+  kwKeywordComponent group(custno.get(), TK_ERRMSG);
   auto* message = new kwStringComponent(nullptr, PAR_CHAR_LITERAL);
   auto* text = new kwTextControl(&canvas, 2, 2, 3);
   message->setGui(new kwTextParameterGui(message, text, new kwWidgetEventHandler(nullptr), nullptr,
@@ -210,7 +210,7 @@ TEST_F(GroupTest, SwitchedOffTheKeywordIsDeletedAndItsValuesComeBackWhenSwitched
 }
 
 TEST_F(GroupTest, ANodeWithoutTheKeywordShowsTheGroupOffAndSwitchingOnCreatesIt) {
-  kwKeywordComponentGroup group(custno.get(), TK_OVERLAY);  // not a field keyword, but any token serves
+  kwKeywordComponent group(custno.get(), TK_OVERLAY);  // not a field keyword, but any token serves
   group.place();
   EXPECT_FALSE(group.isActive());
   const size_t before = log.changes.size();

@@ -29,7 +29,7 @@ class KeywordGuiTest : public DesignTest {
     DesignTest::TearDown();
   }
   void press(kwPushButton* button) { static_cast<IPushButton*>(button->control())->click(); }
-  void pick(kwERASE_MovingListBox* list, const std::vector<const char*>& names) {
+  void pick(kwERASE_ListBox* list, const std::vector<const char*>& names) {
     list->list()->deselectAll();
     for (const char* n : names) list->list()->select(list->list()->locateText(n));
   }
@@ -43,17 +43,18 @@ TEST_F(KeywordGuiTest, EraseMovesNamesUpToItsLimitAndWritesTheChosenOnes) {
   {
     KeywordNode erase(keyword(record("PTLINES"), TK_ERASE));
     ERASE_Component component(&erase, static_cast<par_type>(34));
-    auto* available = new kwERASE_MovingListBox(&canvas, 1, 1);
-    auto* chosen = new kwERASE_MovingListBox(&canvas, 3, 1);
+    auto* available = new kwERASE_AvailableListBox(&canvas, 1, 1);
+    auto* chosen = new kwERASE_ListBox(&canvas, 3, 1);
     auto* add = new kwPushButton(" >> ", &canvas, 2, 1);
     auto* remove = new kwPushButton(" << ", &canvas, 2, 2);
     auto* gui = new kwERASE_ParameterGui(&component, 2, available, chosen, add, remove);
     component.setGui(gui);
     component.place();
-    // What the page fills in: the other records, and the ones erased now.
+    // What the page fills in: the other records; the erase list shows the
+    // ones the keyword names.
     available->addTexts({"PTHDR", "PTFTR"});
-    chosen->addTexts({"PTDONE"});
     component.load(nullptr);
+    EXPECT_EQ(chosen->count(), 1u);
     EXPECT_EQ(shown.back(), 0u);
     pick(available, {"PTHDR", "PTFTR"});
     press(add);  // room for one more only

@@ -32,33 +32,34 @@ struct ParmChain {
   std::vector<ND_Parm> parms;
 };
 
-std::vector<std::string> textsOf(const std::vector<IString>& in) {
-  std::vector<std::string> out;
-  for (const IString& s : in) out.emplace_back(s.c_str());
-  return out;
-}
-
-TEST(Lists, TheEraseListSelectsTheRecordsTheParametersName) {
+TEST(Lists, TheEraseListShowsTheRecordsTheParametersNameInTheirOrder) {
   IFrameWindow frame(IString("kit"), 0x1580);
   IMultiCellCanvas canvas(0x1581, &frame, &frame);
+  auto texts = [](kwERASE_ListBox& l) {
+    std::vector<std::string> out;
+    for (unsigned long i = 0; i < l.count(); ++i) out.push_back(l.list()->itemText(i).str());
+    return out;
+  };
   kwERASE_ListBox list(&canvas, 1, 1);
-  list.addTexts({"HEADER", "DETAIL", "FOOTER", "MSGSFL"});
-  ParmChain names({"DETAIL  ", "MSGSFL", "NOSUCH"});
+  list.addTexts({"HEADER"});
+  ParmChain names({"MSGSFL  ", "DETAIL", "NOSUCH"});
   list.showParameter(names.first(), nullptr);
-  EXPECT_EQ(textsOf(list.selectedTexts()), (std::vector<std::string>{"DETAIL", "MSGSFL"}));
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"MSGSFL", "DETAIL", "NOSUCH"}));
   EXPECT_EQ(list.selectionValue(), 0);
-  // A second chain replaces the selection; storing writes nothing.
+  // A second chain replaces the list; no parameter leaves it.
   ParmChain other({"HEADER"});
   list.showParameter(other.first(), nullptr);
-  EXPECT_EQ(textsOf(list.selectedTexts()), std::vector<std::string>{"HEADER"});
-  list.removeTexts({"DETAIL", "GONE"});
-  EXPECT_EQ(list.count(), 3u);
-  // The list the ERASE GUI moves names in and out of ignores parameters.
-  kwERASE_MovingListBox moving(&canvas, 2, 1);
-  moving.addTexts({"HEADER"});
-  moving.showParameter(other.first(), nullptr);
-  EXPECT_TRUE(moving.selectedTexts().empty());
-  EXPECT_TRUE(moving.isA(kwERASE_ListBox::kwERASE_ListBoxkwERASE_ListBox));
+  EXPECT_EQ(texts(list), std::vector<std::string>{"HEADER"});
+  list.showParameter(nullptr, nullptr);
+  EXPECT_EQ(list.count(), 1u);
+  list.removeTexts({"HEADER", "GONE"});
+  EXPECT_EQ(list.count(), 0u);
+  // The list of records not named ignores parameters.
+  kwERASE_AvailableListBox available(&canvas, 2, 1);
+  available.addTexts({"DETAIL"});
+  available.showParameter(other.first(), nullptr);
+  EXPECT_EQ(texts(available), std::vector<std::string>{"DETAIL"});
+  EXPECT_TRUE(available.isA(kwERASE_ListBox::kwERASE_ListBoxkwERASE_ListBox));
 }
 
 // Counts the presses a button handler reports.
@@ -153,7 +154,7 @@ TEST(Lists, APageOfListsButtonsAndRowsFitsItsCanvas) {
   ParmChain values({"A", "Active", "I", "Inactive"});
   rows.showParameter(values.first(), nullptr);
   kwWidget* all[] = {&label, &list, &bold, &underline, &rows};
-  for (kwWidget* w : all) w->placeInCanvas();
+  for (kwWidget* w : all) w->placeInCell();
   canvas.setColumnWidth(1, 7);
   canvas.setColumnWidth(3, 7);
   canvas.setColumnWidth(5, 14);
@@ -192,7 +193,7 @@ class MapvalTest : public DesignTest {
     node = std::make_unique<FieldNode>(field("SHIPDTL", name), &log);
     grid = std::make_unique<kwMAPVAL_DisplayList>(&canvas, 2, 2);
     grid->setValidation(&check);
-    grid->placeInCanvas();
+    grid->placeInCell();
     grid->load(node.get());
   }
   std::vector<std::string> row(int r) {

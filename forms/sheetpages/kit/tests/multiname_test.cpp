@@ -89,11 +89,11 @@ TEST_F(MultiNameTest, EachModeGetsBackWhatWasTypedInIt) {
 TEST_F(MultiNameTest, TheModeComesFromTheButtonsOrTheText) {
   fieldNameGui();
   struct Row { const char* text; int alternate; } rows[] = {{"&FLD", 1}, {"FLD", 0}, {"'&x'", 0}, {"", 0}};
-  for (const Row& r : rows) EXPECT_EQ(gui->isAlternate(r.text), r.alternate) << r.text;
+  for (const Row& r : rows) EXPECT_EQ(gui->isFieldModeText(r.text), r.alternate) << r.text;
   // Without buttons every text is of the alternate mode, with its check.
   kwTextComboBox* recordEdit = new kwTextComboBox(&canvas, 1, 5);
-  kwMultiRecordNameParameterGui records(nullptr, nullptr, new kwStaticText("Record:", &canvas, 1, 4), recordEdit);
-  EXPECT_EQ(records.isAlternate("DETAIL"), 1);
+  MNUBARDSP_RecordNameGui records(nullptr, nullptr, new kwStaticText("Record:", &canvas, 1, 4), recordEdit);
+  EXPECT_EQ(records.isFieldModeText("DETAIL"), 1);
   TextParm name("detail");
   records.showValue(&name.parm);
   EXPECT_EQ(records.isAlternateMode(), 1);
@@ -124,7 +124,7 @@ TEST_F(MultiNameTest, AnEmptyParameterWithASwitchListShowsTheGuiOff) {
 struct RecordNameComponent : kwMultiValueComponent {
   using kwMultiValueComponent::kwMultiValueComponent;
   std::vector<std::string> stored;
-  void nameStored(const IString& name, pngGui*) override { stored.emplace_back(name.c_str()); }
+  void followName(const IString& name, pngGui*) override { stored.emplace_back(name.c_str()); }
 };
 
 class MultiNameKeywordTest : public DesignTest {
@@ -145,7 +145,7 @@ TEST_F(MultiNameKeywordTest, ARecordNameIsWrittenAndReported) {
   keywordNode = std::make_unique<KeywordNode>(keyword(record("CTRCTL"), TK_SFLCTL));
   component = std::make_unique<RecordNameComponent>(keywordNode.get(), kwPosition{1}, new RecordNameSource);
   auto* edit = new kwTextComboBox(&canvas, 2, 1);
-  auto* gui = new kwMultiRecordNameParameterGui(component.get(), component->names(),
+  auto* gui = new MNUBARDSP_RecordNameGui(component.get(), component->names(),
                                                 new kwStaticText("Subfile:", &canvas, 1, 1), edit);
   component->setGui(gui);
   component->place();
@@ -160,6 +160,48 @@ TEST_F(MultiNameKeywordTest, ARecordNameIsWrittenAndReported) {
   for (unsigned long i = 0; i < edit->combo()->count(); ++i)
     listed = listed || std::string(edit->combo()->itemText(i).c_str()) == "CTRSFL";
   EXPECT_TRUE(listed);
+}
+
+// The field a new name parameter offers ("$NEW$") follows what is typed:
+// a new name renames it, the name of a fitting field takes it away.
+TEST_F(MultiNameKeywordTest, ThePlaceholderFieldTakesTheTypedNameOrGoes) {
+  struct FieldAt : kwMultiNameComponent {
+    FieldAt(KeywordNode* keyword, kwNameSource* names) : kwMultiNameComponent(keyword, kwPosition{3}, names, 10) {
+      kind = PAR_PROGRAM_FIELD;
+    }
+  };
+  auto fieldsNamed = [&](const char* name) {
+    int n = 0;
+    for (void* f = QryFirst(record("DETAIL"), NT_FIELD); f; f = QryNxt(f))
+      if (IString::strip(IString(static_cast<ND_Field*>(f)->fieldName)) == IString(name)) ++n;
+    return n;
+  };
+  struct Row {
+    const char* typed;
+    int typedFields;  // fields of that name afterwards
+  };
+  // SPARE is new: the placeholder becomes it. DFLD is a hidden 10A field
+  // already: the placeholder goes and DFLD stays the one field of its name.
+  for (const Row& r : {Row{"spare", 1}, Row{"dfld", 1}}) {
+    loadCorpus("dspf/CONTRACT.dds", kDisplay);
+    KeywordNode keywordNode(keyword(record("DETAIL"), TK_RTNCSRLOC));
+    auto* names = new kwRecordFieldList(reinterpret_cast<anynode*>(record("DETAIL")), FT_CHARACTER, "H", 'A', 10);
+    FieldAt component(&keywordNode, names);
+    auto* edit = new kwTextComboBox(&canvas, 2, 1);
+    auto* gui = new kwMultiNewFieldNameParameterGui(&component, names, nullptr, edit, 1);
+    component.setGui(gui);
+    component.place();
+    component.setActive(0, 1);
+    component.setActive(1, 0);
+    EXPECT_EQ(fieldsNamed("$NEW$"), 1) << r.typed;
+    component.load(nullptr);  // as the page does after the announcement
+    edit->combo()->setText(IString(r.typed));
+    component.commitGui(0, gui);
+    const std::string upper = IString::upperCase(IString(r.typed)).c_str();
+    EXPECT_NE(linesWith(source(), "RTNCSRLOC").find(upper), std::string::npos) << source();
+    EXPECT_EQ(fieldsNamed("$NEW$"), 0) << r.typed;
+    EXPECT_EQ(fieldsNamed(upper.c_str()), r.typedFields) << r.typed;
+  }
 }
 
 }  // namespace

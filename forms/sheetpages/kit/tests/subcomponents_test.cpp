@@ -77,8 +77,6 @@ class SubComponentTest : public DesignTest {
     auto* fileGui = new KindGui(nullptr, fileField, 14);
     auto* name = new kwQualifiedNameComponent(keywordNode.get(), static_cast<par_type>(31), libraryGui, fileGui);
     component.reset(name);
-    libraryGui->setOwner(name);
-    fileGui->setOwner(name);
     name->place();
     name->load(nullptr);
     return name;
@@ -113,7 +111,7 @@ TEST_F(SubComponentTest, BorderColourAndAttributesAreWrittenAsTheirSubParameters
   attach(attributes, new KindGui(attributes, bits, 12));
   const unsigned short ri = KeywordNode(border).dspatrSubParm();
   ASSERT_NE(ri, 0);
-  EXPECT_EQ(bits->valueAsInteger(), ri);
+  EXPECT_EQ(bits->integerValue(), ri);
   const unsigned short hi = KeywordNode::mapDspAtr(static_cast<tokens>(TK_VAL_HI));
   bits->spin()->spinTo(static_cast<long>(ri | hi));
   attributes->commitGui(0, gui);

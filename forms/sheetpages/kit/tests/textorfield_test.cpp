@@ -35,7 +35,7 @@ class TextOrFieldTest : public DesignTest {
   }
   kwTextOrFieldNameParameterGui* bind(kwValidation* textCheck, bool withNames) {
     keywordNode = std::make_unique<KeywordNode>(keyword(file, TK_HLPTITLE));
-    component = std::make_unique<kwKindChangeComponent>(keywordNode.get(), kwPosition{1});
+    component = std::make_unique<ChoiceTextComponent>(keywordNode.get(), kwPosition{1});
     if (withNames) names = std::make_unique<kwRecordFieldList>(reinterpret_cast<anynode*>(record("DETAIL")));
     kwTextOrFieldNameParameterGui::Parts parts;
     parts.nameSource = names.get();
@@ -60,7 +60,7 @@ class TextOrFieldTest : public DesignTest {
   IFrameWindow frame{IString("kit"), 0x15e0};
   IMultiCellCanvas canvas{0x15e1, &frame, &frame};
   std::unique_ptr<KeywordNode> keywordNode;
-  std::unique_ptr<kwKindChangeComponent> component;
+  std::unique_ptr<ChoiceTextComponent> component;
   std::unique_ptr<kwRecordFieldList> names;
   kwTextOrFieldNameParameterGui* gui = nullptr;
   kwRadioButton *textButton = nullptr, *fieldButton = nullptr;

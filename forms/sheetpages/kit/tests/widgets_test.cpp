@@ -4,6 +4,7 @@
 
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/iframe.h"
@@ -125,7 +126,7 @@ TEST(Widgets, EntryFieldsTakeTheirLimitAndWidthWhenPlaced) {
   for (const Row& r : rows) {
     kwTextControl field(&canvas, 1, 1);
     field.setLength(r.length, r.width);
-    field.placeInCanvas();
+    field.placeInCell();
     EXPECT_EQ(field.shownWidth(), r.shown) << r.length << " " << r.width;
     EXPECT_EQ(field.entry()->limit(), static_cast<unsigned long>(r.length));
   }
@@ -135,7 +136,7 @@ TEST(Widgets, CharacterDefinitionPatternsAreWrittenWithEveryDigit) {
   IFrameWindow frame(IString("kit"), 0x150c);
   IMultiCellCanvas canvas(0x150d, &frame, &frame);
   kwDFNCHR_TextControl pattern(&canvas, 1, 1);
-  pattern.setMaxCharacters(8);
+  pattern.setTextLimit(8);
   struct Row { const char* typed; const char* source; } rows[] = {
       {" 1F ", "1F000000"}, {"0123456789", "01234567"}, {"", "00000000"}};
   for (const Row& r : rows) {
@@ -153,7 +154,7 @@ TEST(Widgets, ATextValueBoxTakesOnlyTheTextOfAnItem) {
   box.addItem("*JOB", 1);
   box.addItem("*SYS", 2);
   ND_Parm record{};
-  kwReplaceValueText(&record, "*SYS");
+  setParameterValueText(&record, "*SYS");
   box.showParameter(&record, nullptr);
   EXPECT_STREQ(box.valueAsText().c_str(), "*SYS");
   EXPECT_EQ(box.list()->selection(), 1u);
@@ -166,7 +167,7 @@ TEST(Widgets, ATextValueBoxTakesOnlyTheTextOfAnItem) {
     EXPECT_EQ(box.checkValue(nullptr), r.code) << r.typed;
     EXPECT_EQ(box.disabledMark(), r.code ? 1 : 0) << r.typed;
   }
-  kwReplaceValueText(&record, "*OTHER");  // not an item: written into the entry
+  setParameterValueText(&record, "*OTHER");  // not an item: written into the entry
   box.showParameter(&record, nullptr);
   EXPECT_STREQ(box.valueAsText().c_str(), "*OTHER");
   box.combo()->setText("*JOB");
@@ -181,7 +182,7 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   frame.setClient(&canvas);
   kwStaticText l1("Message text:", &canvas, 2, 2);
   kwTextControl t1(&canvas, 4, 2, 3);
-  t1.setMaxCharacters(30);
+  t1.setTextLimit(30);
   kwStaticText l2("Indicator:", &canvas, 2, 4);
   kwSpinControl spin(&canvas, 1, 99, 4, 4);
   kwCheckBox box("Reset on next input", 1, &canvas, 2, 6, 3);
@@ -199,7 +200,7 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   kwRadioButton right("Right", 2, &canvas, 4, 14);
   right.select(1, 0);
   kwWidget* all[] = {&l1, &t1, &l2, &spin, &box, &l3, &colours, &browse, &l4, &ops, &protect, &left, &right};
-  for (kwWidget* w : all) w->placeInCanvas();
+  for (kwWidget* w : all) w->placeInCell();
   canvas.setColumnWidth(1, 7);
   canvas.setColumnWidth(3, 7);
   canvas.setColumnWidth(5, 7);
@@ -287,6 +288,28 @@ TEST(Handlers, WithoutItsOwnEditKeysTheKitDeletesAndChecks) {
   EXPECT_FALSE(own.onVirtualKey(text->control(), IKeyboardEvent::deleteKey));
 }
 
+// A typed character is checked at the place it lands: over a selection, the
+// selection's start.
+TEST(Handlers, ATypedCharacterIsCheckedWhereItLands) {
+  IFrameWindow frame(IString("kit"), 0x1514);
+  IMultiCellCanvas canvas(0x1515, &frame, &frame);
+  auto* text = new kwTextControl(&canvas, 1, 1);
+  auto* handler = new kwWidgetEventHandler(nullptr);
+  kwSimpleParameterGui gui(nullptr, text, handler, new kwGeneralNameValidation(10, 0, nullptr), nullptr);
+  gui.place();
+  text->entry()->setText("ORDNO");
+  struct Row {
+    unsigned long start, length;  // length 0: the cursor at start
+    char typed;
+    bool refused;
+  } rows[] = {{5, 0, '1', false}, {0, 5, '1', true}, {0, 5, 'X', false}, {2, 3, '1', false}, {0, 0, '1', true}};
+  for (const Row& r : rows) {
+    if (r.length) text->entry()->selectRange(r.start, r.length);
+    else text->entry()->setCursorPosition(r.start);
+    EXPECT_EQ(handler->onCharacter(text->control(), r.typed), r.refused) << r.start << ' ' << r.length;
+  }
+}
+
 // An entry that follows a template (a time sample): Delete and Backspace put
 // the template's character in place of the one that goes, so the
 // separators stay; a place beyond the template is the entry's own.
@@ -338,15 +361,15 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
     EXPECT_EQ(check->servedWidget(), &spin);
     spin.spin()->spinTo(5);  // not started yet: nothing
     EXPECT_TRUE(shown.empty());
-    spin.placeInCanvas();
+    spin.placeInCell();
     spin.spin()->spinTo(7);
     spin.spin()->spinTo(99);  // typed beyond the range: named, not changed
-    EXPECT_EQ(spin.valueAsInteger(), 99);
+    EXPECT_EQ(spin.integerValue(), 99);
     EXPECT_EQ(shown, (std::vector<unsigned>{0, 24025}));
     EXPECT_EQ(inserts, (std::vector<std::string>{"99", "1", "27", ""}));
     EXPECT_EQ(spin.disabledMark(), 1);  // marked in error until back in range
     spin.spin()->spinTo(100);  // more digits than the box takes
-    EXPECT_EQ(spin.valueAsInteger(), 99);
+    EXPECT_EQ(spin.integerValue(), 99);
     spin.spin()->spinTo(27);
     EXPECT_EQ(spin.disabledMark(), 0);
   }
@@ -376,16 +399,30 @@ TEST(Widgets, FlyOverHelpIsRegisteredWithTheHandlerAndAgainOnEveryChange) {
   IFrameWindow frame(IString("kit"), 0x1506);
   IMultiCellCanvas canvas(0x1507, &frame, &frame);
   kwTextControl text(&canvas, 1, 1);
-  text.setFlyOverHelpTexts(IString("Value"), IString("The value the keyword takes."));
+  text.setFlyOverTexts(IString("Value"), IString("The value the keyword takes."));
   IFlyOverHelpHandler help(100, 100);
   help.handleEventsFor(&canvas);
   EXPECT_EQ(help.flyText(*text.control()).str(), "");  // not connected yet
-  text.setFlyOverHelpHandler(&help);
+  text.setFlyOverHandler(help);
   EXPECT_EQ(help.flyText(*text.control()).str(), "Value");
   EXPECT_EQ(help.longText(*text.control()).str(), "The value the keyword takes.");
-  text.setFlyOverHelpText(IString("Name"));
+  text.setFlyOverText(IString("Name"));
   EXPECT_EQ(help.flyText(*text.control()).str(), "Name");
   help.stopHandlingEventsFor(&canvas);
+}
+
+// A typed entry joins the list once, stripped; blanks add nothing.
+TEST(Widgets, ATextComboBoxRemembersItsTypedEntryOnce) {
+  IFrameWindow frame(IString("kit"), 0x1508);
+  IMultiCellCanvas canvas(0x1509, &frame, &frame);
+  kwTextComboBox names(&canvas, 1, 1);
+  names.combo()->addAsLast(IString("CUSTNO"));
+  for (const char* typed : {"  ORDNO ", "ORDNO", "   ", "CUSTNO"}) {
+    names.combo()->setText(IString(typed));
+    names.rememberEntry();
+  }
+  ASSERT_EQ(names.combo()->count(), 2u);
+  EXPECT_EQ(names.combo()->itemText(1).str(), "ORDNO");
 }
 
 }  // namespace

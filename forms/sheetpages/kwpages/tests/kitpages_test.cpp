@@ -20,11 +20,11 @@ class KitPagesTest : public KeywordPagesTest {
     static_cast<IPushButton*>(button->control())->click();
     pump();
   }
-  static void pick(kwERASE_MovingListBox* list, std::initializer_list<const char*> names) {
+  static void pick(kwERASE_ListBox* list, std::initializer_list<const char*> names) {
     list->list()->deselectAll();
     for (const char* n : names) list->list()->select(list->list()->locateText(IString(n)));
   }
-  static std::string texts(kwERASE_MovingListBox* list) {
+  static std::string texts(kwERASE_ListBox* list) {
     std::string out;
     for (unsigned long i = 0; i < list->count(); ++i) out += (out.empty() ? "" : " ") + list->list()->itemText(i).str();
     return out;

@@ -44,6 +44,23 @@ TEST_F(CursorLocationPageTest, TheRecordFormShownTheWindowFormWritten) {
   ND_Field* row = field("DETAIL", "CURROW");
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(FieldNode(row).fieldUsage(), 'H');
+  // A name of a field that does not fit (the contract number, 8A input)
+  // is written, and that field stays as it is: no second field of its name.
+  edit(3)->combo()->setText(IString("dnbr"));
+  leave(*edit(3)->combo());
+  pump();
+  EXPECT_EQ(keywordText(rtncsrloc), "RTNCSRLOC(*WINDOW &DNBR &CURCOL)");
+  ND_Field* number = field("DETAIL", "DNBR");
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(FieldNode(number).fieldUsage(), 'B');
+  EXPECT_EQ(FieldNode(number).length(), 8u);
+  int named = 0;
+  for (void* f = QryFirst(record("DETAIL"), NT_FIELD); f; f = QryNxt(f))
+    if (IString::strip(IString(static_cast<ND_Field*>(f)->fieldName)) == IString("DNBR")) ++named;
+  EXPECT_EQ(named, 1);
+  edit(3)->combo()->setText(IString("currow"));
+  leave(*edit(3)->combo());
+  pump();
   const std::string written = source();
   EXPECT_NE(linesWith(written, "RTNCSRLOC").find("RTNCSRLOC(*WINDOW &CURROW &CURCOL)"), std::string::npos) << written;
   reverify();

@@ -87,7 +87,7 @@ TEST_F(KeyPageTest, TheSignSwitchAndListWriteOneSignKeyword) {
 TEST_F(KeyPageTest, TheSequenceAndAlternateSequenceSwitchesWriteTheirKeywords) {
   loadCorpus("pf/ORDHDR.dds", kPhysical);
   open("OHORD");
-  KeywordSwitchSelector* sequence = page->sequenceSelector();
+  kwKeywordSelector* sequence = page->sequenceSelector();
   ASSERT_TRUE(sequence->selectorWidget()->isSelected());  // DESCEND stands in the source
   auto* ascending = static_cast<kwRadioButton*>(sequence->items()[1]);
   ascending->button()->click();

@@ -200,14 +200,20 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
   ASSERT_NE(definition->ccsidCanvas(), nullptr);
   EXPECT_FALSE(definition->ccsidCanvas()->box().isEnabled());
   keep("props-referencedefinition-date.png");
-  // The group names its kind; switched on it gives *JOB, then a separator
-  // of a blank once the format takes one; the format switched off takes
-  // the separator with it.
+  // The group names its kind; switched on it writes the format it shows
+  // (the referenced field's *ISO, which takes no separator); *JOB chosen,
+  // a separator of a blank can be had; the format switched off takes the
+  // separator with it.
   FormatCanvas& dates = definition->dateFormat();
   EXPECT_EQ(dates.formatSwitch().text().str(), "Date format");
   EXPECT_FALSE(dates.formatSwitch().isSelected());
+  EXPECT_FALSE(dates.formatList().isEnabled());  // chosen only while switched on
   EXPECT_FALSE(dates.separatorSwitch().isEnabled());
   dates.formatSwitch().click();
+  pump();
+  EXPECT_NE(fieldLines("SHIPPED", "").find("DATFMT(*ISO)"), std::string::npos) << source();
+  EXPECT_FALSE(dates.separatorSwitch().isEnabled());
+  dates.formatList().select(0);  // *JOB
   pump();
   EXPECT_NE(fieldLines("SHIPPED", "").find("DATFMT(*JOB)"), std::string::npos) << source();
   // *JOB takes a separator, and *MDY keeps it.

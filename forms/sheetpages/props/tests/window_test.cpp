@@ -2410,6 +2410,12 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   date.formatList().select(4);  // *JUL
   pump();
   EXPECT_NE(linesOf("OHDATE").find("DATFMT(*JUL)"), std::string::npos) << linesOf("OHDATE");
+  // *JUL has a separator: its switch is offered, and switched on its list.
+  ASSERT_TRUE(date.separatorSwitch().isEnabled());
+  EXPECT_FALSE(date.separatorList().isEnabled());
+  date.separatorSwitch().click();
+  pump();
+  EXPECT_NE(linesOf("OHDATE").find("DATSEP(*JOB)"), std::string::npos) << linesOf("OHDATE");
   ASSERT_TRUE(date.separatorList().isEnabled());
   date.separatorList().select(5);  // '/'
   pump();
@@ -2443,16 +2449,17 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   pump();
   EXPECT_NE(linesOf("OHTIME").find("TIMFMT(*ISO)"), std::string::npos) << linesOf("OHTIME");
   EXPECT_EQ(linesOf("OHTIME").find("TIMSEP"), std::string::npos);
-  // The switches: on the field's own page they read plainly; the format
-  // switched off goes with its separator, switched on it is *ISO, and a
-  // separator switched on is *JOB.
+  // The switches: on the field's own page they read plainly; a keyword
+  // switched off comes back with its value when switched on again, and the
+  // format switched off goes with its separator.
   EXPECT_EQ(time.formatSwitch().text().str(), "Format");
   time.formatList().select(1);  // *HMS
   pump();
   EXPECT_FALSE(time.separatorSwitch().isSelected());
+  EXPECT_TRUE(time.separatorSwitch().isEnabled());
   time.separatorSwitch().click();
   pump();
-  EXPECT_NE(linesOf("OHTIME").find("TIMSEP(*JOB)"), std::string::npos) << linesOf("OHTIME");
+  EXPECT_NE(linesOf("OHTIME").find("TIMSEP(':')"), std::string::npos) << linesOf("OHTIME");
   keep("props-timeformat.png");
   time.formatSwitch().click();
   pump();
@@ -2461,7 +2468,10 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   EXPECT_FALSE(time.separatorSwitch().isEnabled());
   time.formatSwitch().click();
   pump();
-  EXPECT_NE(linesOf("OHTIME").find("TIMFMT(*ISO)"), std::string::npos) << linesOf("OHTIME");
+  EXPECT_NE(linesOf("OHTIME").find("TIMFMT(*HMS)"), std::string::npos) << linesOf("OHTIME");
+  EXPECT_EQ(linesOf("OHTIME").find("TIMSEP"), std::string::npos) << linesOf("OHTIME");
+  EXPECT_TRUE(time.separatorSwitch().isEnabled());
+  EXPECT_FALSE(time.separatorSwitch().isSelected());
 
   const std::string written = source();
   closeWindow();
