@@ -594,6 +594,7 @@ void FieldNode::setPosition(const FieldPosition& where, int notify) {
     f->col[i] = static_cast<int16_t>(p.col());
     f->posMarks[i].rowMark = p.row() ? '=' : ' ';
     f->posMarks[i].colMark = p.relativeCol() ? '+' : (p.col() ? '=' : ' ');
+    followSecondaryLocation(f, i, designFile());
   }
   f->miscMarks |= FMM_CHANGED;
   if (f->fieldRecord && isVisible()) ChnFld(designFile(), f->fieldRecord, f);

@@ -346,6 +346,12 @@ TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) 
   EXPECT_EQ(heading.column(0), 32u);
   const std::string written = source();
   EXPECT_NE(written.find("     A  *DS4                            2 58"), std::string::npos) << written;
+  // Undone, the field is back on both sizes, and so is the location saved.
+  CommonView::undoStack.undo();
+  EXPECT_EQ(heading.row(1), 1u);
+  EXPECT_EQ(heading.column(1), 56u);
+  const std::string undone = source();
+  EXPECT_NE(undone.find("     A  *DS4                            1 56"), std::string::npos) << undone;
   // The legend's own location on the wide screen was saved with its move.
   EXPECT_NE(written.find("     A  *DS4                           24 22"), std::string::npos) << written;
   EXPECT_TRUE(p.commandToExecute(4229));
