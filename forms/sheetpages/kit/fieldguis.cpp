@@ -382,21 +382,25 @@ kwREFSHIFT_ParameterGui::kwREFSHIFT_ParameterGui(pngComponent* owner, ND_Field* 
   add(shifts);
 }
 
+namespace {
+// The keyboard shifts by their letters; which field kinds may take each.
+struct Shift {
+  const char* text;
+  tokens token;
+  bool character, numeric;
+};
+constexpr Shift kShifts[] = {
+    {"A", TK_PF_VAL_A, true, false}, {"D", TK_PF_VAL_D, true, true},  {"I", TK_PF_VAL_I, true, true},
+    {"M", TK_PF_VAL_M, true, false}, {"N", TK_PF_VAL_N, true, true},  {"S", TK_PF_VAL_S, false, true},
+    {"W", TK_PF_VAL_W, true, false}, {"X", TK_PF_VAL_X, true, false}, {"Y", TK_PF_VAL_Y, false, true}};
+}  // namespace
+
 void kwREFSHIFT_ParameterGui::refresh(ND_Parm* value, int force) {
   const auto type = static_cast<uint8_t>(kwdFieldType(field));
   const bool character = type == FT_CHARACTER;
   const bool numeric = type == FT_ZONED || type == FT_PACKED || type == FT_BINARY;
   if ((character || numeric) && type != lastFieldType) {
     lastFieldType = type;
-    struct Shift {
-      const char* text;
-      tokens token;
-      bool character, numeric;
-    };
-    static constexpr Shift kShifts[] = {
-        {"A", TK_PF_VAL_A, true, false}, {"D", TK_PF_VAL_D, true, true},  {"I", TK_PF_VAL_I, true, true},
-        {"M", TK_PF_VAL_M, true, false}, {"N", TK_PF_VAL_N, true, true},  {"S", TK_PF_VAL_S, false, true},
-        {"W", TK_PF_VAL_W, true, false}, {"X", TK_PF_VAL_X, true, false}, {"Y", TK_PF_VAL_Y, false, true}};
     shifts->removeAllItems();
     shifts->addItem(IString(), 0);
     for (const Shift& s : kShifts)
@@ -407,7 +411,11 @@ void kwREFSHIFT_ParameterGui::refresh(ND_Parm* value, int force) {
 }
 
 void kwREFSHIFT_ParameterGui::showValue(ND_Parm* value) {
-  const int shown = value ? value->parmValue.num16 : 0;
+  // The page writes the shift as its letter; a source read may give the token.
+  int shown = value && !QryParmIsText(value) ? value->parmValue.num16 : 0;
+  if (value && QryParmIsText(value))
+    for (const Shift& s : kShifts)
+      if (parameterText(value) == s.text) shown = s.token;
   chosenToken = shown;
   kwStoreValueNumber(valueRecord_, shown);
   shifts->showParameter(valueRecord_, nullptr);

@@ -1690,6 +1690,11 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
   shifts.select(shifts.locateText(IString("W")));
   pump();
   EXPECT_NE(noteLines().find("REFSHIFT(W)"), std::string::npos) << source();
+  // The type given again refreshes the list: the shift written stays chosen.
+  types.button(3070)->click();
+  pump();
+  ASSERT_NE(shifts.selection(), IBaseListControl::notFound);
+  EXPECT_EQ(shifts.itemText(shifts.selection()).str(), "W");
   types.button(3091)->click();  // zoned: no VARLEN, the numeric shifts
   pump();
   EXPECT_EQ(items(), ".D.I.N.S.Y.");
