@@ -186,8 +186,11 @@ int setAttribute(ND_Field* field, unsigned short shown, unsigned short bit, int 
       if (!made) return 0;
       conditionNew(made);
       if (underIndicators && conditioned(keyword) &&
-          !mergeConditions(field, made->condition.ind, keyword->condition.ind))
+          !mergeConditions(field, made->condition.ind, keyword->condition.ind)) {
+        // Refused: the field keeps the attribute where it was, not twice.
+        KeywordNode(made).logicallyDelete(field, 1);
         return 0;
+      }
       KeywordNode(keyword).deleteParameter(parm, 1);
       return 1;
     }
