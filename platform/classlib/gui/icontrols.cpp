@@ -400,9 +400,10 @@ IMultiLineEdit& IMultiLineEdit::setLimit(unsigned long limit) {
   return *this;
 }
 void IMultiLineEdit::keepLimit() {
+  if (!limit_) return;
   auto* w = widgetOf<QPlainTextEdit>(this);
   const QString text = w->toPlainText();
-  if (!limit_ || static_cast<unsigned long>(text.size()) <= limit_) return;
+  if (static_cast<unsigned long>(text.size()) <= limit_) return;
   // The cut is part of the change being handled: no second notification.
   QSignalBlocker quiet(w);
   w->setPlainText(text.left(static_cast<int>(limit_)));
