@@ -138,6 +138,8 @@ void TextPartsKeywordPage::storeDataField() {
   if (!name.length() && dataFields) name = IString(kNewDataField);
   // No name, or a name that is none: the keyword stays.
   if (!name.length() || nameValidation::valid_Name(name, kDataFieldLength)) return;
+  // Left as it was: nothing changes.
+  if (ND_Parm* p = keyword->findParameterOfKind(kDataField); p && parameterText(p) == "&" + name.str()) return;
   keyword->deleteParameterOfKind(kDataField, 0);
   keyword->createParameter(kDataField, ("&" + name.str()).c_str(), 0);
   kwFollowFieldName(dataFields.get(), IString(kNewDataField), name, -1);
