@@ -8,8 +8,10 @@
 #include "platform/codepage/codepage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace hostsim {
 namespace {
@@ -116,6 +118,7 @@ std::string CommandServer::runCommand(const std::string& text, const std::string
 }
 
 std::string CommandServer::callProgram(const std::string& request, const std::string& user) {
+  if (const int delay = callDelayMs_) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   const std::string program = fromHostField(request.substr(20, 10), jobCcsid_);
   const std::uint32_t count = number(request, 41, 2);
   std::vector<std::string> parameters;

@@ -38,6 +38,8 @@ public:
   // The CCSID the job information reports for the server job (the job CCSID
   // unless set; 65535 for a job without one of its own, as many hosts have).
   void reportJobCcsid(std::uint16_t ccsid) { reportedJobCcsid_ = ccsid; }
+  // A busy host: every program call is answered that many milliseconds late.
+  void delayProgramCalls(int milliseconds) { callDelayMs_ = milliseconds; }
 
 private:
   void converse(int fd) override;
@@ -50,6 +52,7 @@ private:
   std::uint16_t jobCcsid_;
   std::atomic<std::uint16_t> reportedJobCcsid_;
   std::atomic<int> signons_{0};
+  std::atomic<int> callDelayMs_{0};
   mutable std::mutex stateLock_;
   std::vector<std::string> libraries_;
   std::string lastCommand_;

@@ -54,6 +54,17 @@ void VColorButtons::unlatchAll() {
   for (auto& entry : buttons) entry.second->select(false);
 }
 
+void VColorButtons::enableTooltips(int on) {
+  if (!on) {
+    tooltips.reset();  // the handler takes its tips with it
+    return;
+  }
+  if (tooltips) return;
+  tooltips = std::make_unique<IFlyOverHelpHandler>(100, 50000);
+  for (const auto& [code, radio] : buttons) tooltips->setHelpText(radio->handle(), radio->text(), radio->text());
+  tooltips->handleEventsFor(this);
+}
+
 void VColorButtons::refreshButtons(short code) {
   unlatchAll();
   if (IRadioButton* b = button(code)) b->select(true);

@@ -3,9 +3,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "comm/hostquery/hostquery.h"
 #include "forms/formmodel/anynode.h"
+#include "platform/win/library.h"
 
 namespace {
 
@@ -327,4 +330,42 @@ unsigned long kwMessageIdPrefixValidation::validate(const IString& text) {
   for (size_t i = 0; i < s.size(); ++i)
     if (messageIdKey(s[i], i)) return vkmsg::kNotAMessagePrefix;
   return 0;
+}
+
+// ---- kwCCSIDHeavyValidation -------------------------------------------------
+
+namespace {
+
+// The host request layer, loaded by name: the active host servers and the
+// related default CCSID, whose feedback says whether the host has a CCSID.
+struct HostRequests {
+  plat::Library hostquery{"hostquery"};
+  decltype(&QreAlias) servers = hostquery.proc<decltype(&QreAlias)>("QreAlias");
+  decltype(&NylGetRelatedDefaultCCSID) relatedCcsid =
+      hostquery.proc<decltype(&NylGetRelatedDefaultCCSID)>("NylGetRelatedDefaultCCSID");
+};
+
+// Host-list flags: daemon servers too, hosts of the kind the designer serves only.
+constexpr uint32_t kDaemonServers = 0x10, kHostsOnly = 0x100;
+
+}  // namespace
+
+unsigned long kwCCSIDHeavyValidation::performHeavyValidate(const char* text) {
+  const HostRequests* host = plat::boundOnce<HostRequests>();
+  if (!host || !host->servers || !host->relatedCcsid) return 0;
+  // The servers already connected (an empty name: no connection console is
+  // offered, nothing is started); the first of them is asked.
+  char list[1024] = {};  // room for every active server
+  if (host->servers("", kDaemonServers | kHostsOnly, list) <= 0) return 0;
+  std::string server(list, strnlen(list, 8));
+  server.erase(server.find_last_not_of(' ') + 1);
+  if (server.empty()) return 0;
+  char* end = nullptr;
+  const unsigned long ccsid = std::strtoul(text, &end, 10);
+  if (end == text) return 0;
+  uint32_t related = 0;
+  const int16_t rc = host->relatedCcsid(server.c_str(), static_cast<uint32_t>(ccsid), 0, 0, &related, 0);
+  // The host's feedback codes: it has no entry for the CCSID. Any other
+  // failure left the host unasked; the local check stands.
+  return rc >= QRERC_NULL_CCSIDR && rc < QRERC_NULL_CCSIDR + 256 ? vkmsg::kUnknownCcsid : 0;
 }

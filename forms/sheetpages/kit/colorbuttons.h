@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/itoolbar.h"
 
 class VColorButtons : public IMultiCellCanvas {
  public:
@@ -21,6 +22,8 @@ class VColorButtons : public IMultiCellCanvas {
   short getLatchedButton() const;
   int hasLatchedButton() const;
   void unlatchAll();
+  // On: each button names its colour as its tool tip; off: none.
+  void enableTooltips(int on);
   IRadioButton* button(short code);
 
  protected:
@@ -31,4 +34,5 @@ class VColorButtons : public IMultiCellCanvas {
   class Handler;
   std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> buttons;
   std::unique_ptr<Handler> handler;
+  std::unique_ptr<IFlyOverHelpHandler> tooltips;
 };

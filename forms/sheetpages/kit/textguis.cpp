@@ -70,6 +70,8 @@ kwCcsidTextGui::kwCcsidTextGui(pngComponent* owner, kwWidget* edit, kwHandler* h
     : kwTextParameterGui(owner, edit, handler, nullptr, converter) {
   auto* check = new kwTextNumberValidation(5, 0);
   check->setRange(1, 65535);
+  // A number in range is then asked of the host.
+  check->setHeavyValidation(new kwCCSIDHeavyValidation);
   validation_ = check;
   setDefaultValue("65535");
   if (edit) edit->setTextLimit(5);

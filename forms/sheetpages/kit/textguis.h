@@ -89,7 +89,8 @@ class kwKind18IntegerParameterGui : public kwIntegerParameterGui {
   void updateParameterKind() override { parameterKind_ = 18; }
 };
 
-// A CCSID: a number of 1 to 65535, 65535 until one is typed.
+// A CCSID: a number of 1 to 65535 that the host knows, 65535 until one is
+// typed.
 class kwCcsidTextGui : public kwTextParameterGui {
  public:
   kwCcsidTextGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValueConverter* converter);

@@ -3,6 +3,7 @@
 // on the kwValidation operations and the constructors and setters here.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "forms/sheetpages/kit/validation.h"
@@ -11,6 +12,7 @@ class AnyNode;
 
 // Message ids the library's objects report.
 namespace vkmsg {
+constexpr unsigned long kUnknownCcsid = 24541;    // text
 constexpr unsigned long kNotANumber = 24560;      // text
 constexpr unsigned long kTooLong = 24561;         // text
 constexpr unsigned long kNotHexadecimal = 24562;  // text
@@ -52,13 +54,26 @@ class kwTextNumberValidation : public kwValidation {
   // when allowed.
   void setRange(double low, double high) { rangeSet = true, lowest = low, highest = high; }
   void allowEmpty(int on) { emptyAllowed = on != 0; }
+  // A check against the host that follows this one; owned.
+  void setHeavyValidation(kwValidation* heavy) { heavyCheck.reset(heavy); }
   int validateKeyPress(char character, long position) override;
   unsigned long validate(const IString& text) override;
+  kwValidation* getHeavyValidation() override { return heavyCheck.get(); }
 
  private:
   unsigned length, decimals;
   bool rangeSet = false, emptyAllowed = false;
   double lowest = 0, highest = 0;
+  std::unique_ptr<kwValidation> heavyCheck;
+};
+
+// A CCSID the host has: asked of the first active host server (24541 for one
+// it does not know). With no host server active nothing is asked and the
+// number stands.
+class kwCCSIDHeavyValidation : public kwValidation {
+ public:
+  unsigned long validate(const IString&) override { return 0; }
+  unsigned long performHeavyValidate(const char* text) override;
 };
 
 // A text of at most a number of characters.

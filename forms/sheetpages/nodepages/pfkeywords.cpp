@@ -16,7 +16,7 @@
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
 
 namespace {
-constexpr unsigned long kDatabaseFileHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 10701;
+constexpr unsigned long kDatabaseFileHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 10979;
 struct SequenceItem {
   tokens token;
   unsigned long text;

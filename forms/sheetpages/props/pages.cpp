@@ -1366,6 +1366,11 @@ FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage
   fill();
 }
 
+void FieldColorPage::enableFlyOverHelp(int on) {
+  KeywordListPage::enableFlyOverHelp(on);
+  if (colors) colors->enableTooltips(on);
+}
+
 short FieldColorPage::latched() const { return colors->getLatchedButton(); }
 
 void FieldColorPage::latch(short code) {
@@ -4049,6 +4054,11 @@ void LookKeywordListPage::placeLook(unsigned long row) {
   owned.emplace_back(colors);
   addToCell(colors, 2, row + 1, 5, 1);
   addToCell(attributeGroup.get(), 2, row + 2, 5, 1);
+}
+
+void LookKeywordListPage::enableFlyOverHelp(int on) {
+  KeywordListPage::enableFlyOverHelp(on);
+  if (colors) colors->enableTooltips(on);
 }
 
 short LookKeywordListPage::latched() const { return colors->getLatchedButton(); }

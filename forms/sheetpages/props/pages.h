@@ -435,6 +435,8 @@ class FieldColorPage : public KeywordListPage {
  public:
   FieldColorPage(IWindow* parent, AnyNode& node);
   void updateControlStates() override;
+  // The page's fly-over help and the colour buttons' tool tips.
+  void enableFlyOverHelp(int on) override;
   // The colour code of the latched button (1 BLU ... 7 WHT), 0 for none.
   short latched() const;
   void latch(short code);
@@ -759,6 +761,8 @@ class LookKeywordListPage : public KeywordListPage {
  public:
   LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
   PageAttributeButtons& attributes() { return *attributeGroup; }
+  // The page's fly-over help and the colour buttons' tool tips.
+  void enableFlyOverHelp(int on) override;
   // The latched colour (1 BLU ... 7 WHT), 0 for none.
   short latched() const;
   void latch(short code);

@@ -6,12 +6,14 @@
 // notebook library.)
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
+#include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -221,3 +223,41 @@ TEST_F(FlyOverTest, AMessageShownMeanwhileOutlivesTheFlyOverText) {
 }
 
 }  // namespace
+
+// The colour row of a field's colour page names each colour as its tool tip
+// while the fly-over setting is on, and none while it is off.
+TEST_F(FlyOverTest, TheColourButtonsOfAFieldsColourPageNameTheirColour) {
+  open("dspf/ORDSCRL.dds", kDisplay);
+  showWindow(reinterpret_cast<anynode*>(field("ORDLSFL", "LITEM")), 0);
+  pump();
+  window().notebook().turnToPage(pageid::colors);
+  pump();
+  auto* page = dynamic_cast<FieldColorPage*>(window().notebook().pageOf(pageid::colors));
+  ASSERT_NE(page, nullptr);
+  std::vector<IRadioButton*> buttons;
+  std::function<void(IWindow&)> collect = [&](IWindow& w) {
+    for (IWindow* child : w.children()) {
+      if (auto* radio = dynamic_cast<IRadioButton*>(child)) buttons.push_back(radio);
+      collect(*child);
+    }
+  };
+  collect(*page);
+  ASSERT_GE(buttons.size(), 7u);
+  auto tips = [&] {
+    std::vector<std::string> all;
+    for (IRadioButton* b : buttons) all.push_back(toolTipOf(*b).str());
+    return all;
+  };
+  std::vector<std::string> names;
+  for (IRadioButton* b : buttons) names.push_back(b->text().str());
+  const auto option = Settings::tooltipOptions();
+  Settings::setTooltipOptions(1);
+  page->settingsChanged();
+  EXPECT_EQ(tips(), names);
+  Settings::setTooltipOptions(0);
+  page->settingsChanged();
+  EXPECT_EQ(tips(), std::vector<std::string>(names.size()));
+  Settings::setTooltipOptions(option);
+  page->settingsChanged();
+  keep("props-colors-tooltips.png");
+}

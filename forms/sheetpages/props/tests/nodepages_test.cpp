@@ -4,6 +4,7 @@
 // source, which verifies again.
 #include <gtest/gtest.h>
 
+#include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/nodepages/helptext.h"
@@ -69,6 +70,11 @@ TEST_F(NodePagesWindowTest, APhysicalFileOpensItsKeywordsAndAKeyFieldItsKeyPage)
   pump();
   auto* keywords = page<PfKeywordsPage>(pageid::databaseFile);
   ASSERT_NE(keywords, nullptr);
+  // The ALTSEQ entries are labelled by what they hold: the table, then its library.
+  std::vector<std::string> labels;
+  for (IWindow* child : keywords->tableField()->entry()->parent()->children())
+    if (auto* text = dynamic_cast<IStaticText*>(child)) labels.push_back(text->text().str());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Table:", "Library:"}));
   picture(window(), "props-pfkeywords.png");
   ND_Field* order = field("ORDHREC", "OHORD");
   showWindow(reinterpret_cast<anynode*>(order), 0);

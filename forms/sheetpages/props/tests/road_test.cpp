@@ -6,9 +6,11 @@
 // the member opened again with everything in it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/hostquery/hostquery.h"
@@ -22,6 +24,8 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formsource/sourcefile.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/props/tests/designclick.h"
 #include "platform/classlib/gui/iapp.h"
@@ -39,9 +43,9 @@ constexpr const char* kMember = "<DMNSRV>MYLIB/QDDSSRC(ORDHDR)";
 // it runs: the daemon's folders stay where the test's main put them).
 struct SourceCheck : DdsVerifyRun {
   void TestBody() override {}
-  std::vector<DdsFinding> run(const std::string& text) {
+  std::vector<DdsFinding> run(const std::string& text, const std::string& kind = "DSPF") {
     SetUp();
-    verify(text);
+    verify(text, kind);
     std::vector<DdsFinding> found = findings();
     TearDown();
     return found;
@@ -78,9 +82,9 @@ class DesignerRoadTest : public ::testing::Test {
   static void pump() {
     for (int i = 0; i < 3; ++i) IApplication::current().dispatchEventsFromQueue();
   }
-  std::string memberText() const {
+  std::string memberText(const char* member = "ORDHDR") const {
     std::string text;
-    if (const auto lines = library_.readMember("MYLIB", "QDDSSRC", "ORDHDR"))
+    if (const auto lines = library_.readMember("MYLIB", "QDDSSRC", member))
       for (const auto& l : *lines) text += l.text + "\n";
     return text;
   }
@@ -193,6 +197,62 @@ TEST_F(DesignerRoadTest, AFileFromTheHostGetsARecordAFieldAndAKeywordAndComesBac
   ASSERT_NE(color, nullptr);
   EXPECT_NE(KeywordNode(color).asText().str().find("RED"), std::string::npos);
   keep(*frame_, "road-reopened.png");
+}
+
+// A physical file's field from the host: a CCSID in range is then asked of
+// the host, which writes one it knows, refuses one it does not, and one it
+// does not answer in time is not written either.
+TEST_F(DesignerRoadTest, AFieldsCcsidIsCheckedByTheHost) {
+  library_.putMemberText("MYLIB", "QDDSSRC", "ORDPF", "PF",
+                         testsupport::readFile(fs::path(DDS_CORPUS) / "pf" / "ORDHDR.dds"), "250101");
+  ASSERT_TRUE(frame_->openInto("<DMNSRV>MYLIB/QDDSSRC(ORDPF)", DDS_PF)) << CommonView::frameMessage().str();
+  frame_->sizeTo(ISize(1100, 800));
+  frame_->show();
+  pump();
+  ND_Field* status = QryFldPtr(QryRcdPtr(DDSModel::PMInfo()->file, "ORDHREC"), "OHSTS");
+  ASSERT_NE(status, nullptr);
+  showPropertiesOf(reinterpret_cast<anynode*>(status), 0);
+  pump();
+  PropertiesWindow* window = PropertiesWindow::propWindow();
+  ASSERT_NE(window, nullptr);
+  auto* general = dynamic_cast<BasicsFieldPage*>(window->notebook().pageOf(pageid::namedField));
+  ASSERT_NE(general, nullptr);
+  CcsidCanvas* ccsid = general->ccsidCanvas();
+  ASSERT_NE(ccsid, nullptr);
+  ccsid->box().click();
+  pump();
+  auto ccsidOf = [&] {
+    ND_Keyword* keyword = FieldNode(status).findKeyword(TK_PF_CCSID);
+    return keyword ? KeywordNode(keyword).asText().str() : std::string();
+  };
+  auto type = [&](const char* text) {
+    ccsid->value().setText(text);
+    ccsid->value().sendEvent(IMessageId::keyDown, IKeyboardEvent::newLine, 0);
+    pump();
+  };
+  type("37");
+  EXPECT_EQ(ccsidOf(), "CCSID(37)");
+  EXPECT_EQ(window->infoText().length(), 0u) << window->infoText().str();
+  type("4242");  // in range, but no CCSID of the host
+  EXPECT_EQ(ccsidOf(), "CCSID(37)");
+  EXPECT_NE(window->infoText().str().find("4242"), std::string::npos) << window->infoText().str();
+  EXPECT_NE(window->infoText().str().find("does not know"), std::string::npos) << window->infoText().str();
+  keep(*window, "road-field-ccsid.png");
+  // A host that does not answer in time: the value stays unwritten.
+  host_.commandServer.delayProgramCalls(1500);
+  kwTextParameterGui::heavyTimeoutMs = 300;
+  type("500");
+  kwTextParameterGui::heavyTimeoutMs = 10000;
+  EXPECT_EQ(ccsidOf(), "CCSID(37)");
+  EXPECT_NE(window->infoText().str().find("in time"), std::string::npos) << window->infoText().str();
+  // The given-up question still runs; it ends before the host goes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  host_.commandServer.delayProgramCalls(0);
+
+  ASSERT_TRUE(frame_->executeCommand(LumoWindow::cmdSave));
+  const std::string saved = memberText("ORDPF");
+  EXPECT_NE(saved.find("CCSID(37)"), std::string::npos) << saved;
+  for (const DdsFinding& f : SourceCheck().run(saved, "PF")) EXPECT_LT(f.severity, 20) << f << "\n" << saved;
 }
 
 }  // namespace
