@@ -217,7 +217,7 @@ TEST_F(DesignerRoadTest, AFieldsCcsidIsCheckedByTheHost) {
   ASSERT_NE(window, nullptr);
   auto* general = dynamic_cast<BasicsFieldPage*>(window->notebook().pageOf(pageid::namedField));
   ASSERT_NE(general, nullptr);
-  CcsidCanvas* ccsid = general->ccsidCanvas();
+  CcsidGroup* ccsid = general->ccsidCanvas();
   ASSERT_NE(ccsid, nullptr);
   ccsid->box().click();
   pump();
