@@ -70,8 +70,10 @@ kwCcsidTextGui::kwCcsidTextGui(pngComponent* owner, kwWidget* edit, kwHandler* h
     : kwTextParameterGui(owner, edit, handler, nullptr, converter) {
   auto* check = new kwTextNumberValidation(5, 0);
   check->setRange(1, 65535);
-  // A number in range is then asked of the host.
-  check->setHeavyValidation(new kwCCSIDHeavyValidation);
+  // A number in range is then asked of the host (one check for all: it
+  // keeps nothing of its own).
+  static kwCCSIDHeavyValidation hostCheck;
+  check->setHeavyValidation(&hostCheck);
   validation_ = check;
   setDefaultValue("65535");
   if (edit) edit->setTextLimit(5);
