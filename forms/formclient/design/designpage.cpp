@@ -415,14 +415,57 @@ int DesignArea::refreshElement(const void* item) {
     std::unique_ptr<DesignGraphic>& slot = (*drawn)[built[i]];
     if (!slot->draws(item)) continue;
     if (SelectionEntry* entry = selected.entryOf(slot.get())) entry->stale = true;
+    // The cells it left and the cells it takes are painted again.
+    repaintGraphic(slot.get(), 0);
     selected.release(slot.get());
     slot = std::move((*fresh)[i]);
     selected.rebind(slot.get());
+    repaintGraphic(slot.get(), 0);
   }
   selected.dropStale();
-  refresh();
   page.selectionChanged();
   return 1;
+}
+
+namespace {
+// The pixels of the cells a graphic covers, a cell wider on every side: the
+// selection outline, its handles and the overlap marks lie in that margin.
+IRectangle paintedRect(const DesignGraphic& g, int columns) {
+  int r0 = g.row, c0 = g.col, r1 = g.row + g.height - 1, c1 = g.col + g.length - 1;
+  if (const auto* text = dynamic_cast<const TextGraphic*>(&g); text && g.length > 0) {
+    int rLast, cLast;
+    text->cellOf(0, r0, c0);
+    text->cellOf(g.length - 1, rLast, cLast);
+    r1 = rLast;
+    // A text going on at the next row (or below) covers its rows' width.
+    if (rLast != r0) {
+      c1 = text->lineLength > 0 ? c0 + text->lineLength - 1 : columns;
+      if (text->lineLength <= 0) c0 = 1;
+    } else {
+      c1 = cLast;
+    }
+  }
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  return IRectangle(long(c0 - 2) * cw, long(r0 - 2) * ch, long(c1 + 1) * cw, long(r1 + 1) * ch);
+}
+}  // namespace
+
+void DesignArea::repaintGraphic(const DesignGraphic* g, int flag) {
+  if (!g) return;
+  refresh(paintedRect(*g, columns()), flag != 0);
+}
+
+void DesignArea::refreshArea(int withCaret) {
+  if (withCaret && page.model()) {
+    const int row = page.model()->position().row(), col = page.model()->position().col();
+    if (row >= 1 && row <= rows() && col >= 1 && col <= columns())
+      caret.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
+  }
+  refresh();
+}
+
+void DesignArea::refreshEditorRect() {
+  if (editor.graphic) repaintGraphic(editor.graphic, 1);
 }
 
 int DesignArea::itemNotified(void* item, int kind) {
@@ -1256,7 +1299,7 @@ int DesignArea::deselect(const void* key) {
     g->state = static_cast<unsigned short>(g->state & ~(graphicstate::selected | graphicstate::current));
     drawn->reorder(g);
   }
-  refresh();
+  repaintGraphic(g, 0);
   return 1;
 }
 
@@ -1278,7 +1321,7 @@ void DesignArea::deselectAll(int keepFirst) {
   for (const void* key : keys) deselect(key);
   // A quiet clearing only clears the tool bar's object.
   announceCurrentItem(!keepFirst && quiet ? kSelectionCleared : kSelectionChanged);
-  refresh();
+  if (!keys.empty()) refreshArea(1);
 }
 
 int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
@@ -1850,6 +1893,7 @@ int DesignArea::removeTyped(int offset) {
     return refuseAtCaret();
   }
   if (offset) moveCaret(caretRow(), caretCol() + offset);
+  else if (typing) refreshEditorRect();
   else refresh();
   return 1;
 }

@@ -164,6 +164,15 @@ class DesignArea : public ICanvas,
   // the change reached other elements too and the whole area was laid out
   // again, 0 when nothing drawn changed.
   int refreshElement(const void* item);
+  // Repaints the cells a graphic covers (with a cell's margin for its
+  // outline and handles): at once when `flag` is set, else with the next
+  // paint; nothing for no graphic.
+  void repaintGraphic(const DesignGraphic* g, int flag);
+  // Repaints the whole area; with `withCaret` the caret first goes to the
+  // model's current position.
+  void refreshArea(int withCaret);
+  // Repaints the text being typed at once (nothing while none is typed).
+  void refreshEditorRect();
   // Keeps an item's elements in step with a change of the kind the model
   // reported (the element messages' kinds: 7 a move, 1, 3, 4, 6, 8 to 12,
   // 16, 17 and 21 other changes); as refreshElement, 0 for other kinds.
