@@ -644,6 +644,12 @@ void DesignArea::quietSelection() {
   quiet = 1;
 }
 
+IString DesignArea::currentRecordName() const {
+  if (const DesignGraphic* g = selected.current(); g && g->record) return RecordNode(g->record).name();
+  if (page.model() && page.model()->currentRecord()) return RecordNode(page.model()->currentRecord()).name();
+  return IString();
+}
+
 IPoint DesignArea::caretPoint() const {
   return IPoint((caret.col() - 1) * DesignFont::cellWidth, (caret.row() - 1) * DesignFont::cellHeight);
 }

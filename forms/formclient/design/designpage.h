@@ -388,6 +388,9 @@ class DesignArea : public ICanvas,
   // Whether the caret is drawn: from the area's loss of the input focus
   // until it takes it again it is not.
   int caretVisible() const { return caretShown; }
+  // The name of the record that holds the current graphic's object, else
+  // the model's current record's, else empty.
+  IString currentRecordName() const;
   // The pixel point of the caret's cell.
   IPoint caretPoint() const;
   // Sizes the area to its model's rows and columns in cells.
