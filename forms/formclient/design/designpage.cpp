@@ -182,12 +182,13 @@ std::string sampleOf(FieldNode& node) {
   return text;
 }
 
-// The graphic of a field or constant at a cell; a sample instance shows
-// the field but stands for no model record.
-// The text graphic `g` (the area's kind, or a plain one for a sample) set up
-// for a field or constant at a cell.
-std::unique_ptr<TextGraphic> fieldGraphic(std::unique_ptr<TextGraphic> g, ND_Field* field, ND_Record* record,
-                                          GroupRecordNode& entry, int row, int col, bool sample) {
+}  // namespace
+
+std::unique_ptr<TextGraphic> DesignArea::createFieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry,
+                                                            int row, int col, bool sample) const {
+  // The area's kind of text graphic; a sample instance, which stands for no
+  // model record, is drawn plain.
+  std::unique_ptr<TextGraphic> g = sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic();
   FieldNode node(field);
   g->item = sample ? nullptr : field;
   g->repeats = sample ? field : nullptr;
@@ -214,8 +215,6 @@ std::unique_ptr<TextGraphic> fieldGraphic(std::unique_ptr<TextGraphic> g, ND_Fie
   }
   return g;
 }
-
-}  // namespace
 
 void showInFrame(const IException& e) {
   CommonView::displayFrameMessage(IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + e.text()));
@@ -665,8 +664,8 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const int row = printer ? rowOrigin : static_cast<int>(node.row(dsz));
     const int col = static_cast<int>(node.column(dsz));
     if ((!printer && row <= 0) || col <= 0) continue;
-    auto g = fieldGraphic(sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic(), field, record, entry,
-                          (printer ? rowOrigin : rowOrigin + row) + rowShift, colOrigin + col + colShift, sample != 0);
+    auto g = createFieldGraphic(field, record, entry, (printer ? rowOrigin : rowOrigin + row) + rowShift,
+                                colOrigin + col + colShift, sample != 0);
     if (sample > 0 && sample < sampleinstances::countOf(record) && !node.isUnnamedConstantField())
       if (const char* own = sampleinstances::textOf(field, sample); own && *own) {
         g->text = IString(own);
@@ -1063,8 +1062,7 @@ void DesignArea::layoutPrinter(DesignModel& model) {
         FieldNode node(field);
         if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
           const bool sample = instance > 0;
-          auto g = fieldGraphic(sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic(), field, record,
-                                entry, line, static_cast<int>(node.column(0)), sample);
+          auto g = createFieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), sample);
           const char* own = instance > 0 && !node.isUnnamedConstantField() ? sampleinstances::textOf(field, instance)
                                                                            : nullptr;
           if (own && *own) {

@@ -193,6 +193,10 @@ class DesignArea : public ICanvas,
   SelectList& selection() { return selected; }
   // The text graphic of a field or constant of the file's kind.
   virtual std::unique_ptr<TextGraphic> createTextGraphic() const { return std::make_unique<DisplayTextGraphic>(); }
+  // The graphic of a field or constant at a cell, its text, colour and
+  // attributes from the field under the group entry's indicator set.
+  std::unique_ptr<TextGraphic> createFieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry, int row,
+                                                  int col, bool sample) const;
   // Whether the selection may hold the graphic.
   virtual int isGraphicValid(const DesignGraphic& g) const { return g.isValidGraphic(); }
   // The topmost selectable object at the cell, or null.
