@@ -679,8 +679,14 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const unsigned width = printer ? 0 : NamedField(field).CNTFLD();
     if (width > 0 && int(width) < g->length) g->lineLength = int(width);
     else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
-    drawn->append(std::move(g));
+    addItemGraphic(std::move(g), 0);
   }
+}
+
+DesignGraphic* DesignArea::addItemGraphic(std::unique_ptr<DesignGraphic> g, int draw) {
+  DesignGraphic* added = drawn->append(std::move(g));
+  if (draw) repaintGraphic(added, 1);
+  return added;
 }
 
 void DesignArea::decorateWindow(WindowFrameGraphic& border, GroupRecordNode& entry) {
@@ -1069,7 +1075,7 @@ void DesignArea::layoutPrinter(DesignModel& model) {
             g->text = IString(own);
             g->length = static_cast<int>(std::strlen(own));
           }
-          drawn->append(std::move(g));
+          addItemGraphic(std::move(g), 0);
           PageLine& on = lineAt(line);
           on.record = record;
           ++on.items;

@@ -197,6 +197,9 @@ class DesignArea : public ICanvas,
   // attributes from the field under the group entry's indicator set.
   std::unique_ptr<TextGraphic> createFieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry, int row,
                                                   int col, bool sample) const;
+  // Adds a field's or constant's graphic to the graphics list, painting its
+  // cells at once when `draw` is set; the graphic as added.
+  DesignGraphic* addItemGraphic(std::unique_ptr<DesignGraphic> g, int draw);
   // Whether the selection may hold the graphic.
   virtual int isGraphicValid(const DesignGraphic& g) const { return g.isValidGraphic(); }
   // The topmost selectable object at the cell, or null.
