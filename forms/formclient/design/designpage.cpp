@@ -182,12 +182,13 @@ std::string sampleOf(FieldNode& node) {
   return text;
 }
 
-// The graphic of a field or constant at a cell; a sample instance shows
-// the field but stands for no model record.
-// The text graphic `g` (the area's kind, or a plain one for a sample) set up
-// for a field or constant at a cell.
-std::unique_ptr<TextGraphic> fieldGraphic(std::unique_ptr<TextGraphic> g, ND_Field* field, ND_Record* record,
-                                          GroupRecordNode& entry, int row, int col, bool sample) {
+}  // namespace
+
+std::unique_ptr<TextGraphic> DesignArea::createFieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry,
+                                                            int row, int col, bool sample) const {
+  // The area's kind of text graphic; a sample instance, which stands for no
+  // model record, is drawn plain.
+  std::unique_ptr<TextGraphic> g = sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic();
   FieldNode node(field);
   g->item = sample ? nullptr : field;
   g->repeats = sample ? field : nullptr;
@@ -214,8 +215,6 @@ std::unique_ptr<TextGraphic> fieldGraphic(std::unique_ptr<TextGraphic> g, ND_Fie
   }
   return g;
 }
-
-}  // namespace
 
 void showInFrame(const IException& e) {
   CommonView::displayFrameMessage(IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + e.text()));
@@ -415,14 +414,57 @@ int DesignArea::refreshElement(const void* item) {
     std::unique_ptr<DesignGraphic>& slot = (*drawn)[built[i]];
     if (!slot->draws(item)) continue;
     if (SelectionEntry* entry = selected.entryOf(slot.get())) entry->stale = true;
+    // The cells it left and the cells it takes are painted again.
+    repaintGraphic(slot.get(), 0);
     selected.release(slot.get());
     slot = std::move((*fresh)[i]);
     selected.rebind(slot.get());
+    repaintGraphic(slot.get(), 0);
   }
   selected.dropStale();
-  refresh();
   page.selectionChanged();
   return 1;
+}
+
+namespace {
+// The pixels of the cells a graphic covers, a cell wider on every side: the
+// selection outline, its handles and the overlap marks lie in that margin.
+IRectangle paintedRect(const DesignGraphic& g, int columns) {
+  int r0 = g.row, c0 = g.col, r1 = g.row + g.height - 1, c1 = g.col + g.length - 1;
+  if (const auto* text = dynamic_cast<const TextGraphic*>(&g); text && g.length > 0) {
+    int rLast, cLast;
+    text->cellOf(0, r0, c0);
+    text->cellOf(g.length - 1, rLast, cLast);
+    r1 = rLast;
+    // A text going on at the next row (or below) covers its rows' width.
+    if (rLast != r0) {
+      c1 = text->lineLength > 0 ? c0 + text->lineLength - 1 : columns;
+      if (text->lineLength <= 0) c0 = 1;
+    } else {
+      c1 = cLast;
+    }
+  }
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  return IRectangle(long(c0 - 2) * cw, long(r0 - 2) * ch, long(c1 + 1) * cw, long(r1 + 1) * ch);
+}
+}  // namespace
+
+void DesignArea::repaintGraphic(const DesignGraphic* g, int flag) {
+  if (!g) return;
+  refresh(paintedRect(*g, columns()), flag != 0);
+}
+
+void DesignArea::refreshArea(int withCaret) {
+  if (withCaret && page.model()) {
+    const int row = page.model()->position().row(), col = page.model()->position().col();
+    if (row >= 1 && row <= rows() && col >= 1 && col <= columns())
+      caret.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
+  }
+  refresh();
+}
+
+void DesignArea::refreshEditorRect() {
+  if (editor.graphic) repaintGraphic(editor.graphic, 1);
 }
 
 int DesignArea::itemNotified(void* item, int kind) {
@@ -601,6 +643,12 @@ void DesignArea::quietSelection() {
   quiet = 1;
 }
 
+IString DesignArea::currentRecordName() const {
+  if (const DesignGraphic* g = selected.current(); g && g->record) return RecordNode(g->record).name();
+  if (page.model() && page.model()->currentRecord()) return RecordNode(page.model()->currentRecord()).name();
+  return IString();
+}
+
 IPoint DesignArea::caretPoint() const {
   return IPoint((caret.col() - 1) * DesignFont::cellWidth, (caret.row() - 1) * DesignFont::cellHeight);
 }
@@ -616,8 +664,8 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const int row = printer ? rowOrigin : static_cast<int>(node.row(dsz));
     const int col = static_cast<int>(node.column(dsz));
     if ((!printer && row <= 0) || col <= 0) continue;
-    auto g = fieldGraphic(sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic(), field, record, entry,
-                          (printer ? rowOrigin : rowOrigin + row) + rowShift, colOrigin + col + colShift, sample != 0);
+    auto g = createFieldGraphic(field, record, entry, (printer ? rowOrigin : rowOrigin + row) + rowShift,
+                                colOrigin + col + colShift, sample != 0);
     if (sample > 0 && sample < sampleinstances::countOf(record) && !node.isUnnamedConstantField())
       if (const char* own = sampleinstances::textOf(field, sample); own && *own) {
         g->text = IString(own);
@@ -631,8 +679,14 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const unsigned width = printer ? 0 : NamedField(field).CNTFLD();
     if (width > 0 && int(width) < g->length) g->lineLength = int(width);
     else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
-    drawn->append(std::move(g));
+    addItemGraphic(std::move(g), 0);
   }
+}
+
+DesignGraphic* DesignArea::addItemGraphic(std::unique_ptr<DesignGraphic> g, int draw) {
+  DesignGraphic* added = drawn->append(std::move(g));
+  if (draw) repaintGraphic(added, 1);
+  return added;
 }
 
 void DesignArea::decorateWindow(WindowFrameGraphic& border, GroupRecordNode& entry) {
@@ -1014,15 +1068,14 @@ void DesignArea::layoutPrinter(DesignModel& model) {
         FieldNode node(field);
         if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
           const bool sample = instance > 0;
-          auto g = fieldGraphic(sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic(), field, record,
-                                entry, line, static_cast<int>(node.column(0)), sample);
+          auto g = createFieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), sample);
           const char* own = instance > 0 && !node.isUnnamedConstantField() ? sampleinstances::textOf(field, instance)
                                                                            : nullptr;
           if (own && *own) {
             g->text = IString(own);
             g->length = static_cast<int>(std::strlen(own));
           }
-          drawn->append(std::move(g));
+          addItemGraphic(std::move(g), 0);
           PageLine& on = lineAt(line);
           on.record = record;
           ++on.items;
@@ -1256,7 +1309,7 @@ int DesignArea::deselect(const void* key) {
     g->state = static_cast<unsigned short>(g->state & ~(graphicstate::selected | graphicstate::current));
     drawn->reorder(g);
   }
-  refresh();
+  repaintGraphic(g, 0);
   return 1;
 }
 
@@ -1278,7 +1331,7 @@ void DesignArea::deselectAll(int keepFirst) {
   for (const void* key : keys) deselect(key);
   // A quiet clearing only clears the tool bar's object.
   announceCurrentItem(!keepFirst && quiet ? kSelectionCleared : kSelectionChanged);
-  refresh();
+  if (!keys.empty()) refreshArea(1);
 }
 
 int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
@@ -1850,6 +1903,7 @@ int DesignArea::removeTyped(int offset) {
     return refuseAtCaret();
   }
   if (offset) moveCaret(caretRow(), caretCol() + offset);
+  else if (typing) refreshEditorRect();
   else refresh();
   return 1;
 }

@@ -164,6 +164,15 @@ class DesignArea : public ICanvas,
   // the change reached other elements too and the whole area was laid out
   // again, 0 when nothing drawn changed.
   int refreshElement(const void* item);
+  // Repaints the cells a graphic covers (with a cell's margin for its
+  // outline and handles): at once when `flag` is set, else with the next
+  // paint; nothing for no graphic.
+  void repaintGraphic(const DesignGraphic* g, int flag);
+  // Repaints the whole area; with `withCaret` the caret first goes to the
+  // model's current position.
+  void refreshArea(int withCaret);
+  // Repaints the text being typed at once (nothing while none is typed).
+  void refreshEditorRect();
   // Keeps an item's elements in step with a change of the kind the model
   // reported (the element messages' kinds: 7 a move, 1, 3, 4, 6, 8 to 12,
   // 16, 17 and 21 other changes); as refreshElement, 0 for other kinds.
@@ -184,6 +193,13 @@ class DesignArea : public ICanvas,
   SelectList& selection() { return selected; }
   // The text graphic of a field or constant of the file's kind.
   virtual std::unique_ptr<TextGraphic> createTextGraphic() const { return std::make_unique<DisplayTextGraphic>(); }
+  // The graphic of a field or constant at a cell, its text, colour and
+  // attributes from the field under the group entry's indicator set.
+  std::unique_ptr<TextGraphic> createFieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry, int row,
+                                                  int col, bool sample) const;
+  // Adds a field's or constant's graphic to the graphics list, painting its
+  // cells at once when `draw` is set; the graphic as added.
+  DesignGraphic* addItemGraphic(std::unique_ptr<DesignGraphic> g, int draw);
   // Whether the selection may hold the graphic.
   virtual int isGraphicValid(const DesignGraphic& g) const { return g.isValidGraphic(); }
   // The topmost selectable object at the cell, or null.
@@ -379,6 +395,9 @@ class DesignArea : public ICanvas,
   // Whether the caret is drawn: from the area's loss of the input focus
   // until it takes it again it is not.
   int caretVisible() const { return caretShown; }
+  // The name of the record that holds the current graphic's object, else
+  // the model's current record's, else empty.
+  IString currentRecordName() const;
   // The pixel point of the caret's cell.
   IPoint caretPoint() const;
   // Sizes the area to its model's rows and columns in cells.

@@ -566,8 +566,7 @@ void DesignToolBar::fillRecords() {
   if (!model) return;
   for (ND_RecLst* at = model->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
     if (at->rlsRecord) records->addAsLast(RecordNode(at->rlsRecord).name());
-  const IString name = model->currentRecord() ? RecordNode(model->currentRecord()).name() : IString();
-  records->setText(name);
+  records->setText(page.area().currentRecordName());
 }
 
 std::vector<unsigned> DesignToolBar::shiftsOf(unsigned fieldType, bool displayFile) {

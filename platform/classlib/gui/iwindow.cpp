@@ -376,6 +376,17 @@ IWindow& IWindow::refresh(RefreshType type) {
   return *this;
 }
 
+IWindow& IWindow::refresh(const IRectangle& area, bool immediate) {
+  if (!impl_->widget || area.width() <= 0 || area.height() <= 0) return *this;
+  const QRect r(static_cast<int>(area.minX()), static_cast<int>(area.minY()), static_cast<int>(area.width()),
+                static_cast<int>(area.height()));
+  if (immediate)
+    impl_->widget->repaint(r);
+  else
+    impl_->widget->update(r);
+  return *this;
+}
+
 IRectangle IWindow::rect() const {
   if (impl_->kind == WindowKind::desktop) return desktopRect();
   if (!impl_->widget) return {};

@@ -176,6 +176,8 @@ public:
   IWindow& setWaitPointer(bool wait);
   bool hasWaitPointer() const;
   IWindow& refresh(RefreshType type = paintAll);
+  // Repaints only `area` (window coordinates); `immediate` paints it at once.
+  IWindow& refresh(const IRectangle& area, bool immediate = false);
 
   IRectangle rect() const;
   IPoint position() const;

@@ -608,6 +608,50 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   picture(*frame, "ordlin_toolbar.png");
 }
 
+
+// A change to one field paints the cells of that field again, not the
+// whole page.
+TEST_F(DesignPageTest, OneObjectsChangePaintsItsOwnCellsAlone) {
+  show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  struct Painted : IPaintHandler {
+    std::vector<IRectangle> rects;
+    bool paintWindow(IPaintEvent& e) override {
+      rects.push_back(e.rect());
+      return false;
+    }
+  } painted;
+  painted.handleEventsFor(&area());
+  FieldNode cordno(field("HEADER", "ORDNBR"));
+  area().selectAtPoint(4, 23, 0);
+  pump();
+  const DesignGraphic* g = area().selection().current();
+  ASSERT_NE(g, nullptr);
+  const long cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  auto coversCells = [&](const IRectangle& r, int row, int firstCol, int lastCol) {
+    return r.minX() <= (firstCol - 1) * cw && r.maxX() >= lastCol * cw && r.minY() <= (row - 1) * ch &&
+           r.maxY() >= row * ch;
+  };
+  auto wholeArea = [&](const IRectangle& r) {
+    return r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= area().size().width() && r.maxY() >= area().size().height();
+  };
+  const int firstCol = g->col, row = g->row;
+  const unsigned length = cordno.length();
+  painted.rects.clear();
+  // As the properties window changes it: the model's notice reaches the page.
+  cordno.setLength(length + 2);
+  pump();
+  ASSERT_FALSE(painted.rects.empty());
+  bool covered = false, whole = false;
+  for (const IRectangle& r : painted.rects) {
+    covered = covered || coversCells(r, row, firstCol, firstCol + int(length) + 1);
+    whole = whole || wholeArea(r);
+  }
+  EXPECT_TRUE(covered);
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(cordno.length(), length + 2);
+  EXPECT_EQ(area().selection().current()->length, int(length) + 2);
+  picture(*frame, "ordhdr_one_field_painted.png");
+}
 }  // namespace
 
 namespace {

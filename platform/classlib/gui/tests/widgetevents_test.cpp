@@ -94,8 +94,10 @@ TEST(WidgetEvents, SizeFocusAndPaintHandlers) {
   frame.addExtension(&field, IFrameWindow::belowClient);
   struct Painter : IPaintHandler {
     int count = 0;
+    IRectangle last;
     bool paintWindow(IPaintEvent& e) override {
       ++count;
+      last = e.rect();
       e.clearBackground(IColor(IColor::red));
       return true;
     }
@@ -136,6 +138,17 @@ TEST(WidgetEvents, SizeFocusAndPaintHandlers) {
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red));
   std::filesystem::remove(file);
+
+  // A rectangle's refresh paints that rectangle alone; an empty one paints nothing.
+  area.refresh(IRectangle(10, 20, 50, 40), true);
+  EXPECT_EQ(painter.last.minX(), 10);
+  EXPECT_EQ(painter.last.minY(), 20);
+  EXPECT_EQ(painter.last.maxX(), 50);
+  EXPECT_EQ(painter.last.maxY(), 40);
+  const int painted = painter.count;
+  area.refresh(IRectangle(30, 30, 30, 60), true);
+  IApplication::current().dispatchEventsFor(10);
+  EXPECT_EQ(painter.count, painted);
 
   focus.seen.clear();  // showing the frame may have focused the field already
   QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason), out(QEvent::FocusOut, Qt::OtherFocusReason);
