@@ -137,6 +137,19 @@ unsigned long kwGeneralNameValidation::validate(const IString& text) {
   return length > 0 && s.size() > static_cast<size_t>(length) ? lengthError : 0;
 }
 
+int kwAmpersandFieldNameValidation::validateKeyPress(char character, long position) {
+  if (position == 0) return character == '&' ? 0 : static_cast<int>(vkmsg::kNameFirstCharacter);
+  return kwGeneralNameValidation::validateKeyPress(character, position - 1);
+}
+
+// The "&" first, then the field's name checked as a name of its own.
+unsigned long kwAmpersandFieldNameValidation::validate(const IString& text) {
+  const std::string s = stripped(text);
+  if (s.empty()) return vkmsg::kNameRequired;
+  if (s[0] != '&') return vkmsg::kNameFirstCharacter;
+  return kwGeneralNameValidation::validate(IString(s.substr(1).c_str()));
+}
+
 namespace {
 // Whether another sibling of node carries the name (the node's own passes);
 // id gets the message the node names for it.

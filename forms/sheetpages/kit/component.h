@@ -99,10 +99,19 @@ class kwParameterComponent : public pngComponent {
   unsigned char position = 0;
 };
 
-// A component with one GUI whose value it writes.
-class kwValueComponent : public kwParameterComponent {
+// The base of the components that write one value: each says how it
+// stores and what parameter it makes.
+class kwAbstractValueComponent : public kwParameterComponent {
  public:
   using kwParameterComponent::kwParameterComponent;
+  int store(pngGui* gui) override = 0;
+  ND_Parm* createParameter() override = 0;
+};
+
+// A component with one GUI whose value it writes.
+class kwValueComponent : public kwAbstractValueComponent {
+ public:
+  using kwAbstractValueComponent::kwAbstractValueComponent;
   void setGui(kwParameterGui* g);
   int parameterKind() override;
   ND_Parm* createParameter() override;

@@ -1,5 +1,6 @@
 #include "forms/sheetpages/kit/textguis.h"
 
+#include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "forms/sheetpages/kit/validation.h"
@@ -53,11 +54,30 @@ int kwObjectNameParameterGui::checkKey(char character, long position) {
   return v ? v->validateKeyPress(character, position) : 0;
 }
 
-kwFileNameParameterGui::kwFileNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
-                                               kwValidation* nameCheck, kwValidation* fieldCheck,
-                                               kwValueConverter* converter)
-    : kwObjectNameParameterGui(owner, edit, handler, nameCheck, fieldCheck, converter) {
+kwFileNameParameterGui::kwFileNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler)
+    : kwObjectNameParameterGui(owner, edit, handler, new kwFileNameValidation(0), new kwAmpersandFieldNameValidation,
+                               new kwUpperCaseConverter) {
   setDefaultValue("F");
+}
+
+kwLibraryNameParameterGui::kwLibraryNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
+                                                     int libraryCheck)
+    : kwObjectNameParameterGui(owner, edit, handler, new kwLibraryNameValidation(libraryCheck),
+                               new kwAmpersandFieldNameValidation, new kwUpperCaseConverter) {}
+
+kwFileFieldNameParameterGui::kwFileFieldNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
+                                                         bool fieldName)
+    : kwTextParameterGui(owner, edit, handler, nullptr, nullptr) {
+  if (fieldName) {
+    validation_ = new kwFieldNameValidation(0, nullptr);
+    converter_ = new kwAmpersandConverter;
+    converter_->append(new kwUpperCaseConverter);
+  } else {
+    validation_ = new kwFileNameValidation(0);
+    converter_ = new kwNameConverter;
+    setDefaultValue("F");
+  }
+  if (edit) edit->setTextLimit(10);
 }
 
 ND_Parm* kwFixedTextParameterGui::sourceValue() {

@@ -62,17 +62,24 @@ class kwObjectNameParameterGui : public kwTextParameterGui {
   std::unique_ptr<kwValidation> fieldCheck;
 };
 
-// A file name (default "F").
+// A file name (default "F") or an "&" field holding it, in upper case.
 class kwFileNameParameterGui : public kwObjectNameParameterGui {
  public:
-  kwFileNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* nameCheck,
-                         kwValidation* fieldCheck, kwValueConverter* converter);
+  kwFileNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler);
 };
 
-// A library name.
+// A library name or an "&" field holding it, in upper case; libraryCheck
+// allows *LIBL and *CURLIB.
 class kwLibraryNameParameterGui : public kwObjectNameParameterGui {
  public:
-  using kwObjectNameParameterGui::kwObjectNameParameterGui;
+  kwLibraryNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, int libraryCheck);
+};
+
+// Either an "&" field's name (the "&" added in the source) or a file name
+// (default "F"), as the page asks; 10 characters.
+class kwFileFieldNameParameterGui : public kwTextParameterGui {
+ public:
+  kwFileFieldNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, bool fieldName);
 };
 
 // Writes its default text, whatever the edit widget holds.

@@ -143,6 +143,15 @@ class kwGeneralNameValidation : public kwValidation {
   unsigned long characterError = vkmsg::kNameCharacter, lengthError = vkmsg::kNameTooLong;
 };
 
+// A program field written where a name is expected: "&" and the field's
+// name of up to 10 characters ("&MSGFILE").
+class kwAmpersandFieldNameValidation : public kwGeneralNameValidation {
+ public:
+  kwAmpersandFieldNameValidation() : kwGeneralNameValidation(10, 0, nullptr) {}
+  int validateKeyPress(char character, long position) override;
+  unsigned long validate(const IString& text) override;
+};
+
 // A field's alias: a name of up to 30 characters; with allowEmpty an empty
 // alias passes (it takes the keyword away).
 class ALIAS_Validation : public kwGeneralNameValidation {

@@ -72,18 +72,50 @@ TEST_F(FixedKindGuiTest, EachGuiFixesItsKindAndWritesItsDefaultForAnEmptyOrRefus
   }
 }
 
-TEST_F(FixedKindGuiTest, AFileNameTakesAFieldReferenceFromItsFirstCharacter) {
-  auto* edit = new kwTextControl(&canvas, 1, 1);
-  auto* fieldCheck = new kwGeneralNameValidation(11, 0, nullptr);
-  kwFileNameParameterGui gui(&component, edit, nullptr, new LettersAndDigits, fieldCheck, new kwUpperCaseConverter);
-  struct Key { char c; long at; int accepted; } keys[] = {{'&', 0, 1}, {'&', 3, 0}, {'A', 0, 1}, {'-', 2, 0}};
-  for (const Key& k : keys) EXPECT_EQ(gui.checkKey(k.c, k.at) == 0, k.accepted != 0) << k.c << k.at;
-  edit->entry()->setText("&REFFLD");
-  EXPECT_EQ(gui.validation(), fieldCheck);
-  edit->entry()->setText("FLDREF");
-  EXPECT_NE(gui.validation(), fieldCheck);
-  edit->entry()->setText("");
-  EXPECT_EQ(parameterText(gui.sourceValue()), "F");
+TEST_F(FixedKindGuiTest, FileAndLibraryNamesTakeAFieldReferenceFromItsFirstCharacter) {
+  auto* fileEdit = new kwTextControl(&canvas, 1, 1);
+  auto* libraryEdit = new kwTextControl(&canvas, 1, 2);
+  kwFileNameParameterGui file(&component, fileEdit, nullptr);
+  kwLibraryNameParameterGui library(&component, libraryEdit, nullptr, 1);
+  struct Key { char c; long at; bool accepted; } keys[] = {{'&', 0, true}, {'&', 3, false}, {'A', 0, true}, {'-', 2, false}};
+  for (kwObjectNameParameterGui* gui : {static_cast<kwObjectNameParameterGui*>(&file), static_cast<kwObjectNameParameterGui*>(&library)})
+    for (const Key& k : keys) EXPECT_EQ(gui->checkKey(k.c, k.at) == 0, k.accepted) << k.c << k.at;
+
+  // The message a refused text gets, and what is written for each text.
+  struct Row { kwObjectNameParameterGui* gui; kwTextControl* edit; const char* typed; unsigned long code; const char* written; };
+  const Row rows[] = {
+      {&file, fileEdit, "&msgf", 0, "&MSGF"},
+      {&file, fileEdit, "prcmsgf", 0, "PRCMSGF"},
+      {&file, fileEdit, "&", vkmsg::kNameRequired, "F"},
+      {&file, fileEdit, "&1MSGF", vkmsg::kNameFirstCharacter, "F"},
+      {&file, fileEdit, "&MSG-F", vkmsg::kNameCharacter, "F"},
+      {&file, fileEdit, "&ABCDEFGHIJK", vkmsg::kNameTooLong, "&ABCDEFGHIJ"},  // the entry keeps 11
+      {&file, fileEdit, "PRC-MSGF", vkmsg::kNameCharacter, "F"},
+      {&file, fileEdit, "", vkmsg::kNameRequired, "F"},
+      {&library, libraryEdit, "*LIBL", 0, "*LIBL"},
+      {&library, libraryEdit, "&lib", 0, "&LIB"},
+      {&library, libraryEdit, "&*LIBL", vkmsg::kNameFirstCharacter, ""},
+  };
+  for (const Row& r : rows) {
+    r.edit->entry()->setText(r.typed);
+    EXPECT_EQ(r.gui->validation()->validate(IString(r.typed)), r.code) << r.typed;
+    EXPECT_EQ(parameterText(r.gui->sourceValue()), r.written) << r.typed;
+  }
+}
+
+TEST_F(FixedKindGuiTest, AFileFieldNameIsAFieldOrAFileAsThePageAsks) {
+  auto* fieldEdit = new kwTextControl(&canvas, 1, 1);
+  auto* fileEdit = new kwTextControl(&canvas, 1, 2);
+  kwFileFieldNameParameterGui field(&component, fieldEdit, nullptr, true);
+  kwFileFieldNameParameterGui file(&component, fileEdit, nullptr, false);
+  fieldEdit->entry()->setText("msgf");
+  fileEdit->entry()->setText("prcmsgf");
+  EXPECT_EQ(parameterText(field.sourceValue()), "&MSGF");
+  EXPECT_EQ(parameterText(file.sourceValue()), "PRCMSGF");
+  fileEdit->entry()->setText("prc-msgf");
+  EXPECT_EQ(parameterText(file.sourceValue()), "F");
+  file.place();
+  EXPECT_EQ(file.parameterKind(), 14);
 }
 
 TEST_F(FixedKindGuiTest, AFixedTextIsWrittenWhateverIsTyped) {
@@ -104,8 +136,7 @@ TEST_F(FileNameGuiKeywordTest, AFileNameGuiWritesTheReferenceFile) {
   {
     kwStringComponent component(&ref, kwPosition{1});
     auto* edit = new kwTextControl(&canvas, 1, 1);
-    auto* gui = new kwFileNameParameterGui(&component, edit, nullptr, new LettersAndDigits,
-                                           new kwGeneralNameValidation(11, 0, nullptr), new kwUpperCaseConverter);
+    auto* gui = new kwFileNameParameterGui(&component, edit, nullptr);
     component.setGui(gui);
     component.place();
     component.load(nullptr);
