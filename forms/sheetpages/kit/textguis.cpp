@@ -42,16 +42,23 @@ kwObjectNameParameterGui::kwObjectNameParameterGui(pngComponent* owner, kwWidget
 }
 
 // The typed text decides: a field reference is checked as one.
+kwValidation* kwObjectNameParameterGui::checkFor(kwWidget* edit, kwValidation* nameCheck, kwValidation* fieldCheck) {
+  const IString typed = edit ? IString::strip(edit->valueAsText()) : IString();
+  if (fieldCheck && typed.length() && typed.c_str()[0] == '&') return fieldCheck;
+  return nameCheck;
+}
+
+int kwObjectNameParameterGui::checkKeyWith(kwValidation* check, char character, long position) {
+  if (character == '&' && position == 0) return 0;
+  return check ? check->validateKeyPress(character, position) : 0;
+}
+
 kwValidation* kwObjectNameParameterGui::validation() {
-  const IString typed = widget_ ? IString::strip(widget_->valueAsText()) : IString();
-  if (fieldCheck && typed.length() && typed.c_str()[0] == '&') return fieldCheck.get();
-  return kwTextParameterGui::validation();
+  return checkFor(widget_, kwTextParameterGui::validation(), fieldCheck.get());
 }
 
 int kwObjectNameParameterGui::checkKey(char character, long position) {
-  if (character == '&' && position == 0) return 0;
-  kwValidation* v = validation();
-  return v ? v->validateKeyPress(character, position) : 0;
+  return checkKeyWith(validation(), character, position);
 }
 
 kwFileNameParameterGui::kwFileNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler)

@@ -57,6 +57,10 @@ class kwObjectNameParameterGui : public kwTextParameterGui {
                            kwValidation* fieldCheck, kwValueConverter* converter);
   kwValidation* validation() override;
   int checkKey(char character, long position) override;
+  // The same rules for GUIs of other kinds: the check of the text the edit
+  // widget holds, and a key judged with the check.
+  static kwValidation* checkFor(kwWidget* edit, kwValidation* nameCheck, kwValidation* fieldCheck);
+  static int checkKeyWith(kwValidation* check, char character, long position);
 
  private:
   std::unique_ptr<kwValidation> fieldCheck;

@@ -7,6 +7,7 @@
 #include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/textguis.h"
 #include "forms/sheetpages/kit/textorfield.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -22,7 +23,8 @@ constexpr tokens kMsgNoneToken = static_cast<tokens>(312);
 // The canvas columns: label, spacer, mode buttons, spacer, entry.
 constexpr uint32_t kMsgLabelColumn = 2, kNameButtonColumn = 4, kFieldButtonColumn = 5, kMsgEntryColumn = 7;
 
-// A name of the message file's row: written as typed, "@" when left empty.
+// A name of the message file's row: written as typed, "@" when left empty;
+// "&" and a field's name stands for a program field that holds it.
 class MessageFileNameGui : public kwMultiNameParameterGui {
  public:
   MessageFileNameGui(kwWidget* labelOrSwitch, kwTextComboBox* edit, kwValidation* check, kwValidation* sameCheck,
@@ -47,6 +49,12 @@ class MessageFileNameGui : public kwMultiNameParameterGui {
     if (isActive() && editWidget() && !IString::strip(editWidget()->valueAsText()).length()) return sourceValue();
     return kwMultiNameParameterGui::value();
   }
+  kwValidation* validation() override {
+    return kwObjectNameParameterGui::checkFor(editWidget(), kwMultiNameParameterGui::validation(), &fieldCheck);
+  }
+  int checkKey(char character, long position) override {
+    return kwObjectNameParameterGui::checkKeyWith(validation(), character, position);
+  }
 
  private:
   // Without mode buttons the GUI is in its second mode: both modes check
@@ -64,6 +72,7 @@ class MessageFileNameGui : public kwMultiNameParameterGui {
     return p;
   }
   bool switchable;
+  kwAmpersandFieldNameValidation fieldCheck;
 };
 
 // The fields of the keyword's record a message identifier may name.

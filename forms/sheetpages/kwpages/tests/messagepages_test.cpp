@@ -192,6 +192,24 @@ TEST_F(MessagePagesTest, AMessageFromAFieldOfTheRecordNeverTheFieldItself) {
   EXPECT_NE(linesWith(source(), "CONFMSG").find("MSGID(&CONFID ORDMSGF)"), std::string::npos) << source();
 }
 
+// The message file and its library may each be a program field ("&" and
+// the field's name); a reference that is no field name is refused.
+TEST_F(MessagePagesTest, AMessageFileOrLibraryIsAProgramField) {
+  loadText(kOrderMessages, kDisplay);
+  ND_Keyword* k = firstKeyword(field("ORDLINE", "LINEMSG"), TK_MSGID);
+  auto* page = openPage<MSGID_KeywordPage>(k, "MSGID_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  typeInto(page->fileEntry(), "&item");
+  EXPECT_EQ(keywordText(k), "MSGID(ORD0104 APPLIB/&ITEM)");
+  typeInto(page->libraryEntry(), "&item");
+  EXPECT_EQ(keywordText(k), "MSGID(ORD0104 &ITEM/&ITEM)");
+  keep("kw-msgid-program-field.png");
+  for (const char* bad : {"&1MSGF", "&MSG-F", "MSG&F"}) expectRefused(k, page->fileEntry(), bad);
+  expectRefused(k, page->libraryEntry(), "&1LIB");
+  reverify();
+  EXPECT_NE(linesWith(source(), "LINEMSG").find("MSGID(ORD0104 &ITEM/&ITEM)"), std::string::npos) << source();
+}
+
 // A new MSGID reads as MSGID(*NONE) before the page shows anything.
 TEST_F(MessagePagesTest, ANewMessageKeywordStartsAsNone) {
   loadText(kOrderMessages, kDisplay);
