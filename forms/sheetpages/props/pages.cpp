@@ -1286,6 +1286,21 @@ ND_Keyword* KeywordListPage::selectedKeyword() {
   return at != IBaseListControl::notFound && at < sequence.size() ? sequence[at] : nullptr;
 }
 
+ND_Keyword* KeywordListPage::insertKeyword(unsigned long position) {
+  auto* owner = dynamic_cast<AnyNodeWithKeywords*>(&node);
+  if (!owner) return nullptr;
+  // A keyword's continuations stay with it: the new one goes behind the last.
+  ND_Keyword* anchor = position > 0 && position <= sequence.size() ? partsOf(sequence[position - 1]).back() : nullptr;
+  ND_Keyword* keyword = owner->createKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), token)), anchor ? 2 : 0,
+                                             anchor ? &anchor : nullptr, 0);
+  if (!keyword) return nullptr;
+  if (anchor)
+    sequence.insert(sequence.begin() + static_cast<long>(position), keyword);
+  else
+    sequence.push_back(keyword);
+  return keyword;
+}
+
 int KeywordListPage::command(unsigned long id) {
   const unsigned long at = keywords.selection();
   ND_Keyword* chosen = selectedKeyword();
@@ -1298,9 +1313,7 @@ int KeywordListPage::command(unsigned long id) {
       ND_Keyword* keyword = chosen;
       if (id == addId) {
         // Behind the selected entry, else at the end.
-        ND_Keyword* anchor = chosen ? partsOf(chosen).back() : nullptr;
-        keyword = owner->createKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), token)), anchor ? 2 : 0,
-                                       anchor ? &anchor : nullptr, 0);
+        keyword = addKeyword(chosen ? at + 1 : 0);
       } else {
         // The keyword takes the whole value; its continuations go.
         const auto parts = partsOf(chosen);

@@ -404,6 +404,11 @@ class KeywordListPage : public PropertyPage {
   virtual IString entryText(ND_Keyword* keyword);
   virtual bool continues(const ND_Keyword* head, const ND_Keyword* next) { return false; }
   std::vector<ND_Keyword*> partsOf(ND_Keyword* head);
+  // A new keyword of the page's kind behind the entry at `position` - 1
+  // (0: at the end), also in the sequence; null when none was made.
+  ND_Keyword* insertKeyword(unsigned long position);
+  // The add button's keyword; pages with their own name for it override.
+  virtual ND_Keyword* addKeyword(unsigned long position) { return insertKeyword(position); }
   // 1 when the value shown may be written as a new keyword (add) or into
   // the selected one (change); else 0, after saying why.
   virtual int mayWrite(unsigned long id) = 0;
@@ -543,8 +548,11 @@ class DisplayAttributesPage : public KeywordListPage {
   IRadioButton& byField() { return fieldButton; }
   IComboBox& attributeField() { return fieldNames; }
   void enableAttributeControls(int values);
+  // A new DSPATR keyword behind the entry at `position` - 1 (0: at the end).
+  ND_Keyword* addDspatrKeyword(unsigned long position) { return insertKeyword(position); }
 
  private:
+  ND_Keyword* addKeyword(unsigned long position) override { return addDspatrKeyword(position); }
   // The name in the field box, stripped and upper-cased.
   IString chosenField() const;
   // A DSPATR keyword of the node takes its attributes from the field.

@@ -546,6 +546,34 @@ TEST_F(PropertiesWindowTest, DisplayAttributesAreListedChangedAndAddedAsKeywords
   EXPECT_EQ(attributes->list().count(), 1u);
   const std::string written = source();
   EXPECT_EQ(written.find("DSPATR(UL)"), std::string::npos);
+  // Added behind the selected entry, else at the end; list and source
+  // keep one order.
+  const struct {
+    long select;  // -1: none
+    unsigned short bits;
+  } adds[] = {{0, 0x0002}, {-1, 0x0001}, {0, 0x0020}};
+  for (const auto& a : adds) {
+    if (a.select < 0)
+      attributes->list().deselectAll();
+    else
+      attributes->list().select(static_cast<unsigned long>(a.select));
+    attributes->displayGroup().setValue(a.bits);
+    ASSERT_TRUE(attributes->button(DisplayAttributesPage::addId).isEnabled());
+    attributes->button(DisplayAttributesPage::addId).click();
+    pump();
+  }
+  std::vector<std::string> listed;
+  for (unsigned long i = 0; i < attributes->list().count(); ++i) listed.push_back(attributes->list().itemText(i).str());
+  ASSERT_EQ(listed.size(), 4u);
+  const char* order[] = {"DSPATR(HI RI PC)", "DSPATR(CS)", "DSPATR(BL)", "DSPATR(UL)"};
+  const std::string lines = linesWith(source(), "DSPATR");
+  size_t from = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NE(listed[i].find(order[i]), std::string::npos) << listed[i];
+    const size_t at = lines.find(order[i], from);
+    ASSERT_NE(at, std::string::npos) << lines;
+    from = at + 1;
+  }
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
