@@ -5712,6 +5712,7 @@ void ReferenceBasicsPage::buildSourceRows() {
     useFixedFont(*sourceRecord);
     addToCell(sourceRecord.get(), 2, 3);
     relay.watch(sourceRecord.get());
+    messages = std::make_unique<SourceReferenceMessageWindow>(*this);
   }
   const unsigned long column = physical ? 2 : 4, span = physical ? 3 : 1;
   label(kSourceFieldLabel, column, 2);
@@ -5870,16 +5871,23 @@ int ReferenceBasicsPage::takeSourceRecord() {
   if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
   ND_Record* found = QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(typed.c_str()));
   if (!typed.length()) {
-    showPageMessage(kMsgNoRecordName);
+    messages->message(kMsgNoRecordName);
     return 0;
   }
   if (!found || sourceRecord->locateText(typed) == IBaseListControl::notFound) {
-    showDesignerMessage(kMsgNoSuchRecord, {"", "", "", ""});
+    messages->message(kMsgNoSuchRecord, typed);
     return 0;
   }
   Guard guard(updating);
   listFields(*fields, found, field);
   return 1;
+}
+
+void SourceReferenceMessageWindow::message(unsigned long messageId, const IString& first) {
+  IListBox* fields = page.fieldList();
+  const unsigned long at = fields ? fields->selection() : IBaseListControl::notFound;
+  const IString chosen = at != IBaseListControl::notFound ? fields->itemText(at) : IString();
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(messageId, first, chosen, IString(), IString());
 }
 
 void SourceReferencePage::applyReference() {

@@ -1451,6 +1451,8 @@ class ReferencedFieldPage : public PropertyPage {
 // within the source names a record of the file and one of its fields. A
 // changed reference is written when the last of its controls is left and
 // read again from the host.
+class SourceReferenceMessageWindow;
+
 class ReferenceBasicsPage : public PropertyPage {
  public:
   static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
@@ -1513,6 +1515,8 @@ class ReferenceBasicsPage : public PropertyPage {
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
   bool referenceMissing = false;  // the field referred to is not listed
+  // The source reference's record entry says what is wrong with it here.
+  std::unique_ptr<SourceReferenceMessageWindow> messages;
   std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
 
@@ -1539,4 +1543,16 @@ class SourceReferencePage : public ReferenceBasicsPage {
   SourceReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, true) {}
   // A field chosen from the list of the record's fields is referred to.
   void applyReference() override;
+};
+
+// The messages of a source reference's record entry: shown in the
+// properties window with the field chosen in the page's list (if any) as
+// the second insert.
+class SourceReferenceMessageWindow {
+ public:
+  explicit SourceReferenceMessageWindow(ReferenceBasicsPage& page) : page(page) {}
+  void message(unsigned long messageId, const IString& first = IString());
+
+ private:
+  ReferenceBasicsPage& page;
 };

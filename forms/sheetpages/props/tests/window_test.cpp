@@ -2762,7 +2762,9 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   // A record the file does not have: message, nothing written.
   reference->sourceRecordBox()->setText(IString("nosuch"));
   leave(*reference->sourceRecordBox());
-  EXPECT_NE(CommonView::frameMessage().str().find("no record"), std::string::npos) << CommonView::frameMessage().str();
+  // The record's name is in the message, on the page's window.
+  EXPECT_NE(window().infoText().str().find("no record NOSUCH"), std::string::npos) << window().infoText().str();
+  keep("props-sourcereference-norecord.png");
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
   // No record at all: a name is asked for.
   reference->sourceRecordBox()->setText(IString(" "));
