@@ -728,7 +728,7 @@ void FieldLengthGroup::writeVarlen(int presence) {
     if (allocated && allocated->parmValue.num16 == value) return;
     keyword.stripParameters();
     keyword.createParameter(kAllocatedKind, value, 0);
-    keyword.notifyWithData(kKeywordChanged, varlen, 1);
+    field.notifyWithData(kKeywordChanged, varlen, 1);
   }
   enableVarlen();
 }

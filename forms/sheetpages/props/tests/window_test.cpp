@@ -1743,6 +1743,62 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
   loadText(written, kPhysical);
 }
 
+// A new default waits for a variable-length field's allocated length and
+// is not offered for a float; one the field has stays editable. Giving
+// VARLEN on the page leaves its length free to be given first.
+TEST_F(PropertiesWindowTest, ADefaultIsOfferedOnlyWhileTheFieldMayTakeIt) {
+  const struct {
+    const char* file;
+    const char* record;
+    const char* field;
+    bool offered;
+  } cases[] = {
+      {"pf/ORDHDR.dds", "ORDHREC", "OHNOTE", true},   // VARLEN(100)
+      {"pf/ORDHDR.dds", "ORDHREC", "OHTOT", true},    // DFT(0)
+      {"pf/TRANLOG.dds", "TRANREC", "TRTEXT", false},  // VARLEN alone
+      {"pf/FLDREF.dds", "FLDREFR", "RATE", false},     // 8F
+      {"pf/FLDREF.dds", "FLDREFR", "FLAG", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    open(c.file, kPhysical);
+    showWindow(reinterpret_cast<anynode*>(field(c.record, c.field)), 0);
+    pump();
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    ASSERT_NE(general->defaultValueGroup(), nullptr);
+    EXPECT_EQ(general->defaultValueGroup()->box()->box()->isEnabled(), c.offered);
+    if (std::string(c.field) == "RATE") keep("props-pf-float-default.png");
+    closeWindow();
+    client.reset();
+  }
+
+  open("pf/FLDREF.dds", kPhysical);
+  showWindow(reinterpret_cast<anynode*>(field("FLDREFR", "FLAG")), 0);
+  pump();
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldLengthGroup& lengths = general->lengthGroup();
+  ICheckBox& dft = *general->defaultValueGroup()->box()->box();
+  // FLAG's lines, its keywords included.
+  auto flagLines = [this] {
+    const std::string text = source();
+    const size_t at = text.find(" FLAG ");
+    return text.substr(at, text.find(" COUNTER ") - at);
+  };
+  lengths.varlen()->click();
+  pump();
+  EXPECT_NE(flagLines().find("VARLEN"), std::string::npos) << source();
+  EXPECT_FALSE(dft.isEnabled());
+  ASSERT_TRUE(lengths.allocated()->isEnabled());
+  lengths.allocated()->spinTo(1);
+  leave(*lengths.allocated());
+  pump();
+  EXPECT_NE(flagLines().find("VARLEN(1)"), std::string::npos) << source();
+  EXPECT_TRUE(dft.isEnabled());
+  keep("props-pf-varlen-default.png");
+}
+
 // A REFSHIFT read from the source is shown as the shift chosen, and a new
 // choice replaces it.
 TEST_F(PropertiesWindowTest, AReferenceShiftReadFromTheSourceIsShownAndReplaced) {
