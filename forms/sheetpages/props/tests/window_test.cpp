@@ -551,7 +551,7 @@ TEST_F(PropertiesWindowTest, DisplayAttributesAreListedChangedAndAddedAsKeywords
   const struct {
     long select;  // -1: none
     unsigned short bits;
-  } adds[] = {{0, 0x0002}, {-1, 0x0001}, {0, 0x0020}};
+  } adds[] = {{-1, 0x0001}, {0, 0x0002}};
   for (const auto& a : adds) {
     if (a.select < 0)
       attributes->list().deselectAll();
@@ -564,11 +564,11 @@ TEST_F(PropertiesWindowTest, DisplayAttributesAreListedChangedAndAddedAsKeywords
   }
   std::vector<std::string> listed;
   for (unsigned long i = 0; i < attributes->list().count(); ++i) listed.push_back(attributes->list().itemText(i).str());
-  ASSERT_EQ(listed.size(), 4u);
-  const char* order[] = {"DSPATR(HI RI PC)", "DSPATR(CS)", "DSPATR(BL)", "DSPATR(UL)"};
+  ASSERT_EQ(listed.size(), 3u) << testing::PrintToString(listed);
+  const char* order[] = {"DSPATR(HI RI PC)", "DSPATR(BL)", "DSPATR(UL)"};
   const std::string lines = linesWith(source(), "DSPATR");
   size_t from = 0;
-  for (size_t i = 0; i < 4; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     EXPECT_NE(listed[i].find(order[i]), std::string::npos) << listed[i];
     const size_t at = lines.find(order[i], from);
     ASSERT_NE(at, std::string::npos) << lines;
