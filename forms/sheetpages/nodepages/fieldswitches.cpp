@@ -175,7 +175,8 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, const Kind
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       present(new kwCheckBox(pageText(kDefaultText), defaultToken(), this, 1, 1, 1, 1)),
       entry(new kwTextControl(this, 3, 2, 8, 1)),
-      selector(new kwKeywordSelector(present)) {
+      selector(new kwKeywordSelector(present)),
+      field(field) {
   struct Kind {
     kwDFT_ParameterGui::Button button;
     unsigned long text;
@@ -214,4 +215,13 @@ DefaultValueGroup::~DefaultValueGroup() { delete selector; }
 
 void DefaultValueGroup::placeGuis() { selector->place(); }
 
-void DefaultValueGroup::refresh() { selector->refresh(nullptr, 0); }
+void DefaultValueGroup::refresh() {
+  // A default the field has stays editable, and removable; a new one only
+  // while the field may take it (no float, VARLEN with its length).
+  if (!field || field->findKeyword(defaultToken())) {
+    selector->setEnabled(1);
+    selector->refresh(nullptr, 0);
+  } else {
+    enableUnlessVarlen(*field, *selector);
+  }
+}

@@ -96,4 +96,5 @@ class DefaultValueGroup : public IMultiCellCanvas {
   kwTextControl* entry;
   kwDFT_ParameterGui* valueGui;
   kwKeywordSelector* selector;
+  FieldNode* field;
 };

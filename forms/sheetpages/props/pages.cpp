@@ -728,7 +728,7 @@ void FieldLengthGroup::writeVarlen(int presence) {
     if (allocated && allocated->parmValue.num16 == value) return;
     keyword.stripParameters();
     keyword.createParameter(kAllocatedKind, value, 0);
-    keyword.notifyWithData(kKeywordChanged, varlen, 1);
+    field.notifyWithData(kKeywordChanged, varlen, 1);
   }
   enableVarlen();
 }
@@ -1286,6 +1286,21 @@ ND_Keyword* KeywordListPage::selectedKeyword() {
   return at != IBaseListControl::notFound && at < sequence.size() ? sequence[at] : nullptr;
 }
 
+ND_Keyword* KeywordListPage::insertKeyword(unsigned long position) {
+  auto* owner = dynamic_cast<AnyNodeWithKeywords*>(&node);
+  if (!owner) return nullptr;
+  // A keyword's continuations stay with it: the new one goes behind the last.
+  ND_Keyword* anchor = position > 0 && position <= sequence.size() ? partsOf(sequence[position - 1]).back() : nullptr;
+  ND_Keyword* keyword = owner->createKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), token)), anchor ? 2 : 0,
+                                             anchor ? &anchor : nullptr, 0);
+  if (!keyword) return nullptr;
+  if (anchor)
+    sequence.insert(sequence.begin() + static_cast<long>(position), keyword);
+  else
+    sequence.push_back(keyword);
+  return keyword;
+}
+
 int KeywordListPage::command(unsigned long id) {
   const unsigned long at = keywords.selection();
   ND_Keyword* chosen = selectedKeyword();
@@ -1298,9 +1313,7 @@ int KeywordListPage::command(unsigned long id) {
       ND_Keyword* keyword = chosen;
       if (id == addId) {
         // Behind the selected entry, else at the end.
-        ND_Keyword* anchor = chosen ? partsOf(chosen).back() : nullptr;
-        keyword = owner->createKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), token)), anchor ? 2 : 0,
-                                       anchor ? &anchor : nullptr, 0);
+        keyword = addKeyword(chosen ? at + 1 : 0);
       } else {
         // The keyword takes the whole value; its continuations go.
         const auto parts = partsOf(chosen);
@@ -5699,6 +5712,7 @@ void ReferenceBasicsPage::buildSourceRows() {
     useFixedFont(*sourceRecord);
     addToCell(sourceRecord.get(), 2, 3);
     relay.watch(sourceRecord.get());
+    messages = std::make_unique<SourceReferenceMessageWindow>(*this);
   }
   const unsigned long column = physical ? 2 : 4, span = physical ? 3 : 1;
   label(kSourceFieldLabel, column, 2);
@@ -5857,16 +5871,23 @@ int ReferenceBasicsPage::takeSourceRecord() {
   if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
   ND_Record* found = QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(typed.c_str()));
   if (!typed.length()) {
-    showPageMessage(kMsgNoRecordName);
+    messages->message(kMsgNoRecordName);
     return 0;
   }
   if (!found || sourceRecord->locateText(typed) == IBaseListControl::notFound) {
-    showDesignerMessage(kMsgNoSuchRecord, {"", "", "", ""});
+    messages->message(kMsgNoSuchRecord, typed);
     return 0;
   }
   Guard guard(updating);
   listFields(*fields, found, field);
   return 1;
+}
+
+void SourceReferenceMessageWindow::message(unsigned long messageId, const IString& first) {
+  IListBox* fields = page.fieldList();
+  const unsigned long at = fields ? fields->selection() : IBaseListControl::notFound;
+  const IString chosen = at != IBaseListControl::notFound ? fields->itemText(at) : IString();
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(messageId, first, chosen, IString(), IString());
 }
 
 void SourceReferencePage::applyReference() {

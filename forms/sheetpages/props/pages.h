@@ -404,6 +404,11 @@ class KeywordListPage : public PropertyPage {
   virtual IString entryText(ND_Keyword* keyword);
   virtual bool continues(const ND_Keyword* head, const ND_Keyword* next) { return false; }
   std::vector<ND_Keyword*> partsOf(ND_Keyword* head);
+  // A new keyword of the page's kind behind the entry at `position` - 1
+  // (0: at the end), also in the sequence; null when none was made.
+  ND_Keyword* insertKeyword(unsigned long position);
+  // The add button's keyword; pages with their own name for it override.
+  virtual ND_Keyword* addKeyword(unsigned long position) { return insertKeyword(position); }
   // 1 when the value shown may be written as a new keyword (add) or into
   // the selected one (change); else 0, after saying why.
   virtual int mayWrite(unsigned long id) = 0;
@@ -543,8 +548,11 @@ class DisplayAttributesPage : public KeywordListPage {
   IRadioButton& byField() { return fieldButton; }
   IComboBox& attributeField() { return fieldNames; }
   void enableAttributeControls(int values);
+  // A new DSPATR keyword behind the entry at `position` - 1 (0: at the end).
+  ND_Keyword* addDspatrKeyword(unsigned long position) { return insertKeyword(position); }
 
  private:
+  ND_Keyword* addKeyword(unsigned long position) override { return addDspatrKeyword(position); }
   // The name in the field box, stripped and upper-cased.
   IString chosenField() const;
   // A DSPATR keyword of the node takes its attributes from the field.
@@ -1443,6 +1451,8 @@ class ReferencedFieldPage : public PropertyPage {
 // within the source names a record of the file and one of its fields. A
 // changed reference is written when the last of its controls is left and
 // read again from the host.
+class SourceReferenceMessageWindow;
+
 class ReferenceBasicsPage : public PropertyPage {
  public:
   static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
@@ -1505,6 +1515,8 @@ class ReferenceBasicsPage : public PropertyPage {
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
   bool referenceMissing = false;  // the field referred to is not listed
+  // The source reference's record entry says what is wrong with it here.
+  std::unique_ptr<SourceReferenceMessageWindow> messages;
   std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
 
@@ -1531,4 +1543,16 @@ class SourceReferencePage : public ReferenceBasicsPage {
   SourceReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, true) {}
   // A field chosen from the list of the record's fields is referred to.
   void applyReference() override;
+};
+
+// The messages of a source reference's record entry: shown in the
+// properties window with the field chosen in the page's list (if any) as
+// the second insert.
+class SourceReferenceMessageWindow {
+ public:
+  explicit SourceReferenceMessageWindow(ReferenceBasicsPage& page) : page(page) {}
+  void message(unsigned long messageId, const IString& first = IString());
+
+ private:
+  ReferenceBasicsPage& page;
 };

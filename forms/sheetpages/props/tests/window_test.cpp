@@ -546,6 +546,34 @@ TEST_F(PropertiesWindowTest, DisplayAttributesAreListedChangedAndAddedAsKeywords
   EXPECT_EQ(attributes->list().count(), 1u);
   const std::string written = source();
   EXPECT_EQ(written.find("DSPATR(UL)"), std::string::npos);
+  // Added behind the selected entry, else at the end; list and source
+  // keep one order.
+  const struct {
+    long select;  // -1: none
+    unsigned short bits;
+  } adds[] = {{-1, 0x0001}, {0, 0x0002}};
+  for (const auto& a : adds) {
+    if (a.select < 0)
+      attributes->list().deselectAll();
+    else
+      attributes->list().select(static_cast<unsigned long>(a.select));
+    attributes->displayGroup().setValue(a.bits);
+    ASSERT_TRUE(attributes->button(DisplayAttributesPage::addId).isEnabled());
+    attributes->button(DisplayAttributesPage::addId).click();
+    pump();
+  }
+  std::vector<std::string> listed;
+  for (unsigned long i = 0; i < attributes->list().count(); ++i) listed.push_back(attributes->list().itemText(i).str());
+  ASSERT_EQ(listed.size(), 3u) << testing::PrintToString(listed);
+  const char* order[] = {"DSPATR(HI RI PC)", "DSPATR(BL)", "DSPATR(UL)"};
+  const std::string lines = linesWith(source(), "DSPATR");
+  size_t from = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(listed[i].find(order[i]), std::string::npos) << listed[i];
+    const size_t at = lines.find(order[i], from);
+    ASSERT_NE(at, std::string::npos) << lines;
+    from = at + 1;
+  }
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
@@ -1715,6 +1743,62 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
   loadText(written, kPhysical);
 }
 
+// A new default waits for a variable-length field's allocated length and
+// is not offered for a float; one the field has stays editable. Giving
+// VARLEN on the page leaves its length free to be given first.
+TEST_F(PropertiesWindowTest, ADefaultIsOfferedOnlyWhileTheFieldMayTakeIt) {
+  const struct {
+    const char* file;
+    const char* record;
+    const char* field;
+    bool offered;
+  } cases[] = {
+      {"pf/ORDHDR.dds", "ORDHREC", "OHNOTE", true},   // VARLEN(100)
+      {"pf/ORDHDR.dds", "ORDHREC", "OHTOT", true},    // DFT(0)
+      {"pf/TRANLOG.dds", "TRANREC", "TRTEXT", false},  // VARLEN alone
+      {"pf/FLDREF.dds", "FLDREFR", "RATE", false},     // 8F
+      {"pf/FLDREF.dds", "FLDREFR", "FLAG", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    open(c.file, kPhysical);
+    showWindow(reinterpret_cast<anynode*>(field(c.record, c.field)), 0);
+    pump();
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    ASSERT_NE(general->defaultValueGroup(), nullptr);
+    EXPECT_EQ(general->defaultValueGroup()->box()->box()->isEnabled(), c.offered);
+    if (std::string(c.field) == "RATE") keep("props-pf-float-default.png");
+    closeWindow();
+    client.reset();
+  }
+
+  open("pf/FLDREF.dds", kPhysical);
+  showWindow(reinterpret_cast<anynode*>(field("FLDREFR", "FLAG")), 0);
+  pump();
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldLengthGroup& lengths = general->lengthGroup();
+  ICheckBox& dft = *general->defaultValueGroup()->box()->box();
+  // FLAG's lines, its keywords included.
+  auto flagLines = [this] {
+    const std::string text = source();
+    const size_t at = text.find(" FLAG ");
+    return text.substr(at, text.find(" COUNTER ") - at);
+  };
+  lengths.varlen()->click();
+  pump();
+  EXPECT_NE(flagLines().find("VARLEN"), std::string::npos) << source();
+  EXPECT_FALSE(dft.isEnabled());
+  ASSERT_TRUE(lengths.allocated()->isEnabled());
+  lengths.allocated()->spinTo(1);
+  leave(*lengths.allocated());
+  pump();
+  EXPECT_NE(flagLines().find("VARLEN(1)"), std::string::npos) << source();
+  EXPECT_TRUE(dft.isEnabled());
+  keep("props-pf-varlen-default.png");
+}
+
 // A REFSHIFT read from the source is shown as the shift chosen, and a new
 // choice replaces it.
 TEST_F(PropertiesWindowTest, AReferenceShiftReadFromTheSourceIsShownAndReplaced) {
@@ -2734,7 +2818,9 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   // A record the file does not have: message, nothing written.
   reference->sourceRecordBox()->setText(IString("nosuch"));
   leave(*reference->sourceRecordBox());
-  EXPECT_NE(CommonView::frameMessage().str().find("no record"), std::string::npos) << CommonView::frameMessage().str();
+  // The record's name is in the message, on the page's window.
+  EXPECT_NE(window().infoText().str().find("no record NOSUCH"), std::string::npos) << window().infoText().str();
+  keep("props-sourcereference-norecord.png");
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
   // No record at all: a name is asked for.
   reference->sourceRecordBox()->setText(IString(" "));
