@@ -245,8 +245,9 @@ TEST_F(DesignerRoadTest, AFieldsCcsidIsCheckedByTheHost) {
   kwTextParameterGui::heavyTimeoutMs = 10000;
   EXPECT_EQ(ccsidOf(), "CCSID(37)");
   EXPECT_NE(window->infoText().str().find("in time"), std::string::npos) << window->infoText().str();
-  // The given-up question still runs; it ends before the host goes.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The given-up question still runs; it ends before the next host call
+  // (the host client serves one call at a time), with room for a busy machine.
+  std::this_thread::sleep_for(std::chrono::milliseconds(4000));
   host_.commandServer.delayProgramCalls(0);
 
   ASSERT_TRUE(frame_->executeCommand(LumoWindow::cmdSave));
