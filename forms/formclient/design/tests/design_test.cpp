@@ -2273,6 +2273,25 @@ TEST_F(DesignPageTest, ADeletedWindowTitleRedrawsTheWindowWithoutIt) {
   EXPECT_EQ(titles(), 0u);
 }
 
+// A window resized in the model: the display page makes its record the
+// current one; the source keeps the new size.
+TEST_F(DesignPageTest, AResizedWindowBecomesTheCurrentRecord) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/WINSEL.dds", kDisplay, "WHSSFL WHSFTR");
+  pump();
+  DesignModel::setCurrentRecord(record("WHSFTR"));
+  // WINDOW(6 20 14 38) becomes 16 lines of 42 columns.
+  RecordNode(record("WHSCTL"))
+      .applyDeltasToWindowParameters(designKeyword(record("WHSCTL")->recKeywords, TK_WINDOW), 0, 0, 4, 2);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kWindowResized));
+  pump();
+  EXPECT_EQ(p.model()->currentRecord(), record("WHSCTL"));
+  const std::string written = source();
+  EXPECT_NE(written.find("WINDOW(6 20 16 42)"), std::string::npos) << written;
+  page.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
 // A changed SFLPAG repaints the subfile with its new number of records;
 // the last field of a subfile line removed repaints it too.
 TEST_F(DesignPageTest, SubfileKeywordsAndTheLastFieldOfALineRepaintThePage) {
