@@ -17,6 +17,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imenu.h"
 
@@ -1652,8 +1653,8 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   };
   ND_Record* footer = model->currentRecord();
   typeNames(records,
-            {{"9FOOT", msgid::kNameNotValid, "LINFTR"},
-             {"FOOT-1", msgid::kNameNotValid, "LINFTR"},
+            {{"9FOOT", vkmsg::kNameFirstCharacter, "LINFTR"},
+             {"FOOT-1", vkmsg::kNameCharacter, "LINFTR"},
              {"LINCTL", msgid::kRecordNameNotUnique, "LINFTR"},
              {" linfoot ", 0, "LINFOOT"}},
             [footer] { return RecordNode(footer).name().str(); });
