@@ -24,15 +24,6 @@ constexpr par_type kSubfileSize = 59, kSubfilePage = 58, kSubfileLines = 12, kMe
                    kSpacingLines = 43, kSkipLine = 44;
 constexpr MNotifier::ChangeId kFieldsSorted = 1043, kPrinterSpacing = 1040;
 
-// A printer record whose fields have no line of their own: they follow the
-// record's spacing and skipping.
-bool relativePrinterRecord(const ND_Record* r) {
-  if (FileRecordKind(AnyNode::designFile()) != DDS_PRTF) return false;
-  for (const ND_Field* f = r->recFields; f; f = f->next)
-    if (f->row[0] < 1) return true;
-  return false;
-}
-
 // The printer record's spacing and skipping keywords in the order they are
 // created and changed, with the settings' value of each.
 struct Spacing {
@@ -221,25 +212,8 @@ IString RecordNode::namedFieldName(unsigned n) {
 }
 
 void RecordNode::sortFieldChain() {
-  ND_Record* r = record();
-  if (!r || DDSModel::isPForLF() || r->recType == REC_MNUBAR || relativePrinterRecord(r)) return;
-  std::vector<ND_Field*> fields;
-  for (ND_Field* f = r->recFields; f; f = f->next) fields.push_back(f);
-  const unsigned size = primaryDisplaySize();
-  std::stable_sort(fields.begin(), fields.end(), [size](const ND_Field* a, const ND_Field* b) {
-    return a->row[size] != b->row[size] ? a->row[size] < b->row[size] : a->col[size] < b->col[size];
-  });
-  ND_Field* previousField = nullptr;
-  for (ND_Field* f : fields) {
-    f->prev = previousField;
-    f->next = nullptr;
-    if (previousField)
-      previousField->next = f;
-    else
-      r->recFields = f;
-    previousField = f;
-  }
-  notifyWithData(kFieldsSorted, nullptr, 1);
+  if (DDSModel::isPForLF()) return;
+  if (SortFlds(designFile(), record())) notifyWithData(kFieldsSorted, nullptr, 1);
 }
 
 ND_Key* RecordNode::key(const IString& fieldName) {

@@ -74,6 +74,11 @@ unsigned short QryEdtKwds(ND_Field* field, int, char* editCode, char* option,
                           ND_Keyword** edtwrd, ND_Keyword** edtcde);
 int QryFilDSZs(ND_File* file, int* sizes);
 unsigned short QryFilDftDSZ(ND_File* file, _ROWCOL* rowcol);
+/* Orders the record's field chain by line and position in the file's first
+ * display size; 1 when ordered, 0 when the fields keep their order (no
+ * record, a physical or logical file, a menu bar, a printer record whose
+ * fields follow its spacing). */
+int SortFlds(ND_File* file, ND_Record* record);
 short MapRowWdwToScr(short row, unsigned short windowRow);
 short MapColWdwToScr(short column, unsigned short windowColumn);
 short MapRowScrToWdw(short row, unsigned short windowRow);

@@ -1,7 +1,9 @@
 // Queries of records, fields and display sizes.
 #include "forms/formworkspace/formworkspace.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 extern "C" const _ROWCOL RCSize[2] = {{24, 80}, {27, 132}};
 
@@ -157,6 +159,33 @@ unsigned short QryFilDftDSZ(ND_File* file, _ROWCOL* rowcol) {
     }
   }
   return index;
+}
+
+int SortFlds(ND_File* file, ND_Record* record) {
+  const DDS_TYPES kind = FileRecordKind(file);
+  if (!record || kind == DDS_PF || kind == DDS_LF || record->recType == REC_MNUBAR) return 0;
+  std::vector<ND_Field*> fields;
+  bool relative = false;
+  for (ND_Field* f = record->recFields; f; f = f->next) {
+    fields.push_back(f);
+    relative = relative || f->row[0] < 1;
+  }
+  if (relative && kind == DDS_PRTF) return 0;
+  const unsigned size = QryFilDftDSZ(file, nullptr);
+  std::stable_sort(fields.begin(), fields.end(), [size](const ND_Field* a, const ND_Field* b) {
+    return a->row[size] != b->row[size] ? a->row[size] < b->row[size] : a->col[size] < b->col[size];
+  });
+  ND_Field* previousField = nullptr;
+  for (ND_Field* f : fields) {
+    f->prev = previousField;
+    f->next = nullptr;
+    if (previousField)
+      previousField->next = f;
+    else
+      record->recFields = f;
+    previousField = f;
+  }
+  return 1;
 }
 
 short MapRowWdwToScr(short row, unsigned short windowRow) { return static_cast<short>(row + windowRow); }

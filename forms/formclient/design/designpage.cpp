@@ -613,6 +613,35 @@ int DesignAreaDSPF::applyZoomType() {
   return DesignArea::applyZoomType();
 }
 
+void DesignAreaDSPF::handleRecordMessage(unsigned long id, void* p1) {
+  namespace dn = designnotice;
+  DesignPage& pageShown = owningPage();
+  DesignModel* shown = pageShown.model();
+  if (!shown) return;
+  auto* record = static_cast<ND_Record*>(p1);
+  switch (id) {
+    case dn::kRecordWindow: case dn::kWindowBorder: pageShown.redraw(); break;
+    case dn::kWindowResized:
+      // The resized window's record comes to the front as the current one.
+      if (record && shown->groupNode().findRecord(record, 0)) DesignModel::setCurrentRecord(record);
+      pageShown.redraw();
+      break;
+    case dn::kWindowTitle:
+      pageShown.redraw();
+      // The current record's window stays in sight with its title.
+      if (record && record == shown->currentRecord())
+        for (const auto& g : graphics())
+          if (g->kind == DesignGraphic::windowBorder && g->record == record) {
+            const IPoint topLeft((g->col - 1) * DesignFont::cellWidth, (g->row - 1) * DesignFont::cellHeight);
+            pageShown.keepInView(
+                IRectangle(topLeft, ISize(g->length * DesignFont::cellWidth, g->height * DesignFont::cellHeight)));
+            break;
+          }
+      break;
+    default: break;
+  }
+}
+
 int DesignArea::showGrid(int on, int refreshNow) {
   Settings::setGridOn(on ? 1 : 0);
   syncGrid(*drawn);
@@ -3387,7 +3416,7 @@ bool DesignPage::userMessage(IEvent& event) {
     }
     switch (id) {
       case dn::kPageLength: case dn::kPageWidth: case dn::kRecordAdded: case dn::kRecordRemoved:
-      case dn::kRecordWindow: case dn::kWindowBorder: case dn::kHelpAdded: case dn::kHelpRemoved: case dn::kHelpArea:
+      case dn::kHelpAdded: case dn::kHelpRemoved: case dn::kHelpArea:
       case dn::kRecordSpacing: case dn::kStartLine: case dn::kRepaint:
         redraw();
         break;
@@ -3399,26 +3428,10 @@ bool DesignPage::userMessage(IEvent& event) {
         refresh();
         if (rulerPair && port) rulerPair->scroll(port->viewRectangle().topLeft());
         break;
-      case dn::kWindowResized: {
-        // The resized window's record comes to the front as the current one.
-        auto* record = static_cast<ND_Record*>(p1);
-        if (record && shown->groupNode().findRecord(record, 0)) DesignModel::setCurrentRecord(record);
-        redraw();
+      case dn::kRecordWindow: drawing->handleRecordMessage(id, nullptr); break;
+      case dn::kWindowResized: case dn::kWindowBorder: case dn::kWindowTitle:
+        drawing->handleRecordMessage(id, p1);
         break;
-      }
-      case dn::kWindowTitle: {
-        auto* record = static_cast<ND_Record*>(p1);
-        redraw();
-        // The current record's window stays in sight with its title.
-        if (record && record == shown->currentRecord())
-          for (const auto& g : drawing->graphics())
-            if (g->kind == DesignGraphic::windowBorder && g->record == record) {
-              keepInView(IRectangle(IPoint((g->col - 1) * DesignFont::cellWidth, (g->row - 1) * DesignFont::cellHeight),
-                                    ISize(g->length * DesignFont::cellWidth, g->height * DesignFont::cellHeight)));
-              break;
-            }
-        break;
-      }
       case dn::kSubfileChange:
         reactToSubfileChange(static_cast<unsigned>(event.parameter1()), static_cast<unsigned>(event.parameter2()));
         break;

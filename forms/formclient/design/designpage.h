@@ -440,6 +440,7 @@ class DesignArea : public ICanvas,
   // again, the caret shows) or went (the caret goes, a pending edit is
   // taken over and the selection is quiet).
   void userMessage(IEvent& event) override;
+  DesignPage& owningPage() const { return page; }
 
  private:
   // The graphics and printed lines of the model, built into the lists given.
@@ -477,6 +478,9 @@ class DesignArea : public ICanvas,
   // Checks a planned move of an object by the rows before the placement
   // rules: 0 when it may go on, else why not (told to the user).
   virtual int checkGraphicChange(const DesignGraphic&, int) const { return 0; }
+  // The messages of a record's window (made, removed or named, resized, its
+  // border or title changed), p1 as posted; a printed page has no windows.
+  virtual void handleRecordMessage(unsigned long, void*) {}
   // The screen's placement rules for a field moved by the offset or given
   // the length, in the display sizes a move covers: 0, or why it may not.
   short checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const;
@@ -557,6 +561,7 @@ class DesignAreaDSPF : public DesignArea {
   using DesignArea::DesignArea;
   std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<DisplayTextGraphic>(); }
   int applyZoomType() override;
+  void handleRecordMessage(unsigned long id, void* p1) override;
 
  protected:
   std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<DisplayGraphicList>(&selection()); }

@@ -20,6 +20,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formshell/lumotoolbar.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 
@@ -357,6 +358,7 @@ bool DesignPalette::edit(IControlEvent& event) {
 
 DesignToolBar::DesignToolBar(DesignPage& owner, IWindow* parent, bool printerFile)
     : IMultiCellCanvas(3036, parent, parent), page(owner), printer(printerFile) {
+  recordNameCheck = std::make_unique<kwRecordNameValidation>(nullptr);
   ICommandHandler::handleEventsFor(this);
   IEditHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
@@ -567,6 +569,10 @@ void DesignToolBar::fillRecords() {
   for (ND_RecLst* at = model->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
     if (at->rlsRecord) records->addAsLast(RecordNode(at->rlsRecord).name());
   records->setText(page.area().currentRecordName());
+  // A new name typed is checked against the other records of the one shown.
+  ND_Record* shown = model->currentRecord();
+  namedRecord = shown ? std::make_unique<RecordNode>(shown) : nullptr;
+  recordNameCheck->setAnyNode(namedRecord.get());
 }
 
 std::vector<unsigned> DesignToolBar::shiftsOf(unsigned fieldType, bool displayFile) {
@@ -856,13 +862,8 @@ int DesignToolBar::renameRecord(const IString& typed) {
     combo(recordCombo)->setText(IString(old));
     return name == old ? 1 : 0;
   }
-  // A name of the host's rules: a letter or @ # $ first, then letters,
-  // digits, @ # $ _, ten at most.
-  bool valid = name.size() <= 10 && !std::isdigit(static_cast<unsigned char>(name[0])) && name[0] != '_';
-  for (char c : name) valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '@' || c == '#' || c == '$' || c == '_');
-  const unsigned refusal = !valid ? msgid::kNameNotValid
-                           : QryRcdPtr(DDSModel::filePtr(), name.c_str()) ? msgid::kRecordNameNotUnique
-                                                                          : 0;
+  // A name of the host's rules that no other record of the file has.
+  const auto refusal = static_cast<unsigned>(recordNameCheck->validate(IString(name)));
   if (refusal) {
     showDesignerMessage(refusal);
     makeSound(informationSound);

@@ -18,6 +18,8 @@
 
 class DesignPage;
 class FieldNode;
+class RecordNode;
+class kwRecordNameValidation;
 class IFlyOverHelpHandler;
 class DesignGraphic;
 
@@ -174,6 +176,9 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   void fillIndicatorSets();
   void fillShifts(FieldNode* node);
   std::vector<unsigned> shiftItems;  // the shift combo's entries
+  // The record combo's name check, over the record whose name it shows.
+  std::unique_ptr<kwRecordNameValidation> recordNameCheck;
+  std::unique_ptr<RecordNode> namedRecord;
 
   DesignPage& page;
   bool printer;

@@ -134,6 +134,8 @@ class kwGeneralNameValidation : public kwValidation {
     characterError = characterCode, lengthError = lengthCode;
   }
   void setAllowEmpty(int on) { allowEmpty = on; }
+  // The node the name is for (its siblings' names are taken; its own passes).
+  void setAnyNode(AnyNode* named) { node = named; }
   int validateKeyPress(char character, long position) override;
   unsigned long validate(const IString& text) override;
 

@@ -17,6 +17,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imenu.h"
 
@@ -1652,8 +1653,8 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   };
   ND_Record* footer = model->currentRecord();
   typeNames(records,
-            {{"9FOOT", msgid::kNameNotValid, "LINFTR"},
-             {"FOOT-1", msgid::kNameNotValid, "LINFTR"},
+            {{"9FOOT", vkmsg::kNameFirstCharacter, "LINFTR"},
+             {"FOOT-1", vkmsg::kNameCharacter, "LINFTR"},
              {"LINCTL", msgid::kRecordNameNotUnique, "LINFTR"},
              {" linfoot ", 0, "LINFOOT"}},
             [footer] { return RecordNode(footer).name().str(); });
@@ -2271,6 +2272,25 @@ TEST_F(DesignPageTest, ADeletedWindowTitleRedrawsTheWindowWithoutIt) {
   EXPECT_TRUE(p.isMessageOnQueue(dn::kWindowTitle));
   pump();
   EXPECT_EQ(titles(), 0u);
+}
+
+// A window resized in the model: the display page makes its record the
+// current one; the source keeps the new size.
+TEST_F(DesignPageTest, AResizedWindowBecomesTheCurrentRecord) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/WINSEL.dds", kDisplay, "WHSSFL WHSFTR");
+  pump();
+  DesignModel::setCurrentRecord(record("WHSFTR"));
+  // WINDOW(6 20 14 38) becomes 16 lines of 42 columns.
+  RecordNode(record("WHSCTL"))
+      .applyDeltasToWindowParameters(designKeyword(record("WHSCTL")->recKeywords, TK_WINDOW), 0, 0, 4, 2);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kWindowResized));
+  pump();
+  EXPECT_EQ(p.model()->currentRecord(), record("WHSCTL"));
+  const std::string written = source();
+  EXPECT_NE(written.find("WINDOW(6 20 16 42)"), std::string::npos) << written;
+  page.reset();
+  loadText(written, kDisplay);  // verifies with no error
 }
 
 // A changed SFLPAG repaints the subfile with its new number of records;
