@@ -1335,19 +1335,25 @@ void DesignArea::deselectAll(int keepFirst) {
 }
 
 int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
+  // A continued-entry field takes its width across and its rows down; any
+  // other object its length across one row.
+  const auto* text = dynamic_cast<const TextGraphic*>(&g);
+  const int lineLength = text ? text->lineLength : 0;
+  const int across = lineLength > 0 ? std::min(lineLength, g.length) : g.length;
+  const int down = lineLength > 0 && g.length > 0 ? (g.length - 1) / lineLength + 1 : 1;
   // Inside the record's window, when it has one, else on the screen.
   for (const auto& border : *drawn)
     if (border->kind == DesignGraphic::windowBorder && border->record == g.record)
-      return row > border->row && row < border->row + border->height - 1 && col > border->col + 1 &&
-             col + g.length - 1 < border->col + border->length - 1;
+      return row > border->row && row + down - 1 < border->row + border->height - 1 && col > border->col + 1 &&
+             col + across - 1 < border->col + border->length - 1;
   if (g.rowOrigin || g.colOrigin) {
     // A subfile inside its control record's window: the control's border.
     for (const auto& border : *drawn)
       if (border->kind == DesignGraphic::windowBorder && border->row == g.rowOrigin)
-        return row > border->row && row < border->row + border->height - 1 && col > border->col + 1 &&
-               col + g.length - 1 < border->col + border->length - 1;
+        return row > border->row && row + down - 1 < border->row + border->height - 1 && col > border->col + 1 &&
+               col + across - 1 < border->col + border->length - 1;
   }
-  return row >= 1 && row <= rows() && col >= 1 && col + g.length - 1 <= columns();
+  return row >= 1 && row + down - 1 <= rows() && col >= 1 && col + across - 1 <= columns();
 }
 
 short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const {
@@ -2345,6 +2351,25 @@ int DesignArea::resizeField(TextGraphic& g, int length) {
   return resizeObject(g, 0, length);
 }
 
+int DesignArea::continuedFieldCheck(const DesignGraphic& g, int dx, int dy) const {
+  if (!g.item || g.kind != DesignGraphic::field || (page.model() && page.model()->isPrinter())) return 1;
+  auto* field = static_cast<ND_Field*>(g.item);
+  const int w = static_cast<int>(NamedField(field).CNTFLD());
+  if (w <= 0) return 1;
+  const int c = dx / DesignFont::cellWidth, r = dy / DesignFont::cellHeight;
+  const int n = std::max(1, static_cast<int>(FieldNode(field).length()));
+  const int lines = (n - 1) / w + 1, last = (n - 1) % w + 1;
+  if (r + lines == 1) return 0;
+  return w - last + 1 <= w + c ? 1 : 0;
+}
+
+int DesignArea::continuedMayAdjust(int dr, int dc) const {
+  for (DesignGraphic* g : selected.graphics())
+    if (g->isSelectable() && !continuedFieldCheck(*g, dc * DesignFont::cellWidth, dr * DesignFont::cellHeight))
+      return 0;
+  return 1;
+}
+
 int DesignArea::dragFits(int dr, int dc) const {
   const bool printer = page.model() && page.model()->isPrinter();
   if (printer && dr) return 0;
@@ -2538,6 +2563,13 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       // the way from where it was.
       int r = dr, c = dc;
       while ((r != dragDr || c != dragDc) && !dragFits(r, c)) {
+        // A continued-entry field the move may not be adjusted for stays
+        // at the last offset that fitted.
+        if (!continuedMayAdjust(r, c)) {
+          r = dragDr;
+          c = dragDc;
+          break;
+        }
         if (c != dragDc) c += c > dragDc ? -1 : 1;
         else r += r > dragDr ? -1 : 1;
       }
