@@ -483,7 +483,39 @@ int DesignArea::itemNotified(void* item, int kind) {
           page.postEvent(designnotice::kRepaint);
       }
       return refreshElement(item);
-    case 1: case 3: case 4: case 6: case 8: case 9: case 10: case 11: case 12: case 16: case 17: case 21:
+    case 10: case 11:
+      if (TextGraphic* g = textOf(graphicOf(item)); g && !editor.graphic && g->record && !g->repeats) {
+        // A change of the text or its look alone: the one graphic of the
+        // item takes its text afresh in place; a length that changed (the
+        // layout moves) goes through refreshElement.
+        ND_RecLst* at = DesignModel::pCurrentRls();
+        while (at && at->rlsRecord != g->record) at = at->next;
+        const int own = int(std::count_if(drawn->begin(), drawn->end(), [item](const auto& d) { return d->draws(item); }));
+        if (at && own == 1) {
+          GroupRecordNode entry(at);
+          auto fresh = createFieldGraphic(static_cast<ND_Field*>(item), g->record, entry, g->row, g->col, false);
+          if (fresh->length != g->length) return refreshElement(item);
+          fresh->rowOrigin = g->rowOrigin;
+          fresh->colOrigin = g->colOrigin;
+          fresh->wrapAt = g->wrapAt;
+          fresh->lineLength = g->lineLength;
+          fresh->halftone = g->halftone;
+          fresh->sequence = g->sequence;
+          fresh->state = g->state;
+          if (fresh->sameDrawing(*g)) return 0;
+          updateGraphicText(*g, fresh->text, fresh->length);
+          g->color = fresh->color;
+          g->attributes = fresh->attributes;
+          g->conditionedOff = fresh->conditionedOff;
+          if (auto* printed = dynamic_cast<PrinterTextGraphic*>(g)) printed->setAttributeWord(fresh->attributes);
+          else if (auto* shown = dynamic_cast<DisplayTextGraphic*>(g)) shown->setStateWord(g->state);
+          repaintGraphic(g, 1);
+          if (selected.current() == g) announceCurrentItem(10);
+          return 1;
+        }
+      }
+      return refreshElement(item);
+    case 1: case 3: case 4: case 6: case 8: case 9: case 12: case 16: case 17: case 21:
       return refreshElement(item);
     default:
       return 0;
@@ -681,6 +713,11 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
     addItemGraphic(std::move(g), 0);
   }
+}
+
+void DesignArea::updateGraphicText(TextGraphic& g, const IString& text, int length) {
+  g.text = text;
+  g.length = length;
 }
 
 DesignGraphic* DesignArea::addItemGraphic(std::unique_ptr<DesignGraphic> g, int draw) {

@@ -200,6 +200,9 @@ class DesignArea : public ICanvas,
   // Adds a field's or constant's graphic to the graphics list, painting its
   // cells at once when `draw` is set; the graphic as added.
   DesignGraphic* addItemGraphic(std::unique_ptr<DesignGraphic> g, int draw);
+  // Hands a text and its length to a field's or constant's graphic, which
+  // draws it in the area's font.
+  void updateGraphicText(TextGraphic& g, const IString& text, int length);
   // The move of a continued-entry field's graphic by dx, dy pixels: 0 when
   // the field keeps to one row (a one-line field moved within its row), else
   // 1 when the columns its last line uses still lie right of the move's

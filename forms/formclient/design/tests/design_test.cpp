@@ -653,6 +653,44 @@ TEST_F(DesignPageTest, OneObjectsChangePaintsItsOwnCellsAlone) {
   EXPECT_EQ(area().selection().current()->length, int(length) + 2);
   picture(*frame, "ordhdr_one_field_painted.png");
 }
+
+// A change of a field's look (colour, display attributes) is taken by the
+// field's own graphic in place: the selection keeps the very graphic, no
+// other graphic is made again, and only its cells are painted.
+TEST_F(DesignPageTest, AFieldsNewColourIsTakenByItsOwnGraphicInPlace) {
+  show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  struct Painted : IPaintHandler {
+    std::vector<IRectangle> rects;
+    bool paintWindow(IPaintEvent& e) override {
+      rects.push_back(e.rect());
+      return false;
+    }
+  } painted;
+  painted.handleEventsFor(&area());
+  ND_Field* ordnbr = field("HEADER", "ORDNBR");
+  ASSERT_EQ(area().selectAtPoint(4, 23, 0), 1);
+  pump();
+  const DesignGraphic* g = area().selection().current();
+  ASSERT_NE(g, nullptr);
+  std::vector<const DesignGraphic*> before;
+  for (const auto& d : area().graphics()) before.push_back(d.get());
+  const short colour = g->color;
+  painted.rects.clear();
+  // As the properties window sets it: the model's notice reaches the page.
+  ASSERT_TRUE(fieldstyle::setColor(ordnbr, g->color, designcolor::red));
+  pump();
+  EXPECT_EQ(area().graphicOf(ordnbr), g);
+  EXPECT_EQ(area().selection().current(), g);
+  EXPECT_NE(g->color, colour);
+  std::vector<const DesignGraphic*> after;
+  for (const auto& d : area().graphics()) after.push_back(d.get());
+  EXPECT_EQ(after, before);
+  ASSERT_FALSE(painted.rects.empty());
+  for (const IRectangle& r : painted.rects)
+    EXPECT_FALSE(r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= area().size().width() &&
+                 r.maxY() >= area().size().height());
+  EXPECT_NE(source().find("COLOR(RED)"), std::string::npos);
+}
 }  // namespace
 
 namespace {
