@@ -495,14 +495,9 @@ int DesignArea::itemNotified(void* item, int kind) {
           GroupRecordNode entry(at);
           auto fresh = createFieldGraphic(static_cast<ND_Field*>(item), g->record, entry, g->row, g->col, false);
           if (fresh->length != g->length) return refreshElement(item);
-          fresh->rowOrigin = g->rowOrigin;
-          fresh->colOrigin = g->colOrigin;
-          fresh->wrapAt = g->wrapAt;
-          fresh->lineLength = g->lineLength;
-          fresh->halftone = g->halftone;
-          fresh->sequence = g->sequence;
-          fresh->state = g->state;
-          if (fresh->sameDrawing(*g)) return 0;
+          if (fresh->text.str() == g->text.str() && fresh->color == g->color && fresh->attributes == g->attributes &&
+              fresh->conditionedOff == g->conditionedOff)
+            return 0;
           updateGraphicText(*g, fresh->text, fresh->length);
           g->color = fresh->color;
           g->attributes = fresh->attributes;

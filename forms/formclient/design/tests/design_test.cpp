@@ -609,18 +609,20 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   picture(*frame, "ordlin_toolbar.png");
 }
 
+// Keeps the rectangles the area is painted in.
+struct PaintedRects : IPaintHandler {
+  std::vector<IRectangle> rects;
+  bool paintWindow(IPaintEvent& e) override {
+    rects.push_back(e.rect());
+    return false;
+  }
+};
 
 // A change to one field paints the cells of that field again, not the
 // whole page.
 TEST_F(DesignPageTest, OneObjectsChangePaintsItsOwnCellsAlone) {
   show("dspf/ORDHDR.dds", kDisplay, "HEADER");
-  struct Painted : IPaintHandler {
-    std::vector<IRectangle> rects;
-    bool paintWindow(IPaintEvent& e) override {
-      rects.push_back(e.rect());
-      return false;
-    }
-  } painted;
+  PaintedRects painted;
   painted.handleEventsFor(&area());
   FieldNode cordno(field("HEADER", "ORDNBR"));
   area().selectAtPoint(4, 23, 0);
@@ -659,13 +661,7 @@ TEST_F(DesignPageTest, OneObjectsChangePaintsItsOwnCellsAlone) {
 // other graphic is made again, and only its cells are painted.
 TEST_F(DesignPageTest, AFieldsNewColourIsTakenByItsOwnGraphicInPlace) {
   show("dspf/ORDHDR.dds", kDisplay, "HEADER");
-  struct Painted : IPaintHandler {
-    std::vector<IRectangle> rects;
-    bool paintWindow(IPaintEvent& e) override {
-      rects.push_back(e.rect());
-      return false;
-    }
-  } painted;
+  PaintedRects painted;
   painted.handleEventsFor(&area());
   ND_Field* ordnbr = field("HEADER", "ORDNBR");
   ASSERT_EQ(area().selectAtPoint(4, 23, 0), 1);
