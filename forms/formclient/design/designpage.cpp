@@ -510,7 +510,14 @@ int DesignArea::itemNotified(void* item, int kind) {
         }
       }
       return refreshElement(item);
-    case 1: case 3: case 4: case 6: case 8: case 9: case 12: case 16: case 17: case 21:
+    case 12:
+      // The field's one graphic takes the new width; anything more (a subfile
+      // sample drawing it, typed text pending) is laid out again.
+      if (TextGraphic* g = textOf(graphicOf(item)); g && !editor.graphic && !g->repeats &&
+          std::count_if(drawn->begin(), drawn->end(), [item](const auto& d) { return d->draws(item); }) == 1)
+        if (replaceFieldGraphic(item, g)) return 1;
+      return refreshElement(item);
+    case 1: case 3: case 4: case 6: case 8: case 9: case 16: case 17: case 21:
       return refreshElement(item);
     default:
       return 0;
@@ -713,6 +720,19 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
 void DesignArea::updateGraphicText(TextGraphic& g, const IString& text, int length) {
   g.text = text;
   g.length = length;
+}
+
+TextGraphic* DesignArea::replaceFieldGraphic(void* item, TextGraphic* g) {
+  if (!item || !g || !g->item || (page.model() && page.model()->isPrinter())) return nullptr;
+  repaintGraphic(g, 0);
+  // As the layout places it: a width narrower than the text breaks it into
+  // rows of that width; else a text at the screen's own origin runs on at
+  // the next row's start.
+  const int width = static_cast<int>(NamedField(static_cast<ND_Field*>(item)).CNTFLD());
+  g->lineLength = width > 0 && width < g->length ? width : 0;
+  g->wrapAt = !g->lineLength && !g->rowOrigin && !g->colOrigin ? columns() : 0;
+  repaintGraphic(g, 0);
+  return g;
 }
 
 DesignGraphic* DesignArea::addItemGraphic(std::unique_ptr<DesignGraphic> g, int draw) {

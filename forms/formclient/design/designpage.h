@@ -203,6 +203,11 @@ class DesignArea : public ICanvas,
   // Hands a text and its length to a field's or constant's graphic, which
   // draws it in the area's font.
   void updateGraphicText(TextGraphic& g, const IString& text, int length);
+  // A field's continuation width changed: a display file's graphic of the
+  // field takes the width in place (the cells it left and the cells it now
+  // covers are painted again) and is handed back; null for no field, no
+  // graphic or a printer file.
+  TextGraphic* replaceFieldGraphic(void* item, TextGraphic* g);
   // The move of a continued-entry field's graphic by dx, dy pixels: 0 when
   // the field keeps to one row (a one-line field moved within its row), else
   // 1 when the columns its last line uses still lie right of the move's

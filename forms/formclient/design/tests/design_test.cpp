@@ -2404,6 +2404,21 @@ TEST_F(DesignPageTest, AContinuedEntryFieldMovesByTheCellsItCovers) {
   const std::string written = source();
   EXPECT_NE(written.find("NTEXT        300A  B  7  5CNTFLD(060)"), std::string::npos) << written;
 
+  // Another continuation width: the same graphic breaks into rows of it.
+  const DesignGraphic* before = area().graphicOf(ntext);
+  NamedField(ntext).setCNTFLD(30, 1);
+  pump();
+  const TextGraphic* narrower = textOf(area().graphicOf(ntext));
+  ASSERT_EQ(narrower, before);
+  EXPECT_EQ(narrower->lineLength, 30);
+  EXPECT_TRUE(narrower->covers(16, 34));
+  EXPECT_FALSE(narrower->covers(7, 35));
+  const std::string narrowed = source();
+  EXPECT_TRUE(narrowed.find("CNTFLD(030)") != std::string::npos || narrowed.find("CNTFLD(30)") != std::string::npos)
+      << narrowed;
+  NamedField(ntext).setCNTFLD(60, 1);
+  pump();
+
   // The move check's arithmetic: width 10, length 15 (two rows, five columns
   // on the last) moved four columns left may be adjusted, five may not; a
   // one-line field moved within its row may not.
