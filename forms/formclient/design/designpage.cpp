@@ -483,7 +483,41 @@ int DesignArea::itemNotified(void* item, int kind) {
           page.postEvent(designnotice::kRepaint);
       }
       return refreshElement(item);
-    case 1: case 3: case 4: case 6: case 8: case 9: case 10: case 11: case 12: case 16: case 17: case 21:
+    case 10: case 11:
+      if (TextGraphic* g = textOf(graphicOf(item)); g && !editor.graphic && g->record && !g->repeats) {
+        // A change of the text or its look alone: the one graphic of the
+        // item takes its text afresh in place; a length that changed (the
+        // layout moves) goes through refreshElement.
+        ND_RecLst* at = DesignModel::pCurrentRls();
+        while (at && at->rlsRecord != g->record) at = at->next;
+        const int own = int(std::count_if(drawn->begin(), drawn->end(), [item](const auto& d) { return d->draws(item); }));
+        if (at && own == 1) {
+          GroupRecordNode entry(at);
+          auto fresh = createFieldGraphic(static_cast<ND_Field*>(item), g->record, entry, g->row, g->col, false);
+          if (fresh->length != g->length) return refreshElement(item);
+          if (fresh->text.str() == g->text.str() && fresh->color == g->color && fresh->attributes == g->attributes &&
+              fresh->conditionedOff == g->conditionedOff)
+            return 0;
+          updateGraphicText(*g, fresh->text, fresh->length);
+          g->color = fresh->color;
+          g->attributes = fresh->attributes;
+          g->conditionedOff = fresh->conditionedOff;
+          if (auto* printed = dynamic_cast<PrinterTextGraphic*>(g)) printed->setAttributeWord(fresh->attributes);
+          else if (auto* shown = dynamic_cast<DisplayTextGraphic*>(g)) shown->setStateWord(g->state);
+          repaintGraphic(g, 1);
+          if (selected.current() == g) announceCurrentItem(10);
+          return 1;
+        }
+      }
+      return refreshElement(item);
+    case 12:
+      // The field's one graphic takes the new width; anything more (a subfile
+      // sample drawing it, typed text pending) is laid out again.
+      if (TextGraphic* g = textOf(graphicOf(item)); g && !editor.graphic && !g->repeats &&
+          std::count_if(drawn->begin(), drawn->end(), [item](const auto& d) { return d->draws(item); }) == 1)
+        if (replaceFieldGraphic(item, g)) return 1;
+      return refreshElement(item);
+    case 1: case 3: case 4: case 6: case 8: case 9: case 16: case 17: case 21:
       return refreshElement(item);
     default:
       return 0;
@@ -710,6 +744,24 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
     addItemGraphic(std::move(g), 0);
   }
+}
+
+void DesignArea::updateGraphicText(TextGraphic& g, const IString& text, int length) {
+  g.text = text;
+  g.length = length;
+}
+
+TextGraphic* DesignArea::replaceFieldGraphic(void* item, TextGraphic* g) {
+  if (!item || !g || !g->item || (page.model() && page.model()->isPrinter())) return nullptr;
+  repaintGraphic(g, 0);
+  // As the layout places it: a width narrower than the text breaks it into
+  // rows of that width; else a text at the screen's own origin runs on at
+  // the next row's start.
+  const int width = static_cast<int>(NamedField(static_cast<ND_Field*>(item)).CNTFLD());
+  g->lineLength = width > 0 && width < g->length ? width : 0;
+  g->wrapAt = !g->lineLength && !g->rowOrigin && !g->colOrigin ? columns() : 0;
+  repaintGraphic(g, 0);
+  return g;
 }
 
 DesignGraphic* DesignArea::addItemGraphic(std::unique_ptr<DesignGraphic> g, int draw) {
@@ -1364,19 +1416,25 @@ void DesignArea::deselectAll(int keepFirst) {
 }
 
 int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
+  // A continued-entry field takes its width across and its rows down; any
+  // other object its length across one row.
+  const auto* text = dynamic_cast<const TextGraphic*>(&g);
+  const int lineLength = text ? text->lineLength : 0;
+  const int across = lineLength > 0 ? std::min(lineLength, g.length) : g.length;
+  const int down = lineLength > 0 && g.length > 0 ? (g.length - 1) / lineLength + 1 : 1;
   // Inside the record's window, when it has one, else on the screen.
   for (const auto& border : *drawn)
     if (border->kind == DesignGraphic::windowBorder && border->record == g.record)
-      return row > border->row && row < border->row + border->height - 1 && col > border->col + 1 &&
-             col + g.length - 1 < border->col + border->length - 1;
+      return row > border->row && row + down - 1 < border->row + border->height - 1 && col > border->col + 1 &&
+             col + across - 1 < border->col + border->length - 1;
   if (g.rowOrigin || g.colOrigin) {
     // A subfile inside its control record's window: the control's border.
     for (const auto& border : *drawn)
       if (border->kind == DesignGraphic::windowBorder && border->row == g.rowOrigin)
-        return row > border->row && row < border->row + border->height - 1 && col > border->col + 1 &&
-               col + g.length - 1 < border->col + border->length - 1;
+        return row > border->row && row + down - 1 < border->row + border->height - 1 && col > border->col + 1 &&
+               col + across - 1 < border->col + border->length - 1;
   }
-  return row >= 1 && row <= rows() && col >= 1 && col + g.length - 1 <= columns();
+  return row >= 1 && row + down - 1 <= rows() && col >= 1 && col + across - 1 <= columns();
 }
 
 short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const {
@@ -2374,6 +2432,25 @@ int DesignArea::resizeField(TextGraphic& g, int length) {
   return resizeObject(g, 0, length);
 }
 
+int DesignArea::continuedFieldCheck(const DesignGraphic& g, int dx, int dy) const {
+  if (!g.item || g.kind != DesignGraphic::field || (page.model() && page.model()->isPrinter())) return 1;
+  auto* field = static_cast<ND_Field*>(g.item);
+  const int w = static_cast<int>(NamedField(field).CNTFLD());
+  if (w <= 0) return 1;
+  const int c = dx / DesignFont::cellWidth, r = dy / DesignFont::cellHeight;
+  const int n = std::max(1, static_cast<int>(FieldNode(field).length()));
+  const int lines = (n - 1) / w + 1, last = (n - 1) % w + 1;
+  if (r + lines == 1) return 0;
+  return w - last + 1 <= w + c ? 1 : 0;
+}
+
+int DesignArea::continuedMayAdjust(int dr, int dc) const {
+  for (DesignGraphic* g : selected.graphics())
+    if (g->isSelectable() && !continuedFieldCheck(*g, dc * DesignFont::cellWidth, dr * DesignFont::cellHeight))
+      return 0;
+  return 1;
+}
+
 int DesignArea::dragFits(int dr, int dc) const {
   const bool printer = page.model() && page.model()->isPrinter();
   if (printer && dr) return 0;
@@ -2567,6 +2644,13 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       // the way from where it was.
       int r = dr, c = dc;
       while ((r != dragDr || c != dragDc) && !dragFits(r, c)) {
+        // A continued-entry field the move may not be adjusted for stays
+        // at the last offset that fitted.
+        if (!continuedMayAdjust(r, c)) {
+          r = dragDr;
+          c = dragDc;
+          break;
+        }
         if (c != dragDc) c += c > dragDc ? -1 : 1;
         else r += r > dragDr ? -1 : 1;
       }

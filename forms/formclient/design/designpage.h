@@ -200,6 +200,20 @@ class DesignArea : public ICanvas,
   // Adds a field's or constant's graphic to the graphics list, painting its
   // cells at once when `draw` is set; the graphic as added.
   DesignGraphic* addItemGraphic(std::unique_ptr<DesignGraphic> g, int draw);
+  // Hands a text and its length to a field's or constant's graphic, which
+  // draws it in the area's font.
+  void updateGraphicText(TextGraphic& g, const IString& text, int length);
+  // A field's continuation width changed: a display file's graphic of the
+  // field takes the width in place (the cells it left and the cells it now
+  // covers are painted again) and is handed back; null for no field, no
+  // graphic or a printer file.
+  TextGraphic* replaceFieldGraphic(void* item, TextGraphic* g);
+  // The move of a continued-entry field's graphic by dx, dy pixels: 0 when
+  // the field keeps to one row (a one-line field moved within its row), else
+  // 1 when the columns its last line uses still lie right of the move's
+  // left edge (w - last + 1 <= w + columns moved), 0 when not. 1 for a
+  // graphic of no continued-entry field.
+  int continuedFieldCheck(const DesignGraphic& g, int dx, int dy) const;
   // Whether the selection may hold the graphic.
   virtual int isGraphicValid(const DesignGraphic& g) const { return g.isValidGraphic(); }
   // The topmost selectable object at the cell, or null.
@@ -527,6 +541,10 @@ class DesignArea : public ICanvas,
   void buttonReleased();
   // The dragged selection or field as it would be at the offset.
   int dragFits(int dr, int dc) const;
+  // Whether the drag may step a selection back towards a fitting offset of
+  // dr, dc cells: not when a continued-entry field in it answers 0 to
+  // continuedFieldCheck.
+  int continuedMayAdjust(int dr, int dc) const;
 
   DesignPage& page;
   int fixedFont = 0;

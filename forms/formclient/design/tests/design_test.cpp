@@ -15,6 +15,7 @@
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/designermessages.h"
+#include "forms/formmodel/namedfield.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "forms/sheetpages/kit/validatekit.h"
@@ -609,18 +610,20 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   picture(*frame, "ordlin_toolbar.png");
 }
 
+// Keeps the rectangles the area is painted in.
+struct PaintedRects : IPaintHandler {
+  std::vector<IRectangle> rects;
+  bool paintWindow(IPaintEvent& e) override {
+    rects.push_back(e.rect());
+    return false;
+  }
+};
 
 // A change to one field paints the cells of that field again, not the
 // whole page.
 TEST_F(DesignPageTest, OneObjectsChangePaintsItsOwnCellsAlone) {
   show("dspf/ORDHDR.dds", kDisplay, "HEADER");
-  struct Painted : IPaintHandler {
-    std::vector<IRectangle> rects;
-    bool paintWindow(IPaintEvent& e) override {
-      rects.push_back(e.rect());
-      return false;
-    }
-  } painted;
+  PaintedRects painted;
   painted.handleEventsFor(&area());
   FieldNode cordno(field("HEADER", "ORDNBR"));
   area().selectAtPoint(4, 23, 0);
@@ -652,6 +655,38 @@ TEST_F(DesignPageTest, OneObjectsChangePaintsItsOwnCellsAlone) {
   EXPECT_EQ(cordno.length(), length + 2);
   EXPECT_EQ(area().selection().current()->length, int(length) + 2);
   picture(*frame, "ordhdr_one_field_painted.png");
+}
+
+// A change of a field's look (colour, display attributes) is taken by the
+// field's own graphic in place: the selection keeps the very graphic, no
+// other graphic is made again, and only its cells are painted.
+TEST_F(DesignPageTest, AFieldsNewColourIsTakenByItsOwnGraphicInPlace) {
+  show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  PaintedRects painted;
+  painted.handleEventsFor(&area());
+  ND_Field* ordnbr = field("HEADER", "ORDNBR");
+  ASSERT_EQ(area().selectAtPoint(4, 23, 0), 1);
+  pump();
+  const DesignGraphic* g = area().selection().current();
+  ASSERT_NE(g, nullptr);
+  std::vector<const DesignGraphic*> before;
+  for (const auto& d : area().graphics()) before.push_back(d.get());
+  const short colour = g->color;
+  painted.rects.clear();
+  // As the properties window sets it: the model's notice reaches the page.
+  ASSERT_TRUE(fieldstyle::setColor(ordnbr, g->color, designcolor::red));
+  pump();
+  EXPECT_EQ(area().graphicOf(ordnbr), g);
+  EXPECT_EQ(area().selection().current(), g);
+  EXPECT_NE(g->color, colour);
+  std::vector<const DesignGraphic*> after;
+  for (const auto& d : area().graphics()) after.push_back(d.get());
+  EXPECT_EQ(after, before);
+  ASSERT_FALSE(painted.rects.empty());
+  for (const IRectangle& r : painted.rects)
+    EXPECT_FALSE(r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= area().size().width() &&
+                 r.maxY() >= area().size().height());
+  EXPECT_NE(source().find("COLOR(RED)"), std::string::npos);
 }
 }  // namespace
 
@@ -2353,6 +2388,90 @@ TEST(TextClasses, DoubleByteRunsAlternateLeadAndTrailAndSeparatorsSkipTheirMiddl
   EXPECT_EQ(textclass::separators(mixed), "|| | ||||");
   EXPECT_EQ(textclass::separators(std::string("\x1E") + "KK" + "\x1F"), "| |||");
   EXPECT_EQ(textclass::separators(""), "|");
+}
+
+// A continued-entry field is dragged and key-moved by the cells it covers
+// (its width across, its rows down), not by its whole length across one
+// row; a drag past the edge is stepped back to the last fitting offset,
+// except for a one-line continued field moved within its row, which stays
+// at the offset that fitted before.
+TEST_F(DesignPageTest, AContinuedEntryFieldMovesByTheCellsItCovers) {
+  show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
+  ND_Field* ntext = field("NOTEPAD", "NTEXT");  // 300A 6 5 CNTFLD(060): rows 6-10, columns 5-64
+  FieldNode notes(ntext);
+  ASSERT_EQ(area().selectAtPoint(6, 5, 0), 1);
+  // Dragged 35 columns right, it stops where its width meets the edge.
+  press(at(6, 5));
+  moveTo(at(6, 40));
+  EXPECT_EQ(area().dragColumns(), 16);
+  EXPECT_EQ(area().dragRows(), 0);
+  release(at(6, 40));
+  pump();
+  EXPECT_EQ(notes.row(0), 6u);
+  EXPECT_EQ(notes.column(0), 21u);
+  picture(*frame, "notes-continued-dragged.png");
+  // With the keys: one row down and back to column 5; a row further than
+  // its five rows allow is refused.
+  ASSERT_EQ(area().selectAtPoint(6, 21, 0), 1);
+  EXPECT_EQ(area().moveSelectionByKey(-16, 1), 1);
+  EXPECT_EQ(area().moveSelectionByKey(0, 14), 0);
+  area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::esc), 0);
+  EXPECT_EQ(area().moveSelectionByKey(-16, 1), 1);
+  area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::right), 0);
+  pump();
+  EXPECT_EQ(notes.row(0), 7u);
+  EXPECT_EQ(notes.column(0), 5u);
+  const std::string written = source();
+  EXPECT_NE(written.find("NTEXT        300A  B  7  5CNTFLD(060)"), std::string::npos) << written;
+
+  // Another continuation width: the same graphic breaks into rows of it.
+  const DesignGraphic* before = area().graphicOf(ntext);
+  NamedField(ntext).setCNTFLD(30, 1);
+  pump();
+  const TextGraphic* narrower = textOf(area().graphicOf(ntext));
+  ASSERT_EQ(narrower, before);
+  EXPECT_EQ(narrower->lineLength, 30);
+  EXPECT_TRUE(narrower->covers(16, 34));
+  EXPECT_FALSE(narrower->covers(7, 35));
+  const std::string narrowed = source();
+  EXPECT_TRUE(narrowed.find("CNTFLD(030)") != std::string::npos || narrowed.find("CNTFLD(30)") != std::string::npos)
+      << narrowed;
+  NamedField(ntext).setCNTFLD(60, 1);
+  pump();
+
+  // The move check's arithmetic: width 10, length 15 (two rows, five columns
+  // on the last) moved four columns left may be adjusted, five may not; a
+  // one-line field moved within its row may not.
+  NamedField(ntext).setCNTFLD(10, 1);
+  notes.setLength(15);
+  pump();
+  const DesignGraphic* g = area().graphicOf(ntext);
+  ASSERT_NE(g, nullptr);
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  struct Case {
+    unsigned length;
+    int dx, dy, answer;
+  } const cases[] = {{15, -4 * cw, 0, 1}, {15, -5 * cw, 0, 0}, {15, 3 * cw, 2 * ch, 1},
+                     {8, 0, 0, 0},        {8, 7 * cw, 0, 0},   {8, 0, ch, 1}};
+  for (const Case& c : cases) {
+    notes.setLength(c.length);
+    EXPECT_EQ(area().continuedFieldCheck(*g, c.dx, c.dy), c.answer) << c.length << " " << c.dx << "," << c.dy;
+  }
+  // The one-line field dragged past the edge within its row keeps the
+  // offset that fitted last.
+  pump();
+  ASSERT_EQ(area().selectAtPoint(7, 5, 0), 1);
+  press(at(7, 5));
+  moveTo(at(7, 20));
+  EXPECT_EQ(area().dragColumns(), 15);
+  moveTo(at(7, 78));
+  EXPECT_EQ(area().dragColumns(), 15);
+  release(at(7, 78));
+  pump();
+  EXPECT_EQ(notes.column(0), 20u);
+  this->page.reset();
+  model.reset();
+  loadText(written, kDisplay);  // verifies with no error
 }
 
 // A continued-entry field goes on below its first cell, its width a row;
