@@ -40,7 +40,7 @@ void ShownNodeWatch::watch(anynode* node, AnynodeObserver& page) {
   if (!node) return;
   object = std::make_unique<AnyNode>(node, &page);
   // The parent announces the deletion of a child with the child's kind.
-  MNotifier::ChangeId deleted = 0;
+  deleted = 0;
   switch (node->nodeType) {
     case NT_RECORD: deleted = changeid::kRecordDeleted; break;
     case NT_FIELD: deleted = changeid::kFieldDeleted; break;
@@ -57,6 +57,7 @@ void ShownNodeWatch::watch(anynode* node, AnynodeObserver& page) {
 }
 
 void ShownNodeWatch::clear() {
+  deleted = 0;
   parent.reset();
   object.reset();
 }
@@ -67,12 +68,7 @@ void ShownNodeWatch::drop() {
 }
 
 bool ShownNodeWatch::deletes(MNotifier::ChangeId change, const MNotifier::MNotificationData* data) const {
-  if (!object || !data || data->data != object->pnode()) return false;
-  switch (change) {
-    case changeid::kRecordDeleted: case changeid::kFieldDeleted: case changeid::kKeywordDeleted:
-    case changeid::kHelpDeleted: case changeid::kKeyDeleted: case changeid::kGroupDeleted: return true;
-    default: return false;
-  }
+  return object && data && data->data == object->pnode() && deleted && change == deleted;
 }
 
 // ---- pages that follow the selection -------------------------------------------------------

@@ -48,6 +48,8 @@ struct ShownNodeWatch {
   bool deletes(MNotifier::ChangeId change, const MNotifier::MNotificationData* data) const;
   std::unique_ptr<AnyNode> object;
   std::unique_ptr<NodeObserver> parent;
+  // The change by which the parent announces the node's deletion.
+  MNotifier::ChangeId deleted = 0;
   std::unique_ptr<AnyNode> retiredObject;
   std::unique_ptr<NodeObserver> retiredParent;
 };

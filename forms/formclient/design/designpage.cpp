@@ -12,6 +12,7 @@
 #include "forms/formclient/design/textclass.h"
 #include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formclient/fieldlayout/layoutcommon.h"
 #include "forms/formmodel/clipboardnode.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/constants.h"
@@ -2076,15 +2077,12 @@ void adjustEditWord(ND_Field* field, short delta, short position) {
     for (char& c : word) c = c == ' ' || c == '0' || c == '*' ? ' ' : '&';
     return "'" + word + "'";
   };
-  auto unquoted = [](std::string text) {
-    return text.size() >= 2 && text.front() == '\'' && text.back() == '\'' ? text.substr(1, text.size() - 2) : text;
-  };
   ND_Keyword* edtwrd = nullptr;
   ND_Keyword* edtcde = nullptr;
   QryEdtKwds(field, 0, nullptr, nullptr, &edtwrd, &edtcde);
   if (!edtwrd || !edtwrd->firstParm || !delta) return;
   FieldNode node(field);
-  const std::string before = unquoted(parameterText(edtwrd->firstParm));
+  const std::string before = fieldlayout::unquoted(parameterText(edtwrd->firstParm));
   std::string after = before;
   const size_t at = std::min(after.size(), static_cast<size_t>(std::max<short>(0, position)));
   if (delta > 0) after.insert(at, static_cast<size_t>(delta), ' ');
@@ -2093,7 +2091,7 @@ void adjustEditWord(ND_Field* field, short delta, short position) {
   ND_Keyword* mask = findKeyword(field->fieldKeywords, TK_EDTMSK);
   const bool maskFollows = mask && mask->firstParm && parameterText(mask->firstParm) == maskOf(before);
   node.setEDTWRD(after.c_str());
-  if (maskFollows) node.setEDTMSK(unquoted(maskOf(after)).c_str());
+  if (maskFollows) node.setEDTMSK(fieldlayout::unquoted(maskOf(after)).c_str());
 }
 
 }  // namespace

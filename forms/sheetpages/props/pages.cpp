@@ -2148,8 +2148,7 @@ void MessageConstantPage::show() {
   file.setText(name.fileName());
   showText();
   // The host's files can be chosen while a host server is configured.
-  const auto& services = dbBrowser::services();
-  browse.enable(services.selectFile && services.aliasCount && services.aliasCount() != 0);
+  browse.enable(dbBrowser::services().selectFile && QryAllAliases() != 0);
   updating = 0;
 }
 
@@ -3182,9 +3181,7 @@ ND_Field* SubfileControlPage::findSFLRCDNBRField() { return firstFieldWith(contr
 
 ND_Field* SubfileControlPage::findSFLROLVALField() { return firstFieldWith(control, TK_SFLROLVAL); }
 
-ND_Field* SubfileControlPage::carrierOf(const FieldRow& row) {
-  return row.token == TK_SFLRCDNBR ? findSFLRCDNBRField() : findSFLROLVALField();
-}
+ND_Field* SubfileControlPage::carrierOf(const FieldRow& row) { return firstFieldWith(control, row.token); }
 
 ICheckBox& SubfileControlPage::box(unsigned long id) {
   for (KeyRow& row : keys)
