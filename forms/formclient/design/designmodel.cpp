@@ -1,6 +1,8 @@
 #include "forms/formclient/design/designmodel.h"
 
+#include "forms/formclient/design/layoutlines.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -20,8 +22,32 @@ DesignModel::DesignModel(GroupNode& group) : groupCopy(std::make_unique<GroupNod
 }
 
 DesignModel::~DesignModel() {
+  freeLines(lineList);
   if (currentModel == this) currentModel = nullptr;
 }
+
+void DesignModel::takeLines(ND_Line* first) {
+  if (first == lineList) return;
+  freeLines(lineList);
+  lineList = first;
+}
+
+ND_Line* DesignModel::findLine(int number) const { return lineByNumber(lineList, number); }
+
+namespace {
+ND_Field* visibleField(ND_Field* field, ND_Field* ND_Field::*step) {
+  for (; field; field = field->*step) {
+    if (field->nodeFlags & ND_DROPPED) continue;
+    GroupRecordNode entry(QryRlsFromRec(DesignModel::group(), field->fieldRecord));
+    if (entry.record() && !entry.isFieldConditionedOn(field)) continue;
+    if (FieldNode(field).column(DesignModel::displaySize()) > 0) return field;
+  }
+  return nullptr;
+}
+}  // namespace
+
+ND_Field* DesignModel::firstVisibleField(ND_Field* field) { return visibleField(field, &ND_Field::next); }
+ND_Field* DesignModel::lastVisibleField(ND_Field* field) { return visibleField(field, &ND_Field::prev); }
 
 unsigned short DesignModel::displaySize() { return currentModel ? currentModel->size : 0; }
 
@@ -64,7 +90,21 @@ int DesignModelPRTF::rows() {
   ND_File* file = DDSModel::filePtr();
   return file && file->prtfProps.pageLength ? file->prtfProps.pageLength : 66;
 }
-int DesignModelPRTF::visibleRows() { return laidOut > 1 ? laidOut + 1 : rows() + 1; }
+int DesignModelPRTF::visibleRows() {
+  const ND_Line* last = lineList;
+  while (last && last->next) last = last->next;
+  const int laidOut = last ? last->lineNumber : 0;
+  return laidOut > 1 ? laidOut + 1 : rows() + 1;
+}
+
+ND_Record* DesignModelPRTF::recordAtCurrentLine() {
+  ND_Line* line = findLine(pos.row());
+  if (!line || !line->firstRecordItem || findRecordItem(line, currentRecord())) return nullptr;
+  // The first record that prints text there.
+  for (ND_LineRec* item = line->firstRecordItem; item; item = item->next)
+    if (item->firstText) return item->record;
+  return nullptr;
+}
 int DesignModelPRTF::columns() {
   ND_File* file = DDSModel::filePtr();
   return file && file->prtfProps.pageWidth ? file->prtfProps.pageWidth : 132;

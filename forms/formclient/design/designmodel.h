@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/fieldposition.h"
 #include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/keynode.h"
@@ -45,6 +46,22 @@ class DesignModel {
   int objectButtonInRenameMode() const { return objectRename; }
   int recordButtonInRenameMode() const { return recordRename; }
 
+  // The layout lines of the page's last layout, owned by the model; the
+  // page's layout hands each new list over and the old one goes.
+  ND_Line* lines() const { return lineList; }
+  ND_Line*& lineHead() { return lineList; }
+  void takeLines(ND_Line* first);
+  // The first line of the page row, or null.
+  ND_Line* findLine(int number) const;
+  // The record whose text is on the caret's line when the current record
+  // has nothing there (printed pages); else null.
+  virtual ND_Record* recordAtCurrentLine() { return nullptr; }
+  // From the field on along its record's chain (forwards or backwards):
+  // the first field not deleted, shown under its entry's indicators and
+  // with a column in the display size shown; null when none.
+  static ND_Field* firstVisibleField(ND_Field* field);
+  static ND_Field* lastVisibleField(ND_Field* field);
+
   virtual int isPrinter() const { return 0; }
   virtual int rows() = 0;
   virtual int visibleRows() { return rows(); }
@@ -58,6 +75,7 @@ class DesignModel {
   int conditioning = 0;
   int recordRename = 1;
   int objectRename = 1;
+  ND_Line* lineList = nullptr;
 };
 
 // A printed record's sample instances: each field keeps one sample text
@@ -93,8 +111,5 @@ class DesignModelPRTF : public DesignModel {
   // The lines laid out, plus one; the page length when fewer than two.
   int visibleRows() override;
   int columns() override;
-  void setLaidOutLines(int lines) { laidOut = lines; }
-
- private:
-  int laidOut = 0;
+  ND_Record* recordAtCurrentLine() override;
 };

@@ -9,6 +9,7 @@
 #include "forms/formclient/containers/room.h"
 #include "forms/formclient/design/convert.h"
 #include "forms/formclient/design/fieldstyle.h"
+#include "forms/formclient/design/layoutlines.h"
 #include "forms/formclient/design/textclass.h"
 #include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
@@ -325,7 +326,9 @@ void DesignArea::layout() {
   // The entries wait for the new graphics of their objects; those that find
   // none go.
   selected.markAllStale(true);
-  build(drawn, lines);
+  ND_Line* fresh = nullptr;
+  build(drawn, fresh);
+  if (page.model()) page.model()->takeLines(fresh);
   for (const auto& g : *drawn) selected.rebind(g.get());
   selected.dropStale();
   // A typed text not yet taken over stays on the object's new graphic.
@@ -340,12 +343,13 @@ void DesignArea::layout() {
 
 std::unique_ptr<DesignGraphicList> DesignArea::newList() { return std::make_unique<DesignGraphicList>(&selected); }
 
-void DesignArea::build(std::unique_ptr<DesignGraphicList>& into, std::vector<PageLine>& linesInto) {
+void DesignArea::build(std::unique_ptr<DesignGraphicList>& into, ND_Line*& linesInto) {
   // The layout steps fill the area's own lists: they work on the ones given.
   std::unique_ptr<DesignGraphicList> fresh = newList();
   std::swap(drawn, fresh);
-  std::swap(lines, linesInto);
-  lines.clear();
+  freeLines(linesInto);
+  building = linesInto = new ND_Line;
+  initLine(building, 0);
   try {
     if (DesignModel* model = page.model()) {
       // A group that was empty when its model was made has a current record
@@ -358,13 +362,14 @@ void DesignArea::build(std::unique_ptr<DesignGraphicList>& into, std::vector<Pag
     syncGrid(*drawn);
   } catch (...) {
     std::swap(drawn, fresh);
-    std::swap(lines, linesInto);
+    freeLines(linesInto);
+    linesInto = building = nullptr;
     throw;
   }
   // The graphics built go to `into`, the area's list comes back; the list
   // `into` held before goes (with its graphics' selection entries).
   std::swap(drawn, fresh);
-  std::swap(lines, linesInto);
+  building = nullptr;
   if (&into == &drawn) {
     drawn = std::move(fresh);
   } else {
@@ -373,8 +378,20 @@ void DesignArea::build(std::unique_ptr<DesignGraphicList>& into, std::vector<Pag
 }
 
 namespace {
-bool sameLine(const DesignArea::PageLine& a, const DesignArea::PageLine& b) {
-  return a.record == b.record && a.items == b.items && a.spacing == b.spacing && a.pageBreak == b.pageBreak;
+// Two lists of lines alike: the same records with the same spacing and the
+// same number of texts on each line, the same pages.
+bool sameLines(const ND_Line* a, const ND_Line* b) {
+  for (; a && b; a = a->next, b = b->next) {
+    if (a->lineFlags != b->lineFlags || a->lineInPage != b->lineInPage || a->page != b->page) return false;
+    const ND_LineRec *x = a->firstRecordItem, *y = b->firstRecordItem;
+    for (; x && y; x = x->next, y = y->next)
+      if (x->record != y->record || x->spacing != y->spacing) return false;
+    if (x || y) return false;
+    const ND_Text *s = a->firstText, *t = b->firstText;
+    for (; s && t; s = s->next, t = t->next) {}
+    if (s || t) return false;
+  }
+  return !a && !b;
 }
 }  // namespace
 
@@ -385,7 +402,7 @@ int DesignArea::refreshElement(const void* item) {
     return 2;
   }
   std::unique_ptr<DesignGraphicList> fresh;
-  std::vector<PageLine> freshLines;
+  ND_Line* freshLines = nullptr;
   build(fresh, freshLines);
   // Only the object's own elements may differ, one for one in the same
   // places of the building order; anything else (a relative printed field
@@ -394,8 +411,7 @@ int DesignArea::refreshElement(const void* item) {
   for (size_t i = 0; i < drawn->size(); ++i) built[i] = i;
   std::sort(built.begin(), built.end(),
             [this](size_t a, size_t b) { return (*drawn)[a]->sequence < (*drawn)[b]->sequence; });
-  bool alone = fresh->size() == drawn->size() && freshLines.size() == lines.size();
-  for (size_t i = 0; alone && i < lines.size(); ++i) alone = sameLine(lines[i], freshLines[i]);
+  bool alone = fresh->size() == drawn->size() && page.model() && sameLines(page.model()->lines(), freshLines);
   int changed = 0;
   for (size_t i = 0; alone && i < built.size(); ++i) {
     const DesignGraphic& was = *(*drawn)[built[i]];
@@ -405,15 +421,21 @@ int DesignArea::refreshElement(const void* item) {
     else if (!own) alone = was.sameDrawing(now);
     else if (!was.sameDrawing(now)) changed = 1;
   }
+  if (!alone || !changed) freeLines(freshLines);
   if (!alone) {
     layout();
     return 2;
   }
   if (!changed) return 0;
+  // The new lines serve from now on: the graphics kept take their new texts.
+  page.model()->takeLines(freshLines);
   // The selection keeps the object: its new elements take the old ones' places.
   for (size_t i = 0; i < built.size(); ++i) {
     std::unique_ptr<DesignGraphic>& slot = (*drawn)[built[i]];
-    if (!slot->draws(item)) continue;
+    if (!slot->draws(item)) {
+      slot->textItem = (*fresh)[i]->textItem;
+      continue;
+    }
     if (SelectionEntry* entry = selected.entryOf(slot.get())) entry->stale = true;
     // The cells it left and the cells it takes are painted again.
     repaintGraphic(slot.get(), 0);
@@ -743,6 +765,7 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const unsigned width = printer ? 0 : NamedField(field).CNTFLD();
     if (width > 0 && int(width) < g->length) g->lineLength = int(width);
     else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
+    if (sample == 0) addLineText(*g, field, field->fieldText, lineByNumber(building, g->row));
     addItemGraphic(std::move(g), 0);
   }
 }
@@ -966,6 +989,12 @@ std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNa
 
 void DesignArea::layoutDisplay(DesignModel& model) {
   GroupNode& group = model.groupNode();
+  // A line per screen row, each showing every record of the group.
+  building->lineFlags = LNF_CURRENT;
+  for (ND_Line* l = building; l->lineNumber < model.rows();) l = insertLineAfter(l, LNF_CURRENT);
+  for (ND_Line* l = building; l; l = l->next)
+    for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
+      if (at->rlsRecord) appendRecordItem(l, at->rlsRecord);
 
   const unsigned short dsz = DesignModel::displaySize();
   // Windows, menu bars and pull-downs lie over the other records, the
@@ -1096,40 +1125,23 @@ void DesignArea::layoutDisplay(DesignModel& model) {
 
 void DesignArea::layoutPrinter(DesignModel& model) {
   GroupNode& group = model.groupNode();
-  // `line` is the page row, `pageLine` the line of the printed page it is.
-  int line = 1, pageLine = 1, page = 1;
+  ND_Line* line = building;
   ND_Record* printing = nullptr;
-  lines.clear();
-  auto lineAt = [this](int row) -> PageLine& {
-    if (row > static_cast<int>(lines.size())) lines.resize(static_cast<size_t>(row));
-    return lines[static_cast<size_t>(row - 1)];
-  };
-  // The lines passed over belong to the record whose keyword passes them. A
-  // skip to a line above the current one goes to that line of the next
-  // page: a marked row stands for the page break.
-  auto advance = [&](ND_Keyword* skip, ND_Keyword* space) {
-    const int from = line;
-    int mark = 0;
-    if (const int to = numberOf(skip)) {
-      if (to < pageLine) {
-        mark = line + 1;
-        line = mark + to;
-        addPageMark(mark, ++page);
-      } else {
-        line += to - pageLine;
-      }
-      pageLine = to;
+  // A skip goes to its line of the page (to the next page's when the page
+  // is past it: the page's top line is the marked row), a space on by its
+  // lines; each line passed gets the record, with the keyword that passes
+  // it.
+  auto moveTo = [&](int lineInPage, ND_Keyword* by) {
+    ND_Line* from = line;
+    ensureLine(line, printing, static_cast<short>(lineInPage), 0, 1);
+    for (ND_Line* l = from; l != line; l = l->next) {
+      if (l->lineFlags & LNF_NEW_PAGE) addPageMark(l->lineNumber, l->page);
+      else if (ND_LineRec* item = findRecordItem(l, printing)) item->spacing = by;
     }
-    line += numberOf(space);
-    pageLine += numberOf(space);
-    if (line <= from) return;
-    ND_Keyword* by = numberOf(space) ? space : skip;
-    PageLine& start = lineAt(from);
-    if (!start.record) start.record = printing;
-    if (start.record == printing) start.spacing = by;
-    for (int row = from + 1; row < line; ++row) lineAt(row) = PageLine{printing, 0, by};
-    if (mark) lineAt(mark) = PageLine{nullptr, 0, nullptr, true};
-    lineAt(line).record = printing;
+  };
+  auto advance = [&](ND_Keyword* skip, ND_Keyword* space) {
+    if (const int to = numberOf(skip)) moveTo(to, numberOf(space) ? space : skip);
+    if (const int n = numberOf(space)) moveTo(line->lineInPage + n, space);
   };
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
     ND_Record* record = at->rlsRecord;
@@ -1141,33 +1153,64 @@ void DesignArea::layoutPrinter(DesignModel& model) {
     const int instances = sampleinstances::countOf(record);
     for (int instance = 0; instance < instances; ++instance) {
       advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
-      lineAt(line).record = record;
-      // Fields with spacing of their own start new lines; the others print
-      // on the record's current line.
+      ensureLine(line, record, line->lineInPage, 0, 1);
+      // Fields with spacing of their own start new lines, a field with a
+      // line number of its own prints on that line of the page; the others
+      // print on the record's current line.
       for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
         auto* field = static_cast<ND_Field*>(f);
         advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPB), findKeyword(field->fieldKeywords, TK_PRTF_SPACEB));
         FieldNode node(field);
         if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
+          if (const int own = field->row[0]; own > 0 && own != line->lineInPage) moveTo(own, nullptr);
           const bool sample = instance > 0;
-          auto g = createFieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), sample);
+          auto g = createFieldGraphic(field, record, entry, line->lineNumber, static_cast<int>(node.column(0)), sample);
           const char* own = instance > 0 && !node.isUnnamedConstantField() ? sampleinstances::textOf(field, instance)
                                                                            : nullptr;
           if (own && *own) {
             g->text = IString(own);
             g->length = static_cast<int>(std::strlen(own));
           }
+          // The instance's own text of the field, else its first.
+          ND_Fldtext* text = field->fieldText;
+          for (int i = 0; i < instance && text && text->next; ++i) text = text->next;
+          addLineText(*g, field, text, line);
           addItemGraphic(std::move(g), 0);
-          PageLine& on = lineAt(line);
-          on.record = record;
-          ++on.items;
         }
         advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));
       }
       advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
     }
   }
-  if (auto* printer = dynamic_cast<DesignModelPRTF*>(&model)) printer->setLaidOutLines(line);
+  // The lines that hold output of the current record.
+  for (ND_Line* l = building; l; l = l->next)
+    if (!(l->lineFlags & LNF_NEW_PAGE) && findRecordItem(l, model.currentRecord())) l->lineFlags |= LNF_CURRENT;
+}
+
+void DesignArea::addLineText(DesignGraphic& g, ND_Field* field, ND_Fldtext* fieldText, ND_Line* line) {
+  if (!line || !field) return;
+  const short offset = static_cast<short>(g.col - static_cast<int>(FieldNode(field).column(DesignModel::displaySize())));
+  auto* text = new ND_Text;
+  text->prevPart = nullptr;
+  createText(text, line, fieldText, offset, field);
+  text->length = static_cast<int16_t>(g.length);
+  text->color = g.color;
+  text->attributes = g.attributes;
+  linkText(line, text);
+  g.textItem = text;
+  // A continued-entry field's further rows: a part on each next line.
+  const auto* shown = dynamic_cast<const TextGraphic*>(&g);
+  const int width = shown ? shown->lineLength : 0;
+  if (width <= 0) return;
+  text->length = static_cast<int16_t>(width);
+  for (int rows = ceilDiv(g.length, width) - 1; rows > 0 && (line = line->next) != nullptr; --rows) {
+    auto* part = new ND_Text;
+    part->prevPart = text;
+    createText(part, line, fieldText, offset, field);
+    text->nextPart = part;
+    linkText(line, part);
+    text = part;
+  }
 }
 
 void DesignArea::addPageMark(int row, int pageNumber) {
@@ -1200,20 +1243,65 @@ ND_Keyword* DesignArea::createKeywordWithValue(ND_Record* record, tokens token, 
   return made;
 }
 
+namespace {
+// The record has a field with a line of its own on the lines from `from`
+// on, up to the next page.
+bool positionedFrom(ND_Record* record, ND_Line* from) {
+  for (ND_Line* l = from; l && !(l->lineFlags & LNF_NEW_PAGE); l = l->next)
+    for (ND_Text* t = l->firstText; t; t = t->next)
+      if (ND_Field* f = fieldOfItem(t); f && f->fieldRecord == record && f->row[0] > 0) return true;
+  return false;
+}
+
+// The line holds output of the record (a page's top line holds none). The
+// current record may have changed since the lines were built: the record
+// items tell, not the line's flag.
+ND_LineRec* outputOf(ND_Line* line, ND_Record* record) {
+  return line && !(line->lineFlags & LNF_NEW_PAGE) ? findRecordItem(line, record) : nullptr;
+}
+}  // namespace
+
+void DesignArea::recordRelayout(ND_Record* record, ND_Line* from, const ND_LineRec* spacedBy, int change) {
+  if (!positionedFrom(record, from)) {
+    // A spaced record: the keyword that leads over the line grows or
+    // shrinks; the record's last line gets a new one.
+    if (spacedBy && spacedBy->spacing) setSpacing(spacedBy->spacing, numberOf(spacedBy->spacing) + change);
+    else if (change > 0) createKeywordWithValue(record, TK_PRTF_SPACEA, 1);
+    return;
+  }
+  // A positioned record: its fields from the line on take the lines' new
+  // numbers within the page, as one undo step.
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  for (ND_Line* l = from; l && !(l->lineFlags & LNF_NEW_PAGE); l = l->next)
+    for (ND_Text* t = l->firstText; t; t = t->next) {
+      ND_Field* f = fieldOfItem(t);
+      if (!f || f->fieldRecord != record || t->prevPart || f->row[0] <= 0 || f->row[0] == l->lineInPage) continue;
+      undo.addUndo(new PositionUndo(f));
+      FieldNode(f).setRow(static_cast<unsigned>(l->lineInPage), 0, 1);
+    }
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  // A record drawn under an indicator set of its entry keeps its chain in
+  // the order of the lines.
+  if (QryRlsIns(QryRlsFromRec(DesignModel::group(), record))) SortFlds(DDSModel::filePtr(), record);
+}
+
 int DesignArea::addLine(int row) {
   DesignModel* model = page.model();
   ND_Record* current = model ? model->currentRecord() : nullptr;
-  const PageLine* at = row >= 1 && row <= static_cast<int>(lines.size()) ? &lines[static_cast<size_t>(row - 1)] : nullptr;
-  if (!model || !model->isPrinter() || !current || !at || at->record != current) {
+  ND_Line* at = model && model->isPrinter() && current ? model->findLine(row) : nullptr;
+  ND_LineRec* item = outputOf(at, current);
+  // A positioned record's line goes in only between two of its lines.
+  ND_Line* next = at ? at->next : nullptr;
+  if (item && !item->spacing && positionedFrom(current, next) && !outputOf(next, current)) item = nullptr;
+  if (!item) {
     showDesignerMessage(kMsgNoLineAdded);
     return 0;
   }
-  if (at->spacing) {
-    setSpacing(at->spacing, numberOf(at->spacing) + 1);
-  } else {
-    // The record's last line: the next output starts one line further down.
-    if (!createKeywordWithValue(current, TK_PRTF_SPACEA, 1)) return 0;
-  }
+  ND_Line* added = insertLineAfter(at, LNF_CURRENT);
+  appendRecordItem(added, current)->spacing = item->spacing;
+  recordRelayout(current, added->next, item, 1);
   layout();
   moveCaret(row + 1, caret.col());
   return 1;
@@ -1222,11 +1310,12 @@ int DesignArea::addLine(int row) {
 int DesignArea::deleteLine(int row) {
   DesignModel* model = page.model();
   ND_Record* current = model ? model->currentRecord() : nullptr;
-  const PageLine* at = row >= 1 && row <= static_cast<int>(lines.size()) ? &lines[static_cast<size_t>(row - 1)] : nullptr;
+  ND_Line* at = model && model->isPrinter() && current ? model->findLine(row) : nullptr;
+  ND_LineRec* item = outputOf(at, current);
   // A record without fields or skips whose one space keyword gives it its
   // one line: the line goes only when the user agrees, and the record then
   // prints on the line of what follows.
-  if (model && model->isPrinter() && current && at && at->record == current && !at->items) {
+  if (item && !at->firstText) {
     ND_Keyword* space = nullptr;
     int spaces = 0;
     for (tokens t : {TK_PRTF_SPACEB, TK_PRTF_SPACEA})
@@ -1245,13 +1334,20 @@ int DesignArea::deleteLine(int row) {
       return 1;
     }
   }
-  // Only an empty line that the current record's spacing passes over.
-  if (!model || !model->isPrinter() || !current || !at || at->record != current || at->items || !at->spacing ||
-      numberOf(at->spacing) < 2) {
+  // Only an empty inner line of the current record past the first row: one
+  // that its spacing passes over, or a line between its positioned fields.
+  ND_Line* next = at ? at->next : nullptr;
+  const bool inner = at && row > 1 && !(at->lineFlags & (LNF_SPACED_OVER | LNF_NEW_PAGE)) &&
+                     (outputOf(at->prev, current) || outputOf(next, current));
+  const bool positioned = item && positionedFrom(current, next);
+  if (!item || at->firstText || !inner ||
+      (!positioned && (!item->spacing || numberOf(item->spacing) < 2))) {
     showDesignerMessage(kMsgNoLineRemoved);
     return 0;
   }
-  setSpacing(at->spacing, numberOf(at->spacing) - 1);
+  const ND_LineRec spacedBy = *item;
+  unlinkLine(model->lineHead(), at);
+  recordRelayout(current, next, &spacedBy, -1);
   layout();
   return 1;
 }
@@ -1452,7 +1548,7 @@ short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int
       pos[i].row = static_cast<uint16_t>(std::max(0, int(pos[i].row) + dRows));
       pos[i].col = static_cast<uint16_t>(std::max(0, int(pos[i].col) + dColumns));
     }
-  const short result = VfyFldPos(nullptr, g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
+  const short result = VfyFldPos(page.model()->findLine(g.row + dRows), g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
                                  allSizes, 0);
   // An overlap is allowed with a warning sound, and so is a change of
   // order, unless the move keeps to one of two display sizes: the fields
@@ -1495,7 +1591,9 @@ void DesignArea::shiftFieldPosition(ND_Field* field, const DesignGraphic& shownA
   const unsigned short shown = DesignModel::displaySize();
   if (!otherSizeOnly) {
     // Where it is drawn, in the size shown.
-    if (rows) node.setRow(static_cast<unsigned>(shownAt.row + rows - shownAt.rowOrigin), shown, 1);
+    // A printed field takes the line in page of the line it goes to.
+    const ND_Line* to = printer && page.model() ? page.model()->findLine(shownAt.row + rows) : nullptr;
+    if (rows) node.setRow(static_cast<unsigned>(to ? to->lineInPage : shownAt.row + rows - shownAt.rowOrigin), shown, 1);
     if (columns)
       node.setColumn(static_cast<unsigned>(shownAt.col + columns - shownAt.colOrigin), printer ? 0 : shown, 1);
   }
@@ -1913,11 +2011,12 @@ void DesignArea::toRecordCell(ND_Record* record, int& row, int& col) const {
 int DesignArea::canPlaceAt(ND_Record* record, int row, int col, int length) const {
   if (!record) return 0;
   if (page.model() && page.model()->isPrinter()) return 1;
+  ND_Line* line = page.model() ? page.model()->findLine(row) : nullptr;
   toRecordCell(record, row, col);
   if (row < 1 || col < 1) return 0;
   _ROWCOL pos[2] = {};
   for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
-  const short check = VfyFldPos(nullptr, record, nullptr, pos, static_cast<unsigned short>(std::max(1, length)), 1, 0,
+  const short check = VfyFldPos(line, record, nullptr, pos, static_cast<unsigned short>(std::max(1, length)), 1, 0,
                                 DesignModel::displaySize(), 0, 0);
   return check == 0 || check == VFP_OVERLAP || check == VFP_ORDER ? 1 : 0;
 }
@@ -2769,13 +2868,9 @@ int DesignArea::stepCaret(int rows, int columns) {
   // On a printed page the caret on a line another record prints makes that
   // record current.
   DesignModel* model = page.model();
-  const int row = caretRow();
-  if (rows && model && model->isPrinter() && row >= 1 && row <= int(lines.size())) {
-    ND_Record* record = lines[size_t(row - 1)].record;
-    if (record && lines[size_t(row - 1)].items > 0 && record != model->currentRecord()) {
-      recordSelected(record);
-      page.updateAfterRedraw();
-    }
+  if (ND_Record* record = rows && model ? model->recordAtCurrentLine() : nullptr) {
+    recordSelected(record);
+    page.updateAfterRedraw();
   }
   return 1;
 }
@@ -2949,10 +3044,14 @@ int DesignArea::recordSelected(ND_Record* record) {
   // of the record, else goes to the record's first line.
   if (DesignModel* model = page.model(); model && model->isPrinter() && (record = model->currentRecord()) != nullptr) {
     const int row = caretRow();
-    const bool onIt = row >= 1 && row <= int(lines.size()) && lines[row - 1].record == record && lines[row - 1].items > 0;
-    for (size_t i = 0; !onIt && i < lines.size(); ++i)
-      if (lines[i].record == record && lines[i].items > 0) {
-        moveCaret(int(i) + 1, caretCol());
+    auto printsOn = [record](ND_Line* line) {
+      const ND_LineRec* item = findRecordItem(line, record);
+      return item && item->firstText;
+    };
+    const bool onIt = printsOn(model->findLine(row));
+    for (ND_Line* line = model->lines(); !onIt && line; line = line->next)
+      if (printsOn(line)) {
+        moveCaret(line->lineNumber, caretCol());
         break;
       }
   }

@@ -330,21 +330,11 @@ class DesignArea : public ICanvas,
   int convertAtCaret();
   int convertSelected();
 
-  // The lines of a printed page, one per page row from 1: the record that
-  // prints there or whose spacing passes over it, whether text prints on
-  // it, and the spacing keyword that leads from it to the next line of
-  // its record (for a line without text, the keyword that passes over it).
-  struct PageLine {
-    ND_Record* record = nullptr;
-    int items = 0;
-    ND_Keyword* spacing = nullptr;
-    bool pageBreak = false;  // the marked row between two pages: no record's
-  };
-  const std::vector<PageLine>& pageLines() const { return lines; }
-  // An empty line of the current record after the line at the page row
-  // (the spacing that leads from it grows by one), or the empty line at the
-  // row taken out (the spacing that passes over it shrinks by one); 0 and a
-  // message when the row does not allow it.
+  // An empty line of the current record after the line at the page row, or
+  // the empty line at the row taken out; the record's lines from there are
+  // laid out again (a positioned record's fields renumbered, a spaced
+  // record's spacing grown or shrunk by one). 0 and a message when the row
+  // does not allow it.
   static constexpr unsigned kMsgNoLineRemoved = 24501, kMsgNoLineAdded = 24502;
   // The question before the only line of a record without fields goes.
   static constexpr unsigned kMsgOnlyLine = 24246;
@@ -457,8 +447,11 @@ class DesignArea : public ICanvas,
   DesignPage& owningPage() const { return page; }
 
  private:
-  // The graphics and printed lines of the model, built into the lists given.
-  void build(std::unique_ptr<DesignGraphicList>& into, std::vector<PageLine>& linesInto);
+  // The graphics and layout lines of the model, built into the lists given.
+  void build(std::unique_ptr<DesignGraphicList>& into, ND_Line*& linesInto);
+  // The text item of a field graphic on the line of its row (and, for a
+  // continued-entry field, its further rows' parts on the next lines).
+  void addLineText(DesignGraphic& g, ND_Field* field, ND_Fldtext* fieldText, ND_Line* line);
   // A graphics list of the file's kind, in step with the selection.
   virtual std::unique_ptr<DesignGraphicList> newList();
   // The list holds the grid graphic while the setting "Grid" is on.
@@ -474,6 +467,11 @@ class DesignArea : public ICanvas,
   void addHelpAreas(ND_Record* record, bool current);
   void layoutPrinter(DesignModel& model);
   void addPageMark(int row, int pageNumber);
+  // The record's lines laid out again from the line on after a line came
+  // or went: a positioned record's fields on them take the lines' numbers
+  // (a record of an inserted entry is sorted again), a spaced record's
+  // spacing keyword grows or shrinks by `change`.
+  void recordRelayout(ND_Record* record, ND_Line* from, const ND_LineRec* spacedBy, int change);
   // The window a pull-down record opens in: below the menu bar, as large as
   // its fields (a choice field a row per choice). 0 for other records.
   int pullDownWindow(ND_Record* record, _wdw_info_& window) const;
@@ -562,7 +560,8 @@ class DesignArea : public ICanvas,
   int caretShown = 1;
   int placing = 0;  // a palette tool made its command; its field is on its way
   std::unique_ptr<IStaticText> tipWindow;
-  std::vector<PageLine> lines;
+  // The layout lines being built (the model takes them when done).
+  ND_Line* building = nullptr;
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.
   static void setSpacing(ND_Keyword* keyword, int lines);
   // A new spacing keyword of the record with its number of lines; null

@@ -12,6 +12,8 @@
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/istring.h"
 
+struct ND_Text;
+
 class DesignArea;
 class IPaintEvent;
 
@@ -85,6 +87,9 @@ class DesignGraphic {
   bool halftone = false;        // of a record that is not the current one, drawn dimmed
   // Order of building: the position order of graphics the list compares.
   int sequence = 0;
+  // The text item of the layout lines that a field or constant's graphic
+  // shows (its first piece); null for other graphics.
+  ND_Text* textItem = nullptr;
 
   // The id as a number: above kLastMarkerId for a model record.
   std::uintptr_t id() const { return reinterpret_cast<std::uintptr_t>(item); }

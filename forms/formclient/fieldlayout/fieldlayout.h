@@ -22,41 +22,68 @@ extern "C" {
 /* The design page's records that the routines read                         */
 /* ------------------------------------------------------------------------ */
 
-/* Node type of a drawn text piece. */
+/* Node types of the layout records: a drawn text piece, a record on a line,
+ * a line. */
 #define NT_TEXT 22
+#define NT_LINEREC 23
+#define NT_LINE 24
 
-/* Bits of ND_Line::lineState. */
-enum line_state_bits {
-  LNS_USABLE_A = 0x0001,     /* bit 0: fields may stand on the line */
-  LNS_USABLE_B = 0x0004,     /* bit 2: likewise */
-  LNS_BLOCKED_A = 0x0040,    /* bit 6: the line takes no field */
-  LNS_BLOCKED_B = 0x0080     /* bit 7: likewise */
+/* Bits of ND_Line::lineFlags. */
+enum line_flag_bits {
+  LNF_CURRENT = 0x0001,      /* the line holds output of the current record */
+  LNF_SKIPPED_TO = 0x0002,   /* a line added by a skip to a line number */
+  LNF_SPACED_OVER = 0x0004,  /* a line a record only spaces over */
+  LNF_ITEMWISE = 0x0008,     /* a line drawn item by item */
+  LNF_NEW_PAGE = 0x0040,     /* the line starts a new page */
+  LNF_PRINT_OVER = 0x0080    /* the line prints over the one before */
 };
 
 struct ND_Text;
+struct ND_LineRec;
 
-/* One line of a design page. */
+/* One layout line of a design page: a screen row, or a printed line in the
+ * order the records print. `next` and `prev` chain the lines. */
 typedef struct ND_Line {
-  struct ND_Line* next;
-  struct ND_Line* prev;
-  struct ND_Text* firstText;  /* first drawn piece on the line */
-  int16_t absLine;            /* absolute line number */
-  int16_t relLine;            /* line number relative to the record's start */
-  uint16_t lineState;         /* line_state_bits */
+  ND_HEADER(struct ND_Line);
+  struct ND_LineRec* firstRecordItem;  /* the records with something on the line */
+  struct ND_LineRec* lastRecordItem;
+  struct ND_Text* firstText;  /* the drawn pieces on the line, by column */
+  struct ND_Text* lastText;
+  int16_t page;               /* from 1 */
+  int16_t lineInPage;         /* the line of the printed page (the screen row) */
+  int16_t lineNumber;         /* absolute line number, from 1: the page row */
+  uint16_t lineFlags;         /* line_flag_bits */
 } ND_Line;
+
+/* One record on one line (node type NT_LINEREC): its first and last drawn
+ * piece there, and the spacing keyword that leads the record from the line
+ * to its next one (null for none). */
+typedef struct ND_LineRec {
+  ND_HEADER(struct ND_LineRec);
+  ND_Record* record;
+  struct ND_Text* lastText;
+  struct ND_Text* firstText;
+  ND_Keyword* spacing;
+  uint8_t mark;
+} ND_LineRec;
 
 /* Bits of ND_Text::textState. */
 enum text_state_bits { TXS_VFY_SKIP = 0x04 };
 
 /* A drawn piece of a field's text on a line (node type NT_TEXT); `next` and
- * `prev` chain the pieces of the same field text. */
+ * `prev` chain the pieces of the line, `nextPart` and `prevPart` the
+ * pieces of the same field text (a continued-entry field's rows). */
 typedef struct ND_Text {
   ND_HEADER(struct ND_Text);
-  struct ND_Text* nextOnLine;
+  struct ND_Text* nextPart;
+  struct ND_Text* prevPart;
   ND_Line* line;
   ND_Fldtext* fldText;       /* the text drawn, whose owner is the field */
+  ND_Field* field;           /* the field drawn (a field without texts has no fldText) */
+  int32_t color;             /* colour code under the indicator set in use */
+  uint16_t attributes;       /* display attributes under that set */
   int16_t column;
-  int16_t length;
+  int16_t length;            /* the row's width: CNTFLD's, else the field's length */
   uint8_t textState;          /* text_state_bits */
 } ND_Text;
 

@@ -135,9 +135,9 @@ const char* QryPadSampleChr(ND_Field* fld) {
 
 ND_Text* SetStxFldTxt(ND_Text* piece, ND_Field* fld) {
   if (!piece) return nullptr;
-  while (piece->prev) piece = piece->prev;
+  while (piece->prevPart) piece = piece->prevPart;
   ND_Text* p = piece;
-  for (ND_Fldtext* t = fld ? fld->fieldText : nullptr; t && p; t = t->next, p = p->next) {
+  for (ND_Fldtext* t = fld ? fld->fieldText : nullptr; t && p; t = t->next, p = p->nextPart) {
     t->owner = fld;
     p->fldText = t;
   }

@@ -18,7 +18,8 @@ inline bool dropped(const void* node) { return node && (static_cast<const anynod
 inline bool hidden(char usage) { return usage == 'H' || usage == 'P' || usage == 'M'; }
 inline bool isText(const void* node) { return node && static_cast<const anynode*>(node)->nodeType == NT_TEXT; }
 inline ND_Field* fieldOfText(ND_Text* piece) {
-  return piece && piece->fldText ? piece->fldText->owner : nullptr;
+  if (!piece) return nullptr;
+  return piece->field ? piece->field : piece->fldText ? piece->fldText->owner : nullptr;
 }
 
 // The display sizes to visit: `first` alone, or `first` and then the other

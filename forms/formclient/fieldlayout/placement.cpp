@@ -106,7 +106,7 @@ void QryFldRC(ND_File* file, void* node, unsigned short dsz, _ROWCOL* start, _RO
   int row, col, length;
   if (isText(node)) {
     auto* piece = static_cast<ND_Text*>(node);
-    row = piece->line ? piece->line->relLine : 0;
+    row = piece->line ? piece->line->lineInPage : 0;
     col = piece->column;
     length = piece->length;
   } else {
@@ -157,7 +157,8 @@ short QryFldAllRC(ND_File* file, void* node, _ROWCOL* pos) {
   }
   pos[0].col = static_cast<uint16_t>(f->col[0]);
   if (piece && piece->line)
-    pos[0].row = static_cast<uint16_t>(usesRelativeSpacing(f->fieldRecord) ? piece->line->relLine : piece->line->absLine);
+    pos[0].row = static_cast<uint16_t>(usesRelativeSpacing(f->fieldRecord) ? piece->line->lineInPage
+                                                                          : piece->line->lineNumber);
   else
     pos[0].row = static_cast<uint16_t>(f->row[0]);
   return 0;

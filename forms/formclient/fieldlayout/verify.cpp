@@ -175,9 +175,9 @@ ND_Line* SkpNLins(ND_Line* line, short n) {
 }
 
 short VfyFldLin(ND_Line* line, ND_Field* fld, short row) {
-  ND_Line* target = line ? SkpNLins(line, static_cast<short>(row - line->relLine)) : nullptr;
-  if (target && !(target->lineState & (LNS_BLOCKED_A | LNS_BLOCKED_B)) &&
-      (target->lineState & (LNS_USABLE_A | LNS_USABLE_B)))
+  ND_Line* target = line ? SkpNLins(line, static_cast<short>(row - line->lineInPage)) : nullptr;
+  if (target && !(target->lineFlags & (LNF_NEW_PAGE | LNF_PRINT_OVER)) &&
+      (target->lineFlags & (LNF_CURRENT | LNF_SPACED_OVER)))
     return 0;
   char name[ND_NAME_LEN + 64] = {};
   if (fld) QryName(fld, name);
@@ -194,8 +194,8 @@ void SkipFld(void* node, unsigned short skip) {
     f->layoutFlags = static_cast<uint8_t>(on ? f->layoutFlags | FLF_VFY_SKIP : f->layoutFlags & ~FLF_VFY_SKIP);
   } else if (type == NT_TEXT) {
     auto* piece = static_cast<ND_Text*>(node);
-    while (piece->prev) piece = piece->prev;
-    for (; piece; piece = piece->next)
+    while (piece->prevPart) piece = piece->prevPart;
+    for (; piece; piece = piece->nextPart)
       piece->textState = static_cast<uint8_t>(on ? piece->textState | TXS_VFY_SKIP : piece->textState & ~TXS_VFY_SKIP);
   }
 }
@@ -298,7 +298,7 @@ short VfyFldPos(ND_Line* line, ND_Record* rec, void* node, _ROWCOL* pos, unsigne
     if (scope == 1 && (!node || isText(node))) {
       int going = 1;
       for (ND_Line* l = line; l && going; l = l->next) {
-        for (ND_Text* piece = l->firstText; piece; piece = piece->nextOnLine) {
+        for (ND_Text* piece = l->firstText; piece; piece = piece->next) {
           ND_Field* o = fieldOfText(piece);
           if (!o || o->fieldRecord != rec || (piece->textState & TXS_VFY_SKIP) || dropped(o)) continue;
           going = VfyFldOvlp(file, rec, placed, o, &conflict);

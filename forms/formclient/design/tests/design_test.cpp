@@ -26,6 +26,25 @@ namespace {
 
 constexpr uint8_t kDisplay = 0, kPrinter = 1;
 
+// A row of the model's layout lines: the first record on the line, the texts
+// on it, whether it is a page's marked top line.
+struct LineView {
+  ND_Record* record = nullptr;
+  int items = 0;
+  bool pageStart = false;
+};
+std::vector<LineView> linesOf(const DesignModel& model) {
+  std::vector<LineView> rows;
+  for (const ND_Line* line = model.lines(); line; line = line->next) {
+    LineView row;
+    row.record = line->firstRecordItem ? line->firstRecordItem->record : nullptr;
+    for (const ND_Text* t = line->firstText; t; t = t->next) ++row.items;
+    row.pageStart = (line->lineFlags & LNF_NEW_PAGE) != 0;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 // ---- the tables ----------------------------------------------------------------------------
 
 TEST(ZoomTables, TheStepTableHoldsTheFitTablesSizesAndFitTableIsOrdered) {
@@ -1790,7 +1809,7 @@ TEST_F(DesignPageTest, PrinterLinesAreAddedAndRemovedThroughTheRecordsSpacing) {
   auto dump = [this] {
     std::string out;
     int row = 0;
-    for (const DesignArea::PageLine& line : area().pageLines()) {
+    for (const LineView& line : linesOf(*model)) {
       ++row;
       out += std::to_string(row) + (line.record ? RecordNode(line.record).name().str() : "-") +
              std::to_string(line.items) + " ";
@@ -2113,7 +2132,7 @@ TEST_F(DesignPageTest, ThePrintedPagesCaretGoesToTheRecordMadeCurrent) {
   DesignModel::setCurrentRecord(record("INVHDR"));
   p.area().recordSelected(p.model()->currentRecord());
   auto firstLineOf = [this](const char* name) {
-    const auto& lines = area().pageLines();
+    const auto& lines = linesOf(*model);
     for (size_t i = 0; i < lines.size(); ++i)
       if (lines[i].record == record(name) && lines[i].items > 0) return int(i) + 1;
     return 0;
@@ -2681,9 +2700,9 @@ TEST_F(DesignPageTest, APrinterSkipBackwardsStartsANewPageUnderAMarkedRow) {
   EXPECT_EQ(mark->length, model->columns());
   EXPECT_EQ(vendor->row, 29);  // line 3 of page 2
   EXPECT_EQ(area().graphicAt(26, 1), nullptr) << "the mark is no object";
-  const auto& lines = area().pageLines();
+  const auto& lines = linesOf(*model);
   ASSERT_GE(lines.size(), 29u);
-  EXPECT_TRUE(lines[25].pageBreak);
+  EXPECT_TRUE(lines[25].pageStart);
   EXPECT_EQ(lines[25].record, nullptr);
   DesignModel::setCurrentRecord(record("CHKSTUB"));
   EXPECT_EQ(area().addLine(26), 0);
@@ -2835,7 +2854,7 @@ TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
   const int before = total->row;
   // GAP's line is the one its SPACEA passes to.
   const int row = before - 1;
-  ASSERT_EQ(area().pageLines()[size_t(row - 1)].record, record("GAP"));
+  ASSERT_EQ(linesOf(*model)[size_t(row - 1)].record, record("GAP"));
 
   const DesignerQuestionHandler was = setDesignerQuestionHandler(answerNo);
   EXPECT_EQ(area().deleteLine(row), 0);
@@ -3424,7 +3443,7 @@ TEST_F(DesignPageTest, ThePrintedPagesCaretMakesTheRecordOfItsNewLineCurrent) {
   DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
   ND_Record* header = record("INVHDR");
   ASSERT_EQ(area().recordSelected(header), 1);
-  const auto& lines = area().pageLines();
+  const auto& lines = linesOf(*model);
   int next = 0;
   for (size_t i = 1; i < lines.size() && !next; ++i)
     if (lines[i].record && lines[i].record != header && lines[i].items > 0) next = int(i) + 1;

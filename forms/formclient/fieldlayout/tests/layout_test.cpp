@@ -276,12 +276,12 @@ TEST_F(LayoutTest, PrinterPositions) {
   // The page lines a relative field may take.
   ND_Line l[3] = {};
   for (int i = 0; i < 3; ++i) {
-    l[i].relLine = static_cast<int16_t>(i + 1);
+    l[i].lineInPage = static_cast<int16_t>(i + 1);
     l[i].next = i < 2 ? &l[i + 1] : nullptr;
     l[i].prev = i > 0 ? &l[i - 1] : nullptr;
   }
-  l[0].lineState = LNS_USABLE_A;
-  l[1].lineState = LNS_USABLE_B | LNS_BLOCKED_A;
+  l[0].lineFlags = LNF_CURRENT;
+  l[1].lineFlags = LNF_SPACED_OVER | LNF_NEW_PAGE;
   EXPECT_EQ(SkpNLins(&l[0], 2), &l[2]);
   EXPECT_EQ(SkpNLins(&l[2], -5), nullptr);
   EXPECT_EQ(VfyFldLin(&l[0], field("INVLIN", "LQTY"), 1), 0);
@@ -504,8 +504,8 @@ TEST_F(LayoutTest, SamplesFollowTheField) {
   // Drawn pieces follow the field's texts; extra pieces keep theirs.
   ND_Text pieces[2] = {};
   pieces[0].nodeType = pieces[1].nodeType = NT_TEXT;
-  pieces[0].next = &pieces[1];
-  pieces[1].prev = &pieces[0];
+  pieces[0].nextPart = &pieces[1];
+  pieces[1].prevPart = &pieces[0];
   ND_Fldtext other{};
   pieces[1].fldText = &other;
   EXPECT_EQ(SetStxFldTxt(&pieces[1], dvalue), &pieces[0]);

@@ -1,0 +1,300 @@
+#include "forms/formclient/design/layoutlines.h"
+
+#include <algorithm>
+
+#include "forms/formclient/design/designmodel.h"
+#include "forms/formclient/design/graphics.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/namedfield.h"
+#include "forms/formmodel/recordnode.h"
+
+void initLine(ND_Line* line, uint16_t flags) {
+  *line = ND_Line{};
+  line->nodeType = NT_LINE;
+  line->page = 1;
+  line->lineInPage = 1;
+  line->lineNumber = 1;
+  line->lineFlags = flags;
+}
+
+void initRecordItem(ND_LineRec* item, ND_Record* record) {
+  *item = ND_LineRec{};
+  item->nodeType = NT_LINEREC;
+  item->record = record;
+}
+
+ND_Field* fieldOfItem(const ND_Text* text) {
+  if (!text) return nullptr;
+  return text->field ? text->field : text->fldText ? text->fldText->owner : nullptr;
+}
+
+void createText(ND_Text* text, ND_Line* line, ND_Fldtext* fieldText, short columnOffset, ND_Field* field) {
+  ND_Text* before = text->prevPart;
+  *text = ND_Text{};
+  text->nodeType = NT_TEXT;
+  text->line = line;
+  text->fldText = fieldText;
+  text->prevPart = before;
+  text->field = fieldText && fieldText->owner ? fieldText->owner : field;
+  field = text->field;
+  if (before) {
+    text->color = before->color;
+    text->attributes = before->attributes;
+    text->length = before->length;
+  } else if (field) {
+    NamedField node(field);
+    const unsigned width = node.CNTFLD();
+    text->length = static_cast<int16_t>(width > 0 ? width : node.length());
+  }
+  if (field)
+    text->column = static_cast<int16_t>(FieldNode(field).column(DesignModel::displaySize()) + columnOffset);
+}
+
+void appendPart(ND_Text* first, ND_Text* part) {
+  ND_Text* last = first;
+  while (last->nextPart) last = last->nextPart;
+  last->nextPart = part;
+  part->prevPart = last;
+}
+
+namespace {
+
+// The record's nearest text on the line from `from` on, walking by `step`.
+ND_Text* recordTextFrom(ND_Text* from, ND_Record* record, ND_Text* ND_Text::*step, const ND_Text* except) {
+  for (ND_Text* t = from; t; t = t->*step)
+    if (t != except && fieldOfItem(t) && fieldOfItem(t)->fieldRecord == record) return t;
+  return nullptr;
+}
+
+ND_LineRec* addRecordItem(ND_Line* line, ND_Record* record, bool atEnd) {
+  auto* item = new ND_LineRec;
+  initRecordItem(item, record);
+  if (atEnd) {
+    item->prev = line->lastRecordItem;
+    (item->prev ? item->prev->next : line->firstRecordItem) = item;
+    line->lastRecordItem = item;
+  } else {
+    item->next = line->firstRecordItem;
+    (item->next ? item->next->prev : line->lastRecordItem) = item;
+    line->firstRecordItem = item;
+  }
+  return item;
+}
+
+}  // namespace
+
+ND_LineRec* appendRecordItem(ND_Line* line, ND_Record* record) { return addRecordItem(line, record, true); }
+ND_LineRec* prependRecordItem(ND_Line* line, ND_Record* record) { return addRecordItem(line, record, false); }
+
+void linkText(ND_Line* line, ND_Text* text) {
+  text->line = line;
+  // By column: after the last text that does not start right of it.
+  ND_Text* after = line->lastText;
+  while (after && after->column > text->column) after = after->prev;
+  text->prev = after;
+  text->next = after ? after->next : line->firstText;
+  (text->prev ? text->prev->next : line->firstText) = text;
+  (text->next ? text->next->prev : line->lastText) = text;
+  ND_Field* field = fieldOfItem(text);
+  if (!field) return;
+  ND_LineRec* item = findRecordItem(line, field->fieldRecord);
+  if (!item) item = appendRecordItem(line, field->fieldRecord);
+  if (!item->firstText) {
+    item->firstText = item->lastText = text;
+    return;
+  }
+  if (text->column < item->firstText->column) item->firstText = text;
+  if (text->column >= item->lastText->column) item->lastText = text;
+}
+
+void unlinkText(ND_Text* text) {
+  ND_Line* line = text->line;
+  ND_Field* field = fieldOfItem(text);
+  if (line) {
+    if (ND_LineRec* item = field ? findRecordItem(line, field->fieldRecord) : nullptr) {
+      ND_Record* record = field->fieldRecord;
+      if (item->lastText == text) item->lastText = recordTextFrom(text->prev, record, &ND_Text::prev, text);
+      if (item->firstText == text) item->firstText = recordTextFrom(text->next, record, &ND_Text::next, text);
+      // A record's last text gone: its item keeps none.
+      if (!item->firstText || !item->lastText) item->firstText = item->lastText = nullptr;
+    }
+    (text->prev ? text->prev->next : line->firstText) = text->next;
+    (text->next ? text->next->prev : line->lastText) = text->prev;
+  }
+  if (text->prevPart) text->prevPart->nextPart = text->nextPart;
+  if (text->nextPart) text->nextPart->prevPart = text->prevPart;
+  text->next = text->prev = text->nextPart = text->prevPart = nullptr;
+  text->line = nullptr;
+}
+
+void renumberLines(ND_Line* from) {
+  for (ND_Line* line = from; line; line = line->next) {
+    const ND_Line* before = line->prev;
+    if (!before) continue;
+    line->lineNumber = static_cast<int16_t>(before->lineNumber + 1);
+    if (line->lineFlags & LNF_NEW_PAGE) {
+      line->lineInPage = 0;
+      line->page = static_cast<int16_t>(before->page + 1);
+    } else if (line->lineFlags & LNF_PRINT_OVER) {
+      line->lineInPage = before->lineInPage;
+      line->page = before->page;
+    } else {
+      line->lineInPage = static_cast<int16_t>(before->lineInPage + 1);
+      line->page = before->page;
+    }
+  }
+}
+
+ND_Line* insertLineAfter(ND_Line* line, uint16_t flags) {
+  auto* fresh = new ND_Line;
+  initLine(fresh, flags);
+  fresh->prev = line;
+  fresh->next = line->next;
+  if (line->next) line->next->prev = fresh;
+  line->next = fresh;
+  renumberLines(fresh);
+  return fresh;
+}
+
+ND_LineRec* ensureLine(ND_Line*& from, ND_Record* record, short lineInPage, uint16_t flags, int printer) {
+  if (from->lineInPage > lineInPage) {
+    if (printer) {
+      if (!findRecordItem(from, record)) appendRecordItem(from, record);
+      from = insertLineAfter(from, static_cast<uint16_t>(flags | LNF_NEW_PAGE));
+    } else {
+      while (from->prev && from->lineInPage > lineInPage) from = from->prev;
+    }
+  }
+  while (from->lineInPage < lineInPage) {
+    // A page's top line holds no record: it marks where the page starts.
+    if (!(from->lineFlags & LNF_NEW_PAGE) && !findRecordItem(from, record)) appendRecordItem(from, record);
+    if (from->next) {
+      from = from->next;
+      from->lineFlags |= flags;
+    } else {
+      from = insertLineAfter(from, flags);
+    }
+  }
+  if (ND_LineRec* item = findRecordItem(from, record)) return item;
+  return appendRecordItem(from, record);
+}
+
+void unlinkLine(ND_Line*& head, ND_Line* line) {
+  ND_Line* after = line->next;
+  if (after) after->prev = line->prev;
+  (line->prev ? line->prev->next : head) = after;
+  line->next = nullptr;
+  freeLines(line);
+  if (after && after->prev) renumberLines(after);
+  else if (after) {
+    after->lineNumber = 1;
+    renumberLines(after->next);
+  }
+}
+
+void freeLines(ND_Line* first) {
+  while (first) {
+    ND_Line* next = first->next;
+    for (ND_Text* t = first->firstText; t;) {
+      ND_Text* n = t->next;
+      delete t;
+      t = n;
+    }
+    for (ND_LineRec* r = first->firstRecordItem; r;) {
+      ND_LineRec* n = r->next;
+      delete r;
+      r = n;
+    }
+    delete first;
+    first = next;
+  }
+}
+
+ND_LineRec* findRecordItem(ND_Line* line, ND_Record* record) {
+  for (ND_LineRec* item = line ? line->firstRecordItem : nullptr; item; item = item->next)
+    if (item->record == record) return item;
+  return nullptr;
+}
+
+ND_LineRec* recordItemAt(ND_Line* line, int index) {
+  ND_LineRec* item = line ? line->firstRecordItem : nullptr;
+  for (; item && index > 0; --index) item = item->next;
+  return index == 0 ? item : nullptr;
+}
+
+ND_Line* lineByNumber(ND_Line* first, int number) {
+  for (ND_Line* line = first; line; line = line->next)
+    if (line->lineNumber == static_cast<int16_t>(number)) return line;
+  return nullptr;
+}
+
+ND_Line* recordBlockStart(ND_Line* line, ND_Record* record) {
+  if (!findRecordItem(line, record)) return nullptr;
+  while (line->prev && findRecordItem(line->prev, record)) line = line->prev;
+  return line;
+}
+
+ND_Line* recordBlockEnd(ND_Line* line, ND_Record* record) {
+  if (!findRecordItem(line, record)) return nullptr;
+  while (line->next && findRecordItem(line->next, record)) line = line->next;
+  return line;
+}
+
+ND_Text* itemOfFieldText(ND_Line* line, ND_Fldtext* fieldText) {
+  for (ND_Text* t = line ? line->firstText : nullptr; t; t = t->next)
+    if (t->fldText == fieldText) return t;
+  return nullptr;
+}
+
+ND_Text* findTextOfFieldText(ND_Line* from, ND_Fldtext* fieldText) {
+  for (ND_Line* line = from; line; line = line->prev)
+    if (ND_Text* t = itemOfFieldText(line, fieldText)) return t;
+  return nullptr;
+}
+
+ND_Text* itemOfField(ND_Line* line, ND_Field* field) {
+  for (ND_Text* t = line ? line->firstText : nullptr; t; t = t->next)
+    if (fieldOfItem(t) == field) return t;
+  return nullptr;
+}
+
+ND_Text* nextItemInReadingOrder(ND_Text* text) {
+  if (!text) return nullptr;
+  if (text->next) return text->next;
+  for (ND_Line* line = text->line ? text->line->next : nullptr; line; line = line->next)
+    if (line->firstText) return line->firstText;
+  return nullptr;
+}
+
+int fieldBounds(ND_Line* first, ND_Field* field, LineBounds& bounds) {
+  bounds = LineBounds{};
+  int found = 0;
+  const unsigned width = field ? NamedField(field).CNTFLD() : 0;
+  for (ND_Line* line = first; line; line = line->next)
+    for (ND_Text* t = line->firstText; t; t = t->next) {
+      if (fieldOfItem(t) != field) continue;
+      int rows = 1;
+      // A continued-entry field's first piece stands for all its rows.
+      if (width > 0 && !t->prevPart && !t->nextPart)
+        rows = ceilDiv(static_cast<int>(FieldNode(field).length()), static_cast<int>(width));
+      const int top = line->lineNumber, bottom = top + std::max(rows, 1) - 1;
+      const int left = t->column, right = t->column + std::max<int>(t->length, 1) - 1;
+      bounds.top = found ? std::min(bounds.top, top) : top;
+      bounds.left = found ? std::min(bounds.left, left) : left;
+      bounds.bottom = std::max(bounds.bottom, bottom);
+      bounds.right = std::max(bounds.right, right);
+      found = 1;
+    }
+  return found;
+}
+
+int printedRow(ND_Line* line, ND_Record* record) {
+  if (!line) return 0;
+  return record && RecordNode(record).isRelativePRTF() ? line->lineNumber : line->lineInPage;
+}
+
+ND_IndSet* entryIndicatorSet(ND_Record* record) {
+  if (DesignModel::ignoreConditioning() || !record) return nullptr;
+  return QryRlsIns(QryRlsFromRec(DesignModel::group(), record));
+}

@@ -1,0 +1,82 @@
+// The layout lines of a design page: the lines (screen rows, or printed
+// lines in the order the records print, with page and line in page), the
+// records on each line and the drawn pieces of the fields' texts. The design
+// model owns the list; the page builds it at every layout and the area
+// draws, hits and checks placements through it.
+#pragma once
+
+#include "forms/formclient/fieldlayout/fieldlayout.h"
+
+class GroupRecordNode;
+
+// Construction and linking.
+// A cleared line of the flags (page 1, line 1).
+void initLine(ND_Line* line, uint16_t flags);
+void initRecordItem(ND_LineRec* item, ND_Record* record);
+// A cleared text item of the field text on the line, at the field's
+// column in the display size shown plus the offset; its width is CNTFLD's
+// when the field has one, else its length. An item that continues a field
+// text (its `prevPart` set by the caller) takes the first piece's colour,
+// attributes and width. A field without texts is given as `field`.
+void createText(ND_Text* text, ND_Line* line, ND_Fldtext* fieldText, short columnOffset, ND_Field* field = nullptr);
+// Puts the text into the line's chain by column and keeps the line's
+// record item of the field's record (found or appended) up to date.
+void linkText(ND_Line* line, ND_Text* text);
+// Takes the text out of its line and part chain; its record item's first
+// and last text become the record's nearest other text on the line, or
+// none.
+void unlinkText(ND_Text* text);
+// The text item after the part chain's last.
+void appendPart(ND_Text* first, ND_Text* part);
+ND_LineRec* appendRecordItem(ND_Line* line, ND_Record* record);
+ND_LineRec* prependRecordItem(ND_Line* line, ND_Record* record);
+// A new line of the flags after the given one; the lines from it on are
+// numbered again.
+ND_Line* insertLineAfter(ND_Line* line, uint16_t flags);
+// The lines from `from` on numbered after the one before: a new page starts
+// at line 0 of the next page, a line printed over keeps the line before's
+// place, any other is the next line of the same page.
+void renumberLines(ND_Line* from);
+// The line of the record at the line in page, reached from `from`: a
+// printer file starts a new page when `from` is already below it (a
+// display file goes back to it); every line passed gets an item of the
+// record. The record's item on the line reached.
+ND_LineRec* ensureLine(ND_Line*& from, ND_Record* record, short lineInPage, uint16_t flags, int printer);
+// Takes the line out of its list (the first line's successor becomes the
+// head) and frees it; the lines after it are numbered again.
+void unlinkLine(ND_Line*& head, ND_Line* line);
+// Frees the lines from `first` on with their record items and texts.
+void freeLines(ND_Line* first);
+
+// Queries.
+ND_LineRec* findRecordItem(ND_Line* line, ND_Record* record);
+ND_LineRec* recordItemAt(ND_Line* line, int index);
+// The first line of the list with the line number (a page row), or null.
+ND_Line* lineByNumber(ND_Line* first, int number);
+// The first and last line of the block of consecutive lines that hold the
+// record around the line; null when the line does not.
+ND_Line* recordBlockStart(ND_Line* line, ND_Record* record);
+ND_Line* recordBlockEnd(ND_Line* line, ND_Record* record);
+// The text item of the field text on the line, then on the lines before.
+ND_Text* findTextOfFieldText(ND_Line* from, ND_Fldtext* fieldText);
+ND_Text* itemOfFieldText(ND_Line* line, ND_Fldtext* fieldText);
+// The first text item of the field on the line.
+ND_Text* itemOfField(ND_Line* line, ND_Field* field);
+ND_Field* fieldOfItem(const ND_Text* text);
+// The next text item of the line, else the first of the next line that
+// has one.
+ND_Text* nextItemInReadingOrder(ND_Text* text);
+// The cells the field's text items cover from `first` on: the smallest
+// row and column and the largest row and last column (rows are line
+// numbers); a continued-entry field covers ceil(length / width) rows from
+// its first line. 0 when the field has no text item.
+struct LineBounds {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+int fieldBounds(ND_Line* first, ND_Field* field, LineBounds& bounds);
+// The row a printer record shows on the line: the line number for a
+// relatively spaced record, else the line in page.
+int printedRow(ND_Line* line, ND_Record* record);
+// The indicator set the record's entry in the design model's group is
+// drawn with, while conditioning is on; else null.
+ND_IndSet* entryIndicatorSet(ND_Record* record);
