@@ -1225,24 +1225,6 @@ void DesignArea::addPageMark(int row, int pageNumber) {
   drawn->append(std::move(g));
 }
 
-void DesignArea::setSpacing(ND_Keyword* keyword, int count) {
-  KeywordNode node(keyword);
-  const short value = static_cast<short>(std::min(count, 255));
-  UndoStack& undo = CommonView::undoStack;
-  undo.beginChain(1);
-  if (ND_Parm* parm = keyword->firstParm) node.replaceParameter(parm, value, 1);
-  else node.replaceParameter(value, static_cast<par_type>(PAR_NUMBER), 1);
-  undo.endChain();
-  CommonView::enableUndoButton(1);
-}
-
-ND_Keyword* DesignArea::createKeywordWithValue(ND_Record* record, tokens token, int value) {
-  RecordNode node(record);
-  ND_Keyword* made = node.createKeyword(token, 0, nullptr, 1);
-  if (made) setSpacing(made, value);
-  return made;
-}
-
 namespace {
 // The record has a field with a line of its own on the lines from `from`
 // on, up to the next page.
@@ -1261,12 +1243,56 @@ ND_LineRec* outputOf(ND_Line* line, ND_Record* record) {
 }
 }  // namespace
 
+void DesignArea::respace(ND_Record* record, ND_Keyword* keyword) {
+  // The keyword's node (the record or one of its fields) and its pair.
+  AnyNodeWithKeywords* owner = nullptr;
+  RecordNode recordNode(record);
+  std::unique_ptr<FieldNode> fieldNode;
+  ND_Keyword* chain = nullptr;
+  for (ND_Keyword* k = record->recKeywords; k && !owner; k = k->next)
+    if (k == keyword) {
+      owner = &recordNode;
+      chain = record->recKeywords;
+    }
+  for (void* f = QryFirst(record, NT_FIELD); f && !owner; f = QryNxt(f))
+    for (ND_Keyword* k = static_cast<ND_Field*>(f)->fieldKeywords; k && !owner; k = k->next)
+      if (k == keyword) {
+        owner = (fieldNode = std::make_unique<FieldNode>(static_cast<ND_Field*>(f))).get();
+        chain = static_cast<ND_Field*>(f)->fieldKeywords;
+      }
+  if (!owner) return;
+  const unsigned short token = keyword->token;
+  const bool before = token == MapKwdID(DDSModel::filePtr(), TK_PRTF_SPACEB) ||
+                      token == MapKwdID(DDSModel::filePtr(), TK_PRTF_SKIPB);
+  ND_Keyword* skip = findKeyword(chain, before ? TK_PRTF_SKIPB : TK_PRTF_SKIPA);
+  ND_Keyword* space = findKeyword(chain, before ? TK_PRTF_SPACEB : TK_PRTF_SPACEA);
+  // The lines the pair passes: from the first line the record has them on
+  // to the first line after it that it does not (a page's top line holds
+  // no record and is passed too).
+  auto passes = [&](ND_Line* l) {
+    const ND_LineRec* item = findRecordItem(l, record);
+    return item && item->spacing && (item->spacing == skip || item->spacing == space);
+  };
+  ND_Line* from = page.model() ? page.model()->lines() : nullptr;
+  while (from && !passes(from)) from = from->next;
+  if (!from) return;
+  ND_Line* to = from->next;
+  while (to && (passes(to) || (to->lineFlags & LNF_NEW_PAGE))) to = to->next;
+  if (!to) return;
+  if (before) spacingBefore(*owner, from, to, skip, space);
+  else spacingAfter(*owner, from, to, skip, space);
+}
+
 void DesignArea::recordRelayout(ND_Record* record, ND_Line* from, const ND_LineRec* spacedBy, int change) {
   if (!positionedFrom(record, from)) {
-    // A spaced record: the keyword that leads over the line grows or
-    // shrinks; the record's last line gets a new one.
-    if (spacedBy && spacedBy->spacing) setSpacing(spacedBy->spacing, numberOf(spacedBy->spacing) + change);
-    else if (change > 0) createKeywordWithValue(record, TK_PRTF_SPACEA, 1);
+    // A spaced record: the keywords whose lines pass over the line are
+    // worked out again from the lines; the record's last line gets a
+    // new one.
+    if (spacedBy && spacedBy->spacing) respace(record, spacedBy->spacing);
+    else if (change > 0) {
+      RecordNode node(record);
+      createKeywordWithValue(node, TK_PRTF_SPACEA, 1);
+    }
     return;
   }
   // A positioned record: its fields from the line on take the lines' new
@@ -1329,7 +1355,7 @@ int DesignArea::deleteLine(int row) {
     const bool skips = findKeyword(current->recKeywords, TK_PRTF_SKIPB) || findKeyword(current->recKeywords, TK_PRTF_SKIPA);
     if (!fields && !skips && spaces == 1 && numberOf(space) == 1) {
       if (askDesignerQuestion(kMsgOnlyLine) != 6) return 0;
-      setSpacing(space, 0);
+      setSpacingKeyword(space, 0);
       layout();
       return 1;
     }

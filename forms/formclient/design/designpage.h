@@ -472,6 +472,9 @@ class DesignArea : public ICanvas,
   // (a record of an inserted entry is sorted again), a spaced record's
   // spacing keyword grows or shrinks by `change`.
   void recordRelayout(ND_Record* record, ND_Line* from, const ND_LineRec* spacedBy, int change);
+  // The spacing keyword's pair (skip and space, before or after) set again
+  // from the lines it passes.
+  void respace(ND_Record* record, ND_Keyword* keyword);
   // The window a pull-down record opens in: below the menu bar, as large as
   // its fields (a choice field a row per choice). 0 for other records.
   int pullDownWindow(ND_Record* record, _wdw_info_& window) const;
@@ -562,11 +565,6 @@ class DesignArea : public ICanvas,
   std::unique_ptr<IStaticText> tipWindow;
   // The layout lines being built (the model takes them when done).
   ND_Line* building = nullptr;
-  // Sets a spacing keyword's number of lines (at most 255) as one undo step.
-  static void setSpacing(ND_Keyword* keyword, int lines);
-  // A new spacing keyword of the record with its number of lines; null
-  // when it could not be made.
-  static ND_Keyword* createKeywordWithValue(ND_Record* record, tokens token, int value);
   RowCol caret{1, 2};
   TextEditor editor;  // the object being typed over and its text
 };

@@ -7,7 +7,10 @@
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/namedfield.h"
+#include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/undostack.h"
 
 void initLine(ND_Line* line, uint16_t flags) {
   *line = ND_Line{};
@@ -185,12 +188,14 @@ void unlinkLine(ND_Line*& head, ND_Line* line) {
   if (after) after->prev = line->prev;
   (line->prev ? line->prev->next : head) = after;
   line->next = nullptr;
-  freeLines(line);
-  if (after && after->prev) renumberLines(after);
-  else if (after) {
-    after->lineNumber = 1;
-    renumberLines(after->next);
+  // A new first line takes the place of the one it follows.
+  if (after && !after->prev) {
+    after->page = line->page;
+    after->lineInPage = line->lineInPage;
+    after->lineNumber = line->lineNumber;
   }
+  freeLines(line);
+  if (after) renumberLines(after->prev ? after : after->next);
 }
 
 void freeLines(ND_Line* first) {
@@ -297,4 +302,100 @@ int printedRow(ND_Line* line, ND_Record* record) {
 ND_IndSet* entryIndicatorSet(ND_Record* record) {
   if (DesignModel::ignoreConditioning() || !record) return nullptr;
   return QryRlsIns(QryRlsFromRec(DesignModel::group(), record));
+}
+
+void setSpacingKeyword(ND_Keyword* keyword, int count) {
+  KeywordNode node(keyword);
+  const short value = static_cast<short>(std::clamp(count, 0, 255));
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  if (ND_Parm* parm = keyword->firstParm) node.replaceParameter(parm, value, 1);
+  else node.replaceParameter(value, static_cast<par_type>(PAR_NUMBER), 1);
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+}
+
+ND_Keyword* createKeywordWithValue(AnyNodeWithKeywords& node, tokens token, int value) {
+  ND_Keyword* made = node.createKeyword(token, 0, nullptr, 1);
+  if (made) setSpacingKeyword(made, value);
+  return made;
+}
+
+void deleteKeywordSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot) {
+  if (slot) node.deleteKeyword(slot, nullptr);
+  slot = nullptr;
+}
+
+namespace {
+
+bool startsPage(const ND_Line* line) { return line && (line->lineFlags & LNF_NEW_PAGE); }
+
+// Forwards from the line, itself included, to `to` or the first line that
+// starts a page.
+ND_Line* walkToStop(ND_Line* from, ND_Line* to) {
+  ND_Line* line = from;
+  while (line && line != to && !startsPage(line)) line = line->next;
+  return line ? line : to;
+}
+
+// On from the line after a page's top line while lines are below `below`:
+// the line it stops at, or the one before when that starts a page.
+ND_Line* walkBelow(ND_Line* top, ND_Line* to, int below) {
+  ND_Line* line = top->next;
+  while (line && line != to && !startsPage(line) && line->lineInPage < below) line = line->next;
+  if (!line) return to;
+  return startsPage(line) ? line->prev : line;
+}
+
+void setSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot, tokens token, int value) {
+  if (slot) setSpacingKeyword(slot, value);
+  else slot = createKeywordWithValue(node, token, value);
+}
+
+// The same line drops both keywords, lines within one page give the space
+// alone: the line ended at, or null with the line that starts a page in
+// `stop`.
+ND_Line* spacingInPage(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space,
+                       tokens spaceToken, ND_Line*& stop) {
+  if (from == to) {
+    deleteKeywordSlot(node, skip);
+    deleteKeywordSlot(node, space);
+    return from;
+  }
+  stop = walkToStop(from, to);
+  if (startsPage(stop)) return nullptr;
+  setSlot(node, space, spaceToken, to->lineInPage - from->lineInPage);
+  deleteKeywordSlot(node, skip);
+  return to;
+}
+
+}  // namespace
+
+ND_Line* spacingBefore(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space) {
+  ND_Line* stop = nullptr;
+  if (ND_Line* done = spacingInPage(node, from, to, skip, space, TK_PRTF_SPACEB, stop)) return done;
+  ND_Line* last = stop->prev;
+  if (last != from) {
+    setSlot(node, space, TK_PRTF_SPACEB, last->lineInPage - from->lineInPage);
+    deleteKeywordSlot(node, skip);
+    return last;
+  }
+  ND_Line* skipped = walkBelow(stop, to, from->lineInPage - 1);
+  setSlot(node, skip, TK_PRTF_SKIPB, skipped->lineInPage);
+  ND_Line* end = walkToStop(skipped, to);
+  if (startsPage(end)) end = end->prev;
+  if (end != skipped) setSlot(node, space, TK_PRTF_SPACEB, end->lineInPage - skipped->lineInPage);
+  else deleteKeywordSlot(node, space);
+  return end;
+}
+
+ND_Line* spacingAfter(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space) {
+  ND_Line* stop = nullptr;
+  if (ND_Line* done = spacingInPage(node, from, to, skip, space, TK_PRTF_SPACEA, stop)) return done;
+  ND_Line* last = stop->prev;
+  if (last != from) setSlot(node, space, TK_PRTF_SPACEA, last->lineInPage - from->lineInPage);
+  else deleteKeywordSlot(node, space);
+  ND_Line* skipped = walkBelow(stop, to, last->lineInPage - 1);
+  setSlot(node, skip, TK_PRTF_SKIPA, skipped->lineInPage);
+  return skipped;
 }

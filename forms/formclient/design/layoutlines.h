@@ -7,6 +7,7 @@
 
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 
+class AnyNodeWithKeywords;
 class GroupRecordNode;
 
 // Construction and linking.
@@ -80,3 +81,19 @@ int printedRow(ND_Line* line, ND_Record* record);
 // The indicator set the record's entry in the design model's group is
 // drawn with, while conditioning is on; else null.
 ND_IndSet* entryIndicatorSet(ND_Record* record);
+
+// Printer spacing keywords.
+// Sets a spacing keyword's number of lines (at most 255) as one undo step.
+void setSpacingKeyword(ND_Keyword* keyword, int lines);
+// A new keyword of the node with the token and its number of lines; null
+// when it could not be made.
+ND_Keyword* createKeywordWithValue(AnyNodeWithKeywords& node, tokens token, int value);
+// The keyword in the slot dropped; the slot is cleared.
+void deleteKeywordSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot);
+// The node's skip and space keywords before (SKIPB, SPACEB) or after
+// (SKIPA, SPACEA) its output, worked out from the lines from `from` to
+// `to`: a space within a page, a skip where the lines go on to the next
+// page. The slots are the node's keywords (null for none); they are
+// created, set or dropped. The line the walk ended at.
+ND_Line* spacingBefore(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space);
+ND_Line* spacingAfter(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space);

@@ -9,5 +9,6 @@
 #include "forms/formclient/design/designviewers.h"
 #include "forms/formclient/design/graphics.h"
 #include "forms/formclient/design/indicatordialog.h"
+#include "forms/formclient/design/layoutlines.h"
 #include "forms/formclient/design/notices.h"
 #include "forms/formclient/design/textclass.h"

@@ -3457,3 +3457,239 @@ TEST_F(DesignPageTest, ThePrintedPagesCaretMakesTheRecordOfItsNewLineCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the layout lines ------------------------------------------------------------------------
+
+// "page:line" of each line from the first.
+std::string numbering(const ND_Line* first) {
+  std::string out;
+  for (const ND_Line* l = first; l; l = l->next)
+    out += std::to_string(l->page) + ":" + std::to_string(l->lineInPage) + "/" + std::to_string(l->lineNumber) + " ";
+  return out;
+}
+
+TEST(LayoutLines, LinesAreNumberedOnFromTheOneInsertedAcrossPageStartsAndPrintsOver) {
+  struct Case {
+    std::vector<uint16_t> flags;  // of the lines after the first
+    const char* numbers;
+  };
+  const Case cases[] = {
+      {{0, 0}, "1:1/1 1:2/2 1:3/3 "},
+      {{LNF_NEW_PAGE, 0}, "1:1/1 2:0/2 2:1/3 "},
+      {{0, LNF_PRINT_OVER, 0}, "1:1/1 1:2/2 1:2/3 1:3/4 "},
+      {{LNF_NEW_PAGE, LNF_NEW_PAGE, 0}, "1:1/1 2:0/2 3:0/3 3:1/4 "},
+  };
+  for (const Case& c : cases) {
+    auto* first = new ND_Line;
+    initLine(first, 0);
+    ND_Line* last = first;
+    for (uint16_t f : c.flags) last = insertLineAfter(last, f);
+    EXPECT_EQ(numbering(first), c.numbers);
+    freeLines(first);
+  }
+  // A line inserted in the middle of a page: the lines after it, also on the
+  // next page, move on by one; the new page keeps its start.
+  auto* first = new ND_Line;
+  initLine(first, 0);
+  ND_Line* second = insertLineAfter(first, 0);
+  insertLineAfter(insertLineAfter(second, LNF_NEW_PAGE), 0);
+  insertLineAfter(first, 0);
+  EXPECT_EQ(numbering(first), "1:1/1 1:2/2 1:3/3 2:0/4 2:1/5 ");
+  EXPECT_EQ(lineByNumber(first, 4)->lineFlags, LNF_NEW_PAGE);
+  EXPECT_EQ(lineByNumber(first, 9), nullptr);
+  ND_Line* head = first;
+  unlinkLine(head, second);
+  EXPECT_EQ(numbering(head), "1:1/1 1:2/2 2:0/3 2:1/4 ");
+  unlinkLine(head, head);
+  EXPECT_EQ(numbering(head), "1:1/1 2:0/2 2:1/3 ");
+  freeLines(head);
+}
+
+TEST(LayoutLines, EnsureLineStartsAPageOnAPrinterAndGoesBackOnAScreen) {
+  ND_Record a{}, b{};
+  for (int printer : {1, 0}) {
+    SCOPED_TRACE(printer);
+    auto* first = new ND_Line;
+    initLine(first, 0);
+    ND_Line* at = first;
+    ensureLine(at, &a, 5, 0, printer);
+    EXPECT_EQ(at->lineInPage, 5);
+    // Every line passed holds the record.
+    for (ND_Line* l = first; l; l = l->next) EXPECT_NE(findRecordItem(l, &a), nullptr) << l->lineNumber;
+    ND_LineRec* item = ensureLine(at, &b, 3, 0, printer);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->record, &b);
+    EXPECT_EQ(at->lineInPage, 3);
+    if (printer) {
+      // Line 3 of page 2, under the page's top line, which holds no record.
+      EXPECT_EQ(at->page, 2);
+      EXPECT_EQ(at->lineNumber, 9);
+      ND_Line* top = lineByNumber(first, 6);
+      EXPECT_TRUE(top->lineFlags & LNF_NEW_PAGE);
+      EXPECT_EQ(top->firstRecordItem, nullptr);
+      EXPECT_EQ(recordItemAt(lineByNumber(first, 5), 1)->record, &b);
+    } else {
+      EXPECT_EQ(at->lineNumber, 3);
+      EXPECT_EQ(recordItemAt(at, 0)->record, &a);
+      EXPECT_EQ(recordItemAt(at, 1), item);
+    }
+    freeLines(first);
+  }
+}
+
+TEST(LayoutLines, ARecordItemKeepsItsFirstAndLastTextAsTextsComeAndGo) {
+  ND_Record mine{}, other{};
+  ND_Field f1{}, f2{}, g{};
+  f1.fieldRecord = f2.fieldRecord = &mine;
+  g.fieldRecord = &other;
+  auto* line = new ND_Line;
+  initLine(line, 0);
+  auto text = [&](ND_Field* field, short column) {
+    auto* t = new ND_Text{};
+    t->nodeType = NT_TEXT;
+    t->field = field;
+    t->column = column;
+    linkText(line, t);
+    return t;
+  };
+  ND_Text* right = text(&f2, 40);
+  ND_Text* between = text(&g, 20);
+  ND_Text* left = text(&f1, 2);
+  // By column on the line; the record's item spans its own texts.
+  EXPECT_EQ(line->firstText, left);
+  EXPECT_EQ(left->next, between);
+  EXPECT_EQ(line->lastText, right);
+  ND_LineRec* item = findRecordItem(line, &mine);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->firstText, left);
+  EXPECT_EQ(item->lastText, right);
+  EXPECT_EQ(nextItemInReadingOrder(left), between);
+  EXPECT_EQ(itemOfField(line, &g), between);
+  // The first text goes: the next of the record's becomes the first.
+  unlinkText(left);
+  delete left;
+  EXPECT_EQ(item->firstText, right);
+  EXPECT_EQ(line->firstText, between);
+  // The record's only text goes: its item keeps none; the other record's
+  // item is untouched.
+  unlinkText(right);
+  delete right;
+  EXPECT_EQ(item->firstText, nullptr);
+  EXPECT_EQ(item->lastText, nullptr);
+  EXPECT_EQ(findRecordItem(line, &other)->firstText, between);
+  EXPECT_EQ(line->lastText, between);
+  freeLines(line);
+}
+
+// A continued-entry field of 30 positions 10 wide: its text on three lines,
+// one piece a line in its part chain, and the cells it covers.
+TEST_F(DesignPageTest, AContinuedEntryFieldsTextTakesALinePerRow) {
+  loadText("     A          R NOTE\n"
+           "     A            REMARK        30A  B  5 10CNTFLD(010)\n",
+           kDisplay);
+  showLoaded(kDisplay, "NOTE");
+  ND_Field* remark = field("NOTE", "REMARK");
+  const DesignGraphic* g = area().graphicOf(remark);
+  ASSERT_TRUE(g && g->textItem);
+  const ND_Text* piece = g->textItem;
+  for (int row = 5; row <= 7; ++row, piece = piece->nextPart) {
+    ASSERT_NE(piece, nullptr) << row;
+    EXPECT_EQ(piece->line->lineNumber, row);
+    EXPECT_EQ(piece->column, 10);
+    EXPECT_EQ(piece->length, 10);
+    EXPECT_EQ(itemOfField(model->findLine(row), remark), piece);
+  }
+  EXPECT_EQ(piece, nullptr);
+  LineBounds b;
+  ASSERT_EQ(fieldBounds(model->lines(), remark, b), 1);
+  EXPECT_EQ(std::vector<int>({b.top, b.left, b.bottom, b.right}), std::vector<int>({5, 10, 7, 19}));
+  EXPECT_EQ(findRecordItem(model->findLine(6), record("NOTE"))->firstText, g->textItem->nextPart);
+}
+
+// The printer spacing keywords worked out from the lines: within a page a
+// space, across a page start a skip.
+TEST_F(DesignPageTest, ASpacingPairFollowsTheLinesItSpans) {
+  show("prtf/INVOICE.dds", kPrinter, "INVHDR");
+  ND_Record* header = record("INVHDR");
+  // Page 1: lines 1-6, page 2: its top line (0), then lines 1-4.
+  auto* first = new ND_Line;
+  initLine(first, 0);
+  ND_Line* at = first;
+  for (int i = 0; i < 5; ++i) at = insertLineAfter(at, 0);
+  at = insertLineAfter(at, LNF_NEW_PAGE);
+  for (int i = 0; i < 4; ++i) at = insertLineAfter(at, 0);
+  struct Case {
+    int from, to;  // line numbers
+    bool after;
+    const char* keywords;  // "skip space" values, - for none
+  };
+  const Case cases[] = {
+      {2, 2, false, "- -"},  // the same line: both dropped
+      {2, 5, false, "- 3"},
+      {5, 10, false, "- 1"},  // up to the page's last line
+      {6, 10, false, "3 -"},  // from the page's last line: a skip to line 3
+      {3, 6, true, "- 3"},
+      {3, 9, true, "2 3"},  // to the page's last line, then a skip
+  };
+  RecordNode node(header);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to));
+    ND_Keyword* skip = nullptr;
+    ND_Keyword* space = nullptr;
+    ND_Line* from = lineByNumber(first, c.from);
+    ND_Line* to = lineByNumber(first, c.to);
+    if (c.after) spacingAfter(node, from, to, skip, space);
+    else spacingBefore(node, from, to, skip, space);
+    auto value = [](ND_Keyword* k) { return k ? std::to_string(designNumber(k)) : std::string("-"); };
+    EXPECT_EQ(value(skip) + " " + value(space), c.keywords);
+    deleteKeywordSlot(node, skip);
+    deleteKeywordSlot(node, space);
+  }
+  freeLines(first);
+}
+
+// A record whose fields name their lines: a line added between them moves
+// the fields below it down, a line taken out moves them back, and the
+// source says so; a spaced record's spacing stops at 255.
+TEST_F(DesignPageTest, APositionedRecordsFieldsFollowTheLinesAddedAndRemoved) {
+  DesignPage& p = show("prtf/CUSTLBL.dds", kPrinter, "LABEL");
+  auto rowOf = [this](const char* name) { return area().graphicOf(field("LABEL", name))->row; };
+  EXPECT_EQ(std::vector<int>({rowOf("NAME1"), rowOf("ADDR1"), rowOf("CITY3")}), std::vector<int>({1, 2, 3}));
+  area().moveCaret(1, 2);
+  ASSERT_TRUE(p.commandToExecute(4359));
+  pump();
+  EXPECT_EQ(std::vector<int>({rowOf("NAME1"), rowOf("ADDR1"), rowOf("CITY3")}), std::vector<int>({1, 3, 4}));
+  EXPECT_NE(linesWith(source(), "ADDR1").find("30A     3  2"), std::string::npos) << source();
+  EXPECT_NE(linesWith(source(), "ZIP3").find("5S 0   4 94"), std::string::npos) << source();
+  picture(*frame, "custlbl_line_added.png");
+  // The line holding text refuses; the empty one goes.
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(area().deleteLine(3), 0);
+  EXPECT_TRUE(shown(DesignArea::kMsgNoLineRemoved));
+  EXPECT_EQ(area().deleteLine(2), 1);
+  EXPECT_EQ(std::vector<int>({rowOf("NAME1"), rowOf("ADDR1"), rowOf("CITY3")}), std::vector<int>({1, 2, 3}));
+  picture(*frame, "custlbl_line_removed.png");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ADDR1").find("30A     2  2"), std::string::npos) << written;
+  page.reset();
+  loadText(written, kPrinter);  // verifies
+
+  model.reset();
+  frame.reset();
+  loadText("     A          R HEAD                      SKIPB(1)\n"
+           "     A                                     2'Head'\n"
+           "     A                                      SPACEA(255)\n"
+           "     A          R FOOT\n"
+           "     A                                     2'Foot'\n",
+           kPrinter);
+  showLoaded(kPrinter, "HEAD FOOT");
+  EXPECT_EQ(area().graphicOf(QryFirst(record("FOOT"), NT_FIELD))->row, 256);
+  DesignModel::setCurrentRecord(record("HEAD"));
+  EXPECT_EQ(area().addLine(2), 1);
+  EXPECT_NE(source().find("SPACEA(255)"), std::string::npos) << source();
+  EXPECT_EQ(area().graphicOf(QryFirst(record("FOOT"), NT_FIELD))->row, 256);
+}
+
+}  // namespace
