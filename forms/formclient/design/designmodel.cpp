@@ -97,6 +97,18 @@ int DesignModelPRTF::visibleRows() {
   return laidOut > 1 ? laidOut + 1 : rows() + 1;
 }
 
+int DesignModelPRTF::pageRowOf(ND_Record* record) const {
+  auto printsOn = [record](ND_Line* line) {
+    const ND_LineRec* item = findRecordItem(line, record);
+    return item && item->firstText;
+  };
+  if (!record) return 0;
+  if (ND_Line* at = findLine(pos.row()); printsOn(at)) return at->lineNumber;
+  for (ND_Line* line = lineList; line; line = line->next)
+    if (printsOn(line)) return line->lineNumber;
+  return 0;
+}
+
 ND_Record* DesignModelPRTF::recordAtCurrentLine() {
   ND_Line* line = findLine(pos.row());
   if (!line || !line->firstRecordItem || findRecordItem(line, currentRecord())) return nullptr;

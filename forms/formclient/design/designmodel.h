@@ -112,4 +112,7 @@ class DesignModelPRTF : public DesignModel {
   int visibleRows() override;
   int columns() override;
   ND_Record* recordAtCurrentLine() override;
+  // The page row of the record: the caret's when the record prints on its
+  // line, else the first line it prints on; 0 when it prints on none.
+  int pageRowOf(ND_Record* record) const;
 };

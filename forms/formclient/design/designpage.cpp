@@ -547,6 +547,22 @@ int DesignArea::itemNotified(void* item, int kind) {
   }
 }
 
+int DesignArea::redrawItems(void* item, int kind) {
+  // The items first: a change laid out again frees the lines.
+  std::vector<void*> items;
+  const DesignGraphic* g = graphicOf(item);
+  const ND_Text* piece = g ? g->textItem : nullptr;
+  while (piece && piece->prevPart) piece = piece->prevPart;
+  for (; piece; piece = piece->nextPart)
+    if (void* shown = fieldOfItem(piece); std::find(items.begin(), items.end(), shown) == items.end())
+      items.push_back(shown);
+  // An item without text on the lines (a help area, a record) stands alone.
+  if (items.empty()) items.push_back(item);
+  int result = 0;
+  for (void* each : items) result = std::max(result, itemNotified(each, kind));
+  return result;
+}
+
 int DesignArea::notifyToolBar(void* node) {
   const auto* changed = static_cast<const anynode*>(node);
   // A record's name shows in the record combo, a field's or help
@@ -3064,23 +3080,7 @@ void DesignPage::announceSelection(DesignGraphic* element, int withRecord) {
 int DesignArea::recordSelected(ND_Record* record) {
   if (!record) return 0;
   DesignModel::setCurrentRecord(record);
-  deselectAll();
-  layout();
-  // On a printed page the caret goes to the new record: it stays on a line
-  // of the record, else goes to the record's first line.
-  if (DesignModel* model = page.model(); model && model->isPrinter() && (record = model->currentRecord()) != nullptr) {
-    const int row = caretRow();
-    auto printsOn = [record](ND_Line* line) {
-      const ND_LineRec* item = findRecordItem(line, record);
-      return item && item->firstText;
-    };
-    const bool onIt = printsOn(model->findLine(row));
-    for (ND_Line* line = model->lines(); !onIt && line; line = line->next)
-      if (printsOn(line)) {
-        moveCaret(line->lineNumber, caretCol());
-        break;
-      }
-  }
+  page.redrawAfterRecordChange(0);
   page.selectionChanged();
   return 1;
 }
@@ -3557,6 +3557,24 @@ void DesignPage::redraw() {
   updateAfterRedraw();
 }
 
+void DesignPage::redrawAfterRecordChange(int all) {
+  if (all) {
+    redraw();
+    return;
+  }
+  drawing->deselectAll();
+  drawing->layout();
+}
+
+void DesignPagePRTF::redrawAfterRecordChange(int all) {
+  DesignPage::redrawAfterRecordChange(all);
+  // The caret goes to the record: it stays on a line the record prints on,
+  // else goes to the record's first such line.
+  auto* printer = dynamic_cast<DesignModelPRTF*>(model());
+  if (const int row = printer ? printer->pageRowOf(printer->currentRecord()) : 0; row > 0)
+    area().moveCaret(row, area().caretCol());
+}
+
 void DesignPage::updateAfterRedraw() {
   drawing->announceCurrentItem(DesignArea::kPlaced);
   // Unless the area is quiet (its focus went elsewhere) it takes the focus,
@@ -3618,7 +3636,7 @@ bool DesignPage::userMessage(IEvent& event) {
       return;
     }
     if (const int kind = dn::elementCode(id)) {
-      drawing->itemNotified(p1, kind);
+      drawing->redrawItems(p1, kind);
       return;
     }
     switch (id) {

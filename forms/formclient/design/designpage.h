@@ -177,6 +177,10 @@ class DesignArea : public ICanvas,
   // reported (the element messages' kinds: 7 a move, 1, 3, 4, 6, 8 to 12,
   // 16, 17 and 21 other changes); as refreshElement, 0 for other kinds.
   int itemNotified(void* item, int kind);
+  // The same for every piece of the item's text on the lines, from its
+  // first part (a continued-entry field's rows, a printed record's sample
+  // instances): each item drawn is kept in step once.
+  int redrawItems(void* item, int kind);
   // A record, field or help specification got another name: the tool bar
   // follows (other nodes are passed by); 1 always.
   int notifyToolBar(void* node);
@@ -717,6 +721,9 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   // is told unless the area is quiet), the palette follows, and the area
   // takes the focus unless it is quiet or another page is the focused one.
   void updateAfterRedraw();
+  // The page drawn again after its current record changed: all of it, or
+  // the area laid out with nothing selected.
+  virtual void redrawAfterRecordChange(int all);
   // A setting that changes the drawing changed: the page lays itself out
   // again, keeping the selection with keepSelection, else clearing it.
   void redrawAfterSettingsChange(int keepSelection);
@@ -761,6 +768,8 @@ class DesignPageDSPF : public DesignPage {
 class DesignPagePRTF : public DesignPage {
  public:
   using DesignPage::DesignPage;
+  // The caret then goes to the record's page row.
+  void redrawAfterRecordChange(int all) override;
 };
 
 // The rulers above and (for a display file) left of the design area: the

@@ -181,7 +181,9 @@ class DesignPageTest : public ViewsTest {
     else model = std::make_unique<DesignModelDSPF>(group);
     frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
     frame->sizeTo(ISize(1300, 900));
-    page = std::make_unique<DesignPage>(3000, frame.get(), frame.get(), model.get());
+    // The page of the file's kind, as the workbook makes it.
+    if (kind == kPrinter) page = std::make_unique<DesignPagePRTF>(3000, frame.get(), frame.get(), model.get());
+    else page = std::make_unique<DesignPageDSPF>(3000, frame.get(), frame.get(), model.get());
     frame->setClient(page.get());
     frame->show();
     pump();
