@@ -812,34 +812,24 @@ DesignGraphic* DesignArea::addItemGraphic(std::unique_ptr<DesignGraphic> g, int 
 
 void DesignArea::decorateWindow(WindowFrameGraphic& border, GroupRecordNode& entry) {
   ND_Record* record = border.record;
-  const unsigned short borderToken = MapKwdID(DDSModel::filePtr(), TK_WDWBORDER);
-  const unsigned short titleToken = MapKwdID(DDSModel::filePtr(), TK_WDWTITLE);
-  for (ND_Keyword* k = record->recKeywords; k; k = k->next) {
-    if ((k->nodeFlags & ND_DROPPED) || (entry.record() && entry.isKeywordConditionedOn(k) == 0)) continue;
-    KeywordNode node(k);
-    if (k->token == borderToken) {
-      _wdw_bdr_ look;
-      node.windowBorderInfo(look);
-      if (look.color > 0) border.color = look.color;
-      border.attributes |= look.attributes;
-      if (look.chars[0]) border.borderChars.assign(look.chars, strnlen(look.chars, sizeof look.chars));
-    } else if (k->token == titleToken) {
-      _wdw_ttl_ look;
-      node.windowTitleInfo(look, record);
-      std::string text(look.text, strnlen(look.text, sizeof look.text));
-      if (text.empty()) continue;
-      text.resize(std::min<size_t>(text.size(), size_t(std::max(1, border.length - 2))));
-      WindowFrameGraphic::Title t;
-      t.text = text;
-      // On the top border unless *BOTTOM; centred unless *LEFT or *RIGHT.
-      t.row = look.bottom ? border.row + border.height - 1 : border.row;
-      const int inside = border.length - 2, length = int(text.size());
-      t.col = look.left ? border.col + 1
-              : look.right ? border.col + 1 + inside - length
-                           : border.col + 1 + (inside - length) / 2;
-      t.color = look.color > 0 ? look.color : short(designcolor::white);
-      border.titles.push_back(t);
-    }
+  WindowBorderLook look;
+  std::vector<WindowTitleLook> titles;
+  ND_File* file = DDSModel::filePtr();
+  windowDecoration(record, record->recKeywords, file ? file->fileKeywords : nullptr, 0, &entry, look, titles);
+  border.color = look.color;
+  border.attributes = look.attributes;
+  border.borderChars = look.chars;
+  for (const WindowTitleLook& title : titles) {
+    std::string text = title.text;
+    text.resize(std::min<size_t>(text.size(), size_t(std::max(1, border.length - 2))));
+    WindowFrameGraphic::Title t;
+    t.text = text;
+    // On the top border unless *BOTTOM; centred unless *LEFT or *RIGHT.
+    t.row = title.bottom ? border.row + border.height - 1 : border.row;
+    const int inside = border.length - 2, length = int(text.size());
+    t.col = title.left ? border.col + 1 : title.right ? border.col + 1 + inside - length : border.col + 1 + (inside - length) / 2;
+    t.color = title.color;
+    border.titles.push_back(t);
   }
 }
 

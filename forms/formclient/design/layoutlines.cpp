@@ -1,15 +1,18 @@
 #include "forms/formclient/design/layoutlines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/graphics.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/namedfield.h"
+#include "forms/formmodel/keynode.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 
 void initLine(ND_Line* line, uint16_t flags) {
@@ -398,4 +401,57 @@ ND_Line* spacingAfter(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_
   ND_Line* skipped = walkBelow(stop, to, last->lineInPage - 1);
   setSlot(node, skip, TK_PRTF_SKIPA, skipped->lineInPage);
   return skipped;
+}
+
+namespace {
+bool inEffect(ND_Keyword* keyword, GroupRecordNode* entry) {
+  return !(keyword->nodeFlags & ND_DROPPED) && (!entry || !entry->record() || entry->isKeywordConditionedOn(keyword));
+}
+}  // namespace
+
+void windowTitleParts(ND_Keyword* chain, ND_Record* record, GroupRecordNode* entry,
+                      std::vector<WindowTitleLook>& titles) {
+  const unsigned short token = MapKwdID(DDSModel::filePtr(), TK_WDWTITLE);
+  for (ND_Keyword* k = chain; k; k = k->next) {
+    if (k->token != token || !inEffect(k, entry)) continue;
+    _wdw_ttl_ look;
+    KeywordNode(k).windowTitleInfo(look, record);
+    WindowTitleLook title;
+    title.color = look.color > 0 ? look.color : 0;
+    title.attributes = look.attributes;
+    title.text.assign(look.text, strnlen(look.text, sizeof look.text));
+    title.bottom = look.bottom != 0;
+    title.left = look.left != 0;
+    title.right = look.right != 0;
+    if (!title.text.empty()) titles.push_back(title);
+  }
+}
+
+void windowDecoration(ND_Record* record, ND_Keyword* recordKeywords, ND_Keyword* fileKeywords, int skipLookups,
+                      GroupRecordNode* entry, WindowBorderLook& border, std::vector<WindowTitleLook>& titles) {
+  border = WindowBorderLook{};
+  titles.clear();
+  if (!skipLookups) {
+    const unsigned short token = MapKwdID(DDSModel::filePtr(), TK_WDWBORDER);
+    for (ND_Keyword* chain : {recordKeywords, fileKeywords})
+      for (ND_Keyword* k = chain; k; k = k->next) {
+        if (k->token != token || !inEffect(k, chain == recordKeywords ? entry : nullptr)) continue;
+        _wdw_bdr_ look;
+        KeywordNode(k).windowBorderInfo(look);
+        if (look.color > 0) border.color = look.color;
+        border.attributes |= look.attributes;
+        if (look.chars[0] && border.chars.empty()) border.chars.assign(look.chars, strnlen(look.chars, sizeof look.chars));
+      }
+    windowTitleParts(recordKeywords, record, entry, titles);
+    windowTitleParts(fileKeywords, record, nullptr, titles);
+  }
+  for (WindowTitleLook& title : titles) {
+    if (title.color || title.attributes) {
+      if (title.text.size() >= 129) title.text.resize(129);
+      title.text = " " + title.text + " ";
+    }
+    if (!title.color) title.color = border.color;
+    if (!title.attributes) title.attributes = border.attributes;
+  }
+  if (border.chars.empty() && !Settings::emulateENPTUIDisplay()) border.chars = "...:::.:";
 }

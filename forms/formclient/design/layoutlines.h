@@ -5,6 +5,9 @@
 // draws, hits and checks placements through it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 
 class AnyNodeWithKeywords;
@@ -97,3 +100,32 @@ void deleteKeywordSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot);
 // created, set or dropped. The line the walk ended at.
 ND_Line* spacingBefore(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space);
 ND_Line* spacingAfter(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space);
+
+// Window frames.
+// A window's border: its colour code, display attributes and eight border
+// characters (empty: drawn as lines).
+struct WindowBorderLook {
+  short color = 1;
+  unsigned short attributes = 0;
+  std::string chars;
+};
+// One of its titles: colour, attributes, text (at most 131 characters) and
+// where it stands (*BOTTOM, *LEFT, *RIGHT; else top and centred).
+struct WindowTitleLook {
+  short color = 0;
+  unsigned short attributes = 0;
+  std::string text;
+  bool bottom = false, left = false, right = false;
+};
+// The WDWTITLE keywords of the chain in effect for the entry (every one
+// without an entry), each with its parts, added to the titles.
+void windowTitleParts(ND_Keyword* chain, ND_Record* record, GroupRecordNode* entry,
+                      std::vector<WindowTitleLook>& titles);
+// How a window's frame and titles are drawn: the border blue and its
+// WDWBORDER values from the record's chain, then the file's; the titles
+// from both chains (none looked up with `skipLookups`). A title with a
+// colour or attributes of its own gets a blank either side; one without
+// takes the border's. Border characters nobody set are "...:::.:" unless
+// the display is emulated.
+void windowDecoration(ND_Record* record, ND_Keyword* recordKeywords, ND_Keyword* fileKeywords, int skipLookups,
+                      GroupRecordNode* entry, WindowBorderLook& border, std::vector<WindowTitleLook>& titles);
