@@ -2,7 +2,6 @@
 
 #include "forms/formclient/design/layoutlines.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
-#include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -33,21 +32,6 @@ void DesignModel::takeLines(ND_Line* first) {
 }
 
 ND_Line* DesignModel::findLine(int number) const { return lineByNumber(lineList, number); }
-
-namespace {
-ND_Field* visibleField(ND_Field* field, ND_Field* ND_Field::*step) {
-  for (; field; field = field->*step) {
-    if (field->nodeFlags & ND_DROPPED) continue;
-    GroupRecordNode entry(QryRlsFromRec(DesignModel::group(), field->fieldRecord));
-    if (entry.record() && !entry.isFieldConditionedOn(field)) continue;
-    if (FieldNode(field).column(DesignModel::displaySize()) > 0) return field;
-  }
-  return nullptr;
-}
-}  // namespace
-
-ND_Field* DesignModel::firstVisibleField(ND_Field* field) { return visibleField(field, &ND_Field::next); }
-ND_Field* DesignModel::lastVisibleField(ND_Field* field) { return visibleField(field, &ND_Field::prev); }
 
 unsigned short DesignModel::displaySize() { return currentModel ? currentModel->size : 0; }
 

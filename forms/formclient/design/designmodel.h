@@ -56,11 +56,6 @@ class DesignModel {
   // The record whose text is on the caret's line when the current record
   // has nothing there (printed pages); else null.
   virtual ND_Record* recordAtCurrentLine() { return nullptr; }
-  // From the field on along its record's chain (forwards or backwards):
-  // the first field not deleted, shown under its entry's indicators and
-  // with a column in the display size shown; null when none.
-  static ND_Field* firstVisibleField(ND_Field* field);
-  static ND_Field* lastVisibleField(ND_Field* field);
 
   virtual int isPrinter() const { return 0; }
   virtual int rows() = 0;

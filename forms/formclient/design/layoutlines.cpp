@@ -93,15 +93,27 @@ ND_LineRec* addRecordItem(ND_Line* line, ND_Record* record, bool atEnd) {
 ND_LineRec* appendRecordItem(ND_Line* line, ND_Record* record) { return addRecordItem(line, record, true); }
 ND_LineRec* prependRecordItem(ND_Line* line, ND_Record* record) { return addRecordItem(line, record, false); }
 
-void linkText(ND_Line* line, ND_Text* text) {
+void insertItemByColumn(ND_Line* line, ND_Text* text) {
   text->line = line;
-  // By column: after the last text that does not start right of it.
+  // After the last text that does not start right of it.
   ND_Text* after = line->lastText;
   while (after && after->column > text->column) after = after->prev;
   text->prev = after;
   text->next = after ? after->next : line->firstText;
   (text->prev ? text->prev->next : line->firstText) = text;
   (text->next ? text->next->prev : line->lastText) = text;
+}
+
+void unlinkItem(ND_Text* text) {
+  if (ND_Line* line = text->line) {
+    (text->prev ? text->prev->next : line->firstText) = text->next;
+    (text->next ? text->next->prev : line->lastText) = text->prev;
+  }
+  text->next = text->prev = nullptr;
+}
+
+void linkText(ND_Line* line, ND_Text* text) {
+  insertItemByColumn(line, text);
   ND_Field* field = fieldOfItem(text);
   if (!field) return;
   ND_LineRec* item = findRecordItem(line, field->fieldRecord);
@@ -125,12 +137,11 @@ void unlinkText(ND_Text* text) {
       // A record's last text gone: its item keeps none.
       if (!item->firstText || !item->lastText) item->firstText = item->lastText = nullptr;
     }
-    (text->prev ? text->prev->next : line->firstText) = text->next;
-    (text->next ? text->next->prev : line->lastText) = text->prev;
   }
+  unlinkItem(text);
   if (text->prevPart) text->prevPart->nextPart = text->nextPart;
   if (text->nextPart) text->nextPart->prevPart = text->prevPart;
-  text->next = text->prev = text->nextPart = text->prevPart = nullptr;
+  text->nextPart = text->prevPart = nullptr;
   text->line = nullptr;
 }
 

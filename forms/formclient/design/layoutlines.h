@@ -30,6 +30,10 @@ void linkText(ND_Line* line, ND_Text* text);
 // and last text become the record's nearest other text on the line, or
 // none.
 void unlinkText(ND_Text* text);
+// The text into the line's chain by column (an equal column after the
+// texts there), and out of it again.
+void insertItemByColumn(ND_Line* line, ND_Text* text);
+void unlinkItem(ND_Text* text);
 // The text item after the part chain's last.
 void appendPart(ND_Text* first, ND_Text* part);
 ND_LineRec* appendRecordItem(ND_Line* line, ND_Record* record);
