@@ -3608,6 +3608,14 @@ TEST_F(DesignPageTest, AContinuedEntryFieldsTextTakesALinePerRow) {
   ASSERT_EQ(fieldBounds(model->lines(), remark, b), 1);
   EXPECT_EQ(std::vector<int>({b.top, b.left, b.bottom, b.right}), std::vector<int>({5, 10, 7, 19}));
   EXPECT_EQ(findRecordItem(model->findLine(6), record("NOTE"))->firstText, g->textItem->nextPart);
+  // A screen has no printed lines to add or take out.
+  for (unsigned long command : {4359ul, 4360ul}) {
+    CommonView::displayFrameMessage(IString());
+    area().moveCaret(9, 2);
+    page->commandToExecute(command);
+    EXPECT_TRUE(shown(command == 4359 ? DesignArea::kMsgNoLineAdded : DesignArea::kMsgNoLineRemoved)) << command;
+  }
+  EXPECT_EQ(model->findLine(24)->next, nullptr);
 }
 
 // The printer spacing keywords worked out from the lines: within a page a
