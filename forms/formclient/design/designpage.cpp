@@ -1213,7 +1213,8 @@ void DesignArea::addLineText(DesignGraphic& g, ND_Field* field, ND_Fldtext* fiel
     auto* part = new ND_Text;
     part->prevPart = text;
     createText(part, line, fieldText, offset, field);
-    text->nextPart = part;
+    part->prevPart = nullptr;
+    appendPart(text, part);
     linkText(line, part);
     text = part;
   }

@@ -3702,4 +3702,31 @@ TEST_F(DesignPageTest, APositionedRecordsFieldsFollowTheLinesAddedAndRemoved) {
   EXPECT_EQ(area().graphicOf(QryFirst(record("FOOT"), NT_FIELD))->row, 256);
 }
 
+// A record that skips back to the next page: a line added or removed on
+// the new page changes the skip, the page's top line stays where it was.
+TEST_F(DesignPageTest, ALineOnTheNextPageChangesTheSkipThatStartsIt) {
+  DesignPage& p = show("prtf/APCHECK.dds", kPrinter, "CHKBODY CHKSTUB");  // SKIPB(20), then SKIPB(3)
+  DesignModel::setCurrentRecord(record("CHKSTUB"));
+  auto vendorRow = [this] { return area().graphicOf(field("CHKSTUB", "CVEND"))->row; };
+  auto skip = [this] { return record("CHKSTUB")->recSkipBefore ? designNumber(record("CHKSTUB")->recSkipBefore) : 0; };
+  ASSERT_EQ(vendorRow(), 29);
+  ASSERT_EQ(skip(), 3);
+  area().moveCaret(27, 2);
+  ASSERT_TRUE(p.commandToExecute(4359));
+  pump();
+  EXPECT_EQ(vendorRow(), 30);
+  EXPECT_EQ(skip(), 4);
+  EXPECT_TRUE(model->findLine(26)->lineFlags & LNF_NEW_PAGE);
+  picture(*frame, "apcheck_line_added.png");
+  area().moveCaret(28, 2);
+  ASSERT_TRUE(p.commandToExecute(4360));
+  pump();
+  EXPECT_EQ(vendorRow(), 29);
+  EXPECT_EQ(skip(), 3);
+  const std::string written = source();
+  EXPECT_NE(written.find("SKIPB(3)"), std::string::npos) << written;
+  page.reset();
+  loadText(written, kPrinter);  // verifies
+}
+
 }  // namespace
