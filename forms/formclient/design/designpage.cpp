@@ -329,6 +329,7 @@ void DesignArea::layout() {
   ND_Line* fresh = nullptr;
   build(drawn, fresh);
   if (page.model()) page.model()->takeLines(fresh);
+  else freeLines(fresh);
   for (const auto& g : *drawn) selected.rebind(g.get());
   selected.dropStale();
   // A typed text not yet taken over stays on the object's new graphic.
@@ -827,7 +828,9 @@ void DesignArea::decorateWindow(WindowFrameGraphic& border, GroupRecordNode& ent
     // On the top border unless *BOTTOM; centred unless *LEFT or *RIGHT.
     t.row = title.bottom ? border.row + border.height - 1 : border.row;
     const int inside = border.length - 2, length = int(text.size());
-    t.col = title.left ? border.col + 1 : title.right ? border.col + 1 + inside - length : border.col + 1 + (inside - length) / 2;
+    t.col = title.left    ? border.col + 1
+            : title.right ? border.col + 1 + inside - length
+                          : border.col + 1 + (inside - length) / 2;
     t.color = title.color;
     border.titles.push_back(t);
   }
@@ -1195,7 +1198,8 @@ void DesignArea::layoutPrinter(DesignModel& model) {
 
 void DesignArea::addLineText(DesignGraphic& g, ND_Field* field, ND_Fldtext* fieldText, ND_Line* line) {
   if (!line || !field) return;
-  const short offset = static_cast<short>(g.col - static_cast<int>(FieldNode(field).column(DesignModel::displaySize())));
+  const int shownAt = static_cast<int>(FieldNode(field).column(DesignModel::displaySize()));
+  const short offset = static_cast<short>(g.col - shownAt);
   auto* text = new ND_Text;
   text->prevPart = nullptr;
   createText(text, line, fieldText, offset, field);
@@ -1581,7 +1585,8 @@ short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int
       pos[i].row = static_cast<uint16_t>(std::max(0, int(pos[i].row) + dRows));
       pos[i].col = static_cast<uint16_t>(std::max(0, int(pos[i].col) + dColumns));
     }
-  const short result = VfyFldPos(page.model()->findLine(g.row + dRows), g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
+  ND_Line* line = page.model()->findLine(g.row + dRows);
+  const short result = VfyFldPos(line, g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
                                  allSizes, 0);
   // An overlap is allowed with a warning sound, and so is a change of
   // order, unless the move keeps to one of two display sizes: the fields
@@ -1626,7 +1631,8 @@ void DesignArea::shiftFieldPosition(ND_Field* field, const DesignGraphic& shownA
     // Where it is drawn, in the size shown.
     // A printed field takes the line in page of the line it goes to.
     const ND_Line* to = printer && page.model() ? page.model()->findLine(shownAt.row + rows) : nullptr;
-    if (rows) node.setRow(static_cast<unsigned>(to ? to->lineInPage : shownAt.row + rows - shownAt.rowOrigin), shown, 1);
+    const int row = to ? to->lineInPage : shownAt.row + rows - shownAt.rowOrigin;
+    if (rows) node.setRow(static_cast<unsigned>(row), shown, 1);
     if (columns)
       node.setColumn(static_cast<unsigned>(shownAt.col + columns - shownAt.colOrigin), printer ? 0 : shown, 1);
   }

@@ -444,14 +444,15 @@ void windowDecoration(ND_Record* record, ND_Keyword* recordKeywords, ND_Keyword*
   titles.clear();
   if (!skipLookups) {
     const unsigned short token = MapKwdID(DDSModel::filePtr(), TK_WDWBORDER);
-    for (ND_Keyword* chain : {recordKeywords, fileKeywords})
+    // The file's values first: the record's own, the later ones, win.
+    for (ND_Keyword* chain : {fileKeywords, recordKeywords})
       for (ND_Keyword* k = chain; k; k = k->next) {
         if (k->token != token || !inEffect(k, chain == recordKeywords ? entry : nullptr)) continue;
         _wdw_bdr_ look;
         KeywordNode(k).windowBorderInfo(look);
         if (look.color > 0) border.color = look.color;
         border.attributes |= look.attributes;
-        if (look.chars[0] && border.chars.empty()) border.chars.assign(look.chars, strnlen(look.chars, sizeof look.chars));
+        if (look.chars[0]) border.chars.assign(look.chars, strnlen(look.chars, sizeof look.chars));
       }
     windowTitleParts(recordKeywords, record, entry, titles);
     windowTitleParts(fileKeywords, record, nullptr, titles);

@@ -126,8 +126,8 @@ struct WindowTitleLook {
 void windowTitleParts(ND_Keyword* chain, ND_Record* record, GroupRecordNode* entry,
                       std::vector<WindowTitleLook>& titles);
 // How a window's frame and titles are drawn: the border blue and its
-// WDWBORDER values from the record's chain, then the file's; the titles
-// from both chains (none looked up with `skipLookups`). A title with a
+// WDWBORDER values from the file's chain, then the record's (which win);
+// the titles from both chains (none looked up with `skipLookups`). A title with a
 // colour or attributes of its own gets a blank either side; one without
 // takes the border's. Border characters nobody set are "...:::.:" unless
 // the display is emulated.
