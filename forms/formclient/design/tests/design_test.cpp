@@ -1661,6 +1661,35 @@ TEST_F(DesignPageTest, WindowsShowTheirBorderAndTitles) {
   picture(*frame, "confirm_windows.png");
 }
 
+// A window without border characters of its own shows the default ones,
+// unless the display is emulated; a title with a colour of its own keeps it
+// between two blanks, one without takes the border's.
+TEST_F(DesignPageTest, AWindowsDefaultBorderAndItsTitlesColours) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R PLAIN                     WINDOW(2 2 5 30)\n"
+           "     A                                      WDWTITLE((*TEXT 'Own') (*COLOR YLW))\n"
+           "     A                                      WDWTITLE((*TEXT 'Plain') *BOTTOM)\n"
+           "     A                                  2  2'x'\n",
+           kDisplay);
+  showLoaded(kDisplay, "PLAIN");
+  auto border = [this] {
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::windowBorder) return dynamic_cast<const WindowFrameGraphic*>(g.get());
+    return static_cast<const WindowFrameGraphic*>(nullptr);
+  };
+  ASSERT_NE(border(), nullptr);
+  EXPECT_EQ(border()->borderChars, "...:::.:");
+  EXPECT_EQ(border()->color, designcolor::blue);
+  std::map<std::string, short> colours;
+  for (const WindowFrameGraphic::Title& t : border()->titles) colours[t.text] = t.color;
+  EXPECT_EQ(colours, (std::map<std::string, short>{{" Own ", designcolor::yellow}, {"Plain", designcolor::blue}}));
+  const int was = Settings::emulateENPTUIDisplay();
+  Settings::setEmulateENPTUIDisplay(1);
+  area().layout();
+  EXPECT_EQ(border()->borderChars, "");
+  Settings::setEmulateENPTUIDisplay(was);
+}
+
 }  // namespace
 
 namespace {
