@@ -356,7 +356,7 @@ TEST_F(ExtractTest, ARequestLeftOpenIsClosedByTheCallerOrForcedClosed) {
   EXPECT_EQ(open, 1);
   EXPECT_EQ(handle, reinterpret_cast<char*>(&host.handle));
   EXPECT_EQ(host.seenPassThrough, 7);
-  EXPECT_EQ(closeFieldRequest(handle), QRERC_HANDLE) << "closed once only: this one was never registered";
+  EXPECT_EQ(LUMO_Close(handle), QRERC_HANDLE) << "closed once only: this one was never registered";
   // The plain form closes it itself and says so.
   testing::internal::CaptureStdout();
   EXPECT_EQ(ExtRef(file_, r, f, 0), MapRetCode(QRERC_INACT));
