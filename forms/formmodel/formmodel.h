@@ -79,6 +79,8 @@ void DltKwdParm(ND_File* file, ND_Keyword* keyword, ND_Parm* parm);
 void DltKwdPrms(ND_File* file, ND_Keyword* keyword);
 ND_Keyword* QryPrvKwd(void* owner, ND_Keyword* keyword, ND_Keyword** previous);
 void* CrtMemBlock(ND_File* file, unsigned short size);
+/* Gives a node memory block (of CrtMemBlock) back to the file's space. */
+void FreeMemBlock(ND_File* file, void* block);
 
 /* Records. */
 unsigned char QryRecType(ND_Record* record);

@@ -217,7 +217,7 @@ short VfyPasteFlds(ND_Record* rec, ND_NodeList* first, ND_Line* line, short* dRo
 
     const bool keepsText = QryKwdForEdit(f, TK_PRTF_IGCANKCNV, 0, nullptr) != nullptr;
     if (n < pasteAnswers.answers.size()) pasteAnswers.answers[n] = keepsText ? 1 : 0;
-    if (!keepsText) f->dspLength = displayLength(srcFile ? srcFile : file, f);
+    if (!keepsText) f->dspLength = QryDspLen(srcFile ? srcFile : file, f);
 
     const unsigned kind = fieldKindOf(f);
     char name[ND_NAME_LEN + 64] = {};
