@@ -7,6 +7,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/keynode.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
@@ -100,7 +101,11 @@ anynode* DDSClipBoard::copyNode(anynode* node, ClipBoardNode& cb) {
       cutList_.push_back(node);
   }
   try {
-    cb.addNode(copied, AnyNode::designFile());
+    ND_NodeList* entry = createNodeListNode(tail_);
+    if (!entry) CommonView::throwOutOfMemory();
+    GroupAnythingNode(entry).linkNode(copied);
+    cb.setObjectType(copied);
+    tail_ = entry;
   } catch (...) {
     CH_Dlt(AnyNode::designFile(), copied, nullptr, 1);
     throw;
@@ -144,12 +149,19 @@ void DDSClipBoard::copyGroupRecords(anynode* group, ClipBoardNode& cb, ND_Record
 
 ND_ClipBoard* DDSClipBoard::initializeWorkspace() {
   text_ = IString();
+  tail_ = nullptr;
   if (!workspace_) workspace_ = Workspace::createClipboardWorkspace(kWorkspaceSize);
   return workspace_->initializeClipboardWorkspace();
 }
 
 ND_ClipBoard* DDSClipBoard::clipboardPointer(const Workspace* workspace) {
   return workspace ? workspace->record() : nullptr;
+}
+
+ND_NodeList* DDSClipBoard::createNodeListNode(ND_NodeList* tail) {
+  ND_ClipBoard* record = clipboardPointer(workspace_.get());
+  if (!record) return nullptr;
+  return ClipBoardNode(record).addEntry(tail, AnyNode::designFile());
 }
 
 void DDSClipBoard::setIfFromRelativeRecord(AnyNode* node, ClipBoardNode& cb) {

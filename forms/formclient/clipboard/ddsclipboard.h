@@ -56,6 +56,9 @@ class DDSClipBoard {
   ND_ClipBoard* initializeWorkspace();
   // The clipboard record a workspace holds (null for none).
   static ND_ClipBoard* clipboardPointer(const Workspace* workspace);
+  // The next entry of the copied nodes' list, behind `tail` (the first
+  // entry for null); null when the workspace holds no clipboard record.
+  ND_NodeList* createNodeListNode(ND_NodeList* tail);
   // Marks the clipboard when the node is a field of a printer record that
   // is placed relative to the one before (its pastes drop the spacing).
   static void setIfFromRelativeRecord(AnyNode* node, ClipBoardNode& cb);
@@ -91,6 +94,7 @@ class DDSClipBoard {
   int pendingCut_ = 0;
   std::vector<anynode*> cutList_;
   std::unordered_map<anynode*, anynode*> copies_;  // the nodes of the running copy and their copies
+  ND_NodeList* tail_ = nullptr;                     // the running copy's last list entry
   IString text_;
   std::unique_ptr<Workspace> workspace_;  // made on the first copy or paste
   IWindow* owner_;
