@@ -315,7 +315,7 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough)
     char*& handle;
     ~ForcedClose() {
       if (!open) return;
-      closeFieldRequest(handle);
+      LUMO_Close(handle);
       open = 0;
       std::fputs("forced close for extref\n", stdout);
       std::fflush(stdout);

@@ -134,6 +134,14 @@ int DBCSTrunc(char* text);
  * plus 200 in one byte, or EXTRC_UNMAPPED_HOST_CODE where that would read
  * as a success or a warning. */
 EXTRC MapRetCode(int16_t code);
+/* Opens a host request of the given kind (the request layer's open kinds)
+ * on the alias's active server, channel or daemon as the server is reached;
+ * the handle is stored through `handle` (null when none was opened) and
+ * stays valid until LUMO_Close, whatever the result. */
+int16_t LUMO_Open(const char* alias, char kind, unsigned long options, void* request, char** handle);
+/* Ends a request that LUMO_Open opened; QRERC_HANDLE when it was closed
+ * already (each request is closed once, whoever comes first). */
+int16_t LUMO_Close(char* handle);
 /* 1 for the results that are warnings only (0, 8, 9, 63, 64). */
 int IsSoftError(EXTRC code);
 /* The design's host alias, else the workbench's default one, into `alias`

@@ -1,6 +1,7 @@
 // The host extraction over the host request layer.
 #include "forms/formextract/hostextract.h"
 #include "forms/formextract/extractevent.h"
+#include "forms/formextract/hostturn.h"
 #include "forms/formextract/refkeywords.h"
 
 #include "comm/hostquery/hostquery.h"
@@ -79,12 +80,22 @@ std::map<void*, Path>& openRequests() {
   return requests;
 }
 
-// A communication error is retried once.
+// A call into the request layer, made in the designer's turn there; a
+// host still busy with an earlier call (one given up by its caller) when the
+// wait is over answers QRERC_BUSY.
+template <typename Call>
+int16_t inTurn(Call call) {
+  return inHostTurn(call, int16_t{QRERC_BUSY});
+}
+
+// A communication error is retried once, in the same turn.
 template <typename Call>
 int16_t withRetry(Call call) {
-  int16_t rc = call();
-  if (rc == QRERC_COMM_ERR) rc = call();
-  return rc;
+  return inTurn([&] {
+    int16_t rc = call();
+    if (rc == QRERC_COMM_ERR) rc = call();
+    return rc;
+  });
 }
 
 // The name in 10 places, padded with NULs, and a NUL after them.
@@ -105,7 +116,29 @@ void showOpenRequest(void* handle) {
   if (call->openFlag) *call->openFlag = handle ? 1 : 0;
 }
 
-int16_t closeFieldRequest(void* handle) {
+extern "C" int16_t LUMO_Open(const char* alias, char kind, unsigned long options, void* request, char** handle) {
+  if (!handle) return QRERC_HANDLE;
+  *handle = nullptr;
+  const Path path = pathOf(alias ? alias : "");
+  if (path == Path::none) return QRERC_INACT;
+  return inTurn([&] {
+    const RequestLayer* layer = requestLayer();
+    void* opened = nullptr;
+    const auto flags = static_cast<uint32_t>(options);
+    const int16_t code = path == Path::channel
+                             ? layer->qreOpen(alias, static_cast<uint8_t>(kind), flags, request, &opened)
+                             : layer->nylOpen(alias, static_cast<uint8_t>(kind), flags, static_cast<const char*>(request),
+                                              &opened);
+    if (opened) {
+      std::lock_guard<std::mutex> guard(openLock);
+      openRequests()[opened] = path;
+    }
+    *handle = static_cast<char*>(opened);
+    return code;
+  });
+}
+
+extern "C" int16_t LUMO_Close(char* handle) {
   Path path = Path::none;
   {
     std::lock_guard<std::mutex> guard(openLock);
@@ -114,8 +147,10 @@ int16_t closeFieldRequest(void* handle) {
     path = it->second;
     openRequests().erase(it);
   }
-  const RequestLayer* layer = requestLayer();
-  return path == Path::channel ? layer->qreClose(handle) : layer->nylClose(handle);
+  return inTurn([&] {
+    const RequestLayer* layer = requestLayer();
+    return path == Path::channel ? layer->qreClose(handle) : layer->nylClose(handle);
+  });
 }
 
 void putFieldKey(char* key, const char* library, const char* file, const char* record, const char* field, char option) {
@@ -155,17 +190,10 @@ int16_t RequestLayerExtraction::fieldQuery(const char* alias, const char* key, u
   // The validity checks of the field follow the description, one record a read.
   return withRetry([&] {
     const RequestLayer* layer = requestLayer();
-    void* handle = nullptr;
+    char* handle = nullptr;
     checks->clear();
     HostRequestEvent inRequest(kDBRefExtractEvent);
-    const int16_t code = path == Path::channel
-                             ? layer->qreOpen(alias, kQreFieldQuery, kRequestOptions, &query, &handle)
-                             : layer->nylOpen(alias, kQreFieldQuery, kRequestOptions, reinterpret_cast<const char*>(&query),
-                                              &handle);
-    {
-      std::lock_guard<std::mutex> guard(openLock);
-      openRequests()[handle] = path;
-    }
+    const int16_t code = LUMO_Open(alias, static_cast<char>(kQreFieldQuery), kRequestOptions, &query, &handle);
     showOpenRequest(handle);
     if (code == 0 || code == QRERC_SOFT_XLATE_ERR || code == QRERC_SUBSTITUTE_CHAR) {
       char record[kValidityRecordSize] = {};
@@ -184,7 +212,7 @@ int16_t RequestLayerExtraction::fieldQuery(const char* alias, const char* key, u
         checks->push_back({kind, std::string(record + kValidityValues, n)});
       }
     }
-    closeFieldRequest(handle);
+    LUMO_Close(handle);
     showOpenRequest(nullptr);
     return code;
   });
@@ -352,8 +380,10 @@ int16_t RequestLayerExtraction::objectCheck(const char* alias, const char* speci
   if (path == Path::none) return QRERC_INACT;
   CHKIN in{check[0], check[1], check[2], check[3]};
   CHKOUT out{};
-  const int16_t rc = path == Path::daemon ? requestLayer()->nylCheckObject(alias, specification, &in, &out, 1)
-                                          : requestLayer()->qreCheckObject(alias, specification, &in, &out, 1);
+  const int16_t rc = inTurn([&] {
+    return path == Path::daemon ? requestLayer()->nylCheckObject(alias, specification, &in, &out, 1)
+                                : requestLayer()->qreCheckObject(alias, specification, &in, &out, 1);
+  });
   std::memcpy(answer, &out, sizeof out);
   return rc;
 }

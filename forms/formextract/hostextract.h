@@ -44,9 +44,6 @@ struct ExtractionCall {
 extern thread_local ExtractionCall* currentExtractionCall;
 // Shows the field request as open (handle) or closed (null) to the caller.
 void showOpenRequest(void* handle);
-// Closes a field request that is still open; QRERC_HANDLE when it was
-// closed already (each request is closed once, whoever comes first).
-int16_t closeFieldRequest(void* handle);
 
 struct EDOUT;
 // The file's system information record, made on first use; null when no

@@ -367,10 +367,18 @@ int ClipBoardNode::supports27X132() const {
 
 int ClipBoardNode::isOwnedHere() const { return clipboard->cbSourcePID == plat::currentProcessId() ? 1 : 0; }
 
-ND_NodeList* ClipBoardNode::addNode(anynode* node, ND_File* file) {
-  auto* entry = static_cast<ND_NodeList*>(ND_Add(file, CH_End(clipboard->cbFirst), NT_NODELIST));
+ND_NodeList* ClipBoardNode::addEntry(ND_NodeList* after, ND_File* file) {
+  auto* entry = static_cast<ND_NodeList*>(ND_Add(file, after, NT_NODELIST));
   if (!entry) CommonView::throwOutOfMemory();
-  if (!clipboard->cbFirst) clipboard->cbFirst = entry;
+  if (!after) {
+    entry->next = clipboard->cbFirst;
+    clipboard->cbFirst = entry;
+  }
+  return entry;
+}
+
+ND_NodeList* ClipBoardNode::addNode(anynode* node, ND_File* file) {
+  ND_NodeList* entry = addEntry(static_cast<ND_NodeList*>(CH_End(clipboard->cbFirst)), file);
   GroupAnythingNode(entry).linkNode(node);
   setObjectType(node);
   return entry;

@@ -50,6 +50,9 @@ class ClipBoardNode : public AnyNode {
   // specification, key field or group) and sets the object type from it.
   // Throws IOutOfMemory when the entry cannot be had.
   ND_NodeList* addNode(anynode* node, ND_File* file);
+  // A new, empty list entry behind `after`, or, for null, in front of the
+  // list as its first entry. Throws IOutOfMemory when it cannot be had.
+  ND_NodeList* addEntry(ND_NodeList* after, ND_File* file);
 
   // The clipboard as a flat image that another process can read: every
   // reference is an offset from the image's start. Keywords (with their

@@ -79,6 +79,8 @@ void DltKwdParm(ND_File* file, ND_Keyword* keyword, ND_Parm* parm);
 void DltKwdPrms(ND_File* file, ND_Keyword* keyword);
 ND_Keyword* QryPrvKwd(void* owner, ND_Keyword* keyword, ND_Keyword** previous);
 void* CrtMemBlock(ND_File* file, unsigned short size);
+/* Gives a node memory block (of CrtMemBlock) back to the file's space. */
+void FreeMemBlock(ND_File* file, void* block);
 
 /* Records. */
 unsigned char QryRecType(ND_Record* record);
@@ -119,6 +121,10 @@ void RnbrDupKwdList(ND_Select* list, unsigned short number);
 ND_Record* QryRecFromFld(ND_Field* field);
 unsigned char QryFldType(ND_Field* field);
 int QryNamedFld(ND_Field* field);
+/* A field that refers by its own name (reference information, no REFFLD)
+ * is given REFFLD(name), so that it still refers to the field of that name
+ * once it is renamed; a field with REFFLD keeps it. */
+void SetRefFldName(ND_Field* field, const char* name);
 /* 0 for the constants the system fills (date, time, user, system name,
  * message and page number): their text is not typed over; 1 otherwise. */
 int ValidToModify(ND_Field* field);

@@ -304,7 +304,7 @@ int KeywordNode::replaceParameter(ND_Parm* p, const char* text, int notify) {
     } else {
       char* copy = static_cast<char*>(allocMem(static_cast<unsigned>(n + 1)));
       std::memcpy(copy, text ? text : "", n + 1);
-      if (QryParmIsText(p)) ND_Dlt(designFile(), p->parmValue.text);
+      if (QryParmIsText(p)) FreeMemBlock(designFile(), p->parmValue.text);
       p->parmValue.text = copy;
       p->parmTextLength = static_cast<uint16_t>(n);
       changeOwner();

@@ -77,6 +77,10 @@ uint32_t QryParmVal(ND_Parm* parm) { return parm ? static_cast<uint32_t>(parm->p
 
 void* CrtMemBlock(ND_File* file, unsigned short size) { return ND_Crt(file, size); }
 
+void FreeMemBlock(ND_File* file, void* block) {
+  if (block) ND_Dlt(file, block);
+}
+
 ND_Keyword* CrtKwd(PMINFO* context, void* owner, tokens token, ND_Ind* indicators,
                    unsigned short position, ND_Keyword** place) {
   ND_File* file = fileOf(context);

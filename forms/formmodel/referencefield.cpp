@@ -248,6 +248,13 @@ int ReferenceField::setReferencedField(const IString& record, const IString& fie
   return 1;
 }
 
+extern "C" void SetRefFldName(ND_Field* field, const char* name) {
+  if (!field || !field->fieldRef || !name || !*name) return;
+  const auto token = static_cast<tokens>(MapKwdID(AnyNode::designFile(), TK_REFFLD));
+  if (QryKwdForEdit(field, token, 1, nullptr)) return;
+  ReferenceField(field).setReferencedField(IString(field->fieldRef->refRecordName), IString(name));
+}
+
 namespace {
 // The extraction library's entries for the referenced definition.
 struct DetailEntries {

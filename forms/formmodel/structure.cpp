@@ -66,6 +66,8 @@ ND_Record* previousNonSFLRecord(ND_Record* record) {
 
 UndeleteObject::UndeleteObject(anynode* node, void* parent) : UndoObject(node, 1, parent) {}
 
+UndeleteObject::~UndeleteObject() = default;
+
 void UndeleteObject::undo() { AnyNode(node()).logicallyUndelete(data()); }
 
 void UndeleteObject::makeChangePermanent() {

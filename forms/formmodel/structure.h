@@ -11,6 +11,9 @@
 class UndeleteObject : public UndoObject {
  public:
   UndeleteObject(anynode* node, void* parent);
+  // Dropping the entry leaves the deleted node as it is: only
+  // makeChangePermanent frees it.
+  ~UndeleteObject() override;
   void undo() override;
   void makeChangePermanent() override;
 };

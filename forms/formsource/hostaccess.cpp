@@ -7,6 +7,7 @@
 
 #include "comm/hostquery/hostquery.h"
 #include "forms/formextract/formextract.h"
+#include "forms/formextract/hostturn.h"
 #include "forms/formshell/loadedfiles.h"
 #include "platform/win/library.h"
 
@@ -69,7 +70,7 @@ extern "C" int16_t LUMO_GetFile(const char* alias, const char* member, const cha
   // The layer may write the local name it chose back into the buffer.
   std::string local = localName ? localName : "";
   local.resize(local.size() + 260, '\0');
-  return logged("LUMO_GetFile", layer->getFile(alias, member, local.data(), options, stampField));
+  return logged("LUMO_GetFile", inHostTurn([&] { return layer->getFile(alias, member, local.data(), options, stampField); }, int16_t{QRERC_BUSY}));
 }
 
 extern "C" int16_t LUMO_PutFile(const char* alias, const char* localName, const char* member, uint32_t options,
@@ -78,13 +79,13 @@ extern "C" int16_t LUMO_PutFile(const char* alias, const char* localName, const 
   if (!layer) return logged("LUMO_PutFile", lumohost::kNoRequestLayer);
   std::string target = member ? member : "";
   target.resize(target.size() + 260, '\0');
-  return logged("LUMO_PutFile", layer->putFile(alias, localName, target.data(), options, stampField));
+  return logged("LUMO_PutFile", inHostTurn([&] { return layer->putFile(alias, localName, target.data(), options, stampField); }, int16_t{QRERC_BUSY}));
 }
 
 extern "C" int16_t LUMO_Lock(const char* alias, const char* member, uint32_t options, void* stampField) {
   const RequestLayer* layer = requestLayer();
   if (!layer) return logged("LUMO_Lock", lumohost::kNoRequestLayer);
-  return logged("LUMO_Lock", layer->lock(alias, member, options, stampField));
+  return logged("LUMO_Lock", inHostTurn([&] { return layer->lock(alias, member, options, stampField); }, int16_t{QRERC_BUSY}));
 }
 
 namespace lumohost {

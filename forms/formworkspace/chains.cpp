@@ -59,9 +59,7 @@ struct Copier {
     if (!copy) return nullptr;
     std::memcpy(copy, source, size);
     copy->next = copy->prev = nullptr;
-    copy->notifier = nullptr;  // a new record: nobody observes it yet
-    copy->observerCount = 0;
-    copy->lockCount = 0;
+    ResetNode(copy, copy->nodeType);
     // Until its own copies are made, the copy owns nothing of the source.
     nodestore::forEachOwned(copy, [&](void** cell, nodestore::Owned kind, uint16_t) {
       if (kind != nodestore::Owned::Block || nodestore::isBlock(file, *cell)) *cell = nullptr;
@@ -179,6 +177,14 @@ void* NodeLink(void* node, void* after, unsigned short nodeType) {
     }
   }
   return n;
+}
+
+void ResetNode(void* node, unsigned short) {
+  anynode* n = asNode(node);
+  if (!n) return;
+  n->notifier = nullptr;  // a new record: nobody observes it yet
+  n->observerCount = 0;
+  n->lockCount = 0;
 }
 
 void* CH_Cpy(ND_File* file, void* node) {

@@ -61,6 +61,10 @@ void* ND_Rsz(ND_File* file, void* block, unsigned short newSize);
 void* NodeLink(void* node, void* after, unsigned short nodeType);
 void* CH_End(void* first);
 void* CH_Cpy(ND_File* file, void* node);
+/* A node's state as a new record has it (of the given node type): nobody
+ * observes it, nobody holds it; its contents and links stay. A copy made by
+ * CH_Cpy starts so, its dependants too. */
+void ResetNode(void* node, unsigned short nodeType);
 void CH_Dlt(ND_File* file, void* node, void* previous, int flag);
 void LL_Dlt(ND_File* file, void* first, void* owner);
 void Dlt_Kwd(ND_File* file, anynode* owner, ND_Keyword* keyword, ND_Keyword* previous,

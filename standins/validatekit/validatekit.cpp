@@ -7,6 +7,7 @@
 #include <string>
 
 #include "comm/hostquery/hostquery.h"
+#include "forms/formextract/hostturn.h"
 #include "forms/formmodel/anynode.h"
 #include "platform/win/library.h"
 
@@ -366,6 +367,10 @@ constexpr uint32_t kDaemonServers = 0x10, kHostsOnly = 0x100;
 unsigned long kwCCSIDHeavyValidation::performHeavyValidate(const char* text) {
   const HostRequests* host = plat::boundOnce<HostRequests>();
   if (!host || !host->servers || !host->relatedCcsid) return 0;
+  // The request layer serves one call of the designer at a time; a host
+  // still busy past the wait leaves the local check standing.
+  const HostTurn turn;
+  if (!turn.held()) return 0;
   // The servers already connected (an empty name: no connection console is
   // offered, nothing is started); the first of them is asked.
   char list[1024] = {};  // room for every active server

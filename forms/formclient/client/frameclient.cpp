@@ -1,4 +1,5 @@
 #include "forms/formclient/client/frameclient.h"
+#include "platform/classlib/idynamiclinklibrary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -512,6 +513,20 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
 }
 
 // ---- command dispatch ------------------------------------------------------------------------
+
+CommonLumoPage* FrameClient::focusedPage() { return commonPage(::focusedPage()); }
+
+CommonLumoPage* FrameClient::commonPage(CommonLumoPage* page) {
+  if (!page) return nullptr;
+  try {
+    IDynamicLinkLibrary library("formclient");
+    using Entry = CommonLumoPage* (*)(CommonLumoPage*);
+    return reinterpret_cast<Entry>(library.procAddress("CommonPageMemFunc"))(page);
+  } catch (const IException& e) {
+    IMessageBox(this).show(IString(e.text()), IMessageBox::okButton | IMessageBox::errorIcon);
+    return nullptr;
+  }
+}
 
 int FrameClient::runFocusedPageKeyAction(const char* action) {
   CommonLumoPage* page = focusedPage();

@@ -96,8 +96,12 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   // The source page's interface for the error list and the frame, the page
   // made on first need; null when it cannot be made.
   SourceEditViewX* SEVX();
-  // The page that has the focus and receives commands first.
-  CommonLumoPage* focusedPage() const { return LumoClientWindow::focusedpage; }
+  // The page that has the focus and receives commands first, reached
+  // through commonPage.
+  CommonLumoPage* focusedPage();
+  // The page's common interface, as formclient's entry CommonPageMemFunc
+  // (bound by name) gives it; null, after a message, when it cannot be bound.
+  CommonLumoPage* commonPage(CommonLumoPage* page);
   ErrorListPage* errorPage() const { return errorList; }
   OutlineContainerHandler* outlineHandler() const { return outlineHandler_.get(); }
   // Fills the error list from the events file, bound to the source page.

@@ -7,6 +7,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/keynode.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
@@ -29,7 +30,9 @@ std::unique_ptr<AnyNode> nodeObject(anynode* n) {
 
 DDSClipBoard::DDSClipBoard(IWindow* owner) : owner_(owner) { IClipboard::registerFormat(kFormatName); }
 
-DDSClipBoard::~DDSClipBoard() { releaseRestored(); }
+DDSClipBoard::~DDSClipBoard() {
+  if (workspace_) workspace_->deallocateMemory();
+}
 
 IWindowHandle DDSClipBoard::owner() const { return owner_ ? owner_->handle() : IWindowHandle(); }
 
@@ -98,7 +101,11 @@ anynode* DDSClipBoard::copyNode(anynode* node, ClipBoardNode& cb) {
       cutList_.push_back(node);
   }
   try {
-    cb.addNode(copied, AnyNode::designFile());
+    ND_NodeList* entry = createNodeListNode(tail_);
+    if (!entry) CommonView::throwOutOfMemory();
+    GroupAnythingNode(entry).linkNode(copied);
+    cb.setObjectType(copied);
+    tail_ = entry;
   } catch (...) {
     CH_Dlt(AnyNode::designFile(), copied, nullptr, 1);
     throw;
@@ -142,8 +149,19 @@ void DDSClipBoard::copyGroupRecords(anynode* group, ClipBoardNode& cb, ND_Record
 
 ND_ClipBoard* DDSClipBoard::initializeWorkspace() {
   text_ = IString();
-  ND_File* file = AnyNode::designFile();
-  return file ? static_cast<ND_ClipBoard*>(ND_Add(file, nullptr, NT_CLIPBOARD)) : nullptr;
+  tail_ = nullptr;
+  if (!workspace_) workspace_ = Workspace::createClipboardWorkspace(kWorkspaceSize);
+  return workspace_->initializeClipboardWorkspace();
+}
+
+ND_ClipBoard* DDSClipBoard::clipboardPointer(const Workspace* workspace) {
+  return workspace ? workspace->record() : nullptr;
+}
+
+ND_NodeList* DDSClipBoard::createNodeListNode(ND_NodeList* tail) {
+  ND_ClipBoard* record = clipboardPointer(workspace_.get());
+  if (!record) return nullptr;
+  return ClipBoardNode(record).addEntry(tail, AnyNode::designFile());
 }
 
 void DDSClipBoard::setIfFromRelativeRecord(AnyNode* node, ClipBoardNode& cb) {
@@ -205,21 +223,21 @@ int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut) {
     cutList_.clear();
     showDesignerMessage(msgid::kNothingCopied, {e.what()});
   }
-  ClipBoardNode::release(record, file);
+  // The copy lives on in the published image only.
+  workspace_->releaseRecord();
   copies_.clear();
   return published;
 }
 
 int DDSClipBoard::copyToSystemClipBoard(ND_ClipBoard* cb) {
   IString reason;
-  const std::vector<unsigned char> image = cb ? ClipBoardNode(cb).image() : std::vector<unsigned char>();
-  if (image.empty()) {
+  if (!cb || cb != clipboardPointer(workspace_.get()) || !workspace_->spaceSave()) {
     reason = "the copied parts cannot be written";
   } else {
     try {
       IClipboard clip(owner());
       clip.empty();
-      clip.setData(kFormatName, image.data(), image.size());
+      clip.setData(kFormatName, workspace_->memory(), workspace_->length());
       clip.setText(text_);
     } catch (const IException& e) {
       reason = e.text();
@@ -249,22 +267,17 @@ int DDSClipBoard::copyToSystemClipBoard(ND_ClipBoard* cb) {
   return 1;
 }
 
-void DDSClipBoard::releaseRestored() {
-  // The copies live in the design they were read into; a design closed
-  // since took them with it.
-  if (restored_ && restoredIn_ == AnyNode::designFile()) ClipBoardNode::release(restored_, restoredIn_);
-  restored_ = nullptr;
-  restoredIn_ = nullptr;
-}
-
 int DDSClipBoard::copyFromSystemClipBoard() {
   const std::vector<unsigned char> data = systemData();
-  releaseRestored();
-  ND_File* file = AnyNode::designFile();
-  if (data.empty() || !file) return 0;
-  restored_ = ClipBoardNode::fromImage(data.data(), data.size(), file);  // shows why it refuses
-  restoredIn_ = restored_ ? file : nullptr;
-  return restored_ ? 1 : 0;
+  if (workspace_) workspace_->deallocateMemory();
+  if (data.empty() || !AnyNode::designFile()) return 0;
+  if (!workspace_) workspace_ = std::make_unique<Workspace>();
+  if (!workspace_->allocateMemory(data.size())) {
+    showDesignerMessage(msgid::kOutOfMemory);
+    return 0;
+  }
+  std::copy(data.begin(), data.end(), workspace_->memory());
+  return workspace_->spaceRestore() ? 1 : 0;
 }
 
 anynode* DDSClipBoard::paste(anynode* selected, anynode* ownerOfSelected) {
@@ -272,12 +285,13 @@ anynode* DDSClipBoard::paste(anynode* selected, anynode* ownerOfSelected) {
   anynode* pasted = nullptr;
   anynode* target = selected;
   anynode* after = nullptr;
-  if (selected->nodeType == NT_RECORD && restored_->cbObjectType == ClipBoardNode::kRecords && ownerOfSelected) {
+  ND_ClipBoard* restored = clipboard();
+  if (selected->nodeType == NT_RECORD && restored->cbObjectType == ClipBoardNode::kRecords && ownerOfSelected) {
     target = ownerOfSelected;
     after = selected;
   }
-  if (std::unique_ptr<AnyNode> node = nodeObject(target)) pasted = node->paste(restored_, nullptr, 0, 0, after);
-  releaseRestored();
+  if (std::unique_ptr<AnyNode> node = nodeObject(target)) pasted = node->paste(restored, nullptr, 0, 0, after);
+  workspace_->releaseRecord();
   return pasted;
 }
 

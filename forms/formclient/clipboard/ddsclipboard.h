@@ -5,9 +5,11 @@
 // refused with a message.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "forms/formclient/clipboard/workspace.h"
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/clipboardnode.h"
 #include "platform/classlib/gui/iwindow.h"
@@ -16,6 +18,8 @@ class DDSClipBoard {
  public:
   // The private format's name on the system clipboard.
   static constexpr const char* kFormatName = "MERROWLUMO ClipBoard";
+  // The room the workspace reserves for a copy's image.
+  static constexpr std::size_t kWorkspaceSize = 30000;
 
   explicit DDSClipBoard(IWindow* owner);
   virtual ~DDSClipBoard();
@@ -46,21 +50,27 @@ class DDSClipBoard {
   // nothing could be copied or the clipboard could not be written, and then
   // nothing is deleted.
   int copy(const std::vector<AnyNode*>& selection, int cut);
-  // A fresh clipboard record in the open design for the next copy, the
-  // copied text emptied; null when there is no design or no room.
+  // The clipboard workspace readied for the next copy (made on the first):
+  // a fresh clipboard record in the open design, the copied text emptied;
+  // null when there is no design or no room.
   ND_ClipBoard* initializeWorkspace();
+  // The clipboard record a workspace holds (null for none).
+  static ND_ClipBoard* clipboardPointer(const Workspace* workspace);
+  // The next entry of the copied nodes' list, behind `tail` (the first
+  // entry for null); null when the workspace holds no clipboard record.
+  ND_NodeList* createNodeListNode(ND_NodeList* tail);
   // Marks the clipboard when the node is a field of a printer record that
   // is placed relative to the one before (its pastes drop the spacing).
   static void setIfFromRelativeRecord(AnyNode* node, ClipBoardNode& cb);
-  // Publishes the clipboard record `cb` of the open design (and the text),
-  // then carries out a pending cut; a failed publish clears the cut list.
+  // Publishes the clipboard record `cb` of the workspace (its image, and the
+  // text), then carries out a pending cut; a failed publish clears the cut list.
   int copyToSystemClipBoard(ND_ClipBoard* cb);
 
   // Reads the designer data on the system clipboard into the open design;
   // the result is clipboard() until the next read. 0, with a message shown
   // for data that cannot be read, when there is nothing to paste.
   int copyFromSystemClipBoard();
-  ND_ClipBoard* clipboard() const { return restored_; }
+  ND_ClipBoard* clipboard() const { return clipboardPointer(workspace_.get()); }
 
   // Paste onto `selected` (the first selected node of an outline or details
   // page, or the node a details page lists). Records pasted onto a record go
@@ -78,15 +88,14 @@ class DDSClipBoard {
   anynode* copyNode(anynode* node, ClipBoardNode& cb);
   anynode* copyNodeToClipboard(AnyNode* node, ClipBoardNode& cb, ND_Record** related);
   void copyGroupRecords(anynode* group, ClipBoardNode& cb, ND_Record** related);
-  void releaseRestored();
   static void release(ND_File* file, ND_ClipBoard* cb);
   std::vector<unsigned char> systemData();
 
   int pendingCut_ = 0;
   std::vector<anynode*> cutList_;
   std::unordered_map<anynode*, anynode*> copies_;  // the nodes of the running copy and their copies
+  ND_NodeList* tail_ = nullptr;                     // the running copy's last list entry
   IString text_;
-  ND_ClipBoard* restored_ = nullptr;
-  ND_File* restoredIn_ = nullptr;
+  std::unique_ptr<Workspace> workspace_;  // made on the first copy or paste
   IWindow* owner_;
 };

@@ -129,6 +129,9 @@ int CommonDetailsViewPage::insertChildRow(AnynodeContainer* row, MNotifier::Chan
                                           MNotifier::MNotificationData* data) {
   insertRow(row);
   row->AnynodeContainer::update();
+  // A new row can only need more room: its cells widen the columns they
+  // do not fit, and the other columns keep their width.
+  growColumnsForObject(row);
   return CommonDetailsViewPage::update(message, data);
 }
 

@@ -255,7 +255,7 @@ void KeywordList::fillCategories() {
         break;
       }
       for (auto [letter, text] : {std::pair{'G', 11425u}, {'C', 11426u}, {'D', 11427u}}) addCategory(letter, text);
-      if (kwdIsChoiceField(field)) addCategory('L', 11435);
+      if (QryIsChoiceFld(field)) addCategory('L', 11435);
       if (in) addCategory('O', 11413);
       if (type == FT_DATE_CONSTANT || type == FT_TIME_CONSTANT) {
         addCategory('E', 11431);
@@ -265,7 +265,7 @@ void KeywordList::fillCategories() {
         if (in) addCategory('I', 11430);
         if (type == FT_ZONED && out) addCategory('E', 11431);
         addCategory('F', 11432);
-        if (type == FT_ZONED && record && record->recType == REC_MNUBAR && kwdIsFirstMenuField(field)) addCategory('U', 11409);
+        if (type == FT_ZONED && record && record->recType == REC_MNUBAR && QryFirstMenuFld(field)) addCategory('U', 11409);
       } else if (type == FT_FLOAT_SINGLE || type == FT_FLOAT_DOUBLE) {
         addCategory('K', 11428);
         if (in) addCategory('I', 11430);

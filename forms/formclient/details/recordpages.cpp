@@ -47,6 +47,7 @@ int commonRecordChange(CommonDetailsViewPage& page, MNotifier::ChangeId id, MNot
         AnynodeContainer* after = placeAfter(page, record, found);
         row->insertAfter(&page.container(), found ? after : nullptr, nullptr);
         row->AnynodeContainer::update();
+        page.growColumnsForObject(row);
       }
       return page.CommonDetailsViewPage::update(id, data);
     default:

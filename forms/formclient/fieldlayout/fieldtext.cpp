@@ -163,7 +163,7 @@ void ChgIGCText(ND_File* file, ND_Field* fld, int toDouble) {
     if (!converted) continue;
     t->text = converted;
     t->length = static_cast<uint16_t>(std::strlen(converted));
-    ND_Dlt(file, sample);
+    FreeMemBlock(file, sample);
   }
   // The display length follows the first sample: each double-byte
   // character takes two columns, each shift one.

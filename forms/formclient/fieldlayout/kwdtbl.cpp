@@ -636,8 +636,8 @@ std::string itemText(const KWDROW& row) {
 
 }  // namespace
 
-extern "C" int kwdIsChoiceField(const ND_Field* field) { return isChoiceField(field) ? 1 : 0; }
-extern "C" int kwdIsFirstMenuField(const ND_Field* field) { return isFirstMenuField(field) ? 1 : 0; }
+extern "C" int QryIsChoiceFld(const ND_Field* field) { return isChoiceField(field) ? 1 : 0; }
+extern "C" int QryFirstMenuFld(const ND_Field* field) { return isFirstMenuField(field) ? 1 : 0; }
 
 std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& c) {
   std::vector<KeywordListItem> items;

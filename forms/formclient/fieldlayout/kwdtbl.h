@@ -64,8 +64,8 @@ unsigned kwdFieldType(const ND_Field* field);
 uint16_t kwdHelpId(ND_File* file, const ND_Keyword* keyword);
 /* A choice field (SNGCHCFLD, MLTCHCFLD, PSHBTNFLD), and the first named
  * field of a menu-bar record. */
-int kwdIsChoiceField(const ND_Field* field);
-int kwdIsFirstMenuField(const ND_Field* field);
+int QryIsChoiceFld(const ND_Field* field);
+int QryFirstMenuFld(const ND_Field* field);
 
 /* Removes the field's keywords that do not apply to a field of the usage,
  * kind and keyboard shift; with `ask`, the user is asked first (message

@@ -58,7 +58,7 @@ bool usesRelativeSpacing(ND_Record* record) {
 
 extern "C" int QryRecRel(ND_Record* rec) { return usesRelativeSpacing(rec) ? 1 : 0; }
 
-short displayLength(ND_File* file, ND_Field* field) {
+short QryDspLen(ND_File* file, ND_Field* field) {
   if (!field) return 0;
   if (field->dspLength <= 0 && field->fieldKind != FT_TEXT_CONSTANT && field->fieldKind != FT_MESSAGE_CONSTANT)
     EditField(file, field);

@@ -35,7 +35,7 @@ SizeOrder sizesToVisit(ND_File* file, unsigned short first, bool all);
 bool usesRelativeSpacing(ND_Record* record);
 // The field's display length, refreshed from its edit keywords when it has
 // none yet.
-short displayLength(ND_File* file, ND_Field* field);
+short QryDspLen(ND_File* file, ND_Field* field);
 // The field's first live keyword of the token in its file's vocabulary.
 ND_Keyword* fieldKeyword(ND_File* file, ND_Field* field, tokens displayToken);
 // A number parameter's value.

@@ -217,7 +217,7 @@ short VfyPasteFlds(ND_Record* rec, ND_NodeList* first, ND_Line* line, short* dRo
 
     const bool keepsText = QryKwdForEdit(f, TK_PRTF_IGCANKCNV, 0, nullptr) != nullptr;
     if (n < pasteAnswers.answers.size()) pasteAnswers.answers[n] = keepsText ? 1 : 0;
-    if (!keepsText) f->dspLength = displayLength(srcFile ? srcFile : file, f);
+    if (!keepsText) f->dspLength = QryDspLen(srcFile ? srcFile : file, f);
 
     const unsigned kind = fieldKindOf(f);
     char name[ND_NAME_LEN + 64] = {};
@@ -272,32 +272,16 @@ short VfyPasteFlds(ND_Record* rec, ND_NodeList* first, ND_Line* line, short* dRo
 
 namespace {
 
-// The token of the keyword of the same name in the target file kind; 0 when
-// that kind has none. Built once per kind from the keyword vocabulary.
-tokens mappedToken(unsigned token, DDS_TYPES target) {
-  static std::vector<uint16_t> maps[5];
-  if (target > 4) return static_cast<tokens>(0);
-  std::vector<uint16_t>& map = maps[target];
-  if (map.empty()) {
-    constexpr unsigned kTokens = 662;
-    map.assign(kTokens, 0);
-    std::vector<std::pair<std::string, uint16_t>> names;
-    for (unsigned t = 1; t < kTokens; ++t) {
-      const char* name = keywordName(static_cast<tokens>(t));
-      if (name && *name && isKeywordValidForDDSType(static_cast<tokens>(t), target))
-        names.emplace_back(name, static_cast<uint16_t>(t));
-    }
-    for (unsigned t = 1; t < kTokens; ++t) {
-      const char* name = keywordName(static_cast<tokens>(t));
-      if (!name || !*name) continue;
-      for (const auto& [n, u] : names)
-        if (n == name) {
-          map[t] = u;
-          break;
-        }
-    }
-  }
-  return static_cast<tokens>(token < map.size() ? map[token] : 0);
+// The token of the keyword of the same name in the target file's kind; 0
+// when that kind has none. The kinds' whole vocabularies count, the
+// keywords the designer edits as properties (TEXT, REFFLD, ...) too.
+tokens mappedToken(unsigned token, ND_File* target) {
+  const char* name = keywordName(static_cast<tokens>(token));
+  if (!name || !*name) return static_cast<tokens>(0);
+  // MapKwdID answers the kind's UNKNOWN keyword for a name it lacks.
+  const unsigned short mapped = MapKwdID(target, static_cast<tokens>(token));
+  const char* to = keywordName(static_cast<tokens>(mapped));
+  return static_cast<tokens>(to && std::strcmp(to, name) == 0 ? mapped : 0);
 }
 
 bool named(const ND_Keyword* k, std::initializer_list<const char*> names) {
@@ -383,8 +367,11 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
       break;
     }
     copy->fieldRecord = rec;
-    if (QryNamedFld(copy) && !AnyNode::isNameUnique(rec->recFields, IString(copy->fieldName), copy))
+    if (QryNamedFld(copy) && !AnyNode::isNameUnique(rec->recFields, IString(copy->fieldName), copy)) {
+      // A field that refers by its name still refers to the field it did.
+      SetRefFldName(copy, copy->fieldName);
       std::snprintf(copy->fieldName, ND_NAME_LEN, "%s", NamedField::uniqueName(rec, copy->fieldName, nullptr));
+    }
 
     // Data types the target kind writes otherwise.
     const bool toDatabaseOrPrinter = mode == 3 || mode == 5;
@@ -410,11 +397,11 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
     // Keywords the target cannot hold go; the others take the target's tokens.
     const bool menuOrSubfile = rec->recType == REC_MNUBAR || rec->recType == REC_SFL || rec->recType == REC_SFLMSG;
     // Accelerators and the selected choice's look belong to pull-down menus.
-    const bool pulldown = (rec->recFlagsC & RFC_PULLDOWN) != 0;
+    const bool pulldown = QryPullDownRecord(rec) != 0;
     ND_Keyword* previous = nullptr;
     for (ND_Keyword* k = copy->fieldKeywords; k;) {
       ND_Keyword* next = k->next;
-      const tokens mapped = mappedToken(k->token, target);
+      const tokens mapped = mappedToken(k->token, file);
       const bool drop =
           !mapped || (referenceDropped && named(k, {"REFFLD", "DLTCHK", "DLTEDT"})) ||
           (target == DDS_PRTF && fromRelative && !QryRecRel(rec) && named(k, {"SKIPA", "SKIPB", "SPACEA", "SPACEB"})) ||

@@ -24,7 +24,7 @@ ND_Field* reference(ND_Field* ref) {
 // The relative-column rule: the column may stay "+n" behind `prev`.
 bool mayStayRelative(ND_File* file, ND_Field* fld, ND_Field* prev, unsigned short size) {
   if (!prev) return false;
-  const int prevEnd = prev->col[size] + displayLength(file, prev);
+  const int prevEnd = prev->col[size] + QryDspLen(file, prev);
   const int gap = fld->col[size] - prevEnd;
   if (gap < 0 || gap > 99) return false;
   return usesRelativeSpacing(fld->fieldRecord) || fld->row[size] == prev->row[size];
@@ -91,14 +91,14 @@ void SetFldRC(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* prev, _ROW
 short QryRelColFromAbs(short col, ND_Field* ref, unsigned short dsz) {
   ref = reference(ref);
   if (!ref || dsz > 1) return 0;
-  const int gap = col - ref->col[dsz] - displayLength(fileOf(ref->fieldRecord), ref);
+  const int gap = col - ref->col[dsz] - QryDspLen(fileOf(ref->fieldRecord), ref);
   return static_cast<short>(std::max(gap, 0));
 }
 
 short QryAbsColFromRel(short rel, ND_Field* ref, unsigned short dsz) {
   ref = reference(ref);
   if (!ref || dsz > 1) return rel;
-  return static_cast<short>(rel + ref->col[dsz] + displayLength(fileOf(ref->fieldRecord), ref));
+  return static_cast<short>(rel + ref->col[dsz] + QryDspLen(fileOf(ref->fieldRecord), ref));
 }
 
 void QryFldRC(ND_File* file, void* node, unsigned short dsz, _ROWCOL* start, _ROWCOL* end) {
@@ -114,7 +114,7 @@ void QryFldRC(ND_File* file, void* node, unsigned short dsz, _ROWCOL* start, _RO
     if (!file) file = fileOf(f->fieldRecord);
     row = f->row[dsz];
     col = f->col[dsz];
-    length = displayLength(file, f);
+    length = QryDspLen(file, f);
   }
   const bool printer = QryDDSType(file) == DDS_PRTF;
   const int width = printer ? QryPageWidth(file) : RCSize[dsz].col;
@@ -208,7 +208,7 @@ void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short d
     } else {
       int endCol = end.col;
       unsigned short width = 0, rows = 0;
-      width = static_cast<unsigned short>(displayLength(file, found));
+      width = static_cast<unsigned short>(QryDspLen(file, found));
       if (QryFldDspVal(found, &width, &rows)) endCol = start.col + width;
       col = endCol + 2;
       if (col > maxCol || wrapped) {

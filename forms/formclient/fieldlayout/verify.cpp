@@ -83,7 +83,7 @@ struct Conflict {
 int VfyFldOvlp(ND_File* file, ND_Record* rec, const Placed& n, ND_Field* o, Conflict* out) {
   // Fields without a place on the screen take no room.
   if (hidden(o->fieldUse)) return 1;
-  unsigned short len = static_cast<unsigned short>(displayLength(file, o)), rows = 1;
+  unsigned short len = static_cast<unsigned short>(QryDspLen(file, o)), rows = 1;
   const bool oContinued = QryFldDspVal(o, &len, &rows) != 0;
   long oStart[2], oEnd[2];
   bool before = false;

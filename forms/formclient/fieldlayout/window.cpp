@@ -57,7 +57,7 @@ void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned shor
     if (row > bottom) row = bottom;
     if (col < 3) col = 3;
     moveField(f, dsz, row, col);
-    unsigned short len = static_cast<unsigned short>(displayLength(file, f)), rows = 1;
+    unsigned short len = static_cast<unsigned short>(QryDspLen(file, f)), rows = 1;
     if (QryFldDspVal(f, &len, &rows))
       e.take(row - s, col, row + rows - 1, col + len - 1);
     else
@@ -76,7 +76,7 @@ void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned shor
       int row = std::max<int>(f->row[dsz], 2), col = std::max<int>(f->col[dsz], 3);
       if (row + page - 1 > bottom) row = bottom - page + 1;
       moveField(f, dsz, row, col);
-      e.take(row, col, row + page - 1, col + displayLength(file, f) - 1);
+      e.take(row, col, row + page - 1, col + QryDspLen(file, f) - 1);
     }
   }
 
@@ -163,7 +163,7 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
   for (ND_Field* f = static_cast<ND_Field*>(QryFirst(rec, NT_FIELD)); f && !error;
        f = static_cast<ND_Field*>(QryNxt(f))) {
     if (hidden(f->fieldUse)) continue;
-    unsigned short len = static_cast<unsigned short>(displayLength(file, f)), rows = 1;
+    unsigned short len = static_cast<unsigned short>(QryDspLen(file, f)), rows = 1;
     const int continued = QryFldDspVal(f, &len, &rows);
     for (int k = 0; k < order.count && !error; ++k) {
       const unsigned short i = order.sizes[k];

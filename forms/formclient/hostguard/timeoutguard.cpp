@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "forms/formextract/formextract.h"
+#include "forms/formextract/hostturn.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/strings.h"
@@ -47,7 +49,10 @@ void closeRequest(const CommunicationThreadBlock& block) {
     std::lock_guard<std::mutex> hold(closerLock);
     fn = closer();
   }
-  if (fn) fn(block.openHandle);
+  if (fn)
+    fn(block.openHandle);
+  else
+    LUMO_Close(block.openHandle);
   AddToCommLog(IString("Close done"), 0);
 }
 
@@ -62,6 +67,9 @@ struct WorkerState {
   CommunicationThreadBlock block{};
 };
 
+// How long the GUI thread waits for the host turn before it shows the count-down.
+constexpr unsigned long kTurnQuietMs = 100;
+
 IString guardText(unsigned long id, const char* fallback) {
   try {
     RString t(static_cast<unsigned int>(id));
@@ -71,6 +79,16 @@ IString guardText(unsigned long id, const char* fallback) {
   }
   return IString(fallback);
 }
+
+// A host call on the GUI thread waits for the turn under the count-down;
+// other threads wait for it plainly.
+[[maybe_unused]] const bool turnWaiterSet = [] {
+  HostTurn::setWaiter([](const std::function<bool()>& take, unsigned long ms) {
+    if (!IApplication::isGuiThread()) return -1;
+    return threadTimeoutDialog::waitForHostTurn(take, ms) ? 1 : 0;
+  });
+  return true;
+}();
 
 }  // namespace
 
@@ -172,6 +190,22 @@ void threadTimeoutDialog::setRequestCloser(std::function<void(const char*)> fn) 
   closer() = std::move(fn);
 }
 
+void threadTimeoutDialog::countDown(const TimeoutDialogBlock& block) {
+  threadTimeoutDialog dialog(block);
+  dialog.parts_->timer.start([&dialog] { dialog.tick(); }, kTickMs);
+  if (!block.threadHandle()) dialog.showModally();
+  dialog.parts_->timer.stop();
+}
+
+bool threadTimeoutDialog::waitForHostTurn(const std::function<bool()>& take, unsigned long timeoutMs) {
+  if (IApplication::current().waitUntil(take, kTurnQuietMs)) return true;
+  TimeoutDialogBlock block;
+  block.threadHandle = take;
+  block.timeoutMs = static_cast<std::uint32_t>(timeoutMs);
+  countDown(block);
+  return take();
+}
+
 int threadTimeoutDialog::runCommunicationThread(void (*threadFunction)(void*), void* data, std::size_t dataSize,
                                                 const char* eventName, unsigned long timeoutMs, int firstWaitMs) {
   if (!threadFunction) return 0;
@@ -242,10 +276,7 @@ int threadTimeoutDialog::runCommunicationThread(void (*threadFunction)(void*), v
       dialogBlock.data = started.data;
       dialogBlock.closeAfterExtract = started.closeAfterExtract;
       dialogBlock.openHandle = started.openHandle;
-      threadTimeoutDialog dialog(dialogBlock);
-      dialog.parts_->timer.start([&dialog] { dialog.tick(); }, kTickMs);
-      if (!finished()) dialog.showModally();
-      dialog.parts_->timer.stop();
+      countDown(dialogBlock);
     } else {
       waitForWorker(static_cast<long>(timeoutMs));
     }

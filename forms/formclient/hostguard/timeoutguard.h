@@ -59,8 +59,14 @@ class threadTimeoutDialog : public IFrameWindow, public ICommandHandler {
   }
 
   // How a reported host request is closed (by its handle name); without one
-  // the close is only logged.
+  // it is closed with LUMO_Close.
   static void setRequestCloser(std::function<void(const char*)> closer);
+
+  // How the GUI thread waits for the designer's turn at the host (a call
+  // given up earlier may still hold it): a short quiet wait, then the
+  // count-down of timeoutMs, which the user may stop. take() tries the turn;
+  // answers whether it was had.
+  static bool waitForHostTurn(const std::function<bool()>& take, unsigned long timeoutMs);
 
   // The count-down dialog over the block's worker.
   explicit threadTimeoutDialog(const TimeoutDialogBlock& block);
@@ -78,6 +84,10 @@ class threadTimeoutDialog : public IFrameWindow, public ICommandHandler {
   bool systemCommand(ICommandEvent& event) override;
 
  private:
+  // Shows the count-down while block.threadHandle answers false, on the
+  // calling (GUI) thread, until it answers true or the wait is given up.
+  static void countDown(const TimeoutDialogBlock& block);
+
   struct Parts;
   Parts* parts_;
   float remaining_;

@@ -125,6 +125,27 @@ TEST_F(DetailsTest, ABurstOfFitRequestsFitsOnce) {
   EXPECT_TRUE(page->container().isRefreshOn());
 }
 
+TEST_F(DetailsTest, ANewRowWidensTheColumnsItsCellsDoNotFit) {
+  open("CUSTSFL");
+  pump();
+  IContainerControl& cnr = page->container();
+  // The user narrows the name and type columns.
+  cnr.setColumnWidth(0, 4);
+  cnr.setColumnWidth(3, 4);
+  FieldPosition where;
+  where.inDisplaySize(0).set(8, 60);
+  DateField added(record("CUSTSFL"), where);
+  pump();
+  AnynodeContainer* row = page->containerItemFor(reinterpret_cast<anynode*>(static_cast<ND_Field*>(added)));
+  ASSERT_NE(row, nullptr);
+  for (unsigned long column : {0ul, 3ul}) {
+    SCOPED_TRACE(column);
+    EXPECT_GT(cnr.columnWidth(column), 4u);
+    EXPECT_GE(cnr.columnWidth(column), cnr.cellWidth(row, column));
+  }
+  picture(*page, "details-new-row.png");
+}
+
 TEST_F(DetailsTest, TheDetailsViewSwitchesSettingsAndLeavesOtherCommands) {
   open("CUSTCTL");
   struct Case { unsigned long command; bool taken; int flag; bool details; };

@@ -65,6 +65,10 @@ void LumoPage::applyViewSetting(ViewSetting setting) {
 
 CommonLumoPage* LumoClientWindow::focusedpage = nullptr;
 
+extern "C" CommonLumoPage* CommonPageMemFunc(CommonLumoPage* page) { return page; }
+extern "C" LumoPage* pageMemFunc(LumoPage* page) { return page; }
+extern "C" CommonLumoPage* focusedPage() { return LumoClientWindow::focusedpage; }
+
 std::function<void(anynode*, int)> ClientServices::showProperties;
 std::function<void(unsigned int)> ClientServices::showPage;
 std::function<unsigned long(IWindow*, IWindow*, const IString&)> ClientServices::insertWorkbookPage;

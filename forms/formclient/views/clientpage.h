@@ -100,6 +100,15 @@ class LumoClientWindow {
   static CommonLumoPage* focusedpage;
 };
 
+// The client's pages as the entries of formclient give them, bound by name:
+// each answers its argument, the page, itself.
+extern "C" {
+CommonLumoPage* CommonPageMemFunc(CommonLumoPage* page);
+LumoPage* pageMemFunc(LumoPage* page);
+// The page that has the focus (LumoClientWindow::focusedpage), or null.
+CommonLumoPage* focusedPage();
+}
+
 // The client's services as the views call them.
 struct ClientServices {
   // Points the properties window at a node (the pages pass 1 after a removal).

@@ -115,3 +115,18 @@ void LumoDetailsViewPage::fitAllColumnsNow() {
   cnr.fitAllColumns();
   cnr.setRefreshOn(true);
 }
+
+void LumoDetailsViewPage::growColumnForObject(unsigned long column, IContainerObject* object) {
+  const unsigned long columns = cnr.numberOfColumns();
+  if (busy || !object || column + 1 >= columns) return;
+  const unsigned long needed = cnr.cellWidth(object, column);
+  if (needed > cnr.columnWidth(column)) cnr.setColumnWidth(column, needed);
+}
+
+void LumoDetailsViewPage::growColumnsForObject(IContainerObject* object) {
+  if (busy || !object) return;
+  const bool wasOn = cnr.isRefreshOn();
+  cnr.setRefreshOn(false);
+  for (unsigned long column = 0; column < cnr.numberOfColumns(); ++column) growColumnForObject(column, object);
+  cnr.setRefreshOn(wasOn);
+}

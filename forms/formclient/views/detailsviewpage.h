@@ -25,6 +25,11 @@ class LumoDetailsViewPage : public LumoPage {
   // Fits a column (0 the name column) to its texts now.
   void fitColumnNow(unsigned long position);
   void fitAllColumnsNow();
+  // Widens a column (not the last) as far as the object's cell needs; a
+  // column wide enough keeps its width. Nothing while the page fills.
+  void growColumnForObject(unsigned long column, IContainerObject* object);
+  // The same for every column of the object's row, redrawn once.
+  void growColumnsForObject(IContainerObject* object);
   int viewSettingFlag() const { return viewFlag; }
   int isBusy() const { return busy; }
   // The data of the node whose children the page lists, null for none.

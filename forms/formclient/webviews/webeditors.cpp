@@ -155,7 +155,7 @@ void WebSettingEditor::apply(int on) {
     IString text;
     if (!webSetting_) {
       webSetting_ = std::make_unique<WebSettingsNode>(node_->pnode());
-      webSetting_->setType(settingType());
+      webSetting_->setType(webSettingType());
       text = currentValueText();
     } else {
       text = composeValueText();
@@ -1080,7 +1080,7 @@ WebSettingsPanel::~WebSettingsPanel() {
 
 WebSettingEditor* WebSettingsPanel::editorOf(unsigned type) const {
   for (WebSettingEditor* e : editors_)
-    if (e->settingType() == type) return e;
+    if (e->webSettingType() == type) return e;
   return nullptr;
 }
 
@@ -1098,7 +1098,7 @@ void WebSettingsPanel::attachSettings() {
 void WebSettingsPanel::loadEditor(WebSettingEditor* e) {
   auto* field = dynamic_cast<FieldNode*>(node_);
   {
-    const unsigned type = e->settingType();
+    const unsigned type = e->webSettingType();
     // The minimum length does not apply to constants of the kinds 2 to 6.
     const bool skip = type == 5 && field && field->fieldType() >= 2 && field->fieldType() <= 6;
     // The second display size's setting exists only where the file has two sizes.
@@ -1114,7 +1114,7 @@ void WebSettingsPanel::loadEditor(WebSettingEditor* e) {
 void WebSettingsPanel::commitPanels() {
   auto* field = dynamic_cast<FieldNode*>(node_);
   for (WebSettingEditor* e : editors_) {
-    const unsigned type = e->settingType();
+    const unsigned type = e->webSettingType();
     bool pending = false;
     switch (kind_) {
       case 6: pending = type != 5 || !(field && field->fieldType() >= 2 && field->fieldType() <= 6); break;

@@ -58,8 +58,8 @@ class WebSettingEditor : public IMultiCellCanvas {
 
   // Creates (on), updates or deletes (off) the setting and announces it.
   virtual void apply(int on);
-  virtual unsigned settingType() const = 0;
-  virtual MNotifier::ChangeId changeId() const { return webSettingChangeId(settingType()); }
+  virtual unsigned webSettingType() const = 0;
+  virtual MNotifier::ChangeId changeId() const { return webSettingChangeId(webSettingType()); }
   virtual IString defaultValueText() { return IString(); }
   // The value text given to the editor (the last value deleted or typed
   // while off), else the default.
@@ -135,7 +135,7 @@ class WebSettingEditor : public IMultiCellCanvas {
 class EntrySettingEditor : public WebSettingEditor {
  public:
   EntrySettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
-  unsigned settingType() const override { return type_; }
+  unsigned webSettingType() const override { return type_; }
   IString defaultValueText() override;
   IString composeValueText() override;
   void showValue() override;
@@ -151,7 +151,7 @@ class EntrySettingEditor : public WebSettingEditor {
 class PresenceSettingEditor : public WebSettingEditor {
  public:
   PresenceSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
-  unsigned settingType() const override { return type_; }
+  unsigned webSettingType() const override { return type_; }
   void showValue() override;
   void controlSelected(IWindow* control) override;
   std::vector<unsigned> hiddenTypes() const override;
@@ -170,7 +170,7 @@ class PresenceSettingEditor : public WebSettingEditor {
 class TextSettingEditor : public WebSettingEditor {
  public:
   TextSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
-  unsigned settingType() const override { return type_; }
+  unsigned webSettingType() const override { return type_; }
   MNotifier::ChangeId changeId() const override;
   IString defaultValueText() override;
   IString composeValueText() override;
@@ -195,7 +195,7 @@ class TextSettingEditor : public WebSettingEditor {
 class ImageSettingEditor : public WebSettingEditor {
  public:
   ImageSettingEditor(IWindow* parent, WebSettingsPanel* panel);
-  unsigned settingType() const override { return 13; }
+  unsigned webSettingType() const override { return 13; }
   IString composeValueText() override;
   void showValue() override;
   IListBox* tokens() const { return tokens_; }
@@ -215,7 +215,7 @@ class ChoicesSettingEditor : public WebSettingEditor {
  public:
   static constexpr unsigned long kListId = 1233;
   ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* panel);
-  unsigned settingType() const override { return 14; }
+  unsigned webSettingType() const override { return 14; }
   IString defaultValueText() override { return composeValueText(); }
   IString composeValueText() override;
   void showValue() override;
@@ -238,7 +238,7 @@ class LinkSettingEditor : public WebSettingEditor {
  public:
   static constexpr unsigned long kModeIds[3] = {1236, 1237, 1238};
   LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel);
-  unsigned settingType() const override { return 12; }
+  unsigned webSettingType() const override { return 12; }
   IString composeValueText() override;
   void showValue() override;
   void store() override;
@@ -270,7 +270,7 @@ class KeyLabelsSettingEditor : public WebSettingEditor {
  public:
   static constexpr unsigned long kRemove = 1231, kWrite = 1232;
   KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
-  unsigned settingType() const override { return 9; }
+  unsigned webSettingType() const override { return 9; }
   // A new setting takes the list as it stands.
   IString defaultValueText() override { return composeValueText(); }
   IString currentValueText() override { return composeValueText(); }
@@ -301,7 +301,7 @@ class KeyButtonsSettingEditor : public WebSettingEditor {
   static constexpr unsigned long kAdd = 1220, kAddAll = 1221, kRemove = 1222, kRemoveAll = 1223;
   static constexpr unsigned long kOfferedId = 1224, kChosenId = 1225;
   KeyButtonsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
-  unsigned settingType() const override { return 11; }
+  unsigned webSettingType() const override { return 11; }
   IString composeValueText() override;
   void showValue() override;
   void controlSelected(IWindow* control) override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <string>
@@ -10,6 +12,7 @@
 #include "forms/formextract/extractevent.h"
 #include "forms/formextract/formextract.h"
 #include "forms/formextract/hostextract.h"
+#include "forms/formextract/hostturn.h"
 #include "base/toolbase.h"
 #include "platform/testsupport/testsupport.h"
 #include "forms/formmodel/formmodel.h"
@@ -356,7 +359,7 @@ TEST_F(ExtractTest, ARequestLeftOpenIsClosedByTheCallerOrForcedClosed) {
   EXPECT_EQ(open, 1);
   EXPECT_EQ(handle, reinterpret_cast<char*>(&host.handle));
   EXPECT_EQ(host.seenPassThrough, 7);
-  EXPECT_EQ(closeFieldRequest(handle), QRERC_HANDLE) << "closed once only: this one was never registered";
+  EXPECT_EQ(LUMO_Close(handle), QRERC_HANDLE) << "closed once only: this one was never registered";
   // The plain form closes it itself and says so.
   testing::internal::CaptureStdout();
   EXPECT_EQ(ExtRef(file_, r, f, 0), MapRetCode(QRERC_INACT));
@@ -695,6 +698,30 @@ TEST_F(ExtractTest, ExtractionEventsArePerProcessAndPerExtraction) {
   }
   EXPECT_EQ(event.wait(plat::Timeout(0)), plat::WaitResult::Signaled);
   ExtSetEventName(EXTEVENT_DBREF, nullptr);
+}
+
+// The designer's turn at the request layer: one thread at a time, the
+// holder may take it again, a waiter gives up after its wait.
+TEST(HostTurnTest, OneThreadHoldsTheTurnAndAWaiterGivesUpAfterItsWait) {
+  std::atomic<bool> taken{false}, release{false};
+  std::thread holder([&] {
+    const HostTurn turn;
+    const HostTurn again(0);  // a request's close inside the request
+    EXPECT_TRUE(turn.held() && again.held());
+    taken = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  while (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(HostTurn(100).held());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  std::thread ender([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    release = true;
+  });
+  EXPECT_TRUE(HostTurn(5000).held()) << "the turn passes once its holder is done";
+  ender.join();
+  holder.join();
 }
 
 }  // namespace

@@ -531,6 +531,17 @@ IContainerControl& IContainerControl::setColumnWidth(unsigned long index, unsign
   return *this;
 }
 
+unsigned long IContainerControl::cellWidth(const IContainerObject* object, unsigned long index) const {
+  QTreeWidgetItem* item = object ? d_->itemOf(object) : nullptr;
+  if (!item || index >= static_cast<unsigned long>(d_->tree->columnCount())) return 0;
+  const int c = static_cast<int>(index);
+  int width = d_->tree->sizeHintForIndex(d_->tree->indexFromItem(item, c)).width();
+  // The tree's first column also holds the item's indentation.
+  if (c == 0)
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) width += d_->tree->indentation();
+  return static_cast<unsigned long>(std::max(width, d_->tree->header()->sectionSizeHint(c)));
+}
+
 IContainerControl& IContainerControl::fitColumn(unsigned long index) {
   if (index < static_cast<unsigned long>(d_->tree->columnCount())) {
     const int c = static_cast<int>(index);

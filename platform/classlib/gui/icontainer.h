@@ -137,6 +137,9 @@ public:
   IContainerColumn* columnAt(unsigned long index) const;
   unsigned long columnWidth(unsigned long index) const;
   IContainerControl& setColumnWidth(unsigned long index, unsigned long width);
+  // The width one object's cell of a column needs, at least the heading's
+  // (0 for a column the container does not have or an object it does not hold).
+  unsigned long cellWidth(const IContainerObject* object, unsigned long index) const;
   // Widens or narrows a column (all of them) to its contents and heading.
   IContainerControl& fitColumn(unsigned long index);
   IContainerControl& fitAllColumns();

@@ -15,6 +15,7 @@
 #include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/win/library.h"
 
 namespace {
 
@@ -595,6 +596,14 @@ TEST_F(ClientTest, CommandsReachTheFocusedPageFirstThenTheClientsTable) {
   }
   EXPECT_EQ(CommonView::undoButtonEnabled(), 0);
   EXPECT_EQ(LumoClientWindow::focusedpage, client->treePage());
+  // The client reaches the page through formclient's own entries, bound by name.
+  plat::Library self("formclient");
+  const auto focused = self.proc<CommonLumoPage* (*)()>("focusedPage");
+  const auto listPage = self.proc<LumoPage* (*)(LumoPage*)>("pageMemFunc");
+  ASSERT_TRUE(focused && listPage);
+  EXPECT_EQ(focused(), client->treePage());
+  EXPECT_EQ(listPage(client->treePage()), client->treePage());
+  EXPECT_EQ(client->commonPage(&page), &page);
   LumoClientWindow::focusedpage = nullptr;
 }
 

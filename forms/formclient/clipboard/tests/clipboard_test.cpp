@@ -94,6 +94,23 @@ TEST_F(Clipboard, FieldsPastedTwiceGetUniqueNamesAndKeepTheirKeywords) {
   }
 }
 
+TEST_F(Clipboard, PastedFieldsKeepTheirReferencesAndRenamedOnesStillReferToTheirFields) {
+  loadCorpus("dspf/CUSTREF.dds", kDisplay);
+  ASSERT_EQ(copyNodes({node(field("CUSTDSP", "CMCUST")), node(field("CUSTDSP", "SLSREP"))}, 0), 1);
+  ASSERT_NE(board.paste(node(record("CUSTDSP")), nullptr), nullptr) << CommonView::frameMessage().str();
+  // Pasted beside themselves, both copies are renamed: the one that referred
+  // by its own name now names the field it referred to, the other keeps the
+  // name it gave. The originals are as they were.
+  const std::string text = source();
+  struct Case { const char* line; } cases[] = {
+      {"CMCUST1   R        O  4 18REFFLD(CMCUST)"},
+      {"SLSREP1   R        B  8 18REFFLD(CMSREP)"},
+      {"CMCUST    R        O  4 18\n"},
+      {"SLSREP    R        B  8 18REFFLD(CMSREP)"},
+  };
+  for (const Case& c : cases) EXPECT_NE(text.find(c.line), std::string::npos) << c.line << "\n" << text;
+}
+
 TEST_F(Clipboard, DisplayFieldsPastedIntoAPrinterFileTakeThePrinterForms) {
   loadCorpus("dspf/ORDINQ.dds", kDisplay);
   // OOPT: input and output with VALUES; OTOTAL: numeric only, edit code J;

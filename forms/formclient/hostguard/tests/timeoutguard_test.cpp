@@ -1,6 +1,7 @@
 // The host-call guard: a quick call, a call given up (whose worker, ending
 // later, writes nothing of the caller's), a call rescued by its event, the
-// count-down dialog and its stop button.
+// count-down dialog and its stop button, and the wait of a later host call
+// for the turn that a given-up call still holds.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "forms/formclient/hostguard/timeoutguard.h"
+#include "forms/formextract/hostturn.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -51,6 +53,13 @@ void hanging(void* raw) {
   static char handle[] = "QDDSSRC.1";
   block->openHandle = handle;
   block->closeAfterExtract = 1;
+  ++finished;
+}
+
+// A host call that holds the designer's turn until released.
+void holdingTheTurn(void*) {
+  const HostTurn turn;
+  while (!release) std::this_thread::sleep_for(5ms);
   ++finished;
 }
 
@@ -160,6 +169,36 @@ TEST_F(Guard, OnceTheEventIsSetTheWorkerIsWaitedForBeyondTheCountDown) {
   Extraction e{3, ""};
   EXPECT_EQ(threadTimeoutDialog::runCommunicationThread(slowReader, e, eventName, 200, 50), 1);
   EXPECT_EQ(e.returnCode, 0);
+}
+
+TEST_F(Guard, AHostCallOnTheGuiThreadWaitsUnderTheCountDownForTheTurnAGivenUpCallStillHolds) {
+  Extraction e{3, ""};
+  ASSERT_EQ(threadTimeoutDialog::runCommunicationThread(holdingTheTurn, e, nullptr, 200, 50), 0);
+  // The given-up call still holds the turn: a later one waits its count-down
+  // out, serving the GUI meanwhile, and goes without.
+  auto start = std::chrono::steady_clock::now();
+  {
+    const HostTurn later(300);
+    EXPECT_FALSE(later.held());
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  // Once the given-up call ends, the waiting one has the turn, well before its count-down ends.
+  std::thread ender([] {
+    std::this_thread::sleep_for(300ms);
+    release = true;
+  });
+  start = std::chrono::steady_clock::now();
+  {
+    const HostTurn later(10000);
+    EXPECT_TRUE(later.held());
+    EXPECT_EQ(finished, 1);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  ender.join();
+  // The turn is free again, for any thread.
+  std::thread other([] { EXPECT_TRUE(HostTurn(0).held()); });
+  other.join();
 }
 
 }  // namespace

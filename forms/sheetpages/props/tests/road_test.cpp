@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "comm/hostquery/hostquery.h"
@@ -245,11 +244,9 @@ TEST_F(DesignerRoadTest, AFieldsCcsidIsCheckedByTheHost) {
   kwTextParameterGui::heavyTimeoutMs = 10000;
   EXPECT_EQ(ccsidOf(), "CCSID(37)");
   EXPECT_NE(window->infoText().str().find("in time"), std::string::npos) << window->infoText().str();
-  // The given-up question still runs; it ends before the next host call
-  // (the host client serves one call at a time), with room for a busy machine.
-  std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+  // The given-up question still runs on the host; the save made meanwhile
+  // waits for it (the request layer serves one call at a time) and then goes through.
   host_.commandServer.delayProgramCalls(0);
-
   ASSERT_TRUE(frame_->executeCommand(LumoWindow::cmdSave));
   const std::string saved = memberText("ORDPF");
   EXPECT_NE(saved.find("CCSID(37)"), std::string::npos) << saved;
