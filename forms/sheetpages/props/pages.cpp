@@ -4159,7 +4159,7 @@ void WindowBorderPage::enableCharacters(int on) {
 
 void WindowBorderPage::showBorder(unsigned long at) {
   if (at == IBaseListControl::notFound || at >= sequence.size()) return;
-  settingsChanged();
+  applyFlyOverSetting();
   _wdw_bdr_ border;
   KeywordNode(sequence[at]).windowBorderInfo(border);
   const bool own = border.chars[0] != 0;
@@ -4312,7 +4312,7 @@ void WindowTitlePage::enableSource() {
 
 void WindowTitlePage::showTitle(unsigned long at) {
   if (at == IBaseListControl::notFound || at >= sequence.size()) return;
-  settingsChanged();
+  applyFlyOverSetting();
   _wdw_ttl_ shown;
   KeywordNode(sequence[at]).windowTitleInfo(shown, reinterpret_cast<ND_Record*>(record.pnode()));
   const bool any = shown.fromField || shown.text[0];

@@ -77,7 +77,8 @@ class PropertyPage : public PropertiesPage {
   virtual int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) = 0;
   virtual int canLeave() { return 1; }
   virtual void updateControlStates() {}
-  virtual void settingsChanged();
+  // Takes the designer's tool-tip setting: fly-over help on unless it is 0.
+  virtual void applyFlyOverSetting();
   virtual void enableFlyOverHelp(int on);
   kwPageFlyOverHelp& flyOverHelp() { return flyOver_; }
   // The control's fly-over text (short and long) from the resource id.
@@ -151,7 +152,8 @@ class SheetNotebook : public PropertiesNotebook {
   void fitTopPage();
   // The least size that shows every page of the set whole.
   ISize pagesSize() const;
-  void settingsChanged();
+  // The designer settings changed: the page on top takes the fly-over setting.
+  void applyFlyOverSetting();
 
  private:
   void addTab(size_t at, unsigned long pageId, unsigned long resourceId);

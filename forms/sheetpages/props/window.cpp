@@ -126,7 +126,7 @@ void PropertyPage::setFlyOverText(IWindow& control, unsigned long textId) {
   flyOver_.handler().setHelpText(control.handle(), textId, textId);
 }
 
-void PropertyPage::settingsChanged() { enableFlyOverHelp(Settings::tooltipOptions() != 0 ? 1 : 0); }
+void PropertyPage::applyFlyOverSetting() { enableFlyOverHelp(Settings::tooltipOptions() != 0 ? 1 : 0); }
 
 void PropertyPage::nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   guarded([&] { return refreshPage(id, data); });
@@ -186,12 +186,12 @@ void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resour
       made->placeGuis();
       made->nodeChanged(kRefreshAll, nullptr);
       made->connectFlyOverHelp();
-      made->settingsChanged();
+      made->applyFlyOverSetting();
       flyOver = &made->flyOverHelp();
     } else if (auto* keywordPage = dynamic_cast<KeywordPage*>(window)) {
       flyOver = &keywordPage->flyOverHelp();
       flyOver->connect();
-      flyOver->enable(Settings::tooltipOptions() != 0 ? 1 : 0);
+      keywordPage->applyFlyOverSetting();
     }
     // The long texts show in the window's information area.
     if (flyOver && PropertiesWindow::propWindow()) flyOver->showLongTextIn(PropertiesWindow::propWindow()->infoArea());
@@ -302,9 +302,11 @@ ISize SheetNotebook::pagesSize() const {
   return ISize(width, height);
 }
 
-void SheetNotebook::settingsChanged() {
+void SheetNotebook::applyFlyOverSetting() {
   if (!current) return;
-  if (PropertyPage* top = pageOf(topPageId())) guarded([&] { top->settingsChanged(); return 1; });
+  if (PropertyPage* top = pageOf(topPageId())) guarded([&] { top->applyFlyOverSetting(); return 1; });
+  else if (auto* keywordPage = dynamic_cast<KeywordPage*>(topPageWindow()))
+    guarded([&] { keywordPage->applyFlyOverSetting(); return 1; });
 }
 
 // ---- the window --------------------------------------------------------------
@@ -451,7 +453,7 @@ IObserver& PropertiesWindow::dispatchNotificationEvent(const INotificationEvent&
       shown = nullptr;
       close();
     } else if (id == MNotifier::SettingsChanged) {
-      book.settingsChanged();
+      book.applyFlyOverSetting();
     }
     return 1;
   });
