@@ -1479,10 +1479,10 @@ void AttributeButtonBar::applyChanges() {
   if (changed) changed();
 }
 
-PageAttributeButtons::PageAttributeButtons(KeywordListPage& page, int withCursor)
+PageButtonGroupToolBar::PageButtonGroupToolBar(KeywordListPage& page, int withCursor)
     : ButtonGroupToolBar(&page, withCursor), page(page) {}
 
-void PageAttributeButtons::applyChanges() {
+void PageButtonGroupToolBar::applyChanges() {
   ButtonGroupToolBar::applyChanges();
   if (!page.isFilling()) page.updateControlStates();
 }
@@ -1527,7 +1527,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
       fieldNames(attributeFieldId, this, this, IRectangle(), IComboBox::dropDown) {
   selectFollowing = true;
   label(10336, 2, 2);
-  display = std::make_unique<PageAttributeButtons>(*this, 1);
+  display = std::make_unique<PageButtonGroupToolBar>(*this, 1);
   addToCell(display.get(), 2, 3, 3, 1);
   addToCell(&valueButton, 2, 5);
   addToCell(&fieldButton, 2, 6);
@@ -4055,7 +4055,7 @@ int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
 
 LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
     : KeywordListPage(pageId, parent, node, token) {
-  attributeGroup = std::make_unique<PageAttributeButtons>(*this, 1);
+  attributeGroup = std::make_unique<PageButtonGroupToolBar>(*this, 1);
 }
 
 void LookKeywordListPage::placeLook(unsigned long row) {

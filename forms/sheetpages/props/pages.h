@@ -502,9 +502,9 @@ class ButtonGroupToolBar : public AttributeButtonBar {
 
 // The display-attribute buttons of a keyword list page: every latch or
 // release lets the page recompute its controls (not while it fills its list).
-class PageAttributeButtons : public ButtonGroupToolBar {
+class PageButtonGroupToolBar : public ButtonGroupToolBar {
  public:
-  PageAttributeButtons(KeywordListPage& page, int withCursor);
+  PageButtonGroupToolBar(KeywordListPage& page, int withCursor);
   void applyChanges() override;
 
  private:
@@ -539,7 +539,7 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short selectedAttributeBits();
   // What the boxes say now.
   unsigned short attributeBits();
-  PageAttributeButtons& displayGroup() { return *display; }
+  PageButtonGroupToolBar& displayGroup() { return *display; }
   PageFieldAttributeGroup* fieldGroup() { return field.get(); }
   // The attributes as values (932) or from a program-to-system field (933,
   // its name in 934).
@@ -563,7 +563,7 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short bitsOf(ND_Keyword* head);
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
-  std::unique_ptr<PageAttributeButtons> display;
+  std::unique_ptr<PageButtonGroupToolBar> display;
   std::unique_ptr<PageFieldAttributeGroup> field;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
@@ -768,7 +768,7 @@ class MessageSubfilePage : public PropertyPage {
 class LookKeywordListPage : public KeywordListPage {
  public:
   LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
-  PageAttributeButtons& attributes() { return *attributeGroup; }
+  PageButtonGroupToolBar& attributes() { return *attributeGroup; }
   // The page's fly-over help and the colour buttons' tool tips.
   void enableFlyOverHelp(int on) override;
   // The latched colour (1 BLU ... 7 WHT), 0 for none.
@@ -780,7 +780,7 @@ class LookKeywordListPage : public KeywordListPage {
   // (three rows).
   void placeLook(unsigned long row);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
-  std::unique_ptr<PageAttributeButtons> attributeGroup;
+  std::unique_ptr<PageButtonGroupToolBar> attributeGroup;
   PageColorButtons* colors = nullptr;
 };
 
