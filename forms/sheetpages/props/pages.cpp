@@ -2148,7 +2148,7 @@ void MessageConstantPage::show() {
   file.setText(name.fileName());
   showText();
   // The host's files can be chosen while a host server is configured.
-  browse.enable(dbBrowser::services().selectFile && QryAllAliases() != 0);
+  browse.enable(dbBrowser::services().selectFile && QryNbrAliases() != 0);
   updating = 0;
 }
 
