@@ -396,6 +396,43 @@ TEST_F(PropertiesWindowTest, TheMapvalSwitchBringsAndRemovesTheMappedValuesPage)
   EXPECT_EQ(linesWith(source(), "MAPVAL").find("MAPVAL(*CUR"), std::string::npos) << source();
 }
 
+// Each tab turned to fits the window to its page: as wide as the widest
+// page shown since the pages were given, as high as the page on top; the
+// page on top is never cut.
+TEST_F(PropertiesWindowTest, TheWindowFitsThePageOnTop) {
+  open("dspf/ORDHDR.dds");
+  for (anynode* node : {reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")), reinterpret_cast<anynode*>(file)}) {
+    showWindow(node, 0);
+    pump();
+    SheetNotebook& book = window().notebook();
+    long widest = 0, lastNeed = 0;
+    ISize last;
+    for (const unsigned long id : book.tabIds()) {
+      SCOPED_TRACE(id);
+      book.turnToPage(id);
+      pump();
+      IWindow* page = book.topPageWindow();
+      ASSERT_NE(page, nullptr);
+      const ISize need = page->minimumSize(), fit = book.notebookSizeFor(need);
+      widest = std::max(widest, fit.width());
+      EXPECT_GE(page->size().width(), need.width());
+      EXPECT_GE(page->size().height(), need.height());
+      EXPECT_GE(book.size().width(), widest);
+      EXPECT_GE(book.size().height(), fit.height());
+      // A narrower page leaves the width, a lower one takes no more height.
+      if (lastNeed) {
+        EXPECT_GE(window().size().width(), last.width());
+        if (need.height() <= lastNeed) {
+          EXPECT_LE(window().size().height(), last.height());
+        }
+      }
+      lastNeed = need.height();
+      last = window().size();
+    }
+  }
+  keep("props-file-fitted.png");
+}
+
 TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {
   open("dspf/ORDHDR.dds");
   showWindow(reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")), 0);
