@@ -55,7 +55,7 @@ constexpr unsigned long kDataTypeLabel = 10311;
 constexpr unsigned long kNewTitleField = 24289;
 // A field's type and usage changed.
 constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064, kLengthChanged = 1061,
-                              kDecimalsChanged = 1054;
+                              kDecimalsChanged = 1054, kShiftChanged = 1060;
 // Tab and label texts of the pages.
 constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
                         kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
@@ -609,10 +609,8 @@ FieldLengthGroup::~FieldLengthGroup() = default;
 
 void FieldLengthGroup::refresh() {
   updating = 1;
-  lengthSpin.setRange(std::max<long>(1, static_cast<long>(field.minLength())),
-                      std::max<long>(1, static_cast<long>(field.maxLength())));
   enableDecimals();
-  updateDecimalsLimits();
+  updateLengthLimits();
   showOrMark(&lengthSpin, static_cast<long>(field.length()));
   showOrMark(&decimalsSpin, static_cast<long>(field.decimals()));
   lastLength = lengthSpin.value();
@@ -654,6 +652,22 @@ void FieldLengthGroup::keepEvenLength(ISpinButton& spin, long& last) {
 
 void FieldLengthGroup::applyWidth() {
   if (widthSpin && widthSpin->isEnabled()) setWidthRange();
+}
+
+void FieldLengthGroup::updateLengthLimits() {
+  const long low = std::max<long>(1, static_cast<long>(field.minLength()));
+  const long high = std::max(low, static_cast<long>(field.maxLength()));
+  const long shown = lengthSpin.value();
+  lengthSpin.setRange(low, high);
+  if (!updating && (shown < low || shown > high)) {
+    updating = 1;
+    lengthSpin.spinTo(std::clamp(shown, low, high));
+    lastLength = lengthSpin.value();
+    field.setLength(static_cast<unsigned>(lastLength));
+    updating = 0;
+  }
+  updateDecimalsLimits();
+  applyWidth();
 }
 
 void FieldLengthGroup::updateDecimalsLimits() {
@@ -1207,6 +1221,10 @@ int BasicsFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificatio
   if (!nameAlias) name.setText(field.name());
   types->selectFromField();
   if (usages) usages->refresh();
+  // A new type, shift or usage may leave the length outside what it allows.
+  const unsigned type = field.fieldType();
+  if (id == kTypeChanged || id == kUsageChanged || (id == kShiftChanged && (type == FT_FLOAT_SINGLE || type == FT_FLOAT_DOUBLE)))
+    lengths->updateLengthLimits();
   lengths->refresh();
   if (positions) positions->refresh(id);
   if (nameAlias) refreshPhysicalRows(id, data);

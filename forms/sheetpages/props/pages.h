@@ -146,6 +146,10 @@ class FieldLengthGroup : public IMultiCellCanvas {
   ~FieldLengthGroup() override;
   void refresh();
   void enableDecimals();
+  // The length range by the field's type, shift and usage; a length left
+  // outside it is written as it allows (not while the field is shown);
+  // then the decimals and width ranges follow.
+  void updateLengthLimits();
   // The decimals range by the field's type and length; a value left
   // outside it is written as it allows (not while the field is shown).
   void updateDecimalsLimits();

@@ -670,6 +670,37 @@ TEST_F(PropertiesWindowTest, ADateFieldsPageRenamesItAndWritesItsAlias) {
 // The usage bar: one latched button, the field's usage; a date field's page
 // offers no message usage; only input, output, both and message have
 // fly-over help.
+// A usage that allows less than the field's length shortens it to what it
+// allows: a hidden field of 2000 shown on a 24 x 80 screen takes 1919.
+TEST_F(PropertiesWindowTest, AFieldsLengthFollowsWhatItsNewUsageAllows) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R NOTES\n"
+           "     A            NOTETXT     2000A  H\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(field("NOTES", "NOTETXT")), 0);
+  pump();
+  auto* page = dynamic_cast<BasicsFieldPage*>(window().notebook().pageOf(pageid::namedField));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->lengthGroup().length().upper(), 32766);
+  page->usageButtons().button('O')->click();
+  pump();
+  EXPECT_EQ(FieldNode(field("NOTES", "NOTETXT")).fieldUsage(), 'O');
+  EXPECT_EQ(FieldNode(field("NOTES", "NOTETXT")).length(), 1919u);
+  EXPECT_EQ(page->lengthGroup().length().upper(), 1919);
+  EXPECT_EQ(page->lengthGroup().length().value(), 1919);
+  // Shown, it takes a place: the whole screen from line 1, column 2.
+  ISpinButton* row = page->positionGroup().rowOf(0);
+  ISpinButton* column = page->positionGroup().columnOf(0);
+  ASSERT_NE(row, nullptr);
+  row->spinTo(1);
+  pressEnter(*row);
+  column->spinTo(2);
+  pressEnter(*column);
+  keep("props-usage-length.png");
+  EXPECT_NE(linesWith(source(), "NOTETXT").find("1919A  O  1  2"), std::string::npos) << linesWith(source(), "NOTETXT");
+  reloadWritten(kDisplay);
+}
+
 TEST_F(PropertiesWindowTest, TheUsageBarLatchesTheFieldsUsage) {
   auto* basics = orderDatePage();
   ASSERT_NE(basics, nullptr);
