@@ -3489,7 +3489,7 @@ std::vector<std::string> namesOf(const IString& list) {
 std::string fixedText(const char* text, size_t limit) { return std::string(text, strnlen(text, limit)); }
 }  // namespace
 
-RecordWindowPage::RecordWindowPage(IWindow* parent, RecordNode& record)
+WindowPage::WindowPage(IWindow* parent, RecordNode& record)
     : PropertyPage(pageid::window, parent),
       record(record),
       lineRow(kwWidget::nextWindowId(), this, this),
@@ -3573,13 +3573,13 @@ RecordWindowPage::RecordWindowPage(IWindow* parent, RecordNode& record)
   show();
 }
 
-RecordWindowPage::~RecordWindowPage() = default;
+WindowPage::~WindowPage() = default;
 
-ISpinButton& RecordWindowPage::spin(unsigned long id) {
+ISpinButton& WindowPage::spin(unsigned long id) {
   return id == lineId ? line : id == positionId ? position : id == linesId ? lines : positions;
 }
 
-IRadioButton& RecordWindowPage::radio(unsigned long id) {
+IRadioButton& WindowPage::radio(unsigned long id) {
   switch (id) {
     case definedId: return defined;
     case referenceId: return reference;
@@ -3590,15 +3590,15 @@ IRadioButton& RecordWindowPage::radio(unsigned long id) {
   }
 }
 
-IComboBox& RecordWindowPage::names(unsigned long id) {
+IComboBox& WindowPage::names(unsigned long id) {
   return id == referenceNameId ? referenceName : id == lineFieldNameId ? lineFieldName : positionFieldName;
 }
 
-ICheckBox& RecordWindowPage::box(unsigned long id) {
+ICheckBox& WindowPage::box(unsigned long id) {
   return id == defaultPositionId ? defaultPosition : id == noMessageLineId ? noMessageLine : noRestoreCursor;
 }
 
-void RecordWindowPage::enablePositionChoices(int on) {
+void WindowPage::enablePositionChoices(int on) {
   for (IRadioButton* r : {&lineNumber, &lineField, &positionNumber, &positionField}) r->enable(on != 0);
   line.enable(false);
   position.enable(false);
@@ -3649,7 +3649,7 @@ static void readWindowKeyword(_wdw_info_& w) {
   w.wdwFlags = static_cast<uint8_t>(flags | WDW_IS_DEFINITION);
 }
 
-void RecordWindowPage::show() {
+void WindowPage::show() {
   updating = 1;
   info = record.windowInfo();
   for (_wdw_info_& each : info.window) {
@@ -3712,7 +3712,7 @@ void RecordWindowPage::show() {
 // One entry per display size with a WINDOW keyword of its own, the primary
 // size first, each showing the keyword as written; the size in use is
 // selected.
-void RecordWindowPage::fillSizeList() {
+void WindowPage::fillSizeList() {
   sizes.removeAll();
   sizeOfEntry.clear();
   const unsigned short primary = record.primaryDisplaySize() ? 1 : 0;
@@ -3727,7 +3727,7 @@ void RecordWindowPage::fillSizeList() {
   }
 }
 
-void RecordWindowPage::applyWindowInfo() {
+void WindowPage::applyWindowInfo() {
   if (size > 1) return;
   record.stopHandlingNotifications();
   record.setWindowInfoForDSZ(size, &info.window[size]);
@@ -3737,7 +3737,7 @@ void RecordWindowPage::applyWindowInfo() {
   show();
 }
 
-void RecordWindowPage::spinEnded(ISpinButton& s) {
+void WindowPage::spinEnded(ISpinButton& s) {
   if (size > 1) return;
   _wdw_info_& w = info.window[size];
   int16_t* held = &s == &line ? &w.startLine : &s == &position ? &w.startPos : &s == &lines ? &w.wdwLines : &w.wdwPositions;
@@ -3753,7 +3753,7 @@ void RecordWindowPage::spinEnded(ISpinButton& s) {
   show();
 }
 
-void RecordWindowPage::choose(IWindow* c) {
+void WindowPage::choose(IWindow* c) {
   if (size > 1) return;
   _wdw_info_& w = info.window[size];
   UndoStep step;
@@ -3799,7 +3799,7 @@ void RecordWindowPage::choose(IWindow* c) {
 
 // A record that refers to another window takes that window's place and
 // size: its fields stay where they are inside it.
-void RecordWindowPage::takeReferencedWindow(const std::string& name) {
+void WindowPage::takeReferencedWindow(const std::string& name) {
   FileNode file(record.designFile());
   std::string wanted = name;
   ND_Record* other = file.record(wanted.data());
@@ -3821,7 +3821,7 @@ void RecordWindowPage::takeReferencedWindow(const std::string& name) {
   w.wdwPositions = static_cast<int16_t>(positions.value());
 }
 
-void RecordWindowPage::writeOption(ICheckBox& box) {
+void WindowPage::writeOption(ICheckBox& box) {
   _wdw_info_& w = info.window[size];
   if (!(w.wdwFlags & WDW_IS_DEFINITION)) return;
   auto flag = [&w](uint8_t bit, bool on) { w.wdwFlags = static_cast<uint8_t>(on ? (w.wdwFlags | bit) : (w.wdwFlags & ~bit)); };
@@ -3841,7 +3841,7 @@ void RecordWindowPage::writeOption(ICheckBox& box) {
   applyWindowInfo();
 }
 
-void RecordWindowPage::writeName(IComboBox& list) {
+void WindowPage::writeName(IComboBox& list) {
   if (size > 1 || !list.isEnabled()) return;
   IString name = list.text();
   name.strip();
@@ -3876,7 +3876,7 @@ void RecordWindowPage::writeName(IComboBox& list) {
   applyWindowInfo();
 }
 
-int RecordWindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;

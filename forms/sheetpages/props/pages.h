@@ -866,15 +866,15 @@ class WindowTitlePage : public LookKeywordListPage {
 // refers to another window record. The size list shows the keyword of
 // each display size; choosing an entry edits that size. Moves and size
 // changes go to every display size when asked.
-class RecordWindowPage : public PropertyPage {
+class WindowPage : public PropertyPage {
  public:
   static constexpr unsigned long definedId = 422, referenceId = 436, referenceNameId = 437, lineNumberId = 423,
                                  lineId = 424, lineFieldId = 427, lineFieldNameId = 428, positionNumberId = 425,
                                  positionId = 426, positionFieldId = 429, positionFieldNameId = 430, linesId = 432,
                                  positionsId = 434, defaultPositionId = 435, noMessageLineId = 438,
                                  noRestoreCursorId = 439, allSizesId = 440, sizeListId = 441;
-  RecordWindowPage(IWindow* parent, RecordNode& record);
-  ~RecordWindowPage() override;
+  WindowPage(IWindow* parent, RecordNode& record);
+  ~WindowPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The page's copy of the size in use written into the record.
   void applyWindowInfo();

@@ -1508,7 +1508,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
     long line, position, lines, positions;
   };
   const Shown shown[] = {{"dspf/ADJWIN.dds", "ADJW", true, 5, 15, 11, 50}, {"dspf/CONFIRM.dds", "CNFDLT", false, 0, 0, 7, 44}};
-  using P = RecordWindowPage;
+  using P = WindowPage;
   for (const Shown& s : shown) {
     SCOPED_TRACE(s.record);
     closeWindow();
@@ -1516,7 +1516,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
     open(s.corpus);
     showWindow(reinterpret_cast<anynode*>(record(s.record)), 0);
     pump();
-    auto* window = page<RecordWindowPage>(pageid::window);
+    auto* window = page<WindowPage>(pageid::window);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->radio(P::definedId).isSelected());
     EXPECT_EQ(window->radio(P::lineNumberId).isEnabled(), s.placed);
@@ -1536,7 +1536,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
   open("dspf/ADJWIN.dds");
   showWindow(reinterpret_cast<anynode*>(record("ADJW")), 0);
   pump();
-  auto* window = page<RecordWindowPage>(pageid::window);
+  auto* window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   window->spin(P::lineId).spinTo(6);
   leave(window->spin(P::lineId));
@@ -1562,11 +1562,11 @@ namespace {
 // window record each change the WINDOW keyword, and the size list shows
 // the keyword as written.
 TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReference) {
-  using P = RecordWindowPage;
+  using P = WindowPage;
   open("dspf/CONFIRM.dds");  // CNFEXIT: WINDOW(10 20 5 40 *NOMSGLIN); CNFDLT: WINDOW(*DFT 7 44)
   showWindow(reinterpret_cast<anynode*>(record("CNFEXIT")), 0);
   pump();
-  auto* window = page<RecordWindowPage>(pageid::window);
+  auto* window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->radio(P::definedId).isSelected());
   EXPECT_EQ(window->spin(P::lineId).value(), 10);
@@ -1621,7 +1621,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReferen
 // line chosen as a number replaces its field. A reference shows the record
 // it names with the definition's controls off.
 TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) {
-  using P = RecordWindowPage;
+  using P = WindowPage;
   loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
            "     A          R POPUP                     WINDOW(&LIN &POS 5 40)\n"
            "     A            LIN            3S 0P\n"
@@ -1632,7 +1632,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
            kDisplay);
   showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
   pump();
-  auto* window = page<RecordWindowPage>(pageid::window);
+  auto* window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->radio(P::lineFieldId).isSelected());
   EXPECT_EQ(window->names(P::lineFieldNameId).text().str(), "LIN");
@@ -1650,7 +1650,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
   closeWindow();
   showWindow(reinterpret_cast<anynode*>(record("POPUP2")), 0);
   pump();
-  window = page<RecordWindowPage>(pageid::window);
+  window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->radio(P::referenceId).isSelected());
   EXPECT_EQ(window->names(P::referenceNameId).text().str(), "POPUP");
@@ -1666,7 +1666,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
   field("POPUP", "POS")->length = 5;
   showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
   pump();
-  window = page<RecordWindowPage>(pageid::window);
+  window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_NE(window->names(P::positionFieldNameId).locateText(IString("POS")), IBaseListControl::notFound);
   window->refreshPage(1025, nullptr);  // the pages after it clear what was said while they were made
