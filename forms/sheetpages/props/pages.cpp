@@ -2635,17 +2635,12 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     UndoStep step;
     if (c == &byNumber || c == &byField) {
       setSizeMode();
-      if (byNumber.isSelected()) {
-        setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
-        dropMadeSizeField();
-      } else {
-        writeFieldName();
-      }
+      applySubfileSize(byNumber.isSelected() ? 1 : 0);
       updateSpinRanges();
       return 1;
     }
     if (c == &fieldList) {
-      writeFieldName();
+      applySubfileSize(0);
       return 1;
     }
     if (c == &displayControl) {
@@ -2679,7 +2674,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
 
 void SubfileSizePage::spinChanged(IWindow* c) {
   if (c == &fieldList) {
-    writeFieldName();
+    applySubfileSize(0);
     return;
   }
   Row* row = rowOf(c);
@@ -2694,7 +2689,10 @@ void SubfileSizePage::spinChanged(IWindow* c) {
     return;
   }
   UndoStep step;
-  setValueForSize(row->token, row->kind, static_cast<short>(spin->value()), c == row->secondValue.get() ? 1 : 0);
+  if (row->token == TK_SFLSIZ && c == row->first.get())
+    applySubfileSize(1);
+  else
+    setValueForSize(row->token, row->kind, static_cast<short>(spin->value()), c == row->secondValue.get() ? 1 : 0);
   // The subfile's size and its lines bound its page.
   if (row->token != TK_SFLPAG) updateSpinRanges();
 }
@@ -2845,7 +2843,12 @@ unsigned long SubfileSizePage::checkFieldName() {
   return message;
 }
 
-void SubfileSizePage::writeFieldName() {
+void SubfileSizePage::applySubfileSize(int numberMode) {
+  if (numberMode) {
+    dropMadeSizeField();
+    setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
+    return;
+  }
   if (!byField.isSelected() || checkFieldName()) return;
   IString name = fieldList.text();
   name.strip();

@@ -1147,7 +1147,10 @@ class SubfileSizePage : public PropertyPage {
   void setSizeMode();
   // 0 when the typed field name may be written, else its message (shown).
   unsigned long checkFieldName();
-  void writeFieldName();
+  // Writes SFLSIZ of the primary display size: the first spin's number
+  // (numberMode 1; a size field the page made goes), or the typed program
+  // field once its name passes its check (0; made when the record lacks it).
+  void applySubfileSize(int numberMode);
   // Takes away the size field the page made, when there is one.
   void dropMadeSizeField();
   void writePresence(Row& row);
