@@ -30,6 +30,7 @@
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyusage.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/tests/designclick.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
@@ -698,6 +699,35 @@ TEST_F(PropertiesWindowTest, AFieldsLengthFollowsWhatItsNewUsageAllows) {
   pressEnter(*column);
   keep("props-usage-length.png");
   EXPECT_NE(linesWith(source(), "NOTETXT").find("1919A  O  1  2"), std::string::npos) << linesWith(source(), "NOTETXT");
+  reloadWritten(kDisplay);
+}
+
+// A numeric style applied on the styles page of a character field makes it
+// numeric, and its notebook gains the editing page.
+TEST_F(PropertiesWindowTest, AnAppliedStyleRetypesTheFieldAndItsPagesFollow) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "PRIOR")), 0);  // 1S 0B
+  pump();
+  auto* styles = page<StylesPage>(pageid::styles);
+  ASSERT_NE(styles, nullptr);
+  styles->nameEntry()->setText(IString("One digit"));
+  styles->button(StylesPage::saveId)->click();
+  pump();
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "REQBY")), 0);  // 20A B
+  pump();
+  const Ids before = tabs();
+  EXPECT_EQ(std::count(before.begin(), before.end(), pageid::editing), 0);
+  styles = page<StylesPage>(pageid::styles);
+  ASSERT_NE(styles, nullptr);
+  IListBox& list = *styles->styleList();
+  list.select(list.count() - 1);
+  ASSERT_EQ(list.itemText(list.count() - 1).str(), "One digit");
+  styles->button(StylesPage::applyId)->click();
+  pump();
+  const Ids after = tabs();
+  EXPECT_EQ(std::count(after.begin(), after.end(), pageid::editing), 1);
+  keep("props-styles-applied.png");
+  EXPECT_NE(linesWith(source(), "REQBY").find("REQBY          1S 0B"), std::string::npos) << linesWith(source(), "REQBY");
   reloadWritten(kDisplay);
 }
 
