@@ -1909,7 +1909,7 @@ void TextConstantPage::showText() {
 // ---- date constants ----------------------------------------------------------------
 
 namespace {
-constexpr unsigned long kDateSourceText = 11714, kDateYearText = 11715;
+constexpr unsigned long kDateSourceText = 11714, kDateYearText = 11715, kSampleLabel = 10099;
 constexpr const char* kDateSources[] = {"*JOB", "*SYS"};
 constexpr const char* kDateYears[] = {"*Y", "*YY"};
 // The token of a value name of the keyword's vocabulary; 0 when none.
@@ -1923,21 +1923,32 @@ unsigned valueTokenOf(tokens keyword, const char* name) {
 DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
     : ConstantFieldPage(parent, &constant, pageid::constant, 6),
       constant(constant),
-      dateSourceSelector(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
-      yearFormatSelector(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+      sampleCanvas(kwWidget::nextWindowId(), this, this),
+      sampleLabel(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), pageText(kSampleLabel)),
+      sampleField(kwWidget::nextWindowId(), &sampleCanvas, this),
+      dateSourceSelector(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), IComboBox::readOnlyDropDown),
+      yearFormatSelector(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  sampleField.setReadOnly(true);
+  sampleField.setLimit(12);
+  sampleField.setMinimumSize(ISize(120, sampleField.font().maxCharHeight() + 10));
+  sampleCanvas.addToCell(&sampleLabel, 1, 1);
+  sampleCanvas.addToCell(&sampleField, 3, 1);
   const std::pair<IComboBox*, unsigned long> rows[] = {{&dateSourceSelector, kDateSourceText},
                                                        {&yearFormatSelector, kDateYearText}};
-  unsigned long row = 2;
+  unsigned long row = 3;
   for (const auto& [box, textId] : rows) {
-    labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)));
-    addToCell(labels.back().get(), 2, row);
-    addToCell(box, 4, row);
+    labels.push_back(
+        std::make_unique<IStaticText>(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), pageText(textId)));
+    sampleCanvas.addToCell(labels.back().get(), 1, row);
+    sampleCanvas.addToCell(box, 3, row);
     relay.watch(box);
     row += 2;
   }
+  for (unsigned long spacer : {2ul, 4ul}) sampleCanvas.setRowHeight(spacer, 7);
+  sampleCanvas.setColumnWidth(2, 7);
+  addToCell(&sampleCanvas, 2, 2, 3, 3);
   for (const char* v : kDateSources) dateSourceSelector.addAsLast(IString(v));
   for (const char* v : kDateYears) yearFormatSelector.addAsLast(IString(v));
-  setRowHeight(3, 7);
   setRowHeight(5, 7);
   relay.onSelect = [this](IWindow* control) {
     if (updating || (control != &dateSourceSelector && control != &yearFormatSelector)) return 0;
@@ -1963,6 +1974,7 @@ void DateConstantPage::show() {
     }
   dateSourceSelector.select(from);
   yearFormatSelector.select(digits);
+  sampleField.setText(IString::strip(constant.sampleText()));
   updating = 0;
 }
 

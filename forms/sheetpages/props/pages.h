@@ -612,6 +612,7 @@ class DateConstantPage : public ConstantFieldPage {
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IComboBox& sourceChoice() { return dateSourceSelector; }
   IComboBox& yearChoice() { return yearFormatSelector; }
+  IEntryField& sampleEntry() { return sampleField; }
 
  private:
   // The constant's DATE keyword (in the open file's kind).
@@ -619,6 +620,10 @@ class DateConstantPage : public ConstantFieldPage {
   void show();
   void write();
   FieldNode& constant;
+  // The constant's sample value and the two choices of its DATE keyword.
+  IMultiCellCanvas sampleCanvas;
+  IStaticText sampleLabel;
+  IEntryField sampleField;
   IComboBox dateSourceSelector, yearFormatSelector;
   std::vector<std::unique_ptr<IStaticText>> labels;
   int updating = 0;
