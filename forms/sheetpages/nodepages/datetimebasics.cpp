@@ -17,7 +17,7 @@
 namespace {
 constexpr unsigned long kDatePage = 30, kTimePage = 31, kNameText = 11500, kFormatText = 10970, kSampleText = 10244,
                         kKeyText = 10961, kNullText = 10962, kMapValText = 11051,
-                        kUsageText = 10312;
+                        kUsageText = 10312, kSampleNoteText = 10246;
 constexpr unsigned kKeySpecialPage = 1, kMapValuesSpecialPage = 4;
 constexpr MNotifier::ChangeId kMoved = 1057, kMovedToo = 1058, kUsageChanged = 1064, kKindChanged = 1065;
 }  // namespace
@@ -35,9 +35,11 @@ DateTimeFieldPage::DateTimeFieldPage(IWindow* parent, unsigned long pageId, Fiel
     : PropertyPage(pageId, parent),
       field(field),
       formatLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kFormatText, "Format:")),
-      sampleLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kSampleText, "Sample:")),
       format(kwWidget::nextWindowId(), this, this),
-      sampleField(kwWidget::nextWindowId(), this, this) {
+      sampleCanvas(kwWidget::nextWindowId(), this, this),
+      sampleLabel(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), kwResourceText(kSampleText, "Sample:")),
+      sampleField(kwWidget::nextWindowId(), &sampleCanvas, this),
+      sampleNote(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), kwResourceText(kSampleNoteText)) {
   for (IEntryField* e : {&format, &sampleField}) {
     e->setReadOnly(true);
     e->setMinimumSize(ISize(180, e->font().maxCharHeight() + 10));
@@ -54,8 +56,11 @@ DateTimeFieldPage::DateTimeFieldPage(IWindow* parent, unsigned long pageId, Fiel
   }
   addToCell(&formatLabel, 2, 3);
   addToCell(&format, 4, 3, 2);
-  addToCell(&sampleLabel, 2, 4);
-  addToCell(&sampleField, 4, 4, 2);
+  sampleCanvas.addToCell(&sampleLabel, 1, 1);
+  sampleCanvas.addToCell(&sampleField, 3, 1);
+  sampleCanvas.addToCell(&sampleNote, 1, 2, 3, 1);
+  sampleCanvas.setColumnWidth(2, 7);
+  addToCell(&sampleCanvas, 2, 4, 4);
   unsigned long row = 6;
   if (!build && pageId == kDatePage) build = buildDateFormatSection;
   if (!build && pageId == kTimePage) build = buildTimeFormatSection;

@@ -54,6 +54,7 @@ class DateTimeFieldPage : public PropertyPage {
   FieldNameGroup& nameAliasGroup() { return *nameAlias; }
   IEntryField& formatEntry() { return format; }
   IEntryField& sampleEntry() { return sampleField; }
+  IStaticText& sampleNoteText() { return sampleNote; }
   ICheckBox* nullValuesBox() { return allowNullSwitch.get(); }
   ICheckBox* mapValuesBox() { return mapValues.get(); }
   ICheckBox* keyBox() { return fieldSwitch.get(); }
@@ -74,8 +75,13 @@ class DateTimeFieldPage : public PropertyPage {
   // The notebook's page set asked for a special page (or to drop it).
   void specialPage(unsigned flag, bool show);
   FieldNode* field;
-  IStaticText formatLabel, sampleLabel;
-  IEntryField format, sampleField;
+  IStaticText formatLabel;
+  IEntryField format;
+  // The sample line: the field's value as it shows, and a note below it.
+  IMultiCellCanvas sampleCanvas;
+  IStaticText sampleLabel;
+  IEntryField sampleField;
+  IStaticText sampleNote;
   std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldPositionGroup> position;
   std::unique_ptr<DescriptionGroup> lastGroup;
