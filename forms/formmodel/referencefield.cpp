@@ -12,6 +12,7 @@
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formshell/nodesettings.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
@@ -339,6 +340,18 @@ IString DBReferenceField::DBLibrary() {
 IString DBReferenceField::DBFile() {
   const ND_Ref* ref = field() ? field()->fieldRef : nullptr;
   return ref ? IString(ref->refFileName) : IString();
+}
+
+int DBReferenceField::resetTo(const DBReferenceSettings& settings) {
+  if (!setReference(settings.library(), settings.file(), settings.record(), settings.field())) return 0;
+  if (settings.usage() != ' ' && settings.usage() != fieldUsage()) setUsage(settings.usage());
+  return 1;
+}
+
+int SourceReferenceField::resetTo(const SourceReferenceSettings& settings) {
+  if (!setReferencedField(settings.record(), settings.field())) return 0;
+  if (settings.usage() != ' ' && settings.usage() != fieldUsage()) setUsage(settings.usage());
+  return 1;
 }
 
 int DBReferenceField::setReference(const IString& library, const IString& file, const IString& record,

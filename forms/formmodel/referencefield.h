@@ -27,6 +27,9 @@ typedef uint8_t EXTRC;
 // The message of one extraction result: text of the designer's message file
 // "formmessages" (prefix "LUMO"), shown with `style` in a conversion run
 // and as a message box otherwise.
+class DBReferenceSettings;
+class SourceReferenceSettings;
+
 class ExtractMessageInfo : public MsgInfo {
  public:
   ExtractMessageInfo(unsigned long id, const IString& t1, const IString& t2, const IString& t3,
@@ -153,11 +156,18 @@ class ReferenceField : public NamedField {
 class SourceReferenceField : public ReferenceField {
  public:
   using ReferenceField::ReferenceField;
+  // Takes the referenced record and field and the usage of the settings
+  // (a style); 0 when the names are refused (nothing changed), 1 taken.
+  int resetTo(const SourceReferenceSettings& settings);
 };
 
 class DBReferenceField : public ReferenceField {
  public:
   using ReferenceField::ReferenceField;
+  // Takes the referenced library, file, record and field and the usage of
+  // the settings (a style); 0 when the names are refused (nothing changed),
+  // 1 taken.
+  int resetTo(const DBReferenceSettings& settings);
   EXTRC lastExtractError() const { return lastExtractError_; }
   // "*LIBL" or "*CURLIB" by the reference's marks, else its library.
   IString DBLibrary();

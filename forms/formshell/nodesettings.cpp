@@ -266,6 +266,25 @@ ReferenceSettings::ReferenceSettings(const IString&) {}
 ReferenceSettings::ReferenceSettings(const IString&, const IString&, const IString&, const IString&) {}
 ReferenceSettings::~ReferenceSettings() = default;
 
+namespace {
+IString nameAt(const unsigned char* bytes, std::size_t size) {
+  std::string name(reinterpret_cast<const char*>(bytes), size);
+  name = name.substr(0, name.find('\0'));
+  return IString::strip(IString(name));
+}
+}  // namespace
+
+IString ReferenceSettings::library() const { return nameAt(info_.bytes + 0, 11); }
+IString ReferenceSettings::file() const { return nameAt(info_.bytes + 11, 11); }
+IString ReferenceSettings::record() const { return nameAt(info_.bytes + 22, 11); }
+IString ReferenceSettings::field() const { return nameAt(info_.bytes + 33, 11); }
+
+IString ReferenceSettings::styleValue() const {
+  unsigned char image[104] = {};
+  std::memcpy(image + 4, info_.bytes, sizeof info_.bytes);
+  return IString(reinterpret_cast<const char*>(image), sizeof image);
+}
+
 void ReferenceSettings::setNewFieldName(const char* name) { putName(info_.bytes + 44, 16, name ? name : ""); }
 
 void ReferenceSettings::setActualFieldType(FldTypes type) {

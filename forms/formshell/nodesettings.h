@@ -236,6 +236,15 @@ public:
   virtual void initToFactorySettings() = 0;
 
   const REFFLDINFO& info() const { return info_; }
+  // The names and the usage the settings hold (names without end blanks).
+  IString library() const;
+  IString file() const;
+  IString record() const;
+  IString field() const;
+  char usage() const { return static_cast<char>(info_.bytes[60]); }
+  void setUsage(char usage) { info_.bytes[60] = static_cast<unsigned char>(usage); }
+  // The settings as a stored style: the byte image from byte 4 on.
+  IString styleValue() const;
   char* referencedFieldName() { return reinterpret_cast<char*>(info_.bytes + 33); }
   void setNewFieldName(const char* name);
   void setActualFieldType(FldTypes type);

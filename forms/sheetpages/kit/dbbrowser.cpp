@@ -26,9 +26,13 @@ dbBrowser::dbBrowser(pngComponent* owner, int selectMode, kwPushButton* browseBu
   add(browseButton);
 }
 
-unsigned QryAllAliases() { return hostServices().aliasCount ? hostServices().aliasCount() : 0; }
+unsigned short QryNbrAliases() {
+  return static_cast<unsigned short>(hostServices().aliasCount ? hostServices().aliasCount() : 0);
+}
 
-void dbBrowser::setEnabled(int flag) { pngGui::setEnabled(flag && QryAllAliases() ? 1 : 0); }
+unsigned QryAllAliases() { return QryNbrAliases() != 0; }
+
+void dbBrowser::setEnabled(int flag) { pngGui::setEnabled(flag && QryNbrAliases() ? 1 : 0); }
 
 void dbBrowser::buttonPressed(kwWidget* button) {
   if (button != browseButton || !hostServices().selectFile) return;

@@ -45,6 +45,8 @@ class dbBrowser : public pngGui {
 
 // The number of host server aliases the workspace knows: 0 without any, or
 // before the client installed its services.
+unsigned short QryNbrAliases();
+// Whether the workspace knows host server aliases (non-zero when it does).
 unsigned QryAllAliases();
 
 // Writes the record name of the browser's last choice as its parameter:

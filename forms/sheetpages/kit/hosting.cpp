@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/selectors.h"
 
@@ -116,6 +117,8 @@ KeywordPage::KeywordPage(IWindow* parent, KeywordNode* keyword)
 
 KeywordPage::KeywordPage(unsigned long pageId, IWindow* parent, KeywordNode* keyword)
     : PropertiesPage(pageId, parent, parent), keyword(keyword) {}
+
+void KeywordPage::applyFlyOverSetting() { flyOver_.enable(Settings::tooltipOptions() != 0 ? 1 : 0); }
 
 void KeywordPage::notifyKeywordChange() {
   if (!keyword) return;

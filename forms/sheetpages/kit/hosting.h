@@ -88,6 +88,8 @@ class KeywordPage : public PropertiesPage {
   int isOwnChange() const { return ownChange; }
   // The fly-over help of the widgets on the page.
   kwPageFlyOverHelp& flyOverHelp() { return flyOver_; }
+  // Takes the designer's tool-tip setting: fly-over help on unless it is 0.
+  void applyFlyOverSetting();
 
  protected:
   kwPageFlyOverHelp flyOver_{*this};

@@ -6,6 +6,7 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formshell/displaymessage.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumowindow.h"
 #include "forms/formsource/sourcefile.h"
@@ -213,11 +214,9 @@ void DSPSIZ_KeywordPage::applySizes() {
   if (used[0] && used[1] && primaryName->text() == secondaryName->text()) return;
 
   if (removed[0] || removed[1]) {
-    IString question = kwResourceText(dspsizmsg::kRemoveSize);
-    question.change("%1", secondaryName->text());
-    IMessageBox box(this);
-    if (box.show(question, IMessageBox::yesNoButton | IMessageBox::warningIcon | IMessageBox::defButton2,
-                 helpPanel) != IMessageBox::yes)
+    if (DisplayMessage(handle(), DDSModel::messageRecord(), dspsizmsg::kRemoveSize,
+                       IMessageBox::yesNoButton | IMessageBox::warningIcon | IMessageBox::defButton2, helpPanel,
+                       {secondaryName->text()}) != IMessageBox::yes)
       return;
     if (auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame()))
       if (SourceFilex* source = frame->getSource()) source->makeRemoveDSZChkPt();

@@ -69,7 +69,7 @@ void REF_KeywordPage::preparePage() {
 int REF_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   if (!keyword || refreshing) return 1;
   refreshing = 1;
-  browse->enable(QryAllAliases() != 0);
+  browse->enable(QryNbrAliases() != 0);
   if (keyword->findParameterOfKind(kRefFileKind)) {
     const TarsinFileName name(refParameterText(keyword, kRefFileKind).c_str());
     fileName->setText(name.fileName());

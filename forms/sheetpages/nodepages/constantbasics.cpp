@@ -26,10 +26,11 @@ ConstantFieldPage::ConstantFieldPage(IWindow* parent, FieldNode* constant, unsig
       lastGroup(std::make_unique<DescriptionGroup>(this, constant, 0)),
       conditionLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
       indicatorsComponent(std::make_unique<kwInertParameterComponent>(nullptr)),
-      indicators(new kwIndicatorsGui(indicatorsComponent.get(), new kwTextControl(this, 4, top + 4),
-                                     new kwPushButton(IString("..."), this, 6, top + 4))) {
+      conditionField(new kwTextControl(this, 4, top + 4)),
+      conditionButton(new kwPushButton(IString("..."), this, 6, top + 4)),
+      indicators(new kwIndicatorsGui(indicatorsComponent.get(), conditionField, conditionButton)) {
   indicatorsComponent->add(indicators);
-  setFlyOverText(*indicators->indicatorsButton()->control(), indicatorsFlyOverText);
+  setFlyOverText(*conditionButton->control(), indicatorsFlyOverText);
   addToCell(position.get(), 2, top, 5);
   addToCell(lastGroup.get(), 2, top + 2, 6);
   // The page number of a printer file: a constant of that kind, or one that
@@ -59,7 +60,7 @@ ConstantFieldPage::ConstantFieldPage(IWindow* parent, FieldNode* constant, unsig
 
 ConstantFieldPage::~ConstantFieldPage() = default;
 
-IEntryField& ConstantFieldPage::indicatorsEntry() { return *indicators->textWidget()->entry(); }
+IEntryField& ConstantFieldPage::indicatorsEntry() { return *conditionField->entry(); }
 
 void ConstantFieldPage::bindPageNumber() {
   ND_Keyword* pagnbr = constant->findKeyword(kPagnbr);

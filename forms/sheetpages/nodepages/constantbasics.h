@@ -16,6 +16,8 @@ class FieldPositionGroup;
 class KeywordNode;
 class kwIndicatorsGui;
 class kwInertParameterComponent;
+class kwPushButton;
+class kwTextControl;
 
 class ConstantFieldPage : public PropertyPage {
  public:
@@ -39,6 +41,10 @@ class ConstantFieldPage : public PropertyPage {
   IStaticText conditionLabel;
   std::unique_ptr<KeywordNode> pageNumberKeyword;
   std::unique_ptr<kwInertParameterComponent> indicatorsComponent;
+  // The PAGNBR keyword's option indicators as text, and the button that
+  // opens their dialog (both kept by the indicators' GUI).
+  kwTextControl* conditionField;
+  kwPushButton* conditionButton;
   kwIndicatorsGui* indicators;
   bool showsPageNumber = false;
 };

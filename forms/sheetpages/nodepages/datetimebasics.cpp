@@ -17,27 +17,29 @@
 namespace {
 constexpr unsigned long kDatePage = 30, kTimePage = 31, kNameText = 11500, kFormatText = 10970, kSampleText = 10244,
                         kKeyText = 10961, kNullText = 10962, kMapValText = 11051,
-                        kUsageText = 10312;
+                        kUsageText = 10312, kSampleNoteText = 10246;
 constexpr unsigned kKeySpecialPage = 1, kMapValuesSpecialPage = 4;
 constexpr MNotifier::ChangeId kMoved = 1057, kMovedToo = 1058, kUsageChanged = 1064, kKindChanged = 1065;
 }  // namespace
 
-std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeBasicsPage& page, FieldNode& field) {
+std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeFieldPage& page, FieldNode& field) {
   return std::make_unique<DateFormatGroup>(&page, field, FormatCanvas::plain, FormatCanvas::sideBySide);
 }
 
-std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeBasicsPage& page, FieldNode& field) {
+std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeFieldPage& page, FieldNode& field) {
   return std::make_unique<TimeFormatGroup>(&page, field, FormatCanvas::plain, FormatCanvas::sideBySide);
 }
 
-DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field,
+DateTimeFieldPage::DateTimeFieldPage(IWindow* parent, unsigned long pageId, FieldNode* field,
                                        FormatSectionBuilder build)
     : PropertyPage(pageId, parent),
       field(field),
       formatLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kFormatText, "Format:")),
-      sampleLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kSampleText, "Sample:")),
       format(kwWidget::nextWindowId(), this, this),
-      sampleField(kwWidget::nextWindowId(), this, this) {
+      sampleCanvas(kwWidget::nextWindowId(), this, this),
+      sampleLabel(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), kwResourceText(kSampleText, "Sample:")),
+      sampleField(kwWidget::nextWindowId(), &sampleCanvas, this),
+      sampleNote(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), kwResourceText(kSampleNoteText)) {
   for (IEntryField* e : {&format, &sampleField}) {
     e->setReadOnly(true);
     e->setMinimumSize(ISize(180, e->font().maxCharHeight() + 10));
@@ -54,8 +56,11 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   }
   addToCell(&formatLabel, 2, 3);
   addToCell(&format, 4, 3, 2);
-  addToCell(&sampleLabel, 2, 4);
-  addToCell(&sampleField, 4, 4, 2);
+  sampleCanvas.addToCell(&sampleLabel, 1, 1);
+  sampleCanvas.addToCell(&sampleField, 3, 1);
+  sampleCanvas.addToCell(&sampleNote, 1, 2, 3, 1);
+  sampleCanvas.setColumnWidth(2, 7);
+  addToCell(&sampleCanvas, 2, 4, 4);
   unsigned long row = 6;
   if (!build && pageId == kDatePage) build = buildDateFormatSection;
   if (!build && pageId == kTimePage) build = buildTimeFormatSection;
@@ -132,33 +137,33 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   };
 }
 
-DateTimeBasicsPage::~DateTimeBasicsPage() = default;
+DateTimeFieldPage::~DateTimeFieldPage() = default;
 
-void DateTimeBasicsPage::placeGuis() {
+void DateTimeFieldPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
   lastGroup->placeGuis();
   if (defaultGroup) defaultGroup->placeGuis();
 }
 
-tokens DateTimeBasicsPage::formatKeyword() const {
+tokens DateTimeFieldPage::formatKeyword() const {
   const unsigned long id = this->id();
   if (id != kDatePage && id != kTimePage) return static_cast<tokens>(228);
   return FormatCanvas::formatToken(id == kDatePage ? FormatCanvas::date : FormatCanvas::time, DDSModel::ddsType());
 }
 
-tokens DateTimeBasicsPage::separatorKeyword() const {
+tokens DateTimeFieldPage::separatorKeyword() const {
   const unsigned long id = this->id();
   if (id != kDatePage && id != kTimePage) return static_cast<tokens>(228);
   return FormatCanvas::separatorToken(id == kDatePage ? FormatCanvas::date : FormatCanvas::time);
 }
 
-unsigned DateTimeBasicsPage::dateLength(const std::string& format) {
+unsigned DateTimeFieldPage::dateLength(const std::string& format) {
   if (format == "*DMY" || format == "*MDY" || format == "*YMD") return 8;
   if (format == "*JUL") return 6;
   return 10;
 }
 
-void DateTimeBasicsPage::applyDefaultLength() {
+void DateTimeFieldPage::applyDefaultLength() {
   const unsigned long id = this->id();
   if (id != kDatePage && id != kTimePage) return;
   // Only fields the model gives a length of their own (those of display
@@ -178,13 +183,13 @@ void DateTimeBasicsPage::applyDefaultLength() {
   }
 }
 
-IString DateTimeBasicsPage::shownSample(const IString& text) {
+IString DateTimeFieldPage::shownSample(const IString& text) {
   std::string shown = IString::strip(text).str();
   if (const size_t at = shown.find("am"); at != std::string::npos) shown.replace(at, 2, "AM");
   return IString(shown);
 }
 
-void DateTimeBasicsPage::showFormat() {
+void DateTimeFieldPage::showFormat() {
   std::string shown;
   for (tokens t : {formatKeyword(), separatorKeyword()}) {
     if (t == 228) continue;
@@ -196,7 +201,7 @@ void DateTimeBasicsPage::showFormat() {
   format.setText(IString(shown));
 }
 
-void DateTimeBasicsPage::showSwitches() {
+void DateTimeFieldPage::showSwitches() {
   Guard guard(refreshing);
   if (allowNullSwitch) allowNullSwitch->select(field->findKeyword(TK_PF_ALWNULL) != nullptr);
   if (mapValues) mapValues->select(field->findKeyword(TK_MAPVAL) != nullptr);
@@ -204,18 +209,18 @@ void DateTimeBasicsPage::showSwitches() {
   if (key) key->load(nullptr);
 }
 
-void DateTimeBasicsPage::specialPage(unsigned flag, bool show) { specialPages(flag, show); }
+void DateTimeFieldPage::specialPage(unsigned flag, bool show) { specialPages(flag, show); }
 
-void DateTimeBasicsPage::showKeyPage() {
+void DateTimeFieldPage::showKeyPage() {
   if (fieldSwitch) specialPage(kKeySpecialPage, field->isKeyed() != 0);
 }
 
-void DateTimeBasicsPage::giveMapValuesItsDefault(ND_Keyword* keyword) {
+void DateTimeFieldPage::giveMapValuesItsDefault(ND_Keyword* keyword) {
   Guard guard(updating);
   giveMapValuesTheirDefault(keyword);
 }
 
-int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int DateTimeFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (!field) return 1;
   if (id == kShowEveryValue) {
     Guard guard(refreshing);

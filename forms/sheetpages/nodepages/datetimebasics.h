@@ -20,23 +20,23 @@ class FieldNameGroup;
 class FormatCanvas;
 class kwKeyFieldComponent;
 
-class DateTimeBasicsPage;
+class DateTimeFieldPage;
 
 // Makes the format and separator section of a date or time page: the two
 // switches and lists on one row, in the page's plain captions.
-using FormatSectionBuilder = std::unique_ptr<FormatCanvas> (*)(DateTimeBasicsPage& page, FieldNode& field);
-std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeBasicsPage& page, FieldNode& field);
-std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeBasicsPage& page, FieldNode& field);
+using FormatSectionBuilder = std::unique_ptr<FormatCanvas> (*)(DateTimeFieldPage& page, FieldNode& field);
+std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeFieldPage& page, FieldNode& field);
+std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeFieldPage& page, FieldNode& field);
 
-class DateTimeBasicsPage : public PropertyPage {
+class DateTimeFieldPage : public PropertyPage {
  public:
   // Page 30 (date), 31 (time) or 32 (timestamp). The section builder makes
   // the format section; without one the page's kind chooses it (a
   // timestamp page has none).
-  DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field, FormatSectionBuilder build = nullptr);
-  DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode& field, FormatSectionBuilder build = nullptr)
-      : DateTimeBasicsPage(parent, pageId, &field, build) {}
-  ~DateTimeBasicsPage() override;
+  DateTimeFieldPage(IWindow* parent, unsigned long pageId, FieldNode* field, FormatSectionBuilder build = nullptr);
+  DateTimeFieldPage(IWindow* parent, unsigned long pageId, FieldNode& field, FormatSectionBuilder build = nullptr)
+      : DateTimeFieldPage(parent, pageId, &field, build) {}
+  ~DateTimeFieldPage() override;
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The page's format and separator keywords in the open file; the
@@ -54,6 +54,7 @@ class DateTimeBasicsPage : public PropertyPage {
   FieldNameGroup& nameAliasGroup() { return *nameAlias; }
   IEntryField& formatEntry() { return format; }
   IEntryField& sampleEntry() { return sampleField; }
+  IStaticText& sampleNoteText() { return sampleNote; }
   ICheckBox* nullValuesBox() { return allowNullSwitch.get(); }
   ICheckBox* mapValuesBox() { return mapValues.get(); }
   ICheckBox* keyBox() { return fieldSwitch.get(); }
@@ -74,8 +75,13 @@ class DateTimeBasicsPage : public PropertyPage {
   // The notebook's page set asked for a special page (or to drop it).
   void specialPage(unsigned flag, bool show);
   FieldNode* field;
-  IStaticText formatLabel, sampleLabel;
-  IEntryField format, sampleField;
+  IStaticText formatLabel;
+  IEntryField format;
+  // The sample line: the field's value as it shows, and a note below it.
+  IMultiCellCanvas sampleCanvas;
+  IStaticText sampleLabel;
+  IEntryField sampleField;
+  IStaticText sampleNote;
   std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldPositionGroup> position;
   std::unique_ptr<DescriptionGroup> lastGroup;
@@ -88,19 +94,19 @@ class DateTimeBasicsPage : public PropertyPage {
 };
 
 // The first page of each kind of field, as the page sets make them.
-class DateFieldPage : public DateTimeBasicsPage {
+class DateFieldPage : public DateTimeFieldPage {
  public:
   DateFieldPage(IWindow* parent, FieldNode& field)
-      : DateTimeBasicsPage(parent, pageid::dateField, field, buildDateFormatSection) {}
+      : DateTimeFieldPage(parent, pageid::dateField, field, buildDateFormatSection) {}
 };
 
-class TimeFieldPage : public DateTimeBasicsPage {
+class TimeFieldPage : public DateTimeFieldPage {
  public:
   TimeFieldPage(IWindow* parent, FieldNode& field)
-      : DateTimeBasicsPage(parent, pageid::timeField, field, buildTimeFormatSection) {}
+      : DateTimeFieldPage(parent, pageid::timeField, field, buildTimeFormatSection) {}
 };
 
-class TimestampFieldPage : public DateTimeBasicsPage {
+class TimestampFieldPage : public DateTimeFieldPage {
  public:
-  TimestampFieldPage(IWindow* parent, FieldNode& field) : DateTimeBasicsPage(parent, pageid::timestampField, field) {}
+  TimestampFieldPage(IWindow* parent, FieldNode& field) : DateTimeFieldPage(parent, pageid::timestampField, field) {}
 };

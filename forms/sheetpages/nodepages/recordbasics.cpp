@@ -193,7 +193,7 @@ IString formatFileName(ND_Keyword* format) {
 
 void BasicsRecordPage::applyFormatState(bool hasFormat) {
   Guard changing(updating);
-  const unsigned aliases = QryAllAliases();
+  const unsigned aliases = QryNbrAliases();
   nameGui()->setEnabled(!(aliases && hasFormat));
   const tokens token = DDSModel::ddsType() == DDS_LF ? TK_LF_FORMAT : TK_PF_FORMAT;
   if (ND_Keyword* format = hasFormat ? record->findKeyword(token) : nullptr)

@@ -6,11 +6,13 @@
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formmodel/referencefield.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagesets.h"
 
 namespace {
 
@@ -74,10 +76,14 @@ const char* StylesPage::profileType(int kind) {
 }
 
 StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
-    : PropertyPage(canvasId, parent), kind_(kind), node(node), profile("Record"), prefixCheck(7, 0, nullptr) {
+    : PropertyPage(canvasId, parent),
+      kind_(kind),
+      styleNode(node),
+      stylesProfile("Record"),
+      defaultNameValidation(7, 0, nullptr) {
   if (kind_ == namedField) kind_ = namedFieldKind(node);
-  profile.setType(profileType(kind_));
-  prefixCheck.setErrorCodes(kPrefixCharacter, kPrefixLength);
+  stylesProfile.setType(profileType(kind_));
+  defaultNameValidation.setErrorCodes(kPrefixCharacter, kPrefixLength);
   unsigned long row = 2;
   if (hasStyles()) {
     nameLabel = std::make_unique<IStaticText>(724, this, this, IRectangle(), pageText(kStyleLabel));
@@ -87,7 +93,7 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     styles = std::make_unique<IListBox>(listId, this, this);
     styles->setMinimumSize(ISize(200, 120));
     buttons = std::make_unique<IMultiCellCanvas>(727, this, this);
-    const std::pair<unsigned long, unsigned long> made[] = {{saveId, kSaveText}, {useId, kUseText},
+    const std::pair<unsigned long, unsigned long> made[] = {{saveId, kSaveText}, {applyId, kUseText},
                                                             {replaceId, kReplaceText}, {renameId, kRenameText},
                                                             {deleteId, kDeleteText}};
     unsigned long line = 1;
@@ -105,9 +111,9 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     addToCell(buttons.get(), 5, 4);
     row = 6;
     if (kind_ == databaseReference) {
-      followReference = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+      respectRefCheckBox = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                                     pageText(kReferenceText));
-      addToCell(followReference.get(), 2, 6, 2, 1);
+      addToCell(respectRefCheckBox.get(), 2, 6, 2, 1);
       row = 8;
     }
     relay.watch(newStyleEntry.get());
@@ -162,15 +168,20 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
   relay.onCommand = [this](unsigned long id) { return command(id); };
   relay.onSelect = [this](IWindow* control) {
     if (refreshing) return 0;
-    if (followReference && control == followReference.get()) {
-      Settings::setRespectFileREFKeyword(followReference->isSelected() ? 1 : 0);
+    if (respectRefCheckBox && control == respectRefCheckBox.get()) {
+      Settings::setRespectFileREFKeyword(respectRefCheckBox->isSelected() ? 1 : 0);
       return 1;
     }
     if (control == styles.get()) enableButtons();
     return 0;
   };
   relay.onEdit = [this](IWindow* control) {
-    if (!refreshing && control == newStyleEntry.get()) enableButtons();
+    if (refreshing) return 0;
+    if (control == newStyleEntry.get()) enableButtons();
+    // A default name is checked as it is typed and kept only when left.
+    if (control == defaultNameEntry.get())
+      showNameCheck(defaultNameValidation.validate(IString::upperCase(IString::strip(defaultNameEntry->text()))),
+                    defaultNameEntry.get());
     return 0;
   };
   relay.onLeave = [this](IWindow* control, Leave) {
@@ -203,7 +214,7 @@ bool StylesPage::hasPrefix() const {
 
 std::unique_ptr<IPushButton>& StylesPage::buttonOf(unsigned long id) {
   switch (id) {
-    case useId: return applyStyleButton;
+    case applyId: return applyStyleButton;
     case replaceId: return updateStyleButton;
     case renameId: return renameStyleButton;
     case deleteId: return deleteStyleButton;
@@ -212,7 +223,7 @@ std::unique_ptr<IPushButton>& StylesPage::buttonOf(unsigned long id) {
 }
 
 IPushButton* StylesPage::button(unsigned long id) {
-  if (id != saveId && id != useId && id != replaceId && id != renameId && id != deleteId) return nullptr;
+  if (id != saveId && id != applyId && id != replaceId && id != renameId && id != deleteId) return nullptr;
   return buttonOf(id).get();
 }
 
@@ -223,7 +234,7 @@ void StylesPage::fillStyleList() {
   if (kind_ == displayGroup || kind_ == printerGroup || kind_ == otherRecord) return;
   styles->addAsLast(pageText(kInstallEntry));
   styles->addAsLast(pageText(kCreationEntry));
-  const IString list = profile.stylesList();
+  const IString list = stylesProfile.stylesList();
   const std::string names(list.c_str(), list.length());
   for (size_t start = 0; start < names.size();) {
     size_t end = names.find('\0', start);
@@ -302,12 +313,12 @@ IString StylesPage::styleOf(unsigned long entry) const {
 }
 
 IString StylesPage::styleValue() const {
-  if (!node || !node->pnode()) return IString();
+  if (!styleNode || !styleNode->pnode()) return IString();
   switch (kind_) {
     case displayField: case printerField: case physicalField: {
-      NamedField field(reinterpret_cast<ND_Field*>(node->pnode()));
+      NamedField field(reinterpret_cast<ND_Field*>(styleNode->pnode()));
       FieldSettings settings;
-      settings.setType(static_cast<FldTypes>(reinterpret_cast<ND_Field*>(node->pnode())->fieldKind));
+      settings.setType(static_cast<FldTypes>(reinterpret_cast<ND_Field*>(styleNode->pnode())->fieldKind));
       settings.setUsage(field.fieldUsage());
       settings.setShift(field.fieldShift());
       settings.setLength(field.length());
@@ -315,11 +326,24 @@ IString StylesPage::styleValue() const {
       return settings.styleValue();
     }
     case continuedField: {
-      NamedField field(reinterpret_cast<ND_Field*>(node->pnode()));
+      NamedField field(reinterpret_cast<ND_Field*>(styleNode->pnode()));
       return currentCNTFLDSettings(field).styleValue();
     }
-    case messageConstant: return MessageConstant(reinterpret_cast<ND_Field*>(node->pnode())).MSGCONKeyword().styleValue();
-    case relativeRecord: return PRTFRecord(reinterpret_cast<ND_Record*>(node->pnode())).currentSettings().styleValue();
+    case databaseReference: {
+      DBReferenceField reference(reinterpret_cast<ND_Field*>(styleNode->pnode()));
+      DBReferenceSettings settings(reference.DBLibrary(), reference.DBFile(), reference.referencedRecord(),
+                                   reference.referencedField());
+      settings.setUsage(reference.fieldUsage());
+      return settings.styleValue();
+    }
+    case sourceReference: {
+      SourceReferenceField reference(reinterpret_cast<ND_Field*>(styleNode->pnode()));
+      SourceReferenceSettings settings(reference.referencedRecord(), reference.referencedField());
+      settings.setUsage(reference.fieldUsage());
+      return settings.styleValue();
+    }
+    case messageConstant: return MessageConstant(reinterpret_cast<ND_Field*>(styleNode->pnode())).MSGCONKeyword().styleValue();
+    case relativeRecord: return PRTFRecord(reinterpret_cast<ND_Record*>(styleNode->pnode())).currentSettings().styleValue();
     default: return IString();
   }
 }
@@ -340,7 +364,7 @@ int StylesPage::command(unsigned long id) {
     case saveId: storeStyle(true); return 1;
     case replaceId: storeStyle(false); return 1;
     case renameId: renameStyle(); return 1;
-    case useId: useStyle(); return 1;
+    case applyId: applyStyle(); return 1;
     case deleteId: deleteStyle(); return 1;
     default: return 0;
   }
@@ -358,7 +382,7 @@ void StylesPage::storeStyle(bool isNew) {
     if (chosen == IBaseListControl::notFound || chosen == 0) return;
     styleName = styleOf(chosen);
   }
-  profile.storeStyle(styleName, styleValue());
+  stylesProfile.storeStyle(styleName, styleValue());
   if (isNew) {
     styles->addAsLast(styleName);
     styles->select(styles->count() - 1);
@@ -373,10 +397,10 @@ void StylesPage::renameStyle() {
   newName.strip();
   if (!isNewStyleNameValid()) return;
   const IString old = styles->itemText(chosen);
-  const IString value = profile.retrieveStyle(old);
-  profile.removeStyle(old);
+  const IString value = stylesProfile.retrieveStyle(old);
+  stylesProfile.removeStyle(old);
   styles->remove(chosen);
-  profile.storeStyle(newName, value);
+  stylesProfile.storeStyle(newName, value);
   styles->add(chosen, newName);
   styles->select(chosen);
   enableButtons();
@@ -385,34 +409,41 @@ void StylesPage::renameStyle() {
 void StylesPage::deleteStyle() {
   const unsigned long chosen = styles->selection();
   if (chosen == IBaseListControl::notFound || chosen <= 1) return;
-  profile.removeStyle(styles->itemText(chosen));
+  stylesProfile.removeStyle(styles->itemText(chosen));
   styles->remove(chosen);
   styles->select(chosen < styles->count() ? chosen : styles->count() - 1);
   enableButtons();
 }
 
-void StylesPage::useStyle() {
-  // The chosen style becomes the creation default new nodes start with;
-  // the factory values take its place by removing it.
+void StylesPage::applyStyle() {
   const unsigned long chosen = styles->selection();
-  if (chosen == IBaseListControl::notFound || chosen == 1) return;
-  if (chosen == 0)
-    profile.removeStyle(IString(NodeSettings::creationDefault));
-  else
-    profile.storeStyle(IString(NodeSettings::creationDefault), profile.retrieveStyle(styles->itemText(chosen)));
+  if (chosen == IBaseListControl::notFound || !styleNode || !styleNode->pnode()) return;
+  const IString style = styleOf(chosen);
+  auto* field = reinterpret_cast<ND_Field*>(styleNode->pnode());
+  switch (kind_) {
+    case displayField: case printerField: case physicalField: NamedField(field).changeToSettings(FieldSettings(style)); break;
+    case continuedField: NamedField(field).changeToSettings(CNTFLDSettings(style)); break;
+    case databaseReference: DBReferenceField(field).resetTo(DBReferenceSettings(style)); break;
+    case sourceReference: SourceReferenceField(field).resetTo(SourceReferenceSettings(style)); return;
+    case messageConstant: MessageConstant(field).setMSGCONKeyword(MSGCONSettings(style), 1); return;
+    case relativeRecord: PRTFRecord(reinterpret_cast<ND_Record*>(styleNode->pnode())).changeToSettings(PRTFRecordSettings(style)); return;
+    default: return;
+  }
+  // The field's editing page as it now supports editing; a database field
+  // of a type without checks has no validity page.
+  FieldNode made(field);
+  specialPages(special::editing, made.supportsEditing() != 0);
+  if (kind_ != continuedField && kind_ != databaseReference)
+    specialPages(special::validity, !(kind_ == physicalField && isPhysicalFieldTypeWithoutChecks(made.fieldType())));
 }
 
 void StylesPage::storeDefaultName() {
   IString typed = defaultNameEntry->text();
   typed.strip();
   typed.upperCase();
-  if (const unsigned long message = prefixCheck.validate(typed)) {
-    kwShowMarkColours(defaultNameEntry.get(), 1);
-    showPageMessage(message, typed);
-    return;
-  }
-  kwShowMarkColours(defaultNameEntry.get(), 0);
-  clearPageMessage();
+  const unsigned long message = defaultNameValidation.validate(typed);
+  showNameCheck(message, defaultNameEntry.get());
+  if (message) return;
   switch (kind_) {
     case displayField: case continuedField: case printerField: case physicalField:
       Settings::setDefaultFieldNamePrefix(typed);
@@ -420,6 +451,14 @@ void StylesPage::storeDefaultName() {
     case displayGroup: case printerGroup: Settings::setDefaultGroupNamePrefix(typed); break;
     default: Settings::setDefaultRecordNamePrefix(typed); break;
   }
+}
+
+void StylesPage::showNameCheck(unsigned long messageId, IEntryField* entry) {
+  kwShowMarkColours(entry, messageId ? 1 : 0);
+  if (messageId)
+    showPageMessage(messageId, IString::strip(entry->text()));
+  else
+    clearPageMessage();
 }
 
 void StylesPage::writeHelpDefault() {
@@ -451,19 +490,19 @@ void StylesPage::storeSecondDefault() {
 int StylesPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id != kShowEveryValue) return 1;
   if (kind_ == displayField || kind_ == continuedField) {
-    kind_ = namedFieldKind(node);
-    profile.setType(profileType(kind_));
+    kind_ = namedFieldKind(styleNode);
+    stylesProfile.setType(profileType(kind_));
     fillStyleList();
     if (styles && styles->count() && styles->selection() == IBaseListControl::notFound) styles->select(0);
   }
   if (isHelp()) {
-    kind_ = helpKind(node);
-    profile.setType(profileType(kind_));
+    kind_ = helpKind(styleNode);
+    stylesProfile.setType(profileType(kind_));
     showHelpDefaults();
   }
-  if (followReference) {
+  if (respectRefCheckBox) {
     Guard guard(refreshing);
-    followReference->select(Settings::respectFileREFKeyword() != 0);
+    respectRefCheckBox->select(Settings::respectFileREFKeyword() != 0);
   }
   showDefaultNamePrefix();
   enableButtons();

@@ -1,6 +1,7 @@
 // The styles page of a node notebook: the named styles of the node's kind
-// (sets of its properties kept in the designer's styles profile), saved,
-// replaced, renamed, deleted and chosen for new nodes; the default name
+// (sets of its properties kept in the designer's styles profile), applied
+// to the node, saved, replaced (the creation default too: new nodes start
+// with it), renamed and deleted; the default name
 // prefix of new nodes of the kind; for help specifications the default
 // name of their help.
 #pragma once
@@ -17,7 +18,7 @@
 class StylesPage : public PropertyPage {
  public:
   static constexpr unsigned long pageId = 25, canvasId = 723, nameId = 725, saveId = 729, listId = 726,
-                                 useId = 728, replaceId = 730, renameId = 731, deleteId = 732, prefixId = 780,
+                                 applyId = 728, replaceId = 730, renameId = 731, deleteId = 732, prefixId = 780,
                                  helpDefaultId = 891;
   // Kinds of node, as the page sets pass them.
   enum Kind : int {
@@ -50,8 +51,8 @@ class StylesPage : public PropertyPage {
   IEntryField* prefixEntry() { return defaultNameEntry.get(); }
   IEntryField* helpDefaultEntry() { return helpDefault.get(); }
   IEntryField* secondDefaultEntryField() { return secondDefaultEntry.get(); }
-  ICheckBox* referenceBox() { return followReference.get(); }
-  const StylesProfile& styleProfile() const { return profile; }
+  ICheckBox* referenceBox() { return respectRefCheckBox.get(); }
+  const StylesProfile& styleProfile() const { return stylesProfile; }
 
  private:
   bool hasStyles() const;
@@ -62,7 +63,11 @@ class StylesPage : public PropertyPage {
   void storeStyle(bool isNew);
   void renameStyle();
   void deleteStyle();
-  void useStyle();
+  // The chosen style given to the edited node; the edit and validity pages
+  // follow the field it makes.
+  void applyStyle();
+  // A check's message (0: none) shown, the entry marked while it has one.
+  void showNameCheck(unsigned long messageId, IEntryField* entry);
   // The default name prefix typed is checked and kept for new nodes.
   void storeDefaultName();
   void writeHelpDefault();
@@ -71,14 +76,14 @@ class StylesPage : public PropertyPage {
   std::unique_ptr<IPushButton>& buttonOf(unsigned long id);
   void enableButtons();
   int kind_;
-  AnyNode* node;
-  StylesProfile profile;
-  kwGeneralNameValidation prefixCheck;
+  AnyNode* styleNode;
+  StylesProfile stylesProfile;
+  kwGeneralNameValidation defaultNameValidation;
   std::unique_ptr<IStaticText> nameLabel, prefixLabel, helpLabel, secondLabel;
   std::unique_ptr<IEntryField> newStyleEntry, defaultNameEntry, helpDefault, secondDefaultEntry;
   std::unique_ptr<IListBox> styles;
   std::unique_ptr<IMultiCellCanvas> buttons, prefixRow, helpRow;
   std::unique_ptr<IPushButton> applyStyleButton, saveStyleButton, updateStyleButton, renameStyleButton,
       deleteStyleButton;
-  std::unique_ptr<ICheckBox> followReference;
+  std::unique_ptr<ICheckBox> respectRefCheckBox;
 };

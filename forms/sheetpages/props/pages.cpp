@@ -55,7 +55,7 @@ constexpr unsigned long kDataTypeLabel = 10311;
 constexpr unsigned long kNewTitleField = 24289;
 // A field's type and usage changed.
 constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064, kLengthChanged = 1061,
-                              kDecimalsChanged = 1054;
+                              kDecimalsChanged = 1054, kShiftChanged = 1060;
 // Tab and label texts of the pages.
 constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
                         kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
@@ -609,10 +609,8 @@ FieldLengthGroup::~FieldLengthGroup() = default;
 
 void FieldLengthGroup::refresh() {
   updating = 1;
-  lengthSpin.setRange(std::max<long>(1, static_cast<long>(field.minLength())),
-                      std::max<long>(1, static_cast<long>(field.maxLength())));
   enableDecimals();
-  updateDecimalsLimits();
+  updateLengthLimits();
   showOrMark(&lengthSpin, static_cast<long>(field.length()));
   showOrMark(&decimalsSpin, static_cast<long>(field.decimals()));
   lastLength = lengthSpin.value();
@@ -654,6 +652,22 @@ void FieldLengthGroup::keepEvenLength(ISpinButton& spin, long& last) {
 
 void FieldLengthGroup::applyWidth() {
   if (widthSpin && widthSpin->isEnabled()) setWidthRange();
+}
+
+void FieldLengthGroup::updateLengthLimits() {
+  const long low = std::max<long>(1, static_cast<long>(field.minLength()));
+  const long high = std::max(low, static_cast<long>(field.maxLength()));
+  const long shown = lengthSpin.value();
+  lengthSpin.setRange(low, high);
+  if (!updating && (shown < low || shown > high)) {
+    updating = 1;
+    lengthSpin.spinTo(std::clamp(shown, low, high));
+    lastLength = lengthSpin.value();
+    field.setLength(static_cast<unsigned>(lastLength));
+    updating = 0;
+  }
+  updateDecimalsLimits();
+  applyWidth();
 }
 
 void FieldLengthGroup::updateDecimalsLimits() {
@@ -1207,6 +1221,10 @@ int BasicsFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificatio
   if (!nameAlias) name.setText(field.name());
   types->selectFromField();
   if (usages) usages->refresh();
+  // A new type, shift or usage may leave the length outside what it allows.
+  const unsigned type = field.fieldType();
+  if (id == kTypeChanged || id == kUsageChanged || (id == kShiftChanged && (type == FT_FLOAT_SINGLE || type == FT_FLOAT_DOUBLE)))
+    lengths->updateLengthLimits();
   lengths->refresh();
   if (positions) positions->refresh(id);
   if (nameAlias) refreshPhysicalRows(id, data);
@@ -1479,10 +1497,10 @@ void AttributeButtonBar::applyChanges() {
   if (changed) changed();
 }
 
-PageAttributeButtons::PageAttributeButtons(KeywordListPage& page, int withCursor)
+PageButtonGroupToolBar::PageButtonGroupToolBar(KeywordListPage& page, int withCursor)
     : ButtonGroupToolBar(&page, withCursor), page(page) {}
 
-void PageAttributeButtons::applyChanges() {
+void PageButtonGroupToolBar::applyChanges() {
   ButtonGroupToolBar::applyChanges();
   if (!page.isFilling()) page.updateControlStates();
 }
@@ -1527,7 +1545,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
       fieldNames(attributeFieldId, this, this, IRectangle(), IComboBox::dropDown) {
   selectFollowing = true;
   label(10336, 2, 2);
-  display = std::make_unique<PageAttributeButtons>(*this, 1);
+  display = std::make_unique<PageButtonGroupToolBar>(*this, 1);
   addToCell(display.get(), 2, 3, 3, 1);
   addToCell(&valueButton, 2, 5);
   addToCell(&fieldButton, 2, 6);
@@ -1891,7 +1909,7 @@ void TextConstantPage::showText() {
 // ---- date constants ----------------------------------------------------------------
 
 namespace {
-constexpr unsigned long kDateSourceText = 11714, kDateYearText = 11715;
+constexpr unsigned long kDateSourceText = 11714, kDateYearText = 11715, kSampleLabel = 10099;
 constexpr const char* kDateSources[] = {"*JOB", "*SYS"};
 constexpr const char* kDateYears[] = {"*Y", "*YY"};
 // The token of a value name of the keyword's vocabulary; 0 when none.
@@ -1905,21 +1923,32 @@ unsigned valueTokenOf(tokens keyword, const char* name) {
 DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
     : ConstantFieldPage(parent, &constant, pageid::constant, 6),
       constant(constant),
-      dateSourceSelector(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
-      yearFormatSelector(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+      sampleCanvas(kwWidget::nextWindowId(), this, this),
+      sampleLabel(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), pageText(kSampleLabel)),
+      sampleField(kwWidget::nextWindowId(), &sampleCanvas, this),
+      dateSourceSelector(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), IComboBox::readOnlyDropDown),
+      yearFormatSelector(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  sampleField.setReadOnly(true);
+  sampleField.setLimit(12);
+  sampleField.setMinimumSize(ISize(120, sampleField.font().maxCharHeight() + 10));
+  sampleCanvas.addToCell(&sampleLabel, 1, 1);
+  sampleCanvas.addToCell(&sampleField, 3, 1);
   const std::pair<IComboBox*, unsigned long> rows[] = {{&dateSourceSelector, kDateSourceText},
                                                        {&yearFormatSelector, kDateYearText}};
-  unsigned long row = 2;
+  unsigned long row = 3;
   for (const auto& [box, textId] : rows) {
-    labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)));
-    addToCell(labels.back().get(), 2, row);
-    addToCell(box, 4, row);
+    labels.push_back(
+        std::make_unique<IStaticText>(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), pageText(textId)));
+    sampleCanvas.addToCell(labels.back().get(), 1, row);
+    sampleCanvas.addToCell(box, 3, row);
     relay.watch(box);
     row += 2;
   }
+  for (unsigned long spacer : {2ul, 4ul}) sampleCanvas.setRowHeight(spacer, 7);
+  sampleCanvas.setColumnWidth(2, 7);
+  addToCell(&sampleCanvas, 2, 2, 3, 3);
   for (const char* v : kDateSources) dateSourceSelector.addAsLast(IString(v));
   for (const char* v : kDateYears) yearFormatSelector.addAsLast(IString(v));
-  setRowHeight(3, 7);
   setRowHeight(5, 7);
   relay.onSelect = [this](IWindow* control) {
     if (updating || (control != &dateSourceSelector && control != &yearFormatSelector)) return 0;
@@ -1945,6 +1974,7 @@ void DateConstantPage::show() {
     }
   dateSourceSelector.select(from);
   yearFormatSelector.select(digits);
+  sampleField.setText(IString::strip(constant.sampleText()));
   updating = 0;
 }
 
@@ -2148,7 +2178,7 @@ void MessageConstantPage::show() {
   file.setText(name.fileName());
   showText();
   // The host's files can be chosen while a host server is configured.
-  browse.enable(dbBrowser::services().selectFile && QryAllAliases() != 0);
+  browse.enable(dbBrowser::services().selectFile && QryNbrAliases() != 0);
   updating = 0;
 }
 
@@ -2617,17 +2647,12 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     UndoStep step;
     if (c == &byNumber || c == &byField) {
       setSizeMode();
-      if (byNumber.isSelected()) {
-        setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
-        dropMadeSizeField();
-      } else {
-        writeFieldName();
-      }
+      applySubfileSize(byNumber.isSelected() ? 1 : 0);
       updateSpinRanges();
       return 1;
     }
     if (c == &fieldList) {
-      writeFieldName();
+      applySubfileSize(0);
       return 1;
     }
     if (c == &displayControl) {
@@ -2661,7 +2686,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
 
 void SubfileSizePage::spinChanged(IWindow* c) {
   if (c == &fieldList) {
-    writeFieldName();
+    applySubfileSize(0);
     return;
   }
   Row* row = rowOf(c);
@@ -2676,7 +2701,10 @@ void SubfileSizePage::spinChanged(IWindow* c) {
     return;
   }
   UndoStep step;
-  setValueForSize(row->token, row->kind, static_cast<short>(spin->value()), c == row->secondValue.get() ? 1 : 0);
+  if (row->token == TK_SFLSIZ && c == row->first.get())
+    applySubfileSize(1);
+  else
+    setValueForSize(row->token, row->kind, static_cast<short>(spin->value()), c == row->secondValue.get() ? 1 : 0);
   // The subfile's size and its lines bound its page.
   if (row->token != TK_SFLPAG) updateSpinRanges();
 }
@@ -2827,7 +2855,12 @@ unsigned long SubfileSizePage::checkFieldName() {
   return message;
 }
 
-void SubfileSizePage::writeFieldName() {
+void SubfileSizePage::applySubfileSize(int numberMode) {
+  if (numberMode) {
+    dropMadeSizeField();
+    setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
+    return;
+  }
   if (!byField.isSelected() || checkFieldName()) return;
   IString name = fieldList.text();
   name.strip();
@@ -3471,7 +3504,7 @@ std::vector<std::string> namesOf(const IString& list) {
 std::string fixedText(const char* text, size_t limit) { return std::string(text, strnlen(text, limit)); }
 }  // namespace
 
-RecordWindowPage::RecordWindowPage(IWindow* parent, RecordNode& record)
+WindowPage::WindowPage(IWindow* parent, RecordNode& record)
     : PropertyPage(pageid::window, parent),
       record(record),
       lineRow(kwWidget::nextWindowId(), this, this),
@@ -3555,13 +3588,13 @@ RecordWindowPage::RecordWindowPage(IWindow* parent, RecordNode& record)
   show();
 }
 
-RecordWindowPage::~RecordWindowPage() = default;
+WindowPage::~WindowPage() = default;
 
-ISpinButton& RecordWindowPage::spin(unsigned long id) {
+ISpinButton& WindowPage::spin(unsigned long id) {
   return id == lineId ? line : id == positionId ? position : id == linesId ? lines : positions;
 }
 
-IRadioButton& RecordWindowPage::radio(unsigned long id) {
+IRadioButton& WindowPage::radio(unsigned long id) {
   switch (id) {
     case definedId: return defined;
     case referenceId: return reference;
@@ -3572,15 +3605,15 @@ IRadioButton& RecordWindowPage::radio(unsigned long id) {
   }
 }
 
-IComboBox& RecordWindowPage::names(unsigned long id) {
+IComboBox& WindowPage::names(unsigned long id) {
   return id == referenceNameId ? referenceName : id == lineFieldNameId ? lineFieldName : positionFieldName;
 }
 
-ICheckBox& RecordWindowPage::box(unsigned long id) {
+ICheckBox& WindowPage::box(unsigned long id) {
   return id == defaultPositionId ? defaultPosition : id == noMessageLineId ? noMessageLine : noRestoreCursor;
 }
 
-void RecordWindowPage::enablePositionChoices(int on) {
+void WindowPage::enablePositionChoices(int on) {
   for (IRadioButton* r : {&lineNumber, &lineField, &positionNumber, &positionField}) r->enable(on != 0);
   line.enable(false);
   position.enable(false);
@@ -3631,7 +3664,7 @@ static void readWindowKeyword(_wdw_info_& w) {
   w.wdwFlags = static_cast<uint8_t>(flags | WDW_IS_DEFINITION);
 }
 
-void RecordWindowPage::show() {
+void WindowPage::show() {
   updating = 1;
   info = record.windowInfo();
   for (_wdw_info_& each : info.window) {
@@ -3694,7 +3727,7 @@ void RecordWindowPage::show() {
 // One entry per display size with a WINDOW keyword of its own, the primary
 // size first, each showing the keyword as written; the size in use is
 // selected.
-void RecordWindowPage::fillSizeList() {
+void WindowPage::fillSizeList() {
   sizes.removeAll();
   sizeOfEntry.clear();
   const unsigned short primary = record.primaryDisplaySize() ? 1 : 0;
@@ -3709,7 +3742,7 @@ void RecordWindowPage::fillSizeList() {
   }
 }
 
-void RecordWindowPage::applyWindowInfo() {
+void WindowPage::applyWindowInfo() {
   if (size > 1) return;
   record.stopHandlingNotifications();
   record.setWindowInfoForDSZ(size, &info.window[size]);
@@ -3719,7 +3752,7 @@ void RecordWindowPage::applyWindowInfo() {
   show();
 }
 
-void RecordWindowPage::spinEnded(ISpinButton& s) {
+void WindowPage::spinEnded(ISpinButton& s) {
   if (size > 1) return;
   _wdw_info_& w = info.window[size];
   int16_t* held = &s == &line ? &w.startLine : &s == &position ? &w.startPos : &s == &lines ? &w.wdwLines : &w.wdwPositions;
@@ -3735,7 +3768,7 @@ void RecordWindowPage::spinEnded(ISpinButton& s) {
   show();
 }
 
-void RecordWindowPage::choose(IWindow* c) {
+void WindowPage::choose(IWindow* c) {
   if (size > 1) return;
   _wdw_info_& w = info.window[size];
   UndoStep step;
@@ -3781,7 +3814,7 @@ void RecordWindowPage::choose(IWindow* c) {
 
 // A record that refers to another window takes that window's place and
 // size: its fields stay where they are inside it.
-void RecordWindowPage::takeReferencedWindow(const std::string& name) {
+void WindowPage::takeReferencedWindow(const std::string& name) {
   FileNode file(record.designFile());
   std::string wanted = name;
   ND_Record* other = file.record(wanted.data());
@@ -3803,7 +3836,7 @@ void RecordWindowPage::takeReferencedWindow(const std::string& name) {
   w.wdwPositions = static_cast<int16_t>(positions.value());
 }
 
-void RecordWindowPage::writeOption(ICheckBox& box) {
+void WindowPage::writeOption(ICheckBox& box) {
   _wdw_info_& w = info.window[size];
   if (!(w.wdwFlags & WDW_IS_DEFINITION)) return;
   auto flag = [&w](uint8_t bit, bool on) { w.wdwFlags = static_cast<uint8_t>(on ? (w.wdwFlags | bit) : (w.wdwFlags & ~bit)); };
@@ -3823,7 +3856,7 @@ void RecordWindowPage::writeOption(ICheckBox& box) {
   applyWindowInfo();
 }
 
-void RecordWindowPage::writeName(IComboBox& list) {
+void WindowPage::writeName(IComboBox& list) {
   if (size > 1 || !list.isEnabled()) return;
   IString name = list.text();
   name.strip();
@@ -3858,7 +3891,7 @@ void RecordWindowPage::writeName(IComboBox& list) {
   applyWindowInfo();
 }
 
-int RecordWindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
@@ -4055,7 +4088,7 @@ int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
 
 LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
     : KeywordListPage(pageId, parent, node, token) {
-  attributeGroup = std::make_unique<PageAttributeButtons>(*this, 1);
+  attributeGroup = std::make_unique<PageButtonGroupToolBar>(*this, 1);
 }
 
 void LookKeywordListPage::placeLook(unsigned long row) {
@@ -4159,7 +4192,7 @@ void WindowBorderPage::enableCharacters(int on) {
 
 void WindowBorderPage::showBorder(unsigned long at) {
   if (at == IBaseListControl::notFound || at >= sequence.size()) return;
-  settingsChanged();
+  applyFlyOverSetting();
   _wdw_bdr_ border;
   KeywordNode(sequence[at]).windowBorderInfo(border);
   const bool own = border.chars[0] != 0;
@@ -4312,7 +4345,7 @@ void WindowTitlePage::enableSource() {
 
 void WindowTitlePage::showTitle(unsigned long at) {
   if (at == IBaseListControl::notFound || at >= sequence.size()) return;
-  settingsChanged();
+  applyFlyOverSetting();
   _wdw_ttl_ shown;
   KeywordNode(sequence[at]).windowTitleInfo(shown, reinterpret_cast<ND_Record*>(record.pnode()));
   const bool any = shown.fromField || shown.text[0];

@@ -146,6 +146,10 @@ class FieldLengthGroup : public IMultiCellCanvas {
   ~FieldLengthGroup() override;
   void refresh();
   void enableDecimals();
+  // The length range by the field's type, shift and usage; a length left
+  // outside it is written as it allows (not while the field is shown);
+  // then the decimals and width ranges follow.
+  void updateLengthLimits();
   // The decimals range by the field's type and length; a value left
   // outside it is written as it allows (not while the field is shown).
   void updateDecimalsLimits();
@@ -502,9 +506,9 @@ class ButtonGroupToolBar : public AttributeButtonBar {
 
 // The display-attribute buttons of a keyword list page: every latch or
 // release lets the page recompute its controls (not while it fills its list).
-class PageAttributeButtons : public ButtonGroupToolBar {
+class PageButtonGroupToolBar : public ButtonGroupToolBar {
  public:
-  PageAttributeButtons(KeywordListPage& page, int withCursor);
+  PageButtonGroupToolBar(KeywordListPage& page, int withCursor);
   void applyChanges() override;
 
  private:
@@ -539,7 +543,7 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short selectedAttributeBits();
   // What the boxes say now.
   unsigned short attributeBits();
-  PageAttributeButtons& displayGroup() { return *display; }
+  PageButtonGroupToolBar& displayGroup() { return *display; }
   PageFieldAttributeGroup* fieldGroup() { return field.get(); }
   // The attributes as values (932) or from a program-to-system field (933,
   // its name in 934).
@@ -563,7 +567,7 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short bitsOf(ND_Keyword* head);
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
-  std::unique_ptr<PageAttributeButtons> display;
+  std::unique_ptr<PageButtonGroupToolBar> display;
   std::unique_ptr<PageFieldAttributeGroup> field;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
@@ -608,6 +612,7 @@ class DateConstantPage : public ConstantFieldPage {
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IComboBox& sourceChoice() { return dateSourceSelector; }
   IComboBox& yearChoice() { return yearFormatSelector; }
+  IEntryField& sampleEntry() { return sampleField; }
 
  private:
   // The constant's DATE keyword (in the open file's kind).
@@ -615,6 +620,10 @@ class DateConstantPage : public ConstantFieldPage {
   void show();
   void write();
   FieldNode& constant;
+  // The constant's sample value and the two choices of its DATE keyword.
+  IMultiCellCanvas sampleCanvas;
+  IStaticText sampleLabel;
+  IEntryField sampleField;
   IComboBox dateSourceSelector, yearFormatSelector;
   std::vector<std::unique_ptr<IStaticText>> labels;
   int updating = 0;
@@ -768,7 +777,7 @@ class MessageSubfilePage : public PropertyPage {
 class LookKeywordListPage : public KeywordListPage {
  public:
   LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
-  PageAttributeButtons& attributes() { return *attributeGroup; }
+  PageButtonGroupToolBar& attributes() { return *attributeGroup; }
   // The page's fly-over help and the colour buttons' tool tips.
   void enableFlyOverHelp(int on) override;
   // The latched colour (1 BLU ... 7 WHT), 0 for none.
@@ -780,7 +789,7 @@ class LookKeywordListPage : public KeywordListPage {
   // (three rows).
   void placeLook(unsigned long row);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
-  std::unique_ptr<PageAttributeButtons> attributeGroup;
+  std::unique_ptr<PageButtonGroupToolBar> attributeGroup;
   PageColorButtons* colors = nullptr;
 };
 
@@ -862,15 +871,15 @@ class WindowTitlePage : public LookKeywordListPage {
 // refers to another window record. The size list shows the keyword of
 // each display size; choosing an entry edits that size. Moves and size
 // changes go to every display size when asked.
-class RecordWindowPage : public PropertyPage {
+class WindowPage : public PropertyPage {
  public:
   static constexpr unsigned long definedId = 422, referenceId = 436, referenceNameId = 437, lineNumberId = 423,
                                  lineId = 424, lineFieldId = 427, lineFieldNameId = 428, positionNumberId = 425,
                                  positionId = 426, positionFieldId = 429, positionFieldNameId = 430, linesId = 432,
                                  positionsId = 434, defaultPositionId = 435, noMessageLineId = 438,
                                  noRestoreCursorId = 439, allSizesId = 440, sizeListId = 441;
-  RecordWindowPage(IWindow* parent, RecordNode& record);
-  ~RecordWindowPage() override;
+  WindowPage(IWindow* parent, RecordNode& record);
+  ~WindowPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The page's copy of the size in use written into the record.
   void applyWindowInfo();
@@ -1143,7 +1152,10 @@ class SubfileSizePage : public PropertyPage {
   void setSizeMode();
   // 0 when the typed field name may be written, else its message (shown).
   unsigned long checkFieldName();
-  void writeFieldName();
+  // Writes SFLSIZ of the primary display size: the first spin's number
+  // (numberMode 1; a size field the page made goes), or the typed program
+  // field once its name passes its check (0; made when the record lacks it).
+  void applySubfileSize(int numberMode);
   // Takes away the size field the page made, when there is one.
   void dropMadeSizeField();
   void writePresence(Row& row);

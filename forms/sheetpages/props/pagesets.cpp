@@ -306,7 +306,7 @@ PropertiesPage* StdRecordPages::page(unsigned long pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), node);
     case pageid::commandKeys: return new CommandKeyUsagePage(owner(), node);
     case pageid::recordSpacing: return new RecordSpacingPage(owner(), node);
-    case pageid::window: return new RecordWindowPage(owner(), node);
+    case pageid::window: return new WindowPage(owner(), node);
     case pageid::windowBorder: return new WindowBorderPage(owner(), node);
     case pageid::windowTitle: return new WindowTitlePage(owner(), node);
     default: return commonPage(pageId, node);
@@ -371,7 +371,7 @@ PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
     case pageid::subfileControl: return new SubfileSizePage(owner(), *control);
     case pageid::subfile: return new SubfileControlPage(owner(), *control);
     case pageid::commandKeys: return new CommandKeyUsagePage(owner(), *control);
-    case pageid::window: return new RecordWindowPage(owner(), *control);
+    case pageid::window: return new WindowPage(owner(), *control);
     case pageid::windowBorder: return new WindowBorderPage(owner(), *control);
     case pageid::windowTitle: return new WindowTitlePage(owner(), *control);
     case pageid::styles: return commonPage(pageId, *subfile);

@@ -77,7 +77,8 @@ class PropertyPage : public PropertiesPage {
   virtual int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) = 0;
   virtual int canLeave() { return 1; }
   virtual void updateControlStates() {}
-  virtual void settingsChanged();
+  // Takes the designer's tool-tip setting: fly-over help on unless it is 0.
+  virtual void applyFlyOverSetting();
   virtual void enableFlyOverHelp(int on);
   kwPageFlyOverHelp& flyOverHelp() { return flyOver_; }
   // The control's fly-over text (short and long) from the resource id.
@@ -148,10 +149,12 @@ class SheetNotebook : public PropertiesNotebook {
   PropertyPage* pageOf(unsigned long pageId) const;
   std::vector<unsigned long> tabIds() const { return ids; }
   void refreshTopPage();
+  // Sizes the properties window to the page on top: as wide as the widest
+  // page shown since the set was given, as high as this one.
   void fitTopPage();
-  // The least size that shows every page of the set whole.
-  ISize pagesSize() const;
-  void settingsChanged();
+  void fitToPage(const ISize& pageSize);
+  // The designer settings changed: the page on top takes the fly-over setting.
+  void applyFlyOverSetting();
 
  private:
   void addTab(size_t at, unsigned long pageId, unsigned long resourceId);
@@ -159,6 +162,8 @@ class SheetNotebook : public PropertiesNotebook {
   std::vector<unsigned long> ids;  // one per tab
   std::vector<IWindow*> windows;   // one per tab, owned
   int filling = 0;
+  long largestPageWidth = 0;  // notebook widths: the widest page shown so far
+  long lastPageHeight = 0;    // the notebook height of the page shown last
 };
 
 // The designer's properties window; at most one per process.

@@ -126,7 +126,7 @@ void PropertyPage::setFlyOverText(IWindow& control, unsigned long textId) {
   flyOver_.handler().setHelpText(control.handle(), textId, textId);
 }
 
-void PropertyPage::settingsChanged() { enableFlyOverHelp(Settings::tooltipOptions() != 0 ? 1 : 0); }
+void PropertyPage::applyFlyOverSetting() { enableFlyOverHelp(Settings::tooltipOptions() != 0 ? 1 : 0); }
 
 void PropertyPage::nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   guarded([&] { return refreshPage(id, data); });
@@ -169,11 +169,16 @@ SheetNotebook::SheetNotebook(unsigned long id, IWindow* parent) : PropertiesNote
 SheetNotebook::~SheetNotebook() { removeAllPages(); }
 
 void SheetNotebook::removeAllPages() {
+  // Tabs that come on top while the others go fit nothing.
+  const int before = filling;
+  filling = 1;
   while (totalPages() > 0) INotebook::removePage(totalPages() - 1);
+  filling = before;
   for (IWindow* w : windows) delete w;
   windows.clear();
   ids.clear();
   current.reset();
+  largestPageWidth = lastPageHeight = 0;
 }
 
 void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resourceId) {
@@ -186,12 +191,12 @@ void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resour
       made->placeGuis();
       made->nodeChanged(kRefreshAll, nullptr);
       made->connectFlyOverHelp();
-      made->settingsChanged();
+      made->applyFlyOverSetting();
       flyOver = &made->flyOverHelp();
     } else if (auto* keywordPage = dynamic_cast<KeywordPage*>(window)) {
       flyOver = &keywordPage->flyOverHelp();
       flyOver->connect();
-      flyOver->enable(Settings::tooltipOptions() != 0 ? 1 : 0);
+      keywordPage->applyFlyOverSetting();
     }
     // The long texts show in the window's information area.
     if (flyOver && PropertiesWindow::propWindow()) flyOver->showLongTextIn(PropertiesWindow::propWindow()->infoArea());
@@ -225,11 +230,15 @@ int SheetNotebook::setPageSet(AnynodeViewer* viewer, unsigned long page) {
   for (size_t i = 0; i < pageIds.size(); ++i)
     if (pageIds[i] != pageid::none) addTab(ids.size(), pageIds[i], texts[i]);
   const unsigned long wanted = page ? page : before;
+  filling = 1;
   if (std::find(ids.begin(), ids.end(), wanted) != ids.end())
     turnToPage(wanted);
   else
     turnToPage(current->initialDisplayPage());
+  filling = 0;
   if (current->titleResourceId() && parent()) parent()->setText(resourceText(current->titleResourceId()));
+  // The window fits the page on top once the notebook has laid out the set.
+  if (parent()) parent()->postEvent(kFitTopPage);
   return 1;
 }
 
@@ -284,27 +293,27 @@ void SheetNotebook::refreshTopPage() {
 }
 
 void SheetNotebook::fitTopPage() {
+  if (filling) return;
   IWindow* top = pageOf(topPageId());
   if (!top) top = topPageWindow();
-  if (!top) return;
-  const ISize need = top->minimumSize(), have = size();
-  if (need.width() > have.width() || need.height() > have.height())
-    sizeTo(ISize(std::max(need.width(), have.width()), std::max(need.height(), have.height())));
+  if (top) fitToPage(top->minimumSize());
 }
 
-ISize SheetNotebook::pagesSize() const {
-  long width = 0, height = 0;
-  for (IWindow* w : windows)
-    if (w) {
-      width = std::max(width, w->minimumSize().width());
-      height = std::max(height, w->minimumSize().height());
-    }
-  return ISize(width, height);
+void SheetNotebook::fitToPage(const ISize& pageSize) {
+  const ISize book = notebookSizeFor(pageSize);
+  const long width = std::max(book.width(), largestPageWidth);
+  if (width == largestPageWidth && book.height() == lastPageHeight) return;
+  largestPageWidth = width;
+  lastPageHeight = book.height();
+  if (auto* frame = dynamic_cast<IFrameWindow*>(parent()))
+    frame->moveSizeToClient(IRectangle(frame->position(), ISize(largestPageWidth, lastPageHeight)));
 }
 
-void SheetNotebook::settingsChanged() {
+void SheetNotebook::applyFlyOverSetting() {
   if (!current) return;
-  if (PropertyPage* top = pageOf(topPageId())) guarded([&] { top->settingsChanged(); return 1; });
+  if (PropertyPage* top = pageOf(topPageId())) guarded([&] { top->applyFlyOverSetting(); return 1; });
+  else if (auto* keywordPage = dynamic_cast<KeywordPage*>(topPageWindow()))
+    guarded([&] { keywordPage->applyFlyOverSetting(); return 1; });
 }
 
 // ---- the window --------------------------------------------------------------
@@ -340,6 +349,13 @@ class PropertiesWindow::Handlers : public IHandler {
         return 1;
       });
       return true;
+    }
+    // A tab turned to: the window fits the page now on top.
+    if (id == IMessageId::command) {
+      IControlEvent control(event);
+      if (control.controlWindow() == &window.book && control.notificationCode() == IControlEvent::select)
+        guarded([&] { window.book.fitTopPage(); return 1; });
+      return false;
     }
     if (id == kFitTopPage) return guarded([&] { window.book.fitTopPage(); return 1; }) != 0;
     if (id == kRefreshTopPage) return guarded([&] { window.book.refreshTopPage(); return 1; }) != 0;
@@ -381,9 +397,6 @@ PropertiesWindow::PropertiesWindow(AnynodeViewer* viewer, unsigned long page)
     help = std::make_unique<IMerrowHelpWindow>(this);
   }
   help->addLibraries("ZOLDHLP.IDM");
-  // Room for the tabs, the frame and the information line around the pages.
-  const ISize need = book.pagesSize();
-  sizeTo(ISize(std::max(size().width(), need.width() + 30), std::max(size().height(), need.height() + 90)));
 }
 
 PropertiesWindow::~PropertiesWindow() {
@@ -451,7 +464,7 @@ IObserver& PropertiesWindow::dispatchNotificationEvent(const INotificationEvent&
       shown = nullptr;
       close();
     } else if (id == MNotifier::SettingsChanged) {
-      book.settingsChanged();
+      book.applyFlyOverSetting();
     }
     return 1;
   });

@@ -16,6 +16,8 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -856,6 +858,7 @@ unsigned long INotebook::addLastPage(const PageSettings& settings, IWindow* page
   const int index = tabs->addTab(content, toQ(settings.tabText));
   if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(index, toQ(settings.statusText));
   pages_.push_back(page);
+  tabs->updateGeometry();  // the least size follows the pages
   return static_cast<unsigned long>(index);
 }
 
@@ -866,6 +869,7 @@ unsigned long INotebook::insertPage(unsigned long index, const PageSettings& set
   const int at = tabs->insertTab(int(index), content, toQ(settings.tabText));
   if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(at, toQ(settings.statusText));
   pages_.insert(pages_.begin() + long(index), page);
+  tabs->updateGeometry();
   return static_cast<unsigned long>(at);
 }
 
@@ -897,6 +901,7 @@ INotebook& INotebook::removePage(unsigned long index) {
     delete old;
   }
   pages_.erase(pages_.begin() + long(index));
+  tabs->updateGeometry();
   return *this;
 }
 
@@ -919,4 +924,10 @@ IString INotebook::tabText(unsigned long index) const {
 INotebook& INotebook::setTabText(unsigned long index, const IString& text) {
   widgetOf<QTabWidget>(this)->setTabText(int(index), toQ(text));
   return *this;
+}
+ISize INotebook::notebookSizeFor(const ISize& pageSize) const {
+  auto* tabs = widgetOf<QTabWidget>(this);
+  const QSize bar = tabs->tabBar()->sizeHint();
+  const int frame = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+  return {std::max(long(bar.width()), pageSize.width()) + 2 * frame, pageSize.height() + bar.height() + 2 * frame};
 }

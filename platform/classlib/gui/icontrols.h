@@ -338,6 +338,9 @@ public:
   unsigned long topPage() const;
   IString tabText(unsigned long index) const;
   INotebook& setTabText(unsigned long index, const IString& text);
+  // The size of a notebook whose pages have the size: the tabs and the
+  // frame around the page added.
+  ISize notebookSizeFor(const ISize& pageSize) const;
 private:
   std::vector<IWindow*> pages_;
 };

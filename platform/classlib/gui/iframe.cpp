@@ -319,6 +319,9 @@ void IFrameWindow::closeWindow() {
 
 IFrameWindow& IFrameWindow::moveSizeToClient(const IRectangle& r) {
   FrameData& f = *frame_;
+  // The frame's least size as its windows are now (pages just taken away or
+  // added), not as they were last laid out.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   int extraHeight = 0, extraWidth = 0;
   if (f.window->menuWidget() && f.window->menuWidget()->isVisibleTo(f.window))
     extraHeight += f.window->menuWidget()->sizeHint().height();

@@ -136,7 +136,8 @@ TEST_F(DisplaySizesTest, RemovingASizeAsksFirstAndTakesWhatStoodForItAlone) {
   answer(IMessageBox::no);
   pressApply(*page);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("*DS4"), std::string::npos) << boxes[0];
+  // The message of the designer's message files, its severity mark dropped.
+  EXPECT_EQ(boxes[0], "Records lose their places on the display size *DS4. Remove it?");
   EXPECT_EQ(file->dspSizes[1].defined, 2);
   EXPECT_NE(source().find("SFLPAG(0019)"), std::string::npos);
 

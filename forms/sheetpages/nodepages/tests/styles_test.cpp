@@ -5,6 +5,8 @@
 // deleted; the name prefix is checked before it is kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formshell/settings.h"
@@ -96,8 +98,12 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
   EXPECT_FALSE(page->styleProfile().styleExists(IString("Wide entry")));
   EXPECT_EQ(FieldSettings(IString("Long entry")).length(), 20u);
 
-  page->button(S::useId)->click();  // new fields start with it
+  // New fields start with the field's settings once they replace the
+  // creation default.
+  list.select(1);
+  page->button(S::replaceId)->click();
   EXPECT_EQ(FieldSettings(IString(NodeSettings::creationDefault)).length(), 20u);
+  list.select(list.count() - 1);
 
   expectShownWhole(frame, page.get(), ISize(460, 360),
                    {page->nameEntry(), page->styleList(), page->button(S::deleteId), page->prefixEntry()},
@@ -133,6 +139,64 @@ TEST_F(StylesTest, TheDefaultHelpAndItsLibraryAreKept) {
   }
   StylesPage field(&frame, S::namedField, node.get());
   EXPECT_EQ(field.secondDefaultEntryField(), nullptr);
+}
+
+// A style saved from one field and applied to another: the field takes
+// its settings, a reference field its reference and usage; the written
+// source verifies.
+TEST_F(StylesTest, AChosenStyleIsAppliedToTheField) {
+  struct Case {
+    const char* corpus;
+    const char* from;     // the field the style is saved from
+    const char* to;       // the field it is applied to
+    const char* written;  // the applied field's line has this
+    int kind;
+  } cases[] = {
+      {"dspf/ORDHDR.dds", "SHPVIA", "REQBY", "REQBY          4A  B 12 22", S::namedField},
+      {"dspf/CUSTREF.dds", "SLSREP", "CMNAME", "B  5 18REFFLD(CMSREP", S::databaseReference},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    loadCorpus(c.corpus, kDisplay);
+    ND_Record* owner = nullptr;
+    for (void* r = QryFirst(file, NT_RECORD); r && !owner; r = QryNxt(r))
+      if (QryFldPtr(static_cast<ND_Record*>(r), c.from)) owner = static_cast<ND_Record*>(r);
+    ASSERT_NE(owner, nullptr);
+    {
+      FieldNode from(QryFldPtr(owner, c.from), &log);
+      StylesPage saving(&frame, c.kind, &from);
+      saving.refreshPage(1025, nullptr);
+      saving.nameEntry()->setText(IString("Taken over"));
+      saving.button(S::saveId)->click();
+    }
+    {
+      FieldNode to(QryFldPtr(owner, c.to), &log);
+      StylesPage applying(&frame, c.kind, &to);
+      applying.refreshPage(1025, nullptr);
+      const std::vector<std::string> listed = items(*applying.styleList());
+      const auto at = std::find(listed.begin(), listed.end(), "Taken over");
+      ASSERT_NE(at, listed.end());
+      applying.styleList()->select(static_cast<unsigned long>(at - listed.begin()));
+      ASSERT_TRUE(applying.button(S::applyId)->isEnabled());
+      applying.button(S::applyId)->click();
+    }
+    const std::string written = source();
+    EXPECT_NE(linesWith(written, c.to).find(c.written), std::string::npos) << written;
+    loadText(written, kDisplay);
+  }
+}
+
+// The factory values applied to a named field: ten characters.
+TEST_F(StylesTest, TheInstallDefaultGivesTheFactoryValues) {
+  open("dspf/ORDHDR.dds", "HEADER", "REQBY");  // 20A B
+  page->styleList()->select(0);
+  page->button(S::applyId)->click();
+  EXPECT_EQ(FieldNode(field("HEADER", "REQBY")).length(), 10u);
+  EXPECT_EQ(FieldNode(field("HEADER", "REQBY")).fieldType(), static_cast<unsigned>(FT_CHARACTER));
+  const std::string written = source();
+  page.reset();
+  node.reset();
+  loadText(written, kDisplay);
 }
 
 TEST_F(StylesTest, ANamePrefixIsCheckedBeforeItIsKept) {

@@ -163,6 +163,8 @@ TEST_F(DateConstantTest, TheDateComesFromTheJobOrTheSystemWithTwoOrFourYearDigit
     box.select(at);
     pump();
   };
+  // The sample follows the constant's value as its DATE keyword changes.
+  EXPECT_TRUE(dates->sampleEntry().isReadOnly());
   const struct {
     IComboBox* box;
     unsigned long at;
@@ -172,6 +174,7 @@ TEST_F(DateConstantTest, TheDateComesFromTheJobOrTheSystemWithTwoOrFourYearDigit
   for (const auto& s : steps) {
     choose(*s.box, s.at);
     EXPECT_NE(linesWith(source(), " 1 63").find(s.written), std::string::npos) << s.written << "\n" << source();
+    EXPECT_EQ(dates->sampleEntry().text().str(), IString::strip(FieldNode(date).sampleText()).str()) << s.written;
   }
   const std::string written = source();
   closeWindow();

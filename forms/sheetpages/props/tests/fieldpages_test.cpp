@@ -576,7 +576,7 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
 TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   open("pf/ORDHDR.dds", kPhysical);
   showField("ORDHREC", "OHINVD");  // L DATFMT(*ISO) ALWNULL DFT(*NULL)
-  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  auto* basics = page<DateTimeFieldPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
@@ -665,7 +665,7 @@ TEST_F(FieldPagesTest, ADisplayDateDefaultStartsAsADateOfItsFormat) {
            "     A            DERCDE          L  I 10 24DATFMT(*EUR)\n",
            kDisplay);
   showField("FICHE", "DERCDE");
-  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  auto* basics = page<DateTimeFieldPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/notifier.h"
 #include "forms/formshell/settings.h"
+#include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/props/pages.h"
@@ -101,12 +104,12 @@ TEST_F(FlyOverTest, ThePointerOverAKitWidgetShowsItsOwnTextInTheInformationArea)
     // Switched off by the setting, the page shows no fly-over help.
     const auto option = Settings::tooltipOptions();
     Settings::setTooltipOptions(0);
-    page->settingsChanged();
+    page->applyFlyOverSetting();
     pointer(*widgets.front()->control(), true);
     EXPECT_EQ(shown().str(), before.str());
     EXPECT_EQ(toolTipOf(*widgets.front()->control()).str(), "");
     Settings::setTooltipOptions(option);
-    page->settingsChanged();
+    page->applyFlyOverSetting();
     pointer(*widgets.front()->control(), true);
     EXPECT_NE(shown().str(), before.str());
     pointer(*widgets.front()->control(), false);
@@ -222,6 +225,65 @@ TEST_F(FlyOverTest, AMessageShownMeanwhileOutlivesTheFlyOverText) {
   EXPECT_EQ(shown().str(), message.str());
 }
 
+// A change of the designer's settings reaches the page on top, a field's
+// page and a keyword's page alike: the tool-tip setting 0 takes their
+// fly-over help away, any other value gives it back.
+TEST_F(FlyOverTest, TheSettingsChangeGivesThePageOnTopTheToolTipSetting) {
+  struct Case {
+    const char* design;
+    uint8_t kind;
+    const char* record;
+    const char* field;
+    tokens keyword;  // 0: the field's own page
+  } cases[] = {
+      {"pf/ORDHDR.dds", kPhysical, "ORDHREC", "OHSTS", static_cast<tokens>(0)},
+      {"dspf/ORDHDR.dds", kDisplay, "HEADER", "PRIOR", TK_RANGE},
+  };
+  const auto option = Settings::tooltipOptions();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    open(c.design, c.kind);
+    ND_Field* node = field(c.record, c.field);
+    ASSERT_NE(node, nullptr);
+    showWindow(reinterpret_cast<anynode*>(node), 0);
+    pump();
+    ND_Keyword* keyword = nullptr;
+    for (void* k = QryFirst(node, NT_KEYWORD); k; k = QryNxt(k))
+      if (c.keyword && static_cast<ND_Keyword*>(k)->token == c.keyword) keyword = static_cast<ND_Keyword*>(k);
+    KeywordViewer viewer(keyword);
+    if (c.keyword) {
+      ASSERT_NE(keyword, nullptr);
+      ASSERT_EQ(window().notebook().setPageSet(&viewer, 0), 1);
+      window().notebook().turnToPage(static_cast<uint16_t>(keyword->token) + 22ul);
+      pump();
+    }
+    IWindow* page = window().notebook().topPageWindow();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(dynamic_cast<PropertyPage*>(page) == nullptr, c.keyword != 0);
+    kwPageFlyOverHelp& help = c.keyword ? dynamic_cast<KeywordPage*>(page)->flyOverHelp()
+                                        : dynamic_cast<PropertyPage*>(page)->flyOverHelp();
+    EXPECT_EQ(help.isEnabled(), 1);
+    // The field's page shows it: its widgets' tool tips come and go.
+    std::vector<kwWidget*> widgets;
+    widgetsWithHelp(*page, widgets);
+    ASSERT_EQ(widgets.empty(), c.keyword != 0);
+    for (const unsigned short setting : {0, 2, 0, 1}) {
+      Settings::setTooltipOptions(setting);
+      CommonView::selectNotify(MNotifier::SettingsChanged, nullptr);
+      pump();
+      EXPECT_EQ(help.isEnabled(), setting ? 1 : 0) << setting;
+      if (!widgets.empty()) {
+        EXPECT_EQ(toolTipOf(*widgets.front()->control()).str(),
+                  setting ? userText(widgets.front()->flyOverHelpId()).str() : "")
+            << setting;
+      }
+    }
+    closeWindow();
+    client.reset();
+  }
+  Settings::setTooltipOptions(option);
+}
+
 }  // namespace
 
 // The colour row of a field's colour page names each colour as its tool tip
@@ -252,12 +314,12 @@ TEST_F(FlyOverTest, TheColourButtonsOfAFieldsColourPageNameTheirColour) {
   for (IRadioButton* b : buttons) names.push_back(b->text().str());
   const auto option = Settings::tooltipOptions();
   Settings::setTooltipOptions(1);
-  page->settingsChanged();
+  page->applyFlyOverSetting();
   EXPECT_EQ(tips(), names);
   Settings::setTooltipOptions(0);
-  page->settingsChanged();
+  page->applyFlyOverSetting();
   EXPECT_EQ(tips(), std::vector<std::string>(names.size()));
   Settings::setTooltipOptions(option);
-  page->settingsChanged();
+  page->applyFlyOverSetting();
   keep("props-colors-tooltips.png");
 }

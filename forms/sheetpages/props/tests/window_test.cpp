@@ -30,6 +30,7 @@
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyusage.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/tests/designclick.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
@@ -39,11 +40,11 @@ namespace {
 class PropertiesWindowTest : public DesignerWindowTest {
  protected:
   // SHIPSCH's order date (L B DATFMT(*ISO)) with its date page on top.
-  DateTimeBasicsPage* orderDatePage() {
+  DateTimeFieldPage* orderDatePage() {
     open("dspf/SHIPSCH.dds");
     showWindow(reinterpret_cast<anynode*>(field("SHIPDTL", "ORDDAT")), 0);
     pump();
-    return page<DateTimeBasicsPage>(pageid::dateField);
+    return page<DateTimeFieldPage>(pageid::dateField);
   }
   DesignArea& designOf(const char* recordName) { return designPageOf(recordName).area(); }
   // The user picks a field on the design page and asks for its properties.
@@ -375,7 +376,7 @@ TEST_F(PropertiesWindowTest, TheMapvalSwitchBringsAndRemovesTheMappedValuesPage)
     return std::find(shown.begin(), shown.end(), id) != shown.end();
   };
   EXPECT_FALSE(has(pageid::mapValues));
-  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  auto* basics = page<DateTimeFieldPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   ASSERT_NE(basics->mapValuesBox(), nullptr);
   basics->mapValuesBox()->click();
@@ -388,12 +389,49 @@ TEST_F(PropertiesWindowTest, TheMapvalSwitchBringsAndRemovesTheMappedValuesPage)
   EXPECT_NE(linesWith(joinedContinuations(source()), "MAPVAL").find("MAPVAL((*CUR *CUR))"), std::string::npos)
       << source();
 
-  basics = page<DateTimeBasicsPage>(pageid::dateField);
+  basics = page<DateTimeFieldPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   basics->mapValuesBox()->click();
   pump();
   EXPECT_FALSE(has(pageid::mapValues));
   EXPECT_EQ(linesWith(source(), "MAPVAL").find("MAPVAL(*CUR"), std::string::npos) << source();
+}
+
+// Each tab turned to fits the window to its page: as wide as the widest
+// page shown since the pages were given, as high as the page on top; the
+// page on top is never cut.
+TEST_F(PropertiesWindowTest, TheWindowFitsThePageOnTop) {
+  open("dspf/ORDHDR.dds");
+  for (anynode* node : {reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")), reinterpret_cast<anynode*>(file)}) {
+    showWindow(node, 0);
+    pump();
+    SheetNotebook& book = window().notebook();
+    long widest = 0, lastNeed = 0;
+    ISize last;
+    for (const unsigned long id : book.tabIds()) {
+      SCOPED_TRACE(id);
+      book.turnToPage(id);
+      pump();
+      IWindow* page = book.topPageWindow();
+      ASSERT_NE(page, nullptr);
+      const ISize need = page->minimumSize(), fit = book.notebookSizeFor(need);
+      widest = std::max(widest, fit.width());
+      EXPECT_GE(page->size().width(), need.width());
+      EXPECT_GE(page->size().height(), need.height());
+      EXPECT_GE(book.size().width(), widest);
+      EXPECT_GE(book.size().height(), fit.height());
+      // A narrower page leaves the width, a lower one takes no more height.
+      if (lastNeed) {
+        EXPECT_GE(window().size().width(), last.width());
+        if (need.height() <= lastNeed) {
+          EXPECT_LE(window().size().height(), last.height());
+        }
+      }
+      lastNeed = need.height();
+      last = window().size();
+    }
+  }
+  keep("props-file-fitted.png");
 }
 
 TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {
@@ -633,6 +671,66 @@ TEST_F(PropertiesWindowTest, ADateFieldsPageRenamesItAndWritesItsAlias) {
 // The usage bar: one latched button, the field's usage; a date field's page
 // offers no message usage; only input, output, both and message have
 // fly-over help.
+// A usage that allows less than the field's length shortens it to what it
+// allows: a hidden field of 2000 shown on a 24 x 80 screen takes 1919.
+TEST_F(PropertiesWindowTest, AFieldsLengthFollowsWhatItsNewUsageAllows) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R NOTES\n"
+           "     A            NOTETXT     2000A  H\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(field("NOTES", "NOTETXT")), 0);
+  pump();
+  auto* page = dynamic_cast<BasicsFieldPage*>(window().notebook().pageOf(pageid::namedField));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->lengthGroup().length().upper(), 32766);
+  page->usageButtons().button('O')->click();
+  pump();
+  EXPECT_EQ(FieldNode(field("NOTES", "NOTETXT")).fieldUsage(), 'O');
+  EXPECT_EQ(FieldNode(field("NOTES", "NOTETXT")).length(), 1919u);
+  EXPECT_EQ(page->lengthGroup().length().upper(), 1919);
+  EXPECT_EQ(page->lengthGroup().length().value(), 1919);
+  // Shown, it takes a place: the whole screen from line 1, column 2.
+  ISpinButton* row = page->positionGroup().rowOf(0);
+  ISpinButton* column = page->positionGroup().columnOf(0);
+  ASSERT_NE(row, nullptr);
+  row->spinTo(1);
+  pressEnter(*row);
+  column->spinTo(2);
+  pressEnter(*column);
+  keep("props-usage-length.png");
+  EXPECT_NE(linesWith(source(), "NOTETXT").find("1919A  O  1  2"), std::string::npos) << linesWith(source(), "NOTETXT");
+  reloadWritten(kDisplay);
+}
+
+// A numeric style applied on the styles page of a character field makes it
+// numeric, and its notebook gains the editing page.
+TEST_F(PropertiesWindowTest, AnAppliedStyleRetypesTheFieldAndItsPagesFollow) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "PRIOR")), 0);  // 1S 0B
+  pump();
+  auto* styles = page<StylesPage>(pageid::styles);
+  ASSERT_NE(styles, nullptr);
+  styles->nameEntry()->setText(IString("One digit"));
+  styles->button(StylesPage::saveId)->click();
+  pump();
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "REQBY")), 0);  // 20A B
+  pump();
+  const Ids before = tabs();
+  EXPECT_EQ(std::count(before.begin(), before.end(), pageid::editing), 0);
+  styles = page<StylesPage>(pageid::styles);
+  ASSERT_NE(styles, nullptr);
+  IListBox& list = *styles->styleList();
+  list.select(list.count() - 1);
+  ASSERT_EQ(list.itemText(list.count() - 1).str(), "One digit");
+  styles->button(StylesPage::applyId)->click();
+  pump();
+  const Ids after = tabs();
+  EXPECT_EQ(std::count(after.begin(), after.end(), pageid::editing), 1);
+  keep("props-styles-applied.png");
+  EXPECT_NE(linesWith(source(), "REQBY").find("REQBY          1S 0B"), std::string::npos) << linesWith(source(), "REQBY");
+  reloadWritten(kDisplay);
+}
+
 TEST_F(PropertiesWindowTest, TheUsageBarLatchesTheFieldsUsage) {
   auto* basics = orderDatePage();
   ASSERT_NE(basics, nullptr);
@@ -1440,7 +1538,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
     long line, position, lines, positions;
   };
   const Shown shown[] = {{"dspf/ADJWIN.dds", "ADJW", true, 5, 15, 11, 50}, {"dspf/CONFIRM.dds", "CNFDLT", false, 0, 0, 7, 44}};
-  using P = RecordWindowPage;
+  using P = WindowPage;
   for (const Shown& s : shown) {
     SCOPED_TRACE(s.record);
     closeWindow();
@@ -1448,7 +1546,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
     open(s.corpus);
     showWindow(reinterpret_cast<anynode*>(record(s.record)), 0);
     pump();
-    auto* window = page<RecordWindowPage>(pageid::window);
+    auto* window = page<WindowPage>(pageid::window);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->radio(P::definedId).isSelected());
     EXPECT_EQ(window->radio(P::lineNumberId).isEnabled(), s.placed);
@@ -1468,7 +1566,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
   open("dspf/ADJWIN.dds");
   showWindow(reinterpret_cast<anynode*>(record("ADJW")), 0);
   pump();
-  auto* window = page<RecordWindowPage>(pageid::window);
+  auto* window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   window->spin(P::lineId).spinTo(6);
   leave(window->spin(P::lineId));
@@ -1494,11 +1592,11 @@ namespace {
 // window record each change the WINDOW keyword, and the size list shows
 // the keyword as written.
 TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReference) {
-  using P = RecordWindowPage;
+  using P = WindowPage;
   open("dspf/CONFIRM.dds");  // CNFEXIT: WINDOW(10 20 5 40 *NOMSGLIN); CNFDLT: WINDOW(*DFT 7 44)
   showWindow(reinterpret_cast<anynode*>(record("CNFEXIT")), 0);
   pump();
-  auto* window = page<RecordWindowPage>(pageid::window);
+  auto* window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->radio(P::definedId).isSelected());
   EXPECT_EQ(window->spin(P::lineId).value(), 10);
@@ -1553,7 +1651,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReferen
 // line chosen as a number replaces its field. A reference shows the record
 // it names with the definition's controls off.
 TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) {
-  using P = RecordWindowPage;
+  using P = WindowPage;
   loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
            "     A          R POPUP                     WINDOW(&LIN &POS 5 40)\n"
            "     A            LIN            3S 0P\n"
@@ -1564,7 +1662,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
            kDisplay);
   showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
   pump();
-  auto* window = page<RecordWindowPage>(pageid::window);
+  auto* window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->radio(P::lineFieldId).isSelected());
   EXPECT_EQ(window->names(P::lineFieldNameId).text().str(), "LIN");
@@ -1582,7 +1680,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
   closeWindow();
   showWindow(reinterpret_cast<anynode*>(record("POPUP2")), 0);
   pump();
-  window = page<RecordWindowPage>(pageid::window);
+  window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->radio(P::referenceId).isSelected());
   EXPECT_EQ(window->names(P::referenceNameId).text().str(), "POPUP");
@@ -1598,7 +1696,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
   field("POPUP", "POS")->length = 5;
   showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
   pump();
-  window = page<RecordWindowPage>(pageid::window);
+  window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_NE(window->names(P::positionFieldNameId).locateText(IString("POS")), IBaseListControl::notFound);
   window->refreshPage(1025, nullptr);  // the pages after it clear what was said while they were made
@@ -2489,7 +2587,7 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   ASSERT_FALSE(dateTabs.empty());
   EXPECT_EQ(dateTabs.front(), pageid::dateField);
   EXPECT_EQ(std::count(dateTabs.begin(), dateTabs.end(), pageid::namedField), 0);
-  auto* dates = page<DateTimeBasicsPage>(pageid::dateField);
+  auto* dates = page<DateTimeFieldPage>(pageid::dateField);
   ASSERT_NE(dates, nullptr);
   EXPECT_NE(dynamic_cast<DateFieldPage*>(dates), nullptr);
   ASSERT_NE(dates->formatCanvas(), nullptr);
@@ -2524,7 +2622,7 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
 
   showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHTIME")), 0);  // TIMFMT(*HMS) TIMSEP('.')
   pump();
-  auto* times = page<DateTimeBasicsPage>(pageid::timeField);
+  auto* times = page<DateTimeFieldPage>(pageid::timeField);
   ASSERT_NE(times, nullptr);
   EXPECT_NE(dynamic_cast<TimeFieldPage*>(times), nullptr);
   ASSERT_NE(times->formatCanvas(), nullptr);
@@ -2587,7 +2685,7 @@ TEST_F(PropertiesWindowTest, ADisplayDateFieldTakesTheLengthOfItsFormat) {
     pump();
     EXPECT_EQ(FieldNode(ordered).length(), length) << name;
   }
-  EXPECT_EQ(DateTimeBasicsPage::shownSample(IString("  10:30 am ")).str(), "10:30 AM");
+  EXPECT_EQ(DateTimeFieldPage::shownSample(IString("  10:30 am ")).str(), "10:30 AM");
   const std::string written = source();
   EXPECT_NE(linesWith(written, "ORDDAT").find("DATFMT(*YMD)"), std::string::npos) << linesWith(written, "ORDDAT");
   closeWindow();
