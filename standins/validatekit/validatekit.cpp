@@ -15,7 +15,9 @@ namespace {
 constexpr unsigned long kOutOfRange = 24025;
 constexpr char kShiftOut = 0x1E, kShiftIn = 0x1F;
 
-bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '$' || c == '#' || c == '@'; }
+bool isNameStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || charValidation::isSpecialNameChars(c);
+}
 bool isNameCharacter(char c) {
   return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -180,6 +182,10 @@ unsigned long nameValidation::valid_Name(const IString& text, unsigned length) {
 
 namespace {
 constexpr long kDisplaySizeNameLength = 8;
+}
+
+bool charValidation::isSpecialNameChars(char character) {
+  return character == '$' || character == '#' || character == '@';
 }
 
 int charValidation::valid_Name_chars(char character, long position) {
