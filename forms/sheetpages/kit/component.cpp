@@ -173,6 +173,10 @@ int kwParameterComponent::replaceParameterText(ND_Parm* parameter, const char* t
   return 1;
 }
 
+int kwParameterComponent::replaceParameterTextAt(unsigned short number, const char* text, int announce) {
+  return replaceParameterText(keyword ? keyword->findParameter(number) : nullptr, text, announce);
+}
+
 void kwParameterComponent::positionParameter(ND_Parm* created) {
   if (!keyword || position == 1 || !created) return;
   ND_Keyword* record = *keyword;
@@ -251,7 +255,13 @@ int kwPairComponent::store(pngGui* gui) {
   ND_Parm* p = parameterOf(gui);
   ND_Parm* v = p && keyword ? static_cast<kwParameterGui*>(gui)->value() : nullptr;
   if (!v) return 0;
-  if (QryParmIsText(p)) return replaceParameterText(p, QryParmIsText(v) && v->parmValue.text ? v->parmValue.text : "", 0);
+  if (QryParmIsText(p)) {
+    const char* text = QryParmIsText(v) && v->parmValue.text ? v->parmValue.text : "";
+    // Bound by place, the second GUI's parameter is the one behind.
+    if (position)
+      return replaceParameterTextAt(static_cast<unsigned short>(position + (gui == guis[1] ? 1 : 0)), text, 0);
+    return replaceParameterText(p, text, 0);
+  }
   return keyword->replaceParameter(p, static_cast<short>(v->parmValue.num16), 0);
 }
 

@@ -88,6 +88,8 @@ class kwParameterComponent : public pngComponent {
   // Gives the parameter the text when it has another (1); announced when
   // asked.
   int replaceParameterText(ND_Parm* parameter, const char* text, int announce);
+  // The same for the keyword's parameter of the place (from 1).
+  int replaceParameterTextAt(unsigned short number, const char* text, int announce);
   int subKind = 0;
   int createWhenMissing = 0;
 
@@ -169,6 +171,8 @@ class kwTokenListComponent : public kwValueComponent {
  public:
   kwTokenListComponent(KeywordNode* keyword, std::vector<tokens> accepted)
       : kwValueComponent(keyword, static_cast<par_type>(PAR_SPECIAL_VALUE)), tokenList(std::move(accepted)) {}
+  // One more token the component writes, behind those it has.
+  void addToken(tokens token) { tokenList.push_back(token); }
   ND_Parm* findParameter(int exact) override;
   ND_Parm* findOrCreateParameter() override;
   int store(pngGui* gui) override;
