@@ -919,7 +919,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
     dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
   }
-  typeHandler = std::make_unique<FieldTypeHandler>(*this, dataTypeChoices.get(), field);
+  typeHandler = std::make_unique<ShiftChoiceLink>(*this, dataTypeChoices.get(), field);
   relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
@@ -939,16 +939,16 @@ IRadioButton* FieldTypeButtons::buttonOfCommand(unsigned long id, const Button**
   return nullptr;
 }
 
-FieldTypeHandler::FieldTypeHandler(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field)
+ShiftChoiceLink::ShiftChoiceLink(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field)
     : group(group), shifts(shifts), field(field) {
   if (shifts) handleEventsFor(shifts);
 }
 
-FieldTypeHandler::~FieldTypeHandler() {
+ShiftChoiceLink::~ShiftChoiceLink() {
   if (shifts) stopHandlingEventsFor(shifts);
 }
 
-int FieldTypeHandler::typeChosen(IWindow* control) {
+int ShiftChoiceLink::typeChosen(IWindow* control) {
   const FieldTypeButtons::Button* b = nullptr;
   IRadioButton* radio = control ? group.buttonOfCommand(control->id(), &b) : nullptr;
   if (!radio || radio != control || !radio->isSelected()) return 0;
@@ -962,7 +962,7 @@ int FieldTypeHandler::typeChosen(IWindow* control) {
   return 1;
 }
 
-void FieldTypeHandler::selectFromField() {
+void ShiftChoiceLink::selectFromField() {
   const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
   group.selectType(type, field.fieldShift());
   if (!shifts) return;
@@ -984,13 +984,13 @@ void FieldTypeHandler::selectFromField() {
   shifts->followUsage(field.fieldUsage(), type);
 }
 
-bool FieldTypeHandler::selected(IControlEvent& event) {
+bool ShiftChoiceLink::selected(IControlEvent& event) {
   if (!shifts || event.window() != shifts || shifts->isSelectingQuietly() || group.isUpdating()) return false;
   shiftChosen();
   return true;
 }
 
-void FieldTypeHandler::shiftChosen() {
+void ShiftChoiceLink::shiftChosen() {
   const unsigned long at = shifts->selection();
   const std::vector<unsigned long>& ids = shifts->entryIds();
   if (at == IBaseListControl::notFound || at >= ids.size()) return;

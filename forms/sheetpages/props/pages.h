@@ -242,12 +242,12 @@ class FieldTypeButtons;
 // The handler of a field's type buttons and of its page's shift list: a
 // type button chosen writes the type and its shift into the field; an
 // entry chosen in the list writes that shift.
-class FieldTypeHandler : public ISelectHandler {
+class ShiftChoiceLink : public ISelectHandler {
  public:
-  FieldTypeHandler(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field);
-  ~FieldTypeHandler() override;
-  FieldTypeHandler(const FieldTypeHandler&) = delete;
-  FieldTypeHandler& operator=(const FieldTypeHandler&) = delete;
+  ShiftChoiceLink(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field);
+  ~ShiftChoiceLink() override;
+  ShiftChoiceLink(const ShiftChoiceLink&) = delete;
+  ShiftChoiceLink& operator=(const ShiftChoiceLink&) = delete;
   // The type button of the field's type latched, the shift list filled for
   // the type with the field's shift selected.
   void selectFromField();
@@ -311,7 +311,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
  private:
   void writeReferenceShift();
   std::unique_ptr<NodeComboBox> dataTypeChoices;
-  std::unique_ptr<FieldTypeHandler> typeHandler;
+  std::unique_ptr<ShiftChoiceLink> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
   // REFSHIFT's GUI, owned by the component that writes its choice.
   class ReferenceShiftWriter;
