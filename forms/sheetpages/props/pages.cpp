@@ -844,16 +844,6 @@ void NodeComboBox::refill(unsigned fieldType) {
   quiet = was;
 }
 
-void NodeComboBox::selectShiftEntry(const IString& text) {
-  if (!text.length()) return;
-  const unsigned long at = locateText(text, true);
-  if (at == IBaseListControl::notFound) return;
-  const int was = quiet;
-  quiet = 1;
-  select(at);
-  quiet = was;
-}
-
 void NodeComboBox::followUsage(char usage, unsigned fieldType) {
   const bool fixed = usage == 'M' && fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE;
   enable(!ids.empty() && !fixed);
@@ -980,8 +970,18 @@ void ShiftChoiceLink::selectFromField() {
                                      : pageText(id).c_str()[0] == shift;
     if (match) chosen = i;
   }
-  if (chosen != IBaseListControl::notFound) shifts->selectShiftEntry(shifts->itemText(chosen));
+  if (chosen != IBaseListControl::notFound) selectQuietly(shifts->itemText(chosen));
   shifts->followUsage(field.fieldUsage(), type);
+}
+
+void ShiftChoiceLink::selectQuietly(const IString& text) {
+  if (!shifts || !text.length()) return;
+  const unsigned long at = shifts->locateText(text, true);
+  if (at == IBaseListControl::notFound) return;
+  // The page's own selection is not the user's choice.
+  stopHandlingEventsFor(shifts);
+  shifts->select(at);
+  handleEventsFor(shifts);
 }
 
 bool ShiftChoiceLink::selected(IControlEvent& event) {

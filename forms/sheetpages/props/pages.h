@@ -224,9 +224,7 @@ class NodeComboBox : public IComboBox {
   // resource ids, 0 the blank entry).
   void refill(unsigned fieldType);
   const std::vector<unsigned long>& entryIds() const { return ids; }
-  // Selects the entry with exactly this text without its handler reacting;
-  // an empty text or one the list lacks changes nothing.
-  void selectShiftEntry(const IString& text);
+  // While the list is filled again its handler does not react.
   int isSelectingQuietly() const { return quiet; }
   // A message field's shift is fixed unless the field is a float.
   void followUsage(char usage, unsigned fieldType);
@@ -253,6 +251,9 @@ class ShiftChoiceLink : public ISelectHandler {
   void selectFromField();
   // A type button selected by the user; 1 when it was one of the group's.
   int typeChosen(IWindow* control);
+  // Selects the list's entry with exactly this text without reacting to
+  // it; an empty text or one the list lacks changes nothing.
+  void selectQuietly(const IString& text);
 
  protected:
   bool selected(IControlEvent& event) override;
