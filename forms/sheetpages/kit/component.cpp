@@ -220,11 +220,10 @@ bool kwValueComponent::valueAndParameter(ND_Parm*& value, ND_Parm*& parameter) {
   return parameter != nullptr;
 }
 
-void kwPairComponent::setGuis(kwParameterGui* a, kwParameterGui* b) {
-  guis[0] = a;
-  guis[1] = b;
-  add(a);
-  add(b);
+void kwPairComponent::addGuiAt(int slot, kwParameterGui* gui) {
+  if (slot != 0 && slot != 1) return;
+  guis[slot] = gui;
+  add(gui);
 }
 
 ND_Parm* kwPairComponent::parameterOf(const pngGui* gui) {

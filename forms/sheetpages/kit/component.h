@@ -135,7 +135,8 @@ class kwPairComponent : public kwParameterComponent {
   kwPairComponent(KeywordNode* keyword, par_type kind, void* firstAux = nullptr, void* secondAux = nullptr)
       : kwParameterComponent(keyword, kind), firstAux(firstAux), secondAux(secondAux) {}
   kwPairComponent(KeywordNode* keyword, kwPosition at) : kwParameterComponent(keyword, at), firstAux(), secondAux() {}
-  void setGuis(kwParameterGui* first, kwParameterGui* second);
+  // Adds the GUI and keeps it as the first (slot 0) or the second (1).
+  void addGuiAt(int slot, kwParameterGui* gui);
   void load(pngGui* gui) override;
   int store(pngGui* gui) override;
   // A pair writes the values the keyword has; it makes none.

@@ -4690,7 +4690,8 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   highText = new kwTextControl(this, 8, 8);
   lowGui = new kwRANGE_ParameterGui(range.get(), lowText, nullptr, new kwQuoteConverter(1));
   highGui = new kwRANGE_ParameterGui(range.get(), highText, nullptr, new kwQuoteConverter(1));
-  range->setGuis(lowGui, highGui);
+  range->addGuiAt(0, lowGui);
+  range->addGuiAt(1, highGui);
   for (kwTextControl* t : {lowText, highText}) t->setLength(255, 10);
   range->place();
   label(firstTextId + 7, 6, 8);
