@@ -125,7 +125,7 @@ void kwMAPVAL_DisplayList::load(AnyNodeWithKeywords* n) {
   else rowsInUse = shown;
   if (rowsInUse > 0) {
     if (current && current->row >= rowsInUse) restoreRowColours();
-    if (!current) selectCell(cell(0, 0));
+    if (!current) setCurrentCell(cell(0, 0));
   } else {
     restoreRowColours();
   }
@@ -153,8 +153,8 @@ void kwMAPVAL_DisplayList::addPair() {
   showPairs(shownTo, from);
   rowsInUse = std::max(rowsInUse, shownTo);
   if (row < kRows) {
-    selectCell(cell(row, 0));
-    placeEditBox();
+    setCurrentCell(cell(row, 0));
+    startEdit();
   }
   announceChange(kw);
 }
@@ -177,10 +177,10 @@ void kwMAPVAL_DisplayList::deletePair() {
   clearRows(shownTo, last);
   restoreRowColours();
   if (rowsInUse == 0) return;
-  selectCell(cell(std::min(r, rowsInUse - 1), c));
+  setCurrentCell(cell(std::min(r, rowsInUse - 1), c));
 }
 
-void kwMAPVAL_DisplayList::storeCellValue(kwMAPVAL_Cell* c, const IString& text) {
+void kwMAPVAL_DisplayList::storeCellText(kwMAPVAL_Cell* c, const IString& text) {
   ND_Parm* p = c->parameter;
   ND_Keyword* kw = keyword();
   if (!p || !kw) return;
@@ -202,7 +202,7 @@ void kwMAPVAL_DisplayList::commitEdit() {
   if (!current || checkValue(nullptr) != 0) return;
   IString text;
   editor->sourceText(text, nullptr);
-  storeCellValue(current, IString::strip(text));
+  storeCellText(current, IString::strip(text));
   announceChange();
 }
 
@@ -221,7 +221,7 @@ void kwMAPVAL_DisplayList::announceChange(ND_Keyword* kw) {
   keywordNode.notifyParent();
 }
 
-void kwMAPVAL_DisplayList::selectCell(kwMAPVAL_Cell* c) {
+void kwMAPVAL_DisplayList::setCurrentCell(kwMAPVAL_Cell* c) {
   restoreRowColours();
   if (!c) return;
   for (int column = 0; column < 2; ++column) {
@@ -246,7 +246,7 @@ void kwMAPVAL_DisplayList::restoreRowColours() {
   current = nullptr;
 }
 
-void kwMAPVAL_DisplayList::placeEditBox() {
+void kwMAPVAL_DisplayList::startEdit() {
   if (!current) return;
   IComboBox* box = editor->combo();
   box->moveSizeTo(IRectangle(current->position(), ISize(current->size().width(), box->size().height())));
@@ -303,12 +303,12 @@ bool kwMAPVAL_DisplayList::mouseClicked(IMouseClickEvent& event) {
   } else if (event.mouseAction() == IMouseClickEvent::doubleClick || c == current) {
     if (c != current) {
       endEdit();
-      selectCell(c);
+      setCurrentCell(c);
     }
-    placeEditBox();
+    startEdit();
   } else {
     endEdit();
-    selectCell(c);
+    setCurrentCell(c);
   }
   return false;
 }
@@ -321,7 +321,7 @@ bool kwMAPVAL_DisplayList::virtualKeyPress(IKeyboardEvent& event) {
   switch (event.virtualKey()) {
     case IKeyboardEvent::enter:
       if (editing) endEdit();
-      else if (current) placeEditBox();
+      else if (current) startEdit();
       return true;
     case IKeyboardEvent::esc:
       if (!editing) return false;
@@ -343,7 +343,7 @@ bool kwMAPVAL_DisplayList::virtualKeyPress(IKeyboardEvent& event) {
       if (event.virtualKey() == IKeyboardEvent::down) r = std::min(rowsInUse - 1, r + 1);
       if (event.virtualKey() == IKeyboardEvent::left) c = 0;
       if (event.virtualKey() == IKeyboardEvent::right) c = 1;
-      selectCell(cell(r, c));
+      setCurrentCell(cell(r, c));
       return true;
     }
     default:

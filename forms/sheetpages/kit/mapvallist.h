@@ -41,11 +41,8 @@ class kwMAPVAL_DisplayList : public kwWidget, public IMouseHandler, public IKeyb
   // Writes the edited text into the current cell's parameter when it passes.
   void commitEdit();
   void endEdit();
-  // The edit box over the current cell with the cell's text, offering
-  // *BLANK, *CUR and the format; shown and given the focus.
-  void placeEditBox();
-  // The cell becomes current: its row marked and scrolled into view.
-  void selectCell(kwMAPVAL_Cell* cell);
+  void startEdit();
+  void setCurrentCell(kwMAPVAL_Cell* cell);
   void restoreRowColours();
   void announceChange(ND_Keyword* keyword = nullptr);
 
@@ -82,9 +79,7 @@ class kwMAPVAL_DisplayList : public kwWidget, public IMouseHandler, public IKeyb
   void showCell(ND_Parm* parameter, int row, int column);
   void showPairs(int& row, ND_Parm* parameter);
   void clearRows(int from, int to);
-  // Shows the text in the cell and writes it into the cell's parameter
-  // (*BLANK and *CUR as tokens, other values as literals).
-  void storeCellValue(kwMAPVAL_Cell* cell, const IString& text);
+  void storeCellText(kwMAPVAL_Cell* cell, const IString& text);
   void showEditor(bool on);
   kwMAPVAL_Cell* cellOf(const IWindow* window) const;
 

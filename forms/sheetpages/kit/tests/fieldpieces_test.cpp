@@ -154,8 +154,8 @@ TEST_F(FieldPiecesTest, TheMapvalGridOffersTheFieldsFormat) {
     EXPECT_STREQ(grid.format().c_str(), c.kept);
     EXPECT_STREQ(grid.cell(57, 1)->flyOverText.c_str(), c.kept);
   }
-  grid.selectCell(grid.cell(0, 0));
-  grid.placeEditBox();
+  grid.setCurrentCell(grid.cell(0, 0));
+  grid.startEdit();
   IComboBox* box = grid.inPlaceEditor()->combo();
   ASSERT_GE(box->count(), 3u);
   EXPECT_STREQ(box->itemText(0).c_str(), "*BLANK");

@@ -230,8 +230,8 @@ TEST_F(MapvalTest, APairAddedAndEditedIsWrittenAndTheSourceVerifies) {
   EXPECT_NE(mapvalLine().find("MAPVAL(('0001-01-01' *BLANK) ('9999-12-31' *CUR))"), std::string::npos)
       << mapvalLine();
   // A text turned into *BLANK is written as the token.
-  grid->selectCell(grid->cell(0, 0));
-  grid->placeEditBox();
+  grid->setCurrentCell(grid->cell(0, 0));
+  grid->startEdit();
   type("*BLANK");
   grid->endEdit();
   EXPECT_NE(mapvalLine().find("MAPVAL((*BLANK *BLANK) ('9999-12-31' *CUR))"), std::string::npos) << mapvalLine();
@@ -249,7 +249,7 @@ TEST_F(MapvalTest, PairsGoBehindTheCurrentRowAndDeletingMovesTheCurrentCell) {
   type("2100-01-01");
   grid->endEdit();
   // Behind the third pair while row 2 is current: row 3.
-  grid->selectCell(grid->cell(1, 1));
+  grid->setCurrentCell(grid->cell(1, 1));
   grid->addPair();
   EXPECT_EQ(grid->currentCell(), grid->cell(2, 0));
   type("2050-06-30");
@@ -258,13 +258,13 @@ TEST_F(MapvalTest, PairsGoBehindTheCurrentRowAndDeletingMovesTheCurrentCell) {
   EXPECT_EQ(row(2)[0], "2050-06-30");
   EXPECT_EQ(row(3)[0], "2100-01-01");
   // The last row deleted: the row above (same column) becomes current.
-  grid->selectCell(grid->cell(3, 1));
+  grid->setCurrentCell(grid->cell(3, 1));
   grid->deletePair();
   EXPECT_EQ(grid->rowsShown(), 3);
   EXPECT_EQ(grid->currentCell(), grid->cell(2, 1));
   EXPECT_EQ(row(3), (std::vector<std::string>{"", ""}));
   // A row in the middle: the rows below move up, the cell of that row stays current.
-  grid->selectCell(grid->cell(1, 0));
+  grid->setCurrentCell(grid->cell(1, 0));
   grid->deletePair();
   EXPECT_EQ(row(1)[0], "2050-06-30");
   EXPECT_EQ(grid->currentCell(), grid->cell(1, 0));
@@ -275,7 +275,7 @@ TEST_F(MapvalTest, PairsGoBehindTheCurrentRowAndDeletingMovesTheCurrentCell) {
 TEST_F(MapvalTest, ARefusedCellTextIsNotWrittenNorAnnounced) {
   ChangeLog keywordLog;
   KeywordNode watched(node->findKeyword(static_cast<tokens>(TK_MAPVAL)), &keywordLog);
-  grid->placeEditBox();
+  grid->startEdit();
   type("   ");
   grid->commitEdit();
   EXPECT_EQ(shownCode, 24017u);

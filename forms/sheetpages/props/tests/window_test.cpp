@@ -325,7 +325,7 @@ TEST_F(PropertiesWindowTest, TheMappedValuesPageAddsEditsAndRemovesPairs) {
   EXPECT_TRUE(mapped->removeButton()->control()->isEnabled());
   keep("props-mapvalues.png");
 
-  list->selectCell(list->cell(0, 0));
+  list->setCurrentCell(list->cell(0, 0));
   press(mapped->removeButton());
   pump();
   EXPECT_EQ(list->rowsShown(), 1);
