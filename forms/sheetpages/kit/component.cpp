@@ -177,6 +177,15 @@ int kwParameterComponent::replaceParameterTextAt(unsigned short number, const ch
   return replaceParameterText(keyword ? keyword->findParameter(number) : nullptr, text, announce);
 }
 
+int kwParameterComponent::replaceParameterTexts(ND_Parm* parameter, const char* first, const char* second,
+                                                int announce) {
+  if (!keyword || !parameter) return 0;
+  int replaced = keyword->replaceParameter(parameter, first, 0) ? 1 : 0;
+  if (parameter->next && keyword->replaceParameter(parameter->next, second, 0)) replaced = 1;
+  if (replaced && announce) notifyChange(1);
+  return replaced;
+}
+
 void kwParameterComponent::positionParameter(ND_Parm* created) {
   if (!keyword || position == 1 || !created) return;
   ND_Keyword* record = *keyword;

@@ -90,6 +90,9 @@ class kwParameterComponent : public pngComponent {
   int replaceParameterText(ND_Parm* parameter, const char* text, int announce);
   // The same for the keyword's parameter of the place (from 1).
   int replaceParameterTextAt(unsigned short number, const char* text, int announce);
+  // The parameter gets the first text and the one behind it the second,
+  // each when it has another; announced once when asked.
+  int replaceParameterTexts(ND_Parm* parameter, const char* first, const char* second, int announce);
   int subKind = 0;
   int createWhenMissing = 0;
 

@@ -58,6 +58,13 @@ TEST_F(DefinedCharactersTest, TheGridShowsAndMakesTheDotPattern) {
   EXPECT_EQ(page->patternEntry().text().str(), "80FE000000000000FE");
   click(page->changeButton());
   EXPECT_EQ(keywordText(dfnchr), "DFNCHR(X'8A' X'001C2262A2A2221C00' X'8B' X'80FE000000000000FE')");
+  // A new code and pattern for the character: both change in their places.
+  page->codeEntry().setText(IString("8d"));
+  page->dot(1, 1).click();
+  pump();
+  click(page->changeButton());
+  EXPECT_EQ(keywordText(dfnchr), "DFNCHR(X'8A' X'001C2262A2A2221C00' X'8D' X'00FE000000000000FE')");
+  reverify();
 }
 
 TEST_F(DefinedCharactersTest, CharactersAreAddedOnceAndDeleted) {
