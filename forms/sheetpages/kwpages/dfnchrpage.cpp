@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr unsigned long kListText = 10700, kNewText = 10265, kChangeText = 10266, kDeleteText = 10267,
+// The list has a text of its own: 10700 names a font on the CDEFNT page.
+constexpr unsigned long kListText = 10721, kNewText = 10265, kChangeText = 10266, kDeleteText = 10267,
                         kCodeText = 10541, kPatternText = 10542;
 constexpr par_type kDefinitionKind = 30;
 constexpr int kCodeDigits = 2, kPatternDigits = 18;

@@ -85,6 +85,7 @@ class DFNCHR_KeywordPage : public KeywordInputPage {
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   IListBox& characterList() { return *characters; }
+  IStaticText& characterListLabel() { return *listLabel; }
   IEntryField& codeEntry() { return *code; }
   IEntryField& patternEntry() { return *pattern; }
   // The dot of a column (1 to 9) and a row (1 to 8, the top dot 1).
