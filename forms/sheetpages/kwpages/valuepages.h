@@ -9,6 +9,7 @@
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 
+class kwRadioButton;
 class kwTextControl;
 
 // RANGE: each value written as typed when the user leaves its entry.
@@ -63,22 +64,25 @@ class VALUES_KeywordPage : public KeywordInputPage {
   long picked = -1;
 };
 
-// COMP: a relational operator and the value a field is compared with.
+// COMP: a relational operator, one of eight radio buttons written by the
+// kit's operator component, and the value a field is compared with,
+// written as typed when the user leaves its entry.
 class COMP_KeywordPage : public KeywordInputPage {
  public:
   static constexpr unsigned long helpPanel = 28172;
   COMP_KeywordPage(IWindow* parent, KeywordNode* keyword);
   ~COMP_KeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IComboBox& operatorList() { return *operators; }
+  // The button of an operator by the model's code (0 EQ ... 7 GE).
+  kwRadioButton& operatorButton(int code) { return *operators[static_cast<size_t>(code)]; }
   IEntryField& valueEntry() { return *value; }
 
  protected:
   void controlLeft(IWindow* control, Leave why) override;
-  void controlSelected(IWindow* control) override;
 
  private:
-  std::unique_ptr<IComboBox> operators;
+  kwComponentRegistry parts;
+  kwRadioButton* operators[8] = {};
   std::unique_ptr<IEntryField> value;
 };
 
