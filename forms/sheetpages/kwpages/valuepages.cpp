@@ -63,7 +63,8 @@ IString buttonText(unsigned long id, const char* fallback) {
 }
 }  // namespace
 
-VALUES_KeywordPage::VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordInputPage(parent, keyword) {
+VALUES_KeywordPage::VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : KeywordInputPage(parent, keyword), valueWriter(std::make_unique<kwVALUES_Component>(nullptr, kValueKind)) {
   setHelpId(helpPanel);
   addLabel(kValuesLabel, 2, 2)->setText(kwResourceText(kValuesLabel, "Values"));
   list = std::make_unique<IListBox>(kwWidget::nextWindowId(), this, this, IRectangle(0, 0, 150, 150));
@@ -134,11 +135,16 @@ std::string VALUES_KeywordPage::typedValue() {
 }
 
 // The values replace the keyword's parameters, in the list's order; the
-// field's value texts follow.
-void VALUES_KeywordPage::write(const std::vector<std::string>& values) {
-  keyword->stripParameters();
-  for (const std::string& v : values) {
-    keyword->createParameter(kValueKind, v.c_str(), 0);
+// field's value texts follow. The same values in another order (sorted) go
+// into the parameters there are, each taking the value of its place.
+void VALUES_KeywordPage::write(const std::vector<std::string>& values, bool reordered) {
+  if (reordered) {
+    valueWriter->setKeyword(keyword);
+    for (size_t n = 0; n < values.size(); ++n)
+      valueWriter->replaceParameterTextAt(static_cast<unsigned short>(n + 1), values[n].c_str(), 0);
+  } else {
+    keyword->stripParameters();
+    for (const std::string& v : values) keyword->createParameter(kValueKind, v.c_str(), 0);
   }
   kwVALUES_ParameterGui::followValueTexts(keyword);
   notifyKeywordChange();
@@ -216,6 +222,8 @@ void VALUES_KeywordPage::controlCommand(unsigned long command) {
   } else {
     kwVALUES_ParameterGui::sortValues(values, kwVALUES_ParameterGui::holdsNumbers(keyword));
     pick(-1);
+    write(values, true);
+    return;
   }
   write(values);
 }

@@ -11,6 +11,7 @@
 
 class kwRadioButton;
 class kwTextControl;
+class kwVALUES_Component;
 
 // RANGE: each value written as typed when the user leaves its entry.
 class RANGE_KeywordPage : public KeywordWidgetPage {
@@ -50,7 +51,7 @@ class VALUES_KeywordPage : public KeywordInputPage {
   void controlLeft(IWindow* control, Leave why) override;
 
  private:
-  void write(const std::vector<std::string>& values);
+  void write(const std::vector<std::string>& values, bool reordered = false);
   std::vector<std::string> shownValues() const;
   // The entry's text as a value: a text as a literal; empty for none and
   // for a value that does not fit the field (its message shown).
@@ -61,6 +62,8 @@ class VALUES_KeywordPage : public KeywordInputPage {
   std::unique_ptr<IListBox> list;
   std::unique_ptr<IEntryField> entry;
   std::unique_ptr<IPushButton> add, remove, sort;
+  // Writes the sorted values into the parameters by their places.
+  std::unique_ptr<kwVALUES_Component> valueWriter;
   long picked = -1;
 };
 
