@@ -978,10 +978,12 @@ void ShiftChoiceLink::selectQuietly(const IString& text) {
   if (!shifts || !text.length()) return;
   const unsigned long at = shifts->locateText(text, true);
   if (at == IBaseListControl::notFound) return;
-  // The page's own selection is not the user's choice.
-  stopHandlingEventsFor(shifts);
+  // The page's own selection is not the user's choice: the handler sits
+  // out while it selects, keeping its place among the list's handlers.
+  const bool was = isEnabled();
+  enable(false);
   shifts->select(at);
-  handleEventsFor(shifts);
+  enable(was);
 }
 
 bool ShiftChoiceLink::selected(IControlEvent& event) {
