@@ -262,7 +262,9 @@ unsigned long kwBARCODE_CheckDigitValidation::validate(const IString& text) {
 // ---- mapped values ---------------------------------------------------------------
 
 unsigned long kwMAPVAL_Validation::validate(const IString& text) {
-  const std::string value(text.c_str(), text.length());
+  // A cell's value is written in upper case (*cur is *CUR, am is AM).
+  const IString upper = IString::upperCase(text);
+  const std::string value(upper.c_str(), upper.length());
   if (pattern.empty() || value == "*BLANK" || value == "*CUR") return 0;
   if (value.size() != pattern.size()) return vkmsg::kNotOfTheFormat;
   // Each kind of digit run read as its number.
