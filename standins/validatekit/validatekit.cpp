@@ -16,7 +16,9 @@ namespace {
 constexpr unsigned long kOutOfRange = 24025;
 constexpr char kShiftOut = 0x1E, kShiftIn = 0x1F;
 
-bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '$' || c == '#' || c == '@'; }
+bool isNameStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || charValidation::isSpecialNameChars(c);
+}
 bool isNameCharacter(char c) {
   return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -183,6 +185,10 @@ namespace {
 constexpr long kDisplaySizeNameLength = 8;
 }
 
+bool charValidation::isSpecialNameChars(char character) {
+  return character == '$' || character == '#' || character == '@';
+}
+
 int charValidation::valid_Name_chars(char character, long position) {
   return (position == 0 ? isNameStart(character) : isNameCharacter(character)) ? 1 : 0;
 }
@@ -257,7 +263,9 @@ unsigned long kwBARCODE_CheckDigitValidation::validate(const IString& text) {
 // ---- mapped values ---------------------------------------------------------------
 
 unsigned long kwMAPVAL_Validation::validate(const IString& text) {
-  const std::string value(text.c_str(), text.length());
+  // A cell's value is written in upper case (*cur is *CUR, am is AM).
+  const IString upper = IString::upperCase(text);
+  const std::string value(upper.c_str(), upper.length());
   if (pattern.empty() || value == "*BLANK" || value == "*CUR") return 0;
   if (value.size() != pattern.size()) return vkmsg::kNotOfTheFormat;
   // Each kind of digit run read as its number.

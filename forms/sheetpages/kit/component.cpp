@@ -173,6 +173,19 @@ int kwParameterComponent::replaceParameterText(ND_Parm* parameter, const char* t
   return 1;
 }
 
+int kwParameterComponent::replaceParameterTextAt(unsigned short number, const char* text, int announce) {
+  return replaceParameterText(keyword ? keyword->findParameter(number) : nullptr, text, announce);
+}
+
+int kwParameterComponent::replaceParameterTexts(ND_Parm* parameter, const char* first, const char* second,
+                                                int announce) {
+  if (!keyword || !parameter) return 0;
+  int replaced = keyword->replaceParameter(parameter, first, 0) ? 1 : 0;
+  if (parameter->next && keyword->replaceParameter(parameter->next, second, 0)) replaced = 1;
+  if (replaced && announce) notifyChange(1);
+  return replaced;
+}
+
 void kwParameterComponent::positionParameter(ND_Parm* created) {
   if (!keyword || position == 1 || !created) return;
   ND_Keyword* record = *keyword;
@@ -216,11 +229,10 @@ bool kwValueComponent::valueAndParameter(ND_Parm*& value, ND_Parm*& parameter) {
   return parameter != nullptr;
 }
 
-void kwPairComponent::setGuis(kwParameterGui* a, kwParameterGui* b) {
-  guis[0] = a;
-  guis[1] = b;
-  add(a);
-  add(b);
+void kwPairComponent::addGuiAt(int slot, kwParameterGui* gui) {
+  if (slot != 0 && slot != 1) return;
+  guis[slot] = gui;
+  add(gui);
 }
 
 ND_Parm* kwPairComponent::parameterOf(const pngGui* gui) {
@@ -251,7 +263,13 @@ int kwPairComponent::store(pngGui* gui) {
   ND_Parm* p = parameterOf(gui);
   ND_Parm* v = p && keyword ? static_cast<kwParameterGui*>(gui)->value() : nullptr;
   if (!v) return 0;
-  if (QryParmIsText(p)) return replaceParameterText(p, QryParmIsText(v) && v->parmValue.text ? v->parmValue.text : "", 0);
+  if (QryParmIsText(p)) {
+    const char* text = QryParmIsText(v) && v->parmValue.text ? v->parmValue.text : "";
+    // Bound by place, the second GUI's parameter is the one behind.
+    if (position)
+      return replaceParameterTextAt(static_cast<unsigned short>(position + (gui == guis[1] ? 1 : 0)), text, 0);
+    return replaceParameterText(p, text, 0);
+  }
   return keyword->replaceParameter(p, static_cast<short>(v->parmValue.num16), 0);
 }
 

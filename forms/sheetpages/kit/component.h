@@ -88,6 +88,11 @@ class kwParameterComponent : public pngComponent {
   // Gives the parameter the text when it has another (1); announced when
   // asked.
   int replaceParameterText(ND_Parm* parameter, const char* text, int announce);
+  // The same for the keyword's parameter of the place (from 1).
+  int replaceParameterTextAt(unsigned short number, const char* text, int announce);
+  // The parameter gets the first text and the one behind it the second,
+  // each when it has another; announced once when asked.
+  int replaceParameterTexts(ND_Parm* parameter, const char* first, const char* second, int announce);
   int subKind = 0;
   int createWhenMissing = 0;
 
@@ -133,7 +138,8 @@ class kwPairComponent : public kwParameterComponent {
   kwPairComponent(KeywordNode* keyword, par_type kind, void* firstAux = nullptr, void* secondAux = nullptr)
       : kwParameterComponent(keyword, kind), firstAux(firstAux), secondAux(secondAux) {}
   kwPairComponent(KeywordNode* keyword, kwPosition at) : kwParameterComponent(keyword, at), firstAux(), secondAux() {}
-  void setGuis(kwParameterGui* first, kwParameterGui* second);
+  // Adds the GUI and keeps it as the first (slot 0) or the second (1).
+  void addGuiAt(int slot, kwParameterGui* gui);
   void load(pngGui* gui) override;
   int store(pngGui* gui) override;
   // A pair writes the values the keyword has; it makes none.
@@ -169,6 +175,8 @@ class kwTokenListComponent : public kwValueComponent {
  public:
   kwTokenListComponent(KeywordNode* keyword, std::vector<tokens> accepted)
       : kwValueComponent(keyword, static_cast<par_type>(PAR_SPECIAL_VALUE)), tokenList(std::move(accepted)) {}
+  // One more token the component writes, behind those it has.
+  void addToken(tokens token) { tokenList.push_back(token); }
   ND_Parm* findParameter(int exact) override;
   ND_Parm* findOrCreateParameter() override;
   int store(pngGui* gui) override;

@@ -54,7 +54,7 @@ ND_Parm* kwDatabaseNameComponent::createParameter() {
   return p;
 }
 
-int kwDatabaseNameComponent::store(pngGui* changedGui) {
+int kwDatabaseNameComponent::updateFromGui(pngGui* changedGui) {
   if (!keyword || !browser || changedGui != browser) return 0;
   ND_Parm* p = findParameter(1);
   const bool named = browser->recordName.length() != 0;
@@ -63,5 +63,5 @@ int kwDatabaseNameComponent::store(pngGui* changedGui) {
     keyword->deleteParameter(p, 0);
     return 1;
   }
-  return keyword->replaceParameter(p, browser->recordName.c_str(), 0) ? 1 : 0;
+  return replaceParameterText(p, browser->recordName.c_str(), 0);
 }

@@ -59,8 +59,12 @@ class kwDatabaseNameComponent : public kwParameterComponent {
     browser = g;
     add(g);
   }
-  int store(pngGui* gui) override;
+  // A change of the browser is written by updateFromGui.
+  int store(pngGui* gui) override { return updateFromGui(gui); }
   ND_Parm* createParameter() override;
+  // Takes the record name of the browser's last choice into the keyword;
+  // 1 when the keyword changed, 0 for any GUI but the browser.
+  int updateFromGui(pngGui* gui);
 
  private:
   dbBrowser* browser = nullptr;

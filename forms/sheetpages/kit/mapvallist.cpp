@@ -180,10 +180,12 @@ void kwMAPVAL_DisplayList::deletePair() {
   setCurrentCell(cell(std::min(r, rowsInUse - 1), c));
 }
 
-void kwMAPVAL_DisplayList::storeCellText(kwMAPVAL_Cell* c, const IString& text) {
+void kwMAPVAL_DisplayList::storeCellText(kwMAPVAL_Cell* c, const IString& typed) {
   ND_Parm* p = c->parameter;
   ND_Keyword* kw = keyword();
   if (!p || !kw) return;
+  // Values are kept in upper case, so a typed *cur is the token *CUR.
+  const IString text = IString::upperCase(typed);
   c->setText(text);
   KeywordNode keywordNode(kw);
   if (text == IString("*BLANK") || text == IString("*CUR")) {

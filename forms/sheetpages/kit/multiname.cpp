@@ -217,7 +217,8 @@ int kwMultiValueComponent::store(pngGui* g) {
   int changed = 0;
   ND_Parm* p = findParameter(1);
   if (p) {
-    changed = keyword->replaceParameter(p, text, 0);
+    // A name bound by place is rewritten at its place.
+    changed = position ? replaceParameterTextAt(position, text, 0) : replaceParameterText(p, text, 0);
   } else if ((p = keyword->createParameter(static_cast<par_type>(parameterKind()), text, 1))) {
     if (position != 1) positionParameter(p);
     changed = 1;

@@ -69,7 +69,7 @@ void kwComponentSelector::addSubSelector(kwComponentSelector* selector) {
 void kwComponentSelector::switchComponents(int on, int quiet) { switchInOrder(components_, on, quiet); }
 
 void kwComponentSelector::enableBox(int on) {
-  if (control_ && boxFollowsEnabled && control_->isA(kwCheckBox::kwCheckBoxkwCheckBox))
+  if (control_ && updatesCheckBox && control_->isA(kwCheckBox::kwCheckBoxkwCheckBox))
     control_->refreshDisabledState(on);
 }
 

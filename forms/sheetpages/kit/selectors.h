@@ -27,7 +27,8 @@ class kwComponentSelector : public kwParameterGui {
   void addComponent(pngComponent* component);
   void addSubSelector(kwComponentSelector* selector);
   void setOwnerComponent(pngComponent* component) { ownerComponent = component; }
-  void setBoxFollowsEnabled(int flag) { boxFollowsEnabled = flag; }
+  // 0: the selector leaves its check box's enabled state and marking alone.
+  void setUpdatesCheckBox(int flag) { updatesCheckBox = flag; }
   void setEnabledState(int on, int quiet);
   void switchComponents(int on, int quiet);
   void enableBox(int on);
@@ -55,7 +56,7 @@ class kwComponentSelector : public kwParameterGui {
   std::vector<pngComponent*> components_;
   pngComponent* ownerComponent = nullptr;
   std::vector<kwComponentSelector*> subSelectors_;
-  int boxFollowsEnabled = 1;
+  int updatesCheckBox = 1;
 
  private:
   void createSelectorControl(IMultiCellCanvas* canvas, const IString& text, int column, int row, int columnSpan,

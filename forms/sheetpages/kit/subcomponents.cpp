@@ -244,11 +244,11 @@ int kwTokenOrTextComponent::store(pngGui*) {
 
 // ---- qualified names ------------------------------------------------------
 
-kwQualifiedNameComponent::kwQualifiedNameComponent(KeywordNode* keyword, par_type kind, kwParameterGui* libraryGui,
-                                                   kwParameterGui* fileGui)
-    : kwParameterComponent(keyword, kind), libraryGui(libraryGui), fileGui(fileGui) {
-  addWithOwner(libraryGui);
-  addWithOwner(fileGui);
+void kwQualifiedNameComponent::addGuis(kwParameterGui* library, kwParameterGui* file) {
+  libraryGui = library;
+  fileGui = file;
+  addWithOwner(library);
+  addWithOwner(file);
 }
 
 void kwQualifiedNameComponent::qualifiedName(IString& out, const char* library, const char* file) {
@@ -261,6 +261,7 @@ void kwQualifiedNameComponent::qualifiedName(IString& out, const char* library, 
 int kwQualifiedNameComponent::maxFileNameLength() const { return maxFileName ? maxFileName : 10; }
 
 void kwQualifiedNameComponent::showName(const IString& qualified) {
+  if (!libraryGui || !fileGui) return;
   const TarsinFileName name(qualified.c_str());
   setParameterValueText(libraryGui->valueRecord(), name.library());
   setParameterValueText(fileGui->valueRecord(), name.fileName());
@@ -277,15 +278,15 @@ void kwQualifiedNameComponent::load(pngGui*) {
 }
 
 int kwQualifiedNameComponent::store(pngGui*) {
-  if (!keyword) return 0;
+  if (!keyword || !libraryGui || !fileGui) return 0;
   IString text;
   qualifiedName(text, textOfValue(libraryGui->value()), textOfValue(fileGui->value()));
-  if (ND_Parm* p = findParameter(1)) return keyword->replaceParameter(p, text.c_str(), 0);
+  if (ND_Parm* p = findParameter(1)) return replaceParameterText(p, text.c_str(), 0);
   return createParameter() ? 1 : 0;
 }
 
 ND_Parm* kwQualifiedNameComponent::createParameter() {
-  if (!keyword) return nullptr;
+  if (!keyword || !libraryGui || !fileGui) return nullptr;
   IString text;
   qualifiedName(text, textOfValue(libraryGui->sourceValue()), textOfValue(fileGui->sourceValue()));
   ND_Parm* p = keyword->createParameter(static_cast<par_type>(parameterKind()), text.c_str(), position != 0 ? 1 : 0);

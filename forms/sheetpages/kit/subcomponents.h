@@ -107,7 +107,10 @@ class kwTokenOrTextComponent : public ChoiceTextComponent {
 // both and writes the keyword.
 class kwQualifiedNameComponent : public kwParameterComponent {
  public:
-  kwQualifiedNameComponent(KeywordNode* keyword, par_type kind, kwParameterGui* libraryGui, kwParameterGui* fileGui);
+  kwQualifiedNameComponent(KeywordNode* keyword, par_type kind) : kwParameterComponent(keyword, kind) {}
+  // The library's GUI and the file's, in that order; the component owns
+  // them and they report their changes to it.
+  void addGuis(kwParameterGui* library, kwParameterGui* file);
   void load(pngGui* gui) override;
   int store(pngGui* gui) override;
   ND_Parm* createParameter() override;
@@ -121,7 +124,7 @@ class kwQualifiedNameComponent : public kwParameterComponent {
 
  private:
   void showName(const IString& qualified);
-  kwParameterGui* libraryGui;
-  kwParameterGui* fileGui;
+  kwParameterGui* libraryGui = nullptr;
+  kwParameterGui* fileGui = nullptr;
   int maxFileName = 0;
 };

@@ -228,6 +228,9 @@ namespace charValidation {
 // 1 when the character may stand at the position (from 0) of a host object
 // name: a letter, $, # or @ first, then those, digits and "_".
 int valid_Name_chars(char character, long position);
+// Whether the character is one of the name characters beside the letters
+// that may begin a name: $, # and @.
+bool isSpecialNameChars(char character);
 // The same for a field's alias (30 characters) and a record's alternative
 // name (8 characters): a name's characters, within the length.
 int valid_ALIAS_chars(char character, long position);

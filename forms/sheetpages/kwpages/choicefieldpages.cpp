@@ -66,13 +66,12 @@ void ChoiceFieldKeywordPage::addOption(const char* first, const char* second, un
 void ChoiceFieldKeywordPage::addTokenList(unsigned long textId, uint32_t row, const char* fallback,
                                           std::initializer_list<std::pair<unsigned long, const char*>> entries) {
   auto* selector = new kwComponentSelector(this, textId, 2, static_cast<int>(row), 1, 1, 0);
-  std::vector<tokens> accepted;
+  auto* component = new kwTokenListComponent(keyword, {});
   auto* list = new kwComboBox(this, 4, row, 2, 1);
   for (const auto& [text, name] : entries) {
     list->addItem(text, static_cast<int>(token(name)), name);
-    accepted.push_back(token(name));
+    component->addToken(token(name));
   }
-  auto* component = new kwTokenListComponent(keyword, accepted);
   auto* gui = new kwSelectionParameterGui(component, static_cast<long>(token(fallback)));
   gui->add(list);
   component->setGui(gui);

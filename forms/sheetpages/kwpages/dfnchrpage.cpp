@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/kit/widgets.h"
 
 namespace {
 
-constexpr unsigned long kListText = 10700, kNewText = 10265, kChangeText = 10266, kDeleteText = 10267,
+// The list has a text of its own: 10700 names a font on the CDEFNT page.
+constexpr unsigned long kListText = 10721, kNewText = 10265, kChangeText = 10266, kDeleteText = 10267,
                         kCodeText = 10541, kPatternText = 10542;
 constexpr par_type kDefinitionKind = 30;
 constexpr int kCodeDigits = 2, kPatternDigits = 18;
@@ -20,7 +22,11 @@ IString buttonText(unsigned long id) { return IString(kwResourceText(id)).change
 
 kwDFNCHR_ParameterGui::kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& list, IEntryField& code,
                                              IEntryField& pattern, IMultiCellCanvas& grid, IWindow* owner)
-    : keyword(keyword), list(list), code(code), pattern(pattern) {
+    : keyword(keyword),
+      list(list),
+      code(code),
+      pattern(pattern),
+      definitionWriter(std::make_unique<DFNCHR_Component>(nullptr, kDefinitionKind)) {
   for (int column = 1; column <= kColumns; ++column)
     for (int row = 1; row <= kDots; ++row) {
       dots.push_back(std::make_unique<ICheckBox>(kwWidget::nextWindowId(), &grid, owner));
@@ -152,8 +158,8 @@ kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::changeCharacter() {
   if (Fault fault = typedDefinition(codeDigits, patternDigits); fault.message) return fault;
   for (size_t i = 0; i < all.size(); ++i)
     if (i != at && shown(all[i].code) == codeDigits) return {kMessageCodeTaken, &code, codeDigits};
-  keyword->replaceParameter(all[at].code, written(codeDigits).c_str(), 0);
-  keyword->replaceParameter(all[at].pattern, written(patternDigits).c_str(), 0);
+  definitionWriter->setKeyword(keyword);
+  definitionWriter->replaceParameterTexts(all[at].code, written(codeDigits).c_str(), written(patternDigits).c_str(), 0);
   show();
   return {};
 }

@@ -12,6 +12,8 @@
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 
+class DFNCHR_Component;
+
 // The parameter GUI of DFNCHR: the list of the characters the keyword
 // defines, the code and pattern entries and the grid of 9 x 8 dots (column
 // i is byte i of the pattern, row j its bit 0x80 >> (j - 1)). It shows the
@@ -68,6 +70,8 @@ class kwDFNCHR_ParameterGui {
   std::vector<std::unique_ptr<ICheckBox>> dots;
   kwHexStringValidation codeCheck{1, 2}, patternCheck{9, 2};
   kwHexLiteralConverter literal;
+  // Writes a changed definition, a code and its pattern, into the keyword.
+  std::unique_ptr<DFNCHR_Component> definitionWriter;
   int showing = 0;
 };
 
@@ -81,6 +85,7 @@ class DFNCHR_KeywordPage : public KeywordInputPage {
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   IListBox& characterList() { return *characters; }
+  IStaticText& characterListLabel() { return *listLabel; }
   IEntryField& codeEntry() { return *code; }
   IEntryField& patternEntry() { return *pattern; }
   // The dot of a column (1 to 9) and a row (1 to 8, the top dot 1).

@@ -21,7 +21,7 @@ HLPID_KeywordPage::HLPID_KeywordPage(IWindow* parent, KeywordNode* keyword)
 
 void HLPID_KeywordPage::preparePage() {
   if (labelId) label->setText(kwResourceText(labelId));
-  spin = createSpin(digits, lowerLimit, upperLimit, initialValue);
+  spin = createSpinControl(digits, lowerLimit, upperLimit, initialValue);
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}, {11, 7}});
   addToCell(label, 2, 2);
   addToCell(spin.get(), 4, 2);
@@ -50,6 +50,10 @@ int HLPID_KeywordPage::previousFreeId(int from) const {
   return from;
 }
 
+void HLPID_KeywordPage::markIdUsed(int id) {
+  if (id >= lowest && id <= highest) usedIds.set(static_cast<size_t>(id));
+}
+
 // The identifiers of the record's other fields, one line each.
 void HLPID_KeywordPage::listUsedIds() {
   usedIds.reset();
@@ -62,7 +66,7 @@ void HLPID_KeywordPage::listUsedIds() {
     ND_Keyword* other = QryKwdForEdit(f, TK_HLPID, 1, nullptr);
     if (!other || other == static_cast<ND_Keyword*>(*keyword) || !other->firstParm) continue;
     const int id = other->firstParm->parmValue.num16;
-    if (id >= lowest && id <= highest) usedIds.set(static_cast<size_t>(id));
+    markIdUsed(id);
     // A constant has no name: its text tells it.
     auto* holder = static_cast<ND_Field*>(f);
     IString name = FieldNode(holder).name();

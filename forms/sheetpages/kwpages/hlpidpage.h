@@ -32,6 +32,8 @@ class HLPID_KeywordPage : public SpinKeywordPage {
 
  private:
   void listUsedIds();
+  // An identifier another field has; one outside 1 to 999 is ignored.
+  void markIdUsed(int id);
   void showCheck(long value);
   std::unique_ptr<IStaticText> usedIdsLabel;
   std::unique_ptr<IListBox> usedList;

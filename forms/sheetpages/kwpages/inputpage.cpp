@@ -104,7 +104,7 @@ void KeywordInputPage::setSizes(Sizes columnWidths, Sizes rowHeights) {
   for (const auto& [row, height] : rowHeights) setRowHeight(row, height);
 }
 
-std::unique_ptr<ISpinButton> KeywordInputPage::createSpin(int digits, int lowest, int highest, int initial) {
+std::unique_ptr<ISpinButton> KeywordInputPage::createSpinControl(int digits, int lowest, int highest, int initial) {
   // A value typed beyond the range is named in the information area.
   std::unique_ptr<ISpinButton> spin =
       std::make_unique<PageSpinButton>(kwWidget::nextWindowId(), this, digits, lowest, highest, initial);
@@ -139,7 +139,7 @@ void KeywordInputPage::createIndicator(OptionalIndicator& indicator, unsigned lo
                                        unsigned long row) {
   indicator.box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                               kwResourceText(textId, "Response indicator"));
-  indicator.spin = createSpin(2, 1, 99, 1);
+  indicator.spin = createSpinControl(2, 1, 99, 1);
   addToCell(indicator.box.get(), column, row);
   addToCell(indicator.spin.get(), column + 2, row);
 }
@@ -477,7 +477,7 @@ SpinKeywordPage::SpinKeywordPage(IWindow* parent, KeywordNode* keyword, int digi
 
 void SpinKeywordPage::preparePage() {
   if (labelId) label->setText(kwResourceText(labelId));
-  spin = createSpin(digits, lowerLimit, upperLimit, initialValue);
+  spin = createSpinControl(digits, lowerLimit, upperLimit, initialValue);
   setSizes({{1, 14}, {3, 7}, {5, 14}}, {{1, 21}, {3, 21}});
   addToCell(label, 2, 2);
   addToCell(spin.get(), 4, 2);
@@ -523,7 +523,7 @@ int SpinTextKeywordPage::spinValid() const {
 void SpinTextKeywordPage::preparePage() {
   if (labelId) label->setText(kwResourceText(labelId));
   if (spinLabelId) spinLabel->setText(kwResourceText(spinLabelId));
-  spin = createSpin(digits, lowerLimit, upperLimit, initialValue);
+  spin = createSpinControl(digits, lowerLimit, upperLimit, initialValue);
   text = createTextControl();
   watch(text);
   setColumnWidth(1, 7);
@@ -618,7 +618,7 @@ TextNumberKeywordPage::TextNumberKeywordPage(IWindow* parent, KeywordNode* keywo
 void TextNumberKeywordPage::preparePage() {
   if (labelId) label->setText(kwResourceText(labelId));
   if (spinLabelId) spinLabel->setText(kwResourceText(spinLabelId));
-  spin = createSpin(digits, lowerLimit, upperLimit, initialValue);
+  spin = createSpinControl(digits, lowerLimit, upperLimit, initialValue);
   text = createTextControl();
   watch(text);
   groupBox->disable();

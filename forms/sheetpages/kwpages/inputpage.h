@@ -101,7 +101,7 @@ class KeywordInputPage : public KeywordPage {
   void setSizes(Sizes columnWidths, Sizes rowHeights);
   // A spin button of the page's digits and range, shown at its first value
   // and watched.
-  std::unique_ptr<ISpinButton> createSpin(int digits, int lowest, int highest, int initial);
+  std::unique_ptr<ISpinButton> createSpinControl(int digits, int lowest, int highest, int initial);
   // An optional response indicator (kind 23): a check box that says the
   // keyword has one and the spin button of its number.
   struct OptionalIndicator {

@@ -129,8 +129,8 @@ kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row) {
   file = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row + 1);
   auto* fileGui =
       new MessageFileNameGui(fileLabel, file, new kwFileNameValidation(0), new kwFileNameValidation(0), false);
-  auto* component =
-      new kwQualifiedNameComponent(keyword, static_cast<par_type>(kMessageFileKind), libraryGui, fileGui);
+  auto* component = new kwQualifiedNameComponent(keyword, static_cast<par_type>(kMessageFileKind));
+  component->addGuis(libraryGui, fileGui);
   return component;
 }
 
@@ -179,7 +179,7 @@ MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
 
   auto* group = new kwSelectorGroupComponent;
   auto* noneSelector = new MSGID_Selector(this, "*NONE", 2, 2, keyword);
-  noneSelector->setBoxFollowsEnabled(0);
+  noneSelector->setUpdatesCheckBox(0);
   none = noneSelector;
   addHeldComponent(group, none, new kwKeywordTokenComponent(keyword, kMsgNoneToken));
 

@@ -8,6 +8,8 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/sheetpages/kit/valuechoice.h"
 #include "forms/sheetpages/kit/valuelists.h"
 #include "forms/sheetpages/kit/widgets.h"
 
@@ -61,7 +63,8 @@ IString buttonText(unsigned long id, const char* fallback) {
 }
 }  // namespace
 
-VALUES_KeywordPage::VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordInputPage(parent, keyword) {
+VALUES_KeywordPage::VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : KeywordInputPage(parent, keyword), valueWriter(std::make_unique<kwVALUES_Component>(nullptr, kValueKind)) {
   setHelpId(helpPanel);
   addLabel(kValuesLabel, 2, 2)->setText(kwResourceText(kValuesLabel, "Values"));
   list = std::make_unique<IListBox>(kwWidget::nextWindowId(), this, this, IRectangle(0, 0, 150, 150));
@@ -132,11 +135,16 @@ std::string VALUES_KeywordPage::typedValue() {
 }
 
 // The values replace the keyword's parameters, in the list's order; the
-// field's value texts follow.
-void VALUES_KeywordPage::write(const std::vector<std::string>& values) {
-  keyword->stripParameters();
-  for (const std::string& v : values) {
-    keyword->createParameter(kValueKind, v.c_str(), 0);
+// field's value texts follow. The same values in another order (sorted) go
+// into the parameters there are, each taking the value of its place.
+void VALUES_KeywordPage::write(const std::vector<std::string>& values, bool reordered) {
+  if (reordered) {
+    valueWriter->setKeyword(keyword);
+    for (size_t n = 0; n < values.size(); ++n)
+      valueWriter->replaceParameterTextAt(static_cast<unsigned short>(n + 1), values[n].c_str(), 0);
+  } else {
+    keyword->stripParameters();
+    for (const std::string& v : values) keyword->createParameter(kValueKind, v.c_str(), 0);
   }
   kwVALUES_ParameterGui::followValueTexts(keyword);
   notifyKeywordChange();
@@ -214,6 +222,8 @@ void VALUES_KeywordPage::controlCommand(unsigned long command) {
   } else {
     kwVALUES_ParameterGui::sortValues(values, kwVALUES_ParameterGui::holdsNumbers(keyword));
     pick(-1);
+    write(values, true);
+    return;
   }
   write(values);
 }
@@ -221,24 +231,40 @@ void VALUES_KeywordPage::controlCommand(unsigned long command) {
 // ---- COMP ---------------------------------------------------------------------------
 
 namespace {
-constexpr par_type kOperatorKind = parameterKind(13), kComparedKind = parameterKind(15);
-// The operators by the model's codes (0 EQ ... 7 GE).
-constexpr const char* kOperators[] = {"EQ", "NE", "LT", "NL", "GT", "NG", "LE", "GE"};
+// The value stands behind the operator; read from source it may carry no
+// kind of its own, so it is found by its place.
+constexpr par_type kComparedKind = parameterKind(15);
+constexpr unsigned short kComparedPlace = 2;
+// The operators by the model's codes (0 EQ ... 7 GE): their texts and cells,
+// EQ NE LT NL down the first column, GT NG LE GE down the second.
+constexpr struct {
+  unsigned long textId;
+  const char* name;
+  uint32_t column, row;
+} kOperators[] = {{10427, "EQ", 2, 2}, {10429, "NE", 2, 3}, {10431, "LT", 2, 4}, {10433, "NL", 2, 5},
+                  {10428, "GT", 4, 2}, {10430, "NG", 4, 3}, {10432, "LE", 4, 4}, {10434, "GE", 4, 5}};
 }  // namespace
 
 COMP_KeywordPage::COMP_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordInputPage(parent, keyword) {
   setHelpId(helpPanel);
-  addLabel(10435, 2, 2)->setText(kwResourceText(10435, "Operator"));
-  addLabel(10436, 2, 3)->setText(kwResourceText(10436, "Value"));
-  operators = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
-  for (const char* name : kOperators) operators->addAsLast(IString(name));
+  auto* relation = new kwRelOperComponent(keyword);
+  auto* relationGui = new kwSelectionParameterGui(relation, 0);
+  for (size_t code = 0; code < std::size(kOperators); ++code) {
+    const auto& o = kOperators[code];
+    operators[code] =
+        new kwRadioButton(kwResourceText(o.textId, o.name), static_cast<long>(code), this, o.column, o.row);
+    relationGui->add(operators[code]);
+  }
+  relation->setGui(relationGui);
+  parts.addComponent(relation);
+  addLabel(10436, 2, 7)->setText(kwResourceText(10436, "Value"));
   value = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
   value->setMinimumSize(ISize(200, value->font().maxCharHeight() + 10));
   watch(value.get());
-  addToCell(operators.get(), 4, 2);
-  addToCell(value.get(), 4, 3);
-  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {4, 7}});
-  fillBeyond(5, 4);
+  addToCell(value.get(), 4, 7);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {6, 7}, {8, 7}});
+  fillBeyond(6, 9);
+  parts.placeAll();
   refreshPage(kShowEveryValue, nullptr);
 }
 
@@ -247,20 +273,10 @@ COMP_KeywordPage::~COMP_KeywordPage() = default;
 int COMP_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   if (refreshing || isOwnChange() || !keyword) return 1;
   refreshing = 1;
-  if (ND_Parm* op = keyword->findParameterOfKind(kOperatorKind))
-    if (op->parmValue.code < std::size(kOperators)) operators->select(op->parmValue.code);
-  if (ND_Parm* compared = keyword->findParameterOfKind(kComparedKind)) value->setText(IString(parameterText(compared)));
+  parts.reloadAll();
+  if (ND_Parm* compared = keyword->findParameter(kComparedPlace)) value->setText(IString(parameterText(compared)));
   refreshing = 0;
   return 1;
-}
-
-void COMP_KeywordPage::controlSelected(IWindow* control) {
-  if (control != operators.get() || !keyword) return;
-  const unsigned long at = operators->selection();
-  ND_Parm* op = keyword->findParameterOfKind(kOperatorKind);
-  if (!op || at >= std::size(kOperators)) return;
-  keyword->replaceParameterRelOper(op, static_cast<rel_ops>(at), 0);
-  notifyKeywordChange();
 }
 
 void COMP_KeywordPage::controlLeft(IWindow* control, Leave) {
@@ -271,7 +287,16 @@ void COMP_KeywordPage::controlLeft(IWindow* control, Leave) {
     refreshPage(kShowEveryValue, nullptr);
     return;
   }
-  keyword->replaceParameter(typed.c_str(), kComparedKind, 0);
+  // A numeric field is compared with a number of its digits and decimals;
+  // anything else is refused and not written.
+  pendingMessageId =
+      kwVALUES_ParameterGui::holdsNumbers(keyword) ? kwVALUES_ParameterGui::checkValue(keyword, typed) : 0;
+  showPending(value.get(), typed);
+  if (pendingMessageId) return;
+  if (ND_Parm* compared = keyword->findParameter(kComparedPlace))
+    keyword->replaceParameter(compared, typed.c_str(), 0);
+  else
+    keyword->createParameter(kComparedKind, typed.c_str(), 0);
   notifyKeywordChange();
 }
 

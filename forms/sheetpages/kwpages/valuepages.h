@@ -9,7 +9,9 @@
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 
+class kwRadioButton;
 class kwTextControl;
+class kwVALUES_Component;
 
 // RANGE: each value written as typed when the user leaves its entry.
 class RANGE_KeywordPage : public KeywordWidgetPage {
@@ -49,7 +51,7 @@ class VALUES_KeywordPage : public KeywordInputPage {
   void controlLeft(IWindow* control, Leave why) override;
 
  private:
-  void write(const std::vector<std::string>& values);
+  void write(const std::vector<std::string>& values, bool reordered = false);
   std::vector<std::string> shownValues() const;
   // The entry's text as a value: a text as a literal; empty for none and
   // for a value that does not fit the field (its message shown).
@@ -60,25 +62,30 @@ class VALUES_KeywordPage : public KeywordInputPage {
   std::unique_ptr<IListBox> list;
   std::unique_ptr<IEntryField> entry;
   std::unique_ptr<IPushButton> add, remove, sort;
+  // Writes the sorted values into the parameters by their places.
+  std::unique_ptr<kwVALUES_Component> valueWriter;
   long picked = -1;
 };
 
-// COMP: a relational operator and the value a field is compared with.
+// COMP: a relational operator, one of eight radio buttons written by the
+// kit's operator component, and the value a field is compared with,
+// written as typed when the user leaves its entry.
 class COMP_KeywordPage : public KeywordInputPage {
  public:
   static constexpr unsigned long helpPanel = 28172;
   COMP_KeywordPage(IWindow* parent, KeywordNode* keyword);
   ~COMP_KeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IComboBox& operatorList() { return *operators; }
+  // The button of an operator by the model's code (0 EQ ... 7 GE).
+  kwRadioButton& operatorButton(int code) { return *operators[static_cast<size_t>(code)]; }
   IEntryField& valueEntry() { return *value; }
 
  protected:
   void controlLeft(IWindow* control, Leave why) override;
-  void controlSelected(IWindow* control) override;
 
  private:
-  std::unique_ptr<IComboBox> operators;
+  kwComponentRegistry parts;
+  kwRadioButton* operators[8] = {};
   std::unique_ptr<IEntryField> value;
 };
 

@@ -39,7 +39,8 @@ QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token
   // An object must be named: until one is typed the keyword holds the
   // placeholder, as other names do.
   nameGui->setDefaultValue(placeholder);
-  qualified = new kwQualifiedNameComponent(nullptr, kind, libraryGui, nameGui);
+  qualified = new kwQualifiedNameComponent(nullptr, kind);
+  qualified->addGuis(libraryGui, nameGui);
   group->addComponent(qualified);
   browse = new dbBrowser(group, kBrowseFiles,
                          new kwPushButton(kwResourceText(kBrowseText, "Browse..."), nameCanvas, 6, 2));

@@ -155,14 +155,13 @@ FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node
 
   // The format: its token, *ISO on the field's own page, else *JOB or *HMS
   // when switched on.
-  std::vector<tokens> formatTokens;
+  auto* format = new kwTokenListComponent(nullptr, {});
   for (const std::string& f : formats(kind)) {
     const auto token = static_cast<tokens>(valueToken(formatKeyword, f));
-    formatTokens.push_back(token);
     formatChoice->addItem(entryTextId(f), static_cast<int>(token), f.c_str());
+    format->addToken(token);
   }
   const std::string formatDefault = captions == plain ? "*ISO" : kind == date ? "*JOB" : "*HMS";
-  auto* format = new kwTokenListComponent(nullptr, formatTokens);
   auto* formatGui = new kwSelectionParameterGui(format, valueToken(formatKeyword, formatDefault));
   formatGui->add(formatChoice);
   format->setGui(formatGui);

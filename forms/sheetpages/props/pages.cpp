@@ -858,16 +858,6 @@ void NodeComboBox::refill(unsigned fieldType) {
   quiet = was;
 }
 
-void NodeComboBox::selectShiftEntry(const IString& text) {
-  if (!text.length()) return;
-  const unsigned long at = locateText(text, true);
-  if (at == IBaseListControl::notFound) return;
-  const int was = quiet;
-  quiet = 1;
-  select(at);
-  quiet = was;
-}
-
 void NodeComboBox::followUsage(char usage, unsigned fieldType) {
   const bool fixed = usage == 'M' && fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE;
   enable(!ids.empty() && !fixed);
@@ -933,7 +923,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
     dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
   }
-  typeHandler = std::make_unique<FieldTypeHandler>(*this, dataTypeChoices.get(), field);
+  typeHandler = std::make_unique<ShiftChoiceLink>(*this, dataTypeChoices.get(), field);
   relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
@@ -953,16 +943,16 @@ IRadioButton* FieldTypeButtons::buttonOfCommand(unsigned long id, const Button**
   return nullptr;
 }
 
-FieldTypeHandler::FieldTypeHandler(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field)
+ShiftChoiceLink::ShiftChoiceLink(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field)
     : group(group), shifts(shifts), field(field) {
   if (shifts) handleEventsFor(shifts);
 }
 
-FieldTypeHandler::~FieldTypeHandler() {
+ShiftChoiceLink::~ShiftChoiceLink() {
   if (shifts) stopHandlingEventsFor(shifts);
 }
 
-int FieldTypeHandler::typeChosen(IWindow* control) {
+int ShiftChoiceLink::typeChosen(IWindow* control) {
   const FieldTypeButtons::Button* b = nullptr;
   IRadioButton* radio = control ? group.buttonOfCommand(control->id(), &b) : nullptr;
   if (!radio || radio != control || !radio->isSelected()) return 0;
@@ -976,7 +966,7 @@ int FieldTypeHandler::typeChosen(IWindow* control) {
   return 1;
 }
 
-void FieldTypeHandler::selectFromField() {
+void ShiftChoiceLink::selectFromField() {
   const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
   group.selectType(type, field.fieldShift());
   if (!shifts) return;
@@ -994,17 +984,29 @@ void FieldTypeHandler::selectFromField() {
                                      : pageText(id).c_str()[0] == shift;
     if (match) chosen = i;
   }
-  if (chosen != IBaseListControl::notFound) shifts->selectShiftEntry(shifts->itemText(chosen));
+  if (chosen != IBaseListControl::notFound) selectQuietly(shifts->itemText(chosen));
   shifts->followUsage(field.fieldUsage(), type);
 }
 
-bool FieldTypeHandler::selected(IControlEvent& event) {
+void ShiftChoiceLink::selectQuietly(const IString& text) {
+  if (!shifts || !text.length()) return;
+  const unsigned long at = shifts->locateText(text, true);
+  if (at == IBaseListControl::notFound) return;
+  // The page's own selection is not the user's choice: the handler sits
+  // out while it selects, keeping its place among the list's handlers.
+  const bool was = isEnabled();
+  enable(false);
+  shifts->select(at);
+  enable(was);
+}
+
+bool ShiftChoiceLink::selected(IControlEvent& event) {
   if (!shifts || event.window() != shifts || shifts->isSelectingQuietly() || group.isUpdating()) return false;
   shiftChosen();
   return true;
 }
 
-void FieldTypeHandler::shiftChosen() {
+void ShiftChoiceLink::shiftChosen() {
   const unsigned long at = shifts->selection();
   const std::vector<unsigned long>& ids = shifts->entryIds();
   if (at == IBaseListControl::notFound || at >= ids.size()) return;
@@ -4723,7 +4725,8 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   highText = new kwTextControl(this, 8, 8);
   lowGui = new kwRANGE_ParameterGui(range.get(), lowText, nullptr, new kwQuoteConverter(1));
   highGui = new kwRANGE_ParameterGui(range.get(), highText, nullptr, new kwQuoteConverter(1));
-  range->setGuis(lowGui, highGui);
+  range->addGuiAt(0, lowGui);
+  range->addGuiAt(1, highGui);
   for (kwTextControl* t : {lowText, highText}) t->setLength(255, 10);
   range->place();
   label(firstTextId + 7, 6, 8);

@@ -228,9 +228,7 @@ class NodeComboBox : public IComboBox {
   // resource ids, 0 the blank entry).
   void refill(unsigned fieldType);
   const std::vector<unsigned long>& entryIds() const { return ids; }
-  // Selects the entry with exactly this text without its handler reacting;
-  // an empty text or one the list lacks changes nothing.
-  void selectShiftEntry(const IString& text);
+  // While the list is filled again its handler does not react.
   int isSelectingQuietly() const { return quiet; }
   // A message field's shift is fixed unless the field is a float.
   void followUsage(char usage, unsigned fieldType);
@@ -246,17 +244,20 @@ class FieldTypeButtons;
 // The handler of a field's type buttons and of its page's shift list: a
 // type button chosen writes the type and its shift into the field; an
 // entry chosen in the list writes that shift.
-class FieldTypeHandler : public ISelectHandler {
+class ShiftChoiceLink : public ISelectHandler {
  public:
-  FieldTypeHandler(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field);
-  ~FieldTypeHandler() override;
-  FieldTypeHandler(const FieldTypeHandler&) = delete;
-  FieldTypeHandler& operator=(const FieldTypeHandler&) = delete;
+  ShiftChoiceLink(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field);
+  ~ShiftChoiceLink() override;
+  ShiftChoiceLink(const ShiftChoiceLink&) = delete;
+  ShiftChoiceLink& operator=(const ShiftChoiceLink&) = delete;
   // The type button of the field's type latched, the shift list filled for
   // the type with the field's shift selected.
   void selectFromField();
   // A type button selected by the user; 1 when it was one of the group's.
   int typeChosen(IWindow* control);
+  // Selects the list's entry with exactly this text without reacting to
+  // it; an empty text or one the list lacks changes nothing.
+  void selectQuietly(const IString& text);
 
  protected:
   bool selected(IControlEvent& event) override;
@@ -315,7 +316,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
  private:
   void writeReferenceShift();
   std::unique_ptr<NodeComboBox> dataTypeChoices;
-  std::unique_ptr<FieldTypeHandler> typeHandler;
+  std::unique_ptr<ShiftChoiceLink> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
   // REFSHIFT's GUI, owned by the component that writes its choice.
   class ReferenceShiftWriter;

@@ -314,7 +314,8 @@ TEST_F(Binding, APairOfGuisWritesTheTwoNamesOfOneKeyword) {
   auto* rowGui = new kwTwoWidgetGui(&pair, nullptr, rowText, new kwStaticText(IString("Row field:"), &canvas, 1, 1));
   auto* columnGui =
       new kwTwoWidgetGui(&pair, nullptr, columnText, new kwStaticText(IString("Column field:"), &canvas, 1, 2));
-  pair.setGuis(rowGui, columnGui);
+  pair.addGuiAt(0, rowGui);
+  pair.addGuiAt(1, columnGui);
   pair.place();
   pair.load(nullptr);
   EXPECT_NE(rowText->entry()->text().str().find("CSRROW"), std::string::npos) << rowText->entry()->text().str();

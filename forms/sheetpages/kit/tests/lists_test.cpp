@@ -229,11 +229,12 @@ TEST_F(MapvalTest, APairAddedAndEditedIsWrittenAndTheSourceVerifies) {
   EXPECT_EQ(shownCode, 0u);
   EXPECT_NE(mapvalLine().find("MAPVAL(('0001-01-01' *BLANK) ('9999-12-31' *CUR))"), std::string::npos)
       << mapvalLine();
-  // A text turned into *BLANK is written as the token.
+  // A text turned into *BLANK, typed in any case, is written as the token.
   grid->setCurrentCell(grid->cell(0, 0));
   grid->startEdit();
-  type("*BLANK");
+  type("*blank");
   grid->endEdit();
+  EXPECT_EQ(row(0)[0], "*BLANK");
   EXPECT_NE(mapvalLine().find("MAPVAL((*BLANK *BLANK) ('9999-12-31' *CUR))"), std::string::npos) << mapvalLine();
   const std::string written = source();
   grid.reset();

@@ -75,7 +75,8 @@ class SubComponentTest : public DesignTest {
     keywordNode = std::make_unique<KeywordNode>(keyword(file, static_cast<tokens>(TK_PF_REF)));
     auto* libraryGui = new KindGui(nullptr, libraryField, 14);
     auto* fileGui = new KindGui(nullptr, fileField, 14);
-    auto* name = new kwQualifiedNameComponent(keywordNode.get(), static_cast<par_type>(31), libraryGui, fileGui);
+    auto* name = new kwQualifiedNameComponent(keywordNode.get(), static_cast<par_type>(31));
+    name->addGuis(libraryGui, fileGui);
     component.reset(name);
     name->place();
     name->load(nullptr);

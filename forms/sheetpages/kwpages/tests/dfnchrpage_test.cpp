@@ -37,6 +37,7 @@ TEST_F(DefinedCharactersTest, TheGridShowsAndMakesTheDotPattern) {
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->characterList().count(), 2u);
   EXPECT_EQ(page->characterList().itemText(0).str(), "8A  001C2262A2A2221C00");
+  EXPECT_EQ(page->characterListLabel().text().str(), "Defined characters");  // not the font page's label
   // The first character shown: byte 2 (1C) has dots 4, 5 and 6.
   EXPECT_EQ(page->codeEntry().text().str(), "8A");
   EXPECT_FALSE(page->dot(2, 3).isSelected());
@@ -58,6 +59,13 @@ TEST_F(DefinedCharactersTest, TheGridShowsAndMakesTheDotPattern) {
   EXPECT_EQ(page->patternEntry().text().str(), "80FE000000000000FE");
   click(page->changeButton());
   EXPECT_EQ(keywordText(dfnchr), "DFNCHR(X'8A' X'001C2262A2A2221C00' X'8B' X'80FE000000000000FE')");
+  // A new code and pattern for the character: both change in their places.
+  page->codeEntry().setText(IString("8d"));
+  page->dot(1, 1).click();
+  pump();
+  click(page->changeButton());
+  EXPECT_EQ(keywordText(dfnchr), "DFNCHR(X'8A' X'001C2262A2A2221C00' X'8D' X'00FE000000000000FE')");
+  reverify();
 }
 
 TEST_F(DefinedCharactersTest, CharactersAreAddedOnceAndDeleted) {

@@ -596,15 +596,43 @@ TEST_F(KeywordPagesTest, AComparisonsOperatorAndValue) {
   ND_Keyword* comp = firstKeyword(field("HEADER", "DISCNT"), TK_COMP);
   auto* compPage = openPage<COMP_KeywordPage>(comp, "COMP_KeywordPages");
   ASSERT_NE(compPage, nullptr);
-  EXPECT_EQ(compPage->operatorList().text().str(), "LE");
+  EXPECT_EQ(compPage->helpId(), 28172ul);
+  for (int code = 0; code < 8; ++code)
+    EXPECT_EQ(compPage->operatorButton(code).isSelected(), code == 6 ? 1 : 0) << code;  // LE
   EXPECT_EQ(compPage->valueEntry().text().str(), "50.00");
   keep("kw-comp.png");
-  compPage->operatorList().select(1);  // NE
+  compPage->operatorButton(1).button()->click();  // NE
+  pump();
+  EXPECT_NE(source().find("COMP(NE 50.00)"), std::string::npos) << source();
+  compPage->operatorButton(7).button()->click();  // GE
   pump();
   type(compPage->valueEntry(), "25.00");
   leave(compPage->valueEntry());
   const std::string written = source();
-  EXPECT_NE(written.find("COMP(NE 25.00)"), std::string::npos) << written;
+  EXPECT_NE(written.find("COMP(GE 25.00)"), std::string::npos) << written;
+  reverify();
+}
+
+// A physical file's price compared with a number: the operator and a value
+// that fits the field are written in place of the ones read from the
+// source; a text that is no number is not written.
+TEST_F(KeywordPagesTest, APhysicalFieldsComparisonTakesOnlyANumber) {
+  kind = kPhysical;
+  loadCorpus("pf/ITEMMAST.dds", kPhysical);
+  ND_Keyword* comp = firstKeyword(field("ITEMREC", "ITMPRC"), static_cast<tokens>(TK_PF_COMP));  // 11P 2
+  auto* compPage = openPage<COMP_KeywordPage>(comp, "COMP_KeywordPages");
+  ASSERT_NE(compPage, nullptr);
+  EXPECT_EQ(compPage->operatorButton(7).isSelected(), 1);  // GE
+  compPage->operatorButton(2).button()->click();  // LT
+  pump();
+  IEntryField& value = compPage->valueEntry();
+  type(value, "12.50");
+  leave(value);
+  EXPECT_NE(linesWith(source(), "COMP(").find("COMP(LT 12.50)"), std::string::npos) << source();
+  type(value, "cheap");
+  leave(value);
+  EXPECT_NE(compPage->pendingMessage(), 0u);
+  EXPECT_NE(linesWith(source(), "COMP(").find("COMP(LT 12.50)"), std::string::npos) << source();
   reverify();
 }
 
