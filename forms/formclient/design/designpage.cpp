@@ -3187,7 +3187,7 @@ int DesignPage::paste() {
   return pasted ? 1 : 0;
 }
 
-void DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, int separatorFirst) {
+int DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, int textConstants, int separatorFirst) {
   using M = LumoMenu::menuId;
   auto add = [&menu](unsigned long id, unsigned long under, int check, int disabled) {
     LumoMenu::addItemToMenu(menu, static_cast<M>(id), static_cast<M>(under), check, disabled, 0);
@@ -3199,7 +3199,7 @@ void DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, i
   LumoMenu::addSeparatorToMenu(menu, 4327);
   add(4332, 4327, 0, count == 0);
   add(4333, 4327, 0, !(shown && shown->hasCurrentRecord()));
-  if (count == 0) return;
+  if (count == 0) return 0;
   DesignGraphic* first = drawing->selection().current();
   const short colour = first ? first->color : short(designcolor::defaultColor);
   const unsigned short attributes = first ? first->attributes : 0;
@@ -3241,16 +3241,17 @@ void DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, i
     add(4358, 4346, (attributes & designattr::HI) != 0, 0);
     add(4353, 4346, (attributes & designattr::UL) != 0, 0);
   }
-  bool constants = false;
-  for (DesignGraphic* g : drawing->selection().graphics()) constants = constants || g->kind == DesignGraphic::constant;
-  if (constants) add(4375, 0, 0, 0);
+  if (!textConstants) return 0;
+  add(4375, 0, 0, 0);
+  return 1;
 }
 
 bool DesignPage::updateSelectedMenu(IMenu& menu) {
   guardedHandler([&] {
     if (menu.containsItem(LumoMenu::placeholder)) menu.deleteItem(LumoMenu::placeholder);
     const unsigned long count = drawing->selection().graphics().size();
-    if (shown && shown->hasCurrentRecord()) designPageSelectedMenuItems(menu, count, 0);
+    const FieldKindCounts counts = drawing->selection().fieldKindCounts();
+    if (shown && shown->hasCurrentRecord()) designPageSelectedMenuItems(menu, counts.total(), counts.a, 0);
     if (count) {
       LumoMenu::addSeparatorToMenu(menu, 0);
       LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 0);
@@ -3270,7 +3271,6 @@ void DesignPage::fillPopUp(IMenu& menu) {
     designPageNoRecordsPopUp(menu);
     return;
   }
-  const unsigned long count = drawing->selection().graphics().size();
   const DesignGraphic* first = drawing->selection().current();
   if (first && first->kind == DesignGraphic::helpArea) {
     designAreaHelpSpecPopUp(menu);
@@ -3280,23 +3280,58 @@ void DesignPage::fillPopUp(IMenu& menu) {
     designAreaWindowPopUp(menu);
     return;
   }
-  if (count) {
-    // An object's pop-up: edit items, the arrangement, colours and
-    // attributes, its properties as the default.
-    for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    for (unsigned long id : {4213ul, 4214ul}) LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0);
-    designPageSelectedMenuItems(menu, count, 1);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+  if (first) {
+    const FieldKindCounts counts = drawing->selection().fieldKindCounts();
+    designAreaFieldPopUp(menu, counts.total(), counts.a, 0);
     return;
   }
   designPagePopUp(menu);
 }
 
+int DesignPage::designPageEditMenuItems(IMenu& menu, int selected, int flag) {
+  using M = LumoMenu::menuId;
+  try {
+    for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<M>(id), selected, flag);
+    // Fields paste into the current record, help specifications into a
+    // display file's plain or subfile control record; records not here.
+    DDSClipBoard board(this);
+    ND_Record* record = shown ? shown->currentRecord() : nullptr;
+    const uint8_t held = !board.isEmpty() && board.copyFromSystemClipBoard() && board.clipboard()
+                             ? board.clipboard()->cbObjectType
+                             : 0;
+    const bool helpInto = held == ClipBoardNode::kHelpSpecs && shown && !shown->isPrinter() && record &&
+                          (RecordNode(record).rcdType() == REC_RECORD || RecordNode(record).rcdType() == REC_SFLCTL);
+    if (held == ClipBoardNode::kFields || helpInto) LumoMenu::addEditItemToMenu(menu, static_cast<M>(4212), selected, flag);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    for (unsigned long id : {4213ul, 4214ul}) LumoMenu::addItemToMenu(menu, static_cast<M>(id), 0, 0, 0, 0);
+  } catch (...) {
+    // A menu without some of its items is still shown.
+  }
+  return 1;
+}
+
+void DesignPage::designAreaFieldPopUp(IMenu& menu, unsigned long count, int groupB, int groupC) {
+  // A field's or constant's pop-up: the source, the edit items, the
+  // arrangement, colours and attributes, the properties as the default and
+  // the properties notebook's field page.
+  (void)groupC;
+  try {
+    if (DDSModel::isDSPForPRTF()) {
+      LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
+      LumoMenu::addSeparatorToMenu(menu, 0);
+    }
+    designPageEditMenuItems(menu, count != 0, 0);
+    if (designPageSelectedMenuItems(menu, count, groupB, 1)) LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    LumoMenu::addItemToMenu(menu, 4235, 0, 0, 0, 0);
+  } catch (const IException& e) {
+    IMessageBox(CommonView::frame()).show(IString(e.text(0)), IMessageBox::okButton);
+  }
+}
+
 void DesignPage::designAreaHelpSpecPopUp(IMenu& menu) {
   // A help area's pop-up: its edit items, the properties as the default.
-  for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
+  designPageEditMenuItems(menu, 1, 0);
   LumoMenu::addSeparatorToMenu(menu, 0);
   LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
 }
@@ -3324,7 +3359,7 @@ void DesignPage::designPagePopUp(IMenu& menu) {
   LumoMenu::addSeparatorToMenu(menu, 0);
   designPageViewMenuItems(menu, 0);
   LumoMenu::addSeparatorToMenu(menu, 0);
-  designPageSelectedMenuItems(menu, 0, 0);
+  designPageSelectedMenuItems(menu, 0, 0, 0);
   propertiesSubmenu(menu, 1);
 }
 

@@ -678,13 +678,22 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   void designPageViewMenuItems(IMenu& menu, unsigned long parent);
   bool updateViewMenu(IMenu& menu) override;
   bool updateSelectedMenu(IMenu& menu) override;
-  // The arrangement, colour and attribute items for the selection.
-  void designPageSelectedMenuItems(IMenu& menu, unsigned long count, int separatorFirst);
+  // The arrangement, colour and attribute items for the selection of
+  // `count` fields and constants, and the conversion item when text
+  // constants are among them: 1 when that item was added.
+  int designPageSelectedMenuItems(IMenu& menu, unsigned long count, int textConstants, int separatorFirst);
+  // Cut and Copy (available with `selected`), Paste when the clipboard
+  // holds fields, or help specifications the current display record may
+  // take, then Delete and Delete all; 1 always.
+  int designPageEditMenuItems(IMenu& menu, int selected, int flag);
   // The pop-up of the selection, or of the page at an empty place.
   void fillPopUp(IMenu& menu);
   // The pop-ups of a help area, of a window's border, of an empty place of
   // a page with records, and of a page without records.
   void designAreaHelpSpecPopUp(IMenu& menu);
+  // The pop-up of a field or constant: `count` fields and constants
+  // selected, `groupB` of them text constants (which may be made fields).
+  void designAreaFieldPopUp(IMenu& menu, unsigned long count, int groupB, int groupC);
   void designAreaWindowPopUp(IMenu& menu);
   void designPagePopUp(IMenu& menu);
   void designPageNoRecordsPopUp(IMenu& menu);

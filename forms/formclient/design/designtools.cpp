@@ -678,12 +678,10 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   for (unsigned long id : {recordButton, previousButton, nextButton, indicatorsButton, addLineButton,
                            deleteLineButton, renameButton})
     if (DesignToolButton* b = button(id)) b->enable(hasRecord);
-  // A selected text constant can be made a field.
-  bool textConstant = false;
-  for (DesignGraphic* g : page.area().selection().graphics())
-    textConstant = textConstant || (g->kind == DesignGraphic::constant && g->item &&
-                                    FieldNode(static_cast<ND_Field*>(g->item)).fieldType() <= 1);
-  button(convertButton)->enable(textConstant);
+  // A selected text constant can be made a field; the arrangements need
+  // two fields or constants.
+  const FieldKindCounts counts = page.area().selection().fieldKindCounts();
+  button(convertButton)->enable(counts.a > 0);
   const bool renaming = hasRecord && page.model()->recordButtonInRenameMode();
   button(renameButton)->latch(renaming);
   combo(recordCombo)->setEntryReadOnly(!renaming);
@@ -696,8 +694,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   button(objectRenameButton)->enable(renamable);
   button(objectRenameButton)->latch(renamingField);
   combo(objectCombo)->setEntryReadOnly(!renamingField);
-  const bool several = page.area().selection().graphics().size() > 1;
-  for (unsigned long i = 0; i < 6; ++i) button(firstArrangeButton + i)->enable(several);
+  for (unsigned long i = 0; i < 6; ++i) button(firstArrangeButton + i)->enable(counts.total() > 1);
   // Length and decimals of a named field, the width and height of a help
   // area or a window on the display size shown; nothing for anything else.
   const unsigned short size = DesignModel::displaySize();

@@ -550,6 +550,22 @@ ND_Field* SelectList::fieldOf(const DesignGraphic* g) {
   return static_cast<ND_Field*>(g->item);
 }
 
+int countByFieldKind(const DesignGraphic* g, FieldKindCounts& counts) {
+  const ND_Field* field = SelectList::fieldOf(g);
+  if (!field) return 0;
+  const unsigned kind = field->fieldKind;
+  int& counter = kind <= FT_OTHER_CONSTANT                                         ? counts.a
+                 : kind <= FT_PAGNBR_CONSTANT || (kind >= FT_DATE && kind <= FT_TIMESTAMP) ? counts.b
+                                                                                           : counts.c;
+  return ++counter;
+}
+
+FieldKindCounts SelectList::fieldKindCounts() const {
+  FieldKindCounts counts;
+  for (const auto& entry : list) countByFieldKind(entry->marked, counts);
+  return counts;
+}
+
 // ---- the graphics lists --------------------------------------------------------------------
 
 DesignGraphicList::~DesignGraphicList() { clear(); }

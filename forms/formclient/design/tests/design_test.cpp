@@ -1573,6 +1573,53 @@ TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirComm
   EXPECT_FALSE(p.lastPopUp()->containsItem(4336));
 }
 
+// The pop-up of fields and constants offers the conversion only while a
+// text constant is selected (a date constant or a named field is no text),
+// Paste only while the clipboard holds fields, and the source and the
+// properties page always.
+TEST_F(DesignPageTest, AFieldsPopUpFollowsTheKindsSelectedAndTheClipboard) {
+  DesignPage& p = show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  const struct {
+    std::vector<std::pair<int, int>> cells;  // the first is selected alone, the others added
+    bool convert;
+    int textConstants, others, fields;
+  } cases[] = {
+      {{{1, 70}}, false, 0, 1, 0},                  // DATE
+      {{{4, 22}}, false, 0, 0, 1},                  // ORDNBR
+      {{{4, 22}, {4, 2}}, true, 1, 0, 1},           // and a text constant
+      {{{1, 2}, {1, 30}, {2, 70}}, true, 2, 1, 0},  // two texts and TIME
+  };
+  for (const auto& c : cases) {
+    area().selectAtPoint(c.cells[0].first, c.cells[0].second, 0);
+    for (size_t i = 1; i < c.cells.size(); ++i) area().selectAtPoint(c.cells[i].first, c.cells[i].second, 1);
+    const FieldKindCounts counts = area().selection().fieldKindCounts();
+    EXPECT_EQ(counts.a, c.textConstants) << c.cells[0].first << "," << c.cells[0].second;
+    EXPECT_EQ(counts.b, c.others);
+    EXPECT_EQ(counts.c, c.fields);
+    p.showPopUp();
+    ASSERT_NE(p.lastPopUp(), nullptr);
+    IMenu& menu = *p.lastPopUp();
+    EXPECT_EQ(menu.containsItem(4375), c.convert) << c.cells[0].first << "," << c.cells[0].second;
+    for (unsigned long id : {4311ul, 4210ul, 4211ul, 4213ul, 4214ul, 4327ul, 4235ul}) EXPECT_TRUE(menu.containsItem(id)) << id;
+    EXPECT_EQ(menu.defaultItem(), 4306u);
+    EXPECT_FALSE(menu.containsItem(4212)) << "nothing on the clipboard";
+    // The Selected menu offers the same conversion.
+    IPopUpMenu selected(frame.get());
+    p.updateSelectedMenu(selected);
+    EXPECT_EQ(selected.containsItem(4375), c.convert);
+  }
+  // Copied fields can be pasted; a copied record is no paste of this pop-up.
+  area().selectAtPoint(4, 22, 0);
+  ASSERT_EQ(p.copy(0), 1);
+  p.showPopUp();
+  EXPECT_TRUE(p.lastPopUp()->containsItem(4212));
+  area().deselectAll();
+  ASSERT_EQ(p.copy(0), 1);  // the current record
+  area().selectAtPoint(4, 22, 0);
+  p.showPopUp();
+  EXPECT_FALSE(p.lastPopUp()->containsItem(4212));
+}
+
 }  // namespace
 
 namespace {
