@@ -325,6 +325,8 @@ void DesignArea::layout() {
   // The entries wait for the new graphics of their objects; those that find
   // none go.
   selected.markAllStale(true);
+  // The tip stood for a graphic that goes now.
+  tipGraphic = nullptr;
   build(drawn, lines);
   for (const auto& g : *drawn) selected.rebind(g.get());
   selected.dropStale();
@@ -1289,8 +1291,9 @@ void DesignArea::showTip(const DesignGraphic& g, const IString& text) {
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
   if (!tipWindow) {
     tipWindow = std::make_unique<IStaticText>(tipId, this, this);
-    tipWindow->setForegroundColor(designcolors::color(16));
-    tipWindow->setBackgroundColor(designcolors::color(0));
+    // Dark on pale yellow: a tip, not a text of the screen.
+    tipWindow->setForegroundColor(IColor(0, 0, 0));
+    tipWindow->setBackgroundColor(IColor(255, 255, 225));
   }
   tipWindow->setFont(DesignFont::font());
   const ISize size(long(text.length()) * cw, ch);
@@ -1311,6 +1314,7 @@ void DesignArea::showTip(const DesignGraphic& g, const IString& text) {
 }
 
 void DesignArea::hideTip() {
+  tipGraphic = nullptr;
   if (tipWindow) tipWindow->hide();
 }
 
@@ -2620,7 +2624,25 @@ void DesignArea::doubleClicked(const IPoint& p) {
   showSelectionProperties();
 }
 
+int DesignArea::descriptionUnderPointer(const DesignGraphic* g) {
+  pointerDescription = IString();
+  const ND_Field* field = g ? SelectList::fieldOf(g) : nullptr;
+  if (!field) return 0;
+  pointerDescription = IString(fieldlayout::unquoted(FieldNode(const_cast<ND_Field*>(field)).description().strip().str()));
+  return pointerDescription.length() ? 1 : 0;
+}
+
+void DesignArea::showPointerTip(const IPoint& p) {
+  const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+  DesignGraphic* g = page.tooltipsShown() && !editor.graphic ? graphicAt(row, col) : nullptr;
+  if (g == tipGraphic) return;
+  tipGraphic = g;
+  if (descriptionUnderPointer(g)) showTip(*g, pointerDescription);
+  else hideTip();
+}
+
 bool DesignArea::mouseMoved(IMouseEvent& event) {
+  if (dragMode == idle) guardedHandler([&] { showPointerTip(event.mousePosition()); });
   if (dragMode == idle || dragMode == keyMoving) return false;
   const IPoint p = event.mousePosition();
   guardedHandler([&] {

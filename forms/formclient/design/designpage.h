@@ -236,6 +236,10 @@ class DesignArea : public ICanvas,
   void showTip(const DesignGraphic& g, const IString& text);
   void hideTip();
   IStaticText* tip() const { return tipWindow.get(); }
+  // Keeps the description of the field or constant the graphic shows (its
+  // text, TEXT keyword); nothing for other objects. 1 when there is one.
+  int descriptionUnderPointer(const DesignGraphic* g);
+  const IString& descriptionKept() const { return pointerDescription; }
   static constexpr unsigned long tipId = 109;
 
   // Selects the object at the cell: alone, or added to (toggled in) the
@@ -562,6 +566,12 @@ class DesignArea : public ICanvas,
   int caretShown = 1;
   int placing = 0;  // a palette tool made its command; its field is on its way
   std::unique_ptr<IStaticText> tipWindow;
+  // The pointer over the area while no button is down: with the fly-over
+  // help on, the tip shows the description of the field or constant under
+  // it (kept while the pointer stays on the same object).
+  void showPointerTip(const IPoint& p);
+  const DesignGraphic* tipGraphic = nullptr;
+  IString pointerDescription;
   std::vector<PageLine> lines;
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.
   static void setSpacing(ND_Keyword* keyword, int lines);

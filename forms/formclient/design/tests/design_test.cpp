@@ -2773,6 +2773,36 @@ TEST_F(DesignPageTest, TheTipWindowGoesBelowTheObjectOrAboveItAtTheBottom) {
   EXPECT_FALSE(tip->isVisible());
 }
 
+// With the fly-over help on, the pointer over a field shows the field's
+// description in the tip; over a constant without one, or with the help
+// off, no tip shows.
+TEST_F(DesignPageTest, ThePointerOverAFieldShowsItsDescriptionInTheTip) {
+  Settings::setTooltipOptions(1);
+  DesignPage& p = show("dspf/DATAENT.dds", kDisplay, "ENTRY");
+  p.showTooltips();
+  ASSERT_EQ(p.tooltipsShown(), 1);
+  moveTo(at(5, 13));  // ECUST
+  ASSERT_NE(area().tip(), nullptr);
+  EXPECT_TRUE(area().tip()->isVisible());
+  EXPECT_EQ(area().tip()->text().str(), "Customer number");
+  EXPECT_EQ(area().descriptionKept().str(), "Customer number");
+  EXPECT_EQ(area().tip()->position().y(), 5L * DesignFont::cellHeight);
+  picture(*frame, "dataent-field-description.png");
+  moveTo(at(5, 3));  // the constant 'Customer'
+  EXPECT_FALSE(area().tip()->isVisible());
+  EXPECT_EQ(area().descriptionKept().str(), "");
+  moveTo(at(6, 13));  // EINV: no TEXT
+  EXPECT_FALSE(area().tip()->isVisible());
+  moveTo(at(5, 13));
+  EXPECT_TRUE(area().tip()->isVisible());
+  moveTo(at(12, 40));  // an empty cell
+  EXPECT_FALSE(area().tip()->isVisible());
+  Settings::setTooltipOptions(0);
+  p.showTooltips();
+  moveTo(at(5, 13));
+  EXPECT_FALSE(area().tip()->isVisible());
+}
+
 }  // namespace
 
 namespace {
