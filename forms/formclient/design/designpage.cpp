@@ -7,6 +7,7 @@
 
 #include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/containers/room.h"
+#include "forms/formclient/design/borderchars.h"
 #include "forms/formclient/design/convert.h"
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/design/textclass.h"
@@ -1079,6 +1080,7 @@ void DesignArea::layoutDisplay(DesignModel& model) {
       }
     } else {
       addFields(record, rowOrigin, colOrigin, 0, 0, entry);
+      if (QryRecType(record) == REC_MNUBAR) addMenuBarSeparator(record);
     }
   }
   // Each border to the start of its chain (the records' lists shift on by
@@ -1181,6 +1183,25 @@ void DesignArea::addPageMark(int row, int pageNumber) {
   if (static_cast<int>(text.size()) < columns()) text.append(static_cast<size_t>(columns()) - text.size(), '-');
   g->text = IString(text);
   g->length = static_cast<int>(text.size());
+  drawn->append(std::move(g));
+}
+
+void DesignArea::addMenuBarSeparator(ND_Record* menuBar) {
+  if (!menuBarHasSeparator(menuBar->recKeywords)) return;
+  const unsigned short dsz = DesignModel::displaySize();
+  int last = 0;
+  for (void* f = QryFirst(menuBar, NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    if (field.isShowable()) last = std::max(last, static_cast<int>(field.row(dsz)));
+  }
+  if (last <= 0 || last >= rows()) return;
+  auto g = std::make_unique<PlainTextGraphic>();
+  g->kind = DesignGraphic::menuSeparator;
+  g->record = menuBar;
+  g->row = last + 1;
+  g->col = 1;
+  g->length = columns();
+  g->text = IString(std::string(size_t(columns()), menuBarSeparatorCharacter(menuBar, &g->color)));
   drawn->append(std::move(g));
 }
 
@@ -1863,10 +1884,35 @@ int DesignArea::mayChangeTextAt(int row, int col) const {
   return width > 0 && width + 1 >= FieldNode(field).length() ? 0 : 1;
 }
 
+int DesignArea::typeBorderCharacter(char c) {
+  const int row = caretRow(), col = caretCol();
+  ND_Record* owner = nullptr;
+  int index = -1;
+  if (DesignGraphic* frame = frameAt(row, col); frame && frame->kind == DesignGraphic::windowBorder) {
+    owner = frame->record;
+    index = borderCharacterIndex(*frame, row, col);
+  } else {
+    for (auto it = drawn->rbegin(); it != drawn->rend() && !owner; ++it)
+      if ((*it)->kind == DesignGraphic::menuSeparator && (*it)->covers(row, col)) {
+        owner = (*it)->record;
+        index = 0;
+      }
+  }
+  if (!owner || index < 0) return -1;
+  if (QryNodeLock(owner) || !setBorderCharacter(owner, index, c)) return refuseAtCaret();
+  layout();
+  refresh();
+  moveCaret(row, col + 1);
+  return 1;
+}
+
 int DesignArea::typeAtCaret(char c) {
   TextGraphic* g = editor.graphic;
   bool started = false;
   if (!g) {
+    // On a window's border or a menu bar's separator line the character
+    // becomes the border's or the line's.
+    if (const int typed = typeBorderCharacter(c); typed >= 0) return typed;
     if (!mayChangeTextAtCaret()) {
       return refuseAtCaret();
     }
@@ -2288,7 +2334,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     at.dRows = isSelected && dragging ? dragDr : 0;
     at.dColumns = isSelected && dragging ? dragDc : 0;
     const TextGraphic* text = textOf(g.get());
-    if (!text || g->kind == DesignGraphic::pageMark) {
+    if (!text || g->kind == DesignGraphic::pageMark || g->kind == DesignGraphic::menuSeparator) {
       g->draw(at);
       continue;
     }

@@ -303,6 +303,10 @@ class DesignArea : public ICanvas,
   // over by endPendingEdit. 0 (with the refusal sound) when the caret is
   // on no field.
   int typeAtCaret(char c);
+  // A character typed on a window's border ring (the character of that
+  // corner or side) or on a menu bar's separator line: 1 when taken, 0
+  // when refused, -1 when the caret is on neither.
+  int typeBorderCharacter(char c);
   // Whether typing may change the text at the caret: nothing there, or a
   // field or constant that reaches the caret, whose kind may be typed over
   // (not a constant the system fills), that is no choice field and no
@@ -478,6 +482,9 @@ class DesignArea : public ICanvas,
   void addHelpAreas(ND_Record* record, bool current);
   void layoutPrinter(DesignModel& model);
   void addPageMark(int row, int pageNumber);
+  // A menu bar record's separator line across the screen on the row below
+  // its choices, unless its MNUBAR says *NOSEPARATOR.
+  void addMenuBarSeparator(ND_Record* menuBar);
   // The window a pull-down record opens in: below the menu bar, as large as
   // its fields (a choice field a row per choice). 0 for other records.
   int pullDownWindow(ND_Record* record, _wdw_info_& window) const;

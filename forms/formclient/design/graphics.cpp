@@ -239,13 +239,15 @@ PlainTextGraphic::~PlainTextGraphic() = default;
 std::unique_ptr<DesignGraphic> PlainTextGraphic::clone() const { return detachedCopy(*this); }
 
 IColor PlainTextGraphic::foreground(const GraphicCanvas& canvas) const {
-  // Samples in a dim green; the page's marks in the default foreground.
+  // Samples in a dim green, a menu bar's separator line in its colour; the
+  // page's marks in the default foreground.
   if (kind == sample) return IColor(0, 120, 0);
+  if (kind == menuSeparator) return designScreenColor(color > 0 ? color : int(designcolor::blue), canvas.printer, canvas.background);
   return canvas.printer ? IColor(0, 0, 0) : IColor(255, 255, 255);
 }
 
 void PlainTextGraphic::draw(const GraphicCanvas& canvas) const {
-  if (kind != pageMark) {
+  if (kind != pageMark && kind != menuSeparator) {
     TextGraphic::draw(canvas);
     return;
   }

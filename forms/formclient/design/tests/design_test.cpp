@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "forms/formclient/design/borderchars.h"
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/design/room.h"
@@ -2885,6 +2886,116 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
   EXPECT_FALSE(borderOf("PULEDIT").has_value());
   EXPECT_EQ(area().graphicOf(field("PULEDIT", "PECHC")), nullptr);
   Settings::setShowActivePulldownOnly(0);
+}
+
+// A menu bar draws its separator line across the row below its choices,
+// in the character and colour its MNUBARSEP gives (a dash in blue without
+// one), and none with *NOSEPARATOR.
+TEST_F(DesignPageTest, AMenuBarDrawsItsSeparatorLineUnlessItsKeywordSaysNone) {
+  auto separatorOf = [&](const char* name) -> const TextGraphic* {
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::menuSeparator && g->record == record(name)) return textOf(g.get());
+    return nullptr;
+  };
+  Settings::setShowActivePulldownOnly(1);
+  show("dspf/SETUPMB.dds", kDisplay, "SETBAR PULOPT");
+  const TextGraphic* line = separatorOf("SETBAR");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->row, 2);
+  EXPECT_EQ(line->col, 1);
+  EXPECT_EQ(line->text.str(), std::string(80, '-'));
+  EXPECT_EQ(line->color, designcolor::blue);
+  EXPECT_EQ(area().graphicAt(2, 40), nullptr) << "the line is nothing to select";
+
+  page.reset();
+  model.reset();
+  frame.reset();
+  show("dspf/MENUBAR.dds", kDisplay, "ACTBAR PULFILE MAINPNL");
+  ASSERT_NE(separatorOf("ACTBAR"), nullptr);
+  EXPECT_EQ(separatorOf("ACTBAR")->text.str(), std::string(80, '-'));
+  picture(*frame, "menubar-separator.png");
+  ND_Keyword* mnubar = keyword(record("ACTBAR"), TK_MNUBAR);
+  ASSERT_NE(mnubar, nullptr);
+  KeywordNode(mnubar).replaceParameter(mnubar->firstParm, TK_STAR_NOSEPARATOR, 1);
+  EXPECT_EQ(menuBarHasSeparator(record("ACTBAR")->recKeywords), 0);
+  area().layout();
+  EXPECT_EQ(separatorOf("ACTBAR"), nullptr);
+  Settings::setShowActivePulldownOnly(0);
+}
+
+// A character typed on a window's border becomes the character of that
+// corner or side (the others as a border without characters of its own
+// shows them), one typed on a menu bar's separator line the line's; the
+// keyword is changed or made, and the source reads back.
+TEST_F(DesignPageTest, ACharacterTypedOnABorderOrSeparatorLineBecomesItsCharacter) {
+  const struct {
+    const char* corpus;
+    const char* records;
+    const char* owner;
+    int index;  // of the border character; -1 the separator line
+    char typed;
+    const char* written;  // in the owner's keyword
+    const char* kept;     // what the keyword had and keeps
+  } cases[] = {
+      {"dspf/ADJWIN.dds", "ADJW", "ADJW", 1, '*', "WDWBORDER((*CHAR '.*.:::.:'))", nullptr},
+      {"dspf/CONFIRM.dds", "CNFEXIT", "CNFEXIT", 7, '#', "(*CHAR '.......#')", nullptr},
+      {"dspf/CONFIRM.dds", "CNFDLT", "CNFDLT", 3, '|', "(*CHAR '...|::.:')", "(*COLOR RED)"},
+      {"dspf/CONFIRM.dds", "CNFDLT", "CNFDLT", 0, '\'', "(*CHAR '''..:::.:')", "(*DSPATR RI)"},
+      {"dspf/MENUBAR.dds", "ACTBAR MAINPNL", "ACTBAR", -1, '=', "MNUBARSEP((*CHAR '='))", nullptr},
+      {"dspf/SETUPMB.dds", "SETBAR", "SETBAR", -1, '*', "(*CHAR '*')", "(*COLOR BLU)"},
+  };
+  for (const auto& c : cases) {
+    show(c.corpus, kDisplay, c.records);
+    DesignModel::setCurrentRecord(record(c.owner));
+    area().layout();
+    const DesignGraphic* on = nullptr;
+    for (const auto& g : area().graphics())
+      if (g->record == record(c.owner) &&
+          g->kind == (c.index < 0 ? DesignGraphic::menuSeparator : DesignGraphic::windowBorder))
+        on = g.get();
+    ASSERT_NE(on, nullptr) << c.owner;
+    const int lastRow = on->row + on->height - 1, lastCol = on->col + on->length - 1;
+    const int row = c.index < 0 ? on->row : c.index <= 2 ? on->row : c.index <= 4 ? on->row + 1 : lastRow;
+    const int col = c.index < 0 ? 40 : c.index == 0 || c.index == 3 || c.index == 5 ? on->col
+                                     : c.index == 2 || c.index == 4 || c.index == 7 ? lastCol : on->col + 1;
+    if (c.index >= 0) {
+      EXPECT_EQ(borderCharacterIndex(*on, row, col), c.index);
+    }
+    area().moveCaret(row, col);
+    const size_t drawnBefore = area().graphics().size();
+    EXPECT_EQ(area().typeAtCaret(c.typed), 1) << c.owner << " " << c.typed;
+    EXPECT_EQ(area().graphics().size(), drawnBefore) << "no constant was started";
+    EXPECT_EQ(area().caretCol(), col + 1);
+    // The drawing has the new character.
+    for (const auto& g : area().graphics()) {
+      if (g->record != record(c.owner)) continue;
+      if (const auto* border = dynamic_cast<const WindowFrameGraphic*>(g.get()); border && c.index >= 0) {
+        EXPECT_EQ(border->borderChars.at(size_t(c.index)), c.typed);
+      }
+      if (g->kind == DesignGraphic::menuSeparator) {
+        EXPECT_EQ(textOf(g.get())->text.str(), std::string(80, c.typed));
+      }
+    }
+    if (c.index < 0) {
+      EXPECT_EQ(menuBarSeparatorCharacter(record(c.owner)), c.typed);
+    }
+    const std::string written = source();
+    EXPECT_NE(written.find(c.written), std::string::npos) << c.owner << "\n" << written;
+    if (c.kept) {
+      EXPECT_NE(written.find(c.kept), std::string::npos) << c.owner << "\n" << written;
+    }
+    if (c.index >= 0) {
+      // The characters went into the border keyword the record had.
+      size_t count = 0;
+      for (size_t at = written.find("WDWBORDER"); at != std::string::npos; at = written.find("WDWBORDER", at + 1)) ++count;
+      EXPECT_EQ(count, std::string(c.corpus) == "dspf/CONFIRM.dds" ? 2u : 1u) << written;
+    }
+    if (std::string(c.owner) == "ADJW") picture(*frame, "adjwin-border-typed.png");
+    page.reset();
+    model.reset();
+    frame.reset();
+    loadText(written, kDisplay);  // verifies with no error
+  }
 }
 
 }  // namespace
