@@ -1345,6 +1345,13 @@ DesignGraphic* DesignArea::graphicOf(const void* item) const {
   return nullptr;
 }
 
+int DesignArea::showObject(const void* item) {
+  const DesignGraphic* g = item ? graphicOf(item) : nullptr;
+  if (!g || !isGraphicValid(*g)) return 0;
+  moveCaret(g->row, g->col);
+  return 1;
+}
+
 void DesignArea::moveCaret(int row, int col) {
   const int lastRow = rows(), lastCol = columns();
   if (col > lastCol) {
@@ -2410,20 +2417,18 @@ int DesignArea::resizableSides(const DesignGraphic& g) const {
   return kind == FT_CHARACTER || kind == FT_ZONED ? right | left : 0;
 }
 
-int DesignArea::handleAt(const IPoint& p) const {
-  const DesignGraphic* g = selected.current();
-  if (!g || selected.graphics().size() != 1) return 0;
-  const int sides = resizableSides(*g);
+int DesignArea::hitResizeEdges(const DesignGraphic& g, const IPoint& p) const {
+  const int sides = resizableSides(g);
   auto near = [&p](int r, long edge) {
     const long top = long(r - 1) * DesignFont::cellHeight;
     return p.x() >= edge - 4 && p.x() <= edge + 3 && p.y() >= top && p.y() < top + DesignFont::cellHeight;
   };
-  int r, c;
-  g->cellOf(g->length - 1, r, c);
-  if ((sides & right) && near(r, long(c) * DesignFont::cellWidth)) return right;
   // The left handle on the first cell's left edge (not on a wrapped field).
-  const TextGraphic* text = textOf(g);
-  if ((sides & left) && !(text && text->wrapsOver()) && near(g->row, long(g->col - 1) * DesignFont::cellWidth)) return left;
+  const TextGraphic* text = textOf(&g);
+  if ((sides & left) && !(text && text->wrapsOver()) && near(g.row, long(g.col - 1) * DesignFont::cellWidth)) return left;
+  int r, c;
+  g.cellOf(g.length - 1, r, c);
+  if ((sides & right) && near(r, long(c) * DesignFont::cellWidth)) return right;
   return 0;
 }
 
@@ -2520,7 +2525,9 @@ void DesignArea::buttonPressed(const IPoint& p, int extend) {
     toolSelected(page.palette().currentTool());
     return;
   }
-  if (!extend && (resizeSide = handleAt(p)) != 0) {
+  // A handle of the one selected object starts a resize.
+  const DesignGraphic* only = selected.graphics().size() == 1 ? selected.current() : nullptr;
+  if (!extend && only && (resizeSide = hitResizeEdges(*only, p)) != 0) {
     dragMode = resizing;
     return;
   }

@@ -223,6 +223,9 @@ class DesignArea : public ICanvas,
   // bar and their properties; moving, deleting and arranging pass them by.
   DesignGraphic* frameAt(int row, int col) const;
   DesignGraphic* graphicOf(const void* item) const;
+  // The caret goes to the object drawn for the item and into sight; 0 when
+  // the item has no object that may be selected.
+  int showObject(const void* item);
   // The class (textclass) of the character of a field or constant under the
   // pixel point; single-byte (0) past its text, over other objects and over
   // empty cells.
@@ -427,8 +430,9 @@ class DesignArea : public ICanvas,
 
   // The resizable sides of an object (a named field's right side).
   int resizableSides(const DesignGraphic& g) const;
-  // The side of the selected object's handle at the pixel, or 0.
-  int handleAt(const IPoint& p) const;
+  // The sides of the object whose handle lies at the pixel (the left one
+  // before the right one), or 0.
+  int hitResizeEdges(const DesignGraphic& g, const IPoint& p) const;
   // Changes a field's length as one undo step (0 when it does not fit or
   // its kind has a fixed length).
   int resizeField(TextGraphic& g, int length);

@@ -560,6 +560,20 @@ void DesignToolBar::setNumber(ISpinButton& field, long value, long minimum, long
   field.spinTo(value);
 }
 
+void DesignToolBar::fillObjects() {
+  IComboBox* objects = combo(objectCombo);
+  if (!objects) return;
+  objects->removeAll();
+  objectItems.clear();
+  ND_Record* shown = page.model() ? page.model()->currentRecord() : nullptr;
+  for (void* f = shown ? QryFirst(shown, NT_FIELD) : nullptr; f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    if (field.isUnnamedConstantField() || !field.isShowable()) continue;
+    objects->addAsLast(field.name());
+    objectItems.push_back(static_cast<ND_Field*>(f));
+  }
+}
+
 void DesignToolBar::fillRecords() {
   IComboBox* records = combo(recordCombo);
   if (!records) return;
@@ -635,6 +649,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   if (!built) return;
   refreshing = 1;
   fillRecords();
+  fillObjects();
   fillIndicatorSets();
   ND_Field* field = graphic && graphic->item && (graphic->kind == DesignGraphic::field || graphic->kind == DesignGraphic::constant)
                         ? static_cast<ND_Field*>(graphic->item)
@@ -931,6 +946,13 @@ bool DesignToolBar::selected(IControlEvent& event) {
                            : 1;
       NamedField(static_cast<ND_Field*>(current->item)).setShift(item, flag);
       page.area().layout();
+    });
+    return true;
+  }
+  if (event.controlId() == objectCombo) {
+    guardedHandler([&] {
+      const unsigned long at = combo(objectCombo)->selection();
+      if (at < objectItems.size()) page.area().showObject(objectItems[at]);
     });
     return true;
   }

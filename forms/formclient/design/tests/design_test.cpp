@@ -2804,6 +2804,30 @@ TEST_F(DesignPageTest, ThePointerOverAFieldShowsItsDescriptionInTheTip) {
   EXPECT_FALSE(area().tip()->isVisible());
 }
 
+// The object combo lists the current record's named fields; choosing one
+// takes the caret to that field (the selection stays as it was).
+TEST_F(DesignPageTest, ChoosingAFieldInTheObjectComboTakesTheCaretToIt) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  ASSERT_EQ(p.toolBar().isBuilt(), 1);
+  area().selectAtPoint(4, 22, 0);  // ORDNBR
+  pump();
+  IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
+  ASSERT_NE(objects, nullptr);
+  ASSERT_EQ(objects->count(), 13u);
+  EXPECT_EQ(objects->itemText(0).str(), "ORDNBR");
+  EXPECT_EQ(objects->itemText(12).str(), "CMNT2");
+  EXPECT_EQ(objects->locateText(IString("DATE")), IBaseListControl::notFound) << "no constants";
+  objects->select(objects->locateText(IString("CMNT2")));
+  pump();
+  EXPECT_EQ(area().caretRow(), 15);
+  EXPECT_EQ(area().caretCol(), 22);
+  EXPECT_EQ(area().selection().current(), area().graphicOf(field("HEADER", "ORDNBR")));
+  EXPECT_EQ(area().showObject(field("HEADER", "ORDNBR")), 1);
+  EXPECT_EQ(area().caretRow(), 4);
+  EXPECT_EQ(area().showObject(nullptr), 0);
+}
+
 }  // namespace
 
 namespace {
