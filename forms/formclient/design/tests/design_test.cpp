@@ -421,7 +421,7 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   // The handle sits on the right edge of the field's last cell.
   const long edge = long(15 + length - 1) * DesignFont::cellWidth;
   const IEventData handle = atPixel(edge, 2 * 16 + 8);
-  EXPECT_EQ(area().handleAt(IPoint(edge, 2 * 16 + 8)), DesignArea::right);
+  EXPECT_EQ(area().hitResizeEdges(*area().selection().current(), IPoint(edge, 2 * 16 + 8)), DesignArea::right);
   press(handle);
   EXPECT_EQ(area().mode(), DesignArea::resizing);
   moveTo(atPixel(edge + 3 * DesignFont::cellWidth, 2 * 16 + 8));
@@ -437,7 +437,7 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   press(at(3, 16));
   release(at(3, 16));
   const long start = 14L * DesignFont::cellWidth;
-  EXPECT_EQ(area().handleAt(IPoint(start, 2 * 16 + 8)), DesignArea::left);
+  EXPECT_EQ(area().hitResizeEdges(*area().selection().current(), IPoint(start, 2 * 16 + 8)), DesignArea::left);
   press(atPixel(start, 2 * 16 + 8));
   EXPECT_EQ(area().resizingSide(), DesignArea::left);
   moveTo(atPixel(start - 2 * DesignFont::cellWidth, 2 * 16 + 8));
