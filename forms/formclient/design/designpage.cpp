@@ -1939,18 +1939,41 @@ int DesignArea::typeAtCaret(char c) {
   if (caretRow() != g->row || at < 0 || at > static_cast<int>(editor.text.size())) {
     return refuseAtCaret();
   }
+  // An edited number takes characters on its digits only.
+  if (!editor.positionAt(at)) {
+    if (started) editor.resetEditor();
+    return refuseAtCaret();
+  }
   std::string typed = editor.text;
+  const bool inserting = DesignPage::fInsertMode && at < static_cast<int>(typed.size());
   if (at == static_cast<int>(typed.size())) typed += c;
-  else if (DesignPage::fInsertMode) typed.insert(size_t(at), 1, c);
+  else if (inserting) typed.insert(size_t(at), 1, c);
   else typed[size_t(at)] = c;
   // A text that is not allowed to wrap stays inside the display.
   if (g->wrapAt == 0 && g->col + int(typed.size()) - 1 > columns()) {
     return refuseAtCaret();
   }
+  if (!editor.advance(inserting)) return refuseAtCaret();
   editor.text = typed;
   g->text = IString(editor.text);
   g->length = static_cast<int>(editor.text.size());
-  moveCaret(caretRow(), caretCol() + 1);
+  if (!advanceCaretAfterTyping()) endPendingEdit();
+  return 1;
+}
+
+int DesignArea::advanceCaretAfterTyping() {
+  const TextGraphic* g = editor.graphic;
+  if (!g) return 0;
+  int row = caretRow(), col = caretCol() + editor.step;
+  // The caret stays on the page (a text that wraps goes on at the next row).
+  if (g->wrapAt == 0 && col > columns()) return 0;
+  // A continued-entry field goes on at its first column on the next row.
+  if (g->lineLength > 0 && col > g->col + g->lineLength - 1) {
+    col = g->col;
+    ++row;
+  }
+  moveCaret(row, col);
+  editor.step = 0;
   return 1;
 }
 
@@ -2079,7 +2102,10 @@ int DesignArea::endPendingEdit() {
   if (!editor.graphic) return 0;
   if (!editor.graphic->item) return commitConstant();
   auto* field = static_cast<ND_Field*>(editor.graphic->item);
-  const std::string text = editor.text;
+  // An edited number hands on its digits, without the edit characters.
+  const std::string text =
+      editor.edited ? editor.typedNumber(FieldNode(field).decimals(), DDSModel::queryDecimalSymbol() == ',' ? ',' : '.')
+                    : editor.text;
   const short position = static_cast<short>(std::max(0, caretCol() - editor.graphic->col));
   editor.resetEditor();
   const int taken = initiateFieldTextChange(field, text, position);

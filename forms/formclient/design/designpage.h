@@ -310,6 +310,10 @@ class DesignArea : public ICanvas,
   // corner or side) or on a menu bar's separator line: 1 when taken, 0
   // when refused, -1 when the caret is on neither.
   int typeBorderCharacter(char c);
+  // After a character was typed: the caret goes on by the editor's step
+  // (a continued-entry field on at its first column of the next row); 0
+  // when it would leave the page, and the edit then ends.
+  int advanceCaretAfterTyping();
   // Whether typing may change the text at the caret: nothing there, or a
   // field or constant that reaches the caret, whose kind may be typed over
   // (not a constant the system fills), that is no choice field and no

@@ -2828,6 +2828,61 @@ TEST_F(DesignPageTest, ChoosingAFieldInTheObjectComboTakesTheCaretToIt) {
   EXPECT_EQ(area().showObject(nullptr), 0);
 }
 
+// A number with an edit code or word is typed over its digits only: the
+// caret steps over its commas and decimal point, a character typed on one
+// of them is refused, the digit after the last one makes the number one
+// longer, and what is taken is the digits (the edit characters the field
+// shows do not make the text refused).
+TEST_F(DesignPageTest, AnEditedNumberIsTypedOverItsDigitsOnly) {
+  show("dspf/ACCTBAL.dds", kDisplay, "ACCTDTL");
+  auto shown = [&](const char* name) { return textOf(area().graphicOf(field("ACCTDTL", name)))->text.str(); };
+  auto typeAt = [&](int row, int col, const std::string& text) {
+    area().moveCaret(row, col);
+    int taken = 0;
+    for (char c : text) taken += area().typeAtCaret(c);
+    return taken;
+  };
+  FieldNode limit(field("ACCTDTL", "CRDLIM"));  // 9Y 0 EDTCDE(1) at 9,22
+  ASSERT_EQ(typeAt(9, 22, "12345"), 5);
+  EXPECT_EQ(area().caretCol(), 27);
+  ASSERT_EQ(area().endPendingEdit(), 1);
+  EXPECT_EQ(shown("CRDLIM"), "123,459,999");
+  // Typed over again: the comma is stepped over.
+  ASSERT_EQ(typeAt(9, 23, "777"), 3);
+  EXPECT_EQ(area().caretCol(), 27) << "from 23 to 24, past the comma to 26, then 27";
+  ASSERT_EQ(area().endPendingEdit(), 1);
+  EXPECT_EQ(shown("CRDLIM"), "177,759,999");
+  EXPECT_EQ(limit.length(), 9u);
+  EXPECT_EQ(typeAt(9, 25, "1"), 0) << "on the comma";
+  EXPECT_FALSE(area().isEditing());
+  // Typed on past the last digit: one digit more.
+  ASSERT_EQ(typeAt(9, 32, "98"), 2);
+  ASSERT_EQ(area().endPendingEdit(), 1);
+  EXPECT_EQ(limit.length(), 10u);
+  EXPECT_EQ(limit.decimals(), 0u);
+
+  // A number with decimals keeps them: its decimal point is stepped over.
+  FieldNode balance(field("ACCTDTL", "BAL"));  // 11Y 2 EDTCDE(J) at 8,22
+  const std::string before = shown("BAL");
+  const size_t point = before.find('.');
+  ASSERT_NE(point, std::string::npos);
+  EXPECT_EQ(typeAt(8, 22 + int(point), "5"), 0) << "on the decimal point";
+  ASSERT_EQ(typeAt(8, 22 + int(point) - 1, "12"), 2);
+  EXPECT_EQ(area().caretCol(), 22 + int(point) + 2) << "over the point to the second decimal";
+  ASSERT_EQ(area().endPendingEdit(), 1);
+  EXPECT_EQ(balance.length(), 11u);
+  EXPECT_EQ(balance.decimals(), 2u);
+  EXPECT_NE(shown("BAL").find("1.2"), std::string::npos) << shown("BAL");
+  picture(*frame, "acctbal-edited-typed.png");
+
+  const std::string written = source();
+  EXPECT_NE(written.find("CRDLIM        10Y 0B"), std::string::npos) << written;
+  page.reset();
+  model.reset();
+  frame.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
 }  // namespace
 
 namespace {
