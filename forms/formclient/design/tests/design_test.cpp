@@ -170,6 +170,14 @@ class DesignPageTest : public ViewsTest {
     return *page;
   }
   DesignArea& area() { return page->area(); }
+  // Closes the page and loads the source written, which verifies with no
+  // error.
+  void reloadWritten(const std::string& written, uint8_t kind) {
+    page.reset();
+    model.reset();
+    frame.reset();
+    loadText(written, kind);
+  }
   // The pixel at the middle of a cell.
   static IEventData at(int row, int col) {
     return IEventData(static_cast<unsigned short>((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth),
@@ -2877,10 +2885,7 @@ TEST_F(DesignPageTest, AnEditedNumberIsTypedOverItsDigitsOnly) {
 
   const std::string written = source();
   EXPECT_NE(written.find("CRDLIM        10Y 0B"), std::string::npos) << written;
-  page.reset();
-  model.reset();
-  frame.reset();
-  loadText(written, kDisplay);  // verifies with no error
+  reloadWritten(written, kDisplay);
 }
 
 }  // namespace
@@ -3070,10 +3075,7 @@ TEST_F(DesignPageTest, ACharacterTypedOnABorderOrSeparatorLineBecomesItsCharacte
       EXPECT_EQ(count, std::string(c.corpus) == "dspf/CONFIRM.dds" ? 2u : 1u) << written;
     }
     if (std::string(c.owner) == "ADJW") picture(*frame, "adjwin-border-typed.png");
-    page.reset();
-    model.reset();
-    frame.reset();
-    loadText(written, kDisplay);  // verifies with no error
+    reloadWritten(written, kDisplay);
   }
 }
 
@@ -3113,10 +3115,7 @@ TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
   EXPECT_EQ(area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD))->row, before - 1);
   const std::string written = source();
   EXPECT_NE(written.find("SPACEA(0)"), std::string::npos) << written;
-  page.reset();
-  model.reset();
-  frame.reset();
-  loadText(written, kPrinter);  // verifies with no error
+  reloadWritten(written, kPrinter);
 }
 
 }  // namespace
