@@ -337,8 +337,26 @@ void DesignArea::layout() {
     editor.graphic->length = static_cast<int>(editor.text.size());
   }
   if (typedNew) editor.graphic = static_cast<TextGraphic*>(drawn->append(std::move(typedNew)));
+  // A page without records shows it: no grid, no caret, another colour.
+  if (!page.model() || !page.model()->hasCurrentRecord()) clearArea(1, 0);
+  else withoutRecords = 0;
   sizeToDisplay();
   page.selectionChanged();
+}
+
+void DesignArea::clearArea(int prepare, int repaint) {
+  if (editor.graphic) editor.releaseEditor(*drawn);
+  drawn->clear();
+  if (!prepare) return;
+  DesignModel* model = page.model();
+  withoutRecords = model && model->hasCurrentRecord() ? 0 : 1;
+  if (!withoutRecords) {
+    // The grid comes back with the next paint (it keeps its place at the
+    // bottom of the list).
+    moveCaret(model->position().row(), model->position().col());
+    CommonView::displayInsertMode(DesignPage::isInsertMode());
+  }
+  if (repaint) refresh();
 }
 
 std::unique_ptr<DesignGraphicList> DesignArea::newList() { return std::make_unique<DesignGraphicList>(&selected); }
@@ -2342,7 +2360,7 @@ int DesignArea::deleteSelectedObject(DesignGraphic& g) {
 bool DesignArea::paintWindow(IPaintEvent& event) {
   const bool printer = page.model() && page.model()->isPrinter();
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
-  const IColor background = designcolors::color(0);
+  const IColor background = designcolors::color(withoutRecords ? 13 : 0);
   event.clearBackground(background);
   event.setFont(DesignFont::font());
   auto cell = [cw, ch](int row, int col) { return IPoint((col - 1) * cw, (row - 1) * ch); };
@@ -2351,8 +2369,9 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
                      (ch - long(DesignFont::font().maxCharHeight())) / 2);
   const GraphicCanvas canvas{event, cw, ch, inset, background, printer};
   // The grid (a graphic of the list, at the bottom) is made ready for the
-  // model's rows and columns at the cell size.
-  syncGrid(*drawn);
+  // model's rows and columns at the cell size; a page without records has
+  // none.
+  if (!withoutRecords) syncGrid(*drawn);
   for (const auto& g : *drawn)
     if (auto* gridLines = dynamic_cast<GridList*>(g.get())) gridLines->build(rows(), columns(), cw, ch);
   // Cells that two objects of the same display cover get an overlap mark.
@@ -2430,7 +2449,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
                         IColor(printer ? IColor::darkBlue : IColor::yellow));
   // The caret: a bar under the current cell.
   const IPoint c = cell(caret.row(), caret.col());
-  if (caretShown)
+  if (caretShown && !withoutRecords)
     event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + ch - std::max(2, ch / 6)), ISize(cw, std::max(2, ch / 6))),
                         printer ? IColor(0, 0, 255) : IColor(255, 255, 0));
   return true;

@@ -159,6 +159,12 @@ class DesignArea : public ICanvas,
   // Builds the graphics anew from the page's model; the selection keeps
   // the objects that are still drawn.
   void layout();
+  // Takes every graphic away; with `prepare` the area shows whether its
+  // page has records (without: another background and no caret; with: the
+  // caret at the model's position and the frame's insert mode), repainted
+  // with `repaint`.
+  void clearArea(int prepare, int repaint);
+  int showsNoRecords() const { return withoutRecords; }
   // Brings the elements of one model object up to date after it changed:
   // 1 when only its own elements changed (the others keep theirs), 2 when
   // the change reached other elements too and the whole area was laid out
@@ -579,6 +585,7 @@ class DesignArea : public ICanvas,
   std::unique_ptr<DesignGraphicList> drawn;
   int quiet = 0;
   int caretShown = 1;
+  int withoutRecords = 0;  // the page has no records to show
   int placing = 0;  // a palette tool made its command; its field is on its way
   std::unique_ptr<IStaticText> tipWindow;
   // The pointer over the area while no button is down: with the fly-over

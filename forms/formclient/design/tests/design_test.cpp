@@ -3564,6 +3564,27 @@ TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
   EXPECT_FALSE(with.lastPopUp()->containsItem(4263));
 }
 
+// A page whose group has no records shows it: the other background, no
+// grid and no caret; once the group holds a record the page is as usual.
+TEST_F(DesignPageTest, APageWithoutRecordsIsClearedAndShowsNoCaretOrGrid) {
+  Settings::setGridOn(1);
+  show("dspf/ORDLIN.dds", kDisplay, "");
+  EXPECT_EQ(area().showsNoRecords(), 1);
+  for (const auto& g : area().graphics()) EXPECT_NE(g->kind, DesignGraphic::grid);
+  picture(*frame, "ordlin-no-records.png");
+  page->model()->groupNode().addRecord(record("LINFTR"), 0);
+  area().layout();
+  pump();
+  EXPECT_EQ(area().showsNoRecords(), 0);
+  EXPECT_NE(area().graphicOf(QryFirst(record("LINFTR"), NT_FIELD)), nullptr);
+  area().refresh();
+  pump();
+  bool grid = false;
+  for (const auto& g : area().graphics()) grid = grid || g->kind == DesignGraphic::grid;
+  EXPECT_TRUE(grid);
+  Settings::setGridOn(0);
+}
+
 // A double click opens the properties of the object under the pointer, or
 // of the current record on an empty place.
 TEST_F(DesignPageTest, ADoubleClickOpensThePropertiesOfWhatIsUnderThePointer) {
