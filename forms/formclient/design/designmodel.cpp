@@ -3,8 +3,10 @@
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/settings.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formmodel/recordnode.h"
 
@@ -42,6 +44,19 @@ ND_RecLst* DesignModel::pCurrentRls() {
 void DesignModel::setCurrentRecord(ND_Record* record) {
   if (!currentModel) return;
   currentModel->current = std::make_unique<GroupRecordNode>(QryRlsFromRec(group(), record));
+}
+
+int DesignModel::moveObject(anynode* object, short rows, short columns, short height, short width) {
+  if (!object) return 0;
+  if (object->nodeType == NT_HELP) {
+    HelpNode(reinterpret_cast<ND_Help*>(object)).setHelp(0, rows, columns, width, height);
+    return 1;
+  }
+  auto* record = reinterpret_cast<ND_Record*>(object);
+  if (object->nodeType != NT_RECORD || !QryIsWdwRec(record)) return 0;
+  const unsigned short size = Settings::moveInCurrentDisplaySizeOnly() ? displaySize() : 99;
+  RecordNode(record).updateWindowDefinitionForDSZ(size, rows, columns, width, height);
+  return 1;
 }
 
 void DesignModel::updateCurrentNamedIndicator(unsigned long n) {

@@ -1660,10 +1660,25 @@ int DesignArea::finishDrag(unsigned long command) {
 int DesignArea::moveSelection(int dRows, int dColumns) {
   if (editor.graphic) endPendingEdit();
   std::vector<Shift> shifts;
-  for (DesignGraphic* g : selected.graphics())
+  // Help areas and windows move through the model, staying on the screen.
+  std::vector<anynode*> frames;
+  for (DesignGraphic* g : selected.graphics()) {
     if (g->isSelectable()) shifts.push_back({g, dRows, dColumns});
-  if (shifts.empty() || (dRows == 0 && dColumns == 0)) return 0;
-  return shiftFields(shifts);
+    else if (g->item && (g->kind == DesignGraphic::helpArea || g->kind == DesignGraphic::windowBorder)) {
+      if (g->row + dRows < 1 || g->col + dColumns < 1 || g->row + g->height - 1 + dRows > rows() ||
+          g->col + g->length - 1 + dColumns > columns())
+        return refuseAtCaret();
+      frames.push_back(static_cast<anynode*>(g->item));
+    }
+  }
+  if ((shifts.empty() && frames.empty()) || (dRows == 0 && dColumns == 0)) return 0;
+  if (!shifts.empty() && !shiftFields(shifts)) return 0;
+  if (frames.empty()) return 1;
+  for (anynode* frame : frames)
+    DesignModel::moveObject(frame, static_cast<short>(dRows), static_cast<short>(dColumns), 0, 0);
+  layout();
+  refresh();
+  return 1;
 }
 
 unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, unsigned short last) {

@@ -2888,6 +2888,45 @@ TEST_F(DesignPageTest, AnEditedNumberIsTypedOverItsDigitsOnly) {
   reloadWritten(written, kDisplay);
 }
 
+// A selected window or help area moves with the row commands and the keys
+// as the fields do, through the model (its keyword takes the new place),
+// and never off the screen.
+TEST_F(DesignPageTest, ASelectedWindowOrHelpAreaMovesThroughTheModel) {
+  const struct {
+    const char* corpus;
+    const char* record;
+    int row, col;  // a cell of the window's border or the help area
+    int up;        // the row command's direction
+    const char* written;
+  } cases[] = {
+      {"dspf/ADJWIN.dds", "ADJW", 5, 30, 0, "WINDOW(6 15 11 50)"},
+      {"dspf/EMPINQ.dds", "EMPSCR", 23, 70, 1, "HLPARA(22 1 22 80)"},
+  };
+  Settings::setShowHelpAreas(1);
+  for (const auto& c : cases) {
+    show(c.corpus, kDisplay, c.record);
+    ASSERT_EQ(area().selectAtPoint(c.row, c.col, 0), 1) << c.record;
+    const DesignGraphic* frame0 = area().selection().current();
+    ASSERT_NE(frame0, nullptr);
+    ASSERT_TRUE(frame0->kind == DesignGraphic::windowBorder || frame0->kind == DesignGraphic::helpArea);
+    const int row = frame0->row;
+    EXPECT_EQ(area().moveByRow(c.up), 1) << c.record;
+    ASSERT_NE(area().selection().current(), nullptr) << "still selected";
+    EXPECT_EQ(area().selection().current()->row, row + (c.up ? -1 : 1));
+    const std::string written = source();
+    EXPECT_NE(written.find(c.written), std::string::npos) << written;
+    // Past the screen's edge the move is refused and nothing changes.
+    int moves = 0;
+    while (moves < 30 && area().moveByRow(c.up)) ++moves;
+    const DesignGraphic* last = area().selection().current();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(c.up ? last->row : last->row + last->height - 1, c.up ? 1 : area().rows()) << c.record;
+    if (std::string(c.record) == "ADJW") picture(*frame, "adjwin-window-moved.png");
+    reloadWritten(source(), kDisplay);
+  }
+  Settings::setShowHelpAreas(0);
+}
+
 }  // namespace
 
 namespace {
