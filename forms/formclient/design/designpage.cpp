@@ -273,6 +273,10 @@ PositionUndo::PositionUndo(ND_Field* field)
 
 void PositionUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).setPosition(before, 1); }
 
+void FrameMoveUndo::undo() {
+  DesignModel::moveObject(node(), static_cast<short>(-rows), static_cast<short>(-columns), 0, 0);
+}
+
 // ---- area ----------------------------------------------------------------------------------
 
 namespace {
@@ -1674,8 +1678,13 @@ int DesignArea::moveSelection(int dRows, int dColumns) {
   if ((shifts.empty() && frames.empty()) || (dRows == 0 && dColumns == 0)) return 0;
   if (!shifts.empty() && !shiftFields(shifts)) return 0;
   if (frames.empty()) return 1;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
   for (anynode* frame : frames)
-    DesignModel::moveObject(frame, static_cast<short>(dRows), static_cast<short>(dColumns), 0, 0);
+    if (DesignModel::moveObject(frame, static_cast<short>(dRows), static_cast<short>(dColumns), 0, 0))
+      undo.addUndo(new FrameMoveUndo(frame, static_cast<short>(dRows), static_cast<short>(dColumns)));
+  undo.endChain();
+  CommonView::enableUndoButton(1);
   layout();
   refresh();
   return 1;

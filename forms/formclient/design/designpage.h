@@ -107,6 +107,19 @@ class PositionUndo : public UndoObject {
   FieldPosition before;
 };
 
+// The undo entry of a help area's or window's move: moved back by the
+// rows and columns it went.
+class FrameMoveUndo : public UndoObject {
+ public:
+  static constexpr UndoID kFrameMoveUndo = 3;
+  FrameMoveUndo(anynode* frame, short rows, short columns)
+      : UndoObject(frame, kFrameMoveUndo, nullptr), rows(rows), columns(columns) {}
+  void undo() override;
+
+ private:
+  short rows, columns;
+};
+
 // The design colours: 0 the background, 1 to 7 blue, red, pink, green,
 // turquoise, yellow and white, 8 to 15 their dark variants, 16 the default
 // foreground, 17 a second default, 18 a fixed white. The kind of the area

@@ -2910,11 +2910,18 @@ TEST_F(DesignPageTest, ASelectedWindowOrHelpAreaMovesThroughTheModel) {
     ASSERT_NE(frame0, nullptr);
     ASSERT_TRUE(frame0->kind == DesignGraphic::windowBorder || frame0->kind == DesignGraphic::helpArea);
     const int row = frame0->row;
+    const std::string unmoved = source();
     EXPECT_EQ(area().moveByRow(c.up), 1) << c.record;
     ASSERT_NE(area().selection().current(), nullptr) << "still selected";
     EXPECT_EQ(area().selection().current()->row, row + (c.up ? -1 : 1));
     const std::string written = source();
     EXPECT_NE(written.find(c.written), std::string::npos) << written;
+    // One undo step takes it back.
+    CommonView::undoStack.undo();
+    area().layout();
+    EXPECT_EQ(source(), unmoved);
+    ASSERT_EQ(area().selectAtPoint(c.row, c.col, 0), 1);
+    EXPECT_EQ(area().selection().current()->row, row);
     // Past the screen's edge the move is refused and nothing changes.
     int moves = 0;
     while (moves < 30 && area().moveByRow(c.up)) ++moves;
