@@ -59,6 +59,13 @@ int DesignModel::moveObject(anynode* object, short rows, short columns, short he
   return 1;
 }
 
+anynode* DesignModel::placeObject(anynode* object, short rows, short columns) {
+  if (!object || object->nodeType != NT_HELP) return nullptr;
+  anynode* copy = HelpNode(reinterpret_cast<ND_Help*>(object)).duplicate(1, nullptr);
+  if (copy) HelpNode(reinterpret_cast<ND_Help*>(copy)).setHelp(1, rows, columns, 0, 0);
+  return copy;
+}
+
 void DesignModel::updateCurrentNamedIndicator(unsigned long n) {
   ND_RecLst* entry = pCurrentRls();
   if (!entry) return;

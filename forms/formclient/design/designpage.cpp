@@ -1652,11 +1652,40 @@ int DesignArea::finishDrag(unsigned long command) {
     refresh();
     return 1;
   }
-  std::vector<Shift> shifts;
-  for (DesignGraphic* g : selected.graphics())
-    if (g->isSelectable()) shifts.push_back({g, dr, dc});
   const int row = caretRow() + dr, col = caretCol() + dc;
-  const int done = command == kTransferCopy ? copyFields(shifts) : shiftFields(shifts);
+  if (command != kTransferCopy) {
+    const int done = moveSelection(dr, dc);
+    if (done) moveCaret(row, col);
+    return done;
+  }
+  std::vector<Shift> shifts;
+  // Help areas are copied by the model, each kept on the screen.
+  std::vector<anynode*> helps;
+  for (DesignGraphic* g : selected.graphics()) {
+    if (g->isSelectable()) shifts.push_back({g, dr, dc});
+    else if (g->item && g->kind == DesignGraphic::helpArea) {
+      if (g->row + dr < 1 || g->col + dc < 1 || g->row + g->height - 1 + dr > rows() ||
+          g->col + g->length - 1 + dc > columns())
+        return refuseAtCaret();
+      helps.push_back(static_cast<anynode*>(g->item));
+    }
+  }
+  int done = shifts.empty() ? 0 : copyFields(shifts);
+  if (!shifts.empty() && !done) return 0;
+  std::vector<anynode*> copies;
+  for (anynode* help : helps)
+    if (anynode* copy = DesignModel::placeObject(help, static_cast<short>(dr), static_cast<short>(dc)))
+      copies.push_back(copy);
+  if (!copies.empty()) {
+    // The copies join the copied fields as the selection.
+    if (shifts.empty()) selected.clear();
+    layout();
+    for (anynode* copy : copies)
+      for (const auto& g : *drawn)
+        if (g->item == copy && g->kind == DesignGraphic::helpArea) selected.select(g.get(), false);
+    announceCurrentItem(kSelectionChanged);
+    done = 1;
+  }
   if (done) moveCaret(row, col);
   return done;
 }
@@ -2685,9 +2714,11 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
         DesignGraphic* g = graphicAt(row, col);
         if (!g || !selected.isSelected(g)) selectAtPoint(row, col, 0);
         page.setFocusedPage();
-        // A drag from a selected object offers to move or copy it where it
-        // is let go; a click shows the object's pop-up.
-        if (graphicAt(row, col)) {
+        // A drag from a selected object (a field, constant or help area)
+        // offers to move or copy it where it is let go; a click shows the
+        // object's pop-up.
+        const DesignGraphic* frame = graphicAt(row, col) ? nullptr : frameAt(row, col);
+        if (graphicAt(row, col) || (frame && frame->kind == DesignGraphic::helpArea && selected.isSelected(frame))) {
           if (editor.graphic) endPendingEdit();
           pressPoint = p;
           dragStarted = 0;

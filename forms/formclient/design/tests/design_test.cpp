@@ -2934,6 +2934,51 @@ TEST_F(DesignPageTest, ASelectedWindowOrHelpAreaMovesThroughTheModel) {
   Settings::setShowHelpAreas(0);
 }
 
+// A help area dragged with the second button is copied where it is let go
+// (the model places a second help specification there) or moved there.
+TEST_F(DesignPageTest, AHelpAreaDraggedWithTheSecondButtonIsCopiedOrMoved) {
+  Settings::setShowHelpAreas(1);
+  DesignPage& p = show("dspf/EMPINQ.dds", kDisplay, "EMPSCR");
+  auto helps = [this] {
+    int n = 0;
+    for (void* h = QryFirst(record("EMPSCR"), NT_HELP); h; h = QryNxt(h))
+      n += (static_cast<ND_Help*>(h)->nodeFlags & ND_DROPPED) ? 0 : 1;
+    return n;
+  };
+  auto drag = [&](int fromRow, int toRow) {
+    area().sendEvent(IMessageId::button2Down, 0, at(fromRow, 70));
+    moveTo(at(toRow, 70));
+    area().sendEvent(IMessageId::button2Up, 0, at(toRow, 70));
+    pump();
+  };
+  const int before = helps();
+  ASSERT_EQ(area().selectAtPoint(23, 70, 0), 1);  // HLPARA(23 1 23 80)
+  drag(23, 22);
+  EXPECT_EQ(area().transferRows(), -1);
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  ASSERT_TRUE(p.lastPopUp()->containsItem(DesignArea::kTransferCopy));
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferCopy));
+  EXPECT_EQ(helps(), before + 1);
+  std::string written = source();
+  EXPECT_NE(written.find("HLPARA(23 1 23 80)"), std::string::npos) << written;
+  EXPECT_NE(written.find("HLPARA(22 1 22 80)"), std::string::npos) << written;
+  // The copy is the selection; the original, moved, goes one row down.
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->row, 22);
+  EXPECT_EQ(area().selection().graphics().size(), 1u);
+  ASSERT_EQ(area().selectAtPoint(23, 70, 0), 1);
+  drag(23, 24);
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferMove));
+  EXPECT_EQ(helps(), before + 1);
+  written = source();
+  EXPECT_NE(written.find("HLPARA(24 1 24 80)"), std::string::npos) << written;
+  EXPECT_NE(written.find("HLPARA(22 1 22 80)"), std::string::npos) << written;
+  EXPECT_EQ(written.find("HLPARA(23 1 23 80)"), std::string::npos) << written;
+  picture(*frame, "empinq-help-copied-moved.png");
+  Settings::setShowHelpAreas(0);
+  reloadWritten(written, kDisplay);
+}
+
 }  // namespace
 
 namespace {
