@@ -1664,9 +1664,7 @@ int DesignArea::finishDrag(unsigned long command) {
   for (DesignGraphic* g : selected.graphics()) {
     if (g->isSelectable()) shifts.push_back({g, dr, dc});
     else if (g->item && g->kind == DesignGraphic::helpArea) {
-      if (g->row + dr < 1 || g->col + dc < 1 || g->row + g->height - 1 + dr > rows() ||
-          g->col + g->length - 1 + dc > columns())
-        return refuseAtCaret();
+      if (!onScreen(*g, dr, dc)) return refuseAtCaret();
       helps.push_back(static_cast<anynode*>(g->item));
     }
   }
@@ -1690,6 +1688,13 @@ int DesignArea::finishDrag(unsigned long command) {
   return done;
 }
 
+int DesignArea::onScreen(const DesignGraphic& g, int dRows, int dColumns) const {
+  return g.row + dRows >= 1 && g.col + dColumns >= 1 && g.row + g.height - 1 + dRows <= rows() &&
+                 g.col + g.length - 1 + dColumns <= columns()
+             ? 1
+             : 0;
+}
+
 int DesignArea::moveSelection(int dRows, int dColumns) {
   if (editor.graphic) endPendingEdit();
   std::vector<Shift> shifts;
@@ -1698,9 +1703,7 @@ int DesignArea::moveSelection(int dRows, int dColumns) {
   for (DesignGraphic* g : selected.graphics()) {
     if (g->isSelectable()) shifts.push_back({g, dRows, dColumns});
     else if (g->item && (g->kind == DesignGraphic::helpArea || g->kind == DesignGraphic::windowBorder)) {
-      if (g->row + dRows < 1 || g->col + dColumns < 1 || g->row + g->height - 1 + dRows > rows() ||
-          g->col + g->length - 1 + dColumns > columns())
-        return refuseAtCaret();
+      if (!onScreen(*g, dRows, dColumns)) return refuseAtCaret();
       frames.push_back(static_cast<anynode*>(g->item));
     }
   }

@@ -329,6 +329,8 @@ class DesignArea : public ICanvas,
   // corner or side) or on a menu bar's separator line: 1 when taken, 0
   // when refused, -1 when the caret is on neither.
   int typeBorderCharacter(char c);
+  // Whether all of the object's cells stay on the screen moved by the offset.
+  int onScreen(const DesignGraphic& g, int dRows, int dColumns) const;
   // After a character was typed: the caret goes on by the editor's step
   // (a continued-entry field on at its first column of the next row); 0
   // when it would leave the page, and the edit then ends.
