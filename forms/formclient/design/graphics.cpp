@@ -260,8 +260,10 @@ void PlainTextGraphic::draw(const GraphicCanvas& canvas) const {
 std::unique_ptr<DesignGraphic> HelpAreaGraphic::clone() const { return detachedCopy(*this); }
 
 void HelpAreaGraphic::draw(const GraphicCanvas& canvas) const {
-  // Inside the cells' outer edge: turquoise, dark cyan when halftoned.
-  const IRectangle r(canvas.cell(row, col), ISize(length * canvas.cellWidth, height * canvas.cellHeight));
+  // Inside the cells' outer edge: turquoise, dark cyan when halftoned; a
+  // help area being dragged at the drag's offset.
+  const IRectangle r(canvas.cell(row + canvas.dRows, col + canvas.dColumns),
+                     ISize(length * canvas.cellWidth, height * canvas.cellHeight));
   canvas.event.drawRectangle(IRectangle(r.minX() + 1, r.minY() + 1, r.maxX() - 1, r.maxY() - 1),
                              IColor(halftone ? IColor::darkCyan : IColor::cyan));
 }

@@ -2953,6 +2953,14 @@ TEST_F(DesignPageTest, AHelpAreaDraggedWithTheSecondButtonIsCopiedOrMoved) {
   };
   const int before = helps();
   ASSERT_EQ(area().selectAtPoint(23, 70, 0), 1);  // HLPARA(23 1 23 80)
+  // While dragged it follows the pointer.
+  area().sendEvent(IMessageId::button2Down, 0, at(23, 70));
+  moveTo(at(20, 70));
+  pump();
+  picture(*frame, "empinq-help-dragged.png");
+  area().sendEvent(IMessageId::button2Up, 0, at(20, 70));
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferCancel));
+  EXPECT_EQ(helps(), before);
   drag(23, 22);
   EXPECT_EQ(area().transferRows(), -1);
   ASSERT_NE(p.lastPopUp(), nullptr);
