@@ -1,6 +1,7 @@
 // The file node.
 #include "forms/formmodel/filenode.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -168,6 +169,31 @@ IString FileNode::indicatorSetName(unsigned long n) {
   }
   ND_IndSet* s = indicatorSet(n);
   return s ? IString(s->indSetName) : IString();
+}
+
+ND_IndSet* FileNode::findIndicatorSet(const char* name, int anyCase) {
+  auto trimmed = [](std::string text) {
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  };
+  auto same = [anyCase](const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (anyCase ? std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))
+                  : a[i] != b[i])
+        return false;
+    return true;
+  };
+  const std::string wanted = trimmed(name ? name : "");
+  if (wanted.empty()) return nullptr;
+  if (same(wanted, trimmed(indicatorSetName(0).str())) || same(wanted, trimmed(indicatorSetName(1).str())))
+    return indicatorSet(1);
+  for (unsigned long i = 2;; ++i) {
+    ND_IndSet* set = indicatorSet(i);
+    if (!set) return nullptr;
+    if (!(set->nodeFlags & ND_DROPPED) && !(set->setFlags & IS_REMOVED) && same(trimmed(set->indSetName), wanted))
+      return set;
+  }
 }
 
 char FileNode::printerDevtype() { return file() ? file()->prtfProps.deviceType : 0; }

@@ -53,6 +53,10 @@ class FileNode : public AnyNodeWithDescription {
   // 0 none, 1 the file's own set, from 2 the named sets.
   ND_IndSet* indicatorSet(unsigned long n);
   IString indicatorSetName(unsigned long n);
+  // The named set of the name (leading and trailing blanks not counted;
+  // with `anyCase` in any case), the file's own set for the names of the
+  // entries 0 and 1; null when none has it (removed sets have none).
+  ND_IndSet* findIndicatorSet(const char* name, int anyCase);
   char printerDevtype();
   unsigned long printerPageLength();
   unsigned long printerPageWidth();

@@ -4,8 +4,10 @@
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/settings.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formmodel/recordnode.h"
 
@@ -52,6 +54,26 @@ ND_RecLst* DesignModel::pCurrentRls() {
 void DesignModel::setCurrentRecord(ND_Record* record) {
   if (!currentModel) return;
   currentModel->current = std::make_unique<GroupRecordNode>(QryRlsFromRec(group(), record));
+}
+
+int DesignModel::moveObject(anynode* object, short rows, short columns, short height, short width) {
+  if (!object) return 0;
+  if (object->nodeType == NT_HELP) {
+    HelpNode(reinterpret_cast<ND_Help*>(object)).setHelp(0, rows, columns, width, height);
+    return 1;
+  }
+  auto* record = reinterpret_cast<ND_Record*>(object);
+  if (object->nodeType != NT_RECORD || !QryIsWdwRec(record)) return 0;
+  const unsigned short size = Settings::moveInCurrentDisplaySizeOnly() ? displaySize() : 99;
+  RecordNode(record).updateWindowDefinitionForDSZ(size, rows, columns, width, height);
+  return 1;
+}
+
+anynode* DesignModel::placeObject(anynode* object, short rows, short columns) {
+  if (!object || object->nodeType != NT_HELP) return nullptr;
+  anynode* copy = HelpNode(reinterpret_cast<ND_Help*>(object)).duplicate(1, nullptr);
+  if (copy) HelpNode(reinterpret_cast<ND_Help*>(copy)).setHelp(1, rows, columns, 0, 0);
+  return copy;
 }
 
 void DesignModel::updateCurrentNamedIndicator(unsigned long n) {

@@ -36,6 +36,16 @@ class DesignModel {
   // design's views.
   static void updateCurrentNamedIndicator(unsigned long n);
 
+  // Moves a help area or a window by rows and columns and changes its
+  // height and width by the amounts given, in the display size shown when
+  // the setting "Move In Current Display Size Only" is on, else in every
+  // display size; 0 for other objects (a field is moved by its page).
+  static int moveObject(anynode* object, short rows, short columns, short height, short width);
+  // Places a copy of a help area the rows and columns away (in the display
+  // sizes a move covers); the copy, or null for other objects (fields are
+  // copied by their page).
+  static anynode* placeObject(anynode* object, short rows, short columns);
+
   GroupNode& groupNode() { return *groupCopy; }
   ND_Record* currentRecord() const { return current ? current->record() : nullptr; }
   int hasCurrentRecord() const { return current && current->record() ? 1 : 0; }

@@ -7,6 +7,7 @@
 
 #include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/containers/room.h"
+#include "forms/formclient/design/borderchars.h"
 #include "forms/formclient/design/convert.h"
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/design/layoutlines.h"
@@ -273,6 +274,10 @@ PositionUndo::PositionUndo(ND_Field* field)
 
 void PositionUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).setPosition(before, 1); }
 
+void FrameMoveUndo::undo() {
+  DesignModel::moveObject(node(), static_cast<short>(-rows), static_cast<short>(-columns), 0, 0);
+}
+
 // ---- area ----------------------------------------------------------------------------------
 
 namespace {
@@ -326,6 +331,8 @@ void DesignArea::layout() {
   // The entries wait for the new graphics of their objects; those that find
   // none go.
   selected.markAllStale(true);
+  // The tip stood for a graphic that goes now.
+  tipGraphic = nullptr;
   ND_Line* fresh = nullptr;
   build(drawn, fresh);
   if (page.model()) page.model()->takeLines(fresh);
@@ -338,8 +345,26 @@ void DesignArea::layout() {
     editor.graphic->length = static_cast<int>(editor.text.size());
   }
   if (typedNew) editor.graphic = static_cast<TextGraphic*>(drawn->append(std::move(typedNew)));
+  // A page without records shows it: no grid, no caret, another colour.
+  if (!page.model() || !page.model()->hasCurrentRecord()) clearArea(1, 0);
+  else withoutRecords = 0;
   sizeToDisplay();
   page.selectionChanged();
+}
+
+void DesignArea::clearArea(int prepare, int repaint) {
+  if (editor.graphic) editor.releaseEditor(*drawn);
+  drawn->clear();
+  if (!prepare) return;
+  DesignModel* model = page.model();
+  withoutRecords = model && model->hasCurrentRecord() ? 0 : 1;
+  if (!withoutRecords) {
+    // The grid comes back with the next paint (it keeps its place at the
+    // bottom of the list).
+    moveCaret(model->position().row(), model->position().col());
+    CommonView::displayInsertMode(DesignPage::isInsertMode());
+  }
+  if (repaint) refresh();
 }
 
 std::unique_ptr<DesignGraphicList> DesignArea::newList() { return std::make_unique<DesignGraphicList>(&selected); }
@@ -1115,6 +1140,7 @@ void DesignArea::layoutDisplay(DesignModel& model) {
       }
     } else {
       addFields(record, rowOrigin, colOrigin, 0, 0, entry);
+      if (QryRecType(record) == REC_MNUBAR) addMenuBarSeparator(record);
     }
   }
   // Each border to the start of its chain (the records' lists shift on by
@@ -1233,6 +1259,25 @@ void DesignArea::addPageMark(int row, int pageNumber) {
   if (static_cast<int>(text.size()) < columns()) text.append(static_cast<size_t>(columns()) - text.size(), '-');
   g->text = IString(text);
   g->length = static_cast<int>(text.size());
+  drawn->append(std::move(g));
+}
+
+void DesignArea::addMenuBarSeparator(ND_Record* menuBar) {
+  if (!menuBarHasSeparator(menuBar->recKeywords)) return;
+  const unsigned short dsz = DesignModel::displaySize();
+  int last = 0;
+  for (void* f = QryFirst(menuBar, NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    if (field.isShowable()) last = std::max(last, static_cast<int>(field.row(dsz)));
+  }
+  if (last <= 0 || last >= rows()) return;
+  auto g = std::make_unique<PlainTextGraphic>();
+  g->kind = DesignGraphic::menuSeparator;
+  g->record = menuBar;
+  g->row = last + 1;
+  g->col = 1;
+  g->length = columns();
+  g->text = IString(std::string(size_t(columns()), menuBarSeparatorCharacter(menuBar, &g->color)));
   drawn->append(std::move(g));
 }
 
@@ -1422,8 +1467,9 @@ void DesignArea::showTip(const DesignGraphic& g, const IString& text) {
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
   if (!tipWindow) {
     tipWindow = std::make_unique<IStaticText>(tipId, this, this);
-    tipWindow->setForegroundColor(designcolors::color(16));
-    tipWindow->setBackgroundColor(designcolors::color(0));
+    // Dark on pale yellow: a tip, not a text of the screen.
+    tipWindow->setForegroundColor(IColor(0, 0, 0));
+    tipWindow->setBackgroundColor(IColor(255, 255, 225));
   }
   tipWindow->setFont(DesignFont::font());
   const ISize size(long(text.length()) * cw, ch);
@@ -1444,6 +1490,7 @@ void DesignArea::showTip(const DesignGraphic& g, const IString& text) {
 }
 
 void DesignArea::hideTip() {
+  tipGraphic = nullptr;
   if (tipWindow) tipWindow->hide();
 }
 
@@ -1451,6 +1498,13 @@ DesignGraphic* DesignArea::graphicOf(const void* item) const {
   for (const auto& g : *drawn)
     if (g->item == item && g->kind != DesignGraphic::windowBorder) return g.get();
   return nullptr;
+}
+
+int DesignArea::showObject(const void* item) {
+  const DesignGraphic* g = item ? graphicOf(item) : nullptr;
+  if (!g || !isGraphicValid(*g)) return 0;
+  moveCaret(g->row, g->col);
+  return 1;
 }
 
 void DesignArea::moveCaret(int row, int col) {
@@ -1735,22 +1789,74 @@ int DesignArea::finishDrag(unsigned long command) {
     refresh();
     return 1;
   }
-  std::vector<Shift> shifts;
-  for (DesignGraphic* g : selected.graphics())
-    if (g->isSelectable()) shifts.push_back({g, dr, dc});
   const int row = caretRow() + dr, col = caretCol() + dc;
-  const int done = command == kTransferCopy ? copyFields(shifts) : shiftFields(shifts);
+  if (command != kTransferCopy) {
+    const int done = moveSelection(dr, dc);
+    if (done) moveCaret(row, col);
+    return done;
+  }
+  std::vector<Shift> shifts;
+  // Help areas are copied by the model, each kept on the screen.
+  std::vector<anynode*> helps;
+  for (DesignGraphic* g : selected.graphics()) {
+    if (g->isSelectable()) shifts.push_back({g, dr, dc});
+    else if (g->item && g->kind == DesignGraphic::helpArea) {
+      if (!onScreen(*g, dr, dc)) return refuseAtCaret();
+      helps.push_back(static_cast<anynode*>(g->item));
+    }
+  }
+  int done = shifts.empty() ? 0 : copyFields(shifts);
+  if (!shifts.empty() && !done) return 0;
+  std::vector<anynode*> copies;
+  for (anynode* help : helps)
+    if (anynode* copy = DesignModel::placeObject(help, static_cast<short>(dr), static_cast<short>(dc)))
+      copies.push_back(copy);
+  if (!copies.empty()) {
+    // The copies join the copied fields as the selection.
+    if (shifts.empty()) selected.clear();
+    layout();
+    for (anynode* copy : copies)
+      for (const auto& g : *drawn)
+        if (g->item == copy && g->kind == DesignGraphic::helpArea) selected.select(g.get(), false);
+    announceCurrentItem(kSelectionChanged);
+    done = 1;
+  }
   if (done) moveCaret(row, col);
   return done;
+}
+
+int DesignArea::onScreen(const DesignGraphic& g, int dRows, int dColumns) const {
+  return g.row + dRows >= 1 && g.col + dColumns >= 1 && g.row + g.height - 1 + dRows <= rows() &&
+                 g.col + g.length - 1 + dColumns <= columns()
+             ? 1
+             : 0;
 }
 
 int DesignArea::moveSelection(int dRows, int dColumns) {
   if (editor.graphic) endPendingEdit();
   std::vector<Shift> shifts;
-  for (DesignGraphic* g : selected.graphics())
+  // Help areas and windows move through the model, staying on the screen.
+  std::vector<anynode*> frames;
+  for (DesignGraphic* g : selected.graphics()) {
     if (g->isSelectable()) shifts.push_back({g, dRows, dColumns});
-  if (shifts.empty() || (dRows == 0 && dColumns == 0)) return 0;
-  return shiftFields(shifts);
+    else if (g->item && (g->kind == DesignGraphic::helpArea || g->kind == DesignGraphic::windowBorder)) {
+      if (!onScreen(*g, dRows, dColumns)) return refuseAtCaret();
+      frames.push_back(static_cast<anynode*>(g->item));
+    }
+  }
+  if ((shifts.empty() && frames.empty()) || (dRows == 0 && dColumns == 0)) return 0;
+  if (!shifts.empty() && !shiftFields(shifts)) return 0;
+  if (frames.empty()) return 1;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  for (anynode* frame : frames)
+    if (DesignModel::moveObject(frame, static_cast<short>(dRows), static_cast<short>(dColumns), 0, 0))
+      undo.addUndo(new FrameMoveUndo(frame, static_cast<short>(dRows), static_cast<short>(dColumns)));
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  refresh();
+  return 1;
 }
 
 unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, unsigned short last) {
@@ -1996,10 +2102,35 @@ int DesignArea::mayChangeTextAt(int row, int col) const {
   return width > 0 && width + 1 >= FieldNode(field).length() ? 0 : 1;
 }
 
+int DesignArea::typeBorderCharacter(char c) {
+  const int row = caretRow(), col = caretCol();
+  ND_Record* owner = nullptr;
+  int index = -1;
+  if (DesignGraphic* frame = frameAt(row, col); frame && frame->kind == DesignGraphic::windowBorder) {
+    owner = frame->record;
+    index = borderCharacterIndex(*frame, row, col);
+  } else {
+    for (auto it = drawn->rbegin(); it != drawn->rend() && !owner; ++it)
+      if ((*it)->kind == DesignGraphic::menuSeparator && (*it)->covers(row, col)) {
+        owner = (*it)->record;
+        index = 0;
+      }
+  }
+  if (!owner || index < 0) return -1;
+  if (QryNodeLock(owner) || !setBorderCharacter(owner, index, c)) return refuseAtCaret();
+  layout();
+  refresh();
+  moveCaret(row, col + 1);
+  return 1;
+}
+
 int DesignArea::typeAtCaret(char c) {
   TextGraphic* g = editor.graphic;
   bool started = false;
   if (!g) {
+    // On a window's border or a menu bar's separator line the character
+    // becomes the border's or the line's.
+    if (const int typed = typeBorderCharacter(c); typed >= 0) return typed;
     if (!mayChangeTextAtCaret()) {
       return refuseAtCaret();
     }
@@ -2019,18 +2150,41 @@ int DesignArea::typeAtCaret(char c) {
   if (caretRow() != g->row || at < 0 || at > static_cast<int>(editor.text.size())) {
     return refuseAtCaret();
   }
+  // An edited number takes characters on its digits only.
+  if (!editor.positionAt(at)) {
+    if (started) editor.resetEditor();
+    return refuseAtCaret();
+  }
   std::string typed = editor.text;
+  const bool inserting = DesignPage::fInsertMode && at < static_cast<int>(typed.size());
   if (at == static_cast<int>(typed.size())) typed += c;
-  else if (DesignPage::fInsertMode) typed.insert(size_t(at), 1, c);
+  else if (inserting) typed.insert(size_t(at), 1, c);
   else typed[size_t(at)] = c;
   // A text that is not allowed to wrap stays inside the display.
   if (g->wrapAt == 0 && g->col + int(typed.size()) - 1 > columns()) {
     return refuseAtCaret();
   }
+  if (!editor.advance(inserting)) return refuseAtCaret();
   editor.text = typed;
   g->text = IString(editor.text);
   g->length = static_cast<int>(editor.text.size());
-  moveCaret(caretRow(), caretCol() + 1);
+  if (!advanceCaretAfterTyping()) endPendingEdit();
+  return 1;
+}
+
+int DesignArea::advanceCaretAfterTyping() {
+  const TextGraphic* g = editor.graphic;
+  if (!g) return 0;
+  int row = caretRow(), col = caretCol() + editor.step;
+  // The caret stays on the page (a text that wraps goes on at the next row).
+  if (g->wrapAt == 0 && col > columns()) return 0;
+  // A continued-entry field goes on at its first column on the next row.
+  if (g->lineLength > 0 && col > g->col + g->lineLength - 1) {
+    col = g->col;
+    ++row;
+  }
+  moveCaret(row, col);
+  editor.step = 0;
   return 1;
 }
 
@@ -2160,7 +2314,10 @@ int DesignArea::endPendingEdit() {
   if (!editor.graphic) return 0;
   if (!editor.graphic->item) return commitConstant();
   auto* field = static_cast<ND_Field*>(editor.graphic->item);
-  const std::string text = editor.text;
+  // An edited number hands on its digits, without the edit characters.
+  const std::string text =
+      editor.edited ? editor.typedNumber(FieldNode(field).decimals(), DDSModel::queryDecimalSymbol() == ',' ? ',' : '.')
+                    : editor.text;
   const short position = static_cast<short>(std::max(0, caretCol() - editor.graphic->col));
   editor.resetEditor();
   const int taken = initiateFieldTextChange(field, text, position);
@@ -2397,7 +2554,7 @@ int DesignArea::deleteSelectedObject(DesignGraphic& g) {
 bool DesignArea::paintWindow(IPaintEvent& event) {
   const bool printer = page.model() && page.model()->isPrinter();
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
-  const IColor background = designcolors::color(0);
+  const IColor background = designcolors::color(withoutRecords ? 13 : 0);
   event.clearBackground(background);
   event.setFont(DesignFont::font());
   auto cell = [cw, ch](int row, int col) { return IPoint((col - 1) * cw, (row - 1) * ch); };
@@ -2406,8 +2563,9 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
                      (ch - long(DesignFont::font().maxCharHeight())) / 2);
   const GraphicCanvas canvas{event, cw, ch, inset, background, printer};
   // The grid (a graphic of the list, at the bottom) is made ready for the
-  // model's rows and columns at the cell size.
-  syncGrid(*drawn);
+  // model's rows and columns at the cell size; a page without records has
+  // none.
+  if (!withoutRecords) syncGrid(*drawn);
   for (const auto& g : *drawn)
     if (auto* gridLines = dynamic_cast<GridList*>(g.get())) gridLines->build(rows(), columns(), cw, ch);
   // Cells that two objects of the same display cover get an overlap mark.
@@ -2422,7 +2580,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     at.dRows = isSelected && dragging ? dragDr : 0;
     at.dColumns = isSelected && dragging ? dragDc : 0;
     const TextGraphic* text = textOf(g.get());
-    if (!text || g->kind == DesignGraphic::pageMark) {
+    if (!text || g->kind == DesignGraphic::pageMark || g->kind == DesignGraphic::menuSeparator) {
       g->draw(at);
       continue;
     }
@@ -2485,7 +2643,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
                         IColor(printer ? IColor::darkBlue : IColor::yellow));
   // The caret: a bar under the current cell.
   const IPoint c = cell(caret.row(), caret.col());
-  if (caretShown)
+  if (caretShown && !withoutRecords)
     event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + ch - std::max(2, ch / 6)), ISize(cw, std::max(2, ch / 6))),
                         printer ? IColor(0, 0, 255) : IColor(255, 255, 0));
   return true;
@@ -2498,20 +2656,18 @@ int DesignArea::resizableSides(const DesignGraphic& g) const {
   return kind == FT_CHARACTER || kind == FT_ZONED ? right | left : 0;
 }
 
-int DesignArea::handleAt(const IPoint& p) const {
-  const DesignGraphic* g = selected.current();
-  if (!g || selected.graphics().size() != 1) return 0;
-  const int sides = resizableSides(*g);
+int DesignArea::hitResizeEdges(const DesignGraphic& g, const IPoint& p) const {
+  const int sides = resizableSides(g);
   auto near = [&p](int r, long edge) {
     const long top = long(r - 1) * DesignFont::cellHeight;
     return p.x() >= edge - 4 && p.x() <= edge + 3 && p.y() >= top && p.y() < top + DesignFont::cellHeight;
   };
-  int r, c;
-  g->cellOf(g->length - 1, r, c);
-  if ((sides & right) && near(r, long(c) * DesignFont::cellWidth)) return right;
   // The left handle on the first cell's left edge (not on a wrapped field).
-  const TextGraphic* text = textOf(g);
-  if ((sides & left) && !(text && text->wrapsOver()) && near(g->row, long(g->col - 1) * DesignFont::cellWidth)) return left;
+  const TextGraphic* text = textOf(&g);
+  if ((sides & left) && !(text && text->wrapsOver()) && near(g.row, long(g.col - 1) * DesignFont::cellWidth)) return left;
+  int r, c;
+  g.cellOf(g.length - 1, r, c);
+  if ((sides & right) && near(r, long(c) * DesignFont::cellWidth)) return right;
   return 0;
 }
 
@@ -2608,7 +2764,9 @@ void DesignArea::buttonPressed(const IPoint& p, int extend) {
     toolSelected(page.palette().currentTool());
     return;
   }
-  if (!extend && (resizeSide = handleAt(p)) != 0) {
+  // A handle of the one selected object starts a resize.
+  const DesignGraphic* only = selected.graphics().size() == 1 ? selected.current() : nullptr;
+  if (!extend && only && (resizeSide = hitResizeEdges(*only, p)) != 0) {
     dragMode = resizing;
     return;
   }
@@ -2697,9 +2855,11 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
         DesignGraphic* g = graphicAt(row, col);
         if (!g || !selected.isSelected(g)) selectAtPoint(row, col, 0);
         page.setFocusedPage();
-        // A drag from a selected object offers to move or copy it where it
-        // is let go; a click shows the object's pop-up.
-        if (graphicAt(row, col)) {
+        // A drag from a selected object (a field, constant or help area)
+        // offers to move or copy it where it is let go; a click shows the
+        // object's pop-up.
+        const DesignGraphic* frame = graphicAt(row, col) ? nullptr : frameAt(row, col);
+        if (graphicAt(row, col) || (frame && frame->kind == DesignGraphic::helpArea && selected.isSelected(frame))) {
           if (editor.graphic) endPendingEdit();
           pressPoint = p;
           dragStarted = 0;
@@ -2758,7 +2918,25 @@ void DesignArea::doubleClicked(const IPoint& p) {
   showSelectionProperties();
 }
 
+int DesignArea::descriptionUnderPointer(const DesignGraphic* g) {
+  pointerDescription = IString();
+  const ND_Field* field = g ? SelectList::fieldOf(g) : nullptr;
+  if (!field) return 0;
+  pointerDescription = IString(fieldlayout::unquoted(FieldNode(const_cast<ND_Field*>(field)).description().strip().str()));
+  return pointerDescription.length() ? 1 : 0;
+}
+
+void DesignArea::showPointerTip(const IPoint& p) {
+  const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+  DesignGraphic* g = page.tooltipsShown() && !editor.graphic ? graphicAt(row, col) : nullptr;
+  if (g == tipGraphic) return;
+  tipGraphic = g;
+  if (descriptionUnderPointer(g)) showTip(*g, pointerDescription);
+  else hideTip();
+}
+
 bool DesignArea::mouseMoved(IMouseEvent& event) {
+  if (dragMode == idle) guardedHandler([&] { showPointerTip(event.mousePosition()); });
   if (dragMode == idle || dragMode == keyMoving) return false;
   const IPoint p = event.mousePosition();
   guardedHandler([&] {
@@ -3309,7 +3487,7 @@ int DesignPage::paste() {
   return pasted ? 1 : 0;
 }
 
-void DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, int separatorFirst) {
+int DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, int textConstants, int separatorFirst) {
   using M = LumoMenu::menuId;
   auto add = [&menu](unsigned long id, unsigned long under, int check, int disabled) {
     LumoMenu::addItemToMenu(menu, static_cast<M>(id), static_cast<M>(under), check, disabled, 0);
@@ -3321,7 +3499,7 @@ void DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, i
   LumoMenu::addSeparatorToMenu(menu, 4327);
   add(4332, 4327, 0, count == 0);
   add(4333, 4327, 0, !(shown && shown->hasCurrentRecord()));
-  if (count == 0) return;
+  if (count == 0) return 0;
   DesignGraphic* first = drawing->selection().current();
   const short colour = first ? first->color : short(designcolor::defaultColor);
   const unsigned short attributes = first ? first->attributes : 0;
@@ -3363,16 +3541,17 @@ void DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, i
     add(4358, 4346, (attributes & designattr::HI) != 0, 0);
     add(4353, 4346, (attributes & designattr::UL) != 0, 0);
   }
-  bool constants = false;
-  for (DesignGraphic* g : drawing->selection().graphics()) constants = constants || g->kind == DesignGraphic::constant;
-  if (constants) add(4375, 0, 0, 0);
+  if (!textConstants) return 0;
+  add(4375, 0, 0, 0);
+  return 1;
 }
 
 bool DesignPage::updateSelectedMenu(IMenu& menu) {
   guardedHandler([&] {
     if (menu.containsItem(LumoMenu::placeholder)) menu.deleteItem(LumoMenu::placeholder);
     const unsigned long count = drawing->selection().graphics().size();
-    if (shown && shown->hasCurrentRecord()) designPageSelectedMenuItems(menu, count, 0);
+    const FieldKindCounts counts = drawing->selection().fieldKindCounts();
+    if (shown && shown->hasCurrentRecord()) designPageSelectedMenuItems(menu, counts.total(), counts.a, 0);
     if (count) {
       LumoMenu::addSeparatorToMenu(menu, 0);
       LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 0);
@@ -3392,7 +3571,6 @@ void DesignPage::fillPopUp(IMenu& menu) {
     designPageNoRecordsPopUp(menu);
     return;
   }
-  const unsigned long count = drawing->selection().graphics().size();
   const DesignGraphic* first = drawing->selection().current();
   if (first && first->kind == DesignGraphic::helpArea) {
     designAreaHelpSpecPopUp(menu);
@@ -3402,23 +3580,58 @@ void DesignPage::fillPopUp(IMenu& menu) {
     designAreaWindowPopUp(menu);
     return;
   }
-  if (count) {
-    // An object's pop-up: edit items, the arrangement, colours and
-    // attributes, its properties as the default.
-    for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    for (unsigned long id : {4213ul, 4214ul}) LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0);
-    designPageSelectedMenuItems(menu, count, 1);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+  if (first) {
+    const FieldKindCounts counts = drawing->selection().fieldKindCounts();
+    designAreaFieldPopUp(menu, counts.total(), counts.a, 0);
     return;
   }
   designPagePopUp(menu);
 }
 
+int DesignPage::designPageEditMenuItems(IMenu& menu, int selected, int flag) {
+  using M = LumoMenu::menuId;
+  try {
+    for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<M>(id), selected, flag);
+    // Fields paste into the current record, help specifications into a
+    // display file's plain or subfile control record; records not here.
+    DDSClipBoard board(this);
+    ND_Record* record = shown ? shown->currentRecord() : nullptr;
+    const uint8_t held = !board.isEmpty() && board.copyFromSystemClipBoard() && board.clipboard()
+                             ? board.clipboard()->cbObjectType
+                             : 0;
+    const bool helpInto = held == ClipBoardNode::kHelpSpecs && shown && !shown->isPrinter() && record &&
+                          (RecordNode(record).rcdType() == REC_RECORD || RecordNode(record).rcdType() == REC_SFLCTL);
+    if (held == ClipBoardNode::kFields || helpInto) LumoMenu::addEditItemToMenu(menu, static_cast<M>(4212), selected, flag);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    for (unsigned long id : {4213ul, 4214ul}) LumoMenu::addItemToMenu(menu, static_cast<M>(id), 0, 0, 0, 0);
+  } catch (...) {
+    // A menu without some of its items is still shown.
+  }
+  return 1;
+}
+
+void DesignPage::designAreaFieldPopUp(IMenu& menu, unsigned long count, int groupB, int groupC) {
+  // A field's or constant's pop-up: the source, the edit items, the
+  // arrangement, colours and attributes, the properties as the default and
+  // the properties notebook's field page.
+  (void)groupC;
+  try {
+    if (DDSModel::isDSPForPRTF()) {
+      LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
+      LumoMenu::addSeparatorToMenu(menu, 0);
+    }
+    designPageEditMenuItems(menu, count != 0, 0);
+    if (designPageSelectedMenuItems(menu, count, groupB, 1)) LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    LumoMenu::addItemToMenu(menu, 4235, 0, 0, 0, 0);
+  } catch (const IException& e) {
+    IMessageBox(CommonView::frame()).show(IString(e.text(0)), IMessageBox::okButton);
+  }
+}
+
 void DesignPage::designAreaHelpSpecPopUp(IMenu& menu) {
   // A help area's pop-up: its edit items, the properties as the default.
-  for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
+  designPageEditMenuItems(menu, 1, 0);
   LumoMenu::addSeparatorToMenu(menu, 0);
   LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
 }
@@ -3446,7 +3659,7 @@ void DesignPage::designPagePopUp(IMenu& menu) {
   LumoMenu::addSeparatorToMenu(menu, 0);
   designPageViewMenuItems(menu, 0);
   LumoMenu::addSeparatorToMenu(menu, 0);
-  designPageSelectedMenuItems(menu, 0, 0);
+  designPageSelectedMenuItems(menu, 0, 0, 0);
   propertiesSubmenu(menu, 1);
 }
 

@@ -107,6 +107,19 @@ class PositionUndo : public UndoObject {
   FieldPosition before;
 };
 
+// The undo entry of a help area's or window's move: moved back by the
+// rows and columns it went.
+class FrameMoveUndo : public UndoObject {
+ public:
+  static constexpr UndoID kFrameMoveUndo = 3;
+  FrameMoveUndo(anynode* frame, short rows, short columns)
+      : UndoObject(frame, kFrameMoveUndo, nullptr), rows(rows), columns(columns) {}
+  void undo() override;
+
+ private:
+  short rows, columns;
+};
+
 // The design colours: 0 the background, 1 to 7 blue, red, pink, green,
 // turquoise, yellow and white, 8 to 15 their dark variants, 16 the default
 // foreground, 17 a second default, 18 a fixed white. The kind of the area
@@ -159,6 +172,12 @@ class DesignArea : public ICanvas,
   // Builds the graphics anew from the page's model; the selection keeps
   // the objects that are still drawn.
   void layout();
+  // Takes every graphic away; with `prepare` the area shows whether its
+  // page has records (without: another background and no caret; with: the
+  // caret at the model's position and the frame's insert mode), repainted
+  // with `repaint`.
+  void clearArea(int prepare, int repaint);
+  int showsNoRecords() const { return withoutRecords; }
   // Brings the elements of one model object up to date after it changed:
   // 1 when only its own elements changed (the others keep theirs), 2 when
   // the change reached other elements too and the whole area was laid out
@@ -227,6 +246,9 @@ class DesignArea : public ICanvas,
   // bar and their properties; moving, deleting and arranging pass them by.
   DesignGraphic* frameAt(int row, int col) const;
   DesignGraphic* graphicOf(const void* item) const;
+  // The caret goes to the object drawn for the item and into sight; 0 when
+  // the item has no object that may be selected.
+  int showObject(const void* item);
   // The class (textclass) of the character of a field or constant under the
   // pixel point; single-byte (0) past its text, over other objects and over
   // empty cells.
@@ -240,6 +262,10 @@ class DesignArea : public ICanvas,
   void showTip(const DesignGraphic& g, const IString& text);
   void hideTip();
   IStaticText* tip() const { return tipWindow.get(); }
+  // Keeps the description of the field or constant the graphic shows (its
+  // text, TEXT keyword); nothing for other objects. 1 when there is one.
+  int descriptionUnderPointer(const DesignGraphic* g);
+  const IString& descriptionKept() const { return pointerDescription; }
   static constexpr unsigned long tipId = 109;
 
   // Selects the object at the cell: alone, or added to (toggled in) the
@@ -303,6 +329,16 @@ class DesignArea : public ICanvas,
   // over by endPendingEdit. 0 (with the refusal sound) when the caret is
   // on no field.
   int typeAtCaret(char c);
+  // A character typed on a window's border ring (the character of that
+  // corner or side) or on a menu bar's separator line: 1 when taken, 0
+  // when refused, -1 when the caret is on neither.
+  int typeBorderCharacter(char c);
+  // Whether all of the object's cells stay on the screen moved by the offset.
+  int onScreen(const DesignGraphic& g, int dRows, int dColumns) const;
+  // After a character was typed: the caret goes on by the editor's step
+  // (a continued-entry field on at its first column of the next row); 0
+  // when it would leave the page, and the edit then ends.
+  int advanceCaretAfterTyping();
   // Whether typing may change the text at the caret: nothing there, or a
   // field or constant that reaches the caret, whose kind may be typed over
   // (not a constant the system fills), that is no choice field and no
@@ -413,8 +449,9 @@ class DesignArea : public ICanvas,
 
   // The resizable sides of an object (a named field's right side).
   int resizableSides(const DesignGraphic& g) const;
-  // The side of the selected object's handle at the pixel, or 0.
-  int handleAt(const IPoint& p) const;
+  // The sides of the object whose handle lies at the pixel (the left one
+  // before the right one), or 0.
+  int hitResizeEdges(const DesignGraphic& g, const IPoint& p) const;
   // Changes a field's length as one undo step (0 when it does not fit or
   // its kind has a fixed length).
   int resizeField(TextGraphic& g, int length);
@@ -479,6 +516,9 @@ class DesignArea : public ICanvas,
   // The spacing keyword's pair (skip and space, before or after) set again
   // from the lines it passes.
   void respace(ND_Record* record, ND_Keyword* keyword);
+  // A menu bar record's separator line across the screen on the row below
+  // its choices, unless its MNUBAR says *NOSEPARATOR.
+  void addMenuBarSeparator(ND_Record* menuBar);
   // The window a pull-down record opens in: below the menu bar, as large as
   // its fields (a choice field a row per choice). 0 for other records.
   int pullDownWindow(ND_Record* record, _wdw_info_& window) const;
@@ -565,8 +605,15 @@ class DesignArea : public ICanvas,
   std::unique_ptr<DesignGraphicList> drawn;
   int quiet = 0;
   int caretShown = 1;
+  int withoutRecords = 0;  // the page has no records to show
   int placing = 0;  // a palette tool made its command; its field is on its way
   std::unique_ptr<IStaticText> tipWindow;
+  // The pointer over the area while no button is down: with the fly-over
+  // help on, the tip shows the description of the field or constant under
+  // it (kept while the pointer stays on the same object).
+  void showPointerTip(const IPoint& p);
+  const DesignGraphic* tipGraphic = nullptr;
+  IString pointerDescription;
   // The layout lines being built (the model takes them when done).
   ND_Line* building = nullptr;
   RowCol caret{1, 2};
@@ -679,13 +726,22 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
   void designPageViewMenuItems(IMenu& menu, unsigned long parent);
   bool updateViewMenu(IMenu& menu) override;
   bool updateSelectedMenu(IMenu& menu) override;
-  // The arrangement, colour and attribute items for the selection.
-  void designPageSelectedMenuItems(IMenu& menu, unsigned long count, int separatorFirst);
+  // The arrangement, colour and attribute items for the selection of
+  // `count` fields and constants, and the conversion item when text
+  // constants are among them: 1 when that item was added.
+  int designPageSelectedMenuItems(IMenu& menu, unsigned long count, int textConstants, int separatorFirst);
+  // Cut and Copy (available with `selected`), Paste when the clipboard
+  // holds fields, or help specifications the current display record may
+  // take, then Delete and Delete all; 1 always.
+  int designPageEditMenuItems(IMenu& menu, int selected, int flag);
   // The pop-up of the selection, or of the page at an empty place.
   void fillPopUp(IMenu& menu);
   // The pop-ups of a help area, of a window's border, of an empty place of
   // a page with records, and of a page without records.
   void designAreaHelpSpecPopUp(IMenu& menu);
+  // The pop-up of a field or constant: `count` fields and constants
+  // selected, `groupB` of them text constants (which may be made fields).
+  void designAreaFieldPopUp(IMenu& menu, unsigned long count, int groupB, int groupC);
   void designAreaWindowPopUp(IMenu& menu);
   void designPagePopUp(IMenu& menu);
   void designPageNoRecordsPopUp(IMenu& menu);

@@ -560,6 +560,20 @@ void DesignToolBar::setNumber(ISpinButton& field, long value, long minimum, long
   field.spinTo(value);
 }
 
+void DesignToolBar::fillObjects() {
+  IComboBox* objects = combo(objectCombo);
+  if (!objects) return;
+  objects->removeAll();
+  objectItems.clear();
+  ND_Record* shown = page.model() ? page.model()->currentRecord() : nullptr;
+  for (void* f = shown ? QryFirst(shown, NT_FIELD) : nullptr; f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    if (field.isUnnamedConstantField() || !field.isShowable()) continue;
+    objects->addAsLast(field.name());
+    objectItems.push_back(static_cast<ND_Field*>(f));
+  }
+}
+
 void DesignToolBar::fillRecords() {
   IComboBox* records = combo(recordCombo);
   if (!records) return;
@@ -635,6 +649,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   if (!built) return;
   refreshing = 1;
   fillRecords();
+  fillObjects();
   fillIndicatorSets();
   ND_Field* field = graphic && graphic->item && (graphic->kind == DesignGraphic::field || graphic->kind == DesignGraphic::constant)
                         ? static_cast<ND_Field*>(graphic->item)
@@ -678,12 +693,10 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   for (unsigned long id : {recordButton, previousButton, nextButton, indicatorsButton, addLineButton,
                            deleteLineButton, renameButton})
     if (DesignToolButton* b = button(id)) b->enable(hasRecord);
-  // A selected text constant can be made a field.
-  bool textConstant = false;
-  for (DesignGraphic* g : page.area().selection().graphics())
-    textConstant = textConstant || (g->kind == DesignGraphic::constant && g->item &&
-                                    FieldNode(static_cast<ND_Field*>(g->item)).fieldType() <= 1);
-  button(convertButton)->enable(textConstant);
+  // A selected text constant can be made a field; the arrangements need
+  // two fields or constants.
+  const FieldKindCounts counts = page.area().selection().fieldKindCounts();
+  button(convertButton)->enable(counts.a > 0);
   const bool renaming = hasRecord && page.model()->recordButtonInRenameMode();
   button(renameButton)->latch(renaming);
   combo(recordCombo)->setEntryReadOnly(!renaming);
@@ -696,8 +709,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   button(objectRenameButton)->enable(renamable);
   button(objectRenameButton)->latch(renamingField);
   combo(objectCombo)->setEntryReadOnly(!renamingField);
-  const bool several = page.area().selection().graphics().size() > 1;
-  for (unsigned long i = 0; i < 6; ++i) button(firstArrangeButton + i)->enable(several);
+  for (unsigned long i = 0; i < 6; ++i) button(firstArrangeButton + i)->enable(counts.total() > 1);
   // Length and decimals of a named field, the width and height of a help
   // area or a window on the display size shown; nothing for anything else.
   const unsigned short size = DesignModel::displaySize();
@@ -934,6 +946,13 @@ bool DesignToolBar::selected(IControlEvent& event) {
                            : 1;
       NamedField(static_cast<ND_Field*>(current->item)).setShift(item, flag);
       page.area().layout();
+    });
+    return true;
+  }
+  if (event.controlId() == objectCombo) {
+    guardedHandler([&] {
+      const unsigned long at = combo(objectCombo)->selection();
+      if (at < objectItems.size()) page.area().showObject(objectItems[at]);
     });
     return true;
   }

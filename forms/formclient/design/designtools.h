@@ -176,6 +176,10 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   void fillIndicatorSets();
   void fillShifts(FieldNode* node);
   std::vector<unsigned> shiftItems;  // the shift combo's entries
+  // The object combo's list: the named fields of the current record, each
+  // entry's field kept; choosing one shows it on the area.
+  void fillObjects();
+  std::vector<ND_Field*> objectItems;
   // The record combo's name check, over the record whose name it shows.
   std::unique_ptr<kwRecordNameValidation> recordNameCheck;
   std::unique_ptr<RecordNode> namedRecord;

@@ -239,13 +239,15 @@ PlainTextGraphic::~PlainTextGraphic() = default;
 std::unique_ptr<DesignGraphic> PlainTextGraphic::clone() const { return detachedCopy(*this); }
 
 IColor PlainTextGraphic::foreground(const GraphicCanvas& canvas) const {
-  // Samples in a dim green; the page's marks in the default foreground.
+  // Samples in a dim green, a menu bar's separator line in its colour; the
+  // page's marks in the default foreground.
   if (kind == sample) return IColor(0, 120, 0);
+  if (kind == menuSeparator) return designScreenColor(color > 0 ? color : int(designcolor::blue), canvas.printer, canvas.background);
   return canvas.printer ? IColor(0, 0, 0) : IColor(255, 255, 255);
 }
 
 void PlainTextGraphic::draw(const GraphicCanvas& canvas) const {
-  if (kind != pageMark) {
+  if (kind != pageMark && kind != menuSeparator) {
     TextGraphic::draw(canvas);
     return;
   }
@@ -258,8 +260,10 @@ void PlainTextGraphic::draw(const GraphicCanvas& canvas) const {
 std::unique_ptr<DesignGraphic> HelpAreaGraphic::clone() const { return detachedCopy(*this); }
 
 void HelpAreaGraphic::draw(const GraphicCanvas& canvas) const {
-  // Inside the cells' outer edge: turquoise, dark cyan when halftoned.
-  const IRectangle r(canvas.cell(row, col), ISize(length * canvas.cellWidth, height * canvas.cellHeight));
+  // Inside the cells' outer edge: turquoise, dark cyan when halftoned; a
+  // help area being dragged at the drag's offset.
+  const IRectangle r(canvas.cell(row + canvas.dRows, col + canvas.dColumns),
+                     ISize(length * canvas.cellWidth, height * canvas.cellHeight));
   canvas.event.drawRectangle(IRectangle(r.minX() + 1, r.minY() + 1, r.maxX() - 1, r.maxY() - 1),
                              IColor(halftone ? IColor::darkCyan : IColor::cyan));
 }
@@ -548,6 +552,22 @@ ND_Field* SelectList::fieldOf(const DesignGraphic* g) {
   if (!g || !g->isValidGraphic() || (g->kind != DesignGraphic::field && g->kind != DesignGraphic::constant))
     return nullptr;
   return static_cast<ND_Field*>(g->item);
+}
+
+int countByFieldKind(const DesignGraphic* g, FieldKindCounts& counts) {
+  const ND_Field* field = SelectList::fieldOf(g);
+  if (!field) return 0;
+  const unsigned kind = field->fieldKind;
+  int& counter = kind <= FT_OTHER_CONSTANT                                         ? counts.a
+                 : kind <= FT_PAGNBR_CONSTANT || (kind >= FT_DATE && kind <= FT_TIMESTAMP) ? counts.b
+                                                                                           : counts.c;
+  return ++counter;
+}
+
+FieldKindCounts SelectList::fieldKindCounts() const {
+  FieldKindCounts counts;
+  for (const auto& entry : list) countByFieldKind(entry->marked, counts);
+  return counts;
 }
 
 // ---- the graphics lists --------------------------------------------------------------------

@@ -60,8 +60,9 @@ class DesignGraphic {
  public:
   // Kind 13 marks ornaments the ordering passes over (samples, grid lines);
   // the grid itself holds its place at the bottom.
+  // A menu bar's separator line (16) is an ornament of its record.
   enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13, pageMark = 14,
-                              grid = 15 };
+                              grid = 15, menuSeparator = 16 };
   // Ids up to this one mark ornaments, not model records.
   static constexpr std::uintptr_t kLastMarkerId = 3840;
 
@@ -284,6 +285,17 @@ class SelectionEntry : public NodeGraphic {
 
 class DesignGraphicList;
 
+// Graphics counted by their field's kind: group A the text constants
+// (kinds 0 and 1), group B the other constants and the date, time and
+// timestamp fields (kinds 2 to 7 and 15 to 17), group C every other field.
+struct FieldKindCounts {
+  int a = 0, b = 0, c = 0;
+  int total() const { return a + b + c; }
+};
+// Adds 1 to the counter of the group of the graphic's field and answers
+// that counter; a graphic without a field counts nowhere (0).
+int countByFieldKind(const DesignGraphic* g, FieldKindCounts& counts);
+
 // The selected objects; the first entry is the current one (the anchor of
 // alignments).
 class SelectList {
@@ -323,6 +335,8 @@ class SelectList {
   int rebind(DesignGraphic* g);
   void setBits(unsigned short bits);
   void clearBits(unsigned short bits);
+  // The selected objects counted by their field's kind.
+  FieldKindCounts fieldKindCounts() const;
   // The field a graphic shows, for a text item; else null.
   static ND_Field* fieldOf(const DesignGraphic* g);
 

@@ -26,18 +26,6 @@ std::string lowered(std::string text) {
   return text;
 }
 
-// The set of the name among the file's named sets, or null.
-ND_IndSet* findSet(const std::string& name) {
-  FileNode file;
-  for (unsigned long i = 2;; ++i) {
-    ND_IndSet* set = file.indicatorSet(i);
-    if (!set) return nullptr;
-    if (!(set->nodeFlags & ND_DROPPED) && !(set->setFlags & IS_REMOVED) &&
-        trimmed(file.indicatorSetName(i).str()) == name)
-      return set;
-  }
-}
-
 // The set the design page draws the current record with.
 ND_IndSet* currentSet() {
   ND_RecLst* entry = DesignModel::pCurrentRls();
@@ -140,7 +128,7 @@ unsigned long NamedIndicatorDialog::selectedEntry() const { return sets->selecti
 
 ND_IndSet* NamedIndicatorDialog::setOfEntry(unsigned long entry) const {
   if (entry == IBaseListControl::notFound || entry < 2) return nullptr;
-  return findSet(trimmed(sets->itemText(entry).str()));
+  return FileNode().findIndicatorSet(sets->itemText(entry).str().c_str(), 0);
 }
 
 int NamedIndicatorDialog::nameTest() const {
@@ -148,7 +136,7 @@ int NamedIndicatorDialog::nameTest() const {
   if (name.empty() || name.find_first_of("/\\") != std::string::npos) return 0;
   for (unsigned long i = 0; i < sets->count(); ++i)
     if (lowered(trimmed(sets->itemText(i).str())) == lowered(name)) return 0;
-  return findSet(name) ? 0 : 1;
+  return FileNode().findIndicatorSet(name.c_str(), 1) ? 0 : 1;
 }
 
 int NamedIndicatorDialog::deleteTest() const {

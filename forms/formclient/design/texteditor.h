@@ -33,6 +33,34 @@ class TextEditor {
   bool graphicField = false;
   bool keepsDoubleByte = false;
 
+  // A number with an edit code or word is typed over its digits only: the
+  // work buffer marks each position typing may change (its digits and
+  // blanks, the first "-" as its sign, and the position after its last
+  // digit, where a typed digit makes the number longer); its commas,
+  // decimal point and other edit characters are stepped over.
+  static constexpr char kMarker = 0x01;
+  bool edited = false;  // the edit flag: the field has edit keywords
+  std::string markers;  // the work buffer (empty without the edit flag)
+  size_t position = 0;  // where the next character goes
+  int step = 0;         // how far the last advance moved
+  int count = 0;        // characters typed at the end of the text
+  // Builds the work buffer for a field with edit keywords; 0 for any
+  // other text (which is typed over character for character).
+  int prepareEditMarkers();
+  // Puts the typing position at the offset into the text: 1 when it is at
+  // the end of the text or on a marker (a character may go there).
+  int positionAt(int offset);
+  // After a character was typed at the position: the position moves to
+  // the next marker (overwriting) or on by one (inserting, or at the end);
+  // 0 when the character is refused there.
+  int advance(bool insert);
+  // The number typed: the characters at the digit markers, the decimal
+  // point put back before the field's decimals and the sign after them.
+  std::string typedNumber(unsigned decimals, char decimalSymbol) const;
+
  private:
   const char* allowed = nullptr;
+  size_t sign = std::string::npos;  // the marker made from the first "-"
+  size_t extra = std::string::npos;  // the marker after the last digit
+  std::string before;                // the text before editing
 };

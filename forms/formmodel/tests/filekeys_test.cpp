@@ -39,6 +39,23 @@ TEST_F(FileAndKeys, FileIndicatorSetsRecordsAndPageSize) {
   ND_IndSet* named = IndicatorSetNode::createIndicatorSetNode(IString("TOTALS"), {}, 0);
   EXPECT_EQ(node.indicatorSet(2), named);
   EXPECT_EQ(node.indicatorSetName(2).str(), "TOTALS");
+  // Found by name: blanks around it do not count, case only with anyCase;
+  // the names of the first two entries stand for the file's own set, and a
+  // removed set is found no more.
+  const struct {
+    const char* name;
+    int anyCase;
+    ND_IndSet* found;
+  } lookups[] = {
+      {"TOTALS", 0, named},  {"  TOTALS ", 0, named}, {"totals", 0, nullptr}, {"totals", 1, named},
+      {"TOTAL", 1, nullptr}, {"", 1, nullptr},
+  };
+  for (const auto& l : lookups) EXPECT_EQ(node.findIndicatorSet(l.name, l.anyCase), l.found) << "[" << l.name << "]";
+  for (unsigned long n : {0ul, 1ul})
+    EXPECT_EQ(node.findIndicatorSet(node.indicatorSetName(n).str().c_str(), 0), file->fileIndSet) << n;
+  named->setFlags |= IS_REMOVED;
+  EXPECT_EQ(node.findIndicatorSet("TOTALS", 0), nullptr);
+  named->setFlags &= static_cast<uint8_t>(~IS_REMOVED);
   ChangeLog log;
   FileNode watcher(file, &log);
   EXPECT_EQ(node.deleteRecord(static_cast<ND_Record*>(nullptr)), 0);

@@ -126,19 +126,19 @@ void kwDbcsLiteralConverter::toDisplay(IString& text) {
   kwShiftCharConverter::toDisplay(text);
 }
 
-kwTaggedValueConverter::kwTaggedValueConverter(const IString& tagWord) {
+kwParenthesisConverter::kwParenthesisConverter(const IString& tagWord) {
   IString word(tagWord);
   word.strip();
   tag = word.length() ? word + " " : IString();
 }
 
-void kwTaggedValueConverter::toSource(IString& text) {
+void kwParenthesisConverter::toSource(IString& text) {
   kwValueConverter::toSource(text);
   text.strip();
   text = IString("(") + tag + text + ")";
 }
 
-void kwTaggedValueConverter::toDisplay(IString& text) {
+void kwParenthesisConverter::toDisplay(IString& text) {
   text.strip();
   std::string t(text.c_str(), text.length());
   if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {

@@ -111,9 +111,9 @@ class kwDbcsLiteralConverter : public kwShiftCharConverter {
 // A value written in parentheses behind a tag word: "(*POINTSIZE 12)" for
 // the source, "12" for display. With no tag word the value alone stands in
 // the parentheses ("(RED)").
-class kwTaggedValueConverter : public kwValueConverter {
+class kwParenthesisConverter : public kwValueConverter {
  public:
-  explicit kwTaggedValueConverter(const IString& tagWord);
+  explicit kwParenthesisConverter(const IString& tagWord);
   void toSource(IString& text) override;
   void toDisplay(IString& text) override;
   using kwValueConverter::toDisplay;

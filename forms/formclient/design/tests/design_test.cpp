@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "forms/formclient/design/borderchars.h"
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/design/room.h"
@@ -190,6 +191,14 @@ class DesignPageTest : public ViewsTest {
     return *page;
   }
   DesignArea& area() { return page->area(); }
+  // Closes the page and loads the source written, which verifies with no
+  // error.
+  void reloadWritten(const std::string& written, uint8_t kind) {
+    page.reset();
+    model.reset();
+    frame.reset();
+    loadText(written, kind);
+  }
   // The pixel at the middle of a cell.
   static IEventData at(int row, int col) {
     return IEventData(static_cast<unsigned short>((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth),
@@ -441,7 +450,7 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   // The handle sits on the right edge of the field's last cell.
   const long edge = long(15 + length - 1) * DesignFont::cellWidth;
   const IEventData handle = atPixel(edge, 2 * 16 + 8);
-  EXPECT_EQ(area().handleAt(IPoint(edge, 2 * 16 + 8)), DesignArea::right);
+  EXPECT_EQ(area().hitResizeEdges(*area().selection().current(), IPoint(edge, 2 * 16 + 8)), DesignArea::right);
   press(handle);
   EXPECT_EQ(area().mode(), DesignArea::resizing);
   moveTo(atPixel(edge + 3 * DesignFont::cellWidth, 2 * 16 + 8));
@@ -457,7 +466,7 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   press(at(3, 16));
   release(at(3, 16));
   const long start = 14L * DesignFont::cellWidth;
-  EXPECT_EQ(area().handleAt(IPoint(start, 2 * 16 + 8)), DesignArea::left);
+  EXPECT_EQ(area().hitResizeEdges(*area().selection().current(), IPoint(start, 2 * 16 + 8)), DesignArea::left);
   press(atPixel(start, 2 * 16 + 8));
   EXPECT_EQ(area().resizingSide(), DesignArea::left);
   moveTo(atPixel(start - 2 * DesignFont::cellWidth, 2 * 16 + 8));
@@ -1592,6 +1601,53 @@ TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirComm
   EXPECT_TRUE(p.lastPopUp()->containsItem(4420));
   EXPECT_TRUE(p.lastPopUp()->containsItem(4236));
   EXPECT_FALSE(p.lastPopUp()->containsItem(4336));
+}
+
+// The pop-up of fields and constants offers the conversion only while a
+// text constant is selected (a date constant or a named field is no text),
+// Paste only while the clipboard holds fields, and the source and the
+// properties page always.
+TEST_F(DesignPageTest, AFieldsPopUpFollowsTheKindsSelectedAndTheClipboard) {
+  DesignPage& p = show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  const struct {
+    std::vector<std::pair<int, int>> cells;  // the first is selected alone, the others added
+    bool convert;
+    int textConstants, others, fields;
+  } cases[] = {
+      {{{1, 70}}, false, 0, 1, 0},                  // DATE
+      {{{4, 22}}, false, 0, 0, 1},                  // ORDNBR
+      {{{4, 22}, {4, 2}}, true, 1, 0, 1},           // and a text constant
+      {{{1, 2}, {1, 30}, {2, 70}}, true, 2, 1, 0},  // two texts and TIME
+  };
+  for (const auto& c : cases) {
+    area().selectAtPoint(c.cells[0].first, c.cells[0].second, 0);
+    for (size_t i = 1; i < c.cells.size(); ++i) area().selectAtPoint(c.cells[i].first, c.cells[i].second, 1);
+    const FieldKindCounts counts = area().selection().fieldKindCounts();
+    EXPECT_EQ(counts.a, c.textConstants) << c.cells[0].first << "," << c.cells[0].second;
+    EXPECT_EQ(counts.b, c.others);
+    EXPECT_EQ(counts.c, c.fields);
+    p.showPopUp();
+    ASSERT_NE(p.lastPopUp(), nullptr);
+    IMenu& menu = *p.lastPopUp();
+    EXPECT_EQ(menu.containsItem(4375), c.convert) << c.cells[0].first << "," << c.cells[0].second;
+    for (unsigned long id : {4311ul, 4210ul, 4211ul, 4213ul, 4214ul, 4327ul, 4235ul}) EXPECT_TRUE(menu.containsItem(id)) << id;
+    EXPECT_EQ(menu.defaultItem(), 4306u);
+    EXPECT_FALSE(menu.containsItem(4212)) << "nothing on the clipboard";
+    // The Selected menu offers the same conversion.
+    IPopUpMenu selected(frame.get());
+    p.updateSelectedMenu(selected);
+    EXPECT_EQ(selected.containsItem(4375), c.convert);
+  }
+  // Copied fields can be pasted; a copied record is no paste of this pop-up.
+  area().selectAtPoint(4, 22, 0);
+  ASSERT_EQ(p.copy(0), 1);
+  p.showPopUp();
+  EXPECT_TRUE(p.lastPopUp()->containsItem(4212));
+  area().deselectAll();
+  ASSERT_EQ(p.copy(0), 1);  // the current record
+  area().selectAtPoint(4, 22, 0);
+  p.showPopUp();
+  EXPECT_FALSE(p.lastPopUp()->containsItem(4212));
 }
 
 }  // namespace
@@ -2776,6 +2832,211 @@ TEST_F(DesignPageTest, TheTipWindowGoesBelowTheObjectOrAboveItAtTheBottom) {
   EXPECT_FALSE(tip->isVisible());
 }
 
+// With the fly-over help on, the pointer over a field shows the field's
+// description in the tip; over a constant without one, or with the help
+// off, no tip shows.
+TEST_F(DesignPageTest, ThePointerOverAFieldShowsItsDescriptionInTheTip) {
+  Settings::setTooltipOptions(1);
+  DesignPage& p = show("dspf/DATAENT.dds", kDisplay, "ENTRY");
+  p.showTooltips();
+  ASSERT_EQ(p.tooltipsShown(), 1);
+  moveTo(at(5, 13));  // ECUST
+  ASSERT_NE(area().tip(), nullptr);
+  EXPECT_TRUE(area().tip()->isVisible());
+  EXPECT_EQ(area().tip()->text().str(), "Customer number");
+  EXPECT_EQ(area().descriptionKept().str(), "Customer number");
+  EXPECT_EQ(area().tip()->position().y(), 5L * DesignFont::cellHeight);
+  picture(*frame, "dataent-field-description.png");
+  moveTo(at(5, 3));  // the constant 'Customer'
+  EXPECT_FALSE(area().tip()->isVisible());
+  EXPECT_EQ(area().descriptionKept().str(), "");
+  moveTo(at(6, 13));  // EINV: no TEXT
+  EXPECT_FALSE(area().tip()->isVisible());
+  moveTo(at(5, 13));
+  EXPECT_TRUE(area().tip()->isVisible());
+  moveTo(at(12, 40));  // an empty cell
+  EXPECT_FALSE(area().tip()->isVisible());
+  Settings::setTooltipOptions(0);
+  p.showTooltips();
+  moveTo(at(5, 13));
+  EXPECT_FALSE(area().tip()->isVisible());
+}
+
+// The object combo lists the current record's named fields; choosing one
+// takes the caret to that field (the selection stays as it was).
+TEST_F(DesignPageTest, ChoosingAFieldInTheObjectComboTakesTheCaretToIt) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  ASSERT_EQ(p.toolBar().isBuilt(), 1);
+  area().selectAtPoint(4, 22, 0);  // ORDNBR
+  pump();
+  IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
+  ASSERT_NE(objects, nullptr);
+  ASSERT_EQ(objects->count(), 13u);
+  EXPECT_EQ(objects->itemText(0).str(), "ORDNBR");
+  EXPECT_EQ(objects->itemText(12).str(), "CMNT2");
+  EXPECT_EQ(objects->locateText(IString("DATE")), IBaseListControl::notFound) << "no constants";
+  objects->select(objects->locateText(IString("CMNT2")));
+  pump();
+  EXPECT_EQ(area().caretRow(), 15);
+  EXPECT_EQ(area().caretCol(), 22);
+  EXPECT_EQ(area().selection().current(), area().graphicOf(field("HEADER", "ORDNBR")));
+  EXPECT_EQ(area().showObject(field("HEADER", "ORDNBR")), 1);
+  EXPECT_EQ(area().caretRow(), 4);
+  EXPECT_EQ(area().showObject(nullptr), 0);
+}
+
+// A number with an edit code or word is typed over its digits only: the
+// caret steps over its commas and decimal point, a character typed on one
+// of them is refused, the digit after the last one makes the number one
+// longer, and what is taken is the digits (the edit characters the field
+// shows do not make the text refused).
+TEST_F(DesignPageTest, AnEditedNumberIsTypedOverItsDigitsOnly) {
+  show("dspf/ACCTBAL.dds", kDisplay, "ACCTDTL");
+  auto shown = [&](const char* name) { return textOf(area().graphicOf(field("ACCTDTL", name)))->text.str(); };
+  auto typeAt = [&](int row, int col, const std::string& text) {
+    area().moveCaret(row, col);
+    int taken = 0;
+    for (char c : text) taken += area().typeAtCaret(c);
+    return taken;
+  };
+  FieldNode limit(field("ACCTDTL", "CRDLIM"));  // 9Y 0 EDTCDE(1) at 9,22
+  ASSERT_EQ(typeAt(9, 22, "12345"), 5);
+  EXPECT_EQ(area().caretCol(), 27);
+  ASSERT_EQ(area().endPendingEdit(), 1);
+  EXPECT_EQ(shown("CRDLIM"), "123,459,999");
+  // Typed over again: the comma is stepped over.
+  ASSERT_EQ(typeAt(9, 23, "777"), 3);
+  EXPECT_EQ(area().caretCol(), 27) << "from 23 to 24, past the comma to 26, then 27";
+  ASSERT_EQ(area().endPendingEdit(), 1);
+  EXPECT_EQ(shown("CRDLIM"), "177,759,999");
+  EXPECT_EQ(limit.length(), 9u);
+  EXPECT_EQ(typeAt(9, 25, "1"), 0) << "on the comma";
+  EXPECT_FALSE(area().isEditing());
+  // Typed on past the last digit: one digit more.
+  ASSERT_EQ(typeAt(9, 32, "98"), 2);
+  ASSERT_EQ(area().endPendingEdit(), 1);
+  EXPECT_EQ(limit.length(), 10u);
+  EXPECT_EQ(limit.decimals(), 0u);
+
+  // A number with decimals keeps them: its decimal point is stepped over.
+  FieldNode balance(field("ACCTDTL", "BAL"));  // 11Y 2 EDTCDE(J) at 8,22
+  const std::string before = shown("BAL");
+  const size_t point = before.find('.');
+  ASSERT_NE(point, std::string::npos);
+  EXPECT_EQ(typeAt(8, 22 + int(point), "5"), 0) << "on the decimal point";
+  ASSERT_EQ(typeAt(8, 22 + int(point) - 1, "12"), 2);
+  EXPECT_EQ(area().caretCol(), 22 + int(point) + 2) << "over the point to the second decimal";
+  ASSERT_EQ(area().endPendingEdit(), 1);
+  EXPECT_EQ(balance.length(), 11u);
+  EXPECT_EQ(balance.decimals(), 2u);
+  EXPECT_NE(shown("BAL").find("1.2"), std::string::npos) << shown("BAL");
+  picture(*frame, "acctbal-edited-typed.png");
+
+  const std::string written = source();
+  EXPECT_NE(written.find("CRDLIM        10Y 0B"), std::string::npos) << written;
+  reloadWritten(written, kDisplay);
+}
+
+// A selected window or help area moves with the row commands and the keys
+// as the fields do, through the model (its keyword takes the new place),
+// and never off the screen.
+TEST_F(DesignPageTest, ASelectedWindowOrHelpAreaMovesThroughTheModel) {
+  const struct {
+    const char* corpus;
+    const char* record;
+    int row, col;  // a cell of the window's border or the help area
+    int up;        // the row command's direction
+    const char* written;
+  } cases[] = {
+      {"dspf/ADJWIN.dds", "ADJW", 5, 30, 0, "WINDOW(6 15 11 50)"},
+      {"dspf/EMPINQ.dds", "EMPSCR", 23, 70, 1, "HLPARA(22 1 22 80)"},
+  };
+  Settings::setShowHelpAreas(1);
+  for (const auto& c : cases) {
+    show(c.corpus, kDisplay, c.record);
+    ASSERT_EQ(area().selectAtPoint(c.row, c.col, 0), 1) << c.record;
+    const DesignGraphic* frame0 = area().selection().current();
+    ASSERT_NE(frame0, nullptr);
+    ASSERT_TRUE(frame0->kind == DesignGraphic::windowBorder || frame0->kind == DesignGraphic::helpArea);
+    const int row = frame0->row;
+    const std::string unmoved = source();
+    EXPECT_EQ(area().moveByRow(c.up), 1) << c.record;
+    ASSERT_NE(area().selection().current(), nullptr) << "still selected";
+    EXPECT_EQ(area().selection().current()->row, row + (c.up ? -1 : 1));
+    const std::string written = source();
+    EXPECT_NE(written.find(c.written), std::string::npos) << written;
+    // One undo step takes it back.
+    CommonView::undoStack.undo();
+    area().layout();
+    EXPECT_EQ(source(), unmoved);
+    ASSERT_EQ(area().selectAtPoint(c.row, c.col, 0), 1);
+    EXPECT_EQ(area().selection().current()->row, row);
+    // Past the screen's edge the move is refused and nothing changes.
+    int moves = 0;
+    while (moves < 30 && area().moveByRow(c.up)) ++moves;
+    const DesignGraphic* last = area().selection().current();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(c.up ? last->row : last->row + last->height - 1, c.up ? 1 : area().rows()) << c.record;
+    if (std::string(c.record) == "ADJW") picture(*frame, "adjwin-window-moved.png");
+    reloadWritten(source(), kDisplay);
+  }
+  Settings::setShowHelpAreas(0);
+}
+
+// A help area dragged with the second button is copied where it is let go
+// (the model places a second help specification there) or moved there.
+TEST_F(DesignPageTest, AHelpAreaDraggedWithTheSecondButtonIsCopiedOrMoved) {
+  Settings::setShowHelpAreas(1);
+  DesignPage& p = show("dspf/EMPINQ.dds", kDisplay, "EMPSCR");
+  auto helps = [this] {
+    int n = 0;
+    for (void* h = QryFirst(record("EMPSCR"), NT_HELP); h; h = QryNxt(h))
+      n += (static_cast<ND_Help*>(h)->nodeFlags & ND_DROPPED) ? 0 : 1;
+    return n;
+  };
+  auto drag = [&](int fromRow, int toRow) {
+    area().sendEvent(IMessageId::button2Down, 0, at(fromRow, 70));
+    moveTo(at(toRow, 70));
+    area().sendEvent(IMessageId::button2Up, 0, at(toRow, 70));
+    pump();
+  };
+  const int before = helps();
+  ASSERT_EQ(area().selectAtPoint(23, 70, 0), 1);  // HLPARA(23 1 23 80)
+  // While dragged it follows the pointer.
+  area().sendEvent(IMessageId::button2Down, 0, at(23, 70));
+  moveTo(at(20, 70));
+  pump();
+  picture(*frame, "empinq-help-dragged.png");
+  area().sendEvent(IMessageId::button2Up, 0, at(20, 70));
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferCancel));
+  EXPECT_EQ(helps(), before);
+  drag(23, 22);
+  EXPECT_EQ(area().transferRows(), -1);
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  ASSERT_TRUE(p.lastPopUp()->containsItem(DesignArea::kTransferCopy));
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferCopy));
+  EXPECT_EQ(helps(), before + 1);
+  std::string written = source();
+  EXPECT_NE(written.find("HLPARA(23 1 23 80)"), std::string::npos) << written;
+  EXPECT_NE(written.find("HLPARA(22 1 22 80)"), std::string::npos) << written;
+  // The copy is the selection; the original, moved, goes one row down.
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->row, 22);
+  EXPECT_EQ(area().selection().graphics().size(), 1u);
+  ASSERT_EQ(area().selectAtPoint(23, 70, 0), 1);
+  drag(23, 24);
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferMove));
+  EXPECT_EQ(helps(), before + 1);
+  written = source();
+  EXPECT_NE(written.find("HLPARA(24 1 24 80)"), std::string::npos) << written;
+  EXPECT_NE(written.find("HLPARA(22 1 22 80)"), std::string::npos) << written;
+  EXPECT_EQ(written.find("HLPARA(23 1 23 80)"), std::string::npos) << written;
+  picture(*frame, "empinq-help-copied-moved.png");
+  Settings::setShowHelpAreas(0);
+  reloadWritten(written, kDisplay);
+}
+
 }  // namespace
 
 namespace {
@@ -2860,6 +3121,113 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
   Settings::setShowActivePulldownOnly(0);
 }
 
+// A menu bar draws its separator line across the row below its choices,
+// in the character and colour its MNUBARSEP gives (a dash in blue without
+// one), and none with *NOSEPARATOR.
+TEST_F(DesignPageTest, AMenuBarDrawsItsSeparatorLineUnlessItsKeywordSaysNone) {
+  auto separatorOf = [&](const char* name) -> const TextGraphic* {
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::menuSeparator && g->record == record(name)) return textOf(g.get());
+    return nullptr;
+  };
+  Settings::setShowActivePulldownOnly(1);
+  show("dspf/SETUPMB.dds", kDisplay, "SETBAR PULOPT");
+  const TextGraphic* line = separatorOf("SETBAR");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->row, 2);
+  EXPECT_EQ(line->col, 1);
+  EXPECT_EQ(line->text.str(), std::string(80, '-'));
+  EXPECT_EQ(line->color, designcolor::blue);
+  EXPECT_EQ(area().graphicAt(2, 40), nullptr) << "the line is nothing to select";
+
+  page.reset();
+  model.reset();
+  frame.reset();
+  show("dspf/MENUBAR.dds", kDisplay, "ACTBAR PULFILE MAINPNL");
+  ASSERT_NE(separatorOf("ACTBAR"), nullptr);
+  EXPECT_EQ(separatorOf("ACTBAR")->text.str(), std::string(80, '-'));
+  picture(*frame, "menubar-separator.png");
+  ND_Keyword* mnubar = keyword(record("ACTBAR"), TK_MNUBAR);
+  ASSERT_NE(mnubar, nullptr);
+  KeywordNode(mnubar).replaceParameter(mnubar->firstParm, TK_STAR_NOSEPARATOR, 1);
+  EXPECT_EQ(menuBarHasSeparator(record("ACTBAR")->recKeywords), 0);
+  area().layout();
+  EXPECT_EQ(separatorOf("ACTBAR"), nullptr);
+  Settings::setShowActivePulldownOnly(0);
+}
+
+// A character typed on a window's border becomes the character of that
+// corner or side (the others as a border without characters of its own
+// shows them), one typed on a menu bar's separator line the line's; the
+// keyword is changed or made, and the source reads back.
+TEST_F(DesignPageTest, ACharacterTypedOnABorderOrSeparatorLineBecomesItsCharacter) {
+  const struct {
+    const char* corpus;
+    const char* records;
+    const char* owner;
+    int index;  // of the border character; -1 the separator line
+    char typed;
+    const char* written;  // in the owner's keyword
+    const char* kept;     // what the keyword had and keeps
+  } cases[] = {
+      {"dspf/ADJWIN.dds", "ADJW", "ADJW", 1, '*', "WDWBORDER((*CHAR '.*.:::.:'))", nullptr},
+      {"dspf/CONFIRM.dds", "CNFEXIT", "CNFEXIT", 7, '#', "(*CHAR '.......#')", nullptr},
+      {"dspf/CONFIRM.dds", "CNFDLT", "CNFDLT", 3, '|', "(*CHAR '...|::.:')", "(*COLOR RED)"},
+      {"dspf/CONFIRM.dds", "CNFDLT", "CNFDLT", 0, '\'', "(*CHAR '''..:::.:')", "(*DSPATR RI)"},
+      {"dspf/MENUBAR.dds", "ACTBAR MAINPNL", "ACTBAR", -1, '=', "MNUBARSEP((*CHAR '='))", nullptr},
+      {"dspf/SETUPMB.dds", "SETBAR", "SETBAR", -1, '*', "(*CHAR '*')", "(*COLOR BLU)"},
+  };
+  for (const auto& c : cases) {
+    show(c.corpus, kDisplay, c.records);
+    DesignModel::setCurrentRecord(record(c.owner));
+    area().layout();
+    const DesignGraphic* on = nullptr;
+    for (const auto& g : area().graphics())
+      if (g->record == record(c.owner) &&
+          g->kind == (c.index < 0 ? DesignGraphic::menuSeparator : DesignGraphic::windowBorder))
+        on = g.get();
+    ASSERT_NE(on, nullptr) << c.owner;
+    const int lastRow = on->row + on->height - 1, lastCol = on->col + on->length - 1;
+    const int row = c.index < 0 ? on->row : c.index <= 2 ? on->row : c.index <= 4 ? on->row + 1 : lastRow;
+    const int col = c.index < 0 ? 40 : c.index == 0 || c.index == 3 || c.index == 5 ? on->col
+                                     : c.index == 2 || c.index == 4 || c.index == 7 ? lastCol : on->col + 1;
+    if (c.index >= 0) {
+      EXPECT_EQ(borderCharacterIndex(*on, row, col), c.index);
+    }
+    area().moveCaret(row, col);
+    const size_t drawnBefore = area().graphics().size();
+    EXPECT_EQ(area().typeAtCaret(c.typed), 1) << c.owner << " " << c.typed;
+    EXPECT_EQ(area().graphics().size(), drawnBefore) << "no constant was started";
+    EXPECT_EQ(area().caretCol(), col + 1);
+    // The drawing has the new character.
+    for (const auto& g : area().graphics()) {
+      if (g->record != record(c.owner)) continue;
+      if (const auto* border = dynamic_cast<const WindowFrameGraphic*>(g.get()); border && c.index >= 0) {
+        EXPECT_EQ(border->borderChars.at(size_t(c.index)), c.typed);
+      }
+      if (g->kind == DesignGraphic::menuSeparator) {
+        EXPECT_EQ(textOf(g.get())->text.str(), std::string(80, c.typed));
+      }
+    }
+    if (c.index < 0) {
+      EXPECT_EQ(menuBarSeparatorCharacter(record(c.owner)), c.typed);
+    }
+    const std::string written = source();
+    EXPECT_NE(written.find(c.written), std::string::npos) << c.owner << "\n" << written;
+    if (c.kept) {
+      EXPECT_NE(written.find(c.kept), std::string::npos) << c.owner << "\n" << written;
+    }
+    if (c.index >= 0) {
+      // The characters went into the border keyword the record had.
+      size_t count = 0;
+      for (size_t at = written.find("WDWBORDER"); at != std::string::npos; at = written.find("WDWBORDER", at + 1)) ++count;
+      EXPECT_EQ(count, std::string(c.corpus) == "dspf/CONFIRM.dds" ? 2u : 1u) << written;
+    }
+    if (std::string(c.owner) == "ADJW") picture(*frame, "adjwin-border-typed.png");
+    reloadWritten(written, kDisplay);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -2896,10 +3264,7 @@ TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
   EXPECT_EQ(area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD))->row, before - 1);
   const std::string written = source();
   EXPECT_NE(written.find("SPACEA(0)"), std::string::npos) << written;
-  page.reset();
-  model.reset();
-  frame.reset();
-  loadText(written, kPrinter);  // verifies with no error
+  reloadWritten(written, kPrinter);
 }
 
 }  // namespace
@@ -3346,6 +3711,27 @@ TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
   ASSERT_NE(with.lastPopUp(), nullptr);
   for (unsigned long id : {4377ul, 4216ul, 4421ul, 4422ul, 4423ul}) EXPECT_TRUE(with.lastPopUp()->containsItem(id)) << id;
   EXPECT_FALSE(with.lastPopUp()->containsItem(4263));
+}
+
+// A page whose group has no records shows it: the other background, no
+// grid and no caret; once the group holds a record the page is as usual.
+TEST_F(DesignPageTest, APageWithoutRecordsIsClearedAndShowsNoCaretOrGrid) {
+  Settings::setGridOn(1);
+  show("dspf/ORDLIN.dds", kDisplay, "");
+  EXPECT_EQ(area().showsNoRecords(), 1);
+  for (const auto& g : area().graphics()) EXPECT_NE(g->kind, DesignGraphic::grid);
+  picture(*frame, "ordlin-no-records.png");
+  page->model()->groupNode().addRecord(record("LINFTR"), 0);
+  area().layout();
+  pump();
+  EXPECT_EQ(area().showsNoRecords(), 0);
+  EXPECT_NE(area().graphicOf(QryFirst(record("LINFTR"), NT_FIELD)), nullptr);
+  area().refresh();
+  pump();
+  bool grid = false;
+  for (const auto& g : area().graphics()) grid = grid || g->kind == DesignGraphic::grid;
+  EXPECT_TRUE(grid);
+  Settings::setGridOn(0);
 }
 
 // A double click opens the properties of the object under the pointer, or

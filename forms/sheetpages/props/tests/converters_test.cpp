@@ -85,11 +85,11 @@ TEST(ParameterConverters, ChainsBothWays) {
        },
        "It's", "'It''s'"},
       {"field name", [] { return new kwAmpersandConverter; }, "CSRFLD", "&CSRFLD"},
-      {"sub-parameter", [] { return new kwTaggedValueConverter(IString(" *CHAR ")); }, "++++||++",
+      {"sub-parameter", [] { return new kwParenthesisConverter(IString(" *CHAR ")); }, "++++||++",
        "(*CHAR ++++||++)"},
-      {"sub-parameter without prefix", [] { return new kwTaggedValueConverter(IString()); }, "RED", "(RED)"},
-      {"point size", [] { return new kwTaggedValueConverter(IString("*POINTSIZE")); }, "12", "(*POINTSIZE 12)"},
-      {"ratio", [] { return new kwTaggedValueConverter(IString(" *RATIO ")); }, "2.5", "(*RATIO 2.5)"},
+      {"sub-parameter without prefix", [] { return new kwParenthesisConverter(IString()); }, "RED", "(RED)"},
+      {"point size", [] { return new kwParenthesisConverter(IString("*POINTSIZE")); }, "12", "(*POINTSIZE 12)"},
+      {"ratio", [] { return new kwParenthesisConverter(IString(" *RATIO ")); }, "2.5", "(*RATIO 2.5)"},
   };
   for (const Chain& c : chains) {
     SCOPED_TRACE(c.what);
@@ -104,7 +104,7 @@ TEST(ParameterConverters, ChainsBothWays) {
 
 // A bare value (no parentheses, no tag) is shown as it stands.
 TEST(ParameterConverters, TaggedValueShowsABareValueAsItStands) {
-  kwTaggedValueConverter width(IString("*WIDTH"));
+  kwParenthesisConverter width(IString("*WIDTH"));
   IString shown(" 12 ");
   width.toDisplay(shown);
   EXPECT_EQ(std::string(shown.c_str()), "12");
