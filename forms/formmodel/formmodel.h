@@ -324,6 +324,9 @@ int isKeywordValidForDDSType(tokens token, DDS_TYPES kind);
 const char* keywordName(tokens token);
 /* The text of a value token of the keyword ("*SCRBAR"), or null. */
 const char* keywordValueName(tokens keyword, unsigned value);
+/* The relational operator a relational parameter's code stands for (0 EQ,
+ * 1 NE, ... 7 GE, as the source writes them); null for another code. */
+const char* relationalOperatorName(unsigned code);
 /* The parameters from `first` on as DDS source text, sub-parameters in
  * parentheses, into `buffer` of `size` characters; gives the buffer. */
 char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned short size);

@@ -196,6 +196,11 @@ const char* keywordValueName(tokens keyword, unsigned value) {
   return valueNames ? valueNames(static_cast<unsigned>(keyword), value) : nullptr;
 }
 
+const char* relationalOperatorName(unsigned code) {
+  static const char* const names[] = {"EQ", "NE", "LT", "NL", "GT", "NG", "LE", "GE"};
+  return code < sizeof names / sizeof names[0] ? names[code] : nullptr;
+}
+
 char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned short size) {
   if (!buffer || !size) return buffer;
   std::string out;
@@ -216,6 +221,9 @@ char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned sh
     } else if (p->parmType == PAR_COMMAND_KEY || p->parmType == PAR_MOUSE_EVENT) {
       // A key or mouse event by the name its keyword's vocabulary gives it.
       const char* name = keywordValueName(token, p->parmValue.code);
+      out += name ? name : std::to_string(p->parmValue.code);
+    } else if (p->parmType == PAR_RELATIONAL) {
+      const char* name = relationalOperatorName(p->parmValue.code);
       out += name ? name : std::to_string(p->parmValue.code);
     } else if (p->parmType == PAR_EDIT_CODE) {
       out += p->parmValue.ch;

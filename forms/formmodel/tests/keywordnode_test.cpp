@@ -177,6 +177,8 @@ TEST_F(Keywords, CommandKeyMouseEventAndOperatorParameters) {
   EXPECT_EQ(comp.replaceParameterRelOper(op, gt, 0), 0);
   EXPECT_EQ(comp.replaceParameterRelOper(op, static_cast<rel_ops>(gt + 1), 0), 1);
   EXPECT_NE(linesWith(source(), "COMP(").find("COMP(NG 0)"), std::string::npos) << linesWith(source(), "COMP(");
+  // The keyword's text in the pages' lists names the operator as the source does.
+  EXPECT_EQ(comp.asText().str(), "COMP(NG 0)");
 
   // Deleting by kind: the first parameter of that kind goes.
   comp.deleteParameterOfKind(PAR_RELATIONAL, 0);

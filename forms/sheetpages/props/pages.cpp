@@ -4604,7 +4604,6 @@ constexpr par_type kValueCharacter = 6, kValueNumber = 15, kValueOperator = 13;
 // CHKMSGID's identifier, its qualified file and the field of message data.
 constexpr par_type kMessageIdKind = 19, kMessageFileKind = 31, kMessageDataKind = 68;
 constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, kMessageDataText = 11713;
-const char* const kOperators[] = {"EQ", "NE", "LT", "NL", "GT", "NG", "LE", "GE"};
 const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
 const char* const kNameValues[] = {"VN", "VNE"};
 const char* const kSingleValues[] = {"AB", "ME", "MF"};
@@ -4709,7 +4708,7 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   nameCheck.addAsLast(none);
   for (const char* v : kNameValues) nameCheck.addAsLast(IString(v));
   compOp.addAsLast(none);
-  for (const char* v : kOperators) compOp.addAsLast(IString(v));
+  for (unsigned code = 0; const char* v = relationalOperatorName(code); ++code) compOp.addAsLast(IString(v));
   label(firstTextId + 3, 2, 4);
   addToCell(&modulus, 4, 4);
   label(firstTextId + 4, 2, 5);
