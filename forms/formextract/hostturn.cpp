@@ -15,9 +15,11 @@ std::recursive_timed_mutex& turn() {
 }
 
 std::mutex waiterLock;
+// Never destroyed: the library that installed the waiter may be gone at
+// exit, and with it the code that would destroy its function.
 HostTurn::Waiter& waiter() {
-  static HostTurn::Waiter fn;
-  return fn;
+  static auto* fn = new HostTurn::Waiter;
+  return *fn;
 }
 
 }  // namespace

@@ -81,14 +81,19 @@ IString guardText(unsigned long id, const char* fallback) {
 }
 
 // A host call on the GUI thread waits for the turn under the count-down;
-// other threads wait for it plainly.
-[[maybe_unused]] const bool turnWaiterSet = [] {
-  HostTurn::setWaiter([](const std::function<bool()>& take, unsigned long ms) {
-    if (!IApplication::isGuiThread()) return -1;
-    return threadTimeoutDialog::waitForHostTurn(take, ms) ? 1 : 0;
-  });
-  return true;
-}();
+// other threads wait for it plainly. The waiter is this library's code: it
+// is taken back when the library is unloaded, before its code goes.
+struct TurnWaiter {
+  TurnWaiter() {
+    HostTurn::setWaiter([](const std::function<bool()>& take, unsigned long ms) {
+      if (!IApplication::isGuiThread()) return -1;
+      return threadTimeoutDialog::waitForHostTurn(take, ms) ? 1 : 0;
+    });
+  }
+  ~TurnWaiter() { HostTurn::setWaiter(nullptr); }
+  TurnWaiter(const TurnWaiter&) = delete;
+  TurnWaiter& operator=(const TurnWaiter&) = delete;
+} turnWaiter;
 
 }  // namespace
 
