@@ -15,11 +15,11 @@ std::recursive_timed_mutex& turn() {
 }
 
 std::mutex waiterLock;
-// Never destroyed: the library that installed the waiter may be gone at
-// exit, and with it the code that would destroy its function.
+// The library that installs a waiter takes it back before it is unloaded,
+// so no function of an unloaded library is left here to destroy.
 HostTurn::Waiter& waiter() {
-  static auto* fn = new HostTurn::Waiter;
-  return *fn;
+  static HostTurn::Waiter fn;
+  return fn;
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ class HostTurn {
   // trying for up to ms and answers 1 (held) or 0 (not had), or -1 when the
   // calling thread is not its own (the turn is then waited for plainly).
   using Waiter = std::function<int(const std::function<bool()>& take, unsigned long ms)>;
+  // A library that installs a waiter takes it back (null) before it is
+  // unloaded.
   static void setWaiter(Waiter waiter);
 
  private:
