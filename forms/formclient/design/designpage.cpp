@@ -1075,7 +1075,9 @@ void DesignArea::layoutDisplay(DesignModel& model) {
     }
     if (node.isSFL()) {
       ND_Record* control = node.relatedSFLCTL();
-      int instances = control ? numberOf(findKeyword(control->recKeywords, TK_SFLPAG)) : 1;
+      WindowGeometry geometry;
+      windowGeometry(control, geometry);
+      int instances = control ? geometry.page[dsz] : 1;
       // At most a screen of them: the loop below stops at the last row.
       instances = std::clamp(instances, 1, model.rows() * model.columns());
       int first = 0, last = 0;

@@ -14,6 +14,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
+#include "forms/formworkspace/formworkspace.h"
 
 void initLine(ND_Line* line, uint16_t flags) {
   *line = ND_Line{};
@@ -466,4 +467,19 @@ void windowDecoration(ND_Record* record, ND_Keyword* recordKeywords, ND_Keyword*
     if (!title.attributes) title.attributes = border.attributes;
   }
   if (border.chars.empty() && !Settings::emulateENPTUIDisplay()) border.chars = "...:::.:";
+}
+
+void windowGeometry(ND_Record* record, WindowGeometry& geometry) {
+  geometry = WindowGeometry{};
+  if (!record) return;
+  for (unsigned short size = 0; size < 2; ++size) {
+    const _wdw_info_& window = record->recWindow[size];
+    geometry.rows[size] = window.wdwLines;
+    geometry.columns[size] = window.wdwPositions;
+    geometry.page[size] = static_cast<short>(record->dszInfo[size]);
+  }
+  const unsigned short fallback = QryFilDftDSZ(DDSModel::filePtr(), nullptr) ? 1 : 0;
+  for (short* values : {geometry.rows, geometry.columns, geometry.page})
+    for (int size = 0; size < 2; ++size)
+      if (values[size] == 0) values[size] = values[fallback];
 }

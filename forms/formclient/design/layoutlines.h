@@ -106,6 +106,15 @@ ND_Line* spacingBefore(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND
 ND_Line* spacingAfter(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space);
 
 // Window frames.
+// A window or subfile control record's sizes on each display size: the
+// window's rows and columns and the subfile page (the record's noted
+// SFLPAG). A size's 0 is taken from the file's default display size.
+struct WindowGeometry {
+  short rows[2] = {0, 0};
+  short columns[2] = {0, 0};
+  short page[2] = {0, 0};
+};
+void windowGeometry(ND_Record* record, WindowGeometry& geometry);
 // A window's border: its colour code, display attributes and eight border
 // characters (empty: drawn as lines).
 struct WindowBorderLook {

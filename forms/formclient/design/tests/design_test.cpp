@@ -2417,6 +2417,53 @@ TEST_F(DesignPageTest, SubfileKeywordsAndTheLastFieldOfALineRepaintThePage) {
   EXPECT_EQ(instances(), 0);
 }
 
+// Each display size draws its own subfile page, and the page follows its
+// keywords as they are changed, dropped and made: a size without a page of
+// its own takes the default size's.
+TEST_F(DesignPageTest, TheSubfilePageOfEachDisplaySizeFollowsItsKeywords) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/PARTLST.dds", kDisplay, "PARTSFL PARTFTR");
+  pump();
+  auto instances = [this] {
+    int n = 0;
+    for (const auto& g : area().graphics()) n += g->draws(field("PARTSFL", "PARTNO")) ? 1 : 0;
+    return n;
+  };
+  ND_Record* control = record("PARTCTL");
+  DesignModel::setCurrentRecord(control);
+  auto pageFor = [&](unsigned size) {
+    for (ND_Keyword* k = designKeyword(control->recKeywords, TK_SFLPAG); k; k = k->next)
+      if (k->token == TK_SFLPAG && !(k->nodeFlags & ND_DROPPED) && KeywordNode(k).displaySizeCondition() == size)
+        return k;
+    return static_cast<ND_Keyword*>(nullptr);
+  };
+  EXPECT_EQ(instances(), 8);  // *DS3 SFLPAG(0008)
+  ASSERT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(instances(), 19);  // *DS4 SFLPAG(0019)
+  KeywordNode(pageFor(1)).replaceParameter(pageFor(1)->firstParm, short{12}, 1);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kSubfileChange));
+  pump();
+  EXPECT_EQ(instances(), 12);
+  // Without a page of its own the wide screen shows the default size's.
+  RecordNode(control).deleteKeyword(pageFor(1), nullptr);
+  pump();
+  ASSERT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(instances(), 8);
+  KeywordNode(pageFor(0)).replaceParameter(pageFor(0)->firstParm, short{6}, 1);
+  pump();
+  ASSERT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(instances(), 6);
+  ASSERT_TRUE(p.commandToExecute(4229));
+  EXPECT_EQ(instances(), 6);
+  picture(*frame, "partlst_subfile_page.png");
+  const std::string written = source();
+  EXPECT_NE(written.find("SFLPAG(0006)"), std::string::npos) << written;
+  EXPECT_EQ(written.find("SFLPAG(0012)"), std::string::npos) << written;
+  page.reset();
+  model.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
 }  // namespace
 
 namespace {
