@@ -756,6 +756,15 @@ IPoint DesignArea::caretPoint() const {
   return IPoint((caret.col() - 1) * DesignFont::cellWidth, (caret.row() - 1) * DesignFont::cellHeight);
 }
 
+namespace {
+// The field text an instance shows: its own, else the field's first.
+ND_Fldtext* instanceText(ND_Field* field, int instance) {
+  ND_Fldtext* text = field->fieldText;
+  for (int i = 0; i < instance && text && text->next; ++i) text = text->next;
+  return text;
+}
+}  // namespace
+
 void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample,
                            GroupRecordNode& entry, int colShift) {
   const unsigned short dsz = DesignModel::displaySize();
@@ -782,7 +791,8 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const unsigned width = printer ? 0 : NamedField(field).CNTFLD();
     if (width > 0 && int(width) < g->length) g->lineLength = int(width);
     else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
-    if (sample == 0) addLineText(*g, field, field->fieldText, lineByNumber(building, g->row));
+    // Each instance's texts lie on the lines of the rows it is drawn on.
+    addLineText(*g, field, instanceText(field, sample), lineByNumber(building, g->row));
     addItemGraphic(std::move(g), 0);
   }
 }
@@ -1182,10 +1192,7 @@ void DesignArea::layoutPrinter(DesignModel& model) {
             g->text = IString(own);
             g->length = static_cast<int>(std::strlen(own));
           }
-          // The instance's own text of the field, else its first.
-          ND_Fldtext* text = field->fieldText;
-          for (int i = 0; i < instance && text && text->next; ++i) text = text->next;
-          addLineText(*g, field, text, line);
+          addLineText(*g, field, instanceText(field, instance), line);
           addItemGraphic(std::move(g), 0);
         }
         advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));

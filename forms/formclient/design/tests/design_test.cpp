@@ -1826,6 +1826,48 @@ TEST_F(DesignPageTest, ASubfileWithLineSpacingIsLaidOutSideBySide) {
   picture(*frame, "stockhz_27x132.png");
 }
 
+// A subfile's sample instances lie on the lines as the page draws them:
+// each drawn piece has its text item on its row's line at its column, and
+// every row drawn holds the subfile record with text.
+TEST_F(DesignPageTest, EverySubfileInstanceHasItsTextsOnTheLines) {
+  struct Case {
+    const char* file;
+    const char* group;
+    const char* subfile;
+    size_t pieces;  // graphics of the subfile record drawn
+    size_t rows;    // rows they are drawn on
+  } const cases[] = {
+      {"dspf/ORDLIN.dds", "LINSFL LINFTR", "LINSFL", 14 * 5, 14},  // one row a line
+      {"dspf/STOCKHZ.dds", "STKSFL", "STKSFL", 60, 10},            // six across
+      {"dspf/WINSEL.dds", "WHSSFL WHSFTR", "WHSSFL", 8 * 3, 8},    // in the window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    show(c.file, kDisplay, c.group);
+    ND_Record* subfile = record(c.subfile);
+    size_t pieces = 0;
+    std::set<int> rows;
+    for (const auto& g : area().graphics()) {
+      if (g->record != subfile) continue;
+      ++pieces;
+      rows.insert(g->row);
+      ASSERT_NE(g->textItem, nullptr) << g->row << "," << g->col;
+      EXPECT_EQ(g->textItem->line->lineNumber, g->row);
+      EXPECT_EQ(g->textItem->column, g->col);
+      EXPECT_TRUE(g->draws(g->textItem->field));
+    }
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_EQ(rows.size(), c.rows);
+    for (int row : rows) {
+      const ND_LineRec* item = findRecordItem(page->model()->findLine(row), subfile);
+      ASSERT_NE(item, nullptr) << row;
+      EXPECT_NE(item->firstText, nullptr) << row;
+    }
+    page.reset();
+    model.reset();
+  }
+}
+
 }  // namespace
 
 namespace {
