@@ -35,6 +35,12 @@ class DesignModel {
   // named sets) the one the current record is drawn with, and tells the
   // design's views.
   static void updateCurrentNamedIndicator(unsigned long n);
+  // From the field on along the record's chain (forwards, or backwards for
+  // the last), the first field that is not dropped, is shown under its
+  // record's entry in the current model's group and has a column in the
+  // display size shown; null for none.
+  static ND_Field* firstVisibleField(ND_Field* field);
+  static ND_Field* lastVisibleField(ND_Field* field);
 
   GroupNode& groupNode() { return *groupCopy; }
   ND_Record* currentRecord() const { return current ? current->record() : nullptr; }

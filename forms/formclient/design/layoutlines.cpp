@@ -113,6 +113,17 @@ void unlinkItem(ND_Text* text) {
   text->next = text->prev = nullptr;
 }
 
+namespace {
+// The first piece of the field's text on the line (a text item that does
+// not continue another), or null.
+ND_Text* firstPieceOn(ND_Line* line, ND_Field* field) {
+  if (!field) return nullptr;
+  for (ND_Text* t = line->firstText; t; t = t->next)
+    if (!t->prevPart && fieldOfItem(t) == field) return t;
+  return nullptr;
+}
+}  // namespace
+
 void linkText(ND_Line* line, ND_Text* text) {
   insertItemByColumn(line, text);
   ND_Field* field = fieldOfItem(text);
@@ -123,8 +134,10 @@ void linkText(ND_Line* line, ND_Text* text) {
     item->firstText = item->lastText = text;
     return;
   }
-  if (text->column < item->firstText->column) item->firstText = text;
-  if (text->column >= item->lastText->column) item->lastText = text;
+  // The record's first and last text on the line are those of its first and
+  // last field there in the chain's order.
+  if (!firstPieceOn(line, DesignModel::lastVisibleField(field->prev))) item->firstText = text;
+  if (!firstPieceOn(line, DesignModel::firstVisibleField(field->next))) item->lastText = text;
 }
 
 void unlinkText(ND_Text* text) {

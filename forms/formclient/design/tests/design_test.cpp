@@ -3664,6 +3664,12 @@ TEST(LayoutLines, ARecordItemKeepsItsFirstAndLastTextAsTextsComeAndGo) {
   ND_Field f1{}, f2{}, g{};
   f1.fieldRecord = f2.fieldRecord = &mine;
   g.fieldRecord = &other;
+  // The record's chain: f1, f2.
+  f1.next = &f2;
+  f2.prev = &f1;
+  f1.col[0] = 2;
+  f2.col[0] = 40;
+  g.col[0] = 20;
   auto* line = new ND_Line;
   initLine(line, 0);
   auto text = [&](ND_Field* field, short column) {
