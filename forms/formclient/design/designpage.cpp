@@ -1618,7 +1618,9 @@ int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
   // One page of the subfile: SFLPAG records of the subfile record's rows,
   // the moved field's row included.
   const unsigned short dsz = DesignModel::displaySize();
-  const int perPage = std::max(1, designNumber(designKeyword(control->recKeywords, TK_SFLPAG)));
+  WindowGeometry geometry;
+  windowGeometry(control, geometry);
+  const int perPage = std::max<int>(1, geometry.page[dsz]);
   int first = 0, last = 0;
   for (void* f = QryFirst(g.record, NT_FIELD); f; f = QryNxt(f)) {
     int r = static_cast<int>(FieldNode(static_cast<ND_Field*>(f)).row(dsz));
@@ -1639,7 +1641,7 @@ void DesignArea::shiftFieldPosition(ND_Field* field, const DesignGraphic& shownA
   if (!otherSizeOnly) {
     // Where it is drawn, in the size shown.
     // A printed field takes the line in page of the line it goes to.
-    const ND_Line* to = printer && page.model() ? page.model()->findLine(shownAt.row + rows) : nullptr;
+    const ND_Line* to = printer ? lineOfTextAndColumn(shownAt.textItem, static_cast<short>(rows), 1) : nullptr;
     const int row = to ? to->lineInPage : shownAt.row + rows - shownAt.rowOrigin;
     if (rows) node.setRow(static_cast<unsigned>(row), shown, 1);
     if (columns)
@@ -1706,9 +1708,9 @@ int DesignAreaPRTF::checkGraphicChange(const DesignGraphic& g, int rows) const {
   if (!rows) return 0;
   // A printer item moves along its line only; a line no record prints on
   // is told as such.
-  const int target = g.row + rows;
-  const auto& list = graphics();
-  if (std::none_of(list.begin(), list.end(), [target](const auto& e) { return e->item && e->row == target; })) {
+  ND_LineRec* item = nullptr;
+  lineOfTextAndColumn(g.textItem, static_cast<short>(rows), 1, &item);
+  if (!item || !item->firstText) {
     showDesignerMessage(msgid::kNoRecordOnLine);
     return kNoRecordOnTarget;
   }

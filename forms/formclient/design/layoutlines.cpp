@@ -496,3 +496,21 @@ void windowGeometry(ND_Record* record, WindowGeometry& geometry) {
     for (int size = 0; size < 2; ++size)
       if (values[size] == 0) values[size] = values[fallback];
 }
+
+ND_Line* lineOfTextAndColumn(ND_Text* text, short lines, int printer, ND_LineRec** item) {
+  if (item) *item = nullptr;
+  if (!text || !text->line) return nullptr;
+  ND_Field* field = fieldOfItem(text);
+  ND_Record* record = field ? field->fieldRecord : nullptr;
+  ND_Line* line = printer ? SkpNLins(text->line, lines) : text->line;
+  if (!line || !item) return line;
+  ND_LineRec* own = findRecordItem(line, record);
+  *item = own;
+  if (printer && !(own && own->firstText))
+    for (ND_LineRec* r = line->firstRecordItem; r; r = r->next)
+      if (r->firstText) {
+        *item = r;
+        break;
+      }
+  return line;
+}

@@ -59,6 +59,11 @@ void freeLines(ND_Line* first);
 // Queries.
 ND_LineRec* findRecordItem(ND_Line* line, ND_Record* record);
 ND_LineRec* recordItemAt(ND_Line* line, int index);
+// Where a text item goes `lines` lines on: on a printed page the line that
+// many lines from the text's (null past the list) and its record item,
+// one with text first (the text's record's, else the line's first); on a
+// screen the text's own line and its record's item there.
+ND_Line* lineOfTextAndColumn(ND_Text* text, short lines, int printer, ND_LineRec** item = nullptr);
 // The first line of the list with the line number (a page row), or null.
 ND_Line* lineByNumber(ND_Line* first, int number);
 // The first and last line of the block of consecutive lines that hold the
