@@ -10,6 +10,7 @@
 #include "forms/formmodel/fieldposition.h"
 #include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/keynode.h"
+#include "forms/formmodel/recordnode.h"
 
 class DesignModel {
  public:
@@ -45,6 +46,8 @@ class DesignModel {
   GroupNode& groupNode() { return *groupCopy; }
   ND_Record* currentRecord() const { return current ? current->record() : nullptr; }
   int hasCurrentRecord() const { return current && current->record() ? 1 : 0; }
+  // The node is made to stand for the current record (none without one).
+  void currentRecordNode(RecordNode& node) const { node.setPnode(reinterpret_cast<anynode*>(currentRecord())); }
   RowCol& position() { return pos; }
 
   void setObjectButtonToRenameMode(int mode) { objectRename = mode; }

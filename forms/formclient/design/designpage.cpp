@@ -3314,7 +3314,9 @@ int DesignPage::paste() {
     pasted = shown->groupNode().paste(copied, nullptr, 0, 0, nullptr);
   } else if ((copied->cbObjectType == ClipBoardNode::kFields || copied->cbObjectType == ClipBoardNode::kHelpSpecs) &&
              shown->currentRecord()) {
-    pasted = RecordNode(shown->currentRecord()).paste(copied, nullptr, row, col, nullptr);
+    RecordNode target(static_cast<ND_Record*>(nullptr));
+    shown->currentRecordNode(target);
+    pasted = target.paste(copied, nullptr, row, col, nullptr);
   }
   if (!pasted) makeSound(informationSound);
   return pasted ? 1 : 0;
