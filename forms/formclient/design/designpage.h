@@ -470,6 +470,13 @@ class DesignArea : public ICanvas,
   // The help areas of a record's help specifications, in screen cells.
   void addHelpAreas(ND_Record* record, bool current);
   void layoutPrinter(DesignModel& model);
+  // One record of the group laid out into the lines for the display size
+  // shown, under its entry: on a screen at its rows (a subfile a page of
+  // instances, a window's records in it), on a printed page from the line
+  // the records before it reached on, by its spacing and skipping.
+  void layoutRecordEntry(ND_RecLst* at);
+  void layoutScreenRecord(GroupRecordNode& entry);
+  void layoutPrintedRecord(GroupRecordNode& entry);
   void addPageMark(int row, int pageNumber);
   // The record's lines laid out again from the line on after a line came
   // or went: a positioned record's fields on them take the lines' numbers
@@ -569,6 +576,8 @@ class DesignArea : public ICanvas,
   std::unique_ptr<IStaticText> tipWindow;
   // The layout lines being built (the model takes them when done).
   ND_Line* building = nullptr;
+  // The line a printed layout has reached.
+  ND_Line* laying = nullptr;
   RowCol caret{1, 2};
   TextEditor editor;  // the object being typed over and its text
 };
