@@ -396,22 +396,60 @@ bool sameLines(const ND_Line* a, const ND_Line* b) {
 }
 }  // namespace
 
-int DesignArea::refreshElement(const void* item) {
-  // Typed text not yet taken over is kept by the whole layout only.
-  if (editor.graphic || !item) {
-    layout();
-    return 2;
-  }
-  std::unique_ptr<DesignGraphicList> fresh;
-  ND_Line* freshLines = nullptr;
-  build(fresh, freshLines);
-  // Only the object's own elements may differ, one for one in the same
-  // places of the building order; anything else (a relative printed field
-  // pushed on, a subfile instance more or less) lays the whole area out again.
+std::vector<size_t> DesignArea::buildingOrder() const {
   std::vector<size_t> built(drawn->size());
   for (size_t i = 0; i < drawn->size(); ++i) built[i] = i;
   std::sort(built.begin(), built.end(),
             [this](size_t a, size_t b) { return (*drawn)[a]->sequence < (*drawn)[b]->sequence; });
+  return built;
+}
+
+bool DesignArea::buildAside(std::unique_ptr<DesignGraphicList>& fresh, ND_Line*& freshLines) {
+  // Typed text not yet taken over is kept by the whole layout only.
+  if (editor.graphic) {
+    layout();
+    return false;
+  }
+  build(fresh, freshLines);
+  return true;
+}
+
+int DesignArea::recordItemChanged(ND_Record* record) {
+  if (!record || !page.model()) return 0;
+  std::unique_ptr<DesignGraphicList> fresh;
+  ND_Line* freshLines = nullptr;
+  if (!buildAside(fresh, freshLines)) return 2;
+  const std::vector<size_t> built = buildingOrder();
+  // The layout counts, not the look: the same elements in the same cells.
+  auto samePlace = [](const DesignGraphic& a, const DesignGraphic& b) {
+    return a.item == b.item && a.record == b.record && a.kind == b.kind && a.row == b.row && a.col == b.col &&
+           a.length == b.length && a.height == b.height;
+  };
+  bool same = fresh->size() == drawn->size();
+  for (size_t i = 0; same && i < built.size(); ++i) same = samePlace(*(*drawn)[built[i]], *(*fresh)[i]);
+  if (!same) {
+    freeLines(freshLines);
+    layout();
+    return 2;
+  }
+  // The elements stay; they take their items on the new lines.
+  page.model()->takeLines(freshLines);
+  for (size_t i = 0; i < built.size(); ++i) (*drawn)[built[i]]->textItem = (*fresh)[i]->textItem;
+  return 0;
+}
+
+int DesignArea::refreshElement(const void* item) {
+  std::unique_ptr<DesignGraphicList> fresh;
+  ND_Line* freshLines = nullptr;
+  if (!item) {
+    layout();
+    return 2;
+  }
+  if (!buildAside(fresh, freshLines)) return 2;
+  // Only the object's own elements may differ, one for one in the same
+  // places of the building order; anything else (a relative printed field
+  // pushed on, a subfile instance more or less) lays the whole area out again.
+  const std::vector<size_t> built = buildingOrder();
   bool alone = fresh->size() == drawn->size() && page.model() && sameLines(page.model()->lines(), freshLines);
   int changed = 0;
   for (size_t i = 0; alone && i < built.size(); ++i) {
@@ -3638,6 +3676,7 @@ void DesignPage::fieldRemoved(ND_Field* field) {
   int wasSelected = 0;
   drawing->removeElements(field, &wasSelected);
   if (alone) postEvent(designnotice::kRepaint);
+  else drawing->recordItemChanged(record);
   if (record == shown->currentRecord()) {
     if (wasSelected) drawing->announceCurrentItem(DesignArea::kPlaced);
     else selectionChanged();

@@ -164,6 +164,10 @@ class DesignArea : public ICanvas,
   // the change reached other elements too and the whole area was laid out
   // again, 0 when nothing drawn changed.
   int refreshElement(const void* item);
+  // A record's items laid out again on the lines after its fields changed:
+  // when every element drawn stays in its cells only the lines are renewed
+  // (0); otherwise the area is laid out again and shows the record anew (2).
+  int recordItemChanged(ND_Record* record);
   // Repaints the cells a graphic covers (with a cell's margin for its
   // outline and handles): at once when `flag` is set, else with the next
   // paint; nothing for no graphic.
@@ -453,6 +457,11 @@ class DesignArea : public ICanvas,
  private:
   // The graphics and layout lines of the model, built into the lists given.
   void build(std::unique_ptr<DesignGraphicList>& into, ND_Line*& linesInto);
+  // A layout into the lists given, beside the area's own; false when typed
+  // text was pending and the area was laid out again instead.
+  bool buildAside(std::unique_ptr<DesignGraphicList>& fresh, ND_Line*& freshLines);
+  // The indexes of the elements drawn in the order the layout built them.
+  std::vector<size_t> buildingOrder() const;
   // The text item of a field graphic on the line of its row (and, for a
   // continued-entry field, its further rows' parts on the next lines).
   void addLineText(DesignGraphic& g, ND_Field* field, ND_Fldtext* fieldText, ND_Line* line);

@@ -3826,6 +3826,34 @@ TEST_F(DesignPageTest, APositionedRecordsFieldsFollowTheLinesAddedAndRemoved) {
   EXPECT_EQ(area().graphicOf(QryFirst(record("FOOT"), NT_FIELD))->row, 256);
 }
 
+// Fields removed from a record: its items on the lines go with their
+// elements, so the line they left is an empty line of the record that can
+// be taken out; the other elements stay as they were.
+TEST_F(DesignPageTest, ALineWhoseFieldsWereRemovedHoldsNoTextAndCanGo) {
+  namespace dn = designnotice;
+  DesignPage& p = show("prtf/CUSTLBL.dds", kPrinter, "LABEL");
+  const DesignGraphic* name = area().graphicOf(field("LABEL", "NAME1"));
+  for (const char* each : {"ADDR1", "ADDR2", "ADDR3"}) {
+    ND_Field* f = field("LABEL", each);
+    FieldNode(f).logicallyDelete(record("LABEL"), 1);
+    p.dispatch(*std::make_unique<IEvent>(&p, dn::kFieldRemoved, IEventParameter1(f)));
+  }
+  EXPECT_EQ(area().graphicOf(field("LABEL", "NAME1")), name);
+  const ND_Line* second = model->findLine(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->firstText, nullptr);
+  const ND_LineRec* item = findRecordItem(model->findLine(2), record("LABEL"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->firstText, nullptr);
+  EXPECT_EQ(area().deleteLine(2), 1);
+  EXPECT_EQ(area().graphicOf(field("LABEL", "CITY3"))->row, 2);
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "CITY3").find("20A     2 70"), std::string::npos) << written;
+  EXPECT_EQ(written.find("ADDR1"), std::string::npos) << written;
+  page.reset();
+  loadText(written, kPrinter);  // verifies
+}
+
 // A record that skips back to the next page: a line added or removed on
 // the new page changes the skip, the page's top line stays where it was.
 TEST_F(DesignPageTest, ALineOnTheNextPageChangesTheSkipThatStartsIt) {
