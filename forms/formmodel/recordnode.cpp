@@ -11,6 +11,7 @@
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/helpnode.h"
+#include "forms/formmodel/sizedkeywords.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/structure.h"
 #include "forms/formshell/formshell.h"
@@ -98,10 +99,15 @@ void RecordNode::setDescription(IString& text, int notify) {
   if (notify) notifyWithData(changeid::kNameChanged, r, 1);
 }
 
-void RecordNode::afterChangeKeyword(ND_Keyword*) { setChanged(); }
+void RecordNode::afterChangeKeyword(ND_Keyword* keyword) {
+  // The record's notes of its subfile values follow their keywords.
+  sizedkw::refreshCachedValues(*this, static_cast<tokens>(keyword->token));
+  setChanged();
+}
 
 void RecordNode::afterDeleteKeyword(ND_Keyword* keyword) {
   const unsigned t = keyword->token;
+  sizedkw::refreshCachedValues(*this, static_cast<tokens>(t));
   if (t == TK_SLNO) KeywordNode(keyword).applySLNO(0);
   if (t >= TK_PRTF_SKIPA && t <= TK_PRTF_SPACEB) updateSKIPSPACEFastpath(nullptr, static_cast<tokens>(t));
   setChanged();
@@ -114,6 +120,7 @@ void RecordNode::afterCreateKeyword(ND_Keyword* keyword) {
     if (ND_Parm* line = node.findParameterOfKind(kSubfileLines)) node.applySLNO(line->parmValue.num16);
   }
   if (t >= TK_PRTF_SKIPA && t <= TK_PRTF_SPACEB) updateSKIPSPACEFastpath(keyword, static_cast<tokens>(t));
+  sizedkw::refreshCachedValues(*this, static_cast<tokens>(t));
   setChanged();
 }
 

@@ -89,4 +89,17 @@ void cacheValue(ND_Record* record, tokens token, unsigned size, short value) {
   else if (token == TK_SFLLIN) record->sfllin[size] = v;
 }
 
+void refreshCachedValues(RecordNode& record, tokens token) {
+  auto* r = reinterpret_cast<ND_Record*>(record.pnode());
+  if (!r || (token != TK_SFLPAG && token != TK_SFLSIZ && token != TK_SFLLIN)) return;
+  for (unsigned size = 0; size < 2; ++size) {
+    ND_Keyword* k = effectiveKeyword(record, token, size, true);
+    const ND_Parm* parm = k ? k->firstParm : nullptr;
+    short value = 0;
+    if (parm && parm->parmType != PAR_PROGRAM_FIELD) value = parm->parmValue.num16;
+    else if (parm && token == TK_SFLSIZ) value = static_cast<short>(r->dszInfo[size]);
+    cacheValue(r, token, size, value);
+  }
+}
+
 }  // namespace sizedkw

@@ -25,5 +25,10 @@ int writeValueForSize(RecordNode& record, tokens token, par_type kind, short val
 void makeSizeSpecific(RecordNode& record, tokens token, par_type kind, short value, int on);
 // The record's own note of the value on a size (SFLPAG, SFLSIZ, SFLLIN).
 void cacheValue(ND_Record* record, tokens token, unsigned size, short value);
+// Notes again, for both display sizes, the value of the keyword's token
+// (SFLPAG, SFLSIZ, SFLLIN; any other is ignored) that the record's live
+// copies give: 0 where none serves; a subfile size held in a program field
+// counts as the page.
+void refreshCachedValues(RecordNode& record, tokens token);
 
 }  // namespace sizedkw

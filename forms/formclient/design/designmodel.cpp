@@ -3,6 +3,7 @@
 #include "forms/formclient/design/layoutlines.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/changeids.h"
+#include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -34,6 +35,22 @@ void DesignModel::takeLines(ND_Line* first) {
 }
 
 ND_Line* DesignModel::findLine(int number) const { return lineByNumber(lineList, number); }
+
+namespace {
+ND_Field* visibleFrom(ND_Field* field, ND_Field* ND_Field::*step) {
+  const unsigned short size = DesignModel::displaySize();
+  for (ND_Field* f = field; f; f = f->*step) {
+    if (f->nodeFlags & ND_DROPPED) continue;
+    ND_RecLst* entry = QryRlsFromRec(DesignModel::group(), f->fieldRecord);
+    if (entry && !GroupRecordNode(entry).isFieldConditionedOn(f)) continue;
+    if (FieldNode(f).column(size) > 0) return f;
+  }
+  return nullptr;
+}
+}  // namespace
+
+ND_Field* DesignModel::firstVisibleField(ND_Field* field) { return visibleFrom(field, &ND_Field::next); }
+ND_Field* DesignModel::lastVisibleField(ND_Field* field) { return visibleFrom(field, &ND_Field::prev); }
 
 unsigned short DesignModel::displaySize() { return currentModel ? currentModel->size : 0; }
 

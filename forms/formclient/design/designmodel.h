@@ -10,6 +10,7 @@
 #include "forms/formmodel/fieldposition.h"
 #include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/keynode.h"
+#include "forms/formmodel/recordnode.h"
 
 class DesignModel {
  public:
@@ -35,6 +36,12 @@ class DesignModel {
   // named sets) the one the current record is drawn with, and tells the
   // design's views.
   static void updateCurrentNamedIndicator(unsigned long n);
+  // From the field on along the record's chain (forwards, or backwards for
+  // the last), the first field that is not dropped, is shown under its
+  // record's entry in the current model's group and has a column in the
+  // display size shown; null for none.
+  static ND_Field* firstVisibleField(ND_Field* field);
+  static ND_Field* lastVisibleField(ND_Field* field);
 
   // Moves a help area or a window by rows and columns and changes its
   // height and width by the amounts given, in the display size shown when
@@ -49,6 +56,8 @@ class DesignModel {
   GroupNode& groupNode() { return *groupCopy; }
   ND_Record* currentRecord() const { return current ? current->record() : nullptr; }
   int hasCurrentRecord() const { return current && current->record() ? 1 : 0; }
+  // The node is made to stand for the current record (none without one).
+  void currentRecordNode(RecordNode& node) const { node.setPnode(reinterpret_cast<anynode*>(currentRecord())); }
   RowCol& position() { return pos; }
 
   void setObjectButtonToRenameMode(int mode) { objectRename = mode; }

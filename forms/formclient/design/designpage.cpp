@@ -421,22 +421,60 @@ bool sameLines(const ND_Line* a, const ND_Line* b) {
 }
 }  // namespace
 
-int DesignArea::refreshElement(const void* item) {
-  // Typed text not yet taken over is kept by the whole layout only.
-  if (editor.graphic || !item) {
-    layout();
-    return 2;
-  }
-  std::unique_ptr<DesignGraphicList> fresh;
-  ND_Line* freshLines = nullptr;
-  build(fresh, freshLines);
-  // Only the object's own elements may differ, one for one in the same
-  // places of the building order; anything else (a relative printed field
-  // pushed on, a subfile instance more or less) lays the whole area out again.
+std::vector<size_t> DesignArea::buildingOrder() const {
   std::vector<size_t> built(drawn->size());
   for (size_t i = 0; i < drawn->size(); ++i) built[i] = i;
   std::sort(built.begin(), built.end(),
             [this](size_t a, size_t b) { return (*drawn)[a]->sequence < (*drawn)[b]->sequence; });
+  return built;
+}
+
+bool DesignArea::buildAside(std::unique_ptr<DesignGraphicList>& fresh, ND_Line*& freshLines) {
+  // Typed text not yet taken over is kept by the whole layout only.
+  if (editor.graphic) {
+    layout();
+    return false;
+  }
+  build(fresh, freshLines);
+  return true;
+}
+
+int DesignArea::recordItemChanged(ND_Record* record) {
+  if (!record || !page.model()) return 0;
+  std::unique_ptr<DesignGraphicList> fresh;
+  ND_Line* freshLines = nullptr;
+  if (!buildAside(fresh, freshLines)) return 2;
+  const std::vector<size_t> built = buildingOrder();
+  // The layout counts, not the look: the same elements in the same cells.
+  auto samePlace = [](const DesignGraphic& a, const DesignGraphic& b) {
+    return a.item == b.item && a.record == b.record && a.kind == b.kind && a.row == b.row && a.col == b.col &&
+           a.length == b.length && a.height == b.height;
+  };
+  bool same = fresh->size() == drawn->size();
+  for (size_t i = 0; same && i < built.size(); ++i) same = samePlace(*(*drawn)[built[i]], *(*fresh)[i]);
+  if (!same) {
+    freeLines(freshLines);
+    layout();
+    return 2;
+  }
+  // The elements stay; they take their items on the new lines.
+  page.model()->takeLines(freshLines);
+  for (size_t i = 0; i < built.size(); ++i) (*drawn)[built[i]]->textItem = (*fresh)[i]->textItem;
+  return 0;
+}
+
+int DesignArea::refreshElement(const void* item) {
+  std::unique_ptr<DesignGraphicList> fresh;
+  ND_Line* freshLines = nullptr;
+  if (!item) {
+    layout();
+    return 2;
+  }
+  if (!buildAside(fresh, freshLines)) return 2;
+  // Only the object's own elements may differ, one for one in the same
+  // places of the building order; anything else (a relative printed field
+  // pushed on, a subfile instance more or less) lays the whole area out again.
+  const std::vector<size_t> built = buildingOrder();
   bool alone = fresh->size() == drawn->size() && page.model() && sameLines(page.model()->lines(), freshLines);
   int changed = 0;
   for (size_t i = 0; alone && i < built.size(); ++i) {
@@ -781,6 +819,15 @@ IPoint DesignArea::caretPoint() const {
   return IPoint((caret.col() - 1) * DesignFont::cellWidth, (caret.row() - 1) * DesignFont::cellHeight);
 }
 
+namespace {
+// The field text an instance shows: its own, else the field's first.
+ND_Fldtext* instanceText(ND_Field* field, int instance) {
+  ND_Fldtext* text = field->fieldText;
+  for (int i = 0; i < instance && text && text->next; ++i) text = text->next;
+  return text;
+}
+}  // namespace
+
 void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample,
                            GroupRecordNode& entry, int colShift) {
   const unsigned short dsz = DesignModel::displaySize();
@@ -807,7 +854,8 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const unsigned width = printer ? 0 : NamedField(field).CNTFLD();
     if (width > 0 && int(width) < g->length) g->lineLength = int(width);
     else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
-    if (sample == 0) addLineText(*g, field, field->fieldText, lineByNumber(building, g->row));
+    // Each instance's texts lie on the lines of the rows it is drawn on.
+    addLineText(*g, field, instanceText(field, sample), lineByNumber(building, g->row));
     addItemGraphic(std::move(g), 0);
   }
 }
@@ -1071,77 +1119,7 @@ void DesignArea::layoutDisplay(DesignModel& model) {
       if (std::none_of(chainStarts.begin(), chainStarts.end(), [&](const auto& c) { return c.first == name; }))
         chainStarts.emplace_back(name, drawn->size());
     }
-    GroupRecordNode entry(at);
-    RecordNode node(record);
-    if (Settings::showHelpAreas()) addHelpAreas(record, record == model.currentRecord());
-    // A subfile is drawn inside its control record's window, SFLPAG times.
-    ND_Record* windowOwner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
-    _wdw_info_ window{};
-    int rowOrigin = 0, colOrigin = 0;
-    if ((QryWdwInfo(windowOwner, &window, dsz) != 0 || pullDownWindow(windowOwner, window)) && window.wdwLines > 0 &&
-        window.wdwPositions > 0) {
-      rowOrigin = window.startLine;
-      colOrigin = window.startPos + 1;
-      // The border belongs to the record that defines the window; records
-      // that name another record's window are drawn inside it.
-      if (windowOwner == record && (window.refName[0] == '\0' || window.refName[0] == ' ')) {
-        auto border = std::make_unique<WindowFrameGraphic>();
-        border->item = record;
-        border->record = record;
-        border->kind = DesignGraphic::windowBorder;
-        border->row = window.startLine;
-        border->col = window.startPos;
-        border->height = window.wdwLines + 2;
-        border->length = window.wdwPositions + 4;
-        border->color = designcolor::blue;
-        decorateWindow(*border, entry);
-        drawn->append(std::move(border));
-      }
-    }
-    if (node.isSFL()) {
-      ND_Record* control = node.relatedSFLCTL();
-      int instances = control ? numberOf(findKeyword(control->recKeywords, TK_SFLPAG)) : 1;
-      // At most a screen of them: the loop below stops at the last row.
-      instances = std::clamp(instances, 1, model.rows() * model.columns());
-      int first = 0, last = 0;
-      for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
-        const int r = static_cast<int>(FieldNode(static_cast<ND_Field*>(f)).row(dsz));
-        if (r <= 0) continue;
-        first = first ? std::min(first, r) : r;
-        last = std::max(last, r);
-      }
-      const int height = first ? last - first + 1 : 1;
-      // With SFLLIN a one-row subfile record goes side by side, the
-      // keyword's spaces apart, as many across as the screen holds.
-      const int spacing = control ? designNumber(keywordForSize(control->recKeywords, TK_SFLLIN, dsz)) : 0;
-      int across = 1, width = 0;
-      if (spacing > 0 && height == 1) {
-        int left = 0, right = 0;
-        for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
-          FieldNode field(static_cast<ND_Field*>(f));
-          const int c = static_cast<int>(field.column(dsz));
-          if (c <= 0 || !field.isShowable()) continue;
-          left = left ? std::min(left, c) : c;
-          right = std::max(right, c + static_cast<int>(std::max(1u, field.length())) - 1);
-        }
-        width = left ? right - left + 1 : 1;
-        if (control && QryIsPullDownRec(control)) {
-          // In a pull-down as its window was sized for them.
-          across = subfileInPullDown(first, left, first, right, instances, spacing, model.columns()).across;
-        } else {
-          const int screenWidth = (colOrigin ? 0 : model.columns()) - left + 1 + spacing;
-          across = std::clamp(screenWidth / (width + spacing), 1, instances);
-        }
-      }
-      for (int i = 0; i < instances; ++i) {
-        const int rowShift = (i / across) * height, colShift = (i % across) * (width + spacing);
-        if (first + rowOrigin + rowShift + height - 1 > model.rows()) break;
-        addFields(record, rowOrigin, colOrigin, rowShift, i, entry, colShift);
-      }
-    } else {
-      addFields(record, rowOrigin, colOrigin, 0, 0, entry);
-      if (QryRecType(record) == REC_MNUBAR) addMenuBarSeparator(record);
-    }
+    layoutRecordEntry(at);
   }
   // Each border to the start of its chain (the records' lists shift on by
   // one behind it).
@@ -1158,65 +1136,147 @@ void DesignArea::layoutDisplay(DesignModel& model) {
   }
 }
 
-void DesignArea::layoutPrinter(DesignModel& model) {
-  GroupNode& group = model.groupNode();
-  ND_Line* line = building;
-  ND_Record* printing = nullptr;
+void DesignArea::layoutRecordEntry(ND_RecLst* at) {
+  GroupRecordNode entry(at);
+  if (page.model()->isPrinter()) layoutPrintedRecord(entry);
+  else layoutScreenRecord(entry);
+}
+
+void DesignArea::layoutScreenRecord(GroupRecordNode& entry) {
+  DesignModel& model = *page.model();
+  ND_Record* record = entry.record();
+  const unsigned short dsz = DesignModel::displaySize();
+  RecordNode node(record);
+  if (Settings::showHelpAreas()) addHelpAreas(record, record == model.currentRecord());
+  // A subfile is drawn inside its control record's window, SFLPAG times.
+  ND_Record* windowOwner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
+  _wdw_info_ window{};
+  int rowOrigin = 0, colOrigin = 0;
+  if ((QryWdwInfo(windowOwner, &window, dsz) != 0 || pullDownWindow(windowOwner, window)) && window.wdwLines > 0 &&
+      window.wdwPositions > 0) {
+    rowOrigin = window.startLine;
+    colOrigin = window.startPos + 1;
+    // The border belongs to the record that defines the window; records
+    // that name another record's window are drawn inside it.
+    if (windowOwner == record && (window.refName[0] == '\0' || window.refName[0] == ' ')) {
+      auto border = std::make_unique<WindowFrameGraphic>();
+      border->item = record;
+      border->record = record;
+      border->kind = DesignGraphic::windowBorder;
+      border->row = window.startLine;
+      border->col = window.startPos;
+      border->height = window.wdwLines + 2;
+      border->length = window.wdwPositions + 4;
+      border->color = designcolor::blue;
+      decorateWindow(*border, entry);
+      drawn->append(std::move(border));
+    }
+  }
+  if (node.isSFL()) {
+    ND_Record* control = node.relatedSFLCTL();
+    WindowGeometry geometry;
+    windowGeometry(control, geometry);
+    int instances = control ? geometry.page[dsz] : 1;
+    // At most a screen of them: the loop below stops at the last row.
+    instances = std::clamp(instances, 1, model.rows() * model.columns());
+    int first = 0, last = 0;
+    for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+      const int r = static_cast<int>(FieldNode(static_cast<ND_Field*>(f)).row(dsz));
+      if (r <= 0) continue;
+      first = first ? std::min(first, r) : r;
+      last = std::max(last, r);
+    }
+    const int height = first ? last - first + 1 : 1;
+    // With SFLLIN a one-row subfile record goes side by side, the
+    // keyword's spaces apart, as many across as the screen holds.
+    const int spacing = control ? designNumber(keywordForSize(control->recKeywords, TK_SFLLIN, dsz)) : 0;
+    int across = 1, width = 0;
+    if (spacing > 0 && height == 1) {
+      int left = 0, right = 0;
+      for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+        FieldNode field(static_cast<ND_Field*>(f));
+        const int c = static_cast<int>(field.column(dsz));
+        if (c <= 0 || !field.isShowable()) continue;
+        left = left ? std::min(left, c) : c;
+        right = std::max(right, c + static_cast<int>(std::max(1u, field.length())) - 1);
+      }
+      width = left ? right - left + 1 : 1;
+      if (control && QryIsPullDownRec(control)) {
+        // In a pull-down as its window was sized for them.
+        across = subfileInPullDown(first, left, first, right, instances, spacing, model.columns()).across;
+      } else {
+        const int screenWidth = (colOrigin ? 0 : model.columns()) - left + 1 + spacing;
+        across = std::clamp(screenWidth / (width + spacing), 1, instances);
+      }
+    }
+    for (int i = 0; i < instances; ++i) {
+      const int rowShift = (i / across) * height, colShift = (i % across) * (width + spacing);
+      if (first + rowOrigin + rowShift + height - 1 > model.rows()) break;
+      addFields(record, rowOrigin, colOrigin, rowShift, i, entry, colShift);
+    }
+  } else {
+    addFields(record, rowOrigin, colOrigin, 0, 0, entry);
+    if (QryRecType(record) == REC_MNUBAR) addMenuBarSeparator(record);
+  }
+}
+
+void DesignArea::layoutPrintedRecord(GroupRecordNode& entry) {
+  ND_Record* record = entry.record();
+  ND_Line*& line = laying;
   // A skip goes to its line of the page (to the next page's when the page
   // is past it: the page's top line is the marked row), a space on by its
   // lines; each line passed gets the record, with the keyword that passes
   // it.
   auto moveTo = [&](int lineInPage, ND_Keyword* by) {
     ND_Line* from = line;
-    ensureLine(line, printing, static_cast<short>(lineInPage), 0, 1);
+    ensureLine(line, record, static_cast<short>(lineInPage), 0, 1);
     for (ND_Line* l = from; l != line; l = l->next) {
       if (l->lineFlags & LNF_NEW_PAGE) addPageMark(l->lineNumber, l->page);
-      else if (ND_LineRec* item = findRecordItem(l, printing)) item->spacing = by;
+      else if (ND_LineRec* item = findRecordItem(l, record)) item->spacing = by;
     }
   };
   auto advance = [&](ND_Keyword* skip, ND_Keyword* space) {
     if (const int to = numberOf(skip)) moveTo(to, numberOf(space) ? space : skip);
     if (const int n = numberOf(space)) moveTo(line->lineInPage + n, space);
   };
-  for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
-    ND_Record* record = at->rlsRecord;
-    if (!record || !shows(model, record)) continue;
-    GroupRecordNode entry(at);
-    printing = record;
-    // The record prints once per sample instance, each with its own texts;
-    // the later instances show the fields but stand for no model object.
-    const int instances = sampleinstances::countOf(record);
-    for (int instance = 0; instance < instances; ++instance) {
-      advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
-      ensureLine(line, record, line->lineInPage, 0, 1);
-      // Fields with spacing of their own start new lines, a field with a
-      // line number of its own prints on that line of the page; the others
-      // print on the record's current line.
-      for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
-        auto* field = static_cast<ND_Field*>(f);
-        advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPB), findKeyword(field->fieldKeywords, TK_PRTF_SPACEB));
-        FieldNode node(field);
-        if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
-          if (const int own = field->row[0]; own > 0 && own != line->lineInPage) moveTo(own, nullptr);
-          const bool sample = instance > 0;
-          auto g = createFieldGraphic(field, record, entry, line->lineNumber, static_cast<int>(node.column(0)), sample);
-          const char* own = instance > 0 && !node.isUnnamedConstantField() ? sampleinstances::textOf(field, instance)
-                                                                           : nullptr;
-          if (own && *own) {
-            g->text = IString(own);
-            g->length = static_cast<int>(std::strlen(own));
-          }
-          // The instance's own text of the field, else its first.
-          ND_Fldtext* text = field->fieldText;
-          for (int i = 0; i < instance && text && text->next; ++i) text = text->next;
-          addLineText(*g, field, text, line);
-          addItemGraphic(std::move(g), 0);
+  // The record prints once per sample instance, each with its own texts;
+  // the later instances show the fields but stand for no model object.
+  const int instances = sampleinstances::countOf(record);
+  for (int instance = 0; instance < instances; ++instance) {
+    advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
+    ensureLine(line, record, line->lineInPage, 0, 1);
+    // Fields with spacing of their own start new lines, a field with a
+    // line number of its own prints on that line of the page; the others
+    // print on the record's current line.
+    for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+      auto* field = static_cast<ND_Field*>(f);
+      advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPB), findKeyword(field->fieldKeywords, TK_PRTF_SPACEB));
+      FieldNode node(field);
+      if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
+        if (const int own = field->row[0]; own > 0 && own != line->lineInPage) moveTo(own, nullptr);
+        const bool sample = instance > 0;
+        auto g = createFieldGraphic(field, record, entry, line->lineNumber, static_cast<int>(node.column(0)), sample);
+        const char* own = instance > 0 && !node.isUnnamedConstantField() ? sampleinstances::textOf(field, instance)
+                                                                         : nullptr;
+        if (own && *own) {
+          g->text = IString(own);
+          g->length = static_cast<int>(std::strlen(own));
         }
-        advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));
+        addLineText(*g, field, instanceText(field, instance), line);
+        addItemGraphic(std::move(g), 0);
       }
-      advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
+      advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));
     }
+    advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
   }
+}
+
+void DesignArea::layoutPrinter(DesignModel& model) {
+  GroupNode& group = model.groupNode();
+  laying = building;
+  for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
+    if (at->rlsRecord && shows(model, at->rlsRecord)) layoutRecordEntry(at);
+  laying = nullptr;
   // The lines that hold output of the current record.
   for (ND_Line* l = building; l; l = l->next)
     if (!(l->lineFlags & LNF_NEW_PAGE) && findRecordItem(l, model.currentRecord())) l->lineFlags |= LNF_CURRENT;
@@ -1663,7 +1723,9 @@ int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
   // One page of the subfile: SFLPAG records of the subfile record's rows,
   // the moved field's row included.
   const unsigned short dsz = DesignModel::displaySize();
-  const int perPage = std::max(1, designNumber(designKeyword(control->recKeywords, TK_SFLPAG)));
+  WindowGeometry geometry;
+  windowGeometry(control, geometry);
+  const int perPage = std::max<int>(1, geometry.page[dsz]);
   int first = 0, last = 0;
   for (void* f = QryFirst(g.record, NT_FIELD); f; f = QryNxt(f)) {
     int r = static_cast<int>(FieldNode(static_cast<ND_Field*>(f)).row(dsz));
@@ -1684,7 +1746,7 @@ void DesignArea::shiftFieldPosition(ND_Field* field, const DesignGraphic& shownA
   if (!otherSizeOnly) {
     // Where it is drawn, in the size shown.
     // A printed field takes the line in page of the line it goes to.
-    const ND_Line* to = printer && page.model() ? page.model()->findLine(shownAt.row + rows) : nullptr;
+    const ND_Line* to = printer ? lineOfTextAndColumn(shownAt.textItem, static_cast<short>(rows), 1) : nullptr;
     const int row = to ? to->lineInPage : shownAt.row + rows - shownAt.rowOrigin;
     if (rows) node.setRow(static_cast<unsigned>(row), shown, 1);
     if (columns)
@@ -1751,9 +1813,9 @@ int DesignAreaPRTF::checkGraphicChange(const DesignGraphic& g, int rows) const {
   if (!rows) return 0;
   // A printer item moves along its line only; a line no record prints on
   // is told as such.
-  const int target = g.row + rows;
-  const auto& list = graphics();
-  if (std::none_of(list.begin(), list.end(), [target](const auto& e) { return e->item && e->row == target; })) {
+  ND_LineRec* item = nullptr;
+  lineOfTextAndColumn(g.textItem, static_cast<short>(rows), 1, &item);
+  if (!item || !item->firstText) {
     showDesignerMessage(msgid::kNoRecordOnLine);
     return kNoRecordOnTarget;
   }
@@ -3481,7 +3543,9 @@ int DesignPage::paste() {
     pasted = shown->groupNode().paste(copied, nullptr, 0, 0, nullptr);
   } else if ((copied->cbObjectType == ClipBoardNode::kFields || copied->cbObjectType == ClipBoardNode::kHelpSpecs) &&
              shown->currentRecord()) {
-    pasted = RecordNode(shown->currentRecord()).paste(copied, nullptr, row, col, nullptr);
+    RecordNode target(static_cast<ND_Record*>(nullptr));
+    shown->currentRecordNode(target);
+    pasted = target.paste(copied, nullptr, row, col, nullptr);
   }
   if (!pasted) makeSound(informationSound);
   return pasted ? 1 : 0;
@@ -3825,6 +3889,7 @@ void DesignPage::fieldRemoved(ND_Field* field) {
   int wasSelected = 0;
   drawing->removeElements(field, &wasSelected);
   if (alone) postEvent(designnotice::kRepaint);
+  else drawing->recordItemChanged(record);
   if (record == shown->currentRecord()) {
     if (wasSelected) drawing->announceCurrentItem(DesignArea::kPlaced);
     else selectionChanged();

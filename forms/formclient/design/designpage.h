@@ -183,6 +183,10 @@ class DesignArea : public ICanvas,
   // the change reached other elements too and the whole area was laid out
   // again, 0 when nothing drawn changed.
   int refreshElement(const void* item);
+  // A record's items laid out again on the lines after its fields changed:
+  // when every element drawn stays in its cells only the lines are renewed
+  // (0); otherwise the area is laid out again and shows the record anew (2).
+  int recordItemChanged(ND_Record* record);
   // Repaints the cells a graphic covers (with a cell's margin for its
   // outline and handles): at once when `flag` is set, else with the next
   // paint; nothing for no graphic.
@@ -490,6 +494,11 @@ class DesignArea : public ICanvas,
  private:
   // The graphics and layout lines of the model, built into the lists given.
   void build(std::unique_ptr<DesignGraphicList>& into, ND_Line*& linesInto);
+  // A layout into the lists given, beside the area's own; false when typed
+  // text was pending and the area was laid out again instead.
+  bool buildAside(std::unique_ptr<DesignGraphicList>& fresh, ND_Line*& freshLines);
+  // The indexes of the elements drawn in the order the layout built them.
+  std::vector<size_t> buildingOrder() const;
   // The text item of a field graphic on the line of its row (and, for a
   // continued-entry field, its further rows' parts on the next lines).
   void addLineText(DesignGraphic& g, ND_Field* field, ND_Fldtext* fieldText, ND_Line* line);
@@ -507,6 +516,13 @@ class DesignArea : public ICanvas,
   // The help areas of a record's help specifications, in screen cells.
   void addHelpAreas(ND_Record* record, bool current);
   void layoutPrinter(DesignModel& model);
+  // One record of the group laid out into the lines for the display size
+  // shown, under its entry: on a screen at its rows (a subfile a page of
+  // instances, a window's records in it), on a printed page from the line
+  // the records before it reached on, by its spacing and skipping.
+  void layoutRecordEntry(ND_RecLst* at);
+  void layoutScreenRecord(GroupRecordNode& entry);
+  void layoutPrintedRecord(GroupRecordNode& entry);
   void addPageMark(int row, int pageNumber);
   // The record's lines laid out again from the line on after a line came
   // or went: a positioned record's fields on them take the lines' numbers
@@ -616,6 +632,8 @@ class DesignArea : public ICanvas,
   IString pointerDescription;
   // The layout lines being built (the model takes them when done).
   ND_Line* building = nullptr;
+  // The line a printed layout has reached.
+  ND_Line* laying = nullptr;
   RowCol caret{1, 2};
   TextEditor editor;  // the object being typed over and its text
 };

@@ -14,6 +14,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
+#include "forms/formworkspace/formworkspace.h"
 
 void initLine(ND_Line* line, uint16_t flags) {
   *line = ND_Line{};
@@ -112,6 +113,17 @@ void unlinkItem(ND_Text* text) {
   text->next = text->prev = nullptr;
 }
 
+namespace {
+// The first piece of the field's text on the line (a text item that does
+// not continue another), or null.
+ND_Text* firstPieceOn(ND_Line* line, ND_Field* field) {
+  if (!field) return nullptr;
+  for (ND_Text* t = line->firstText; t; t = t->next)
+    if (!t->prevPart && fieldOfItem(t) == field) return t;
+  return nullptr;
+}
+}  // namespace
+
 void linkText(ND_Line* line, ND_Text* text) {
   insertItemByColumn(line, text);
   ND_Field* field = fieldOfItem(text);
@@ -122,8 +134,10 @@ void linkText(ND_Line* line, ND_Text* text) {
     item->firstText = item->lastText = text;
     return;
   }
-  if (text->column < item->firstText->column) item->firstText = text;
-  if (text->column >= item->lastText->column) item->lastText = text;
+  // The record's first and last text on the line are those of its first and
+  // last field there in the chain's order.
+  if (!firstPieceOn(line, DesignModel::lastVisibleField(field->prev))) item->firstText = text;
+  if (!firstPieceOn(line, DesignModel::firstVisibleField(field->next))) item->lastText = text;
 }
 
 void unlinkText(ND_Text* text) {
@@ -466,4 +480,37 @@ void windowDecoration(ND_Record* record, ND_Keyword* recordKeywords, ND_Keyword*
     if (!title.attributes) title.attributes = border.attributes;
   }
   if (border.chars.empty() && !Settings::emulateENPTUIDisplay()) border.chars = "...:::.:";
+}
+
+void windowGeometry(ND_Record* record, WindowGeometry& geometry) {
+  geometry = WindowGeometry{};
+  if (!record) return;
+  for (unsigned short size = 0; size < 2; ++size) {
+    const _wdw_info_& window = record->recWindow[size];
+    geometry.rows[size] = window.wdwLines;
+    geometry.columns[size] = window.wdwPositions;
+    geometry.page[size] = static_cast<short>(record->dszInfo[size]);
+  }
+  const unsigned short fallback = QryFilDftDSZ(DDSModel::filePtr(), nullptr) ? 1 : 0;
+  for (short* values : {geometry.rows, geometry.columns, geometry.page})
+    for (int size = 0; size < 2; ++size)
+      if (values[size] == 0) values[size] = values[fallback];
+}
+
+ND_Line* lineOfTextAndColumn(ND_Text* text, short lines, int printer, ND_LineRec** item) {
+  if (item) *item = nullptr;
+  if (!text || !text->line) return nullptr;
+  ND_Field* field = fieldOfItem(text);
+  ND_Record* record = field ? field->fieldRecord : nullptr;
+  ND_Line* line = printer ? SkpNLins(text->line, lines) : text->line;
+  if (!line || !item) return line;
+  ND_LineRec* own = findRecordItem(line, record);
+  *item = own;
+  if (printer && !(own && own->firstText))
+    for (ND_LineRec* r = line->firstRecordItem; r; r = r->next)
+      if (r->firstText) {
+        *item = r;
+        break;
+      }
+  return line;
 }

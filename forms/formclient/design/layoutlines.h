@@ -59,6 +59,11 @@ void freeLines(ND_Line* first);
 // Queries.
 ND_LineRec* findRecordItem(ND_Line* line, ND_Record* record);
 ND_LineRec* recordItemAt(ND_Line* line, int index);
+// Where a text item goes `lines` lines on: on a printed page the line that
+// many lines from the text's (null past the list) and its record item,
+// one with text first (the text's record's, else the line's first); on a
+// screen the text's own line and its record's item there.
+ND_Line* lineOfTextAndColumn(ND_Text* text, short lines, int printer, ND_LineRec** item = nullptr);
 // The first line of the list with the line number (a page row), or null.
 ND_Line* lineByNumber(ND_Line* first, int number);
 // The first and last line of the block of consecutive lines that hold the
@@ -106,6 +111,15 @@ ND_Line* spacingBefore(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND
 ND_Line* spacingAfter(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space);
 
 // Window frames.
+// A window or subfile control record's sizes on each display size: the
+// window's rows and columns and the subfile page (the record's noted
+// SFLPAG). A size's 0 is taken from the file's default display size.
+struct WindowGeometry {
+  short rows[2] = {0, 0};
+  short columns[2] = {0, 0};
+  short page[2] = {0, 0};
+};
+void windowGeometry(ND_Record* record, WindowGeometry& geometry);
 // A window's border: its colour code, display attributes and eight border
 // characters (empty: drawn as lines).
 struct WindowBorderLook {

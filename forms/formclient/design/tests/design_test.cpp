@@ -1882,6 +1882,48 @@ TEST_F(DesignPageTest, ASubfileWithLineSpacingIsLaidOutSideBySide) {
   picture(*frame, "stockhz_27x132.png");
 }
 
+// A subfile's sample instances lie on the lines as the page draws them:
+// each drawn piece has its text item on its row's line at its column, and
+// every row drawn holds the subfile record with text.
+TEST_F(DesignPageTest, EverySubfileInstanceHasItsTextsOnTheLines) {
+  struct Case {
+    const char* file;
+    const char* group;
+    const char* subfile;
+    size_t pieces;  // graphics of the subfile record drawn
+    size_t rows;    // rows they are drawn on
+  } const cases[] = {
+      {"dspf/ORDLIN.dds", "LINSFL LINFTR", "LINSFL", 14 * 5, 14},  // one row a line
+      {"dspf/STOCKHZ.dds", "STKSFL", "STKSFL", 60, 10},            // six across
+      {"dspf/WINSEL.dds", "WHSSFL WHSFTR", "WHSSFL", 8 * 3, 8},    // in the window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    show(c.file, kDisplay, c.group);
+    ND_Record* subfile = record(c.subfile);
+    size_t pieces = 0;
+    std::set<int> rows;
+    for (const auto& g : area().graphics()) {
+      if (g->record != subfile) continue;
+      ++pieces;
+      rows.insert(g->row);
+      ASSERT_NE(g->textItem, nullptr) << g->row << "," << g->col;
+      EXPECT_EQ(g->textItem->line->lineNumber, g->row);
+      EXPECT_EQ(g->textItem->column, g->col);
+      EXPECT_TRUE(g->draws(g->textItem->field));
+    }
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_EQ(rows.size(), c.rows);
+    for (int row : rows) {
+      const ND_LineRec* item = findRecordItem(page->model()->findLine(row), subfile);
+      ASSERT_NE(item, nullptr) << row;
+      EXPECT_NE(item->firstText, nullptr) << row;
+    }
+    page.reset();
+    model.reset();
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -2471,6 +2513,53 @@ TEST_F(DesignPageTest, SubfileKeywordsAndTheLastFieldOfALineRepaintThePage) {
   EXPECT_TRUE(p.isMessageOnQueue(dn::kRepaint));
   pump();
   EXPECT_EQ(instances(), 0);
+}
+
+// Each display size draws its own subfile page, and the page follows its
+// keywords as they are changed, dropped and made: a size without a page of
+// its own takes the default size's.
+TEST_F(DesignPageTest, TheSubfilePageOfEachDisplaySizeFollowsItsKeywords) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/PARTLST.dds", kDisplay, "PARTSFL PARTFTR");
+  pump();
+  auto instances = [this] {
+    int n = 0;
+    for (const auto& g : area().graphics()) n += g->draws(field("PARTSFL", "PARTNO")) ? 1 : 0;
+    return n;
+  };
+  ND_Record* control = record("PARTCTL");
+  DesignModel::setCurrentRecord(control);
+  auto pageFor = [&](unsigned size) {
+    for (ND_Keyword* k = designKeyword(control->recKeywords, TK_SFLPAG); k; k = k->next)
+      if (k->token == TK_SFLPAG && !(k->nodeFlags & ND_DROPPED) && KeywordNode(k).displaySizeCondition() == size)
+        return k;
+    return static_cast<ND_Keyword*>(nullptr);
+  };
+  EXPECT_EQ(instances(), 8);  // *DS3 SFLPAG(0008)
+  ASSERT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(instances(), 19);  // *DS4 SFLPAG(0019)
+  KeywordNode(pageFor(1)).replaceParameter(pageFor(1)->firstParm, short{12}, 1);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kSubfileChange));
+  pump();
+  EXPECT_EQ(instances(), 12);
+  // Without a page of its own the wide screen shows the default size's.
+  RecordNode(control).deleteKeyword(pageFor(1), nullptr);
+  pump();
+  ASSERT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(instances(), 8);
+  KeywordNode(pageFor(0)).replaceParameter(pageFor(0)->firstParm, short{6}, 1);
+  pump();
+  ASSERT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(instances(), 6);
+  ASSERT_TRUE(p.commandToExecute(4229));
+  EXPECT_EQ(instances(), 6);
+  picture(*frame, "partlst_subfile_page.png");
+  const std::string written = source();
+  EXPECT_NE(written.find("SFLPAG(0006)"), std::string::npos) << written;
+  EXPECT_EQ(written.find("SFLPAG(0012)"), std::string::npos) << written;
+  page.reset();
+  model.reset();
+  loadText(written, kDisplay);  // verifies with no error
 }
 
 }  // namespace
@@ -3961,6 +4050,12 @@ TEST(LayoutLines, ARecordItemKeepsItsFirstAndLastTextAsTextsComeAndGo) {
   ND_Field f1{}, f2{}, g{};
   f1.fieldRecord = f2.fieldRecord = &mine;
   g.fieldRecord = &other;
+  // The record's chain: f1, f2.
+  f1.next = &f2;
+  f2.prev = &f1;
+  f1.col[0] = 2;
+  f2.col[0] = 40;
+  g.col[0] = 20;
   auto* line = new ND_Line;
   initLine(line, 0);
   auto text = [&](ND_Field* field, short column) {
@@ -4115,6 +4210,34 @@ TEST_F(DesignPageTest, APositionedRecordsFieldsFollowTheLinesAddedAndRemoved) {
   EXPECT_EQ(area().addLine(2), 1);
   EXPECT_NE(source().find("SPACEA(255)"), std::string::npos) << source();
   EXPECT_EQ(area().graphicOf(QryFirst(record("FOOT"), NT_FIELD))->row, 256);
+}
+
+// Fields removed from a record: its items on the lines go with their
+// elements, so the line they left is an empty line of the record that can
+// be taken out; the other elements stay as they were.
+TEST_F(DesignPageTest, ALineWhoseFieldsWereRemovedHoldsNoTextAndCanGo) {
+  namespace dn = designnotice;
+  DesignPage& p = show("prtf/CUSTLBL.dds", kPrinter, "LABEL");
+  const DesignGraphic* name = area().graphicOf(field("LABEL", "NAME1"));
+  for (const char* each : {"ADDR1", "ADDR2", "ADDR3"}) {
+    ND_Field* f = field("LABEL", each);
+    FieldNode(f).logicallyDelete(record("LABEL"), 1);
+    p.dispatch(*std::make_unique<IEvent>(&p, dn::kFieldRemoved, IEventParameter1(f)));
+  }
+  EXPECT_EQ(area().graphicOf(field("LABEL", "NAME1")), name);
+  const ND_Line* second = model->findLine(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->firstText, nullptr);
+  const ND_LineRec* item = findRecordItem(model->findLine(2), record("LABEL"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->firstText, nullptr);
+  EXPECT_EQ(area().deleteLine(2), 1);
+  EXPECT_EQ(area().graphicOf(field("LABEL", "CITY3"))->row, 2);
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "CITY3").find("20A     2 70"), std::string::npos) << written;
+  EXPECT_EQ(written.find("ADDR1"), std::string::npos) << written;
+  page.reset();
+  loadText(written, kPrinter);  // verifies
 }
 
 // A record that skips back to the next page: a line added or removed on
