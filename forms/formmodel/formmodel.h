@@ -147,6 +147,9 @@ int QryRecTitlePending(ND_Record* record);
 int QryWdwRecord(ND_Record* record);
 int QryIsWdwRec(ND_Record* record);
 int QryPullDownRecord(ND_Record* record);
+// Nonzero for a pull-down record; `noSelectionIndicator` (may be null) is
+// set to 1 when its PULLDOWN keyword begins with *NOSLTIND.
+int QryPulldownInfo(ND_Record* record, int* noSelectionIndicator);
 int QryIsPullDownRec(ND_Record* record);
 int QryAFPRec(ND_Record* record);
 unsigned short QrySLNO(ND_Record* record);
