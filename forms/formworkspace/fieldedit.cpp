@@ -405,6 +405,17 @@ char* CrtFldDspText(ND_File* file, ND_Field* field) {
   return block;
 }
 
+short EditFieldTxtCommon(ND_File* file, ND_Fldtext* text, ND_Keyword* edit) {
+  ND_Field* field = text ? text->owner : nullptr;
+  if (!field) return 0;
+  EditKeywords kw;
+  QryEdtKwds(field, 0, &kw.code, &kw.option, &kw.edtwrd, &kw.edtcde);
+  // Only the keyword given edits the text.
+  if (edit != kw.edtwrd) kw.edtwrd = nullptr;
+  if (edit != kw.edtcde) kw.edtcde = nullptr;
+  return static_cast<short>(editOneText(file, field, text, kw));
+}
+
 short EditField(ND_File* file, ND_Field* field) {
   if (!field) return 0;
   EditKeywords kw;

@@ -388,8 +388,10 @@ int normaliseFloatSample(std::string& text, unsigned& digits, unsigned& decimals
 int applyEditKeywords(ND_Fldtext* fieldText) {
   ND_Field* field = fieldText ? fieldText->owner : nullptr;
   if (!field) return 0;
-  // The field's samples are edited together, this one with them.
-  return EditField(DDSModel::filePtr(), field);
+  ND_Keyword* edtwrd = nullptr;
+  ND_Keyword* edtcde = nullptr;
+  QryEdtKwds(field, 0, nullptr, nullptr, &edtwrd, &edtcde);
+  return EditFieldTxtCommon(DDSModel::filePtr(), fieldText, edtcde ? edtcde : edtwrd);
 }
 
 }  // namespace convert

@@ -1291,6 +1291,27 @@ TEST_F(TypingTest, InsertModePushesTheTextRightAndOverwriteReplacesIt) {
   EXPECT_EQ(constantText(title), "An Order Lines");
 }
 
+// Digits typed over an edited numeric field give it their length; the
+// sample typed takes the field's edit code again.
+TEST_F(TypingTest, DigitsTypedOverAnEditedFieldGiveItTheirLengthAndKeepTheEditCode) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* quantity = field("LINSFL", "LQTY");  // 7Y 0, EDTCDE(4)
+  ASSERT_NE(quantity, nullptr);
+  area().moveCaret(7, 56);
+  type("1234");
+  for (int i = 0; i < 3; ++i) key(IKeyboardEvent::deleteKey);  // the rest of the old sample
+  key(IKeyboardEvent::newLine);
+  EXPECT_EQ(quantity->length, 4);
+  ASSERT_NE(quantity->fieldText, nullptr);
+  ASSERT_NE(quantity->fieldText->altText, nullptr);
+  EXPECT_EQ(std::string(quantity->fieldText->altText), "1234");
+  EXPECT_EQ(quantity->dspLength, 4);
+  const std::string text = source();
+  EXPECT_NE(text.find("LQTY           4Y 0B  7 56EDTCDE(4)"), std::string::npos) << text;
+  page.reset();
+  loadText(text, kDisplay);  // verifies with no error
+}
+
 }  // namespace
 
 namespace {
