@@ -54,6 +54,8 @@ void* QryNxtNode(void* node);
 FORMMODEL_OWN void* QryNxt(void* node);
 void* QryLast(void* node);
 void* QryFirst(void* parent, unsigned short type);
+/* Makes `first` the head of the parent's chain of children of `type`. */
+void SetFirst(void* parent, unsigned short type, void* first);
 FORMMODEL_OWN void* QryPrv(void* node, void* parent, short type);
 void** QryHdrPtr(void* parent, unsigned short type);
 void** keywordHeadCell(void* node);
@@ -75,6 +77,10 @@ ND_Parm* CrtKwdParm(PMINFO* context, ND_Keyword* keyword, par_type kind, parminf
 ND_Parm* CrtSubParm(PMINFO* context, ND_Parm* parent, par_type kind, parminfo value,
                     unsigned short position, int);
 void DltKwd(ND_File* file, void* owner, ND_Keyword* keyword, ND_Keyword* previous, ND_Keyword** next);
+/* Deletes every keyword of the id (live or dropped) from the chain that
+ * begins with `first`; the chain's new first keyword (the owner's head is
+ * left to the caller, SetFirst). */
+ND_Keyword* DltKwdID(ND_File* file, ND_Keyword* first, unsigned short id);
 void DltKwdParm(ND_File* file, ND_Keyword* keyword, ND_Parm* parm);
 void DltKwdPrms(ND_File* file, ND_Keyword* keyword);
 ND_Keyword* QryPrvKwd(void* owner, ND_Keyword* keyword, ND_Keyword** previous);

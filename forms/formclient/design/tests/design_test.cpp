@@ -924,6 +924,46 @@ TEST_F(DesignPageTest, SelectedConstantsBecomeFieldsTogether) {
   EXPECT_NE(CommonView::frameMessage().str().find('1'), std::string::npos) << CommonView::frameMessage().str();
 }
 
+// Converted constants keep no DFT keyword, not even a dropped one, and a
+// sample is the user's only where it differs from the field's own (case
+// aside); the design written back verifies.
+TEST_F(DesignPageTest, ConvertedConstantsDropTheirTextKeywordAndMarkOnlyTheirOwnSamples) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A                                  2  2'Customer name'\n"
+      "     A                                  3  2'xxxx'\n"
+      "     A                                  4  2'+3(5,2)'\n"
+      "     A                                  5  2'1,234.50'\n",
+      kDisplay);
+  DesignPage& p = showLoaded(kDisplay, "PANEL");
+  const struct {
+    int row;
+    bool userSample;
+  } cases[] = {{2, true}, {3, false}, {4, false}, {5, true}};
+  std::vector<ND_Field*> converted;
+  for (const auto& c : cases) {
+    ASSERT_NE(area().graphicAt(c.row, 2), nullptr) << c.row;
+    converted.push_back(static_cast<ND_Field*>(area().graphicAt(c.row, 2)->item));
+    area().selectAtPoint(c.row, 2, c.row == cases[0].row ? 0 : 1);
+  }
+  EXPECT_TRUE(p.commandToExecute(4375));
+  pump();
+  const unsigned dft = MapKwdID(file, TK_DFT);
+  for (size_t i = 0; i < converted.size(); ++i) {
+    SCOPED_TRACE(cases[i].row);
+    ND_Field* f = converted[i];
+    EXPECT_NE(f->fieldKind, FT_TEXT_CONSTANT);
+    for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) EXPECT_NE(k->token, dft);
+    ASSERT_NE(f->fieldText, nullptr);
+    EXPECT_EQ((f->fieldText->textFlags & 1) != 0, cases[i].userSample);
+  }
+  const std::string written = source();
+  EXPECT_EQ(written.find("DFT("), std::string::npos) << written;
+  page.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
 // ---- arranging the selection -------------------------------------------------------------------
 
 // Spreading puts equal gaps around and between the record's selected
