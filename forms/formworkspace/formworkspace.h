@@ -144,6 +144,10 @@ short EditField(ND_File* file, ND_Field* field);
  * given edit keyword of that field (EDTWRD or EDTCDE; with none, the text
  * keeps no edited form) and returns the length shown. */
 short EditFieldTxtCommon(ND_File* file, ND_Fldtext* text, ND_Keyword* edit);
+/* The field's edit mask in a new block of node memory (freed with ND_Dlt):
+ * a blank where its edit word or edit code puts a digit, "&" elsewhere;
+ * null for a field without either or when no block can be had. */
+char* CrtEdtMsk(ND_File* file, ND_Field* field);
 
 /* Double-byte data in the texts of node records (as in source lines read
  * into them) stands between these two characters. */

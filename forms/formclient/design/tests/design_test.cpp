@@ -1352,6 +1352,23 @@ TEST_F(TypingTest, DigitsTypedOverAnEditedFieldGiveItTheirLengthAndKeepTheEditCo
   loadText(text, kDisplay);  // verifies with no error
 }
 
+// A field shortened by typing over its edited sample takes its edit word
+// along, and with it the edit mask the word gave.
+TEST_F(TypingTest, ShorteningAnEditWordFieldCutsItsWordAndTheMaskItGave) {
+  show("dspf/ACCTBAL.dds", kDisplay, "ACCTDTL");  // TAXID 9Y 0, EDTWRD('0  -  -    ')
+  area().moveCaret(5, 22);
+  key(IKeyboardEvent::deleteKey);
+  key(IKeyboardEvent::newLine);
+  EXPECT_EQ(field("ACCTDTL", "TAXID")->length, 8);
+  const std::string text = source();
+  EXPECT_NE(text.find("TAXID          8Y 0B  5 22EDTWRD('  -  -    ')\n"
+                      "     A                                      EDTMSK('  &  &    ')"),
+            std::string::npos)
+      << text;
+  page.reset();
+  loadText(text, kDisplay);  // verifies with no error
+}
+
 }  // namespace
 
 namespace {
