@@ -641,7 +641,7 @@ void FieldNode::setColumn(unsigned column, unsigned short displaySize, int notif
 void FieldNode::createFieldTextChain() {
   ND_Field* f = field();
   if (!f || f->fieldText) return;
-  f->fieldText = CrtFldText(designFile(), f);
+  CrtFldTextChain(designFile(), f);
   refreshDisplayLength();
 }
 

@@ -54,6 +54,8 @@ void* QryNxtNode(void* node);
 FORMMODEL_OWN void* QryNxt(void* node);
 void* QryLast(void* node);
 void* QryFirst(void* parent, unsigned short type);
+/* Makes `first` the head of the parent's chain of children of `type`. */
+void SetFirst(void* parent, unsigned short type, void* first);
 FORMMODEL_OWN void* QryPrv(void* node, void* parent, short type);
 void** QryHdrPtr(void* parent, unsigned short type);
 void** keywordHeadCell(void* node);
@@ -75,6 +77,10 @@ ND_Parm* CrtKwdParm(PMINFO* context, ND_Keyword* keyword, par_type kind, parminf
 ND_Parm* CrtSubParm(PMINFO* context, ND_Parm* parent, par_type kind, parminfo value,
                     unsigned short position, int);
 void DltKwd(ND_File* file, void* owner, ND_Keyword* keyword, ND_Keyword* previous, ND_Keyword** next);
+/* Deletes every keyword of the id (live or dropped) from the chain that
+ * begins with `first`; the chain's new first keyword (the owner's head is
+ * left to the caller, SetFirst). */
+ND_Keyword* DltKwdID(ND_File* file, ND_Keyword* first, unsigned short id);
 void DltKwdParm(ND_File* file, ND_Keyword* keyword, ND_Parm* parm);
 void DltKwdPrms(ND_File* file, ND_Keyword* keyword);
 ND_Keyword* QryPrvKwd(void* owner, ND_Keyword* keyword, ND_Keyword** previous);
@@ -153,6 +159,9 @@ int QryRecTitlePending(ND_Record* record);
 int QryWdwRecord(ND_Record* record);
 int QryIsWdwRec(ND_Record* record);
 int QryPullDownRecord(ND_Record* record);
+// Nonzero for a pull-down record; `noSelectionIndicator` (may be null) is
+// set to 1 when its PULLDOWN keyword begins with *NOSLTIND.
+int QryPulldownInfo(ND_Record* record, int* noSelectionIndicator);
 int QryIsPullDownRec(ND_Record* record);
 int QryAFPRec(ND_Record* record);
 unsigned short QrySLNO(ND_Record* record);

@@ -127,6 +127,22 @@ void DltKwd(ND_File* file, void* owner, ND_Keyword* keyword, ND_Keyword* previou
   Dlt_Kwd(file, static_cast<anynode*>(owner), keyword, previous, next);
 }
 
+ND_Keyword* DltKwdID(ND_File* file, ND_Keyword* first, unsigned short id) {
+  ND_Keyword* head = first;
+  ND_Keyword* previous = nullptr;
+  for (ND_Keyword* k = first; k;) {
+    ND_Keyword* next = k->next;
+    if (k->token == id) {
+      if (k == head) head = next;
+      Dlt_Kwd(file, nullptr, k, previous, nullptr);
+    } else {
+      previous = k;
+    }
+    k = next;
+  }
+  return head;
+}
+
 void DltKwdParm(ND_File* file, ND_Keyword* keyword, ND_Parm* parm) {
   if (!keyword || !parm) return;
   // Only a parameter of this keyword is deleted.

@@ -182,6 +182,20 @@ int QryRecTitlePending(ND_Record* r) {
 int QryWdwRecord(ND_Record* r) { return r && (r->recFlagsC & RFC_WINDOW) && !(r->recFlagsC & RFC_PULLDOWN) ? 1 : 0; }
 int QryIsWdwRec(ND_Record* r) { return QryWdwRecord(r) && r->recType != REC_SFL && r->recType != REC_SFLMSG ? 1 : 0; }
 int QryPullDownRecord(ND_Record* r) { return r && (r->recFlagsC & RFC_PULLDOWN) ? 1 : 0; }
+int QryPulldownInfo(ND_Record* r, int* noSelectionIndicator) {
+  if (noSelectionIndicator) *noSelectionIndicator = 0;
+  if (!QryPullDownRecord(r)) return 0;
+  // A selected choice shows its own look only where the menu marks no
+  // selection indicator: PULLDOWN(*NOSLTIND).
+  for (const ND_Keyword* k = r->recKeywords; k && noSelectionIndicator; k = k->next)
+    if (!dropped(k) && k->token == TK_PULLDOWN && k->firstParm &&
+        (k->firstParm->parmType == PAR_SPECIAL_VALUE || k->firstParm->parmType == PAR_TOKEN)) {
+      const char* name = keywordValueName(TK_PULLDOWN, k->firstParm->parmValue.token);
+      *noSelectionIndicator = name && std::strcmp(name, "*NOSLTIND") == 0 ? 1 : 0;
+      break;
+    }
+  return 1;
+}
 int QryIsPullDownRec(ND_Record* r) {
   return QryPullDownRecord(r) && r->recType != REC_SFL && r->recType != REC_SFLMSG ? 1 : 0;
 }

@@ -50,6 +50,10 @@ void* QryFirst(void* parent, unsigned short type) {
   return head ? firstLiveFrom(asNode(*head)) : nullptr;
 }
 
+void SetFirst(void* parent, unsigned short type, void* first) {
+  if (void** head = NodeChainHead(parent, type)) *head = first;
+}
+
 void* QryPrv(void* node, void* parent, short type) {
   anynode* n = asNode(node);
   if (!n || type < 0) return nullptr;

@@ -405,6 +405,43 @@ char* CrtFldDspText(ND_File* file, ND_Field* field) {
   return block;
 }
 
+char* CrtEdtMsk(ND_File* file, ND_Field* field) {
+  if (!field) return nullptr;
+  EditKeywords kw;
+  QryEdtKwds(field, 0, &kw.code, &kw.option, &kw.edtwrd, &kw.edtcde);
+  std::string mask;
+  if (kw.edtwrd) {
+    // Digits go where the edit word has a blank, a zero or an asterisk.
+    mask = textOfParm(kw.edtwrd->firstParm);
+    for (char& c : mask) c = c == ' ' || c == '0' || c == '*' ? ' ' : '&';
+  } else if (kw.edtcde) {
+    // Digits go where the edited default digits show them.
+    std::string out;
+    const int edited = editValue(std::string(static_cast<size_t>(field->length > 0 ? field->length : 0), '9').c_str(),
+                                 field, kw, out);
+    if (edited <= 0) return nullptr;
+    mask.assign(out.data(), static_cast<size_t>(edited));
+    for (char& c : mask) c = c == '9' ? ' ' : '&';
+  } else {
+    return nullptr;
+  }
+  auto* block = static_cast<char*>(ND_Crt(file, static_cast<unsigned short>(mask.size() + 1)));
+  if (!block) return nullptr;
+  std::memcpy(block, mask.c_str(), mask.size() + 1);
+  return block;
+}
+
+short EditFieldTxtCommon(ND_File* file, ND_Fldtext* text, ND_Keyword* edit) {
+  ND_Field* field = text ? text->owner : nullptr;
+  if (!field) return 0;
+  EditKeywords kw;
+  QryEdtKwds(field, 0, &kw.code, &kw.option, &kw.edtwrd, &kw.edtcde);
+  // Only the keyword given edits the text.
+  if (edit != kw.edtwrd) kw.edtwrd = nullptr;
+  if (edit != kw.edtcde) kw.edtcde = nullptr;
+  return static_cast<short>(editOneText(file, field, text, kw));
+}
+
 short EditField(ND_File* file, ND_Field* field) {
   if (!field) return 0;
   EditKeywords kw;

@@ -144,6 +144,14 @@ ND_Fldtext* CrtFldText(ND_File* file, ND_Field* field);
  * field's edit code or edit word, sets `dspLength` to the edited length and
  * returns it; a field without an edit keyword keeps its display length. */
 short EditField(ND_File* file, ND_Field* field);
+/* Gives one field text (of the field it points to) its edited form from the
+ * given edit keyword of that field (EDTWRD or EDTCDE; with none, the text
+ * keeps no edited form) and returns the length shown. */
+short EditFieldTxtCommon(ND_File* file, ND_Fldtext* text, ND_Keyword* edit);
+/* The field's edit mask in a new block of node memory (freed with ND_Dlt):
+ * a blank where its edit word or edit code puts a digit, "&" elsewhere;
+ * null for a field without either or when no block can be had. */
+char* CrtEdtMsk(ND_File* file, ND_Field* field);
 
 /* Double-byte data in the texts of node records (as in source lines read
  * into them) stands between these two characters. */

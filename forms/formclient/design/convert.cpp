@@ -202,7 +202,6 @@ char usageOf(char first, bool printer, const char* letters) {
 // The constant becomes a named field of the kind, with a name of its own.
 void makeNamed(NamedField& node, FldTypes kind, char dataType, char usage, unsigned length, unsigned decimals) {
   ND_Field* f = node;
-  node.deleteKeywords(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DFT)));
   f->constMarks = static_cast<uint8_t>(f->constMarks & ~FMK_CONSTANT);
   node.setDefaultName();
   f->fieldShiftChar = dataType;
@@ -219,8 +218,7 @@ void makeNamed(NamedField& node, FldTypes kind, char dataType, char usage, unsig
 // the user's own sample when `own`, otherwise made again from the field.
 void giveSamples(ND_Field* field, const std::string& text, bool own) {
   ND_File* file = DDSModel::filePtr();
-  if (!field->fieldText)
-    FillFldTextChain(file, field, 1 + (field->fieldRecord ? field->fieldRecord->sampleSetCount : 0));
+  CrtFldTextChain(file, field);
   for (ND_Fldtext* t = field->fieldText; t; t = t->next) {
     t->owner = field;
     if (!ChgTxtData(t, text.c_str()) || !own || !ModifyUserSample(file, field, t))
@@ -388,8 +386,10 @@ int normaliseFloatSample(std::string& text, unsigned& digits, unsigned& decimals
 int applyEditKeywords(ND_Fldtext* fieldText) {
   ND_Field* field = fieldText ? fieldText->owner : nullptr;
   if (!field) return 0;
-  // The field's samples are edited together, this one with them.
-  return EditField(DDSModel::filePtr(), field);
+  ND_Keyword* edtwrd = nullptr;
+  ND_Keyword* edtcde = nullptr;
+  QryEdtKwds(field, 0, nullptr, nullptr, &edtwrd, &edtcde);
+  return EditFieldTxtCommon(DDSModel::filePtr(), fieldText, edtcde ? edtcde : edtwrd);
 }
 
 }  // namespace convert
@@ -457,8 +457,10 @@ int convertToPatternField(ND_Field* field, unsigned length, unsigned decimals, c
   const char type = kind == FT_CHARACTER ? 'A' : kind == FT_ZONED ? (printer ? 'S' : 'Y') : 'F';
   NamedField node(field);
   makeNamed(node, kind, type, usage, length, decimals);
-  if (kind == FT_ZONED && decimals) node.setEDTCDE('3', ' ');
-  // A pattern is no sample: the field shows its own.
+  // Decimals are shown edited, where the usage takes an edit code.
+  if (kind == FT_ZONED && decimals && usage != 'I') node.setEDTCDE('3', ' ');
+  // A pattern is no sample: the field shows its own (in the texts the
+  // page's items point to).
   giveSamples(field, std::string(), false);
   return 1;
 }
@@ -511,14 +513,11 @@ int convertToEditedNumericField(ND_Field* field, const std::string& sample, cons
   return 1;
 }
 
-int convertStringToField(ND_Field* field) {
-  if (!field) return 0;
-  // A constant of a locked record stays as it is.
-  if (field->nodeType == NT_FIELD && field->fieldRecord && QryNodeLock(field->fieldRecord)) {
-    showDesignerMessage(msgid::kNodeLocked, {FieldNode(field).name().str().c_str()});
-    return 0;
-  }
-  if (field->nodeType != NT_FIELD || field->fieldKind != FT_TEXT_CONSTANT) return 0;
+namespace {
+
+// The constant's text read as a pattern, a floating-point literal, an edited
+// number or characters makes a field of that kind; 0 when nothing changed.
+int convertByText(ND_Field* field) {
   const bool printer = DDSModel::isPRTF() != 0;
   const char decimalSymbol = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
   const std::string sample = constantText(field);
@@ -534,4 +533,23 @@ int convertStringToField(ND_Field* field) {
   std::string editing;
   if (!convert::editingOfSample(text, editing) || editing == " ") return convertToCharacterField(field, sample);
   return convertToEditedNumericField(field, sample, editing);
+}
+
+}  // namespace
+
+int convertStringToField(ND_Field* field) {
+  if (!field) return 0;
+  // A constant of a locked record stays as it is.
+  if (field->nodeType == NT_FIELD && field->fieldRecord && QryNodeLock(field->fieldRecord)) {
+    showDesignerMessage(msgid::kNodeLocked, {FieldNode(field).name().str().c_str()});
+    return 0;
+  }
+  if (field->nodeType != NT_FIELD || field->fieldKind != FT_TEXT_CONSTANT) return 0;
+  if (!convertByText(field)) return 0;
+  // The field's samples that differ from its own are the user's; the
+  // constant's DFT text goes.
+  ND_File* file = DDSModel::filePtr();
+  QryUserSam(file, field);
+  SetFirst(field, NT_KEYWORD, DltKwdID(file, field->fieldKeywords, MapKwdID(file, TK_DFT)));
+  return 1;
 }

@@ -2429,11 +2429,7 @@ namespace {
 // An edit word and an unchanged edit mask follow a field whose length
 // changes by `delta` characters at `position`.
 void adjustEditWord(ND_Field* field, short delta, short position) {
-  // The mask an edit word gives: blanks where digits go, "&" elsewhere.
-  auto maskOf = [](std::string word) {
-    for (char& c : word) c = c == ' ' || c == '0' || c == '*' ? ' ' : '&';
-    return "'" + word + "'";
-  };
+  ND_File* file = DDSModel::filePtr();
   ND_Keyword* edtwrd = nullptr;
   ND_Keyword* edtcde = nullptr;
   QryEdtKwds(field, 0, nullptr, nullptr, &edtwrd, &edtcde);
@@ -2446,9 +2442,14 @@ void adjustEditWord(ND_Field* field, short delta, short position) {
   else after.erase(at, std::min(after.size() - at, static_cast<size_t>(-delta)));
   // A mask the user never changed is the one the old word gave.
   ND_Keyword* mask = findKeyword(field->fieldKeywords, TK_EDTMSK);
-  const bool maskFollows = mask && mask->firstParm && parameterText(mask->firstParm) == maskOf(before);
+  char* given = CrtEdtMsk(file, field);
+  const bool maskFollows = mask && mask->firstParm && given && fieldlayout::unquoted(parameterText(mask->firstParm)) == given;
+  ND_Dlt(file, given);
   node.setEDTWRD(after.c_str());
-  if (maskFollows) node.setEDTMSK(fieldlayout::unquoted(maskOf(after)).c_str());
+  if (char* follows = maskFollows ? CrtEdtMsk(file, field) : nullptr) {
+    node.setEDTMSK(follows);
+    ND_Dlt(file, follows);
+  }
 }
 
 }  // namespace
@@ -2472,7 +2473,7 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
   ND_File* file = DDSModel::filePtr();
   // The typed text becomes the field's first sample, made now when the
   // field has none yet.
-  if (!field->fieldText) FillFldTextChain(file, field, 1);
+  CrtFldTextChain(file, field);
   ND_Fldtext* fieldText = field->fieldText;
   if (!fieldText) return 0;
   fieldText->owner = field;

@@ -309,11 +309,18 @@ unsigned short UpdFldTextChain(ND_File* file, ND_Field* fld);
 /* Appends new samples made from the field until its chain holds `count`;
  * gives how many it holds then. */
 int FillFldTextChain(ND_File* file, ND_Field* fld, int count);
+/* The field's chain of samples, made (and edited) when it has none; null
+ * when it cannot be made. */
+ND_Fldtext* CrtFldTextChain(ND_File* file, ND_Field* fld);
 int ChgTxtData(ND_Fldtext* text, const char* data);
 /* Takes the field text's text as the user's own sample of the field (kept
  * when the chain is made again, saved with the design); 0 when the text
  * holds a character the field does not accept. */
 int ModifyUserSample(ND_File* file, ND_Field* fld, ND_Fldtext* text);
+/* Marks as the user's own sample each text of the field that differs (in
+ * any case) from the field's default sample, and unmarks the others;
+ * nothing for a field whose samples are padded with blanks. */
+void QryUserSam(ND_File* file, ND_Field* fld);
 /* The characters the field's default sample is made of ("9" numeric, "0"
  * hexadecimal, "X" otherwise): the first pads a typed sample. */
 const char* QryPadSampleChr(ND_Field* fld);

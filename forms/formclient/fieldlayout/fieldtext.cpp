@@ -4,6 +4,7 @@
 // A field text holds the sample (`text`; bit 0 of its flags set when the
 // user wrote it) and its edited form (`altText`).
 #include <cstring>
+#include <strings.h>
 
 #include "forms/formclient/fieldlayout/layoutcommon.h"
 #include "platform/win/library.h"
@@ -92,6 +93,17 @@ int FillFldTextChain(ND_File* file, ND_Field* fld, int count) {
   return present;
 }
 
+ND_Fldtext* CrtFldTextChain(ND_File* file, ND_Field* fld) {
+  if (!fld) return nullptr;
+  if (fld->fieldText) return fld->fieldText;
+  if (!file) file = fileOf(fld->fieldRecord);
+  // One sample for the record and one per sample set.
+  const ND_Record* rec = fld->fieldRecord;
+  FillFldTextChain(file, fld, 1 + (rec && rec->sampleSetCount > 0 ? rec->sampleSetCount : 0));
+  if (fld->fieldText) EditField(file, fld);
+  return fld->fieldText;
+}
+
 int ChgTxtData(ND_Fldtext* text, const char* data) {
   if (!text || !data) return 0;
   ND_File* file = fileOf(text->owner ? text->owner->fieldRecord : nullptr);
@@ -118,6 +130,21 @@ int ModifyUserSample(ND_File* file, ND_Field* fld, ND_Fldtext* text) {
   text->textFlags = static_cast<uint8_t>(text->textFlags | kUserSample);
   fld->miscMarks |= FMM_CHANGED;
   return 1;
+}
+
+void QryUserSam(ND_File* file, ND_Field* fld) {
+  if (!fld) return;
+  const char* pad = QryPadSampleChr(fld);
+  if (!pad || pad[0] == ' ') return;
+  if (!file) file = fileOf(fld->fieldRecord);
+  char* own = CrtFldDspText(file, fld);
+  if (!own) return;
+  // A text other than the field's own sample (in any case) is the user's.
+  for (ND_Fldtext* t = fld->fieldText; t; t = t->next) {
+    const bool differs = t->text && strcasecmp(t->text, own) != 0;
+    t->textFlags = static_cast<uint8_t>(differs ? t->textFlags | kUserSample : t->textFlags & ~kUserSample);
+  }
+  ND_Dlt(file, own);
 }
 
 const char* QryPadSampleChr(ND_Field* fld) {

@@ -396,8 +396,10 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
 
     // Keywords the target cannot hold go; the others take the target's tokens.
     const bool menuOrSubfile = rec->recType == REC_MNUBAR || rec->recType == REC_SFL || rec->recType == REC_SFLMSG;
-    // Accelerators and the selected choice's look belong to pull-down menus.
-    const bool pulldown = QryPullDownRecord(rec) != 0;
+    // Accelerators belong to pull-down menus; the selected choice's look to
+    // those that show no selection indicator.
+    int noSelectionIndicator = 0;
+    const bool pulldown = QryPulldownInfo(rec, &noSelectionIndicator) != 0;
     ND_Keyword* previous = nullptr;
     for (ND_Keyword* k = copy->fieldKeywords; k;) {
       ND_Keyword* next = k->next;
@@ -407,7 +409,8 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
           (target == DDS_PRTF && fromRelative && !QryRecRel(rec) && named(k, {"SKIPA", "SKIPB", "SPACEA", "SPACEB"})) ||
           (target == DDS_DSPF && menuOrSubfile && named(k, {"SNGCHCFLD", "MLTCHCFLD", "CHOICE", "PSHBTNFLD", "PSHBTNCHC", "CHCACCEL", "CHCSLT"})) ||
           (target == DDS_DSPF && rec->recType != REC_MNUBAR && named(k, {"MNUBARCHC"})) ||
-          (target == DDS_DSPF && !pulldown && named(k, {"CHCACCEL", "CHCSLT"}));
+          (target == DDS_DSPF && !pulldown && named(k, {"CHCACCEL"})) ||
+          (target == DDS_DSPF && !noSelectionIndicator && named(k, {"CHCSLT"}));
       if (drop) {
         if (k == copy->skipA) copy->skipA = nullptr;
         if (k == copy->skipB) copy->skipB = nullptr;

@@ -175,14 +175,19 @@ TEST_F(Clipboard, FieldsCopiedFromARelativePrinterRecordKeepTheirSpacingOnlyInAR
   }
 }
 
-// A choice field's accelerators and selected-choice look stay in a
-// pull-down menu and go in another window; its choices stay.
+// A choice field's accelerators stay in a pull-down menu and go in another
+// window; its selected-choice look stays only in a pull-down that shows no
+// selection indicator; its choices stay.
 TEST_F(Clipboard, AChoiceFieldKeepsItsAcceleratorsOnlyInAPullDown) {
   const struct {
     const char* file;
     const char* target;
     bool kept;
-  } cases[] = {{"dspf/MENUBAR.dds", "PULFILE", true}, {"dspf/MENUBAR.dds", "MAINPNL", false}};
+    bool selectedKept;
+    unsigned short row;  // below the record's own fields
+  } cases[] = {{"dspf/MENUBAR.dds", "PULEDIT", true, true, 5},
+               {"dspf/MENUBAR.dds", "PULFILE", true, false, 6},
+               {"dspf/MENUBAR.dds", "MAINPNL", false, false, 10}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     loadCorpus("dspf/MENUBAR.dds", kDisplay);
@@ -191,10 +196,12 @@ TEST_F(Clipboard, AChoiceFieldKeepsItsAcceleratorsOnlyInAPullDown) {
     copied->col[0] = copied->col[1] = 2;
     ASSERT_EQ(copyNodes({node(copied)}, 0), 1);
     loadCorpus(c.file, kDisplay);
-    ASSERT_NE(board.paste(node(record(c.target)), nullptr), nullptr) << CommonView::frameMessage().str();
+    ASSERT_EQ(board.copyFromSystemClipBoard(), 1);
+    AnyNode target(node(record(c.target)));
+    ASSERT_NE(target.paste(board.clipboard(), nullptr, c.row, 2, nullptr), nullptr) << CommonView::frameMessage().str();
     ND_Field* pasted = nullptr;
     for (ND_Field* f = record(c.target)->recFields; f; f = f->next)
-      if (std::strncmp(f->fieldName, "PECHC", 5) == 0) pasted = f;
+      if (std::strncmp(f->fieldName, "PECHC", 5) == 0 && f->row[0] == c.row) pasted = f;
     ASSERT_NE(pasted, nullptr);
     // The source has the original's three accelerators and the copy's.
     const std::string text = source();
@@ -209,8 +216,10 @@ TEST_F(Clipboard, AChoiceFieldKeepsItsAcceleratorsOnlyInAPullDown) {
       choices += name == "CHOICE";
     }
     EXPECT_EQ(accelerators, c.kept ? 3 : 0);
-    EXPECT_EQ(selected, c.kept ? 1 : 0);
+    EXPECT_EQ(selected, c.selectedKept ? 1 : 0);
     EXPECT_EQ(choices, 3);
+    // The design written back reads without errors.
+    loadText(text, kDisplay);
   }
 }
 

@@ -954,6 +954,46 @@ TEST_F(DesignPageTest, SelectedConstantsBecomeFieldsTogether) {
   EXPECT_NE(CommonView::frameMessage().str().find('1'), std::string::npos) << CommonView::frameMessage().str();
 }
 
+// Converted constants keep no DFT keyword, not even a dropped one, and a
+// sample is the user's only where it differs from the field's own (case
+// aside); the design written back verifies.
+TEST_F(DesignPageTest, ConvertedConstantsDropTheirTextKeywordAndMarkOnlyTheirOwnSamples) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A                                  2  2'Customer name'\n"
+      "     A                                  3  2'xxxx'\n"
+      "     A                                  4  2'+3(5,2)'\n"
+      "     A                                  5  2'1,234.50'\n",
+      kDisplay);
+  DesignPage& p = showLoaded(kDisplay, "PANEL");
+  const struct {
+    int row;
+    bool userSample;
+  } cases[] = {{2, true}, {3, false}, {4, false}, {5, true}};
+  std::vector<ND_Field*> converted;
+  for (const auto& c : cases) {
+    ASSERT_NE(area().graphicAt(c.row, 2), nullptr) << c.row;
+    converted.push_back(static_cast<ND_Field*>(area().graphicAt(c.row, 2)->item));
+    area().selectAtPoint(c.row, 2, c.row == cases[0].row ? 0 : 1);
+  }
+  EXPECT_TRUE(p.commandToExecute(4375));
+  pump();
+  const unsigned dft = MapKwdID(file, TK_DFT);
+  for (size_t i = 0; i < converted.size(); ++i) {
+    SCOPED_TRACE(cases[i].row);
+    ND_Field* f = converted[i];
+    EXPECT_NE(f->fieldKind, FT_TEXT_CONSTANT);
+    for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) EXPECT_NE(k->token, dft);
+    ASSERT_NE(f->fieldText, nullptr);
+    EXPECT_EQ((f->fieldText->textFlags & 1) != 0, cases[i].userSample);
+  }
+  const std::string written = source();
+  EXPECT_EQ(written.find("DFT("), std::string::npos) << written;
+  page.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
 // ---- arranging the selection -------------------------------------------------------------------
 
 // Spreading puts equal gaps around and between the record's selected
@@ -1319,6 +1359,44 @@ TEST_F(TypingTest, InsertModePushesTheTextRightAndOverwriteReplacesIt) {
   type("An");
   key(IKeyboardEvent::newLine);
   EXPECT_EQ(constantText(title), "An Order Lines");
+}
+
+// Digits typed over an edited numeric field give it their length; the
+// sample typed takes the field's edit code again.
+TEST_F(TypingTest, DigitsTypedOverAnEditedFieldGiveItTheirLengthAndKeepTheEditCode) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* quantity = field("LINSFL", "LQTY");  // 7Y 0, EDTCDE(4)
+  ASSERT_NE(quantity, nullptr);
+  area().moveCaret(7, 56);
+  type("1234");
+  for (int i = 0; i < 3; ++i) key(IKeyboardEvent::deleteKey);  // the rest of the old sample
+  key(IKeyboardEvent::newLine);
+  EXPECT_EQ(quantity->length, 4);
+  ASSERT_NE(quantity->fieldText, nullptr);
+  ASSERT_NE(quantity->fieldText->altText, nullptr);
+  EXPECT_EQ(std::string(quantity->fieldText->altText), "1234");
+  EXPECT_EQ(quantity->dspLength, 4);
+  const std::string text = source();
+  EXPECT_NE(text.find("LQTY           4Y 0B  7 56EDTCDE(4)"), std::string::npos) << text;
+  page.reset();
+  loadText(text, kDisplay);  // verifies with no error
+}
+
+// A field shortened by typing over its edited sample takes its edit word
+// along, and with it the edit mask the word gave.
+TEST_F(TypingTest, ShorteningAnEditWordFieldCutsItsWordAndTheMaskItGave) {
+  show("dspf/ACCTBAL.dds", kDisplay, "ACCTDTL");  // TAXID 9Y 0, EDTWRD('0  -  -    ')
+  area().moveCaret(5, 22);
+  key(IKeyboardEvent::deleteKey);
+  key(IKeyboardEvent::newLine);
+  EXPECT_EQ(field("ACCTDTL", "TAXID")->length, 8);
+  const std::string text = source();
+  EXPECT_NE(text.find("TAXID          8Y 0B  5 22EDTWRD('  -  -    ')\n"
+                      "     A                                      EDTMSK('  &  &    ')"),
+            std::string::npos)
+      << text;
+  page.reset();
+  loadText(text, kDisplay);  // verifies with no error
 }
 
 }  // namespace
