@@ -2808,18 +2808,22 @@ IRectangle DesignArea::pulledCells() const {
 
 int DesignArea::selectInside(const IRectangle& cells, int extend) {
   if (!extend) selected.clear();
-  int found = 0;
+  std::vector<DesignGraphic*> inside;
   for (const auto& g : *drawn) {
     if (!g->isSelectable()) continue;
     int r0, c0, r1, c1;
     g->cellOf(0, r0, c0);
     g->cellOf(std::max(0, g->length - 1), r1, c1);
     // A wrapped text counts by its first and last cell.
-    if (r0 >= cells.minY() && r1 < cells.maxY() && std::min(c0, c1) >= cells.minX() && std::max(c0, c1) < cells.maxX()) {
-      selected.select(g.get(), false);
-      ++found;
-    }
+    if (r0 >= cells.minY() && r1 < cells.maxY() && std::min(c0, c1) >= cells.minX() && std::max(c0, c1) < cells.maxX())
+      inside.push_back(g.get());
   }
+  // Selected in row and column order: the first, top left, is the current
+  // one when nothing was selected before.
+  std::stable_sort(inside.begin(), inside.end(),
+                   [](const DesignGraphic* a, const DesignGraphic* b) { return graphicOrder(a, b) < 0; });
+  for (DesignGraphic* g : inside) selected.select(g, false);
+  const int found = static_cast<int>(inside.size());
   if (DesignGraphic* first = selected.current(); first && first->record && page.model())
     DesignModel::setCurrentRecord(first->record);
   announceCurrentItem(kSelectionChanged);

@@ -262,6 +262,11 @@ class WindowFrameGraphic : public NodeGraphic {
   }
 };
 
+// The order of graphics by their first cell: -1 when `a` comes first (an
+// earlier row, or an earlier column on the same row), 0 for the same cell,
+// 1 otherwise.
+int graphicOrder(const DesignGraphic* a, const DesignGraphic* b);
+
 // The text graphic of a graphic, or null.
 TextGraphic* textOf(DesignGraphic* g);
 const TextGraphic* textOf(const DesignGraphic* g);

@@ -1520,6 +1520,21 @@ TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
   EXPECT_EQ(area().selection().graphics().size(), 4u);
 }
 
+// The rectangle selects in row and column order whatever order the source
+// gives, so the top left object is the current one (the alignments' anchor).
+TEST_F(DesignPageTest, ARectanglePulledSelectsInRowAndColumnOrder) {
+  show("dspf/ORDINQ.dds", kDisplay, "ORDCTL");
+  press(at(1, 1));
+  moveTo(at(3, 60));
+  release(at(3, 60));
+  std::vector<std::pair<int, int>> cells;
+  for (DesignGraphic* g : area().selection().graphics()) cells.emplace_back(g->row, g->col);
+  const std::vector<std::pair<int, int>> expected = {{1, 30}, {3, 2}, {3, 13}, {3, 22}};
+  EXPECT_EQ(cells, expected);
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->row, 1);
+}
+
 }  // namespace
 
 namespace {
