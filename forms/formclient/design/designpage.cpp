@@ -289,7 +289,16 @@ CellSize zoomCell() {
 }
 }  // namespace
 
-DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent) : ICanvas(id, parent, parent), page(owner) {
+namespace {
+// The area's in-place editor: a printer file's or a display file's.
+std::unique_ptr<TextEditor> newEditor(DesignPage& page, const void* area) {
+  if (page.model() && page.model()->isPrinter()) return std::make_unique<PrinterTextEditor>(area);
+  return std::make_unique<DisplayTextEditor>(area);
+}
+}  // namespace
+
+DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent)
+    : ICanvas(id, parent, parent), page(owner), editing(newEditor(owner, this)), editor(*editing) {
   IPaintHandler::handleEventsFor(this);
   IMouseHandler::handleEventsFor(this);
   IKeyboardHandler::handleEventsFor(this);
@@ -323,11 +332,9 @@ int DesignArea::rows() const { return page.model() ? page.model()->visibleRows()
 int DesignArea::columns() const { return page.model() ? page.model()->columns() : 80; }
 
 void DesignArea::layout() {
-  void* typedInto = editor.graphic ? editor.graphic->item : nullptr;
-  // A new constant being typed is no model object yet: it stays as it is.
-  std::unique_ptr<DesignGraphic> typedNew;
-  if (editor.graphic && !editor.graphic->item) typedNew = drawn->take(editor.graphic, true);
-  editor.graphic = nullptr;
+  // The edit graphic stays; the graphic it stands in for is made anew.
+  void* typedInto = editor.replaced ? editor.graphic->item : nullptr;
+  editor.replaced = nullptr;
   // The entries wait for the new graphics of their objects; those that find
   // none go.
   selected.markAllStale(true);
@@ -339,12 +346,10 @@ void DesignArea::layout() {
   else freeLines(fresh);
   for (const auto& g : *drawn) selected.rebind(g.get());
   selected.dropStale();
-  // A typed text not yet taken over stays on the object's new graphic.
-  if (typedInto && (editor.graphic = textOf(graphicOf(typedInto))) != nullptr) {
-    editor.graphic->text = IString(editor.text);
-    editor.graphic->length = static_cast<int>(editor.text.size());
-  }
-  if (typedNew) editor.graphic = static_cast<TextGraphic*>(drawn->append(std::move(typedNew)));
+  // A typed text not yet taken over stands in for the object's new graphic
+  // (a new constant's, no model object yet, stays as it is); it goes with
+  // an object no longer drawn.
+  if (typedInto && !(editor.replaced = textOf(graphicOf(typedInto)))) editor.releaseEditor();
   // A page without records shows it: no grid, no caret, another colour.
   if (!page.model() || !page.model()->hasCurrentRecord()) clearArea(1, 0);
   else withoutRecords = 0;
@@ -353,7 +358,7 @@ void DesignArea::layout() {
 }
 
 void DesignArea::clearArea(int prepare, int repaint) {
-  if (editor.graphic) editor.releaseEditor(*drawn);
+  editor.releaseEditor();
   drawn->clear();
   if (!prepare) return;
   DesignModel* model = page.model();
@@ -551,7 +556,7 @@ void DesignArea::refreshArea(int withCaret) {
 }
 
 void DesignArea::refreshEditorRect() {
-  if (editor.graphic) repaintGraphic(editor.graphic, 1);
+  if (editor.graphic) repaintGraphic(editor.graphic.get(), 1);
 }
 
 int DesignArea::itemNotified(void* item, int kind) {
@@ -2187,7 +2192,7 @@ int DesignArea::typeBorderCharacter(char c) {
 }
 
 int DesignArea::typeAtCaret(char c) {
-  TextGraphic* g = editor.graphic;
+  TextGraphic* g = editor.graphic.get();
   bool started = false;
   if (!g) {
     // On a window's border or a menu bar's separator line the character
@@ -2198,7 +2203,7 @@ int DesignArea::typeAtCaret(char c) {
     }
     g = graphicAt(caretRow(), caretCol());
     if (!g) return startConstant(c);
-    editor.prepareEditor(g);
+    g = editor.createEditGraphic(*g, true);
     started = true;
   }
   // A character the field does not take (a letter in a number) is refused
@@ -2208,8 +2213,9 @@ int DesignArea::typeAtCaret(char c) {
     makeSound(informationSound);
     return 0;
   }
+  std::string typed = editor.editGraphicText();
   const int at = caretCol() - g->col;
-  if (caretRow() != g->row || at < 0 || at > static_cast<int>(editor.text.size())) {
+  if (caretRow() != g->row || at < 0 || at > static_cast<int>(typed.size())) {
     return refuseAtCaret();
   }
   // An edited number takes characters on its digits only.
@@ -2217,7 +2223,6 @@ int DesignArea::typeAtCaret(char c) {
     if (started) editor.resetEditor();
     return refuseAtCaret();
   }
-  std::string typed = editor.text;
   const bool inserting = DesignPage::fInsertMode && at < static_cast<int>(typed.size());
   if (at == static_cast<int>(typed.size())) typed += c;
   else if (inserting) typed.insert(size_t(at), 1, c);
@@ -2227,15 +2232,13 @@ int DesignArea::typeAtCaret(char c) {
     return refuseAtCaret();
   }
   if (!editor.advance(inserting)) return refuseAtCaret();
-  editor.text = typed;
-  g->text = IString(editor.text);
-  g->length = static_cast<int>(editor.text.size());
+  editor.setEditGraphicText(typed);
   if (!advanceCaretAfterTyping()) endPendingEdit();
   return 1;
 }
 
 int DesignArea::advanceCaretAfterTyping() {
-  const TextGraphic* g = editor.graphic;
+  const TextGraphic* g = editor.graphic.get();
   if (!g) return 0;
   int row = caretRow(), col = caretCol() + editor.step;
   // The caret stays on the page (a text that wraps goes on at the next row).
@@ -2303,8 +2306,7 @@ int DesignArea::startConstant(char c) {
     makeSound(informationSound);
     return 0;
   }
-  editor.prepareEditor(g.get());
-  drawn->append(std::move(g));
+  editor.createEditGraphic(*g, false);
   if (!typeAtCaret(c)) {
     abandonEdit();
     return 0;
@@ -2313,7 +2315,7 @@ int DesignArea::startConstant(char c) {
 }
 
 void DesignArea::abandonEdit() {
-  editor.releaseEditor(*drawn);
+  editor.releaseEditor();
   layout();
 }
 
@@ -2326,8 +2328,8 @@ int DesignArea::removeTyped(int offset) {
   // Outside a running entry the character goes from the field or constant
   // under the caret (before it, for a backspace) at once.
   const bool typing = editor.graphic != nullptr;
-  TextGraphic* g = typing ? editor.graphic : graphicAt(caretRow(), caretCol() + offset);
-  const std::string text = typing ? editor.text : g ? g->text.str() : std::string();
+  TextGraphic* g = typing ? editor.graphic.get() : graphicAt(caretRow(), caretCol() + offset);
+  const std::string text = typing ? editor.editGraphicText() : g ? g->text.str() : std::string();
   const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
   if (!g || (!typing && (!g->item || !mayChangeTextAt(caretRow(), caretCol() + offset))) || at < 0 ||
       at >= static_cast<int>(text.size())) {
@@ -2338,9 +2340,7 @@ int DesignArea::removeTyped(int offset) {
   std::string shorter = text;
   shorter.erase(size_t(at), 1);
   if (typing) {
-    editor.text = shorter;
-    editor.graphic->text = IString(editor.text);
-    editor.graphic->length = static_cast<int>(editor.text.size());
+    editor.setEditGraphicText(shorter);
   } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter, static_cast<short>(at))) {
     return refuseAtCaret();
   }
@@ -2379,7 +2379,7 @@ int DesignArea::endPendingEdit() {
   // An edited number hands on its digits, without the edit characters.
   const std::string text =
       editor.edited ? editor.typedNumber(FieldNode(field).decimals(), DDSModel::queryDecimalSymbol() == ',' ? ',' : '.')
-                    : editor.text;
+                    : editor.editGraphicText();
   const short position = static_cast<short>(std::max(0, caretCol() - editor.graphic->col));
   editor.resetEditor();
   const int taken = initiateFieldTextChange(field, text, position);
@@ -2389,7 +2389,7 @@ int DesignArea::endPendingEdit() {
 }
 
 int DesignArea::commitConstant() {
-  const std::string text = editor.text;
+  const std::string text = editor.editGraphicText();
   const int row = editor.graphic->row, col = editor.graphic->col;
   ND_Record* record = editor.graphic->record;
   // Blanks alone make no constant.
@@ -2403,8 +2403,8 @@ int DesignArea::commitConstant() {
   }
   int fieldRow = row, fieldCol = col;
   toRecordCell(record, fieldRow, fieldCol);
-  // Removed from the area first: the new constant's own graphic replaces it.
-  editor.releaseEditor(*drawn);
+  // Ended first: the new constant's own graphic takes its place.
+  editor.releaseEditor();
   FieldPosition where;
   for (unsigned short size : {0, 1})
     where.inDisplaySize(size).set(static_cast<unsigned short>(fieldRow), static_cast<unsigned short>(fieldCol));
@@ -2636,13 +2636,18 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   // cells are never on the screen together.
   std::vector<std::tuple<int, int, const void*>> covered;
   std::vector<std::pair<int, int>> overlaps;
-  for (const auto& g : *drawn) {
-    const bool isSelected = selected.isSelected(g.get());
+  // The edit graphic draws in place of the graphic it stands in for (a new
+  // constant's on top).
+  std::vector<const DesignGraphic*> order;
+  for (const auto& g : *drawn) order.push_back(g.get());
+  if (editor.graphic && !editor.replaced) order.push_back(editor.graphic.get());
+  for (const DesignGraphic* g : order) {
+    const bool isSelected = selected.isSelected(g);
     const bool dragging = dragMode == moving || dragMode == transferring || dragMode == keyMoving;
     GraphicCanvas at = canvas;
     at.dRows = isSelected && dragging ? dragDr : 0;
     at.dColumns = isSelected && dragging ? dragDc : 0;
-    const TextGraphic* text = textOf(g.get());
+    const TextGraphic* text = g == editor.replaced ? editor.graphic.get() : textOf(g);
     if (!text || g->kind == DesignGraphic::pageMark || g->kind == DesignGraphic::menuSeparator) {
       g->draw(at);
       continue;
@@ -2650,7 +2655,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     std::string shown = text->text.str();
     // A field being resized shows its new length.
     int shiftStart = 0;
-    if (isSelected && dragMode == resizing && g.get() == selected.current()) {
+    if (isSelected && dragMode == resizing && g == selected.current()) {
       const int length = std::max(1, g->length + (resizeSide == left ? -dragDc : dragDc));
       shown.resize(size_t(length), shown.empty() ? ' ' : shown.back());
       if (resizeSide == left) shiftStart = dragDc;
@@ -2866,18 +2871,22 @@ IRectangle DesignArea::pulledCells() const {
 
 int DesignArea::selectInside(const IRectangle& cells, int extend) {
   if (!extend) selected.clear();
-  int found = 0;
+  std::vector<DesignGraphic*> inside;
   for (const auto& g : *drawn) {
     if (!g->isSelectable()) continue;
     int r0, c0, r1, c1;
     g->cellOf(0, r0, c0);
     g->cellOf(std::max(0, g->length - 1), r1, c1);
     // A wrapped text counts by its first and last cell.
-    if (r0 >= cells.minY() && r1 < cells.maxY() && std::min(c0, c1) >= cells.minX() && std::max(c0, c1) < cells.maxX()) {
-      selected.select(g.get(), false);
-      ++found;
-    }
+    if (r0 >= cells.minY() && r1 < cells.maxY() && std::min(c0, c1) >= cells.minX() && std::max(c0, c1) < cells.maxX())
+      inside.push_back(g.get());
   }
+  // Selected in row and column order: the first, top left, is the current
+  // one when nothing was selected before.
+  std::stable_sort(inside.begin(), inside.end(),
+                   [](const DesignGraphic* a, const DesignGraphic* b) { return graphicOrder(a, b) < 0; });
+  for (DesignGraphic* g : inside) selected.select(g, false);
+  const int found = static_cast<int>(inside.size());
   if (DesignGraphic* first = selected.current(); first && first->record && page.model())
     DesignModel::setCurrentRecord(first->record);
   announceCurrentItem(kSelectionChanged);

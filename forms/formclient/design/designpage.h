@@ -358,6 +358,7 @@ class DesignArea : public ICanvas,
   // field's kind refuses it (the old text stays).
   int endPendingEdit();
   int isEditing() const { return editor.graphic != nullptr; }
+  const TextEditor& textEditor() const { return editor; }
   // The cancel key: a running entry is dropped, a drag or a rectangle being
   // pulled open ends with nothing moved; 1 when something was under way.
   int endInteraction();
@@ -635,7 +636,9 @@ class DesignArea : public ICanvas,
   // The line a printed layout has reached.
   ND_Line* laying = nullptr;
   RowCol caret{1, 2};
-  TextEditor editor;  // the object being typed over and its text
+  // The in-place editor, of the file's kind: the edit graphic and its text.
+  std::unique_ptr<TextEditor> editing;
+  TextEditor& editor;
 };
 
 // The area of a display file's page (screens, windows, choice fields) and

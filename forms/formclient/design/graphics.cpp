@@ -322,6 +322,12 @@ void WindowFrameGraphic::draw(const GraphicCanvas& canvas) const {
   }
 }
 
+int graphicOrder(const DesignGraphic* a, const DesignGraphic* b) {
+  if (a->row != b->row) return a->row < b->row ? -1 : 1;
+  if (a->col != b->col) return a->col < b->col ? -1 : 1;
+  return 0;
+}
+
 TextGraphic* textOf(DesignGraphic* g) { return dynamic_cast<TextGraphic*>(g); }
 const TextGraphic* textOf(const DesignGraphic* g) { return dynamic_cast<const TextGraphic*>(g); }
 

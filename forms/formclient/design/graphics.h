@@ -60,8 +60,9 @@ class DesignGraphic {
  public:
   // Kind 13 marks ornaments the ordering passes over (samples, grid lines);
   // the grid itself holds its place at the bottom.
-  // A menu bar's separator line (16) is an ornament of its record.
-  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13, pageMark = 14,
+  // A menu bar's separator line (16) is an ornament of its record; a
+  // printed text being typed over is drawn by an editor's text (11).
+  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, printedText = 11, helpArea = 9, sample = 13, pageMark = 14,
                               grid = 15, menuSeparator = 16 };
   // Ids up to this one mark ornaments, not model records.
   static constexpr std::uintptr_t kLastMarkerId = 3840;
@@ -260,6 +261,11 @@ class WindowFrameGraphic : public NodeGraphic {
     return covers(r, c) && (r == row || r == row + height - 1 || c == col || c == col + length - 1);
   }
 };
+
+// The order of graphics by their first cell: -1 when `a` comes first (an
+// earlier row, or an earlier column on the same row), 0 for the same cell,
+// 1 otherwise.
+int graphicOrder(const DesignGraphic* a, const DesignGraphic* b);
 
 // The text graphic of a graphic, or null.
 TextGraphic* textOf(DesignGraphic* g);

@@ -9,9 +9,10 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formworkspace/formworkspace.h"
 
+TextEditor::~TextEditor() { releaseEditor(); }
+
 void TextEditor::resetEditor() {
-  graphic = nullptr;
-  text.clear();
+  destroyEditGraphic();
   fieldKind = 0;
   graphicField = keepsDoubleByte = false;
   allowed = nullptr;
@@ -23,16 +24,81 @@ void TextEditor::resetEditor() {
   before.clear();
 }
 
-void TextEditor::prepareEditor(TextGraphic* over) {
-  resetEditor();
-  graphic = over;
-  if (!over) return;
-  text = over->text.str();
+void TextEditor::prepareEditor() { resetEditor(); }
+
+void TextEditor::adoptEditGraphic(std::unique_ptr<TextGraphic> made, const TextGraphic* over) {
+  made->state = 16;
+  made->conditionedOff = false;
+  graphic = std::move(made);
+  replaced = over;
   readFieldTraits();
   prepareEditMarkers();
 }
 
+namespace {
+// A copy of the graphic typed over as the editor's class (it is of that
+// class when the area made it, as the area's list holds its own texts).
+template <class T>
+std::unique_ptr<T> copyOf(const TextGraphic& over) {
+  std::unique_ptr<DesignGraphic> copy = over.clone();
+  if (auto* same = dynamic_cast<T*>(copy.get())) {
+    copy.release();
+    return std::unique_ptr<T>(same);
+  }
+  auto made = std::make_unique<T>(over);
+  made->owner = nullptr;
+  made->related = nullptr;
+  made->text = over.text;
+  made->wrapAt = over.wrapAt;
+  made->lineLength = over.lineLength;
+  return made;
+}
+}  // namespace
+
+TextGraphic* PrinterTextEditor::createEditGraphic(TextGraphic& over, bool listed) {
+  prepareEditor();
+  std::unique_ptr<PrinterTextGraphic> made = copyOf<PrinterTextGraphic>(over);
+  made->kind = DesignGraphic::printedText;
+  made->setAttributeWord(over.attributes);
+  adoptEditGraphic(std::move(made), listed ? &over : nullptr);
+  return graphic.get();
+}
+
+TextGraphic* DisplayTextEditor::createEditGraphic(TextGraphic& over, bool listed) {
+  prepareEditor();
+  std::unique_ptr<DisplayTextGraphic> made = copyOf<DisplayTextGraphic>(over);
+  made->kind = DesignGraphic::field;
+  DisplayTextGraphic* shown = made.get();
+  adoptEditGraphic(std::move(made), listed ? &over : nullptr);
+  shown->setStateWord(16);
+  return graphic.get();
+}
+
+void TextEditor::editGraphicText(std::string& out) const { out = graphic ? graphic->text.str() : std::string(); }
+
+std::string TextEditor::editGraphicText() const {
+  std::string out;
+  editGraphicText(out);
+  return out;
+}
+
+void TextEditor::setEditGraphicText(const std::string& typed) {
+  if (!graphic) return;
+  graphic->text = IString(typed);
+  graphic->length = static_cast<int>(typed.size());
+}
+
+int TextEditor::visibleLength(const void* item, int length) const {
+  auto* field = static_cast<const ND_Field*>(item);
+  if (!field || field->nodeType != NT_FIELD || !edited) return length;
+  int shown = length;
+  for (int i = 0; i < length && i < static_cast<int>(markers.size()); ++i)
+    if (markers[size_t(i)] != kMarker) --shown;
+  return shown;
+}
+
 int TextEditor::prepareEditMarkers() {
+  const std::string text = editGraphicText();
   auto* field = graphic ? static_cast<ND_Field*>(graphic->item) : nullptr;
   if (!field || field->nodeType != NT_FIELD || fieldKind != FT_ZONED) return 0;
   ND_Keyword* word = nullptr;
@@ -65,9 +131,10 @@ int TextEditor::prepareEditMarkers() {
 }
 
 int TextEditor::positionAt(int offset) {
+  const size_t length = graphic ? graphic->text.str().size() : 0;
   if (!edited || offset < 0) return edited ? 0 : 1;
-  position = std::min(static_cast<size_t>(offset), text.size());
-  return position >= text.size() || (position < markers.size() && markers[position] == kMarker) ? 1 : 0;
+  position = std::min(static_cast<size_t>(offset), length);
+  return position >= length || (position < markers.size() && markers[position] == kMarker) ? 1 : 0;
 }
 
 int TextEditor::advance(bool insert) {
@@ -75,7 +142,7 @@ int TextEditor::advance(bool insert) {
     step = 1;
     return 1;
   }
-  if (!insert && position < text.size()) {
+  if (!insert && position < editGraphicText().size()) {
     size_t next = position + 1;
     while (next < markers.size() && markers[next] != kMarker) ++next;
     if (next < markers.size()) {
@@ -107,7 +174,10 @@ int TextEditor::advance(bool insert) {
 }
 
 std::string TextEditor::typedNumber(unsigned decimals, char decimalSymbol) const {
+  const std::string text = editGraphicText();
   std::string digits;
+  // As many digits as the text shows beside its edit characters.
+  digits.reserve(size_t(std::max(0, visibleLength(graphic ? graphic->item : nullptr, int(text.size())))));
   bool negative = false;
   for (size_t i = 0; i < text.size() && i < markers.size(); ++i) {
     if (markers[i] != kMarker) continue;
@@ -138,12 +208,9 @@ int TextEditor::readFieldTraits() {
 
 int TextEditor::allowsCharacter(char c) const { return !allowed || (c && std::strchr(allowed, c)) ? 1 : 0; }
 
-void TextEditor::destroyEditGraphic(DesignGraphicList& list) {
-  if (graphic && !graphic->item) list.take(graphic);
-  graphic = nullptr;
+void TextEditor::destroyEditGraphic() {
+  graphic.reset();
+  replaced = nullptr;
 }
 
-void TextEditor::releaseEditor(DesignGraphicList& list) {
-  destroyEditGraphic(list);
-  resetEditor();
-}
+void TextEditor::releaseEditor() { resetEditor(); }

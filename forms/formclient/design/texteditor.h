@@ -1,33 +1,56 @@
-// The in-place editor of a design area: the text graphic typed over (a
-// field's or constant's own, or a new constant's not yet in the model),
-// the text as typed so far, and what the edited field accepts.
+// The in-place editor of a design area: the edit graphic, its own text
+// graphic that shows the text as typed in place of the field's or
+// constant's own (or of a new constant not yet in the model), and what the
+// edited field accepts. The printer area's editor and the display area's
+// differ in the edit graphic they make.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "forms/formclient/design/graphics.h"
 
 class TextEditor {
  public:
-  // The edit graphic and its text; none and empty while nothing is typed.
-  TextGraphic* graphic = nullptr;
-  std::string text;
+  explicit TextEditor(const void* creator) : owner(creator) {}
+  virtual ~TextEditor();
+  TextEditor(const TextEditor&) = delete;
+  TextEditor& operator=(const TextEditor&) = delete;
 
-  // Forgets the edit graphic, the text and the field's traits.
+  // Starts an edit over a field's or constant's graphic (or a new
+  // constant's, which no list holds): the edit graphic made as its copy,
+  // replacing any former one, the traits of its field read. The graphic
+  // typed over, when the area's list holds it, is drawn by the edit
+  // graphic while the edit lasts.
+  virtual TextGraphic* createEditGraphic(TextGraphic& over, bool listed) = 0;
+
+  // The edit graphic, the editor's own; none while nothing is typed.
+  std::unique_ptr<TextGraphic> graphic;
+  // The graphic of the area's list the edit graphic stands in for, or none.
+  const TextGraphic* replaced = nullptr;
+  // The edit graphic's text, empty without one.
+  void editGraphicText(std::string& out) const;
+  std::string editGraphicText() const;
+  // Puts a typed text on the edit graphic (its length follows).
+  void setEditGraphicText(const std::string& typed);
+  // The length shown of an edited field's `length` typed characters: less
+  // the edit characters among them (other items keep the length).
+  int visibleLength(const void* item, int length) const;
+
+  // Destroys the edit graphic and forgets the texts and the field's traits.
   void resetEditor();
-  // Starts an edit over the graphic: its text, and the traits of its field.
-  void prepareEditor(TextGraphic* over);
+  // Resets the editor for a new edit.
+  void prepareEditor();
   // Reads from the edited graphic's field whether it is double-byte
   // graphic, its kind (0 for a constant), whether it keeps double-byte data
   // as typed, and the characters it accepts; 0 without a field.
   int readFieldTraits();
   // 1 when the field accepts the character (any, without a list).
   int allowsCharacter(char c) const;
-  // Takes a new constant's edit graphic, which no model object owns, out
-  // of the list, and forgets it.
-  void destroyEditGraphic(DesignGraphicList& list);
+  // Destroys the edit graphic and forgets it.
+  void destroyEditGraphic();
   // Ends the edit: the edit graphic destroyed, the editor reset.
-  void releaseEditor(DesignGraphicList& list);
+  void releaseEditor();
 
   unsigned fieldKind = 0;
   bool graphicField = false;
@@ -58,9 +81,29 @@ class TextEditor {
   // point put back before the field's decimals and the sign after them.
   std::string typedNumber(unsigned decimals, char decimalSymbol) const;
 
+ protected:
+  // Starts the edit graphic as a copy of the one typed over.
+  void adoptEditGraphic(std::unique_ptr<TextGraphic> made, const TextGraphic* over);
+
  private:
+  const void* owner;
   const char* allowed = nullptr;
   size_t sign = std::string::npos;  // the marker made from the first "-"
   size_t extra = std::string::npos;  // the marker after the last digit
   std::string before;                // the text before editing
+};
+
+// The printer area's editor: a printed text (kind 11, state word 16).
+class PrinterTextEditor : public TextEditor {
+ public:
+  using TextEditor::TextEditor;
+  TextGraphic* createEditGraphic(TextGraphic& over, bool listed) override;
+};
+
+// The display area's editor: a screen text (kind 5, state word 16) drawn
+// in its colours.
+class DisplayTextEditor : public TextEditor {
+ public:
+  using TextEditor::TextEditor;
+  TextGraphic* createEditGraphic(TextGraphic& over, bool listed) override;
 };

@@ -1399,6 +1399,90 @@ TEST_F(TypingTest, ShorteningAnEditWordFieldCutsItsWordAndTheMaskItGave) {
   loadText(text, kDisplay);  // verifies with no error
 }
 
+// Typing goes to the editor's own edit graphic, a text of the file's kind
+// drawn in the typed-over graphic's place; the object's graphic keeps its
+// text until the edit is taken over, and Esc leaves it as it was.
+TEST_F(TypingTest, TheTypedTextIsTheEditGraphicsOwnUntilTheEditEnds) {
+  struct Case {
+    const char* corpus;
+    uint8_t kind;
+    const char* records;
+    const char* recordName;
+    const char* fieldName;  // null: the constant showing `over`
+    const char* over;
+    const char* typed;
+    const char* shownWhileTyping;  // the edit graphic's text starts so
+    const char* shownAfter;        // the object's graphic's text starts so
+    int editKind;
+    const char* png;
+  };
+  const Case cases[] = {
+      {"dspf/ACCTBAL.dds", kDisplay, "ACCTDTL", "ACCTDTL", "CRDLIM", nullptr, "12345", "12345", "123,459,999",
+       DesignGraphic::field, "acctbal-number-being-typed.png"},
+      {"dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR", "LINCTL", nullptr, "Order Lines", "My", "Myder Lines",
+       "Myder Lines", DesignGraphic::field, "ordlin-constant-being-typed.png"},
+      {"prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL", "INVCOL", nullptr, "Item", "Part", "Part", "Part",
+       DesignGraphic::printedText, "invoice-constant-being-typed.png"},
+      {"prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL", "INVADR", "BILNAM", nullptr, "Smith", "Smith",
+       "Smith", DesignGraphic::printedText, "invoice-field-being-typed.png"},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::string(t.corpus) + " " + (t.fieldName ? t.fieldName : t.over));
+    show(t.corpus, t.kind, t.records);
+    DesignModel::setCurrentRecord(record(t.recordName));
+    pump();
+    void* item = t.fieldName ? field(t.recordName, t.fieldName) : nullptr;
+    for (const auto& g : area().graphics())
+      if (TextGraphic* text = textOf(g.get()); !item && text && text->item && text->text.str() == t.over)
+        item = text->item;
+    auto own = [&] { return textOf(area().graphicOf(item)); };
+    TextGraphic* before = own();
+    ASSERT_NE(before, nullptr);
+    const std::string original = before->text.str();
+    const int row = before->row, col = before->col;
+    const TextEditor& editor = area().textEditor();
+    std::string text = "left over";
+    editor.editGraphicText(text);
+    EXPECT_EQ(text, "") << "no edit graphic, no text";
+
+    area().moveCaret(row, col);
+    type(t.typed);
+    ASSERT_EQ(area().isEditing(), 1);
+    const TextGraphic* edit = editor.graphic.get();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(edit, own()) << "the editor's own graphic";
+    EXPECT_EQ(edit->item, item);
+    EXPECT_EQ(edit->kind, t.editKind);
+    EXPECT_EQ(edit->state, 16);
+    EXPECT_EQ(edit->row, row);
+    EXPECT_EQ(edit->col, col);
+    const auto* printed = dynamic_cast<const PrinterTextGraphic*>(edit);
+    EXPECT_EQ(printed != nullptr, t.kind == kPrinter);
+    const auto* printedOwn = dynamic_cast<const PrinterTextGraphic*>(before);
+    EXPECT_EQ(printed && printed->underlined(), printedOwn && printedOwn->underlined()) << "drawn as the object";
+    editor.editGraphicText(text);
+    EXPECT_EQ(text.rfind(t.shownWhileTyping, 0), 0u) << text;
+    EXPECT_EQ(own()->text.str(), original) << "the object keeps its text while typing";
+    EXPECT_EQ(area().graphicAt(row, col), own()) << "hits still find the object";
+    for (const auto& g : area().graphics()) EXPECT_NE(g.get(), edit) << "no list holds the edit graphic";
+    picture(*frame, t.png);
+
+    key(IKeyboardEvent::esc);
+    EXPECT_EQ(area().isEditing(), 0);
+    EXPECT_EQ(editor.graphic, nullptr);
+    EXPECT_EQ(own()->text.str(), original) << "Esc drops what was typed";
+
+    area().moveCaret(row, col);
+    type(t.typed);
+    key(IKeyboardEvent::newLine);
+    EXPECT_EQ(area().isEditing(), 0);
+    EXPECT_EQ(editor.graphic, nullptr);
+    ASSERT_NE(own(), nullptr);
+    EXPECT_EQ(own()->text.str().rfind(t.shownAfter, 0), 0u) << own()->text.str();
+    reloadWritten(source(), t.kind);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -1512,6 +1596,21 @@ TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
   area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 14));
   area().sendEvent(IMessageId::button1Up, IKeyboardEvent::ctrlBit, at(4, 14));
   EXPECT_EQ(area().selection().graphics().size(), 4u);
+}
+
+// The rectangle selects in row and column order whatever order the source
+// gives, so the top left object is the current one (the alignments' anchor).
+TEST_F(DesignPageTest, ARectanglePulledSelectsInRowAndColumnOrder) {
+  show("dspf/ORDINQ.dds", kDisplay, "ORDCTL");
+  press(at(1, 1));
+  moveTo(at(3, 60));
+  release(at(3, 60));
+  std::vector<std::pair<int, int>> cells;
+  for (DesignGraphic* g : area().selection().graphics()) cells.emplace_back(g->row, g->col);
+  const std::vector<std::pair<int, int>> expected = {{1, 30}, {3, 2}, {3, 13}, {3, 22}};
+  EXPECT_EQ(cells, expected);
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->row, 1);
 }
 
 }  // namespace
