@@ -41,6 +41,10 @@ typedef struct ND_WrkSpc {
 ND_File* SP_Crt(unsigned long size, unsigned long* returnCode, char* buffer1, char* buffer2,
                 int, int, void* window);
 void SP_Fre(ND_File* file);
+/* A number that tells the file's space from every other space made in this
+ * process, also from a later one at the same address; 0 for a file with no
+ * live space (a freed one). */
+unsigned long long SP_Serial(const ND_File* file);
 ND_WrkSpc* QryCurWrkSpc(void);
 void WSAbortProcess(ND_File* file);
 unsigned short GetRequestResult(ND_File* file);

@@ -190,6 +190,7 @@ struct SpaceBook {
   char* cursor = nullptr;
   char* limit = nullptr;
   BlockHeader* freed[kClasses] = {};
+  uint64_t serial = 0;  // the space's number among all spaces made
 };
 
 // Whether `block` is a live block of the slabs of `book`.
@@ -492,6 +493,8 @@ ND_File* SP_Crt(unsigned long size, unsigned long* returnCode, char* buffer1, ch
       // 64-bit pointers and block headers a record takes up to twice that.
       space->capacity = size > UINT32_MAX / 2 ? UINT32_MAX : static_cast<uint32_t>(size * 2);
       if (void* memory = rawAlloc(sizeof(SpaceBook))) space->blocks = new (memory) SpaceBook();
+      static std::atomic<uint64_t> spacesMade{0};
+      if (space->blocks) bookOf(space).serial = ++spacesMade;
       if (space->blocks) {
         auto* file = static_cast<ND_File*>(allocBlock(space, sizeof(ND_File), &error));
         if (file) {
@@ -524,6 +527,15 @@ void SP_Fre(ND_File* file) {
 }
 
 ND_WrkSpc* QryCurWrkSpc(void) { return gCurrent; }
+
+unsigned long long SP_Serial(const ND_File* file) {
+  if (!file) return 0;
+  // The file pointer may be stale: it is compared, never read.
+  std::lock_guard<std::mutex> guard(store().lock);
+  for (ND_WrkSpc* space : store().spaces)
+    if (space->file == file && space->blocks) return bookOf(space).serial;
+  return 0;
+}
 
 void WSAbortProcess(ND_File* file) {
   if (ND_WrkSpc* space = spaceOf(file)) space->abortFlag = 1;

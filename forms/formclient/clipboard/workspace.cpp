@@ -25,8 +25,7 @@ ND_ClipBoard* Workspace::initializeClipboardWorkspace() {
   block_.clear();
   ND_File* file = AnyNode::designFile();
   if (!file) return nullptr;
-  record_ = static_cast<ND_ClipBoard*>(ND_Add(file, nullptr, NT_CLIPBOARD));
-  recordIn_ = record_ ? file : nullptr;
+  holdRecord(static_cast<ND_ClipBoard*>(ND_Add(file, nullptr, NT_CLIPBOARD)), file);
   return record_;
 }
 
@@ -57,13 +56,19 @@ ND_ClipBoard* Workspace::spaceRestore() {
   releaseRecord();
   ND_File* file = AnyNode::designFile();
   if (block_.empty() || !file) return nullptr;
-  record_ = ClipBoardNode::fromImage(block_.data(), block_.size(), file);  // shows why it refuses
-  recordIn_ = record_ ? file : nullptr;
+  holdRecord(ClipBoardNode::fromImage(block_.data(), block_.size(), file), file);  // shows why it refuses
   return record_;
 }
 
+void Workspace::holdRecord(ND_ClipBoard* record, ND_File* file) {
+  record_ = record;
+  recordIn_ = record ? file : nullptr;
+  recordSpace_ = record ? SP_Serial(file) : 0;
+}
+
 void Workspace::releaseRecord() {
-  if (record_ && recordIn_ == AnyNode::designFile()) ClipBoardNode::release(record_, recordIn_);
-  record_ = nullptr;
-  recordIn_ = nullptr;
+  // A record of a design closed since went with its space.
+  if (record_ && recordIn_ == AnyNode::designFile() && recordSpace_ && SP_Serial(recordIn_) == recordSpace_)
+    ClipBoardNode::release(record_, recordIn_);
+  holdRecord(nullptr, nullptr);
 }

@@ -50,4 +50,8 @@ class Workspace {
   std::vector<unsigned char> block_;
   ND_ClipBoard* record_ = nullptr;
   ND_File* recordIn_ = nullptr;
+  // The space of recordIn_ when the record was made: a file loaded later at
+  // the same address is another file, whose nodes are not the record's.
+  unsigned long long recordSpace_ = 0;
+  void holdRecord(ND_ClipBoard* record, ND_File* file);
 };

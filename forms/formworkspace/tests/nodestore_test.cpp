@@ -25,6 +25,24 @@ TEST(NodeSpace, CreateEmptiesBuffersAndBecomesCurrent) {
   SP_Fre(nullptr);  // nothing to free
 }
 
+// A node kept from a closed design must not be taken for a node of a design
+// loaded later at the same address: the space's number tells them apart.
+TEST(NodeSpace, EverySpaceHasANumberOfItsOwnAndAFreedOneHasNone) {
+  unsigned long rc = 0;
+  ND_File* first = SP_Crt(4096, &rc, nullptr, nullptr, 0, 0, nullptr);
+  ASSERT_NE(first, nullptr);
+  const unsigned long long firstNumber = SP_Serial(first);
+  EXPECT_NE(firstNumber, 0u);
+  SP_Fre(first);
+  EXPECT_EQ(SP_Serial(first), 0u);
+  ND_File* second = SP_Crt(4096, &rc, nullptr, nullptr, 0, 0, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(SP_Serial(second), 0u);
+  EXPECT_NE(SP_Serial(second), firstNumber);  // also when it took the first one's address
+  SP_Fre(second);
+  EXPECT_EQ(SP_Serial(nullptr), 0u);
+}
+
 TEST(NodeSpace, FreeingAnotherSpaceKeepsTheCurrentOne) {
   unsigned long rc = 0;
   ND_File* first = SP_Crt(4096, &rc, nullptr, nullptr, 0, 0, nullptr);
