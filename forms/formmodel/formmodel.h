@@ -340,6 +340,13 @@ const char* relationalOperatorName(unsigned code);
  * parentheses, into `buffer` of `size` characters; gives the buffer. */
 char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned short size);
 
+/* Keyword chain queries, from `first` along the chain up to its end mark.
+ * countKeywords: the live keywords with the token. indicatorUsedElsewhere:
+ * 1 when a live keyword other than `skip` takes `indicator` as its response
+ * indicator (the command keys, BLANKS, CHANGE, ERRMSG, PRINT, SETOFF, ...). */
+unsigned short countKeywords(const ND_Keyword* first, unsigned short token);
+int indicatorUsedElsewhere(const ND_Keyword* first, const ND_Keyword* skip, int indicator);
+
 /* Around a re-verify of the open design (AnyNode::currentFile): PreVfy clears
  * the error and overlap marks and layout figures the last verify left;
  * PostVfy clears record error marks that nothing in the record backs any

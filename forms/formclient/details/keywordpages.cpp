@@ -1,5 +1,7 @@
 #include "forms/formclient/details/keywordpages.h"
 
+#include <cstring>
+
 #include "forms/formclient/containers/designcontainers.h"
 #include "forms/formclient/containers/keywordcontainers.h"
 #include "forms/formmodel/changeids.h"
@@ -179,10 +181,35 @@ void KeywordList::setup(Kind kind, int) {
         break;
     }
   }
+  resetValidationContext();
+  if (context.record) context.recordFlags = context.record->recFlagsC;
   fillCategories();
   const unsigned long all = categories.locateText(RString(11439));
   if (all != IBaseListControl::notFound) categories.select(all);
   chooseCategory(RString(11439));
+}
+
+void KeywordList::resetValidationContext() {
+  context.recordFlags = 0;
+  ND_File* file = context.file;
+  for (int i = 0; i < 2; ++i) {
+    KeywordSizeContext& size = context.sizes[i];
+    size = KeywordSizeContext{};
+    if (!file) continue;
+    const ND_DspSizEntry& entry = file->dspSizes[i];
+    size.name.assign(entry.name, strnlen(entry.name, sizeof entry.name));
+    size.defined = entry.defined;
+    size.rows = entry.rows;
+    size.columns = entry.columns;
+    if (kind_ == fileList || !context.record) continue;
+    const _wdw_info_& window = context.record->recWindow[i];
+    if (window.refName[0]) size.windowText.assign(window.refName, strnlen(window.refName, sizeof window.refName));
+    size.windowFlags = window.wdwFlags & 0x6F;
+    size.startLine = window.startLine;
+    size.startPos = window.startPos;
+    size.lines = window.wdwLines;
+    size.positions = window.wdwPositions;
+  }
 }
 
 void KeywordList::addCategory(char letter, unsigned int text) {

@@ -38,6 +38,9 @@ class KeywordList : public UtilityNotebookPage, public AnynodeObserver {
   // The list's context for the node kind (a field list of a help
   // specification, join or key becomes a list of that kind).
   void setup(Kind kind, int flag);
+  // Fills what the list's keywords are checked against from the file's
+  // display sizes and the record's windows on them.
+  void resetValidationContext();
   void fillCategories();
   void insertKeyword(const KeywordListItem& item);
   // The category entry chosen in the box (by its text).

@@ -730,6 +730,9 @@ std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& c) {
       if (t == TK_HLPTITLE && !(row.flags & KWR_GROUP))
         row.flags = static_cast<uint8_t>((row.flags | KWR_INDICATORS | KWR_NEVER_OFFERED) & ~KWR_HELP_TITLE);
       if (t == TK_SFLRNA && QryRecSflMsgCtl(c.record)) continue;
+      // Removing or restoring a window is for a window record only.
+      if (oneOf(t, {TK_RMVWDW, TK_USRRSTDSP}) && (!(c.recordFlags & RFC_WINDOW) || (c.recordFlags & RFC_PULLDOWN)))
+        continue;
       // Relative spacing is offered to a record that has no fields yet or
       // already spaces them.
       if (oneOf(t, kSpacing) && !QryRecRel(c.record) && QryFirst(c.record, NT_FIELD) && !hasKeyword(chain, kSpacing))

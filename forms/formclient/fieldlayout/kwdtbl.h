@@ -89,8 +89,21 @@ struct KeywordListItem {
   uint16_t helpId = 0;
   bool showParms = false;
 };
+// What a keyword is checked against on one display size of the file: the
+// size (name, whether and how it is defined, rows, columns), the limits the
+// checker starts from and the record's window there.
+struct KeywordSizeContext {
+  static constexpr uint16_t noLimit = 32000;
+  std::string name;
+  uint16_t defined = 0, rows = 0, columns = 0;
+  uint16_t limits[5] = {noLimit, noLimit, noLimit, noLimit, noLimit};
+  std::string windowText;   // the record whose window this one refers to
+  uint8_t windowFlags = 0;  // the window bits (wdw_flags) 0-3, 5 and 6
+  int16_t startLine = 0, startPos = 0, lines = 0, positions = 0;
+};
 // The node in hand (a file, or a record, or a field, help specification,
-// key field or join of a record) and the selected category ('X' for all).
+// key field or join of a record), the selected category ('X' for all) and
+// what its keywords are checked against.
 struct KeywordListContext {
   ND_File* file = nullptr;
   ND_Record* record = nullptr;
@@ -99,6 +112,8 @@ struct KeywordListContext {
   ND_Help* help = nullptr;
   ND_Key* key = nullptr;
   ND_Join* join = nullptr;
+  uint8_t recordFlags = 0;  // the record's rec_flags_c
+  KeywordSizeContext sizes[2];
 };
 // The rows of the keyword list for the context. The shared table is only
 // read: what depends on the context (the flags of HLPTITLE) is decided on a

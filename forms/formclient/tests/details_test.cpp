@@ -391,6 +391,39 @@ TEST_F(DetailPagesTest, ARecordsKeywordListOffersItsCategories) {
   EXPECT_TRUE(offeredTexts(list).empty());
 }
 
+// Removing and restoring a window (RMVWDW, USRRSTDSP) is offered to a
+// window record only, and not where the record has it already.
+TEST_F(DetailPagesTest, ARecordsKeywordListOffersTheWindowKeywordsToAWindowRecordOnly) {
+  const struct {
+    const char* file;
+    const char* record;
+    bool removeOffered, restoreOffered;
+  } cases[] = {
+      {"dspf/CONFIRM.dds", "CNFDLT", true, false},  // WINDOW(*DFT 7 44) USRRSTDSP
+      {"dspf/CONFIRM.dds", "CNFEXIT", false, true},  // WINDOW(10 20 5 40 *NOMSGLIN) RMVWDW
+      {"dspf/CUSTINQ.dds", "CUSTCTL", false, false},
+  };
+  for (const auto& c : cases) {
+    page.reset();
+    outlineObject.reset();
+    loadCorpus(c.file, kDisplay);
+    auto& keywords = show<RecordKeywordsDetailPage>(new RecordContainer(record(c.record)));
+    KeywordList& list = *keywords.keywordList();
+    EXPECT_EQ(offers(list, "RMVWDW"), c.removeOffered) << c.record;
+    EXPECT_EQ(offers(list, "USRRSTDSP"), c.restoreOffered) << c.record;
+    list.sizeTo(ISize(500, 300));
+    picture(list, std::string("keyword-list-") + c.record + ".png");
+  }
+  // A record made a window is offered both once its list is set up anew.
+  ND_Record* control = record("CUSTCTL");
+  RecordNode(control).createWindow();
+  pump();
+  page.reset();
+  auto& keywords = show<RecordKeywordsDetailPage>(new RecordContainer(control));
+  EXPECT_TRUE(offers(*keywords.keywordList(), "RMVWDW"));
+  EXPECT_TRUE(offers(*keywords.keywordList(), "USRRSTDSP"));
+}
+
 }  // namespace
 
 namespace {

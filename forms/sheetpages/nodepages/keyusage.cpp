@@ -16,6 +16,8 @@ constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeyw
 // The key is taken where it clashes ("CA/CF" as its insert); the key is
 // taken the other way round by a record of the file.
 constexpr unsigned long kKeyUsed = 24276, kKeyUsedOtherWay = 24122;
+// The key's response indicator is another keyword's of the node too.
+constexpr unsigned long kIndicatorTaken = 24123;
 constexpr unsigned long kKeyHeading = 10985;
 constexpr int kKeys = 24;
 
@@ -28,6 +30,8 @@ ND_Keyword* keywordOf(void* owner, unsigned token, bool withDeleted) {
   }
   return nullptr;
 }
+
+std::string twoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
 }  // namespace
 
@@ -60,6 +64,9 @@ void CommandKeyRow::refresh() {
       showPageMessage(kKeyUsed, IString("CA/CF"));
     else if (usedElsewhere)
       showPageMessage(kKeyUsedOtherWay);
+    else if (responseIndicator && indicatorUsedElsewhere(static_cast<ND_Keyword*>(QryFirst(page->pageNode().pnode(), NT_KEYWORD)),
+                                                         keyword, responseIndicator))
+      showPageMessage(kIndicatorTaken, IString(twoDigits(responseIndicator)));
     else
       clearPageMessage();
   }
@@ -135,13 +142,13 @@ void CommandKeyUsagePage::fill() {
       if (caKeywordIndex(keyword) >= 0) usedMarks[caKeywordIndex(keyword)] = 1;
       if (cfKeywordIndex(keyword) >= 0) usedMarks[cfKeywordIndex(keyword)] = 1;
     }
-    for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r))
-      for (void* k = QryFirst(r, NT_KEYWORD); k; k = QryNxt(k)) {
-        auto* keyword = static_cast<ND_Keyword*>(k);
-        if (keyword->nodeFlags & ND_DROPPED) continue;
-        if (caKeywordIndex(keyword) >= 0) ++caCounts[caKeywordIndex(keyword)];
-        if (cfKeywordIndex(keyword) >= 0) ++cfCounts[cfKeywordIndex(keyword)];
+    for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r)) {
+      const ND_Keyword* first = static_cast<ND_Record*>(r)->recKeywords;
+      for (int i = 0; i < kKeys; ++i) {
+        caCounts[i] += countKeywords(first, static_cast<unsigned short>(TK_CA01 + i));
+        cfCounts[i] += countKeywords(first, static_cast<unsigned short>(TK_CF01 + i));
       }
+    }
   } else {
     // The file's page: a key any record uses clashes with a file-wide one.
     int open = kKeys;

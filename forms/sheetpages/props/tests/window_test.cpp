@@ -1067,6 +1067,47 @@ TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFre
   EXPECT_EQ(keys->cfCount(4), 1);
 }
 
+// A key's response indicator that another live keyword of the node takes
+// is told on the page; the key's own keyword does not count.
+TEST_F(PropertiesWindowTest, TheCommandKeyPageTellsAResponseIndicatorTakenByAnotherKeyword) {
+  open("dspf/ORDHDR.dds");  // CA03(03 'Exit') CA12(12 'Cancel') CF04(04 'Prompt')
+  showWindow(reinterpret_cast<anynode*>(file), 0);
+  pump();
+  auto* keys = page<CommandKeyUsagePage>(pageid::commandKeys);
+  ASSERT_NE(keys, nullptr);
+  keys->selectKey(2);
+  EXPECT_EQ(keys->row(2)->indicator(), 3);
+  EXPECT_EQ(window().infoText().length(), 0u);
+  keys->selectKey(4);
+  CommandKeyGroup& group = keys->group();
+  group.function().click();
+  pump();
+  ASSERT_NE(group.keyKeyword(), nullptr);
+  const struct {
+    int indicator;
+    const char* told;  // null: nothing told
+  } cases[] = {{3, "03"}, {4, "04"}, {5, nullptr}, {12, "12"}, {15, nullptr}};
+  for (const auto& c : cases) {
+    group.indicator().spinTo(c.indicator);
+    leave(group.indicator());
+    pump();
+    EXPECT_EQ(keys->row(4)->indicator(), c.indicator);
+    EXPECT_EQ(window().infoText().str(), c.told ? formatted(24123, c.told) : std::string()) << c.indicator;
+  }
+  // CF05 takes 03; once CA03 is deleted, 03 is free.
+  group.indicator().spinTo(3);
+  leave(group.indicator());
+  pump();
+  EXPECT_EQ(window().infoText().str(), formatted(24123, "03"));
+  keep("props-commandkeys-indicator.png");
+  FileNode(file).deleteKeywords(TK_CA03);
+  pump();
+  keys->selectKey(4);
+  EXPECT_EQ(window().infoText().length(), 0u);
+  EXPECT_NE(linesWith(source(), "CF05").find("CF05(03)"), std::string::npos) << linesWith(source(), "CF05");
+  closeWindow();
+}
+
 TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuotedText) {
   open("dspf/ORDHDR.dds");  // CA03(03 'Exit') CA12(12 'Cancel') CF04(04 'Prompt')
   showWindow(reinterpret_cast<anynode*>(file), 0);
