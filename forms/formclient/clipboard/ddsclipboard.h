@@ -88,7 +88,6 @@ class DDSClipBoard {
   anynode* copyNode(anynode* node, ClipBoardNode& cb);
   anynode* copyNodeToClipboard(AnyNode* node, ClipBoardNode& cb, ND_Record** related);
   void copyGroupRecords(anynode* group, ClipBoardNode& cb, ND_Record** related);
-  static void release(ND_File* file, ND_ClipBoard* cb);
   std::vector<unsigned char> systemData();
 
   int pendingCut_ = 0;
