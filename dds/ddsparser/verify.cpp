@@ -10,7 +10,7 @@
 #include "dds/ddsparser/parserstate.h"
 #include "dds/ddsparser/verifylock.h"
 #include "forms/formmodel/filenode.h"
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "platform/classlib/gui/iwindow.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 namespace ddscheck {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formworkspace/verifyrun.h"
 #include "platform/classlib/istring.h"
 

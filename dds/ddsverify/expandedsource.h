@@ -5,7 +5,7 @@
 // (writeExpandedSourceSection).
 #pragma once
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 #ifdef __cplusplus
 extern "C" {

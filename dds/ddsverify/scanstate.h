@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formworkspace/formworkspace.h"
 
 /* ------------------------------------------------------------------------ */

@@ -14,7 +14,7 @@
 
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/scanstate.h"
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/classlib/istring.h"
 
 // Run modes of a compile (ddsFileInfo::runMode).

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 // The parameter as source text. `asWritten` keeps a number as wide as it was
 // written (leading zeros) where the node remembers that width.

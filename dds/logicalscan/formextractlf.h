@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 /* One-byte result of the extraction calls; 0 success. */
 typedef uint8_t EXTRC;

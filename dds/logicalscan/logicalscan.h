@@ -8,7 +8,7 @@
 #pragma once
 
 #include "dds/screenscan/chainwalkers.h"
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 #ifdef __cplusplus
 extern "C" {

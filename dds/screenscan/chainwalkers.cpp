@@ -2,7 +2,7 @@
 #include "dds/screenscan/chainwalkers.h"
 
 #include "dds/ddsverify/scannerapi.h"
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 extern "C" {
 

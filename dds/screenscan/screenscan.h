@@ -6,7 +6,7 @@
 // the design model has walkers of the same names for its own callers).
 #pragma once
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 /* The referenced database field as the host (or the design) holds it. */
 enum dbflddet_flags { DBF_DOUBLE = 0x04, DBF_FROM_DESIGN = 0x08, DBF_VARLEN = 0x10, DBF_ALWNULL = 0x20 };

@@ -11,7 +11,7 @@
 #include <vector>
 #endif
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 /* One-byte result of the extraction calls; 0 success. */
 typedef uint8_t EXTRC;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 #ifdef __cplusplus
 extern "C" {

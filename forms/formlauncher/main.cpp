@@ -12,7 +12,7 @@
 #include "forms/formshell/exportsettings.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"

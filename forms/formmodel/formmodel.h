@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/formmodel/nodes.h"
+#include "forms/formshell/designercontext.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/win/exports.h"
 
@@ -18,21 +19,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* The designer context that the creating functions work in: the open file,
- * the designer's globals block (PMINFO_GLOBALS_SIZE bytes: the temporary
- * directory at PMINFO_TMPDIR, the flag byte at PMINFO_FLAGS) and its message
- * record. */
-typedef struct PMINFO {
-  ND_File* file;
-  void* globals;
-  void* messages;
-} PMINFO;
-
-#define PMINFO_GLOBALS_SIZE 1604
-#define PMINFO_TMPDIR 262
-#define PMINFO_FLAGS 176
-#define PMINFO_DBCS_BIT 0x02
 
 /* A parameter value to store. With `isText` set, `value.text` (of
  * `textLength` characters, or up to its terminator when 0) is copied into the

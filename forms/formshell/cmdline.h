@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "base/toolbase.h"
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/classlib/istring.h"
 
 class SourceFilex;

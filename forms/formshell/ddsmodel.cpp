@@ -5,7 +5,7 @@
 
 #include "base/toolbase.h"
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "forms/formshell/formshell.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "platform/win/paths.h"
 
 namespace {

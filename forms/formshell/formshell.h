@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formshell/designercontext.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formshell/lumowindow.h"
 #include "forms/formshell/notifier.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/formshell/undostack.h"
-#include "forms/formmodel/formmodel.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/istring.h"
 

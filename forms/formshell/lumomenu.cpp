@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "forms/formshell/formshell.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "platform/classlib/iexception.h"
 
 namespace {

@@ -6,14 +6,13 @@
 #include <string>
 
 #include "base/toolbase.h"
-#include "forms/formmodel/anynode.h"
 #include "forms/formshell/exportsettings.h"
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/lumoaccelerators.h"
 #include "forms/formshell/settingsdialog.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ifiledlg.h"
@@ -669,7 +668,6 @@ bool LumoWindow::exportDesign() {
     } catch (const IException&) {
       // The export's own failures end the export, not the designer.
     }
-    delete sequence;
     postCommand(cmdConversionEnd);
   }
   CommonView::resetPointer();

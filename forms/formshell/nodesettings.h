@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/toolbase.h"
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formshell/strings.h"
 
 // The reference-field information the extraction functions take: library

@@ -1,4 +1,4 @@
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 
 #include <stdlib.h>
 

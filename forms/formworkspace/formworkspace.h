@@ -8,7 +8,7 @@
 // the process; the node space records the reason in `lastError`.
 #pragma once
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 #ifdef __cplusplus
 extern "C" {

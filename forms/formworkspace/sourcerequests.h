@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 extern "C" {
 

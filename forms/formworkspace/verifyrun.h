@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/classlib/istring.h"
 
 // The run record: owned by the caller, passed to every entry; the results

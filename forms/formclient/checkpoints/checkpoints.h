@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "forms/formshell/basicdialog.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "platform/classlib/gui/icontainer.h"
 
 class IEntryField;

@@ -27,7 +27,7 @@
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/formshell/undostack.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/gui/imenu.h"
 

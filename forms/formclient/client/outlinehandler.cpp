@@ -8,7 +8,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 #include "forms/formshell/lumowindow.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "forms/formshell/lumomenu.h"
 #include "forms/formshell/lumowindow.h"
 #include "forms/formshell/strings.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourcerequests.h"
 #include "platform/classlib/gui/imenu.h"

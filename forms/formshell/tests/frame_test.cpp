@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "forms/formshell/formshell.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "forms/formshell/tests/shelltestsupport.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"

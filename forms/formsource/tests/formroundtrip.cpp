@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/filedata.h"
 

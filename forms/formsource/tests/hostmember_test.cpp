@@ -16,7 +16,7 @@
 #include "comm/linkconfig/linkconfig.h"
 #include "comm/recordlink/recordlink.h"
 #include "forms/formshell/formshell.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dds/ddsverify/tests/bench/benchsource.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 
 int main(int argc, char** argv) {
   const int lines = argc > 1 ? std::atoi(argv[1]) : 20000;

@@ -9,7 +9,7 @@
 #include "forms/formshell/displaymessage.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumowindow.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/imsgbox.h"

@@ -16,7 +16,7 @@
 #include "forms/formclient/source/room.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourcerequests.h"
 #include "platform/classlib/gui/iapp.h"

@@ -9,7 +9,7 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/formshell/lumowindow.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
 #include "platform/classlib/gui/iheadless.h"

@@ -21,7 +21,7 @@
 #include "forms/formclient/client/room.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formshell/formshell.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/sourcefile.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/nodepages/ccsidcanvas.h"

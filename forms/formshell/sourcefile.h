@@ -1,10 +1,11 @@
 // The source file of the open design: a DDS source read from a local file or
 // from a host member (locked while the design is open) and written back
 // whole. The frame makes one through the library's factory
-// "SRCFfile", bound by name, and owns it.
+// "SRCFfile", bound by name, and owns it; the source library implements
+// this contract of the frame.
 #pragma once
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include <vector>
 
 #include "platform/classlib/istring.h"
@@ -31,7 +32,8 @@ public:
   virtual int isUntitled() const = 0;
   virtual int hasUnsavedChanges() const = 0;
   virtual void fastExit() = 0;
-  // The named records as nodes; null here (the node layer is not loaded).
+  // The named records as nodes, which stay the source file's; null here
+  // (the node layer is not loaded).
   virtual AnyNodeSequence* listToSequence(IString records) = 0;
   // The events file of the source: its name with the extension ".evt" (a
   // host member's lies in the source's work folder). Loading writes it.
