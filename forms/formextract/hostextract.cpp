@@ -5,7 +5,7 @@
 #include "forms/formextract/refkeywords.h"
 
 #include "comm/hostquery/hostquery.h"
-#include "comm/linkpipe/ipcglobal.h"
+#include "comm/linkpipe/serverrecords.h"
 #include "platform/win/library.h"
 #include "forms/formworkspace/formworkspace.h"
 
