@@ -7,12 +7,10 @@
 // $OSTRIN_CPIC_ATTACH.
 #pragma once
 
+#include "platform/cpic/attach.h"
 #include "platform/cpic/conversation.h"
 
 namespace cpic {
-
-inline constexpr const char* kAttachVariable = "OSTRIN_CPIC_ATTACH";
-inline constexpr const char* kLauncherProgram = "tpstart";
 
 // Starts the partner program of conversation.tpName and waits until it has
 // accepted; a CPI-C return code. On success the conversation has its socket.

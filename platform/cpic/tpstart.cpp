@@ -6,7 +6,7 @@
 // program name as argv[0] and the arguments after it, and ends with the
 // entry's result. The entry's Accept_Conversation finds the conversation
 // through $OSTRIN_CPIC_ATTACH.
-#include "platform/cpic/appcsupport.h"
+#include "platform/cpic/attach.h"
 #include "platform/win/library.h"
 
 #include <cstdio>
