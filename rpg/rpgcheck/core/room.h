@@ -1,12 +1,12 @@
-// The run's core: the run driver and the editor entry, run options and the
-// options notebook, the run memory, the dictionary (symbol table), the
-// intermediate output and operand blocks, the editor entries the verifier
-// calls, and the value services every pass shares (lengths, dates and times,
-// edit codes and words, status codes).
+// The run's core: the run context, run options and the options notebook's
+// entries (bound by name by the editor entry), the run memory, the
+// dictionary (symbol table), the intermediate output and operand blocks,
+// the editor entries the verifier calls, and the value services every pass
+// shares (lengths, dates and times, edit codes and words, status codes).
 //
 // The other rooms of the verifier may use the headers included here and
 // nothing else of this folder.
-// Internal to the room: numconv.h, symstack.h, optionsnotebook.h.
+// Internal to the room: numconv.h, symstack.h.
 #pragma once
 
 #include "rpg/rpgcheck/core/rpgstate.h"
@@ -23,4 +23,5 @@
 #include "rpg/rpgcheck/core/editwords.h"
 #include "rpg/rpgcheck/core/statuscodes.h"
 #include "rpg/rpgcheck/core/editorcalls.h"
+#include "rpg/rpgcheck/core/optionsnotebook.h"
 #include "platform/win/library.h"
