@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Runs scripts/check-layout over small trees, each written to show one kind
+of include the check must refuse (or accept), and compares what it says."""
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "check-layout")
+
+FLOORS = """\
+| folder | what it is | may use |
+|---|---|---|
+| `low` | the ground | `low` |
+| `mid` | above it | `low` |
+| `gui` | the designer | `low` |
+| `runtime` | its run time | `low` `gui/controlkit` |
+| `top` | above all | everything |
+"""
+
+# The base tree: low/ has two libraries, lowa and lowb (lowb links lowa);
+# mid/ has one that links lowb, so it reaches lowa through it.
+BASE = {
+    "CMakeLists.txt": """\
+        project(Fixture)
+        add_subdirectory(low)
+        add_subdirectory(mid)
+        """,
+    "low/CMakeLists.txt": "add_subdirectory(lowa)\nadd_subdirectory(lowb)\n",
+    "low/lowa/CMakeLists.txt": "toolset_library(lowa SHARED SOURCES a.cpp)\n",
+    "low/lowa/a.cpp": '#include "low/lowa/a.h"\n',
+    "low/lowa/a.h": "#pragma once\n",
+    "low/lowb/CMakeLists.txt": "toolset_library(lowb SHARED SOURCES b.cpp LINKS lowa)\n",
+    "low/lowb/b.cpp": '#include "low/lowb/b.h"\n#include "low/lowa/a.h"\n',
+    "low/lowb/b.h": "#pragma once\n",
+    "mid/CMakeLists.txt": "add_subdirectory(mida)\n",
+    "mid/mida/CMakeLists.txt": "toolset_library(mida SHARED SOURCES m.cpp LINKS lowb)\n",
+    "mid/mida/m.cpp": '#include "low/lowa/a.h"\n#include "low/lowb/b.h"\n',
+}
+
+
+def run(files, doc_extra="", floors=FLOORS):
+    """check-layout's status and what it said, over BASE changed by files
+    (a value of None removes a file of BASE)."""
+    tree = dict(BASE)
+    tree.update(files)
+    tree.setdefault("docs/architecture.md", floors + "\n" + doc_extra)
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in tree.items():
+            if text is None:
+                continue
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(textwrap.dedent(text))
+        done = subprocess.run([sys.executable, SCRIPT, "--root", root],
+                              capture_output=True, text=True, timeout=60)
+    return done.returncode, done.stderr
+
+
+class CheckLayoutTest(unittest.TestCase):
+    def expect(self, case, files, said, doc_extra=""):
+        with self.subTest(case):
+            status, err = run(files, doc_extra)
+            if said is None:
+                self.assertEqual(status, 0, err)
+            else:
+                self.assertEqual(status, 1, err)
+                self.assertIn(said, err)
+
+    def test_base_tree_passes(self):
+        self.expect("base", {}, None)
+
+    def test_floors(self):
+        cases = [
+            ("upward include", {"low/lowa/a.cpp": '#include "mid/mida/m.h"\n', "mid/mida/m.h": ""},
+             'low/lowa/a.cpp:1 includes "mid/mida/m.h": low/ may not use mid/'),
+            ("folder without a row", {"other/x.cpp": '#include "low/lowa/a.h"\n'},
+             "other/ has no row in docs/architecture.md"),
+            # Rows of folders that hold nothing yet: a run-time file may use
+            # the part control library, not the rest of the designer.
+            ("subfolder allowed", {"runtime/apprun/r.cpp": '#include "gui/controlkit/k.h"\n',
+                                   "gui/controlkit/k.h": ""}, None),
+            ("subfolder refused", {"runtime/apprun/r.cpp": '#include "gui/partmodel/p.h"\n',
+                                   "gui/partmodel/p.h": ""},
+             'includes "gui/partmodel/p.h": runtime/ may not use gui/partmodel/'),
+            ("header of no file", {"low/lowa/a.cpp": '#include "gui/partmodel/p.h"\n'},
+             "low/ may not use gui/"),
+        ]
+        for case, files, said in cases:
+            self.expect(case, files, said)
+
+    def test_libraries(self):
+        cases = [
+            # lowa does not link lowb, though both share a floor.
+            ("sibling not linked", {"low/lowa/a.cpp": '#include "low/lowb/b.h"\n'},
+             'low/lowa/a.cpp:1 includes "low/lowb/b.h": lowa does not link lowb'),
+            # A header no CMake file lists belongs to its folder's library.
+            ("unlisted header", {"low/lowa/a.h": '#include "low/lowb/b.h"\n'},
+             "lowa does not link lowb"),
+            # The targets of a foreach and sources in a variable count.
+            ("foreach targets", {
+                "low/lowb/CMakeLists.txt": """\
+                    set(srcs b.cpp)
+                    foreach(lib lowb lowbalt)
+                      toolset_library(${lib} SHARED SOURCES ${srcs})
+                    endforeach()
+                    """},
+             'low/lowb/b.cpp:2 includes "low/lowa/a.h": lowb or lowbalt does not link lowa'),
+            # An OBJECT library built into lowb may use what lowb links.
+            ("object library in its target", {
+                "low/lowb/CMakeLists.txt": """\
+                    toolset_library(lowbobjects OBJECT SOURCES o.cpp)
+                    toolset_library(lowb SHARED SOURCES b.cpp $<TARGET_OBJECTS:lowbobjects> LINKS lowa)
+                    """,
+                "low/lowb/o.cpp": '#include "low/lowa/a.h"\n'}, None),
+            ("program links", {
+                "mid/mida/CMakeLists.txt": "toolset_program(mida SOURCES m.cpp LINKS lowa)\n"},
+             'mid/mida/m.cpp:2 includes "low/lowb/b.h": mida does not link lowb'),
+        ]
+        for case, files, said in cases:
+            self.expect(case, files, said)
+
+    def test_contracts(self):
+        contract = """\
+            | contract header | declares | bound by name by |
+            |---|---|---|
+            | `low/lowb/b.h` | `lowb` | lowa |
+            """
+        # lowb owns a contract of lowa's, which lowb links (as the host
+        # request layer owns the contract of a stand-in it links).
+        declared = contract.replace("| `lowb` |", "| `lowa` |")
+        loads_by_name = {"low/lowa/a.cpp": '#include "low/lowb/b.h"\n'}
+        cases = [
+            ("no contract", loads_by_name, "lowa does not link lowb", ""),
+            # lowb links lowa: a contract of lowb is above lowa.
+            ("contract of the upper library", loads_by_name,
+             'includes the contract header "low/lowb/b.h", whose owner lowb links lowa', contract),
+            ("contract of the library it declares", loads_by_name, None, declared),
+            ("contract open to a library apart", {
+                "low/lowc/CMakeLists.txt": "toolset_library(lowc SHARED SOURCES c.cpp)\n",
+                "low/CMakeLists.txt": "add_subdirectory(lowa)\nadd_subdirectory(lowb)\nadd_subdirectory(lowc)\n",
+                "low/lowc/c.cpp": '#include "low/lowb/b.h"\n'}, None, contract),
+            ("missing contract header", {"low/lowb/b.h": None, "low/lowb/b.cpp": ""},
+             "lists the contract header low/lowb/b.h, which does not exist", contract),
+        ]
+        for case, files, said, doc in cases:
+            self.expect(case, files, said, textwrap.dedent(doc))
+
+    def test_rooms(self):
+        rooms = {
+            "low/lowa/CMakeLists.txt": "toolset_library(lowa SHARED SOURCES base/x.cpp pass/y.cpp run/z.cpp)\n",
+            "low/lowa/base/room.h": '#include "low/lowa/base/x.h"\n',
+            "low/lowa/base/x.h": "", "low/lowa/base/inner.h": "",
+            "low/lowa/base/x.cpp": "",
+            "low/lowa/pass/room.h": '#include "low/lowa/pass/y.h"\n',
+            "low/lowa/pass/y.h": "",
+            "low/lowa/pass/y.cpp": '#include "low/lowa/base/room.h"\n',
+            "low/lowa/run/room.h": "",
+            "low/lowa/run/z.cpp": '#include "low/lowa/pass/y.h"\n#include "low/lowa/base/x.h"\n',
+        }
+        order = """\
+            | library | rooms, lowest first |
+            |---|---|
+            | `low/lowa` | `base` `pass` `run` |
+            """
+
+        def tree(**files):
+            t = dict(rooms)
+            t.update(files)
+            return t
+        cases = [
+            ("downward through the surface", tree(), None, order),
+            ("without an order, only the surface", tree(**{
+                "low/lowa/base/x.cpp": '#include "low/lowa/run/room.h"\n'}), None, ""),
+            ("past the surface", tree(**{"low/lowa/pass/y.cpp": '#include "low/lowa/base/inner.h"\n'}),
+             'low/lowa/pass/y.cpp:1 includes "low/lowa/base/inner.h", which low/lowa/base/room.h does not offer',
+             order),
+            ("upward", tree(**{"low/lowa/base/x.cpp": '#include "low/lowa/pass/room.h"\n'}),
+             "the room low/lowa/base may not use the room low/lowa/pass above it", order),
+            ("one level", tree(**{"low/lowa/base/x.cpp": '#include "low/lowa/pass/room.h"\n'}), None,
+             order.replace("`base` `pass`", "`base+pass`")),
+            ("room left out", tree(), "low/lowa/run/room.h: docs/architecture.md does not list the room",
+             order.replace(" `run` |", " |")),
+            ("listed room without room.h", tree(**{"low/lowa/run/room.h": None}),
+             "lists the room low/lowa/run, which has no room.h", order),
+        ]
+        for case, files, said, doc in cases:
+            self.expect(case, files, said, textwrap.dedent(doc))
+
+    def test_code_map(self):
+        mapped = """\
+            | folder | library | what it is; what it links |
+            |---|---|---|
+            | `low/lowa` | `lowa` | one |
+            | `low/lowb` | `lowb` | two |
+            """
+        self.expect("every folder mapped", {}, "mid/mida/ has no line in the code map",
+                    textwrap.dedent(mapped))
+        self.expect("complete map", {}, None,
+                    textwrap.dedent(mapped) + "| `mid/mida` | `mida` | three |\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
