@@ -1,18 +1,20 @@
-// A program of the tool set started as a user starts it, driven by a UI
-// script (OSTRIN_UI_SCRIPT): its standard output and error, its exit status
-// and how long it ran. Offscreen unless the caller's QT_QPA_PLATFORM says
-// otherwise; a program that outlives the time given is killed with its
-// process group.
+// Programs of the tool set started as a user starts them: a program driven
+// by a UI script (OSTRIN_UI_SCRIPT) with its standard output and error, its
+// exit status and how long it ran; a program that runs beside it (a
+// stand-in host's server) until the test stops it; and a fresh account for
+// both (a home, a run-time folder and a temporary folder of the test's own).
+// Offscreen unless the caller's QT_QPA_PLATFORM says otherwise; a program
+// that outlives the time given is killed with its process group.
 #pragma once
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,12 +23,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testsupport/testsupport.h"
+
 extern char** environ;
 
 namespace testsupport {
 
 struct ScriptRun {
-  int status = -1;        // the exit status; -1 when killed or killed by a signal
+  int status = -1;  // the exit status; -1 when killed or ended by a signal
   bool timedOut = false;
   std::string out, err;
   double seconds = 0;
@@ -35,20 +39,27 @@ struct ScriptRun {
 struct ScriptStart {
   std::string program;
   std::vector<std::string> arguments;
-  std::filesystem::path folder;  // where the script and the captured output go
+  std::filesystem::path folder;            // where the script and the captured output go
   std::filesystem::path workingDirectory;  // empty: the folder
   std::vector<std::pair<std::string, std::string>> environment;  // set on top of the caller's
+  std::vector<std::string> unset;          // taken out of the caller's
   int timeoutSeconds = 90;
 };
 
-inline ScriptRun runScript(const ScriptStart& start, const std::string& script) {
-  namespace fs = std::filesystem;
-  const fs::path scriptFile = start.folder / "ui.script";
-  const fs::path outFile = start.folder / "ui.out", errFile = start.folder / "ui.err";
-  std::ofstream(scriptFile) << script;
-  std::vector<std::string> env;
-  std::vector<std::string> names = {"OSTRIN_UI_SCRIPT"};
+namespace detail {
+
+inline std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Starts the program in a process group of its own with standard output and
+// error going to the files; -1 when it cannot be started.
+inline pid_t spawn(const ScriptStart& start, const std::vector<std::pair<std::string, std::string>>& extra,
+                   const std::filesystem::path& outFile, const std::filesystem::path& errFile) {
+  std::vector<std::string> env, names = start.unset;
   for (const auto& [name, value] : start.environment) names.push_back(name);
+  for (const auto& [name, value] : extra) names.push_back(name);
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
@@ -56,8 +67,8 @@ inline ScriptRun runScript(const ScriptStart& start, const std::string& script) 
     for (const std::string& n : names) replaced = replaced || n == name;
     if (!replaced) env.push_back(entry);
   }
-  env.push_back("OSTRIN_UI_SCRIPT=" + scriptFile.string());
   for (const auto& [name, value] : start.environment) env.push_back(name + "=" + value);
+  for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
   if (!std::getenv("QT_QPA_PLATFORM")) env.push_back("QT_QPA_PLATFORM=offscreen");
   std::vector<char*> envp, argv;
   for (std::string& e : env) envp.push_back(e.data());
@@ -68,9 +79,6 @@ inline ScriptRun runScript(const ScriptStart& start, const std::string& script) 
   argv.push_back(nullptr);
   const std::string cwd = (start.workingDirectory.empty() ? start.folder : start.workingDirectory).string();
   const std::string outName = outFile.string(), errName = errFile.string();
-
-  ScriptRun run;
-  const auto began = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setpgid(0, 0);
@@ -84,30 +92,132 @@ inline ScriptRun runScript(const ScriptStart& start, const std::string& script) 
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
-  if (pid < 0) return run;
+  return pid;
+}
+
+// Waits for the program; kills its group after `seconds`. The exit status,
+// or -1.
+inline int reap(pid_t pid, int seconds, bool& timedOut) {
+  const auto began = std::chrono::steady_clock::now();
   int status = 0;
+  timedOut = false;
   for (;;) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() - began > std::chrono::seconds(start.timeoutSeconds)) {
-      run.timedOut = true;
+    if (::waitpid(pid, &status, WNOHANG) == pid) break;
+    if (std::chrono::steady_clock::now() - began > std::chrono::seconds(seconds)) {
+      timedOut = true;
       ::kill(-pid, SIGKILL);
       ::waitpid(pid, &status, 0);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  return !timedOut && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace detail
+
+// Runs the program with the script and waits for it to end.
+inline ScriptRun runScript(const ScriptStart& start, const std::string& script) {
+  namespace fs = std::filesystem;
+  const fs::path scriptFile = start.folder / "ui.script";
+  const fs::path outFile = start.folder / "ui.out", errFile = start.folder / "ui.err";
+  std::ofstream(scriptFile) << script;
+  ScriptRun run;
+  const auto began = std::chrono::steady_clock::now();
+  const pid_t pid = detail::spawn(start, {{"OSTRIN_UI_SCRIPT", scriptFile.string()}}, outFile, errFile);
+  if (pid < 0) return run;
+  run.status = detail::reap(pid, start.timeoutSeconds, run.timedOut);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  if (!run.timedOut && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  auto slurp = [](const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  run.out = slurp(outFile);
-  run.err = slurp(errFile);
+  run.out = detail::slurp(outFile);
+  run.err = detail::slurp(errFile);
   std::error_code ignored;
   for (const fs::path& p : {scriptFile, outFile, errFile}) fs::remove(p, ignored);
   return run;
+}
+
+// A program that runs beside the one under test until stop() or the end of
+// the object: SIGTERM, then its process group killed after 15 seconds.
+class Background {
+public:
+  Background(const ScriptStart& start, const std::string& name)
+      : out_(start.folder / (name + ".out")), err_(start.folder / (name + ".err")) {
+    pid_ = detail::spawn(start, {}, out_, err_);
+  }
+  ~Background() { stop(); }
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+
+  // True once its standard output holds the text (within `seconds`).
+  bool waitForOutput(const std::string& text, int seconds) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      if (detail::slurp(out_).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  std::string output() const { return detail::slurp(out_) + detail::slurp(err_); }
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    bool timedOut = false;
+    detail::reap(pid_, 15, timedOut);
+    pid_ = -1;
+  }
+
+private:
+  std::filesystem::path out_, err_;
+  pid_t pid_ = -1;
+};
+
+// A first start on a fresh account: HOME, the run-time folder
+// (XDG_RUNTIME_DIR) and the temporary folder (TMPDIR) in a folder of the
+// test's own, and none of the variables that point a program's
+// configuration elsewhere.
+class FreshAccount : public TempDir {
+public:
+  explicit FreshAccount(const std::string& prefix) : TempDir(prefix) {
+    for (const char* dir : {"home", "run", "tmp", "work"}) std::filesystem::create_directories(path() / dir);
+    ::chmod((path() / "run").c_str(), 0700);
+  }
+  std::filesystem::path home() const { return path() / "home"; }
+  std::filesystem::path work() const { return path() / "work"; }
+  // The program started in the work folder of the account.
+  ScriptStart start(const std::string& program, std::vector<std::string> arguments = {}) const {
+    ScriptStart s;
+    s.program = program;
+    s.arguments = std::move(arguments);
+    s.folder = work();
+    s.environment = {{"HOME", home().string()},
+                     {"XDG_RUNTIME_DIR", (path() / "run").string()},
+                     {"TMPDIR", (path() / "tmp").string()}};
+    s.unset = {"OSTRIN_CONFIG_DIR", "OSTRIN_RUNTIME_DIR", "XDG_CONFIG_HOME", "OSTRIN_HOST_ROOT", "MERROWINIDIR",
+               "MERROWTMPDIR", "MERROWSHRDIR", "MERROWPRJDIR", "OSTRIN_LIBRARY_PATH"};
+    return s;
+  }
+};
+
+// The player's own lines on standard error (Qt's notes of the offscreen
+// platform left out).
+inline std::string playerErrors(const std::string& err) {
+  std::string mine;
+  size_t at = 0;
+  while (at < err.size()) {
+    size_t end = err.find('\n', at);
+    if (end == std::string::npos) end = err.size();
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind("ui-script: ", 0) == 0) mine += line + "\n";
+    at = end + 1;
+  }
+  return mine;
+}
+
+// Keeps a picture a test made beside the test program, for a person to look at.
+inline void keepPicture(const std::filesystem::path& picture, const std::filesystem::path& besideTests,
+                        const std::string& name) {
+  std::error_code ignored;
+  if (std::filesystem::exists(picture))
+    std::filesystem::copy_file(picture, besideTests / name, std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 }  // namespace testsupport

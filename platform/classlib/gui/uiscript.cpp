@@ -266,7 +266,11 @@ QString widgetText(const QWidget* w) {
     return b->toolTip();
   }
   if (auto* l = qobject_cast<const QLabel*>(w)) return shown(plain(l->text()));
-  if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->echoMode() == QLineEdit::Normal ? e->text() : QString();
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+    // An empty field shows its placeholder.
+    if (e->text().isEmpty()) return e->placeholderText();
+    return e->echoMode() == QLineEdit::Normal ? e->text() : QString();
+  }
   if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return e->toPlainText();
   if (auto* e = qobject_cast<const QTextEdit*>(w)) return e->toPlainText();
   if (auto* g = qobject_cast<const QGroupBox*>(w)) return shown(g->title());
@@ -513,6 +517,10 @@ void mouseAt(QWidget* widget, const QPoint& at, Qt::MouseButton button, bool twi
   QWidget* top = widget->window();
   QWindow* window = top->windowHandle();
   if (!window) return;
+  // A click into a window makes it the active one, as the window manager does.
+  if (isShownWindow(top) && !QApplication::activePopupWidget() && QApplication::activeWindow() != top &&
+      (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == top))
+    top->activateWindow();
   const QPointF local = widget->mapTo(top, at);
   const QPointF global = widget->mapToGlobal(at);
   int stamp = nextTimestamp(5000);
@@ -583,7 +591,10 @@ std::string quoted(const QString& text) {
 void dumpWidget(QWidget* w, QWidget* top, int depth, std::string& out) {
   const std::string indent(size_t(depth) * 2, ' ');
   const QPoint at = w == top ? QPoint(0, 0) : w->mapTo(top, QPoint(0, 0));
-  out += indent + w->metaObject()->className() + " " + quoted(w->objectName()) + " " + quoted(widgetText(w)) +
+  // A long text (a document in an edit area) shows its beginning.
+  QString text = widgetText(w);
+  if (text.size() > 120) text = text.left(117) + "...";
+  out += indent + w->metaObject()->className() + " " + quoted(w->objectName()) + " " + quoted(text) +
          (w->isEnabled() ? " enabled " : " disabled ") + std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
          std::to_string(w->width()) + "x" + std::to_string(w->height()) + "\n";
   for (const Target& t : itemsOf(w, true)) {
@@ -902,7 +913,11 @@ private:
   // Closes the windows one by one as a user would, the modal ones first;
   // the program then ends with its own status.
   void quitStep() {
-    if (quitClock_.elapsed() > kQuitWaitMs) fail(quitLine_, "the program did not end within 10 s");
+    if (quitClock_.elapsed() > kQuitWaitMs) {
+      std::string shown;
+      for (QWidget* w : shownWindows()) shown += (shown.empty() ? " (still shown: '" : "', '") + s(w->windowTitle());
+      fail(quitLine_, "the program did not end within 10 s" + (shown.empty() ? std::string() : shown + "')"));
+    }
     if (posted_ && !posted_->started) return;
     for (QWidget* w : shownWindows()) {
       if (std::find(closed_.begin(), closed_.end(), w) != closed_.end()) continue;

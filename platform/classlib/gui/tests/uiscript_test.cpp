@@ -25,16 +25,6 @@ std::vector<std::string> seenLines(const std::string& out) {
   return seen;
 }
 
-// The player's own lines on standard error (Qt's notes of the offscreen
-// platform left out).
-std::string playerErrors(const std::string& err) {
-  std::string mine;
-  std::istringstream in(err);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("ui-script: ", 0) == 0) mine += line + "\n";
-  return mine;
-}
-
 class UiScript : public ::testing::Test {
 protected:
   testsupport::ScriptRun play(const std::string& script, const fs::path& folder) {
@@ -83,7 +73,7 @@ TEST_F(UiScript, EveryLineKindReachesTheControlsAsAUserWouldDoIt) {
       "shot " + shot.string() + ".png\n"
       "quit\n");
   EXPECT_EQ(run.status, 4) << run.err;
-  EXPECT_EQ(playerErrors(run.err), "");
+  EXPECT_EQ(testsupport::playerErrors(run.err), "");
   EXPECT_EQ(seenLines(run.out),
             (std::vector<std::string>{"mark second", "pressed 1", "pressed 2", "check on", "colour blue",
                                       "list beta", "list gamma", "list alpha", "list gamma", "list entered gamma",
@@ -92,8 +82,7 @@ TEST_F(UiScript, EveryLineKindReachesTheControlsAsAUserWouldDoIt) {
                                       "cells clicked at 60 10 in B1", "cells double-clicked", "popup paste",
                                       "popup cut", "later done", "ended"}));
   EXPECT_TRUE(fs::exists(shot.string() + ".png"));
-  fs::copy_file(shot.string() + ".png", fs::path(TEST_OUTPUT_DIR) / "uiscript-playground.png",
-                fs::copy_options::overwrite_existing);
+  testsupport::keepPicture(shot.string() + ".png", TEST_OUTPUT_DIR, "uiscript-playground.png");
 }
 
 TEST_F(UiScript, ModalDialogsAndMessageBoxesAreAnsweredByTheirControls) {
@@ -118,8 +107,7 @@ TEST_F(UiScript, ModalDialogsAndMessageBoxesAreAnsweredByTheirControls) {
   EXPECT_TRUE(fs::exists(shot.string() + ".png"));
   EXPECT_TRUE(fs::exists(shot.string() + "-2.png"));
   for (const char* suffix : {".png", "-2.png"})
-    fs::copy_file(shot.string() + suffix, fs::path(TEST_OUTPUT_DIR) / (std::string("uiscript-modal") + suffix),
-                  fs::copy_options::overwrite_existing);
+    testsupport::keepPicture(shot.string() + suffix, TEST_OUTPUT_DIR, std::string("uiscript-modal") + suffix);
 }
 
 TEST_F(UiScript, TheDumpListsWidgetsTabsItemsAndDrawnElements) {
@@ -162,7 +150,7 @@ TEST_F(UiScript, ALineThatCannotBeCarriedOutEndsTheProgramWithItsLineAndStatus3)
     SCOPED_TRACE(cases[i].script);
     const testsupport::ScriptRun run = runs[i].get();
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(playerErrors(run.err), cases[i].message);
+    EXPECT_EQ(testsupport::playerErrors(run.err), cases[i].message);
     EXPECT_GE(run.seconds, cases[i].atLeast);
     EXPECT_LT(run.seconds, cases[i].below);
   }
