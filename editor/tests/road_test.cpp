@@ -36,8 +36,7 @@ TEST_F(EditorRoad, ABundledDisplayFileOpensColouredAndAFaultyOneVerifiesIntoTheE
                                              "expect SFLCTL(CUSTSFL)\n"
                                              "shot " + picture("custlist.png") + "\n"
                                              "quit\n");
-  EXPECT_EQ(opened.status, 0) << opened.err;
-  EXPECT_EQ(testsupport::playerErrors(opened.err), "");
+  EXPECT_EQ(testsupport::scriptProblems(opened, 0), "");
   keep("custlist.png", "road-editor-custlist.png");
 
   fs::copy_file(kStage / "samples" / "ORDERR.dds", account_.work() / "ORDERR.dds");
@@ -65,8 +64,7 @@ TEST_F(EditorRoad, ABundledDisplayFileOpensColouredAndAFaultyOneVerifiesIntoTheE
       "type QQUIT\n"
       "key Enter\n"
       "quit\n");
-  EXPECT_EQ(verified.status, 0) << verified.err;
-  EXPECT_EQ(testsupport::playerErrors(verified.err), "");
+  EXPECT_EQ(testsupport::scriptProblems(verified, 0), "");
   // The message opened stands beside its line in the editor's window.
   EXPECT_TRUE(std::regex_search(verified.out, std::regex("element message \" *DDS5237E[^\"]*\" row 13 ")))
       << verified.out;
@@ -103,8 +101,7 @@ TEST_F(EditorRoad, AHostMemberOpensChangesAndIsSavedBackThroughTheHostMenus) {
       "wait 1000\n"
       "shot " + picture("host.png") + "\n"
       "quit\n");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(testsupport::playerErrors(run.err), "");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   keep("host.png", "road-editor-host.png");
   serve.stop();
 

@@ -212,6 +212,18 @@ inline std::string playerErrors(const std::string& err) {
   return mine;
 }
 
+// What went otherwise than a script run that ends with `status` and no
+// line of the player failing: "" when nothing did.
+inline std::string scriptProblems(const ScriptRun& run, int status) {
+  std::string problems;
+  if (run.timedOut) problems += "the program was killed after its time; ";
+  else if (run.status != status)
+    problems += "exit status " + std::to_string(run.status) + " for " + std::to_string(status) + "; ";
+  problems += playerErrors(run.err);
+  if (!problems.empty()) problems += "standard error:\n" + run.err;
+  return problems;
+}
+
 // Keeps a picture a test made beside the test program, for a person to look at.
 inline void keepPicture(const std::filesystem::path& picture, const std::filesystem::path& besideTests,
                         const std::string& name) {

@@ -72,8 +72,7 @@ TEST_F(UiScript, EveryLineKindReachesTheControlsAsAUserWouldDoIt) {
       "wait 50\n"
       "shot " + shot.string() + ".png\n"
       "quit\n");
-  EXPECT_EQ(run.status, 4) << run.err;
-  EXPECT_EQ(testsupport::playerErrors(run.err), "");
+  EXPECT_EQ(testsupport::scriptProblems(run, 4), "");
   EXPECT_EQ(seenLines(run.out),
             (std::vector<std::string>{"mark second", "pressed 1", "pressed 2", "check on", "colour blue",
                                       "list beta", "list gamma", "list alpha", "list gamma", "list entered gamma",
