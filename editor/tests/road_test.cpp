@@ -26,6 +26,10 @@ protected:
   void keep(const char* name, const char* as) const {
     testsupport::keepPicture(account_.work() / name, TEST_OUTPUT_DIR, as);
   }
+  // The communication daemon the host requests started ends with the test.
+  void TearDown() override {
+    testsupport::runScript(account_.start((kStage / "bin" / "hostdaemon").string(), {"/exit"}), "");
+  }
   testsupport::FreshAccount account_{"editor-road"};
 };
 

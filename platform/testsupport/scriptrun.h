@@ -180,6 +180,41 @@ public:
     for (const char* dir : {"home", "run", "tmp", "work"}) std::filesystem::create_directories(path() / dir);
     ::chmod((path() / "run").c_str(), 0700);
   }
+  // What the account's programs left running (a daemon started on demand)
+  // ends with it: asked first, killed after 5 seconds.
+  ~FreshAccount() {
+    for (int signal : {SIGTERM, SIGKILL}) {
+      for (int i = 0; i < 100 && !programs().empty(); ++i) {
+        if (i == 0)
+          for (int pid : programs()) ::kill(pid, signal);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+  }
+  // The processes that run in this account (their run-time folder is its own).
+  std::vector<int> programs() const {
+    const std::string mine = "XDG_RUNTIME_DIR=" + (path() / "run").string();
+    std::vector<int> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+      const std::string env = detail::slurp(entry.path() / "environ");
+      std::string stat = detail::slurp(entry.path() / "stat");
+      const auto close = stat.rfind(')');
+      if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') continue;
+      for (size_t at = 0; at < env.size();) {
+        const size_t end = env.find('\0', at);
+        if (env.compare(at, (end == std::string::npos ? env.size() : end) - at, mine) == 0) {
+          found.push_back(std::stoi(name));
+          break;
+        }
+        if (end == std::string::npos) break;
+        at = end + 1;
+      }
+    }
+    return found;
+  }
   std::filesystem::path home() const { return path() / "home"; }
   std::filesystem::path work() const { return path() / "work"; }
   // The program started in the work folder of the account.

@@ -122,8 +122,8 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& text) { return text.toStdString(); }
+QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+std::string utf8(const QString& text) { return text.toStdString(); }
 
 // Key names: Enter, Tab, Escape, Delete, F1-F24, letters and digits, with
 // Ctrl+, Shift+ and Alt+ before them.
@@ -194,7 +194,7 @@ Line parseLine(int number, const std::string& text) {
     break;
   }
   if (l.kind.empty()) fail(number, "unknown line '" + text + "'");
-  l.text = q(rest);
+  l.text = fromUtf8(rest);
   if (l.kind == "menu") {
     needs("the items' texts");
     for (const QString& item : l.text.split('>')) {
@@ -218,7 +218,7 @@ Line parseLine(int number, const std::string& text) {
   } else if (l.kind == "type") {
     // The text as written after the word, blanks inside it kept.
     const auto at = text.find_first_of(" \t");
-    l.text = at == std::string::npos ? QString() : q(text.substr(at + 1));
+    l.text = at == std::string::npos ? QString() : fromUtf8(text.substr(at + 1));
     if (l.text.isEmpty()) fail(number, "type needs a text");
   } else if (l.kind == "key") {
     needs("a key name");
@@ -482,7 +482,7 @@ std::optional<Target> findClickable(const QString& text, std::string& why) {
   if (active) places.push_back(active);
   for (QWidget* w : shownWindows())
     if (w != active) places.push_back(w);
-  why = "nothing shows '" + s(text) + "'";
+  why = "nothing shows '" + utf8(text) + "'";
   for (QWidget* place : places) {
     std::vector<Target> found;
     for (const Target& t : targetsOf(place, false))
@@ -490,7 +490,7 @@ std::optional<Target> findClickable(const QString& text, std::string& why) {
     std::stable_sort(found.begin(), found.end(), [](const Target& a, const Target& b) { return clickRank(a) < clickRank(b); });
     for (const Target& t : found)
       if (t.enabled) return t;
-    if (!found.empty()) why = "'" + s(text) + "' is disabled";
+    if (!found.empty()) why = "'" + utf8(text) + "' is disabled";
   }
   return std::nullopt;
 }
@@ -598,8 +598,8 @@ void dumpWidget(QWidget* w, QWidget* top, int depth, std::string& out) {
          (w->isEnabled() ? " enabled " : " disabled ") + std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
          std::to_string(w->width()) + "x" + std::to_string(w->height()) + "\n";
   for (const Target& t : itemsOf(w, true)) {
-    std::string line = indent + "  - " + s(t.kind);
-    if (t.kind == "element") line += " " + s(t.elementKind);
+    std::string line = indent + "  - " + utf8(t.kind);
+    if (t.kind == "element") line += " " + utf8(t.elementKind);
     line += " " + quoted(t.text);
     if (t.kind == "item") line += " row " + std::to_string(t.row) + " column " + std::to_string(t.column);
     if (t.kind == "item" && t.depth) line += " level " + std::to_string(t.depth);
@@ -737,11 +737,11 @@ private:
     if (k == "click AT" || k == "double AT") {
       QWidget* control = namedControl(line.control);
       if (!control) {
-        why = "no control named '" + s(line.control) + "' is shown";
+        why = "no control named '" + utf8(line.control) + "' is shown";
         return Outcome::retry;
       }
       if (!control->isEnabled()) {
-        why = "'" + s(line.control) + "' is disabled";
+        why = "'" + utf8(line.control) + "' is disabled";
         return Outcome::retry;
       }
       Target t;
@@ -760,11 +760,11 @@ private:
     }
     if (k == "select") return playSelect(line, why);
     if (k == "expect") {
-      why = "no window shows '" + s(line.text) + "'";
+      why = "no window shows '" + utf8(line.text) + "'";
       return anyWindowShows(line.text) ? Outcome::done : Outcome::retry;
     }
     if (k == "expect-not") {
-      why = "a window still shows '" + s(line.text) + "'";
+      why = "a window still shows '" + utf8(line.text) + "'";
       return anyWindowShows(line.text) ? Outcome::retry : Outcome::done;
     }
     if (k == "wait") return lineClock_.elapsed() >= line.ms ? Outcome::done : Outcome::retry;
@@ -825,7 +825,7 @@ private:
       }
     } else {
       if (!expectedMenu_ || !expectedMenu_->isVisible()) {
-        why = "the menu '" + s(line.path[menuLevel_ - 1]) + "' did not open";
+        why = "the menu '" + utf8(line.path[menuLevel_ - 1]) + "' did not open";
         return Outcome::retry;
       }
       items = itemsOf(expectedMenu_, false);
@@ -833,11 +833,11 @@ private:
     }
     auto it = std::find_if(items.begin(), items.end(), [&](const Target& t) { return t.text == text; });
     if (it == items.end()) {
-      why = "no item '" + s(text) + "' in " + s(where);
+      why = "no item '" + utf8(text) + "' in " + utf8(where);
       return Outcome::retry;
     }
     if (!it->enabled) {
-      why = "the menu item '" + s(text) + "' is disabled";
+      why = "the menu item '" + utf8(text) + "' is disabled";
       return Outcome::retry;
     }
     QAction* action = nullptr;
@@ -850,7 +850,7 @@ private:
     }
     const bool last = menuLevel_ + 1 == line.path.size();
     if (!last && (!action || !action->menu())) {
-      why = "the menu item '" + s(text) + "' opens no menu";
+      why = "the menu item '" + utf8(text) + "' opens no menu";
       return Outcome::retry;
     }
     click(*it, Qt::LeftButton, false);
@@ -873,7 +873,7 @@ private:
     if (auto* combo = qobject_cast<QComboBox*>(focus)) {
       const int index = combo->findText(line.text);
       if (index < 0) {
-        why = "the combination box has no item '" + s(line.text) + "'";
+        why = "the combination box has no item '" + utf8(line.text) + "'";
         return Outcome::retry;
       }
       post([combo = QPointer<QComboBox>(combo), index] {
@@ -891,7 +891,7 @@ private:
       });
       return Outcome::done;
     }
-    why = "the focused list has no item '" + s(line.text) + "'";
+    why = "the focused list has no item '" + utf8(line.text) + "'";
     return Outcome::retry;
   }
 
@@ -904,7 +904,7 @@ private:
     int n = 0;
     for (QWidget* w : windows) {
       const QString file = ++n == 1 ? base + ".png" : base + "-" + QString::number(n) + ".png";
-      if (!w->grab().save(file, "PNG")) fail(line.number, "cannot write " + s(file));
+      if (!w->grab().save(file, "PNG")) fail(line.number, "cannot write " + utf8(file));
     }
     if (n == 0) fail(line.number, "no window is shown");
     return Outcome::done;
@@ -915,7 +915,7 @@ private:
   void quitStep() {
     if (quitClock_.elapsed() > kQuitWaitMs) {
       std::string shown;
-      for (QWidget* w : shownWindows()) shown += (shown.empty() ? " (still shown: '" : "', '") + s(w->windowTitle());
+      for (QWidget* w : shownWindows()) shown += (shown.empty() ? " (still shown: '" : "', '") + utf8(w->windowTitle());
       fail(quitLine_, "the program did not end within 10 s" + (shown.empty() ? std::string() : shown + "')"));
     }
     if (posted_ && !posted_->started) return;
