@@ -8,6 +8,7 @@
 #include <QTextBlock>
 
 #include "editor/editor.h"
+#include "platform/classlib/gui/idrawnelements.h"
 
 namespace merrowedit {
 
@@ -109,6 +110,16 @@ EditArea::EditArea(QWidget* parent) : QPlainTextEdit(parent), prefixArea_(new Pr
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, &EditArea::cursorMoved);
   // The editor keeps the undo journal ("QV_UNDO"), not the widget.
   setUndoRedoEnabled(false);
+  setObjectName("editarea");
+  // The messages it paints beside their lines, for the UI script player.
+  IDrawnElements::set(viewport(), [this] {
+    std::vector<IDrawnElement> elements;
+    for (const ShownMessage& s : shownMessages())
+      elements.push_back({"message", IString(s.text.toStdString()),
+                          IRectangle(IPoint(s.box.x(), s.box.y()), ISize(s.box.width(), s.box.height())), s.info.line,
+                          s.info.firstColumn});
+    return elements;
+  });
   connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
     if (dy) prefixArea_->scroll(0, dy);
     else prefixArea_->update(0, rect.y(), prefixArea_->width(), rect.height());
@@ -362,19 +373,13 @@ void EditArea::keyPressEvent(QKeyEvent* event) {
   QPlainTextEdit::keyPressEvent(event);
 }
 
-void EditArea::paintEvent(QPaintEvent* event) {
-  QPlainTextEdit::paintEvent(event);
-  if (!view_) return;
-  const std::vector<editor::MessageInfo> messages = Editor::instance().messages(view_);
-  if (messages.empty()) return;
-  QPainter p(viewport());
-  QFont f = font();
-  f.setItalic(true);
-  p.setFont(f);
+std::vector<EditArea::ShownMessage> EditArea::shownMessages() const {
+  std::vector<ShownMessage> shown;
+  if (!view_) return shown;
   const QFontMetrics fm(font());
   // Messages stand to the right of their line, several of a line side by side.
   std::map<long, int> taken;  // line -> x where its next message goes
-  for (const editor::MessageInfo& m : messages) {
+  for (const editor::MessageInfo& m : Editor::instance().messages(view_)) {
     const QTextBlock b = document()->findBlockByNumber(static_cast<int>(m.line > 0 ? m.line - 1 : 0));
     if (!b.isValid() || !b.isVisible()) continue;
     const QRectF r = blockBoundingGeometry(b).translated(contentOffset());
@@ -384,14 +389,31 @@ void EditArea::paintEvent(QPaintEvent* event) {
     const QString text = QString::fromStdString(m.id) + QChar(m.severity) + " " + QString::fromStdString(m.text);
     const QRect box(x, static_cast<int>(r.top()), fm.horizontalAdvance(text) + 8, static_cast<int>(r.height()));
     taken[m.line] = box.right() + fm.horizontalAdvance("  ");
+    shown.push_back({m, box, text, r, b.text()});
+  }
+  return shown;
+}
+
+void EditArea::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  const std::vector<ShownMessage> messages = shownMessages();
+  if (messages.empty()) return;
+  QPainter p(viewport());
+  QFont f = font();
+  f.setItalic(true);
+  p.setFont(f);
+  const QFontMetrics fm(font());
+  for (const ShownMessage& s : messages) {
+    const editor::MessageInfo& m = s.info;
+    const QRectF& r = s.line;
     const bool error = m.severity == 'E' || m.severity == 'S' || m.severity == 'T';
-    p.fillRect(box, error ? QColor(0xfd, 0xe2, 0xe2) : QColor(0xfd, 0xf6, 0xd8));
+    p.fillRect(s.box, error ? QColor(0xfd, 0xe2, 0xe2) : QColor(0xfd, 0xf6, 0xd8));
     p.setPen(error ? QColor(0xa0, 0x10, 0x10) : QColor(0x80, 0x60, 0x00));
-    p.drawText(box.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.drawText(s.box.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, s.text);
     // A mark under the columns the message is about.
     if (m.firstColumn > 0 && m.lastColumn >= m.firstColumn) {
-      const int x0 = static_cast<int>(r.left()) + fm.horizontalAdvance(b.text().left(m.firstColumn - 1));
-      const int x1 = static_cast<int>(r.left()) + fm.horizontalAdvance(b.text().left(m.lastColumn));
+      const int x0 = static_cast<int>(r.left()) + fm.horizontalAdvance(s.lineText.left(m.firstColumn - 1));
+      const int x1 = static_cast<int>(r.left()) + fm.horizontalAdvance(s.lineText.left(m.lastColumn));
       const int y = static_cast<int>(r.bottom()) - 2;
       p.drawLine(x0 + 4, y, std::max(x0 + 8, x1 + 4), y);
     }

@@ -7,6 +7,10 @@
 
 #include <QPlainTextEdit>
 
+#include <vector>
+
+#include "editor/editor.h"
+
 namespace editor {
 class View;
 }
@@ -40,6 +44,16 @@ private:
   // Hides the lines the view's filters leave out; true when any changed.
   bool applyFilters();
   void placePrefixArea();
+  // The messages in sight: each with the box it is painted in beside its
+  // line (viewport coordinates), its text and its line's place and text.
+  struct ShownMessage {
+    editor::MessageInfo info;
+    QRect box;
+    QString text;
+    QRectF line;
+    QString lineText;
+  };
+  std::vector<ShownMessage> shownMessages() const;
 
   editor::View* view_ = nullptr;
   bool syncing_ = false;

@@ -318,9 +318,36 @@ DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent)
     makeSound(informationSound);
   }
   setFont(DesignFont::font());
+  setObjectName("designarea");
+  IDrawnElements::set(*this, [this] { return drawnElements(); });
+}
+
+std::vector<IDrawnElement> DesignArea::drawnElements() const {
+  std::vector<IDrawnElement> out;
+  if (!drawn) return out;
+  for (const auto& g : *drawn) {
+    if (!g || !g->visible) continue;
+    const char* kind = nullptr;
+    switch (g->kind) {
+      case DesignGraphic::field: kind = "field"; break;
+      case DesignGraphic::constant: kind = "constant"; break;
+      case DesignGraphic::printedText: kind = "printed text"; break;
+      case DesignGraphic::windowBorder: kind = "window"; break;
+      case DesignGraphic::helpArea: kind = "help area"; break;
+      default: continue;  // ornaments: samples, grid lines, page marks
+    }
+    const auto* text = dynamic_cast<const TextGraphic*>(g.get());
+    const IPoint at((g->col - 1) * DesignFont::cellWidth, (g->row - 1) * DesignFont::cellHeight);
+    out.push_back({kind, text ? text->text : IString(),
+                   IRectangle(at, ISize(std::max(g->length, 1) * DesignFont::cellWidth,
+                                        std::max(g->height, 1) * DesignFont::cellHeight)),
+                   g->row, g->col});
+  }
+  return out;
 }
 
 DesignArea::~DesignArea() {
+  IDrawnElements::set(*this, nullptr);
   DesignUserMessageHandler::stopHandlingEventsFor(this);
   IKeyboardHandler::stopHandlingEventsFor(this);
   IMouseHandler::stopHandlingEventsFor(this);

@@ -23,6 +23,7 @@
 #include "platform/classlib/gui/itoolbar.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/iexception.h"
@@ -217,6 +218,9 @@ class DesignArea : public ICanvas,
   // The elements of the object's record on its first row, its own included.
   int elementsOnRowOf(const DesignGraphic& g) const;
   const DesignGraphicList& graphics() const { return *drawn; }
+  // The fields, constants, windows and help areas drawn, with their text
+  // and first cell, for the UI script player (object name "designarea").
+  std::vector<IDrawnElement> drawnElements() const;
   SelectList& selection() { return selected; }
   // The text graphic of a field or constant of the file's kind.
   virtual std::unique_ptr<TextGraphic> createTextGraphic() const { return std::make_unique<DisplayTextGraphic>(); }

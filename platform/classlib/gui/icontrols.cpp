@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <memory>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -715,8 +716,18 @@ IListBox& IListBox::setMultipleSelection(bool on) {
 IListBox::IListBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<QListWidget>(*this, WindowKind::listBox, id, parent, owner, rect);
   w->setSelectionMode(QAbstractItemView::SingleSelection);
-  QObject::connect(w, &QListWidget::currentRowChanged, [this](int row) {
-    if (row >= 0) notify(*this, IControlEvent::select);
+  // A click moves the current row before the selection: the owner is told
+  // once the item it reads as the selection is selected.
+  auto waiting = std::make_shared<bool>(false);
+  QObject::connect(w, &QListWidget::currentRowChanged, [this, w, waiting](int row) {
+    if (row < 0) return;
+    *waiting = w->selectionMode() == QAbstractItemView::SingleSelection && !w->item(row)->isSelected();
+    if (!*waiting) notify(*this, IControlEvent::select);
+  });
+  QObject::connect(w, &QListWidget::itemSelectionChanged, [this, waiting] {
+    if (!*waiting) return;
+    *waiting = false;
+    notify(*this, IControlEvent::select);
   });
   QObject::connect(w, &QListWidget::itemActivated, [this] { notify(*this, IControlEvent::enter); });
 }

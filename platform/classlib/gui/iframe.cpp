@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QMainWindow>
@@ -26,6 +27,29 @@ IFrameWindow::Style currentDefaultStyle = IFrameWindow::titleBar | IFrameWindow:
                                           IFrameWindow::sizingBorder;
 std::vector<IFrameWindow*> liveFrames;
 constexpr unsigned long cancelCommand = 2;
+
+// Enter that no control of a dialog took presses the focused push button,
+// else the dialog's default button, as the system's dialogs do (a frame is
+// no Qt dialog, so Qt's own default buttons do not answer it).
+class EnterPressesDefault : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)))
+      return false;
+    auto* window = static_cast<QWidget*>(watched);
+    QPushButton* press = qobject_cast<QPushButton*>(window->focusWidget());
+    if (!press || !press->isVisible())
+      for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible() && b->isEnabled()) press = b;
+    if (!press || !press->isEnabled()) return false;
+    press->click();
+    return true;
+  }
+};
 }  // namespace
 
 struct IFrameWindow::FrameData {
@@ -105,6 +129,7 @@ IFrameWindow::IFrameWindow(FrameTag, unsigned long id, IWindow* parent, IWindow*
       IEvent ev(this, IMessageId::command, IEventData(static_cast<unsigned short>(cancelCommand), 0), 0);
       guarded("the cancel key", [&] { return dispatch(ev); });
     });
+    f.window->installEventFilter(new EnterPressesDefault(f.window));
   }
   if (style & visible) show();
 }

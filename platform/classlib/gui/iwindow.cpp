@@ -325,6 +325,12 @@ IWindow& IWindow::setText(const IString& text) {
   return *this;
 }
 
+IWindow& IWindow::setObjectName(const IString& name) {
+  if (impl_->widget) impl_->widget->setObjectName(toQ(name));
+  return *this;
+}
+IString IWindow::objectName() const { return impl_->widget ? fromQ(impl_->widget->objectName()) : IString(); }
+
 IWindow& IWindow::show(bool visible) {
   if (impl_->widget) impl_->widget->setVisible(visible);
   notifyObservers(showId);

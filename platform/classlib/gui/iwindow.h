@@ -161,6 +161,9 @@ public:
 
   virtual IString text() const;
   virtual IWindow& setText(const IString& text);
+  // The name a UI script gives the window's widget ("click AT X Y IN name").
+  IWindow& setObjectName(const IString& name);
+  IString objectName() const;
 
   IWindow& show(bool visible = true);
   IWindow& hide() { return show(false); }

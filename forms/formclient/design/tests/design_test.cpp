@@ -4445,3 +4445,28 @@ TEST_F(DesignPageTest, ALineOnTheNextPageChangesTheSkipThatStartsIt) {
 }
 
 }  // namespace
+
+// The area lists what it draws for the UI script player: each field and
+// constant with its text and first cell, at the pixels of that cell.
+TEST_F(DesignPageTest, TheAreaListsItsFieldsAndConstantsWithTheirCells) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  EXPECT_EQ(std::string(area().objectName()), "designarea");
+  const std::vector<IDrawnElement> drawn = area().drawnElements();
+  ASSERT_FALSE(drawn.empty());
+  auto find = [&](const char* kind, long row, long column) -> const IDrawnElement* {
+    for (const IDrawnElement& e : drawn)
+      if (std::string(e.kind) == kind && e.row == row && e.column == column) return &e;
+    return nullptr;
+  };
+  const IDrawnElement* title = find("constant", 1, 30);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(std::string(title->text), "Order Lines");
+  EXPECT_EQ(title->rect.minX(), 29 * DesignFont::cellWidth);
+  EXPECT_EQ(title->rect.minY(), 0);
+  EXPECT_EQ(title->rect.width(), 11 * DesignFont::cellWidth);
+  const IDrawnElement* item = find("field", 7, 7);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->rect.minY(), 6 * DesignFont::cellHeight);
+  EXPECT_EQ(item->rect.width(), 15 * DesignFont::cellWidth);
+  for (const IDrawnElement& e : drawn) EXPECT_NE(std::string(e.kind), "") << std::string(e.text);
+}

@@ -1,0 +1,120 @@
+// The source editor as a user walks it, from the staged program with its
+// real command line, profile and plug-ins, on a fresh account, driven by a
+// UI script: a bundled display file opened and coloured, a faulty one
+// verified with its messages in the error list and beside their lines, and
+// a member of the stand-in host opened, changed and saved back through the
+// host menus' commands. The pictures stay beside the test program.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/testsupport/scriptrun.h"
+#include "standins/host/hostprograms.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStage = STAGE_DIR;
+
+class EditorRoad : public ::testing::Test {
+protected:
+  testsupport::ScriptRun edit(const std::vector<std::string>& arguments, const std::string& script) {
+    return testsupport::runScript(account_.start((kStage / "bin" / "merrowedit").string(), arguments), script);
+  }
+  std::string picture(const char* name) const { return (account_.work() / name).string(); }
+  void keep(const char* name, const char* as) const {
+    testsupport::keepPicture(account_.work() / name, TEST_OUTPUT_DIR, as);
+  }
+  // The communication daemon the host requests started ends with the test.
+  void TearDown() override {
+    testsupport::runScript(account_.start((kStage / "bin" / "hostdaemon").string(), {"/exit"}), "");
+  }
+  testsupport::FreshAccount account_{"editor-road"};
+};
+
+TEST_F(EditorRoad, ABundledDisplayFileOpensColouredAndAFaultyOneVerifiesIntoTheErrorList) {
+  fs::copy_file(kStage / "samples" / "CUSTLIST.dds", account_.work() / "CUSTLIST.dds");
+  const testsupport::ScriptRun opened = edit({"/ST", "DSPF", "CUSTLIST.dds"},
+                                             "expect CUSTLIST.dds\n"
+                                             "expect SFLCTL(CUSTSFL)\n"
+                                             "shot " + picture("custlist.png") + "\n"
+                                             "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened, 0), "");
+  keep("custlist.png", "road-editor-custlist.png");
+
+  fs::copy_file(kStage / "samples" / "ORDERR.dds", account_.work() / "ORDERR.dds");
+  const std::string before = testsupport::readFile(account_.work() / "ORDERR.dds");
+  const testsupport::ScriptRun verified = edit(
+      {"/ST", "DSPF", "ORDERR.dds"},
+      "click Command\n"
+      "type ZOLSLX X\n"
+      "key Enter\n"
+      "expect Error List\n"
+      "expect DDS7554E The keyword is not allowed\n"
+      "expect DDS5237E\n"
+      "expect DDS7813E\n"
+      "expect DDS7486E\n"
+      "shot " + picture("verify.png") + "\n"
+      "double DDS5237E The field name is already used in this record format.\n"
+      "expect verified\n"
+      "dump\n"
+      "shot " + picture("messages.png") + "\n"
+      // The error list closed first; the opened messages leave the
+      // document marked as changed, so the user leaves it without saving.
+      "click " + (account_.work() / "ORDERR.dds").string() + "\n"
+      "menu File > Close\n"
+      "click Command\n"
+      "type QQUIT\n"
+      "key Enter\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(verified, 0), "");
+  // The message opened stands beside its line in the editor's window.
+  EXPECT_TRUE(std::regex_search(verified.out, std::regex("element message \" *DDS5237E[^\"]*\" row 13 ")))
+      << verified.out;
+  EXPECT_EQ(testsupport::readFile(account_.work() / "ORDERR.dds"), before);
+  keep("verify.png", "road-editor-errorlist.png");
+  keep("messages.png", "road-editor-messages.png");
+  keep("messages-2.png", "road-editor-messages-2.png");
+}
+
+TEST_F(EditorRoad, AHostMemberOpensChangesAndIsSavedBackThroughTheHostMenus) {
+  const fs::path bin = kStage / "bin";
+  const testsupport::ScriptRun put = testsupport::runScript(
+      account_.start((bin / "hostfiles").string(),
+                     {"put", "MYLIB/QDDSSRC(CUSTLIST)", "DSPF", (kStage / "samples" / "CUSTLIST.dds").string()}),
+      "");
+  ASSERT_EQ(put.status, 0) << put.err;
+  testsupport::Background serve(account_.start((bin / "hostfiles").string(), {"serve", "--server", "DEVHOST", "--user", "QUSER"}),
+                                "serve");
+  ASSERT_TRUE(serve.waitForOutput("as server DEVHOST", 30)) << serve.output();
+
+  const testsupport::ScriptRun run = edit(
+      {},
+      "click Command\n"
+      "type MERROW L <DEVHOST>MYLIB/QDDSSRC(CUSTLIST)\n"
+      "key Enter\n"
+      "expect MERROWEDIT - <DEVHOST>MYLIB/QDDSSRC(CUSTLIST)\n"
+      "expect SFLCTL(CUSTSFL)\n"
+      "click AT 300 8 IN editarea\n"
+      "key End\n"
+      "type  (road)\n"
+      "click Command\n"
+      "type MERROW S\n"
+      "key Enter\n"
+      "wait 1000\n"
+      "shot " + picture("host.png") + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("host.png", "road-editor-host.png");
+  serve.stop();
+
+  hostsim::HostLibrary host(account_.path() / "run" / "ostrin" / "hostfs");
+  const auto lines = host.readMember("MYLIB", "QDDSSRC", "CUSTLIST");
+  ASSERT_TRUE(lines.has_value());
+  ASSERT_FALSE(lines->empty());
+  EXPECT_EQ(lines->front().text, "     A* Customer list: a subfile with its control record, a window, (road)");
+  EXPECT_EQ(host.lockOwner("MYLIB/QDDSSRC(CUSTLIST)"), "");  // closing the document unlocked it
+}
+
+}  // namespace
