@@ -158,6 +158,7 @@ void BeginScanRun(void) {
   // it): what a run left is gone, and nothing is reset member by member.
   std::destroy_at(&scanRun);
   std::construct_at(&scanRun);
+  ResetScannerCore();
 }
 
 const keyword_table* KeywordEntryOfToken(unsigned token) {

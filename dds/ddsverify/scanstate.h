@@ -291,7 +291,8 @@ const par_table* ParListAfter(const par_table* table, int n);
 
 /* The scanner state of one run, from KeywdData down to Tmp: each name is a
  * member of the run's object. BeginScanRun puts a new object in its place
- * at the start of a run, with the values a first run starts from. */
+ * at the start of a run, with the values a first run starts from, and so
+ * does it with the scanner core's private state. */
 void BeginScanRun(void);
 
 extern char (&KeywdData)[KEYWD_DATA_SIZE];   /* keyword name or parameter just read */
