@@ -1,5 +1,5 @@
 // The database field page (column headings) and the validity checking page.
-#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/checkingpages.h"
 
 #include "forms/sheetpages/props/pageshared.h"
 

@@ -1,5 +1,5 @@
 // The pages of constants: text, date and message constants.
-#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/constantpages.h"
 
 #include "forms/sheetpages/props/pageshared.h"
 

@@ -1,6 +1,6 @@
 // The groups of the named field page (position, length, usage, type and
 // keyboard shift) and the page itself.
-#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/fieldbasics.h"
 
 #include "forms/sheetpages/props/pageshared.h"
 

@@ -1,6 +1,6 @@
 // The option indicators: the grid and the page that edit a node's
 // conditioning indicators.
-#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/indicatorpages.h"
 
 #include "forms/sheetpages/props/pageshared.h"
 

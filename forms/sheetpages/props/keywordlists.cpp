@@ -1,6 +1,6 @@
 // The keyword list pages: the list page every keyword page builds on, the
 // colour page, the display attribute bars and the display attributes page.
-#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/keywordlists.h"
 
 #include "forms/sheetpages/props/pageshared.h"
 

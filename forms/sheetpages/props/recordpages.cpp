@@ -1,5 +1,5 @@
 // The record pages' groups: command keys and record spacing.
-#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/recordpages.h"
 
 #include "forms/sheetpages/props/pageshared.h"
 

@@ -1,6 +1,6 @@
 // The reference pages: the reference definition, the referenced field and
 // the reference basics with their message window.
-#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/referencepages.h"
 
 #include "forms/sheetpages/props/pageshared.h"
 

@@ -1,6 +1,6 @@
 // The subfile keywords page of the control record, its return fields, and
 // the message subfile page.
-#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/subfilecontrol.h"
 
 #include "forms/sheetpages/props/pageshared.h"
 

@@ -1,6 +1,6 @@
 // The subfile size page of a subfile control record and its option
 // indicators dialog.
-#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/subfilesize.h"
 
 #include "forms/sheetpages/props/pageshared.h"
 

@@ -1,5 +1,5 @@
 // The window record pages: the window page, its border and its title.
-#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/windowpages.h"
 
 #include "forms/sheetpages/props/pageshared.h"
 
