@@ -1,6 +1,7 @@
 // The shared parts of the physical- and logical-file scanners.
 #include "dds/ddsverify/dbscan.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "dds/ddsverify/commonchecks.h"
@@ -324,8 +325,7 @@ void ScanDbKeywordArea(const DbKeywordArea& spec, SpecLevels level, ND_Keyword**
   while (SrcPtr && !stopped()) {
     SrIdx = KW_AREA_START;
     TmpSrcRec = SrcPtr->text;
-    std::strncpy(LineNum, SrcPtr->lineNumber, LINENUM_TEXT_SIZE - 1);
-    LineNum[LINENUM_TEXT_SIZE - 1] = 0;
+    std::snprintf(LineNum, LINENUM_TEXT_SIZE, "%s", SrcPtr->lineNumber);
     if (level == SPEC_FILE) checkConditioning();
     scanLine(level, link, first);
     if (stopped()) return;

@@ -283,9 +283,9 @@ int setup(ddsFileInfo* info, ND_File* file, QuilletCONTEXT* context, SetupKind k
   // A run left open by its caller is ended before the next one starts.
   destroyRunObjects();
 
-  run.missingLibrary = IString();
-  run.missingMessage = 0;
-  run.failure = IString();
+  // The driver's and the scanners' state of the run start anew.
+  run = RunState();
+  BeginScanRun();
   ddsSource = new ddsSourceInfo(*info, file, context, 0);
   if (kind != SetupKind::Keyword && !ddsSource->isActive()) {
     failureMessage(ddsmsg::kMsgSourceNotOpened, info->sourceName, ddsSource->openFailure());

@@ -32,13 +32,6 @@ bool takeRunOfLine(int end) {
   return true;
 }
 
-// Private state of the core.
-int16_t KwAreaEnd = KW_AREA_END;  // where the keyword area of the current line ends
-int LiteralAsKeyword = 0;         // a literal stands where a keyword name was expected
-int KeepContBlanks = 0;           // a '-' continuation keeps the blanks of column 45 on
-int ImpContActive = 0;            // ChkImpCont wrote an implied '+'
-int ReaderDepth = 0;              // > 0 while a parameter reader runs
-
 // Whether the line after the current one continues its statement implicitly
 // (columns 7 to 44 blank, something in the keyword area). The next line is
 // read ahead and given back; the answer holds as long as the reader stands
@@ -48,7 +41,18 @@ struct NextLineAnswer {
   unsigned line = 0;
   int linesRead = -1;
   bool continues = false;
-} NextLine;
+};
+
+// Private state of the core in a run: one object, made anew for each run.
+struct ScannerCore {
+  int16_t KwAreaEnd = KW_AREA_END;  // where the keyword area of the current line ends
+  int LiteralAsKeyword = 0;         // a literal stands where a keyword name was expected
+  int KeepContBlanks = 0;           // a '-' continuation keeps the blanks of column 45 on
+  int ImpContActive = 0;            // ChkImpCont wrote an implied '+'
+  int ReaderDepth = 0;              // > 0 while a parameter reader runs
+  NextLineAnswer NextLine;
+};
+ScannerCore core;
 
 // Checks of other parts that reject a keyword; its parameters are skipped.
 bool isRejection(int result) { return result == ddsmsg::kMsgWrongLevel || result == ddsmsg::kMsgKeywordTwice ||
@@ -93,7 +97,7 @@ char charOf(const char* text, int i) {
 
 // The character at index i of the keyword area of the current line.
 inline char areaChar(int i) {
-  if (i >= KwAreaEnd || i < 0 || !TmpSrcRec) return ' ';
+  if (i >= core.KwAreaEnd || i < 0 || !TmpSrcRec) return ' ';
   return i < textLength(TmpSrcRec) ? TmpSrcRec[i] : ' ';
 }
 
@@ -119,16 +123,16 @@ bool isContinuationLine(const char* text) { return blankRange(text, 6, KW_AREA_S
 
 // A '+' or '-' at i continues the statement: it is the last position of the
 // keyword area or only blanks follow it there.
-bool atContinuationPosition(int i) { return i == KwAreaEnd - 1 || blankRange(TmpSrcRec, i + 1, KwAreaEnd); }
+bool atContinuationPosition(int i) { return i == core.KwAreaEnd - 1 || blankRange(TmpSrcRec, i + 1, core.KwAreaEnd); }
 
 bool isContinuationChar(int i) {
   const char c = areaChar(i);
-  return (c == '+' || c == '-') && i < KwAreaEnd && atContinuationPosition(i);
+  return (c == '+' || c == '-') && i < core.KwAreaEnd && atContinuationPosition(i);
 }
 
 // The last non-blank character of the keyword area of the current line.
 char lastAreaChar() {
-  for (int i = KwAreaEnd - 1; i >= KW_AREA_START; --i)
+  for (int i = core.KwAreaEnd - 1; i >= KW_AREA_START; --i)
     if (charOf(TmpSrcRec, i) != ' ') return charOf(TmpSrcRec, i);
   return ' ';
 }
@@ -136,7 +140,7 @@ char lastAreaChar() {
 // Inside a literal (or quoted name) a ')' ends the parameter when no further
 // closing mark follows on the line and the line does not continue.
 bool closingParenEnds(int i, char mark) {
-  for (int j = i + 1; j < KwAreaEnd; ++j)
+  for (int j = i + 1; j < core.KwAreaEnd; ++j)
     if (charOf(TmpSrcRec, j) == mark) return false;
   const char last = lastAreaChar();
   return last != '-' && last != '+';
@@ -165,7 +169,7 @@ void giveLineBack() {
 
 void endStatement() {
   EndOfStatement = 1;
-  SrIdx = KwAreaEnd;
+  SrIdx = core.KwAreaEnd;
 }
 
 // Skips what is left of a statement that was cut off.
@@ -176,18 +180,18 @@ void skipRestOfStatement() {
       break;
     }
   }
-  SrIdx = KwAreaEnd;
+  SrIdx = core.KwAreaEnd;
 }
 
 // Counts the character at SrIdx; a statement that grows past its limit is
 // reported and skipped (-1).
 inline int statementSize() {
   noteStatementChar();
-  if (ChrInStatementCnt > MAX_STATEMENT_CHARS && SrIdx < KwAreaEnd && areaChar(SrIdx) != ' ') {
+  if (ChrInStatementCnt > MAX_STATEMENT_CHARS && SrIdx < core.KwAreaEnd && areaChar(SrIdx) != ' ') {
     reportAtColumn(ddsmsg::kMsgStatementTooLong, PosLastChrInStatment, LineNumLastChrInStatement);
     EndOfStatement = 1;
     ChrInStatementCnt = 0;
-    SrIdx = KwAreaEnd;
+    SrIdx = core.KwAreaEnd;
     skipRestOfStatement();
     return -1;
   }
@@ -320,7 +324,7 @@ int storeChar(ParmReading& r, char c) {
 int dropAfterApostrophe() {
   ChrFolwAposPos = SrIdx;
   takeLineNumber(LNumChrFolwAposPos);
-  while (SrcPtr && SrIdx < KwAreaEnd) {
+  while (SrcPtr && SrIdx < core.KwAreaEnd) {
     const char c = areaChar(SrIdx);
     if (c == ' ' || c == ')') break;
     if (isContinuationChar(SrIdx)) {
@@ -388,18 +392,18 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
   if (const int rc = SkipBlankSpace(1)) return rc;
   if (!SrcPtr) return 0;
   TmpSrcRec = SrcPtr->text;
-  if (areaChar(SrIdx) == ')' || SrIdx >= KwAreaEnd) return 0;
+  if (areaChar(SrIdx) == ')' || SrIdx >= core.KwAreaEnd) return 0;
   if (areaChar(SrIdx) == '"') return GetNames(position, type);
 
   const bool nesting = isNestingKeyword();
   int rc = 0;
-  while (SrcPtr && SrIdx < KwAreaEnd) {
+  while (SrcPtr && SrIdx < core.KwAreaEnd) {
     // Inside a single-byte literal a run of ordinary characters (no
     // apostrophe, continuation mark or closing parenthesis) is taken at once,
     // as the character loop below would take it, while the statement and the
     // parameter text stay within their limits.
     if (r.literalOpen && !r.dbcs && SrIdx >= 0 && TmpSrcRec) {
-      const int end = std::min(static_cast<int>(KwAreaEnd), textLength(TmpSrcRec));
+      const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(TmpSrcRec));
       int j = ddstext::firstOfLiteralRunEnd(TmpSrcRec, SrIdx, end);
       if (takeRunOfLine(j)) continue;
     }
@@ -407,7 +411,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
     // blank, parenthesis, apostrophe or sign) is taken at once, classified
     // as the character loop below would classify it one by one.
     if (!r.literalOpen && !nesting && r.depth == 0 && SrIdx >= 0 && TmpSrcRec) {
-      const int end = std::min(static_cast<int>(KwAreaEnd), textLength(TmpSrcRec));
+      const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(TmpSrcRec));
       int j = SrIdx;
       while (j < end) {
         const char d = TmpSrcRec[j];
@@ -429,20 +433,20 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
     if (!data && !r.literalOpen) {
       if (r.depth == 0 && (c == ' ' || c == ')')) break;
       if (nesting && r.depth > 0 && c == ' ' && !PlusForced) {
-        while (SrIdx + 2 < KwAreaEnd && areaChar(SrIdx + 1) == ' ' && areaChar(SrIdx + 2) == ' ') ++SrIdx;
+        while (SrIdx + 2 < core.KwAreaEnd && areaChar(SrIdx + 1) == ' ' && areaChar(SrIdx + 2) == ' ') ++SrIdx;
       }
       // A nested list left open at the end of the line continues on the
       // next one: a '+' is written into the last position.
-      if (nesting && r.depth > 0 && !PlusForced && SrIdx == KwAreaEnd - 2 &&
-          charOf(TmpSrcRec, KwAreaEnd - 1) == ' ' && areaChar(SrIdx) != ')') {
-        if (textLength(TmpSrcRec) > KwAreaEnd - 1) TmpSrcRec[KwAreaEnd - 1] = '+';
+      if (nesting && r.depth > 0 && !PlusForced && SrIdx == core.KwAreaEnd - 2 &&
+          charOf(TmpSrcRec, core.KwAreaEnd - 1) == ' ' && areaChar(SrIdx) != ')') {
+        if (textLength(TmpSrcRec) > core.KwAreaEnd - 1) TmpSrcRec[core.KwAreaEnd - 1] = '+';
         PlusForced = 1;
       }
     }
 
     if (!data && (c == '+' || c == '-') && isContinuationChar(SrIdx)) {
-      if (SrIdx > 0 && charOf(TmpSrcRec, SrIdx - 1) != ' ') KeepContBlanks = 1;
-      const bool forced = PlusForced && SrIdx == KwAreaEnd - 1;
+      if (SrIdx > 0 && charOf(TmpSrcRec, SrIdx - 1) != ' ') core.KeepContBlanks = 1;
+      const bool forced = PlusForced && SrIdx == core.KwAreaEnd - 1;
       if ((rc = CheckConChar(r.literalOpen ? 1 : 0))) return readerFailure(r, rc);
       if (!SrcPtr) break;
       if (r.dbcs && r.literalOpen && charOf(TmpSrcRec, SrIdx) == DDS_SHIFT_OUT && LenKeywdData > 0 &&
@@ -458,7 +462,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
       }
       if (r.literalOpen) {
         if (areaChar(SrIdx) == ')' && closingParenEnds(SrIdx, '\'')) break;
-      } else if (r.depth == 0 && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= KwAreaEnd)) {
+      } else if (r.depth == 0 && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= core.KwAreaEnd)) {
         break;
       }
       continue;
@@ -485,7 +489,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
         if (r.depth == 0) reportAtColumn(ddsmsg::kMsgApostropheInWord, SrIdx, currentLineNumber());
         // read as an ordinary character below
       } else {
-        if (SrIdx == KwAreaEnd - 1) {
+        if (SrIdx == core.KwAreaEnd - 1) {
           if ((rc = storeChar(r, c))) return rc;
           r.literalOpen = false;
           break;
@@ -504,7 +508,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
         r.literalOpen = false;
         if ((rc = storeChar(r, c))) return rc;
         r.closedOverSize = ChrInStatementCnt > MAX_STATEMENT_CHARS;
-        if (SrIdx >= KwAreaEnd) break;
+        if (SrIdx >= core.KwAreaEnd) break;
         const char next = areaChar(SrIdx);
         if (r.depth == 0 && (next == ' ' || next == ')')) break;
         if (isContinuationChar(SrIdx)) {
@@ -518,7 +522,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
             ++SrIdx;
             continue;
           }
-          if (r.depth == 0 && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= KwAreaEnd)) break;
+          if (r.depth == 0 && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= core.KwAreaEnd)) break;
           continue;
         }
         if (r.depth == 0) {
@@ -568,7 +572,7 @@ void TakeComments(ND_Comment** slot) {
 }
 
 int ReadFirstStatement(ND_File* file) {
-  NextLine = NextLineAnswer();
+  core.NextLine = NextLineAnswer();
   CurCmtChain = &CurCmt;
   NextSourceStatement();
   file->fileComments = CurCmt;
@@ -610,11 +614,11 @@ int SkipBlankSpace(int count) {
   const int length = textLength(TmpSrcRec);
   // Positions before the line and past its text count as blank.
   int end = SrIdx;
-  if (end < KwAreaEnd) {
-    if (end < 0) end = std::min(0, static_cast<int>(KwAreaEnd));
-    const int limit = std::min(static_cast<int>(KwAreaEnd), length);
+  if (end < core.KwAreaEnd) {
+    if (end < 0) end = std::min(0, static_cast<int>(core.KwAreaEnd));
+    const int limit = std::min(static_cast<int>(core.KwAreaEnd), length);
     if (end < limit) end = ddstext::firstNonBlank(TmpSrcRec, end, limit);
-    if (end >= length && end < KwAreaEnd) end = KwAreaEnd;
+    if (end >= length && end < core.KwAreaEnd) end = core.KwAreaEnd;
   }
   // A blank counts toward the size but never ends the statement; the run is
   // counted at once unless it takes the statement past its limit, where the
@@ -634,7 +638,7 @@ int CheckConChar(int keepBlanks) {
   char rememberedLine[LINENUM_TEXT_SIZE] = "";
   int rememberedPos = 0;
   bool firstOfChain = true;
-  while (SrcPtr && SrIdx < KwAreaEnd && isContinuationChar(SrIdx)) {
+  while (SrcPtr && SrIdx < core.KwAreaEnd && isContinuationChar(SrIdx)) {
     const bool minus = areaChar(SrIdx) == '-';
     if (firstOfChain) {
       takeLineNumber(rememberedLine);
@@ -645,36 +649,36 @@ int CheckConChar(int keepBlanks) {
       if (!NextSourceStatement()) {
         reportAtColumn(ddsmsg::kMsgSourceEndsAfterContinuation, rememberedPos, rememberedLine);
         EndOfStatement = 1;
-        KwAreaEnd = KW_AREA_END;
-        SrIdx = KwAreaEnd;
-        KeepContBlanks = 0;
+        core.KwAreaEnd = KW_AREA_END;
+        SrIdx = core.KwAreaEnd;
+        core.KeepContBlanks = 0;
         return -1;
       }
       if (!isContinuationLine(TmpSrcRec)) {
         if (!PlusForced) reportAtColumn(ddsmsg::kMsgContinuedLineNotBlank, SrIdx, rememberedLine);
         giveLineBack();
-        KwAreaEnd = KW_AREA_END;
+        core.KwAreaEnd = KW_AREA_END;
         endStatement();
-        KeepContBlanks = 0;
+        core.KeepContBlanks = 0;
         return -1;
       }
       SrIdx = KW_AREA_START;
       // Implied continuations exist only while a parameter list is read.
-      KwAreaEnd = ReaderDepth > 0 ? ChkImpCont(TmpSrcRec + KW_AREA_START, KW_AREA_END, SrcPtr)
+      core.KwAreaEnd = core.ReaderDepth > 0 ? ChkImpCont(TmpSrcRec + KW_AREA_START, KW_AREA_END, SrcPtr)
                                   : static_cast<int16_t>(KW_AREA_END);
       if (!blankRange(TmpSrcRec, KW_AREA_START, KW_AREA_END)) break;
     }
     if (minus) {
-      if (!keepBlanks && !(KeepContBlanks && areaChar(KW_AREA_START) == ' ')) {
+      if (!keepBlanks && !(core.KeepContBlanks && areaChar(KW_AREA_START) == ' ')) {
         if (const int rc = SkipBlankSpace(1)) {
-          KeepContBlanks = 0;
+          core.KeepContBlanks = 0;
           return rc;
         }
       }
     } else {
       SkipBlankSpace(0);
     }
-    KeepContBlanks = 0;
+    core.KeepContBlanks = 0;
   }
   return 0;
 }
@@ -685,9 +689,9 @@ namespace {
 
 // Asks the reader once a line (see NextLineAnswer).
 bool nextLineContinues() {
-  if (NextLine.source == ddsSource && NextLine.line == ddsSource->currentLineNumber() &&
-      NextLine.linesRead == ddsSource->linesRead())
-    return NextLine.continues;
+  if (core.NextLine.source == ddsSource && core.NextLine.line == ddsSource->currentLineNumber() &&
+      core.NextLine.linesRead == ddsSource->linesRead())
+    return core.NextLine.continues;
   bool continues = false;
   if (src_rec_info* peek = ddsSource->readSourceLine(1)) {
     ddsSource->requeueSourceLine();
@@ -700,7 +704,7 @@ bool nextLineContinues() {
     continues = (areaStart <= 6 || ddstext::allBlank(next + 6, static_cast<size_t>(areaStart - 6))) &&
                 areaStart < areaEnd && ddstext::firstNonBlank(next, areaStart, areaEnd) < areaEnd;
   }
-  NextLine = {ddsSource, ddsSource->currentLineNumber(), ddsSource->linesRead(), continues};
+  core.NextLine = {ddsSource, ddsSource->currentLineNumber(), ddsSource->linesRead(), continues};
   return continues;
 }
 
@@ -720,7 +724,7 @@ int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
   if (!ddsSource) return areaEnd;
   if (!nextLineContinues()) return areaEnd;
 
-  ImpContActive = 1;
+  core.ImpContActive = 1;
   const int length = textLength(line);
   auto put = [&](int i, char c) {
     line[i] = c;
@@ -744,12 +748,12 @@ int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
 }
 
 void StartImpCont(void) {
-  ImpContActive = 0;
-  KwAreaEnd = ChkImpCont(TmpSrcRec ? TmpSrcRec + SrIdx : nullptr, KW_AREA_END, SrcPtr);
+  core.ImpContActive = 0;
+  core.KwAreaEnd = ChkImpCont(TmpSrcRec ? TmpSrcRec + SrIdx : nullptr, KW_AREA_END, SrcPtr);
 }
 
 void EndImpCont(void) {
-  if (ImpContActive && SrcPtr && SrcPtr->text) {
+  if (core.ImpContActive && SrcPtr && SrcPtr->text) {
     char* line = SrcPtr->text;
     const int length = textLength(line);
     const int end = length < KW_AREA_END + 2 ? length : KW_AREA_END + 2;
@@ -759,8 +763,8 @@ void EndImpCont(void) {
       break;
     }
   }
-  ImpContActive = 0;
-  KwAreaEnd = KW_AREA_END;
+  core.ImpContActive = 0;
+  core.KwAreaEnd = KW_AREA_END;
 }
 
 int GetKeyword(int* position) {
@@ -768,7 +772,7 @@ int GetKeyword(int* position) {
   KeywdData[0] = 0;
   if (const int rc = SkipBlankSpace(1)) return rc;
   if (!SrcPtr) return 0;
-  while (SrcPtr && SrIdx < KwAreaEnd) {
+  while (SrcPtr && SrIdx < core.KwAreaEnd) {
     const char c = areaChar(SrIdx);
     if (c == ' ') break;
     if (c == '(' && LenKeywdData > 0) break;
@@ -784,7 +788,7 @@ int GetKeyword(int* position) {
           }
         }
         EndOfStatement = 1;
-        SrIdx = KwAreaEnd;
+        SrIdx = core.KwAreaEnd;
         return -1;
       }
       if (LenKeywdData > 0 && areaChar(SrIdx) == '(') break;
@@ -795,11 +799,11 @@ int GetKeyword(int* position) {
       takeLineNumber(LineNum);
       const char next = areaChar(SrIdx + 1);
       if (c == '\'' || ((c == 'X' || c == 'G') && (next == '\'' || next == '-' || next == '+'))) {
-        LiteralAsKeyword = 1;
+        core.LiteralAsKeyword = 1;
         ParmType type = NAME_PAR;
         const int rc = GetParameter(position, &type);
         ParType = type;
-        LiteralAsKeyword = 0;
+        core.LiteralAsKeyword = 0;
         return rc;
       }
     }
@@ -810,7 +814,7 @@ int GetKeyword(int* position) {
     // up to the end of the area or the text) is taken at once, as the loop
     // would take it, while the statement and the name stay within their limits.
     if (TmpSrcRec && SrIdx > 0) {
-      const int end = std::min(static_cast<int>(KwAreaEnd), textLength(TmpSrcRec));
+      const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(TmpSrcRec));
       int j = SrIdx;
       for (; j < end; ++j) {
         const char d = TmpSrcRec[j];
@@ -827,7 +831,7 @@ int CheckOpenBrace(void) {
   OpenBracePresent = 0;
   if (!SrcPtr) return 0;
   if (areaChar(SrIdx) == ' ') return 1;
-  while (SrcPtr && SrIdx < KwAreaEnd) {
+  while (SrcPtr && SrIdx < core.KwAreaEnd) {
     const char c = areaChar(SrIdx);
     if ((c == '-' || c == '+') && isContinuationChar(SrIdx)) {
       if (CheckConChar(0) || !SrcPtr) return 0;
@@ -849,9 +853,9 @@ int CheckOpenBrace(void) {
 
 int GetParm(int* position, ParmType* type) {
   StartImpCont();
-  ++ReaderDepth;
+  ++core.ReaderDepth;
   const int rc = ParmReader ? ParmReader(position, type) : GetSBCSParameter(position, type);
-  --ReaderDepth;
+  --core.ReaderDepth;
   EndImpCont();
   return rc;
 }
@@ -862,10 +866,10 @@ int GetDBCSParameter(int* position, ParmType* type) { return readParameter(posit
 
 int GetNames(int* position, ParmType* type) {
   StartImpCont();
-  ++ReaderDepth;
+  ++core.ReaderDepth;
   struct Leave {
     ~Leave() {
-      --ReaderDepth;
+      --core.ReaderDepth;
       EndImpCont();
     }
   } leave;
@@ -899,14 +903,14 @@ int GetNames(int* position, ParmType* type) {
     return 0;
   };
   int rc = 0;
-  while (SrcPtr && SrIdx < KwAreaEnd) {
+  while (SrcPtr && SrIdx < core.KwAreaEnd) {
     const char c = areaChar(SrIdx);
     if (!quoteOpen && (c == ' ' || c == ')')) break;
     if (quoteOpen && c == ')' && closingParenEnds(SrIdx, '"')) break;
     if ((c == '+' || c == '-') && isContinuationChar(SrIdx)) {
-      if (SrIdx > 0 && charOf(TmpSrcRec, SrIdx - 1) != ' ') KeepContBlanks = 1;
+      if (SrIdx > 0 && charOf(TmpSrcRec, SrIdx - 1) != ' ') core.KeepContBlanks = 1;
       if ((rc = CheckConChar(quoteOpen ? 1 : 0))) return readerFailure(r, rc);
-      if (!quoteOpen && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= KwAreaEnd)) break;
+      if (!quoteOpen && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= core.KwAreaEnd)) break;
       continue;
     }
     if (c == '"') {
@@ -917,10 +921,10 @@ int GetNames(int* position, ParmType* type) {
       }
       quoteOpen = false;
       if ((rc = store(c))) return rc;
-      if (SrIdx >= KwAreaEnd) break;
+      if (SrIdx >= core.KwAreaEnd) break;
       if (isContinuationChar(SrIdx)) {
         if ((rc = CheckConChar(0))) return readerFailure(r, rc);
-        if (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= KwAreaEnd) break;
+        if (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= core.KwAreaEnd) break;
         continue;
       }
       if (areaChar(SrIdx) == '/' && DelimeterPos < 0) {
@@ -982,7 +986,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
   if (!e || isRejection(checkResult)) {
     if (SkipBlankSpace(1)) return -1;
     bool literal = false;
-    while (SrcPtr && SrIdx < KwAreaEnd) {
+    while (SrcPtr && SrIdx < core.KwAreaEnd) {
       const char c = areaChar(SrIdx);
       if (c == '\'') literal = !literal;
       if ((c == '+' || c == '-') && isContinuationChar(SrIdx)) {
@@ -1002,7 +1006,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
   } else {
     if (OpenBracePresent) {
       bool readerFailed = false;
-      while (SrcPtr && SrIdx < KwAreaEnd) {
+      while (SrcPtr && SrIdx < core.KwAreaEnd) {
         int position = 0;
         ParmType type = NAME_PAR;
         if (GetParameter(&position, &type)) {
@@ -1015,7 +1019,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
           ParType = type;
           continue;
         }
-        if (SrIdx < KwAreaEnd && areaChar(SrIdx) == ')') {
+        if (SrIdx < core.KwAreaEnd && areaChar(SrIdx) == ')') {
           listClosed = true;
           if (ParCnt == 0) {
             reportOnKeyword(ddsmsg::kMsgEmptyParameter, k);
@@ -1068,7 +1072,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
       errorFound = true;
     }
 
-    if (SrcPtr && SrIdx < KwAreaEnd && (listClosed || !OpenBracePresent)) {
+    if (SrcPtr && SrIdx < core.KwAreaEnd && (listClosed || !OpenBracePresent)) {
       if (statementSize()) {
         if (OpenBracePresent) {
           if (ParCnt > 0) {
@@ -1084,7 +1088,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
     }
   }
 
-  if (listClosed && SrcPtr && SrIdx < KwAreaEnd) {
+  if (listClosed && SrcPtr && SrIdx < core.KwAreaEnd) {
     const char c = areaChar(SrIdx);
     if (c != ' ' && !isContinuationChar(SrIdx)) reportAtColumn(ddsmsg::kMsgNoBlankAfterParen, SrIdx, currentLineNumber());
   }
@@ -1228,13 +1232,6 @@ void* nd_alloc(unsigned size, dll_alloc_type) {
 
 void nd_free(void* node) { ND_Dlt(FilePtrDfsn, node); }
 
-void ResetScannerCore(void) {
-  KwAreaEnd = KW_AREA_END;
-  NextLine = NextLineAnswer();
-  LiteralAsKeyword = 0;
-  KeepContBlanks = 0;
-  ImpContActive = 0;
-  ReaderDepth = 0;
-}
+void ResetScannerCore(void) { core = ScannerCore(); }
 
 }  // extern "C"

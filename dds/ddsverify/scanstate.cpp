@@ -3,6 +3,7 @@
 #include "dds/ddsverify/scanstate.h"
 
 #include <initializer_list>
+#include <memory>
 
 #include "dds/ddsverify/scancore.h"
 
@@ -12,67 +13,153 @@ char UnknownKwName[60];
 keyword_table UnknownKwEntry = {UnknownKwName, nullptr, 0xFFFF, TK_UNKNOWN, 0x0005, 0, 32767,
                                 0x0F,          0x7F,    0x7FFF, 3};
 
-char KeywdData[KEYWD_DATA_SIZE];
-int LenKeywdData;
-int ParCnt;
-int ParmPos;
-ParmType ParType;
-int OpenBracePresent;
-int EndOfStatement;
-int ErrInKwParm;
-int Pass1;
-SpecLevels SpecType;
-int PlusForced;
-int ChrInStatementCnt;
-int PosLastChrInStatment;
-char LineNumLastChrInStatement[LINENUM_TEXT_SIZE];
-int ChrFolwAposPos;
-char LNumChrFolwAposPos[LINENUM_TEXT_SIZE];
-int DelimeterPos = -1;
-int FileNamePos;
-char FileNameLineNum[LINENUM_TEXT_SIZE];
-char LineNum[LINENUM_TEXT_SIZE];
-src_rec_info* SrcPtr;
-char* TmpSrcRec;
-int16_t SrIdx;
-unsigned SrcLineGeneration;
-const char* LineLengthText;
-unsigned LineLengthGeneration;
-int LineLengthValue;
-GetParmFunction GetParameter = GetParm;
-GetParmFunction ParmReader = GetSBCSParameter;
+}  // extern "C"
 
-ND_File* FilePtrDfsn;
-ND_Record* CurRecPtr;
-ND_Field* CurFldPtr;
-ND_Key* CurKeyPtr;
-ND_Help* CurHelpPtr;
-ND_Join* CurJoinPtr;
-ND_Sltomt* CurSOPtr;
-ND_Keyword* CurKeywd;
-ND_Ind* CurIndPtr;
-int fIndsAssigned;
-ND_Keyword** CurStatKwList;
-ND_Comment* CurCmt;
-ND_Comment** CurCmtChain = &CurCmt;
-int JFILE_Specified;
+namespace {
 
-ND_File* Gsem_FilePtr;
-ND_Record* Gsem_RecdPtr;
-ND_Join* Gsem_JoinPtr;
-ND_Field* Gsem_FldPtr;
-ND_Keyword* Gsem_KwdPtr;
-ND_Parm* Gsem_ParmPtr;
-ND_Help* Gsem_HlpPtr;
-ND_Key* Gsem_KeyPtr;
-ND_Sltomt* Gsem_SOPtr;
-int InterSemChk;
+// The scanner state of one run, each member with the value a run starts
+// from; every member is initialised, so the object is ready before any
+// constructor of the process runs.
+struct ScanRunState {
+  char KeywdData[KEYWD_DATA_SIZE] = {};
+  int LenKeywdData = 0;
+  int ParCnt = 0;
+  int ParmPos = 0;
+  ParmType ParType = 0;
+  int OpenBracePresent = 0;
+  int EndOfStatement = 0;
+  int ErrInKwParm = 0;
+  int Pass1 = 0;
+  SpecLevels SpecType = 0;
+  int PlusForced = 0;
+  int ChrInStatementCnt = 0;
+  int PosLastChrInStatment = 0;
+  char LineNumLastChrInStatement[LINENUM_TEXT_SIZE] = {};
+  int ChrFolwAposPos = 0;
+  char LNumChrFolwAposPos[LINENUM_TEXT_SIZE] = {};
+  int DelimeterPos = -1;
+  int FileNamePos = 0;
+  char FileNameLineNum[LINENUM_TEXT_SIZE] = {};
+  char LineNum[LINENUM_TEXT_SIZE] = {};
+  src_rec_info* SrcPtr = nullptr;
+  char* TmpSrcRec = nullptr;
+  int16_t SrIdx = 0;
+  unsigned SrcLineGeneration = 0;
+  const char* LineLengthText = nullptr;
+  unsigned LineLengthGeneration = 0;
+  int LineLengthValue = 0;
+  GetParmFunction GetParameter = GetParm;
+  GetParmFunction ParmReader = GetSBCSParameter;
 
-int int_action;
-int NotPellixPhyFileKwd;
-int KwDropErrIssued;
-int dbcs;
-int Tmp;
+  ND_File* FilePtrDfsn = nullptr;
+  ND_Record* CurRecPtr = nullptr;
+  ND_Field* CurFldPtr = nullptr;
+  ND_Key* CurKeyPtr = nullptr;
+  ND_Help* CurHelpPtr = nullptr;
+  ND_Join* CurJoinPtr = nullptr;
+  ND_Sltomt* CurSOPtr = nullptr;
+  ND_Keyword* CurKeywd = nullptr;
+  ND_Ind* CurIndPtr = nullptr;
+  int fIndsAssigned = 0;
+  ND_Keyword** CurStatKwList = nullptr;
+  ND_Comment* CurCmt = nullptr;
+  ND_Comment** CurCmtChain = &CurCmt;
+  int JFILE_Specified = 0;
+
+  ND_File* Gsem_FilePtr = nullptr;
+  ND_Record* Gsem_RecdPtr = nullptr;
+  ND_Join* Gsem_JoinPtr = nullptr;
+  ND_Field* Gsem_FldPtr = nullptr;
+  ND_Keyword* Gsem_KwdPtr = nullptr;
+  ND_Parm* Gsem_ParmPtr = nullptr;
+  ND_Help* Gsem_HlpPtr = nullptr;
+  ND_Key* Gsem_KeyPtr = nullptr;
+  ND_Sltomt* Gsem_SOPtr = nullptr;
+  int InterSemChk = 0;
+
+  int int_action = 0;
+  int NotPellixPhyFileKwd = 0;
+  int KwDropErrIssued = 0;
+  int dbcs = 0;
+  int Tmp = 0;
+};
+
+ScanRunState scanRun;
+
+}  // namespace
+
+extern "C" {
+
+// The names the scanners use: the members of the run's object.
+char (&KeywdData)[KEYWD_DATA_SIZE] = scanRun.KeywdData;
+int& LenKeywdData = scanRun.LenKeywdData;
+int& ParCnt = scanRun.ParCnt;
+int& ParmPos = scanRun.ParmPos;
+ParmType& ParType = scanRun.ParType;
+int& OpenBracePresent = scanRun.OpenBracePresent;
+int& EndOfStatement = scanRun.EndOfStatement;
+int& ErrInKwParm = scanRun.ErrInKwParm;
+int& Pass1 = scanRun.Pass1;
+SpecLevels& SpecType = scanRun.SpecType;
+int& PlusForced = scanRun.PlusForced;
+int& ChrInStatementCnt = scanRun.ChrInStatementCnt;
+int& PosLastChrInStatment = scanRun.PosLastChrInStatment;
+char (&LineNumLastChrInStatement)[LINENUM_TEXT_SIZE] = scanRun.LineNumLastChrInStatement;
+int& ChrFolwAposPos = scanRun.ChrFolwAposPos;
+char (&LNumChrFolwAposPos)[LINENUM_TEXT_SIZE] = scanRun.LNumChrFolwAposPos;
+int& DelimeterPos = scanRun.DelimeterPos;
+int& FileNamePos = scanRun.FileNamePos;
+char (&FileNameLineNum)[LINENUM_TEXT_SIZE] = scanRun.FileNameLineNum;
+char (&LineNum)[LINENUM_TEXT_SIZE] = scanRun.LineNum;
+src_rec_info*& SrcPtr = scanRun.SrcPtr;
+char*& TmpSrcRec = scanRun.TmpSrcRec;
+int16_t& SrIdx = scanRun.SrIdx;
+unsigned& SrcLineGeneration = scanRun.SrcLineGeneration;
+const char*& LineLengthText = scanRun.LineLengthText;
+unsigned& LineLengthGeneration = scanRun.LineLengthGeneration;
+int& LineLengthValue = scanRun.LineLengthValue;
+GetParmFunction& GetParameter = scanRun.GetParameter;
+GetParmFunction& ParmReader = scanRun.ParmReader;
+
+ND_File*& FilePtrDfsn = scanRun.FilePtrDfsn;
+ND_Record*& CurRecPtr = scanRun.CurRecPtr;
+ND_Field*& CurFldPtr = scanRun.CurFldPtr;
+ND_Key*& CurKeyPtr = scanRun.CurKeyPtr;
+ND_Help*& CurHelpPtr = scanRun.CurHelpPtr;
+ND_Join*& CurJoinPtr = scanRun.CurJoinPtr;
+ND_Sltomt*& CurSOPtr = scanRun.CurSOPtr;
+ND_Keyword*& CurKeywd = scanRun.CurKeywd;
+ND_Ind*& CurIndPtr = scanRun.CurIndPtr;
+int& fIndsAssigned = scanRun.fIndsAssigned;
+ND_Keyword**& CurStatKwList = scanRun.CurStatKwList;
+ND_Comment*& CurCmt = scanRun.CurCmt;
+ND_Comment**& CurCmtChain = scanRun.CurCmtChain;
+int& JFILE_Specified = scanRun.JFILE_Specified;
+
+ND_File*& Gsem_FilePtr = scanRun.Gsem_FilePtr;
+ND_Record*& Gsem_RecdPtr = scanRun.Gsem_RecdPtr;
+ND_Join*& Gsem_JoinPtr = scanRun.Gsem_JoinPtr;
+ND_Field*& Gsem_FldPtr = scanRun.Gsem_FldPtr;
+ND_Keyword*& Gsem_KwdPtr = scanRun.Gsem_KwdPtr;
+ND_Parm*& Gsem_ParmPtr = scanRun.Gsem_ParmPtr;
+ND_Help*& Gsem_HlpPtr = scanRun.Gsem_HlpPtr;
+ND_Key*& Gsem_KeyPtr = scanRun.Gsem_KeyPtr;
+ND_Sltomt*& Gsem_SOPtr = scanRun.Gsem_SOPtr;
+int& InterSemChk = scanRun.InterSemChk;
+
+int& int_action = scanRun.int_action;
+int& NotPellixPhyFileKwd = scanRun.NotPellixPhyFileKwd;
+int& KwDropErrIssued = scanRun.KwDropErrIssued;
+int& dbcs = scanRun.dbcs;
+int& Tmp = scanRun.Tmp;
+
+void BeginScanRun(void) {
+  // A new object in the place of the old one (the names stay bound to
+  // it): what a run left is gone, and nothing is reset member by member.
+  std::destroy_at(&scanRun);
+  std::construct_at(&scanRun);
+  ResetScannerCore();
+}
 
 const keyword_table* KeywordEntryOfToken(unsigned token) {
   struct Range {

@@ -1,8 +1,9 @@
 // The DDS compiler's shared data: the keyword and parameter-value tables of
 // every file kind and the scanner state of the statement being read. The
 // syntax scanners, the semantic rules and the compiler's own checks share
-// these by linking against ddsverify; the variables are process-wide and
-// serve one compile run at a time.
+// these by linking against ddsverify. The scanner state is one run's: the
+// names below are the members of one object, which BeginScanRun makes anew
+// at the start of every run.
 #pragma once
 
 #include <stdint.h>
@@ -288,77 +289,83 @@ const par_table* ParListAfter(const par_table* table, int n);
 /* Scanner state                                                            */
 /* ------------------------------------------------------------------------ */
 
-extern char KeywdData[KEYWD_DATA_SIZE];   /* keyword name or parameter just read */
-extern int LenKeywdData;
-extern int ParCnt;                        /* parameters counted for the keyword */
-extern int ParmPos;                       /* position of the parameter in error or last read */
-extern ParmType ParType;                  /* syntax class of the last parameter */
-extern int OpenBracePresent;              /* the keyword has a parameter list */
-extern int EndOfStatement;                /* the statement was ended early */
-extern int ErrInKwParm;                   /* a parameter of the keyword is in error */
-extern int Pass1;                         /* 1 while nodes are built, 0 on a recheck */
-extern SpecLevels SpecType;               /* level of the statement being scanned */
-extern int PlusForced;                    /* the reader wrote a '+' into a nested list */
-extern int ChrInStatementCnt;             /* characters counted in the statement */
-extern int PosLastChrInStatment;          /* position of the 4,957th character */
-extern char LineNumLastChrInStatement[LINENUM_TEXT_SIZE];
-extern int ChrFolwAposPos;                /* characters after a closing apostrophe; 0 none */
-extern char LNumChrFolwAposPos[LINENUM_TEXT_SIZE];
-extern int DelimeterPos;                  /* index of the '/' of a qualified name, -1 none */
-extern int FileNamePos;                   /* where the name after the '/' begins */
-extern char FileNameLineNum[LINENUM_TEXT_SIZE];
-extern char LineNum[LINENUM_TEXT_SIZE];   /* line of the current keyword or parameter */
-extern src_rec_info* SrcPtr;              /* the current source record */
-extern char* TmpSrcRec;                   /* its text; index n is column n + 1 */
-extern int16_t SrIdx;                     /* next character of TmpSrcRec to read */
-extern unsigned SrcLineGeneration;        /* counts refills of the reader's line buffers */
+/* The scanner state of one run, from KeywdData down to Tmp: each name is a
+ * member of the run's object. BeginScanRun puts a new object in its place
+ * at the start of a run, with the values a first run starts from, and so
+ * does it with the scanner core's private state. */
+void BeginScanRun(void);
+
+extern char (&KeywdData)[KEYWD_DATA_SIZE];   /* keyword name or parameter just read */
+extern int& LenKeywdData;
+extern int& ParCnt;                        /* parameters counted for the keyword */
+extern int& ParmPos;                       /* position of the parameter in error or last read */
+extern ParmType& ParType;                  /* syntax class of the last parameter */
+extern int& OpenBracePresent;              /* the keyword has a parameter list */
+extern int& EndOfStatement;                /* the statement was ended early */
+extern int& ErrInKwParm;                   /* a parameter of the keyword is in error */
+extern int& Pass1;                         /* 1 while nodes are built, 0 on a recheck */
+extern SpecLevels& SpecType;               /* level of the statement being scanned */
+extern int& PlusForced;                    /* the reader wrote a '+' into a nested list */
+extern int& ChrInStatementCnt;             /* characters counted in the statement */
+extern int& PosLastChrInStatment;          /* position of the 4,957th character */
+extern char (&LineNumLastChrInStatement)[LINENUM_TEXT_SIZE];
+extern int& ChrFolwAposPos;                /* characters after a closing apostrophe; 0 none */
+extern char (&LNumChrFolwAposPos)[LINENUM_TEXT_SIZE];
+extern int& DelimeterPos;                  /* index of the '/' of a qualified name, -1 none */
+extern int& FileNamePos;                   /* where the name after the '/' begins */
+extern char (&FileNameLineNum)[LINENUM_TEXT_SIZE];
+extern char (&LineNum)[LINENUM_TEXT_SIZE];   /* line of the current keyword or parameter */
+extern src_rec_info*& SrcPtr;              /* the current source record */
+extern char*& TmpSrcRec;                   /* its text; index n is column n + 1 */
+extern int16_t& SrIdx;                     /* next character of TmpSrcRec to read */
+extern unsigned& SrcLineGeneration;        /* counts refills of the reader's line buffers */
 /* The length of TmpSrcRec, measured once a line: valid while LineLengthText
  * is TmpSrcRec and LineLengthGeneration is SrcLineGeneration. */
-extern const char* LineLengthText;
-extern unsigned LineLengthGeneration;
-extern int LineLengthValue;
+extern const char*& LineLengthText;
+extern unsigned& LineLengthGeneration;
+extern int& LineLengthValue;
 int SourceTextLength(const char* text);
-extern GetParmFunction GetParameter;      /* GetParm during a run */
+extern GetParmFunction& GetParameter;      /* GetParm during a run */
 
-extern ND_File* FilePtrDfsn;              /* the file being built */
-extern ND_Record* CurRecPtr;
-extern ND_Field* CurFldPtr;
-extern ND_Key* CurKeyPtr;
-extern ND_Help* CurHelpPtr;
-extern ND_Join* CurJoinPtr;
-extern ND_Sltomt* CurSOPtr;
-extern ND_Keyword* CurKeywd;              /* the keyword being built */
-extern ND_Ind* CurIndPtr;                 /* option indicators of the statement */
-extern int fIndsAssigned;                 /* CurIndPtr already given to a keyword */
-extern ND_Keyword** CurStatKwList;        /* where the next keyword of the statement goes */
-extern ND_Comment* CurCmt;                /* comments read since the last node */
-extern ND_Comment** CurCmtChain;          /* where the next comment is appended */
-extern int JFILE_Specified;
+extern ND_File*& FilePtrDfsn;              /* the file being built */
+extern ND_Record*& CurRecPtr;
+extern ND_Field*& CurFldPtr;
+extern ND_Key*& CurKeyPtr;
+extern ND_Help*& CurHelpPtr;
+extern ND_Join*& CurJoinPtr;
+extern ND_Sltomt*& CurSOPtr;
+extern ND_Keyword*& CurKeywd;              /* the keyword being built */
+extern ND_Ind*& CurIndPtr;                 /* option indicators of the statement */
+extern int& fIndsAssigned;                 /* CurIndPtr already given to a keyword */
+extern ND_Keyword**& CurStatKwList;        /* where the next keyword of the statement goes */
+extern ND_Comment*& CurCmt;                /* comments read since the last node */
+extern ND_Comment**& CurCmtChain;          /* where the next comment is appended */
+extern int& JFILE_Specified;
 
 /* The parameter reader behind GetParm: GetDBCSParameter for a source with
  * double-byte data, else GetSBCSParameter. The run driver chooses it. */
-extern GetParmFunction ParmReader;
+extern GetParmFunction& ParmReader;
 
 /* Nodes the semantic rules are applied to; set by relcheck. */
-extern ND_File* Gsem_FilePtr;
-extern ND_Record* Gsem_RecdPtr;
-extern ND_Join* Gsem_JoinPtr;
-extern ND_Field* Gsem_FldPtr;
-extern ND_Keyword* Gsem_KwdPtr;
-extern ND_Parm* Gsem_ParmPtr;
-extern ND_Help* Gsem_HlpPtr;
-extern ND_Key* Gsem_KeyPtr;
-extern ND_Sltomt* Gsem_SOPtr;
+extern ND_File*& Gsem_FilePtr;
+extern ND_Record*& Gsem_RecdPtr;
+extern ND_Join*& Gsem_JoinPtr;
+extern ND_Field*& Gsem_FldPtr;
+extern ND_Keyword*& Gsem_KwdPtr;
+extern ND_Parm*& Gsem_ParmPtr;
+extern ND_Help*& Gsem_HlpPtr;
+extern ND_Key*& Gsem_KeyPtr;
+extern ND_Sltomt*& Gsem_SOPtr;
 
 /* Written and read only by the display-file semantic rules. */
-extern int InterSemChk;
+extern int& InterSemChk;
 
 /* Kept for the libraries that take their addresses. */
-extern int int_action;
-extern int NotPellixPhyFileKwd;
-extern int KwDropErrIssued;
-extern int dbcs;
-extern int Tmp;
+extern int& int_action;
+extern int& NotPellixPhyFileKwd;
+extern int& KwDropErrIssued;
+extern int& dbcs;
+extern int& Tmp;
 
 #ifdef __cplusplus
 }

@@ -80,74 +80,80 @@ std::uint16_t set(UShort& o, std::uint16_t v) { return o.set(v, writeInteger<std
 const char* get(Text& o) { return o.get(readText).str().c_str(); }
 void set(Text& o, const IString& v) { o.set(v, writeText); }
 
-Flag frameToolBar{"Frame ToolBar", 1};
-Flag containerViewDetails{"Details Container View", 1};
-Flag pfWizard{"Show PF Wizard", 1};
-Flag toolBar{"ToolBar", 1};
-Flag palette{"Palette", 1};
-Flag ruler{"Ruler", 1};
-Flag grid{"Grid", 0};
-Flag activeRecordOnly{"Show Active Record Only", 0};
-Flag activePulldownOnly{"Show Active Pulldown Only", 1};
-Flag outlineFields{"Outline Fields", 0};
-Flag helpAreas{"Show Help Areas", 1};
-Flag moveInCurrentSize{"Move In Current Display Size Only", 0};
-Flag enptui{"Emulate ENPTUI Display", 0};
-Flag expandedListingOption{"Expanded Listing", 0};
-Flag prtfInches{"PRTF Inches", 1};
-Flag quietSaveOption{"Quiet Save", 0};
-Flag halftone{"Halftone Inactive Records", 1};
-Flag monochrome{"Emulate Monochrome Display", 0};
-int respectRef = 0;
-bool respectRefPending = true;
+// The designer's settings: the stored options with their defaults, as read
+// from the profile or last written, and the values of this run of the
+// designer that are not stored. One object holds them all.
+struct DesignerSettings {
+  Flag frameToolBar{"Frame ToolBar", 1};
+  Flag containerViewDetails{"Details Container View", 1};
+  Flag pfWizard{"Show PF Wizard", 1};
+  Flag toolBar{"ToolBar", 1};
+  Flag palette{"Palette", 1};
+  Flag ruler{"Ruler", 1};
+  Flag grid{"Grid", 0};
+  Flag activeRecordOnly{"Show Active Record Only", 0};
+  Flag activePulldownOnly{"Show Active Pulldown Only", 1};
+  Flag outlineFields{"Outline Fields", 0};
+  Flag helpAreas{"Show Help Areas", 1};
+  Flag moveInCurrentSize{"Move In Current Display Size Only", 0};
+  Flag enptui{"Emulate ENPTUI Display", 0};
+  Flag expandedListingOption{"Expanded Listing", 0};
+  Flag prtfInches{"PRTF Inches", 1};
+  Flag quietSaveOption{"Quiet Save", 0};
+  Flag halftone{"Halftone Inactive Records", 1};
+  Flag monochrome{"Emulate Monochrome Display", 0};
+  int respectRef = 0;
+  bool respectRefPending = true;
 
-UShort verticalBar{"Vertical Bar Position", 25};
-UShort horizontalBar{"Horizontal Bar Position", 80};
-UShort horizontalEditBar{"Horizontal Edit Bar Position", 80};
-UShort autosaveDelayOption{"Autosave Delay", 600};
-UShort autosaveChangesOption{"Autosave Changes", 100};
-UShort cacheOptionsOption{"Cache Options", 0};
-UShort maxUserCheckpointsOption{"Max User Checkpoints", 50};
-UShort userCheckpointsOption{"User Checkpoints", 0};
-UShort undoDepthOption{"Undo Depth", 0};
-UShort tooltipOption{"Tooltip Options", 1};
+  UShort verticalBar{"Vertical Bar Position", 25};
+  UShort horizontalBar{"Horizontal Bar Position", 80};
+  UShort horizontalEditBar{"Horizontal Edit Bar Position", 80};
+  UShort autosaveDelayOption{"Autosave Delay", 600};
+  UShort autosaveChangesOption{"Autosave Changes", 100};
+  UShort cacheOptionsOption{"Cache Options", 0};
+  UShort maxUserCheckpointsOption{"Max User Checkpoints", 50};
+  UShort userCheckpointsOption{"User Checkpoints", 0};
+  UShort undoDepthOption{"Undo Depth", 0};
+  UShort tooltipOption{"Tooltip Options", 1};
 
-Option<int> prtfPageWidth{"PRTF Page Width", 132};
-Option<int> prtfPageLength{"PRTF Page Length", 66};
-Option<char> prtfDeviceType{"PRTF Device Type", '1'};
-Option<unsigned long> sequenceStart{"Sequence Start", 100};
-Option<unsigned long> sequenceIncrement{"Sequence Increment", 100};
-Option<ZoomType> zoomTypeOption{"Zoom Type", 0};
-ISize zoomFont{9, 14};
-bool zoomFontLoaded = false;
+  Option<int> prtfPageWidth{"PRTF Page Width", 132};
+  Option<int> prtfPageLength{"PRTF Page Length", 66};
+  Option<char> prtfDeviceType{"PRTF Device Type", '1'};
+  Option<unsigned long> sequenceStart{"Sequence Start", 100};
+  Option<unsigned long> sequenceIncrement{"Sequence Increment", 100};
+  Option<ZoomType> zoomTypeOption{"Zoom Type", 0};
+  ISize zoomFont{9, 14};
+  bool zoomFontLoaded = false;
 
-Text fieldPrefix{"Default Field Prefix", "FIELD"};
-Text recordPrefix{"Default Record Prefix", "RECORD"};
-Text dspfGroupPrefix{"Default DSPF Group Prefix", "SCREEN"};
-Text prtfGroupPrefix{"Default PRTF Group Prefix", "REPORT"};
-Text hlprcdFile{"Default HLPRCD File", ""};
-Text hlprcdLibrary{"Default HLPRCD Library", ""};
-Text hlpdocDocument{"Default HLPDOC Document", "QNOTE"};
-Text hlpdocFolder{"Default HLPDOC Folder", "QWPDOCS"};
-Text pnlgrpPanelGroup{"Default HLPPNLGRP Panel Group", "PNLGRP"};
-Text pnlgrpLibrary{"Default HLPPNLGRP Library", ""};
-Text exportStyle{"Export Settings Style", ""};
-IString defaultProjectName;
-bool defaultProjectLoaded = false;
+  Text fieldPrefix{"Default Field Prefix", "FIELD"};
+  Text recordPrefix{"Default Record Prefix", "RECORD"};
+  Text dspfGroupPrefix{"Default DSPF Group Prefix", "SCREEN"};
+  Text prtfGroupPrefix{"Default PRTF Group Prefix", "REPORT"};
+  Text hlprcdFile{"Default HLPRCD File", ""};
+  Text hlprcdLibrary{"Default HLPRCD Library", ""};
+  Text hlpdocDocument{"Default HLPDOC Document", "QNOTE"};
+  Text hlpdocFolder{"Default HLPDOC Folder", "QWPDOCS"};
+  Text pnlgrpPanelGroup{"Default HLPPNLGRP Panel Group", "PNLGRP"};
+  Text pnlgrpLibrary{"Default HLPPNLGRP Library", ""};
+  Text exportStyle{"Export Settings Style", ""};
+  IString defaultProjectName;
+  bool defaultProjectLoaded = false;
 
-IRectangle propertiesRect;
-bool propertiesLoaded = false;
-IRectangle frameRect;
-bool frameLoaded = false;
+  IRectangle propertiesRect;
+  bool propertiesLoaded = false;
+  IRectangle frameRect;
+  bool frameLoaded = false;
 
-// Run-time values.
-int conversionRun = 0;
-int runConversionValue = 1;
-IString conversionString, recordsToConvert, hostLibraries, javaExeDir, exportJarFile,
-    exportFactoryClass, exportDirectory;
-unsigned int portNumber = 0;
-int exportDirectorySet = 0;
-int exportAvailable = 0;
+  // Run-time values.
+  int conversionRun = 0;
+  int runConversionValue = 1;
+  IString conversionString, recordsToConvert, hostLibraries, javaExeDir, exportJarFile,
+      exportFactoryClass, exportDirectory;
+  unsigned int portNumber = 0;
+  int exportDirectorySet = 0;
+  int exportAvailable = 0;
+};
+DesignerSettings kept;
 
 constexpr unsigned kDefaultProjectText = 10050;
 constexpr unsigned kExportFolderText = 10051;
@@ -200,151 +206,151 @@ IRectangle checkedRect(long left, long bottom, long right, long top, bool& rewri
 
 }  // namespace
 
-int Settings::isFrameToolBarOn() { return get(frameToolBar); }
-void Settings::setFrameToolBarOn(int on) { set(frameToolBar, on); }
-int Settings::isContainerViewDetails() { return get(containerViewDetails); }
+int Settings::isFrameToolBarOn() { return get(kept.frameToolBar); }
+void Settings::setFrameToolBarOn(int on) { set(kept.frameToolBar, on); }
+int Settings::isContainerViewDetails() { return get(kept.containerViewDetails); }
 void Settings::setContainerViewDetails(int on) {
   // Stored as given, not reduced to 0 or 1.
-  containerViewDetails.set(on, writeInteger<int>);
+  kept.containerViewDetails.set(on, writeInteger<int>);
 }
-int Settings::showPFWizard() { return get(pfWizard); }
-void Settings::setShowPFWizard(int on) { set(pfWizard, on); }
-int Settings::isToolBarOn() { return get(toolBar); }
-void Settings::setToolBarOn(int on) { set(toolBar, on); }
-int Settings::isPaletteOn() { return get(palette); }
-void Settings::setPaletteOn(int on) { set(palette, on); }
-int Settings::isRulerOn() { return get(ruler); }
-void Settings::setRulerOn(int on) { set(ruler, on); }
-int Settings::isGridOn() { return get(grid); }
-void Settings::setGridOn(int on) { set(grid, on); }
-int Settings::showActiveRecordOnly() { return get(activeRecordOnly); }
-void Settings::setShowActiveRecordOnly(int on) { set(activeRecordOnly, on); }
-int Settings::showActivePulldownOnly() { return get(activePulldownOnly); }
-void Settings::setShowActivePulldownOnly(int on) { set(activePulldownOnly, on); }
-int Settings::showOutlineFields() { return get(outlineFields); }
-void Settings::setShowOutlineFields(int on) { set(outlineFields, on); }
-int Settings::showHelpAreas() { return get(helpAreas); }
-void Settings::setShowHelpAreas(int on) { set(helpAreas, on); }
-int Settings::moveInCurrentDisplaySizeOnly() { return get(moveInCurrentSize); }
-void Settings::setMoveInCurrentDisplaySizeOnly(int on) { set(moveInCurrentSize, on); }
-int Settings::emulateENPTUIDisplay() { return get(enptui); }
-void Settings::setEmulateENPTUIDisplay(int on) { set(enptui, on); }
-int Settings::expandedListing() { return get(expandedListingOption); }
+int Settings::showPFWizard() { return get(kept.pfWizard); }
+void Settings::setShowPFWizard(int on) { set(kept.pfWizard, on); }
+int Settings::isToolBarOn() { return get(kept.toolBar); }
+void Settings::setToolBarOn(int on) { set(kept.toolBar, on); }
+int Settings::isPaletteOn() { return get(kept.palette); }
+void Settings::setPaletteOn(int on) { set(kept.palette, on); }
+int Settings::isRulerOn() { return get(kept.ruler); }
+void Settings::setRulerOn(int on) { set(kept.ruler, on); }
+int Settings::isGridOn() { return get(kept.grid); }
+void Settings::setGridOn(int on) { set(kept.grid, on); }
+int Settings::showActiveRecordOnly() { return get(kept.activeRecordOnly); }
+void Settings::setShowActiveRecordOnly(int on) { set(kept.activeRecordOnly, on); }
+int Settings::showActivePulldownOnly() { return get(kept.activePulldownOnly); }
+void Settings::setShowActivePulldownOnly(int on) { set(kept.activePulldownOnly, on); }
+int Settings::showOutlineFields() { return get(kept.outlineFields); }
+void Settings::setShowOutlineFields(int on) { set(kept.outlineFields, on); }
+int Settings::showHelpAreas() { return get(kept.helpAreas); }
+void Settings::setShowHelpAreas(int on) { set(kept.helpAreas, on); }
+int Settings::moveInCurrentDisplaySizeOnly() { return get(kept.moveInCurrentSize); }
+void Settings::setMoveInCurrentDisplaySizeOnly(int on) { set(kept.moveInCurrentSize, on); }
+int Settings::emulateENPTUIDisplay() { return get(kept.enptui); }
+void Settings::setEmulateENPTUIDisplay(int on) { set(kept.enptui, on); }
+int Settings::expandedListing() { return get(kept.expandedListingOption); }
 int Settings::setExpandedListing(int on) {
-  set(expandedListingOption, on);
+  set(kept.expandedListingOption, on);
   return expandedListing();
 }
-int Settings::PRTFinches() { return get(prtfInches); }
+int Settings::PRTFinches() { return get(kept.prtfInches); }
 int Settings::SetPRTFinches(int on) {
-  set(prtfInches, on);
+  set(kept.prtfInches, on);
   return PRTFinches();
 }
-int Settings::quietSave() { return get(quietSaveOption); }
+int Settings::quietSave() { return get(kept.quietSaveOption); }
 int Settings::setQuietSave(int on) {
-  set(quietSaveOption, on);
+  set(kept.quietSaveOption, on);
   return quietSave();
 }
-int Settings::halftoneInactiveRecords() { return get(halftone); }
+int Settings::halftoneInactiveRecords() { return get(kept.halftone); }
 int Settings::setHalftoneInactiveRecords(int on) {
-  set(halftone, on);
+  set(kept.halftone, on);
   return halftoneInactiveRecords();
 }
-int Settings::emulateMonochromeDisplay() { return get(monochrome); }
+int Settings::emulateMonochromeDisplay() { return get(kept.monochrome); }
 int Settings::setEmulateMonochromeDisplay(int on) {
-  set(monochrome, on);
+  set(kept.monochrome, on);
   return emulateMonochromeDisplay();
 }
 int Settings::respectFileREFKeyword() {
-  if (respectRefPending) {
-    respectRefPending = false;
+  if (kept.respectRefPending) {
+    kept.respectRefPending = false;
     DesignerProfile profile;
-    if (profile.has("Respect File REF Keyword")) respectRef = readFlag(profile, "Respect File REF Keyword");
+    if (profile.has("Respect File REF Keyword")) kept.respectRef = readFlag(profile, "Respect File REF Keyword");
   }
-  return respectRef;
+  return kept.respectRef;
 }
 void Settings::setRespectFileREFKeyword(int on) {
   DesignerProfile profile;
   writeFlag(profile, "Respect File REF Keyword", on);
-  respectRef = on;
+  kept.respectRef = on;
 }
 
-std::uint16_t Settings::verticalBarPosition() { return get(verticalBar); }
+std::uint16_t Settings::verticalBarPosition() { return get(kept.verticalBar); }
 void Settings::setVerticalBarPosition(std::uint16_t position) {
-  if (!conversionSpecified()) set(verticalBar, position);
+  if (!conversionSpecified()) set(kept.verticalBar, position);
 }
-std::uint16_t Settings::horizontalBarPosition() { return get(horizontalBar); }
+std::uint16_t Settings::horizontalBarPosition() { return get(kept.horizontalBar); }
 void Settings::setHorizontalBarPosition(std::uint16_t position) {
-  if (!conversionSpecified()) set(horizontalBar, position);
+  if (!conversionSpecified()) set(kept.horizontalBar, position);
 }
 std::uint16_t Settings::horizontalEditBarPosition() {
-  if (!horizontalEditBar.loaded && get(horizontalEditBar) == 80 && !horizontalEditBar.loaded)
+  if (!kept.horizontalEditBar.loaded && get(kept.horizontalEditBar) == 80 && !kept.horizontalEditBar.loaded)
     setHorizontalEditBarPosition(80);
-  return horizontalEditBar.value;
+  return kept.horizontalEditBar.value;
 }
 void Settings::setHorizontalEditBarPosition(std::uint16_t position) {
-  if (!conversionSpecified()) set(horizontalEditBar, position);
+  if (!conversionSpecified()) set(kept.horizontalEditBar, position);
 }
-std::uint16_t Settings::autosaveDelay() { return get(autosaveDelayOption); }
-std::uint16_t Settings::setAutosaveDelay(std::uint16_t s) { return set(autosaveDelayOption, s); }
-std::uint16_t Settings::autosaveChanges() { return get(autosaveChangesOption); }
-std::uint16_t Settings::setAutosaveChanges(std::uint16_t c) { return set(autosaveChangesOption, c); }
-std::uint16_t Settings::cacheOptions() { return get(cacheOptionsOption); }
-std::uint16_t Settings::setCacheOptions(std::uint16_t o) { return set(cacheOptionsOption, o); }
-std::uint16_t Settings::maxUserCheckpoints() { return get(maxUserCheckpointsOption); }
-std::uint16_t Settings::setMaxUserCheckpoints(std::uint16_t c) { return set(maxUserCheckpointsOption, c); }
-std::uint16_t Settings::userCheckpoints() { return get(userCheckpointsOption); }
-std::uint16_t Settings::setUserCheckpoints(std::uint16_t c) { return set(userCheckpointsOption, c); }
-std::uint16_t Settings::undoDepth() { return get(undoDepthOption); }
-std::uint16_t Settings::setUndoDepth(std::uint16_t d) { return set(undoDepthOption, d); }
-std::uint16_t Settings::tooltipOptions() { return get(tooltipOption); }
-std::uint16_t Settings::setTooltipOptions(std::uint16_t o) { return set(tooltipOption, o); }
+std::uint16_t Settings::autosaveDelay() { return get(kept.autosaveDelayOption); }
+std::uint16_t Settings::setAutosaveDelay(std::uint16_t s) { return set(kept.autosaveDelayOption, s); }
+std::uint16_t Settings::autosaveChanges() { return get(kept.autosaveChangesOption); }
+std::uint16_t Settings::setAutosaveChanges(std::uint16_t c) { return set(kept.autosaveChangesOption, c); }
+std::uint16_t Settings::cacheOptions() { return get(kept.cacheOptionsOption); }
+std::uint16_t Settings::setCacheOptions(std::uint16_t o) { return set(kept.cacheOptionsOption, o); }
+std::uint16_t Settings::maxUserCheckpoints() { return get(kept.maxUserCheckpointsOption); }
+std::uint16_t Settings::setMaxUserCheckpoints(std::uint16_t c) { return set(kept.maxUserCheckpointsOption, c); }
+std::uint16_t Settings::userCheckpoints() { return get(kept.userCheckpointsOption); }
+std::uint16_t Settings::setUserCheckpoints(std::uint16_t c) { return set(kept.userCheckpointsOption, c); }
+std::uint16_t Settings::undoDepth() { return get(kept.undoDepthOption); }
+std::uint16_t Settings::setUndoDepth(std::uint16_t d) { return set(kept.undoDepthOption, d); }
+std::uint16_t Settings::tooltipOptions() { return get(kept.tooltipOption); }
+std::uint16_t Settings::setTooltipOptions(std::uint16_t o) { return set(kept.tooltipOption, o); }
 
-int Settings::PRTFpagewidth() { return prtfPageWidth.get(readInt); }
-int Settings::setPRTFpagewidth(int w) { return prtfPageWidth.set(w, writeInteger<int>); }
-int Settings::PRTFpagelength() { return prtfPageLength.get(readInt); }
-int Settings::setPRTFpagelength(int l) { return prtfPageLength.set(l, writeInteger<int>); }
+int Settings::PRTFpagewidth() { return kept.prtfPageWidth.get(readInt); }
+int Settings::setPRTFpagewidth(int w) { return kept.prtfPageWidth.set(w, writeInteger<int>); }
+int Settings::PRTFpagelength() { return kept.prtfPageLength.get(readInt); }
+int Settings::setPRTFpagelength(int l) { return kept.prtfPageLength.set(l, writeInteger<int>); }
 char Settings::PRTFdevtype() {
-  return prtfDeviceType.get([](DesignerProfile& p, const char* key) {
+  return kept.prtfDeviceType.get([](DesignerProfile& p, const char* key) {
     const std::string text = p.elementWithKey(key).str();
     return text.empty() ? '1' : text[0];
   });
 }
 char Settings::SetPRTFdevtype(char type) {
-  return prtfDeviceType.set(type, [](DesignerProfile& p, const char* key, char v) {
+  return kept.prtfDeviceType.set(type, [](DesignerProfile& p, const char* key, char v) {
     p.addOrReplaceElementWithKey(key, IString(std::string(1, v)));
   });
 }
-unsigned long Settings::seqStart() { return sequenceStart.get(readULongText); }
-unsigned long Settings::setSeqStart(unsigned long s) { return sequenceStart.set(s, writeULongText); }
-unsigned long Settings::seqIncr() { return sequenceIncrement.get(readULongText); }
-unsigned long Settings::setSeqIncr(unsigned long i) { return sequenceIncrement.set(i, writeULongText); }
+unsigned long Settings::seqStart() { return kept.sequenceStart.get(readULongText); }
+unsigned long Settings::setSeqStart(unsigned long s) { return kept.sequenceStart.set(s, writeULongText); }
+unsigned long Settings::seqIncr() { return kept.sequenceIncrement.get(readULongText); }
+unsigned long Settings::setSeqIncr(unsigned long i) { return kept.sequenceIncrement.set(i, writeULongText); }
 ZoomType Settings::zoomType() {
-  return zoomTypeOption.get([](DesignerProfile& p, const char* key) {
+  return kept.zoomTypeOption.get([](DesignerProfile& p, const char* key) {
     return static_cast<ZoomType>(p.integerWithKey(key));
   });
 }
-ZoomType Settings::setZoomType(ZoomType t) { return zoomTypeOption.set(t, writeInteger<ZoomType>); }
+ZoomType Settings::setZoomType(ZoomType t) { return kept.zoomTypeOption.set(t, writeInteger<ZoomType>); }
 ISize Settings::zoomFontSize() {
-  if (!zoomFontLoaded) {
+  if (!kept.zoomFontLoaded) {
     DesignerProfile profile;
     if (profile.has("Zoom Font Width") && profile.has("Zoom Font Height")) {
-      zoomFont = ISize(profile.integerWithKey("Zoom Font Width"), profile.integerWithKey("Zoom Font Height"));
-      zoomFontLoaded = true;
+      kept.zoomFont = ISize(profile.integerWithKey("Zoom Font Width"), profile.integerWithKey("Zoom Font Height"));
+      kept.zoomFontLoaded = true;
     }
   }
-  return zoomFont;
+  return kept.zoomFont;
 }
 ISize Settings::setZoomFontSize(ISize size) {
   DesignerProfile profile;
   profile.addOrReplaceElementWithKey("Zoom Font Width", static_cast<long long>(size.width()));
   profile.addOrReplaceElementWithKey("Zoom Font Height", static_cast<long long>(size.height()));
-  zoomFont = size;
-  zoomFontLoaded = true;
-  return zoomFont;
+  kept.zoomFont = size;
+  kept.zoomFontLoaded = true;
+  return kept.zoomFont;
 }
 
 IRectangle Settings::propertiesPositionSize() {
-  if (propertiesLoaded) return propertiesRect;
+  if (kept.propertiesLoaded) return kept.propertiesRect;
   bool rewrite = false;
   IRectangle result;
   {
@@ -358,8 +364,8 @@ IRectangle Settings::propertiesPositionSize() {
     } else {
       result = checkedRect(profile.integerWithKey(keys[0]), profile.integerWithKey(keys[1]),
                            profile.integerWithKey(keys[2]), profile.integerWithKey(keys[3]), rewrite);
-      propertiesRect = result;
-      propertiesLoaded = true;
+      kept.propertiesRect = result;
+      kept.propertiesLoaded = true;
     }
   }
   if (rewrite) setPropertiesPositionSize(result);
@@ -371,11 +377,11 @@ void Settings::setPropertiesPositionSize(IRectangle r) {
   profile.addOrReplaceElementWithKey("Properties Left", static_cast<long long>(r.minX()));
   profile.addOrReplaceElementWithKey("Properties Bottom", static_cast<long long>(r.minY()));
   profile.addOrReplaceElementWithKey("Properties Top", static_cast<long long>(r.maxY()));
-  propertiesRect = r;
-  propertiesLoaded = true;
+  kept.propertiesRect = r;
+  kept.propertiesLoaded = true;
 }
 IRectangle Settings::framePositionSize() {
-  if (frameLoaded) return frameRect;
+  if (kept.frameLoaded) return kept.frameRect;
   bool rewrite = false;
   IRectangle result;
   {
@@ -386,8 +392,8 @@ IRectangle Settings::framePositionSize() {
     } else {
       const IRectangle stored = profile.getDialogPositionSize("Settings");
       result = checkedRect(stored.minX(), stored.minY(), stored.maxX(), stored.maxY(), rewrite);
-      frameRect = result;
-      frameLoaded = true;
+      kept.frameRect = result;
+      kept.frameLoaded = true;
     }
   }
   if (rewrite) setFramePositionSize(result);
@@ -397,18 +403,18 @@ void Settings::setFramePositionSize(IRectangle r) {
   if (conversionSpecified()) return;
   DesignerProfile profile;
   profile.saveDialogPositionSize("Settings", r);
-  frameRect = r;
-  frameLoaded = true;
+  kept.frameRect = r;
+  kept.frameLoaded = true;
 }
 
-const char* Settings::defaultFieldNamePrefix() { return get(fieldPrefix); }
-void Settings::setDefaultFieldNamePrefix(IString p) { set(fieldPrefix, p); }
-const char* Settings::defaultRecordNamePrefix() { return get(recordPrefix); }
-void Settings::setDefaultRecordNamePrefix(IString p) { set(recordPrefix, p); }
-const char* Settings::defaultDSPFGroupNamePrefix() { return get(dspfGroupPrefix); }
-void Settings::setDefaultDSPFGroupNamePrefix(IString p) { set(dspfGroupPrefix, p); }
-const char* Settings::defaultPRTFGroupNamePrefix() { return get(prtfGroupPrefix); }
-void Settings::setDefaultPRTFGroupNamePrefix(IString p) { set(prtfGroupPrefix, p); }
+const char* Settings::defaultFieldNamePrefix() { return get(kept.fieldPrefix); }
+void Settings::setDefaultFieldNamePrefix(IString p) { set(kept.fieldPrefix, p); }
+const char* Settings::defaultRecordNamePrefix() { return get(kept.recordPrefix); }
+void Settings::setDefaultRecordNamePrefix(IString p) { set(kept.recordPrefix, p); }
+const char* Settings::defaultDSPFGroupNamePrefix() { return get(kept.dspfGroupPrefix); }
+void Settings::setDefaultDSPFGroupNamePrefix(IString p) { set(kept.dspfGroupPrefix, p); }
+const char* Settings::defaultPRTFGroupNamePrefix() { return get(kept.prtfGroupPrefix); }
+void Settings::setDefaultPRTFGroupNamePrefix(IString p) { set(kept.prtfGroupPrefix, p); }
 const char* Settings::defaultGroupNamePrefix() {
   return DDSModel::isDSPF() ? defaultDSPFGroupNamePrefix() : defaultPRTFGroupNamePrefix();
 }
@@ -418,63 +424,63 @@ void Settings::setDefaultGroupNamePrefix(IString p) {
   else
     setDefaultPRTFGroupNamePrefix(p);
 }
-const char* Settings::defaultHLPRCDFile() { return get(hlprcdFile); }
-void Settings::setDefaultHLPRCDFile(IString v) { set(hlprcdFile, v); }
-const char* Settings::defaultHLPRCDLibrary() { return get(hlprcdLibrary); }
-void Settings::setDefaultHLPRCDLibrary(IString v) { set(hlprcdLibrary, v); }
-const char* Settings::defaultHLPDOCDocument() { return get(hlpdocDocument); }
-void Settings::setDefaultHLPDOCDocument(IString v) { set(hlpdocDocument, v); }
-const char* Settings::defaultHLPDOCFolder() { return get(hlpdocFolder); }
-void Settings::setDefaultHLPDOCFolder(IString v) { set(hlpdocFolder, v); }
-const char* Settings::defaultHLPPNLGRPPanelGroup() { return get(pnlgrpPanelGroup); }
-void Settings::setDefaultHLPPNLGRPPanelGroup(IString v) { set(pnlgrpPanelGroup, v); }
-const char* Settings::defaultHLPPNLGRPLibrary() { return get(pnlgrpLibrary); }
-void Settings::setDefaultHLPPNLGRPLibrary(IString v) { set(pnlgrpLibrary, v); }
-const char* Settings::exportSettingsStyle() { return get(exportStyle); }
-void Settings::setExportSettingsStyle(IString v) { set(exportStyle, v); }
+const char* Settings::defaultHLPRCDFile() { return get(kept.hlprcdFile); }
+void Settings::setDefaultHLPRCDFile(IString v) { set(kept.hlprcdFile, v); }
+const char* Settings::defaultHLPRCDLibrary() { return get(kept.hlprcdLibrary); }
+void Settings::setDefaultHLPRCDLibrary(IString v) { set(kept.hlprcdLibrary, v); }
+const char* Settings::defaultHLPDOCDocument() { return get(kept.hlpdocDocument); }
+void Settings::setDefaultHLPDOCDocument(IString v) { set(kept.hlpdocDocument, v); }
+const char* Settings::defaultHLPDOCFolder() { return get(kept.hlpdocFolder); }
+void Settings::setDefaultHLPDOCFolder(IString v) { set(kept.hlpdocFolder, v); }
+const char* Settings::defaultHLPPNLGRPPanelGroup() { return get(kept.pnlgrpPanelGroup); }
+void Settings::setDefaultHLPPNLGRPPanelGroup(IString v) { set(kept.pnlgrpPanelGroup, v); }
+const char* Settings::defaultHLPPNLGRPLibrary() { return get(kept.pnlgrpLibrary); }
+void Settings::setDefaultHLPPNLGRPLibrary(IString v) { set(kept.pnlgrpLibrary, v); }
+const char* Settings::exportSettingsStyle() { return get(kept.exportStyle); }
+void Settings::setExportSettingsStyle(IString v) { set(kept.exportStyle, v); }
 
 IString Settings::defaultProject() {
-  if (!defaultProjectLoaded) {
+  if (!kept.defaultProjectLoaded) {
     DesignerProfile profile;
     if (profile.has("Default Project Name")) {
-      defaultProjectName = profile.elementWithKey("Default Project Name");
-      defaultProjectLoaded = true;
+      kept.defaultProjectName = profile.elementWithKey("Default Project Name");
+      kept.defaultProjectLoaded = true;
     }
   }
-  if (!defaultProjectLoaded) setDefaultProject(resourceText(kDefaultProjectText));
-  return defaultProjectName;
+  if (!kept.defaultProjectLoaded) setDefaultProject(resourceText(kDefaultProjectText));
+  return kept.defaultProjectName;
 }
 void Settings::setDefaultProject(IString name) {
   IString clean = unquoted(name);
   if (clean.str().empty()) clean = resourceText(kDefaultProjectText);
   DesignerProfile profile;
   profile.addOrReplaceElementWithKey("Default Project Name", clean);
-  defaultProjectName = clean;
-  defaultProjectLoaded = true;
+  kept.defaultProjectName = clean;
+  kept.defaultProjectLoaded = true;
 }
 
-int Settings::conversionSpecified() { return conversionRun; }
+int Settings::conversionSpecified() { return kept.conversionRun; }
 void Settings::setConversionSpecified(int on) {
-  if (isExportAvailable(1) == 1) conversionRun = on;
+  if (isExportAvailable(1) == 1) kept.conversionRun = on;
 }
-int Settings::runConversion() { return runConversionValue; }
-void Settings::setRunConversion(int on) { runConversionValue = on; }
-IString Settings::getConversionString() { return conversionString; }
-void Settings::setConversionString(IString text) { conversionString = unquoted(text); }
-IString Settings::getRecordsToConvert() { return recordsToConvert; }
-void Settings::setRecordsToConvert(IString records) { recordsToConvert = records; }
-IString Settings::getTarsinLibraries() { return hostLibraries; }
-void Settings::setTarsinLibraries(IString libraries) { hostLibraries = libraries; }
-IString Settings::getJavaExeDir() { return javaExeDir; }
-void Settings::setJavaExeDir(IString dir) { javaExeDir = dir; }
-IString Settings::getExportJarFile() { return exportJarFile; }
-void Settings::setExportJarFile(IString file) { exportJarFile = file; }
-IString Settings::getExportFactoryClass() { return exportFactoryClass; }
-void Settings::setExportFactoryClass(IString name) { exportFactoryClass = name; }
-unsigned int Settings::getxPortNumber() { return portNumber; }
-void Settings::setxPortNumber(unsigned int port) { portNumber = port; }
+int Settings::runConversion() { return kept.runConversionValue; }
+void Settings::setRunConversion(int on) { kept.runConversionValue = on; }
+IString Settings::getConversionString() { return kept.conversionString; }
+void Settings::setConversionString(IString text) { kept.conversionString = unquoted(text); }
+IString Settings::getRecordsToConvert() { return kept.recordsToConvert; }
+void Settings::setRecordsToConvert(IString records) { kept.recordsToConvert = records; }
+IString Settings::getTarsinLibraries() { return kept.hostLibraries; }
+void Settings::setTarsinLibraries(IString libraries) { kept.hostLibraries = libraries; }
+IString Settings::getJavaExeDir() { return kept.javaExeDir; }
+void Settings::setJavaExeDir(IString dir) { kept.javaExeDir = dir; }
+IString Settings::getExportJarFile() { return kept.exportJarFile; }
+void Settings::setExportJarFile(IString file) { kept.exportJarFile = file; }
+IString Settings::getExportFactoryClass() { return kept.exportFactoryClass; }
+void Settings::setExportFactoryClass(IString name) { kept.exportFactoryClass = name; }
+unsigned int Settings::getxPortNumber() { return kept.portNumber; }
+void Settings::setxPortNumber(unsigned int port) { kept.portNumber = port; }
 IString Settings::getExportDirectory() {
-  if (exportDirectorySet) return exportDirectory;
+  if (kept.exportDirectorySet) return kept.exportDirectory;
   char buffer[260] = {};
   UtilGetIniDir(buffer, sizeof buffer);
   return IString(std::string(buffer) + "\\" + resourceText(kExportFolderText).str() + "\\" +
@@ -483,17 +489,17 @@ IString Settings::getExportDirectory() {
 void Settings::setExportDirectory(IString dir) {
   IString stripped = dir.strip();
   if (stripped.str().size() > 1) {
-    exportDirectory = stripped;
-    exportDirectorySet = 1;
+    kept.exportDirectory = stripped;
+    kept.exportDirectorySet = 1;
   } else {
-    exportDirectory = IString();
-    exportDirectorySet = 0;
+    kept.exportDirectory = IString();
+    kept.exportDirectorySet = 0;
   }
 }
-int Settings::isExportDirectorySet() { return exportDirectorySet; }
+int Settings::isExportDirectorySet() { return kept.exportDirectorySet; }
 int Settings::isExportAvailable(int force) {
-  if (DDSModel::isDSPF() || force == 1) exportAvailable = isSkyloomInstalled();
-  return exportAvailable;
+  if (DDSModel::isDSPF() || force == 1) kept.exportAvailable = isSkyloomInstalled();
+  return kept.exportAvailable;
 }
 int Settings::isSkyloomInstalled() {
   try {

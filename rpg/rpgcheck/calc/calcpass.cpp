@@ -75,8 +75,12 @@ calc_state& cs() {
   return s;
 }
 
-// Survives the end of the calculations: the procedure's end line asks it.
-bool g_return_value_given = false;
+// Whether the procedure's calculations gave a return value (a part of the run context).
+struct return_value_run {
+  // Survives the end of the calculations: the procedure's end line asks it.
+  bool given = false;
+};
+return_value_run& return_value_run_part() { return current_run().part<return_value_run>(); }
 
 bool begins_structure(int op) {
   return op == kOpcDo || (op >= kOpcDou && op <= kOpcDowLast) || op == kOpcFor || (op >= kOpcIf && op <= kOpcIfLast) ||
@@ -708,7 +712,7 @@ void check_free_statement() {
   if (op == kOpcReturn) {
     int from = end;
     while (from < kLastColumn && line_char(from) == ' ') ++from;
-    if (from < kLastColumn && line_char(from) != ';') g_return_value_given = true;
+    if (from < kLastColumn && line_char(from) != ';') return_value_run_part().given = true;
   }
   calc_operand_state operands;
   operands.operation = op;
@@ -819,7 +823,7 @@ void check_fixed_statement() {
   check_operation_rules(op, column, length, &operands);
   check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);
-  if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) g_return_value_given = true;
+  if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) return_value_run_part().given = true;
   mark_nesting(op, end_prefix, column, length, op == kOpcBegsr ? trimmed_field(kFactor1At, kFactor1Width) : "");
   s.previous = op;
   s.previous_statement = current_statement_number();
@@ -863,8 +867,8 @@ void reset_calc_state() {
   reset_monitor_groups();
 }
 
-bool return_value_given() { return g_return_value_given; }
-void clear_return_value_given() { g_return_value_given = false; }
+bool return_value_given() { return return_value_run_part().given; }
+void clear_return_value_given() { return_value_run_part().given = false; }
 
 namespace {
 

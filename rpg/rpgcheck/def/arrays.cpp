@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/def/defkeywords.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -32,10 +33,8 @@ struct array_state {
   std::map<std::string, dict_entry*> external_names;
 };
 
-array_state& as() {
-  static array_state s;
-  return s;
-}
+// One run's (a part of the run context).
+array_state& as() { return current_run().part<array_state>(); }
 
 std::string name_of(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
 
@@ -122,7 +121,6 @@ bool extfmt_suits(dict_entry* e, char letter) {
 
 }  // namespace
 
-void reset_array_state() { as() = array_state{}; }
 
 const std::vector<dict_entry*>& compile_time_arrays() { return as().compile_time; }
 const std::map<std::string, dict_entry*>& external_field_names() { return as().external_names; }

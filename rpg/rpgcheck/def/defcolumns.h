@@ -88,6 +88,5 @@ void define_interface(std::uint32_t message);
 void define_pi_parameter(std::uint32_t message);
 void close_prototype();
 void close_interface();
-void reset_prototype_state();
 
 }  // namespace rpgcheck

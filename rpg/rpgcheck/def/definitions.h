@@ -203,7 +203,6 @@ struct array_facts {
   char extfmt;
 };
 bool find_array_facts(dict_entry* e, array_facts& out);
-void reset_array_state();
 
 // ---- CCSID ------------------------------------------------------------------
 
@@ -235,7 +234,6 @@ void resolve_ds_lengths();
 void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, source_position def_at,
                    std::int32_t, std::int32_t);
 void resolve_pending_likeds();
-void reset_likeds_queue();
 // The module's data structures, in definition order.
 dict_entry*& data_structure_list_head();
 // Appends a subfield to its structure's list.
@@ -255,7 +253,6 @@ void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_p
 // Defines and places a subfield for every field of the loaded list; false
 // when no list was loaded for the structure.
 bool generate_external_subfields(dict_entry* ds);
-void reset_external_ds();
 // The attributes a field of an external description gives a program field.
 struct described_attributes {
   int data_class = 0;
@@ -275,8 +272,6 @@ void definition_pass(run_context& run);
 // After the last definition: data-structure lengths, pending digits,
 // LIKEDS copies still waiting.
 void finish_definitions();
-// Clears the definition state for a new run.
-void reset_definition_state();
 // A procedure statement: its beginning makes the procedure's prototype the
 // scope of the definitions that follow, its end closes that scope.
 void note_procedure_statement();

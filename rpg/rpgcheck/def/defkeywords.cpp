@@ -16,6 +16,7 @@
 #include "rpg/rpgcheck/scan/keywords.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -177,8 +178,12 @@ const conflict_table& conflicts() {
   return table;
 }
 
-definition_keyword_state g_state;
-int g_kind = 0;
+// The keywords of the definition being read (a part of the run context).
+struct definition_keywords_run {
+  definition_keyword_state state;
+  int kind = 0;
+};
+definition_keywords_run& keywords_run() { return current_run().part<definition_keywords_run>(); }
 
 // The first keyword met earlier on the definition (not rejected) that may not
 // stand with this one gives its own conflict message; the keyword met now is
@@ -187,10 +192,11 @@ bool check_keyword_conflicts(int keyword, const source_position& span) {
   const conflict_table& t = conflicts();
   if (t.messages[keyword] == 0) return true;
   for (int i = 0; i < kDefinitionKeywordCount; ++i) {
-    if (i == keyword || !g_state.met[i] || g_state.rejected[i] || t.allowed[keyword][i]) continue;
+    const definition_keyword_state& s = keywords_run().state;
+    if (i == keyword || !s.met[i] || s.rejected[i] || t.allowed[keyword][i]) continue;
     const std::uint32_t message = t.messages[i] != 0 ? t.messages[i] : t.messages[keyword];
     issue_message(message, span.column, span.length, span.statement, 0, nullptr);
-    g_state.rejected[keyword] = 1;
+    keywords_run().state.rejected[keyword] = 1;
     return false;
   }
   return true;
@@ -198,7 +204,7 @@ bool check_keyword_conflicts(int keyword, const source_position& span) {
 
 void on_keyword(int keyword, const source_position& span) {
   if (keyword < 0 || keyword >= kDefinitionKeywordCount) return;
-  definition_keyword_state& s = g_state;
+  definition_keyword_state& s = keywords_run().state;
   if (s.met[keyword]) {
     // A keyword given twice (a second value of a named constant too): the
     // repeat is reported and its parameters are not recorded.
@@ -208,8 +214,8 @@ void on_keyword(int keyword, const source_position& span) {
   }
   s.met[keyword] = 1;
   s.positions[keyword] = span;
-  if (!(kShapes[keyword].kinds & (1u << g_kind))) {
-    issue_message(kNotInSet[g_kind], span.column, span.length, span.statement, 0, nullptr);
+  if (!(kShapes[keyword].kinds & (1u << keywords_run().kind))) {
+    issue_message(kNotInSet[keywords_run().kind], span.column, span.length, span.statement, 0, nullptr);
     s.rejected[keyword] = 1;
     return;
   }
@@ -278,27 +284,27 @@ dict_entry* read_call_arguments(dict_entry* call, source_position& span) {
 
 void on_token(int keyword, int parameter, dict_entry* entry, const source_position& given) {
   if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
-  if (g_state.repeated[keyword]) return;
+  if (keywords_run().state.repeated[keyword]) return;
   source_position span = given;
-  if (keyword == kKwConst && g_kind == kKindConstant && entry != nullptr && entry->type == BUILTIN_CALL &&
+  if (keyword == kKwConst && keywords_run().kind == kKindConstant && entry != nullptr && entry->type == BUILTIN_CALL &&
       !(entry->flags & ANALYSED)) {
     if (dict_entry* value = read_call_arguments(entry, span)) entry = value;
   }
-  g_state.values[keyword][parameter] = entry;
-  g_state.value_positions[keyword][parameter] = span;
-  if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
+  keywords_run().state.values[keyword][parameter] = entry;
+  keywords_run().state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > keywords_run().state.counts[keyword]) keywords_run().state.counts[keyword] = parameter + 1;
 }
 
 void on_word(int keyword, int parameter, int word, const source_position& span) {
   if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
-  if (g_state.words[keyword] & (1u << word)) {
+  if (keywords_run().state.words[keyword] & (1u << word)) {
     // A word of the list given twice.
     issue_message(rpgmsg::kWordRepeated, span.column, span.length, span.statement, 0, nullptr);
     return;
   }
-  g_state.words[keyword] |= 1u << word;
-  g_state.value_positions[keyword][parameter] = span;
-  if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
+  keywords_run().state.words[keyword] |= 1u << word;
+  keywords_run().state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > keywords_run().state.counts[keyword]) keywords_run().state.counts[keyword] = parameter + 1;
 }
 
 constexpr int kBuiltinAddrNumber = 3;  // %ADDR
@@ -323,14 +329,14 @@ dict_entry* scan_value_text(const source_position& span) {
         first = token.entry;
       } else if (first->type == BUILTIN_CALL && entry_code(first) == kBuiltinAddrNumber) {
         // The addressed name, then the index values of its element.
-        if (!g_state.inz_address_target) {
-          g_state.inz_address_target = token.entry;
+        if (!keywords_run().state.inz_address_target) {
+          keywords_run().state.inz_address_target = token.entry;
           indicators_addressed(token.entry);
-          for (std::uint32_t& index : g_state.inz_address_indexes) index = 1;
+          for (std::uint32_t& index : keywords_run().state.inz_address_indexes) index = 1;
         } else if (indexes < 3) {
           dict_entry* value = resolve_alias_entry(token.entry);
           if (value && value->type == NUMERIC_LITERAL)
-            g_state.inz_address_indexes[indexes] =
+            keywords_run().state.inz_address_indexes[indexes] =
                 static_cast<std::uint32_t>(std::strtoul(std::string(value->name, value->namelen).c_str(), nullptr, 10));
           ++indexes;
         }
@@ -344,19 +350,20 @@ dict_entry* scan_value_text(const source_position& span) {
 
 void on_text(int keyword, int parameter, const source_position& span) {
   if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
-  g_state.value_positions[keyword][parameter] = span;
-  if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
-  if (keyword == kKwInz && !g_state.repeated[keyword]) g_state.values[keyword][parameter] = scan_value_text(span);
-  if ((keyword == kKwExtname || keyword == kKwExtfld) && !g_state.repeated[keyword]) {
+  keywords_run().state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > keywords_run().state.counts[keyword]) keywords_run().state.counts[keyword] = parameter + 1;
+  if (keyword == kKwInz && !keywords_run().state.repeated[keyword])
+    keywords_run().state.values[keyword][parameter] = scan_value_text(span);
+  if ((keyword == kKwExtname || keyword == kKwExtfld) && !keywords_run().state.repeated[keyword]) {
     // The scanner is still on the line of the text.
     std::string text;
     for (int i = 0; i < span.length; ++i)
       text += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(span.column + i))));
     const std::size_t first = text.find_first_not_of(' ');
     text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (keyword == kKwExtfld) g_state.extfld = text;
-    else if (parameter == 0) g_state.extname_file = text;
-    else g_state.extname_format = text;
+    if (keyword == kKwExtfld) keywords_run().state.extfld = text;
+    else if (parameter == 0) keywords_run().state.extname_file = text;
+    else keywords_run().state.extname_format = text;
   }
 }
 
@@ -392,12 +399,12 @@ const char* definition_keyword_name(int keyword) {
   return keyword >= 0 && keyword < kDefinitionKeywordCount ? kKeywordNames[keyword] : "";
 }
 
-definition_keyword_state& definition_keywords() { return g_state; }
+definition_keyword_state& definition_keywords() { return keywords_run().state; }
 
 void parse_definition_keywords(int kind) {
   static const handler_tables tables;
-  g_state = definition_keyword_state{};
-  g_kind = kind;
+  keywords_run().state = definition_keyword_state{};
+  keywords_run().kind = kind;
   constexpr int kKeywordStart = 43;  // column 44
   constexpr int kKeywordWidth = 37;  // to column 80
   init_line_scanner(nullptr, nullptr, kKeywordStart, kKeywordWidth, kScanContinued);
@@ -412,10 +419,10 @@ void parse_definition_keywords(int kind) {
   source_position spans[kDefinitionKeywordCount] = {};
   parse_keyword_area(set, handlers, seen, errors, spans);
   for (int k = 0; k < kDefinitionKeywordCount; ++k) {
-    if (errors[k]) g_state.rejected[k] = 1;
-    if (seen[k] && !g_state.met[k]) {
-      g_state.met[k] = 1;
-      g_state.positions[k] = spans[k];
+    if (errors[k]) keywords_run().state.rejected[k] = 1;
+    if (seen[k] && !keywords_run().state.met[k]) {
+      keywords_run().state.met[k] = 1;
+      keywords_run().state.positions[k] = spans[k];
     }
   }
 }

@@ -60,8 +60,6 @@ struct definition_keyword_state {
 // Checks the DTAARA, PREFIX, FROMFILE and TOFILE parameters of the current
 // definition and records what they give.
 void check_dtaara_prefix_parameters();
-// Forgets which files FROMFILE and TOFILE named (a new run).
-void reset_file_keyword_marks();
 // Checks the EXTPROC parameters of a prototype: the linkage word, the
 // procedure name, and a Java method's class and method names.
 void check_extproc_parameters();

@@ -10,6 +10,7 @@
 #include "rpg/rpgcheck/file/filespec.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -124,10 +125,8 @@ struct file_keyword_marks {
   std::set<const dict_entry*> from_files;
   std::set<const dict_entry*> to_files;
 };
-file_keyword_marks& file_marks() {
-  static file_keyword_marks m;
-  return m;
-}
+// One run's (a part of the run context).
+file_keyword_marks& file_marks() { return current_run().part<file_keyword_marks>(); }
 
 // The file that FROMFILE or TOFILE names: a file defined by a file statement.
 dict_entry* named_file(definition_keyword_state& k, int keyword, std::uint32_t message) {
@@ -216,7 +215,6 @@ void check_export_import(definition_keyword_state& k) {
 
 }  // namespace
 
-void reset_file_keyword_marks() { file_marks() = file_keyword_marks{}; }
 
 void check_extproc_parameters() {
   definition_keyword_state& k = definition_keywords();

@@ -41,16 +41,24 @@ struct pass_state {
   bool program_data_area = false;  // *PDA has its definition
 };
 
-pass_state g_pass;
-definition_line_fields g_line;
+// The definition pass's state of one run (a part of the run context).
+struct definition_pass_run {
+  pass_state pass;
+  definition_line_fields line;
+  // The statement being defined: the keyword area may have read ahead to the
+  // next statement by the time a message is issued.
+  std::uint32_t statement = 0;
+  // The leading parts of a long name, read from lines that end with "...",
+  // waiting for the line of the definition itself.
+  std::string pending_name;
+  std::uint32_t pending_name_statement = 0;  // the last "..." line read
+};
+definition_pass_run& def_run() { return current_run().part<definition_pass_run>(); }
 
-definition_line_fields& line_fields() { return g_line; }
+definition_line_fields& line_fields() { return def_run().line; }
 
 run_state& st() { return state(); }
-// The statement being defined: the keyword area may have read ahead to the
-// next statement by the time a message is issued.
-std::uint32_t g_statement = 0;
-std::uint32_t stmt() { return g_statement ? g_statement : current_statement_number(); }
+std::uint32_t stmt() { return def_run().statement ? def_run().statement : current_statement_number(); }
 
 source_position columns(int at, int width) {
   return {stmt(), static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(width)};
@@ -79,10 +87,6 @@ bool inside_procedure() { return st().in_procedures; }
 bool name_first(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '$' || c == '#' || c == '@' || c == '_'; }
 bool name_next(char c) { return name_first(c) || std::isdigit(static_cast<unsigned char>(c)); }
 
-// The leading parts of a long name, read from lines that end with "...",
-// waiting for the line of the definition itself.
-std::string g_pending_name;
-std::uint32_t g_pending_name_statement = 0;  // the last "..." line read
 constexpr std::size_t kMaxNameText = 4096;
 constexpr int kLastColumn = 80;
 
@@ -93,7 +97,7 @@ bool name_continuation_line(std::string& part) {
   while (i < kLastColumn && line_char(i) == ' ') ++i;
   const int from = i;
   while (i < kLastColumn && name_next(line_char(i))) ++i;
-  if (i == from || (g_pending_name.empty() && !name_first(line_char(from)))) return false;
+  if (i == from || (def_run().pending_name.empty() && !name_first(line_char(from)))) return false;
   if (i + 3 > kLastColumn || line_char(i) != '.' || line_char(i + 1) != '.' || line_char(i + 2) != '.') return false;
   if (i + 3 < kLastColumn && !columns_blank(i + 3, kLastColumn - i - 3)) return false;
   part.clear();
@@ -104,8 +108,8 @@ bool name_continuation_line(std::string& part) {
 // The name in columns 7-21 (after the parts of earlier "..." lines):
 // upper-cased into out.
 int read_name(std::string& out, int& at, int& width) {
-  const std::string pending = std::move(g_pending_name);
-  g_pending_name.clear();
+  const std::string pending = std::move(def_run().pending_name);
+  def_run().pending_name.clear();
   out = pending.substr(0, kMaxNameText);
   at = kNameAt;
   width = kNameWidth;
@@ -185,7 +189,7 @@ dict_entry* declare_definition_name(bool unnamed_allowed, bool subfield, const s
       const char* values[] = {earlier.c_str()};
       issue_message(rpgmsg::kArrayContinued, at.column, at.length, at.statement, 1, values);
       i->marks &= ~MARK_ARRAY_KEYWORDS_ONLY;
-      g_line.continues_array = true;
+      def_run().line.continues_array = true;
       add_xref_reference(e, at.statement, XREF_DEFINE);
       return e;
     }
@@ -216,7 +220,7 @@ void parse_data_type() {
   static const char kLetters[] = " AGNTDZPBS*IUFCO";
   const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kDataTypeAt))));
   const char* hit = c != 0 ? std::strchr(kLetters, c) : nullptr;
-  definition_line_fields& f = g_line;
+  definition_line_fields& f = def_run().line;
   if (!hit) {
     report_at(rpgmsg::kBadDataType, kDataTypeAt, 1);
     return;
@@ -277,7 +281,7 @@ const special_subfield kSpecialSubfields[] = {
 };
 
 void parse_positions(bool from_allowed, dict_entry* ds) {
-  definition_line_fields& f = g_line;
+  definition_line_fields& f = def_run().line;
   if (f.data_class == CLASS_OBJECT) {
     if (!columns_blank(kToAt, kToWidth)) report_at(rpgmsg::kObjectLikeAdjust, kToAt, kToWidth);
     return;
@@ -385,7 +389,7 @@ void parse_positions(bool from_allowed, dict_entry* ds) {
 }
 
 void parse_decimal_positions(bool in_ds) {
-  definition_line_fields& f = g_line;
+  definition_line_fields& f = def_run().line;
   long long value = 0;
   const int r = parse_column_number(kDecimalsAt, kDecimalsWidth, rpgmsg::kBadDecimals, value);
   if (r == 3) return;
@@ -447,7 +451,7 @@ void read_format_keywords(int& date_format, int& date_separator, int& time_forma
 }
 
 void apply_type_defaults() {
-  definition_line_fields& f = g_line;
+  definition_line_fields& f = def_run().line;
   const definition_keyword_state& k = definition_keywords();
   if (f.data_class == CLASS_UNKNOWN && (f.length_form == 2 || f.length_by_type)) {
     f.data_class = CLASS_CHARACTER;
@@ -480,7 +484,7 @@ void apply_type_defaults() {
 }
 
 void apply_type_or_like(dict_entry*& e, const source_position& at) {
-  definition_line_fields& f = g_line;
+  definition_line_fields& f = def_run().line;
   const definition_keyword_state& k = definition_keywords();
   const bool like = keyword_given(k, kKwLike);
   if (f.length_form == 2 || (f.length_by_type && !like)) {
@@ -652,8 +656,8 @@ void note_export(dict_entry* e) {
 
 void clear_line(std::uint32_t message) {
   if (message) report_at(message, kTypeAt, kTypeWidth);
-  g_line = definition_line_fields{};
-  g_line.in_procedure = inside_procedure();
+  def_run().line = definition_line_fields{};
+  def_run().line.in_procedure = inside_procedure();
 }
 
 void mark_defined_by_definition(dict_entry* e) {
@@ -727,7 +731,7 @@ void check_earlier_definition(dict_entry* e) {
 // read, before the keywords take effect.
 void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
   definition_keyword_state& k = definition_keywords();
-  const definition_line_fields& f = g_line;
+  const definition_line_fields& f = def_run().line;
   // Keywords that belong to the main source only.
   if (f.in_procedure) {
     for (const int kw : {kKwAlt, kKwCtdata, kKwDtaara, kKwExport, kKwExtfmt, kKwFromfile, kKwImport, kKwPerrcd,
@@ -744,11 +748,11 @@ void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
   if (kind == kKindSubfield && owner != nullptr) {
     const std::uint32_t marks = info_of(owner).ds_marks;
     const int role = file_ds_role(owner);
-    if (g_pass.owner_keywords & kOwnerDtaara) {
+    if (def_run().pass.owner_keywords & kOwnerDtaara) {
       reject_unlisted(rpgmsg::kKeywordUnderDtaaraDs, {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend, kKwExtfld,
                                                       kKwInz, kKwLike, kKwOverlay, kKwPackeven, kKwProcptr, kKwTimfmt,
                                                       kKwVarying});
-    } else if (g_pass.owner_keywords & kOwnerBased) {
+    } else if (def_run().pass.owner_keywords & kOwnerBased) {
       reject_unlisted(rpgmsg::kKeywordUnderBasedDs, {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend, kKwExtfld,
                                                      kKwLike, kKwOverlay, kKwPackeven, kKwProcptr, kKwTimfmt, kKwVarying});
     } else if (role == kFileInformationDs) {
@@ -761,7 +765,7 @@ void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
       reject_unlisted(rpgmsg::kKeywordUnderDataAreaDs, {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend,
                                                         kKwExtfld, kKwLike, kKwOverlay, kKwPackeven, kKwTimfmt,
                                                         kKwVarying});
-    } else if (g_pass.owner_keywords & kOwnerImported) {
+    } else if (def_run().pass.owner_keywords & kOwnerImported) {
       reject_unlisted(rpgmsg::kKeywordUnderImportedDs, {kKwAltseq, kKwCcsid, kKwDatfmt, kKwExtfld, kKwLike,
                                                         kKwOverlay, kKwPackeven, kKwProcptr, kKwTimfmt, kKwVarying});
     } else if (e != nullptr && e->namelen == 0) {
@@ -856,7 +860,7 @@ void check_field_data_keywords(dict_entry* e) {
   const field_member& m = e->field();
   if (k.local_data_area || k.program_data_area) {
     const bool local = k.local_data_area;
-    bool& defined_before = local ? g_pass.local_data_area : g_pass.program_data_area;
+    bool& defined_before = local ? def_run().pass.local_data_area : def_run().pass.program_data_area;
     if (defined_before) return refuse(local ? rpgmsg::kLdaDefined : rpgmsg::kPdaDefined, "");
     if (m.data_class != CLASS_CHARACTER) return refuse(rpgmsg::kDataAreaNotCharacter, name);
     if (m.length > static_cast<std::uint32_t>(local ? kLocalDataAreaLength : kProgramDataAreaLength))
@@ -884,14 +888,14 @@ void check_data_area_ds(dict_entry* e, bool local_ds_column) {
     else report_at(message, kDsTypeAt, 1);
     i.ds_marks &= ~(DS_DATA_AREA | DS_LOCAL_DATA_AREA);
   };
-  bool& defined_before = local ? g_pass.local_data_area : g_pass.program_data_area;
+  bool& defined_before = local ? def_run().pass.local_data_area : def_run().pass.program_data_area;
   if (defined_before) {
     if (!local) return lose_area(rpgmsg::kPdaDefined, true);
     return lose_area(k.local_data_area ? rpgmsg::kLdaDefined : rpgmsg::kLdaDsDefined, k.local_data_area);
   }
   defined_before = true;
   const std::uint32_t limit = local ? kLocalDataAreaLength : kProgramDataAreaLength;
-  if (g_line.ds_length && i.stated_length > limit) {
+  if (def_run().line.ds_length && i.stated_length > limit) {
     report_at(local ? rpgmsg::kLdaTooLong : rpgmsg::kPdaTooLong, kToAt, kToWidth);
     i.stated_length = limit;
   }
@@ -904,7 +908,7 @@ void define_standalone(std::uint32_t message) {
   if (!columns_blank(kFromAt, kFromWidth)) report_at(rpgmsg::kStandaloneColumns, kFromAt, kFromWidth);
   source_position at{};
   dict_entry* e = declare_definition_name(false, false, "", FIELD_NAME, at);
-  g_line.entry = e;
+  def_run().line.entry = e;
   parse_data_type();
   parse_positions(false, nullptr);
   parse_decimal_positions(false);
@@ -957,7 +961,7 @@ void define_named_constant(std::uint32_t message) {
 }
 
 void add_to_ds_list(dict_entry* ds) {
-  pass_state& p = g_pass;
+  pass_state& p = def_run().pass;
   if (p.ds_last) info_of(p.ds_last).next_ds = ds;
   else p.ds_list = ds;
   p.ds_last = ds;
@@ -989,14 +993,14 @@ void define_data_structure(std::uint32_t message) {
   if (kind == 'S') {
     if (inside_procedure()) {
       report_at(rpgmsg::kDsSInProcedure, kDsTypeAt, 1);
-    } else if (g_pass.program_status) {
+    } else if (def_run().pass.program_status) {
       report_at(rpgmsg::kSecondProgramStatus, kDsTypeAt, 1);
     } else if (role == kFileInformationDs) {
       report_at(rpgmsg::kInfoDsKind, kDsTypeAt, 1);
     } else if (role == kIndicatorDs) {
       report_at(rpgmsg::kIndicatorDsStatus, kDsTypeAt, 1);
     } else {
-      g_pass.program_status = e;
+      def_run().pass.program_status = e;
       i.ds_marks |= DS_PROGRAM_STATUS;
     }
   } else if (kind == 'U') {
@@ -1016,7 +1020,7 @@ void define_data_structure(std::uint32_t message) {
     if (length == 0) {
       report_at(rpgmsg::kBadLength, kToAt, kToWidth);
     } else {
-      g_line.ds_length = true;
+      def_run().line.ds_length = true;
       i.stated_length = static_cast<std::uint32_t>(length);
     }
   }
@@ -1025,10 +1029,10 @@ void define_data_structure(std::uint32_t message) {
   check_self_reference(e);
   check_dtaara_prefix_parameters();
   const definition_keyword_state& k = definition_keywords();
-  g_pass.owner_keywords = (keyword_given(k, kKwBased) ? kOwnerBased : 0) |
+  def_run().pass.owner_keywords = (keyword_given(k, kKwBased) ? kOwnerBased : 0) |
                           (keyword_given(k, kKwImport) ? kOwnerImported : 0) |
                           (keyword_given(k, kKwDtaara) ? kOwnerDtaara : 0);
-  check_data_area_ds(e, kind == 'U' && !g_line.in_procedure);
+  check_data_area_ds(e, kind == 'U' && !def_run().line.in_procedure);
   if (keyword_given(k, kKwQualified)) i.ds_marks |= DS_QUALIFIED;
   if (keyword_given(k, kKwAlign)) i.ds_marks |= DS_ALIGN;
   if (keyword_given(k, kKwDtaara)) i.ds_marks |= DS_DATA_AREA;
@@ -1057,23 +1061,23 @@ void define_data_structure(std::uint32_t message) {
   } else if ((i.ds_marks & DS_EXTERNAL) && !keyword_given(k, kKwLikeds)) {
     load_external_fields(e, at);
   }
-  g_pass.qualifier.clear();
-  if ((i.ds_marks & DS_QUALIFIED) && e->namelen > 0) g_pass.qualifier = std::string(e->name, e->namelen) + ".";
+  def_run().pass.qualifier.clear();
+  if ((i.ds_marks & DS_QUALIFIED) && e->namelen > 0) def_run().pass.qualifier = std::string(e->name, e->namelen) + ".";
   if (keyword_given(k, kKwLikeds) && k.values[kKwLikeds][0]) {
     i.likeds_source = k.values[kKwLikeds][0];
     i.likeds_position = k.positions[kKwLikeds];
     handle_likeds(i.likeds_source, e, i.likeds_position, at, 0, 0);
     return;
   }
-  g_pass.group = kGroupDs;
-  g_pass.group_entry = e;
-  g_pass.program_subfield_seen = false;
+  def_run().pass.group = kGroupDs;
+  def_run().pass.group_entry = e;
+  def_run().pass.program_subfield_seen = false;
   i.ds_marks |= DS_OPEN;
 }
 
 // The length of an element from the byte count that positions give.
 std::int32_t length_from_bytes(std::uint32_t bytes) {
-  definition_line_fields& f = g_line;
+  definition_line_fields& f = def_run().line;
   const bool packeven = keyword_given(definition_keywords(), kKwPackeven);
   switch (f.data_class) {
     case CLASS_NUMERIC:
@@ -1133,8 +1137,8 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
   if (!keyword_given(k, kKwOverlay) || !k.values[kKwOverlay][0]) return;
   dict_entry* target = resolve_alias_entry(k.values[kKwOverlay][0]);
   const def_info& di = info_of(ds);
-  if (target != ds && (di.ds_marks & DS_QUALIFIED) && !g_pass.qualifier.empty()) {
-    const std::string full = g_pass.qualifier + std::string(target->name, target->namelen);
+  if (target != ds && (di.ds_marks & DS_QUALIFIED) && !def_run().pass.qualifier.empty()) {
+    const std::string full = def_run().pass.qualifier + std::string(target->name, target->namelen);
     if (dict_entry* q = find_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), FIELD_NAME)) target = q;
   }
   // Only a subfield of the same structure, or the structure itself.
@@ -1180,7 +1184,7 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
 // Whether the subfield's own name (behind the structure's qualifier, when
 // the entry's name carries it) starts with TAB; only the name's bytes are read.
 bool subfield_name_starts_tab(const dict_entry* e) {
-  const std::string& qualifier = g_pass.qualifier;
+  const std::string& qualifier = def_run().pass.qualifier;
   std::size_t at = 0;
   if (!qualifier.empty() && e->namelen >= qualifier.size() &&
       std::memcmp(e->name, qualifier.data(), qualifier.size()) == 0)
@@ -1192,8 +1196,8 @@ void define_program_subfield(dict_entry* ds) {
   if (!columns_blank(kReservedAt, 1)) report_at(rpgmsg::kSubfieldColumns, kReservedAt, 1);
   if (!columns_blank(kDsTypeAt, 1)) report_at(rpgmsg::kSubfieldColumns, kDsTypeAt, 1);
   source_position at{};
-  dict_entry* e = declare_definition_name(true, true, g_pass.qualifier, FIELD_NAME, at);
-  g_line.entry = e;
+  dict_entry* e = declare_definition_name(true, true, def_run().pass.qualifier, FIELD_NAME, at);
+  def_run().line.entry = e;
   e->field().owner = ds;
   parse_data_type();
   parse_positions(true, ds);
@@ -1205,18 +1209,18 @@ void define_program_subfield(dict_entry* ds) {
   apply_type_defaults();
   setup_dimension(e);
   def_info& i = info_of(e);
-  std::uint32_t bytes = g_line.positions ? g_line.to - g_line.from + 1 : 0;
-  if (g_line.continues_array) {
-    if (g_line.positions && i.dims[0] != 0) bytes /= i.dims[0];
+  std::uint32_t bytes = def_run().line.positions ? def_run().line.to - def_run().line.from + 1 : 0;
+  if (def_run().line.continues_array) {
+    if (def_run().line.positions && i.dims[0] != 0) bytes /= i.dims[0];
   } else if (e->field().shape != SHAPE_SCALAR) {
     const definition_keyword_state& k = definition_keywords();
-    if (i.dims[0] == 0 && g_line.positions) {
+    if (i.dims[0] == 0 && def_run().line.positions) {
       report_name(rpgmsg::kDimNotKnown, k.positions[kKwDim], i.dim_entry);
       e->field().shape = SHAPE_SCALAR;
     } else if (subfield_name_starts_tab(e)) {
       report_at(rpgmsg::kTabSubfield, kNameAt, kNameWidth);
       e->field().shape = SHAPE_SCALAR;
-    } else if (g_line.positions && i.dims[0] != 0) {
+    } else if (def_run().line.positions && i.dims[0] != 0) {
       if (bytes % i.dims[0] != 0) {
         const source_position& d = k.positions[kKwDim];
         issue_message(rpgmsg::kArrayBytes, d.column, d.length, d.statement, 0, nullptr);
@@ -1227,12 +1231,13 @@ void define_program_subfield(dict_entry* ds) {
     }
     if (e->field().shape == SHAPE_SCALAR) i.dim_count = 0;
   }
-  if (g_line.positions && g_line.data_class != CLASS_UNKNOWN && !g_line.special_subfield && !g_line.length_by_type) {
-    g_line.length = length_from_bytes(bytes);
-  } else if (g_line.positions && g_line.special_subfield) {
-    g_line.length = static_cast<std::int32_t>(bytes);
-  } else if (g_line.positions && g_line.data_class == CLASS_UNKNOWN) {
-    g_line.length = static_cast<std::int32_t>(bytes);
+  if (def_run().line.positions && def_run().line.data_class != CLASS_UNKNOWN && !def_run().line.special_subfield &&
+      !def_run().line.length_by_type) {
+    def_run().line.length = length_from_bytes(bytes);
+  } else if (def_run().line.positions && def_run().line.special_subfield) {
+    def_run().line.length = static_cast<std::int32_t>(bytes);
+  } else if (def_run().line.positions && def_run().line.data_class == CLASS_UNKNOWN) {
+    def_run().line.length = static_cast<std::int32_t>(bytes);
   }
   mark_defined_by_definition(e);
   append_subfield(ds, e);
@@ -1248,28 +1253,29 @@ void define_program_subfield(dict_entry* ds) {
     handle_likeds(i.likeds_source, e, i.likeds_position, at, 0, 0);
     return;
   }
-  if (g_line.length_form != 0 || g_line.length_by_type || keyword_given(k, kKwLike)) apply_type_or_like(e, at);
+  if (def_run().line.length_form != 0 || def_run().line.length_by_type || keyword_given(k, kKwLike))
+    apply_type_or_like(e, at);
   check_field_data_keywords(e);
   field_ccsid(e);
   field_inz(e, at);
   setup_array_keywords(e);
-  if (g_line.positions) {
-    i.start = g_line.from;
-    i.end = g_line.to;
+  if (def_run().line.positions) {
+    i.start = def_run().line.from;
+    i.end = def_run().line.to;
     if (e->field().byte_size == 0) e->field().byte_size = bytes;
   }
 }
 
 void define_subfield(std::uint32_t message) {
   clear_line(message);
-  dict_entry* ds = g_pass.group_entry;
+  dict_entry* ds = def_run().pass.group_entry;
   def_info& di = info_of(ds);
   const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
   if (ext != ' ' && ext != 'E') report_at(rpgmsg::kBadExternalColumn, kExternalAt, 1);
   if (ext == 'E') {
     if (!(di.ds_marks & DS_EXTERNAL)) {
       report_at(rpgmsg::kExternalInPlain, kExternalAt, 1);
-    } else if (g_pass.program_subfield_seen) {
+    } else if (def_run().pass.program_subfield_seen) {
       report_at(rpgmsg::kExternalAfterProgram, kExternalAt, 1);
     } else {
       // The external fields come from the record format's description,
@@ -1279,19 +1285,19 @@ void define_subfield(std::uint32_t message) {
       if (!columns_blank(kFromAt, kReservedAt - kFromAt + 1))
         report_at(rpgmsg::kExternalSubfieldColumns, kFromAt, kReservedAt - kFromAt + 1);
       source_position at{};
-      dict_entry* e = declare_definition_name(false, true, g_pass.qualifier, FIELD_NAME, at);
+      dict_entry* e = declare_definition_name(false, true, def_run().pass.qualifier, FIELD_NAME, at);
       e->field().owner = ds;
       parse_definition_keywords(kKindExternalSubfield);
       note_external_subfield(e, ds, at);
       return;
     }
   }
-  g_pass.program_subfield_seen = true;
+  def_run().pass.program_subfield_seen = true;
   define_program_subfield(ds);
 }
 
 void close_data_structure() {
-  dict_entry* ds = g_pass.group_entry;
+  dict_entry* ds = def_run().pass.group_entry;
   def_info& i = info_of(ds);
   i.ds_marks &= ~DS_OPEN;
   // An externally described structure gets its subfields from the host
@@ -1302,15 +1308,15 @@ void close_data_structure() {
                 ds);
   }
   if (!(i.ds_marks & DS_EXTERNAL) || generate_external_subfields(ds)) finish_ds_length(ds, false);
-  g_pass.qualifier.clear();
+  def_run().pass.qualifier.clear();
 }
 
 void close_definition_group() {
-  if (g_pass.group == kGroupDs && g_pass.group_entry) close_data_structure();
-  if (g_pass.group == kGroupPrototype) close_prototype();
-  if (g_pass.group == kGroupInterface) close_interface();
-  g_pass.group = kGroupNone;
-  g_pass.group_entry = nullptr;
+  if (def_run().pass.group == kGroupDs && def_run().pass.group_entry) close_data_structure();
+  if (def_run().pass.group == kGroupPrototype) close_prototype();
+  if (def_run().pass.group == kGroupInterface) close_interface();
+  def_run().pass.group = kGroupNone;
+  def_run().pass.group_entry = nullptr;
 }
 
 bool definition_statement_ready() {
@@ -1322,7 +1328,7 @@ bool definition_statement_ready() {
 
 using namespace defcol;
 
-dict_entry*& data_structure_list_head() { return g_pass.ds_list; }
+dict_entry*& data_structure_list_head() { return def_run().pass.ds_list; }
 
 void append_subfield(dict_entry* ds, dict_entry* sub) {
   def_info& d = info_of(ds);
@@ -1330,16 +1336,6 @@ void append_subfield(dict_entry* ds, dict_entry* sub) {
   else d.first_sub = sub;
   d.last_sub = sub;
   sub->field().owner = ds;
-}
-
-void reset_definition_state() {
-  g_pass = pass_state{};
-  g_line = definition_line_fields{};
-  reset_likeds_queue();
-  reset_prototype_state();
-  reset_array_state();
-  reset_file_keyword_marks();
-  reset_external_ds();
 }
 
 void note_procedure_statement() {
@@ -1365,22 +1361,22 @@ void note_procedure_begin(const std::string& name) {
 
 void definition_pass(run_context& run) {
   run_state& s = run.state();
-  g_pass.group = kGroupNone;
-  g_pass.group_entry = nullptr;
-  g_pass.qualifier.clear();
-  g_pending_name.clear();
+  def_run().pass.group = kGroupNone;
+  def_run().pass.group_entry = nullptr;
+  def_run().pass.qualifier.clear();
+  def_run().pending_name.clear();
   for (int guard = 0; guard < 10000000; ++guard) {
     read_next_statement();
     if (s.end_of_statements || !definition_statement_ready()) break;
     const std::uint32_t statement = current_statement_number();
-    g_statement = statement;
+    def_run().statement = statement;
     if (columns_blank(kNameAt, 80 - kNameAt)) {
       take_statement();
       continue;
     }
     if (std::string part; name_continuation_line(part)) {
-      g_pending_name += part;
-      g_pending_name_statement = statement;
+      def_run().pending_name += part;
+      def_run().pending_name_statement = statement;
       take_statement();
       continue;
     }
@@ -1392,10 +1388,10 @@ void definition_pass(run_context& run) {
     }
     std::uint32_t message = 0;
     if (index < 0) {
-      if (g_pass.group == kGroupDs) {
+      if (def_run().pass.group == kGroupDs) {
         message = rpgmsg::kTypeSubfield;
         index = 0;
-      } else if (g_pass.group == kGroupPrototype || g_pass.group == kGroupInterface) {
+      } else if (def_run().pass.group == kGroupPrototype || def_run().pass.group == kGroupInterface) {
         message = rpgmsg::kParameterType;
         index = 0;
       } else {
@@ -1403,18 +1399,18 @@ void definition_pass(run_context& run) {
         index = 1;
       }
     }
-    if (index != 0 && index != 2 && g_pass.group != kGroupNone) close_definition_group();
+    if (index != 0 && index != 2 && def_run().pass.group != kGroupNone) close_definition_group();
     // The lines of the definition are listed once it is read whole, each
     // with its own messages.
     hold_back_listing();
-    if (index == 0 && g_pass.group == kGroupNone) {
+    if (index == 0 && def_run().pass.group == kGroupNone) {
       message = rpgmsg::kBlankTypeOutside;
       index = 1;
     }
     switch (index) {
       case 0:
-        if (g_pass.group == kGroupDs) define_subfield(message);
-        else if (g_pass.group == kGroupPrototype) define_pr_parameter(message);
+        if (def_run().pass.group == kGroupDs) define_subfield(message);
+        else if (def_run().pass.group == kGroupPrototype) define_pr_parameter(message);
         else define_pi_parameter(message);
         break;
       case 1: define_standalone(message); break;
@@ -1422,11 +1418,11 @@ void definition_pass(run_context& run) {
       case 3: define_data_structure(message); break;
       case 4:
         define_prototype(message);
-        g_pass.group = kGroupPrototype;
+        def_run().pass.group = kGroupPrototype;
         break;
       default:
         define_interface(message);
-        g_pass.group = kGroupInterface;
+        def_run().pass.group = kGroupInterface;
         break;
     }
     // The keyword area may have read ahead to the next statement: the lines
@@ -1434,16 +1430,16 @@ void definition_pass(run_context& run) {
     // before the next statement is listed.
     if (current_statement_number() == statement && s.line_ready) take_statement();
     else list_error_markers();
-    g_statement = 0;
+    def_run().statement = 0;
   }
-  g_statement = 0;
+  def_run().statement = 0;
   // A name continued with "..." whose definition never comes: the source
   // ended, or the next statement is no definition.
-  if (!g_pending_name.empty()) {
-    issue_message(rpgmsg::kDefinitionEndsBeforeName, kNameAt, kNameWidth, g_pending_name_statement, 0, nullptr);
-    g_pending_name.clear();
+  if (!def_run().pending_name.empty()) {
+    issue_message(rpgmsg::kDefinitionEndsBeforeName, kNameAt, kNameWidth, def_run().pending_name_statement, 0, nullptr);
+    def_run().pending_name.clear();
   }
-  if (g_pass.group != kGroupNone) close_definition_group();
+  if (def_run().pass.group != kGroupNone) close_definition_group();
 }
 
 void finish_definitions() {

@@ -12,6 +12,7 @@
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -20,10 +21,11 @@ namespace {
 constexpr std::uint32_t kPointerAlign = 16;
 constexpr std::size_t kMaxName = 4096;
 
-std::vector<dict_entry*>& likeds_queue() {
-  static std::vector<dict_entry*> queue;
-  return queue;
-}
+// One run's (a part of the run context).
+struct likeds_queue_state {
+  std::vector<dict_entry*> queue;
+};
+std::vector<dict_entry*>& likeds_queue() { return current_run().part<likeds_queue_state>().queue; }
 
 std::string name_of(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
 
@@ -414,7 +416,6 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
   finish_ds_length(ds, false);
 }
 
-void reset_likeds_queue() { likeds_queue().clear(); }
 
 void resolve_pending_likeds() {
   std::vector<dict_entry*> queue;

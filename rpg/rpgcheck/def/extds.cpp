@@ -20,6 +20,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -42,10 +43,8 @@ struct external_ds {
   source_position inz_at{};        // the INZ parameter
 };
 
-external_ds& ext() {
-  static external_ds s;
-  return s;
-}
+// One run's (a part of the run context).
+external_ds& ext() { return current_run().part<external_ds>(); }
 
 std::string name_of(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
 
@@ -385,7 +384,6 @@ void list_generated_subfield(dict_entry* e, const format_field_node& x) {
 
 }  // namespace
 
-void reset_external_ds() { ext() = external_ds{}; }
 
 int load_external_fields(dict_entry* ds, const source_position& name_at) {
   external_ds& s = ext();

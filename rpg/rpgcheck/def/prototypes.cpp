@@ -17,6 +17,7 @@
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -73,11 +74,14 @@ struct group_state {
   source_position interface_at{};   // columns 24-25 of the PI statement
 };
 
-std::map<dict_entry*, prototype_record>& prototypes() {
-  static std::map<dict_entry*, prototype_record> table;
-  return table;
-}
-group_state g_group;
+// The prototypes of one run and the group being read (a part of the run
+// context).
+struct prototype_run {
+  std::map<dict_entry*, prototype_record> table;
+  group_state group;
+};
+prototype_run& prototype_part() { return current_run().part<prototype_run>(); }
+std::map<dict_entry*, prototype_record>& prototypes() { return prototype_part().table; }
 
 prototype_record* record_of(dict_entry* prototype) {
   auto it = prototypes().find(resolve_alias_entry(prototype));
@@ -283,9 +287,9 @@ void check_consistency(dict_entry* pr_field, dict_entry* pi_field, source_positi
 }
 
 void ignored_statement() {
-  if (g_group.pending) {
-    report_at(g_group.pending, kTypeAt, kTypeWidth);
-    g_group.pending = 0;
+  if (prototype_part().group.pending) {
+    report_at(prototype_part().group.pending, kTypeAt, kTypeWidth);
+    prototype_part().group.pending = 0;
   }
 }
 
@@ -478,14 +482,9 @@ void check_java_constructor(dict_entry* prototype, prototype_record& rec, const 
   }
 }
 
-void reset_prototype_state() {
-  prototypes().clear();
-  g_group = group_state{};
-}
-
 void define_prototype(std::uint32_t message) {
   clear_line(message);
-  g_group = group_state{};
+  prototype_part().group = group_state{};
   check_columns(rpgmsg::kPrColumns);
   std::string name;
   int column = 0, width = 0;
@@ -501,13 +500,13 @@ void define_prototype(std::uint32_t message) {
   const definition_keyword_state& k = definition_keywords();
   if (e && ((e->flags & DEFINED) || ((e->flags & DECLARED) && e->type != PROTOTYPE_NAME))) {
     report_name(rpgmsg::kNameDefined, at, e);
-    g_group.ignore = true;
-    g_group.pending = 0;
+    prototype_part().group.ignore = true;
+    prototype_part().group.pending = 0;
     return;
   }
   if (e && e->type != PROTOTYPE_NAME) e = change_entry_kind(e, PROTOTYPE_NAME);
   if (!e) {
-    g_group.ignore = true;
+    prototype_part().group.ignore = true;
     return;
   }
   declare(e, at);
@@ -564,7 +563,7 @@ void define_prototype(std::uint32_t message) {
   if (keyword_given(k, kKwStatic) && !rec.java) report_keyword(rpgmsg::kStaticNotJava, kKwStatic);
   if (rec.java && rec.constructor) check_java_constructor(e, rec, at);
   redefine_entry_kind(e, PROTOTYPE_NAME, at, 0);
-  g_group.prototype = e;
+  prototype_part().group.prototype = e;
   // A Java instance method is called on an object of its class: a hidden
   // first parameter passed by VALUE.
   if (rec.java && !rec.is_static && !rec.constructor) {
@@ -595,25 +594,25 @@ void define_pr_parameter(std::uint32_t message) {
   check_columns(rpgmsg::kParameterColumns);
   check_definition_name(true);
   read_columns(kKindParameter);
-  if (g_group.ignore || !g_group.prototype) {
+  if (prototype_part().group.ignore || !prototype_part().group.prototype) {
     ignored_statement();
     return;
   }
-  prototype_record& rec = *record_of(g_group.prototype);
+  prototype_record& rec = *record_of(prototype_part().group.prototype);
   std::uint8_t options = options_of_statement();
   if ((options & kOptValue) && rec.program) report_keyword(rpgmsg::kProgramValue, kKwValue);
   const std::size_t limit = rec.program ? kMaxProgramParameters : kMaxProcedureParameters;
   if (rec.parameters.size() >= limit) {
     report_at(rec.program ? rpgmsg::kTooManyProgramParameters : rpgmsg::kProcedureParameters, kNameAt, kNameWidth);
-    g_group.ignore = true;
+    prototype_part().group.ignore = true;
     return;
   }
-  if (g_group.nopass_seen && !(options & kOptNopass)) {
+  if (prototype_part().group.nopass_seen && !(options & kOptNopass)) {
     report_at(rpgmsg::kAfterNopass, kNameAt, kNameWidth);
     options |= kOptNopass;
   }
-  if ((options & kOptNopass) && !g_group.nopass_seen) {
-    g_group.nopass_seen = true;
+  if ((options & kOptNopass) && !prototype_part().group.nopass_seen) {
+    prototype_part().group.nopass_seen = true;
     rec.minimum = rec.parameters.size();
   }
   const source_position at = columns(kNameAt, kNameWidth);
@@ -628,7 +627,7 @@ void define_pr_parameter(std::uint32_t message) {
   if (rec.java) options = check_java_parm(field, options, at);
   if ((options & kOptVarsize) && !varsize_allowed(field)) {
     const std::string number = std::to_string(rec.parameters.size() + 1);
-    const std::string name = name_text(g_group.prototype);
+    const std::string name = name_text(prototype_part().group.prototype);
     const char* values[] = {number.c_str(), name.c_str()};
     const source_position& where = definition_keywords().positions[kKwOptions];
     issue_message(rpgmsg::kVarsizeNotString, where.column, where.length, where.statement, 2, values);
@@ -647,18 +646,19 @@ void define_pr_parameter(std::uint32_t message) {
 }
 
 void close_prototype() {
-  if (prototype_record* rec = g_group.prototype ? record_of(g_group.prototype) : nullptr) {
-    if (!g_group.nopass_seen) rec->minimum = rec->parameters.size();
+  if (prototype_record* rec =
+          prototype_part().group.prototype ? record_of(prototype_part().group.prototype) : nullptr) {
+    if (!prototype_part().group.nopass_seen) rec->minimum = rec->parameters.size();
     rec->closed = true;
   }
-  g_group = group_state{};
+  prototype_part().group = group_state{};
 }
 
 void define_interface(std::uint32_t message) {
   clear_line(message);
-  g_group = group_state{};
-  g_group.interface = true;
-  g_group.interface_at = columns(kTypeAt, kTypeWidth);
+  prototype_part().group = group_state{};
+  prototype_part().group.interface = true;
+  prototype_part().group.interface_at = columns(kTypeAt, kTypeWidth);
   check_columns(rpgmsg::kPiColumns);
   std::string name;
   int column = 0, width = 0;
@@ -673,7 +673,7 @@ void define_interface(std::uint32_t message) {
     // In a subprocedure the interface belongs to the procedure's prototype.
     if (r == kNameGiven && name != name_text(scope)) {
       report_at(rpgmsg::kInterfaceName, column, width);
-      g_group.ignore = true;
+      prototype_part().group.ignore = true;
       return;
     }
     prototype = scope;
@@ -681,53 +681,53 @@ void define_interface(std::uint32_t message) {
     // The main procedure's interface.
     if (compile_options().nomain) {
       report_at(rpgmsg::kMainInNomain, kTypeAt, kTypeWidth);
-      g_group.ignore = true;
+      prototype_part().group.ignore = true;
       return;
     }
     if (r != kNameGiven) {
       report_at(rpgmsg::kMainNoName, kNameAt, kNameWidth);
-      g_group.ignore = true;
+      prototype_part().group.ignore = true;
       return;
     }
     prototype = find_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
     if (!prototype || !record_of(prototype)) {
       report_at(rpgmsg::kMainNoPrototype, column, width);
-      g_group.ignore = true;
+      prototype_part().group.ignore = true;
       return;
     }
   }
   prototype_record* rec = record_of(prototype);
   if (!rec) {
     // A procedure without a prototype: nothing to agree with.
-    g_group.prototype = nullptr;
+    prototype_part().group.prototype = nullptr;
     if (return_value_described()) make_return_value(columns(column, width));
     return;
   }
   if (rec->has_interface) {
     report_at(rpgmsg::kSecondInterface, kTypeAt, kTypeWidth);
-    g_group.ignore = true;
+    prototype_part().group.ignore = true;
     return;
   }
   rec->has_interface = true;
-  g_group.prototype = prototype;
+  prototype_part().group.prototype = prototype;
   if (!scope) {
     // The main procedure is the program itself: its name is known when the
     // program is made, not read from a field.
     if (rec->name_in_field) {
       report_at(rpgmsg::kMainExternalName, column, width);
-      g_group.ignore = true;
+      prototype_part().group.ignore = true;
       return;
     }
     rec->main_interface = true;
     if (rec->return_value) {
       report_at(rpgmsg::kMainReturnValue, kToAt, kReservedAt - kToAt);
-      g_group.ignore = true;
+      prototype_part().group.ignore = true;
       return;
     }
     for (const parameter_record& p : rec->parameters) {
       if (p.options & kOptValue) {
         report_at(rpgmsg::kMainValueParameter, kNameAt, kNameWidth);
-        g_group.ignore = true;
+        prototype_part().group.ignore = true;
         return;
       }
     }
@@ -740,7 +740,7 @@ void define_interface(std::uint32_t message) {
   // The hidden instance parameter of a Java method matches at once.
   if (rec->java && !rec->is_static && !rec->constructor && !rec->parameters.empty()) {
     rec->parameters[0].pi_field = rec->parameters[0].field;
-    g_group.next = 1;
+    prototype_part().group.next = 1;
   }
   const bool described = return_value_described();
   const source_position at = columns(kNameAt, kNameWidth);
@@ -767,18 +767,18 @@ void define_pi_parameter(std::uint32_t message) {
   if (options & kOptConst) e->field().item_flags |= ITEM_CONST_PARAMETER;
   apply_statement_attributes(e, at);
   if (dict_entry* cls = statement_class()) e->field().class_reference = cls;
-  if (g_group.ignore) {
+  if (prototype_part().group.ignore) {
     ignored_statement();
     return;
   }
-  prototype_record* rec = g_group.prototype ? record_of(g_group.prototype) : nullptr;
+  prototype_record* rec = prototype_part().group.prototype ? record_of(prototype_part().group.prototype) : nullptr;
   if (!rec) return;
-  if (g_group.next >= rec->parameters.size()) {
+  if (prototype_part().group.next >= rec->parameters.size()) {
     report_at(rpgmsg::kExtraParameter, kNameAt, kNameWidth);
-    g_group.ignore = true;
+    prototype_part().group.ignore = true;
     return;
   }
-  parameter_record& p = rec->parameters[g_group.next++];
+  parameter_record& p = rec->parameters[prototype_part().group.next++];
   p.pi_field = e;
   const definition_keyword_state& k = definition_keywords();
   struct option_check {
@@ -810,13 +810,14 @@ void define_pi_parameter(std::uint32_t message) {
 }
 
 void close_interface() {
-  if (!g_group.ignore && g_group.prototype) {
-    if (prototype_record* rec = record_of(g_group.prototype); rec && g_group.next < rec->parameters.size()) {
-      const source_position& at = g_group.interface_at;
+  if (!prototype_part().group.ignore && prototype_part().group.prototype) {
+    if (prototype_record* rec = record_of(prototype_part().group.prototype);
+        rec && prototype_part().group.next < rec->parameters.size()) {
+      const source_position& at = prototype_part().group.interface_at;
       issue_message(rpgmsg::kMissingParameters, at.column, at.length, at.statement, 0, nullptr);
     }
   }
-  g_group = group_state{};
+  prototype_part().group = group_state{};
 }
 
 }  // namespace rpgcheck

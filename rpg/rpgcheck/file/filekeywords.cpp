@@ -17,6 +17,7 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -440,7 +441,11 @@ void format_selection(int k, const std::string& text, const source_position& spa
   if (node->keyword.statement == 0) node->keyword = span;
 }
 
-std::string g_rename_format;  // the first parameter of the RENAME being read
+// The RENAME being read (a part of the run context).
+struct rename_run {
+  std::string format;  // the first parameter of the RENAME being read
+};
+rename_run& rename_part() { return current_run().part<rename_run>(); }
 
 void on_text(int k, int index, const source_position& span) {
   if (blocked(k)) return;
@@ -664,14 +669,14 @@ void on_text(int k, int index, const source_position& span) {
     }
     case kKwRename: {
       if (index == 0) {
-        g_rename_format = upper(text);
+        rename_part().format = upper(text);
         if (!s.external_found) {
           s.errors[k] = 1;
           return;
         }
-        offered_format* node = find_record_format(g_rename_format);
+        offered_format* node = find_record_format(rename_part().format);
         if (node == nullptr)
-          return refuse(k, "RNF2066", span, g_rename_format.c_str(), entry_name(cur()).c_str());
+          return refuse(k, "RNF2066", span, rename_part().format.c_str(), entry_name(cur()).c_str());
         if (node->marks & kFormatRenamed) return refuse(k, "RNF2068", span);
         if (node->marks & kFormatIgnored) return refuse(k, "RNF2019", span);
         return;
@@ -682,14 +687,14 @@ void on_text(int k, int index, const source_position& span) {
       dict_entry* e = resolve_alias_entry(lookup_symbol(u.c_str(), static_cast<std::uint16_t>(u.size()), FORMAT_NAME));
       xref(e, XREF_PLAIN);
       if (!is_free(e)) return refuse(k, "RNF2315", span);
-      offered_format* node = find_record_format(g_rename_format);
+      offered_format* node = find_record_format(rename_part().format);
       if (node == nullptr) return;
       node->marks |= kFormatRenamed;
       if (node->keyword.statement == 0) node->keyword = span;
       define_record_format_entry(e, node);
       // The input and output checks read the renames too.
       auto* pair = static_cast<rename_pair*>(verifier_alloc(sizeof(rename_pair), 1));
-      std::strncpy(pair->external_name, g_rename_format.c_str(), sizeof pair->external_name - 1);
+      std::strncpy(pair->external_name, rename_part().format.c_str(), sizeof pair->external_name - 1);
       std::strncpy(pair->program_name, u.c_str(), sizeof pair->program_name - 1);
       pair->next = f.renames;
       f.renames = pair;

@@ -99,7 +99,6 @@ void begin_calculations_listing(run_context& run) {
 
 void statement_passes(run_context& run) {
   run_state& st = run.state();
-  reset_definition_state();
   reset_procedure_state();
   bool calculations_open = false;
   while (!st.end_of_statements) {

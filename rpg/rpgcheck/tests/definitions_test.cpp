@@ -990,6 +990,35 @@ TEST(ExternalDataStructures, GeneratedSubfieldsAreListed) {
                        }));
 }
 
+// A run that ends inside a definition (a long name waiting for its line, an
+// open prototype, an open data structure) leaves nothing to the next run:
+// its messages and notes, texts included, are those of the file alone.
+TEST(DefinitionRuns, WhatARunLeavesOpenDoesNotReachTheNext) {
+  const std::vector<std::string> next = {d("Name", "S", "", "5", "A"), d("Total", "S", "", "7", "P", "2")};
+  auto shown = [](const rpgtest::run_outcome& run) {
+    std::vector<std::string> out;
+    for (const rpgtest::event_message& m : run.all_messages)
+      out.push_back(m.id + "@" + std::to_string(m.line) + ":" + std::to_string(m.start_column) + " " + m.text);
+    return out;
+  };
+  const std::vector<std::string> alone = shown(verify_lines(next));
+  ASSERT_FALSE(alone.empty());
+  struct Case {
+    const char* name;
+    std::vector<std::string> earlier;
+  };
+  const Case cases[] = {
+      {"a long name waiting for its line", {d("VeryLongNamePart...", "", "", "")}},
+      {"an open prototype", {d("Proto", "PR", "", "5", "A"), d("Parm", "", "", "5", "A")}},
+      {"an open data structure", {d("Ds", "DS", "", ""), d("Sub", "", "1", "5", "A")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    verify_lines(c.earlier);
+    EXPECT_EQ(shown(verify_lines(next)), alone);
+  }
+}
+
 }  // namespace
 
 }  // namespace definitions_test

@@ -1,0 +1,465 @@
+// The design area's typing: constants typed at the caret, border
+// characters, field text changes, conversion and deletion.
+#include "forms/formclient/design/designpage.h"
+
+#include "forms/formclient/design/areashared.h"
+
+int DesignArea::mayChangeTextAtCaret() const { return mayChangeTextAt(caretRow(), caretCol()); }
+
+int DesignArea::mayChangeTextAt(int row, int col) const {
+  const TextGraphic* g = graphicAt(row, col);
+  if (!g) return 1;
+  auto* field = static_cast<ND_Field*>(g->item);
+  // A field shown as blanks (not selected by the indicator set) keeps its
+  // own text: nothing is typed over it.
+  if (!field || g->conditionedOff || (g->row == row && g->col + g->length - 1 < col) || !ValidToModify(field))
+    return 0;
+  if (designKeyword(field->fieldKeywords, TK_CHOICE)) return 0;
+  const unsigned width = page.model() && page.model()->isPrinter() ? 0 : NamedField(field).CNTFLD();
+  return width > 0 && width + 1 >= FieldNode(field).length() ? 0 : 1;
+}
+
+int DesignArea::typeBorderCharacter(char c) {
+  const int row = caretRow(), col = caretCol();
+  ND_Record* owner = nullptr;
+  int index = -1;
+  if (DesignGraphic* frame = frameAt(row, col); frame && frame->kind == DesignGraphic::windowBorder) {
+    owner = frame->record;
+    index = borderCharacterIndex(*frame, row, col);
+  } else {
+    for (auto it = drawn->rbegin(); it != drawn->rend() && !owner; ++it)
+      if ((*it)->kind == DesignGraphic::menuSeparator && (*it)->covers(row, col)) {
+        owner = (*it)->record;
+        index = 0;
+      }
+  }
+  if (!owner || index < 0) return -1;
+  if (QryNodeLock(owner) || !setBorderCharacter(owner, index, c)) return refuseAtCaret();
+  layout();
+  refresh();
+  moveCaret(row, col + 1);
+  return 1;
+}
+
+int DesignArea::typeAtCaret(char c) {
+  TextGraphic* g = editor.graphic.get();
+  bool started = false;
+  if (!g) {
+    // On a window's border or a menu bar's separator line the character
+    // becomes the border's or the line's.
+    if (const int typed = typeBorderCharacter(c); typed >= 0) return typed;
+    if (!mayChangeTextAtCaret()) {
+      return refuseAtCaret();
+    }
+    g = graphicAt(caretRow(), caretCol());
+    if (!g) return startConstant(c);
+    g = editor.createEditGraphic(*g, true);
+    started = true;
+  }
+  // A character the field does not take (a letter in a number) is refused
+  // as it is typed; an edit it would have started does not start.
+  if (!editor.allowsCharacter(c)) {
+    if (started) editor.resetEditor();
+    makeSound(informationSound);
+    return 0;
+  }
+  std::string typed = editor.editGraphicText();
+  const int at = caretCol() - g->col;
+  if (caretRow() != g->row || at < 0 || at > static_cast<int>(typed.size())) {
+    return refuseAtCaret();
+  }
+  // An edited number takes characters on its digits only.
+  if (!editor.positionAt(at)) {
+    if (started) editor.resetEditor();
+    return refuseAtCaret();
+  }
+  const bool inserting = DesignPage::fInsertMode && at < static_cast<int>(typed.size());
+  if (at == static_cast<int>(typed.size())) typed += c;
+  else if (inserting) typed.insert(size_t(at), 1, c);
+  else typed[size_t(at)] = c;
+  // A text that is not allowed to wrap stays inside the display.
+  if (g->wrapAt == 0 && g->col + int(typed.size()) - 1 > columns()) {
+    return refuseAtCaret();
+  }
+  if (!editor.advance(inserting)) return refuseAtCaret();
+  editor.setEditGraphicText(typed);
+  if (!advanceCaretAfterTyping()) endPendingEdit();
+  return 1;
+}
+
+int DesignArea::advanceCaretAfterTyping() {
+  const TextGraphic* g = editor.graphic.get();
+  if (!g) return 0;
+  int row = caretRow(), col = caretCol() + editor.step;
+  // The caret stays on the page (a text that wraps goes on at the next row).
+  if (g->wrapAt == 0 && col > columns()) return 0;
+  // A continued-entry field goes on at its first column on the next row.
+  if (g->lineLength > 0 && col > g->col + g->lineLength - 1) {
+    col = g->col;
+    ++row;
+  }
+  moveCaret(row, col);
+  editor.step = 0;
+  return 1;
+}
+
+void DesignArea::toRecordCell(ND_Record* record, int& row, int& col) const {
+  if (!page.model() || page.model()->isPrinter() || !record) return;
+  RecordNode node(record);
+  ND_Record* owner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
+  // A window's or pull-down's own rows and columns.
+  _wdw_info_ window{};
+  if ((QryWdwInfo(owner, &window, DesignModel::displaySize()) != 0 || pullDownWindow(owner, window)) &&
+      window.wdwLines > 0 && window.wdwPositions > 0) {
+    row -= window.startLine;
+    col -= window.startPos + 1;
+  }
+}
+
+int DesignArea::canPlaceAt(ND_Record* record, int row, int col, int length) const {
+  if (!record) return 0;
+  if (page.model() && page.model()->isPrinter()) return 1;
+  ND_Line* line = page.model() ? page.model()->findLine(row) : nullptr;
+  toRecordCell(record, row, col);
+  if (row < 1 || col < 1) return 0;
+  _ROWCOL pos[2] = {};
+  for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
+  const short check = VfyFldPos(line, record, nullptr, pos, static_cast<unsigned short>(std::max(1, length)), 1, 0,
+                                DesignModel::displaySize(), 0, 0);
+  return check == 0 || check == VFP_OVERLAP || check == VFP_ORDER ? 1 : 0;
+}
+
+int DesignArea::startConstant(char c) {
+  // A blank on an empty cell starts nothing; a subfile's sample instance
+  // is no empty cell.
+  if (c == ' ') return 0;
+  for (const auto& g : *drawn)
+    if (g->kind == DesignGraphic::sample && g->covers(caretRow(), caretCol())) {
+      makeSound(informationSound);
+      return 0;
+    }
+  DesignModel* model = page.model();
+  ND_Record* record = model ? model->currentRecord() : nullptr;
+  if (!record) {
+    makeSound(informationSound);
+    return 0;
+  }
+  // The in-place editor's text is a text of the file's kind.
+  std::unique_ptr<TextGraphic> g = createTextGraphic();
+  g->record = record;
+  g->kind = DesignGraphic::constant;
+  g->row = caretRow();
+  g->col = caretCol();
+  g->length = 0;
+  // A field must be able to start here in the current record.
+  if (!canPlaceAt(record, g->row, g->col, 1)) {
+    makeSound(informationSound);
+    return 0;
+  }
+  editor.createEditGraphic(*g, false);
+  if (!typeAtCaret(c)) {
+    abandonEdit();
+    return 0;
+  }
+  return 1;
+}
+
+void DesignArea::abandonEdit() {
+  editor.releaseEditor();
+  layout();
+}
+
+int DesignArea::refuseAtCaret() {
+  makeSound(informationSound);
+  return 0;
+}
+
+int DesignArea::removeTyped(int offset) {
+  // Outside a running entry the character goes from the field or constant
+  // under the caret (before it, for a backspace) at once.
+  const bool typing = editor.graphic != nullptr;
+  TextGraphic* g = typing ? editor.graphic.get() : graphicAt(caretRow(), caretCol() + offset);
+  const std::string text = typing ? editor.editGraphicText() : g ? g->text.str() : std::string();
+  const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
+  if (!g || (!typing && (!g->item || !mayChangeTextAt(caretRow(), caretCol() + offset))) || at < 0 ||
+      at >= static_cast<int>(text.size())) {
+    return refuseAtCaret();
+  }
+  // The last character takes the field or constant with it.
+  if (text.size() == 1 && g->item) return removeLastCharacter(*g);
+  std::string shorter = text;
+  shorter.erase(size_t(at), 1);
+  if (typing) {
+    editor.setEditGraphicText(shorter);
+  } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter, static_cast<short>(at))) {
+    return refuseAtCaret();
+  }
+  if (offset) moveCaret(caretRow(), caretCol() + offset);
+  else if (typing) refreshEditorRect();
+  else refresh();
+  return 1;
+}
+
+int DesignArea::removeLastCharacter(TextGraphic& g) {
+  auto* field = static_cast<ND_Field*>(g.item);
+  ND_Record* record = g.record;
+  // A locked node stays as it is, and says so.
+  if (QryNodeLock(field)) {
+    FieldNode node(field);
+    showDesignerMessage(kMsgNodeLocked, {node.name().str().c_str()});
+    makeSound(warningSound);
+    return 0;
+  }
+  if (editor.graphic) abandonEdit();
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  FieldNode(field, nullptr, &undo).logicallyDelete(record, 1);
+  undo.endChain();
+  layout();
+  return 1;
+}
+
+int DesignArea::backspaceAtCaret() { return removeTyped(-1); }
+int DesignArea::deleteAtCaret() { return removeTyped(0); }
+
+int DesignArea::endPendingEdit() {
+  if (!editor.graphic) return 0;
+  if (!editor.graphic->item) return commitConstant();
+  auto* field = static_cast<ND_Field*>(editor.graphic->item);
+  // An edited number hands on its digits, without the edit characters.
+  const std::string text =
+      editor.edited ? editor.typedNumber(FieldNode(field).decimals(), DDSModel::queryDecimalSymbol() == ',' ? ',' : '.')
+                    : editor.editGraphicText();
+  const short position = static_cast<short>(std::max(0, caretCol() - editor.graphic->col));
+  editor.resetEditor();
+  const int taken = initiateFieldTextChange(field, text, position);
+  if (!taken) makeSound(informationSound);
+  layout();
+  return taken;
+}
+
+int DesignArea::commitConstant() {
+  const std::string text = editor.editGraphicText();
+  const int row = editor.graphic->row, col = editor.graphic->col;
+  ND_Record* record = editor.graphic->record;
+  // Blanks alone make no constant.
+  if (text.find_first_not_of(" \t") == std::string::npos) {
+    abandonEdit();
+    return 1;
+  }
+  if (!canPlaceAt(record, row, col, int(text.size()))) {
+    makeSound(informationSound);
+    return 0;  // the edit stays open
+  }
+  int fieldRow = row, fieldCol = col;
+  toRecordCell(record, fieldRow, fieldCol);
+  // Ended first: the new constant's own graphic takes its place.
+  editor.releaseEditor();
+  FieldPosition where;
+  for (unsigned short size : {0, 1})
+    where.inDisplaySize(size).set(static_cast<unsigned short>(fieldRow), static_cast<unsigned short>(fieldCol));
+  ND_Field* made = nullptr;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  TextConstantNode constant(record, where, text.c_str());
+  made = static_cast<ND_Field*>(constant);
+  undo.addUndo(new CreationUndo(made, record));
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  selected.clear();
+  if (DesignGraphic* g = graphicOf(made)) selected.select(g, true);
+  announceCurrentItem(kPlaced);
+  refresh();
+  return 1;
+}
+
+namespace {
+
+// An edit word and an unchanged edit mask follow a field whose length
+// changes by `delta` characters at `position`.
+void adjustEditWord(ND_Field* field, short delta, short position) {
+  ND_File* file = DDSModel::filePtr();
+  ND_Keyword* edtwrd = nullptr;
+  ND_Keyword* edtcde = nullptr;
+  QryEdtKwds(field, 0, nullptr, nullptr, &edtwrd, &edtcde);
+  if (!edtwrd || !edtwrd->firstParm || !delta) return;
+  FieldNode node(field);
+  const std::string before = fieldlayout::unquoted(parameterText(edtwrd->firstParm));
+  std::string after = before;
+  const size_t at = std::min(after.size(), static_cast<size_t>(std::max<short>(0, position)));
+  if (delta > 0) after.insert(at, static_cast<size_t>(delta), ' ');
+  else after.erase(at, std::min(after.size() - at, static_cast<size_t>(-delta)));
+  // A mask the user never changed is the one the old word gave.
+  ND_Keyword* mask = findKeyword(field->fieldKeywords, TK_EDTMSK);
+  char* given = CrtEdtMsk(file, field);
+  const bool maskFollows = mask && mask->firstParm && given && fieldlayout::unquoted(parameterText(mask->firstParm)) == given;
+  ND_Dlt(file, given);
+  node.setEDTWRD(after.c_str());
+  if (char* follows = maskFollows ? CrtEdtMsk(file, field) : nullptr) {
+    node.setEDTMSK(follows);
+    ND_Dlt(file, follows);
+  }
+}
+
+}  // namespace
+
+int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text, short position) {
+  FieldNode node(field);
+  const unsigned kind = node.fieldType();
+  if (text.empty()) return 0;
+  if (kind == FT_TEXT_CONSTANT) {
+    // The samples show the text; the DFT keyword holds it quoted as DDS
+    // writes it (quotes doubled).
+    ND_Keyword* dft = findKeyword(field->fieldKeywords, TK_DFT);
+    if (!dft || !dft->firstParm) return 0;
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    quoted += "'";
+    KeywordNode(dft).replaceParameter(quoted.c_str(), dft->firstParm->parmType, 1);
+    TextConstantNode(field).setDFTKeyword(text.c_str(), 1);
+    return 1;
+  }
+  ND_File* file = DDSModel::filePtr();
+  // The typed text becomes the field's first sample, made now when the
+  // field has none yet.
+  CrtFldTextChain(file, field);
+  ND_Fldtext* fieldText = field->fieldText;
+  if (!fieldText) return 0;
+  fieldText->owner = field;
+  const char decimalSymbol = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
+  const std::string previous = fieldText->text ? fieldText->text : "";
+  // Taking the sample drops the edited text, so whether the field shows one
+  // (an edit word or mask to follow the new length) is read first.
+  const bool edited = fieldText->altText != nullptr;
+  const bool graphic = node.isGraphicField() != 0;
+  const bool doubleByte = text.find(static_cast<char>(ND_SHIFT_OUT)) != std::string::npos;
+  unsigned length = node.length(), decimals = node.decimals();
+  unsigned type = kind;
+  std::string typed = text;
+  int accepted = 1;
+  auto takeSample = [&] {
+    return ChgTxtData(fieldText, typed.c_str()) && ModifyUserSample(file, field, fieldText) ? 1 : 0;
+  };
+  switch (kind) {
+    case FT_OTHER_CONSTANT:
+    case FT_MESSAGE_CONSTANT:
+    case FT_CHARACTER:
+    case FT_DBCS_CAPABLE:
+      // Characters typed, without the shift characters, two bytes each in
+      // double-byte data.
+      length = static_cast<unsigned>(typed.size());
+      if (kind != FT_DBCS_CAPABLE && doubleByte && length >= 2) length = (length - 2) / 2;
+      if (graphic) length /= 2;
+      accepted = takeSample();
+      break;
+    case FT_DATE_CONSTANT:
+    case FT_TIME_CONSTANT:
+    case FT_DATE:
+    case FT_TIME:
+    case FT_TIMESTAMP:
+      // A text without digits stands for the value and is kept as the
+      // field's sample; a value typed is shown until the samples are made
+      // again. The field keeps its format's length.
+      accepted = convert::hasNoDigits(typed.c_str()) ? takeSample() : ChgTxtData(fieldText, typed.c_str());
+      break;
+    case FT_USER_CONSTANT:
+    case FT_SYSNAME_CONSTANT:
+    case FT_PAGNBR_CONSTANT:
+      accepted = takeSample();
+      break;
+    case FT_ZONED:
+      accepted = convert::normaliseNumericSample(typed, length, decimals, QryPadSampleChr(field)[0], decimalSymbol);
+      if (accepted) accepted = takeSample();
+      break;
+    case FT_FLOAT_SINGLE:
+    case FT_FLOAT_DOUBLE: {
+      int doublePrecision = 0;
+      accepted = convert::normaliseFloatSample(typed, length, decimals, doublePrecision, QryPadSampleChr(field)[0],
+                                               decimalSymbol);
+      if (accepted) accepted = takeSample();
+      if (accepted) type = doublePrecision ? FT_FLOAT_DOUBLE : FT_FLOAT_SINGLE;
+      break;
+    }
+    default:
+      // Packed, binary, hexadecimal and graphic fields keep their texts.
+      accepted = 0;
+      break;
+  }
+  if (!accepted || !length) {
+    // The field shows what it showed before.
+    ChgTxtData(fieldText, previous.c_str());
+    node.notifyWithData(changeid::kTextChanged, fieldText, 1);
+    return 0;
+  }
+  if (type != kind || length != node.length() || decimals != node.decimals()) {
+    if (type != kind) NamedField(field).setFieldType(static_cast<FldTypes>(type), 1);
+    // The length in bytes is checked for the type, then given back in
+    // characters.
+    unsigned bytes = graphic ? 2 * length : doubleByte ? 2 * length + 2 : length;
+    bytes = GetVldFldLen(static_cast<FldTypes>(type), static_cast<unsigned short>(std::min(bytes, 0xFFFFu)),
+                         designContext, field);
+    const unsigned valid = graphic ? bytes / 2 : doubleByte && bytes >= 2 ? (bytes - 2) / 2 : bytes;
+    decimals = static_cast<unsigned>(
+        std::max<short>(0, node.validateDecimalPos(static_cast<short>(decimals), static_cast<short>(valid))));
+    if (valid != node.length() || decimals != node.decimals()) {
+      if (edited)
+        adjustEditWord(field, static_cast<short>(int(valid) - int(node.length())), position);
+      if (valid != node.length()) node.setLength(valid);
+      if (decimals != node.decimals()) node.setDecimals(std::min(decimals, valid), 1);
+      UpdFldTextChain(file, field);
+    }
+  }
+  convert::applyEditKeywords(fieldText);
+  node.notifyWithData(changeid::kTextChanged, fieldText, 1);
+  return 1;
+}
+
+int DesignArea::convertAtCaret() {
+  if (editor.graphic) endPendingEdit();
+  DesignGraphic* g = graphicAt(caretRow(), caretCol());
+  if (g && g->kind == DesignGraphic::constant && !selected.isSelected(g)) selectAtPoint(caretRow(), caretCol(), 0);
+  if (!convertSelected()) {
+    makeSound(informationSound);
+    return 0;
+  }
+  announceCurrentItem(kSelectionChanged);
+  return 1;
+}
+
+int DesignArea::convertSelected() {
+  std::vector<ND_Field*> constants;
+  for (DesignGraphic* g : selected.graphics())
+    if (g->kind == DesignGraphic::constant && g->item) constants.push_back(static_cast<ND_Field*>(g->item));
+  int count = 0;
+  for (ND_Field* constant : constants)
+    if (convertStringToField(constant)) {
+      FieldNode(constant).notifyWithData(changeid::kFieldConverted, constant, 1);
+      ++count;
+    }
+  if (!count) return 0;
+  showDesignerMessage(kMsgConstantsConverted, {std::to_string(count).c_str()});
+  layout();
+  return 1;
+}
+
+int DesignArea::deleteSelected() {
+  std::vector<DesignGraphic*> doomed;
+  for (DesignGraphic* g : selected.graphics())
+    if (g->isSelectable()) doomed.push_back(g);
+  if (doomed.empty()) return 0;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  for (DesignGraphic* g : doomed) deleteSelectedObject(*g);
+  undo.endChain();
+  selected.clear();
+  layout();
+  return 1;
+}
+
+int DesignArea::deleteSelectedObject(DesignGraphic& g) {
+  if (!g.item || (g.kind != DesignGraphic::field && g.kind != DesignGraphic::constant)) return 0;
+  FieldNode node(static_cast<ND_Field*>(g.item), nullptr, &CommonView::undoStack);
+  node.logicallyDelete(g.record, 1);
+  return 1;
+}

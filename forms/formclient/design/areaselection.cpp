@@ -1,0 +1,660 @@
+// The design area's hits, caret and selection, and what is done to the
+// selection: moving, copying, aligning, colours, attributes and spreading.
+#include "forms/formclient/design/designpage.h"
+
+#include "forms/formclient/design/areashared.h"
+
+TextGraphic* DesignArea::graphicAt(int row, int col) const {
+  // Where the records shown overlap, the current record's object is hit
+  // before the others; among those, the one drawn on top.
+  ND_Record* current = page.model() && !Settings::showActiveRecordOnly() ? page.model()->currentRecord() : nullptr;
+  TextGraphic* topmost = nullptr;
+  for (auto it = drawn->rbegin(); it != drawn->rend(); ++it) {
+    if (!(*it)->isSelectable() || !(*it)->covers(row, col)) continue;
+    auto* text = static_cast<TextGraphic*>(it->get());
+    if (!current || text->record == current) return text;
+    if (!topmost) topmost = text;
+  }
+  return topmost;
+}
+
+int DesignArea::charKind(const IPoint& p) const {
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  if (cw <= 0 || ch <= 0 || p.x() < 0 || p.y() < 0) return textclass::singleByte;
+  const int row = int(p.y() / ch) + 1, col = int(p.x() / cw) + 1;
+  const TextGraphic* g = graphicAt(row, col);
+  if (!g || (g->kind != DesignGraphic::field && g->kind != DesignGraphic::constant)) return textclass::singleByte;
+  const int length = static_cast<int>(g->text.str().size());
+  for (int i = 0; i < length; ++i) {
+    int r, c;
+    g->cellOf(i, r, c);
+    if (r == row && c == col) return textclass::at(g->text.str(), i + 1);
+  }
+  return textclass::singleByte;
+}
+
+void DesignArea::showTip(const DesignGraphic& g, const IString& text) {
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  if (!tipWindow) {
+    tipWindow = std::make_unique<IStaticText>(tipId, this, this);
+    // Dark on pale yellow: a tip, not a text of the screen.
+    tipWindow->setForegroundColor(IColor(0, 0, 0));
+    tipWindow->setBackgroundColor(IColor(255, 255, 225));
+  }
+  tipWindow->setFont(DesignFont::font());
+  const ISize size(long(text.length()) * cw, ch);
+  const long left = long(g.col - 1) * cw + 1;
+  long top = long(g.row) * ch;  // the row below the object's first
+  // Above the object when below it would leave the part in sight.
+  long sightTop = 0, sightBottom = this->size().height();
+  if (IViewPort* port = page.viewPortIfAny(); port && port->viewRectangle().height() > 0) {
+    sightTop = std::max(sightTop, long(port->viewRectangle().minY()));
+    sightBottom = std::min(sightBottom, long(port->viewRectangle().maxY()));
+  }
+  if (top + size.height() > sightBottom && long(g.row - 1) * ch - size.height() >= sightTop)
+    top = long(g.row - 1) * ch - size.height();
+  tipWindow->moveSizeTo(IRectangle(IPoint(left, top), size));
+  tipWindow->setText(text);
+  tipWindow->show();
+  refresh();
+}
+
+void DesignArea::hideTip() {
+  tipGraphic = nullptr;
+  if (tipWindow) tipWindow->hide();
+}
+
+DesignGraphic* DesignArea::graphicOf(const void* item) const {
+  for (const auto& g : *drawn)
+    if (g->item == item && g->kind != DesignGraphic::windowBorder) return g.get();
+  return nullptr;
+}
+
+int DesignArea::showObject(const void* item) {
+  const DesignGraphic* g = item ? graphicOf(item) : nullptr;
+  if (!g || !isGraphicValid(*g)) return 0;
+  moveCaret(g->row, g->col);
+  return 1;
+}
+
+void DesignArea::moveCaret(int row, int col) {
+  const int lastRow = rows(), lastCol = columns();
+  if (col > lastCol) {
+    col = 1;
+    ++row;
+  } else if (col < 1) {
+    col = lastCol;
+    --row;
+  }
+  if (row > lastRow) row = 1;
+  else if (row < 1) row = lastRow;
+  caret.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
+  if (page.model()) page.model()->position().set(caret.row(), caret.col());
+  // The caret's cell stays in sight, and the rulers mark it.
+  page.keepInView(IRectangle(IPoint((col - 1) * DesignFont::cellWidth, (row - 1) * DesignFont::cellHeight),
+                             ISize(DesignFont::cellWidth, DesignFont::cellHeight)));
+  page.areaChanged();
+  refresh();
+}
+
+DesignGraphic* DesignArea::frameAt(int row, int col) const {
+  DesignGraphic* help = nullptr;
+  for (auto it = drawn->rbegin(); it != drawn->rend(); ++it) {
+    DesignGraphic& g = **it;
+    if (!g.covers(row, col)) continue;
+    const bool ring = row == g.row || row == g.row + g.height - 1 || col == g.col || col == g.col + g.length - 1;
+    if (g.kind == DesignGraphic::windowBorder && g.record && ring) return &g;
+    if (g.kind == DesignGraphic::helpArea && g.item && !help) help = &g;
+  }
+  return help;
+}
+
+int DesignArea::selectAtPoint(int row, int col, int extend) {
+  if (editor.graphic) endPendingEdit();
+  DesignGraphic* g = graphicAt(row, col);
+  if (!g) g = frameAt(row, col);
+  if (g && !isGraphicValid(*g)) g = nullptr;
+  if (!extend) selected.clear();
+  if (g) {
+    if (extend && selected.isSelected(g)) {
+      deselect(SelectionEntry::keyOf(*g));
+    } else {
+      // Alone it becomes the current entry; added, it goes last. A text
+      // selected is drawn above the others.
+      selected.select(g, !extend);
+      if (textOf(g)) drawn->raise(g);
+    }
+    if (page.model() && g->record) DesignModel::setCurrentRecord(g->record);
+  }
+  moveCaret(row, col);
+  announceCurrentItem(kSelectionChanged);
+  return g ? 1 : 0;
+}
+
+void DesignArea::selectAll() {
+  selected.clear();
+  for (const auto& g : *drawn)
+    if (g->isSelectable() && g->visible) selected.select(g.get(), false);
+  announceCurrentItem(kSelectionChanged);
+  refresh();
+}
+
+int DesignArea::deselect(const void* key) {
+  SelectionEntry* entry = selected.entryFor(key);
+  if (!entry) return 0;
+  DesignGraphic* g = entry->marked;
+  selected.remove(key);
+  if (g) {
+    g->state = static_cast<unsigned short>(g->state & ~(graphicstate::selected | graphicstate::current));
+    drawn->reorder(g);
+  }
+  repaintGraphic(g, 0);
+  return 1;
+}
+
+int DesignArea::deselectStale() {
+  std::vector<const void*> stale;
+  for (const DesignGraphic* g : selected.graphics())
+    if (SelectionEntry* e = selected.entryOf(g); e && e->stale) stale.push_back(e->nodeKey);
+  if (stale.empty()) return 0;
+  const bool wasCurrent = selected.currentEntry() && selected.currentEntry()->stale;
+  for (const void* key : stale) deselect(key);
+  if (wasCurrent) announceCurrentItem(kSelectionChanged);
+  return 1;
+}
+
+void DesignArea::deselectAll(int keepFirst) {
+  std::vector<const void*> keys;
+  for (const DesignGraphic* g : selected.graphics())
+    if (!(keepFirst && g == selected.current())) keys.push_back(SelectionEntry::keyOf(*g));
+  for (const void* key : keys) deselect(key);
+  // A quiet clearing only clears the tool bar's object.
+  announceCurrentItem(!keepFirst && quiet ? kSelectionCleared : kSelectionChanged);
+  if (!keys.empty()) refreshArea(1);
+}
+
+int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
+  // A continued-entry field takes its width across and its rows down; any
+  // other object its length across one row.
+  const auto* text = dynamic_cast<const TextGraphic*>(&g);
+  const int lineLength = text ? text->lineLength : 0;
+  const int across = lineLength > 0 ? std::min(lineLength, g.length) : g.length;
+  const int down = lineLength > 0 && g.length > 0 ? (g.length - 1) / lineLength + 1 : 1;
+  // Inside the record's window, when it has one, else on the screen.
+  for (const auto& border : *drawn)
+    if (border->kind == DesignGraphic::windowBorder && border->record == g.record)
+      return row > border->row && row + down - 1 < border->row + border->height - 1 && col > border->col + 1 &&
+             col + across - 1 < border->col + border->length - 1;
+  if (g.rowOrigin || g.colOrigin) {
+    // A subfile inside its control record's window: the control's border.
+    for (const auto& border : *drawn)
+      if (border->kind == DesignGraphic::windowBorder && border->row == g.rowOrigin)
+        return row > border->row && row + down - 1 < border->row + border->height - 1 && col > border->col + 1 &&
+               col + across - 1 < border->col + border->length - 1;
+  }
+  return row >= 1 && row + down - 1 <= rows() && col >= 1 && col + across - 1 <= columns();
+}
+
+short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const {
+  if (!page.model() || page.model()->isPrinter() || !g.item || !g.record) return 0;
+  auto* field = static_cast<ND_Field*>(g.item);
+  _ROWCOL pos[2] = {};
+  QryFldAllRC(DDSModel::filePtr(), field, pos);
+  // Every display size the file defines moves by the offset, unless moves
+  // are kept to the size shown.
+  const unsigned short dsz = DesignModel::displaySize();
+  const int allSizes = Settings::moveInCurrentDisplaySizeOnly() ? 0 : 1;
+  for (unsigned short i = 0; i < 2; ++i)
+    if (allSizes || i == dsz) {
+      pos[i].row = static_cast<uint16_t>(std::max(0, int(pos[i].row) + dRows));
+      pos[i].col = static_cast<uint16_t>(std::max(0, int(pos[i].col) + dColumns));
+    }
+  ND_Line* line = page.model()->findLine(g.row + dRows);
+  const short result = VfyFldPos(line, g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
+                                 allSizes, 0);
+  // An overlap is allowed with a warning sound, and so is a change of
+  // order, unless the move keeps to one of two display sizes: the fields
+  // would then stand in another order on each size, which DDS refuses.
+  int defined[2] = {0, 0};
+  QryFilDSZs(DDSModel::filePtr(), defined);
+  const bool oneOfTwo = !allSizes && defined[0] && defined[1];
+  if (result == VFP_OVERLAP || (result == VFP_ORDER && !oneOfTwo)) {
+    makeSound(informationSound);
+    return 0;
+  }
+  return result;
+}
+
+int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
+  if (!g.record || dRows <= 0) return 1;
+  RecordNode node(g.record);
+  ND_Record* control = node.isSFL() ? node.relatedSFLCTL() : nullptr;
+  if (!control) return 1;
+  // One page of the subfile: SFLPAG records of the subfile record's rows,
+  // the moved field's row included.
+  const unsigned short dsz = DesignModel::displaySize();
+  WindowGeometry geometry;
+  windowGeometry(control, geometry);
+  const int perPage = std::max<int>(1, geometry.page[dsz]);
+  int first = 0, last = 0;
+  for (void* f = QryFirst(g.record, NT_FIELD); f; f = QryNxt(f)) {
+    int r = static_cast<int>(FieldNode(static_cast<ND_Field*>(f)).row(dsz));
+    if (f == g.item) r += dRows;
+    if (r <= 0) continue;
+    first = first ? std::min(first, r) : r;
+    last = std::max(last, r);
+  }
+  if (!first) return 1;
+  return g.rowOrigin + first + perPage * (last - first + 1) - 1 <= rows() ? 1 : 0;
+}
+
+void DesignArea::shiftFieldPosition(ND_Field* field, const DesignGraphic& shownAt, int rows, int columns,
+                                    int otherSizeOnly) {
+  FieldNode node(field);
+  const bool printer = page.model() && page.model()->isPrinter();
+  const unsigned short shown = DesignModel::displaySize();
+  if (!otherSizeOnly) {
+    // Where it is drawn, in the size shown.
+    // A printed field takes the line in page of the line it goes to.
+    const ND_Line* to = printer ? lineOfTextAndColumn(shownAt.textItem, static_cast<short>(rows), 1) : nullptr;
+    const int row = to ? to->lineInPage : shownAt.row + rows - shownAt.rowOrigin;
+    if (rows) node.setRow(static_cast<unsigned>(row), shown, 1);
+    if (columns)
+      node.setColumn(static_cast<unsigned>(shownAt.col + columns - shownAt.colOrigin), printer ? 0 : shown, 1);
+  }
+  // The file's other display size follows by the same offset, unless moves
+  // are kept to the size shown; a size the field has no place in keeps none.
+  int defined[2] = {0, 0};
+  if (printer || Settings::moveInCurrentDisplaySizeOnly()) return;
+  QryFilDSZs(DDSModel::filePtr(), defined);
+  const unsigned short other = static_cast<unsigned short>(1 - shown);
+  if (!defined[other] || !node.row(other) || !node.column(other)) return;
+  if (rows) node.setRow(static_cast<unsigned>(std::max(1, int(node.row(other)) + rows)), other, 1);
+  if (columns) node.setColumn(static_cast<unsigned>(std::max(1, int(node.column(other)) + columns)), other, 1);
+}
+
+int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
+  if (!shiftsAllowed(shifts)) return 0;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  for (const Shift& m : shifts) {
+    if (!m.rows && !m.columns) continue;
+    auto* field = static_cast<ND_Field*>(m.graphic->item);
+    undo.addUndo(new PositionUndo(field));
+    shiftFieldPosition(field, *m.graphic, m.rows, m.columns);
+  }
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
+}
+
+int DesignArea::copyFields(const std::vector<Shift>& shifts) {
+  if (shifts.empty() || !shiftsAllowed(shifts)) return 0;
+  const bool printer = page.model() && page.model()->isPrinter();
+  const unsigned short dsz = DesignModel::displaySize();
+  UndoStack& undo = CommonView::undoStack;
+  std::vector<void*> copies;
+  undo.beginChain(1);
+  for (const Shift& m : shifts) {
+    auto* copy = reinterpret_cast<ND_Field*>(AnyNode(static_cast<anynode*>(m.graphic->item)).duplicate(1, nullptr));
+    if (!copy) continue;
+    undo.addUndo(new CreationUndo(copy, m.graphic->record));
+    FieldNode node(copy);
+    node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
+    node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
+    // In the file's other display size the copy stands where the original
+    // stands there, moved by the same offset.
+    shiftFieldPosition(copy, *m.graphic, m.rows, m.columns, 1);
+    copies.push_back(copy);
+  }
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  // The copies are the selection now.
+  selected.clear();
+  layout();
+  for (void* copy : copies)
+    if (DesignGraphic* g = graphicOf(copy)) selected.select(g, false);
+  announceCurrentItem(kSelectionChanged);
+  return copies.empty() ? 0 : 1;
+}
+
+int DesignAreaPRTF::checkGraphicChange(const DesignGraphic& g, int rows) const {
+  if (!rows) return 0;
+  // A printer item moves along its line only; a line no record prints on
+  // is told as such.
+  ND_LineRec* item = nullptr;
+  lineOfTextAndColumn(g.textItem, static_cast<short>(rows), 1, &item);
+  if (!item || !item->firstText) {
+    showDesignerMessage(msgid::kNoRecordOnLine);
+    return kNoRecordOnTarget;
+  }
+  makeSound(informationSound);
+  return kLineRefused;
+}
+
+int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
+  const bool printer = page.model() && page.model()->isPrinter();
+  if (!printer)
+    for (const Shift& m : shifts)
+      if (!subfileFits(*m.graphic, m.rows)) {
+        showDesignerMessage(kMsgSubfileDoesNotFit);
+        makeSound(informationSound);
+        return 0;
+      }
+  for (const Shift& m : shifts) {
+    if (checkGraphicChange(*m.graphic, m.rows)) return 0;
+    if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) ||
+        checkMove(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {
+      makeSound(informationSound);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int DesignArea::finishDrag(unsigned long command) {
+  const int dr = transferDr, dc = transferDc;
+  transferDr = transferDc = 0;
+  dragMode = idle;
+  if (command == kTransferCancel || (!dr && !dc)) {
+    refresh();
+    return 1;
+  }
+  const int row = caretRow() + dr, col = caretCol() + dc;
+  if (command != kTransferCopy) {
+    const int done = moveSelection(dr, dc);
+    if (done) moveCaret(row, col);
+    return done;
+  }
+  std::vector<Shift> shifts;
+  // Help areas are copied by the model, each kept on the screen.
+  std::vector<anynode*> helps;
+  for (DesignGraphic* g : selected.graphics()) {
+    if (g->isSelectable()) shifts.push_back({g, dr, dc});
+    else if (g->item && g->kind == DesignGraphic::helpArea) {
+      if (!onScreen(*g, dr, dc)) return refuseAtCaret();
+      helps.push_back(static_cast<anynode*>(g->item));
+    }
+  }
+  int done = shifts.empty() ? 0 : copyFields(shifts);
+  if (!shifts.empty() && !done) return 0;
+  std::vector<anynode*> copies;
+  for (anynode* help : helps)
+    if (anynode* copy = DesignModel::placeObject(help, static_cast<short>(dr), static_cast<short>(dc)))
+      copies.push_back(copy);
+  if (!copies.empty()) {
+    // The copies join the copied fields as the selection.
+    if (shifts.empty()) selected.clear();
+    layout();
+    for (anynode* copy : copies)
+      for (const auto& g : *drawn)
+        if (g->item == copy && g->kind == DesignGraphic::helpArea) selected.select(g.get(), false);
+    announceCurrentItem(kSelectionChanged);
+    done = 1;
+  }
+  if (done) moveCaret(row, col);
+  return done;
+}
+
+int DesignArea::onScreen(const DesignGraphic& g, int dRows, int dColumns) const {
+  return g.row + dRows >= 1 && g.col + dColumns >= 1 && g.row + g.height - 1 + dRows <= rows() &&
+                 g.col + g.length - 1 + dColumns <= columns()
+             ? 1
+             : 0;
+}
+
+int DesignArea::moveSelection(int dRows, int dColumns) {
+  if (editor.graphic) endPendingEdit();
+  std::vector<Shift> shifts;
+  // Help areas and windows move through the model, staying on the screen.
+  std::vector<anynode*> frames;
+  for (DesignGraphic* g : selected.graphics()) {
+    if (g->isSelectable()) shifts.push_back({g, dRows, dColumns});
+    else if (g->item && (g->kind == DesignGraphic::helpArea || g->kind == DesignGraphic::windowBorder)) {
+      if (!onScreen(*g, dRows, dColumns)) return refuseAtCaret();
+      frames.push_back(static_cast<anynode*>(g->item));
+    }
+  }
+  if ((shifts.empty() && frames.empty()) || (dRows == 0 && dColumns == 0)) return 0;
+  if (!shifts.empty() && !shiftFields(shifts)) return 0;
+  if (frames.empty()) return 1;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  for (anynode* frame : frames)
+    if (DesignModel::moveObject(frame, static_cast<short>(dRows), static_cast<short>(dColumns), 0, 0))
+      undo.addUndo(new FrameMoveUndo(frame, static_cast<short>(dRows), static_cast<short>(dColumns)));
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  refresh();
+  return 1;
+}
+
+unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, unsigned short last) {
+  if (a.row == b.row) return static_cast<unsigned short>(b.col - a.col - 1);
+  return static_cast<unsigned short>((last - a.col) + (b.row - a.row - 1) * (last - first + 1) + (b.col - first));
+}
+
+int DesignArea::centreSelected() { return alignSelected(centre); }
+
+int DesignArea::alignSelected(Align kind) {
+  if (editor.graphic) endPendingEdit();
+  std::vector<DesignGraphic*> fields;
+  for (DesignGraphic* g : selected.graphics())
+    if (g->isSelectable()) fields.push_back(g);
+  if (fields.empty() || (kind != centre && fields.size() < 2)) return 0;
+  DesignGraphic* anchor = fields.front();
+  // The reference: the record's window, else the whole screen or page.
+  int first = 1, width = columns();
+  for (const auto& border : *drawn)
+    if (border->kind == DesignGraphic::windowBorder && (border->record == anchor->record || border->row == anchor->rowOrigin) &&
+        (anchor->rowOrigin || anchor->colOrigin)) {
+      first = border->col + 2;
+      width = border->length - 4;
+    }
+  // Per row: the smallest start and the latest end of its selected fields.
+  struct RowExtent { int row, start, end, shift; };
+  std::vector<RowExtent> table;
+  for (DesignGraphic* g : fields) {
+    auto at = std::find_if(table.begin(), table.end(), [g](const RowExtent& e) { return e.row == g->row; });
+    if (at == table.end()) table.push_back({g->row, g->col, g->col + g->length - 1, 0});
+    else {
+      at->start = std::min(at->start, g->col);
+      at->end = std::max(at->end, g->col + g->length - 1);
+    }
+  }
+  std::sort(table.begin(), table.end(), [](const RowExtent& a, const RowExtent& b) { return a.row < b.row; });
+  bool fitsAll = true, anyShift = false;
+  const int lastColumn = columns();
+  for (RowExtent& e : table) {
+    // A field that runs past the last column goes on at the next row's
+    // first.
+    const int over = std::max(0, e.end - 1) / std::max(1, lastColumn);
+    const _ROWCOL from{static_cast<uint16_t>(e.row), static_cast<uint16_t>(e.start)};
+    const _ROWCOL to{static_cast<uint16_t>(e.row + over), static_cast<uint16_t>(e.end - over * lastColumn)};
+    const int occupied = columnsBetweenText(from, to, 1, static_cast<unsigned short>(lastColumn)) + 2;
+    if (kind != alignRow && kind != alignLeft && kind != alignRight) {
+      const int refFirst = kind == centre ? first : anchor->col;
+      const int refWidth = kind == centre ? width : anchor->length;
+      if (occupied > width) {
+        showDesignerMessage(kMsgRowDoesNotFit, {IString(e.row).str().c_str()});
+        makeSound(informationSound);
+        fitsAll = false;
+        continue;
+      }
+      e.shift = refFirst + (refWidth - occupied) / 2 - e.start;
+      if (kind == alignCentreOnAnchor && e.row == anchor->row) e.shift = 0;
+    } else if (e.row == anchor->row) {
+      e.shift = 0;
+    } else if (kind == alignLeft) {
+      e.shift = anchor->col - e.start;
+    } else if (kind == alignRight) {
+      e.shift = anchor->col + anchor->length - 1 - e.end;
+    } else {
+      e.shift = anchor->row - e.row;
+    }
+    if (e.shift) anyShift = true;
+  }
+  if (!fitsAll || !anyShift) return 0;
+  // Each row's fields move by its shift, in rows for the row alignment.
+  std::vector<Shift> shifts;
+  for (DesignGraphic* g : fields) {
+    const int shift = std::find_if(table.begin(), table.end(), [g](const RowExtent& e) { return e.row == g->row; })->shift;
+    shifts.push_back({g, kind == alignRow ? shift : 0, kind == alignRow ? 0 : shift});
+  }
+  return shiftFields(shifts);
+}
+
+int DesignArea::colourSelected(short color) {
+  if (editor.graphic) endPendingEdit();
+  int all = 1, any = 0;
+  for (DesignGraphic* g : selected.graphics())
+    if (g->isSelectable()) {
+      any = 1;
+      if (!fieldstyle::setColor(static_cast<ND_Field*>(g->item), g->color, color)) all = 0;
+    }
+  if (!any || !all) makeSound(informationSound);
+  layout();
+  return any && all;
+}
+
+int DesignArea::attributeSelected(unsigned short bit, int on) {
+  if (editor.graphic) endPendingEdit();
+  int all = 1, any = 0;
+  for (DesignGraphic* g : selected.graphics())
+    if (g->isSelectable()) {
+      any = 1;
+      if (!fieldstyle::setAttribute(static_cast<ND_Field*>(g->item), g->attributes, bit, on)) all = 0;
+    }
+  if (!any || !all) makeSound(informationSound);
+  layout();
+  return any && all;
+}
+
+// The colour and attribute commands of the page and the tool bar: a field
+// being typed over takes its text first and becomes the one selected.
+int DesignArea::applyColourToSelection(short color) {
+  if (editor.graphic) {
+    endPendingEdit();
+    selectAtPoint(caretRow(), caretCol(), 0);
+  }
+  return colourSelected(color);
+}
+
+int DesignArea::setSelectedAttribute(unsigned short bit, int on) {
+  if (editor.graphic) {
+    endPendingEdit();
+    selectAtPoint(caretRow(), caretCol(), 0);
+  }
+  return attributeSelected(bit, on);
+}
+
+void DesignArea::showSelectionProperties() {
+  if (editor.graphic) endPendingEdit();
+  DesignModel* model = page.model();
+  if (DesignGraphic* first = selected.current()) {
+    if (first->item && first->kind != DesignGraphic::sample) showProperties(static_cast<anynode*>(first->item), 0);
+  } else if (model && model->currentRecord()) {
+    showProperties(reinterpret_cast<anynode*>(model->currentRecord()), 0);
+  } else if (model) {
+    showProperties(reinterpret_cast<anynode*>(static_cast<ND_Group*>(model->groupNode())), 0);
+  }
+}
+
+int DesignArea::offsetSelection() {
+  if (editor.graphic) endPendingEdit();
+  auto fitsAll = [this](int dr, int dc) {
+    bool any = false;
+    const bool printer = page.model() && page.model()->isPrinter();
+    for (DesignGraphic* g : selected.graphics()) {
+      if (!g->isSelectable()) continue;
+      any = true;
+      if ((printer && dr) || !fits(*g, g->row + dr, g->col + dc) || checkMove(*g, dr, dc, g->length) != 0)
+        return false;
+    }
+    return any;
+  };
+  // One cell down and right; at the right edge down and left, at both edges
+  // straight down or up; elsewhere up and right, or right.
+  std::vector<std::pair<int, int>> tries{{1, 1}};
+  if (!fitsAll(0, 1)) {
+    tries.push_back({1, -1});
+    if (!fitsAll(0, -1)) tries.insert(tries.end(), {{1, 0}, {-1, 0}});
+    else tries.insert(tries.end(), {{-1, -1}, {0, -1}});
+  } else {
+    tries.insert(tries.end(), {{-1, 1}, {0, 1}});
+  }
+  for (const auto& [dr, dc] : tries)
+    if (fitsAll(dr, dc)) return moveSelection(dr, dc);
+  makeSound(informationSound);
+  return 0;
+}
+
+int DesignArea::spreadSelected() {
+  if (editor.graphic) endPendingEdit();
+  DesignModel* model = page.model();
+  ND_Record* record = model ? model->currentRecord() : nullptr;
+  if (!record) return 0;
+  const bool printer = model->isPrinter();
+  const unsigned short shown = DesignModel::displaySize();
+  // The sizes to change: the one shown first, then the file's other one.
+  std::vector<unsigned short> sizes{shown};
+  int defined[2] = {0, 0};
+  QryFilDSZs(DDSModel::filePtr(), defined);
+  if (!printer && !Settings::moveInCurrentDisplaySizeOnly() && defined[1 - shown]) sizes.push_back(1 - shown);
+  std::vector<DesignGraphic*> fields;
+  for (DesignGraphic* g : selected.graphics())
+    if (g->isSelectable() && g->record == record) fields.push_back(g);
+  UndoStack& undo = CommonView::undoStack;
+  int moved = 0;
+  undo.beginChain(1);
+  for (unsigned short size : sizes) {
+    // The width: the record's window, else the screen or page.
+    int width = size == shown ? columns() : int(RCSize[size].col);
+    _wdw_info_ window{};
+    if (!printer && QryWdwInfo(record, &window, size) != 0 && window.wdwPositions > 0) width = window.wdwPositions;
+    int sum = 0;
+    for (DesignGraphic* g : fields) sum += g->length;
+    if (sum > width) {
+      showDesignerMessage(kMsgSpreadTooWide);
+      makeSound(informationSound);
+      break;
+    }
+    if (fields.empty()) {
+      showDesignerMessage(kMsgNothingToSpread);
+      makeSound(informationSound);
+      break;
+    }
+    const int count = int(fields.size());
+    const int gap = (width - sum) / (count + 1), rest = (width - sum) % (count + 1);
+    std::vector<DesignGraphic*> byColumn = fields;
+    std::sort(byColumn.begin(), byColumn.end(), [size](DesignGraphic* a, DesignGraphic* b) {
+      return FieldNode(static_cast<ND_Field*>(a->item)).column(size) <
+             FieldNode(static_cast<ND_Field*>(b->item)).column(size);
+    });
+    // From the rightmost field leftwards, each a gap left of the next.
+    int at = width - rest / 2 + 1;
+    bool stopped = false;
+    for (auto it = byColumn.rbegin(); it != byColumn.rend(); ++it) {
+      at -= (*it)->length + gap;
+      auto* field = static_cast<ND_Field*>((*it)->item);
+      FieldNode node(field);
+      const int old = int(node.column(size));
+      if (at == old) continue;
+      if (size == shown && checkMove(**it, 0, at - old, (*it)->length) != 0) {
+        makeSound(informationSound);
+        stopped = true;
+        break;
+      }
+      undo.addUndo(new PositionUndo(field));
+      node.setColumn(unsigned(at), printer ? 0 : size, 1);
+      ++moved;
+    }
+    if (stopped) break;
+  }
+  undo.endChain();
+  if (moved) CommonView::enableUndoButton(1);
+  layout();
+  return moved ? 1 : 0;
+}

@@ -1,0 +1,188 @@
+// The includes and file-local helpers the design area's files share (keywords
+// by display size, field colours and drawing styles, names of windows and
+// menu bar choices, field samples, instance texts).
+#pragma once
+
+#include "forms/formclient/design/designpage.h"
+
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <tuple>
+
+#include "forms/formclient/clipboard/room.h"
+#include "forms/formclient/containers/room.h"
+#include "forms/formclient/design/borderchars.h"
+#include "forms/formclient/design/convert.h"
+#include "forms/formclient/design/fieldstyle.h"
+#include "forms/formclient/design/layoutlines.h"
+#include "forms/formclient/design/textclass.h"
+#include "forms/formclient/design/indicatordialog.h"
+#include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formclient/fieldlayout/layoutcommon.h"
+#include "forms/formmodel/clipboardnode.h"
+#include "forms/formmodel/changeids.h"
+#include "forms/formmodel/constants.h"
+#include "forms/formmodel/designermessages.h"
+#include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/helpnode.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
+#include "forms/formshell/lumowindow.h"
+#include "forms/formshell/settings.h"
+#include "forms/formshell/undostack.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "platform/classlib/gui/imenu.h"
+
+namespace {
+
+// The row of an alignment that does not fit its window or screen.
+constexpr unsigned kMsgRowDoesNotFit = 24351;
+
+inline ND_Keyword* findKeyword(ND_Keyword* first, tokens token) { return designKeyword(first, token); }
+// The keyword of the token in effect on the display size shown.
+inline ND_Keyword* keywordForSize(ND_Keyword* first, tokens token, unsigned short size) {
+  const unsigned short mapped = MapKwdID(DDSModel::filePtr(), token);
+  for (ND_Keyword* k = first; k; k = k->next)
+    if (k->token == mapped && !(k->nodeFlags & ND_DROPPED) &&
+        (k->condKind != COND_DSPSIZ || k->condition.dsz == size || k->condition.dsz == 2))
+      return k;
+  return nullptr;
+}
+inline int numberOf(ND_Keyword* keyword) { return designNumber(keyword); }
+// A text that goes on at the next row's start.
+
+// The colour a field's keywords give under the record's named indicators:
+// the first live COLOR whose condition holds; the default colour without
+// one, and on a monochrome display, which shows no colours.
+inline short fieldColour(ND_Keyword* keywords, GroupRecordNode& entry) {
+  if (Settings::emulateMonochromeDisplay()) return designcolor::defaultColor;
+  const unsigned short colorToken = MapKwdID(DDSModel::filePtr(), TK_COLOR);
+  for (ND_Keyword* k = keywords; k; k = k->next) {
+    // A keyword deleted (kept for its undo) no longer applies.
+    if (k->token != colorToken || (k->nodeFlags & ND_DROPPED)) continue;
+    if (entry.record() && entry.isKeywordConditionedOn(k) == 0) continue;
+    const short code = KeywordNode(k).colorParm();
+    if (code != designcolor::defaultColor) return code;
+  }
+  return designcolor::defaultColor;
+}
+
+// The colour and display attributes a field shows under the record's
+// named indicators: every COLOR and DSPATR whose condition holds.
+inline void drawingStyle(ND_Field* field, GroupRecordNode& entry, short& color, unsigned short& attributes) {
+  color = fieldColour(field->fieldKeywords, entry);
+  attributes = 0;
+  const unsigned short attrToken = MapKwdID(DDSModel::filePtr(), TK_DSPATR);
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->token != attrToken || (k->nodeFlags & ND_DROPPED)) continue;
+    if (entry.record() && entry.isKeywordConditionedOn(k) == 0) continue;
+    attributes |= KeywordNode(k).dspatrParm();
+  }
+}
+
+// What a field shows: a constant its text; a named field its own sample
+// text when it has one, else a run of its usage's placeholder (I, O, B for
+// characters; 3, 6, 9 for digits) as long as the field.
+// A record name without its trailing blanks.
+inline std::string trimmedName(const char* name, size_t size = ND_NAME_LEN) {
+  std::string text(name, strnlen(name, size));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The name of the window a record is shown in: its own when it defines the
+// window, else the record it names; a subfile's is its control record's.
+inline std::string windowNameOf(ND_Record* record, unsigned short dsz) {
+  RecordNode node(record);
+  if (node.isSFL() && node.relatedSFLCTL()) record = node.relatedSFLCTL();
+  if (QryIsWdwDef(DDSModel::filePtr(), record, dsz) & 1) return trimmedName(record->recName);
+  _wdw_info_ window{};
+  if (QryWdwInfo(record, &window, dsz)) {
+    std::string named = trimmedName(window.refName, sizeof window.refName);
+    if (!named.empty()) return named;
+  }
+  return trimmedName(record->recName);
+}
+
+// The text of a choice as the screen shows it: without its mnemonic
+// marker and quotes.
+inline std::string shownChoice(const ND_Parm* text) {
+  std::string shown = text ? parameterText(text) : std::string();
+  shown.erase(std::remove(shown.begin(), shown.end(), '>'), shown.end());
+  shown.erase(std::remove(shown.begin(), shown.end(), '\''), shown.end());
+  return shown;
+}
+
+// Walks a menu bar field's choices in their order: each one's text, the
+// pull-down record it opens and its column offset from the field's start
+// (the choices two blanks apart). Stops when the visitor answers true.
+template <class Visit>
+void forEachMenuBarChoice(ND_Field* field, Visit&& visit) {
+  const unsigned short token = MapKwdID(DDSModel::filePtr(), TK_MNUBARCHC);
+  int offset = 0;
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->token != token || (k->nodeFlags & ND_DROPPED)) continue;
+    std::string text, record;
+    for (const ND_Parm* p = k->firstParm; p; p = p->next) {
+      if (p->parmType == PAR_REF_RECORD_NAME) record = parameterText(p);
+      else if (p->parmTextLength > 0 && p->parmType != PAR_REF_RECORD_NAME) text = shownChoice(p);
+    }
+    if (visit(text, record, offset)) return;
+    offset += static_cast<int>(text.size()) + 2;
+  }
+}
+
+// A menu bar field shows its choices across its row.
+inline std::string menuBarText(ND_Field* field) {
+  std::string line;
+  forEachMenuBarChoice(field, [&line](const std::string& text, const std::string&, int offset) {
+    line.resize(static_cast<size_t>(offset), ' ');
+    line += text;
+    return false;
+  });
+  return line;
+}
+
+inline std::string sampleOf(FieldNode& node) {
+  std::string text;
+  if (QryRecType(static_cast<ND_Field*>(node)->fieldRecord) == REC_MNUBAR) {
+    text = menuBarText(static_cast<ND_Field*>(node));
+    if (!text.empty()) return text;
+  }
+  if (node.isUnnamedConstantField()) {
+    // The DFT text, else the keyword that makes the constant (DATE, TIME,
+    // PAGNBR ...).
+    text = constantText(static_cast<ND_Field*>(node));
+    if (!text.empty()) return text;
+    auto* first = static_cast<ND_Keyword*>(QryFirst(node.pnode(), NT_KEYWORD));
+    text = first ? KeywordNode(first).name().str() : std::string();
+    return text.empty() ? std::string(" ") : text;
+  }
+  text = node.sampleText().str();
+  if (text.find_first_not_of(' ') != std::string::npos) return text;
+  const char usage = node.fieldUsage();
+  const bool numeric = fieldkind::decimal(node.fieldType());
+  const char fill = numeric ? (usage == 'I' ? '3' : usage == 'O' ? '6' : '9')
+                            : (usage == 'I' ? 'I' : usage == 'O' ? 'O' : 'B');
+  const unsigned length = std::max(1u, node.length());
+  text.assign(length, fill);
+  if (numeric && node.decimals() > 0 && node.decimals() < length)
+    text.insert(length - node.decimals(), 1, DDSModel::queryDecimalSymbol() == ',' ? ',' : '.');
+  return text;
+}
+
+// The field text an instance shows: its own, else the field's first.
+inline ND_Fldtext* instanceText(ND_Field* field, int instance) {
+  ND_Fldtext* text = field->fieldText;
+  for (int i = 0; i < instance && text && text->next; ++i) text = text->next;
+  return text;
+}
+
+}  // namespace

@@ -1,0 +1,911 @@
+// The design area's graphics: building them from the records, the design
+// colours, the undo steps of resizes, new fields and moves, refreshing,
+// zooming, the grid, and the extents of menu bars and pull-down windows.
+#include "forms/formclient/design/designpage.h"
+
+#include "forms/formclient/design/areashared.h"
+
+std::unique_ptr<TextGraphic> DesignArea::createFieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry,
+                                                            int row, int col, bool sample) const {
+  // The area's kind of text graphic; a sample instance, which stands for no
+  // model record, is drawn plain.
+  std::unique_ptr<TextGraphic> g = sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic();
+  FieldNode node(field);
+  g->item = sample ? nullptr : field;
+  g->repeats = sample ? field : nullptr;
+  g->record = record;
+  g->kind = sample ? DesignGraphic::sample
+                   : (node.isUnnamedConstantField() ? DesignGraphic::constant : DesignGraphic::field);
+  g->row = row;
+  g->col = col;
+  g->text = IString(sampleOf(node));
+  g->length = static_cast<int>(g->text.str().size());
+  // A field the current indicator set does not select keeps its place,
+  // drawn as blanks of its length.
+  if (entry.record() && !entry.isFieldConditionedOn(field)) {
+    g->text = IString(std::string(size_t(g->length), ' '));
+    g->conditionedOff = true;
+  }
+  unsigned short attributes = 0;
+  drawingStyle(field, entry, g->color, attributes);
+  if (auto* printed = dynamic_cast<PrinterTextGraphic*>(g.get())) {
+    printed->setAttributeWord(attributes);
+  } else {
+    g->attributes = attributes;
+    if (auto* shown = dynamic_cast<DisplayTextGraphic*>(g.get())) shown->setStateWord(g->state);
+  }
+  return g;
+}
+
+void showInFrame(const IException& e) {
+  CommonView::displayFrameMessage(IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + e.text()));
+}
+
+// ---- design colours ---------------------------------------------------------------------
+
+namespace designcolors {
+unsigned char designColors[19] = {7, 1, 2, 3, 4, 5, 6, 0, 8, 9, 10, 11, 12, 13, 14, 15, 4, 0, 0};
+IColor color(unsigned char index) {
+  // The design colour numbers: 0 white, 1 blue, 2 red, 3 pink, 4 green,
+  // 5 cyan, 6 yellow, 7 black, 8 dark grey, 9 dark blue, 10 dark red, 11
+  // dark pink, 12 dark green, 13 dark cyan, 14 brown, 15 pale grey.
+  static const IColor::Color byNumber[16] = {
+      IColor::white,    IColor::blue,     IColor::red,      IColor::pink,      IColor::green,     IColor::cyan,
+      IColor::yellow,   IColor::black,    IColor::darkGray, IColor::darkBlue,  IColor::darkRed,   IColor::darkPink,
+      IColor::darkGreen, IColor::darkCyan, IColor::brown,   IColor::paleGray};
+  return IColor(byNumber[index < 19 && designColors[index] <= 15 ? designColors[index] : 0]);
+}
+void setKind(bool printer) {
+  // Background, entry 7, default foreground and second default.
+  const unsigned char kind[2][4] = {{7, 0, 4, 0}, {0, 7, 7, 5}};
+  designColors[0] = kind[printer][0];
+  designColors[7] = kind[printer][1];
+  designColors[16] = kind[printer][2];
+  designColors[17] = kind[printer][3];
+}
+}  // namespace designcolors
+
+// ---- undo of a resize --------------------------------------------------------------------
+
+LengthUndo::LengthUndo(ND_Field* field)
+    : UndoObject(reinterpret_cast<anynode*>(field), kLengthUndo, nullptr),
+      length(FieldNode(field).length()),
+      decimals(FieldNode(field).decimals()) {}
+
+void LengthUndo::undo() {
+  FieldNode node(reinterpret_cast<ND_Field*>(this->node()));
+  node.setLength(length);
+  if (decimals != node.decimals()) node.setDecimals(decimals, 1);
+}
+
+// ---- undo of a new field ----------------------------------------------------------------
+
+CreationUndo::CreationUndo(ND_Field* field, ND_Record* owner)
+    : UndoObject(reinterpret_cast<anynode*>(field), kCreationUndo, nullptr), record(owner) {}
+
+void CreationUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).logicallyDelete(record, 1); }
+
+// ---- undo of a move ----------------------------------------------------------------------
+
+PositionUndo::PositionUndo(ND_Field* field)
+    : UndoObject(reinterpret_cast<anynode*>(field), kMoveUndo, nullptr), before(field) {}
+
+void PositionUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).setPosition(before, 1); }
+
+void FrameMoveUndo::undo() {
+  DesignModel::moveObject(node(), static_cast<short>(-rows), static_cast<short>(-columns), 0, 0);
+}
+
+// ---- area ----------------------------------------------------------------------------------
+
+namespace {
+// The stored zoom cell, 8 x 16 when none is stored.
+CellSize zoomCell() {
+  const ISize stored = Settings::zoomFontSize();
+  if (stored.width() <= 0 || stored.height() <= 0) return {8, 16};
+  return {int(stored.width()), int(stored.height())};
+}
+}  // namespace
+
+namespace {
+// The area's in-place editor: a printer file's or a display file's.
+std::unique_ptr<TextEditor> newEditor(DesignPage& page, const void* area) {
+  if (page.model() && page.model()->isPrinter()) return std::make_unique<PrinterTextEditor>(area);
+  return std::make_unique<DisplayTextEditor>(area);
+}
+}  // namespace
+
+DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent)
+    : ICanvas(id, parent, parent), page(owner), editing(newEditor(owner, this)), editor(*editing) {
+  IPaintHandler::handleEventsFor(this);
+  IMouseHandler::handleEventsFor(this);
+  IKeyboardHandler::handleEventsFor(this);
+  DesignUserMessageHandler::handleEventsFor(this);
+  const bool printer = page.model() && page.model()->isPrinter();
+  designcolors::setKind(printer);
+  // The design face comes from a font file added while areas exist; without
+  // it the fixed font draws and the zoom cannot step.
+  if (DesignFont::acquire()) {
+    DesignFont::set(DesignFont::zoomFont(zoomCell()), zoomCell());
+  } else {
+    fixedFont = 1;
+    DesignFont::set(DesignFont::fallbackFont());
+    if (Settings::zoomType() == designzoom::zoomIn || Settings::zoomType() == designzoom::zoomOut)
+      Settings::setZoomType(designzoom::fit80);
+    showDesignerMessage(kMsgNoDesignFont, {DesignFont::fontFilePath().str().c_str()});
+    makeSound(informationSound);
+  }
+  setFont(DesignFont::font());
+  setObjectName("designarea");
+  IDrawnElements::set(*this, [this] { return drawnElements(); });
+}
+
+std::vector<IDrawnElement> DesignArea::drawnElements() const {
+  std::vector<IDrawnElement> out;
+  if (!drawn) return out;
+  for (const auto& g : *drawn) {
+    if (!g || !g->visible) continue;
+    const char* kind = nullptr;
+    switch (g->kind) {
+      case DesignGraphic::field: kind = "field"; break;
+      case DesignGraphic::constant: kind = "constant"; break;
+      case DesignGraphic::printedText: kind = "printed text"; break;
+      case DesignGraphic::windowBorder: kind = "window"; break;
+      case DesignGraphic::helpArea: kind = "help area"; break;
+      default: continue;  // ornaments: samples, grid lines, page marks
+    }
+    const auto* text = dynamic_cast<const TextGraphic*>(g.get());
+    const IPoint at((g->col - 1) * DesignFont::cellWidth, (g->row - 1) * DesignFont::cellHeight);
+    out.push_back({kind, text ? text->text : IString(),
+                   IRectangle(at, ISize(std::max(g->length, 1) * DesignFont::cellWidth,
+                                        std::max(g->height, 1) * DesignFont::cellHeight)),
+                   g->row, g->col});
+  }
+  return out;
+}
+
+DesignArea::~DesignArea() {
+  IDrawnElements::set(*this, nullptr);
+  DesignUserMessageHandler::stopHandlingEventsFor(this);
+  IKeyboardHandler::stopHandlingEventsFor(this);
+  IMouseHandler::stopHandlingEventsFor(this);
+  IPaintHandler::stopHandlingEventsFor(this);
+  DesignFont::release();
+}
+
+int DesignArea::rows() const { return page.model() ? page.model()->visibleRows() : 24; }
+int DesignArea::columns() const { return page.model() ? page.model()->columns() : 80; }
+
+void DesignArea::layout() {
+  // The edit graphic stays; the graphic it stands in for is made anew.
+  void* typedInto = editor.replaced ? editor.graphic->item : nullptr;
+  editor.replaced = nullptr;
+  // The entries wait for the new graphics of their objects; those that find
+  // none go.
+  selected.markAllStale(true);
+  // The tip stood for a graphic that goes now.
+  tipGraphic = nullptr;
+  ND_Line* fresh = nullptr;
+  build(drawn, fresh);
+  if (page.model()) page.model()->takeLines(fresh);
+  else freeLines(fresh);
+  for (const auto& g : *drawn) selected.rebind(g.get());
+  selected.dropStale();
+  // A typed text not yet taken over stands in for the object's new graphic
+  // (a new constant's, no model object yet, stays as it is); it goes with
+  // an object no longer drawn.
+  if (typedInto && !(editor.replaced = textOf(graphicOf(typedInto)))) editor.releaseEditor();
+  // A page without records shows it: no grid, no caret, another colour.
+  if (!page.model() || !page.model()->hasCurrentRecord()) clearArea(1, 0);
+  else withoutRecords = 0;
+  sizeToDisplay();
+  page.selectionChanged();
+}
+
+void DesignArea::clearArea(int prepare, int repaint) {
+  editor.releaseEditor();
+  drawn->clear();
+  if (!prepare) return;
+  DesignModel* model = page.model();
+  withoutRecords = model && model->hasCurrentRecord() ? 0 : 1;
+  if (!withoutRecords) {
+    // The grid comes back with the next paint (it keeps its place at the
+    // bottom of the list).
+    moveCaret(model->position().row(), model->position().col());
+    CommonView::displayInsertMode(DesignPage::isInsertMode());
+  }
+  if (repaint) refresh();
+}
+
+std::unique_ptr<DesignGraphicList> DesignArea::newList() { return std::make_unique<DesignGraphicList>(&selected); }
+
+void DesignArea::build(std::unique_ptr<DesignGraphicList>& into, ND_Line*& linesInto) {
+  // The layout steps fill the area's own lists: they work on the ones given.
+  std::unique_ptr<DesignGraphicList> fresh = newList();
+  std::swap(drawn, fresh);
+  freeLines(linesInto);
+  building = linesInto = new ND_Line;
+  initLine(building, 0);
+  try {
+    if (DesignModel* model = page.model()) {
+      // A group that was empty when its model was made has a current record
+      // once it holds one.
+      if (!model->hasCurrentRecord() && model->groupNode().firstRecord())
+        DesignModel::setCurrentRecord(model->groupNode().firstRecord()->rlsRecord);
+      if (model->isPrinter()) layoutPrinter(*model);
+      else layoutDisplay(*model);
+    }
+    syncGrid(*drawn);
+  } catch (...) {
+    std::swap(drawn, fresh);
+    freeLines(linesInto);
+    linesInto = building = nullptr;
+    throw;
+  }
+  // The graphics built go to `into`, the area's list comes back; the list
+  // `into` held before goes (with its graphics' selection entries).
+  std::swap(drawn, fresh);
+  building = nullptr;
+  if (&into == &drawn) {
+    drawn = std::move(fresh);
+  } else {
+    into = std::move(fresh);
+  }
+}
+
+namespace {
+// Two lists of lines alike: the same records with the same spacing and the
+// same number of texts on each line, the same pages.
+bool sameLines(const ND_Line* a, const ND_Line* b) {
+  for (; a && b; a = a->next, b = b->next) {
+    if (a->lineFlags != b->lineFlags || a->lineInPage != b->lineInPage || a->page != b->page) return false;
+    const ND_LineRec *x = a->firstRecordItem, *y = b->firstRecordItem;
+    for (; x && y; x = x->next, y = y->next)
+      if (x->record != y->record || x->spacing != y->spacing) return false;
+    if (x || y) return false;
+    const ND_Text *s = a->firstText, *t = b->firstText;
+    for (; s && t; s = s->next, t = t->next) {}
+    if (s || t) return false;
+  }
+  return !a && !b;
+}
+}  // namespace
+
+std::vector<size_t> DesignArea::buildingOrder() const {
+  std::vector<size_t> built(drawn->size());
+  for (size_t i = 0; i < drawn->size(); ++i) built[i] = i;
+  std::sort(built.begin(), built.end(),
+            [this](size_t a, size_t b) { return (*drawn)[a]->sequence < (*drawn)[b]->sequence; });
+  return built;
+}
+
+bool DesignArea::buildAside(std::unique_ptr<DesignGraphicList>& fresh, ND_Line*& freshLines) {
+  // Typed text not yet taken over is kept by the whole layout only.
+  if (editor.graphic) {
+    layout();
+    return false;
+  }
+  build(fresh, freshLines);
+  return true;
+}
+
+int DesignArea::recordItemChanged(ND_Record* record) {
+  if (!record || !page.model()) return 0;
+  std::unique_ptr<DesignGraphicList> fresh;
+  ND_Line* freshLines = nullptr;
+  if (!buildAside(fresh, freshLines)) return 2;
+  const std::vector<size_t> built = buildingOrder();
+  // The layout counts, not the look: the same elements in the same cells.
+  auto samePlace = [](const DesignGraphic& a, const DesignGraphic& b) {
+    return a.item == b.item && a.record == b.record && a.kind == b.kind && a.row == b.row && a.col == b.col &&
+           a.length == b.length && a.height == b.height;
+  };
+  bool same = fresh->size() == drawn->size();
+  for (size_t i = 0; same && i < built.size(); ++i) same = samePlace(*(*drawn)[built[i]], *(*fresh)[i]);
+  if (!same) {
+    freeLines(freshLines);
+    layout();
+    return 2;
+  }
+  // The elements stay; they take their items on the new lines.
+  page.model()->takeLines(freshLines);
+  for (size_t i = 0; i < built.size(); ++i) (*drawn)[built[i]]->textItem = (*fresh)[i]->textItem;
+  return 0;
+}
+
+int DesignArea::refreshElement(const void* item) {
+  std::unique_ptr<DesignGraphicList> fresh;
+  ND_Line* freshLines = nullptr;
+  if (!item) {
+    layout();
+    return 2;
+  }
+  if (!buildAside(fresh, freshLines)) return 2;
+  // Only the object's own elements may differ, one for one in the same
+  // places of the building order; anything else (a relative printed field
+  // pushed on, a subfile instance more or less) lays the whole area out again.
+  const std::vector<size_t> built = buildingOrder();
+  bool alone = fresh->size() == drawn->size() && page.model() && sameLines(page.model()->lines(), freshLines);
+  int changed = 0;
+  for (size_t i = 0; alone && i < built.size(); ++i) {
+    const DesignGraphic& was = *(*drawn)[built[i]];
+    const DesignGraphic& now = *(*fresh)[i];
+    const bool own = was.draws(item);
+    if (own != now.draws(item)) alone = false;
+    else if (!own) alone = was.sameDrawing(now);
+    else if (!was.sameDrawing(now)) changed = 1;
+  }
+  if (!alone || !changed) freeLines(freshLines);
+  if (!alone) {
+    layout();
+    return 2;
+  }
+  if (!changed) return 0;
+  // The new lines serve from now on: the graphics kept take their new texts.
+  page.model()->takeLines(freshLines);
+  // The selection keeps the object: its new elements take the old ones' places.
+  for (size_t i = 0; i < built.size(); ++i) {
+    std::unique_ptr<DesignGraphic>& slot = (*drawn)[built[i]];
+    if (!slot->draws(item)) {
+      slot->textItem = (*fresh)[i]->textItem;
+      continue;
+    }
+    if (SelectionEntry* entry = selected.entryOf(slot.get())) entry->stale = true;
+    // The cells it left and the cells it takes are painted again.
+    repaintGraphic(slot.get(), 0);
+    selected.release(slot.get());
+    slot = std::move((*fresh)[i]);
+    selected.rebind(slot.get());
+    repaintGraphic(slot.get(), 0);
+  }
+  selected.dropStale();
+  page.selectionChanged();
+  return 1;
+}
+
+namespace {
+// The pixels of the cells a graphic covers, a cell wider on every side: the
+// selection outline, its handles and the overlap marks lie in that margin.
+IRectangle paintedRect(const DesignGraphic& g, int columns) {
+  int r0 = g.row, c0 = g.col, r1 = g.row + g.height - 1, c1 = g.col + g.length - 1;
+  if (const auto* text = dynamic_cast<const TextGraphic*>(&g); text && g.length > 0) {
+    int rLast, cLast;
+    text->cellOf(0, r0, c0);
+    text->cellOf(g.length - 1, rLast, cLast);
+    r1 = rLast;
+    // A text going on at the next row (or below) covers its rows' width.
+    if (rLast != r0) {
+      c1 = text->lineLength > 0 ? c0 + text->lineLength - 1 : columns;
+      if (text->lineLength <= 0) c0 = 1;
+    } else {
+      c1 = cLast;
+    }
+  }
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  return IRectangle(long(c0 - 2) * cw, long(r0 - 2) * ch, long(c1 + 1) * cw, long(r1 + 1) * ch);
+}
+}  // namespace
+
+void DesignArea::repaintGraphic(const DesignGraphic* g, int flag) {
+  if (!g) return;
+  refresh(paintedRect(*g, columns()), flag != 0);
+}
+
+void DesignArea::refreshArea(int withCaret) {
+  if (withCaret && page.model()) {
+    const int row = page.model()->position().row(), col = page.model()->position().col();
+    if (row >= 1 && row <= rows() && col >= 1 && col <= columns())
+      caret.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
+  }
+  refresh();
+}
+
+void DesignArea::refreshEditorRect() {
+  if (editor.graphic) repaintGraphic(editor.graphic.get(), 1);
+}
+
+int DesignArea::itemNotified(void* item, int kind) {
+  switch (kind) {
+    case 7:
+      // A field moved along its subfile line repaints the page when the
+      // move touches the line's edges (the repeated lines change).
+      if (DesignGraphic* g = graphicOf(item); g && page.model() && !page.model()->isPrinter()) {
+        FieldNode node(static_cast<ND_Field*>(item));
+        const unsigned short dsz = DesignModel::displaySize();
+        const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
+        const int oldRow = g->row - g->rowOrigin, oldCol = g->col - g->colOrigin;
+        if (row == oldRow && col == oldCol) return 0;
+        if (row == oldRow && g->record && RecordNode(g->record).isSFL() &&
+            designnotice::subfileMoveRepaints(oldCol, col, g->length, page.model()->columns()))
+          page.postEvent(designnotice::kRepaint);
+      }
+      return refreshElement(item);
+    case 10: case 11:
+      if (TextGraphic* g = textOf(graphicOf(item)); g && !editor.graphic && g->record && !g->repeats) {
+        // A change of the text or its look alone: the one graphic of the
+        // item takes its text afresh in place; a length that changed (the
+        // layout moves) goes through refreshElement.
+        ND_RecLst* at = DesignModel::pCurrentRls();
+        while (at && at->rlsRecord != g->record) at = at->next;
+        const int own = int(std::count_if(drawn->begin(), drawn->end(), [item](const auto& d) { return d->draws(item); }));
+        if (at && own == 1) {
+          GroupRecordNode entry(at);
+          auto fresh = createFieldGraphic(static_cast<ND_Field*>(item), g->record, entry, g->row, g->col, false);
+          if (fresh->length != g->length) return refreshElement(item);
+          if (fresh->text.str() == g->text.str() && fresh->color == g->color && fresh->attributes == g->attributes &&
+              fresh->conditionedOff == g->conditionedOff)
+            return 0;
+          updateGraphicText(*g, fresh->text, fresh->length);
+          g->color = fresh->color;
+          g->attributes = fresh->attributes;
+          g->conditionedOff = fresh->conditionedOff;
+          if (auto* printed = dynamic_cast<PrinterTextGraphic*>(g)) printed->setAttributeWord(fresh->attributes);
+          else if (auto* shown = dynamic_cast<DisplayTextGraphic*>(g)) shown->setStateWord(g->state);
+          repaintGraphic(g, 1);
+          if (selected.current() == g) announceCurrentItem(10);
+          return 1;
+        }
+      }
+      return refreshElement(item);
+    case 12:
+      // The field's one graphic takes the new width; anything more (a subfile
+      // sample drawing it, typed text pending) is laid out again.
+      if (TextGraphic* g = textOf(graphicOf(item)); g && !editor.graphic && !g->repeats &&
+          std::count_if(drawn->begin(), drawn->end(), [item](const auto& d) { return d->draws(item); }) == 1)
+        if (replaceFieldGraphic(item, g)) return 1;
+      return refreshElement(item);
+    case 1: case 3: case 4: case 6: case 8: case 9: case 16: case 17: case 21:
+      return refreshElement(item);
+    default:
+      return 0;
+  }
+}
+
+int DesignArea::redrawItems(void* item, int kind) {
+  // The items first: a change laid out again frees the lines.
+  std::vector<void*> items;
+  const DesignGraphic* g = graphicOf(item);
+  const ND_Text* piece = g ? g->textItem : nullptr;
+  while (piece && piece->prevPart) piece = piece->prevPart;
+  for (; piece; piece = piece->nextPart)
+    if (void* shown = fieldOfItem(piece); std::find(items.begin(), items.end(), shown) == items.end())
+      items.push_back(shown);
+  // An item without text on the lines (a help area, a record) stands alone.
+  if (items.empty()) items.push_back(item);
+  int result = 0;
+  for (void* each : items) result = std::max(result, itemNotified(each, kind));
+  return result;
+}
+
+int DesignArea::notifyToolBar(void* node) {
+  const auto* changed = static_cast<const anynode*>(node);
+  // A record's name shows in the record combo, a field's or help
+  // specification's in the object combo.
+  if (changed && (changed->nodeType == NT_RECORD || changed->nodeType == NT_FIELD || changed->nodeType == NT_HELP))
+    page.selectionChanged();
+  return 1;
+}
+
+int DesignArea::conditioningChanged(void* field) {
+  if (!field) return 0;
+  const int drawn = graphicOf(field) ? 1 : 0;
+  refreshElement(field);
+  return drawn;
+}
+
+int DesignArea::removeElements(const void* item, int* wasSelected) {
+  if (wasSelected) *wasSelected = 0;
+  if (editor.graphic && editor.graphic->item == item) abandonEdit();
+  const size_t before = drawn->size();
+  for (auto it = drawn->begin(); it != drawn->end();) {
+    if ((*it)->draws(item)) {
+      if (selected.isSelected(it->get())) {
+        selected.remove(it->get());
+        if (wasSelected) *wasSelected = 1;
+      }
+      it = drawn->erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (drawn->size() == before) return 0;
+  refresh();
+  return 1;
+}
+
+int DesignArea::elementsOnRowOf(const DesignGraphic& g) const {
+  int count = 0;
+  for (const auto& other : *drawn)
+    if (other->record == g.record && other->row == g.row &&
+        (other->kind == DesignGraphic::field || other->kind == DesignGraphic::constant))
+      ++count;
+  return count;
+}
+
+void DesignArea::sizeToDisplay() {
+  sizeTo(ISize(columns() * DesignFont::cellWidth, rows() * DesignFont::cellHeight));
+  if (caret.row() > rows() || caret.col() > columns())
+    caret.set(static_cast<unsigned short>(std::min(int(caret.row()), rows())),
+              static_cast<unsigned short>(std::min(int(caret.col()), columns())));
+  page.areaChanged();
+  refresh();
+}
+
+int DesignArea::zoomToFit(unsigned char type, int force, int width, int height) {
+  int n = type == designzoom::fit80 ? 80 : columns();
+  int m = rows();
+  DesignRulers* rulers = page.rulers();
+  const bool withRulers = Settings::isRulerOn() && rulers;
+  // The row numbers take two columns; the column scale one row.
+  if (withRulers && rulers->rows()) {
+    n += 2;
+    width += int(rulers->rows()->size().width());
+  }
+  if (type == designzoom::fitBoth && withRulers) {
+    m += 1;
+    height += int(rulers->columns().size().height());
+  }
+  const int h = type == designzoom::fitBoth && m > 0 ? height / m : 0;
+  const CellSize cell = designzoom::fitSize(n > 0 ? width / n : 0, h);
+  const IFont font = DesignFont::zoomFont(cell);
+  const CellSize before = DesignFont::cell();
+  if (force || !(before == cell) || DesignFont::font().pixelHeight() != font.pixelHeight()) {
+    DesignFont::set(font, cell);
+    setFont(DesignFont::font());
+    if (page.model()) layout();
+  }
+  return 1;
+}
+
+int DesignArea::zoomStep(unsigned char kind) {
+  if (editor.graphic) endPendingEdit();
+  if (fixedFont) {
+    makeSound(informationSound);
+    return 1;
+  }
+  const designzoom::Step step = designzoom::stepFrom(DesignFont::cell(), kind, CommonView::isDBCSDevice() != 0);
+  if (step.message) {
+    showDesignerMessage(step.message);
+    makeSound(informationSound);
+  }
+  if (!(step.size == DesignFont::cell())) {
+    DesignFont::set(DesignFont::zoomFont(step.size), step.size);
+    setFont(DesignFont::font());
+    Settings::setZoomFontSize(ISize(DesignFont::cellWidth, DesignFont::cellHeight));
+    if (page.model()) layout();
+  }
+  Settings::setZoomType(kind);
+  return 1;
+}
+
+int DesignArea::zoomToStep(int differs, unsigned char step) {
+  if (!differs) return 1;
+  const ISize shown = page.viewPortIfAny() ? page.viewPortIfAny()->size() : size();
+  if (zoomToFit(step, 0, int(shown.width()), int(shown.height()))) Settings::setZoomType(step);
+  return 1;
+}
+
+int DesignArea::applyZoomType() {
+  const unsigned char type = Settings::zoomType();
+  if (type != designzoom::fit80 && type != designzoom::fitWidth && type != designzoom::fitBoth) return 0;
+  const CellSize before = DesignFont::cell();
+  zoomToStep(1, type);
+  return DesignFont::cell() == before ? 0 : 1;
+}
+
+int DesignAreaDSPF::applyZoomType() {
+  const unsigned short shown = DesignModel::displaySize();
+  if (shown == zoomedSize) return 0;
+  zoomedSize = shown;
+  return DesignArea::applyZoomType();
+}
+
+void DesignAreaDSPF::handleRecordMessage(unsigned long id, void* p1) {
+  namespace dn = designnotice;
+  DesignPage& pageShown = owningPage();
+  DesignModel* shown = pageShown.model();
+  if (!shown) return;
+  auto* record = static_cast<ND_Record*>(p1);
+  switch (id) {
+    case dn::kRecordWindow: case dn::kWindowBorder: pageShown.redraw(); break;
+    case dn::kWindowResized:
+      // The resized window's record comes to the front as the current one.
+      if (record && shown->groupNode().findRecord(record, 0)) DesignModel::setCurrentRecord(record);
+      pageShown.redraw();
+      break;
+    case dn::kWindowTitle:
+      pageShown.redraw();
+      // The current record's window stays in sight with its title.
+      if (record && record == shown->currentRecord())
+        for (const auto& g : graphics())
+          if (g->kind == DesignGraphic::windowBorder && g->record == record) {
+            const IPoint topLeft((g->col - 1) * DesignFont::cellWidth, (g->row - 1) * DesignFont::cellHeight);
+            pageShown.keepInView(
+                IRectangle(topLeft, ISize(g->length * DesignFont::cellWidth, g->height * DesignFont::cellHeight)));
+            break;
+          }
+      break;
+    default: break;
+  }
+}
+
+int DesignArea::showGrid(int on, int refreshNow) {
+  Settings::setGridOn(on ? 1 : 0);
+  syncGrid(*drawn);
+  if (refreshNow) refresh();
+  return 1;
+}
+
+void DesignArea::syncGrid(DesignGraphicList& list) {
+  const auto held = std::find_if(list.begin(), list.end(),
+                                 [](const auto& g) { return g->id() == GridList::kGridId; });
+  if (!Settings::isGridOn()) {
+    if (held != list.end()) list.erase(held);
+    return;
+  }
+  if (held != list.end()) return;
+  // Below everything, before every graphic built.
+  auto grid = std::make_unique<GridList>();
+  grid->sequence = -1;
+  list.all().insert(list.all().begin(), std::move(grid));
+}
+
+void DesignArea::announceCurrentItem(unsigned char reason) {
+  page.announceSelection(selected.current(), reason == kSelectionCleared ? 0 : 1);
+}
+
+void DesignArea::quietSelection() {
+  if (editor.graphic) endPendingEdit();
+  quiet = 1;
+}
+
+IString DesignArea::currentRecordName() const {
+  if (const DesignGraphic* g = selected.current(); g && g->record) return RecordNode(g->record).name();
+  if (page.model() && page.model()->currentRecord()) return RecordNode(page.model()->currentRecord()).name();
+  return IString();
+}
+
+IPoint DesignArea::caretPoint() const {
+  return IPoint((caret.col() - 1) * DesignFont::cellWidth, (caret.row() - 1) * DesignFont::cellHeight);
+}
+
+void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample,
+                           GroupRecordNode& entry, int colShift) {
+  const unsigned short dsz = DesignModel::displaySize();
+  const bool printer = page.model() && page.model()->isPrinter();
+  for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+    auto* field = static_cast<ND_Field*>(f);
+    FieldNode node(field);
+    if (!node.isShowable() || !node.isVisible()) continue;
+    const int row = printer ? rowOrigin : static_cast<int>(node.row(dsz));
+    const int col = static_cast<int>(node.column(dsz));
+    if ((!printer && row <= 0) || col <= 0) continue;
+    auto g = createFieldGraphic(field, record, entry, (printer ? rowOrigin : rowOrigin + row) + rowShift,
+                                colOrigin + col + colShift, sample != 0);
+    if (sample > 0 && sample < sampleinstances::countOf(record) && !node.isUnnamedConstantField())
+      if (const char* own = sampleinstances::textOf(field, sample); own && *own) {
+        g->text = IString(own);
+        g->length = static_cast<int>(std::strlen(own));
+      }
+    g->rowOrigin = printer ? 0 : rowOrigin;
+    g->colOrigin = colOrigin;
+    g->halftone = Settings::halftoneInactiveRecords() && page.model() && record != page.model()->currentRecord();
+    // On the screen a field runs on at the next row's start, as on a terminal;
+    // a continued-entry field goes on below its first cell, its width a row.
+    const unsigned width = printer ? 0 : NamedField(field).CNTFLD();
+    if (width > 0 && int(width) < g->length) g->lineLength = int(width);
+    else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
+    // Each instance's texts lie on the lines of the rows it is drawn on.
+    addLineText(*g, field, instanceText(field, sample), lineByNumber(building, g->row));
+    addItemGraphic(std::move(g), 0);
+  }
+}
+
+void DesignArea::updateGraphicText(TextGraphic& g, const IString& text, int length) {
+  g.text = text;
+  g.length = length;
+}
+
+TextGraphic* DesignArea::replaceFieldGraphic(void* item, TextGraphic* g) {
+  if (!item || !g || !g->item || (page.model() && page.model()->isPrinter())) return nullptr;
+  repaintGraphic(g, 0);
+  // As the layout places it: a width narrower than the text breaks it into
+  // rows of that width; else a text at the screen's own origin runs on at
+  // the next row's start.
+  const int width = static_cast<int>(NamedField(static_cast<ND_Field*>(item)).CNTFLD());
+  g->lineLength = width > 0 && width < g->length ? width : 0;
+  g->wrapAt = !g->lineLength && !g->rowOrigin && !g->colOrigin ? columns() : 0;
+  repaintGraphic(g, 0);
+  return g;
+}
+
+DesignGraphic* DesignArea::addItemGraphic(std::unique_ptr<DesignGraphic> g, int draw) {
+  DesignGraphic* added = drawn->append(std::move(g));
+  if (draw) repaintGraphic(added, 1);
+  return added;
+}
+
+void DesignArea::decorateWindow(WindowFrameGraphic& border, GroupRecordNode& entry) {
+  ND_Record* record = border.record;
+  WindowBorderLook look;
+  std::vector<WindowTitleLook> titles;
+  ND_File* file = DDSModel::filePtr();
+  windowDecoration(record, record->recKeywords, file ? file->fileKeywords : nullptr, 0, &entry, look, titles);
+  border.color = look.color;
+  border.attributes = look.attributes;
+  border.borderChars = look.chars;
+  for (const WindowTitleLook& title : titles) {
+    std::string text = title.text;
+    text.resize(std::min<size_t>(text.size(), size_t(std::max(1, border.length - 2))));
+    WindowFrameGraphic::Title t;
+    t.text = text;
+    // On the top border unless *BOTTOM; centred unless *LEFT or *RIGHT.
+    t.row = title.bottom ? border.row + border.height - 1 : border.row;
+    const int inside = border.length - 2, length = int(text.size());
+    t.col = title.left    ? border.col + 1
+            : title.right ? border.col + 1 + inside - length
+                          : border.col + 1 + (inside - length) / 2;
+    t.color = title.color;
+    border.titles.push_back(t);
+  }
+}
+
+bool DesignArea::shows(DesignModel& model, ND_Record* record) {
+  return !Settings::showActiveRecordOnly() || record == model.currentRecord();
+}
+
+void DesignArea::addHelpAreas(ND_Record* record, bool current) {
+  for (void* h = QryFirst(record, NT_HELP); h; h = QryNxt(h)) {
+    RECTRC area{};
+    if (!QryHlpRectRC(static_cast<ND_Help*>(h), DesignModel::displaySize(), &area) || area.top < 1 || area.left < 1)
+      continue;
+    auto g = std::make_unique<HelpAreaGraphic>();
+    g->item = h;
+    g->record = record;
+    g->kind = DesignGraphic::helpArea;
+    g->row = area.top;
+    g->col = area.left;
+    g->height = area.bottom - area.top + 1;
+    g->length = area.right - area.left + 1;
+    g->halftone = Settings::halftoneInactiveRecords() && !current;
+    drawn->append(std::move(g));
+  }
+}
+
+namespace {
+
+// Rows and columns a field takes inside its record: a choice field one row
+// per choice, as wide as its longest choice text and the selection column.
+void fieldExtent(ND_Field* field, unsigned short dsz, int& top, int& left, int& bottom, int& right) {
+  FieldNode node(field);
+  const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
+  if (row <= 0 || col <= 0 || !node.isShowable()) return;
+  int rows = 1, width = static_cast<int>(std::max(1u, node.length()));
+  const unsigned short choice = MapKwdID(DDSModel::filePtr(), TK_CHOICE);
+  int choices = 0, longest = 0;
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->token != choice || (k->nodeFlags & ND_DROPPED)) continue;
+    ++choices;
+    // The text is the second parameter; its mnemonic marker takes no cell.
+    const std::string shown = shownChoice(k->firstParm ? k->firstParm->next : nullptr);
+    longest = std::max(longest, static_cast<int>(shown.size()));
+  }
+  if (choices > 0) {
+    rows = choices;
+    width = std::max(width, longest + 3);  // the selection field, a blank, the text
+  }
+  top = top ? std::min(top, row) : row;
+  left = left ? std::min(left, col) : col;
+  bottom = std::max(bottom, row + rows - 1);
+  right = std::max(right, col + width - 1);
+}
+
+}  // namespace
+
+int DesignArea::menuBarChoice(ND_Record* pullDown, int& row, int& col) const {
+  DesignModel* model = page.model();
+  if (!model || !pullDown) return 0;
+  const unsigned short dsz = DesignModel::displaySize();
+  const std::string wanted = trimmedName(pullDown->recName);
+  for (ND_RecLst* at = model->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
+    if (!at->rlsRecord || QryRecType(at->rlsRecord) != REC_MNUBAR) continue;
+    for (void* f = QryFirst(at->rlsRecord, NT_FIELD); f; f = QryNxt(f)) {
+      auto* field = static_cast<ND_Field*>(f);
+      FieldNode node(field);
+      int found = 0;
+      forEachMenuBarChoice(field, [&](const std::string&, const std::string& record, int offset) {
+        if (record != wanted) return false;
+        row = static_cast<int>(node.row(dsz));
+        col = static_cast<int>(node.column(dsz)) + offset;
+        found = 1;
+        return true;
+      });
+      if (found) return 1;
+    }
+  }
+  return 0;
+}
+
+SubfilePageExtent subfileInPullDown(int top, int left, int bottom, int right, int perPage, int spacing,
+                                    int displayColumns) {
+  perPage = std::max(1, perPage);
+  int across = 1;
+  if (spacing > 0 && bottom == top) {
+    const int width = right - left + 1;
+    across = std::clamp((displayColumns - left - 2 + spacing) / (width + spacing), 1, perPage);
+    right = left + across * width + (across - 1) * spacing - 1;
+  }
+  bottom = top + (bottom - top + 1) * ceilDiv(perPage, across) - 1;
+  return {across, bottom, right};
+}
+
+int DesignArea::pullDownWindow(ND_Record* record, _wdw_info_& window) const {
+  if (!QryIsPullDownRec(record)) return 0;
+  const unsigned short dsz = DesignModel::displaySize();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f))
+    fieldExtent(static_cast<ND_Field*>(f), dsz, top, left, bottom, right);
+  // A subfile control record's pull-down holds a page of its subfile too.
+  RecordNode node(record);
+  if (ND_Record* subfile = node.isSFLCTL() ? node.relatedSFL() : nullptr) {
+    int sTop = 0, sLeft = 0, sBottom = 0, sRight = 0;
+    for (void* f = QryFirst(subfile, NT_FIELD); f; f = QryNxt(f))
+      fieldExtent(static_cast<ND_Field*>(f), dsz, sTop, sLeft, sBottom, sRight);
+    if (sBottom) {
+      if (!bottom) {
+        top = bottom = sTop;
+        left = right = sLeft;
+      }
+      const SubfilePageExtent page =
+          subfileInPullDown(sTop, sLeft, sBottom, sRight, numberOf(keywordForSize(record->recKeywords, TK_SFLPAG, dsz)),
+                            numberOf(keywordForSize(record->recKeywords, TK_SFLLIN, dsz)), columns());
+      bottom = std::max(bottom, page.bottom);
+      right = std::max(right, page.right);
+    }
+  }
+  // A pull-down opens below the menu bar, its border just left of the choice
+  // that opens it (at the left edge when no menu bar of the page names it);
+  // an empty one is a row of 30 columns.
+  window = _wdw_info_{};
+  int choiceRow = 1, choiceCol = 2;
+  menuBarChoice(record, choiceRow, choiceCol);
+  window.startLine = static_cast<int16_t>(choiceRow + 1);
+  window.wdwLines = static_cast<int16_t>(bottom ? bottom : 1);
+  window.wdwPositions = static_cast<int16_t>(bottom ? right : 30);
+  // Within the screen.
+  window.wdwLines = static_cast<int16_t>(std::min<int>(window.wdwLines, std::max(1, rows() - 2 - window.startLine)));
+  window.wdwPositions = static_cast<int16_t>(std::min<int>(window.wdwPositions, std::max(1, columns() - 4)));
+  window.startPos = static_cast<int16_t>(std::clamp(choiceCol - 1, 1, std::max(1, columns() - window.wdwPositions - 3)));
+  return 1;
+}
+
+std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNames, size_t start) {
+  const size_t n = windowNames.size();
+  std::vector<size_t> order;
+  if (n == 0) return order;
+  if (start >= n) start = n - 1;
+  // Chains: each overlay not yet in one heads a chain; windows of its name
+  // met walking on from it (with wrap-around) join it.
+  std::vector<std::vector<size_t>> chainOf(n);
+  std::vector<char> chained(n, 0);
+  for (size_t k = 0; k < n; ++k) {
+    const size_t head = (start + k) % n;
+    if (chained[head]) continue;
+    chained[head] = 1;
+    chainOf[head].push_back(head);
+    if (windowNames[head].empty()) continue;
+    for (size_t j = 1; j < n; ++j) {
+      const size_t other = (head + j) % n;
+      if (!chained[other] && windowNames[other] == windowNames[head]) {
+        chained[other] = 1;
+        chainOf[head].push_back(other);
+      }
+    }
+  }
+  // Backwards from the one before start, start's own chain last.
+  for (size_t k = 1; k <= n; ++k) {
+    const size_t at = (start + n - k) % n;
+    for (auto it = chainOf[at].rbegin(); it != chainOf[at].rend(); ++it) order.push_back(*it);
+  }
+  return order;
+}

@@ -1,0 +1,646 @@
+// The database field page (column headings) and the validity checking page.
+#include "forms/sheetpages/props/checkingpages.h"
+
+#include "forms/sheetpages/props/pageshared.h"
+
+// ---- column headings -----------------------------------------------------------
+
+DatabaseFieldPage::DatabaseFieldPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::databaseField, parent),
+      field(field),
+      headings(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(boxTextId)) {
+  addToCell(&headings, 2, 2, 3, 1);
+  relay.watch(&headings);
+  for (int n = 0; n < 3; ++n) {
+    label(firstLineTextId + static_cast<unsigned long>(n), 2, static_cast<unsigned long>(n) + 3);
+    auto entry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+    entry->setLimit(lineLimit);
+    entry->setMinimumSize(ISize(static_cast<long>(lineLimit) * 9 + 16, entry->minimumSize().height()));
+    addToCell(entry.get(), 4, static_cast<unsigned long>(n) + 3);
+    relay.watch(entry.get());
+    lines.push_back(std::move(entry));
+  }
+  setColumnWidth(3, 10);
+  fillBeyond(4, 5);
+  relay.onSelect = [this](IWindow* control) {
+    if (control != &headings || updating) return 0;
+    const bool on = headings.isSelected();
+    for (auto& entry : lines) entry->enable(on);
+    if (on) {
+      // A new heading starts with the field's name when nothing is typed.
+      if (typedLines().empty()) lines[0]->setText(this->field.name());
+      write();
+    } else if (keyword()) {
+      updating = 1;
+      {
+        UndoStep step;
+        this->field.deleteKeywords(TK_PF_COLHDG);
+      }
+      updating = 0;
+    }
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating || control == &headings || !headings.isSelected()) return;
+    write();
+  };
+  show();
+}
+
+ND_Keyword* DatabaseFieldPage::keyword() { return field.findKeyword(TK_PF_COLHDG); }
+
+std::vector<std::string> DatabaseFieldPage::typedLines() {
+  std::vector<std::string> out;
+  for (auto& entry : lines) out.push_back(entry->text().str());
+  while (!out.empty() && out.back().find_first_not_of(' ') == std::string::npos) out.pop_back();
+  return out;
+}
+
+int DatabaseFieldPage::write() {
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+  const std::vector<std::string> wanted = typedLines();
+  if (wanted.empty()) {
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(kMsgHeadingRequired);
+    return 0;
+  }
+  // The source form of each line: quoted, apostrophes doubled.
+  std::vector<std::string> quoted;
+  for (const std::string& text : wanted) {
+    std::string q = "'";
+    for (const char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
+    quoted.push_back(q + "'");
+  }
+  if (ND_Keyword* now = keyword()) {
+    std::vector<std::string> held;
+    for (ND_Parm* p = now->firstParm; p; p = p->next) held.push_back(parameterText(p));
+    if (held == quoted) return 1;
+  }
+  updating = 1;
+  {
+    UndoStep step;
+    if (keyword()) field.deleteKeywords(TK_PF_COLHDG);
+    if (ND_Keyword* made = field.createKeyword(TK_PF_COLHDG, 0, nullptr, 1)) {
+      KeywordNode node(made);
+      for (const std::string& text : quoted) node.createParameter(static_cast<par_type>(PAR_CHAR_LITERAL), text.c_str(), 0);
+      // One notice once the keyword is whole.
+      field.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  }
+  updating = 0;
+  show();
+  return 1;
+}
+
+void DatabaseFieldPage::show() {
+  updating = 1;
+  ND_Keyword* now = keyword();
+  headings.select(now != nullptr);
+  ND_Parm* p = now ? now->firstParm : nullptr;
+  for (auto& entry : lines) {
+    // The literal's text: without its quotes, doubled apostrophes single.
+    std::string held = p ? parameterText(p) : std::string();
+    if (held.size() >= 2 && held.front() == '\'' && held.back() == '\'') held = held.substr(1, held.size() - 2);
+    std::string text;
+    for (size_t i = 0; i < held.size(); ++i) {
+      text += held[i];
+      if (held[i] == '\'' && i + 1 < held.size() && held[i + 1] == '\'') ++i;
+    }
+    entry->setText(IString(text));
+    entry->enable(now != nullptr);
+    if (p) p = p->next;
+  }
+  updating = 0;
+}
+
+int DatabaseFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (updating) return 1;
+  if (id == kFullRefresh) show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    auto* changed = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (!changed || changed->token == TK_PF_COLHDG) show();
+  }
+  return 1;
+}
+
+// ---- validity checks -----------------------------------------------------------
+
+namespace {
+
+constexpr par_type kValueCharacter = 6, kValueNumber = 15, kValueOperator = 13;
+// CHKMSGID's identifier, its qualified file and the field of message data.
+constexpr par_type kMessageIdKind = 19, kMessageFileKind = 31, kMessageDataKind = 68;
+constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, kMessageDataText = 11713;
+const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
+const char* const kNameValues[] = {"VN", "VNE"};
+const char* const kSingleValues[] = {"AB", "ME", "MF"};
+
+// The live keywords of the field with the token, in order.
+std::vector<ND_Keyword*> liveKeywordsOf(FieldNode& field, tokens token) {
+  std::vector<ND_Keyword*> out;
+  const auto mapped = static_cast<uint16_t>(MapKwdID(DDSModel::filePtr(), token));
+  for (ND_Keyword* k = static_cast<ND_Field*>(field)->fieldKeywords; k; k = k->next)
+    if (k->token == mapped && !(k->nodeFlags & ND_DROPPED)) out.push_back(k);
+  return out;
+}
+
+// The name of a keyword's value token ("" for a text or number).
+std::string tokenNameOf(const ND_Keyword* keyword, const ND_Parm* p) {
+  if (!p || QryParmIsText(p) || (p->parmType != PAR_SPECIAL_VALUE && p->parmType != PAR_TOKEN)) return std::string();
+  const char* name = keywordValueName(static_cast<tokens>(keyword->token), p->parmValue.token);
+  return name ? name : "";
+}
+
+// The values typed in an entry: quoted literals (doubled apostrophes kept)
+// or words between blanks.
+std::vector<std::string> splitValues(const std::string& text) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    if (text[i] == '\'') {
+      end = i + 1;
+      while (end < text.size()) {
+        if (text[end] == '\'' && end + 1 < text.size() && text[end + 1] == '\'') end += 2;
+        else if (text[end] == '\'') break;
+        else ++end;
+      }
+      end = std::min(end + 1, text.size());
+    } else {
+      while (end < text.size() && text[end] != ' ') ++end;
+    }
+    out.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+int indexOf(const std::string& name, const char* const* names, int count) {
+  for (int i = 0; i < count; ++i)
+    if (name == names[i]) return i;
+  return -1;
+}
+
+}  // namespace
+
+ValidityCheckingPage::Enabling ValidityCheckingPage::enabling(unsigned fieldType, bool physical, const Holding& held) {
+  Enabling on;
+  const bool ranges = fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE &&
+                      !(physical && fieldType >= FT_HEXADECIMAL && fieldType <= FT_TIMESTAMP);
+  const bool doubleByte = fieldType == FT_GRAPHIC || fieldType == FT_DBCS_CAPABLE;
+  on.comp = on.range = on.values = ranges;
+  on.modulus = on.name = !doubleByte;
+  // Values in checks a range does not allow do not count.
+  const bool comp = ranges && held.comp, range = ranges && held.range, values = ranges && held.values;
+  if (!doubleByte) {
+    on.modulus = !held.name && !values;
+    on.name = !comp && !range && !held.modulus && !values;
+  }
+  if (ranges) {
+    on.comp = !held.name && !values && !range;
+    on.range = !held.name && !values && !comp;
+    on.values = !held.name && !comp && !range && !held.modulus;
+  }
+  on.message = comp || range || values || held.name || held.modulusMessage;
+  return on;
+}
+
+ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::validityChecking, parent),
+      field(field),
+      modulus(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      nameCheck(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      compOp(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      compEntry(kwWidget::nextWindowId(), this, this),
+      valuesEntry(kwWidget::nextWindowId(), this, this),
+      messageEntry(kwWidget::nextWindowId(), this, this),
+      messageLibraryEntry(kwWidget::nextWindowId(), this, this),
+      messageFileEntry(kwWidget::nextWindowId(), this, this),
+      messageData(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMessageDataText)),
+      messageDataList(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown) {
+  for (int n = 0; n < 3; ++n) {
+    auto box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                           pageText(firstTextId + static_cast<unsigned long>(n)));
+    addToCell(box.get(), 2 + static_cast<unsigned long>(n) * 2, 2);
+    relay.watch(box.get());
+    singles.push_back(std::move(box));
+  }
+  const auto none = pageText(firstTextId + 10);
+  modulus.addAsLast(none);
+  for (const char* v : kModulusValues) modulus.addAsLast(IString(v));
+  nameCheck.addAsLast(none);
+  for (const char* v : kNameValues) nameCheck.addAsLast(IString(v));
+  compOp.addAsLast(none);
+  for (unsigned code = 0; const char* v = relationalOperatorName(code); ++code) compOp.addAsLast(IString(v));
+  label(firstTextId + 3, 2, 4);
+  addToCell(&modulus, 4, 4);
+  label(firstTextId + 4, 2, 5);
+  addToCell(&nameCheck, 4, 5);
+  label(firstTextId + 5, 2, 7);
+  addToCell(&compOp, 4, 7);
+  addToCell(&compEntry, 8, 7);
+  label(firstTextId + 6, 2, 8);
+  // The two ends over one pair component: each GUI checks its value
+  // against the field's kind, length and decimals and gives its source form.
+  range = std::make_unique<kwPairComponent>(nullptr, kwPosition{1});
+  lowText = new kwTextControl(this, 4, 8);
+  highText = new kwTextControl(this, 8, 8);
+  lowGui = new kwRANGE_ParameterGui(range.get(), lowText, nullptr, new kwQuoteConverter(1));
+  highGui = new kwRANGE_ParameterGui(range.get(), highText, nullptr, new kwQuoteConverter(1));
+  range->addGuiAt(0, lowGui);
+  range->addGuiAt(1, highGui);
+  for (kwTextControl* t : {lowText, highText}) t->setLength(255, 10);
+  range->place();
+  label(firstTextId + 7, 6, 8);
+  label(firstTextId + 8, 2, 9);
+  addToCell(&valuesEntry, 4, 9, 5, 1);
+  label(firstTextId + 9, 2, 11);
+  addToCell(&messageEntry, 4, 11);
+  label(kMessageLibraryText, 2, 12);
+  addToCell(&messageLibraryEntry, 4, 12);
+  label(kMessageFileText, 6, 12);
+  addToCell(&messageFileEntry, 8, 12);
+  addToCell(&messageData, 2, 13, 2, 1);
+  addToCell(&messageDataList, 4, 13);
+  messageEntry.setLimit(7);
+  messageLibraryEntry.setLimit(10);
+  messageFileEntry.setLimit(10);
+  // The message data is a field of the record.
+  RecordNode record(reinterpret_cast<ND_Record*>(field.parentNode()), nullptr, nullptr, 0);
+  for (unsigned i = 0; i < record.numberOfFields(); ++i)
+    if (record.namedField(i) != static_cast<ND_Field*>(field))
+      messageDataList.addAsLast(IString::strip(record.namedFieldName(i)));
+  for (IEntryField* e : {&compEntry, &rangeLow(), &rangeHigh(), &valuesEntry})
+    e->setMinimumSize(ISize(170, e->minimumSize().height()));
+  valuesEntry.setMinimumSize(ISize(400, valuesEntry.minimumSize().height()));
+  for (IWindow* w : std::initializer_list<IWindow*>{&modulus, &nameCheck, &compOp, &compEntry, &rangeLow(), &rangeHigh(),
+                                                    &valuesEntry, &messageEntry, &messageLibraryEntry,
+                                                    &messageFileEntry, &messageData, &messageDataList})
+    relay.watch(w);
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 10);
+  setColumnWidth(7, 10);
+  fillBeyond(8, 13);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    if (control == &messageData || control == &messageDataList) {
+      // A message not complete yet keeps what is typed.
+      if (!writeMessage()) {
+        applyEnabling();
+        return 1;
+      }
+    } else if (control == &compOp) {
+      if (compOp.selection() == 0 || compEntry.text().length() > 0)
+        writeValues(TK_PF_COMP, compOp.selection() == 0 ? std::vector<std::string>() : splitValues(compEntry.text().str()), 1);
+    } else {
+      writeCheck();
+    }
+    show();
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating) return;
+    if (control == &compEntry && compOp.selection() > 0) {
+      writeValues(TK_PF_COMP, splitValues(compEntry.text().str()), 1);
+    } else if (control == &rangeLow() || control == &rangeHigh()) {
+      // One end given so far, or a new range refused: what is typed stays.
+      if (!writeRange(control == &rangeLow() ? lowGui : highGui)) return;
+    } else if (control == &valuesEntry) {
+      writeValues(TK_PF_VALUES, splitValues(valuesEntry.text().str()), 0);
+    } else if (control == &messageEntry || control == &messageLibraryEntry || control == &messageFileEntry ||
+               control == &messageDataList) {
+      if (!writeMessage()) return;
+    } else {
+      return;
+    }
+    show();
+  };
+  show();
+}
+
+ValidityCheckingPage::~ValidityCheckingPage() = default;
+
+IEntryField& ValidityCheckingPage::rangeLow() { return *lowText->entry(); }
+IEntryField& ValidityCheckingPage::rangeHigh() { return *highText->entry(); }
+
+void ValidityCheckingPage::bindRange() {
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_RANGE);
+  // The page may be shown for another field of the set: the checks follow
+  // the field shown now.
+  ND_Field* shown = field;
+  for (kwRANGE_ParameterGui* g : {lowGui, highGui}) {
+    g->setField(shown);
+    g->setHexadecimalValidation(new kwHexStringValidation(shown->length > 0 ? static_cast<unsigned>(shown->length) : 0, 2));
+  }
+  range->setKeyword(nullptr);
+  rangeKeyword.reset();
+  if (!now.empty()) {
+    rangeKeyword = std::make_unique<KeywordNode>(now[0]);
+    range->setKeyword(rangeKeyword.get());
+    range->load(nullptr);
+  } else {
+    // No range: both ends empty.
+    rangeLow().setText(IString());
+    rangeHigh().setText(IString());
+  }
+}
+
+int ValidityCheckingPage::writeRange(kwRANGE_ParameterGui* left) {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  // The keyword bound may have gone or been replaced meanwhile (by another
+  // page or the source) without this page being shown again.
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_RANGE);
+  ND_Keyword* live = now.empty() ? nullptr : now[0];
+  if (!rangeKeyword || static_cast<ND_Keyword*>(*rangeKeyword) != live) {
+    range->setKeyword(nullptr);
+    rangeKeyword.reset(live ? new KeywordNode(live) : nullptr);
+    range->setKeyword(rangeKeyword.get());
+  }
+  const bool lowGiven = IString::strip(rangeLow().text()).length() > 0;
+  const bool highGiven = IString::strip(rangeHigh().text()).length() > 0;
+  updating = 1;
+  if (rangeKeyword) {
+    if (!lowGiven && !highGiven) {
+      UndoStep step;
+      field.deleteKeywords(TK_PF_RANGE);
+    } else if (!lowGiven || !highGiven) {
+      // An end cleared: the range goes once the other is cleared too.
+      updating = 0;
+      return 0;
+    } else {
+      // The end left is checked and written by its GUI; a refused value
+      // leaves the keyword as it was and comes back as stored, the message
+      // naming the value refused.
+      const IString typed = left == lowGui ? rangeLow().text() : rangeHigh().text();
+      const int code = left->validate(nullptr, 0);
+      if (code && !left->isWarning(static_cast<unsigned long>(code))) {
+        range->load(left);
+        if (w) w->showMessage(static_cast<unsigned long>(code), typed);
+        updating = 0;
+        return 0;
+      }
+      UndoStep step;
+      range->commitGui(1, left);
+    }
+  } else if (lowGiven && highGiven) {
+    // A new range: both ends must pass their checks before it is made.
+    // (validate shows the refusal's message.)
+    for (kwRANGE_ParameterGui* g : {lowGui, highGui})
+      if (const int code = g->validate(nullptr, 0); code && !g->isWarning(static_cast<unsigned long>(code))) {
+        updating = 0;
+        return 0;
+      }
+    UndoStep step;
+    if (ND_Keyword* made = field.createKeyword(TK_PF_RANGE, 0, nullptr, 1)) {
+      KeywordNode node(made);
+      for (kwRANGE_ParameterGui* g : {lowGui, highGui}) {
+        ND_Parm* v = g->value();
+        node.createParameter(v->parmType, QryParmIsText(v) ? v->parmValue.text : "", 0);
+      }
+      field.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  } else {
+    updating = 0;
+    return lowGiven || highGiven ? 0 : 1;
+  }
+  updating = 0;
+  return 1;
+}
+
+unsigned long ValidityCheckingPage::sourceValue(const std::string& typed, std::string& out, par_type& kind) {
+  ND_Field* f = field;
+  const unsigned type = kwdFieldType(f);
+  const unsigned length = f->length > 0 ? static_cast<unsigned>(f->length) : 0;
+  const unsigned decimals = f->decimals > 0 ? static_cast<unsigned>(f->decimals) : 0;
+  if (fieldkind::decimal(type)) {
+    kwTextNumberValidation check(length, decimals);
+    kind = kValueNumber;
+    out = typed;
+    return check.validate(IString(typed));
+  }
+  // A text: quoted as typed, or quoted here with its apostrophes doubled.
+  std::string inner = typed;
+  if (typed.size() >= 2 && typed.front() == '\'' && typed.back() == '\'') {
+    inner.clear();
+    for (size_t i = 1; i + 1 < typed.size(); ++i) {
+      inner += typed[i];
+      if (typed[i] == '\'' && i + 2 < typed.size() && typed[i + 1] == '\'') ++i;
+    }
+  }
+  kwTextLengthValidation check(length);
+  if (const unsigned long message = check.validate(IString(inner))) return message;
+  out = "'";
+  for (const char c : inner) out += c == '\'' ? std::string("''") : std::string(1, c);
+  out += "'";
+  kind = kValueCharacter;
+  return 0;
+}
+
+int ValidityCheckingPage::writeValues(tokens token, const std::vector<std::string>& typed, int withOperator) {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  std::vector<std::pair<std::string, par_type>> values;
+  for (const std::string& t : typed) {
+    std::string out;
+    par_type kind = kValueCharacter;
+    if (const unsigned long message = sourceValue(t, out, kind)) {
+      if (w) w->showMessage(message);
+      return 0;
+    }
+    values.emplace_back(out, kind);
+  }
+  // Nothing changes when the keyword holds these values already.
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, token);
+  if (now.size() == 1) {
+    std::vector<std::string> held;
+    for (ND_Parm* p = now[0]->firstParm; p; p = p->next)
+      if (p->parmType != kValueOperator) held.push_back(parameterText(p));
+    std::vector<std::string> wanted;
+    for (const auto& v : values) wanted.push_back(v.first);
+    const bool sameOperator = !withOperator || (now[0]->firstParm && now[0]->firstParm->parmType == kValueOperator &&
+                                                now[0]->firstParm->parmValue.code == compOp.selection() - 1);
+    if (held == wanted && sameOperator && !values.empty()) return 1;
+  }
+  if (now.empty() && values.empty()) return 1;
+  updating = 1;
+  {
+    UndoStep step;
+    if (!now.empty()) field.deleteKeywords(token);
+    if (!values.empty())
+      if (ND_Keyword* made = field.createKeyword(token, 0, nullptr, 1)) {
+        KeywordNode node(made);
+        if (withOperator) {
+          parminfo op{};
+          op.value.code = static_cast<uint8_t>(compOp.selection() - 1);
+          node.createParameter(kValueOperator, op, 0);
+        }
+        for (const auto& [text, kind] : values) node.createParameter(kind, text.c_str(), 0);
+        field.notifyWithData(changeid::kKeywordChanged, made, 1);
+      }
+  }
+  updating = 0;
+  return 1;
+}
+
+int ValidityCheckingPage::writeMessage() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  auto typed = [](const IWindow& control) {
+    IString text = IString::strip(control.text());
+    text.upperCase();
+    return text;
+  };
+  const IString id = typed(messageEntry), library = typed(messageLibraryEntry), file = typed(messageFileEntry);
+  const IString data = messageData.isSelected() ? typed(messageDataList) : IString();
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_CHKMSGID);
+  if (!id.length()) {
+    if (now.empty()) return 1;
+    updating = 1;
+    {
+      UndoStep step;
+      field.deleteKeywords(TK_PF_CHKMSGID);
+    }
+    updating = 0;
+    return 1;
+  }
+  // The file, or the field of message data asked for, still to be named.
+  if (!file.length() || (messageData.isSelected() && !data.length())) return 0;
+  if (refuseMessageNames(id, library, file, data, 0)) return 0;
+  const IString qualified = TarsinFileName(file.c_str(), library.c_str());
+  std::vector<std::pair<par_type, std::string>> wanted = {{kMessageIdKind, id.str()},
+                                                           {kMessageFileKind, qualified.str()}};
+  if (data.length()) wanted.emplace_back(kMessageDataKind, data.str());
+  if (now.size() == 1) {
+    std::vector<std::pair<par_type, std::string>> held;
+    for (ND_Parm* p = now[0]->firstParm; p; p = p->next) held.emplace_back(p->parmType, parameterText(p));
+    if (held == wanted) return 1;
+  }
+  updating = 1;
+  {
+    UndoStep step;
+    if (!now.empty()) field.deleteKeywords(TK_PF_CHKMSGID);
+    if (ND_Keyword* made = field.createKeyword(TK_PF_CHKMSGID, 0, nullptr, 1)) {
+      KeywordNode node(made);
+      for (const auto& [kind, text] : wanted) node.createParameter(kind, text.c_str(), 0);
+      field.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  }
+  updating = 0;
+  return 1;
+}
+
+void ValidityCheckingPage::writeCheck() {
+  std::vector<std::string> wanted;
+  for (int n = 0; n < 3; ++n)
+    if (singles[static_cast<size_t>(n)]->isSelected()) wanted.push_back(kSingleValues[n]);
+  if (modulus.selection() > 0 && modulus.isEnabled()) wanted.push_back(kModulusValues[modulus.selection() - 1]);
+  if (nameCheck.selection() > 0 && nameCheck.isEnabled()) wanted.push_back(kNameValues[nameCheck.selection() - 1]);
+  std::vector<std::string> held;
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_CHECK);
+  for (ND_Keyword* k : now)
+    for (ND_Parm* p = k->firstParm; p; p = p->next) held.push_back(tokenNameOf(k, p));
+  if (held == wanted) return;
+  updating = 1;
+  {
+    // One CHECK with every value chosen.
+    UndoStep step;
+    if (!now.empty()) field.deleteKeywords(TK_PF_CHECK);
+    if (!wanted.empty())
+      if (ND_Keyword* made = field.createKeyword(TK_PF_CHECK, 0, nullptr, 1)) {
+        KeywordNode node(made);
+        for (const std::string& v : wanted) {
+          tokens value = static_cast<tokens>(0);
+          for (unsigned t = TK_VAL_AB; t <= TK_VAL_VNE; ++t)
+            if (const char* n = keywordValueName(static_cast<tokens>(made->token), t); n && v == n)
+              value = static_cast<tokens>(t);
+          if (value) node.createParameter(value, 0, 0);
+        }
+        field.notifyWithData(changeid::kKeywordChanged, made, 1);
+      }
+  }
+  updating = 0;
+}
+
+void ValidityCheckingPage::show() {
+  updating = 1;
+  for (auto& box : singles) box->select(false);
+  int mod = 0, nam = 0;
+  for (ND_Keyword* k : liveKeywordsOf(field, TK_PF_CHECK))
+    for (ND_Parm* p = k->firstParm; p; p = p->next) {
+      const std::string v = tokenNameOf(k, p);
+      if (const int i = indexOf(v, kSingleValues, 3); i >= 0) singles[static_cast<size_t>(i)]->select(true);
+      if (const int i = indexOf(v, kModulusValues, 4); i >= 0) mod = i + 1;
+      if (const int i = indexOf(v, kNameValues, 2); i >= 0) nam = i + 1;
+    }
+  modulus.select(static_cast<unsigned long>(mod));
+  nameCheck.select(static_cast<unsigned long>(nam));
+  auto valuesOf = [this](tokens token, int skipOperator) {
+    std::string out;
+    const std::vector<ND_Keyword*> now = liveKeywordsOf(field, token);
+    if (now.empty()) return out;
+    for (ND_Parm* p = now[0]->firstParm; p; p = p->next) {
+      if (skipOperator && p->parmType == kValueOperator) continue;
+      out += (out.empty() ? "" : " ") + parameterText(p);
+    }
+    return out;
+  };
+  const std::vector<ND_Keyword*> comp = liveKeywordsOf(field, TK_PF_COMP);
+  const ND_Parm* op = comp.empty() ? nullptr : comp[0]->firstParm;
+  compOp.select(op && op->parmType == kValueOperator ? op->parmValue.code + 1ul : 0ul);
+  compEntry.setText(IString(valuesOf(TK_PF_COMP, 1)));
+  bindRange();
+  valuesEntry.setText(IString(valuesOf(TK_PF_VALUES, 0)));
+  IString id, library, file, data;
+  const std::vector<ND_Keyword*> message = liveKeywordsOf(field, TK_PF_CHKMSGID);
+  for (ND_Parm* p = message.empty() ? nullptr : message[0]->firstParm; p; p = p->next) {
+    const IString text = IString::strip(IString(parameterText(p)));
+    if (p->parmType == kMessageIdKind) id = text;
+    if (p->parmType == kMessageFileKind) {
+      const TarsinFileName name(text.c_str());
+      library = name.library();
+      file = name.fileName();
+    }
+    if (p->parmType == kMessageDataKind) data = text;
+  }
+  messageEntry.setText(id);
+  messageLibraryEntry.setText(library);
+  messageFileEntry.setText(file);
+  // Without a message the box stays as the user left it.
+  if (!message.empty()) messageData.select(data.length() != 0);
+  messageDataList.setText(data);
+  updating = 0;
+  applyEnabling();
+}
+
+void ValidityCheckingPage::applyEnabling() {
+  Holding held;
+  held.name = nameCheck.selection() > 0;
+  held.modulus = modulus.selection() > 0;
+  held.modulusMessage = modulus.selection() == 1 || modulus.selection() == 3;  // M10, M11
+  held.comp = !liveKeywordsOf(field, TK_PF_COMP).empty();
+  held.range = !liveKeywordsOf(field, TK_PF_RANGE).empty();
+  held.values = !liveKeywordsOf(field, TK_PF_VALUES).empty();
+  const Enabling on = enabling(kwdFieldType(static_cast<ND_Field*>(field)), DDSModel::isPF() != 0, held);
+  modulus.enable(on.modulus);
+  nameCheck.enable(on.name);
+  compOp.enable(on.comp);
+  compEntry.enable(on.comp);
+  lowGui->setEnabled(on.range);
+  highGui->setEnabled(on.range);
+  valuesEntry.enable(on.values);
+  // A message written stays editable, so that it can be taken away.
+  const bool message = on.message || !liveKeywordsOf(field, TK_PF_CHKMSGID).empty();
+  for (IWindow* w : std::initializer_list<IWindow*>{&messageEntry, &messageLibraryEntry, &messageFileEntry, &messageData})
+    w->enable(message);
+  messageDataList.enable(message && messageData.isSelected());
+}
+
+int ValidityCheckingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (updating) return 1;
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}

@@ -1,0 +1,395 @@
+// The pages of constants: text, date and message constants.
+#include "forms/sheetpages/props/constantpages.h"
+
+#include "forms/sheetpages/props/pageshared.h"
+
+// ---- constants ----------------------------------------------------------------
+
+unsigned long TextConstantPage::toLiteral(const IString& shown, Literal kind, IString& literal) {
+  IString body(shown);
+  if (kind != plain) body.strip();
+  if (!body.length()) return pagemsg::emptyText;
+  if (kind == hexadecimal) {
+    const std::string digits(body.c_str(), body.length());
+    if (digits.size() % 2) return pagemsg::oddHexDigits;
+    for (const char c : digits)
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return pagemsg::notHexDigit;
+    kwHexLiteralConverter hex;
+    hex.toSource(body);
+  } else if (kind == graphic) {
+    kwGraphicLiteralConverter graphicLiteral;
+    graphicLiteral.append(new kwApostropheConverter);
+    graphicLiteral.toSource(body);
+  } else {
+    kwQuoteConverter quote(1);
+    quote.append(new kwApostropheConverter);
+    quote.toSource(body);
+  }
+  literal = body;
+  return 0;
+}
+
+IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
+  IString shown(literal);
+  const char* t = literal.c_str();
+  const unsigned n = literal.length();
+  if (n >= 3 && (t[0] == 'X' || t[0] == 'x') && t[1] == '\'') {
+    kind = hexadecimal;
+    kwHexLiteralConverter hex;
+    hex.toDisplay(shown);
+  } else if (n >= 3 && (t[0] == 'G' || t[0] == 'g') && t[1] == '\'') {
+    kind = graphic;
+    kwGraphicLiteralConverter graphicLiteral;
+    graphicLiteral.append(new kwApostropheConverter);
+    graphicLiteral.toDisplay(shown);
+  } else {
+    kind = plain;
+    if (n >= 2 && t[0] == '\'' && t[n - 1] == '\'') {
+      // Only the enclosing apostrophes go; blanks inside the literal stay.
+      shown = IString(std::string(t + 1, n - 2));
+      kwApostropheConverter apostrophes;
+      apostrophes.toDisplay(shown);
+    }
+  }
+  return shown;
+}
+
+TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
+    : ConstantFieldPage(parent, &constant, pageid::textConstant, 5),
+      constant(constant),
+      text(kwWidget::nextWindowId(), this, this) {
+  label(kTextLabel, 2, 2);
+  text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
+  addToCell(&text, 4, 2, 4, 1);
+  const unsigned long labels[] = {kPlainLabel, kHexLabel, kGraphicLabel};
+  for (int i = 0; i < 3; ++i) {
+    kinds[i] = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                              pageText(labels[i]));
+    addToCell(kinds[i].get(), 4 + static_cast<unsigned long>(i), 3);
+  }
+  setRowHeight(4, 7);
+  text.setLimit(maxTextLength(DDSModel::isPRTF() != 0, constant.primaryDisplaySize()));
+  relay.watch(&text);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &text) writeText();
+  };
+  relay.onEdit = [this](IWindow* control) {
+    if (control != &text) return 0;
+    Literal kind = plain;
+    for (int i = 0; i < 3; ++i)
+      if (kinds[i]->isSelected()) kind = static_cast<Literal>(i);
+    IString literal;
+    checkWhileTyping(text, toLiteral(text.text(), kind, literal), text.text());
+    return 0;
+  };
+  relay.onSelect = [this](IWindow* control) {
+    for (auto& k : kinds)
+      if (k.get() == control && k->isSelected()) {
+        writeText();
+        return 1;
+      }
+    return 0;
+  };
+  showText();
+}
+
+unsigned long TextConstantPage::maxTextLength(bool printer, unsigned short primaryDisplaySize) {
+  if (printer) return 32752;
+  // The whole screen of the primary display size: 27 by 132 or 24 by 80.
+  return primaryDisplaySize == 1 ? 3564 : 1920;
+}
+
+void TextConstantPage::writeText() {
+  Literal kind = plain;
+  for (int i = 0; i < 3; ++i)
+    if (kinds[i]->isSelected()) kind = static_cast<Literal>(i);
+  IString literal;
+  const unsigned long message = toLiteral(text.text(), kind, literal);
+  if (message) {
+    // Refused: the constant keeps its text.
+    showPageMessage(message, text.text());
+    makeSound(Sounds(0));
+    return;
+  }
+  clearPageMessage();
+  if (literal == written) return;
+  // The DFT keyword holds the literal as the source writes it; the constant
+  // shows the text.
+  ND_Keyword* dft = constant.findKeyword(TK_DFT);
+  if (!dft || !dft->firstParm) return;
+  written = literal;
+  KeywordNode(dft).replaceParameter(literal.c_str(), dft->firstParm->parmType, 1);
+  constant.setDFTKeyword(kind == plain ? text.text().c_str() : literal.c_str(), 1);
+}
+
+int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  showText();
+  return ConstantFieldPage::refreshPage(id, data);
+}
+
+void TextConstantPage::showText() {
+  Literal kind = plain;
+  ND_Keyword* dft = constant.findKeyword(TK_DFT);
+  written = dft && dft->firstParm ? KeywordNode(dft).parameterAsString(dft->firstParm, nullptr) : constant.asText();
+  text.setText(toShown(written, kind));
+  for (int i = 0; i < 3; ++i) kinds[i]->select(i == kind);
+  // Hexadecimal constants belong to printer files; one read from another
+  // file can still be changed to another kind.
+  kinds[hexadecimal]->enable(DDSModel::isPRTF() || kind == hexadecimal);
+}
+
+// ---- date constants ----------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kDateSourceText = 11714, kDateYearText = 11715, kSampleLabel = 10099;
+constexpr const char* kDateSources[] = {"*JOB", "*SYS"};
+constexpr const char* kDateYears[] = {"*Y", "*YY"};
+// The token of a value name of the keyword's vocabulary; 0 when none.
+unsigned valueTokenOf(tokens keyword, const char* name) {
+  for (unsigned t = 1; t < 1000; ++t)
+    if (const char* n = keywordValueName(keyword, t); n && std::strcmp(n, name) == 0) return t;
+  return 0;
+}
+}  // namespace
+
+DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
+    : ConstantFieldPage(parent, &constant, pageid::constant, 6),
+      constant(constant),
+      sampleCanvas(kwWidget::nextWindowId(), this, this),
+      sampleLabel(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), pageText(kSampleLabel)),
+      sampleField(kwWidget::nextWindowId(), &sampleCanvas, this),
+      dateSourceSelector(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), IComboBox::readOnlyDropDown),
+      yearFormatSelector(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  sampleField.setReadOnly(true);
+  sampleField.setLimit(12);
+  sampleField.setMinimumSize(ISize(120, sampleField.font().maxCharHeight() + 10));
+  sampleCanvas.addToCell(&sampleLabel, 1, 1);
+  sampleCanvas.addToCell(&sampleField, 3, 1);
+  const std::pair<IComboBox*, unsigned long> rows[] = {{&dateSourceSelector, kDateSourceText},
+                                                       {&yearFormatSelector, kDateYearText}};
+  unsigned long row = 3;
+  for (const auto& [box, textId] : rows) {
+    labels.push_back(
+        std::make_unique<IStaticText>(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), pageText(textId)));
+    sampleCanvas.addToCell(labels.back().get(), 1, row);
+    sampleCanvas.addToCell(box, 3, row);
+    relay.watch(box);
+    row += 2;
+  }
+  for (unsigned long spacer : {2ul, 4ul}) sampleCanvas.setRowHeight(spacer, 7);
+  sampleCanvas.setColumnWidth(2, 7);
+  addToCell(&sampleCanvas, 2, 2, 3, 3);
+  for (const char* v : kDateSources) dateSourceSelector.addAsLast(IString(v));
+  for (const char* v : kDateYears) yearFormatSelector.addAsLast(IString(v));
+  setRowHeight(5, 7);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating || (control != &dateSourceSelector && control != &yearFormatSelector)) return 0;
+    write();
+    return 1;
+  };
+  show();
+}
+
+ND_Keyword* DateConstantPage::dateKeyword() {
+  return constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
+}
+
+void DateConstantPage::show() {
+  updating = 1;
+  unsigned long from = 0, digits = 0;
+  if (ND_Keyword* k = dateKeyword())
+    for (ND_Parm* p = k->firstParm; p; p = p->next) {
+      const char* name = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(k->token), p->parmValue.token);
+      const std::string v = name ? name : "";
+      if (v == kDateSources[1]) from = 1;
+      if (v == kDateYears[1]) digits = 1;
+    }
+  dateSourceSelector.select(from);
+  yearFormatSelector.select(digits);
+  sampleField.setText(IString::strip(constant.sampleText()));
+  updating = 0;
+}
+
+// DATE without parameters is *JOB with *Y: only the other values are written.
+void DateConstantPage::write() {
+  ND_Keyword* k = dateKeyword();
+  if (!k) return;
+  const tokens keyword = static_cast<tokens>(k->token);
+  std::vector<unsigned> wanted;
+  if (dateSourceSelector.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateSources[1]));
+  if (yearFormatSelector.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateYears[1]));
+  std::vector<unsigned> held;
+  for (ND_Parm* p = k->firstParm; p; p = p->next) held.push_back(p->parmValue.token);
+  if (held == wanted || std::find(wanted.begin(), wanted.end(), 0u) != wanted.end()) return;
+  updating = 1;
+  {
+    UndoStep step;
+    KeywordNode node(k);
+    node.stripParameters();
+    for (const unsigned t : wanted) node.createParameter(static_cast<tokens>(t), 0, 0);
+    // The date's digits: 8 with a four-digit yearFormatSelector (*YY), else 6.
+    static_cast<ND_Field*>(constant)->length = yearFormatSelector.selection() == 1 ? 8 : 6;
+    constant.notifyWithData(changeid::kKeywordChanged, k, 1);
+  }
+  updating = 0;
+}
+
+int DateConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (!updating && (id == kFullRefresh || id == kKeywordChanged)) show();
+  return ConstantFieldPage::refreshPage(id, data);
+}
+
+// ---- message constants ----------------------------------------------------------
+
+namespace {
+constexpr unsigned long kMsgconIdText = 10682, kMsgconLengthText = 10302, kMsgconLibraryText = 10833,
+                        kMsgconFileText = 11334, kMsgconText = 10398, kMsgconHelp = 28066;
+constexpr long kMsgconDefaultLength = 30, kMsgconLongest = 132;
+constexpr unsigned long kMsgconBrowseText = 10356;
+constexpr int kMsgconBrowseMode = 5;  // message files
+}  // namespace
+
+MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
+    : ConstantFieldPage(parent, &constant, pageid::messageConstant, 6),
+      constant(constant),
+      messageIdCanvas(kwWidget::nextWindowId(), this, this),
+      fileCanvas(kwWidget::nextWindowId(), this, this),
+      messageIdField(kwWidget::nextWindowId(), &messageIdCanvas, this),
+      length(kwWidget::nextWindowId(), &messageIdCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
+      library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
+      file(kwWidget::nextWindowId(), &fileCanvas, this),
+      text(kwWidget::nextWindowId(), &fileCanvas, this),
+      browse(browseId, &fileCanvas, this, IRectangle(), pageText(kMsgconBrowseText)) {
+  auto label = [this](IMultiCellCanvas& canvas, unsigned long id, unsigned long column, unsigned long row) {
+    labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), &canvas, this, IRectangle(), pageText(id)));
+    canvas.addToCell(labels.back().get(), column, row);
+    return labels.back().get();
+  };
+  messageIdLabel = label(messageIdCanvas, kMsgconIdText, 1, 1);
+  messageIdCanvas.addToCell(&messageIdField, 3, 1);
+  label(messageIdCanvas, kMsgconLengthText, 5, 1);
+  messageIdCanvas.addToCell(&length, 7, 1);
+  for (const unsigned long c : {2ul, 4ul, 6ul}) messageIdCanvas.setColumnWidth(c, 7);
+  label(fileCanvas, kMsgconLibraryText, 1, 1);
+  library.setLimit(10);
+  for (const char* special : {"*LIBL", "*CURLIB"}) library.addAsLast(IString(special));
+  fileCanvas.addToCell(&library, 3, 1);
+  label(fileCanvas, kMsgconFileText, 5, 1);
+  file.setLimit(10);
+  fileCanvas.addToCell(&file, 7, 1);
+  fileCanvas.addToCell(&browse, 9, 1);
+  fileCanvas.setColumnWidth(8, 7);
+  label(fileCanvas, kMsgconText, 1, 3);
+  text.setReadOnly(true);
+  text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
+  fileCanvas.addToCell(&text, 3, 3, 5, 1);
+  for (const unsigned long c : {2ul, 4ul, 6ul}) fileCanvas.setColumnWidth(c, 7);
+  fileCanvas.setRowHeight(2, 7);
+  addToCell(&messageIdCanvas, 2, 2, 5, 1);
+  addToCell(&fileCanvas, 2, 4, 5, 1);
+  setRowHeight(3, 7);
+  setRowHeight(5, 7);
+  helpId_ = kMsgconHelp;
+  for (IWindow* w : std::initializer_list<IWindow*>{&messageIdField, &length, &library, &file}) relay.watch(w);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating) return;
+    if (control != &messageIdField && control != &length && control != &library && control != &file) return;
+    if (differsFromSettings()) storeSettings();
+  };
+  relay.onCommand = [this](unsigned long command) {
+    if (command != browseId) return 0;
+    browseForFile();
+    return 1;
+  };
+  show();
+}
+
+void MessageConstantPage::listLibrary(const IString& name) {
+  if (name.length() && library.locateText(name) == IBaseListControl::notFound) library.addAsLast(name);
+}
+
+void MessageConstantPage::browseForFile() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  const auto& services = dbBrowser::services();
+  if (!services.selectFile) return;
+  if (w) w->disable();
+  const std::string chosen = services.selectFile(kMsgconBrowseMode, w).str();
+  if (w) w->enable();
+  // "<alias>LIBRARY/FILE": the part behind the alias names the file.
+  const size_t alias = chosen.find('>');
+  if (alias == std::string::npos) return;
+  const std::string name = chosen.substr(alias + 1);
+  const size_t slash = name.find('/');
+  if (slash == std::string::npos) return;
+  const IString lib = upperStripped(IString(name.substr(0, slash).c_str())),
+                msgf = upperStripped(IString(name.substr(slash + 1).c_str()));
+  library.setText(lib);
+  listLibrary(lib);
+  file.setText(msgf);
+  storeSettings();
+}
+
+int MessageConstantPage::differsFromSettings() {
+  return IString::strip(messageIdField.text()) != IString::strip(settings.messageId()) ||
+                 length.value() != settings.length() ||
+                 TarsinFileName(upperStripped(file.text()).c_str(), upperStripped(library.text()).c_str()) !=
+                     IString::strip(settings.messageFile())
+             ? 1
+             : 0;
+}
+
+int MessageConstantPage::storeSettings() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  const IString id = upperStripped(messageIdField.text()), lib = upperStripped(library.text()),
+                name = upperStripped(file.text());
+  if (refuseMessageNames(id, lib, name, IString(), 1)) return 0;
+  if (length.value() < 1 || length.value() > kMsgconLongest) {
+    if (w) w->showMessage(kwmsg::kNumberOutOfRange, IString(std::to_string(length.value())), "1", "132");
+    return 0;
+  }
+  library.setText(lib);
+  listLibrary(lib);
+  settings.set(static_cast<short>(length.value()), id.c_str(), TarsinFileName(name.c_str(), lib.c_str()));
+  updating = 1;
+  {
+    UndoStep step;
+    constant.setMSGCONKeyword(settings, 1);
+  }
+  // The text comes from the host; a failure says why on the information line.
+  constant.spawnExtractMessageString();
+  const IString failure = constant.extractErrorString();
+  updating = 0;
+  show();
+  if (w && failure.length()) w->setInfoText(failure, 0);
+  return 1;
+}
+
+void MessageConstantPage::showText() {
+  const IString message = constant.messageString();
+  text.setText(message.length() ? IString("'") + message + "'" : IString());
+}
+
+void MessageConstantPage::show() {
+  updating = 1;
+  settings = constant.MSGCONKeyword();
+  messageIdField.setText(IString::strip(settings.messageId()));
+  length.spinTo(settings.length() > 0 ? settings.length() : kMsgconDefaultLength);
+  const TarsinFileName name(IString::strip(settings.messageFile()).c_str());
+  library.setText(name.library());
+  listLibrary(IString::strip(name.library()));
+  file.setText(name.fileName());
+  showText();
+  // The host's files can be chosen while a host server is configured.
+  browse.enable(dbBrowser::services().selectFile && QryNbrAliases() != 0);
+  updating = 0;
+}
+
+int MessageConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (!updating) {
+    if (id == kFullRefresh || id == kKeywordChanged) show();
+    if (id == changeid::kTextChanged) showText();
+  }
+  return ConstantFieldPage::refreshPage(id, data);
+}

@@ -1,0 +1,99 @@
+// The pages of constants: text, date and message constants.
+#pragma once
+
+#include "forms/sheetpages/props/pagecommon.h"
+
+// A text constant's page: its text in one of three literal forms (plain,
+// hexadecimal, graphic), written on focus loss or a change of form, above
+// the rows every constant page has.
+class TextConstantPage : public ConstantFieldPage {
+ public:
+  enum Literal { plain, hexadecimal, graphic };
+  TextConstantPage(IWindow* parent, TextConstantNode& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& textEntry() { return text; }
+  IRadioButton& literalButton(Literal kind) { return *kinds[kind]; }
+  // The literal of a text shown as `kind`, or 0 and the message id that
+  // refuses the text.
+  static unsigned long toLiteral(const IString& shown, Literal kind, IString& literal);
+  static IString toShown(const IString& literal, Literal& kind);
+  // The longest text of a constant: a printer file's, or a screen's of the
+  // primary display size (1: 27 by 132).
+  static unsigned long maxTextLength(bool printer, unsigned short primaryDisplaySize);
+
+ private:
+  void writeText();
+  void showText();
+  TextConstantNode& constant;
+  IEntryField text;
+  std::unique_ptr<IRadioButton> kinds[3];
+  IString written;
+};
+
+// A DATE constant's page: where the date comes from (*JOB or *SYS) and
+// whether its year has two digits or four (*Y or *YY), written into the
+// keyword at once, above the rows every constant page has.
+class DateConstantPage : public ConstantFieldPage {
+ public:
+  DateConstantPage(IWindow* parent, FieldNode& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IComboBox& sourceChoice() { return dateSourceSelector; }
+  IComboBox& yearChoice() { return yearFormatSelector; }
+  IEntryField& sampleEntry() { return sampleField; }
+
+ private:
+  // The constant's DATE keyword (in the open file's kind).
+  ND_Keyword* dateKeyword();
+  void show();
+  void write();
+  FieldNode& constant;
+  // The constant's sample value and the two choices of its DATE keyword.
+  IMultiCellCanvas sampleCanvas;
+  IStaticText sampleLabel;
+  IEntryField sampleField;
+  IComboBox dateSourceSelector, yearFormatSelector;
+  std::vector<std::unique_ptr<IStaticText>> labels;
+  int updating = 0;
+};
+
+// A message constant's page: the message identifier, the length and the
+// message file (library and file) of its MSGCON keyword, each change
+// written at once and the message text then read from the host, above the
+// rows every constant page has.
+class MessageConstantPage : public ConstantFieldPage {
+ public:
+  MessageConstantPage(IWindow* parent, MessageConstant& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& messageIdEntry() { return messageIdField; }
+  ISpinButton& lengthSpin() { return length; }
+  IComboBox& libraryBox() { return library; }
+  IEntryField& fileEntry() { return file; }
+  IEntryField& textEntry() { return text; }
+  // 1 when the controls show other values than the keyword holds.
+  int differsFromSettings();
+  // Writes the shown values into MSGCON and reads the message text; 0 and
+  // the message when a value does not fit (the keyword stays).
+  int storeSettings();
+  static constexpr unsigned long browseId = 810;
+  IPushButton& browseButton() { return browse; }
+  // A message file chosen on the host ("<alias>LIBRARY/FILE") taken and
+  // written; any other answer changes nothing.
+  void browseForFile();
+
+ private:
+  void show();
+  void showText();
+  // Adds a library to the list of the library box unless it is listed.
+  void listLibrary(const IString& name);
+  MessageConstant& constant;
+  MSGCONSettings settings;
+  IMultiCellCanvas messageIdCanvas, fileCanvas;
+  MessageIdEntryField messageIdField;
+  RangeSpinButton length;
+  IComboBox library;
+  IEntryField file, text;
+  IPushButton browse;
+  std::vector<std::unique_ptr<IStaticText>> labels;
+  IStaticText* messageIdLabel = nullptr;  // one of the labels
+  int updating = 0;
+};

@@ -1,0 +1,976 @@
+// The groups of the named field page (position, length, usage, type and
+// keyboard shift) and the page itself.
+#include "forms/sheetpages/props/fieldbasics.h"
+
+#include "forms/sheetpages/props/pageshared.h"
+
+// ---- position group -----------------------------------------------------------
+
+FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field) {
+  display = DDSModel::isDSPF() != 0;
+  primarySize = static_cast<unsigned short>(field.primaryDisplaySize() ? 1 : 0);
+  addLabel(*this, labels, pageText(kPositionFrame), 1, 1);
+  lineLabel = addLabel(*this, labels, pageText(kRowLabel), 4, 2);
+  addLabel(*this, labels, pageText(kColumnLabel), 6, 2);
+  auto spin = [this](long low, long high) {
+    auto s = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
+    s->setRange(low, high);
+    sizeSpin(*s, 3);
+    relay.watch(s.get());
+    return s;
+  };
+  const long firstColumn = field.isContinuedField() ? 2 : 1;
+  if (display) {
+    addLabel(*this, labels, pageText(kDisplaySizeLabel), 2, 2);
+    const bool wide = primarySize == 1;
+    primarySizeLabel = addLabel(*this, labels, IString(wide ? "27X132" : "24X80"), 2, 3);
+    primaryRow = spin(1, wide ? 27 : 24);
+    primaryColumn = spin(firstColumn, wide ? 132 : 80);
+    addToCell(primaryRow.get(), 4, 3);
+    addToCell(primaryColumn.get(), 6, 3);
+    if (field.secondaryDisplaySizeDefined()) {
+      secondarySizeLabel = addLabel(*this, labels, IString(wide ? "24X80" : "27X132"), 2, 4);
+      secondaryRow = spin(1, wide ? 24 : 27);
+      secondaryColumn = spin(firstColumn, wide ? 80 : 132);
+      addToCell(secondaryRow.get(), 4, 4);
+      addToCell(secondaryColumn.get(), 6, 4);
+    }
+  } else {
+    // A file that names no page size prints on the printer's 66 by 132,
+    // as the design page draws it.
+    FileNode file(nullptr);
+    const long lines = file.printerPageLength() ? static_cast<long>(file.printerPageLength()) : 66;
+    const long positions = file.printerPageWidth() ? static_cast<long>(file.printerPageWidth()) : 132;
+    primaryRow = spin(1, lines);
+    primaryColumn = spin(1, positions);
+    addToCell(primaryRow.get(), 4, 3);
+    addToCell(primaryColumn.get(), 6, 3);
+    absoluteButton = std::make_unique<IRadioButton>(870, this, this, IRectangle(), pageText(10357));
+    relativeButton = std::make_unique<IRadioButton>(871, this, this, IRectangle(), pageText(10358));
+    addToCell(absoluteButton.get(), 2, 4, 5, 1);
+    addToCell(relativeButton.get(), 2, 5, 5, 1);
+    spacingGroup = std::make_unique<SpacingSkippingGroup>(this, field);
+    addToCell(spacingGroup.get(), 2, 6, 5, 1);
+  }
+  setColumnWidth(3, 8);
+  setColumnWidth(5, 8);
+  relay.serveOwner(this);
+  relay.onLeave = [this](IWindow* control, Leave why) { left(control, why); };
+  relay.onEdit = [this](IWindow* control) {
+    edited(control);
+    return 1;
+  };
+  relay.onSelect = [this](IWindow* control) {
+    if (refreshing || (control != absoluteButton.get() && control != relativeButton.get())) return 0;
+    placementChosen(control);
+    return 1;
+  };
+  refresh(kFullRefresh);
+}
+
+void FieldPositionGroup::placementChosen(IWindow* button) {
+  const bool byLine = button == absoluteButton.get();
+  primaryRow->enable(byLine && !lineless(0));
+  FieldPosition where = field.position();
+  if (where.relativeColumn() == (byLine ? 0 : 1)) return;
+  where.setRelativeColumn(byLine ? 0 : 1);
+  clearPageMessage();
+  UndoStep step;
+  field.setPosition(where, 1);
+}
+
+FieldPositionGroup::~FieldPositionGroup() = default;
+
+unsigned FieldPositionGroup::slnoShift() {
+  ND_Record* record = field.parentRecord();
+  const unsigned slno = record ? QrySLNO(record) : 0;
+  return slno >= 1 ? slno - 1 : 0;
+}
+
+unsigned short FieldPositionGroup::sizeOf(IWindow* control) const {
+  return control == secondaryRow.get() || control == secondaryColumn.get() ? 1 : 0;
+}
+
+void FieldPositionGroup::mark(IWindow* control, unsigned long message) { showMarked(control, message != 0); }
+
+void FieldPositionGroup::showStored() {
+  refreshing = 1;
+  const unsigned shift = slnoShift();
+  for (unsigned short size = 0; size < 2; ++size) {
+    ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+    ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+    if (!row || !column) continue;
+    const long r = static_cast<long>(field.row(size)) - static_cast<long>(shift);
+    const long c = static_cast<long>(field.column(size));
+    showOrMark(row, r);
+    showOrMark(column, c);
+    // A printed field without a line of its own goes on the line its
+    // record's spacing or the field before gives: no error to mark.
+    if (lineless(size)) showMarked(row, false);
+    if (display && originCheck(r, c)) mark(column, pagemsg::atOrigin);
+  }
+  refreshing = 0;
+}
+
+void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
+  if (display) {
+    const char usage = field.fieldUsage();
+    if (usage == 'H' || usage == 'P' || usage == 'M') {
+      for (ISpinButton* s : {primaryRow.get(), primaryColumn.get(), secondaryRow.get(), secondaryColumn.get()})
+        if (s) s->disable();
+      return;
+    }
+  }
+  if (spacingGroup && (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged))
+    spacingGroup->show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) return;
+  if (display) {
+    // The field must fit: a continued field takes more lines, a window's
+    // fields stay inside it.
+    const unsigned shift = slnoShift();
+    const long width = field.isContinuedField() ? static_cast<long>(NamedField(static_cast<ND_Field*>(field)).CNTFLD())
+                                                : static_cast<long>(field.length());
+    const long firstColumn = field.isContinuedField() ? 2 : 1;
+    for (unsigned short size = 0; size < 2; ++size) {
+      ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+      ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+      if (!row || !column) continue;
+      const bool wide = (size == 0) == (primarySize == 1);
+      long height = (wide ? 27 : 24) - static_cast<long>(shift);
+      long across = wide ? 132 : 80;
+      if (field.isContinuedField() && width > 0) {
+        height -= (static_cast<long>(field.length()) + width - 1) / width - 1;
+        across -= width - 1;
+      }
+      row->setRange(1, std::max<long>(1, height));
+      column->setRange(firstColumn, std::max(firstColumn, across));
+      row->enable();
+      column->enable();
+    }
+  }
+  showStored();
+  if (absoluteButton) {
+    refreshing = 1;
+    FieldPosition where = field.position();
+    // A column counts from the end of the field before it in the record.
+    ND_Field* before = nullptr;
+    for (void* f = QryFirst(field.parentRecord(), NT_FIELD); f && f != field.pnode(); f = QryNxt(f))
+      before = static_cast<ND_Field*>(f);
+    where.setPreviousField(before);
+    relativeButton->enable(where.isRelativeColumnPossible(field.parentRecord()) != 0 || where.relativeColumn());
+    absoluteButton->select(!where.relativeColumn());
+    relativeButton->select(where.relativeColumn() != 0);
+    primaryRow->enable(!where.relativeColumn() && !lineless(0));
+    // Line and column placement is offered where a line can be given, and
+    // to a field placed after the one before it, which may go back to a
+    // column of its own.
+    absoluteButton->enable(!lineless(0) || where.relativeColumn());
+    refreshing = 0;
+    refreshControls(id == kFullRefresh);
+  }
+}
+
+bool FieldPositionGroup::lineless(unsigned short size) {
+  if (display) return false;
+  ND_Record* record = field.parentRecord();
+  // Such a field's line is kept as 0 or as a negative spacing mark.
+  const auto* f = reinterpret_cast<const ND_Field*>(field.pnode());
+  return f && f->row[size ? 1 : 0] <= 0 && record && RecordNode(record).isRelativePRTF();
+}
+
+void FieldPositionGroup::refreshControls(int force) {
+  if (!spacingGroup) return;
+  ND_Record* record = field.parentRecord();
+  const int relative = record && RecordNode(record).isRelativePRTF() ? 1 : 0;
+  const int noLine = lineless(0) ? 1 : 0;
+  if (!force && relative == !absoluteRecord && noLine == shownLineless) return;
+  const bool first = shownLineless < 0;
+  absoluteRecord = !relative;
+  shownLineless = noLine;
+  // The field's own spacing shows in a record placed after the one before
+  // it; elsewhere it goes out of sight unless the field still carries some,
+  // which then stay in view, off.
+  const bool carriesSpacing = field.findKeyword(TK_PRTF_SKIPB) || field.findKeyword(TK_PRTF_SPACEB) ||
+                              field.findKeyword(TK_PRTF_SPACEA) || field.findKeyword(TK_PRTF_SKIPA);
+  showWithMinimumSize(*spacingGroup, relative || carriesSpacing);
+  spacingGroup->enable(relative != 0);
+  // A line is hidden only where the field has none: a field of such a
+  // record may stand at a line of its own (labels skipped to, then placed by
+  // lines), and that line stays to be seen and changed.
+  showWithMinimumSize(*primaryRow, !noLine);
+  showWithMinimumSize(*lineLabel, !noLine);
+  if (noLine) primaryRow->disable();
+  // The page is fitted again to what it now shows.
+  if (!first)
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->sendEvent(kFitPageMessage);
+}
+
+unsigned long FieldPositionGroup::check(ISpinButton* control, ISpinButton* partner, bool) {
+  if (!control) return 0;
+  const long value = control->value();
+  if (value < control->lower() || value > control->upper()) return pagemsg::notInRange;
+  if (!display || !partner) return 0;
+  const unsigned short size = sizeOf(control);
+  ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+  ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+  return originCheck(row->value(), column->value());
+}
+
+void FieldPositionGroup::edited(IWindow* control) {
+  if (refreshing) return;
+  auto* spin = dynamic_cast<ISpinButton*>(control);
+  if (!spin || sizeOf(spin) > 1) return;
+  const unsigned short size = sizeOf(spin);
+  ISpinButton* partner = spin == rowAt(size) ? columnAt(size) : rowAt(size);
+  const unsigned long message = check(spin, partner, spin == rowAt(size));
+  if (!message)
+    clearPageMessage();
+  else if (message == pagemsg::notInRange)
+    showPageMessage(message, number(spin->value()), number(spin->lower()), number(spin->upper()));
+  else
+    showPageMessage(message);
+  mark(columnAt(size), message == pagemsg::atOrigin ? message : 0);
+  if (message == pagemsg::notInRange) mark(spin, message);
+}
+
+void FieldPositionGroup::left(IWindow* control, Leave why) {
+  auto* spin = dynamic_cast<ISpinButton*>(control);
+  if (!spin || refreshing) return;
+  const unsigned short size = sizeOf(spin);
+  ISpinButton* partner = spin == rowAt(size) ? columnAt(size) : rowAt(size);
+  const unsigned long message = check(spin, partner, spin == rowAt(size));
+  if (!message) {
+    applyDisplaySize(size);
+    clearPageMessage();
+    mark(columnAt(size), 0);
+    return;
+  }
+  if (why == Leave::focusLoss) {
+    // The typed values go; the stored position comes back.
+    showStored();
+    clearPageMessage();
+    return;
+  }
+  if (why == Leave::spinEnd) showPageMessage(message);
+  mark(columnAt(size), message);
+}
+
+void FieldPositionGroup::applyDisplaySize(unsigned short size) {
+  ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+  ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+  if (!row || !column) return;
+  const unsigned shift = slnoShift();
+  // A printed field without a line keeps none: its spin shows no line of
+  // the field's, only the lowest the spin takes.
+  const bool keepLine = lineless(size);
+  const unsigned newRow = static_cast<unsigned>(row->value()) + shift;
+  const unsigned newColumn = static_cast<unsigned>(column->value());
+  if ((keepLine || newRow == field.row(size)) && newColumn == field.column(size)) return;
+  UndoStep step;
+  if (!keepLine && newRow != field.row(size)) field.setRow(newRow, size, 1);
+  if (newColumn != field.column(size)) field.setColumn(newColumn, size, 1);
+}
+
+void FieldPositionGroup::applyPosition() {
+  applyDisplaySize(0);
+  if (field.secondaryDisplaySizeDefined()) applyDisplaySize(1);
+}
+
+// ---- length group -------------------------------------------------------------
+
+FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
+      field(field),
+      lengthSpin(492, this, this),
+      decimalsSpin(493, this, this) {
+  addLabel(*this, labels, pageText(kLengthFrame), 1, 1);
+  addLabel(*this, labels, pageText(kLengthLabel), 2, 2);
+  lengthSpin.setRange(1, 3564);
+  sizeSpin(lengthSpin, 5);
+  addToCell(&lengthSpin, 4, 2);
+  decimalsLabel = addLabel(*this, labels, pageText(kDecimalsLabel), 2, 3);
+  decimalsSpin.setRange(0, 31);
+  sizeSpin(decimalsSpin, 3);
+  addToCell(&decimalsSpin, 4, 3);
+  relay.watch(&lengthSpin);
+  relay.watch(&decimalsSpin);
+  if (DDSModel::isDSPF()) {
+    continuedCheck = std::make_unique<ICheckBox>(495, this, this, IRectangle(), pageText(kContinuedLabel));
+    addToCell(continuedCheck.get(), 2, 4, 3, 1);
+    addLabel(*this, labels, pageText(kWidthLabel), 2, 5);
+    widthSpin = std::make_unique<ISpinButton>(494, this, this);
+    widthSpin->setRange(1, 132);
+    sizeSpin(*widthSpin, 3);
+    addToCell(widthSpin.get(), 4, 5);
+    relay.watch(widthSpin.get());
+  }
+  if (DDSModel::isPF()) {
+    // VARLEN, with the length allocated for the field's values.
+    varlenCheck = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("VARLEN"));
+    addToCell(varlenCheck.get(), 2, 4, 3, 1);
+    addLabel(*this, labels, pageText(kAllocatedLabel), 2, 5);
+    auto* spin = new kwSpinControl(this, 1, 32740, 4, 5);
+    sizeSpin(*spin->spin(), 5);
+    // A length beyond the field's may be typed, so that it is named.
+    spin->spin()->setTypedRange(0, 32740);
+    addToCell(spin->spin(), 4, 5);
+    varlenLength = std::make_unique<kwNumberComponent>(nullptr, kAllocatedKind);
+    varlenGui = new kwVARLEN_LengthGui(varlenLength.get(), spin, nullptr);
+    varlenLength->setGui(varlenGui);
+    relay.watch(spin->spin());
+  }
+  setColumnWidth(3, 8);
+  relay.serveOwner(this);
+  relay.onLeave = [this](IWindow* control, Leave) { apply(control); };
+  relay.onEdit = [this](IWindow* control) {
+    if (updating) return 0;
+    if (control == &lengthSpin) keepEvenLength(lengthSpin, lastLength);
+    if (widthSpin && control == widthSpin.get()) keepEvenLength(*widthSpin, lastWidth);
+    return 0;
+  };
+  relay.onSelect = [this](IWindow* control) {
+    if (!updating && varlenCheck && control == varlenCheck.get()) {
+      writeVarlen(1);
+      return 1;
+    }
+    if (updating || !continuedCheck || control != continuedCheck.get()) return 0;
+    clearPageMessage();
+    const bool on = continuedCheck->isSelected();
+    widthSpin->enable(on);
+    // The width written first lies within the field's limits.
+    if (on) setWidthRange();
+    this->field.setCNTFLD(on ? static_cast<unsigned>(widthSpin->value()) : 0, 1);
+    return 1;
+  };
+  refresh();
+}
+
+FieldLengthGroup::~FieldLengthGroup() = default;
+
+void FieldLengthGroup::refresh() {
+  updating = 1;
+  enableDecimals();
+  updateLengthLimits();
+  showOrMark(&lengthSpin, static_cast<long>(field.length()));
+  showOrMark(&decimalsSpin, static_cast<long>(field.decimals()));
+  lastLength = lengthSpin.value();
+  if (continuedCheck) {
+    const unsigned width = field.CNTFLD();
+    continuedCheck->select(width > 0);
+    widthSpin->enable(width > 0);
+    if (width > 0) {
+      setWidthRange();
+      showOrMark(widthSpin.get(), static_cast<long>(width));
+    }
+    lastWidth = widthSpin->value();
+  }
+  updating = 0;
+}
+
+void FieldLengthGroup::setWidthRange() {
+  if (!widthSpin) return;
+  const long wideScreen = field.primaryDisplaySize() ? 132 : 80;
+  const long lowest = field.fieldType() == FT_DBCS_CAPABLE ? 4 : 1;
+  widthSpin->setRange(lowest, std::max(lowest, std::min<long>(static_cast<long>(field.length()) - 1, wideScreen)));
+}
+
+void FieldLengthGroup::keepEvenLength(ISpinButton& spin, long& last) {
+  const long value = spin.value();
+  const char shift = field.fieldShift();
+  const bool evenOnly = field.fieldType() == 19 &&
+                        (shift == 'J' || shift == 'E' || (&spin != &lengthSpin && shift == 'G'));
+  if (evenOnly && value % 2 != 0 && last != 0 && value != last) {
+    const long further = value + (value > last ? 1 : -1);
+    if (further >= spin.lower() && further <= spin.upper()) {
+      last = further;
+      spin.spinTo(further);
+      return;
+    }
+  }
+  last = value;
+}
+
+void FieldLengthGroup::applyWidth() {
+  if (widthSpin && widthSpin->isEnabled()) setWidthRange();
+}
+
+void FieldLengthGroup::updateLengthLimits() {
+  const long low = std::max<long>(1, static_cast<long>(field.minLength()));
+  const long high = std::max(low, static_cast<long>(field.maxLength()));
+  const long shown = lengthSpin.value();
+  lengthSpin.setRange(low, high);
+  if (!updating && (shown < low || shown > high)) {
+    updating = 1;
+    lengthSpin.spinTo(std::clamp(shown, low, high));
+    lastLength = lengthSpin.value();
+    field.setLength(static_cast<unsigned>(lastLength));
+    updating = 0;
+  }
+  updateDecimalsLimits();
+  applyWidth();
+}
+
+void FieldLengthGroup::updateDecimalsLimits() {
+  if (!decimalsSpin.isEnabled()) return;
+  // Decimal positions fit in the length, at most 31.
+  const long low = static_cast<long>(field.minDecimals());
+  const long high = std::max(low, std::min<long>(31, static_cast<long>(field.maxDecimals())));
+  const long shown = decimalsSpin.value();
+  decimalsSpin.setRange(low, high);
+  // A value the new limits leave out is written as they allow it, unless
+  // the group is showing the field's own values: those are shown marked.
+  if (updating || (shown >= low && shown <= high)) return;
+  decimalsSpin.spinTo(std::clamp(shown, low, high));
+  field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
+}
+
+void FieldLengthGroup::enableDecimals() {
+  const unsigned type = field.fieldType();
+  const bool decimalsApply = type != 8 && type != 14 && type != 19;
+  decimalsLabel->enable(decimalsApply);
+  decimalsSpin.enable(decimalsApply);
+  if (continuedCheck) continuedCheck->enable(field.isValidContinuedField() != 0);
+  enableVarlen();
+}
+
+void FieldLengthGroup::enableVarlen() {
+  if (!varlenCheck) return;
+  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
+  // Zoned, float and packed values have no varying length.
+  const bool applies = type < 9 || type > 12;
+  const int was = updating;
+  updating = 1;
+  ND_Keyword* varlen = field.findKeyword(TK_PF_VARLEN);
+  varlenCheck->enable(applies);
+  varlenCheck->select(varlen != nullptr);
+  if (!varlen) {
+    varlenLength->setKeyword(nullptr);
+    varlenKeyword.reset();
+  } else if (!varlenKeyword || static_cast<ND_Keyword*>(*varlenKeyword) != varlen) {
+    varlenKeyword = std::make_unique<KeywordNode>(varlen);
+    varlenLength->setKeyword(varlenKeyword.get());
+  }
+  ND_Parm* allocated = varlen ? KeywordNode(varlen).findParameterOfKind(kAllocatedKind) : nullptr;
+  if (!allocated && varlen) allocated = varlen->firstParm;
+  // Without an allocated length the field's own length is offered.
+  ND_Parm shown{};
+  shown.parmType = kAllocatedKind;
+  shown.parmValue.num16 = static_cast<short>(allocated ? allocated->parmValue.num16 : field.length());
+  varlenGui->showValue(&shown);
+  varlenGui->spinControl()->spin()->enable(applies && varlen != nullptr);
+  updating = was;
+}
+
+ISpinButton* FieldLengthGroup::allocated() { return varlenGui ? varlenGui->spinControl()->spin() : nullptr; }
+
+void FieldLengthGroup::writeVarlen(int presence) {
+  UndoStep step;
+  if (presence && !varlenCheck->isSelected()) {
+    field.deleteKeywords(TK_PF_VARLEN);
+  } else if (presence) {
+    field.undeleteKeywords(TK_PF_VARLEN);
+    if (!field.findKeyword(TK_PF_VARLEN)) field.createKeyword(TK_PF_VARLEN, 0, nullptr, 1);
+  } else if (ND_Keyword* varlen = field.findKeyword(TK_PF_VARLEN)) {
+    // The GUI's range check names the value and the field's limits.
+    if (const int code = varlenGui->validateWidget(nullptr)) {
+      varlenGui->showValidation(static_cast<unsigned long>(code));
+      return;
+    }
+    const auto value = static_cast<short>(varlenGui->spinControl()->spin()->value());
+    KeywordNode keyword(varlen);
+    ND_Parm* allocated = varlen->firstParm;
+    if (allocated && allocated->parmValue.num16 == value) return;
+    keyword.stripParameters();
+    keyword.createParameter(kAllocatedKind, value, 0);
+    field.notifyWithData(kKeywordChanged, varlen, 1);
+  }
+  enableVarlen();
+}
+
+void FieldLengthGroup::apply(IWindow* control) {
+  if (updating) return;
+  clearPageMessage();
+  if (control == &lengthSpin) {
+    const long value = lengthSpin.value();
+    if (value < lengthSpin.lower() || value > lengthSpin.upper()) {
+      showPageMessage(pagemsg::notInRange, number(value), number(lengthSpin.lower()), number(lengthSpin.upper()));
+      return;
+    }
+    if (static_cast<unsigned>(value) != field.length()) field.setLength(static_cast<unsigned>(value));
+    updateDecimalsLimits();
+    applyWidth();
+  } else if (control == &decimalsSpin) {
+    if (decimalsSpin.isEnabled() && static_cast<unsigned>(decimalsSpin.value()) != field.decimals())
+      field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
+  } else if (varlenGui && control == varlenGui->spinControl()->spin()) {
+    writeVarlen(0);
+  } else if (widthSpin && control == widthSpin.get()) {
+    if (continuedCheck->isSelected() && static_cast<unsigned>(widthSpin->value()) != field.CNTFLD())
+      field.setCNTFLD(static_cast<unsigned>(widthSpin->value()), 1);
+  }
+}
+
+// ---- usage buttons ------------------------------------------------------------
+
+FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field) {
+  const char usages[] = {'I', 'O', 'B', 'H', 'P', 'M'};
+  // Texts 10394 ... : input, output, both, hidden, message, program.
+  const unsigned long texts[] = {kUsageFirst, kUsageFirst + 1, kUsageFirst + 2, kUsageFirst + 3,
+                                 kUsageFirst + 5, kUsageFirst + 4};
+  // Fly-over texts (plus 50000 and 54000) of input, output, both and message.
+  const unsigned long flyTexts[] = {3055, 3056, 3057, 0, 0, 3058};
+  const FldTypes type = static_cast<FldTypes>(field.fieldType());
+  const bool dated = type == FT_DATE || type == FT_TIME || type == FT_TIMESTAMP;
+  flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
+  flyOver.setLongStringTableOffset(LumoToolBar::longTextOffset);
+  unsigned long column = 1;
+  for (int i = 0; i < 6; ++i) {
+    auto button = std::make_unique<ILatchButton>(firstButtonId + static_cast<unsigned long>(i), this, this, 0,
+                                                 pageText(texts[i]));
+    if ((DDSModel::isDSPF() || usages[i] == 'O' || usages[i] == 'H') && !(typeCheck && dated && usages[i] == 'M')) {
+      addToCell(button.get(), column++, 1);
+      offered += usages[i];
+    } else {
+      button->hide();
+    }
+    if (flyTexts[i]) setFlyText(&flyOver, button->handle(), flyTexts[i], 0);
+    buttons.emplace_back(usages[i], std::move(button));
+  }
+  flyOver.handleEventsFor(this);
+  relay.serveOwner(this);
+  relay.onCommand = [this](unsigned long id) {
+    if (updating || id < firstButtonId || id > messageButtonId) return 0;
+    const char usage = buttons[id - firstButtonId].first;
+    if (usage != this->field.fieldUsage()) {
+      clearPageMessage();
+      this->field.setUsage(usage);
+    }
+    // The usage latched is always the field's, also after a second click.
+    refresh();
+    return 1;
+  };
+  refresh();
+}
+
+FieldUsageButtons::~FieldUsageButtons() { flyOver.stopHandlingEventsFor(this); }
+
+void FieldUsageButtons::refresh() {
+  updating = 1;
+  const char usage = field.fieldUsage();
+  for (auto& entry : buttons) entry.second->setLatched(entry.first == usage);
+  enableMessageUsage();
+  updating = 0;
+}
+
+void FieldUsageButtons::enableMessageUsage() {
+  // Message fields are character fields.
+  if (ILatchButton* message = button('M')) message->enable(field.fieldType() == 8);
+}
+
+ILatchButton* FieldUsageButtons::button(char usage) {
+  for (auto& entry : buttons)
+    if (entry.first == usage && offered.find(usage) != std::string::npos) return entry.second.get();
+  return nullptr;
+}
+
+IString FieldUsageButtons::flyText(char usage) {
+  for (auto& entry : buttons)
+    if (entry.first == usage) return flyOver.flyText(*entry.second);
+  return IString();
+}
+
+// ---- keyboard-shift combination box ---------------------------------------------
+
+NodeComboBox::NodeComboBox(IWindow* parent, AnyNode* node)
+    : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), node_(node) {
+  setFont(CommonView::defaultFont());
+  setLimit(20);
+  setBackgroundColor(IColor(IColor::white));
+}
+
+void NodeComboBox::refill(unsigned fieldType) {
+  ids = FieldTypeButtons::dataTypeItems(fieldType, DDSModel::ddsType());
+  const int was = quiet;
+  quiet = 1;
+  removeAll();
+  for (unsigned long id : ids) addAsLast(id ? pageText(id) : IString(" "));
+  quiet = was;
+}
+
+void NodeComboBox::followUsage(char usage, unsigned fieldType) {
+  const bool fixed = usage == 'M' && fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE;
+  enable(!ids.empty() && !fixed);
+}
+
+// ---- type buttons -------------------------------------------------------------
+
+const std::vector<FieldTypeButtons::Button>& FieldTypeButtons::buttonsFor(bool physical) {
+  static const std::vector<Button> database = {
+      {3070, 8, 0},      {3137, 14, 10413}, {3091, 9, 3091},   {3090, 12, 10411}, {3089, 10, 10324},
+      {3088, 11, 10325}, {3138, 13, 10412}, {3135, 19, 10849}, {3087, 19, 10850}, {3086, 19, 10876},
+      {3136, 19, 10877}, {3115, 15, 10414}, {3116, 16, 10415}, {3114, 17, 10416}};
+  static const std::vector<Button> other = {{3070, 8, 0}, {3071, 9, 0}, {3073, 10, 10324}, {3074, 19, 10876}};
+  return physical ? database : other;
+}
+
+// Writes the shift chosen in REFSHIFT's list: the blank entry removes the
+// keyword.
+class FieldTypeButtons::ReferenceShiftWriter : public pngComponent {
+ public:
+  explicit ReferenceShiftWriter(FieldTypeButtons& group) : pngComponent(nullptr), group(group) {}
+  int store(pngGui*) override {
+    group.writeReferenceShift();
+    return 0;
+  }
+  void load(pngGui*) override { group.refreshChoices(); }
+  MNotifier::ChangeId changeId() override { return kShowEveryValue; }
+  void setActive(int, int) override {}
+
+ private:
+  FieldTypeButtons& group;
+};
+
+FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field), physical(DDSModel::isPF() != 0) {
+  unsigned long row = 1;
+  std::vector<Button> offered = buttonsFor(physical);
+  if (extraTypes && !physical)
+    for (const Button& b : buttonsFor(true))
+      if (b.type >= FT_DATE && b.type <= FT_TIMESTAMP) offered.push_back(b);
+  for (const Button& b : offered) {
+    // Double-byte buttons of physical files name their shift.
+    IString text = field.fieldTypeName(static_cast<FldTypes>(b.type));
+    if (physical && b.type == 19) text = pageText(b.shiftTextId);
+    auto radio = std::make_unique<IRadioButton>(b.id, this, this, IRectangle(), text);
+    // Seven a column for a database file; four above the kind-of-data list
+    // otherwise.
+    const unsigned long perColumn = physical ? 7 : 4;
+    addToCell(radio.get(), 1 + (row - 1) / perColumn, 1 + (row - 1) % perColumn);
+    buttons.emplace_back(b, std::move(radio));
+    ++row;
+  }
+  if (physical) {
+    // REFSHIFT: the keyboard shift the field has where it is referred to.
+    addLabel(*this, labels, pageText(kRefShiftLabel), 1, 8);
+    refShiftWriter = std::make_unique<ReferenceShiftWriter>(*this);
+    refShift = new kwREFSHIFT_ParameterGui(refShiftWriter.get(), static_cast<ND_Field*>(field), new kwComboBox(this, 2, 8));
+    refShiftWriter->add(refShift);
+    refShift->place();
+  }
+  if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
+    addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
+    dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
+    addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
+  }
+  typeHandler = std::make_unique<ShiftChoiceLink>(*this, dataTypeChoices.get(), field);
+  relay.serveOwner(this);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    return typeHandler->typeChosen(control);
+  };
+  selectFromField();
+  refreshChoices();
+  refreshDataTypes();
+}
+
+IRadioButton* FieldTypeButtons::buttonOfCommand(unsigned long id, const Button** chosen) {
+  for (auto& [b, radio] : buttons)
+    if (b.id == id) {
+      if (chosen) *chosen = &b;
+      return radio.get();
+    }
+  return nullptr;
+}
+
+ShiftChoiceLink::ShiftChoiceLink(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field)
+    : group(group), shifts(shifts), field(field) {
+  if (shifts) handleEventsFor(shifts);
+}
+
+ShiftChoiceLink::~ShiftChoiceLink() {
+  if (shifts) stopHandlingEventsFor(shifts);
+}
+
+int ShiftChoiceLink::typeChosen(IWindow* control) {
+  const FieldTypeButtons::Button* b = nullptr;
+  IRadioButton* radio = control ? group.buttonOfCommand(control->id(), &b) : nullptr;
+  if (!radio || radio != control || !radio->isSelected()) return 0;
+  clearPageMessage();
+  // The shift first: the type follows from it for double-byte fields.
+  field.setShift(b->shiftTextId, 0);
+  field.setFieldType(static_cast<FldTypes>(b->type), 1);
+  group.refreshChoices();
+  group.refreshDataTypes();
+  if (group.changed) group.changed();
+  return 1;
+}
+
+void ShiftChoiceLink::selectFromField() {
+  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
+  group.selectType(type, field.fieldShift());
+  if (!shifts) return;
+  shifts->refill(type);
+  // The entry of the field's shift: its letter leads the entry's text; a
+  // floating-point field's precision by its type.
+  const char shift = field.fieldShift();
+  const std::vector<unsigned long>& ids = shifts->entryIds();
+  unsigned long chosen = IBaseListControl::notFound;
+  for (unsigned long i = 0; i < ids.size(); ++i) {
+    const unsigned long id = ids[i];
+    const bool match = id == 10324   ? type == FT_FLOAT_SINGLE
+                       : id == 10325 ? type == FT_FLOAT_DOUBLE
+                       : id == 0     ? shift == ' ' || shift == 0
+                                     : pageText(id).c_str()[0] == shift;
+    if (match) chosen = i;
+  }
+  if (chosen != IBaseListControl::notFound) selectQuietly(shifts->itemText(chosen));
+  shifts->followUsage(field.fieldUsage(), type);
+}
+
+void ShiftChoiceLink::selectQuietly(const IString& text) {
+  if (!shifts || !text.length()) return;
+  const unsigned long at = shifts->locateText(text, true);
+  if (at == IBaseListControl::notFound) return;
+  // The page's own selection is not the user's choice: the handler sits
+  // out while it selects, keeping its place among the list's handlers.
+  const bool was = isEnabled();
+  enable(false);
+  shifts->select(at);
+  enable(was);
+}
+
+bool ShiftChoiceLink::selected(IControlEvent& event) {
+  if (!shifts || event.window() != shifts || shifts->isSelectingQuietly() || group.isUpdating()) return false;
+  shiftChosen();
+  return true;
+}
+
+void ShiftChoiceLink::shiftChosen() {
+  const unsigned long at = shifts->selection();
+  const std::vector<unsigned long>& ids = shifts->entryIds();
+  if (at == IBaseListControl::notFound || at >= ids.size()) return;
+  clearPageMessage();
+  {
+    UndoStep step;
+    field.setShift(static_cast<unsigned>(ids[at]), 1);
+  }
+  selectFromField();
+  if (group.changed) group.changed();
+}
+
+std::vector<unsigned long> FieldTypeButtons::dataTypeItems(unsigned type, DDS_TYPES fileKind) {
+  // The design tool bar's shift list of the type, in the same order; a
+  // float's precision in every file kind.
+  const bool floating = type == FT_FLOAT_SINGLE || type == FT_FLOAT_DOUBLE;
+  if (fileKind != DDS_DSPF && fileKind != DDS_PRTF && !floating) return {};
+  const std::vector<unsigned> items = DesignToolBar::shiftsOf(type, fileKind == DDS_DSPF);
+  return {items.begin(), items.end()};
+}
+
+void FieldTypeButtons::refreshDataTypes() {
+  if (!dataTypeChoices) return;
+  const int was = updating;
+  updating = 1;
+  typeHandler->selectFromField();
+  updating = was;
+}
+
+IComboBox* FieldTypeButtons::referenceShifts() {
+  return refShift ? static_cast<IComboBox*>(refShift->shiftList()->control()) : nullptr;
+}
+
+void FieldTypeButtons::refreshChoices() {
+  if (!refShift) return;
+  const int was = updating;
+  updating = 1;
+  ND_Keyword* keyword = field.findKeyword(TK_PF_REFSHIFT);
+  refShift->refresh(keyword ? keyword->firstParm : nullptr, 0);
+  updating = was;
+}
+
+void FieldTypeButtons::writeReferenceShift() {
+  IComboBox* shiftChoices = referenceShifts();
+  const unsigned long at = shiftChoices->selection();
+  const IString chosen = at == IBaseListControl::notFound ? IString() : shiftChoices->itemText(at);
+  clearPageMessage();
+  UndoStep step;
+  if (!chosen.length()) {
+    field.deleteKeywords(TK_PF_REFSHIFT);
+    return;
+  }
+  ND_Keyword* keyword = field.findKeyword(TK_PF_REFSHIFT);
+  if (!keyword) {
+    field.undeleteKeywords(TK_PF_REFSHIFT);
+    keyword = field.findKeyword(TK_PF_REFSHIFT);
+  }
+  if (!keyword) keyword = field.createKeyword(TK_PF_REFSHIFT, 0, nullptr, 1);
+  if (keyword && parametersOf(keyword) != chosen.str()) writeParameterText(keyword, chosen.str().c_str());
+}
+
+FieldTypeButtons::~FieldTypeButtons() = default;
+
+unsigned long FieldTypeButtons::buttonOf(unsigned type, char shift) const {
+  if (type == 11 && !physical) type = 10;
+  if (type == 19 && physical) {
+    const unsigned long id = shift == 'E' ? 3087 : shift == 'G' ? 3136 : shift == 'O' ? 3086 : 3135;
+    return id;
+  }
+  for (const auto& entry : buttons)
+    if (entry.first.type == type) return entry.first.id;
+  return 0;
+}
+
+void FieldTypeButtons::selectFromField() { selectType(kwdFieldType(static_cast<ND_Field*>(field)), field.fieldShift()); }
+
+void FieldTypeButtons::selectType(unsigned type, char shift) {
+  const int was = updating;
+  updating = 1;
+  const unsigned long id = buttonOf(type, shift);
+  for (auto& entry : buttons) entry.second->select(entry.first.id == id);
+  updating = was;
+}
+
+void FieldTypeButtons::setFlyTexts(IFlyOverHelpHandler* handler) {
+  if (!handler) return;
+  // A button's fly-over text by its id: its own, or the text of its kind.
+  static const std::pair<unsigned long, unsigned long> texts[] = {
+      {3070, 3070},  {3071, 3071},  {3091, 3071},  {3073, 3073},  {3089, 11046}, {3088, 11047},
+      {3090, 10411}, {3138, 10412}, {3137, 10413}, {3115, 10414}, {3116, 10415}, {3114, 10416},
+      {3074, 3074},  {3135, 10849}, {3087, 10850}, {3086, 10876}, {3136, 10877}};
+  for (auto& [b, radio] : buttons)
+    for (const auto& [id, text] : texts)
+      if (id == b.id) setFlyText(handler, radio->handle(), text, 0);
+}
+
+IRadioButton* FieldTypeButtons::button(unsigned long id) {
+  for (auto& entry : buttons)
+    if (entry.first.id == id) return entry.second.get();
+  return nullptr;
+}
+
+// ---- named field page ---------------------------------------------------------
+
+BasicsFieldPage::BasicsFieldPage(IWindow* parent, NamedField& field)
+    : PropertyPage(pageid::namedField, parent),
+      field(field),
+      name(kwWidget::nextWindowId(), this, this) {
+  if (DDSModel::isPF()) {
+    buildPhysicalRows();
+    refreshPage(kFullRefresh, nullptr);
+    return;
+  }
+  label(kNameLabel, 2, 2);
+  serveNameEntry(relay, name, field);
+  useFixedFont(name);
+  addToCell(&name, 4, 2, 3, 1);
+  usages = std::make_unique<FieldUsageButtons>(this, field);
+  addToCell(usages.get(), 2, 4);
+  // A printed field has no usage to choose.
+  if (DDSModel::isPRTF()) {
+    usages->hide();
+    usages->disable();
+  }
+  types = std::make_unique<FieldTypeButtons>(this, field);
+  addToCell(types.get(), 4, 4);
+  lengths = std::make_unique<FieldLengthGroup>(this, field);
+  addToCell(lengths.get(), 6, 4);
+  const unsigned long row = 6;
+  positions = std::make_unique<FieldPositionGroup>(this, field);
+  addToCell(positions.get(), 2, row, 5, 1);
+  types->changed = [this] {
+    lengths->refresh();
+    usages->refresh();
+  };
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  addToCell(description.get(), 2, row + 2, 5, 1);
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 10);
+  setRowHeight(3, 10);
+  setRowHeight(row - 1, 10);
+  setRowHeight(row + 1, 10);
+  fillBeyond(7, row + 2);
+  refreshPage(kFullRefresh, nullptr);
+}
+
+void BasicsFieldPage::buildPhysicalRows() {
+  name.hide();
+  nameAlias = FieldNameGroup::forFile(this, &field, kNameLabel);
+  addToCell(nameAlias.get(), 2, 2, 1, 2);
+  fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
+  fieldSwitches->keyComponent()->changed = [this] { refreshKeyPage(); };
+  lengths = std::make_unique<FieldLengthGroup>(this, field);
+  addToCell(lengths.get(), 2, 5);
+  types = std::make_unique<FieldTypeButtons>(this, field);
+  addToCell(types.get(), 4, 5);
+  types->changed = [this] {
+    lengths->refresh();
+    if (defaults) defaults->refresh();
+  };
+  ccsid = std::make_unique<CcsidGroup>(this, field);
+  addToCell(ccsid.get(), 2, 7, 3, 1);
+  defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
+  addToCell(defaults.get(), 2, 9, 3, 1);
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  addToCell(description.get(), 2, 11, 3, 1);
+  for (unsigned long c : {1ul, 3ul, 5ul}) setColumnWidth(c, 7);
+  for (unsigned long r : {1ul, 4ul, 8ul, 12ul}) setRowHeight(r, 7);
+  fillBeyond(6, 12);
+}
+
+BasicsFieldPage::~BasicsFieldPage() = default;
+
+void BasicsFieldPage::connectFlyOverHelp() {
+  PropertyPage::connectFlyOverHelp();
+  if (types) types->setFlyTexts(&flyOverHelp().handler());
+}
+
+void BasicsFieldPage::placeGuis() {
+  if (nameAlias) nameAlias->placeGuis();
+  if (ccsid) ccsid->placeGuis();
+  if (fieldSwitches) fieldSwitches->place();
+  if (defaults) defaults->placeGuis();
+  if (description) description->placeGuis();
+}
+
+void BasicsFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  const auto* node = data && (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)
+                         ? static_cast<anynode*>(data->data)
+                         : nullptr;
+  const unsigned keyword =
+      node && node->nodeType == NT_KEYWORD ? static_cast<unsigned>(reinterpret_cast<const ND_Keyword*>(node)->token) : 0;
+  if (id == kFullRefresh || id == changeid::kNameChanged || keyword == TK_PF_ALIAS) nameAlias->refresh();
+  if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
+  if (id == kFullRefresh || keyword == TK_PF_ALWNULL) fieldSwitches->refreshNull();
+  if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refreshForField();
+  // The default's limits follow the field's length and decimal positions.
+  if (id == kFullRefresh || id == kLengthChanged || id == kDecimalsChanged || keyword == TK_PF_ALWNULL ||
+      keyword == TK_PF_DFT || keyword == TK_PF_VARLEN)
+    defaults->refresh();
+  FieldSwitches::keepNullDefault(field);
+}
+
+void BasicsFieldPage::refreshEditingPage() { specialPages(special::editing, field.supportsEditing() != 0); }
+
+void BasicsFieldPage::refreshKeyPage() { specialPages(special::keyField, field.isKeyed() != 0); }
+
+int BasicsFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kTypeChanged || id == kUsageChanged) refreshEditingPage();
+  // A database field's validity checks page follows its type.
+  if (nameAlias && id == kTypeChanged)
+    specialPages(special::validity,
+                    !isPhysicalFieldTypeWithoutChecks(kwdFieldType(static_cast<ND_Field*>(field))));
+  if (!nameAlias) name.setText(field.name());
+  types->selectFromField();
+  if (usages) usages->refresh();
+  // A new type, shift or usage may leave the length outside what it allows.
+  const unsigned type = field.fieldType();
+  if (id == kTypeChanged || id == kUsageChanged || (id == kShiftChanged && (type == FT_FLOAT_SINGLE || type == FT_FLOAT_DOUBLE)))
+    lengths->updateLengthLimits();
+  lengths->refresh();
+  if (positions) positions->refresh(id);
+  if (nameAlias) refreshPhysicalRows(id, data);
+  if (description && (id == kFullRefresh || id == changeid::kDescriptionChanged)) description->refresh();
+  return 1;
+}

@@ -1,0 +1,115 @@
+// The option indicators: the grid and the page that edit a node's
+// conditioning indicators.
+#include "forms/sheetpages/props/indicatorpages.h"
+
+#include "forms/sheetpages/props/pageshared.h"
+
+// ---- option indicators --------------------------------------------------------
+
+IndicatorsGrid::IndicatorsGrid(IWindow* parent) : IMultiCellCanvas(windowId, parent, parent) {
+  for (unsigned line = 0; line < size; ++line)
+    for (unsigned cell = 0; cell < size; ++cell) {
+      Cell& c = cells[line][cell];
+      c.negate = std::make_unique<IndicatorNotEntryField>(kwWidget::nextWindowId(), this);
+      c.number = std::make_unique<IndicatorNumberEntryField>(kwWidget::nextWindowId(), this);
+      c.negate->setMinimumSize(ISize(18, c.negate->font().maxCharHeight() + 6));
+      c.number->setMinimumSize(ISize(26, c.number->font().maxCharHeight() + 6));
+      addToCell(c.negate.get(), 1 + cell * 2, 1 + line);
+      addToCell(c.number.get(), 2 + cell * 2, 1 + line);
+    }
+  // Room the grid is given beyond its cells stays right of them.
+  setColumnWidth(2 * size + 1, 1, true);
+}
+
+void IndicatorsGrid::show(ConditionIndicatorNode* indicators) {
+  if (indicators) indicators->expand();
+  for (unsigned line = 0; line < size; ++line)
+    for (unsigned cell = 0; cell < size; ++cell) {
+      Cell& c = cells[line][cell];
+      IndicatorNode::ConditionIndicator shown;
+      if (indicators) shown = indicators->conditionIndicator(line, cell);
+      c.shownNegate = shown.isBlank() || shown.negate == ' ' ? IString() : IString("N");
+      c.shownNumber = shown.isBlank() ? IString() : IString(std::string(shown.number, 2));
+      c.negate->setText(c.shownNegate);
+      c.number->setText(c.shownNumber);
+    }
+}
+
+void IndicatorsGrid::store(ConditionIndicatorNode& indicators) {
+  for (unsigned line = 0; line < size; ++line)
+    for (unsigned cell = 0; cell < size; ++cell) {
+      Cell& c = cells[line][cell];
+      IString negate = c.negate->text(), digits = c.number->text();
+      negate.strip();
+      digits.strip();
+      std::string number(digits.c_str(), digits.length());
+      if (number.size() == 1) number = "0" + number;
+      // "N" in the first control negates; a blank or unreadable number is
+      // no indicator.
+      IndicatorNode::ConditionIndicator entry(number.empty() ? nullptr : number.c_str(),
+                                             negate.length() && (negate.c_str()[0] == 'N' || negate.c_str()[0] == 'n') ? 'N' : ' ');
+      indicators.setConditionIndicator(line, cell, entry);
+    }
+}
+
+void IndicatorsGrid::reset() {
+  for (unsigned line = 0; line < size; ++line)
+    for (unsigned cell = 0; cell < size; ++cell) {
+      cells[line][cell].negate->setText(cells[line][cell].shownNegate);
+      cells[line][cell].number->setText(cells[line][cell].shownNumber);
+    }
+}
+
+IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* given)
+    : PropertyPage(pageid::optionIndicators, parent),
+      node(node),
+      indicators(given && given->indType() == 1 ? static_cast<ConditionIndicatorNode*>(given) : nullptr),
+      cells(this),
+      buttonCanvas(683, this, this),
+      applyButton(applyId, &buttonCanvas, this, IRectangle(), pageText(10300)),
+      resetButton(resetId, &buttonCanvas, this, IRectangle(), pageText(10301)) {
+  label(kIndicatorsLabel, 2, 2);
+  addToCell(&cells, 2, 3);
+  buttonCanvas.addToCell(&applyButton, 1, 1);
+  buttonCanvas.addToCell(&resetButton, 3, 1);
+  buttonCanvas.setColumnWidth(2, 4);
+  buttonCanvas.setColumnWidth(4, 1, true);
+  addToCell(&buttonCanvas, 2, 5);
+  setRowHeight(4, 10);
+  fillBeyond(2, 5);
+  applyButton.enable(indicators != nullptr);
+  resetButton.enable(indicators != nullptr);
+  helpId_ = IndicatorsDialog::helpId;
+  relay.onCommand = [this](unsigned long id) {
+    if (id == applyId) return apply();
+    if (id == resetId) {
+      reset();
+      return 1;
+    }
+    return 0;
+  };
+  show();
+}
+
+IndicatorsPage::~IndicatorsPage() = default;
+
+void IndicatorsPage::show() { cells.show(indicators); }
+
+int IndicatorsPage::apply() {
+  if (!indicators) return 1;
+  clearPageMessage();
+  cells.store(*indicators);
+  {
+    UndoStep step;
+    indicators->setIndicatorsToParent(node);
+  }
+  show();
+  return 1;
+}
+
+void IndicatorsPage::reset() { cells.reset(); }
+
+int IndicatorsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh) show();
+  return 1;
+}

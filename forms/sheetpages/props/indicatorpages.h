@@ -1,0 +1,56 @@
+// The option indicators: the grid and the page that edit a node's
+// conditioning indicators.
+#pragma once
+
+#include "forms/sheetpages/props/pagecommon.h"
+
+// The option indicators of a node: up to nine conditions (lines) of up to
+// nine indicators, each an optional "N" and a two-digit number. Apply (681)
+// writes the grid into the node; Reset (682) brings back what the last
+// refresh or apply showed.
+// The grid of an indicator condition: nine lines (OR groups) of nine
+// indicators each, every cell an "N" box and a two-digit number.
+class IndicatorsGrid : public IMultiCellCanvas {
+ public:
+  static constexpr unsigned long windowId = 509;
+  static constexpr unsigned size = 9;
+  explicit IndicatorsGrid(IWindow* parent);
+  // Shows the condition (blank cells without one) and keeps it for reset.
+  void show(ConditionIndicatorNode* indicators);
+  // Writes what the cells hold into the condition.
+  void store(ConditionIndicatorNode& indicators);
+  // Back to what was shown last.
+  void reset();
+  IEntryField& negation(unsigned line, unsigned cell) { return *cells[line][cell].negate; }
+  IEntryField& number(unsigned line, unsigned cell) { return *cells[line][cell].number; }
+
+ private:
+  struct Cell {
+    std::unique_ptr<IndicatorNotEntryField> negate;
+    std::unique_ptr<IndicatorNumberEntryField> number;
+    IString shownNegate, shownNumber;
+  };
+  Cell cells[size][size];
+};
+
+class IndicatorsPage : public PropertyPage {
+ public:
+  static constexpr unsigned long applyId = 681, resetId = 682;
+  // `indicators` belongs to the caller's node object; null: none to edit.
+  IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* indicators);
+  ~IndicatorsPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int apply();
+  void reset();
+  IndicatorsGrid& indicatorsGrid() { return cells; }
+  IEntryField& negation(unsigned line, unsigned cell) { return cells.negation(line, cell); }
+  IEntryField& number(unsigned line, unsigned cell) { return cells.number(line, cell); }
+
+ private:
+  void show();
+  anynode* node;
+  ConditionIndicatorNode* indicators;
+  IndicatorsGrid cells;
+  IMultiCellCanvas buttonCanvas;
+  IPushButton applyButton, resetButton;
+};

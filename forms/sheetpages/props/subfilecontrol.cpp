@@ -1,0 +1,733 @@
+// The subfile keywords page of the control record, its return fields, and
+// the message subfile page.
+#include "forms/sheetpages/props/subfilecontrol.h"
+
+#include "forms/sheetpages/props/pageshared.h"
+
+// ---- subfile keywords of the control record ---------------------------------------
+
+namespace {
+constexpr unsigned long kIndicatorsButtonLabel = 11590;
+const char* const kEndOptions[] = {"", "*PLUS", "*MORE", "*SCRBAR", "*SCRBAR(*SCRBAR)", "*SCRBAR(*PLUS)", "*SCRBAR(*MORE)"};
+const char* const kRecordNumberOptions[] = {"", "CURSOR", "*TOP"};
+
+// The number of a command-key token (1-24) and whether it is a CA key;
+// 0 for another token.
+int keyOf(unsigned token, int& attention) {
+  attention = token >= TK_CA01 && token < TK_CA01 + 24;
+  if (attention) return static_cast<int>(token - TK_CA01) + 1;
+  if (token >= TK_CF01 && token < TK_CF01 + 24) return static_cast<int>(token - TK_CF01) + 1;
+  return 0;
+}
+
+}  // namespace
+
+SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
+    : PropertyPage(pageid::subfile, parent), control(control), endOption(endOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  struct Named {
+    tokens token;
+    unsigned long id;
+    const char* name;
+  };
+  const Named keyIds[] = {{TK_SFLDROP, dropId, "SFLDROP"}, {TK_SFLENTER, enterId, "SFLENTER"}, {TK_SFLFOLD, foldId, "SFLFOLD"}};
+  unsigned long line = 2;
+  for (const auto& [token, id, name] : keyIds) {
+    KeyRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
+               std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+               std::make_unique<RangeSpinButton>(928 + (id - dropId) / 2, this, 2, 1, 24, 1)};
+    row.kind->addAsLast(IString("CA"));
+    row.kind->addAsLast(IString("CF"));
+    setFlyOverText(*row.kind, kCommandKeyFlyOver);
+    setFlyOverText(*row.number, kCommandKeyFlyOver);
+    if (token == TK_SFLFOLD) setFlyOverText(*row.box, kFoldFlyOver);
+    sizeSpin(*row.number, 2);
+    relay.watch(row.number.get());
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.kind.get(), 4, line);
+    addToCell(row.number.get(), 6, line);
+    keys.push_back(std::move(row));
+    ++line;
+  }
+  const Named flagIds[] = {{TK_SFLRNA, rnaId, "SFLRNA"}, {TK_SFLCLR, clearId, "SFLCLR"}, {TK_SFLDLT, deleteId, "SFLDLT"},
+                           {TK_SFLINZ, initializeId, "SFLINZ"}, {TK_SFLEND, endId, "SFLEND"}};
+  ++line;
+  for (const auto& [token, id, name] : flagIds) {
+    FlagRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)), nullptr};
+    addToCell(row.box.get(), 2, line);
+    if (token != TK_SFLRNA) {
+      row.indicators = std::make_unique<IPushButton>(token == TK_SFLEND ? endIndicatorsId : id + 1, this, this,
+                                                     IRectangle(), pageText(kIndicatorsButtonLabel));
+      addToCell(row.indicators.get(), 6, line);
+      setFlyOverText(*row.indicators, indicatorsFlyOverText);
+    }
+    flags.push_back(std::move(row));
+    ++line;
+  }
+  for (const char* option : kEndOptions) endOption.addAsLast(IString(option));
+  addToCell(&endOption, 4, line - 1);
+  const Named fieldIds[] = {{TK_SFLRCDNBR, recordNumberId, "SFLRCDNBR"}, {TK_SFLROLVAL, rollValueId, "SFLROLVAL"}};
+  ++line;
+  for (const auto& [token, id, name] : fieldIds) {
+    // The field's name is chosen from the candidates or typed.
+    FieldRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
+                 std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::dropDown), nullptr};
+    row.names->setLimit(10);
+    relay.watch(row.names.get());
+    for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+      FieldNode field(static_cast<ND_Field*>(f));
+      if (token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field)) row.names->addAsLast(field.name());
+    }
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.names.get(), 4, line);
+    if (token == TK_SFLRCDNBR) {
+      row.option = std::make_unique<IComboBox>(recordNumberOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown);
+      for (const char* option : kRecordNumberOptions) row.option->addAsLast(IString(option));
+      addToCell(row.option.get(), 6, line);
+    }
+    fields.push_back(std::move(row));
+    ++line;
+  }
+  addReturnRows(line);
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 10);
+  fillBeyond(6, line - 1);
+
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    for (ReturnRow& row : returns)
+      if (c == row.box.get() || c == row.names.get()) {
+        writeReturn(row);
+        return 1;
+      }
+    UndoStep step;
+    for (KeyRow& row : keys)
+      if (c == row.box.get() || c == row.kind.get()) {
+        writeKey(row);
+        return 1;
+      }
+    for (FlagRow& row : flags)
+      if (c == row.box.get()) {
+        writeFlag(row);
+        return 1;
+      }
+    if (c == &endOption) {
+      writeEndOption();
+      return 1;
+    }
+    for (FieldRow& row : fields)
+      if (c == row.box.get() || c == row.names.get() || c == row.option.get()) {
+        applyFieldKeyword(row);
+        return 1;
+      }
+    return 0;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) { focusLost(c); };
+  relay.onCommand = [this](unsigned long id) {
+    for (FlagRow& row : flags)
+      if (row.indicators && row.indicators->id() == id) {
+        openIndicatorsDialog(this->control.findKeyword(row.token));
+        return 1;
+      }
+    return 0;
+  };
+  show();
+}
+
+SubfileControlPage::~SubfileControlPage() = default;
+
+int SubfileControlPage::fieldNameEntered(IWindow* c) {
+  for (FieldRow& row : fields)
+    if (c == row.names.get()) {
+      UndoStep step;
+      applyFieldKeyword(row);
+      return 1;
+    }
+  return 0;
+}
+
+int SubfileControlPage::isRecordNumberCandidate(FieldNode& field) {
+  const char usage = field.fieldUsage();
+  return field.fieldType() == 9 && (usage == 'O' || usage == 'B' || usage == 'H') && field.fieldShift() == 'S' &&
+         field.decimals() == 0 && field.length() < 5;
+}
+
+int SubfileControlPage::isScrollValueCandidate(FieldNode& field) {
+  const char usage = field.fieldUsage();
+  return field.fieldType() == 9 && (usage == 'I' || usage == 'B') && field.fieldShift() == 'S' && field.decimals() == 0 &&
+         field.length() < 5;
+}
+
+namespace {
+// The first field of the record that carries the keyword, or null.
+ND_Field* firstFieldWith(RecordNode& record, tokens token) {
+  if (record.numberOfFields() == 0) return nullptr;
+  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).findKeyword(token)) return static_cast<ND_Field*>(f);
+  return nullptr;
+}
+}  // namespace
+
+ND_Field* SubfileControlPage::findSFLRCDNBRField() { return firstFieldWith(control, TK_SFLRCDNBR); }
+
+ND_Field* SubfileControlPage::findSFLROLVALField() { return firstFieldWith(control, TK_SFLROLVAL); }
+
+ND_Field* SubfileControlPage::carrierOf(const FieldRow& row) { return firstFieldWith(control, row.token); }
+
+ICheckBox& SubfileControlPage::box(unsigned long id) {
+  for (KeyRow& row : keys)
+    if (row.box->id() == id) return *row.box;
+  for (FlagRow& row : flags)
+    if (row.box->id() == id) return *row.box;
+  for (FieldRow& row : fields)
+    if (row.box->id() == id) return *row.box;
+  return *keys.front().box;
+}
+
+IComboBox& SubfileControlPage::list(unsigned long id) {
+  if (id == endOptionId) return endOption;
+  for (KeyRow& row : keys)
+    if (row.kind->id() == id) return *row.kind;
+  for (FieldRow& row : fields) {
+    if (row.names->id() == id) return *row.names;
+    if (row.option && row.option->id() == id) return *row.option;
+  }
+  return endOption;
+}
+
+ISpinButton& SubfileControlPage::keyNumber(unsigned long boxId) {
+  for (KeyRow& row : keys)
+    if (row.box->id() == boxId) return *row.number;
+  return *keys.front().number;
+}
+
+void SubfileControlPage::setCommandKeyParameter(ND_Keyword* keyword, int attention, int key) {
+  if (!keyword || key < 1 || key > 24) return;
+  const auto token = static_cast<tokens>((attention ? TK_CA01 : TK_CF01) + key - 1);
+  KeywordNode node(keyword);
+  ND_Parm* parm = node.findParameter(static_cast<unsigned short>(1));
+  if (parm && parm->parmValue.token == token) return;
+  node.replaceParameterKeyToken(parm, token, 1);
+}
+
+void SubfileControlPage::setCommandKeyKeyword(tokens token, int attention, int key, int on) {
+  if (!on) {
+    control.deleteKeywords(token);
+    return;
+  }
+  control.undeleteKeywords(token);
+  if (control.findKeyword(token)) return;
+  if (ND_Keyword* made = control.createKeyword(token, 0, nullptr, 1)) setCommandKeyParameter(made, attention, key);
+}
+
+void SubfileControlPage::writeKey(KeyRow& row) {
+  const int attention = row.kind->selection() == 0;
+  const int key = static_cast<int>(row.number->value());
+  if (ND_Keyword* keyword = control.findKeyword(row.token); keyword && row.box->isSelected())
+    setCommandKeyParameter(keyword, attention, key);
+  else
+    setCommandKeyKeyword(row.token, attention, key, row.box->isSelected() ? 1 : 0);
+  row.kind->enable(row.box->isSelected());
+  row.number->enable(row.box->isSelected());
+}
+
+void SubfileControlPage::writeFlag(FlagRow& row) {
+  if (row.box->isSelected()) {
+    control.undeleteKeywords(row.token);
+    if (!control.findKeyword(row.token)) control.createKeyword(row.token, 0, nullptr, 1);
+    if (row.token == TK_SFLEND) writeEndOption();
+  } else {
+    control.deleteKeywords(row.token);
+  }
+  if (row.indicators) row.indicators->enable(row.box->isSelected());
+  if (row.token == TK_SFLEND) endOption.enable(row.box->isSelected());
+}
+
+void SubfileControlPage::writeEndOption() {
+  ND_Keyword* end = control.findKeyword(TK_SFLEND);
+  const unsigned long chosen = endOption.selection();
+  const char* option = chosen < std::size(kEndOptions) ? kEndOptions[chosen] : "";
+  if (!end || parametersOf(end) == option) return;
+  writeParameterText(end, option);
+}
+
+int SubfileControlPage::focusLost(IWindow* c) {
+  if (updating) return 0;
+  for (ReturnRow& row : returns)
+    if (c == row.names.get()) {
+      if (row.box->isSelected()) writeReturn(row);
+      return 1;
+    }
+  for (KeyRow& row : keys)
+    if (c == row.number.get()) {
+      UndoStep step;
+      if (ND_Keyword* keyword = control.findKeyword(row.token))
+        setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
+      return 1;
+    }
+  return fieldNameEntered(c);
+}
+
+SubfileControlPage::FieldRow* SubfileControlPage::fieldRow(tokens token) {
+  for (FieldRow& row : fields)
+    if (row.token == token) return &row;
+  return nullptr;
+}
+
+void SubfileControlPage::applyRecordNumberField() {
+  if (FieldRow* row = fieldRow(TK_SFLRCDNBR)) writeField(*row);
+}
+
+void SubfileControlPage::applyRollValueField() {
+  if (FieldRow* row = fieldRow(TK_SFLROLVAL)) writeField(*row);
+}
+
+void SubfileControlPage::applyFieldKeyword(FieldRow& row) {
+  if (row.token == TK_SFLRCDNBR)
+    applyRecordNumberField();
+  else
+    applyRollValueField();
+}
+
+void SubfileControlPage::applyRecordNumberParameter() {
+  FieldRow* row = fieldRow(TK_SFLRCDNBR);
+  ND_Field* f = findSFLRCDNBRField();
+  ND_Keyword* keyword = f ? FieldNode(f).findKeyword(TK_SFLRCDNBR) : nullptr;
+  if (!row || !row->option || !keyword) return;
+  const unsigned long at = row->option->selection();
+  const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
+  if (parametersOf(keyword) != option) writeParameterText(keyword, option);
+}
+
+void SubfileControlPage::writeField(FieldRow& row) {
+  ND_Field* had = carrierOf(row);
+  // The name as typed: blanks dropped, upper case.
+  std::string typed = row.names->text().str();
+  typed.erase(0, std::min(typed.find_first_not_of(' '), typed.size()));
+  typed.erase(typed.find_last_not_of(' ') + 1);
+  for (char& ch : typed) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const IString name(typed);
+  const IString current = had ? FieldNode(had).name() : IString();
+  auto putBack = [&] {
+    Guard guard(updating);
+    row.names->setText(current);
+  };
+  row.names->enable(row.box->isSelected());
+  if (!row.box->isSelected() || !name.length()) {
+    if (had) FieldNode(had).deleteKeywords(row.token);
+    if (row.option) row.option->enable(false);
+    return;
+  }
+  {
+    Guard guard(updating);
+    row.names->setText(name);
+  }
+  ND_Field* chosen = nullptr;
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).name() == name) chosen = static_cast<ND_Field*>(f);
+  auto inList = [&row](const IString& text) { return row.names->locateText(text) != IBaseListControl::notFound; };
+  if (chosen) {
+    // A field of the record takes the keyword over when it is one that
+    // can carry it.
+    FieldNode field(chosen);
+    if (!(row.token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field))) {
+      putBack();
+      return;
+    }
+  } else {
+    unsigned message = 0;
+    FieldNode any(had ? had : static_cast<ND_Field*>(QryFirst(control.pnode(), NT_FIELD)));
+    if (any.pnode() && (!any.isNameValid(name, &message) || !any.isNameUnique(name, &message))) {
+      if (message) showPageMessage(message, name);
+      putBack();
+      return;
+    }
+    clearPageMessage();
+    if (had) {
+      // The field that carries the keyword takes the new name.
+      if (const unsigned long at = row.names->locateText(current); at != IBaseListControl::notFound)
+        row.names->remove(at);
+      FieldNode(had).setName(name, 1);
+      if (!inList(name)) row.names->addAsLast(name);
+      if (row.option) row.option->enable(true);
+      return;
+    }
+    // No field yet: a four-digit zoned one is made, hidden for the record
+    // number, input and output at row 1, column 2 for the roll value.
+    FieldNode maker(nullptr);
+    if (row.token == TK_SFLRCDNBR) {
+      chosen = maker.createFieldNode(control, FT_ZONED, 'H', 'S', 4, 0);
+    } else {
+      FieldPosition where;
+      where.inDisplaySize(0).set(1, 2);
+      where.inDisplaySize(1).set(1, 2);
+      chosen = maker.createFieldNode(control, FT_ZONED, where, 'B', 'S', 4, 0);
+    }
+    if (!chosen) return;
+    std::snprintf(chosen->fieldName, sizeof chosen->fieldName, "%s", name.c_str());
+    if (row.token == TK_SFLROLVAL) CrtFldText(DDSModel::filePtr(), chosen);
+    control.notifyWithData(changeid::kFieldBack, chosen, 1);
+    if (!inList(name)) row.names->addAsLast(name);
+  }
+  if (had && had != chosen) FieldNode(had).deleteKeywords(row.token);
+  FieldNode field(chosen);
+  ND_Keyword* keyword = field.findKeyword(row.token);
+  if (!keyword) {
+    field.undeleteKeywords(row.token);
+    keyword = field.findKeyword(row.token);
+  }
+  if (!keyword) keyword = field.createKeyword(row.token, 0, nullptr, 1);
+  if (keyword && row.option) applyRecordNumberParameter();
+  if (row.option) row.option->enable(true);
+}
+
+void SubfileControlPage::show() {
+  updating = 1;
+  for (KeyRow& row : keys) {
+    ND_Keyword* keyword = control.findKeyword(row.token);
+    int attention = 0;
+    const int key = keyword && keyword->firstParm ? keyOf(keyword->firstParm->parmValue.token, attention) : 0;
+    row.box->select(keyword != nullptr);
+    if (key) {
+      row.kind->select(attention ? 0 : 1);
+      row.number->spinTo(key);
+    } else if (row.kind->selection() == IBaseListControl::notFound) {
+      row.kind->select(1);
+    }
+    row.kind->enable(keyword != nullptr);
+    row.number->enable(keyword != nullptr);
+  }
+  for (FlagRow& row : flags) {
+    ND_Keyword* keyword = control.findKeyword(row.token);
+    row.box->select(keyword != nullptr);
+    if (row.indicators) row.indicators->enable(keyword != nullptr);
+    if (row.token == TK_SFLEND) {
+      const std::string option = parametersOf(keyword);
+      for (unsigned long i = 0; i < std::size(kEndOptions); ++i)
+        if (option == kEndOptions[i]) endOption.select(i);
+      endOption.enable(keyword != nullptr);
+    }
+  }
+  for (FieldRow& row : fields) {
+    ND_Field* carrier = carrierOf(row);
+    row.box->select(carrier != nullptr);
+    row.names->enable(carrier != nullptr);
+    if (carrier) {
+      const unsigned long at = row.names->locateText(FieldNode(carrier).name());
+      if (at == IBaseListControl::notFound) row.names->select(row.names->addAsLast(FieldNode(carrier).name()));
+      else row.names->select(at);
+    }
+    if (row.option) {
+      const std::string option = carrier ? parametersOf(FieldNode(carrier).findKeyword(row.token)) : std::string();
+      for (unsigned long i = 0; i < std::size(kRecordNumberOptions); ++i)
+        if (option == kRecordNumberOptions[i]) row.option->select(i);
+      row.option->enable(carrier != nullptr);
+    }
+  }
+  updating = 0;
+}
+
+int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    show();
+    if (!updating) showReturns();
+  }
+  return 1;
+}
+
+// ---- the subfile's return fields -------------------------------------------------
+
+namespace {
+// A named field of the record that is not of the kind the keyword returns.
+constexpr unsigned long kMsgReturnFieldKind = 24410;
+// Fly-over texts of the SFLCSRRRN and SFLMODE switches.
+constexpr unsigned long kCursorRecordFlyOver = 50764, kModeFlyOver = 50766;
+}  // namespace
+
+const SubfileControlPage::ReturnField SubfileControlPage::returnFields[2] = {
+    {TK_SFLCSRRRN, FT_ZONED, 'S', 5, "CSRRRN"},
+    {TK_SFLMODE, FT_CHARACTER, 'A', 1, "SFMODE"},
+};
+
+int SubfileControlPage::isReturnFieldCandidate(const ReturnField& kind, FieldNode& field) {
+  return field.fieldType() == kind.type && field.fieldUsage() == 'H' && field.length() == unsigned(kind.length) &&
+                 field.decimals() == 0
+             ? 1
+             : 0;
+}
+
+void SubfileControlPage::addReturnRows(unsigned long& line) {
+  for (const ReturnField& kind : returnFields) {
+    ReturnRow row{&kind,
+                  std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                              IString(keywordName(kind.token))),
+                  std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown)};
+    row.names->setLimit(10);
+    setFlyOverText(*row.box, kind.token == TK_SFLCSRRRN ? kCursorRecordFlyOver : kModeFlyOver);
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.names.get(), 4, line);
+    relay.watch(row.box.get());
+    relay.watch(row.names.get());
+    returns.push_back(std::move(row));
+    ++line;
+  }
+  showReturns();
+}
+
+void SubfileControlPage::writeReturn(ReturnRow& row) {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  const ReturnField& kind = *row.kind;
+  ND_Keyword* now = control.findKeyword(kind.token);
+  row.names->enable(row.box->isSelected());
+  if (!row.box->isSelected()) {
+    if (now) {
+      UndoStep step;
+      control.deleteKeywords(kind.token);
+    }
+    return;
+  }
+  std::string name = row.names->text().str();
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  auto* record = reinterpret_cast<ND_Record*>(control.pnode());
+  if (name.empty()) name = NamedField::uniqueName(record, kind.proposed, nullptr);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  kwFieldNameValidation check(0, nullptr);
+  if (const unsigned long message = check.validate(IString(name))) {
+    if (w) w->showMessage(message);
+    return;
+  }
+  // An existing field of the record must be of the keyword's kind.
+  ND_Field* existing = QryFldPtr(record, name.c_str());
+  if (existing) {
+    FieldNode field(existing);
+    if (!isReturnFieldCandidate(kind, field)) {
+      if (w) w->showMessage(kMsgReturnFieldKind, IString(name), IString(keywordName(kind.token)));
+      return;
+    }
+  }
+  const std::string parameter = "&" + name;
+  if (now && now->firstParm && parameterText(now->firstParm) == parameter) return;
+  {
+    UndoStep step;
+    if (!existing) {
+      FieldNode maker(nullptr);
+      ND_Field* made = maker.createFieldNode(record, static_cast<FldTypes>(kind.type), 'H', kind.shift, kind.length, 0);
+      if (!made) return;
+      std::snprintf(made->fieldName, sizeof made->fieldName, "%s", name.c_str());
+    }
+    if (now) {
+      KeywordNode keyword(now);
+      if (now->firstParm) keyword.replaceParameter(now->firstParm, parameter.c_str(), 1);
+      else keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), parameter.c_str(), 0);
+    } else if (ND_Keyword* made = control.createKeyword(kind.token, 0, nullptr, 1)) {
+      KeywordNode(made).createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), parameter.c_str(), 0);
+      control.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  }
+  showReturns();
+}
+
+void SubfileControlPage::showReturns() {
+  const int was = updating;
+  updating = 1;
+  auto* record = reinterpret_cast<ND_Record*>(control.pnode());
+  for (ReturnRow& row : returns) {
+    row.names->removeAll();
+    for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+      FieldNode field(static_cast<ND_Field*>(f));
+      if (!(static_cast<ND_Field*>(f)->nodeFlags & ND_DROPPED) && isReturnFieldCandidate(*row.kind, field))
+        row.names->addAsLast(field.name());
+    }
+    ND_Keyword* now = control.findKeyword(row.kind->token);
+    row.box->select(now != nullptr);
+    std::string shown = now && now->firstParm ? parameterText(now->firstParm) : std::string();
+    if (!shown.empty() && shown.front() == '&') shown.erase(0, 1);
+    row.names->setText(IString(shown));
+    row.names->enable(now != nullptr);
+  }
+  updating = was;
+}
+
+// ---- message subfile -------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kMessageLineLabel = 11600, kMessageKeyLabel = 11601, kQueueLabel = 11602,
+                        kControlQueueLabel = 11603, kQueueLengthLabel = 11604;
+constexpr par_type kMessageLineKind = 57;
+const char* const kQueueLengthTexts[] = {"", "OPM (10 bytes)", "ILE (276 bytes)"};
+constexpr int kQueueLengths[] = {0, 10, 276};
+}  // namespace
+
+MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, RecordNode& subfile)
+    : PropertyPage(pageId, parent),
+      subfile(subfile),
+      line(lineId, this, this),
+      secondLine(secondLineId, this, this),
+      second(secondBoxId, this, this, IRectangle(), pageText(kSecondSizeLabel)),
+      controlQueue(controlQueueBoxId, this, this, IRectangle(), pageText(kControlQueueLabel)),
+      keyField(keyFieldId, this, this),
+      queueField(queueFieldId, this, this),
+      controlField(controlQueueFieldId, this, this),
+      queueLength(queueLengthId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      controlLength(controlQueueLengthId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  if (ND_Record* related = subfile.relatedSFLCTL()) control = std::make_unique<RecordNode>(related);
+  label(kMessageLineLabel, 2, 2);
+  addToCell(&line, 4, 2);
+  addToCell(&second, 6, 2);
+  addToCell(&secondLine, 7, 2);
+  label(kMessageKeyLabel, 2, 3);
+  addToCell(&keyField, 4, 3);
+  label(kQueueLabel, 2, 4);
+  addToCell(&queueField, 4, 4);
+  label(kQueueLengthLabel, 6, 4);
+  addToCell(&queueLength, 7, 4);
+  addToCell(&controlQueue, 2, 5);
+  addToCell(&controlField, 4, 5);
+  addToCell(&controlLength, 7, 5);
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 12);
+  fillBeyond(7, 5);
+  for (ISpinButton* s : {&line, &secondLine}) {
+    s->setRange(1, 27);
+    sizeSpin(*s, 2);
+    relay.watch(s);
+  }
+  for (IEntryField* e : {&keyField, &queueField, &controlField}) {
+    e->setLimit(10);
+    relay.watch(e);
+  }
+  for (IComboBox* c : {&queueLength, &controlLength})
+    for (const char* text : kQueueLengthTexts) c->addAsLast(IString(text));
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    UndoStep step;
+    if (c == &second) {
+      secondLine.enable(second.isSelected());
+      makeSizeSpecific(this->subfile, TK_SFLMSGRCD, kMessageLineKind, static_cast<short>(secondLine.value()),
+                         second.isSelected() ? 1 : 0);
+      return 1;
+    }
+    if (c == &controlQueue) {
+      if (!controlQueue.isSelected()) {
+        if (RecordNode* ctl = controlRecord())
+          if (ND_Field* f = findSFLPGMQField(*ctl)) {
+            FieldNode field(f);
+            field.deleteKeyword(field.findKeyword(TK_SFLPGMQ), nullptr);
+          }
+        controlField.setText(IString());
+        controlLength.select(0);
+      }
+      controlField.enable(controlQueue.isSelected());
+      controlLength.enable(controlQueue.isSelected());
+      return 1;
+    }
+    if (c == &queueLength || c == &controlLength) {
+      writeLength(*static_cast<IComboBox*>(c));
+      return 1;
+    }
+    return 0;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) {
+    if (updating) return;
+    if (c == &line || c == &secondLine) {
+      UndoStep step;
+      writeValueForSize(this->subfile, TK_SFLMSGRCD, kMessageLineKind, static_cast<short>(static_cast<ISpinButton*>(c)->value()),
+                        c == &secondLine ? 1 : 0);
+      return;
+    }
+    if (c == &keyField) applyMessageKeyField();
+    if (c == &queueField) applyProgramQueueField(&this->subfile, queueField);
+    if (c == &controlField) applyProgramQueueField(controlRecord(), controlField);
+  };
+  show();
+}
+
+MessageSubfilePage::~MessageSubfilePage() = default;
+
+RecordNode* MessageSubfilePage::controlRecord() { return control.get(); }
+
+void MessageSubfilePage::setSpinRanges() {
+  // The first line lies within the display size it is for.
+  const bool wide = subfile.primaryDisplaySize() != 0;
+  line.setRange(1, wide ? 27 : 24);
+  secondLine.setRange(1, wide ? 24 : 27);
+}
+
+void MessageSubfilePage::showLineNumber(ND_Keyword* lineKeyword) {
+  showSizedCopy(subfile, lineKeyword, line, second, secondLine);
+}
+
+ND_Field* MessageSubfilePage::findSFLPGMQField(RecordNode& record) { return firstFieldWith(record, TK_SFLPGMQ); }
+
+ND_Field* MessageSubfilePage::findSFLMSGKEYField() { return firstFieldWith(subfile, TK_SFLMSGKEY); }
+
+void MessageSubfilePage::setQueueLength(RecordNode& record, int length) {
+  ND_Field* f = findSFLPGMQField(record);
+  if (!f) return;
+  FieldNode field(f);
+  ND_Keyword* queue = field.findKeyword(TK_SFLPGMQ);
+  if (!queue) return;
+  KeywordNode keyword(queue);
+  keyword.stripParameters();
+  if (length == 10 || length == 276) keyword.createParameter(static_cast<par_type>(18), static_cast<short>(length), 0);
+  field.notifyParent(kKeywordChanged);
+  field.notifyWithData(kKeywordChanged, queue, 1);
+}
+
+void MessageSubfilePage::writeLength(IComboBox& list) {
+  IEntryField& beside = &list == &queueLength ? queueField : controlField;
+  RecordNode* record = &list == &queueLength ? &subfile : controlRecord();
+  if (!record || !beside.text().length()) return;
+  const unsigned long at = list.selection();
+  UndoStep step;
+  setQueueLength(*record, at < std::size(kQueueLengths) ? kQueueLengths[at] : 0);
+}
+
+void MessageSubfilePage::applyMessageKeyField() { writeName(&subfile, TK_SFLMSGKEY, keyField); }
+
+void MessageSubfilePage::applyProgramQueueField(RecordNode* record, IEntryField& nameControl) {
+  writeName(record, TK_SFLPGMQ, nameControl);
+}
+
+void MessageSubfilePage::writeName(RecordNode* record, tokens token, IEntryField& e) {
+  if (!record) return;
+  ND_Field* f = token == TK_SFLMSGKEY ? findSFLMSGKEYField() : findSFLPGMQField(*record);
+  if (!f) return;
+  FieldNode field(f);
+  UndoStep step;
+  if (!writeCheckedName(field, e.text())) showMarked(&e, true);
+  else showMarked(&e, false);
+}
+
+void MessageSubfilePage::show() {
+  updating = 1;
+  setSpinRanges();
+  second.select(false);
+  KeywordSequence copies;
+  subfile.keywordsOfType(TK_SFLMSGRCD, copies);
+  for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) showLineNumber(copies.elementAt(i));
+  second.enable(subfile.secondaryDisplaySizeDefined() != 0);
+  secondLine.enable(second.isEnabled() && second.isSelected());
+  auto showQueue = [](ND_Field* f, IEntryField& name, IComboBox* length) {
+    name.setText(f ? FieldNode(f).name() : IString());
+    if (!length) return;
+    length->select(0);
+    if (ND_Keyword* queue = f ? FieldNode(f).findKeyword(TK_SFLPGMQ) : nullptr)
+      if (queue->firstParm)
+        for (unsigned long i = 1; i < std::size(kQueueLengths); ++i)
+          if (queue->firstParm->parmValue.num16 == kQueueLengths[i]) length->select(i);
+  };
+  showQueue(findSFLMSGKEYField(), keyField, nullptr);
+  showQueue(findSFLPGMQField(subfile), queueField, &queueLength);
+  showQueue(controlRecord() ? findSFLPGMQField(*controlRecord()) : nullptr, controlField, &controlLength);
+  controlQueue.select(controlField.text().length() > 0);
+  controlQueue.enable(controlRecord() != nullptr);
+  controlField.enable(controlQueue.isSelected());
+  controlLength.enable(controlQueue.isSelected());
+  updating = 0;
+}
+
+int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}

@@ -1,0 +1,818 @@
+// The window record pages: the window page, its border and its title.
+#include "forms/sheetpages/props/windowpages.h"
+
+#include "forms/sheetpages/props/pageshared.h"
+
+// ---- window record -----------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kDefinedLabel = 11591, kReferenceLabel = 11592, kStartLineLabel = 11593,
+                        kStartPositionLabel = 11594, kNumberLabel = 11595, kFieldLabel = 11596,
+                        kWindowLinesLabel = 11597, kWindowPositionsLabel = 11598, kAllSizesLabel = 11599,
+                        kDefaultPositionLabel = 10254, kNoMessageLineLabel = 10258, kNoRestoreCursorLabel = 10259;
+
+// The names of a blank-separated list.
+std::vector<std::string> namesOf(const IString& list) {
+  std::vector<std::string> out;
+  std::string word;
+  for (const char c : std::string(list.c_str(), list.length())) {
+    if (c == ' ') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+std::string fixedText(const char* text, size_t limit) { return std::string(text, strnlen(text, limit)); }
+}  // namespace
+
+WindowPage::WindowPage(IWindow* parent, RecordNode& record)
+    : PropertyPage(pageid::window, parent),
+      record(record),
+      lineRow(kwWidget::nextWindowId(), this, this),
+      positionRow(kwWidget::nextWindowId(), this, this),
+      defined(definedId, this, this, IRectangle(), pageText(kDefinedLabel)),
+      reference(referenceId, this, this, IRectangle(), pageText(kReferenceLabel)),
+      lineNumber(lineNumberId, &lineRow, this, IRectangle(), pageText(kNumberLabel)),
+      lineField(lineFieldId, &lineRow, this, IRectangle(), pageText(kFieldLabel)),
+      positionNumber(positionNumberId, &positionRow, this, IRectangle(), pageText(kNumberLabel)),
+      positionField(positionFieldId, &positionRow, this, IRectangle(), pageText(kFieldLabel)),
+      line(lineId, &lineRow, this),
+      position(positionId, &positionRow, this),
+      lines(linesId, this, this),
+      positions(positionsId, this, this),
+      referenceName(referenceNameId, this, this, IRectangle(), IComboBox::dropDown),
+      lineFieldName(lineFieldNameId, &lineRow, this, IRectangle(), IComboBox::dropDown),
+      positionFieldName(positionFieldNameId, &positionRow, this, IRectangle(), IComboBox::dropDown),
+      defaultPosition(defaultPositionId, this, this, IRectangle(), pageText(kDefaultPositionLabel)),
+      noMessageLine(noMessageLineId, this, this, IRectangle(), pageText(kNoMessageLineLabel)),
+      noRestoreCursor(noRestoreCursorId, this, this, IRectangle(), pageText(kNoRestoreCursorLabel)),
+      all(allSizesId, this, this, IRectangle(), pageText(kAllSizesLabel)),
+      sizes(sizeListId, this, this),
+      nameCheck(std::make_unique<kwFieldNameValidation>(0, nullptr)) {
+  addToCell(&defined, 2, 2, 3, 1);
+  addToCell(&defaultPosition, 3, 3, 2, 1);
+  label(kStartLineLabel, 3, 4);
+  addToCell(&lineRow, 4, 4, 2, 1);
+  label(kStartPositionLabel, 3, 5);
+  addToCell(&positionRow, 4, 5, 2, 1);
+  for (auto [row, number, spin, field, name] :
+       {std::tuple{&lineRow, &lineNumber, &line, &lineField, &lineFieldName},
+        std::tuple{&positionRow, &positionNumber, &position, &positionField, &positionFieldName}}) {
+    row->addToCell(number, 1, 1);
+    row->addToCell(spin, 2, 1);
+    row->addToCell(field, 4, 1);
+    row->addToCell(name, 5, 1);
+    row->setColumnWidth(3, 12);
+  }
+  label(kWindowLinesLabel, 3, 6);
+  addToCell(&lines, 4, 6);
+  label(kWindowPositionsLabel, 3, 7);
+  addToCell(&positions, 4, 7);
+  addToCell(&reference, 2, 9, 2, 1);
+  addToCell(&referenceName, 4, 9, 2, 1);
+  addToCell(&noMessageLine, 2, 11, 2, 1);
+  addToCell(&noRestoreCursor, 4, 11, 2, 1);
+  addToCell(&all, 2, 12, 4, 1);
+  addToCell(&sizes, 2, 14, 4, 1);
+  sizes.setMinimumSize(ISize(360, 50));
+  setColumnWidth(1, 10);
+  setColumnWidth(2, 20);
+  for (unsigned long r : {8ul, 10ul, 13ul}) setRowHeight(r, 10);
+  fillBeyond(5, 14);
+  for (ISpinButton* s : {&line, &position, &lines, &positions}) {
+    s->setRange(1, 132);
+    sizeSpin(*s, 3);
+    relay.watch(s);
+  }
+  for (IComboBox* c : {&referenceName, &lineFieldName, &positionFieldName}) {
+    c->setLimit(10);
+    relay.watch(c);
+  }
+  // The size in use at first: the file's primary display size.
+  size = record.primaryDisplaySize() ? 1 : 0;
+  for (const std::string& name : namesOf(record.allWindowPositionFields())) {
+    lineFieldName.addAsLast(IString(name));
+    positionFieldName.addAsLast(IString(name));
+  }
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    choose(c);
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) {
+    if (updating) return;
+    for (ISpinButton* s : {&line, &position, &lines, &positions})
+      if (c == s) spinEnded(*s);
+    for (IComboBox* n : {&referenceName, &lineFieldName, &positionFieldName})
+      if (c == n) writeName(*n);
+  };
+  show();
+}
+
+WindowPage::~WindowPage() = default;
+
+ISpinButton& WindowPage::spin(unsigned long id) {
+  return id == lineId ? line : id == positionId ? position : id == linesId ? lines : positions;
+}
+
+IRadioButton& WindowPage::radio(unsigned long id) {
+  switch (id) {
+    case definedId: return defined;
+    case referenceId: return reference;
+    case lineNumberId: return lineNumber;
+    case lineFieldId: return lineField;
+    case positionNumberId: return positionNumber;
+    default: return positionField;
+  }
+}
+
+IComboBox& WindowPage::names(unsigned long id) {
+  return id == referenceNameId ? referenceName : id == lineFieldNameId ? lineFieldName : positionFieldName;
+}
+
+ICheckBox& WindowPage::box(unsigned long id) {
+  return id == defaultPositionId ? defaultPosition : id == noMessageLineId ? noMessageLine : noRestoreCursor;
+}
+
+void WindowPage::enablePositionChoices(int on) {
+  for (IRadioButton* r : {&lineNumber, &lineField, &positionNumber, &positionField}) r->enable(on != 0);
+  line.enable(false);
+  position.enable(false);
+  lineFieldName.enable(false);
+  positionFieldName.enable(false);
+}
+
+// The window information of the size as its WINDOW keyword gives it: a
+// record name refers to another window; *DFT, numbers and program fields
+// (with "&") define one here.
+static void readWindowKeyword(_wdw_info_& w) {
+  ND_Keyword* keyword = w.wdwKeyword;
+  if (!keyword) return;
+  uint8_t flags = static_cast<uint8_t>(w.wdwFlags & (WDW_NO_MSG_LINE | WDW_OWN_SIZE));
+  int place = 0;
+  for (ND_Parm* p = keyword->firstParm; p; p = p->next) {
+    const std::string text = parameterText(p);
+    if (place == 0 && (p->parmType == PAR_RECORD_NAME || p->parmType == PAR_REF_RECORD_NAME)) {
+      std::snprintf(w.refName, sizeof w.refName, "%s", text.c_str());
+      w.wdwFlags = flags;
+      return;
+    }
+    if (place == 0 && !QryParmIsText(p) && p->parmValue.token == TK_STAR_DFT && p->parmType != PAR_WINDOW_LINE &&
+        p->parmType != PAR_NUMBER) {
+      flags |= WDW_DEFAULT_POS;
+      place = 2;
+      continue;
+    }
+    if (!QryParmIsText(p) && p->parmType != PAR_WINDOW_LINE && p->parmType != PAR_WINDOW_POS &&
+        p->parmType != PAR_WINDOW_LINES && p->parmType != PAR_WINDOW_POSITIONS && p->parmType != PAR_NUMBER)
+      continue;  // *NOMSGLIN, *NORSTCSR and the like
+    const bool field = !text.empty() && text[0] == '&';
+    const auto number = static_cast<int16_t>(p->parmValue.num16);
+    switch (place++) {
+      case 0:
+        if (field) std::snprintf(w.lineField, sizeof w.lineField, "%s", text.c_str() + 1);
+        else w.startLine = number, flags |= WDW_LINE_IS_NUMBER;
+        break;
+      case 1:
+        if (field) std::snprintf(w.posField, sizeof w.posField, "%s", text.c_str() + 1);
+        else w.startPos = number, flags |= WDW_POS_IS_NUMBER;
+        break;
+      case 2: w.wdwLines = number; break;
+      case 3: w.wdwPositions = number; break;
+      default: break;
+    }
+  }
+  w.wdwFlags = static_cast<uint8_t>(flags | WDW_IS_DEFINITION);
+}
+
+void WindowPage::show() {
+  updating = 1;
+  info = record.windowInfo();
+  for (_wdw_info_& each : info.window) {
+    if (!each.wdwKeyword) each.wdwKeyword = record.findKeyword(TK_WINDOW);
+    readWindowKeyword(each);
+  }
+  if (size > 1) size = 0;
+  // Both sizes share one keyword: the size list shows only the primary one.
+  if (info.sameWindow) size = record.primaryDisplaySize() ? 1 : 0;
+  const _wdw_info_& w = info.window[size];
+  referenceName.removeAll();
+  for (const std::string& name : namesOf(record.allWindowDefinitionRecords(size)))
+    if (name != record.name().str()) referenceName.addAsLast(IString(name));
+  const bool here = (w.wdwFlags & WDW_IS_DEFINITION) != 0;
+  const bool placed = here && !(w.wdwFlags & WDW_DEFAULT_POS);
+  defined.select(here);
+  reference.select(!here);
+  defaultPosition.enable(here);
+  defaultPosition.select(here && (w.wdwFlags & WDW_DEFAULT_POS));
+  enablePositionChoices(placed ? 1 : 0);
+  lineNumber.select(!placed || (w.wdwFlags & WDW_LINE_IS_NUMBER));
+  lineField.select(placed && !(w.wdwFlags & WDW_LINE_IS_NUMBER));
+  positionNumber.select(!placed || (w.wdwFlags & WDW_POS_IS_NUMBER));
+  positionField.select(placed && !(w.wdwFlags & WDW_POS_IS_NUMBER));
+  if (placed) {
+    line.enable(lineNumber.isSelected());
+    lineFieldName.enable(lineField.isSelected());
+    position.enable(positionNumber.isSelected());
+    positionFieldName.enable(positionField.isSelected());
+  }
+  if (w.startLine > 0) line.spinTo(w.startLine);
+  if (w.startPos > 0) position.spinTo(w.startPos);
+  if (w.wdwLines > 0) lines.spinTo(w.wdwLines);
+  if (w.wdwPositions > 0) positions.spinTo(w.wdwPositions);
+  for (IWindow* c : std::initializer_list<IWindow*>{&lines, &positions, &noMessageLine, &noRestoreCursor})
+    c->enable(here);
+  noMessageLine.select(here && (w.wdwFlags & WDW_NO_MSG_LINE));
+  noRestoreCursor.select(here && (w.wdwFlags2 & WDW_NO_RESTORE_CURSOR));
+  lineFieldName.setText(IString(fixedText(w.lineField, sizeof w.lineField)));
+  positionFieldName.setText(IString(fixedText(w.posField, sizeof w.posField)));
+  // A start from a field the record does not offer as a window position is
+  // listed all the same, and said.
+  if (placed) {
+    const std::vector<std::string> offered = namesOf(record.allWindowPositionFields());
+    for (auto [isNumber, name, list] :
+         {std::tuple{(w.wdwFlags & WDW_LINE_IS_NUMBER) != 0, fixedText(w.lineField, sizeof w.lineField), &lineFieldName},
+          std::tuple{(w.wdwFlags & WDW_POS_IS_NUMBER) != 0, fixedText(w.posField, sizeof w.posField), &positionFieldName}}) {
+      if (isNumber || name.empty() || std::find(offered.begin(), offered.end(), name) != offered.end()) continue;
+      if (list->locateText(IString(name)) == IBaseListControl::notFound) list->addAsLast(IString(name));
+      showPageMessage(kMsgAttributeFieldUnknown, IString(name), record.name());
+    }
+  }
+  referenceName.setText(IString(fixedText(w.refName, sizeof w.refName)));
+  referenceName.enable(!here);
+  all.enable(record.secondaryDisplaySizeDefined() != 0);
+  fillSizeList();
+  updating = 0;
+}
+
+// One entry per display size with a WINDOW keyword of its own, the primary
+// size first, each showing the keyword as written; the size in use is
+// selected.
+void WindowPage::fillSizeList() {
+  sizes.removeAll();
+  sizeOfEntry.clear();
+  const unsigned short primary = record.primaryDisplaySize() ? 1 : 0;
+  for (unsigned short s : {primary, static_cast<unsigned short>(1 - primary)}) {
+    if (s != primary && info.sameWindow) break;
+    if (s != primary && info.window[s].wdwKeyword == info.window[primary].wdwKeyword) break;
+    if (ND_Keyword* k = info.window[s].wdwKeyword) {
+      const unsigned long item = sizes.addAsLast(KeywordNode(k).asText());
+      sizeOfEntry.push_back(s);
+      if (s == size) sizes.select(item);
+    }
+  }
+}
+
+void WindowPage::applyWindowInfo() {
+  if (size > 1) return;
+  record.stopHandlingNotifications();
+  record.setWindowInfoForDSZ(size, &info.window[size]);
+  record.handleNotifications();
+  // The views hear of the window's new keyword.
+  if (ND_Keyword* keyword = info.window[size].wdwKeyword) KeywordNode(keyword).notifyWithData(kKeywordChanged, keyword, 1);
+  show();
+}
+
+void WindowPage::spinEnded(ISpinButton& s) {
+  if (size > 1) return;
+  _wdw_info_& w = info.window[size];
+  int16_t* held = &s == &line ? &w.startLine : &s == &position ? &w.startPos : &s == &lines ? &w.wdwLines : &w.wdwPositions;
+  const auto value = static_cast<short>(s.value());
+  const auto delta = static_cast<short>(value - *held);
+  if (!delta) return;
+  clearPageMessage();
+  UndoStep step;
+  const unsigned short target = all.isEnabled() && all.isSelected() ? 99 : size;
+  record.updateWindowDefinitionForDSZ(target, &s == &line ? delta : 0, &s == &position ? delta : 0,
+                                      &s == &positions ? delta : 0, &s == &lines ? delta : 0);
+  *held = value;
+  show();
+}
+
+void WindowPage::choose(IWindow* c) {
+  if (size > 1) return;
+  _wdw_info_& w = info.window[size];
+  UndoStep step;
+  if (c == &defined && defined.isSelected() && !(w.wdwFlags & WDW_IS_DEFINITION)) {
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags | WDW_IS_DEFINITION | WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER);
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_DEFAULT_POS);
+    if (w.startLine < 1) w.startLine = static_cast<int16_t>(line.value());
+    if (w.startPos < 1) w.startPos = static_cast<int16_t>(position.value());
+    if (w.wdwLines < 1) w.wdwLines = static_cast<int16_t>(lines.value());
+    if (w.wdwPositions < 1) w.wdwPositions = static_cast<int16_t>(positions.value());
+    applyWindowInfo();
+  } else if (c == &reference && reference.isSelected()) {
+    // A reference needs the name of another window record: the first one
+    // offered when none is typed yet.
+    referenceName.enable(true);
+    IString typed = referenceName.text();
+    if (!typed.strip().length() && referenceName.count()) referenceName.setText(referenceName.itemText(0));
+    writeName(referenceName);
+  } else if (c == &defaultPosition || c == &noMessageLine || c == &noRestoreCursor) {
+    writeOption(*static_cast<ICheckBox*>(c));
+  } else if (c == &sizes) {
+    const unsigned long item = sizes.selection();
+    if (item == IBaseListControl::notFound || item >= sizeOfEntry.size()) return;
+    const unsigned short chosen = sizeOfEntry[item];
+    if (chosen != size && chosen < 2) {
+      size = chosen;
+      show();
+    }
+  } else if ((c == &lineNumber || c == &positionNumber) && static_cast<IRadioButton*>(c)->isSelected()) {
+    const bool isLine = c == &lineNumber;
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags | (isLine ? WDW_LINE_IS_NUMBER : WDW_POS_IS_NUMBER));
+    if (isLine) w.startLine = static_cast<int16_t>(line.value());
+    else w.startPos = static_cast<int16_t>(position.value());
+    applyWindowInfo();
+  } else if (c == &lineField || c == &positionField) {
+    (c == &lineField ? lineFieldName : positionFieldName).enable(true);
+    (c == &lineField ? line : position).enable(false);
+    writeName(c == &lineField ? lineFieldName : positionFieldName);
+  } else if (c == &referenceName || c == &lineFieldName || c == &positionFieldName) {
+    writeName(*static_cast<IComboBox*>(c));
+  }
+}
+
+// A record that refers to another window takes that window's place and
+// size: its fields stay where they are inside it.
+void WindowPage::takeReferencedWindow(const std::string& name) {
+  FileNode file(record.designFile());
+  std::string wanted = name;
+  ND_Record* other = file.record(wanted.data());
+  auto* own = reinterpret_cast<ND_Record*>(record.pnode());
+  if (!other || other == own) return;
+  const _wdw_info_& there = other->recWindow[size];
+  const _wdw_info_& here = own->recWindow[size];
+  line.spinTo(there.startLine);
+  position.spinTo(there.startPos);
+  lines.spinTo(there.wdwLines);
+  positions.spinTo(there.wdwPositions);
+  ApplyWdwDelta(record.designFile(), own, size, static_cast<short>(there.startLine - here.startLine),
+                static_cast<short>(there.startPos - here.startPos), static_cast<short>(there.wdwLines - here.wdwLines),
+                static_cast<short>(there.wdwPositions - here.wdwPositions));
+  _wdw_info_& w = info.window[size];
+  w.startLine = static_cast<int16_t>(line.value());
+  w.startPos = static_cast<int16_t>(position.value());
+  w.wdwLines = static_cast<int16_t>(lines.value());
+  w.wdwPositions = static_cast<int16_t>(positions.value());
+}
+
+void WindowPage::writeOption(ICheckBox& box) {
+  _wdw_info_& w = info.window[size];
+  if (!(w.wdwFlags & WDW_IS_DEFINITION)) return;
+  auto flag = [&w](uint8_t bit, bool on) { w.wdwFlags = static_cast<uint8_t>(on ? (w.wdwFlags | bit) : (w.wdwFlags & ~bit)); };
+  const bool on = box.isSelected();
+  if (&box == &defaultPosition) {
+    flag(WDW_DEFAULT_POS, on);
+    // A start given again takes the numbers shown, unless a field gives it.
+    if (!on && !w.lineField[0]) flag(WDW_LINE_IS_NUMBER, true), w.startLine = static_cast<int16_t>(line.value());
+    if (!on && !w.posField[0]) flag(WDW_POS_IS_NUMBER, true), w.startPos = static_cast<int16_t>(position.value());
+  } else if (&box == &noMessageLine) {
+    flag(WDW_NO_MSG_LINE, on);
+  } else {
+    w.wdwFlags2 = static_cast<uint8_t>(on ? (w.wdwFlags2 | WDW_NO_RESTORE_CURSOR) : (w.wdwFlags2 & ~WDW_NO_RESTORE_CURSOR));
+  }
+  clearPageMessage();
+  UndoStep step;
+  applyWindowInfo();
+}
+
+void WindowPage::writeName(IComboBox& list) {
+  if (size > 1 || !list.isEnabled()) return;
+  IString name = list.text();
+  name.strip();
+  name.upperCase();
+  if (!name.length()) {
+    showPageMessage(pagemsg::emptyName, name);
+    showMarked(&list, true);
+    return;
+  }
+  if (const unsigned long message = nameCheck->validate(name)) {
+    showPageMessage(message, name);
+    showMarked(&list, true);
+    return;
+  }
+  clearPageMessage();
+  showMarked(&list, false);
+  _wdw_info_& w = info.window[size];
+  const std::string text = name.str();
+  if (&list == &referenceName) {
+    if (fixedText(w.refName, sizeof w.refName) == text && !(w.wdwFlags & WDW_IS_DEFINITION)) return;
+    std::snprintf(w.refName, sizeof w.refName, "%s", text.c_str());
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_IS_DEFINITION);
+    takeReferencedWindow(text);
+  } else if (&list == &lineFieldName) {
+    std::snprintf(w.lineField, sizeof w.lineField, "%s", text.c_str());
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_LINE_IS_NUMBER);
+  } else {
+    std::snprintf(w.posField, sizeof w.posField, "%s", text.c_str());
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_POS_IS_NUMBER);
+  }
+  UndoStep step;
+  applyWindowInfo();
+}
+
+int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh) show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (keyword && keyword->token == TK_WINDOW) show();
+  }
+  return 1;
+}
+
+// ---- window border -----------------------------------------------------------------
+
+LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
+    : KeywordListPage(pageId, parent, node, token) {
+  attributeGroup = std::make_unique<PageButtonGroupToolBar>(*this, 1);
+}
+
+void LookKeywordListPage::placeLook(unsigned long row) {
+  label(kColorsLabel, 2, row);
+  colors = new PageColorButtons(717, *this, true);
+  owned.emplace_back(colors);
+  addToCell(colors, 2, row + 1, 5, 1);
+  addToCell(attributeGroup.get(), 2, row + 2, 5, 1);
+}
+
+void LookKeywordListPage::enableFlyOverHelp(int on) {
+  KeywordListPage::enableFlyOverHelp(on);
+  if (colors) colors->enableTooltips(on);
+}
+
+short LookKeywordListPage::latched() const { return colors->getLatchedButton(); }
+
+void LookKeywordListPage::latch(short code) {
+  colors->refreshButtons(code);
+}
+
+WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
+    : LookKeywordListPage(pageid::windowBorder, parent, node, TK_WDWBORDER),
+      ownCharacters(charactersId, this, this, IRectangle(), pageText(kBorderCharactersLabel)) {
+  placeLook(2);
+  addToCell(&ownCharacters, 2, 5);
+  // Top left, top, top right, left, right, bottom left, bottom, bottom right.
+  auto* grid = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
+  owned.emplace_back(grid);
+  static const unsigned long ids[] = {702, 703, 704, 715, 705, 708, 707, 706};
+  static const unsigned long cells[][2] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+  for (unsigned i = 0; i < 8; ++i) {
+    auto entry = std::make_unique<IEntryField>(ids[i], grid, this);
+    entry->setLimit(1);
+    entry->setMinimumSize(ISize(24, entry->font().maxCharHeight() + 6));
+    grid->addToCell(entry.get(), cells[i][0], cells[i][1]);
+    chars.push_back(std::move(entry));
+  }
+  // The entries keep their size; the rest of the row stays empty.
+  for (unsigned long column = 1; column <= 3; ++column) grid->setColumnWidth(column, 28);
+  grid->setColumnWidth(4, 0, true);
+  addToCell(grid, 2, 6);
+  placeList(8);
+  relay.onSelect = [this](IWindow* control) {
+    clearPageMessage();
+    if (control == &keywords) {
+      showBorder(keywords.selection());
+      updateControlStates();
+      return 1;
+    }
+    if (control == &ownCharacters) enableCharacters(ownCharacters.isSelected());
+    const bool handled = control == &ownCharacters;
+    if (handled) updateControlStates();
+    return handled ? 1 : 0;
+  };
+  relay.onEdit = [this](IWindow* control) {
+    for (const auto& entry : chars)
+      if (entry.get() == control) {
+        clearPageMessage();
+        updateControlStates();
+        return 1;
+      }
+    return 0;
+  };
+  enableCharacters(0);
+  setDefaultCharacters();
+  fill();
+}
+
+void WindowBorderPage::setDefaultCharacters() {
+  for (unsigned i = 0; i < 8; ++i) chars[i]->setText(IString(std::string(1, defaultCharacters[i])));
+}
+
+IString WindowBorderPage::entryText(ND_Keyword* keyword) {
+  // The keyword as the source writes it, its values by name.
+  static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
+  _wdw_bdr_ border;
+  KeywordNode(keyword).windowBorderInfo(border);
+  std::string text;
+  if (border.color >= 1 && border.color <= 7) text += std::string("(*COLOR ") + names[border.color - 1] + ")";
+  if (border.attributes) {
+    std::string attributes;
+    // By name, as the source lists them.
+    std::vector<AttributeButtonBar::Box> byName = ButtonGroupToolBar::displayAttributes();
+    std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
+    for (const auto& box : byName)
+      if (border.attributes & box.bit) attributes += std::string(attributes.empty() ? "" : " ") + box.name;
+    text += (text.empty() ? "" : " ") + std::string("(*DSPATR ") + attributes + ")";
+  }
+  if (border.chars[0]) text += (text.empty() ? "" : " ") + std::string("(*CHAR '") + std::string(border.chars, 8) + "')";
+  // The indicators and the name as the model writes them.
+  const std::string written = KeywordNode(keyword).asText().c_str();
+  const size_t open = written.find('(');
+  return IString((open == std::string::npos ? written + "(" : written.substr(0, open + 1)) + text + ")");
+}
+
+
+void WindowBorderPage::enableCharacters(int on) {
+  for (const auto& entry : chars) entry->enable(on != 0);
+}
+
+void WindowBorderPage::showBorder(unsigned long at) {
+  if (at == IBaseListControl::notFound || at >= sequence.size()) return;
+  applyFlyOverSetting();
+  _wdw_bdr_ border;
+  KeywordNode(sequence[at]).windowBorderInfo(border);
+  const bool own = border.chars[0] != 0;
+  ownCharacters.select(own);
+  enableCharacters(own ? 1 : 0);
+  if (own)
+    for (unsigned i = 0; i < 8; ++i) chars[i]->setText(IString(std::string(1, border.chars[i])));
+  else
+    setDefaultCharacters();
+  attributeGroup->setValue(border.attributes);
+  latch(border.color > 0 ? border.color : 0);
+}
+
+_wdw_bdr_ WindowBorderPage::collectBorder() const {
+  _wdw_bdr_ border;
+  border.attributes = attributeGroup->value();
+  border.color = latched();
+  if (ownCharacters.isSelected())
+    for (unsigned i = 0; i < 8; ++i) {
+      const IString text = chars[i]->text();
+      border.chars[i] = text.length() ? text.c_str()[0] : ' ';
+    }
+  return border;
+}
+
+int WindowBorderPage::specified() const { return ownCharacters.isSelected() || lookChosen(); }
+
+void WindowBorderPage::updateControlStates() {
+  const bool border = specified() != 0;
+  const bool chosen = selectedKeyword() != nullptr;
+  add.enable(border);
+  change.enable(border && !sequence.empty() && chosen);
+  remove.enable(chosen);
+  indicators.enable(chosen);
+}
+
+int WindowBorderPage::mayWrite(unsigned long) { return specified(); }
+
+void WindowBorderPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setWindowBorderInfo(collectBorder()); }
+
+// ---- window title ------------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kNoTitleText = 24019;
+}  // namespace
+
+WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
+    : LookKeywordListPage(pageid::windowTitle, parent, record, TK_WDWTITLE),
+      record(record),
+      hasTitle(titleId, this, this, IRectangle(), pageText(kTitleLabel)),
+      sourceRow(kwWidget::nextWindowId(), this, this),
+      byText(byTextId, &sourceRow, this, IRectangle(), pageText(kTitleTextLabel)),
+      byField(byFieldId, &sourceRow, this, IRectangle(), pageText(kTitleFieldLabel)),
+      textEntry(textId, &sourceRow, this),
+      fieldList(fieldId, &sourceRow, this, IRectangle(), IComboBox::dropDown) {
+  addToCell(&hasTitle, 2, 2);
+  sourceRow.addToCell(&byText, 1, 1);
+  sourceRow.addToCell(&textEntry, 2, 1);
+  sourceRow.addToCell(&byField, 1, 2);
+  sourceRow.addToCell(&fieldList, 2, 2);
+  sourceRow.setColumnWidth(2, 0, true);
+  addToCell(&sourceRow, 2, 3, 5, 1);
+  textEntry.setLimit(128);
+  fieldList.setLimit(10);
+  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode each(static_cast<ND_Field*>(f));
+    if (each.fieldUsage() == 'P' && each.name().length()) fieldList.addAsLast(each.name());
+  }
+  relay.watch(&textEntry);
+  relay.watch(&fieldList);
+  placeLook(4);
+  // Alignment and placement, each one of a group of its own.
+  struct Row {
+    unsigned long labelId;
+    std::vector<std::pair<unsigned long, const char*>> buttons;
+    std::vector<std::unique_ptr<IRadioButton>>* made;
+    unsigned long line;
+  };
+  const Row rows[] = {{kAlignLabel, {{0, nullptr}, {689, "*LEFT"}, {690, "*CENTER"}, {691, "*RIGHT"}}, &aligns, 7},
+                      {kPlaceLabel, {{0, nullptr}, {693, "*TOP"}, {694, "*BOTTOM"}}, &places, 8}};
+  for (const Row& r : rows) {
+    label(r.labelId, 2, r.line);
+    auto* group = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
+    owned.emplace_back(group);
+    unsigned long column = 1;
+    for (const auto& [id, name] : r.buttons) {
+      auto button = std::make_unique<IRadioButton>(id ? id : kwWidget::nextWindowId(), group, this, IRectangle(),
+                                                   name ? IString(name) : pageText(kDefaultLabel));
+      group->addToCell(button.get(), column++, 1);
+      r.made->push_back(std::move(button));
+    }
+    addToCell(group, 3, r.line, 4, 1);
+  }
+  placeList(10);
+  relay.onSelect = [this](IWindow* control) {
+    clearPageMessage();
+    if (control == &keywords) {
+      showTitle(keywords.selection());
+      updateControlStates();
+      return 1;
+    }
+    if (control == &hasTitle || control == &byText || control == &byField) enableSource();
+    bool handled = control == &hasTitle || control == &byText || control == &byField;
+    for (const auto* group : {&aligns, &places})
+      for (const auto& button : *group) handled = handled || button.get() == control;
+    if (handled) updateControlStates();
+    return handled ? 1 : 0;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &textEntry || control == &fieldList) {
+      lastCheck = check(control);
+      updateControlStates();
+    }
+  };
+  resetFormatting();
+  byText.select();
+  enableSource();
+  fill();
+}
+
+void WindowTitlePage::resetFormatting() {
+  align(defaultAlign);
+  place(defaultPlace);
+  latch(0);
+  attributeGroup->clear();
+}
+
+void WindowTitlePage::align(Align a) { aligns[static_cast<size_t>(a)]->select(); }
+void WindowTitlePage::place(Place p) { places[static_cast<size_t>(p)]->select(); }
+
+WindowTitlePage::Align WindowTitlePage::alignment() const {
+  for (size_t i = 0; i < aligns.size(); ++i)
+    if (aligns[i]->isSelected()) return static_cast<Align>(i);
+  return defaultAlign;
+}
+
+WindowTitlePage::Place WindowTitlePage::placement() const {
+  for (size_t i = 0; i < places.size(); ++i)
+    if (places[i]->isSelected()) return static_cast<Place>(i);
+  return defaultPlace;
+}
+
+void WindowTitlePage::enableSource() {
+  const bool on = hasTitle.isSelected();
+  byText.enable(on);
+  byField.enable(on);
+  textEntry.enable(on && byText.isSelected());
+  fieldList.enable(on && byField.isSelected());
+}
+
+void WindowTitlePage::showTitle(unsigned long at) {
+  if (at == IBaseListControl::notFound || at >= sequence.size()) return;
+  applyFlyOverSetting();
+  _wdw_ttl_ shown;
+  KeywordNode(sequence[at]).windowTitleInfo(shown, reinterpret_cast<ND_Record*>(record.pnode()));
+  const bool any = shown.fromField || shown.text[0];
+  hasTitle.select(any);
+  byField.select(shown.fromField != 0);
+  byText.select(!shown.fromField);
+  textEntry.setText(shown.fromField ? IString() : IString(shown.text));
+  fieldList.setText(shown.fromField ? IString(shown.fieldName) : IString());
+  enableSource();
+  attributeGroup->setValue(shown.attributes);
+  latch(shown.color > 0 ? shown.color : 0);
+  align(shown.left ? left : shown.center ? center : shown.right ? right : defaultAlign);
+  place(shown.top ? top : shown.bottom ? bottom : defaultPlace);
+  lastCheck = 0;
+}
+
+unsigned long WindowTitlePage::check(IWindow* control) {
+  clearPageMessage();
+  if (control == &textEntry) {
+    if (!textEntry.text().length()) {
+      showPageMessage(kNoTitleText);
+      return kNoTitleText;
+    }
+    return 0;
+  }
+  if (control != &fieldList) return 0;
+  IString name = fieldList.text();
+  name.strip();
+  if (!name.length()) {
+    showPageMessage(pagemsg::emptyName);
+    return pagemsg::emptyName;
+  }
+  name.upperCase();
+  unsigned message = 0;
+  if (ND_Field* first = record.field(0)) {
+    FieldNode any(first);
+    if (!any.isNameValid(name, &message) && !message) message = pagemsg::emptyName;
+  }
+  if (message) {
+    showPageMessage(message, name);
+    return message;
+  }
+  fieldList.setText(name);
+  // A field the record does not have yet is offered and announced; the
+  // title written makes it.
+  if (fieldList.locateText(name) == IBaseListControl::notFound) {
+    fieldList.addAsLast(name);
+    showPageMessage(kNewTitleField, name);
+  }
+  return 0;
+}
+
+int WindowTitlePage::specified() {
+  const bool titled = hasTitle.isSelected() &&
+                      ((byField.isSelected() && lastCheck == 0 && fieldList.text().length()) ||
+                       (byText.isSelected() && textEntry.text().length()));
+  return titled || alignment() != defaultAlign || placement() != defaultPlace || lookChosen();
+}
+
+void WindowTitlePage::updateControlStates() {
+  const bool title = specified() != 0;
+  const bool chosen = selectedKeyword() != nullptr;
+  add.enable(title);
+  change.enable(title && !sequence.empty() && chosen);
+  remove.enable(chosen);
+  indicators.enable(chosen);
+}
+
+int WindowTitlePage::mayWrite(unsigned long) {
+  if (hasTitle.isSelected() && check(byText.isSelected() ? static_cast<IWindow*>(&textEntry) : &fieldList)) return 0;
+  return specified();
+}
+
+void WindowTitlePage::readTitle(_wdw_ttl_& title) {
+  title = _wdw_ttl_();
+  if (hasTitle.isSelected()) {
+    if (byField.isSelected()) {
+      IString name = fieldList.text();
+      name.strip();
+      name.upperCase();
+      title.fromField = 1;
+      std::snprintf(title.fieldName, sizeof title.fieldName, "%s", name.c_str());
+    } else {
+      std::snprintf(title.text, sizeof title.text, "%s", textEntry.text().c_str());
+    }
+  }
+  const Align a = alignment();
+  title.left = a == left;
+  title.right = a == right;
+  title.center = a == center;
+  title.bottom = placement() == bottom;
+  title.top = placement() == top;
+  title.color = latched();
+  title.attributes = attributes().value();
+}
+
+void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
+  _wdw_ttl_ title;
+  readTitle(title);
+  if (hasTitle.isSelected() && title.fromField) {
+    const std::string name = title.fieldName;
+    if (!QryFldPtr(record, const_cast<char*>(name.c_str()))) {
+      // A character program-to-system field as wide as the window's
+      // title line can show.
+      const unsigned long width = record.windowWidth(record.primaryDisplaySize());
+      const short length = static_cast<short>(width > 2 && width < 133 ? width - 2 : 30);
+      FieldNode made(nullptr);
+      if (ND_Field* f = made.createFieldNode(record, FT_CHARACTER, 'P', ' ', length, 0))
+        std::snprintf(f->fieldName, sizeof f->fieldName, "%s", name.c_str());
+    }
+  }
+  KeywordNode(keyword).setWindowTitleInfo(title);
+}
+
+IString WindowTitlePage::entryText(ND_Keyword* keyword) {
+  _wdw_ttl_ shown;
+  KeywordNode(keyword).windowTitleInfo(shown, reinterpret_cast<ND_Record*>(record.pnode()));
+  std::string text = shown.fromField ? std::string("(*TEXT &") + shown.fieldName + ")"
+                                     : std::string("(*TEXT '") + shown.text + "')";
+  if (shown.left) text += " *LEFT";
+  if (shown.center) text += " *CENTER";
+  if (shown.right) text += " *RIGHT";
+  if (shown.top) text += " *TOP";
+  if (shown.bottom) text += " *BOTTOM";
+  const std::string written = KeywordNode(keyword).asText().c_str();
+  const size_t open = written.find('(');
+  return IString((open == std::string::npos ? written + "(" : written.substr(0, open + 1)) + text + ")");
+}

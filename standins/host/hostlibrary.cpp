@@ -1,0 +1,170 @@
+// The stand-in host's file system of libraries, files and members: member
+// records and descriptions, and the locks beside them.
+#include "standins/host/hostsession.h"
+
+namespace hostsim {
+
+HostLibrary::HostLibrary(std::filesystem::path root, int ccsid) : root_(std::move(root)), ccsid_(ccsid) {
+  fs::create_directories(root_);
+}
+
+fs::path HostLibrary::memberPath(const std::string& library, const std::string& file,
+                                 const std::string& member) const {
+  for (const std::string* name : {&library, &file, &member})
+    if (!isHostName(*name)) throw std::invalid_argument("'" + *name + "' is not a host name");
+  return root_ / upper(library) / upper(file) / (upper(member) + ".MBR");
+}
+
+std::optional<std::vector<std::string>> HostLibrary::records(const std::string& library,
+                                                             const std::string& file,
+                                                             const std::string& member) const {
+  std::ifstream in(memberPath(library, file, member), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::string> out;
+  for (;;) {
+    unsigned char head[2];
+    if (!in.read(reinterpret_cast<char*>(head), 2)) break;
+    std::string record(std::size_t(head[0] << 8 | head[1]), '\0');
+    if (!in.read(record.data(), static_cast<std::streamsize>(record.size())))
+      throw std::runtime_error("damaged member " + memberPath(library, file, member).string());
+    out.push_back(std::move(record));
+  }
+  return out;
+}
+
+void HostLibrary::storeRecords(const std::string& library, const std::string& file,
+                               const std::string& member, const std::vector<std::string>& records,
+                               const MemberDescription* description) {
+  const fs::path path = memberPath(library, file, member);
+  fs::create_directories(path.parent_path());
+  const fs::path temp = path.string() + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    for (const std::string& r : records) {
+      std::string head;
+      put16(head, static_cast<std::uint32_t>(r.size()));
+      out << head << r;
+    }
+    if (!out.flush()) throw std::runtime_error("cannot write " + temp.string());
+  }
+  fs::rename(temp, path);
+  if (description) {
+    const fs::path attr = path.parent_path() / (upper(member) + ".ATR");
+    std::ofstream out(attr.string() + ".new", std::ios::trunc);
+    out << "type=" << description->type << "\ntext=" << description->text
+        << "\nrecordLength=" << description->recordLength << "\n";
+    out.close();
+    fs::rename(attr.string() + ".new", attr);
+  }
+}
+
+void HostLibrary::putMember(const std::string& library, const std::string& file,
+                            const std::string& member, const MemberDescription& description,
+                            const std::vector<MemberLine>& lines) {
+  std::vector<std::string> out;
+  for (const MemberLine& line : lines)
+    out.push_back(codepage::toHost(line.sequence + line.date + line.text, ccsid_));
+  const std::lock_guard<std::mutex> hold(lock_);
+  storeRecords(library, file, member, out, &description);
+}
+
+void HostLibrary::putMemberText(const std::string& library, const std::string& file,
+                                const std::string& member, const std::string& type,
+                                const std::string& text, const std::string& date) {
+  std::vector<MemberLine> lines;
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    char sequence[16];
+    std::snprintf(sequence, sizeof sequence, "%04d00", ++number % 10000);
+    lines.push_back({sequence, date, line});
+  }
+  putMember(library, file, member, MemberDescription{type, "", 92}, lines);
+}
+
+std::optional<std::vector<MemberLine>> HostLibrary::readMember(const std::string& library,
+                                                               const std::string& file,
+                                                               const std::string& member) const {
+  std::optional<std::vector<std::string>> raw;
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    raw = records(library, file, member);
+  }
+  if (!raw) return std::nullopt;
+  std::vector<MemberLine> lines;
+  for (const std::string& r : *raw) {
+    const std::string text = codepage::fromHost(r, ccsid_);
+    MemberLine line;
+    line.sequence = text.substr(0, 6);
+    line.date = text.size() > 6 ? text.substr(6, 6) : "";
+    line.text = text.size() > kPrefixSize ? text.substr(kPrefixSize) : "";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::optional<MemberDescription> HostLibrary::describe(const std::string& library,
+                                                       const std::string& file,
+                                                       const std::string& member) const {
+  const fs::path path = memberPath(library, file, member);
+  if (!fs::exists(path)) return std::nullopt;
+  MemberDescription d;
+  std::ifstream in(path.parent_path() / (upper(member) + ".ATR"));
+  for (std::string line; std::getline(in, line);) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "type") d.type = value;
+    else if (key == "text") d.text = value;
+    else if (key == "recordLength") d.recordLength = std::atoi(value.c_str());
+  }
+  return d;
+}
+
+// Locks are files beside the members ("<root>/.locks/<key>"), so every
+// process that serves the same host file system sees them.
+fs::path HostLibrary::lockPath(const std::string& key) const {
+  std::string name;
+  for (char c : key) name += (c == '/' ? '%' : c);
+  return root_ / ".locks" / name;
+}
+
+bool HostLibrary::lock(const std::string& key, const std::string& owner) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  const fs::path path = lockPath(key);
+  fs::create_directories(path.parent_path());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd >= 0) {
+    const bool written = ::write(fd, owner.data(), owner.size()) == static_cast<ssize_t>(owner.size());
+    ::close(fd);
+    return written;
+  }
+  std::ifstream in(path);
+  std::string holder;
+  std::getline(in, holder);
+  return holder == owner;
+}
+
+bool HostLibrary::unlock(const std::string& key, const std::string& owner) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  const fs::path path = lockPath(key);
+  std::ifstream in(path);
+  if (!in) return true;
+  std::string holder;
+  std::getline(in, holder);
+  if (holder != owner) return false;
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  return true;
+}
+
+std::string HostLibrary::lockOwner(const std::string& key) const {
+  const std::lock_guard<std::mutex> hold(lock_);
+  std::ifstream in(lockPath(key));
+  std::string holder;
+  std::getline(in, holder);
+  return holder;
+}
+
+}  // namespace hostsim

@@ -1,0 +1,136 @@
+// The project window's filters: adding, changing and removing them, by
+// themselves or through their dialogs.
+#include "workbench/projectdesk/projectwindow.h"
+
+#include "workbench/projectdesk/windowshared.h"
+
+// ---------------------------------------------------------------------------
+// Filters
+
+int ProjectWindow::currentFilter() const {
+  QTreeWidgetItem* item = w_->tree->currentItem();
+  while (item && item->parent()) item = item->parent();
+  return item ? w_->tree->indexOfTopLevelItem(item) : -1;
+}
+
+FilterCheck ProjectWindow::checkFilter(int except, const IString& text) const {
+  return checkFilterText(filters_, except, text);
+}
+
+int ProjectWindow::addFilter(const IString& text, FilterType kind, bool listNow) {
+  filters_.items.push_back(FilterItem{kind, text});
+  const int index = int(filters_.items.size()) - 1;
+  filters_.quiet = true;
+  w_->tree->addTopLevelItem(makeTreeItem(text, kind, ""));
+  filters_.quiet = false;
+  saveProject();
+  filters_.quiet = !listNow;
+  w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
+  filters_.quiet = false;
+  return index;
+}
+
+bool ProjectWindow::changeFilter(int index, const IString& text) {
+  if (index < 0 || size_t(index) >= filters_.items.size()) return false;
+  FilterItem& item = filters_.items[size_t(index)];
+  if (item.kind == kFilterRec || item.kind == kFilterNew) return false;
+  removeListing(item.text);
+  item.text = text;
+  filters_.quiet = true;
+  QTreeWidgetItem* shown = w_->tree->topLevelItem(index);
+  const bool current = w_->tree->currentItem() == shown || (w_->tree->currentItem() && w_->tree->currentItem()->parent());
+  delete w_->tree->takeTopLevelItem(index);
+  w_->tree->insertTopLevelItem(index, makeTreeItem(text, item.kind, ""));
+  if (current) w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
+  filters_.quiet = false;
+  saveProject();
+  return true;
+}
+
+bool ProjectWindow::removeFilter(int index) {
+  if (index < 0 || size_t(index) >= filters_.items.size()) return false;
+  const FilterItem item = filters_.items[size_t(index)];
+  removeListing(item.text);
+  filters_.items.erase(filters_.items.begin() + index);
+  if (filters_.newItem == index) filters_.newItem = -1;
+  else if (filters_.newItem > index) --filters_.newItem;
+  filters_.quiet = true;
+  delete w_->tree->takeTopLevelItem(index);
+  filters_.quiet = false;
+  saveProject();
+  return true;
+}
+
+
+std::unique_ptr<PLMDialogBase> ProjectWindow::filterDialog(FilterType kind, const IString& text, int mode,
+                                                         ProjDialogHandler* handler) {
+  IFont* font = dialogFont();
+  switch (kind) {
+    case kFilterLib: return std::make_unique<AddLibraryDialog>(this, font, text, mode, handler);
+    case kFilterObj: return std::make_unique<AddObjectDialog>(this, font, text, mode, handler);
+    case kFilterMbr: return std::make_unique<AddMemberDialog>(this, font, text, mode, handler);
+    case kFilterFld: return std::make_unique<AddFieldDialog>(this, font, text, mode, handler);
+    case kFilterLoc: return std::make_unique<AddLocalDialog>(this, font, text, mode, handler);
+    case kFilterPrj: return std::make_unique<AddProjectDialog>(this, font, text, mode, handler);
+    case kFilterGrp: return std::make_unique<AddGroupDialog>(this, font, text, mode, handler);
+    case kFilterPrt: return std::make_unique<AddPartDialog>(this, font, text, mode, handler);
+    case kFilterPrl: return std::make_unique<AddPartListDialog>(this, font, text, mode, handler);
+    case kFilterUnk: return std::make_unique<AddQuickDialog>(this, font, text, mode, handler);
+    default: return nullptr;
+  }
+}
+
+IString ProjectWindow::filterTextOf(PLMDialogBase& dialog, FilterType& kind) {
+  IString server;
+  IString text;
+  kind = parseQuickFilter(dialog.filter(), server, text);
+  return kind == kFilterLoc ? text : "<" + server + ">" + text;
+}
+
+bool ProjectWindow::addFilterWithDialog(unsigned long id) {
+  if (!projectOpen_) return true;
+  static const std::pair<unsigned long, FilterType> kinds[] = {
+      {deskcmd::kAddLibrary, kFilterLib}, {deskcmd::kAddObject, kFilterObj}, {deskcmd::kAddMember, kFilterMbr},
+      {deskcmd::kAddField, kFilterFld},   {deskcmd::kAddLocal, kFilterLoc},  {deskcmd::kQuickAdd, kFilterUnk},
+      {deskcmd::kAddPlxProject, kFilterPrj}, {deskcmd::kAddPlxGroup, kFilterGrp}, {deskcmd::kAddPlxParts, kFilterPrt},
+      {deskcmd::kAddPartList, kFilterPrl}};
+  FilterType kind = kFilterUnk;
+  for (const auto& [command, k] : kinds)
+    if (command == id) kind = k;
+  const int current = currentFilter();
+  IString initial;
+  // The top-level filter's text when the tree's current item (the filter
+  // or a container under it) is of the kind the dialog adds.
+  const QTreeWidgetItem* item = w_->tree->currentItem();
+  if (current >= 0 && item && (id == deskcmd::kQuickAdd || FilterType(item->data(0, kRoleKind).toInt()) == kind))
+    initial = filters_.items[size_t(current)].text;
+  if (id == deskcmd::kAddLocal && initial.isEmpty()) initial = context_.options.LOCALDIR + "\\*";
+  if (isBusy() && autoOpen_) {
+    IApplication::beep();
+    return true;
+  }
+  DeskFilterCheckHandler handler(this, -1);
+  std::unique_ptr<PLMDialogBase> dialog = filterDialog(kind, initial, 0, &handler);
+  w_->status->setText(" ");
+  dialog->showModally();
+  if (!dialog->pressedOK()) return true;
+  FilterType parsed = kFilterUnk;
+  const IString text = filterTextOf(*dialog, parsed);
+  if (parsed != kFilterUnk) addFilter(text, parsed, true);
+  return true;
+}
+
+bool ProjectWindow::changeFilterWithDialog() {
+  const int current = currentFilter();
+  if (current < 0) return false;
+  const FilterItem item = filters_.items[size_t(current)];
+  DeskFilterCheckHandler handler(this, current);
+  std::unique_ptr<PLMDialogBase> dialog = filterDialog(item.kind, item.text, 1, &handler);
+  if (!dialog) return false;
+  w_->status->setText(QString());
+  dialog->showModally();
+  if (!dialog->pressedOK()) return false;
+  FilterType parsed = kFilterUnk;
+  const IString text = filterTextOf(*dialog, parsed);
+  return parsed != kFilterUnk && changeFilter(current, text);
+}
