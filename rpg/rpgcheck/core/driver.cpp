@@ -219,8 +219,13 @@ void finish_run() {
 
 void abandon_run() {
   free_source_records();
-  close_events_file();
-  (void)close_listing();
+  if (state().outputs_refused) {
+    discard_events_file();
+    drop_listing();
+  } else {
+    close_events_file();
+    (void)close_listing();
+  }
   close_all_inputs();
 }
 
