@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kVersion = "V3R6M0";
-constexpr const char* kControlName = "ZOLCACHE.";
+constexpr const char* kControlName = kCacheFilePrefix;
 constexpr int kCacheKinds = 12;
 constexpr std::size_t kCacheLineMax = 2047;
 constexpr int kStampSymbols = 36;

@@ -1,9 +1,9 @@
 // The programs that read files and write others, run as they are staged:
 // an output that is one of the run's inputs (by name, by a symbolic or hard
-// link, a /COPY member, a file a script names) is refused with one line and
-// nothing written; a device is written where it is, never replaced, and a
-// full one fails the run as a full file system does, the earlier output
-// kept whole.
+// link, a /COPY member, a file a script names, a file of the host cache) is
+// refused with one line and nothing written; a device is written where it
+// is, never replaced, and a full one fails the run as a full file system
+// does, the earlier output kept whole.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,6 +159,37 @@ TEST(ProgramOutputs, AnOutputThatIsAnInputIsRefusedAndNothingIsWritten) {
     ASSERT_EQ(lines.size(), 1u) << r.err;
     EXPECT_EQ(lines[0].rfind(std::string(c.program) + ": ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
+
+// The host cache holds the descriptions a host run reads: rpgverify never
+// writes one of its files (by name or link), wherever the cache lies.
+TEST(ProgramOutputs, RpgverifyNeverWritesAFileOfTheHostCache) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"-e", "cache/ZOLCACHE.A1", "plain.rpgle"}, 2},
+      {{"-e", "entry.link", "plain.rpgle"}, 2},
+      {{"--listing-file", "cache/ZOLCACHE.", "plain.rpgle"}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    Inputs dir;
+    testsupport::UserDirs user("outputsuser");
+    const testsupport::ScopedEnv cache("MERROWCACHEDIR", (dir.path() / "cache").string());
+    fs::create_directory(dir.path() / "cache");
+    write(dir.path() / "cache" / "ZOLCACHE.", "V3R6M0\n");
+    write(dir.path() / "cache" / "ZOLCACHE.A1", "a cached description");
+    fs::create_symlink("cache/ZOLCACHE.A1", dir.path() / "entry.link");
+    const auto before = snapshot(dir.path());
+    const ProgramRun r = run(dir.path(), "rpgverify", c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const auto lines = r.errorLines();
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find("is a file of the host cache; nothing written"), std::string::npos) << lines[0];
     EXPECT_EQ(snapshot(dir.path()), before);
   }
 }
