@@ -227,7 +227,8 @@ struct ReplacingFileIo {
   }
 };
 
-bool ReplacingFile::setMode(mode_t mode) const { return fd_ >= 0 && ::fchmod(fd_, mode) == 0; }
+// A device or pipe written in place keeps its own permissions.
+bool ReplacingFile::setMode(mode_t mode) const { return fd_ >= 0 && (inPlace_ || ::fchmod(fd_, mode) == 0); }
 
 bool ReplacingFile::openStream(int fd) {
   fd_ = fd;

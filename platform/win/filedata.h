@@ -16,10 +16,12 @@ namespace plat {
 // killed, leaves the earlier file in place. This is the one way the tool set
 // replaces a file. The temporary file is created exclusively and never
 // through a link: where the file system allows it has no name until the
-// commit (O_TMPFILE), so a killed run leaves nothing behind; elsewhere it is
-// written under a new name "NAME.tmpPID.N" (a name that is taken, by a file
-// or a planted link, is passed over), and the temporary files of processes
-// that no longer run are removed when the target is next replaced. The data
+// commit (O_TMPFILE), so a run killed before it leaves nothing behind (one
+// killed inside the commit's rename at most the temporary name); elsewhere it
+// is written under a new name "NAME.tmpPID.N" (N random; a name that is
+// taken, by a file or a planted link, is passed over), and the temporary
+// files of processes that no longer run are removed when the target is next
+// replaced. The data
 // reach the disk before the rename. A target that is a symbolic link is
 // replaced where the link (or chain of links) ends, a missing file there
 // included, and the link stays. The file takes the target's permissions and,
@@ -42,7 +44,8 @@ public:
   std::FILE* stream() const { return stream_; }
   bool isOpen() const { return stream_ != nullptr; }
   // Gives the open file the permissions `mode` (a file that must be the
-  // owner's alone from its first byte); false with errno when it cannot.
+  // owner's alone from its first byte); false with errno when it cannot. A
+  // device or pipe written in place is left as it is.
   bool setMode(mode_t mode) const;
   // Flushes, syncs, closes and renames over the target; false (the
   // temporary file removed, error() set) when any write or the rename
