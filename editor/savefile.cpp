@@ -94,23 +94,13 @@ SaveResult saveFileBytes(const std::string& target, std::string_view bytes, bool
     error = "is a directory";
     return SaveResult::Failed;
   }
-  // Read-only: the user may not write it, or nobody may (which the
-  // superuser, whom the system lets write anything, is asked about too).
-  const bool readOnly = exists && (::access(target.c_str(), W_OK) != 0 ? errno == EACCES : (existing.st_mode & 0222) == 0);
-  if (readOnly && !force) return SaveResult::ReadOnly;
+  if (plat::readOnlyFile(target) && !force) return SaveResult::ReadOnly;
   if (exists && existing.st_nlink > 1) return writeInPlace(target, bytes, error);
 
-  plat::ReplacingFile out(target);
+  plat::ReplacingFile out(target, plat::ReplacingFile::ReadOnly::replace);
   if (!out.isOpen()) {
     error = std::strerror(out.error());
     return SaveResult::Failed;
-  }
-  if (exists) {
-    // The owner where the system allows it (the group at least), then the
-    // mode again, which a change of owner may have cut.
-    const int fd = ::fileno(out.stream());
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
-    (void)::fchmod(fd, existing.st_mode & 07777);
   }
   std::fwrite(bytes.data(), 1, bytes.size(), out.stream());
   if (!out.commit()) {

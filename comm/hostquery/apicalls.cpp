@@ -10,6 +10,7 @@
 #include "comm/linkpipe/linkpipe.h"
 
 #include "comm/hostquery/hostapi.h"
+#include "platform/win/filedata.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -320,7 +321,9 @@ int16_t readEntry(const CacheLookup& lookup, unsigned char* record, std::size_t 
 int16_t writeEntry(const CacheLookup& lookup, const unsigned char* record, std::size_t size, const CacheTexts& texts,
                    int16_t code) {
   markCacheVersion(lookup.file.c_str(), "NYLAPI -");  // the fill goes on without it
-  std::FILE* file = std::fopen(lookup.file.c_str(), "wb");
+  // The entry is replaced whole: a failed write leaves the one before.
+  plat::ReplacingFile entry(lookup.file);
+  std::FILE* file = entry.stream();
   if (!file) {
     logCacheError(texts.openWrite, lookup.file);
     return QRERC_CACHE_IOERROR;
@@ -328,8 +331,7 @@ int16_t writeEntry(const CacheLookup& lookup, const unsigned char* record, std::
   std::vector<unsigned char> copy(record, record + size);
   uint16_t length = static_cast<uint16_t>(size);
   const int rc = cacheRecordIO(file, 1, copy.data(), &length);
-  const bool closed = std::fclose(file) == 0;
-  if (rc == kCacheBadRecord || (rc == 0 && !closed)) {
+  if (rc == kCacheBadRecord || (rc == 0 && !entry.commit())) {
     logCacheError(texts.notWritten, lookup.file);
     return QRERC_CACHE_IOERROR;
   }

@@ -11,6 +11,7 @@
 
 #include "base/toolbase.h"
 #include "comm/linkpipe/ipcglobal.h"
+#include "platform/win/filedata.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kVersion = "V3R6M0";
-constexpr const char* kControlName = "ZOLCACHE.";
+constexpr const char* kControlName = kCacheFilePrefix;
 constexpr int kCacheKinds = 12;
 constexpr std::size_t kCacheLineMax = 2047;
 constexpr int kStampSymbols = 36;
@@ -354,22 +356,15 @@ extern "C" int QreCacheCtlUpdate(void) {
       if (same != target.end()) *same = e;
       else target.push_back(e);
     }
-  const fs::path temporary = directory() / (std::string(kControlName) + "new" + std::to_string(::getpid()));
-  int result = 0;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << table->version << '\n';
-    for (const auto& list : merged.kinds)
-      for (const Entry& e : list) out << e.line() << '\n';
-    out.flush();
-    if (!out) result = 0x1003;
-  }
-  std::error_code error;
-  if (result == 0) fs::rename(temporary, controlFile(), error);
-  if (result != 0 || error) {
-    fs::remove(temporary, error);
-    result = 0x1003;
-  }
+  std::ostringstream out;
+  out << table->version << '\n';
+  for (const auto& list : merged.kinds)
+    for (const Entry& e : list) out << e.line() << '\n';
+  const std::string text = out.str();
+  plat::ReplacingFile file(controlFile());
+  const int result =
+      file.isOpen() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size() && file.commit() ? 0
+                                                                                                                 : 0x1003;
   ::flock(lockFd, LOCK_UN);
   ::close(lockFd);
   return result;

@@ -163,6 +163,9 @@ int PellixInvalidFileName(const char* name);
 // The version attribute of cache entry files.
 constexpr const char* kCacheVersionAttribute = ".MERROWCACHEVERSION";
 constexpr const char* kCacheVersion = "V3R6M0";
+// The cache's files in the folder MERROWCACHEDIR names: the control file
+// "ZOLCACHE." and the entry files "ZOLCACHE.<stamp>".
+constexpr const char* kCacheFilePrefix = "ZOLCACHE.";
 
 // ---- change-management requests ------------------------------------------------------
 // The parameters of a library list or part request. `flags`: low byte kept

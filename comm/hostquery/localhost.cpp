@@ -195,8 +195,12 @@ int16_t openLocalFile(const char* name, uint32_t flags, const void* expectedStam
     const uint16_t n = getU2BigEndian(field);
     if (n != kStampSize || std::memcmp(field + 2, now, kStampSize) != 0) return QRERC_CHANGED;
   }
-  r->localStream = std::fopen(name, "wb");
-  if (!r->localStream) return QRERC_LOCAL_ERR;
+  r->localOutput = std::make_unique<plat::ReplacingFile>(name);
+  r->localStream = r->localOutput->stream();
+  if (!r->localStream) {
+    r->localOutput.reset();
+    return QRERC_LOCAL_ERR;
+  }
   std::strncpy(r->cb.localFile, name, sizeof r->cb.localFile - 1);
   return 0;
 }
@@ -260,7 +264,12 @@ int16_t closeLocalRequest(QRECB* block) {
   int16_t rc = 0;
   if (r->cb.opcode == kQreOpenPut && std::fputc(kEndOfFile, r->localStream) == EOF)
     rc = QRERC_LOCAL_ERR;
-  if (std::fclose(r->localStream) != 0 && rc == 0) rc = QRERC_LOCAL_ERR;
+  if (r->localOutput) {
+    if (rc == 0 && !r->localOutput->commit()) rc = QRERC_LOCAL_ERR;
+    r->localOutput.reset();
+  } else if (std::fclose(r->localStream) != 0 && rc == 0) {
+    rc = QRERC_LOCAL_ERR;
+  }
   r->localStream = nullptr;
   return rc;
 }

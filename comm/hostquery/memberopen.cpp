@@ -9,6 +9,7 @@
 
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
+#include "platform/win/filedata.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,8 +95,8 @@ int16_t readCachedQuery(hq::Request& request, void* result, std::size_t size, co
 int16_t fillCachedQuery(const QRECB* block, const void* result, std::size_t size, const char* kindName) {
   const std::string name = block->localFile;
   if (const int marked = markCacheVersion(block->localFile, "NYLOPEN -")) return static_cast<int16_t>(marked);
-  const std::string filled = name + ".fill";
-  std::FILE* out = std::fopen(filled.c_str(), "wb");
+  plat::ReplacingFile file(name);
+  std::FILE* out = file.stream();
   if (!out) {
     hq::logError(std::string("QREOPEN: OPCODE = ") + std::to_string(block->opcode) + ", LSF FOPEN (WRITE) FAIL FOR " +
                  name + ".");
@@ -103,9 +104,7 @@ int16_t fillCachedQuery(const QRECB* block, const void* result, std::size_t size
   }
   uint16_t length = static_cast<uint16_t>(size);
   const int rc = cacheRecordIO(out, 1, const_cast<void*>(result), &length);
-  const bool closed = std::fclose(out) == 0;
-  if (rc != 0 || !closed || std::rename(filled.c_str(), block->localFile) != 0) {
-    std::remove(filled.c_str());
+  if (rc != 0 || !file.commit()) {
     hq::logError(std::string("QREOPEN: LSF FWRITE ERROR, (") + kindName + ") " + (rc == 0x1006 ? "RECORD" : "DATA") +
                  " TO " + name + ".");
     return rc == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};

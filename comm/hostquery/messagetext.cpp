@@ -2,6 +2,7 @@
 #include "comm/hostquery/eattrs.h"
 #include "comm/hostquery/request.h"
 #include "comm/hostquery/requestitems.h"
+#include "platform/win/filedata.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +58,9 @@ int16_t readCachedText(const char* path, char* buffer, uint16_t size, const char
 
 int16_t writeCachedText(const char* path, const char* text, const char* who) {
   markCacheVersion(path, who);  // a missing mark does not change the code
-  std::FILE* out = std::fopen(path, "wb");
+  // The entry is replaced whole: a failed write leaves the one before.
+  plat::ReplacingFile entry(path);
+  std::FILE* out = entry.stream();
   if (!out) {
     hq::logError(std::string(who) + " LSF FOPEN (WRITE) FAIL FOR " + path + ".");
     return QRERC_CACHE_IOERROR;
@@ -65,8 +68,7 @@ int16_t writeCachedText(const char* path, const char* text, const char* who) {
   std::string copy = text;
   uint16_t length = static_cast<uint16_t>(copy.size());
   const int rc = cacheRecordIO(out, 1, copy.data(), &length);
-  const bool closed = std::fclose(out) == 0;
-  if (rc == kCacheBadRecord || rc == kCacheBadData || (rc == 0 && !closed)) {
+  if (rc == kCacheBadRecord || rc == kCacheBadData || (rc == 0 && !entry.commit())) {
     hq::logError(std::string(who) +
                  (rc == kCacheBadRecord ? " LSF FWRITE ERROR, (MESSAGE) RECORD TO " : " LSF FWRITE ERROR, (MESSAGE) TEXT TO ") +
                  path + ".");

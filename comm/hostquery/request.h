@@ -4,6 +4,7 @@
 #pragma once
 
 #include "comm/hostquery/hostquery.h"
+#include "platform/win/filedata.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +58,10 @@ struct Request {
   std::string typeFilter;
   std::FILE* cacheFile = nullptr;
   std::FILE* localStream = nullptr;
+  // A local put's file, replaced whole at the close (its stream is
+  // localStream); dropped, the file kept as it was, when the request ends
+  // before.
+  std::unique_ptr<plat::ReplacingFile> localOutput;
   QRECB* localCopy = nullptr;
   // Local pseudo-server: the records of a list or command answer still due.
   std::vector<std::string> localRecords;

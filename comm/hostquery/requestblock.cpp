@@ -93,7 +93,9 @@ void endRequest(QRECB* block) {
     NylReleaseLinkBuffers(&request->cb);
   }
   if (request->channel) IpcClose(request->channel);
-  if (request->localStream) std::fclose(request->localStream);
+  if (request->localOutput) request->localOutput.reset();  // the earlier file stays
+  else if (request->localStream) std::fclose(request->localStream);
+  request->localStream = nullptr;
   if (request->cacheFile) {
     std::fclose(request->cacheFile);
     // A fill that did not reach the end of the answer is dropped.

@@ -3,6 +3,7 @@
 #include "comm/hostquery/eattrs.h"
 #include "comm/hostquery/request.h"
 #include "comm/hostquery/requestitems.h"
+#include "platform/win/filedata.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,23 +74,19 @@ int16_t readEntry(const std::string& file, unsigned char* receiver, const Texts&
 // file; the code the request ends with.
 int16_t writeEntry(const std::string& file, const unsigned char* receiver) {
   markCacheVersion(file.c_str(), "QRERSST -");  // the fill goes on without it
-  const std::string temporary = file + ".fill";
-  std::FILE* stream = std::fopen(temporary.c_str(), "wb");
+  plat::ReplacingFile out(file);
+  std::FILE* stream = out.stream();
   if (!stream) {
     logWithFile("QRERSST: LSF FOPEN (WRITE) FAIL FOR %s.", file);
     return QRERC_CACHE_IOERROR;
   }
   uint16_t length = kCacheRecord;
   int rc = cacheRecordIO(stream, 1, const_cast<unsigned char*>(receiver), &length);
-  if (std::fclose(stream) != 0 && rc == 0) rc = kCacheBadData;
+  if (rc == 0 && !out.commit()) rc = kCacheBadData;
   if (rc == kCacheBadRecord) logWithFile("QRERSST: LSF FWRITE ERROR, (RecData) RECORD TO %s.", file);
   if (rc == kCacheBadData) logWithFile("QRERSST: LSF FWRITE ERROR, (RecData) DATA TO %s.", file);
-  if (rc == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) {
-    logWithFile("QRERSST: LSF FOPEN (WRITE) FAIL FOR %s.", file);
-    rc = kCacheBadData;
-  }
   if (rc != 0) {
-    std::remove(temporary.c_str());
+    out.discard();
     return rc == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};
   }
   QreCacheCtlUpdate();

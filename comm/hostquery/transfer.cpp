@@ -5,6 +5,7 @@
 
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
+#include "platform/win/filedata.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,8 +78,10 @@ int16_t transferMember(const char* server, const char* member, const char* local
   hq::OneShotRequest call(server, "NYLGETFILE", options, serverPath);
   call->cb.opcode = kQreOpenMember;  // its records come in transfer blocks
   if (const int16_t rc = call.prepared()) return rc;
-  LocalFile file(std::fopen(localName, "wb"));
-  if (!file) return QRERC_LOCAL_OPEN;
+  // The local file is replaced whole once the member's end came; a transfer
+  // that fails leaves the earlier file as it was.
+  plat::ReplacingFile file(localName);
+  if (!file.isOpen()) return QRERC_LOCAL_OPEN;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
 
   std::vector<unsigned char> buffer(kRequestSize);
@@ -112,7 +115,7 @@ int16_t transferMember(const char* server, const char* member, const char* local
       if (!first) record.insert(0, "\n");
     }
     first = false;
-    if (!record.empty() && std::fwrite(record.data(), 1, record.size(), file.get()) != record.size()) {
+    if (!record.empty() && std::fwrite(record.data(), 1, record.size(), file.stream()) != record.size()) {
       // Drop the rest of the records so the channel stays in step.
       while (hq::readUnit(*call, buffer.data(), kRecordUnitSize, &n, nullptr) == 0 && n >= 2 &&
              getU2BigEndian(buffer.data()) != hqwire::kEndMarker) {
@@ -120,7 +123,7 @@ int16_t transferMember(const char* server, const char* member, const char* local
       return QRERC_LOCAL_ERR;
     }
   }
-  if (std::fclose(file.release()) != 0) return QRERC_LOCAL_ERR;
+  if (!file.commit()) return QRERC_LOCAL_ERR;
   ended = true;
   return truncated;
 }

@@ -5,6 +5,7 @@
 #include "comm/hostquery/hostquery.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/recordlink/recordlink.h"
+#include "platform/win/filedata.h"
 
 #include <algorithm>
 #include <fstream>
@@ -40,14 +41,8 @@ bool writeLines(const std::string& path, const std::string& kept) {
   if (!text.empty() && text.back() == '\n') text.pop_back();
   std::string out;
   for (char c : text) out += c == '\n' ? std::string(kLineEnd) : std::string(1, c);
-  const std::string temporary = path + ".new";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file << out;
-    if (!file.flush()) return false;
-  }
-  return std::rename(temporary.c_str(), path.c_str()) == 0;
+  plat::ReplacingFile file(path);
+  return file.isOpen() && std::fwrite(out.data(), 1, out.size(), file.stream()) == out.size() && file.commit();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ constexpr int kMaxSignonRetries = 3;
 // owner-only from its first byte. Throws IAccessError when it cannot.
 void writeOwnerOnly(const std::string& path, const std::string& bytes) {
   plat::ReplacingFile out(path);
-  const bool written = out.isOpen() && ::fchmod(::fileno(out.stream()), 0600) == 0 &&
+  const bool written = out.isOpen() && out.setMode(0600) &&
                        std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) == bytes.size() && out.commit();
   if (!written) {
     const int error = out.error() ? out.error() : errno;

@@ -75,7 +75,8 @@ struct ParserState {
   char* cursor = nullptr;
   int position = posSource;
   int nameSeen = 0;
-  // Names after "--" are taken exactly as given (no extension is added).
+  // Names after "--" are taken exactly as given (no extension is added, to
+  // the source or an output).
   bool wholeNames = false;
 };
 ParserState parser;
@@ -205,6 +206,7 @@ std::string fileNamePart(const std::string& name) {
 }
 
 std::string withDefaultExtension(const std::string& name, const char* extension) {
+  if (parser.wholeNames) return name;
   return fileNamePart(name).find('.') == std::string::npos ? name + extension : name;
 }
 

@@ -15,6 +15,7 @@
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/filedata.h"
 
 namespace {
 
@@ -228,25 +229,13 @@ int FileNode::saveAsXML(IString path) {
   // An output that is the design's own source is refused.
   if (file()->sourceName && std::filesystem::equivalent(target, std::filesystem::path(file()->sourceName), ec))
     return 1;
-  const std::filesystem::path temporary = target.string() + ".tmp";
-  FILE* stream = std::fopen(temporary.c_str(), "wb");
-  if (!stream) return 1;
+  // Replaced whole, with its mode, or left as it was.
+  plat::ReplacingFile out(target);
+  if (!out.isOpen()) return 1;
+  std::FILE* stream = out.stream();
   std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dds>\n", stream);
   const int result = writeXML(stream);
   std::fputs("</dds>\n", stream);
-  const bool written = std::ferror(stream) == 0;
-  if (std::fclose(stream) != 0 || !written || result != 0) {
-    std::filesystem::remove(temporary, ec);
-    return 1;
-  }
-  // The output keeps the mode of the file it replaces.
-  const auto status = std::filesystem::status(target, ec);
-  if (!ec && std::filesystem::exists(status))
-    std::filesystem::permissions(temporary, status.permissions(), std::filesystem::perm_options::replace, ec);
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return 1;
-  }
+  if (result != 0 || !out.commit()) return 1;
   return 0;
 }

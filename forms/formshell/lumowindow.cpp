@@ -18,6 +18,7 @@
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/filedata.h"
 #include "platform/win/paths.h"
 
 namespace {
@@ -427,15 +428,28 @@ void LumoWindow::showError(const IException& e) {
   IMessageBox(this).show(IString(e.text()), IMessageBox::okButton | IMessageBox::errorIcon);
 }
 
+bool LumoWindow::mayReplace(const IString& name) {
+  std::string file = IString(name).strip().str();
+  if (file.size() >= 7 && IString(file.substr(0, 7)).upperCase().str() == "<LOCAL>") file = file.substr(7);
+  if (!plat::readOnlyFile(plat::toLinuxPath(file))) return true;
+  // As the editor refuses SAVE over a read-only file until SAVE /F: the user
+  // says whether it is replaced; No, the default, keeps the file.
+  IMessageBox box(this);
+  box.setTitle(IString("Save"));
+  return box.show(IString(file) + IString(" is read-only. Replace it?"),
+                  IMessageBox::yesNoButton | IMessageBox::defButton2 | IMessageBox::warningIcon) == IMessageBox::yes;
+}
+
 bool LumoWindow::saveFile(bool askName) {
   if (!source_) return true;
   for (;;) {
     try {
       if (askName || source_->isUntitled()) {
         const IString name = selectFile(saveAsFileMode, nullptr);
-        if (name.str().empty()) return false;
+        if (name.str().empty() || !mayReplace(name)) return false;
         source_->saveAs(name);
       } else {
+        if (source_->isLocal() && !mayReplace(source_->name())) return false;
         source_->save();
       }
       return true;

@@ -162,6 +162,9 @@ private:
   // The tool bar above the client, or hidden, as the settings say.
   void placeToolBar();
   bool saveFile(bool ask);
+  // True when the file may be saved over: it is not read-only, or the user
+  // says it is replaced all the same.
+  bool mayReplace(const IString& name);
   void showError(const IException& e);
   void readRecentFiles();
   // Makes the rows of the accelerator sets the active ones.

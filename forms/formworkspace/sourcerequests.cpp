@@ -16,6 +16,7 @@
 #include "forms/formworkspace/compilerlink.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/verifyrun.h"
+#include "platform/win/filedata.h"
 
 namespace {
 
@@ -46,13 +47,6 @@ private:
   fs::path path_;
 };
 
-// The mode a file made anew gets: what the process's mask leaves of rw-rw-rw-.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 // An events record as the source's own: a file record ("FILEID ... length
 // name ...") of the compiler's temporary copy names the source instead.
 std::string namingSource(const std::string& record, const fs::path& copy, const fs::path& source) {
@@ -68,23 +62,15 @@ std::string namingSource(const std::string& record, const fs::path& copy, const 
 // it wrote none), its file records naming the source; the source itself is
 // never a target.
 bool publishEvents(const fs::path& events, const fs::path& copy, const fs::path& source, const char* target) {
-  std::error_code ec;
-  fs::path to(target);
-  if (fs::is_symlink(fs::symlink_status(to, ec))) {
-    to = fs::weakly_canonical(to, ec);
-    if (ec) return false;
-  }
-  if (fs::exists(to, ec) && fs::equivalent(to, source, ec)) return false;
-  const fs::path dir = to.parent_path().empty() ? fs::path(".") : to.parent_path();
-  std::string name = (dir / ("." + to.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
+  if (plat::sameFile(target, source)) return false;
+  plat::ReplacingFile out(target);
+  if (!out.isOpen()) return false;
   bool ok = true;
   if (std::FILE* in = std::fopen(events.c_str(), "rb")) {
     char block[4096];
     std::string line;
     auto put = [&](const std::string& text) {
-      ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      ok = ok && std::fwrite(text.data(), 1, text.size(), out.stream()) == text.size();
     };
     while (ok && std::fgets(block, sizeof block, in)) {
       line += block;
@@ -96,13 +82,7 @@ bool publishEvents(const fs::path& events, const fs::path& copy, const fs::path&
     ok = ok && !std::ferror(in);
     std::fclose(in);
   }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  struct stat st {};
-  if (ok) ok = ::chmod(name.c_str(), ::stat(to.c_str(), &st) == 0 ? st.st_mode & 07777 : newFileMode()) == 0;
-  if (ok) ok = ::rename(name.c_str(), to.c_str()) == 0;
-  if (!ok) ::unlink(name.c_str());
-  return ok;
+  return ok && out.commit();
 }
 
 }  // namespace
@@ -152,6 +132,16 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   return rc;
 }
 
+namespace {
+
+// The design as DDS source into `out`; false when it was not written.
+bool writeDesign(ND_File* file, std::FILE* out, int prefixed) {
+  std::lock_guard<std::mutex> one(requestLock());
+  return GenSource(file, out, 1, prefixed, 0) == 1;
+}
+
+}  // namespace
+
 extern "C" int GenerateSource(ND_File* file, const char* targetName, int prefixed, char* temporary, unsigned size) {
   if (!file || !targetName || !*targetName || !temporary || size == 0) return WS_RC_BAD_REQUEST;
   temporary[0] = '\0';
@@ -167,12 +157,7 @@ extern "C" int GenerateSource(ND_File* file, const char* targetName, int prefixe
     ::unlink(name.c_str());
     return WS_RC_WRITE_FAILED;
   }
-  int written = 0;
-  {
-    std::lock_guard<std::mutex> one(requestLock());
-    written = GenSource(file, out, 1, prefixed, 0);
-  }
-  bool ok = written == 1 && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+  bool ok = writeDesign(file, out, prefixed) && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
   if (std::fclose(out) != 0) ok = false;
   if (!ok) {
     ::unlink(name.c_str());
@@ -184,21 +169,14 @@ extern "C" int GenerateSource(ND_File* file, const char* targetName, int prefixe
 
 extern "C" int WorkspaceSave(ND_File* file, const char* targetName, int prefixed) {
   if (!file || !targetName || !*targetName) return WS_RC_BAD_REQUEST;
-  // A link is written through: the file it names gets the new source.
-  std::error_code ec;
-  fs::path target(targetName);
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    target = fs::weakly_canonical(target, ec);
-    if (ec) return WS_RC_WRITE_FAILED;
-  }
-  char temporary[4096];
-  if (const int rc = GenerateSource(file, target.c_str(), prefixed, temporary, sizeof temporary)) return rc;
-  struct stat st {};
-  bool ok = ::chmod(temporary, ::stat(target.c_str(), &st) == 0 ? st.st_mode & 07777 : newFileMode()) == 0;
-  if (ok) ok = ::rename(temporary, target.c_str()) == 0;
+  // The one writer of the tool set: a link is written through, the mode
+  // kept, a device or pipe written directly. A read-only file is replaced:
+  // the designer asked the user before it saves over one.
+  plat::ReplacingFile out(targetName, plat::ReplacingFile::ReadOnly::replace);
+  const bool ok = out.isOpen() && writeDesign(file, out.stream(), prefixed) && out.commit();
   if (!ok) {
-    const int error = errno;
-    ::unlink(temporary);
+    const int error = out.error() != 0 ? out.error() : EIO;
+    out.discard();
     errno = error;
     return WS_RC_WRITE_FAILED;
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/win/error.h"
 
@@ -48,30 +50,23 @@ std::string readFileBytes(const std::filesystem::path& file) {
 
 namespace {
 
-// Moves the complete file `temp` to the name `target`; 0 or the errno.
-// Where a file of that name exists, the two are exchanged in one step and the
-// old file (now under the temporary name) removed: renaming over an existing
-// file makes ext4 start writing the new file's blocks out at once, which
-// takes several times as long as writing the file. The target name is never
-// missing and never names a partly written file either way; the new contents
-// reach the disk with the system's ordinary write-back, as those of a file
-// written for the first time do. Where there is no regular file to exchange
-// with, or the file system cannot exchange, a plain rename does it.
+// Moves the complete file `temp` to the name `target` in one step; 0 or
+// the errno. The target name is never missing and never names a partly
+// written file.
 int putInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
-  struct stat existing {};
-  if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-      ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    (void)::unlink(temp.c_str());
-    return 0;
-  }
   return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-// The name of a temporary file beside the target: "NAME.tmpPID.N".
+// The name of a temporary file beside the target: "NAME.tmpPID.N", N a
+// random number, so that nobody can plant a file under the next name.
 std::filesystem::path temporaryName(const std::filesystem::path& target) {
-  static std::atomic<unsigned> serial{0};
+  std::uint32_t n = 0;
+  if (::getrandom(&n, sizeof n, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof n)) {
+    static std::atomic<std::uint32_t> serial{0};
+    n = static_cast<std::uint32_t>(::clock()) * 2654435761u + serial++;
+  }
   std::filesystem::path temp = target;
-  temp += ".tmp" + std::to_string(::getpid()) + "." + std::to_string(serial++);
+  temp += ".tmp" + std::to_string(::getpid()) + "." + std::to_string(n);
   return temp;
 }
 
@@ -115,9 +110,49 @@ int openUnnamed(const std::filesystem::path& target) {
   return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
+// A new file of a name of its own beside the target, created exclusively and
+// never through a link; a name that is taken is passed over. The descriptor
+// and `temp` set, or -1 with errno.
+int openNamed(const std::filesystem::path& target, std::filesystem::path& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = temporaryName(target);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  const int err = errno;
+  temp.clear();
+  errno = err;
+  return -1;
+}
+
+// Where a chain of symbolic links ends (a link's relative target counts from
+// the link's folder); the name itself when it is no link. ELOOP after 40.
+std::filesystem::path followLinks(std::filesystem::path name, int& err) {
+  err = 0;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(name, ec)) return name;
+    const std::filesystem::path to = std::filesystem::read_symlink(name, ec);
+    if (ec) {
+      err = ec.value();
+      return name;
+    }
+    name = to.is_absolute() ? to : name.parent_path() / to;
+  }
+  err = ELOOP;
+  return name;
+}
+
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::filesystem::path& target) : target_(target) {
+bool readOnlyFile(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return false;
+  return ::access(file.c_str(), W_OK) != 0 ? errno == EACCES : (st.st_mode & 0222) == 0;
+}
+
+ReplacingFile::ReplacingFile(const std::filesystem::path& target, ReadOnly readOnly) : target_(target) {
   struct stat existing {};
   bool exists = ::stat(target_.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) {
@@ -127,56 +162,104 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& target) : target_(targ
   // Opened by the name given, which may be a link such as /dev/stdout.
   if (exists && !S_ISREG(existing.st_mode)) {
     const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0 || !(stream_ = ::fdopen(fd, "wb"))) {
-      error_ = errno;
-      if (fd >= 0) ::close(fd);
-      return;
-    }
-    inPlace_ = true;
-    return;
-  }
-  std::error_code ec;
-  if (std::filesystem::is_symlink(target_, ec)) {
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target_, ec);
-    if (!ec) target_ = resolved;
-    exists = ::stat(target_.c_str(), &existing) == 0;
-  }
-  removeStaleTemporaries(target_);
-  // 0666 less the umask, as a new file gets; an existing file's mode stays.
-  int fd = openUnnamed(target_);
-  if (fd < 0) {
-    temp_ = temporaryName(target_);
-    fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       error_ = errno;
-      temp_.clear();
       return;
     }
+    inPlace_ = openStream(fd);
+    return;
   }
-  if (exists) (void)::fchmod(fd, existing.st_mode & 07777);
-  stream_ = ::fdopen(fd, "wb");
-  if (!stream_) {
+  if (exists && readOnly == ReadOnly::refuse && readOnlyFile(target_)) {
+    error_ = EACCES;
+    return;
+  }
+  target_ = followLinks(target_, error_);
+  if (error_ != 0) return;
+  removeStaleTemporaries(target_);
+  // 0666 less the umask, as a new file gets; an existing file's owner and
+  // mode stay (the group at least where the owner may not be given, and the
+  // mode again, which a change of owner may have cut).
+  int fd = openUnnamed(target_);
+  if (fd < 0) fd = openNamed(target_, temp_);
+  if (fd < 0) {
     error_ = errno;
-    ::close(fd);
+    return;
+  }
+  if (exists) {
+    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+    (void)::fchmod(fd, existing.st_mode & 07777);
+  }
+  if (!openStream(fd)) {
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
   }
+}
+
+// The stream writes through these, so that the error of a failed write (a
+// full disk, a full device) is the one the commit reports.
+struct ReplacingFileIo {
+  static ssize_t write(void* cookie, const char* data, std::size_t size) {
+    auto* file = static_cast<ReplacingFile*>(cookie);
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t n = ::write(file->fd_, data + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (file->writeError_ == 0) file->writeError_ = n < 0 ? errno : EIO;
+        return done > 0 ? static_cast<ssize_t>(done) : -1;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+  }
+  static int seek(void* cookie, off64_t* offset, int whence) {
+    const off64_t at = ::lseek64(static_cast<ReplacingFile*>(cookie)->fd_, *offset, whence);
+    if (at < 0) return -1;
+    *offset = at;
+    return 0;
+  }
+  static int close(void* cookie) {
+    auto* file = static_cast<ReplacingFile*>(cookie);
+    const int rc = ::close(file->fd_);
+    if (rc != 0 && file->writeError_ == 0) file->writeError_ = errno;
+    file->fd_ = -1;
+    return rc;
+  }
+};
+
+// A device or pipe written in place keeps its own permissions.
+bool ReplacingFile::setMode(mode_t mode) const { return fd_ >= 0 && (inPlace_ || ::fchmod(fd_, mode) == 0); }
+
+bool ReplacingFile::openStream(int fd) {
+  fd_ = fd;
+  writeError_ = 0;
+  stream_ = ::fopencookie(this, "wb", cookie_io_functions_t{nullptr, ReplacingFileIo::write, ReplacingFileIo::seek,
+                                                            ReplacingFileIo::close});
+  if (stream_) return true;
+  error_ = errno;
+  ::close(fd);
+  fd_ = -1;
+  return false;
 }
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
 bool ReplacingFile::commit() {
   if (!stream_) return false;
-  if (std::fflush(stream_) != 0 && error_ == 0) error_ = errno;
-  if (std::ferror(stream_) && error_ == 0) error_ = EIO;
+  const bool flushed = std::fflush(stream_) == 0;
+  if (error_ == 0 && (!flushed || std::ferror(stream_))) error_ = writeError_ != 0 ? writeError_ : EIO;
   if (inPlace_) {
-    if (std::fclose(stream_) != 0 && error_ == 0) error_ = errno;
+    const bool closed = std::fclose(stream_) == 0;
     stream_ = nullptr;
+    if (error_ == 0 && !closed) error_ = writeError_ != 0 ? writeError_ : EIO;
     return error_ == 0;
   }
+  // On the disk before it has a name: a crash after the rename never
+  // leaves an empty file in the target's place.
+  if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
   // An unnamed file gets its temporary name now, complete.
   if (error_ == 0 && temp_.empty()) {
-    const std::string fdPath = "/proc/self/fd/" + std::to_string(::fileno(stream_));
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0; attempt < 100; ++attempt) {
       temp_ = temporaryName(target_);
       if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
@@ -189,9 +272,13 @@ bool ReplacingFile::commit() {
     }
     if (error_ == 0 && temp_.empty()) error_ = EEXIST;
   }
-  if (std::fclose(stream_) != 0 && error_ == 0) error_ = errno;
-  stream_ = nullptr;
+  // Renamed before it is closed: the name it has for a moment is taken
+  // away at once, and the data are on the disk already.
   if (error_ == 0) error_ = putInPlace(temp_, target_);
+  if (error_ == 0) temp_.clear();
+  const bool closed = std::fclose(stream_) == 0;
+  stream_ = nullptr;
+  if (error_ == 0 && !closed) error_ = writeError_ != 0 ? writeError_ : EIO;
   if (error_ != 0) {
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
@@ -227,6 +314,13 @@ void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
   if (!out.isOpen()) throwSystemError("cannot write " + file.string(), out.error());
   std::fwrite(bytes.data(), 1, bytes.size(), out.stream());
   if (!out.commit()) throwSystemError("cannot write " + file.string(), out.error());
+}
+
+const std::filesystem::path* inputNamedBy(const std::filesystem::path& output,
+                                          const std::vector<std::filesystem::path>& inputs) {
+  for (const std::filesystem::path& input : inputs)
+    if (sameFile(output, input)) return &input;
+  return nullptr;
 }
 
 }  // namespace plat

@@ -1,27 +1,40 @@
 // Whole-file reads and safe replacement of a file's contents.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
 // A file written beside its target and put in the target's place by
 // commit(), so that nobody sees it half written and a run that fails, or is
-// killed, leaves the earlier file in place. Where the file system allows, the
-// file has no name until the commit (O_TMPFILE), so a killed run leaves
-// nothing behind; elsewhere it is written under "NAME.tmpPID.N", and the
-// temporary files of processes that no longer run are removed when the
-// target is next replaced. A target that is a symbolic link is replaced where
-// the link points. The file takes the target's permissions, or those a new
-// file gets. A target that is there but is no regular file (a device such as
-// /dev/null, a pipe) is written in place: it has no contents to keep, and
-// putting a file in its place would take it away.
+// killed, leaves the earlier file in place. This is the one way the tool set
+// replaces a file. The temporary file is created exclusively and never
+// through a link: where the file system allows it has no name until the
+// commit (O_TMPFILE), so a run killed before it leaves nothing behind (one
+// killed inside the commit's rename at most the temporary name); elsewhere it
+// is written under a new name "NAME.tmpPID.N" (N random; a name that is
+// taken, by a file or a planted link, is passed over), and the temporary
+// files of processes that no longer run are removed when the target is next
+// replaced. The data
+// reach the disk before the rename. A target that is a symbolic link is
+// replaced where the link (or chain of links) ends, a missing file there
+// included, and the link stays. The file takes the target's permissions and,
+// where the system allows, its owner, or those a new file gets. A target that
+// is read-only (see readOnlyFile) is refused with EACCES unless the caller
+// asks for it to be replaced. A target that is there but is no regular file
+// (a device such as /dev/full, a pipe, a link to either) is written in
+// place: it has no contents to keep, and putting a file in its place would
+// take it away; a write or close that fails there fails the commit.
 class ReplacingFile {
 public:
-  explicit ReplacingFile(const std::filesystem::path& target);
+  enum class ReadOnly { refuse, replace };
+  explicit ReplacingFile(const std::filesystem::path& target, ReadOnly readOnly = ReadOnly::refuse);
   ~ReplacingFile();  // discards what was not committed
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -30,20 +43,36 @@ public:
   // says why).
   std::FILE* stream() const { return stream_; }
   bool isOpen() const { return stream_ != nullptr; }
-  // Flushes, closes and renames over the target; false (the temporary file
-  // removed, error() set) when any write or the rename failed.
+  // Gives the open file the permissions `mode` (a file that must be the
+  // owner's alone from its first byte); false with errno when it cannot. A
+  // device or pipe written in place is left as it is.
+  bool setMode(mode_t mode) const;
+  // Flushes, syncs, closes and renames over the target; false (the
+  // temporary file removed, error() set) when any write or the rename
+  // failed.
   bool commit();
   // Closes and removes the temporary file; the target stays as it was.
   void discard();
   int error() const { return error_; }
+  // The file that commit() replaces: the target, its links followed.
+  const std::filesystem::path& target() const { return target_; }
 
 private:
   std::filesystem::path target_;
   std::filesystem::path temp_;  // empty while the file has no name
   std::FILE* stream_ = nullptr;
+  int fd_ = -1;           // what the stream writes to
+  int writeError_ = 0;    // the first write's or the close's errno
   bool inPlace_ = false;  // the target itself is open
   int error_ = 0;
+  friend struct ReplacingFileIo;
+  bool openStream(int fd);
 };
+
+// True when the file is there and read-only: the user may not write it, or
+// nobody may (which the superuser, whom the system lets write anything, is
+// held to as well).
+bool readOnlyFile(const std::filesystem::path& file);
 
 // True when the two names are one file: the same file on disk (links
 // followed), or the same path once resolved (for files that do not exist
@@ -55,6 +84,13 @@ std::string readFileBytes(const std::filesystem::path& file);
 
 // Writes a temporary file beside it and renames it over the file, so a
 // failed write never leaves a half-written file in place of a good one.
+// Throws plat::Error "cannot write <file>: <reason>".
 void replaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The first of `inputs` that is the same file as `output` (by any name,
+// hard or symbolic link), or null: a run refuses such an output before it
+// writes anything.
+const std::filesystem::path* inputNamedBy(const std::filesystem::path& output,
+                                          const std::vector<std::filesystem::path>& inputs);
 
 }  // namespace plat

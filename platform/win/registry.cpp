@@ -9,16 +9,15 @@
 
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
+#include "platform/win/filedata.h"
 #include "platform/win/lockfile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -304,31 +303,11 @@ void Hive::save() const {
     }
   }
   const std::string data = out.str();
-  const std::string tmp = file_ + ".tmp." + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) throwSystemError("cannot write " + tmp, errno);
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throwSystemError("cannot write " + tmp, err);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    throwSystemError("cannot write " + tmp, err);
-  }
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    throwSystemError("cannot replace " + file_, err);
-  }
+  // Replaced whole, the user's alone (plat::ReplacingFile).
+  ReplacingFile file(file_);
+  if (!file.isOpen() || !file.setMode(0600) || std::fwrite(data.data(), 1, data.size(), file.stream()) != data.size() ||
+      !file.commit())
+    throwSystemError("cannot write " + file_, file.error() != 0 ? file.error() : errno);
 }
 
 // Holds the root's lock file for one read-change-write.

@@ -70,6 +70,7 @@ std::string ScriptContext::readFile(const std::string& name, int line) const {
   const std::filesystem::path dir = (baseDir_ / asked).parent_path();
   const auto found = findFileNoCase(dir, asked.filename().string());
   if (!found) lexer_.fail(line, "cannot read \"" + name + "\": no such file");
+  if (filesRead_) filesRead_->push_back(*found);
   try {
     return readFileBytes(*found);
   } catch (const Error& e) {
@@ -78,9 +79,10 @@ std::string ScriptContext::readFile(const std::string& name, int line) const {
 }
 
 ResourceSet compileResourceScript(std::string_view source, const std::string& fileName,
-                                  const std::filesystem::path& baseDir) {
+                                  const std::filesystem::path& baseDir,
+                                  std::vector<std::filesystem::path>* filesRead) {
   ScriptLexer lex(source, fileName);
-  ScriptContext context(lex, baseDir);
+  ScriptContext context(lex, baseDir, filesRead);
   while (!lex.atEnd()) {
     const int line = lex.peek().line;
     const std::string keyword = lex.expectWord(blockKeywords().c_str());
@@ -94,8 +96,10 @@ ResourceSet compileResourceScript(std::string_view source, const std::string& fi
   return context.take();
 }
 
-ResourceSet compileResourceScript(const std::filesystem::path& script) {
-  return compileResourceScript(readFileBytes(script), script.string(), script.parent_path());
+ResourceSet compileResourceScript(const std::filesystem::path& script,
+                                  std::vector<std::filesystem::path>* filesRead) {
+  if (filesRead) filesRead->push_back(script);
+  return compileResourceScript(readFileBytes(script), script.string(), script.parent_path(), filesRead);
 }
 
 }  // namespace plat

@@ -20,17 +20,22 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/win/resourcefile.h"
 #include "platform/win/scriptlexer.h"
 
 namespace plat {
 
-ResourceSet compileResourceScript(const std::filesystem::path& script);
+// filesRead, when given, gets every file the compile read: the script and
+// the files it names.
+ResourceSet compileResourceScript(const std::filesystem::path& script,
+                                  std::vector<std::filesystem::path>* filesRead = nullptr);
 
 // baseDir: where files named by the script (bitmaps, icons) are looked up.
 ResourceSet compileResourceScript(std::string_view source, const std::string& fileName,
-                                  const std::filesystem::path& baseDir);
+                                  const std::filesystem::path& baseDir,
+                                  std::vector<std::filesystem::path>* filesRead = nullptr);
 
 // For block handlers. A block kind is one function
 //   void parseKind(ScriptContext& context, int keywordLine)
@@ -39,8 +44,9 @@ ResourceSet compileResourceScript(std::string_view source, const std::string& fi
 // its resources (the payload layout of its type is the handler's to define).
 class ScriptContext {
 public:
-  ScriptContext(ScriptLexer& lexer, std::filesystem::path baseDir)
-      : lexer_(lexer), baseDir_(std::move(baseDir)) {}
+  ScriptContext(ScriptLexer& lexer, std::filesystem::path baseDir,
+                std::vector<std::filesystem::path>* filesRead = nullptr)
+      : lexer_(lexer), baseDir_(std::move(baseDir)), filesRead_(filesRead) {}
 
   ScriptLexer& lexer() { return lexer_; }
   const std::filesystem::path& baseDir() const { return baseDir_; }
@@ -55,6 +61,7 @@ private:
   std::filesystem::path baseDir_;
   ResourceSet resources_;
   std::map<ResourceKey, int> definedAt_;
+  std::vector<std::filesystem::path>* filesRead_;
 };
 
 }  // namespace plat

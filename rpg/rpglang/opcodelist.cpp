@@ -7,12 +7,13 @@
 //   builtins     the token rows of the built-in functions, panels from 14501
 //                (both languages have the same functions)
 //
-// The script is written to a temporary file beside the output and renamed
-// over it, so a failed run leaves no half-written script.
+// The script replaces the output whole (plat::replaceFile), so a failed run
+// leaves no half-written script; a device or pipe is written directly.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "platform/win/filedata.h"
 #include "rpg/rpglang/builtins.h"
 #include "rpg/rpglang/operations.h"
 
@@ -53,19 +54,6 @@ std::string builtin_rows() {
   return out;
 }
 
-bool write_whole(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".tmp";
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,8 +71,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: rpgopcodes ile|gui|tokens|gui-tokens|builtins output\n");
     return 2;
   }
-  if (!write_whole(argv[2], text)) {
-    std::fprintf(stderr, "rpgopcodes: cannot write %s\n", argv[2]);
+  try {
+    plat::replaceFile(argv[2], text);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rpgopcodes: %s\n", e.what());
     return 1;
   }
   return 0;

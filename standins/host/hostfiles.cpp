@@ -13,6 +13,7 @@
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
 #include "platform/cpic/standin.h"
+#include "platform/win/filedata.h"
 #include "standins/host/hostprograms.h"
 #include "standins/host/hostsim.h"
 
@@ -83,12 +84,15 @@ int put(const std::filesystem::path& root, const std::vector<std::string>& args)
   if (!in) return failure("cannot read " + args[3]);
   std::stringstream text;
   text << in.rdbuf();
+  hostsim::HostLibrary host(root);
+  if (plat::sameFile(args[3], host.memberPath(library, file, member)))
+    return failure(args[3] + " is the member " + args[1] + " itself; nothing written");
   char today[8];
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   std::strftime(today, sizeof today, "%y%m%d", &local);
-  hostsim::HostLibrary(root).putMemberText(library, file, member, upper(args[2]), text.str(), today);
+  host.putMemberText(library, file, member, upper(args[2]), text.str(), today);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 // records and descriptions, and the locks beside them.
 #include "standins/host/hostsession.h"
 
+#include "platform/win/filedata.h"
+
 namespace hostsim {
 
 HostLibrary::HostLibrary(std::filesystem::path root, int ccsid) : root_(std::move(root)), ccsid_(ccsid) {
@@ -37,24 +39,17 @@ void HostLibrary::storeRecords(const std::string& library, const std::string& fi
                                const MemberDescription* description) {
   const fs::path path = memberPath(library, file, member);
   fs::create_directories(path.parent_path());
-  const fs::path temp = path.string() + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    for (const std::string& r : records) {
-      std::string head;
-      put16(head, static_cast<std::uint32_t>(r.size()));
-      out << head << r;
-    }
-    if (!out.flush()) throw std::runtime_error("cannot write " + temp.string());
+  std::string data;
+  for (const std::string& r : records) {
+    put16(data, static_cast<std::uint32_t>(r.size()));
+    data += r;
   }
-  fs::rename(temp, path);
+  plat::replaceFile(path, data);
   if (description) {
-    const fs::path attr = path.parent_path() / (upper(member) + ".ATR");
-    std::ofstream out(attr.string() + ".new", std::ios::trunc);
-    out << "type=" << description->type << "\ntext=" << description->text
-        << "\nrecordLength=" << description->recordLength << "\n";
-    out.close();
-    fs::rename(attr.string() + ".new", attr);
+    std::ostringstream attributes;
+    attributes << "type=" << description->type << "\ntext=" << description->text
+               << "\nrecordLength=" << description->recordLength << "\n";
+    plat::replaceFile(path.parent_path() / (upper(member) + ".ATR"), attributes.str());
   }
 }
 

@@ -2,6 +2,7 @@
 // and its commands.
 #include "standins/host/hostplx.h"
 #include "standins/host/hostprograms.h"
+#include "platform/win/filedata.h"
 
 #include <algorithm>
 #include <cctype>
@@ -69,14 +70,11 @@ std::vector<PlxPart> readPlxParts(const fs::path& root) {
 
 void writePlxParts(const fs::path& root, const std::vector<PlxPart>& parts) {
   fs::create_directories(storeFile(root).parent_path());
-  const fs::path temporary = storeFile(root).string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    for (const PlxPart& p : parts)
-      out << p.project << '\t' << p.group << '\t' << p.type << '\t' << p.part << '\t' << p.library << '\t'
-          << p.file << '\t' << p.checkedOutBy << '\t' << p.text << '\n';
-  }
-  fs::rename(temporary, storeFile(root));
+  std::ostringstream out;
+  for (const PlxPart& p : parts)
+    out << p.project << '\t' << p.group << '\t' << p.type << '\t' << p.part << '\t' << p.library << '\t'
+        << p.file << '\t' << p.checkedOutBy << '\t' << p.text << '\n';
+  plat::replaceFile(storeFile(root), out.str());
 }
 
 void putPlxPart(const fs::path& root, const PlxPart& part) {

@@ -12,28 +12,17 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/win/filedata.h"
+
 namespace fs = std::filesystem;
 
 namespace wbfile {
 
 bool writeWhole(const std::string& path, const std::string& content) {
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << content;
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  plat::ReplacingFile out(path);
+  if (!out.isOpen()) return false;
+  if (std::fwrite(content.data(), 1, content.size(), out.stream()) != content.size()) return false;
+  return out.commit();
 }
 
 bool readWhole(const std::string& path, std::string& content) {

@@ -7,8 +7,9 @@
 
 namespace wbfile {
 
-// Writes `content` to a temporary file beside `path` and renames it over
-// `path`, so a failed write leaves the old file as it was. False on failure.
+// Replaces `path` whole by `content` (plat::ReplacingFile: a failed write
+// leaves the old file as it was; a link is written through, the mode kept).
+// False on failure, a read-only file included.
 bool writeWhole(const std::string& path, const std::string& content);
 
 // The whole content of a file; false when it cannot be read.

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "base/toolbase.h"
+#include "platform/win/error.h"
+#include "platform/win/filedata.h"
 #include "workbench/projectapi/projectapi.h"
 
 namespace {
@@ -39,13 +41,15 @@ bool saveProjectFile(const IString& path, const ProjectOptions& options, const P
     if (rc == kProjectFilterExists) rc = kProjectOk;
   }
   if (rc == kProjectOk) {
-    // The project keeps the access rights it had.
-    const fs::file_status old = fs::status(target, ec);
-    if (!ec && fs::exists(old)) fs::permissions(building, old.permissions(), ec);
-    ec.clear();
-    fs::rename(building, target, ec);
-    if (!ec) return true;
-    error = target.string() + ": " + ec.message();
+    // Put in the project's place by the one writer: the project keeps its
+    // access rights, a link to it stays a link.
+    try {
+      plat::replaceFile(target, plat::readFileBytes(building));
+      fs::remove(building, ec);
+      return true;
+    } catch (const plat::Error& e) {
+      error = e.what();
+    }
   } else {
     error = target.string() + ": the project file cannot be written (" + std::to_string(rc) + ")";
   }

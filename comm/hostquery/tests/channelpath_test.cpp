@@ -397,6 +397,24 @@ TEST_F(ChannelPathTest, WholeMembersTravelBothWaysKeepingSequenceNumbersAndDates
   EXPECT_EQ(QrePutFile(kServer, missing, target, 0, nullptr), QRERC_LOCAL_OPEN);
 }
 
+// A whole member replaces the local file only when it came to its end: a
+// get that fails leaves the earlier file as it was; a link stays a link to
+// the new text.
+TEST_F(ChannelPathTest, AGetThatFailsKeepsTheLocalFileAndALinkStays) {
+  library_->putMemberText("DEVLIB", "QRPGSRC", "GOT", "RPGLE", "     H");
+  char kept[512];
+  std::snprintf(kept, sizeof kept, "%s", local("kept.txt").c_str());
+  std::ofstream(kept) << "earlier";
+  EXPECT_NE(QreGetFile(kServer, "DEVLIB/QRPGSRC(NONE)", kept, 0, nullptr), 0);
+  EXPECT_EQ(slurp(kept), "earlier");
+  char link[512];
+  std::snprintf(link, sizeof link, "%s", local("link.txt").c_str());
+  std::filesystem::create_symlink(kept, link);
+  EXPECT_EQ(QreGetFile(kServer, "DEVLIB/QRPGSRC(GOT)", link, 0, nullptr), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(slurp(kept), "     H");
+}
+
 TEST_F(ChannelPathTest, PackedWholeMembersTravelBothWaysWithTheirRecordAttributes) {
   transfercheck::packedRecordsAndAttributesTravelBothWays({QreGetFile, QrePutFile}, kServer, *library_,
                                                           work_->path());

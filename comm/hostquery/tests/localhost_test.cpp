@@ -1,5 +1,6 @@
 // The pseudo-server "LOCAL" on a temporary directory: file lists, records
-// written and read back, stamps, file information and local commands.
+// written and read back (a put replacing the file whole), stamps, file
+// information and local commands.
 #include "comm/hostquery/hostquery.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -102,6 +103,20 @@ TEST_F(LocalServerTest, RecordsWrittenComeBackAndTheFileEndsWithItsEndByte) {
             QRERC_CHANGED);
   QreClose(handle);
   EXPECT_EQ(slurp(path("b.txt")), "1234567890");
+}
+
+// A put replaces the file whole at its close: until then the earlier file
+// is there as it was; a link to the file stays a link.
+TEST_F(LocalServerTest, APutReplacesTheFileOnlyAtItsClose) {
+  fs::create_symlink(path("b.txt"), path("link.txt"));
+  void* handle = nullptr;
+  ASSERT_EQ(QreBlockOpenPut("LOCAL", path("link.txt").c_str(), nullptr, 0, nullptr, nullptr, &handle), 0);
+  uint16_t written = 0;
+  ASSERT_EQ(QreWrite(handle, "new", 3, &written), 0);
+  EXPECT_EQ(slurp(path("b.txt")), "1234567890");
+  ASSERT_EQ(QreClosePut(handle, nullptr), 0);
+  EXPECT_EQ(slurp(path("b.txt")), "new\r\n\x1A");
+  EXPECT_TRUE(fs::is_symlink(path("link.txt")));
 }
 
 TEST_F(LocalServerTest, LockAndInformationDescribeTheFile) {

@@ -22,6 +22,7 @@
 #include "comm/recordlink/recordlink.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iprofile.h"
+#include "platform/win/filedata.h"
 #include "platform/win/paths.h"
 #include "platform/win/registry.h"
 
@@ -421,17 +422,9 @@ void DdmRstFile::save() {
     writeEntry(out, "DEFINE_NLSS_TABLE", {field("SERVER_ALIAS_NAME", nlssEntry_.srvAlias), field("TEXT", nlssEntry_.text)});
   const std::string text = out.str();
   {
-    // Whole or not at all: a temporary file renamed over the old one.
-    const std::string temporary = path + ".tmp";
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (file && file.write(text.data(), static_cast<std::streamsize>(text.size())) && (file.close(), !file.fail())) {
-      std::error_code ec;
-      fs::rename(temporary, path, ec);
-      if (ec) fs::remove(temporary, ec);
-    } else {
-      std::error_code ec;
-      fs::remove(temporary, ec);
-    }
+    // Whole or not at all (plat::ReplacingFile).
+    plat::ReplacingFile file(path);
+    if (file.isOpen() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size()) (void)file.commit();
   }
   // Copies kept elsewhere are refreshed when they exist; none is created.
   const std::string root = HVNR_getEnv("TOLQADIR");

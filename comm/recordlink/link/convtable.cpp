@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "comm/recordlink/link/conversation.h"
@@ -16,6 +15,7 @@
 #include "comm/recordlink/link/signonclient.h"
 #include "comm/recordlink/recordlink.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/filedata.h"
 #include "platform/win/install.h"
 #include "platform/win/paths.h"
 #include "platform/win/registry.h"
@@ -97,8 +97,10 @@ void writeTable(const std::string& parameter, U4 first, U4 second) {
   const U4 length = static_cast<U4>(file.size());
   for (int i = 0; i < 4; ++i) file[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
   std::swap(file[4], file[5]);  // the code point, least significant byte first
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (path.empty() || !out || !out.write(file.data(), static_cast<std::streamsize>(file.size())) || (out.close(), out.fail())) {
+  // Replaced whole: a failed write leaves the table before.
+  plat::ReplacingFile out(path);
+  if (path.empty() || !out.isOpen() || std::fwrite(file.data(), 1, file.size(), out.stream()) != file.size() ||
+      !out.commit()) {
     const std::string text = recordMessage(kMsgTableNotWritten, {path});
     DdmGlobal::errorLog().log(text);
     ITHROW(HvncCommException(text.c_str(), kMsgTableNotWritten));

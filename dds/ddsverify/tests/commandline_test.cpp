@@ -160,7 +160,7 @@ TEST_F(CommandLineTest, AnyFileNameCanBeGiven) {
     EXPECT_NE(r.out.find(std::string(c.file) + ": 0 messages"), std::string::npos) << r.out;
     EXPECT_TRUE(exists(c.listing));
   }
-  EXPECT_TRUE(exists("x events.EVT"));
+  EXPECT_TRUE(exists("x events"));  // taken as given after "--"
 }
 
 TEST_F(CommandLineTest, EmptySourceAndDirectoryAreErrors) {

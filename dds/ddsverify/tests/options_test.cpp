@@ -204,10 +204,11 @@ TEST_F(OptionsTest, AbsolutePathsQuotedNamesAndNamesAfterTheEndOfOptions) {
       {{"\"my file.dds\",,,'a, (b);c.lst';"}, "", "my file.dds", "my file.EXR", "my file.OBJ", "a, (b);c.lst",
        "my file.EVT", {}},
       {{"'it''s.dds';"}, "", "it's.dds", "it's.EXR", "it's.OBJ", "it's.LST", "it's.EVT", {}},
-      // After "--" each argument is one name; an empty one takes the default.
-      {{"-nolist", "--", "-x, y;.dds", "", "", "/lc:5"}, "", "-x, y;.dds", "-x, y;.EXR", "-x, y;.OBJ", "/lc:5.LST",
+      // After "--" each argument is one name, taken as given (no extension
+      // is added); an empty one takes the default.
+      {{"-nolist", "--", "-x, y;.dds", "", "", "/lc:5"}, "", "-x, y;.dds", "-x, y;.EXR", "-x, y;.OBJ", "/lc:5",
        "-x, y;.EVT", {}},
-      {{"--", "a.dds", "b", "c", "d", "e", "f"}, "", "a.dds", "b.EXR", "c.OBJ", "d.LST", "e.EVT", {84}},
+      {{"--", "a.dds", "b", "c", "d", "e", "f"}, "", "a.dds", "b", "c", "d", "e", {84}},
   };
   for (const NamesCase& c : cases) {
     SCOPED_TRACE(c.arguments.front());

@@ -1,7 +1,8 @@
 // The designer's source file on local files, through the frame: sources with
 // the sequence-number and date prefix, the events file beside the source,
-// checkpoints and the autosave.
+// checkpoints and the autosave; a save over a read-only source.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <filesystem>
@@ -234,6 +235,34 @@ TEST_F(SourceFileFixture, PrinterSampleTextsSaveAndReadBackTheSame) {
   EXPECT_EQ(samplesOf("DETAIL"), loaded);
   ASSERT_TRUE(frame->executeCommand(LumoWindow::cmdSave));
   EXPECT_EQ(readAll(source), saved);
+}
+
+// A read-only source is saved over only when the user says so: the save
+// asks, naming the file, No (the default) keeps the file as it was and Yes
+// replaces it, its mode kept.
+TEST_F(SourceFileFixture, SavingOverAReadOnlySourceAsksFirst) {
+  const fs::path source = corpusCopy("dspf", "CUSTINQ.dds");
+  ASSERT_EQ(::chmod(source.c_str(), 0444), 0);
+  ASSERT_NE(open(source), nullptr);
+  struct stat before {};
+  ASSERT_EQ(::stat(source.c_str(), &before), 0);
+  for (const IMessageBox::Response answer : {IMessageBox::no, IMessageBox::yes}) {
+    SCOPED_TRACE(answer == IMessageBox::yes ? "yes" : "no");
+    std::vector<IMessageBoxRequest> asked;
+    setMessageBoxAnswer([&](const IMessageBoxRequest& request) {
+      asked.push_back(request);
+      return answer;
+    });
+    ASSERT_TRUE(frame->executeCommand(LumoWindow::cmdSave));
+    setMessageBoxAnswer({});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].text.str().find(source.string() + " is read-only"), std::string::npos) << asked[0].text.str();
+    EXPECT_EQ(asked[0].defaultButton, IMessageBox::no);
+    struct stat after {};
+    ASSERT_EQ(::stat(source.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, answer == IMessageBox::yes);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+  }
 }
 
 }  // namespace

@@ -52,6 +52,14 @@ void listMessages(const std::string& title, const plat::MessageTable& messages) 
   for (const auto& [id, text] : messages) std::cout << "  " << id << ' ' << plat::quoteScriptString(text) << '\n';
 }
 
+// An output that is a file the run read (by any name or link) would lose
+// it: refused, with one line, before anything is written.
+bool refusedOutput(const std::string& output, const std::vector<std::filesystem::path>& read) {
+  const std::filesystem::path* input = plat::inputNamedBy(output, read);
+  if (input) std::cerr << "rescomp: " << output << " is the input " << input->string() << "; nothing written\n";
+  return input != nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +99,7 @@ int main(int argc, char** argv) {
     if (messages) {
       const std::string source = plat::readFileBytes(input);
       const plat::MessageTable table = plat::parseMessageFile(source, input);
+      if (!output.empty() && refusedOutput(output, {input})) return kBadInput;
       if (!output.empty()) plat::replaceFile(output, source);
       if (list)
         listMessages(input, table);
@@ -107,10 +116,11 @@ int main(int argc, char** argv) {
       listResources(input, plat::readResourceFile(input));
       return 0;
     }
-    plat::ResourceSet resources = plat::compileResourceScript(input);
+    std::vector<std::filesystem::path> read;
+    plat::ResourceSet resources = plat::compileResourceScript(input, &read);
     // Further scripts add to the same library; an id given twice is an error.
     for (const std::string& more : moreScripts) {
-      for (auto& [key, payload] : plat::compileResourceScript(more)) {
+      for (auto& [key, payload] : plat::compileResourceScript(more, &read)) {
         if (resources.count(key)) {
           std::cerr << "rescomp: " << more << ": " << plat::resourceTypeName(key.first) << ' ' << key.second
                     << " is defined in " << input << " already\n";
@@ -120,6 +130,7 @@ int main(int argc, char** argv) {
       }
     }
     if (output.empty()) output = plat::withoutExtension(input) + ".res";
+    if (refusedOutput(output, read)) return kBadInput;
     plat::writeResourceFile(output, resources);
     if (list) listResources(input + " -> " + output, resources);
     return 0;

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/testsupport/fulloutputs.h"
 #include "testtree.h"
 
 namespace {
@@ -105,6 +111,168 @@ TEST(ReplacingFile, ATargetThatIsNoRegularFileIsWrittenInPlace) {
   EXPECT_EQ(std::string(got), "written");
   EXPECT_TRUE(fs::is_fifo(pipe));
   EXPECT_EQ(namesIn(tree.root()), (std::vector<std::string>{"events.pipe", "lib", "res"}));
+}
+
+// Links planted beside the target under the names of temporary files (as
+// a writer with predictable names would use them) are never written
+// through: the file they name keeps its bytes, and each link stays a link.
+TEST(ReplacingFile, PlantedLinksAtTemporaryNamesAreNeverFollowed) {
+  TestTree tree;
+  const fs::path target = tree.root() / "project.prj";
+  const fs::path victim = tree.root() / "victim";
+  std::ofstream(victim) << "victim's bytes";
+  std::ofstream(target) << "earlier";
+  const std::string pid = std::to_string(::getpid());
+  std::vector<fs::path> planted = {target.string() + ".tmp" + pid, target.string() + ".new"};
+  for (int n = 0; n < 100; ++n) planted.push_back(target.string() + ".tmp" + pid + "." + std::to_string(n));
+  for (const fs::path& p : planted) fs::create_symlink(victim, p);
+  plat::replaceFile(target, "new bytes");
+  EXPECT_EQ(contents(target), "new bytes");
+  EXPECT_FALSE(fs::is_symlink(target));
+  EXPECT_EQ(contents(victim), "victim's bytes");
+  for (const fs::path& p : planted) EXPECT_TRUE(fs::is_symlink(p)) << p;
+  EXPECT_EQ(namesIn(tree.root()).size(), planted.size() + 4);  // lib, res, the target and the victim
+}
+
+// A read-only file (no write permission for anyone: the superuser too is
+// held to it) is refused unless its replacement is asked for; then it keeps
+// its mode.
+TEST(ReplacingFile, AReadOnlyTargetIsRefusedUnlessItsReplacementIsAsked) {
+  TestTree tree;
+  const fs::path target = tree.root() / "kept.evt";
+  std::ofstream(target) << "earlier";
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  {
+    plat::ReplacingFile file(target);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.error(), EACCES);
+  }
+  EXPECT_EQ(errorOf([&] { plat::replaceFile(target, "new"); }).find("cannot write " + target.string()), 0u);
+  EXPECT_EQ(contents(target), "earlier");
+  plat::ReplacingFile file(target, plat::ReplacingFile::ReadOnly::replace);
+  ASSERT_TRUE(file.isOpen());
+  std::fputs("new", file.stream());
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(contents(target), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// A chain of links is followed to its end, a link to a file not yet there
+// included: the file at the end gets the bytes, every link stays.
+TEST(ReplacingFile, LinksAreWrittenThroughToTheFileAtTheirEnd) {
+  struct Case {
+    const char* name;
+    bool endExists;
+  };
+  for (const Case c : {Case{"chain to a file", true}, Case{"link to a missing file", false}}) {
+    SCOPED_TRACE(c.name);
+    TestTree tree;
+    const fs::path end = tree.root() / "res" / "real.lst";
+    if (c.endExists) {
+      std::ofstream(end) << "earlier";
+      ASSERT_EQ(::chmod(end.c_str(), 0600), 0);
+    }
+    fs::create_symlink("res/real.lst", tree.root() / "inner");
+    fs::create_symlink(tree.root() / "inner", tree.root() / "outer");
+    plat::replaceFile(tree.root() / "outer", "through");
+    EXPECT_TRUE(fs::is_symlink(tree.root() / "outer"));
+    EXPECT_TRUE(fs::is_symlink(tree.root() / "inner"));
+    EXPECT_EQ(contents(end), "through");
+    if (c.endExists) {
+      struct stat st {};
+      ASSERT_EQ(::stat(end.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    EXPECT_EQ(namesIn(tree.root() / "res"), (std::vector<std::string>{"real.lst"}));
+  }
+}
+
+// A device is written where it is, by its name or through a link: a full
+// one fails the commit with the device's error, and the node stays a node.
+TEST(ReplacingFile, DevicesAreWrittenInPlaceAndAFullOneFailsTheCommit) {
+  TestTree tree;
+  const fs::path full = tree.root() / "full", null = tree.root() / "null";
+  if (!testsupport::makeMemoryDevice(full, testsupport::MemoryDevice::full) ||
+      !testsupport::makeMemoryDevice(null, testsupport::MemoryDevice::null))
+    GTEST_SKIP() << "device nodes need the superuser";
+  fs::create_symlink(full, tree.root() / "to-full");
+  struct Case {
+    const char* name;
+    bool commits;
+  };
+  for (const Case c : {Case{"full", false}, Case{"to-full", false}, Case{"null", true}}) {
+    SCOPED_TRACE(c.name);
+    plat::ReplacingFile file(tree.root() / c.name);
+    ASSERT_TRUE(file.isOpen()) << file.error();
+    std::fputs("bytes", file.stream());
+    EXPECT_EQ(file.commit(), c.commits);
+    if (!c.commits) {
+      EXPECT_EQ(file.error(), ENOSPC);
+    }
+  }
+  EXPECT_TRUE(testsupport::isCharacterDevice(full));
+  EXPECT_TRUE(testsupport::isCharacterDevice(null));
+  EXPECT_TRUE(fs::is_symlink(tree.root() / "to-full"));
+  EXPECT_EQ(namesIn(tree.root()), (std::vector<std::string>{"full", "lib", "null", "res", "to-full"}));
+}
+
+// A save killed at any moment leaves the earlier file or the new one whole.
+// The file has a name of its own only from its last write to the end of the
+// rename; a run killed inside that rename (which a journalling file system
+// may make wait) can leave the name, and the next save of the file removes
+// it: after that nothing but the file is there.
+TEST(ReplacingFile, ASaveKilledAtAnyMomentLeavesAWholeFileAndNoTemporary) {
+  TestTree tree;
+  const fs::path target = tree.root() / "out.lst";
+  const std::string first(256 * 1024, 'a'), second(300 * 1024, 'b');
+  plat::replaceFile(target, first);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (bool other = false;; other = !other) plat::replaceFile(target, other ? first : second);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(700 + round * 1300));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const std::string now = contents(target);
+    EXPECT_TRUE(now == first || now == second) << now.size() << " bytes";
+    EXPECT_LE(namesIn(tree.root()).size(), 4u);
+    plat::replaceFile(target, first);
+    EXPECT_EQ(namesIn(tree.root()), (std::vector<std::string>{"lib", "out.lst", "res"}));
+  }
+}
+
+// On a full file system the commit fails: the earlier file stays whole and
+// no temporary file is left.
+TEST(ReplacingFile, AFullFileSystemFailsTheCommitAndKeepsTheEarlierFile) {
+  TestTree tree;
+  const fs::path small = tree.root() / "small";
+  fs::create_directory(small);
+  const int rc = testsupport::inSmallFileSystem(small, 64, [&] {
+    const fs::path target = small / "out.evt";
+    { std::ofstream(target) << "earlier"; }
+    if (!testsupport::fillFileSystem(small)) return 10;
+    plat::ReplacingFile file(target);
+    if (file.isOpen()) {
+      const std::string bytes(256 * 1024, 'x');
+      std::fwrite(bytes.data(), 1, bytes.size(), file.stream());
+      if (file.commit()) return 11;
+      if (file.error() != ENOSPC) return 12;
+    } else if (file.error() != ENOSPC) {
+      return 13;
+    }
+    if (contents(target) != "earlier") return 14;
+    if (namesIn(small) != std::vector<std::string>{"filler", "out.evt"}) return 15;
+    return 0;
+  });
+  if (rc == testsupport::kNoFileSystem) GTEST_SKIP() << "a file system of the test's own needs the superuser";
+  EXPECT_EQ(rc, 0);
 }
 
 }  // namespace

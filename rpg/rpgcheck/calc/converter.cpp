@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/editorcore.h"
+#include "platform/win/filedata.h"
 #include "rpg/rpglang/operations.h"
 #include "rpg/rpgcheck/core/editorcalls.h"
 
@@ -622,10 +623,10 @@ int convert_calculations(const std::string& path, tele* element, QuilletCONTEXT*
   }
   while (current && edit_is_show_line(current)) current = current->next;
 
-  // The result goes to a temporary file first, so that a failed write never
-  // leaves half a file under the name the command opens.
-  const std::string temporary = path + ".tmp";
-  std::FILE* out = std::fopen(temporary.c_str(), "w");
+  // The result replaces the file whole (plat::ReplacingFile), so that a
+  // failed write never leaves half a file under the name the command opens.
+  plat::ReplacingFile file(path);
+  std::FILE* out = file.stream();
   if (!out) return 2;
   bool stopped = false, first_output = true, failed = false;
   const auto read_line = [&](std::string& text) -> bool {
@@ -654,11 +655,7 @@ int convert_calculations(const std::string& path, tele* element, QuilletCONTEXT*
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) failed = true;
   };
   convert_to_free_form(read_line, write_line, 2);
-  if (std::fclose(out) != 0) failed = true;
-  if (failed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return 2;
-  }
+  if (failed || !file.commit()) return 2;
   return stopped ? 1 : 0;
 }
 

@@ -103,6 +103,7 @@ struct run_state {
   std::string listing_path;
   std::FILE* listing = nullptr;
   int fatal_result = 0;        // 8 after a failed conversion to the host character set
+  bool outputs_refused = false;  // an output is a file the run reads: neither is written
 
   run_options opts;
   option_flags flags;

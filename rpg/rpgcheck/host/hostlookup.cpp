@@ -19,6 +19,8 @@
 #include "rpg/rpgcheck/host/hostreplies.h"
 #include "rpg/rpgcheck/host/hostservices.h"
 #include "rpg/rpgcheck/core/textcase.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "platform/win/filedata.h"
 
 namespace rpgcheck {
 
@@ -251,6 +253,21 @@ void close_local_source(open_source& source) {
   source.stream = nullptr;
 }
 
+void refuse_outputs_over_member(const std::string& path, open_source& source) {
+  run_state& st = state();
+  const bool listing = st.opts.listing == '1';
+  const bool overListing = listing && plat::sameFile(st.listing_path, path);
+  if (!overListing && !plat::sameFile(st.events_path, path)) return;
+  close_local_source(source);
+  st.outputs_refused = true;
+  if (overListing) {
+    note_run_failure(kFatalListing, "listing " + st.listing_path + " is the /COPY member " + path + "; nothing written");
+    leave_run(kFatalListing);
+  }
+  note_run_failure(kFatalInternal, "events file " + st.events_path + " is the /COPY member " + path + "; nothing written");
+  leave_run(kFatalInternal);
+}
+
 int open_copy_member(const std::string& library, const std::string& file, const std::string& member,
                      open_source& source) {
   run_state& st = state();
@@ -279,6 +296,7 @@ int open_copy_member(const std::string& library, const std::string& file, const 
           if (!folder.empty()) candidate /= folder;
           candidate /= name + ext;
           if (open_local_source(candidate.string(), source, true)) {
+            refuse_outputs_over_member(candidate.string(), source);
             source.library = upper(library);
             source.file = upper(file);
             source.member = upper(member);

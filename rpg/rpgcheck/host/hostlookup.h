@@ -39,6 +39,11 @@ void drop_host_members();
 // (main_member_record, copymember.h) says.
 bool host_steps_skipped();
 
+// A local member file (opened into source) that is the run's listing or
+// events file would be replaced by it: the source is closed and the run ends
+// (with the result of that output refused) with neither output written.
+void refuse_outputs_over_member(const std::string& path, open_source& source);
+
 // Looks for a /COPY member and opens it into source (kind, path, names).
 int open_copy_member(const std::string& library, const std::string& file, const std::string& member,
                      open_source& source);

@@ -170,4 +170,11 @@ void close_events_file() {
   w.file.reset();
 }
 
+void discard_events_file() {
+  events_writer& w = writer();
+  if (w.file) w.file->discard();
+  w.file.reset();
+  w.open = false;
+}
+
 }  // namespace rpgcheck

@@ -35,6 +35,8 @@ void write_error_record(int file_number, long statement_line, long start_line, l
 
 // Writes the end byte, closes the file and puts it in place.
 void close_events_file();
+// Drops what was written: the earlier file stays as it was.
+void discard_events_file();
 
 // True from a successful open until a failed write or the close.
 bool events_file_open();

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/toolbase.h"
+#include "comm/hostquery/hostquery.h"
 #include "editor/editorcore.h"
 #include "rpg/rpgcheck/core/editorcalls.h"
 #include "rpg/rpgcheck/builtin/builtins.h"
@@ -218,8 +220,13 @@ void finish_run() {
 
 void abandon_run() {
   free_source_records();
-  close_events_file();
-  (void)close_listing();
+  if (state().outputs_refused) {
+    discard_events_file();
+    drop_listing();
+  } else {
+    close_events_file();
+    (void)close_listing();
+  }
   close_all_inputs();
 }
 
@@ -236,12 +243,32 @@ void open_listing_file() {
   listing_output() = std::move(file);
 }
 
-// An output that is the source (the same file, links followed), or the
-// other output, would overwrite what the run reads: the run ends before
-// anything is written.
+// True when the file is one of the host cache's, from which a host run
+// reads the descriptions it cached (a link to one included).
+bool in_host_cache(const std::string& path) {
+  char dir[1024];
+  if (path.empty() || UtilGetEnv("MERROWCACHEDIR", dir, sizeof dir) != 0 || !dir[0]) return false;
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return false;
+  const std::filesystem::path cache = std::filesystem::weakly_canonical(dir, ec);
+  return !ec && file.parent_path() == cache && file.filename().string().rfind(kCacheFilePrefix, 0) == 0;
+}
+
+// An output that is the source (the same file, links followed), a file of
+// the host cache, or the other output, would overwrite what the run reads:
+// the run ends before anything is written.
 void refuse_outputs_over_source(const std::string& events_path, bool listing) {
   const run_state& st = state();
   const std::string& source = st.source_name;
+  if (listing && in_host_cache(st.listing_path)) {
+    note_run_failure(kFatalListing, "listing " + st.listing_path + " is a file of the host cache; nothing written");
+    leave_run(kFatalListing);
+  }
+  if (in_host_cache(events_path)) {
+    note_run_failure(kFatalInternal, "events file " + events_path + " is a file of the host cache; nothing written");
+    leave_run(kFatalInternal);
+  }
   if (listing && plat::sameFile(st.listing_path, source)) {
     note_run_failure(kFatalListing, "listing " + st.listing_path + " is the source " + source + "; nothing written");
     leave_run(kFatalListing);

@@ -1,13 +1,16 @@
 // The host programs through the daemon stand-in's way in (HostJob): the
 // answers as the daemon hands them on, uploads before their put request,
-// and names that must never reach outside the host's files.
+// and names that must never reach outside the host's files; the member
+// store's writes.
 #include "standins/host/hostprograms.h"
 #include "platform/codepage/codepage.h"
+#include "platform/testsupport/fulloutputs.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -82,6 +85,57 @@ TEST(HostProgramsTest, NamesOutsideTheHostRulesNeverReachTheFileSystem) {
   const auto answer = units(job.call("NYLOPEN   ", u16(1) + u16(1) + u16(0), true, ""));
   ASSERT_EQ(answer.size(), 1u);
   EXPECT_NE(code(answer[0]), 0u);
+}
+
+// The member store replaces a member and its attributes whole: links
+// planted under the names of temporary files are never written through.
+TEST(HostLibraryStore, PlantedLinksBesideTheMemberAreNeverWrittenThrough) {
+  testsupport::TempDir dir("hoststore");
+  hostsim::HostLibrary library(dir.path());
+  library.putMemberText("LIB1", "QSRC", "MBR1", "TXT", "earlier");
+  const std::filesystem::path member = library.memberPath("LIB1", "QSRC", "MBR1");
+  const std::filesystem::path victim = dir.path() / "victim";
+  std::ofstream(victim) << "victim";
+  for (const char* planted : {"MBR1.MBR.new", "MBR1.ATR.new"})
+    std::filesystem::create_symlink(victim, member.parent_path() / planted);
+  library.putMemberText("LIB1", "QSRC", "MBR1", "RPGLE", "one\ntwo");
+  EXPECT_EQ(testsupport::readFile(victim), "victim");
+  const auto lines = library.readMember("LIB1", "QSRC", "MBR1");
+  ASSERT_TRUE(lines.has_value());
+  ASSERT_EQ(lines->size(), 2u);
+  EXPECT_EQ(lines->at(1).text, "two");
+  EXPECT_EQ(library.describe("LIB1", "QSRC", "MBR1")->type, "RPGLE");
+}
+
+// On a full disk a put fails with an error and the member stays as it was,
+// with nothing beside it.
+TEST(HostLibraryStore, APutOnAFullDiskFailsAndKeepsTheMember) {
+  testsupport::TempDir dir("hostfull");
+  const std::filesystem::path root = dir.path() / "host";
+  std::filesystem::create_directory(root);
+  const std::filesystem::path found = dir.path() / "found";
+  const int rc = testsupport::inSmallFileSystem(root, 64, [&] {
+    hostsim::HostLibrary library(root);
+    library.putMemberText("LIB1", "QSRC", "MBR1", "TXT", "earlier");
+    if (!testsupport::fillFileSystem(root)) return 10;
+    try {
+      library.putMemberText("LIB1", "QSRC", "MBR1", "TXT", std::string(200000, 'x'));
+      return 11;
+    } catch (const std::exception& e) {
+      std::ofstream(found) << e.what() << "\n";
+    }
+    const auto lines = library.readMember("LIB1", "QSRC", "MBR1");
+    if (!lines || lines->size() != 1 || lines->at(0).text != "earlier") return 12;
+    std::ofstream out(found, std::ios::app);
+    for (const auto& e : std::filesystem::directory_iterator(root / "LIB1" / "QSRC")) out << e.path().filename().string() << "\n";
+    return 0;
+  });
+  if (rc == testsupport::kNoFileSystem) GTEST_SKIP() << "a file system of the test's own needs the superuser";
+  ASSERT_EQ(rc, 0) << testsupport::readFile(found);
+  const std::string report = testsupport::readFile(found);
+  EXPECT_NE(report.find("No space left on device"), std::string::npos) << report;
+  EXPECT_EQ(report.find(".new"), std::string::npos) << report;
+  EXPECT_EQ(report.find(".tmp"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Item attributes read from the workstation and the host, written back, and
-// carried along by local copy and move; the copy date; the server choices.
+// carried along by local copy and move; the copy date; the server choices;
+// the whole-file writer of the project and actions files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,6 +12,7 @@
 
 #include "platform/testsupport/testsupport.h"
 #include "workbench/itemhelpers/itemhelpers.h"
+#include "workbench/itemhelpers/safefile.h"
 #include "workbench/itemhelpers/tests/recordinghost.h"
 
 namespace fs = std::filesystem;
@@ -293,6 +297,37 @@ TEST(ServerChoices, FlagsChooseTheNames) {
     EXPECT_EQ(list.firstName, "SYS1");
   }
   EXPECT_EQ(host.calls.back().flags, 0x200u);
+}
+
+}  // namespace
+
+namespace {
+
+// The project and actions file writer: a link planted under the name it once
+// wrote its temporary file by is never written through, the project file
+// keeps its mode, a symbolic link to it stays a link to the new text, and a
+// read-only file is not replaced.
+TEST(WriteWhole, ReplacesTheFileItselfAndNothingALinkNames) {
+  testsupport::TempDir dir("wbfile");
+  const fs::path real = dir.path() / "real.prj", link = dir.path() / "my.prj", victim = dir.path() / "victim";
+  std::ofstream(real) << "earlier";
+  std::ofstream(victim) << "victim";
+  ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+  fs::create_symlink(real, link);
+  fs::create_symlink(victim, link.string() + ".tmp" + std::to_string(::getpid()));
+  fs::create_symlink(victim, real.string() + ".tmp" + std::to_string(::getpid()));
+  ASSERT_TRUE(wbfile::writeWhole(link.string(), "new text"));
+  EXPECT_EQ(readFile(victim), "victim");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(readFile(real), "new text");
+  EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
+  EXPECT_FALSE(wbfile::writeWhole(link.string(), "refused"));
+  EXPECT_EQ(readFile(real), "new text");
+  std::size_t names = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++names;
+  EXPECT_EQ(names, 5u);  // the two files, the link and the two planted links
 }
 
 }  // namespace

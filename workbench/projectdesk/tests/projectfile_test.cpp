@@ -1,5 +1,6 @@
-// Writing the project file from the window's options and filters, and the
-// check of a filter text entered in a filter dialog.
+// Writing the project file from the window's options and filters (through a
+// link, its mode kept), and the check of a filter text entered in a filter
+// dialog.
 #include "workbench/projectdesk/projectfile.h"
 
 #include <fstream>
@@ -76,6 +77,21 @@ TEST_F(ProjectFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_FALSE(fs::exists(locked / "NEW1.WPJ"));
     fs::permissions(locked, fs::perms::owner_all);
   }
+}
+
+// A project saved through a link replaces the file the link names, which
+// keeps its mode; the link stays, and nothing is left beside them.
+TEST_F(ProjectFileTest, AProjectSavedThroughALinkKeepsTheLinkAndTheMode) {
+  const fs::path real = dir_.path() / "REAL.WPJ", link = dir_.path() / "PAY.WPJ";
+  std::ofstream(real) << "TYPE: MERROW_PROJECT\n";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  fs::create_symlink(real, link);
+  std::string error;
+  ASSERT_TRUE(saveProjectFile(IString(link.string()), options_, tree_, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(testsupport::readFile(real).find("New parts"), std::string::npos);
+  EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
 }
 
 TEST_F(ProjectFileTest, AFilterTextIsRefusedWhenTakenOrNotListable) {
