@@ -11,8 +11,7 @@
 
 namespace torvane {
 
-constexpr int kOpcodeCount = 184;
-// OPC_OTHERS (0) to OPC_DCMOVE_I (183).
+// OPC_OTHERS (0) to OPC_DCMOVE_I (183), from opcodes.h.
 extern const char* const jit_opcode_names[kOpcodeCount];
 
 // Spellings by the low byte of a code: an arithmetic sub-operation (".???."
