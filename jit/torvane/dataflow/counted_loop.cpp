@@ -5,7 +5,7 @@
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 
 namespace torvane {
 namespace {

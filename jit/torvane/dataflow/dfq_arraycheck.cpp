@@ -10,7 +10,7 @@
 // Facts are about pairs (index local, array local): index + k is in bounds
 // for every k of a signed-byte range; and about array locals alone: every
 // literal index up to c is in bounds.
-#include "jit/torvane/dataflow/array_ranges.h"
+#include "jit/torvane/optimiser/array_ranges.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -20,8 +20,8 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 
 #include <algorithm>
 #include <cstring>

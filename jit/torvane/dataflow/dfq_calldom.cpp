@@ -13,7 +13,7 @@
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/pipeline.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/frontend/loop_transform.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 
 #include <cstdlib>
 #include <vector>

@@ -13,7 +13,8 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -12,9 +12,10 @@
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 
 #include <cstring>
 

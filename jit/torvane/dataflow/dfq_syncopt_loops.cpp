@@ -17,8 +17,8 @@
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Compile control.
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/frame_operations.h"
@@ -12,6 +12,7 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
 #include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/frontend/resolve_methods.h"
 #include "jit/torvane/x86/gen_mmi_transfer.h"
 #include "jit/torvane/vm/register_committed_code.h"

@@ -7,7 +7,6 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_resolver.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
 #include "jit/torvane/backend/stack_regs.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 #include "jit/torvane/frontend/bb_straighten.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/optimiser/bb_goto_elimination.h"
+#include "jit/torvane/frontend/bb_goto_elimination.h"
 #include "jit/torvane/quadruples/bb_renumber.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/vm/gencode_driver.h"
@@ -12,9 +12,8 @@
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/frontend/jit_code_duplication.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
 
 #include <algorithm>
 #include <cstdio>

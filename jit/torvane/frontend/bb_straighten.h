@@ -34,4 +34,7 @@ struct bb_chain_node {
 // or nothing was to be done, 0 when the chain stays apart (no code array).
 int merge_bb_chain(methodinformation* minfo, bb_chain_node* head);
 
+// Merges straight-line chains of blocks; *changed when it merged some.
+int straighten_basic_blocks(methodinformation* minfo, int flag, int* changed);
+
 }  // namespace torvane

@@ -6,7 +6,7 @@
 #include "jit/torvane/frontend/loop_structure.h"
 #include "jit/torvane/frontend/loop_transform.h"
 #include "jit/torvane/quadruples/minfo_check.h"
-#include "jit/torvane/optimiser/bytecode_pattern.h"
+#include "jit/torvane/frontend/bytecode_pattern.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
@@ -18,7 +18,7 @@
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/frontend/param_uses.h"
 
 #include <algorithm>

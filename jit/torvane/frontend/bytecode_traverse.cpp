@@ -10,6 +10,7 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
 #include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/quadruples/bb_access.h"
 
 #include <sched.h>
 

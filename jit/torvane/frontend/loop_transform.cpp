@@ -2,7 +2,7 @@
 #include "jit/torvane/frontend/loop_transform.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/optimiser/bb_goto_elimination.h"
+#include "jit/torvane/frontend/bb_goto_elimination.h"
 #include "jit/torvane/quadruples/bb_renumber.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/vm/gencode_driver.h"
@@ -12,7 +12,7 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/frontend/loop_structure.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,9 +10,10 @@
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
 
 #include <cstring>
 

@@ -6,12 +6,12 @@
 #include "jit/torvane/optimiser/df_classflow.h"
 #include "jit/torvane/optimiser/df_nullcheck.h"
 #include "jit/torvane/optimiser/df_privatize.h"
-#include "jit/torvane/dataflow/df_typeflow.h"
+#include "jit/torvane/optimiser/df_typeflow.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 
 namespace torvane {
 

@@ -9,8 +9,8 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_resolver.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
-#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/stack_records.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstring>

@@ -13,7 +13,7 @@
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/jit_resolver.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 
 #include <algorithm>
 #include <cstdlib>

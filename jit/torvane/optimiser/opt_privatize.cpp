@@ -8,8 +8,8 @@
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
-#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/quadruples/stack_records.h"
 
 #include <cstring>
 

@@ -7,8 +7,8 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
-#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/stack_records.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "jit/torvane/quadruples/opcodes.h"
+#include "jit/torvane/vm/invoke_sites.h"
 #include "jit/torvane/vm/jit_interface.h"
 
 #include <algorithm>
@@ -148,21 +149,6 @@ enum : uint16_t {
 // add, and mul to min: the operand order does not matter.
 inline bool subopCommutative(uint16_t op) { return op == SUBOP_ADD || (op >= 3 && op <= 8); }
 
-// Invocation kinds (the kind nibble of an invocation).
-enum : int16_t {
-  INVOKE_OP_STATIC = 1,
-  INVOKE_OP_STATIC_QUICK = 2,
-  INVOKE_OP_NONVIRTUAL = 3,
-  INVOKE_OP_NONVIRTUAL_QUICK = 4,
-  INVOKE_OP_SUPER_QUICK = 5,
-  INVOKE_OP_VIRTUAL = 6,
-  INVOKE_OP_VIRTUAL_QUICK = 7,
-  INVOKE_OP_VIRTUAL_QUICK_W = 8,
-  INVOKE_OP_VIRTUAL_OBJECT_QUICK = 9,
-  INVOKE_OP_INTERFACE = 10,
-  INVOKE_OP_INTERFACE_QUICK = 11,
-  INVOKE_OP_PREPARED = 12,  // needs no preparation by the transformation
-};
 // The sub-operation or kind nibble (bits 16 to 19).
 inline uint32_t opcodeKind(uint32_t op) { return (op >> 16) & 0xF; }
 

@@ -10,7 +10,7 @@
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/quadruples/stack_records.h"
 
 #include <cstdio>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/quadruples/minfo_check.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/quadruples/triv_invoke.h"
 
 #include <cstdio>

@@ -23,4 +23,9 @@ int add_argument_unit(uint16_t type, int position, int classNumber, uint8_t mask
 // A floating-point stack index with every double below it counted twice.
 int widen_fp_index(methodinformation* minfo, const uint8_t* doubleVector, int index);
 
+// The register wishes that x86 instructions fix: shift counts in ecx, a
+// dividend at its last use in eax, long results, arguments and factors in
+// their register pairs, a monitor's object in edx or ecx. Always 0.
+int mark_fixed_register_operands(methodinformation* minfo);
+
 }  // namespace torvane

@@ -9,6 +9,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/quadruples/bb_access.h"
 
 namespace torvane {
 

@@ -5,7 +5,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/quadruples/stack_records.h"
 
 #include <cstring>
 

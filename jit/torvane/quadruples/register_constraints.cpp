@@ -2,7 +2,7 @@
 // fixed registers (see quadruple_passes.h).
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/quadruples/gencode_quadruple.h"
 
 namespace torvane {
 namespace {

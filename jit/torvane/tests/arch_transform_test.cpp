@@ -6,7 +6,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 
 #include "torvane_fixture.h"
 

@@ -2,7 +2,7 @@
 // processor learned, loaded classes prepared with compile-triggering
 // invokers.
 #include "jit/torvane/vm/frame_operations.h"
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/string_equals.h"
 #include "jit/torvane/vm/torvane.h"

@@ -5,8 +5,8 @@
 // interpreter and the Java runtime's output.
 #include "jit/torvane/dataflow/dfq_copypropa.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "emit_run.h"
 #include "frontend_run.h"

@@ -3,8 +3,7 @@
 // graph, with the rows of try ranges and the dump.
 #include "jit/torvane/dataflow/create_dom.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -4,8 +4,9 @@
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/dataflow/dfq_meantime.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/backend/tile_regalloc.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

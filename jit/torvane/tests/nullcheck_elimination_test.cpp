@@ -6,7 +6,7 @@
 #include "jit/torvane/optimiser/jit_dataflow.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/harness/compilerun.h"
 #include "bytecode_dataflow_run.h"
 #include "frontend_run.h"

@@ -7,7 +7,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/backend/tile_regalloc.h"
 #include "jit/torvane/backend/stack_regs.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

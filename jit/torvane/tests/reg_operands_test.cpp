@@ -3,7 +3,7 @@
 // record of locals.
 #include "jit/torvane/backend/reg_operands.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

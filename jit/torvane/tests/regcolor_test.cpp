@@ -6,8 +6,8 @@
 #include "jit/torvane/optimiser/dfq_reachdef.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -4,6 +4,7 @@
 #include "jit/torvane/vm/jit_resolver.h"
 #include "jit/torvane/frontend/resolve_methods.h"
 #include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/vm.h"
 #include "torvane_fixture.h"

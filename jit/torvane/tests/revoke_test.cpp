@@ -1,7 +1,7 @@
 // Revocation of a freed class's compiled code and its deferred release by
 // a later allocator call.
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/revoke.h"

@@ -4,7 +4,7 @@
 // interpreter and the installed Java runtime.
 #include "jit/torvane/frontend/bb_straighten.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/optimiser/quadruple_passes.h"
 #include "emit_run.h"
 #include "frontend_run.h"

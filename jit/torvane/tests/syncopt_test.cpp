@@ -4,7 +4,7 @@
 // the others close up.
 #include "jit/torvane/optimiser/dfq_reachdef.h"
 #include "jit/torvane/dataflow/dfq_syncopt.h"
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -3,7 +3,7 @@
 // abstract methods), and calls of trivial methods replaced by their bodies
 // in compiled code.
 #include "jit/torvane/frontend/inline_traits.h"
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/torvane.h"
 #include "emit_run.h"
 #include "torvane_fixture.h"

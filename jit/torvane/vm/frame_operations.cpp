@@ -3,7 +3,7 @@
 #include "jit/torvane/vm/frame_operations.h"
 
 #include "jit/torvane/vm/catch.h"
-#include "jit/torvane/x86/gen_positions.h"
+#include "jit/torvane/vm/code_positions.h"
 #include "jit/torvane/vm/invoke_binding.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/register_committed_code.h"

@@ -28,6 +28,23 @@
 
 namespace torvane {
 
+// Invocation kinds: the kind nibble of an invocation attribute, and the
+// kind a lazy virtual site keeps in its header.
+enum : int16_t {
+  INVOKE_OP_STATIC = 1,
+  INVOKE_OP_STATIC_QUICK = 2,
+  INVOKE_OP_NONVIRTUAL = 3,
+  INVOKE_OP_NONVIRTUAL_QUICK = 4,
+  INVOKE_OP_SUPER_QUICK = 5,
+  INVOKE_OP_VIRTUAL = 6,
+  INVOKE_OP_VIRTUAL_QUICK = 7,
+  INVOKE_OP_VIRTUAL_QUICK_W = 8,
+  INVOKE_OP_VIRTUAL_OBJECT_QUICK = 9,
+  INVOKE_OP_INTERFACE = 10,
+  INVOKE_OP_INTERFACE_QUICK = 11,
+  INVOKE_OP_PREPARED = 12,  // needs no preparation by the transformation
+};
+
 constexpr uint32_t kIndexStaticInvocation = 0x80000000u;
 constexpr int kVirtualDispatchBytes = 32;
 

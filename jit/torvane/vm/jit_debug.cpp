@@ -5,6 +5,7 @@
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/x86/gen_state.h"
 
 #include <cstdarg>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // few well-known classes.
 #pragma once
 
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_interface.h"
 
 namespace torvane {

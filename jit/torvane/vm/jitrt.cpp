@@ -2,7 +2,7 @@
 #include "jit/torvane/vm/jitrt.h"
 
 #include "jit/torvane/vm/frame_operations.h"
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/arraycopy.h"
 #include "jit/torvane/vm/field_sites.h"

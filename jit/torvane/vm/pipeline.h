@@ -6,8 +6,6 @@
 // keeps running in the interpreter.
 #pragma once
 
-#include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/x86/gen_state.h"
 #include "jit/torvane/vm/jit_interface.h"
 
 namespace torvane {

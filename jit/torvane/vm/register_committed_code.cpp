@@ -4,7 +4,7 @@
 #include "jit/torvane/x86/gen_gate.h"
 
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/string_equals.h"

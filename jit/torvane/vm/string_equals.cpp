@@ -2,7 +2,7 @@
 // argument's class, then the characters two at a time.
 #include "jit/torvane/vm/string_equals.h"
 
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jitrt.h"
 
 extern "C" {

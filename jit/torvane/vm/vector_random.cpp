@@ -4,7 +4,7 @@
 #include "jit/torvane/vm/vector_random.h"
 
 #include "jit/torvane/vm/asm_macros.h"
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/string_equals.h"
 #include "jit/torvane/vm/throwers.h"

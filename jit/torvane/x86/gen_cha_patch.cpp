@@ -14,7 +14,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/backend/gencode_scheduling.h"
 #include "jit/torvane/frontend/jit_cha.h"
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"

@@ -23,9 +23,10 @@
 #include "jit/torvane/quadruples/gencode_catch.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/backend/gencode_scheduling.h"
-#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/quadruples/bb_access.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/quadruples/bb_access.h"
 
 #include <cstring>
 

@@ -4,17 +4,14 @@
 // in a stack trace.
 #pragma once
 
+#include "jit/torvane/vm/code_positions.h"
+
 #include <cstdint>
 
 namespace torvane {
 
 struct instgenattribute;
-struct committed_code;
 struct w_pool_ctrl;
-
-// Bit of the stack-offset table's third header byte: the code-position map
-// follows the table's values.
-constexpr uint8_t kFramePositionMapFollows = 0x01;
 
 // The map a compile builds in its emitting pass: pairs of (code offset
 // from the buffer's start, bytecode offset), code offsets ascending; -1
@@ -37,11 +34,5 @@ void record_code_position(instgenattribute* st, int32_t bcOffset);
 // there (4-byte aligned): a count, then the pairs.
 uint32_t position_map_bytes(const position_list* list);
 void write_position_map(uint8_t* at, const position_list* list);
-
-// The bytecode offset of a position in a compiled method's code, -1 when
-// the method has no map or the position lies in code of no known offset.
-// A return address belongs to the call before it (pass afterCall); a
-// faulting instruction to itself.
-int32_t compiled_bytecode_offset(const committed_code* cc, const void* position, bool afterCall);
 
 }  // namespace torvane

@@ -1,5 +1,5 @@
 // Bytecode patterns (see bytecode_pattern.h).
-#include "jit/torvane/optimiser/bytecode_pattern.h"
+#include "jit/torvane/frontend/bytecode_pattern.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
@@ -7,8 +7,8 @@
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/optimiser/opt_sceval.h"
-#include "jit/torvane/optimiser/opt_switch.h"
+#include "jit/torvane/frontend/opt_sceval.h"
+#include "jit/torvane/frontend/opt_switch.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The loops' block tables after blocks became unreachable: each loop one
 // of whose blocks was dropped loses its dropped blocks, and a valid loop's
 // levels get their top, bottom and exits again.
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/frontend/block_graph.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"

@@ -32,4 +32,8 @@ void swap_branch_successors(methodinformation* minfo, bbattribute* bb, codeattri
 // The opposite comparison code; any code without one is an internal error.
 uint16_t negate_condition(uint16_t code);
 
+// If-conversion and fall-through reversal (bb_goto_elimination.h); non-zero
+// when the control flow changed.
+int goto_elimination_driver(methodinformation* minfo);
+
 }  // namespace torvane

@@ -4,7 +4,7 @@
 // below an operand's consumer pushed it, an operand's own operands lie below
 // that. A tree is removed only when it was found whole inside the block and
 // no member can raise an exception or has an effect.
-#include "jit/torvane/dataflow/df_deadstore.h"
+#include "jit/torvane/optimiser/df_deadstore.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"

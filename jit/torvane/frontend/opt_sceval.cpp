@@ -1,5 +1,5 @@
 // Short-circuit evaluation (see opt_sceval.h).
-#include "jit/torvane/optimiser/opt_sceval.h"
+#include "jit/torvane/frontend/opt_sceval.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"

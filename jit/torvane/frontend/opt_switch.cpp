@@ -1,5 +1,5 @@
 // Switch transformation (see opt_switch.h).
-#include "jit/torvane/optimiser/opt_switch.h"
+#include "jit/torvane/frontend/opt_switch.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"

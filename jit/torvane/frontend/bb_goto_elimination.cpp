@@ -1,5 +1,5 @@
 // If-conversion and fall-through reversal (see bb_goto_elimination.h).
-#include "jit/torvane/optimiser/bb_goto_elimination.h"
+#include "jit/torvane/frontend/bb_goto_elimination.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
@@ -8,8 +8,8 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/frontend/bb_straighten.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // The quadruple phase (see quadruple_driver.h).
-#include "jit/torvane/optimiser/quadruple_driver.h"
+#include "jit/torvane/driver/quadruple_driver.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/dataflow/const_table.h"
@@ -17,9 +17,17 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/loops/lopt2.h"
 #include "jit/torvane/quadruples/minfo_check.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/optimiser/quadruple_passes.h"
-#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/backend/tile_regalloc.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/dataflow/dfq_calldom.h"
+#include "jit/torvane/dataflow/dfq_meantime.h"
+#include "jit/torvane/dataflow/dfq_syncopt.h"
+#include "jit/torvane/frontend/bb_goto_elimination.h"
+#include "jit/torvane/frontend/bb_straighten.h"
+#include "jit/torvane/optimiser/shrink_local_var.h"
+#include "jit/torvane/quadruples/stack_records.h"
 
 #include <cstring>
 

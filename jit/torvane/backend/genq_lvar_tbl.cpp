@@ -6,7 +6,8 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/backend/tile_regalloc.h"
+#include "jit/torvane/optimiser/shrink_local_var.h"
 #include "jit/torvane/backend/stack_regs.h"
 
 #include <cstdio>
