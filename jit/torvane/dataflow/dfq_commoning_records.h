@@ -4,6 +4,7 @@
 #pragma once
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/frontend/ipa_main.h"
 
 #include <cstdint>
 
@@ -171,9 +172,6 @@ class ExprSets {
 // The method a call names when it is bound statically (static or
 // nonvirtual, resolved), else none.
 const methodblock* commoning_callee(const methodinformation* minfo, const codeattribute* c);
-// The memory a call of the callee may write, of the mask's bits.
-uint32_t ipa_filter_by_side_effects(methodinformation* minfo, void* thread, const methodblock* callee, uint32_t mask,
-                                    uint32_t flags);
 const char* expr_bit_string(int n, uint64_t set, int group);
 void dump_expr(methodinformation* minfo, const expr_entry* e);
 

@@ -12,7 +12,7 @@
 #include "jit/torvane/optimiser/optimize_driver.h"
 #include "jit/torvane/vm/pipeline.h"
 #include "jit/torvane/driver/quadruple_driver.h"
-#include "jit/torvane/backend/reg_web_propa.h"
+#include "jit/torvane/x86/reg_web_propa.h"
 #include "jit/torvane/vm/register_committed_code.h"
 
 #include <cstring>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "jit/torvane/frontend/bytecode_traverse.h"
+#include "jit/torvane/quadruples/bb_access.h"
 
 #include <cstdint>
 
@@ -10,13 +11,6 @@ namespace torvane {
 
 struct methodinformation;
 struct w_pool_ctrl;
-
-// One pc of a method: the block that holds it and the index, in that
-// block's code attributes, of the instruction that covers it.
-struct pc2bb_table {
-  int32_t bb_no;
-  int32_t offset;
-};
 
 // Scratch of the boundary walks, reused by every prescan of a compilation.
 struct prescan_scratch {

@@ -17,7 +17,6 @@
 #include "jit/torvane/frontend/loop_structure.h"
 #include "jit/torvane/frontend/loop_transform.h"
 #include "jit/torvane/quadruples/minfo_check.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
 #include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/frontend/param_uses.h"
 #include "jit/torvane/vm/pipeline.h"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "jit/torvane/vm/jit_interface.h"
+#include "jit/torvane/quadruples/triv_invoke.h"
 
 #include <cstdint>
 
@@ -14,7 +15,6 @@ namespace torvane {
 struct miainfo;
 
 // Marks of methodblock::compile_status.
-constexpr uint32_t MB_TRIVIAL_KIND = 0xF0;  // the trivial kind times 16
 constexpr uint32_t MB_INLINABLE = 0x100;
 constexpr uint32_t MB_INLINE_DISABLE = 0x400;
 // The method calls itself; with MB_INLINE_DISABLE its own self calls may
@@ -29,21 +29,6 @@ constexpr uint32_t MB_INLINABLE_DIRECTLY = 0x10000;
 constexpr uint32_t MB_STACKFRAME_TRAVERSAL_UNSAFE = 0x80000;
 constexpr uint32_t MB_CP_ACCESS_METHOD = 0x800000;
 
-// Trivial kinds (the classification of loaded methods).
-enum : int {
-  TRIV_NONE = 0,
-  TRIV_NULL_METHOD = 1,
-  TRIV_RETURN2BYTE = 2,
-  TRIV_RETURN3BYTE = 3,
-  TRIV_GET_STATIC = 4,
-  TRIV_PUT_STATIC = 5,
-  TRIV_GET_FIELD = 6,
-  TRIV_PUT_FIELD = 7,
-  TRIV_GET_FIELD2 = 8,
-  TRIV_INVOKE = 9,   // a load at pc 0, the call at pc 1
-  TRIV_INVOKE2 = 10, // loads at pc 0 and 1, the call at pc 2
-};
-inline int Get_Triv_Method_Type_mb(const methodblock* mb) { return int((mb->compile_status & MB_TRIVIAL_KIND) >> 4); }
 
 // 1 when the method is useless or short enough to be inlined directly.
 int is_inlinable_directly(methodblock* mb, miainfo* mia);

@@ -3,7 +3,6 @@
 
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
-#include "jit/torvane/dataflow/dfq_commoning_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"

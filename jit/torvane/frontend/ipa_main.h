@@ -32,4 +32,8 @@ uint32_t unpack_ipa_summary(uint32_t compileStatus);
 // or abstract method, one whose analysis is running or failed).
 uint32_t ipa_get_summary(methodinformation* minfo, methodblock* mb, int depth);
 
+// The memory a call of the callee may write, of the mask's bits.
+uint32_t ipa_filter_by_side_effects(methodinformation* minfo, void* thread, const methodblock* callee, uint32_t mask,
+                                    uint32_t flags);
+
 }  // namespace torvane

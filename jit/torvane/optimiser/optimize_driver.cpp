@@ -25,18 +25,6 @@ namespace torvane {
 
 namespace {
 
-bool ilTrace(const methodinformation* minfo) {
-  return gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_BASE) && minfo->channels[CH_IL];
-}
-
-void passHeader(methodinformation* minfo, const char* label) {
-  if (!ilTrace(minfo)) return;
-  const methodblock* mb = minfo->mb_back_chain;
-  jit_fprintf(minfo->channels[CH_IL], "\n\n\n%s\n", std::string(80, 'm').c_str());
-  jit_fprintf(minfo->channels[CH_IL], "---------- result of %s (%s %s %s) ----------\n", label, mb->fb.clazz->name,
-              mb->fb.name, mb->fb.signature);
-}
-
 // The invariants every pass leaves.
 void checkTables(methodinformation* minfo) {
   check_minfo_ncode(minfo);
@@ -52,7 +40,6 @@ int failAt(methodinformation* minfo, int position) {
 
 }  // namespace
 
-void trace_optimizer_step(methodinformation* minfo, const char* title) { passHeader(minfo, title); }
 
 int bytecode_optimization_driver(methodinformation* minfo) {
   methodblock* mb = minfo->mb_back_chain;
@@ -73,8 +60,8 @@ int bytecode_optimization_driver(methodinformation* minfo) {
   incBb += 1;
   int tableChanged = 0;
   enlarge_method_tables(minfo, incBb, 0, 0, 0, 0, 0, &tableChanged);
-  if (ilTrace(minfo)) {
-    passHeader(minfo, "buffer size expansion");
+  if (il_trace_on(minfo)) {
+    trace_optimizer_step(minfo, "buffer size expansion");
     FILE* s = minfo->channels[CH_IL];
     jit_fprintf(s, "        n_inc_bb      = %4d\n        n_inc_jmptbl  = %4d\n        n_inc_loop    = %4d\n", incBb, 0, 0);
     jit_fprintf(s, "        n_inc_terminal= %4d\n        n_inc_jsrtbl  = %4d\n        n_inc_in_loop = %4d\n", 0, 0, 0);
@@ -83,7 +70,7 @@ int bytecode_optimization_driver(methodinformation* minfo) {
   if (privatize && minfo->n_invoke == 0) {
     int inserted = 0;
     if (!privatize_fields(minfo, &inserted)) return failAt(minfo, 801);
-    passHeader(minfo, "field privatization");
+    trace_optimizer_step(minfo, "field privatization");
     if (inserted) changed = true;
   }
   if (!(word1 & OPT1_NBBRENUMBERING) && minfo->cins_list) {
@@ -99,7 +86,7 @@ int bytecode_optimization_driver(methodinformation* minfo) {
       strcmp(mb->fb.name, "<clinit>") != 0 && (minfo->n_bb >= 4 || minfo->n_code > 50)) {
     // Growing the tables replaced the depth-first list as well.
     if (changed || tableChanged) {
-      passHeader(minfo, "regenerate_dfs before dataflow analysis");
+      trace_optimizer_step(minfo, "regenerate_dfs before dataflow analysis");
       if (generate_bb_cfg(minfo) != 1) return failAt(minfo, 1101);
     }
     if (bytecode_dataflow_analyses(minfo)) changed = true;
@@ -110,10 +97,10 @@ int bytecode_optimization_driver(methodinformation* minfo) {
     JIT_CHECK(minfo->n_loops <= minfo->loop_table_size);
   }
   if (changed) {
-    passHeader(minfo, "regenerate dfs list");
+    trace_optimizer_step(minfo, "regenerate dfs list");
     if (generate_bb_cfg(minfo) != 1) return failAt(minfo, 17);
   }
-  passHeader(minfo, "optimize driver");
+  trace_optimizer_step(minfo, "optimize driver");
   check_local_indexes(minfo);
   checkTables(minfo);
   return 0;
@@ -140,7 +127,7 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
   bool changed = false;
   if (!(minfo->method_attrib & MATTR_INLINE_ANALYSIS)) {
     // The entry pad: an empty block between block 0 and the first block.
-    passHeader(minfo, "buffer size expansion");
+    trace_optimizer_step(minfo, "buffer size expansion");
     int tableChanged = 0;
     enlarge_method_tables(minfo, 1, 0, 0, 0, 0, 0, &tableChanged);
     const int32_t slot = minfo->n_bb - 1;
@@ -174,7 +161,7 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
     changed = true;
   }
   if (changed) {
-    passHeader(minfo, "regenerate dfs list");
+    trace_optimizer_step(minfo, "regenerate dfs list");
     if (generate_bb_cfg(minfo) != 1) return 0;
   }
   jit_method_debug_printf(minfo, "\n---------- result of gencode optimization (%s %s {%s}) ----------\n", mb->fb.name,

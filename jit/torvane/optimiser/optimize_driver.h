@@ -8,9 +8,6 @@ namespace torvane {
 
 struct methodinformation;
 
-// Announces a step of the optimiser or the inliner in the method's IL
-// trace: three line feeds, 80 'm' and the "result of" line.
-void trace_optimizer_step(methodinformation* minfo, const char* title);
 
 // The bytecode-level passes in their order: 0 on success, 1 on failure.
 int bytecode_optimization_driver(methodinformation* minfo);

@@ -468,4 +468,11 @@ struct jsrinformation {
 constexpr uint32_t JSR_NOT_RETURNING = 0x2;
 constexpr uint32_t JSR_WITH_ENTRY_BB = 0x4;
 
+// One pc of a method: the block that holds it and the index, in that
+// block's code attributes, of the instruction that covers it.
+struct pc2bb_table {
+  int32_t bb_no;
+  int32_t offset;
+};
+
 }  // namespace torvane

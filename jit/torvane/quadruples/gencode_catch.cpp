@@ -2,7 +2,6 @@
 #include "jit/torvane/quadruples/gencode_catch.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/register_committed_code.h"

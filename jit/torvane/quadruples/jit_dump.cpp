@@ -377,4 +377,16 @@ char* narrow_copy(void* string, char* buffer, int size) {
   return buffer;
 }
 
+bool il_trace_on(const methodinformation* minfo) {
+  return gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_BASE) && minfo->channels[CH_IL];
+}
+
+void trace_optimizer_step(methodinformation* minfo, const char* label) {
+  if (!il_trace_on(minfo)) return;
+  const methodblock* mb = minfo->mb_back_chain;
+  jit_fprintf(minfo->channels[CH_IL], "\n\n\n%s\n", std::string(80, 'm').c_str());
+  jit_fprintf(minfo->channels[CH_IL], "---------- result of %s (%s %s %s) ----------\n", label, mb->fb.clazz->name,
+              mb->fb.name, mb->fb.signature);
+}
+
 }  // namespace torvane

@@ -51,4 +51,11 @@ int count_reachable_code(bbattribute** table, int count);
 // The low byte of each character of a String, cut to the buffer and ended.
 char* narrow_copy(void* string, char* buffer, int size);
 
+// Whether the method's IL trace is written (debug level above 9 with the
+// base status).
+bool il_trace_on(const methodinformation* minfo);
+// Announces a step of the optimiser or the inliner in the method's IL
+// trace: three line feeds, 80 'm' and the "result of" line.
+void trace_optimizer_step(methodinformation* minfo, const char* title);
+
 }  // namespace torvane

@@ -12,6 +12,25 @@
 
 namespace torvane {
 
+// The bits of methodblock::compile_status that hold a method's trivial kind.
+constexpr uint32_t MB_TRIVIAL_KIND = 0xF0;  // the trivial kind times 16
+
+// Trivial kinds (the classification of loaded methods).
+enum : int {
+  TRIV_NONE = 0,
+  TRIV_NULL_METHOD = 1,
+  TRIV_RETURN2BYTE = 2,
+  TRIV_RETURN3BYTE = 3,
+  TRIV_GET_STATIC = 4,
+  TRIV_PUT_STATIC = 5,
+  TRIV_GET_FIELD = 6,
+  TRIV_PUT_FIELD = 7,
+  TRIV_GET_FIELD2 = 8,
+  TRIV_INVOKE = 9,   // a load at pc 0, the call at pc 1
+  TRIV_INVOKE2 = 10, // loads at pc 0 and 1, the call at pc 2
+};
+inline int Get_Triv_Method_Type_mb(const methodblock* mb) { return int((mb->compile_status & MB_TRIVIAL_KIND) >> 4); }
+
 // The kinds of every method of a class being loaded (0 for native and
 // abstract ones).
 void triv_classify_class(ClassClass* cb);

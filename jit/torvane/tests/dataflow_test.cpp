@@ -15,7 +15,7 @@
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/quadruples/gencode_quadruple.h"
-#include "jit/torvane/backend/reg_web_propa.h"
+#include "jit/torvane/x86/reg_web_propa.h"
 #include "jit/torvane/x86/gen_state.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

@@ -6,7 +6,7 @@
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "jit/torvane/x86/gen_fp_room.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_int_ops.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/x86/gen_encoder.h"

@@ -14,6 +14,7 @@
 // longarith.h, string_equals.h, vector_random.h.
 #pragma once
 
+#include "jit/torvane/vm/bytecodes.h"
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/code_positions.h"
 #include "jit/torvane/vm/fpswitch.h"

@@ -22,7 +22,7 @@
 #include "jit/torvane/x86/gen_operands.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/memcopy_intrinsic.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {
 namespace {

@@ -16,9 +16,9 @@
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/backend/gencode_scheduling.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {
 namespace {

@@ -11,11 +11,11 @@
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_positions.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/backend/gencode_scheduling.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 
 #include <cstdio>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_state.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/backend/gencode_scheduling.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"

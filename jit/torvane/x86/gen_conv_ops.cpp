@@ -9,7 +9,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 
 #include <climits>
 #include <cstring>

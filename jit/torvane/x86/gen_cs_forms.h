@@ -11,7 +11,7 @@
 #pragma once
 
 #include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/backend/gencode_scheduling.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // the common ending of every encoder.
 #include "jit/torvane/x86/gen_encoder_impl.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/backend/gencode_scheduling.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/vm/jit_debug.h"
 
 #include <cstdio>

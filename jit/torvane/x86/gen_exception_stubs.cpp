@@ -10,7 +10,7 @@
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_positions.h"
 #include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/backend/gencode_scheduling.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/throwers.h"
 

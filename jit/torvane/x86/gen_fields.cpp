@@ -14,7 +14,7 @@
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 #include "jit/vmapi/jvmrecords.h"
 
 namespace torvane {

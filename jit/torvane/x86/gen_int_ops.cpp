@@ -13,10 +13,10 @@
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/backend/gencode_scheduling.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 #include "jit/torvane/vm/throwers.h"
 
 namespace torvane {

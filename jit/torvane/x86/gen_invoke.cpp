@@ -25,11 +25,11 @@
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/backend/gencode_scheduling.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jitrt.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 
 #include <atomic>
 #include <cstring>

@@ -8,9 +8,9 @@
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/backend/gencode_scheduling.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 
 #include <cstring>
 

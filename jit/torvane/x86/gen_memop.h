@@ -6,7 +6,7 @@
 #pragma once
 
 #include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/backend/reg_operands.h"
+#include "jit/torvane/x86/reg_operands.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/backend/reg_state.h"
+#include "jit/torvane/x86/reg_state.h"
 
 #include <cstdint>
 #include <cstdio>

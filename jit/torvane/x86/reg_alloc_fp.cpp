@@ -2,7 +2,7 @@
 // a push; a full stack first gives up its topmost register that holds no
 // valid value (or its topmost one not reserved by the quadruple), brought
 // to the top and popped.
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 
 #include "jit/torvane/x86/gen_fp_room.h"
 #include "jit/torvane/vm/gencode_driver.h"

@@ -1,5 +1,5 @@
 // The instruction scheduling buffer.
-#include "jit/torvane/backend/gencode_scheduling.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/x86/gen_encoder.h"

@@ -4,7 +4,7 @@
 // x87 local dead at a block boundary keeps its stack position without
 // being loaded.
 #include "jit/torvane/x86/gen_datatable.h"
-#include "jit/torvane/backend/reg_manager.h"
+#include "jit/torvane/x86/reg_manager.h"
 
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/x86/gen_encoder.h"

@@ -4,8 +4,8 @@
 // instruction form is chosen.
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/backend/reg_manager.h"
-#include "jit/torvane/backend/reg_operands.h"
+#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/reg_operands.h"
 
 namespace torvane {
 
