@@ -1,14 +1,14 @@
 // The local-variable and constant tables of a method in quadruple form,
 // rebuilt from its quadruples for the register allocators (see
 // quadruple_passes.h).
+#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/backend/tile_regalloc.h"
+#include "jit/torvane/optimiser/shrink_local_var.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/backend/tile_regalloc.h"
-#include "jit/torvane/optimiser/shrink_local_var.h"
-#include "jit/torvane/backend/stack_regs.h"
 
 #include <cstdio>
 #include <cstring>

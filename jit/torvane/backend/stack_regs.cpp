@@ -2,8 +2,8 @@
 // stack (see stack_regs.h).
 #include "jit/torvane/backend/stack_regs.h"
 
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/quadruples/gencode_prequad.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 

@@ -2,10 +2,10 @@
 // holds floating-point values in some places and integer-class values in
 // others gets a local of its own for the floating-point uses, so that the
 // two can live in different register files.
+#include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/backend/stack_regs.h"
 
 #include <cstring>
 

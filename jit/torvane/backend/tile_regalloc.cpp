@@ -3,12 +3,12 @@
 // by use for the integer registers and the x87 positions, and each block's
 // local table becomes a short list of its used locals once the quadruple
 // phase is over.
+#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/backend/tile_regalloc.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/backend/tile_regalloc.h"
-#include "jit/torvane/backend/stack_regs.h"
 
 #include <algorithm>
 #include <cstring>

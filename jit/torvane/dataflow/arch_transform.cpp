@@ -3,14 +3,14 @@
 // as shifts, floating-point operations on the stack top, abs on its own
 // temporary, long arguments widened from int locals, and destinations kept
 // intact inside try regions until the operation can no longer raise.
+#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/dataflow/dataflow_passes.h"
 
 #include <algorithm>
 #include <cstdarg>

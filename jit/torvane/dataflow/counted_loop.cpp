@@ -2,10 +2,10 @@
 #include "jit/torvane/dataflow/counted_loop.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/quadruples/dfq_chains.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/vm/gencode_driver.h"
 
 namespace torvane {
 namespace {

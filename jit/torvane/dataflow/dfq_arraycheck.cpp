@@ -10,18 +10,18 @@
 // Facts are about pairs (index local, array local): index + k is in bounds
 // for every k of a signed-byte range; and about array locals alone: every
 // literal index up to c is in bounds.
+#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/optimiser/array_ranges.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_options.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,12 +3,12 @@
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/memcopy_intrinsic.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <algorithm>

@@ -3,17 +3,17 @@
 // slots clear whatever follows it.
 #include "jit/torvane/dataflow/dfq_calldom.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/dataflow/flow_sets.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 
 #include <cstdlib>
 #include <cstring>

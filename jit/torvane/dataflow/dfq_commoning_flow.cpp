@@ -1,15 +1,15 @@
 // The commoning's local predicates, its lazy-code-motion dataflow and the
 // dump of the per-block sets (see dfq_commoning_records.h).
-#include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/dataflow/dfq_commoning.h"
 #include "jit/torvane/dataflow/dfq_commoning_records.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstdio>

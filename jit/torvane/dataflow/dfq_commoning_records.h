@@ -3,8 +3,8 @@
 // and the block weights. Expression i of a set is bit 63 - i.
 #pragma once
 
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/frontend/ipa_main.h"
+#include "jit/torvane/quadruples/bb_access.h"
 
 #include <cstdint>
 

@@ -1,16 +1,16 @@
 // The commoning's transformation walk, its command list and the rewriter
 // that carries the commands out, and the exclude table of the expressions
 // earlier runs commoned (see dfq_commoning_records.h).
-#include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/dataflow/dfq_commoning.h"
 #include "jit/torvane/dataflow/dfq_commoning_records.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <algorithm>

@@ -7,13 +7,13 @@
 
 #include "jit/torvane/dataflow/const_table.h"
 #include "jit/torvane/optimiser/df_constfold.h"
+#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Register constraint back propagation (see dfq_constraint_propa.h).
 #include "jit/torvane/dataflow/dfq_constraint_propa.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"

@@ -9,17 +9,17 @@
 // successor, so a straight-line method needs one backward walk; otherwise
 // the sets are solved over the depth-first list (with the subroutines'
 // blocks) and a final walk makes the rewrites.
-#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
 #include "jit/torvane/dataflow/flow_sets.h"
-#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/quadruples/stack_records.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_options.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
 // The fix-sp and delayed-index marks (see dfq_delayed_index.h).
 #include "jit/torvane/dataflow/dfq_delayed_index.h"
 
-#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 
 namespace torvane {
 namespace {

@@ -1,17 +1,17 @@
 // Empty counted loop deletion (see dfq_emptyloop.h).
 #include "jit/torvane/dataflow/dfq_emptyloop.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/dataflow/counted_loop.h"
-#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/frontend/loop_transform.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/frontend/loop_transform.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 
 #include <cstdlib>
 #include <vector>

@@ -6,18 +6,18 @@
 // between. A backward intersection problem over the locals; the test is
 // not carried from a block into a successor of another try region, where a
 // different handler (or none) would take the exception.
-#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
 #include "jit/torvane/dataflow/dfq_nullcheck_common.h"
 #include "jit/torvane/dataflow/flow_sets.h"
-#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_options.h"
 
 #include <cstring>
 #include <string>

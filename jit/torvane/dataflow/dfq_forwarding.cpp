@@ -2,13 +2,13 @@
 #include "jit/torvane/dataflow/dfq_forwarding.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_interface.h"
-#include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/vmapi/jvmrecords.h"
 
 namespace torvane {

@@ -8,13 +8,13 @@
 
 #include "jit/torvane/frontend/bytecode_traverse.h"
 
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,14 +5,14 @@
 #include "jit/torvane/dataflow/dfq_meantime.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/quadruples/stack_records.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 #include "jit/torvane/dataflow/dfq_nullcheck_common.h"
 
 #include "jit/torvane/dataflow/dfq_copypropa.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 
 #include <cstdarg>
 #include <cstdio>

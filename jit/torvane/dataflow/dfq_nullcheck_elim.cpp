@@ -11,23 +11,23 @@
 // checks they make redundant, marks casts and folds null tests.
 #include "jit/torvane/dataflow/dfq_nullcheck.h"
 
-#include "jit/torvane/optimiser/df_nullcheck.h"
-#include "jit/torvane/optimiser/df_ud_du.h"
-#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
 #include "jit/torvane/dataflow/dfq_nullcheck_common.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/frontend/inline_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/optimiser/df_nullcheck.h"
+#include "jit/torvane/optimiser/df_ud_du.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/quadruples/stack_records.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_options.h"
 
 #include <cstdarg>
 #include <cstdlib>

@@ -6,19 +6,19 @@
 // between forbids (calls, field loads, volatile or unresolved stores,
 // redefinitions of the object); rare-path blocks in between release and
 // retake the monitor around their own code instead.
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/dataflow/counted_loop.h"
-#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/dataflow/dfq_commoning.h"
 #include "jit/torvane/dataflow/dfq_syncopt_pairs.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/quadruples/bb_renumber.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/bb_renumber.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <algorithm>

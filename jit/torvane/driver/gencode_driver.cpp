@@ -1,19 +1,19 @@
 // The per-method code generation driver.
 #include "jit/torvane/vm/gencode_driver.h"
 
-#include "jit/torvane/vm/code_memory.h"
-#include "jit/torvane/x86/gen_mmi_transfer.h"
+#include "jit/torvane/driver/quadruple_driver.h"
+#include "jit/torvane/optimiser/optimize_driver.h"
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/vm/code_memory.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/driver/quadruple_driver.h"
-#include "jit/torvane/x86/reg_web_propa.h"
 #include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/x86/gen_mmi_transfer.h"
+#include "jit/torvane/x86/reg_web_propa.h"
 
 #include <cstring>
 

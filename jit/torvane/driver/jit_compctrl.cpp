@@ -1,23 +1,23 @@
 // Compile control.
 #include "jit/torvane/vm/jit_compctrl.h"
 
+#include "jit/torvane/frontend/jit_cha.h"
+#include "jit/torvane/frontend/resolve_methods.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/triv_invoke.h"
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/vm/invoke_binding.h"
-#include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/frontend/resolve_methods.h"
-#include "jit/torvane/x86/gen_mmi_transfer.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/revoke.h"
-#include "jit/torvane/quadruples/triv_invoke.h"
+#include "jit/torvane/x86/gen_generators.h"
+#include "jit/torvane/x86/gen_mmi_transfer.h"
 
 #include <cstring>
 

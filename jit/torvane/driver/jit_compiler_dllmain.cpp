@@ -2,21 +2,21 @@
 // vector, the options, the processor and the preparation of loaded classes.
 #include "jit/torvane/vm/torvane.h"
 
-#include "jit/torvane/vm/frame_operations.h"
-#include "jit/torvane/x86/gen_memop.h"
-#include "jit/torvane/vm/invoke_binding.h"
 #include "jit/torvane/frontend/jit_cha.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/vm/frame_operations.h"
+#include "jit/torvane/vm/invoke_binding.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/x86/gen_memop.h"
 
 #include <unistd.h>
 

@@ -2,12 +2,12 @@
 // pipeline.h).
 #include "jit/torvane/vm/pipeline.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_resolver.h"
-#include "jit/torvane/backend/stack_regs.h"
 
 #include <cstddef>
 #include <cstdlib>

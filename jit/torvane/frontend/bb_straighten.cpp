@@ -1,19 +1,19 @@
 // Block straightening along the depth-first list (see bb_straighten.h).
 #include "jit/torvane/frontend/bb_straighten.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/frontend/bb_goto_elimination.h"
-#include "jit/torvane/quadruples/bb_renumber.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
+#include "jit/torvane/frontend/jit_code_duplication.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/bb_renumber.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/frontend/jit_code_duplication.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/frontend/block_graph.h"
-#include "jit/torvane/quadruples/quad_slots.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,18 +2,18 @@
 // loop tables (see block_graph.h).
 #include "jit/torvane/frontend/block_graph.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
+#include "jit/torvane/frontend/inline_driver.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/bb_renumber.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/minfo_check.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/bb_renumber.h"
-#include "jit/torvane/frontend/bytecode_irgen.h"
-#include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/vm/jit_debug_control.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/minfo_check.h"
 
 #include <string>
 #include <utility>

@@ -1,14 +1,14 @@
 // Bytecode patterns (see bytecode_pattern.h).
 #include "jit/torvane/frontend/bytecode_pattern.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/frontend/opt_sceval.h"
 #include "jit/torvane/frontend/opt_switch.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_options.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,17 +1,17 @@
 // Translation of a prescanned method's reachable bytecode into code
 // attributes, block by block, with the successor lists of the blocks (see
 // bytecode_irgen.h).
-#include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/frontend/loop_transform.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/call_sites.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/frontend/inline_native.h"
+#include "jit/torvane/frontend/loop_transform.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/stack_records.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
-#include "jit/torvane/quadruples/stack_records.h"
 
 #include <cstring>
 

@@ -4,13 +4,13 @@
 
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/call_sites.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/bb_access.h"
 
 #include <sched.h>
 

@@ -5,8 +5,8 @@
 // method in its bytecode summary.
 #pragma once
 
-#include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/bytecodes.h"
+#include "jit/torvane/vm/jit_interface.h"
 
 #include <cstdint>
 

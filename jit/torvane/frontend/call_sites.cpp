@@ -3,11 +3,11 @@
 
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
+#include "jit/torvane/frontend/inline_traits.h"
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/frontend/inline_traits.h"
 
 #include <cstring>
 #include <string>

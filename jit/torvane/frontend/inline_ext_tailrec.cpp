@@ -9,13 +9,13 @@
 // accumulators (one for x, one for v), B in the sign local, which exists
 // only when p subtracts. The base case's value is combined right before its
 // return, so a base value computed across blocks is combined whole.
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/frontend/inline_driver.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/opb_codes.h"
 
 #include <algorithm>
 #include <cstring>

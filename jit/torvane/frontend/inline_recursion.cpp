@@ -1,9 +1,9 @@
 // Tail calls of the compiled method turned into jumps (see inline_driver.h).
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/frontend/inline_traits.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"

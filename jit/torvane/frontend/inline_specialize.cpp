@@ -3,11 +3,11 @@
 // exactly the method's class, whose calls on the receiver were bound to the
 // targets found for that class; a copy of the method taken before inlining
 // serves every other receiver, behind a check at the method's entry.
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/frontend/jit_code_duplication.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 

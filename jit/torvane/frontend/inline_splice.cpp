@@ -1,9 +1,9 @@
 // The ordinary splice of a callee in place of its call (see inline_driver.h).
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/frontend/jit_cha.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 

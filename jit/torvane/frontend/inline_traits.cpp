@@ -5,9 +5,9 @@
 
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/bb_access.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // in it bound to one known target that is itself safe).
 #pragma once
 
-#include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/quadruples/triv_invoke.h"
+#include "jit/torvane/vm/jit_interface.h"
 
 #include <cstdint>
 

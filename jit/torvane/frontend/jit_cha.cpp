@@ -1,10 +1,10 @@
 #include "jit/torvane/frontend/jit_cha.h"
 
-#include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/x86/gen_generators.h"
 
 #include <cstring>
 

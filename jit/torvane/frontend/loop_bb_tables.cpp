@@ -4,9 +4,9 @@
 #include "jit/torvane/frontend/block_graph.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
 #include <algorithm>

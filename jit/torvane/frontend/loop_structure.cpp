@@ -1,12 +1,12 @@
 // Loop structure generation (see loop_structure.h).
 #include "jit/torvane/frontend/loop_structure.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/frontend/block_graph.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,18 +1,18 @@
 // Loop transformation (see loop_transform.h).
 #include "jit/torvane/frontend/loop_transform.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/frontend/bb_goto_elimination.h"
-#include "jit/torvane/quadruples/bb_renumber.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
+#include "jit/torvane/frontend/loop_structure.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/bb_renumber.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_debug_control.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/frontend/loop_structure.h"
-#include "jit/torvane/frontend/block_graph.h"
 
 #include <cstdlib>
 #include <cstring>

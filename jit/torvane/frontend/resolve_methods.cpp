@@ -3,12 +3,12 @@
 
 #include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/frontend/jit_cha.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/bb_access.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,19 +1,19 @@
 // The loop optimiser's driver and its per-loop state (see lopt2.h).
 #include "jit/torvane/loops/lopt2.h"
 
-#include "jit/torvane/quadruples/bb_renumber.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/quadruples/bb_renumber.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/frontend/block_graph.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
-#include "jit/torvane/dataflow/dataflow_passes.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -4,10 +4,10 @@
 // whose blocks dominate one another, with the distances of their indexes
 // and their cost figures; and the commoning of a repeated load of one
 // element through a new local (see lopt2.h).
+#include "jit/torvane/loops/lopt2.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/loops/lopt2.h"
 
 #include <climits>
 #include <cstring>

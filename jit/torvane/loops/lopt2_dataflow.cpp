@@ -3,10 +3,10 @@
 // meet, flow links from each use to its reaching definition (loop-carried
 // over back edges), external definitions and uses at the region's edges,
 // and per block the output, anti and side-effect links (see lopt2.h).
+#include "jit/torvane/loops/lopt2.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/loops/lopt2.h"
 
 #include <cstring>
 

@@ -2,10 +2,10 @@
 // nodes, the control-flow links among copies, intervals and orders, the
 // links of one copy of an interval, and cutting nodes loose again (see
 // lopt2.h).
+#include "jit/torvane/loops/lopt2.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/loops/lopt2.h"
 
 #include <cstring>
 

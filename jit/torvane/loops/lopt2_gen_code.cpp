@@ -3,13 +3,13 @@
 // and the blocks installed in the method in place of the loop's old ones.
 #include "jit/torvane/loops/lopt2.h"
 
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/quadruples/bb_renumber.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/frontend/block_graph.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
 // The loop optimiser's graph: record pools and link builders, the first
 // version of a loop region built from its blocks and quadruples, and the
 // version dump (see lopt2.h).
+#include "jit/torvane/loops/lopt2.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/loops/lopt2.h"
-#include "jit/torvane/quadruples/opc_tables.h"
 
 #include <cstring>
 #include <string>

@@ -2,11 +2,11 @@
 // (the innermost interval its value varies in), and per interval its
 // induction variables with their initial value, stride, bound and the
 // iteration count (see lopt2.h).
+#include "jit/torvane/loops/lopt2.h"
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/loops/lopt2.h"
 
 #include <cstring>
 

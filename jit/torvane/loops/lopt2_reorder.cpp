@@ -3,9 +3,9 @@
 // statement-local values moved onto recycled local slots.
 #include "jit/torvane/loops/lopt2.h"
 
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
 #include <algorithm>

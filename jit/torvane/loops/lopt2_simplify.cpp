@@ -2,10 +2,10 @@
 // straight path run one to three times with constant bounds becomes that
 // many copies of its body, and the version's analyses are rebuilt (see
 // lopt2.h).
+#include "jit/torvane/loops/lopt2.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/loops/lopt2.h"
 
 #include <cstring>
 

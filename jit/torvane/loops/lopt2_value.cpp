@@ -2,11 +2,11 @@
 // operator terms) and signed sums of them in one normal form, interned per
 // version so that equal values are one record; addition, subtraction with
 // a memo, negation, and their trace forms (see lopt2.h).
+#include "jit/torvane/loops/lopt2.h"
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/loops/lopt2.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,10 +2,10 @@
 // mirrors, nodes taken out of the side-effect order or out of the graph,
 // an array operand pointed at another local), and the versioning tests
 // that choose between a loop's versions (see lopt2.h).
+#include "jit/torvane/loops/lopt2.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/loops/lopt2.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // Which blocks of a method in quadruple form end in a throw on every path,
 // and which pass a call on every path: a backward must-analysis of two
 // facts over the depth-first list (see quadruple_passes.h).
+#include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/optimiser/quadruple_passes.h"
 
 #include <cstring>
 

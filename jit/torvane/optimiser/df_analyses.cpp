@@ -1,17 +1,17 @@
 // The bytecode-level dataflow analyses (see df_analyses.h).
 #include "jit/torvane/optimiser/df_analyses.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/optimiser/df_arraycheck.h"
 #include "jit/torvane/optimiser/df_classflow.h"
 #include "jit/torvane/optimiser/df_nullcheck.h"
 #include "jit/torvane/optimiser/df_privatize.h"
 #include "jit/torvane/optimiser/df_typeflow.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/frontend/block_graph.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 
 namespace torvane {
 

@@ -1,16 +1,16 @@
 // Array-bounds-check elimination (see df_arraycheck.h).
 #include "jit/torvane/optimiser/df_arraycheck.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/optimiser/array_ranges.h"
 #include "jit/torvane/optimiser/df_abstract_stack.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/optimiser/jit_dataflow.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/stack_records.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/quadruples/stack_records.h"
 
 #include <algorithm>
 #include <cstdlib>

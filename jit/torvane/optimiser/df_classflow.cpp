@@ -1,16 +1,16 @@
 // Class flow analysis (see df_classflow.h).
 #include "jit/torvane/optimiser/df_classflow.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/optimiser/df_abstract_stack.h"
 #include "jit/torvane/optimiser/df_nullcheck.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/optimiser/jit_dataflow.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/stack_records.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_resolver.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/quadruples/stack_records.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstring>

@@ -1,19 +1,19 @@
 // Dataflow field privatisation on the bytecode form (see df_privatize.h).
 #include "jit/torvane/optimiser/df_privatize.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/optimiser/df_abstract_stack.h"
 #include "jit/torvane/optimiser/df_nullcheck.h"
 #include "jit/torvane/optimiser/df_ud_du.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/optimiser/jit_dataflow.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/stack_records.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
 #include <algorithm>
 #include <cinttypes>

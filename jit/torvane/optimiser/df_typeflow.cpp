@@ -10,19 +10,19 @@
 // and a compare of a local plus a constant says nothing about the local.
 #include "jit/torvane/optimiser/df_typeflow.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/optimiser/df_abstract_stack.h"
 #include "jit/torvane/optimiser/df_constfold.h"
 #include "jit/torvane/optimiser/df_deadstore.h"
 #include "jit/torvane/optimiser/df_ud_du.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/optimiser/jit_dataflow.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/vm/jit_resolver.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_resolver.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <algorithm>

@@ -5,15 +5,15 @@
 // final walk through each block then links every read to what reaches it.
 #include "jit/torvane/optimiser/dfq_reachdef.h"
 
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/jit_resolver.h"
-#include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 #include "jit/torvane/optimiser/jit_dataflow.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,15 +1,15 @@
 // Field privatisation of call-free instance methods (see opt_privatize.h).
 #include "jit/torvane/optimiser/opt_privatize.h"
 
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/frontend/inline_driver.h"
+#include "jit/torvane/optimiser/df_ud_du.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/bb_renumber.h"
-#include "jit/torvane/optimiser/df_ud_du.h"
+#include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/frontend/block_graph.h"
-#include "jit/torvane/quadruples/stack_records.h"
 
 #include <cstring>
 

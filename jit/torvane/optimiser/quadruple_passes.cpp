@@ -4,10 +4,10 @@
 // leaves the method to the interpreter.
 #include "jit/torvane/optimiser/quadruple_passes.h"
 
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 
 namespace torvane {
 namespace {

@@ -2,13 +2,13 @@
 #include "jit/torvane/optimiser/shrink_local_var.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/quadruples/stack_records.h"
 
 #include <algorithm>
 #include <cstring>

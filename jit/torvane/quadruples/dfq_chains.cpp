@@ -1,11 +1,11 @@
 // Chain upkeep of the passes on quadruples (see dfq_chains.h).
 #include "jit/torvane/quadruples/dfq_chains.h"
 
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 
 namespace torvane {
 namespace {

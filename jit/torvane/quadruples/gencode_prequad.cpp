@@ -3,14 +3,14 @@
 #include "jit/torvane/quadruples/gencode_prequad.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/quadruples/gencode_quadruple.h"
-#include "jit/torvane/quadruples/memcopy_intrinsic.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/memcopy_intrinsic.h"
 #include "jit/torvane/quadruples/stack_records.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,16 +2,16 @@
 #include "jit/torvane/quadruples/gencode_quadruple.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/quadruples/minfo_check.h"
 #include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/quadruples/triv_invoke.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_options.h"
 
 #include <cstdio>
 #include <cstring>

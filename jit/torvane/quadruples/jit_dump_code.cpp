@@ -1,9 +1,9 @@
 // Dumps of code attributes: their def-use chains, the blocks with their
 // operand-stack details, and a run of code bytes.
 #include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
 
 #include <string>
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/vm/pipeline.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/pipeline.h"
 
 namespace torvane {
 

@@ -2,10 +2,10 @@
 #include "jit/torvane/quadruples/memcopy_intrinsic.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/stack_records.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 #include "jit/torvane/quadruples/minfo_check.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/vm/jit_debug.h"
 
 namespace torvane {
 namespace {

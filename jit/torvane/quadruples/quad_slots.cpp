@@ -3,10 +3,10 @@
 // quad_slots.h).
 #include "jit/torvane/quadruples/quad_slots.h"
 
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstring>

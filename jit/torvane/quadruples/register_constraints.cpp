@@ -1,8 +1,8 @@
 // The register wishes of quadruple operands that x86 instructions tie to
 // fixed registers (see quadruple_passes.h).
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/quadruples/gencode_quadruple.h"
+#include "jit/torvane/vm/gencode_driver.h"
 
 namespace torvane {
 namespace {

@@ -1,10 +1,10 @@
 #include "jit/torvane/quadruples/triv_invoke.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/bytecodes.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 
 #include <initializer_list>
 

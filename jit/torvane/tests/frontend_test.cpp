@@ -1,21 +1,21 @@
 // The front end's prescan, boundary walk and pc-to-block table: hand-built
 // bytecode for the shapes javac does not write (jsr, ret, dead code, bad
 // operands) and the fixture programs' own methods.
+#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/frontend/resolve_methods.h"
 #include "jit/torvane/optimiser/dfq_reachdef.h"
-#include "jit/torvane/quadruples/gencode_quadruple.h"
 #include "jit/torvane/optimiser/optimize_driver.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/quadruples/gencode_quadruple.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_resolver.h"
-#include "jit/torvane/frontend/resolve_methods.h"
-#include "jit/torvane/quadruples/bb_access.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

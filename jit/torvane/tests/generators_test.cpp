@@ -4,6 +4,12 @@
 // minimum with zeros and NaN wherever the operands sit, remainders,
 // float-to-int and -long conversions over the whole range, narrow loads
 // at the end of a page), their listings decoded by objdump.
+#include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/vm/gates.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/x86/frame_offsets.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_datatable.h"
 #include "jit/torvane/x86/gen_encoder.h"
@@ -11,13 +17,7 @@
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_long_ops.h"
 #include "jit/torvane/x86/gen_memop.h"
-#include "jit/torvane/x86/frame_offsets.h"
-#include "jit/torvane/vm/gates.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/x86/reg_manager.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "machine_code.h"

@@ -2,8 +2,8 @@
 // methods: golden quadruple listings before and after, the blocks that are
 // left alone, and the condition negation table.
 #include "jit/torvane/frontend/bb_goto_elimination.h"
-#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

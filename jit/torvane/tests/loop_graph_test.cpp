@@ -5,9 +5,9 @@
 // links.
 #include "frontend_run.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
-#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/loops/lopt2.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

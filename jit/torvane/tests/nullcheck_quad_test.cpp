@@ -5,12 +5,12 @@
 // programs compiled at level 2 with the pass on and off beside the
 // interpreter and the Java runtime's output.
 #include "jit/harness/compilerun.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_nullcheck_common.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/vm/torvane.h"
 #include "emit_run.h"
 #include "frontend_run.h"

@@ -2,10 +2,10 @@
 // locals keep a slot, and the integer register search, victim choice,
 // spill and allocation, with the code they emit.
 #include "jit/torvane/vm/code_memory.h"
-#include "jit/torvane/x86/frame_offsets.h"
-#include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/x86/frame_offsets.h"
+#include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/reg_manager.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"

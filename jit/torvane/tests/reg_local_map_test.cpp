@@ -4,11 +4,11 @@
 // loop's constants.
 #include "jit/torvane/x86/reg_manager.h"
 
+#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/backend/tile_regalloc.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/backend/tile_regalloc.h"
-#include "jit/torvane/backend/stack_regs.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

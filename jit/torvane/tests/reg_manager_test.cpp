@@ -7,12 +7,12 @@
 #include "jit/torvane/x86/gen_int_ops.h"
 #include "jit/torvane/x86/reg_manager.h"
 
+#include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/code_memory.h"
-#include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/x86/gen_encoder.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 

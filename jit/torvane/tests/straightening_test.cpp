@@ -3,9 +3,9 @@
 // option that keeps them all apart, and the programs run compiled beside the
 // interpreter and the installed Java runtime.
 #include "jit/torvane/frontend/bb_straighten.h"
-#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

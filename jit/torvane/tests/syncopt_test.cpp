@@ -2,8 +2,8 @@
 // without monitor pairs is left alone, and pairs on the loop body of `sum`
 // (the monitor pairs inlining would leave) lose the nested one, whose ids
 // the others close up.
-#include "jit/torvane/optimiser/dfq_reachdef.h"
 #include "jit/torvane/dataflow/dfq_syncopt.h"
+#include "jit/torvane/optimiser/dfq_reachdef.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

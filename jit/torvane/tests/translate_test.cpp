@@ -1,15 +1,15 @@
 // The front end's translation of the fixture class FrontEnd (compiled by
 // javac for Java 8): every method's blocks, edges and code attributes as the
 // compile listing shows them, against golden listings.
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
+#include "jit/torvane/optimiser/optimize_driver.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/gencode_catch.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/minfo_check.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/quadruples/minfo_check.h"
-#include "jit/torvane/optimiser/optimize_driver.h"
-#include "jit/torvane/quadruples/gencode_catch.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/vmapi/linkvector.h"
 #include "frontend_run.h"

@@ -2,8 +2,8 @@
 #include "jit/torvane/vm/invoke_sites.h"
 
 #include "jit/torvane/vm/asm_macros.h"
-#include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/catch.h"
+#include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/jit_debug.h"

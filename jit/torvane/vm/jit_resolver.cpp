@@ -1,9 +1,9 @@
 // Compile-time constant-pool resolution.
 #include "jit/torvane/vm/jit_resolver.h"
 
+#include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/vm/frame_operations.h"
 
 #include <cstring>
 

@@ -1,15 +1,15 @@
 // Address questions and link-vector callbacks.
 #include "jit/torvane/vm/jitrt.h"
 
-#include "jit/torvane/vm/frame_operations.h"
-#include "jit/torvane/vm/jit_compctrl.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/arraycopy.h"
 #include "jit/torvane/vm/field_sites.h"
 #include "jit/torvane/vm/fpswitch.h"
+#include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/invoke_binding.h"
 #include "jit/torvane/vm/invoke_sites.h"
+#include "jit/torvane/vm/jit_compctrl.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/longarith.h"
 #include "jit/torvane/vm/monitors.h"
 #include "jit/torvane/vm/register_committed_code.h"

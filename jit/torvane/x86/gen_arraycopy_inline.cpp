@@ -13,6 +13,8 @@
 // movsd, 1- and 2-byte elements after single elements that align the
 // destination to its word and with the last bytes copied one by one.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/memcopy_intrinsic.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/gen_exception_stubs.h"
@@ -20,8 +22,6 @@
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/memcopy_intrinsic.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {

@@ -7,8 +7,9 @@
 // to a stub that calls the out-of-bounds thrower with the index in EDX and
 // the length in ECX; an explicit null check's stub calls the null-pointer
 // thrower. The throwers never return.
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/dataflow/dfq_delayed_index.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/gen_exception_stubs.h"
@@ -17,7 +18,6 @@
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {

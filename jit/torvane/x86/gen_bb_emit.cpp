@@ -4,17 +4,17 @@
 // section after a block that transfers away.
 #include "jit/torvane/x86/gen_blocks.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/dataflow/dfq_delayed_index.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_positions.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/jit_dump.h"
-#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 #include <cstdio>

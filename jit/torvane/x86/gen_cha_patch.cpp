@@ -5,19 +5,19 @@
 // between a short and a near jump and reserves room; the emission pass pads a
 // fast path shorter than the jump and writes, after the method body, one
 // record per site holding the ready-made jump.
+#include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/code_memory.h"
-#include "jit/torvane/x86/gen_cs_forms.h"
-#include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/x86/gen_state.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/x86/gen_cs_forms.h"
+#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/gen_generators.h"
+#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 
 #include <cstdio>
 #include <cstring>

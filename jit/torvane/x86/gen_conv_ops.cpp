@@ -3,12 +3,12 @@
 // the integer indefinite; only then a jump leaves for out-of-line code that
 // asks the run time for the Java result (0 for NaN, the saturated minimum
 // or maximum otherwise) and comes back to reload it.
-#include "jit/torvane/x86/gen_cs_forms.h"
-#include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/x86/gen_cs_forms.h"
+#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 #include <climits>

@@ -1,10 +1,10 @@
 // The integer instruction forms: moves, loads, stores, pushes, compares,
 // arithmetic, multiply, divide, shifts, conditional moves and jumps, each
 // described to the scheduler inside the scheduling scope.
-#include "jit/torvane/x86/gen_cs_forms.h"
-#include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/gen_cs_forms.h"
+#include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {

@@ -1,9 +1,9 @@
 // Move, stack, call, jump, conditional-move, set, data and alignment
 // encoders.
-#include "jit/torvane/x86/gen_encoder_impl.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jitrt.h"
+#include "jit/torvane/x86/gen_encoder_impl.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 
 #include <cstdio>
 

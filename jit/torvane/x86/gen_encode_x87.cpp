@@ -1,8 +1,8 @@
 // Multiply, divide, shift, exchange, negate and compare-exchange encoders,
 // and the x87 encoders.
-#include "jit/torvane/x86/gen_encoder_impl.h"
 #include "jit/torvane/vm/fpswitch.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/gen_encoder_impl.h"
 
 namespace torvane {
 

@@ -1,9 +1,9 @@
 // The encoder core: register tables, ModR/M and SIB, the listing line and
 // the common ending of every encoder.
-#include "jit/torvane/x86/gen_encoder_impl.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/gen_encoder_impl.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 
 #include <cstdio>
 #include <cstdlib>

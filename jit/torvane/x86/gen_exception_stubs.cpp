@@ -3,6 +3,8 @@
 #include "jit/torvane/x86/gen_exception_stubs.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_datatable.h"
@@ -11,8 +13,6 @@
 #include "jit/torvane/x86/gen_positions.h"
 #include "jit/torvane/x86/gen_state.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/throwers.h"
 
 #include <climits>
 #include <cstring>

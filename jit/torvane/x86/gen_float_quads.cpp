@@ -7,6 +7,8 @@
 // or constant source is pushed above them. A result that stays on the
 // operand stack is rounded to its type through memory before it becomes
 // an entry, so every value a later quadruple reads has Java's precision.
+#include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_datatable.h"
 #include "jit/torvane/x86/gen_encoder.h"
@@ -15,8 +17,6 @@
 #include "jit/torvane/x86/gen_long_ops.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 #include <functional>

@@ -5,9 +5,12 @@
 #include "jit/torvane/x86/gen_frame.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/x86/frame_offsets.h"
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/gates.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/x86/frame_offsets.h"
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_encoder.h"
@@ -17,10 +20,7 @@
 #include "jit/torvane/x86/gen_mmi_transfer.h"
 #include "jit/torvane/x86/gen_monitor.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {

@@ -3,14 +3,14 @@
 // exchanges with the top and the pop. Registers are x87 stack positions;
 // the register at position p is ST(hw_fp_stack_top - 1 - p). The manager
 // counts the top up before a load; the pop keeps the counters itself.
+#include "jit/torvane/vm/gates.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/frame_offsets.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_datatable.h"
 #include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/vm/gates.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {

@@ -4,11 +4,11 @@
 // the same through the helper that also rebinds the caller's call.
 #include "jit/torvane/x86/gen_gate.h"
 
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/bb_access.h"
 
 #include <cstring>
 

@@ -3,6 +3,10 @@
 #include "jit/torvane/x86/gen_int_ops.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_datatable.h"
@@ -12,12 +16,8 @@
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/x86/reg_manager.h"
-#include "jit/torvane/vm/throwers.h"
 
 namespace torvane {
 

@@ -15,6 +15,10 @@
 // one on a receiver that may be an array are not generated here: the
 // compile fails and the method runs interpreted.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/x86/frame_offsets.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_encoder.h"
@@ -24,11 +28,7 @@
 #include "jit/torvane/x86/gen_int_ops.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 #include <atomic>

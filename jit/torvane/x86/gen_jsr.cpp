@@ -4,12 +4,12 @@
 // write every register back first: the code after a ret is entered from
 // the subroutine with nothing in registers.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 #include <cstring>

@@ -4,8 +4,12 @@
 #include "jit/torvane/x86/gen_memop.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/x86/frame_offsets.h"
+#include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gates.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/frame_offsets.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_datatable.h"
 #include "jit/torvane/x86/gen_encoder.h"
@@ -13,10 +17,6 @@
 #include "jit/torvane/x86/gen_fp_room.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/opb_codes.h"
-#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 #include <cstring>

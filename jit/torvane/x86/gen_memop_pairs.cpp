@@ -4,11 +4,11 @@
 // to its use and from a use back to its definition (through a float to
 // double conversion when the conversion's own source is folded).
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/x86/gen_memop.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/x86/gen_generators.h"
+#include "jit/torvane/x86/gen_memop.h"
 
 namespace torvane {
 namespace {

@@ -5,13 +5,13 @@
 // narrow field lives in a word of its own that always holds the value
 // widened, so it is loaded, changed, widened again and stored.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/x86/reg_manager.h"
 #include "jit/vmapi/jvmrecords.h"
 

@@ -10,20 +10,20 @@
 // register state the loop's head block expects.
 #include "jit/torvane/x86/gen_mmi_transfer.h"
 
+#include "jit/torvane/optimiser/shrink_local_var.h"
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/x86/frame_offsets.h"
 #include "jit/torvane/vm/frame_operations.h"
-#include "jit/torvane/x86/gen_blocks.h"
-#include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/vm/invoke_binding.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jitrt.h"
-#include "jit/torvane/x86/reg_manager.h"
 #include "jit/torvane/vm/register_committed_code.h"
-#include "jit/torvane/optimiser/shrink_local_var.h"
+#include "jit/torvane/x86/frame_offsets.h"
+#include "jit/torvane/x86/gen_blocks.h"
+#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/reg_manager.h"
 
 #include <alloca.h>
 

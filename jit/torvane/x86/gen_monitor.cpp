@@ -7,18 +7,18 @@
 // release the monitor on the exceptional path, so no node is linked.
 #include "jit/torvane/x86/gen_monitor.h"
 
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/monitors.h"
+#include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/frame_offsets.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/gen_exception_stubs.h"
 #include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/vm/monitors.h"
 #include "jit/torvane/x86/reg_manager.h"
-#include "jit/torvane/vm/throwers.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <climits>

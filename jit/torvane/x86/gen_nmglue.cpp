@@ -13,19 +13,19 @@
 // with the machine's invoker.
 #include "jit/torvane/x86/gen_nmglue.h"
 
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/code_memory.h"
-#include "jit/torvane/x86/frame_offsets.h"
-#include "jit/torvane/x86/gen_driver.h"
-#include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/x86/gen_frame.h"
-#include "jit/torvane/x86/gen_monitor.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/x86/frame_offsets.h"
+#include "jit/torvane/x86/gen_driver.h"
+#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/gen_frame.h"
+#include "jit/torvane/x86/gen_monitor.h"
 #include "jit/torvane/x86/gen_state.h"
 
 #include <climits>

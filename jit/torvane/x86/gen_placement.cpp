@@ -4,11 +4,11 @@
 // that dies in its block may be read from its frame slot: always on the
 // Pentium Pro, elsewhere only when no register is free.
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/x86/gen_memop.h"
-#include "jit/torvane/x86/gen_operands.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_interface.h"
+#include "jit/torvane/x86/gen_memop.h"
+#include "jit/torvane/x86/gen_operands.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {

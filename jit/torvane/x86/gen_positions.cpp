@@ -3,8 +3,8 @@
 // third header byte says that it follows.
 #include "jit/torvane/x86/gen_positions.h"
 
-#include "jit/torvane/x86/gen_state.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/x86/gen_state.h"
 
 #include <cstring>
 

@@ -1,6 +1,8 @@
 // The dispatch rows of the exception side: a handler block's first
 // quadruple (the exception object linked to the catcher's operand) and
 // athrow.
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/gen_exception_stubs.h"
 #include "jit/torvane/x86/gen_float_ops.h"
@@ -8,9 +10,7 @@
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_operands.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/reg_manager.h"
-#include "jit/torvane/vm/throwers.h"
 
 namespace torvane {
 namespace {

@@ -3,13 +3,13 @@
 // expected callee, and the guarded path is taken when they agree) and the
 // class-hierarchy patch point.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_int_ops.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
 #include "jit/torvane/x86/reg_manager.h"
 

@@ -1,13 +1,13 @@
 // The dispatch rows of the move, compare, branch, return, switch, call and
 // integer generators.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_datatable.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_int_ops.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 #include <cstdio>

@@ -1,12 +1,12 @@
 // The dispatch rows of the conversion, floating-point, long, field, array,
 // allocation, type-check, monitor and exception generators.
+#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_long_ops.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {

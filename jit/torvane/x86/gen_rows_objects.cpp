@@ -5,12 +5,12 @@
 // unresolved quadruples, and objects that are the null constant, are not
 // generated yet.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_monitor.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/vmapi/jvmrecords.h"
 
 namespace torvane {

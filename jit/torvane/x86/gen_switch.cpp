@@ -4,13 +4,13 @@
 // state saved at the switch and jumps to the successor with the usual
 // adaptation.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
-#include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 #include <cstring>

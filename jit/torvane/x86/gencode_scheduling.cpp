@@ -2,10 +2,10 @@
 #include "jit/torvane/x86/gencode_scheduling.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/x86/gen_exception_stubs.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/gen_exception_stubs.h"
 
 #include <cstring>
 

@@ -4,10 +4,10 @@
 // register's entry travels with its value.
 #include "jit/torvane/x86/reg_manager.h"
 
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/x86/gen_encoder.h"
 
 #include <cstring>
 #include <utility>

@@ -4,9 +4,9 @@
 // to the top and popped.
 #include "jit/torvane/x86/reg_manager.h"
 
-#include "jit/torvane/x86/gen_fp_room.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/gen_fp_room.h"
 
 namespace torvane {
 namespace {

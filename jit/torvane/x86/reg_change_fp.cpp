@@ -5,9 +5,9 @@
 // flush that empties the whole x87 stack.
 #include "jit/torvane/x86/reg_manager.h"
 
-#include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/gen_encoder.h"
 
 namespace torvane {
 namespace {

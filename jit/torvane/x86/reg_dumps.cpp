@@ -4,9 +4,9 @@
 // the debug level is 0 or more. Dumps change no state.
 #include "jit/torvane/x86/reg_manager.h"
 
+#include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/backend/stack_regs.h"
 
 #include <cinttypes>
 

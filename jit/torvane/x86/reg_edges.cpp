@@ -5,10 +5,10 @@
 // parallel moves; the return blocks a jump leads to.
 #include "jit/torvane/x86/reg_manager.h"
 
+#include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/backend/stack_regs.h"
 
 namespace torvane {
 

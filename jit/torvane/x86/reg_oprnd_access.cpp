@@ -5,10 +5,10 @@
 // values a call destroys.
 #include "jit/torvane/x86/reg_manager.h"
 
+#include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/backend/stack_regs.h"
 
 #include <utility>
 

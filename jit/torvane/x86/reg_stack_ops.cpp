@@ -2,8 +2,8 @@
 // (pops emit nothing: the emitter has consumed the value), the x87 stack
 // reshaped around calls and returns, and the small queries asked before an
 // instruction form is chosen.
-#include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/reg_manager.h"
 #include "jit/torvane/x86/reg_operands.h"
 

@@ -3,12 +3,12 @@
 #include "jit/torvane/x86/reg_web_propa.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/x86/gen_state.h"
 
 #include <cstdio>
