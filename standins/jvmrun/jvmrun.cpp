@@ -13,8 +13,8 @@
 // at its first call and compiles it at its second; an invocation that has
 // taken JUMPS backward jumps (1000 unless given) asks for compiled code it
 // can continue in.
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/compileoptions.h"
 

@@ -2,11 +2,11 @@
 // two-address forms (a copy in front, exchanged sources, a new variable for
 // the second source), the literal copy, and the destination kept intact
 // inside a try region.
-#include "jit/torvane/bb_access.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_interface.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_interface.h"
 
 #include "torvane_fixture.h"
 

@@ -1,8 +1,8 @@
 // The array-copy movers called as compiled code calls them (ESI source,
 // EDI destination, EBX count), against memmove, for every element size,
 // length, alignment and overlap in the mover's direction.
-#include "jit/torvane/arraycopy.h"
-#include "jit/torvane/jitrt.h"
+#include "jit/torvane/vm/arraycopy.h"
+#include "jit/torvane/vm/jitrt.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

@@ -1,11 +1,11 @@
 // Attachment: versions and refusals, entries written back, options read,
 // processor learned, loaded classes prepared with compile-triggering
 // invokers.
-#include "jit/torvane/frame_operations.h"
-#include "jit/torvane/jit_compctrl.h"
-#include "jit/torvane/jit_interface.h"
-#include "jit/torvane/string_equals.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/vm/frame_operations.h"
+#include "jit/torvane/vm/jit_compctrl.h"
+#include "jit/torvane/vm/jit_interface.h"
+#include "jit/torvane/vm/string_equals.h"
+#include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/invokers.h"
 #include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"

@@ -1,10 +1,10 @@
 // Block renumbering over a small hand-built method: an inserted block laid
 // out behind its position, an unreachable block dropped from the table, a
 // loop level and a subroutine list, and the renumbering table in the trace.
-#include "jit/torvane/bb_renumber.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/quadruples/bb_renumber.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
 #include "torvane_fixture.h"
 

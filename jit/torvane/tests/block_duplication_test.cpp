@@ -5,7 +5,7 @@
 // the terminal block; no-operations and plain record copies.
 #include "frontend_run.h"
 #include "torvane_fixture.h"
-#include "jit/torvane/jit_code_duplication.h"
+#include "jit/torvane/frontend/jit_code_duplication.h"
 
 #include <gtest/gtest.h>
 

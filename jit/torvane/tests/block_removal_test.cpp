@@ -5,11 +5,11 @@
 // Then the loop-folds fixture compiled with the dataflow analyses on and
 // off and with every pass on gives the interpreter's and the installed
 // runtime's output.
-#include "jit/torvane/bb_access.h"
-#include "jit/torvane/df_ud_du.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/minfo_check.h"
+#include "jit/torvane/optimiser/df_ud_du.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/minfo_check.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "emit_run.h"
 #include "torvane_fixture.h"
 

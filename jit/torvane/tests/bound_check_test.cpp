@@ -4,11 +4,11 @@
 // bounds), the pass's failure falling back a level, and the fixture
 // compiled at level 2 with the pass on and off beside the interpreter and
 // the installed runtime's output.
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/optimize_driver.h"
-#include "jit/torvane/quadruple_driver.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

@@ -3,10 +3,10 @@
 // instructions with the checks they removed.
 #pragma once
 
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/jit_dump.h"
-#include "jit/torvane/stack_regs.h"
 #include "jit/harness/compilerun.h"
+#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

@@ -1,8 +1,8 @@
 // Call-site records of the front end's fixture methods, compiled with
 // inlining on: the prescan's records, their block positions from the
 // translation, the loop marking and the parameter-use walk.
-#include "jit/torvane/call_sites.h"
-#include "jit/torvane/param_uses.h"
+#include "jit/torvane/frontend/call_sites.h"
+#include "jit/torvane/frontend/param_uses.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -1,9 +1,9 @@
 // Call dominance on the front end's fixture methods after liveness: the
 // call-first marks in golden listings, the blocks' sets, and methods with
 // handlers left without results.
-#include "jit/torvane/dfq_calldom.h"
-#include "jit/torvane/dfq_livevar.h"
-#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/dataflow/dfq_calldom.h"
+#include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -1,11 +1,11 @@
 // Exceptions raised in compiled-style code, by a fault or by a thrower, are
 // dispatched by the compiler's handler to the interpreted caller: caught
 // there by its exception table, or passed on out of it.
-#include "jit/torvane/catch.h"
-#include "jit/torvane/frame_operations.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/register_committed_code.h"
-#include "jit/torvane/throwers.h"
+#include "jit/torvane/vm/catch.h"
+#include "jit/torvane/vm/frame_operations.h"
+#include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/vm/throwers.h"
 #include "machine_code.h"
 #include "standins/jvm/seh.h"
 #include "standins/jvm/vm.h"

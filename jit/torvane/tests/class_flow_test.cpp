@@ -4,7 +4,7 @@
 // into its own local it drops (a handler knows nothing of the classes its
 // region stored), and the fixture program compiled with the
 // analyses on and off, the failing cast throwing as Java does.
-#include "jit/torvane/stack_regs.h"
+#include "jit/torvane/backend/stack_regs.h"
 #include "bytecode_dataflow_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

@@ -1,13 +1,13 @@
 // The memory of generated code: blocks apart from the records, pages that
 // are writable or executable but not both, write windows for code that may
 // already run, and patches of installed code that take effect.
-#include "jit/torvane/code_memory.h"
+#include "jit/torvane/vm/code_memory.h"
 
 #include "jit/platform/codepages.h"
-#include "jit/torvane/gates.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/vm/gates.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/register_committed_code.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 

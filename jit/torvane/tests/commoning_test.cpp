@@ -1,13 +1,13 @@
 // The commoning's expression table on the quadruples of the fixtures: the
 // table traced as a golden listing, the null checks it drops for a
 // receiver known to be non-null, the block weights and the switches.
-#include "jit/torvane/dfq_commoning.h"
-#include "jit/torvane/dfq_commoning_records.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/opc_tables.h"
-#include "jit/torvane/quad_slots.h"
-#include "jit/torvane/quadruple_driver.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/dataflow/dfq_commoning.h"
+#include "jit/torvane/dataflow/dfq_commoning_records.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/quadruples/quad_slots.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

@@ -2,10 +2,10 @@
 // each level, the machine's own invoker is put back and the programs run
 // interpreted with the same output as the installed Java runtime.
 #include "jit/harness/compilerun.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/jit_interface.h"
-#include "jit/torvane/register_committed_code.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_interface.h"
+#include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/invokers.h"
 #include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"

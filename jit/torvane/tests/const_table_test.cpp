@@ -2,7 +2,7 @@
 // points at the pool's own words, the literal table copies values and
 // grows without moving what it gave out, and values are told apart by tag
 // and words, never by numeric equality.
-#include "jit/torvane/const_table.h"
+#include "jit/torvane/dataflow/const_table.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -1,7 +1,7 @@
 // Folding of integer operations on constants: Java's wrapping arithmetic,
 // and the operations left to run time (division by zero, the smallest
 // value's division, shifts of negative values right).
-#include "jit/torvane/df_constfold.h"
+#include "jit/torvane/optimiser/df_constfold.h"
 
 #include <gtest/gtest.h>
 

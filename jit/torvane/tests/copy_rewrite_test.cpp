@@ -3,9 +3,9 @@
 // conversion a move of the long's low word (listing after copy
 // propagation), and the fixture compiled at level 2 with copy propagation
 // on and off gives the installed runtime's output.
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/quadruple_driver.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

@@ -3,10 +3,10 @@
 // switches that leave a method alone, and every fixture program compiled at
 // level 2 with the pass on and with it switched off alone, beside the
 // interpreter and the Java runtime's output.
-#include "jit/torvane/dfq_copypropa.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/quadruple_driver.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/dataflow/dfq_copypropa.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "emit_run.h"
 #include "frontend_run.h"

@@ -1,8 +1,8 @@
 // The debug control file: its line syntax, the settings it sets, the log
 // decision and malformed files, which are reported or ignored.
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/jit_debug_control.h"
-#include "jit/torvane/jit_options.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_debug_control.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

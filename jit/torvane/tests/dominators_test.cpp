@@ -1,10 +1,9 @@
 // The dominator and post-dominator tables of the front end's fixture
 // methods, checked against dominance worked out by removing blocks from the
 // graph, with the rows of try ranges and the dump.
-#include "jit/torvane/create_dom.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/optimize_driver.h"
-#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/dataflow/create_dom.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

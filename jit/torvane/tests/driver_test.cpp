@@ -2,11 +2,11 @@
 // loop and tile marking, rare-path ordering, the stack-index fill and the
 // recompilation record. The pipeline's phases do not run yet, so these steps
 // are driven on block tables built by hand.
-#include "jit/torvane/bb_access.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/register_committed_code.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/vm/torvane.h"
 #include "torvane_fixture.h"
 
 #include <csetjmp>

@@ -1,7 +1,7 @@
 // The dumps of a method's tables written as golden text, and the name
 // tables of the listings.
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/jit_dump.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "standins/jvm/vm.h"
 #include "small_method.h"
 #include "torvane_fixture.h"

@@ -2,15 +2,17 @@
 // writes the same code into a buffer of the measured size, the checks
 // before the code is handed over, the failure paths, and a method that
 // reaches the driver through the real entry.
-#include "jit/torvane/gen_driver.h"
-#include "jit/torvane/gen_encoder.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/gencode_scheduling.h"
-#include "jit/torvane/jit_compctrl.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/pipeline.h"
-#include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_compctrl.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/x86/gen_driver.h"
+#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 

@@ -4,7 +4,7 @@
 // calls compiled code again, long results and static sites bound at their
 // first execution.
 #include "emit_run.h"
-#include "jit/torvane/jit_compctrl.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "torvane_fixture.h"
 
 using namespace torvane_test;

@@ -1,10 +1,10 @@
 // The x86 encoders: each row's bytes and listing, each row decoded by the
 // system's disassembler and compared with the listing, and the size pass.
-#include "jit/torvane/gen_encoder.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/jit_interface.h"
-#include "jit/torvane/jitrt.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_interface.h"
+#include "jit/torvane/vm/jitrt.h"
+#include "jit/torvane/x86/gen_encoder.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // frame's handler or unwinds to the caller, compiled or interpreted, and
 // the output is the interpreter's and the installed runtime's.
 #include "emit_run.h"
-#include "jit/torvane/gencode_catch.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_interface.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/quadruples/gencode_catch.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_interface.h"
+#include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/vm/register_committed_code.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "torvane_fixture.h"
 

@@ -4,11 +4,11 @@
 // by the next quadruple loads into that local itself, and the chains name
 // the load; an add of a loaded value is flagged as a value passed on in a
 // register where renaming would overwrite its other operand.
-#include "jit/torvane/dfq_chains.h"
-#include "jit/torvane/dfq_reachdef.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/quadruple_driver.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/optimiser/dfq_reachdef.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -1,8 +1,8 @@
 // The floating-point and lookupswitch helpers called as compiled code
 // calls them: operands on the x87 stack or in registers, and for
 // lookupswitch a table of code addresses after the call.
-#include "jit/torvane/fpswitch.h"
-#include "jit/torvane/jitrt.h"
+#include "jit/torvane/vm/fpswitch.h"
+#include "jit/torvane/vm/jitrt.h"
 #include "torvane_fixture.h"
 
 #include <cmath>

@@ -2,12 +2,12 @@
 // sites: the first pass resolves and retargets or rewrites the site, later
 // passes take the quick form or run the rewritten instruction, failures are
 // thrown at the site.
-#include "jit/torvane/field_sites.h"
-#include "jit/torvane/gates.h"
-#include "jit/torvane/invoke_sites.h"
-#include "jit/torvane/jitrt.h"
-#include "jit/torvane/throwers.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/vm/field_sites.h"
+#include "jit/torvane/vm/gates.h"
+#include "jit/torvane/vm/invoke_sites.h"
+#include "jit/torvane/vm/jitrt.h"
+#include "jit/torvane/vm/throwers.h"
+#include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/execmem.h"
 #include "standins/jvm/vm.h"
 #include "machine_code.h"

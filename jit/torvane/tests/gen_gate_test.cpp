@@ -1,9 +1,9 @@
 // The gate routine of a method without compiled code: its bytes, the entry
 // it gives the method and the flag it clears.
-#include "jit/torvane/code_memory.h"
-#include "jit/torvane/gen_gate.h"
-#include "jit/torvane/jitrt.h"
-#include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/vm/code_memory.h"
+#include "jit/torvane/vm/jitrt.h"
+#include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/x86/gen_gate.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // (int-typed, the low half in the local's second slot, so that the
 // manager's frame-slot moves only ever see int words) and literals of
 // every class.
-#include "jit/torvane/gen_operands.h"
-#include "jit/torvane/bb_access.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/reg_manager.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/x86/gen_operands.h"
+#include "jit/torvane/x86/reg_manager.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

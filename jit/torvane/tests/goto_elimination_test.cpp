@@ -1,10 +1,9 @@
 // If-conversion and fall-through reversal on the front end's fixture
 // methods: golden quadruple listings before and after, the blocks that are
 // left alone, and the condition negation table.
-#include "jit/torvane/bb_goto_elimination.h"
-#include "jit/torvane/dfq_chains.h"
-#include "jit/torvane/optimize_driver.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/frontend/bb_goto_elimination.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -7,9 +7,9 @@
 // the output the installed Java runtime recorded.
 #include "emit_run.h"
 #include "frontend_run.h"
-#include "jit/torvane/bytecode_irgen.h"
-#include "jit/torvane/call_sites.h"
-#include "jit/torvane/inline_traits.h"
+#include "jit/torvane/frontend/bytecode_irgen.h"
+#include "jit/torvane/frontend/call_sites.h"
+#include "jit/torvane/frontend/inline_traits.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // stack-frame traversal test over calls, natives and backward branches.
 // The trivial kinds are set by hand, as the classification of loaded
 // classes would.
-#include "jit/torvane/inline_traits.h"
-#include "jit/torvane/bytecode_traverse.h"
+#include "jit/torvane/frontend/bytecode_traverse.h"
+#include "jit/torvane/frontend/inline_traits.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

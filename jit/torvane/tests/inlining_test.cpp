@@ -4,9 +4,9 @@
 // inlining on and off through the real compile entry.
 #include "emit_run.h"
 #include "frontend_run.h"
-#include "jit/torvane/call_sites.h"
-#include "jit/torvane/inline_driver.h"
-#include "jit/torvane/opb_codes.h"
+#include "jit/torvane/frontend/call_sites.h"
+#include "jit/torvane/frontend/inline_driver.h"
+#include "jit/torvane/quadruples/opb_codes.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

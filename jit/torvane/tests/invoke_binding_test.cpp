@@ -2,13 +2,13 @@
 // interpreter gate with the compiled argument convention, the gate codes,
 // the binders that rebind a call to a compiled entry, and interface calls
 // with their guess cell.
-#include "jit/torvane/gen_mmi_transfer.h"
-#include "jit/torvane/invoke_binding.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/invoke_sites.h"
-#include "jit/torvane/jit_compctrl.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/throwers.h"
+#include "jit/torvane/vm/invoke_binding.h"
+#include "jit/torvane/vm/invoke_sites.h"
+#include "jit/torvane/vm/jit_compctrl.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/vm/throwers.h"
+#include "jit/torvane/x86/gen_mmi_transfer.h"
 #include "machine_code.h"
 #include "standins/jvm/invokers.h"
 #include "standins/jvm/vm.h"

@@ -4,9 +4,9 @@
 // relying on them, beside the interpreter and java.
 #include "emit_run.h"
 #include "frontend_run.h"
-#include "jit/torvane/bytecode_irgen.h"
-#include "jit/torvane/dfq_commoning_records.h"
-#include "jit/torvane/ipa_main.h"
+#include "jit/torvane/dataflow/dfq_commoning_records.h"
+#include "jit/torvane/frontend/bytecode_irgen.h"
+#include "jit/torvane/frontend/ipa_main.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

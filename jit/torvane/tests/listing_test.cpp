@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "jit/torvane/jit_dump.h"
-#include "jit/torvane/jit_listing.h"
-#include "jit/torvane/pipeline.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/vm/pipeline.h"
 #include "standins/jvm/vm.h"
 #include "torvane_fixture.h"
 

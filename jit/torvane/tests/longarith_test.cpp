@@ -1,8 +1,8 @@
 // Long arithmetic helpers called as compiled code calls them: operands
 // pushed low word first, the result in EDX:EAX, the caller removing the
 // operands, ECX, EBX, ESI and EDI unchanged.
-#include "jit/torvane/jitrt.h"
-#include "jit/torvane/longarith.h"
+#include "jit/torvane/vm/jitrt.h"
+#include "jit/torvane/vm/longarith.h"
 #include "torvane_fixture.h"
 
 #include <climits>

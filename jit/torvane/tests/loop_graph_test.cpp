@@ -4,10 +4,10 @@
 // original's control flow, statements and intervals and no dependence
 // links.
 #include "frontend_run.h"
-#include "jit/torvane/dfq_livevar.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/lopt2.h"
-#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/loops/lopt2.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,13 @@
 // Block straightening and the loop structure over the fixture programs'
 // methods: the loop table each shape gives, the invariants of valid and
 // invalid loops, and the programs run compiled with the loop structure on.
-#include "jit/torvane/bb_access.h"
-#include "jit/torvane/bb_goto_elimination.h"
-#include "jit/torvane/bb_straighten.h"
-#include "jit/torvane/call_sites.h"
-#include "jit/torvane/loop_structure.h"
-#include "jit/torvane/loop_transform.h"
+#include "jit/torvane/frontend/bb_goto_elimination.h"
+#include "jit/torvane/frontend/bb_straighten.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/frontend/call_sites.h"
+#include "jit/torvane/frontend/loop_structure.h"
+#include "jit/torvane/frontend/loop_transform.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

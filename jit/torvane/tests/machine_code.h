@@ -2,7 +2,7 @@
 // in executable memory and run the way compiled code runs.
 #pragma once
 
-#include "jit/torvane/jitrt.h"
+#include "jit/torvane/vm/jitrt.h"
 #include "standins/jvm/execmem.h"
 
 #include <array>

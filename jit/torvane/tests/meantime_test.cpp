@@ -1,11 +1,12 @@
 // Meantime on the front end's fixture methods after the local tables and
 // liveness: distances inside blocks, last uses, the blocks' entry tables
 // and the near-use lists of calls in loops.
-#include "jit/torvane/dfq_livevar.h"
-#include "jit/torvane/dfq_meantime.h"
-#include "jit/torvane/pipeline.h"
-#include "jit/torvane/quadruple_driver.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/backend/tile_regalloc.h"
+#include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/dataflow/dfq_meantime.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/pipeline.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -3,8 +3,8 @@
 // definition gives, and the fold through a float to double conversion,
 // on small blocks built by hand (the conversion's chain is reached by no
 // quadruple the front end makes with an element load it folds).
-#include "jit/torvane/gen_memop.h"
-#include "jit/torvane/opc_tables.h"
+#include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/x86/gen_memop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Work memory: size texts, work pools (reset, release, reuse, destroy) and
 // the long jump when a pool cannot grow.
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/torvane.h"
 #include "torvane_fixture.h"
 
 #include <csetjmp>

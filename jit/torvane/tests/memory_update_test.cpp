@@ -4,12 +4,11 @@
 // on the other processors nothing is folded; compiled at level 2 the
 // fixture gives the interpreter's and the installed runtime's output with
 // the fold and without it.
-#include "jit/torvane/dfq_chains.h"
-#include "jit/torvane/dfq_reachdef.h"
-#include "jit/torvane/jit_interface.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/quadruple_driver.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/optimiser/dfq_reachdef.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/vm/jit_interface.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

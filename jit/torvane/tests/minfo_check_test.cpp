@@ -2,8 +2,8 @@
 // passes, and a broken count or a loop entered from outside its pre-entry
 // blocks ends the process with its error lines. The loop-table dump is
 // checked as golden text on the same method.
-#include "jit/torvane/jit_dump.h"
-#include "jit/torvane/minfo_check.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/minfo_check.h"
 #include "standins/jvm/vm.h"
 #include "small_method.h"
 #include "torvane_fixture.h"

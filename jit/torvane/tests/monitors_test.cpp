@@ -2,9 +2,9 @@
 // the lock word moves as the machine's thin locks do, the node goes on and
 // off the thread's synchronized-frame chain, the variant's registers and
 // x87 values survive, and two threads exclude each other.
-#include "jit/torvane/jitrt.h"
-#include "jit/torvane/monitors.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/vm/jitrt.h"
+#include "jit/torvane/vm/monitors.h"
+#include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/vm.h"
 #include "sync_fixture.h"
 #include "torvane_fixture.h"

@@ -1,10 +1,10 @@
 // Move copy on the quadruples of `twice`, whose two arms call add4 with the
 // local x as third and fourth argument (the fourth travels in memory).
-#include "jit/torvane/dfq_movecopy.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/opc_tables.h"
-#include "jit/torvane/quad_slots.h"
-#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/dataflow/dfq_movecopy.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/quadruples/quad_slots.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

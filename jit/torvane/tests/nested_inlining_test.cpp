@@ -5,8 +5,9 @@
 // output the installed Java runtime recorded.
 #include "emit_run.h"
 #include "frontend_run.h"
-#include "jit/torvane/call_sites.h"
-#include "jit/torvane/pipeline.h"
+#include "jit/torvane/frontend/call_sites.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/pipeline.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // the dataflow sets of each block and the marks it leaves (checks removed
 // where the reference is proven, kept where not), the null tests it folds,
 // and the fixture program compiled with the analysis on and off.
-#include "jit/torvane/df_nullcheck.h"
-#include "jit/torvane/jit_dataflow.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/jit_dump.h"
-#include "jit/torvane/quadruple_driver.h"
 #include "jit/harness/compilerun.h"
+#include "jit/torvane/optimiser/df_nullcheck.h"
+#include "jit/torvane/optimiser/jit_dataflow.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "bytecode_dataflow_run.h"
 #include "frontend_run.h"
 #include "small_method.h"

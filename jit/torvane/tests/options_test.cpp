@@ -1,5 +1,5 @@
 // Option words, skip filters and the compile history.
-#include "jit/torvane/jit_options.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "torvane_fixture.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // on the Patterns fixture: each idiom's blocks before and after (the
 // conditional moves also through stack mapping and quadruple generation),
 // and the floating-point shapes left as branches.
-#include "jit/torvane/bytecode_pattern.h"
+#include "jit/torvane/frontend/bytecode_pattern.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -7,8 +7,8 @@
 #include "bytecode_dataflow_run.h"
 #include "emit_run.h"
 #include "frontend_run.h"
-#include "jit/torvane/opt_privatize.h"
-#include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/optimiser/opt_privatize.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Producer removal on the bytecode form of the Producers fixture: the
 // compare or store that ends an expression is asked about; the answer, and
 // which instructions became no-operations, show which producers go.
-#include "jit/torvane/df_deadstore.h"
+#include "jit/torvane/optimiser/df_deadstore.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -1,12 +1,12 @@
 // Frame offsets of locals and stack slots, the use counts that decide which
 // locals keep a slot, and the integer register search, victim choice,
 // spill and allocation, with the code they emit.
-#include "jit/torvane/code_memory.h"
-#include "jit/torvane/frame_offsets.h"
-#include "jit/torvane/gen_encoder.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/reg_manager.h"
+#include "jit/torvane/vm/code_memory.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/x86/frame_offsets.h"
+#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/reg_manager.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 

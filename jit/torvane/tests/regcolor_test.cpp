@@ -2,12 +2,12 @@
 // with the use-def chains built: a returned value's register colour reaches
 // the quadruples that compute it through sources that die there, stops at
 // a call, and the trace lists every coloured destination.
-#include "jit/torvane/dfq_livevar.h"
-#include "jit/torvane/dfq_reachdef.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/quadruple_driver.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/optimiser/dfq_reachdef.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -1,8 +1,8 @@
 // The registry of compiled code: look-ups by address, empty marker ranges,
 // the balanced tree under many changes, the cache and catch matching.
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/vm/register_committed_code.h"
 #include "torvane_fixture.h"
 
 #include <map>

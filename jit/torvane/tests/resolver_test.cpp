@@ -1,10 +1,11 @@
 // Compile-time constant-pool resolution: references read from the pool,
 // the pre-scan table, signature helpers and the well-known classes.
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/jit_resolver.h"
-#include "jit/torvane/resolve_methods.h"
-#include "jit/torvane/pipeline.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/frontend/resolve_methods.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_resolver.h"
+#include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/vm.h"
 #include "torvane_fixture.h"
 

@@ -1,11 +1,11 @@
 // Revocation of a freed class's compiled code and its deferred release by
 // a later allocator call.
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_compctrl.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/register_committed_code.h"
-#include "jit/torvane/revoke.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_compctrl.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/vm/revoke.h"
+#include "jit/torvane/vm/torvane.h"
 #include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"
 

@@ -1,7 +1,7 @@
 // Short-circuit evaluation on the bytecode form of the Disjunctions fixture:
 // golden listings of the folded chains, the block graph they leave, and the
 // near misses that stay as they were.
-#include "jit/torvane/opt_sceval.h"
+#include "jit/torvane/frontend/opt_sceval.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -1,15 +1,15 @@
 // The scheduling buffer: pairing in U and V, dependences that hold an
 // instruction back, stages leaving into the code, the Pentium Pro
 // decoders, patch sites moving with their instructions.
-#include "jit/torvane/gen_cs_forms.h"
-#include "jit/torvane/gen_datatable.h"
-#include "jit/torvane/gen_encoder.h"
-#include "jit/torvane/gen_exception_stubs.h"
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/gencode_scheduling.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/jit_interface.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_interface.h"
+#include "jit/torvane/x86/gen_cs_forms.h"
+#include "jit/torvane/x86/gen_datatable.h"
+#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/gen_exception_stubs.h"
+#include "jit/torvane/x86/gencode_scheduling.h"
 
 #include <gtest/gtest.h>
 

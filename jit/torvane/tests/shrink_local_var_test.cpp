@@ -1,8 +1,8 @@
 // Local shrinking on the quadruples of the front end's fixtures: golden
 // listings before and after, and the renumbering the method keeps.
-#include "jit/torvane/quadruple_passes.h"
-#include "jit/torvane/shrink_local_var.h"
-#include "jit/torvane/stack_regs.h"
+#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/backend/tile_regalloc.h"
+#include "jit/torvane/optimiser/shrink_local_var.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -2,8 +2,8 @@
 // front end builds, filled by hand.
 #pragma once
 
-#include "jit/torvane/bb_access.h"
-#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
 
 namespace torvane_test {
 

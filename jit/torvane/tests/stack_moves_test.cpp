@@ -1,8 +1,8 @@
 // The moves that the stack-shuffling instructions become on the integer
 // and floating-point stacks: the accepted layout words of each opcode and
 // the moves of representative shapes.
-#include "jit/torvane/bb_access.h"
-#include "jit/torvane/gencode_prequad.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/gencode_prequad.h"
 
 #include <gtest/gtest.h>
 

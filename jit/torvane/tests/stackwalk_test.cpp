@@ -1,8 +1,8 @@
 // Walking compiled frames: the stack-offset lookup and a thread's stack of
 // two compiled frames over a glue frame of the machine, walked through the
 // frame operations the machine calls.
-#include "jit/torvane/frame_operations.h"
-#include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/vm/frame_operations.h"
+#include "jit/torvane/vm/register_committed_code.h"
 #include "machine_code.h"
 #include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"

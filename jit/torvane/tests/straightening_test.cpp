@@ -2,10 +2,10 @@
 // listings of the merged blocks, the blocks that must stay apart, the
 // option that keeps them all apart, and the programs run compiled beside the
 // interpreter and the installed Java runtime.
-#include "jit/torvane/bb_straighten.h"
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/optimize_driver.h"
-#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/frontend/bb_straighten.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

@@ -1,9 +1,9 @@
 // The hand-written String.equals, installed at attachment and called
 // through the machine (its invoker) and as compiled code.
-#include "jit/torvane/jitrt.h"
-#include "jit/torvane/register_committed_code.h"
-#include "jit/torvane/string_equals.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/vm/jitrt.h"
+#include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/vm/string_equals.h"
+#include "jit/torvane/vm/torvane.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // Switches fixture: the table form (a default case storing a constant), the
 // guarded form (no default case, gaps between the keys), and a switch whose
 // cases store into two places, which stays.
-#include "jit/torvane/opt_switch.h"
+#include "jit/torvane/frontend/opt_switch.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

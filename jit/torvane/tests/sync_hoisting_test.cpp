@@ -5,11 +5,11 @@
 // inlined synchronized method would leave and the compare of the counter
 // itself (which copy propagation leaves) are put on by the tests, since the
 // front end makes neither loops nor monitor pairs yet.
-#include "jit/torvane/dfq_commoning.h"
-#include "jit/torvane/dfq_reachdef.h"
-#include "jit/torvane/dfq_syncopt.h"
-#include "jit/torvane/optimize_driver.h"
-#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/dataflow/dfq_commoning.h"
+#include "jit/torvane/dataflow/dfq_syncopt.h"
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/optimiser/dfq_reachdef.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

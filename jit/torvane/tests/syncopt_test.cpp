@@ -2,9 +2,9 @@
 // without monitor pairs is left alone, and pairs on the loop body of `sum`
 // (the monitor pairs inlining would leave) lose the nested one, whose ids
 // the others close up.
-#include "jit/torvane/dfq_reachdef.h"
-#include "jit/torvane/dfq_syncopt.h"
-#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/dataflow/dfq_syncopt.h"
+#include "jit/torvane/optimiser/dfq_reachdef.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -5,7 +5,7 @@
 // runtime's.
 #include "emit_run.h"
 #include "frontend_run.h"
-#include "jit/torvane/inline_driver.h"
+#include "jit/torvane/frontend/inline_driver.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // at the head of the registration chain an exception record and the
 // registers of the call, and resumes where the handler says. The chain
 // release of synchronized frames throws on what a leave raised.
-#include "jit/torvane/jitrt.h"
-#include "jit/torvane/monitors.h"
-#include "jit/torvane/throwers.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/vm/jitrt.h"
+#include "jit/torvane/vm/monitors.h"
+#include "jit/torvane/vm/throwers.h"
+#include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/vm.h"
 #include "throw_harness.h"
 #include "torvane_fixture.h"

@@ -2,8 +2,8 @@
 // the single tile of a method without loops, the tiles between loops (their
 // loop records made by hand over the method's real blocks, as the loop
 // analysis would), the ranking of locals and the compact block lists.
-#include "jit/torvane/quadruple_passes.h"
-#include "jit/torvane/stack_regs.h"
+#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/backend/tile_regalloc.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

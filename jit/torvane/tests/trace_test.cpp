@@ -1,8 +1,10 @@
 // Trace channels: opening rules, status words, filters and the bit-vector
 // print.
-#include "jit/torvane/gencode_driver.h"
-#include "jit/torvane/jit_debug.h"
-#include "jit/torvane/pipeline.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/x86/gen_state.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

@@ -2,9 +2,9 @@
 // compiler attached (every shape, the near misses beside them, native and
 // abstract methods), and calls of trivial methods replaced by their bodies
 // in compiled code.
-#include "jit/torvane/inline_traits.h"
-#include "jit/torvane/jit_compctrl.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/frontend/inline_traits.h"
+#include "jit/torvane/vm/jit_compctrl.h"
+#include "jit/torvane/vm/torvane.h"
 #include "emit_run.h"
 #include "torvane_fixture.h"
 

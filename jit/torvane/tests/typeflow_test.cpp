@@ -5,7 +5,7 @@
 // giving the interpreter's and the installed runtime's output, and every
 // other fixture program compiled with the pass on giving the interpreter's.
 #include "bytecode_dataflow_run.h"
-#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -2,8 +2,8 @@
 // a compiled method: results, bounds errors with the lock word left free,
 // the machine's monitor path when the vector is held, and the generator's
 // sequence against the reference step.
-#include "jit/torvane/register_committed_code.h"
-#include "jit/torvane/vector_random.h"
+#include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/vm/vector_random.h"
 #include "standins/jvm/vm.h"
 #include "torvane_fixture.h"
 

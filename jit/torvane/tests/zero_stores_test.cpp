@@ -2,7 +2,7 @@
 // transformation: arrays of constant length 1 to 3 (one element store
 // each), objects whose class and superclasses have 1 to 3 instance fields,
 // all primitive (one field store each, static fields left out).
-#include "jit/torvane/jit_dump.h"
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

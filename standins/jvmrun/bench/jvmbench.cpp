@@ -14,8 +14,8 @@
 // compiled code at its loop and left interpreted.
 //
 //   jvmbench [--scale N] [--classes DIR]
-#include "jit/torvane/jit_options.h"
-#include "jit/torvane/torvane.h"
+#include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/compileoptions.h"
 

@@ -1,0 +1,161 @@
+// Call dominance (see dfq_calldom.h): a backward problem with intersection
+// at joins, solved from empty sets, so a loop without calls leaves its
+// slots clear whatever follows it.
+#include "jit/torvane/dataflow/dfq_calldom.h"
+
+#include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/dataflow/flow_sets.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/quad_slots.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/pipeline.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace torvane {
+namespace {
+
+uint64_t bitOf(int v) { return uint64_t(1) << (63 - v % 64); }
+
+class CallDominance : FlowSets {
+ public:
+  CallDominance(methodinformation* minfo, dfa_attr* dfa) : FlowSets(minfo, minfo->nlocals), minfo_(minfo), dfa_(dfa) {}
+  int run();
+
+ private:
+  bool analysed(int b) const {
+    const bbattribute* bb = minfo_->bb_table[b];
+    return bb->n_code > 0 && !(bb->attr & BBATTR_UNREACHABLE_CODE);
+  }
+  bool trace() const {
+    return gDebug.level >= 30 && (gDebug.status & DEBUG_STATUS_DFAO) && minfo_->channels[CH_DEBUG] &&
+           jit_thread_filter_passes();
+  }
+  void line(const char* text) {
+    if (jit_channel(CH_DEBUG)) jit_method_debug_printf(minfo_, "%s", text);
+  }
+  // Calls f(unit&, slot, last-use bit) for each slot of a local unit.
+  template <typename F>
+  void slotsOf(unit& u, F f) {
+    if (unitClass(u) != MC_LOCAL) return;
+    f(u, int(u.data), UNIT_LAST_USE);
+    if (unitType(u) == TP_LONG || unitType(u) == TP_DOUBLE) f(u, int(u.data) + 1, UNIT_LAST_USE_HIGH);
+  }
+  // The references of a quadruple in the walk's order: destination, the
+  // call, then the sources (the second before the first).
+  template <typename Ref, typename Call>
+  void walkBack(int b, Ref ref, Call call) {
+    bbattribute* bb = minfo_->bb_table[b];
+    for (int k = bb->n_code - 1; k >= 0; --k) {
+      codeattribute* c = bb->code[k];
+      if (c->q.flags & QUAD_REMOVED) continue;
+      slotsOf(c->q.destination, ref);
+      if (is_call_quadruple(c)) call();
+      forEachChainedSource(c->q, [&](unit& u) { slotsOf(u, ref); }, true);
+    }
+  }
+  void init(int b);
+  bool iterate();
+  void final(int b, uint64_t* current);
+
+  methodinformation* minfo_;
+  dfa_attr* dfa_;
+};
+
+void CallDominance::init(int b) {
+  line("Entering CallDom_Q_Init_DataFlow_V\n");
+  uint64_t* gen = set(b, kGen);
+  uint64_t* kill = set(b, kKill);
+  walkBack(
+      b,
+      [&](unit&, int v, uint16_t) {
+        gen[v / 64] &= ~bitOf(v);
+        kill[v / 64] |= bitOf(v);
+      },
+      [&] {
+        fill(gen);
+        memset(kill, 0, size_t(words_) * sizeof(uint64_t));
+      });
+  line("Leaving CallDom_Q_Init_DataFlow_V\n");
+}
+
+// One backward sweep; whether an in set changed.
+bool CallDominance::iterate() {
+  int length = 0;
+  int32_t* list = nullptr;
+  get_dfs_list_with_jsr(minfo_, dfa_, &length, &list);
+  bool changed = false;
+  for (int i = length - 2; i >= 1; --i) {
+    const int b = list[i];
+    if (b <= 0 || b >= minfo_->n_bb - 1) continue;
+    const bbattribute* bb = minfo_->bb_table[b];
+    uint64_t* out = set(b, kOut);
+    if (bb->n_fwd_entry > 0) {
+      for (int w = 0; w < words_; ++w) out[w] = ~uint64_t(0);
+      for (int e = 0; e < bb->n_fwd_entry; ++e) {
+        const uint64_t* in = set(abs(bb->fwd_entry[e]), kIn);
+        for (int w = 0; w < words_; ++w) out[w] &= in[w];
+      }
+    }
+    uint64_t* in = set(b, kIn);
+    const uint64_t* gen = set(b, kGen);
+    const uint64_t* kill = set(b, kKill);
+    for (int w = 0; w < words_; ++w) {
+      const uint64_t next = gen[w] | (out[w] & ~kill[w]);
+      if (next != in[w]) changed = true;
+      in[w] = next;
+    }
+  }
+  return changed;
+}
+
+void CallDominance::final(int b, uint64_t* current) {
+  line("Entering CallDom_Q_Final_DataFlow_V\n");
+  bbattribute* bb = minfo_->bb_table[b];
+  bb->calldom_in = fresh();
+  bb->calldom_out = fresh();
+  memcpy(bb->calldom_in, set(b, kIn), size_t(words_) * sizeof(uint64_t));
+  memcpy(bb->calldom_out, set(b, kOut), size_t(words_) * sizeof(uint64_t));
+  memcpy(current, set(b, kOut), size_t(words_) * sizeof(uint64_t));
+  walkBack(
+      b,
+      [&](unit& u, int v, uint16_t lastUse) {
+        if (!(current[v / 64] & bitOf(v))) return;
+        if (!(u.tag & lastUse)) u.tag |= UNIT_CALL_FIRST;
+        current[v / 64] &= ~bitOf(v);
+      },
+      [&] { fill(current); });
+  line("Leaving CallDom_Q_Final_DataFlow_V\n");
+}
+
+int CallDominance::run() {
+  if (!Is_quadruple_minfo(minfo_) || minfo_->mb_back_chain->exception_table_length != 0 || bits_ < 1) return 0;
+  const int nbb = minfo_->n_bb;
+  allocateSets();
+  if (trace()) jit_method_debug_printf(minfo_, "===== CALL DOMINANCE ANALYSIS START =====\n");
+  for (int b = 1; b <= nbb - 2; ++b)
+    if (analysed(b)) init(b);
+  // Sets only grow from empty, so the sweeps end.
+  while (iterate()) {
+  }
+  uint64_t* current = fresh();
+  for (int b = 1; b <= nbb - 2; ++b)
+    if (analysed(b)) final(b, current);
+  if (trace()) {
+    dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+    jit_method_debug_printf(minfo_, "===== CALL DOMINANCE ANALYSIS END =====\n");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa) { return CallDominance(minfo, dfa).run(); }
+
+}  // namespace torvane

@@ -1,0 +1,560 @@
+// Move copy (see dfq_movecopy.h): the copy table with the per-block kill
+// vectors, GEN and KILL; the anticipation, earliness, placement and
+// availability problems; the deletions, the placement walk and the
+// rebuilt blocks; the dumps.
+#include "jit/torvane/dataflow/dfq_movecopy.h"
+
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
+#include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/quadruples/quad_slots.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_options.h"
+#include "jit/vmapi/jvmrecords.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace torvane {
+namespace {
+
+constexpr int SKIP_SELECT_MOVECOPY = 15;
+constexpr int SKIP_SELECT_INLINE_ARRAYCOPY = 6;
+constexpr uint32_t MATTR_ARGUMENT_IN_MEMORY = 0x1000;
+constexpr uint64_t ALL = ~uint64_t(0);
+constexpr int kMaxCopies = 64;
+constexpr int32_t AT_START = 0xFFFF;
+constexpr uint16_t TAG_LOCAL = 1;
+constexpr uint16_t SINGLE_POS = 0x2000;
+constexpr uint16_t EARLIEST_ARG = 0x4000;
+constexpr uint16_t TO_ARGUMENT = 0x8000;
+
+uint64_t copyBit(int c) { return uint64_t(1) << (63 - c); }
+bool twoWordType(uint16_t typeBits) { return IS_2WORD(uint16_t(typeBits >> 4)); }
+
+struct copy_entry {
+  uint16_t tag = 0;
+  uint16_t bitnum = 0;
+  uint16_t dest = 0;
+  uint16_t src = 0;
+  uint16_t type = 0;  // the source's type bits, TP_* << 4
+  uint16_t flags = 0;
+  // Positions: the first found first, the others ascending.
+  std::vector<uint32_t> pos;
+};
+
+struct copy_sets {
+  uint64_t gen, kill, in, out, earliest, in_earl, out_earl;
+};
+
+struct move_cmd {
+  copy_entry entry;
+  int32_t codeidx;
+};
+
+class MoveCopy {
+ public:
+  MoveCopy(methodinformation* minfo, dfa_attr* dfa) : minfo_(minfo), dfa_(dfa) {}
+  int run();
+
+ private:
+  bool trace() const {
+    return gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO) && minfo_->channels[CH_DEBUG] &&
+           jit_thread_filter_passes();
+  }
+  int unitBit(const unit& u) const;
+  bool crossesLoop(const bbattribute* a, const bbattribute* b) const {
+    const bool la = (a->attr & BBATTR_WITHIN_LOOP) != 0, lb = (b->attr & BBATTR_WITHIN_LOOP) != 0;
+    return la != lb || (la && a->loop_id != b->loop_id);
+  }
+  void makeBlockInfo();
+  // The reachable blocks with code from the last of the depth-first list
+  // to the first, the pending copies of the block before cleared.
+  template <typename F>
+  void walkBlocksBackward(F f) {
+    for (int k = ndfs_ - 1; k >= 0; --k) {
+      const int b = dfs_[k];
+      bbattribute* bb = minfo_->bb_table[b];
+      if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
+      block_ = b;
+      if (dirty_) {
+        clearPending();
+        dirty_ = false;
+      }
+      f(b, bb);
+    }
+  }
+  int scan();
+  void clearPending();
+  // A variable conflicts: its pending copies end (the analysis) or are
+  // placed behind `at` (the placement walk).
+  void conflict(int v, int at);
+  void conflictRange(int from, int to, int at) {
+    for (int v = from; v < to; ++v) conflict(v, at);
+  }
+  // The barrier, call and other rows of one quadruple, walking upwards;
+  // answers the index to go on above (the arraycopy rule skips copies).
+  int quad(int b, int i);
+  bool isArraycopyCall(const codeattribute* c) const;
+  void record(int b, int i);
+  void updateTable(int b);
+  void genKill();
+  void dataflow();
+  void transform();
+  void place(int at, copy_entry& e);
+  void apply(int b);
+  void dumpSet(uint64_t set);
+  void dumpSets(const char* header, uint64_t copy_sets::*first, uint64_t copy_sets::*second);
+  const char* kindOf(const copy_entry& e) const { return (e.flags & TO_ARGUMENT) ? "AG" : "LV"; }
+  int shownDest(const copy_entry& e) const { return (e.flags & TO_ARGUMENT) ? e.dest - nlocals_ : e.dest; }
+
+  methodinformation* minfo_;
+  dfa_attr* dfa_;
+  int nlocals_ = 0, nbit_ = 0, argsSize_ = 0, nbb_ = 0;
+  int ndfs_ = 0;
+  int32_t* dfs_ = nullptr;
+  std::vector<std::vector<int32_t>> preds_;
+  std::vector<std::vector<int32_t>> succs_;
+  std::vector<copy_entry> table_;
+  std::vector<copy_entry> pending_;
+  std::vector<std::vector<int>> sources_;
+  std::vector<std::vector<bool>> localKill_;
+  std::vector<copy_sets> sets_;
+  uint64_t moved_ = 0;
+  bool dirty_ = false;
+  bool placing_ = false;  // the placement walk rather than the analysis
+  int block_ = 0;
+  std::vector<codeattribute*> prototypes_;
+  std::vector<move_cmd> commands_;
+};
+
+int MoveCopy::unitBit(const unit& u) const {
+  int bit = -1;
+  if (unitClass(u) == MC_LOCAL) {
+    bit = u.data;
+  } else if (unitClass(u) == MC_ARGUMENT) {
+    const int type = unitType(u);
+    if (type == TP_FLOAT || type == TP_DOUBLE || (u.data & 0xFF) >= 3) bit = nlocals_ + (u.data >> 8);
+  }
+  return bit >= 0 && bit < nbit_ ? bit : -1;
+}
+
+void MoveCopy::makeBlockInfo() {
+  preds_.assign(size_t(nbb_), {});
+  succs_.assign(size_t(nbb_), {});
+  for (int b = nbb_ - 1; b >= 0; --b) {
+    const bbattribute* bb = minfo_->bb_table[b];
+    const int n = b == nbb_ - 1 ? 0 : bb->n_fwd_entry;
+    for (int k = 0; k < n; ++k) succs_[size_t(b)].push_back(std::abs(bb->fwd_entry[k]));
+  }
+  for (int b = nbb_ - 1; b >= 0; --b) {
+    if (minfo_->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE) continue;
+    const auto& s = succs_[size_t(b)];
+    for (size_t k = s.size(); k-- > 0;) {
+      auto& p = preds_[size_t(s[k])];
+      if (p.empty() || p.back() != b) p.push_back(b);
+    }
+  }
+}
+
+void MoveCopy::clearPending() {
+  for (copy_entry& e : pending_) e.tag = 0;
+  for (auto& list : sources_) list.clear();
+}
+
+void MoveCopy::conflict(int v, int at) {
+  if (v < 0 || v >= nbit_) return;
+  if (!placing_) localKill_[size_t(block_)][size_t(v)] = true;
+  auto end = [&](copy_entry& e) {
+    if (placing_) place(at, e);
+    e.tag = 0;
+  };
+  if (pending_[size_t(v)].tag == TAG_LOCAL) end(pending_[size_t(v)]);
+  for (int d : sources_[size_t(v)])
+    if (pending_[size_t(d)].tag == TAG_LOCAL && pending_[size_t(d)].src == v) end(pending_[size_t(d)]);
+  sources_[size_t(v)].clear();
+}
+
+bool MoveCopy::isArraycopyCall(const codeattribute* c) const {
+  if (Get_OPC(c->op) != OPC_VINVOKE || (c->small & 0xFF) != 5 || (c->op & CATTR_UNRESOLVED)) return false;
+  if ((minfo_->method_attrib & 0xFF) == SKIP_SELECT_INLINE_ARRAYCOPY || (compileOptWord(2) & OPT2_NINLINE_ARRAYCOPY))
+    return false;
+  const methodblock* callee = invoked_method(minfo_, c);
+  return callee && callee->fb.clazz && strcmp(callee->fb.name, "arraycopy") == 0 &&
+         strcmp(callee->fb.signature, "(Ljava/lang/Object;ILjava/lang/Object;II)V") == 0 &&
+         strcmp(callee->fb.clazz->name, "java/lang/System") == 0;
+}
+
+void MoveCopy::record(int b, int i) {
+  const codeattribute* c = minfo_->bb_table[b]->code[i];
+  if (!opcHas(c->op, QATTR_ARGCOPY) || unitClass(c->q.first) != MC_LOCAL) return;
+  const int d = unitBit(c->q.destination);
+  if (d < 0 || unitType(c->q.destination) != unitType(c->q.first)) return;
+  copy_entry& e = pending_[size_t(d)];
+  e.tag = TAG_LOCAL;
+  e.dest = uint16_t(d);
+  e.src = c->q.first.data;
+  e.type = uint16_t(c->q.first.tag & 0xF0);
+  e.flags = uint16_t(SINGLE_POS | (unitClass(c->q.destination) == MC_ARGUMENT ? TO_ARGUMENT : 0));
+  e.pos = {makeRef(b, i)};
+  if (e.src < nbit_) sources_[e.src].push_back(d);
+  dirty_ = true;
+}
+
+int MoveCopy::quad(int b, int i) {
+  bbattribute* bb = minfo_->bb_table[b];
+  const codeattribute* c = bb->code[i];
+  const uint32_t opc = Get_OPC(c->op);
+  const bool throwing = (c->q.flags & QUAD_ALL_EXCEPTION_FREE) != QUAD_ALL_EXCEPTION_FREE;
+  if (opc == OPC_JSR || opcHas(c->op, QATTR_LOCALCOPY) || ((bb->attr & BBATTR_IN_TRY) && throwing)) {
+    if (placing_) {
+      for (int v = nbit_ - 1; v >= 0; --v)
+        if (pending_[size_t(v)].tag == TAG_LOCAL) place(i, pending_[size_t(v)]);
+      clearPending();
+    } else {
+      std::fill(localKill_[size_t(b)].begin(), localKill_[size_t(b)].end(), true);
+      if (dirty_) clearPending();
+    }
+    return i - 1;
+  }
+  if (opcHas(c->op, QATTR_CALL) || opc == OPC_MULTIANEWARRAY) {
+    conflictRange(nlocals_, nbit_, i);
+    int k = i - 1;
+    if (isArraycopyCall(c))
+      while (k >= 0 && opcHas(bb->code[k]->op, QATTR_ARGCOPY)) --k;
+    return k;
+  }
+  auto both = [&](const unit& u) {
+    const int v = unitBit(u);
+    if (v < 0) return;
+    conflict(v, i);
+    if (IS_2WORD(unitType(u))) conflict(v + 1, i);
+  };
+  const uint16_t dc = unitClass(c->q.destination);
+  if (dc == MC_LOCAL || dc == MC_ARGUMENT) both(c->q.destination);
+  if (!opcHas(c->op, QATTR_BRANCH)) {
+    if ((c->q.flags & 3) == OPERANDS_LIST) {
+      for (const unit* u = c->q.list; u; u = u->next)
+        if (unitClass(*u) == MC_LOCAL || unitClass(*u) == MC_ARGUMENT) both(*u);
+    } else {
+      if (unitClass(c->q.first) == MC_LOCAL) both(c->q.first);
+      if (unitClass(c->q.second) == MC_LOCAL) both(c->q.second);
+    }
+  }
+  record(b, i);
+  return i - 1;
+}
+
+void MoveCopy::updateTable(int b) {
+  (void)b;
+  for (int v = nbit_ - 1; v >= 0; --v) {
+    const copy_entry& p = pending_[size_t(v)];
+    if (p.tag == 0) continue;
+    auto found = std::find_if(table_.begin(), table_.end(), [&](const copy_entry& t) {
+      return t.dest == p.dest && t.src == p.src && t.type == p.type;
+    });
+    if (found != table_.end()) {
+      const uint32_t ref = p.pos[0];
+      if (found->flags & SINGLE_POS) {
+        found->flags &= uint16_t(~SINGLE_POS);
+        found->pos = {std::min(found->pos[0], ref), std::max(found->pos[0], ref)};
+      } else {
+        found->pos.insert(std::upper_bound(found->pos.begin() + 1, found->pos.end(), ref), ref);
+      }
+      continue;
+    }
+    if (int(table_.size()) == kMaxCopies) return;
+    table_.push_back(p);
+    table_.back().bitnum = uint16_t(table_.size() - 1);
+  }
+}
+
+int MoveCopy::scan() {
+  localKill_.assign(size_t(nbb_), std::vector<bool>(size_t(nbit_), false));
+  pending_.assign(size_t(nbit_), copy_entry{});
+  sources_.assign(size_t(nbit_), {});
+  dirty_ = false;
+  walkBlocksBackward([&](int b, bbattribute* bb) {
+    const auto& s = succs_[size_t(b)];
+    for (size_t j = s.size(); j-- > 0;)
+      if (crossesLoop(bb, minfo_->bb_table[s[j]])) {
+        conflictRange(argsSize_, nbit_, 0);
+        break;
+      }
+    for (int i = bb->n_code - 1; i >= 0;)
+      i = (bb->code[i]->q.flags & QUAD_REMOVED) ? i - 1 : quad(b, i);
+    if (bb->attr2 & BBATTR2_TRANSFER_POINT) conflictRange(argsSize_, nbit_, 0);
+    const auto& p = preds_[size_t(b)];
+    for (size_t j = p.size(); j-- > 0;)
+      if (crossesLoop(bb, minfo_->bb_table[p[j]])) {
+        conflictRange(argsSize_, nbit_, 0);
+        break;
+      }
+    if (dirty_) updateTable(b);
+  });
+  return int(table_.size());
+}
+
+void MoveCopy::genKill() {
+  sets_.assign(size_t(nbb_), copy_sets{});
+  for (int c = int(table_.size()) - 1; c >= 0; --c) {
+    const copy_entry& e = table_[size_t(c)];
+    for (uint32_t ref : e.pos) sets_[size_t(REF_BBIDX(ref))].gen |= copyBit(c);
+    for (int b = 0; b < nbb_; ++b) {
+      const auto& kill = localKill_[size_t(b)];
+      if (kill[e.src] || kill[e.dest] || (twoWordType(e.type) && e.src + 1 < nbit_ && kill[size_t(e.src) + 1]))
+        sets_[size_t(b)].kill |= copyBit(c);
+    }
+  }
+}
+
+void MoveCopy::dataflow() {
+  auto meet = [&](const std::vector<int32_t>& blocks, uint64_t keep, auto value) {
+    if (blocks.empty()) return keep;
+    uint64_t set = ALL;
+    for (int x : blocks) set &= value(x);
+    return set;
+  };
+  auto backward = [&](auto f) {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int k = ndfs_ - 1; k >= 1; --k) changed |= f(dfs_[k]);
+    }
+  };
+  auto forward = [&](auto f) {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int k = 0; k < ndfs_; ++k) changed |= f(dfs_[k]);
+    }
+  };
+  for (int k = 1; k < ndfs_; ++k) {
+    const int b = dfs_[k];
+    const auto& s = succs_[size_t(b)];
+    if (s.size() == 1 && s[0] == b) continue;
+    sets_[size_t(b)].in = sets_[size_t(b)].in_earl = ALL;
+  }
+  backward([&](int b) {
+    copy_sets& r = sets_[size_t(b)];
+    r.out = meet(succs_[size_t(b)], r.out, [&](int s) { return sets_[size_t(s)].in; });
+    const uint64_t before = r.in;
+    r.in = r.gen | (r.out & ~r.kill);
+    return r.in != before;
+  });
+  forward([&](int b) {
+    copy_sets& r = sets_[size_t(b)];
+    r.in_earl = meet(preds_[size_t(b)], r.in_earl, [&](int p) { return sets_[size_t(p)].out_earl; });
+    const uint64_t before = r.out_earl;
+    r.out_earl = r.out | (r.in_earl & ~r.kill);
+    return r.out_earl != before;
+  });
+  uint64_t m = 0;
+  for (int k = 0; k < ndfs_; ++k) m |= sets_[size_t(dfs_[k])].in_earl & sets_[size_t(dfs_[k])].gen;
+  if (const char* text = getenv("MOVECOPY_MASK")) {
+    const uint64_t mask = strtoull(text, nullptr, 16);
+    fprintf(stderr, "MOVECOPY_MASK=%016llx\n", static_cast<unsigned long long>(mask));
+    fflush(stderr);
+    m &= mask;
+  }
+  backward([&](int b) {
+    copy_sets& r = sets_[size_t(b)];
+    const uint64_t x = meet(succs_[size_t(b)], ALL, [&](int s) { return sets_[size_t(s)].in_earl & sets_[size_t(s)].in; });
+    r.earliest = x & m;
+    const uint64_t before = r.in;
+    r.in = r.gen | (r.earliest & ~r.kill);
+    return r.in != before;
+  });
+  sets_[size_t(dfs_[ndfs_ - 1])].earliest = 0;
+  for (int k = 0; k < ndfs_; ++k) sets_[size_t(dfs_[k])].in_earl = ALL;
+  sets_[0].in_earl = 0;
+  forward([&](int b) {
+    copy_sets& r = sets_[size_t(b)];
+    r.in_earl = meet(preds_[size_t(b)], r.in_earl, [&](int p) { return sets_[size_t(p)].out_earl; });
+    const uint64_t before = r.out_earl;
+    r.out_earl = r.earliest | (r.in_earl & ~r.kill);
+    return r.out_earl != before;
+  });
+  uint64_t m2 = 0;
+  for (int k = 0; k < ndfs_; ++k) m2 |= sets_[size_t(dfs_[k])].in_earl & sets_[size_t(dfs_[k])].gen;
+  moved_ = 0;
+  for (int k = 0; k < ndfs_; ++k) {
+    copy_sets& r = sets_[size_t(dfs_[k])];
+    r.earliest &= m2;
+    moved_ |= r.earliest;
+  }
+  for (int k = 0; k < ndfs_; ++k) {
+    copy_sets& r = sets_[size_t(dfs_[k])];
+    r.earliest &= ~r.in_earl | r.kill;
+  }
+}
+
+void MoveCopy::place(int at, copy_entry& e) {
+  const int32_t i = at < 0 ? AT_START : at;
+  // A copy already standing directly behind the conflict stays.
+  if ((e.flags & SINGLE_POS) && i != AT_START && e.pos[0] == makeRef(block_, i + 1)) return;
+  if (trace()) {
+    if (e.flags & SINGLE_POS)
+      jit_method_debug_printf(minfo_, "Move (%s%-2d %d) %d:%d -> after %d:%d\n", kindOf(e), shownDest(e), int(e.src),
+                              REF_BBIDX(e.pos[0]), REF_CODEIDX(e.pos[0]), block_, int(i));
+    else
+      jit_method_debug_printf(minfo_, "Insert (%s%-2d %d)  -> after %d:%d\n", kindOf(e), shownDest(e), int(e.src), block_,
+                              int(i));
+  }
+  commands_.push_back({e, i});
+}
+
+void MoveCopy::apply(int b) {
+  if (commands_.empty()) return;
+  bbattribute* bb = minfo_->bb_table[b];
+  const int n = bb->n_code;
+  std::vector<codeattribute*> out;
+  out.reserve(size_t(n) + commands_.size());
+  auto copyOf = [&](const codeattribute* from) {
+    auto* c = static_cast<codeattribute*>(wmem_alloc(minfo_->wsid, sizeof(codeattribute)));
+    *c = *from;
+    return c;
+  };
+  int u = 0;
+  for (size_t k = commands_.size(); k-- > 0;) {
+    const move_cmd& cmd = commands_[k];
+    if (cmd.codeidx == AT_START) {
+      out.push_back(copyOf(prototypes_[cmd.entry.bitnum]));
+      continue;
+    }
+    while (u <= cmd.codeidx && u < n) out.push_back(bb->code[u++]);
+    if (cmd.entry.flags & EARLIEST_ARG) {
+      out.push_back(copyOf(prototypes_[cmd.entry.bitnum]));
+    } else {
+      const uint32_t ref = cmd.entry.pos[0];
+      out.push_back(copyOf(bb->code[REF_CODEIDX(ref)]));
+      make_quadruple_nop(minfo_, b, REF_CODEIDX(ref));
+    }
+  }
+  while (u < n) out.push_back(bb->code[u++]);
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo_->wsid, uint32_t(out.size()) * sizeof(codeattribute*)));
+  std::copy(out.begin(), out.end(), code);
+  bb->code = code;
+  bb->n_code = int32_t(out.size());
+  minfo_->n_code += int32_t(commands_.size());
+}
+
+void MoveCopy::transform() {
+  clearPending();
+  dirty_ = false;
+  prototypes_.assign(table_.size(), nullptr);
+  for (int c = int(table_.size()) - 1; c >= 0; --c) {
+    if (!(moved_ & copyBit(c))) continue;
+    const copy_entry& e = table_[size_t(c)];
+    const uint32_t first = e.pos[0];
+    auto* proto = static_cast<codeattribute*>(wmem_alloc(minfo_->wsid, sizeof(codeattribute)));
+    *proto = *minfo_->bb_table[REF_BBIDX(first)]->code[REF_CODEIDX(first)];
+    prototypes_[size_t(c)] = proto;
+    if (e.flags & SINGLE_POS) {
+      make_quadruple_nop(minfo_, REF_BBIDX(first), REF_CODEIDX(first));
+      continue;
+    }
+    for (uint32_t ref : e.pos) {
+      if (!(sets_[size_t(REF_BBIDX(ref))].in_earl & copyBit(c))) continue;
+      if (trace()) jit_method_debug_printf(minfo_, "Change NOP %d:%d (from BIT%d)\n", REF_BBIDX(ref), REF_CODEIDX(ref), c);
+      make_quadruple_nop(minfo_, REF_BBIDX(ref), REF_CODEIDX(ref));
+    }
+  }
+  placing_ = true;
+  walkBlocksBackward([&](int b, bbattribute* bb) {
+    const uint64_t earliest = sets_[size_t(b)].earliest;
+    for (int c = int(table_.size()) - 1; c >= 0; --c) {
+      if (!(earliest & copyBit(c))) continue;
+      copy_entry e = table_[size_t(c)];
+      e.flags |= EARLIEST_ARG;
+      pending_[e.dest] = e;
+      if (e.src < nbit_) sources_[e.src].push_back(e.dest);
+      dirty_ = true;
+    }
+    commands_.clear();
+    for (int i = bb->n_code - 1; i >= 0;)
+      i = (bb->code[i]->q.flags & QUAD_REMOVED) ? i - 1 : quad(b, i);
+    if (dirty_)
+      for (int v = nbit_ - 1; v >= 0; --v)
+        if (pending_[size_t(v)].tag == TAG_LOCAL && (pending_[size_t(v)].flags & EARLIEST_ARG)) {
+          place(-1, pending_[size_t(v)]);
+          pending_[size_t(v)].tag = 0;
+        }
+    apply(b);
+  });
+  placing_ = false;
+}
+
+void MoveCopy::dumpSet(uint64_t set) {
+  for (int c = 0; c < int(table_.size()); ++c) {
+    jit_method_debug_printf(minfo_, "%c", (set & copyBit(c)) ? '1' : '0');
+    if (c % 8 == 7) jit_method_debug_printf(minfo_, " ");
+  }
+}
+
+void MoveCopy::dumpSets(const char* header, uint64_t copy_sets::*first, uint64_t copy_sets::*second) {
+  if (!trace()) return;
+  jit_method_debug_printf(minfo_, "%s", header);
+  for (int b = 0; b < nbb_; ++b) {
+    const copy_sets& r = sets_[size_t(b)];
+    if (!(r.*first) && !(second && r.*second)) continue;
+    jit_method_debug_printf(minfo_, "BB%-3d ", b);
+    dumpSet(r.*first);
+    if (second) {
+      jit_method_debug_printf(minfo_, ", ");
+      dumpSet(r.*second);
+    }
+    jit_method_debug_printf(minfo_, "\n");
+  }
+}
+
+int MoveCopy::run() {
+  if (!Is_quadruple_minfo(minfo_) || minfo_->nlocals <= 0 || (minfo_->method_attrib & 0xFF) == SKIP_SELECT_MOVECOPY ||
+      (compileOptWord(2) & OPT2_NQMOVECOPY) || uint32_t(minfo_->n_bb) * 64u > 0x40000u ||
+      !(minfo_->method_attrib & MATTR_ARGUMENT_IN_MEMORY))
+    return 0;
+  nlocals_ = minfo_->nlocals;
+  nbit_ = nlocals_ + minfo_->max_nargments;
+  argsSize_ = minfo_->mb_back_chain->args_size;
+  nbb_ = minfo_->n_bb;
+  get_dfs_list_with_jsr(minfo_, dfa_, &ndfs_, &dfs_);
+  makeBlockInfo();
+  if (scan() == 0) return 0;
+  genKill();
+  const bool traced = trace();
+  if (traced) {
+    dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
+    dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+    jit_method_debug_printf(minfo_, "===== MOVE COPY =====\n");
+    for (size_t c = 0; c < table_.size(); ++c) {
+      const copy_entry& e = table_[c];
+      jit_method_debug_printf(minfo_, "%2d : %s%-2d %d", int(c), kindOf(e), shownDest(e), int(e.src));
+      if (e.flags & SINGLE_POS) {
+        jit_method_debug_printf(minfo_, " BB%-3d IDX%d\n", REF_BBIDX(e.pos[0]), REF_CODEIDX(e.pos[0]));
+        continue;
+      }
+      for (uint32_t ref : e.pos) jit_method_debug_printf(minfo_, " (BB%-3d IDX%d)", REF_BBIDX(ref), REF_CODEIDX(ref));
+      jit_method_debug_printf(minfo_, "\n");
+    }
+  }
+  dumpSets("=== Dump MOVE COPY GEN and KILL ===\n", &copy_sets::gen, &copy_sets::kill);
+  dataflow();
+  dumpSets("=== Dump MOVE COPY IN and OUT ===\n", &copy_sets::in, &copy_sets::out);
+  dumpSets("=== Dump MOVE COPY EARLIEST ===\n", &copy_sets::earliest, nullptr);
+  dumpSets("=== Dump MOVE COPY in_earl and out_earl ===\n", &copy_sets::in_earl, &copy_sets::out_earl);
+  transform();
+  if (traced) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+  return 0;
+}
+
+}  // namespace
+
+int MoveCopy_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) { return MoveCopy(minfo, dfa).run(); }
+
+}  // namespace torvane

@@ -1,0 +1,141 @@
+// Tail calls of the compiled method turned into jumps (see inline_driver.h).
+#include "jit/torvane/frontend/bytecode_irgen.h"
+#include "jit/torvane/frontend/inline_driver.h"
+#include "jit/torvane/frontend/inline_traits.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_options.h"
+
+#include <cstring>
+
+namespace torvane {
+
+namespace {
+
+constexpr uint32_t OPT1_NRECINLINING = 0x80;
+constexpr uint32_t OPT1_NTAILREC = 0x100;
+
+bool isValueOrVoidReturn(uint32_t op) {
+  const uint32_t opc = Get_OPC(op);
+  return (opc >= OPC_IRETURN && opc <= OPC_ARETURN) || (opc == OPC_OTHERS && opcodeKind(op) == OTHERS_OP_RETURN);
+}
+
+// Replaces the tail call of mp by a block of argument stores ending in a
+// jump to the method's first block.
+void eliminateTailCall(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb) {
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
+  const int32_t at = mp->bc_index_pos_milist;
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  JIT_CHECK(returnBb->n_code == 1 && isValueOrVoidReturn(returnBb->code[0]->op));
+  const int32_t firstId = minfo->bb_table[0]->fwd_entry[0];
+
+  const int32_t id = minfo->n_bb;
+  JIT_CHECK(id + 1 < minfo->bb_table_size);
+  auto* bb = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, sizeof(bbattribute)));
+  memset(bb, 0, sizeof(*bb));
+  bb->bb_id = id;
+  bb->attr = invokeBb->attr & 0x0003A203;
+  bb->try_region_no = invokeBb->try_region_no;
+  bb->mcontext = invokeBb->mcontext;
+  bb->block_nlocals = invokeBb->block_nlocals;
+  bb->n_bwd_entry = 1;
+  bb->n_fwd_entry = 1;
+  bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
+  bb->fwd_entry[0] = firstId;
+  ++minfo->bb_table[firstId]->n_bwd_entry;
+  const int32_t room = int32_t(mp->param_info_milist->nparam_milist) + 3;
+  bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(room) * sizeof(codeattribute*)));
+  int32_t n = generate_argument_stores(minfo, mp, 0, bb->code);
+  codeattribute* jump = new_cattr(minfo);
+  jump->op = OPC_GOTO;
+  jump->word[1] = uint32_t(firstId);
+  bb->code[n++] = jump;
+  JIT_CHECK(n <= room);
+  bb->n_code = n;
+  minfo->bb_table[id] = bb;
+  minfo->n_bb = id + 1;
+
+  // The call's block ends where the call stood and goes to the new block.
+  if (at == 0) {
+    invokeBb->code[0] = new_cattr(minfo);
+    invokeBb->code[0]->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
+  } else {
+    --invokeBb->n_code;
+  }
+  invokeBb->fwd_entry[0] = id;
+  if (--returnBb->n_bwd_entry > 0) return;
+  // The return block is left without predecessors: it no longer leaves the
+  // method.
+  returnBb->attr |= BBATTR_UNREACHABLE_CODE;
+  for (int32_t k = 0; k < exitBb->n_bwd_entry; ++k) {
+    if (exitBb->fwd_entry[k] != returnBb->bb_id) continue;
+    exitBb->fwd_entry[k] = exitBb->fwd_entry[--exitBb->n_bwd_entry];
+    break;
+  }
+}
+
+}  // namespace
+
+int check_tail_call_candidate(const MIsinfoT* caller, MIilistT* mp) {
+  mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
+  const methodblock* self = caller->_mb;
+  const uint32_t word1 = compileOptWord(1);
+  if ((word1 & (OPT1_NINLINING | OPT1_NTAILREC)) || !(mp->attr & MILIST_RECURSIVE) || !(mp->attr & MILIST_TAIL_CALL))
+    return 0;
+  const uint32_t op = mp->attr & MILIST_INVOKE_OP;
+  if ((op != INVOKE_OP_STATIC && op != INVOKE_OP_STATIC_QUICK) || milist_callee_mb(mp) != self) return 0;
+  if (self->compile_status & MB_RECURSIVE_DISABLE) return 0;
+  // A handler would run in the frame of another level; a monitor would be
+  // entered once for many levels.
+  if (!(self->fb.access & jvm::ACC_STATIC) || (self->fb.access & jvm::ACC_SYNCHRONIZED) ||
+      self->exception_table_length > 0 || caller->n_jsr > 0)
+    return 0;
+  mp->attr |= MILIST_CANDIDATE | MILIST_ENABLE_INLINING;
+  return 1;
+}
+
+int check_unfold_candidate(const MIsinfoT* caller, MIilistT* mp) {
+  mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
+  const methodblock* self = caller->_mb;
+  if ((compileOptWord(1) & (OPT1_NINLINING | OPT1_NRECINLINING)) || !(mp->attr & MILIST_RECURSIVE) ||
+      (mp->attr & MILIST_TAIL_CALL))
+    return 0;
+  const uint32_t op = mp->attr & MILIST_INVOKE_OP;
+  if ((op != INVOKE_OP_STATIC && op != INVOKE_OP_STATIC_QUICK) || milist_callee_mb(mp) != self) return 0;
+  if (self->compile_status & MB_RECURSIVE_DISABLE) return 0;
+  if (!(self->fb.access & jvm::ACC_STATIC) || (self->fb.access & jvm::ACC_SYNCHRONIZED) ||
+      self->exception_table_length > 0 || caller->n_jsr > 0 || self->code_length > kInlineEnableBytes)
+    return 0;
+  mp->attr |= MILIST_CANDIDATE | MILIST_ENABLE_INLINING;
+  return 1;
+}
+
+int unfold_recursive_invocations(methodinformation* minfo, bbattribute* exitBb, int32_t* incMaxstack) {
+  MIsinfoT* root = &miainfo_of(minfo)->misinfo;
+  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    if (milist_class(mp) != INLINE_CLASS_RECURSIVE || (mp->attr & MILIST_INLINED)) continue;
+    if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING)) continue;
+    // Each copy is made from the method's bytecode, so a copy never holds
+    // an earlier copy; its own self calls stay calls.
+    const int r = splice_body(minfo, mp, root, exitBb, incMaxstack);
+    if (r == 1) return 1;
+    if (r == 0) mp->attr |= MILIST_INLINED;
+  }
+  return 0;
+}
+
+void optimize_tail_recursion(methodinformation* minfo, bbattribute* exitBb) {
+  MIsinfoT* root = &miainfo_of(minfo)->misinfo;
+  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    if (milist_class(mp) != INLINE_CLASS_TAIL || (mp->attr & MILIST_INLINED)) continue;
+    if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING)) continue;
+    eliminateTailCall(minfo, mp, exitBb);
+    jit_method_gen_printf(minfo, "tail call at bb %d: jumps to the first block\n", int(mp->bb_index_pos_milist));
+  }
+  // Room for the arguments stored from the operand stack.
+  minfo->maxstack += root->_mb->args_size;
+}
+
+}  // namespace torvane

@@ -1,0 +1,774 @@
+// The ordinary splice of a callee in place of its call (see inline_driver.h).
+#include "jit/torvane/frontend/bytecode_irgen.h"
+#include "jit/torvane/frontend/inline_driver.h"
+#include "jit/torvane/frontend/jit_cha.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+namespace torvane {
+
+namespace {
+
+// What a block made by the splice takes over from the call's block: the
+// loop, handler and reachability bits and the try region.
+constexpr uint32_t kInheritedBits = 0x0003A203;
+
+uint32_t storeFor(uint16_t typeCode) {
+  switch (typeCode & 0x7) {
+    case 1: return OPC_ISTORE;
+    case 2: return OPC_FSTORE;
+    case 3: return OPC_LSTORE;
+    case 4: return OPC_DSTORE;
+    case 0: return OPC_ASTORE;
+    default: JIT_CHECK(!"a parameter type without a store"); return OPC_ASTORE;
+  }
+}
+
+bool usesLocal(uint32_t opc) {
+  switch (opc) {
+    case OPC_ILOAD: case OPC_LLOAD: case OPC_FLOAD: case OPC_DLOAD: case OPC_ALOAD:
+    case OPC_ISTORE: case OPC_LSTORE: case OPC_FSTORE: case OPC_DSTORE: case OPC_ASTORE:
+    case OPC_IINC:
+      return true;
+    default: return false;
+  }
+}
+
+bool isReturn(uint32_t op) {
+  const uint32_t opc = Get_OPC(op);
+  return (opc >= OPC_IRETURN && opc <= OPC_ARETURN) || (opc == OPC_OTHERS && opcodeKind(op) == OTHERS_OP_RETURN);
+}
+
+}  // namespace
+
+codeattribute* new_cattr(methodinformation* minfo) {
+  auto* c = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, sizeof(codeattribute)));
+  memset(c, 0, sizeof(*c));
+  c->bc_offset = -1;
+  c->q.flags = QUAD_FLAGS_FRESH;
+  return c;
+}
+
+bbattribute* expanded_call_block(methodinformation* minfo, const MIilistT* mp) {
+  bbattribute* invokeBb = minfo->bb_table[mp->bb_index_pos_milist];
+  JIT_CHECK(mp->bc_index_pos_milist == invokeBb->n_code - 1 && invokeBb->n_fwd_entry == 1);
+  const uint32_t callOp = Get_OPC(invokeBb->code[invokeBb->n_code - 1]->op);
+  JIT_CHECK(callOp >= OPC_IINVOKE && callOp <= OPC_VINVOKE);
+  return invokeBb;
+}
+
+bool has_conversion_table(const MIilistT* mp) {
+  const MIparamInfo* params = mp->param_info_milist;
+  const methodblock* callee = milist_callee_mb(mp);
+  return params && callee && callee->args_size > 0 && params->param_conv_attr_milist && params->param_conv_tbl_milist;
+}
+
+int32_t inlined_local(const MIilistT* mp, int32_t offset, int32_t j) {
+  if (!has_conversion_table(mp)) return offset + j;
+  const MIparamInfo* params = mp->param_info_milist;
+  const int32_t a = milist_callee_mb(mp)->args_size;
+  if (j >= a) return offset + j + params->param_conv_tbl_milist[a] + 1;
+  const uint8_t attr = params->param_conv_attr_milist[j];
+  if (attr & CONV_CONSTANT) return -1;
+  if (attr & CONV_CALLER_LOCAL) return params->param_conv_tbl_milist[j];
+  return offset + j + params->param_conv_tbl_milist[j] + 1;
+}
+
+int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t offset, codeattribute** out) {
+  const methodblock* callee = milist_callee_mb(mp);
+  const MIparamInfo* params = mp->param_info_milist;
+  JIT_CHECK(callee && params && offset >= 0);
+  const bool table = has_conversion_table(mp);
+  int32_t n = 0;
+  int32_t j = callee->args_size;
+  for (int i = int(params->nparam_milist) - 1; i >= 0; --i) {
+    const uint16_t type = params->param_attr_info_milist[i];
+    const bool two = (type & PARAM_TWO_WORDS) != 0;
+    j -= two ? 2 : 1;
+    codeattribute* c = new_cattr(minfo);
+    // A self call into the method's own parameters leaves a parameter it
+    // passes on unchanged where it is.
+    const bool passedOn = offset == 0 && (mp->attr & MILIST_RECURSIVE) && (type & PARAM_PASSED_THROUGH);
+    if (passedOn || (table && (params->param_conv_attr_milist[j] & (CONV_CONSTANT | CONV_CALLER_LOCAL)))) {
+      // The body reads the constant or the caller's local itself.
+      c->op = two ? OPC_POP2 : OPC_POP;
+    } else {
+      c->op = storeFor(type);
+      c->local = inlined_local(mp, offset, j);
+      JIT_CHECK(c->local >= offset);
+    }
+    out[n++] = c;
+  }
+  JIT_CHECK(j == 0);
+  if (milist_kind(mp) != MILIST_KIND_STATIC) {
+    // The call's null check of its receiver, on the receiver's new local.
+    codeattribute* load = new_cattr(minfo);
+    load->op = OPC_ALOAD;
+    load->local = inlined_local(mp, offset, 0);
+    JIT_CHECK(load->local >= 0);
+    out[n++] = load;
+    codeattribute* check = new_cattr(minfo);
+    check->op = OPC_POPN | 1u << 16;
+    check->operand = 1;
+    out[n++] = check;
+  }
+  if (n == 0) {
+    codeattribute* nop = new_cattr(minfo);
+    nop->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
+    out[n++] = nop;
+  }
+  return n;
+}
+
+namespace {
+
+uint32_t loadFor(uint16_t typeCode) {
+  switch (typeCode & 0x7) {
+    case 1: return OPC_ILOAD;
+    case 2: return OPC_FLOAD;
+    case 3: return OPC_LLOAD;
+    case 4: return OPC_DLOAD;
+    default: return OPC_ALOAD;
+  }
+}
+
+// Whether a code attribute pushes a constant of the parameter's type that
+// the body can take in place of its loads (a string resolved already).
+bool constantFor(const codeattribute* c, uint16_t typeCode) {
+  if (c->op & CATTR_UNRESOLVED) return false;
+  switch (Get_OPC(c->op)) {
+    case OPC_ICONST: return (typeCode & 0x7) == 1;
+    case OPC_FCONST: return (typeCode & 0x7) == 2;
+    case OPC_LCONST: return (typeCode & 0x7) == 3;
+    case OPC_DCONST: return (typeCode & 0x7) == 4;
+    case OPC_ACONST: case OPC_SCONST: return (typeCode & 0x7) == 0;
+    default: return false;
+  }
+}
+
+// The conversion table of a site whose callee is about to be spliced. An
+// argument the callee never assigns, pushed in the call's own block by a
+// constant or by a load of a local left unchanged up to the call, is read
+// in place by the body: its loads become the constant or the caller's
+// local, its store a pop, and the callee's later locals move down over the
+// slots it no longer needs. The receiver keeps a local of its own (its null
+// check reads it there).
+void makeConversionTable(methodinformation* minfo, MIilistT* mp, const bbattribute* invokeBb) {
+  MIparamInfo* params = mp->param_info_milist;
+  const int32_t a = milist_callee_mb(mp)->args_size;
+  if (a == 0) return;  // the one entry make_param_record gives
+  auto* attr = static_cast<uint8_t*>(wmem_alloc(minfo->wsid, uint32_t(a) + 1));
+  auto* tbl = static_cast<int32_t*>(wmem_alloc(minfo->wsid, (uint32_t(a) + 1) * 4));
+  auto** constants = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(a) * sizeof(codeattribute*)));
+  memset(constants, 0, uint32_t(a) * sizeof(codeattribute*));
+  const bool instance = milist_kind(mp) != MILIST_KIND_STATIC;
+  int32_t r = -1, w = 0;
+  for (int i = 0; i < params->nparam_milist; ++i) {
+    const uint16_t type = params->param_attr_info_milist[i];
+    const int32_t words = (type & PARAM_TWO_WORDS) ? 2 : 1;
+    const MIparamPos& pos = params->param_pos_info_milist[i];
+    codeattribute* push = nullptr;
+    if (pos.bc_idx_param_bc_milist >= 0 && pos.bc_idx_param_bc_milist < mp->bc_index_pos_milist) {
+      push = invokeBb->code[pos.bc_idx_param_bc_milist];
+      if (push->bc_offset != pos.pc_idx_param_bc_milist) push = nullptr;
+    }
+    const bool inPlace = push && !(instance && i == 0) && (type & PARAM_CALLEE_KEEPS) &&
+                         (type & (PARAM_CONSTANT | PARAM_LOAD_UNCHANGED));
+    if (inPlace && constantFor(push, type)) {
+      attr[w] = CONV_CONSTANT;
+      tbl[w] = pos.bc_idx_param_bc_milist;
+      constants[w] = push;
+      if (words == 2) {
+        attr[w + 1] = CONV_CONSTANT;
+        tbl[w + 1] = 0;
+      }
+      r -= words;
+    } else if (inPlace && Get_OPC(push->op) == loadFor(type) && push->local >= 0) {
+      for (int32_t k = 0; k < words; ++k) {
+        attr[w + k] = CONV_CALLER_LOCAL;
+        tbl[w + k] = push->local + k;
+      }
+      r -= words;
+    } else {
+      for (int32_t k = 0; k < words; ++k) {
+        attr[w + k] = CONV_COPIED;
+        tbl[w + k] = r;
+      }
+    }
+    w += words;
+  }
+  JIT_CHECK(w == a);
+  attr[a] = 0;
+  tbl[a] = r;
+  params->param_conv_attr_milist = attr;
+  params->param_conv_tbl_milist = tbl;
+  params->param_conv_const_milist = constants;
+}
+
+// Drops the table again: every argument copied into a local of its own.
+void dropConversionTable(MIilistT* mp) {
+  MIparamInfo* params = mp->param_info_milist;
+  if (!has_conversion_table(mp)) return;
+  const int32_t a = milist_callee_mb(mp)->args_size;
+  for (int32_t j = 0; j <= a; ++j) {
+    params->param_conv_attr_milist[j] = j < a ? CONV_COPIED : 0;
+    params->param_conv_tbl_milist[j] = -1;
+  }
+}
+
+// Whether the body assigns an argument word it was to read in place (the
+// callee's summary says it never does; checked on its code).
+bool assignsConvertedWord(const MIilistT* mp, const codeattribute* c) {
+  const uint32_t opc = Get_OPC(c->op);
+  if (!usesLocal(opc) || opc == OPC_ILOAD || opc == OPC_LLOAD || opc == OPC_FLOAD || opc == OPC_DLOAD ||
+      opc == OPC_ALOAD)
+    return false;
+  const int32_t a = milist_callee_mb(mp)->args_size;
+  const int32_t words = (opc == OPC_LSTORE || opc == OPC_DSTORE) ? 2 : 1;
+  for (int32_t k = 0; k < words; ++k) {
+    const int32_t j = c->local + k;
+    if (j >= 0 && j < a && (mp->param_info_milist->param_conv_attr_milist[j] & (CONV_CONSTANT | CONV_CALLER_LOCAL)))
+      return true;
+  }
+  return false;
+}
+
+// A callee's local access renumbered into the caller's locals; a load of a
+// word that is a constant there becomes a copy of the caller's constant.
+void convertLocal(const MIilistT* mp, int32_t offset, codeattribute* c) {
+  const int32_t j = c->local;
+  const int32_t to = inlined_local(mp, offset, j);
+  if (to >= 0) {
+    c->local = to;
+    return;
+  }
+  const codeattribute* constant = mp->param_info_milist->param_conv_const_milist[j];
+  const uint32_t opc = Get_OPC(c->op);
+  JIT_CHECK(constant && (opc == OPC_ILOAD || opc == OPC_LLOAD || opc == OPC_FLOAD || opc == OPC_DLOAD || opc == OPC_ALOAD));
+  const codeattribute load = *c;
+  *c = *constant;
+  c->bc_offset = load.bc_offset;
+  c->mcontext = load.mcontext;
+  c->map = load.map;
+  c->flush = load.flush;
+  c->near_use = load.near_use;
+}
+
+// The gen trace's line of a site's conversion table, when the body reads
+// an argument in place.
+void traceConversion(methodinformation* minfo, const MIilistT* mp) {
+  if (!has_conversion_table(mp) || !jit_thread_filter_passes()) return;
+  const MIparamInfo* params = mp->param_info_milist;
+  const int32_t a = milist_callee_mb(mp)->args_size;
+  bool any = false;
+  for (int32_t j = 0; j < a; ++j) any |= (params->param_conv_attr_milist[j] & (CONV_CONSTANT | CONV_CALLER_LOCAL)) != 0;
+  if (any) dump_conversion_table(mp, minfo->channels[CH_GEN]);
+}
+
+// A block made by a splice: fresh, with the call block's inherited bits and
+// try region.
+bbattribute* spliceBlock(methodinformation* minfo, int32_t id, const bbattribute* like, methodblock* context) {
+  auto* bb = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, sizeof(bbattribute)));
+  memset(bb, 0, sizeof(*bb));
+  bb->bb_id = id;
+  bb->attr = like->attr & kInheritedBits;
+  bb->try_region_no = like->try_region_no;
+  bb->mcontext = context;
+  bb->block_nlocals = like->block_nlocals;
+  minfo->bb_table[id] = bb;
+  return bb;
+}
+
+// Whether a callee's code attribute still needs the constant pool of the
+// method it came from where the emitter reads the compiled method's: such
+// a callee stays a call.
+bool needsOwnConstantPool(const codeattribute* c) {
+  if (c->op & CATTR_UNRESOLVED) return true;
+  const uint32_t opc = Get_OPC(c->op);
+  switch (opc) {
+    case OPC_ANEWARRAY: case OPC_MULTIANEWARRAY: case OPC_CHECKCAST: case OPC_INSTANCEOF: return true;
+    default: break;
+  }
+  if (opc < OPC_IINVOKE || opc > OPC_VINVOKE) return false;
+  const uint32_t kind = opcodeKind(c->op);
+  if (kind == INVOKE_OP_SUPER_QUICK) return true;
+  if (kind == INVOKE_OP_NONVIRTUAL || kind == INVOKE_OP_NONVIRTUAL_QUICK) {
+    // A special call other than a constructor or private method is a
+    // super call of the callee's class.
+    const auto* t = reinterpret_cast<const methodblock*>(uintptr_t(c->q.imm));
+    return !t || (strcmp(t->fb.name, "<init>") != 0 && !(t->fb.access & jvm::ACC_PRIVATE));
+  }
+  return false;
+}
+
+// The method-wide counts a callee's translation adds to, put back when the
+// callee is refused after it.
+struct TranslationCounts {
+  explicit TranslationCounts(const methodinformation* m)
+      : attrib(m->method_attrib), marks(m->code_marks), invokes(m->n_invoke), args(m->max_nargments),
+        switches(m->n_switch_edges), objcache(m->n_objcache), code(m->n_code) {}
+  void restore(methodinformation* m) const {
+    m->method_attrib = attrib;
+    m->code_marks = marks;
+    m->n_invoke = invokes;
+    m->max_nargments = args;
+    m->n_switch_edges = switches;
+    m->n_objcache = objcache;
+    m->n_code = code;
+  }
+  uint32_t attrib, marks;
+  int32_t invokes, args, switches, objcache, code;
+};
+
+// The local slots the callee's body takes above the splice's offset: its
+// locals less the argument words it reads in place.
+int32_t calleeLocalSlots(const MIilistT* mp, const methodblock* imb) {
+  const int32_t locals = std::max<int32_t>(imb->args_size, imb->nlocals);
+  if (!has_conversion_table(mp)) return locals;
+  const int32_t n = locals + mp->param_info_milist->param_conv_tbl_milist[imb->args_size] + 1;
+  JIT_CHECK(n >= 0);
+  return n;
+}
+
+// The callee's blocks from block id minfo->n_bb on, their locals from
+// offset on: its returns jump to returnBb (which gains a predecessor for
+// each), its throws leave through the terminal block. The entry block has
+// one predecessor. Every code attribute names the callee as its method
+// context, and resolved calls name their target by its method block.
+// 0 on success, 1 when the callee's code has no translation, kSpliceRefused
+// when it needs its own constant pool (nothing then changed).
+int generateCalleeBlocks(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, const bbattribute* like,
+                         int32_t offset, bbattribute* returnBb, bbattribute* exitBb, int32_t* incMaxstack) {
+  methodblock* imb = cmi->_mb;
+  const int32_t first = minfo->n_bb;
+  const int32_t count = int32_t(cmi->n_bb);
+  JIT_CHECK(count >= 1 && first + count < minfo->bb_table_size);
+  for (int32_t k = 0; k < count; ++k) spliceBlock(minfo, first + k, like, imb);
+  minfo->bb_table[first]->n_bwd_entry = 1;
+
+  const uint32_t exits = cmi->n_exit + cmi->n_jsr;
+  auto* links = static_cast<int32_t*>(wmem_alloc(minfo->wsid, (exits + 1) * 4));
+  int32_t nLinks = 0, nJsr = 0, extraStack = 0;
+  pc2bb_table* pc2bb = make_pc2bb_table(minfo, cmi, first, minfo->wsid);
+  const int32_t savedBb = minfo->n_bb, savedPreds = returnBb->n_bwd_entry;
+  const TranslationCounts counts(minfo);
+  minfo->n_bb = first + count + 1;
+  // A callee's own call sites take the positions of their calls in the new
+  // blocks, where a deeper splice finds them; an unfolded copy of the
+  // compiled method keeps the sites on the method's own blocks.
+  MIsinfoT* root = &miainfo_of(minfo)->misinfo;
+  cattr_gen g{minfo, cmi, miainfo_of(minfo)->ee, pc2bb, nullptr, &nJsr, links, &nLinks, returnBb->bb_id,
+              &extraStack, cmi == root ? nullptr : cmi->callees};
+  const int failed = generate_cattr(g, first);
+  minfo->n_bb = savedBb;
+  if (failed) return 1;
+  JIT_CHECK(nJsr == 0 && uint32_t(nLinks) <= exits);
+  for (int32_t k = first; k < first + count; ++k) {
+    const bbattribute* bb = minfo->bb_table[k];
+    for (int32_t i = 0; i < bb->n_code; ++i) {
+      if (!needsOwnConstantPool(bb->code[i])) continue;
+      counts.restore(minfo);
+      returnBb->n_bwd_entry = savedPreds;
+      return kSpliceRefused;
+    }
+  }
+  // An argument word the body assigns after all is copied like any other.
+  if (has_conversion_table(mp))
+    for (int32_t k = first; k < first + count; ++k) {
+      const bbattribute* bb = minfo->bb_table[k];
+      for (int32_t i = 0; i < bb->n_code; ++i)
+        if (assignsConvertedWord(mp, bb->code[i])) dropConversionTable(mp);
+    }
+  const int32_t bodyLocals = calleeLocalSlots(mp, imb);
+  for (int32_t k = first; k < first + count; ++k) minfo->bb_table[k]->block_nlocals = int16_t(offset + bodyLocals);
+  auto* context = static_cast<method_context*>(wmem_alloc(minfo->wsid, sizeof(method_context)));
+  context->method = imb;
+  for (int32_t k = first; k < first + count; ++k) {
+    bbattribute* bb = minfo->bb_table[k];
+    for (int32_t i = 0; i < bb->n_code; ++i) {
+      codeattribute* c = bb->code[i];
+      c->mcontext = context;
+      const uint32_t opc = Get_OPC(c->op);
+      if (usesLocal(opc)) convertLocal(mp, offset, c);
+      if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE && opcodeKind(c->op) != INVOKE_OP_SUPER_QUICK) c->operand = 0;
+    }
+  }
+  for (int32_t k = 0; k < nLinks; ++k) {
+    bbattribute* bb = minfo->bb_table[links[k]];
+    JIT_CHECK(bb->n_code > 0 && bb->n_fwd_entry == 1 && bb->fwd_entry[0] == returnBb->bb_id);
+    codeattribute* last = bb->code[bb->n_code - 1];
+    if (isReturn(last->op)) {
+      // The value returned stays on the operand stack, where the call
+      // would have left it.
+      last->op = OPC_GOTO;
+      last->word[1] = uint32_t(returnBb->bb_id);
+      continue;
+    }
+    JIT_CHECK(Get_OPC(last->op) == OPC_ATHROW);
+    --returnBb->n_bwd_entry;
+    bb->fwd_entry[0] = exitBb->bb_id;
+    exitBb->fwd_entry[exitBb->n_bwd_entry++] = bb->bb_id;
+  }
+  minfo->n_bb = first + count;
+  *incMaxstack += imb->maxstack + extraStack;
+  return 0;
+}
+
+// One line per splice on the gen trace, with the callee's depth in the call
+// tree (1 for a call of the compiled method itself).
+void traceSplice(methodinformation* minfo, const char* how, const methodblock* imb, int32_t invokeBb, int32_t first,
+                 int32_t offset) {
+  const int depth = std::max<int32_t>(1, miainfo_of(minfo)->splice_depth);
+  jit_method_gen_printf(minfo, "%s %s.%s%s at bb %d: bb %d-%d, locals from %d, depth %d\n", how,
+                        imb->fb.clazz->name, imb->fb.name, imb->fb.signature, int(invokeBb), int(first),
+                        int(minfo->n_bb - 1), int(offset), depth);
+}
+
+// The monitor of a synchronized callee: the class of a static one, else
+// the receiver in the callee's local 0 as the splice placed it.
+struct SyncFrame {
+  uint32_t kind = 0;  // SYNCENTER_OP_OBJECT or SYNCENTER_OP_CLASS; 0 for none
+  int32_t id = 0, saveSlot = 0;
+  uint32_t lock = 0;  // the lock's local, or the callee's method block
+};
+
+SyncFrame syncFrameOf(methodinformation* minfo, const MIilistT* mp, const methodblock* imb, int32_t saveSlot,
+                      int32_t offset) {
+  SyncFrame f;
+  if (!(imb->fb.access & jvm::ACC_SYNCHRONIZED)) return f;
+  f.id = minfo->n_syncpairs;
+  f.saveSlot = saveSlot;
+  if (imb->fb.access & jvm::ACC_STATIC) {
+    f.kind = SYNCENTER_OP_CLASS;
+    f.lock = uint32_t(uintptr_t(imb));
+  } else {
+    f.kind = SYNCENTER_OP_OBJECT;
+    const int32_t local = inlined_local(mp, offset, 0);
+    JIT_CHECK(local >= 0);
+    f.lock = uint32_t(local);
+  }
+  return f;
+}
+
+codeattribute* syncCode(methodinformation* minfo, uint32_t opc, const SyncFrame& f) {
+  JIT_CHECK(f.kind == SYNCENTER_OP_OBJECT || f.kind == SYNCENTER_OP_CLASS);
+  codeattribute* c = new_cattr(minfo);
+  c->op = opc | f.kind << 16;
+  c->operand = uint16_t(f.id);
+  c->operand2 = uint16_t(f.saveSlot);
+  c->word[1] = f.lock;
+  if (f.kind == SYNCENTER_OP_OBJECT) c->local = int32_t(f.lock);
+  return c;
+}
+
+// The block that leaves a synchronized callee's monitor: its returns reach
+// it, and it goes on to the call's successor. Throws leave the method, and
+// the compiled frame's chain of held monitors releases it there.
+bbattribute* syncExitBlock(methodinformation* minfo, int32_t id, const bbattribute* like, methodblock* imb,
+                           bbattribute* returnBb, const SyncFrame& f) {
+  bbattribute* bb = spliceBlock(minfo, id, like, imb);
+  bb->n_fwd_entry = 1;
+  bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
+  bb->fwd_entry[0] = returnBb->bb_id;
+  ++returnBb->n_bwd_entry;
+  bb->n_code = 1;
+  bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
+  bb->code[0] = syncCode(minfo, OPC_SYNCEXIT, f);
+  return bb;
+}
+
+// A static callee of another class that is not initialised yet: the call
+// would initialise it, after its arguments are evaluated.
+bool needsClassInitialisation(const methodinformation* minfo, const methodblock* imb) {
+  const ClassClass* cb = imb->fb.clazz;
+  return (imb->fb.access & jvm::ACC_STATIC) && cb != minfo->mb_back_chain->fb.clazz && !(cb->flags & jvm::CCF_Initialized);
+}
+
+// The class-initialisation check of the callee's class: the class in the
+// two operand halves (quadruple generation reads them, as for the check
+// left by a removed allocation) and the method block in word 3 (the
+// listings read it).
+codeattribute* classInitialisation(methodinformation* minfo, const methodblock* imb) {
+  codeattribute* c = new_cattr(minfo);
+  c->op = OPC_OTHERS | 3u << 16;
+  const auto word = uint32_t(uintptr_t(imb->fb.clazz));
+  c->operand = uint16_t(word & 0xFFFF);
+  c->operand2 = uint16_t(word >> 16);
+  c->word[3] = uint32_t(uintptr_t(imb));
+  return c;
+}
+
+// The region is taken: numbered, and the method knows whether one region
+// lies inside another.
+void openSyncRegion(methodinformation* minfo, const MIilistT* mp, MIsinfoT* cmi) {
+  const miainfo* mia = miainfo_of(minfo);
+  for (int32_t k = 0; k < mia->n_tree; ++k)
+    for (const MIilistT* site = mia->tree[k].mi->callees; site; site = site->next)
+      if (site == mp && (mia->tree[k].mi->attr & MISINFO_IN_SYNC_REGION))
+        minfo->method_attrib &= ~MATTR_NO_NESTED_SYNC;
+  cmi->attr |= MISINFO_IN_SYNC_REGION;
+  ++minfo->n_syncpairs;
+}
+
+}  // namespace
+
+int32_t splice_local_offset(const methodinformation* minfo, const MIilistT* mp) {
+  const methodblock* imb = milist_callee_mb(mp);
+  const int32_t base = minfo->bb_table[mp->bb_index_pos_milist]->block_nlocals;
+  return base + ((imb && (imb->fb.access & jvm::ACC_SYNCHRONIZED)) ? kSyncSaveSlots : 0);
+}
+
+int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
+  return splice_body(minfo, mp, milist_callee_misinfo(mp), exitBb, incMaxstack);
+}
+
+int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribute* exitBb, int32_t* incMaxstack) {
+  JIT_CHECK(cmi && mp->param_info_milist);
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
+  const int32_t at = mp->bc_index_pos_milist;
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  JIT_CHECK(returnBb->n_bwd_entry > 0);
+  methodblock* imb = cmi->_mb;
+  // A synchronized callee's locals lie behind the two it reserves.
+  const int32_t offset = splice_local_offset(minfo, mp);
+  const int32_t reserved = offset - invokeBb->block_nlocals;
+  const int32_t exitId = minfo->n_bb;
+  if (cmi != &miainfo_of(minfo)->misinfo) makeConversionTable(minfo, mp, invokeBb);
+  const SyncFrame sync = syncFrameOf(minfo, mp, imb, invokeBb->block_nlocals, offset);
+  bbattribute* target = returnBb;
+  if (sync.kind) {
+    target = syncExitBlock(minfo, exitId, invokeBb, imb, returnBb, sync);
+    minfo->n_bb = exitId + 1;
+  }
+  const int32_t first = minfo->n_bb;
+  if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, target, exitBb, incMaxstack)) {
+    dropConversionTable(mp);
+    if (sync.kind) --returnBb->n_bwd_entry;
+    minfo->n_bb = exitId;
+    return r;
+  }
+
+  // The call becomes the stores of its arguments into the callee's locals
+  // (then the monitor's enter).
+  const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 5;
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(room) * sizeof(codeattribute*)));
+  for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
+  int32_t stores = generate_argument_stores(minfo, mp, offset, code + at);
+  if (needsClassInitialisation(minfo, imb)) code[at + stores++] = classInitialisation(minfo, imb);
+  if (sync.kind) {
+    code[at + stores++] = syncCode(minfo, OPC_SYNCENTER, sync);
+    openSyncRegion(minfo, mp, cmi);
+  }
+  JIT_CHECK(at + stores <= room);
+  invokeBb->code = code;
+  invokeBb->n_code = at + stores;
+  --returnBb->n_bwd_entry;
+  invokeBb->fwd_entry[0] = first;
+  invokeBb->n_inline_lvars =
+      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, reserved + calleeLocalSlots(mp, imb)));
+  traceSplice(minfo, cmi == &miainfo_of(minfo)->misinfo ? "unfolded" : sync.kind ? "inlined synchronized" : "inlined",
+              imb, invokeBb->bb_id, sync.kind ? exitId : first, offset);
+  traceConversion(minfo, mp);
+  return 0;
+}
+
+namespace {
+
+// A patch point: the method whose binding it relies on, which successor is
+// the rare path, the guard's kind, the rare block and the other target.
+void makePatchPoint(codeattribute* c, methodblock* mb, uint32_t patchKind, uint32_t guardKind, int32_t rare,
+                    int32_t target) {
+  c->op = OPC_CHA_PATCH;
+  c->operand = uint16_t(patchKind | guardKind << 4);
+  c->operand2 = uint16_t(rare);
+  c->word[1] = uint32_t(target);
+  c->word[2] = uint32_t(uintptr_t(mb));
+}
+
+void setSuccessors(methodinformation* minfo, bbattribute* bb, std::initializer_list<int32_t> successors) {
+  bb->n_fwd_entry = int32_t(successors.size());
+  bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(successors.size() * sizeof(int32_t))));
+  int32_t k = 0;
+  for (int32_t s : successors) bb->fwd_entry[k++] = s;
+}
+
+// A block of a guard made by the splice: one code attribute, its successors
+// and the number of blocks that reach it.
+bbattribute* guardBlock(methodinformation* minfo, int32_t id, const bbattribute* like, codeattribute* code,
+                        std::initializer_list<int32_t> successors, int32_t predecessors) {
+  bbattribute* bb = spliceBlock(minfo, id, like, like->mcontext);
+  bb->n_bwd_entry = predecessors;
+  setSuccessors(minfo, bb, successors);
+  bb->n_code = 1;
+  bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
+  bb->code[0] = code;
+  return bb;
+}
+
+}  // namespace
+
+int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
+  MIsinfoT* cmi = milist_callee_misinfo(mp);
+  const MIparamInfo* params = mp->param_info_milist;
+  const bool patchPoint = cha_enabled();
+  JIT_CHECK(cmi && params && (patchPoint || params->a0 >= 0));
+  methodblock* imb = cmi->_mb;
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
+  const int32_t at = mp->bc_index_pos_milist;
+  codeattribute* call = invokeBb->code[at];
+  const uint32_t kind = opcodeKind(call->op);
+  const bool interface = kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK;
+  JIT_CHECK(kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W ||
+            (interface && patchPoint && mp->intf_mb));
+  // An interface call whose implementation may itself be overridden has two
+  // patch points: one implementation of the interface, then no override of
+  // that implementation (in a block of its own, ahead of the rare path).
+  const bool twoStages = interface && !(mp->attr & MILIST_FINAL_TARGET);
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  JIT_CHECK(returnBb->n_bwd_entry > 0);
+  const int32_t offset = splice_local_offset(minfo, mp);
+  const int32_t reserved = offset - invokeBb->block_nlocals;
+  const int32_t firstId = minfo->n_bb;
+  const int32_t stageId = twoStages ? firstId : -1;
+  const int32_t fallbackId = twoStages ? firstId + 1 : firstId, argsId = fallbackId + 1;
+  JIT_CHECK(argsId + 2 < minfo->bb_table_size);
+  minfo->n_bb = argsId + 1;
+  makeConversionTable(minfo, mp, invokeBb);
+  const SyncFrame sync = syncFrameOf(minfo, mp, imb, invokeBb->block_nlocals, offset);
+  bbattribute* target = returnBb;
+  if (sync.kind) target = syncExitBlock(minfo, minfo->n_bb++, invokeBb, imb, returnBb, sync);
+  if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, target, exitBb, incMaxstack)) {
+    dropConversionTable(mp);
+    if (sync.kind) --returnBb->n_bwd_entry;
+    minfo->n_bb = firstId;
+    return r;
+  }
+
+  // The rare path: the call as it was, reaching the call's successor.
+  guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, twoStages ? 2 : 1)->attr2 |= BBATTR2_RARE;
+  minfo->method_attrib |= MATTR_RARE_PATH;
+
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(at + 2) * sizeof(codeattribute*)));
+  for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
+  codeattribute* guard = new_cattr(minfo);
+  if (patchPoint) {
+    // The guard is a patch point of the class hierarchy analysis: no code
+    // until a class loaded later breaks the binding, then a jump to the call
+    // as it was. The arguments stay on the stack for either path.
+    if (twoStages)
+      makePatchPoint(guard, mp->intf_mb, CHAPATCH_OP_FALL_PATH, CHAPATCH_GUARD_INTERFACE, fallbackId, fallbackId);
+    else
+      makePatchPoint(guard, interface ? mp->intf_mb : imb, CHAPATCH_OP_JUMP_PATH,
+                     interface ? CHAPATCH_GUARD_INTERFACE : CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
+    code[at] = guard;
+    invokeBb->n_code = at + 1;
+  } else {
+    // The receiver, reloaded from the local it came from, is checked for
+    // null and its class's method at the callee's slot compared with the
+    // callee; equal goes to the inlined path.
+    codeattribute* load = new_cattr(minfo);
+    load->op = OPC_ALOAD;
+    load->local = params->a0;
+    code[at] = load;
+    guard->op = OPC_ACMP1 | 1u << 16;
+    guard->operand = JMP_EQ;
+    guard->word[1] = uint32_t(argsId);
+    guard->word[2] = uint32_t(uintptr_t(imb));
+    code[at + 1] = guard;
+    invokeBb->n_code = at + 2;
+    ++*incMaxstack;  // the reloaded receiver above the arguments
+  }
+  invokeBb->code = code;
+  if (twoStages) {
+    // The second stage is laid out right behind the first, the guarded path
+    // right behind the second.
+    invokeBb->attr2 |= BBATTR2_FORWARD_BRANCH;
+    codeattribute* second = new_cattr(minfo);
+    makePatchPoint(second, imb, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
+    bbattribute* stage = guardBlock(minfo, stageId, invokeBb, second, {fallbackId, argsId}, 1);
+    stage->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+    stage->attr2 |= BBATTR2_CHA_PATCH;
+    setSuccessors(minfo, invokeBb, {stageId, fallbackId});
+  } else {
+    invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+    setSuccessors(minfo, invokeBb, {fallbackId, argsId});
+  }
+
+  // The inlined path: the argument stores (with the receiver's null check),
+  // then the callee's blocks.
+  bbattribute* args = spliceBlock(minfo, argsId, invokeBb, invokeBb->mcontext);
+  args->n_bwd_entry = 1;
+  args->n_fwd_entry = 1;
+  args->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
+  args->fwd_entry[0] = argsId + (sync.kind ? 2 : 1);  // behind the monitor's exit block
+  args->code = static_cast<codeattribute**>(
+      wmem_alloc(minfo->wsid, uint32_t(params->nparam_milist + 4) * sizeof(codeattribute*)));
+  args->n_code = generate_argument_stores(minfo, mp, offset, args->code);
+  if (sync.kind) {
+    args->code[args->n_code++] = syncCode(minfo, OPC_SYNCENTER, sync);
+    openSyncRegion(minfo, mp, cmi);
+  }
+  JIT_CHECK(args->n_code <= params->nparam_milist + 4);
+  invokeBb->n_inline_lvars =
+      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, reserved + calleeLocalSlots(mp, imb)));
+  if (patchPoint) {
+    // The fast path, from the argument stores to the callee's last block,
+    // and the join where both paths meet.
+    for (int32_t b = argsId; b < minfo->n_bb; ++b) minfo->bb_table[b]->attr2 |= BBATTR2_CHA_PATCH;
+    args->attr2 |= BBATTR2_GUARDED_ENTRY;
+    returnBb->attr2 |= BBATTR2_GUARD_JOIN;
+  }
+  traceSplice(minfo,
+              patchPoint ? (sync.kind ? "inlined synchronized under a patch point" : "inlined under a patch point")
+                         : (sync.kind ? "inlined synchronized under a guard" : "inlined under a guard"),
+              imb, invokeBb->bb_id, fallbackId, offset);
+  traceConversion(minfo, mp);
+  return 0;
+}
+
+}  // namespace torvane
+
+namespace torvane {
+
+int bind_guarded_call(methodinformation* minfo, MIilistT* mp) {
+  methodblock* target = milist_callee_mb(mp);
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
+  const int32_t at = mp->bc_index_pos_milist;
+  if (!target || !invokeBb || at != invokeBb->n_code - 1) return -1;
+  codeattribute* call = invokeBb->code[at];
+  const uint32_t kind = opcodeKind(call->op);
+  if (kind != INVOKE_OP_VIRTUAL && kind != INVOKE_OP_VIRTUAL_QUICK && kind != INVOKE_OP_VIRTUAL_QUICK_W) return -1;
+  if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 2 > minfo->bb_table_size) return -1;
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  const int32_t fallbackId = minfo->n_bb, directId = fallbackId + 1;
+  minfo->n_bb = directId + 1;
+  // The rare path: the call as it was.
+  guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, 1)->attr2 |= BBATTR2_RARE;
+  minfo->method_attrib |= MATTR_RARE_PATH;
+  // The fast path: the same call made directly to the bound callee.
+  codeattribute* bound = new_cattr(minfo);
+  *bound = *call;
+  bound->op = (call->op & ~(0xFu << 16)) | INVOKE_OP_NONVIRTUAL_QUICK << 16;
+  bound->operand = 0;
+  bound->q.imm = uint32_t(uintptr_t(target));
+  guardBlock(minfo, directId, invokeBb, bound, {returnBb->bb_id}, 1)->attr2 |= BBATTR2_CHA_PATCH | BBATTR2_GUARDED_ENTRY;
+  ++returnBb->n_bwd_entry;
+  returnBb->attr2 |= BBATTR2_GUARD_JOIN;
+  ++minfo->n_invoke;
+  // The invoke block ends in the patch point.
+  codeattribute* guard = new_cattr(minfo);
+  makePatchPoint(guard, target, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, directId);
+  invokeBb->code[at] = guard;
+  invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+  setSuccessors(minfo, invokeBb, {fallbackId, directId});
+  traceSplice(minfo, "bound behind a patch point", target, invokeBb->bb_id, fallbackId, 0);
+  return 0;
+}
+
+}  // namespace torvane

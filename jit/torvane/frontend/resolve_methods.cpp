@@ -1,0 +1,243 @@
+// Pre-resolution at the compile entry (see resolve_methods.h).
+#include "jit/torvane/frontend/resolve_methods.h"
+
+#include "jit/torvane/frontend/bytecode_traverse.h"
+#include "jit/torvane/frontend/jit_cha.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/vm/jit_resolver.h"
+#include "jit/torvane/vm/pipeline.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace torvane {
+namespace {
+
+constexpr uint32_t kMinimumBufferBits = 512;
+// Callees walked: at most this long, and beyond the inlining depth only the
+// small ones, to a depth of at most kPreresolveMaxDepth.
+constexpr uint32_t kPreresolveCalleeBytes = 512;
+constexpr uint32_t kPreresolveSmallBytes = 16;
+constexpr int kPreresolveMaxDepth = 10;
+
+bool classReady(const ClassClass* k) {
+  return k && (k->flags & jvm::CCF_Loaded) && (k->flags & jvm::CCF_Linked);
+}
+
+bool threadDeathPending(const ExecEnv* ee) {
+  if (!jvm::exceptionOccurred(ee) || !ee->exc) return false;
+  const auto* table = static_cast<const jvm::MethodTable*>(static_cast<const jvm::HObject*>(ee->exc)->methods);
+  return table && table->classdescriptor && strcmp(table->classdescriptor->name, "java/lang/ThreadDeath") == 0;
+}
+
+// One walk of one method.
+class Resolution {
+ public:
+  // callees, when given, receives the targets of the calls resolved;
+  // loaded, when given, names the classes loaded now, and only references
+  // into them are resolved (the walk of a callee loads no class).
+  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee, std::vector<methodblock*>* callees,
+             const std::vector<const char*>* loaded)
+      : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee), callees_(callees), loaded_(loaded) {}
+  void run();
+
+ private:
+  bool resolve(int index, uint8_t kind);
+  bool classLoaded(int index, uint8_t kind) const;
+  bool validIndex(int index) const { return index >= 1 && index < cb_->constantpool_count; }
+
+  methodblock* mb_;
+  ClassClass* cb_;
+  prt_table* prt_;
+  ExecEnv* ee_;
+  std::vector<methodblock*>* callees_;
+  const std::vector<const char*>* loaded_;
+};
+
+// Whether the class a reference names is loaded (always, without a list).
+// A member reference's words change when another thread resolves it: its
+// class name is read under the locks that guard them.
+bool Resolution::classLoaded(int index, uint8_t kind) const {
+  if (!loaded_) return true;
+  jvm::cp_item_type* cp = cb_->constantpool;
+  const char* name = nullptr;
+  if (kind == jvm::CONSTANT_Class) {
+    if (jvm::cp_resolved(cp, index)) return true;
+    name = lvEntry<const char*(jvm::cp_item_type*, int)>(jvm::LV_CP_CLASS_NAME)(cp, index);
+  } else {
+    const char *member = nullptr, *signature = nullptr;
+    cp_member_names(cb_, ee_, index, &member, &signature, &name);
+  }
+  return name && std::any_of(loaded_->begin(), loaded_->end(), [name](const char* n) { return strcmp(n, name) == 0; });
+}
+
+int collectClassName(void* arg, ClassClass* cb) {
+  static_cast<std::vector<const char*>*>(arg)->push_back(cb->name);
+  return 0;
+}
+
+bool Resolution::resolve(int index, uint8_t kind) {
+  jvm::cp_item_type* cp = cb_->constantpool;
+  if (jvm::cp_resolved(cp, index) && (kind != jvm::CONSTANT_Class || classReady(cp[index].clazz))) return true;
+  if (jvm::exceptionOccurred(ee_)) return false;
+  if (kind != jvm::CONSTANT_String && !classLoaded(index, kind)) return false;
+  const int answer =
+      lvEntry<int(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(jvm::LV_RESOLVE_CONSTANT)(cp, index, ee_, 1u << kind, 0);
+  if (jvm::exceptionOccurred(ee_)) {
+    if (!threadDeathPending(ee_)) ee_->exceptionKind = 0;
+    return false;
+  }
+  return answer && (kind != jvm::CONSTANT_Class || classReady(cp[index].clazz));
+}
+
+void Resolution::run() {
+  if (!cb_->constantpool || !cb_->constantpool[0].type) return;
+  const uint32_t length = mb_->code_length;
+  const uint32_t bits = std::max(length, kMinimumBufferBits) + 1;
+  const uint32_t words = bv_words(bits);
+  w_pool_ctrl* pool = jit_wmem_create(bits * 4 + 4 * 8 * words, 0);
+  if (!pool) jit_work_memory_exhausted();  // leaves for the compile entry, as any exhausted pool does
+  auto* vectors = static_cast<uint64_t*>(wmem_alloc(pool, 4 * 8 * words));
+  memset(vectors, 0, 4 * 8 * words);
+  auto* stack = static_cast<int32_t*>(wmem_alloc(pool, bits * 4));
+  uint64_t *bbstart = vectors, *reachable = vectors + words, *cattr = vectors + 2 * words, *working = vectors + 3 * words;
+  if (mark_bytecode_boundaries(mb_, bits, bbstart, reachable, cattr, working, stack) != 0) {
+    jit_wmem_destroy(pool);
+    return;
+  }
+  jit_debug_printf("RESOLVE_METHOD[%2d]: %s %s %s\n", 0, cb_->name, mb_->fb.name, mb_->fb.signature);
+  for (uint32_t pc = 0, count = 0; pc < length; ++count) {
+    if (bv_test(bbstart, pc) && !bv_test(reachable, pc)) {
+      pc = bv_next(reachable, pc, length);
+      if (pc >= length) break;
+    }
+    uint8_t s[4];
+    read_instruction(mb_, pc, ee_, s);
+    const uint8_t op = s[0];
+    const int len = snapshot_length(mb_, pc, s);
+    if (len < 1 || len > 98) break;  // cannot occur after the boundary walk
+    const int index = s[1] << 8 | s[2];
+    int kind = 0;
+    bool needsFourBytes = false;
+    switch (op) {
+      case bc::kLdc: case bc::kLdcW: {
+        const int i = op == bc::kLdc ? s[1] : index;
+        if (!validIndex(i)) goto malformed;
+        if (jvm::cp_tag(cb_->constantpool, i) == jvm::CONSTANT_String) {
+          const bool done = resolve(i, jvm::CONSTANT_String);
+          jit_debug_printf("\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
+                           done ? "true" : "false");
+        }
+        break;
+      }
+      case bc::kGetstatic: case bc::kPutstatic: case bc::kGetfield: case bc::kPutfield:
+        kind = jvm::CONSTANT_Fieldref;
+        needsFourBytes = true;
+        break;
+      case bc::kInvokevirtual: case bc::kInvokespecial: case bc::kInvokestatic:
+        kind = jvm::CONSTANT_Methodref;
+        needsFourBytes = true;
+        break;
+      case bc::kInvokeinterface:
+        kind = jvm::CONSTANT_InterfaceMethodref;
+        needsFourBytes = true;
+        break;
+      case bc::kNew: case bc::kAnewarray: case bc::kCheckcast: case bc::kInstanceof: case bc::kMultianewarray:
+      case bc::kNewQuick: case bc::kAnewarrayQuick: case bc::kMultianewarrayQuick: case bc::kCheckcastQuick:
+      case bc::kInstanceofQuick:
+        kind = jvm::CONSTANT_Class;
+        break;
+      default:
+        break;
+    }
+    if (kind != 0) {
+      if (needsFourBytes && pc + 4 > length) goto malformed;
+      if (!validIndex(index) || jvm::cp_tag(cb_->constantpool, index) != kind) goto malformed;
+      const bool done = resolve(index, uint8_t(kind));
+      jit_debug_printf("\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
+                       done ? "true" : "false");
+      if (done && callees_ && (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref) &&
+          cb_->constantpool[index].mb)
+        callees_->push_back(cb_->constantpool[index].mb);
+      // The names of what stays unresolved are kept for the compile.
+      if (!done && !jvm::cp_resolved(cb_->constantpool, index) && !jvm::exceptionOccurred(ee_)) {
+        if (kind == jvm::CONSTANT_Fieldref) {
+          prescan_fieldref(cb_, ee_, index, prt_);
+        } else if (kind != jvm::CONSTANT_Class) {
+          const char *className, *name, *signature;
+          prescan_methodref(cb_, ee_, index, prt_, &className, &name, &signature);
+          cp_is_method_of(cb_, index, className, name, signature, ee_);
+        }
+      }
+    }
+    pc += uint32_t(len);
+    continue;
+  malformed:
+    break;  // a reference that does not fit its instruction ends the walk
+  }
+  jit_wmem_destroy(pool);
+}
+
+}  // namespace
+
+namespace {
+
+bool walkable(const methodblock* mb) { return !(mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) && mb->code; }
+
+}  // namespace
+
+void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
+  if (!walkable(mb)) return;
+  // With inlining on, the methods the compiled method calls are walked too,
+  // as deep as the inliner may take them in, so that the calls of an inlined
+  // body are resolved when the analysis reads them. Each method once; in a
+  // callee only references into classes already loaded are resolved, so
+  // that classes load when the program first needs them, as without it.
+  struct Node {
+    methodblock* mb;
+    int depth;
+  };
+  const bool walkCallees = !(compileOptWord(1) & OPT1_NINLINING);
+  std::vector<Node> pending{{mb, 0}};
+  std::vector<methodblock*> walked;
+  std::vector<methodblock*> targets;
+  std::vector<const char*> loaded;
+  const auto known = [&](const methodblock* t) {
+    return std::find(walked.begin(), walked.end(), t) != walked.end() ||
+           std::any_of(pending.begin(), pending.end(), [t](const Node& n) { return n.mb == t; });
+  };
+  while (!pending.empty() && !jvm::exceptionOccurred(ee)) {
+    const Node node = pending.back();
+    pending.pop_back();
+    walked.push_back(node.mb);
+    targets.clear();
+    if (node.depth == 1 && loaded.empty()) {
+      // The class table once, when the first callee is walked.
+      void* lock = jvmClassTableLock();
+      jvmSysmonEnter(ee, lock);
+      xvEntry<void(ExecEnv*, int (*)(void*, ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(ee, &collectClassName, &loaded);
+      jvmSysmonExit(ee, lock);
+    }
+    Resolution(node.mb, prt, ee, walkCallees ? &targets : nullptr, node.depth > 0 ? &loaded : nullptr).run();
+    for (methodblock* t : targets) {
+      // An interface method stands for its one loaded implementation, the
+      // one class hierarchy analysis would bind the call to.
+      if (t->fb.clazz->access & jvm::ACC_INTERFACE) {
+        int n = 0;
+        methodblock* impl = nullptr;
+        if (!cha_enabled() || IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) continue;
+        t = impl;
+      }
+      if (t == node.mb || !walkable(t) || t->code_length > kPreresolveCalleeBytes || known(t)) continue;
+      const bool small = t->code_length < kPreresolveSmallBytes;
+      if (node.depth >= inline_limit(kInlineDepth) && !(small && node.depth < kPreresolveMaxDepth)) continue;
+      pending.push_back({t, node.depth + 1});
+    }
+  }
+}
+
+}  // namespace torvane

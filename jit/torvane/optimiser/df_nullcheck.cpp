@@ -1,0 +1,578 @@
+// Null-check elimination on the bytecode form (see df_nullcheck.h).
+#include "jit/torvane/optimiser/df_nullcheck.h"
+
+#include "jit/torvane/optimiser/df_abstract_stack.h"
+#include "jit/torvane/optimiser/df_deadstore.h"
+#include "jit/torvane/optimiser/df_ud_du.h"
+#include "jit/torvane/optimiser/jit_dataflow.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/stack_records.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace torvane {
+namespace {
+
+// The process-wide switch, read once.
+int gDisabled = -1;
+
+int disabledByEnvironment() { return df_environment_switch("DISABLE_NULLCHECK", &gDisabled); }
+
+constexpr int32_t kNew = -100;   // a new object or array, or a string constant
+constexpr int32_t kUnknown = -1;
+
+enum : int32_t { kTagPlain = 1, kTagOrigin = 2 };
+enum : int32_t { kSingle = 0, kDouble = 1 };
+constexpr int32_t kCopied = 0x1;
+
+// One abstract operand-stack word: where the value came from, the block and
+// position of the instruction that pushed it, and whether a stack shuffle
+// gave it more than one consumer.
+struct Slot {
+  int32_t itag, itype, value, index, flag, block;
+};
+
+
+// Incoming edges of every block, counted over the reachable blocks' lists.
+int32_t* countPredecessors(methodinformation* minfo) {
+  auto* preds = static_cast<int32_t*>(wmem_alloc(minfo->wsid_local, uint32_t(minfo->n_bb) * 4));
+  memset(preds, 0, size_t(minfo->n_bb) * 4);
+  for (int32_t b = 0; b < minfo->n_bb - 1; ++b) {
+    const bbattribute* bb = minfo->bb_table[b];
+    if (b > 0 && (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
+    for (int32_t k = 0; k < bb->n_fwd_entry; ++k)
+      if (bb->fwd_entry[k] > 0 && bb->fwd_entry[k] < minfo->n_bb) ++preds[bb->fwd_entry[k]];
+  }
+  return preds;
+}
+
+class NullCheckWalk {
+ public:
+  NullCheckWalk(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, df_ops* ops, bool final)
+      : minfo_(minfo), dfa_(dfa), flow_(flow), vector_(ops->nbits > 64), final_(final), nlocals_(ops->nbits) {
+    tosmax_ = int32_t(minfo->maxstack);
+    tos_ = tosmax_ <= 64 ? small_ : static_cast<Slot*>(wmem_alloc(minfo->wsid_local, uint32_t(tosmax_) * sizeof(Slot)));
+    preds_ = countPredecessors(minfo);
+  }
+
+  // Walks the blocks in depth-first order; false when the method holds
+  // code the walk does not know.
+  bool walk() {
+    bool known = true;
+    df_walk_blocks(minfo_, [&](int32_t b) { return preds_[b]; }, [&](int32_t b, bbattribute* bb, bool carried) {
+      if (!carried) tostop_ = 0;
+      bbidx_ = b;
+      bb_ = bb;
+      beginBlock(b);
+      for (int32_t k = 0; k < bb->n_code && known; ++k) {
+        index_ = k;
+        known = step(bb->code[k]);
+      }
+      return known;
+    });
+    if (!known) return false;
+    if (!final_ && (fieldWeight_ >= 2 || staticWeight_ >= 2)) dfa_->flags |= DFA_FIELD_LOADS;
+    return true;
+  }
+
+ private:
+  uint64_t* setOf(uint64_t& field) { return vector_ ? df_vec(field) : &field; }
+
+  void beginBlock(int32_t b) {
+    df_flow& f = flow_[b];
+    if (!final_) {
+      ++dfa_->n_walked_bb;
+      gen_ = setOf(f.gen);
+      kill_ = setOf(f.kill);
+      return;
+    }
+    const int32_t nb = NBASES_NBITS(nlocals_);
+    if (!vector_) {
+      bb_->nonnull_out = f.out;
+    } else {
+      JIT_CHECK(dfa_->flags & DFA_BIG_ROOM_USED);
+      const uint32_t size = uint32_t(nb) * 8;
+      if (dfa_->left_perm_big_room < int32_t(size) || !dfa_->rooms[1]) {
+        JIT_CHECK(size <= dfa_->room_size);
+        dfa_->rooms[1] = wmem_alloc(minfo_->wsid, dfa_->room_size);
+        dfa_->left_perm_big_room = int32_t(dfa_->room_size);
+      }
+      dfa_->left_perm_big_room -= int32_t(size);
+      auto* copy = reinterpret_cast<uint64_t*>(static_cast<char*>(dfa_->rooms[1]) + dfa_->left_perm_big_room);
+      memcpy(copy, df_vec(f.out), size);
+      df_set_vec(bb_->nonnull_out, copy);
+    }
+    s_ = setOf(f.in);
+  }
+
+  bool isLocal(int32_t r) const { return r >= 0 && r < nlocals_; }
+
+  // The abstract stack; an inconsistency makes every value unknown.
+  void reset() { tostop_ = 0; }
+  void push(int32_t tag, int32_t value) {
+    if (tostop_ >= tosmax_) {
+      reset();
+      return;
+    }
+    tos_[tostop_++] = Slot{tag, kSingle, value, index_, 0, bbidx_};
+  }
+  void pushUnknown() { push(kTagPlain, kUnknown); }
+  void pushOrigin(int32_t value) { push(kTagOrigin, value); }
+  void pushDouble() {
+    if (tostop_ + 1 >= tosmax_) {
+      reset();
+      return;
+    }
+    tos_[tostop_++] = Slot{kTagPlain, kDouble, kUnknown, index_, 0, bbidx_};
+    tos_[tostop_++] = Slot{kTagPlain, kDouble, 0, index_, 0, bbidx_};
+  }
+  // The popped value's origin: a local, kNew or kUnknown; *producer the
+  // position in this block of the instruction that pushed it when only
+  // this consumer has it, else -1.
+  int32_t pop(int32_t* producer = nullptr) {
+    if (producer) *producer = -1;
+    if (tostop_ <= 0) return kUnknown;
+    const Slot& s = tos_[--tostop_];
+    if (s.itype != kSingle) {
+      jit_method_debug_printf(minfo_, "PopSingle ??? itype != tt_single\n");
+      return kUnknown;
+    }
+    if (s.itag != kTagOrigin || !(isLocal(s.value) || s.value == kNew)) return kUnknown;
+    if (producer && !(s.flag & kCopied) && s.block == bbidx_) *producer = s.index;
+    return s.value;
+  }
+  void pop2() {
+    if (tostop_ < 2) {
+      reset();
+      return;
+    }
+    if (tos_[tostop_ - 2].itype != kDouble) jit_method_debug_printf(minfo_, "PopDouble ??? itype != tt_double\n");
+    tostop_ -= 2;
+  }
+  // Pops n words; the deepest one's origin.
+  int32_t popN(int32_t n) {
+    if (n <= 0) return kUnknown;
+    if (tostop_ < n) {
+      reset();
+      return kUnknown;
+    }
+    tostop_ -= n - 1;
+    return pop();
+  }
+  void flag(int32_t from) {
+    for (int32_t i = from; i < tostop_; ++i) tos_[i].flag |= kCopied;
+  }
+  // The stack shuffles; every copied or swapped slot gets the copied flag
+  // (a swapped value's producer is never removed either).
+  void shuffle(uint32_t opc) {
+    df_stack_shuffle(tos_, &tostop_, tosmax_, opc, [&](int32_t from) { flag(from); });
+  }
+
+  void mark(codeattribute* c, const char* what, int32_t r) {
+    c->op |= CATTR_NO_NULLCHECK;
+    jit_method_debug_printf(minfo_, "BB=%d idx=%d %s %d was tested.\n", bbidx_, index_, what, r);
+  }
+  bool known(int32_t r) const { return r == kNew || (isLocal(r) && df_vec_test(final_ ? s_ : gen_, r)); }
+
+  // The value r is dereferenced by c: afterwards it is not null.
+  void dereference(codeattribute* c, int32_t r, bool array) {
+    if (!final_) {
+      if (isLocal(r)) {
+        df_vec_add(gen_, r);
+        df_vec_remove(kill_, r);
+      }
+      return;
+    }
+    if (known(r)) {
+      mark(c, array ? "Array" : "Object", r);
+    } else if (isLocal(r)) {
+      df_vec_add(s_, r);
+    }
+  }
+  void arrayAccess(codeattribute* c, int32_t index, int32_t array) {
+    dereference(c, array, true);
+    if (final_) return;
+    if (isLocal(array)) {
+      dfa_->objref[array / 32] |= 1u << (array % 32);
+      if (++arrayAccesses_ == 2) dfa_->flags |= DFA_ARRAY_ACCESSES;
+    }
+    if (isLocal(index)) dfa_->aindex[index / 32] |= 1u << (index % 32);
+  }
+  // A store into local k: values on the stack loaded from k before it no
+  // longer say anything about k.
+  void forgetStackCopies(int32_t k) {
+    for (int32_t i = 0; i < tostop_; ++i)
+      if (tos_[i].itag == kTagOrigin && tos_[i].value == k) tos_[i].value = kUnknown;
+  }
+  void store(int32_t k, bool nonNull, bool fresh) {
+    if (!isLocal(k)) return;
+    forgetStackCopies(k);
+    if (final_) {
+      nonNull ? df_vec_add(s_, k) : df_vec_remove(s_, k);
+      return;
+    }
+    if (nonNull) {
+      df_vec_add(gen_, k);
+      df_vec_remove(kill_, k);
+      if (fresh) {
+        dfa_->objref[k / 32] |= 1u << (k % 32);
+        dfa_->flags |= DFA_ARRAY_ACCESSES;
+      }
+    } else {
+      df_vec_remove(gen_, k);
+      df_vec_add(kill_, k);
+    }
+  }
+  void killAll() {
+    const int32_t nb = NBASES_NBITS(nlocals_);
+    if (final_) {
+      memset(s_, 0, size_t(nb) * 8);
+      return;
+    }
+    memset(gen_, 0, size_t(nb) * 8);
+    for (int32_t w = 0; w < nb; ++w) kill_[w] = ~uint64_t(0);
+  }
+  void weigh(int32_t* weight) {
+    if (!final_) *weight += (bb_->attr & BBATTR_WITHIN_LOOP) ? 10 : 1;
+  }
+
+  void nullTest(codeattribute* c) {
+    int32_t producer;
+    const int32_t r = pop(&producer);
+    if (!final_) {
+      if (c->operand != JMP_EQ && c->operand != JMP_NE && opcodeKind(c->op) == 0) unknown_ = true;
+      return;
+    }
+    const uint32_t kind = opcodeKind(c->op);
+    if (kind == 1 || kind == 2 || !known(r)) return;
+    jit_method_debug_printf(minfo_, "BB=%d idx=%d ACMP1 %d was tested.\n", bbidx_, index_, r);
+    if (r == kNew || producer < 0) {
+      c->op |= CATTR_NO_NULLCHECK;
+      return;
+    }
+    if (NullCheck_FoldAcmp1(minfo_, bb_, &bb_->code[index_], bbidx_, producer, c->operand == JMP_NE ? 1 : 0) == 1) {
+      dfa_->flags |= DFA_CFG_CHANGED | DFA_NOPS_TO_REMOVE;
+      tostop_ = 0;  // the block ends here
+    } else {
+      c->op |= CATTR_NO_NULLCHECK;
+    }
+  }
+
+  void nullCheckingPop(codeattribute* c) {
+    const int32_t n = int32_t(c->operand);
+    const int32_t r = popN(n);
+    if (opcodeKind(c->op) == 0 || !(isLocal(r) || r == kNew)) return;
+    if (!final_) {
+      dereference(c, r, false);
+      return;
+    }
+    if (index_ > 0 && n == 1 && known(r)) {
+      codeattribute* before = bb_->code[index_ - 1];
+      if (Get_OPC(before->op) == OPC_ALOAD) {
+        clear_cattr(c, OPC_OTHERS | OTHERS_OP_NOP << 16);
+        ud_du_delete_load(minfo_, bbidx_, index_ - 1, 1);
+        dfa_->flags |= DFA_NOPS_TO_REMOVE;
+        return;
+      }
+      if (Get_OPC(before->op) == OPC_DUP) {
+        clear_cattr(c, OPC_OTHERS | OTHERS_OP_NOP << 16);
+        clear_cattr(before, OPC_OTHERS | OTHERS_OP_NOP << 16);
+        dfa_->flags |= DFA_NOPS_TO_REMOVE;
+        return;
+      }
+      mark(c, "Object", r);
+      return;
+    }
+    dereference(c, r, false);
+  }
+
+  // One instruction; false for code the walk does not know.
+  bool step(codeattribute* c) {
+    const uint32_t opc = Get_OPC(c->op);
+    switch (opc) {
+      case OPC_OTHERS: {
+        const uint32_t kind = opcodeKind(c->op);
+        if (kind == OTHERS_OP_RETURN || kind == OTHERS_OP_RET) reset();
+        else if (kind < 3 || kind > OTHERS_OP_NOP) {
+          jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(kind));
+          return false;
+        }
+        return true;
+      }
+      case OPC_ILOAD: final_ ? pushUnknown() : pushOrigin(c->local); return true;
+      case OPC_ALOAD: pushOrigin(c->local); return true;
+      case OPC_ICONST: case OPC_FLOAD: case OPC_FCONST: case OPC_ELOAD: case OPC_EALOAD: pushUnknown(); return true;
+      case OPC_IGETSTATIC: case OPC_FGETSTATIC: weigh(&staticWeight_); pushUnknown(); return true;
+      case OPC_AGETSTATIC: weigh(&staticWeight_); final_ ? pushOrigin(kUnknown) : pushUnknown(); return true;
+      case OPC_LGETSTATIC: case OPC_DGETSTATIC: weigh(&staticWeight_); pushDouble(); return true;
+      case OPC_LLOAD: case OPC_LCONST: case OPC_DLOAD: case OPC_DCONST: pushDouble(); return true;
+      case OPC_ACONST: pushOrigin(kUnknown); return true;
+      case OPC_NEW: case OPC_SCONST: pushOrigin(kNew); return true;
+      case OPC_NEWARRAY: case OPC_ANEWARRAY: pop(); pushOrigin(kNew); return true;
+      case OPC_MULTIANEWARRAY: popN(int32_t(c->operand2)); pushOrigin(kNew); return true;
+      case OPC_ISTORE: case OPC_FSTORE: case OPC_ESTORE: case OPC_EASTORE: case OPC_ICMP1: case OPC_SWITCH:
+      case OPC_IPUTSTATIC: case OPC_FPUTSTATIC: case OPC_APUTSTATIC: case OPC_POP:
+        pop();
+        return true;
+      case OPC_LSTORE: case OPC_DSTORE: case OPC_LPUTSTATIC: case OPC_DPUTSTATIC: case OPC_POP2: pop2(); return true;
+      case OPC_ICMP2: case OPC_ACMP2: pop(); pop(); return true;
+      case OPC_IOP2: {
+        const int32_t b = pop();
+        const int32_t a = pop();
+        const uint16_t op = c->operand;
+        if (!final_ && isLocal(a) && !isLocal(b) && (op == SUBOP_ADD || op == SUBOP_SUB)) {
+          pushOrigin(a);
+          tos_[tostop_ > 0 ? tostop_ - 1 : 0].flag = 2;
+        } else if (!final_ && isLocal(b) && !isLocal(a) && op == SUBOP_ADD) {
+          pushOrigin(b);
+          tos_[tostop_ > 0 ? tostop_ - 1 : 0].flag = 2;
+        } else {
+          pushUnknown();
+        }
+        return true;
+      }
+      case OPC_FOP2: case OPC_FCMP2: pop(); pop(); pushUnknown(); return true;
+      case OPC_IOP1: case OPC_FOP1: case OPC_I2F: case OPC_F2I: case OPC_LDCTABLE: case OPC_INSTANCEOF:
+        pop();
+        pushUnknown();
+        return true;
+      case OPC_I2L: case OPC_I2D: case OPC_F2L: case OPC_F2D: pop(); pushDouble(); return true;
+      case OPC_L2I: case OPC_L2F: case OPC_D2I: case OPC_D2F: pop2(); pushUnknown(); return true;
+      case OPC_LOP1: case OPC_DOP1: case OPC_L2D: case OPC_D2L: pop2(); pushDouble(); return true;
+      case OPC_LOP2: case OPC_DOP2: pop2(); pop2(); pushDouble(); return true;
+      case OPC_LOP15: pop(); pop2(); pushDouble(); return true;
+      case OPC_LCMP2: case OPC_DCMP2: pop2(); pop2(); pushUnknown(); return true;
+      case OPC_IALOAD: case OPC_FALOAD: case OPC_AALOAD: case OPC_LALOAD: case OPC_DALOAD: {
+        const int32_t x = pop();
+        const int32_t r = pop();
+        arrayAccess(c, x, r);
+        (opc == OPC_LALOAD || opc == OPC_DALOAD) ? pushDouble() : pushUnknown();
+        return true;
+      }
+      case OPC_IASTORE: case OPC_FASTORE: case OPC_AASTORE: case OPC_LASTORE: case OPC_DASTORE: {
+        (opc == OPC_LASTORE || opc == OPC_DASTORE) ? pop2() : (void)pop();
+        const int32_t x = pop();
+        const int32_t r = pop();
+        arrayAccess(c, x, r);
+        return true;
+      }
+      case OPC_IGETFIELD: case OPC_FGETFIELD: case OPC_AGETFIELD: case OPC_LGETFIELD: case OPC_DGETFIELD:
+        weigh(&fieldWeight_);
+        dereference(c, pop(), false);
+        (opc == OPC_LGETFIELD || opc == OPC_DGETFIELD) ? pushDouble() : pushUnknown();
+        return true;
+      case OPC_ARRAYLENGTH: dereference(c, pop(), false); pushUnknown(); return true;
+      case OPC_IPUTFIELD: case OPC_FPUTFIELD: case OPC_APUTFIELD: case OPC_LPUTFIELD: case OPC_DPUTFIELD:
+        (opc == OPC_LPUTFIELD || opc == OPC_DPUTFIELD) ? pop2() : (void)pop();
+        dereference(c, pop(), false);
+        return true;
+      case OPC_EADDR: pop(); dereference(c, pop(), false); pushUnknown(); return true;
+      case OPC_MONITOR: dereference(c, pop(), false); return true;
+      case OPC_IINVOKE: case OPC_FINVOKE: case OPC_LINVOKE: case OPC_DINVOKE: case OPC_AINVOKE: case OPC_VINVOKE:
+      case OPC_ANYINVOKE: {
+        const uint32_t kind = opcodeKind(c->op);
+        if (kind == 0 || kind > 12) return false;
+        const int32_t r = popN(int32_t(c->operand2 & 0xFF));
+        codeattribute* self = c;
+        if (NullCheck_HasReceiver(&self)) dereference(c, r, false);
+        if (opc == OPC_IINVOKE || opc == OPC_FINVOKE) pushUnknown();
+        else if (opc == OPC_LINVOKE || opc == OPC_DINVOKE) pushDouble();
+        else if (opc == OPC_AINVOKE) pushOrigin(kUnknown);
+        return true;
+      }
+      case OPC_ASTORE: {
+        const int32_t r = pop();
+        store(c->local, known(r), r == kNew);
+        return true;
+      }
+      case OPC_STLD: {
+        const int32_t k = c->local;
+        forgetStackCopies(k);
+        if (!isLocal(k)) return true;
+        if (final_) {
+          df_vec_remove(s_, k);
+          if (tostop_ > 0) tos_[tostop_ - 1].index = index_;
+        } else {
+          df_vec_remove(gen_, k);
+          df_vec_add(kill_, k);
+        }
+        return true;
+      }
+      case OPC_ACMP1: nullTest(c); return true;
+      case OPC_POPN: nullCheckingPop(c); return true;
+      case OPC_IRETURN: case OPC_FRETURN: case OPC_ARETURN: pop(); reset(); return true;
+      case OPC_LRETURN: case OPC_DRETURN: pop2(); reset(); return true;
+      case OPC_ATHROW:
+        if (final_) dereference(c, pop(), false);
+        reset();
+        return true;
+      case OPC_JSR: pushUnknown(); killAll(); reset(); return true;
+      case OPC_GOTO: return bb_->n_fwd_entry == 1;
+      case OPC_DUP: case OPC_DUP2: case OPC_DUPX1: case OPC_DUP2X1: case OPC_DUPX2: case OPC_DUP2X2: case OPC_SWAP:
+        shuffle(opc);
+        return true;
+      case OPC_CHECKCAST:
+        // The cast consumes the value too: its producer stays.
+        if (tostop_ > 0) tos_[tostop_ - 1].flag |= kCopied;
+        return true;
+      case OPC_IINC: case OPC_CHA_PATCH: case OPC_SYNCENTER: case OPC_SYNCEXIT: return true;
+      case OPC_ACMOVE_I: case OPC_ICMOVE_I: case OPC_FCMOVE_I: pop(); pop(); pop(); pop(); pushUnknown(); return true;
+      case OPC_LCMOVE_I: case OPC_DCMOVE_I: pop2(); pop2(); pop(); pop(); pushUnknown(); return true;
+      default: return false;
+    }
+  }
+
+  methodinformation* minfo_;
+  dfa_attr* dfa_;
+  df_flow* flow_;
+  bool vector_, final_;
+  int32_t nlocals_;
+  Slot small_[64];
+  Slot* tos_;
+  int32_t tostop_ = 0, tosmax_ = 0;
+  int32_t* preds_;
+  int32_t bbidx_ = 0, index_ = 0;
+  bbattribute* bb_ = nullptr;
+  uint64_t *gen_ = nullptr, *kill_ = nullptr, *s_ = nullptr;
+  int32_t arrayAccesses_ = 0, fieldWeight_ = 0, staticWeight_ = 0;
+
+ public:
+  bool unknown_ = false;
+};
+
+// Set when the initialisation met code it does not know: the final walk
+// then changes nothing (one method is compiled at a time).
+bool gUnknownCode = false;
+
+int initDataflow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
+  jit_method_debug_printf(minfo, "Entering NullCheck_Init_DataFlow\n");
+  if (!(dfa->flags & DFA_ARRAYINFO)) {
+    JIT_CHECK(minfo->nlocals > 0);
+    dfa->flags |= DFA_ARRAYINFO;
+    const uint32_t words = (uint32_t(minfo->nlocals) + 31) / 32;
+    dfa->aindex = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
+    dfa->objref = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
+    memset(dfa->aindex, 0, words * 4);
+    memset(dfa->objref, 0, words * 4);
+  }
+  dfa->flags &= ~(DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS);
+  dfa->n_walked_bb = 0;
+  gUnknownCode = false;
+  if (minfo->maxstack > 0) {
+    NullCheckWalk walk(minfo, dfa, flow, ops, false);
+    gUnknownCode = !walk.walk() || walk.unknown_;
+  }
+  // Nothing is known at the entry of a block that the method entry leads to
+  // (the first block, the handlers), whatever its other predecessors say.
+  const bbattribute* entry = minfo->bb_table[0];
+  for (int32_t k = 0; k < entry->n_fwd_entry; ++k)
+    if (entry->fwd_entry[k] > 0 && entry->fwd_entry[k] < n_bb) flow[entry->fwd_entry[k]].reached = 1;
+  if (!(minfo->mb_back_chain->fb.access & jvm::ACC_STATIC))
+    (ops->nbits > 64 ? df_seed_first_V : df_seed_first_B)(minfo, dfa, flow, n_bb, ops);
+  jit_method_debug_printf(minfo, "Leaving NullCheck_Init_DataFlow\n");
+  return 0;
+}
+
+int finalDataflow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t, df_ops* ops) {
+  jit_method_debug_printf(minfo, "Entering NullCheck_Final_DataFlow\n");
+  if (minfo->maxstack > 0 && !gUnknownCode) {
+    NullCheckWalk walk(minfo, dfa, flow, ops, true);
+    walk.walk();
+  }
+  jit_method_debug_printf(minfo, "Leaving NullCheck_Final_DataFlow\n");
+  return 0;
+}
+
+}  // namespace
+
+int NullCheck_HasReceiver(codeattribute** invoke) {
+  const uint32_t opc = Get_OPC((*invoke)->op);
+  JIT_CHECK(opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE);
+  const uint32_t kind = opcodeKind((*invoke)->op);
+  JIT_CHECK(kind >= uint32_t(INVOKE_OP_STATIC) && kind <= uint32_t(INVOKE_OP_PREPARED));
+  return kind >= uint32_t(INVOKE_OP_NONVIRTUAL) && kind <= uint32_t(INVOKE_OP_INTERFACE_QUICK) ? 1 : 0;
+}
+
+int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute** cmp, int32_t producerBlock,
+                        int32_t producerIndex, int taken) {
+  constexpr uint32_t kInvalidLoop = BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
+  if ((bb->attr & kInvalidLoop) == kInvalidLoop) return 0;
+  JIT_CHECK(bb->n_fwd_entry == 2);
+  codeattribute* c = *cmp;
+  const int32_t target = int32_t(c->word[1]);
+  const int32_t removed = taken ? (bb->fwd_entry[0] == target ? bb->fwd_entry[1] : bb->fwd_entry[0]) : target;
+  const int32_t kept = taken ? target : (bb->fwd_entry[0] == target ? bb->fwd_entry[1] : bb->fwd_entry[0]);
+  const bool here = producerBlock == bb->bb_id;
+  if (!here && taken) return 0;
+  if (here) {
+    codeattribute* producer = bb->code[producerIndex];
+    if (Get_OPC(producer->op) == OPC_ALOAD) {
+      ud_du_delete_load(minfo, producerBlock, producerIndex, 1);
+    } else if (Get_OPC(producer->op) == OPC_STLD) {
+      const int32_t local = producer->local;
+      clear_cattr(producer, OPC_ASTORE);
+      producer->local = local;
+    } else {
+      return 0;
+    }
+  }
+  const int32_t codeIndex = int32_t(cmp - bb->code);
+  if (taken) {
+    clear_cattr(c, OPC_GOTO);
+    c->word[1] = uint32_t(target);
+    jit_method_debug_printf(minfo, "bbidx:%2d codeidx:%2d acmp1 %d -> goto %d\n", bb->bb_id, codeIndex, target, target);
+  } else {
+    clear_cattr(c, here ? (OPC_OTHERS | OTHERS_OP_NOP << 16) : OPC_POP);
+    jit_method_debug_printf(minfo, "bbidx:%2d codeidx:%2d acmp1 %d -> NOP\n", bb->bb_id, codeIndex, target);
+  }
+  bb->fwd_entry[0] = kept;
+  bb->n_fwd_entry = 1;
+  if (!(bb->attr2 & BBATTR2_RARE)) clear_rare_path(minfo, kept);
+  DecrementBackword(minfo, bb->bb_id, removed);
+  return 1;
+}
+
+int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa) {
+  JIT_CHECK(!(minfo->method_attrib & MATTR_NO_NULLCHECKED));
+  if (disabledByEnvironment() != 0 || !(dfa->flags & DFA_NULLCHECK)) {
+    minfo->method_attrib |= MATTR_NO_NULLCHECKED;
+    return 0;
+  }
+  const int32_t n_bb = minfo->n_bb;
+  df_flow local[64];
+  df_flow* flow = n_bb <= 64 ? local : static_cast<df_flow*>(wmem_alloc(minfo->wsid_local, uint32_t(n_bb) * sizeof(df_flow)));
+  memset(flow, 0, size_t(n_bb) * sizeof(df_flow));
+  df_ops ops{};
+  ops.nbits = int32_t(minfo->nlocals);
+  ops.init_B = ops.init_V = initDataflow;
+  ops.iterate_B = df_solve_forward_B;
+  ops.iterate_V = df_solve_forward_V;
+  ops.transfer_B = df_transfer_fwd_and_B;
+  ops.transfer_V = df_transfer_fwd_and_V;
+  ops.final_B = ops.final_V = finalDataflow;
+  JIT_CHECK(!(dfa->flags & DFA_BIG_ROOM_USED));
+  dfa->flags |= DFA_BIG_ROOM_USED;
+  dfa->left_big_room = int32_t(dfa->room_size);
+  if (!df_alloc_flow(minfo, dfa, flow, n_bb, &ops)) {
+    minfo->method_attrib |= MATTR_NO_NULLCHECKED;
+    dfa->flags &= ~DFA_BIG_ROOM_USED;
+    return 1;
+  }
+  df_init(minfo, dfa, flow, n_bb, &ops);
+  if (n_bb > 3) {
+    df_dump(minfo, dfa, flow, n_bb, &ops);
+    df_iterate(minfo, dfa, flow, n_bb, &ops);
+    df_dump(minfo, dfa, flow, n_bb, &ops);
+  }
+  df_final(minfo, dfa, flow, n_bb, &ops);
+  df_release(minfo, dfa, flow, n_bb, &ops);
+  dfa->flags &= ~DFA_BIG_ROOM_USED;
+  return gUnknownCode ? 1 : 0;
+}
+
+}  // namespace torvane

@@ -1,0 +1,34 @@
+// The optimiser's steps of the quadruple phase beside the passes of the
+// rooms above it: the loops' block tables, the immediate check, the chain
+// rebuild, the throw-path analysis and the clearing of the allocation
+// tables. Each returns 0 on success and 1 on failure unless said otherwise.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace torvane {
+
+struct methodinformation;
+struct bbattribute;
+struct codeattribute;
+struct dfa_attr;
+
+
+// Whether a quadruple may take a 32-bit constant that fits no literal unit
+// in its immediate for source 1 or 2 (copy propagation asks; an item's
+// address is asked as 0x789ABCDE): x86 takes one anywhere, always 1.
+int can_take_imm32(const codeattribute* cattr, uint32_t value, int source);
+
+// Results ignored by the phase.
+void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+
+// Marks the blocks all of whose paths end in a throw, and those all of whose
+// paths pass a call (BBATTR2_HAS_CALL, set by liveness); 0, or 1 without
+// memory.
+int athrow_path_analysis(methodinformation* minfo, dfa_attr* dfa);
+// With block 0 the only local table: the loops', tiles' and blocks'
+// register-allocation tables are cleared.
+void clear_register_allocation_tables(methodinformation* minfo);
+
+}  // namespace torvane

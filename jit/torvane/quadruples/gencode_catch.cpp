@@ -1,0 +1,144 @@
+// Try regions and catch frames (see gencode_catch.h).
+#include "jit/torvane/quadruples/gencode_catch.h"
+
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/register_committed_code.h"
+
+#include <algorithm>
+
+namespace torvane {
+
+void assign_try_regions(methodinformation* minfo, bbattribute** bbTable, int32_t nBb, const pc2bb_table* pc2bb,
+                        const jvm::CatchFrame* table, int32_t cfsize, int32_t nJsr, methodblock* mb) {
+  if (cfsize == 0) return;
+  const uint32_t length = mb->code_length;
+  for (int32_t b = 0; b < nBb; ++b) bbTable[b]->try_region_no = -1;
+  jit_method_code_printf(minfo, "### initialize try region no of n_bb=%d BB.\n", nBb);
+  jit_method_code_printf(minfo, "### assign try_region to BBs (cfsize=%d)...\n", cfsize);
+  for (int32_t i = cfsize - 1; i >= 0; --i) {
+    const jvm::CatchFrame& e = table[i];
+    const int32_t s = pc2bb[std::min<uint32_t>(e.start_pc, length - 1)].bb_no;
+    const int32_t end = pc2bb[std::min<uint32_t>(e.end_pc, length)].bb_no;
+    const int32_t h = pc2bb[std::min<uint32_t>(e.handler_pc, length - 1)].bb_no;
+    jit_method_code_printf(minfo, "###   cf-index=%d(start_bb(%d)[pc=%d]-end_bb(%d)[pc=%d],catchT=%d)\n", i, s,
+                           e.start_pc, end, e.end_pc, e.catchType);
+    for (int32_t b = s; b < end; ++b) {
+      jit_method_code_printf(minfo, "###     overwrite bb[%d] try_region_no %d by %d\n", b, bbTable[b]->try_region_no,
+                             i);
+      bbTable[b]->try_region_no = i;
+    }
+    bbTable[h]->attr |= BBATTR_HANDLER_START;
+  }
+  jit_method_code_printf(minfo, "||| set set_try_region_no_flags ...\n");
+  bbattribute* entry = bbTable[0];
+  bbattribute* first = bbTable[entry->fwd_entry[0]];
+  jit_method_code_printf(minfo, "|||   fwd of bb[0] = bb[%d]\n", first->bb_id);
+  if (first->try_region_no != entry->try_region_no) first->attr |= BBATTR_SET_TRY_REGION_NO;
+  for (int32_t j = 1; j < nBb - 1; ++j) {
+    const bbattribute* bb = bbTable[j];
+    for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
+      bbattribute* to = bbTable[bb->fwd_entry[k]];
+      if (to->try_region_no == bb->try_region_no) continue;
+      jit_method_code_printf(minfo, "|||   set (bb[%d:try=%d]=fwd=>)bb[%d:try=%d]\n", j, bb->try_region_no, to->bb_id,
+                             to->try_region_no);
+      to->attr |= BBATTR_SET_TRY_REGION_NO;
+    }
+  }
+  for (int32_t k = 0; k < nJsr; ++k) {
+    bbattribute* to = bbTable[-entry->fwd_entry[cfsize + 1 + k]];
+    jit_method_code_printf(minfo, "|||   set (bb[-:try=-]=jsr=>)bb[%d:try=%d]\n", to->bb_id, to->try_region_no);
+    to->attr |= BBATTR_SET_TRY_REGION_NO;
+  }
+  jit_method_code_printf(minfo, "+++ done.\n");
+}
+
+namespace {
+
+bool encloses(const jvm::CatchFrame& j, const jvm::CatchFrame& i) {
+  return j.start_pc <= i.start_pc && j.end_pc >= i.end_pc;
+}
+
+bool sameEntry(const jvm::CatchFrame& a, const jvm::CatchFrame& b) {
+  return a.start_pc == b.start_pc && a.end_pc == b.end_pc && a.handler_pc == b.handler_pc &&
+         a.catchType == b.catchType;
+}
+
+// Committed-code storage that lives with the method's compiled code.
+void* committedBlock(methodinformation* minfo, uint32_t size) {
+  void* block = nullptr;
+  cc_block_alloc(&block, minfo, size);
+  return block;
+}
+
+}  // namespace
+
+int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm::CatchFrame* table, int32_t size) {
+  jit_method_code_printf(minfo, "--- enter compileCatchFrame (cp=%x,cf_jit=%x,size=%d)\n", unsigned(uintptr_t(cp)),
+                         unsigned(uintptr_t(table)), size);
+  auto* ccf = static_cast<compiled_catch_frame*>(committedBlock(minfo, uint32_t(size) * sizeof(compiled_catch_frame)));
+  if (!ccf) return 1;
+  minfo->ccf = ccf;
+  int32_t total = 0;
+  for (int32_t i = 0; i < size; ++i) {
+    ccf[i] = {0, nullptr};
+    if (i > 0 && sameEntry(table[i], table[i - 1])) {
+      ccf[i].n_catcher = -1;
+      continue;
+    }
+    ccf[i].n_catcher = 1;
+    for (int32_t j = i + 1; j < size; ++j)
+      if (encloses(table[j], table[i])) ++ccf[i].n_catcher;
+    total += ccf[i].n_catcher;
+  }
+  auto* catchers = static_cast<catcher*>(committedBlock(minfo, uint32_t(std::max(total, 1)) * sizeof(catcher)));
+  if (!catchers) return 1;
+  catcher* next = catchers;
+  for (int32_t i = 0; i < size; ++i) {
+    if (ccf[i].n_catcher == -1) continue;
+    ccf[i].catchers = next;
+    int32_t k = i;
+    for (int32_t n = 0; n < ccf[i].n_catcher; ++n, ++k, ++next) {
+      while (!encloses(table[k], table[i])) ++k;
+      const uint16_t type = table[k].catchType;
+      next->reserved = 0;
+      next->className = type ? lvEntry<const char*(jvm::cp_item_type*, int)>(jvm::LV_CP_CLASS_NAME)(cp, type) : nullptr;
+      next->handler = reinterpret_cast<void*>(uintptr_t(k));
+      next->useObject = 1;
+    }
+  }
+  jit_method_code_printf(minfo, "--- leave compileCatchFrame\n");
+  return 0;
+}
+
+const char* place_catch_handlers(methodinformation* minfo, uint8_t* const* entries) {
+  auto* ccf = static_cast<compiled_catch_frame*>(minfo->ccf);
+  const auto* table = static_cast<const jvm::CatchFrame*>(minfo->eh_table_minfo);
+  if (!ccf || !table || !entries) return "no catch frames";
+  for (int32_t i = 0; i < minfo->eh_table_length; ++i) {
+    for (int32_t n = 0; n < ccf[i].n_catcher; ++n) {
+      catcher& c = ccf[i].catchers[n];
+      const auto k = int32_t(reinterpret_cast<uintptr_t>(c.handler));
+      JIT_CHECK(k >= 0 && k < minfo->eh_table_length);
+      const int32_t bb = table[k].handler_pc;
+      if (bb <= 0 || bb >= minfo->n_bb || !entries[bb]) return "a handler block without its catch entry";
+    }
+  }
+  // Every entry is there: the indices become addresses.
+  for (int32_t i = 0; i < minfo->eh_table_length; ++i)
+    for (int32_t n = 0; n < ccf[i].n_catcher; ++n) {
+      catcher& c = ccf[i].catchers[n];
+      c.handler = entries[table[reinterpret_cast<uintptr_t>(c.handler)].handler_pc];
+    }
+  minfo->mb_back_chain->exception_table[0].compiled_CatchFrame = ccf;
+  return nullptr;
+}
+
+int build_catch_frames(methodinformation* minfo) {
+  methodblock* mb = minfo->mb_back_chain;
+  return compileCatchFrame(minfo, mb->fb.clazz->constantpool, static_cast<const jvm::CatchFrame*>(minfo->eh_table_minfo),
+                           minfo->eh_table_length);
+}
+
+}  // namespace torvane

@@ -1,0 +1,239 @@
+// The operations of the intermediate code, written once: each with its name,
+// the kind of value it works on and its property bits, in code order (the
+// code of an operation is its place in the list, 0 to 183). The operation
+// codes (bb_access.h), the name table of the dumps and listings (jit_dump.h)
+// and the property table the passes on quadruples test (opc_tables.h) are
+// all made from this list.
+#pragma once
+
+#include <cstdint>
+
+namespace torvane {
+
+// Property bits of an operation (opc_attr_table).
+constexpr uint32_t QATTR_SIMPLE_COPY = 0x1;      // a plain copy between locals and stack slots
+constexpr uint32_t QATTR_COPY_OR_CONST = 0x2;    // a copy or a constant of one value
+constexpr uint32_t QATTR_STORE = 0x8;            // stores into the heap or calls out
+constexpr uint32_t QATTR_EXIT = 0x10;            // leaves the method
+constexpr uint32_t QATTR_BRANCH = 0x20;          // ends a block or branches
+constexpr uint32_t QATTR_ARGCOPY = 0x40;         // an outgoing argument copy
+constexpr uint32_t QATTR_DEREF = 0x80;           // dereferences its object operand
+constexpr uint32_t QATTR_MEM_LOAD = 0x100;       // its result is read from memory
+constexpr uint32_t QATTR_MEM_OPERAND = 0x200;    // may take a memory value as a source
+constexpr uint32_t QATTR_CALL = 0x400;
+constexpr uint32_t QATTR_GETFIELD = 0x800;
+constexpr uint32_t QATTR_PUTFIELD = 0x1000;
+constexpr uint32_t QATTR_GETSTATIC = 0x2000;
+constexpr uint32_t QATTR_PUTSTATIC = 0x4000;
+constexpr uint32_t QATTR_COMPUTE = 0x8000;       // computed from its sources alone
+constexpr uint32_t QATTR_LOCALCOPY = 0x10000;    // an incoming argument copy
+
+// The kind of value an operation loads, stores, computes, compares, passes
+// or returns (a conversion: its result); QK_NONE for control, the stack
+// shuffles and the operations whose element type is an operand. A kind is
+// the number of the unit type of those values (TP_INT .. TP_SADDRESS).
+enum : uint8_t { QK_NONE, QK_INT, QK_OBJECT, QK_LONG, QK_DOUBLE, QK_FLOAT, QK_EADDR, QK_SADDR };
+
+// X(name, kind, properties) for every operation, in code order.
+#define TORVANE_OPCODES(X) \
+  X(OTHERS,           QK_NONE,   QATTR_BRANCH) \
+  X(ILOAD,            QK_INT,    QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND) \
+  X(ICONST,           QK_INT,    QATTR_COPY_OR_CONST) \
+  X(ISTORE,           QK_INT,    QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND) \
+  X(IOP2,             QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(IOP1,             QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(IALOAD,           QK_INT,    QATTR_DEREF | QATTR_MEM_LOAD) \
+  X(IASTORE,          QK_INT,    QATTR_STORE | QATTR_DEREF) \
+  X(ICMP1,            QK_INT,    QATTR_BRANCH | QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(ICMP2,            QK_INT,    QATTR_BRANCH | QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(LLOAD,            QK_LONG,   QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND) \
+  X(LCONST,           QK_LONG,   QATTR_COPY_OR_CONST | QATTR_MEM_LOAD) \
+  X(LSTORE,           QK_LONG,   QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND) \
+  X(LOP2,             QK_LONG,   QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(LOP15,            QK_LONG,   QATTR_COMPUTE) \
+  X(LOP1,             QK_LONG,   QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(LALOAD,           QK_LONG,   QATTR_DEREF | QATTR_MEM_LOAD) \
+  X(LASTORE,          QK_LONG,   QATTR_STORE | QATTR_DEREF) \
+  X(LCMP2,            QK_LONG,   QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(FLOAD,            QK_FLOAT,  QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND) \
+  X(FCONST,           QK_FLOAT,  QATTR_COPY_OR_CONST | QATTR_MEM_LOAD) \
+  X(FSTORE,           QK_FLOAT,  QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND) \
+  X(FOP2,             QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(FOP1,             QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(FALOAD,           QK_FLOAT,  QATTR_DEREF | QATTR_MEM_LOAD) \
+  X(FASTORE,          QK_FLOAT,  QATTR_STORE | QATTR_DEREF) \
+  X(FCMP2,            QK_FLOAT,  QATTR_MEM_OPERAND) \
+  X(DLOAD,            QK_DOUBLE, QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND) \
+  X(DCONST,           QK_DOUBLE, QATTR_COPY_OR_CONST | QATTR_MEM_LOAD) \
+  X(DSTORE,           QK_DOUBLE, QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND) \
+  X(DOP2,             QK_DOUBLE, QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(DOP1,             QK_DOUBLE, QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(DALOAD,           QK_DOUBLE, QATTR_DEREF | QATTR_MEM_LOAD) \
+  X(DASTORE,          QK_DOUBLE, QATTR_STORE | QATTR_DEREF) \
+  X(DCMP2,            QK_DOUBLE, QATTR_MEM_OPERAND) \
+  X(ALOAD,            QK_OBJECT, QATTR_SIMPLE_COPY | QATTR_MEM_OPERAND) \
+  X(ACONST,           QK_OBJECT, QATTR_COPY_OR_CONST) \
+  X(ASTORE,           QK_OBJECT, QATTR_SIMPLE_COPY | QATTR_MEM_OPERAND) \
+  X(ACMP1,            QK_OBJECT, QATTR_BRANCH | QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(ACMP2,            QK_OBJECT, QATTR_BRANCH | QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(AALOAD,           QK_OBJECT, QATTR_DEREF | QATTR_MEM_LOAD) \
+  X(AASTORE,          QK_OBJECT, QATTR_STORE | QATTR_DEREF) \
+  X(IINC,             QK_INT,    0) \
+  X(IRETURN,          QK_INT,    QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(LRETURN,          QK_LONG,   QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(FRETURN,          QK_FLOAT,  QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(DRETURN,          QK_DOUBLE, QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(ARETURN,          QK_OBJECT, QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(SWITCH,           QK_NONE,   QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(NEW,              QK_OBJECT, 0) \
+  X(CHECKCAST,        QK_OBJECT, 0) \
+  X(INSTANCEOF,       QK_INT,    0) \
+  X(MONITOR,          QK_OBJECT, QATTR_DEREF) \
+  X(IINVOKE,          QK_INT,    QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
+  X(LINVOKE,          QK_LONG,   QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
+  X(FINVOKE,          QK_FLOAT,  QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
+  X(DINVOKE,          QK_DOUBLE, QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
+  X(AINVOKE,          QK_OBJECT, QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
+  X(VINVOKE,          QK_NONE,   QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
+  X(ANYINVOKE,        QK_NONE,   QATTR_CALL) \
+  X(IGETFIELD,        QK_INT,    QATTR_DEREF | QATTR_MEM_LOAD | QATTR_GETFIELD) \
+  X(LGETFIELD,        QK_LONG,   QATTR_DEREF | QATTR_MEM_LOAD | QATTR_GETFIELD) \
+  X(FGETFIELD,        QK_FLOAT,  QATTR_DEREF | QATTR_MEM_LOAD | QATTR_GETFIELD) \
+  X(DGETFIELD,        QK_DOUBLE, QATTR_DEREF | QATTR_MEM_LOAD | QATTR_GETFIELD) \
+  X(AGETFIELD,        QK_OBJECT, QATTR_DEREF | QATTR_MEM_LOAD | QATTR_GETFIELD) \
+  X(IPUTFIELD,        QK_INT,    QATTR_STORE | QATTR_DEREF | QATTR_PUTFIELD) \
+  X(LPUTFIELD,        QK_LONG,   QATTR_STORE | QATTR_DEREF | QATTR_PUTFIELD) \
+  X(FPUTFIELD,        QK_FLOAT,  QATTR_STORE | QATTR_DEREF | QATTR_PUTFIELD) \
+  X(DPUTFIELD,        QK_DOUBLE, QATTR_STORE | QATTR_DEREF | QATTR_PUTFIELD) \
+  X(APUTFIELD,        QK_OBJECT, QATTR_STORE | QATTR_DEREF | QATTR_PUTFIELD) \
+  X(IGETSTATIC,       QK_INT,    QATTR_MEM_LOAD | QATTR_GETSTATIC) \
+  X(LGETSTATIC,       QK_LONG,   QATTR_MEM_LOAD | QATTR_GETSTATIC) \
+  X(FGETSTATIC,       QK_FLOAT,  QATTR_MEM_LOAD | QATTR_GETSTATIC) \
+  X(DGETSTATIC,       QK_DOUBLE, QATTR_MEM_LOAD | QATTR_GETSTATIC) \
+  X(AGETSTATIC,       QK_OBJECT, QATTR_MEM_LOAD | QATTR_GETSTATIC) \
+  X(IPUTSTATIC,       QK_INT,    QATTR_STORE | QATTR_PUTSTATIC) \
+  X(LPUTSTATIC,       QK_LONG,   QATTR_STORE | QATTR_PUTSTATIC) \
+  X(FPUTSTATIC,       QK_FLOAT,  QATTR_STORE | QATTR_PUTSTATIC) \
+  X(DPUTSTATIC,       QK_DOUBLE, QATTR_STORE | QATTR_PUTSTATIC) \
+  X(APUTSTATIC,       QK_OBJECT, QATTR_STORE | QATTR_PUTSTATIC) \
+  X(NEWARRAY,         QK_OBJECT, 0) \
+  X(ANEWARRAY,        QK_OBJECT, 0) \
+  X(MULTIANEWARRAY,   QK_OBJECT, 0) \
+  X(ARRAYLENGTH,      QK_INT,    QATTR_DEREF | QATTR_MEM_LOAD) \
+  X(I2L,              QK_LONG,   QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(I2F,              QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(I2D,              QK_DOUBLE, QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(L2I,              QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(L2F,              QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(L2D,              QK_DOUBLE, QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(F2I,              QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(F2L,              QK_LONG,   QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(F2D,              QK_DOUBLE,                                                                                  \
+    QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_LOAD | QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(D2I,              QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(D2L,              QK_LONG,   QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(D2F,              QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(POP,              QK_NONE,   0) \
+  X(POP2,             QK_NONE,   0) \
+  X(DUP,              QK_NONE,   0) \
+  X(DUP2,             QK_NONE,   0) \
+  X(DUPX1,            QK_NONE,   0) \
+  X(DUP2X1,           QK_NONE,   0) \
+  X(DUPX2,            QK_NONE,   0) \
+  X(DUP2X2,           QK_NONE,   0) \
+  X(SWAP,             QK_NONE,   0) \
+  X(SCONST,           QK_OBJECT, QATTR_MEM_LOAD) \
+  X(ATHROW,           QK_OBJECT, QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(JSR,              QK_NONE,   QATTR_BRANCH) \
+  X(POPN,             QK_NONE,   QATTR_DEREF) \
+  X(GOTO,             QK_NONE,   QATTR_BRANCH) \
+  X(EADDR,            QK_EADDR,  0) \
+  X(ELOAD,            QK_EADDR,  QATTR_SIMPLE_COPY | QATTR_MEM_OPERAND) \
+  X(ESTORE,           QK_EADDR,  QATTR_SIMPLE_COPY | QATTR_MEM_OPERAND) \
+  X(EALOAD,           QK_NONE,   QATTR_MEM_LOAD) \
+  X(EASTORE,          QK_NONE,   QATTR_STORE) \
+  X(STLD,             QK_NONE,   QATTR_SIMPLE_COPY | QATTR_MEM_OPERAND) \
+  X(LDCTABLE,         QK_NONE,   0) \
+  X(MEMSET,           QK_NONE,   QATTR_STORE) \
+  X(MEMSYNCHWORD,     QK_NONE,   0) \
+  X(ASOC_NVREGS,      QK_NONE,   0) \
+  X(GRAB_NVREGS,      QK_NONE,   0) \
+  X(CACHE_CTRL,       QK_NONE,   0) \
+  X(IARGCOPY,         QK_INT,    QATTR_ARGCOPY | QATTR_MEM_OPERAND) \
+  X(FARGCOPY,         QK_FLOAT,  QATTR_ARGCOPY | QATTR_MEM_OPERAND) \
+  X(LARGCOPY,         QK_LONG,   QATTR_ARGCOPY | QATTR_MEM_OPERAND) \
+  X(DARGCOPY,         QK_DOUBLE, QATTR_ARGCOPY | QATTR_MEM_OPERAND) \
+  X(ILOCALCOPY,       QK_INT,    QATTR_SIMPLE_COPY | QATTR_LOCALCOPY) \
+  X(FLOCALCOPY,       QK_FLOAT,  QATTR_SIMPLE_COPY | QATTR_LOCALCOPY) \
+  X(LLOCALCOPY,       QK_LONG,   QATTR_SIMPLE_COPY | QATTR_LOCALCOPY) \
+  X(DLOCALCOPY,       QK_DOUBLE, QATTR_SIMPLE_COPY | QATTR_LOCALCOPY) \
+  X(ALOCALCOPY,       QK_OBJECT, QATTR_SIMPLE_COPY | QATTR_LOCALCOPY) \
+  X(CLASSFIELDLOAD,   QK_OBJECT, 0) \
+  X(SLRESTORE_O,      QK_LONG,   0) \
+  X(SDRESTORE_O,      QK_DOUBLE, 0) \
+  X(IMOVE,            QK_INT,    QATTR_SIMPLE_COPY | QATTR_MEM_OPERAND) \
+  X(FMOVE,            QK_FLOAT,  QATTR_SIMPLE_COPY | QATTR_MEM_OPERAND) \
+  X(LMOVE,            QK_LONG,   QATTR_SIMPLE_COPY | QATTR_MEM_OPERAND) \
+  X(DMOVE,            QK_DOUBLE, QATTR_SIMPLE_COPY | QATTR_MEM_OPERAND) \
+  X(AARGCOPY,         QK_OBJECT, QATTR_ARGCOPY | QATTR_MEM_OPERAND) \
+  X(NULLCHECK,        QK_OBJECT, QATTR_DEREF) \
+  X(SIZELOAD,         QK_INT,    QATTR_DEREF | QATTR_MEM_LOAD) \
+  X(SIZECHECK,        QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(SIZECHECK_RANGE,  QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(TARGETTYPELOAD,   QK_SADDR,  QATTR_MEM_LOAD) \
+  X(OBJECTLINK,       QK_OBJECT, 0) \
+  X(CLASSTYPECHECK,   QK_NONE,   QATTR_MEM_OPERAND) \
+  X(FCMP2_JMP,        QK_FLOAT,  QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(DCMP2_JMP,        QK_DOUBLE, QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(LCMP2_JMP,        QK_LONG,   QATTR_BRANCH | QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(XOP2_FIELD,       QK_NONE,   QATTR_STORE) \
+  X(XOP2_STATIC,      QK_NONE,   QATTR_STORE) \
+  X(XOP2_ARRAY,       QK_NONE,   QATTR_STORE) \
+  X(SPSET,            QK_NONE,   0) \
+  X(MEMCOPY,          QK_NONE,   QATTR_STORE) \
+  X(PINDOWN,          QK_OBJECT, 0) \
+  X(CHA_PATCH,        QK_NONE,   QATTR_BRANCH) \
+  X(BASELOAD,         QK_EADDR,  0) \
+  X(METHODBLOCKLOAD,  QK_SADDR,  QATTR_DEREF | QATTR_MEM_LOAD) \
+  X(METHODTABLELOAD,  QK_SADDR,  QATTR_DEREF | QATTR_MEM_LOAD) \
+  X(OBJECTNULLIFY,    QK_OBJECT, 0) \
+  X(LOADHIGHWORD,     QK_INT,    0) \
+  X(LOADLOWWORD,      QK_INT,    0) \
+  X(LOCKNFLAGS,       QK_INT,    0) \
+  X(ARRAYOBJ,         QK_OBJECT, 0) \
+  X(MEMSYNC,          QK_NONE,   0) \
+  X(METHODBLOCKCHECK, QK_SADDR,  QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(MTADDRESSCHECK,   QK_SADDR,  QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(AMOVE,            QK_OBJECT, QATTR_SIMPLE_COPY) \
+  X(SYNCENTER,        QK_NONE,   0) \
+  X(SYNCEXIT,         QK_NONE,   0) \
+  X(SYNCCLSENTER_O,   QK_NONE,   0) \
+  X(SYNCCLSEXIT_O,    QK_NONE,   0) \
+  X(CLSINITIALIZE,    QK_NONE,   QATTR_STORE | QATTR_CALL) \
+  X(AREGCOPY,         QK_OBJECT, 0) \
+  X(IREGCOPY,         QK_INT,    0) \
+  X(LREGCOPY,         QK_LONG,   0) \
+  X(FREGCOPY,         QK_FLOAT,  0) \
+  X(DREGCOPY,         QK_DOUBLE, 0) \
+  X(CLSRESOLVE,       QK_SADDR,  0) \
+  X(ACMOVE_I,         QK_OBJECT, QATTR_COMPUTE) \
+  X(ICMOVE_I,         QK_INT,    QATTR_COMPUTE) \
+  X(LCMOVE_I,         QK_LONG,   QATTR_COMPUTE) \
+  X(FCMOVE_I,         QK_FLOAT,  QATTR_COMPUTE) \
+  X(DCMOVE_I,         QK_DOUBLE, QATTR_COMPUTE)
+
+#define TORVANE_OPCODE_COUNT(name, kind, properties) +1
+constexpr int kOpcodeCount = 0 TORVANE_OPCODES(TORVANE_OPCODE_COUNT);
+#undef TORVANE_OPCODE_COUNT
+
+// The kind of every operation, by code.
+#define TORVANE_OPCODE_KIND(name, kind, properties) kind,
+constexpr uint8_t kOpcodeKinds[kOpcodeCount] = {TORVANE_OPCODES(TORVANE_OPCODE_KIND)};
+#undef TORVANE_OPCODE_KIND
+
+// The property bits of every operation, by code.
+#define TORVANE_OPCODE_PROPERTIES(name, kind, properties) uint32_t(properties),
+constexpr uint32_t kOpcodeProperties[kOpcodeCount] = {TORVANE_OPCODES(TORVANE_OPCODE_PROPERTIES)};
+#undef TORVANE_OPCODE_PROPERTIES
+
+}  // namespace torvane

@@ -1,0 +1,106 @@
+// Empty slots inserted around a quadruple, scans past removed slots, and
+// the depth-first block list with the subroutines' blocks (see
+// quad_slots.h).
+#include "jit/torvane/quadruples/quad_slots.h"
+
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/vmapi/jvmrecords.h"
+
+#include <cstring>
+
+namespace torvane {
+
+void make_nop_cattr(codeattribute* c) {
+  memset(c, 0, sizeof *c);
+  c->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
+  c->word[4] = uint32_t(-1);
+  c->q.flags = 0xF000 | QUAD_REMOVED;
+  c->q.destination.data = c->q.first.data = c->q.second.data = c->q.work.data = 0xFFFF;
+  c->int_in = c->int_out = c->fp_in = c->fp_out = -1;
+}
+
+int insert_nop_slots(methodinformation* minfo, int block, int idx, int before, int after, int* offset) {
+  JIT_CHECK(before >= 0 && after >= 0);
+  *offset = 0;
+  bbattribute* bb = minfo->bb_table[block];
+  const int n = bb->n_code;
+  const int added = before + after;
+  if (added == 0) return 1;
+  JIT_CHECK(idx >= 0 && idx < n);
+  auto* array = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(n + added) * sizeof(codeattribute*)));
+  auto* records = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, uint32_t(added) * sizeof(codeattribute)));
+  if (!array || !records) return 0;
+  int k = 0;
+  for (int i = 0; i < idx; ++i) array[k++] = bb->code[i];
+  for (int i = 0; i < before; ++i) {
+    make_nop_cattr(&records[i]);
+    array[k++] = &records[i];
+  }
+  array[k++] = bb->code[idx];
+  for (int i = 0; i < after; ++i) {
+    make_nop_cattr(&records[before + i]);
+    array[k++] = &records[before + i];
+  }
+  for (int i = idx + 1; i < n; ++i) array[k++] = bb->code[i];
+  bb->code = array;
+  bb->n_code = n + added;
+  minfo->n_code += added;
+  *offset = before;
+  return 1;
+}
+
+codeattribute** first_unremoved_cattr(codeattribute** from, codeattribute** to) {
+  for (codeattribute** p = from; uintptr_t(p) <= uintptr_t(to); ++p)
+    if (!((*p)->q.flags & QUAD_REMOVED)) return p;
+  return nullptr;
+}
+
+codeattribute** last_unremoved_cattr(codeattribute** from, codeattribute** to) {
+  for (codeattribute** p = from; uintptr_t(p) >= uintptr_t(to); --p)
+    if (!((*p)->q.flags & QUAD_REMOVED)) return p;
+  return nullptr;
+}
+
+void get_dfs_list_with_jsr(methodinformation* minfo, dfa_attr* dfa, int* length, int32_t** list) {
+  if (dfa && dfa->dfs_list) {
+    *length = dfa->dfs_length;
+    *list = dfa->dfs_list;
+    return;
+  }
+  if (minfo->n_jsr_entry < 1) {
+    *length = minfo->n_dfs_list;
+    *list = minfo->dfs_list;
+  } else {
+    const int n = minfo->n_bb;
+    auto* joined = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(n) * sizeof(int32_t)));
+    const int last = minfo->n_dfs_list - 1;
+    JIT_CHECK(minfo->dfs_list[last] == n - 1);
+    int k = 0;
+    for (int i = 0; i < last; ++i) joined[k++] = minfo->dfs_list[i];
+    for (int j = 0; j < minfo->n_jsr_entry; ++j) {
+      const jsrinformation& s = minfo->jsr_entry[j];
+      JIT_CHECK(k + s.n_dfs_list < n);
+      for (int i = 0; i < s.n_dfs_list; ++i) joined[k++] = s.dfs_list[i];
+    }
+    joined[k++] = n - 1;
+    JIT_CHECK(k <= n);
+    *length = k;
+    *list = joined;
+  }
+  if (dfa) {
+    dfa->dfs_length = *length;
+    dfa->dfs_list = *list;
+  }
+}
+
+const methodblock* invoked_method(const methodinformation* minfo, const codeattribute* c) {
+  if (c->operand == 0) return reinterpret_cast<const methodblock*>(uintptr_t(c->q.imm));
+  const methodblock* context = c->mcontext && c->mcontext->method ? c->mcontext->method : minfo->mb_back_chain;
+  const jvm::cp_item_type* cp = context->fb.clazz ? context->fb.clazz->constantpool : nullptr;
+  return cp && jvm::cp_resolved(cp, c->operand) ? cp[c->operand].mb : nullptr;
+}
+
+}  // namespace torvane

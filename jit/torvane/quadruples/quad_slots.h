@@ -1,0 +1,33 @@
+// Helpers of the passes on quadruples: empty slots inserted around a
+// quadruple of a block, the scans past removed slots, and the depth-first
+// block list that includes the jsr subroutines' blocks.
+#pragma once
+
+#include "jit/torvane/quadruples/bb_access.h"
+
+#include <cstdint>
+
+namespace torvane {
+
+struct methodinformation;
+struct dfa_attr;
+
+// A removed no-operation.
+void make_nop_cattr(codeattribute* c);
+// Puts `before` removed no-operations in front of quadruple idx of the block
+// and `after` behind it; the quadruple is then at idx + *offset. 1 on
+// success (also when both counts are 0), 0 without memory.
+int insert_nop_slots(methodinformation* minfo, int block, int idx, int before, int after, int* offset);
+// The first (last) slot from `from` up to (down to) `to`, both included,
+// whose quadruple is not removed; none when there is none.
+codeattribute** first_unremoved_cattr(codeattribute** from, codeattribute** to);
+codeattribute** last_unremoved_cattr(codeattribute** from, codeattribute** to);
+// The method's depth-first list with the subroutines' lists before the exit
+// block; cached in the scratch control (when given) until the driver
+// empties it.
+void get_dfs_list_with_jsr(methodinformation* minfo, dfa_attr* dfa, int* length, int32_t** list);
+// The method an invocation names: the one it holds, or the resolved entry of
+// its constant-pool index in its method context's class; none otherwise.
+const methodblock* invoked_method(const methodinformation* minfo, const codeattribute* c);
+
+}  // namespace torvane
