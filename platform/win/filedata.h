@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include "platform/win/exports.h"
 
 namespace plat {
 
@@ -19,7 +20,7 @@ namespace plat {
 // file gets. A target that is there but is no regular file (a device such as
 // /dev/null, a pipe) is written in place: it has no contents to keep, and
 // putting a file in its place would take it away.
-class ReplacingFile {
+class PLAT_EXPORT ReplacingFile {
 public:
   explicit ReplacingFile(const std::filesystem::path& target);
   ~ReplacingFile();  // discards what was not committed
@@ -48,13 +49,13 @@ private:
 // True when the two names are one file: the same file on disk (links
 // followed), or the same path once resolved (for files that do not exist
 // yet). Empty names are never the same file.
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+PLAT_EXPORT bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The file's bytes; throws plat::Error "cannot read <file>: <reason>".
-std::string readFileBytes(const std::filesystem::path& file);
+PLAT_EXPORT std::string readFileBytes(const std::filesystem::path& file);
 
 // Writes a temporary file beside it and renames it over the file, so a
 // failed write never leaves a half-written file in place of a good one.
-void replaceFile(const std::filesystem::path& file, std::string_view bytes);
+PLAT_EXPORT void replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace plat

@@ -23,14 +23,15 @@
 
 #include "platform/win/resourcefile.h"
 #include "platform/win/scriptlexer.h"
+#include "platform/win/exports.h"
 
 namespace plat {
 
-ResourceSet compileResourceScript(const std::filesystem::path& script);
+PLAT_EXPORT ResourceSet compileResourceScript(const std::filesystem::path& script);
 
 // baseDir: where files named by the script (bitmaps, icons) are looked up.
-ResourceSet compileResourceScript(std::string_view source, const std::string& fileName,
-                                  const std::filesystem::path& baseDir);
+PLAT_EXPORT ResourceSet compileResourceScript(std::string_view source, const std::string& fileName,
+                                              const std::filesystem::path& baseDir);
 
 // For block handlers. A block kind is one function
 //   void parseKind(ScriptContext& context, int keywordLine)
