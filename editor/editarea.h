@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include "platform/win/exports.h"
 
 namespace editor {
 class View;
@@ -13,7 +14,7 @@ class View;
 
 namespace merrowedit {
 
-class EditArea : public QPlainTextEdit {
+class PLAT_EXPORT EditArea : public QPlainTextEdit {
   Q_OBJECT
 public:
   explicit EditArea(QWidget* parent = nullptr);
