@@ -30,6 +30,7 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/itoolbar.h"
+#include "platform/win/exports.h"
 
 class kwNumberComponent;
 class kwVARLEN_LengthGui;
@@ -57,7 +58,7 @@ class SummaryPage : public PropertyPage {
 // The skipping and spacing keywords of a printer record or field: SKIPB,
 // SPACEB, SPACEA and SKIPA (the skip pair, the space pair or both), each
 // present or not, with its lines; a change is written at once.
-class SpacingSkippingGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT SpacingSkippingGroup : public IMultiCellCanvas {
  public:
   enum Pairs : unsigned { skips = 1, spaces = 2, both = 3 };
   SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs = both);
@@ -84,7 +85,7 @@ class SpacingSkippingGroup : public IMultiCellCanvas {
 
 // Row and column of each display size (display files) or line and column
 // (printer files) of a field.
-class FieldPositionGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FieldPositionGroup : public IMultiCellCanvas {
  public:
   FieldPositionGroup(IWindow* parent, FieldNode& field);
   ~FieldPositionGroup() override;
@@ -140,7 +141,7 @@ class FieldPositionGroup : public IMultiCellCanvas {
 };
 
 // Length, decimal positions and the width of a continued entry field.
-class FieldLengthGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FieldLengthGroup : public IMultiCellCanvas {
  public:
   FieldLengthGroup(IWindow* parent, NamedField& field);
   ~FieldLengthGroup() override;
@@ -195,7 +196,7 @@ class FieldLengthGroup : public IMultiCellCanvas {
 // Usage of a named field as a bar of six latching buttons (332 to 337):
 // input, output, both, hidden, program, message; the one latched is the
 // field's usage. Files other than display files offer output and hidden.
-class FieldUsageButtons : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FieldUsageButtons : public IMultiCellCanvas {
  public:
   static constexpr unsigned long firstButtonId = 332, messageButtonId = 337;
   // typeCheck: a date, time or timestamp field is offered no message usage.
@@ -271,7 +272,7 @@ class ShiftChoiceLink : public ISelectHandler {
 
 // The data type of a named field; choosing a button writes the type and
 // its keyboard shift into the field.
-class FieldTypeButtons : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
  public:
   struct Button {
     unsigned long id;
@@ -347,7 +348,7 @@ class kwTextControl;
 // The first page of a named field: its name, type, length, usage and
 // place; in a physical file its alias, key, null values, CCSID and default
 // value instead of usage and place; its description.
-class BasicsFieldPage : public PropertyPage {
+class PLAT_TEST_EXPORT BasicsFieldPage : public PropertyPage {
  public:
   BasicsFieldPage(IWindow* parent, NamedField& field);
   ~BasicsFieldPage() override;
@@ -390,7 +391,7 @@ class BasicsFieldPage : public PropertyPage {
 // A page that lists the node's keywords of one kind, one entry for each
 // keyword (with the keyword records that continue its values), and adds,
 // changes and deletes them, each as one undo step.
-class KeywordListPage : public PropertyPage {
+class PLAT_TEST_EXPORT KeywordListPage : public PropertyPage {
  public:
   static constexpr unsigned long addId = 718, deleteId = 719, changeId = 720, indicatorsId = 790, listId = 791;
   KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
@@ -441,7 +442,7 @@ class PageColorButtons : public VColorButtons {
 };
 
 // The COLOR keywords of a field: latched colour, list, add/change/delete.
-class FieldColorPage : public KeywordListPage {
+class PLAT_TEST_EXPORT FieldColorPage : public KeywordListPage {
  public:
   FieldColorPage(IWindow* parent, AnyNode& node);
   void updateControlStates() override;
@@ -463,7 +464,7 @@ class FieldColorPage : public KeywordListPage {
 // PR 0x0080, PC 0x0100, SP 0x0200, MDT 0x0400, OID 0x0800). A button's
 // command makes the bar apply its changes: the page that carries it
 // recomputes its controls.
-class AttributeButtonBar : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT AttributeButtonBar : public IMultiCellCanvas {
  public:
   struct Box {
     unsigned long id;
@@ -499,7 +500,7 @@ class AttributeButtonBar : public IMultiCellCanvas {
 // The display attributes BL, CS, HI, ND, RI, UL (404-409, bitmaps and
 // fly-over texts 3043-3046, 3048, 3049) and, with `withCursor`, PC (410,
 // 3047).
-class ButtonGroupToolBar : public AttributeButtonBar {
+class PLAT_TEST_EXPORT ButtonGroupToolBar : public AttributeButtonBar {
  public:
   static const std::vector<Box>& displayAttributes();
   ButtonGroupToolBar(IWindow* parent, int withCursor);
@@ -517,7 +518,7 @@ class PageButtonGroupToolBar : public ButtonGroupToolBar {
 };
 
 // The field-only attributes MDT, OID, PR, SP (783-786, bitmaps 3051-3054).
-class FourButtonGroupToolBar : public AttributeButtonBar {
+class PLAT_TEST_EXPORT FourButtonGroupToolBar : public AttributeButtonBar {
  public:
   static const std::vector<Box>& fieldAttributes();
   explicit FourButtonGroupToolBar(IWindow* parent);
@@ -536,7 +537,7 @@ class PageFieldAttributeGroup : public FourButtonGroupToolBar {
 
 // The DSPATR keywords of a field of a display file: the list of keywords,
 // the attributes of the one selected, and add, change and delete.
-class DisplayAttributesPage : public KeywordListPage {
+class PLAT_TEST_EXPORT DisplayAttributesPage : public KeywordListPage {
  public:
   DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId);
   void updateControlStates() override;
@@ -580,7 +581,7 @@ class DisplayAttributesPage : public KeywordListPage {
 // A text constant's page: its text in one of three literal forms (plain,
 // hexadecimal, graphic), written on focus loss or a change of form, above
 // the rows every constant page has.
-class TextConstantPage : public ConstantFieldPage {
+class PLAT_TEST_EXPORT TextConstantPage : public ConstantFieldPage {
  public:
   enum Literal { plain, hexadecimal, graphic };
   TextConstantPage(IWindow* parent, TextConstantNode& constant);
@@ -607,7 +608,7 @@ class TextConstantPage : public ConstantFieldPage {
 // A DATE constant's page: where the date comes from (*JOB or *SYS) and
 // whether its year has two digits or four (*Y or *YY), written into the
 // keyword at once, above the rows every constant page has.
-class DateConstantPage : public ConstantFieldPage {
+class PLAT_TEST_EXPORT DateConstantPage : public ConstantFieldPage {
  public:
   DateConstantPage(IWindow* parent, FieldNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -634,7 +635,7 @@ class DateConstantPage : public ConstantFieldPage {
 // message file (library and file) of its MSGCON keyword, each change
 // written at once and the message text then read from the host, above the
 // rows every constant page has.
-class MessageConstantPage : public ConstantFieldPage {
+class PLAT_TEST_EXPORT MessageConstantPage : public ConstantFieldPage {
  public:
   MessageConstantPage(IWindow* parent, MessageConstant& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -701,7 +702,7 @@ class IndicatorsGrid : public IMultiCellCanvas {
   Cell cells[size][size];
 };
 
-class IndicatorsPage : public PropertyPage {
+class PLAT_TEST_EXPORT IndicatorsPage : public PropertyPage {
  public:
   static constexpr unsigned long applyId = 681, resetId = 682;
   // `indicators` belongs to the caller's node object; null: none to edit.
@@ -728,7 +729,7 @@ class IndicatorsPage : public PropertyPage {
 // fields that carry SFLMSGKEY and SFLPGMQ with the length of the queue
 // name, and the control record's SFLPGMQ field. Names typed are written as
 // the fields' new names once they pass their checks.
-class MessageSubfilePage : public PropertyPage {
+class PLAT_TEST_EXPORT MessageSubfilePage : public PropertyPage {
  public:
   static constexpr unsigned long lineId = 774, secondBoxId = 1212, secondLineId = 1213, keyFieldId = 775,
                                  queueFieldId = 776, queueLengthId = 881, controlQueueBoxId = 777,
@@ -775,7 +776,7 @@ class MessageSubfilePage : public PropertyPage {
 // A keyword list page whose keywords carry a colour and display
 // attributes (window borders and titles): a colour row with "none" and the
 // attribute boxes.
-class LookKeywordListPage : public KeywordListPage {
+class PLAT_TEST_EXPORT LookKeywordListPage : public KeywordListPage {
  public:
   LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
   PageButtonGroupToolBar& attributes() { return *attributeGroup; }
@@ -797,7 +798,7 @@ class LookKeywordListPage : public KeywordListPage {
 // The WDWBORDER keywords of a window record or of a display file: each
 // with its colour, display attributes and, when it gives them, its eight
 // border characters; listed, added, changed and removed one at a time.
-class WindowBorderPage : public LookKeywordListPage {
+class PLAT_TEST_EXPORT WindowBorderPage : public LookKeywordListPage {
  public:
   static constexpr unsigned long charactersId = 1215;
   static constexpr const char* defaultCharacters = "...:::.:";
@@ -825,7 +826,7 @@ class WindowBorderPage : public LookKeywordListPage {
 // The WDWTITLE keywords of a window record: each with its text (or the
 // program field that gives it), colour, display attributes, alignment and
 // placement; listed, added, changed and removed one at a time.
-class WindowTitlePage : public LookKeywordListPage {
+class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
  public:
   static constexpr unsigned long titleId = 1216, byTextId = 684, textId = 685, byFieldId = 686, fieldId = 687;
   enum Align { defaultAlign, left, center, right };
@@ -872,7 +873,7 @@ class WindowTitlePage : public LookKeywordListPage {
 // refers to another window record. The size list shows the keyword of
 // each display size; choosing an entry edits that size. Moves and size
 // changes go to every display size when asked.
-class WindowPage : public PropertyPage {
+class PLAT_TEST_EXPORT WindowPage : public PropertyPage {
  public:
   static constexpr unsigned long definedId = 422, referenceId = 436, referenceNameId = 437, lineNumberId = 423,
                                  lineId = 424, lineFieldId = 427, lineFieldNameId = 428, positionNumberId = 425,
@@ -923,7 +924,7 @@ class WindowPage : public PropertyPage {
 // drop, enter and fold the subfile, SFLRNA, the clear, delete and
 // initialize keywords and SFLEND with their option indicators, and the
 // fields that carry SFLRCDNBR and SFLROLVAL.
-class SubfileControlPage : public PropertyPage {
+class PLAT_TEST_EXPORT SubfileControlPage : public PropertyPage {
  public:
   static constexpr unsigned long dropId = 758, enterId = 760, foldId = 762, rnaId = 745, clearId = 746,
                                  deleteId = 748, initializeId = 750, endId = 755, endOptionId = 756,
@@ -1026,7 +1027,7 @@ class SubfileControlPage : public PropertyPage {
 // The option indicators of one node alone in a modal dialog: OK writes
 // them and closes, the page's Apply writes them and Reset brings back what
 // was written last, Cancel closes without writing.
-class IndicatorsDialog : public BasicDialog {
+class PLAT_TEST_EXPORT IndicatorsDialog : public BasicDialog {
  public:
   static constexpr unsigned long dialogId = 876, okId = 874, cancelId = 875, helpId = 28123;
   enum Result : unsigned long { accepted = 1, cancelled = 2 };
@@ -1051,7 +1052,7 @@ void openIndicatorsDialog(ND_Keyword* keyword);
 // The CA or CF keyword of one command key on a node: which of the two, its
 // response indicator and its text (quoted for the source, apostrophes
 // doubled).
-class CommandKeyGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT CommandKeyGroup : public IMultiCellCanvas {
  public:
   CommandKeyGroup(IWindow* parent, AnyNode& node);
   ~CommandKeyGroup() override;
@@ -1086,7 +1087,7 @@ class CommandKeyGroup : public IMultiCellCanvas {
 
 // The spacing and skipping of a printer record placed after the one before
 // it: SKIPB, SPACEB, SPACEA and SKIPA, each present or not, with its lines.
-class RecordSpacingPage : public PropertyPage {
+class PLAT_TEST_EXPORT RecordSpacingPage : public PropertyPage {
  public:
   RecordSpacingPage(IWindow* parent, RecordNode& record);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -1101,7 +1102,7 @@ class RecordSpacingPage : public PropertyPage {
 // a copy of its own for the second display size) or as a program-to-system
 // field, SFLPAG and SFLLIN the same way by display size, and SFLDSPCTL. The
 // record's cached sizes stay equal to the numbers written.
-class SubfileSizePage : public PropertyPage {
+class PLAT_TEST_EXPORT SubfileSizePage : public PropertyPage {
  public:
   static constexpr unsigned long numberId = 740, sizeId = 737, sizeSecondBoxId = 882, sizeSecondId = 738,
                                  fieldId = 884, fieldNameId = 885, pageSizeId = 739, pageSecondBoxId = 886,
@@ -1191,7 +1192,7 @@ class SubfileSizePage : public PropertyPage {
 
 // Doubles the apostrophes inside a literal's text for the source and halves
 // them for display, so that a text with an apostrophe stays one literal.
-class kwApostropheConverter : public kwValueConverter {
+class PLAT_TEST_EXPORT kwApostropheConverter : public kwValueConverter {
  public:
   void toSource(IString& text) override;
   void toDisplay(IString& text) override;
@@ -1203,7 +1204,7 @@ class kwApostropheConverter : public kwValueConverter {
 // at most 20 characters. The box makes and removes the keyword; a line is
 // written when it is left or Enter is pressed, lines after the last one
 // given are dropped.
-class DatabaseFieldPage : public PropertyPage {
+class PLAT_TEST_EXPORT DatabaseFieldPage : public PropertyPage {
  public:
   static constexpr unsigned long boxTextId = 10991, firstLineTextId = 10710;
   static constexpr unsigned long kMsgHeadingRequired = 24019;
@@ -1233,7 +1234,7 @@ class DatabaseFieldPage : public PropertyPage {
 // and CHKMSGID, the message a failed check shows (its identifier, its
 // file with the library and the optional field of message data). Checks
 // that exclude one another are disabled while the other holds a value.
-class ValidityCheckingPage : public PropertyPage {
+class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
  public:
   static constexpr unsigned long firstTextId = 11700;
   // The checks and their enabling, as the page decides it.
@@ -1304,7 +1305,7 @@ class ValidityCheckingPage : public PropertyPage {
 // token component writes. The separator can be had only for the formats that
 // have one (a date in all but *ISO, *USA, *EUR and *JIS; a time in *HMS),
 // and goes when the format changes to one without or goes itself.
-class FormatCanvas : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FormatCanvas : public IMultiCellCanvas {
  public:
   enum Kind { date, time };
   // On a page of its own field kind the switches read "Format" and
@@ -1370,7 +1371,7 @@ class TimeFormatGroup : public FormatCanvas {
 // drops the referenced editing (DLTEDT) and validity checks (DLTCHK). The
 // editing, MAPVAL and validity pages come and go with what the field then
 // allows.
-class ReferenceDefinitionPage : public PropertyPage {
+class PLAT_TEST_EXPORT ReferenceDefinitionPage : public PropertyPage {
  public:
   ReferenceDefinitionPage(IWindow* parent, FieldNode& field);
   ~ReferenceDefinitionPage() override;
@@ -1429,7 +1430,7 @@ void showWithMinimumSize(IWindow& window, bool shown);
 // Page 16 of a reference field: what it takes over from the field it
 // refers to (name, text, length, type, column headings, editing, validity
 // checks), read only.
-class ReferencedFieldPage : public PropertyPage {
+class PLAT_TEST_EXPORT ReferencedFieldPage : public PropertyPage {
  public:
   ReferencedFieldPage(IWindow* parent, FieldNode& field);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -1466,7 +1467,7 @@ class ReferencedFieldPage : public PropertyPage {
 // read again from the host.
 class SourceReferenceMessageWindow;
 
-class ReferenceBasicsPage : public PropertyPage {
+class PLAT_TEST_EXPORT ReferenceBasicsPage : public PropertyPage {
  public:
   static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
                                  sourceRecordId = 804, fieldListId = 805, referencedNameId = 1214;
@@ -1540,7 +1541,7 @@ class ReferenceBasicsPage : public PropertyPage {
 };
 
 // A reference to a field of a database file.
-class DatabaseReferencePage : public ReferenceBasicsPage {
+class PLAT_TEST_EXPORT DatabaseReferencePage : public ReferenceBasicsPage {
  public:
   DatabaseReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, false) {}
   // The library, file and record as typed (blanks gone, upper case); no
@@ -1551,7 +1552,7 @@ class DatabaseReferencePage : public ReferenceBasicsPage {
 };
 
 // A reference to a field of another record of the same source.
-class SourceReferencePage : public ReferenceBasicsPage {
+class PLAT_TEST_EXPORT SourceReferencePage : public ReferenceBasicsPage {
  public:
   SourceReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, true) {}
   // A field chosen from the list of the record's fields is referred to.
