@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/toolbase.h"
+#include "platform/win/exports.h"
 
 namespace toolbase {
 
@@ -26,7 +27,7 @@ constexpr unsigned long kMsgDefaultLibraryMissing = 101;
 std::string nlsDateTime(const std::tm& local);
 std::string nlsDate(const std::tm& local);
 std::string nlsTime(const std::tm& local);
-std::tm localNow();
+PLAT_EXPORT std::tm localNow();
 
 // Appends one line to the print device "PRN"; false when it cannot be
 // opened or written.

@@ -4,6 +4,7 @@
 
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imsgbox.h"
+#include "platform/win/exports.h"
 
 #include <memory>
 
@@ -87,7 +88,7 @@ int showMessageBox(const MessageBoxRequest& request) {
 
 // The message box of MsgInfo::showDialog, bound by name from the utilities;
 // a box that cannot be shown answers no response.
-extern "C" int toolbaseShowMessageBox(const MessageBoxRequest& request) {
+extern "C" PLAT_EXPORT int toolbaseShowMessageBox(const MessageBoxRequest& request) {
   try {
     return showMessageBox(request);
   } catch (...) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/toolbase.h"
+#include "platform/win/exports.h"
 
 namespace toolbase {
 
@@ -18,10 +19,10 @@ inline bool isWhite(char c) {
 }
 
 // White space removed at both ends.
-std::string strip(std::string_view s);
+PLAT_EXPORT std::string strip(std::string_view s);
 std::string upper(std::string_view s);
 // Every "/" turned into "\\" (the form the settings store keeps paths in).
-std::string withBackslashes(std::string s);
+PLAT_EXPORT std::string withBackslashes(std::string s);
 
 // "*" any run of characters (also none), "?" exactly one; case counts.
 bool matchesPattern(std::string_view text, std::string_view pattern);
@@ -30,7 +31,7 @@ bool matchesPattern(std::string_view text, std::string_view pattern);
 // words; a word that starts with a double quote runs to the next single
 // double quote, with "" inside standing for one. keepQuotes gives a quoted
 // argument back in its quotes (inner quotes doubled again).
-std::vector<std::string> splitArguments(std::string_view line, bool keepQuotes);
+PLAT_EXPORT std::vector<std::string> splitArguments(std::string_view line, bool keepQuotes);
 
 // Copies text into a caller's buffer of `size` bytes; false (buffer emptied)
 // when it does not fit with its NUL.

@@ -34,6 +34,7 @@
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/classlib/istring.h"
 #include "platform/classlib/itime.h"
+#include "platform/win/exports.h"
 
 class IDate;
 class IMenu;
@@ -45,7 +46,7 @@ class ExcInfo;
 // A user message: text by number from a message library (with inserts "%1"
 // to "%4"), a header, and style bits that choose where it goes: a message
 // box, the print device, a text file, the trace.
-class MsgInfo {
+class PLAT_EXPORT MsgInfo {
 public:
   // Where the text comes from.
   enum MsgInfoUsage {
@@ -148,7 +149,7 @@ protected:
 // run holds its message library for the run). Holds of one library nest; a
 // library that cannot be loaded is not held, and its messages then load and
 // fail as they would without a hold.
-class MsgLibraryHold {
+class PLAT_EXPORT MsgLibraryHold {
 public:
   explicit MsgLibraryHold(const IString& library);
   MsgLibraryHold(const MsgLibraryHold&) = delete;
@@ -173,7 +174,7 @@ inline constexpr const char* kUtilityPrefix = "EXC";
 
 // An exception that carries a message number, up to four inserts and the
 // place it was raised, and that can show itself as a message.
-class ExcInfo : public IException {
+class PLAT_EXPORT ExcInfo : public IException {
 public:
   // Error id meaning: the failure was reported already, show nothing more.
   static constexpr unsigned long alreadyReported = 121;
@@ -196,13 +197,13 @@ public:
 };
 
 // One line of internal error information to the error log; 0 when written.
-int LogMessage(const IString& module, const IString& prefix, const IString& text);
+PLAT_EXPORT int LogMessage(const IString& module, const IString& prefix, const IString& text);
 // Text of a DDS compiler message, inserts substituted, severity removed.
-IString getDDSMsgText3(unsigned long id, const IString& insert1 = IString(),
-                       const IString& insert2 = IString(), const IString& insert3 = IString());
+PLAT_EXPORT IString getDDSMsgText3(unsigned long id, const IString& insert1 = IString(),
+                                   const IString& insert2 = IString(), const IString& insert3 = IString());
 // A DDS compiler message to the trace, in the compiler-listing form.
-void putDDSMsg3(int id, const IString& insert1 = IString(), const IString& insert2 = IString(),
-                const IString& insert3 = IString());
+PLAT_EXPORT void putDDSMsg3(int id, const IString& insert1 = IString(), const IString& insert2 = IString(),
+                            const IString& insert3 = IString());
 
 // ---------------------------------------------------------------------------
 // Dynamic libraries
@@ -211,7 +212,7 @@ void putDDSMsg3(int id, const IString& insert1 = IString(), const IString& inser
 // failure throws ExcInfo (102 library, 103 entry point), with any other
 // style it is shown as that message and the caller tests the result.
 // A library of resources only (a message library) loads as well.
-class DynamicLinkLibrary {
+class PLAT_EXPORT DynamicLinkLibrary {
 public:
   DynamicLinkLibrary(const char* name, unsigned long style, IWindow* owner = nullptr,
                      const IString& helpLibraries = IString(), unsigned long helpPanel = 0,
@@ -264,13 +265,13 @@ struct _CTRYINFO {
 
 // From the user's locale (LC_ALL, else LC_TIME / LC_NUMERIC / LC_MONETARY,
 // else LANG); 1 when every item was read.
-int getCountryInfo(_CTRYINFO& info);
+PLAT_EXPORT int getCountryInfo(_CTRYINFO& info);
 
 // ---------------------------------------------------------------------------
 // Command line
 
 // One option a program accepts; receives the parameters found for it.
-class CmdLineOption {
+class PLAT_EXPORT CmdLineOption {
 public:
   enum Flags {
     plainSwitch = 0x1,      // no parameters
@@ -313,7 +314,7 @@ private:
 
 // A program's command line: arguments split as the system splits them,
 // registered options recognised after "/" or "-", the rest taken as files.
-class CmdLine {
+class PLAT_EXPORT CmdLine {
 public:
   // The command line of this process.
   explicit CmdLine(int keepQuotes = 0);
@@ -358,7 +359,7 @@ protected:
 
 // Reads a text file line by line; by default drops blank lines and blanks at
 // both ends of each line, and optionally lines whose first word starts "//".
-class InFile : public std::ifstream {
+class PLAT_EXPORT InFile : public std::ifstream {
 public:
   InFile();
   explicit InFile(IString name);
@@ -388,7 +389,7 @@ private:
 };
 
 // Every workbench program makes one first thing in its main routine.
-class MerrowProcess {
+class PLAT_EXPORT MerrowProcess {
 public:
   MerrowProcess();
   ~MerrowProcess();
@@ -396,19 +397,19 @@ public:
 
 // The date as the user's national settings write it; a date of day number 0
 // is today.
-IString getNLSDate(const IDate& date);
+PLAT_EXPORT IString getNLSDate(const IDate& date);
 // The time likewise; 0 seconds after midnight is now. The 24-hour form ends
 // in two blanks, the 12-hour form in the morning or afternoon mark.
-IString getNLSTime(const ITime& time);
+PLAT_EXPORT IString getNLSTime(const ITime& time);
 // Date, two blanks, time.
-IString getNLSDateTime(const IDate& date, const ITime& time);
+PLAT_EXPORT IString getNLSDateTime(const IDate& date, const ITime& time);
 
 // ---------------------------------------------------------------------------
 // Settings profile and associations
 
 // The workbench settings profile "Vantrel\Ostrin Client Server for Tarsin",
 // or one of its sub-profiles, in the user's store.
-class MerrowProfile : public IProfile {
+class PLAT_EXPORT MerrowProfile : public IProfile {
 public:
   static const char* const applSourceTypeAssoc;      // "SOURCE_TYPE_ASSOC"
   static const char* const applLocalPatternAssoc;    // "LOCAL_PATTERN_ASSOC"
@@ -470,52 +471,52 @@ enum UtilProcesses { MERROWSRV = 0, SERVERCONSOLE = 1 };
 // A setting of the profile's "Environment", else the process environment
 // variable; 0 found, 1 not found or too long for the buffer. One ";" and
 // then one "\" or "/" at the end are removed.
-unsigned short UtilGetEnv(const char* name, char* buffer, unsigned short size);
+PLAT_EXPORT unsigned short UtilGetEnv(const char* name, char* buffer, unsigned short size);
 // Stores a setting in "Environment" of the base profile.
-void UtilSetEnv(const char* name, const char* value);
-unsigned short UtilGetIniDir(char* buffer, unsigned short size);
-unsigned short UtilGetTmpDir(char* buffer, unsigned short size);
+PLAT_EXPORT void UtilSetEnv(const char* name, const char* value);
+PLAT_EXPORT unsigned short UtilGetIniDir(char* buffer, unsigned short size);
+PLAT_EXPORT unsigned short UtilGetTmpDir(char* buffer, unsigned short size);
 // MERROWSHRDIR, else MERROWINIDIR.
-unsigned short UtilGetShrDir(char* buffer, unsigned short size);
+PLAT_EXPORT unsigned short UtilGetShrDir(char* buffer, unsigned short size);
 
 // Starts a program with its arguments (split as a command line is, without
 // a shell) and does not wait; 0 or the system's error number.
-int UtilStartProcess(IString program, IString arguments);
-int UtilStartProcess(UtilProcesses which);
+PLAT_EXPORT int UtilStartProcess(IString program, IString arguments);
+PLAT_EXPORT int UtilStartProcess(UtilProcesses which);
 // Starts a program with the arguments as given, each one word however it is
 // spelt (no splitting, no quoting); 0 or the system's error number.
-int UtilStartProcessArgs(IString program, const std::vector<std::string>& arguments);
+PLAT_EXPORT int UtilStartProcessArgs(IString program, const std::vector<std::string>& arguments);
 // The first word of the command line is the program.
-int System(const char* commandLine);
+PLAT_TEST_EXPORT int System(const char* commandLine);
 
 // Installed components: the name when installed (empty when not); with an
 // empty name every component, separated by NULs.
-IString UtilGetInstalledComponents(IString name);
+PLAT_EXPORT IString UtilGetInstalledComponents(IString name);
 // 0 language feature (right-aligned in 4), 1 service pack, 2 product level.
-IString UtilGetCurrentVersionInfo(unsigned int which);
-int UtilGetServicePackLevel();
-int UtilGetLanguageId();
+PLAT_EXPORT IString UtilGetCurrentVersionInfo(unsigned int which);
+PLAT_EXPORT int UtilGetServicePackLevel();
+PLAT_EXPORT int UtilGetLanguageId();
 
 // Opens the address with the desktop's opener; 0 when started, otherwise
 // the failure is shown and its code answered.
-int UtilShowURL(IString url);
+PLAT_EXPORT int UtilShowURL(IString url);
 // One of the six product pages (1 to 6); other numbers do nothing.
-int UtilShowURL(int page);
+PLAT_EXPORT int UtilShowURL(int page);
 
-IMenu& UtilSetServerMenu(IMenu& menu, unsigned long submenuId, unsigned long firstItemId);
-IFont UtilGetGUIDialogFont(IWindow* window);
-bool isModuleLoaded(const char* name);
+PLAT_EXPORT IMenu& UtilSetServerMenu(IMenu& menu, unsigned long submenuId, unsigned long firstItemId);
+PLAT_EXPORT IFont UtilGetGUIDialogFont(IWindow* window);
+PLAT_TEST_EXPORT bool isModuleLoaded(const char* name);
 // Upper case except inside double quotes.
-IString upperCaseFileName(const IString& name);
-void UtilSetFileHasNoCRLF(const char* file);
-int UtilQueryFileHasCRLF(const char* file);
+PLAT_EXPORT IString upperCaseFileName(const IString& name);
+PLAT_TEST_EXPORT void UtilSetFileHasNoCRLF(const char* file);
+PLAT_TEST_EXPORT int UtilQueryFileHasCRLF(const char* file);
 
 // ---------------------------------------------------------------------------
 // Help window
 
 // Counts the live help windows; the first one initialises the outside help
 // viewer with the workbench's help configuration.
-class IMerrowHelpInstance {
+class PLAT_TEST_EXPORT IMerrowHelpInstance {
 public:
   IMerrowHelpInstance();
   // With a file name, initialises the help viewer with that file every time.
@@ -534,7 +535,7 @@ private:
 // directory's HELP folder, then the installation's help folder) and gathered
 // into one combined library file that the window shows. Every window starts
 // with "merrowhelp.idm".
-class IMerrowHelpWindow : public IMerrowHelpInstance, public IHTMLHelpWindow {
+class PLAT_EXPORT IMerrowHelpWindow : public IMerrowHelpInstance, public IHTMLHelpWindow {
 public:
   explicit IMerrowHelpWindow(const IWindowHandle& window);
   IMerrowHelpWindow(const IHTMLHelpWindow::Settings& settings, IFrameWindow* frame,
@@ -560,14 +561,14 @@ private:
 
 // The help search path: "HELP", then the settings directory's HELP folder
 // unless "HELP" names it already, then the installation's help folder.
-IString helpSearchPath();
+PLAT_TEST_EXPORT IString helpSearchPath();
 
 // ---------------------------------------------------------------------------
 // Information area
 
 // The information line at the bottom of a frame: the help text of the menu
 // item under the pointer while a menu is open, otherwise a fixed text.
-class myInfoArea : public IStaticText, public IHandler {
+class PLAT_EXPORT myInfoArea : public IStaticText, public IHandler {
 public:
   static const INotificationId inactiveTextId;     // "myInfoArea::inactiveText"
   static const INotificationId disabledTextId;     // "myInfoArea::disabledText"
@@ -647,7 +648,7 @@ struct _TYPE_Progress {
 // A modal window with up to three lines of text, the time elapsed since it
 // was made (counted every second), an optional animation and optional Stop
 // and Close buttons.
-class ProgressIndicator : public IFrameWindow, public ICommandHandler {
+class PLAT_EXPORT ProgressIndicator : public IFrameWindow, public ICommandHandler {
 public:
   static constexpr std::uint32_t text1Line = 0x00080000;
   static constexpr std::uint32_t text2Line = 0x00040000;

@@ -38,6 +38,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
 #   a library of the tool set: shared libraries go to the staging tree's lib/
 #   and are installed; OBJECT libraries are compiled once and built into
 #   several libraries or programs ($<TARGET_OBJECTS:name>).
+# A library's code is hidden from other modules (-fvisibility=hidden and
+# -fvisibility-inlines-hidden): it offers only what carries a mark of
+# platform/win/exports.h, so its surface is what its headers mark.
 function(toolset_library name kind)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} ${kind} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
@@ -48,7 +51,9 @@ function(toolset_library name kind)
     LIBRARY_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/archive
     INSTALL_RPATH "$ORIGIN"
-    CXX_VISIBILITY_PRESET default)
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
   toolset_unity(${name})
   if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
     install(TARGETS ${name} LIBRARY DESTINATION ${TOOLSET_LIB_DIR})

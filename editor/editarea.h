@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include "platform/win/exports.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ class View;
 
 namespace merrowedit {
 
-class EditArea : public QPlainTextEdit {
+class PLAT_EXPORT EditArea : public QPlainTextEdit {
   Q_OBJECT
 public:
   explicit EditArea(QWidget* parent = nullptr);

@@ -19,6 +19,7 @@
 
 #include "editor/editorcore.h"
 #include "platform/win/library.h"
+#include "platform/win/exports.h"
 
 namespace editor {
 
@@ -104,7 +105,7 @@ struct LanguageRow {
   std::string openCommand;
 };
 
-class Document {
+class PLAT_EXPORT Document {
 public:
   Document(long number, std::string name);
   ~Document();
@@ -184,7 +185,7 @@ private:
   std::vector<void*> pool_;
 };
 
-class View {
+class PLAT_TEST_EXPORT View {
 public:
   View(Document* doc);
   QuilletCONTEXT ctx{};
@@ -233,7 +234,7 @@ public:
   }
 };
 
-class Editor {
+class PLAT_EXPORT Editor {
 public:
   static Editor& instance();
 
@@ -431,7 +432,7 @@ std::string editMessage(int code, const std::string& insert1 = {}, const std::st
 std::vector<std::string> splitWords(const std::string& text);
 // The lines of a text file without their line ends ("\n" or "\r\n");
 // false when it cannot be read.
-bool readLines(const std::string& file, std::vector<std::string>& lines);
+PLAT_TEST_EXPORT bool readLines(const std::string& file, std::vector<std::string>& lines);
 // A text file's lines and how they were ended: "\r\n" (from its first line
 // end) or "\n", and whether the last line had an end.
 struct TextFile {
@@ -440,6 +441,6 @@ struct TextFile {
   bool finalNewline = true;
 };
 bool readTextFile(const std::string& file, TextFile& text);
-std::string upper(std::string text);
+PLAT_EXPORT std::string upper(std::string text);
 
 }  // namespace editor

@@ -9,6 +9,7 @@
 
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 namespace editor {
 class View;
@@ -36,7 +37,7 @@ private:
 // plug-ins and extensions find it with IWindow::windowWithHandle. A null
 // parent makes a window whose edit area a program places in its own layout
 // (the program "MERROWEDIT" does).
-class IQuilletWindow : public IWindow {
+class PLAT_EXPORT IQuilletWindow : public IWindow {
 public:
   IQuilletWindow(unsigned long id, IWindow* parent, IWindow* owner = nullptr, bool popUpMenu = false,
                  bool menuBar = false, const char* title = nullptr, bool scrollBars = false,
@@ -60,7 +61,7 @@ private:
   int listener_ = 0;
 };
 
-class IQuilletView {
+class PLAT_EXPORT IQuilletView {
 public:
   static const unsigned long defaultProfileOpts;
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/win/error.h"
+#include "platform/win/exports.h"
 
 namespace lsx {
 
@@ -47,12 +48,12 @@ using LsxFile = std::vector<Section>;
 
 // The bytes of a token file, and back; a damaged file throws plat::Error
 // "<name>: offset N: reason".
-std::vector<std::uint8_t> encode(const LsxFile& file);
-LsxFile decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
-LsxFile readFile(const std::filesystem::path& file);
+PLAT_EXPORT std::vector<std::uint8_t> encode(const LsxFile& file);
+PLAT_TEST_EXPORT LsxFile decode(const std::vector<std::uint8_t>& bytes, const std::string& name);
+PLAT_EXPORT LsxFile readFile(const std::filesystem::path& file);
 
 // The script compiler; errors throw plat::ScriptError "file:line: message".
-LsxFile compileScript(const std::string& source, const std::string& fileName);
+PLAT_EXPORT LsxFile compileScript(const std::string& source, const std::string& fileName);
 
 const Item* findItem(const LsxFile& file, const std::string& section, const std::string& item);
 

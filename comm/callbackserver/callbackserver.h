@@ -10,10 +10,12 @@
 // (comm/linkpipe/linkpipe.h).
 #pragma once
 
+#include "platform/win/exports.h"
+
 extern "C" {
 
 // Started by the APPC support for the host's conversation; the arguments
 // are not used. -1 when the conversation cannot be accepted, else 0.
-int CACKMAIN(int argc, char** argv);
+PLAT_EXPORT int CACKMAIN(int argc, char** argv);
 
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include "platform/win/exports.h"
 
 // The caller's command buffer holds kCommandBufferSize bytes: the command
 // the host ran (or the prompted command) is written back into it.
@@ -13,10 +14,10 @@ constexpr std::size_t kCommandBufferSize = 12288;
 
 extern "C" {
 // Channel path: 0 or 576 with the host's echo in `command`, or a code.
-int16_t SendExecRequest(QRECB* block, char* command);
+PLAT_EXPORT int16_t SendExecRequest(QRECB* block, char* command);
 // Server path: the same; 721 when the command asks for prompting that
 // only the host can give.
-int16_t VSendExecRequest(QRECB* block, char* command);
+PLAT_EXPORT int16_t VSendExecRequest(QRECB* block, char* command);
 }
 
 namespace hq {

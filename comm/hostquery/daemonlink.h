@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "platform/win/exports.h"
 
 namespace daemonlink {
 
@@ -50,17 +51,17 @@ constexpr unsigned long kEventDisconnect = 15015;
 constexpr unsigned long kEventCurrentLibrary = 15016;
 
 // Control-block questions of the link.
-std::string serverName(const QRECB* cb);
-bool isEditWord(const QRECB* cb);           // program "NYLEDITWRD"
+PLAT_EXPORT std::string serverName(const QRECB* cb);
+PLAT_EXPORT bool isEditWord(const QRECB* cb);           // program "NYLEDITWRD"
 bool isTransferSpaceKind(const QRECB* cb);  // kind 1 or 12
-bool usesTransferSpace(const QRECB* cb);    // either of the above
+PLAT_EXPORT bool usesTransferSpace(const QRECB* cb);    // either of the above
 
 // Little-endian words of shared blocks.
-uint32_t word(const unsigned char* p, std::size_t offset);
-void setWord(unsigned char* p, std::size_t offset, uint32_t value);
+PLAT_EXPORT uint32_t word(const unsigned char* p, std::size_t offset);
+PLAT_EXPORT void setWord(unsigned char* p, std::size_t offset, uint32_t value);
 
 // Big-endian helpers of the host's records.
-uint16_t getBig16(const unsigned char* p);
+PLAT_EXPORT uint16_t getBig16(const unsigned char* p);
 void putBig16(unsigned char* p, uint16_t value);
 uint32_t getBig32(const unsigned char* p);
 void putBig32(unsigned char* p, uint32_t value);

@@ -7,11 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/win/exports.h"
 
 extern "C" {
 
 // Makes the remote location the current server of the calling thread. 0.
-int SetServer(const char* location);
+PLAT_EXPORT int SetServer(const char* location);
 
 // Lists servers: with "*SERVER   " as the third and "*TCP" or "*SNA" as the
 // fourth argument, the servers reached over that protocol stand from byte 32
@@ -19,9 +20,9 @@ int SetServer(const char* location);
 // separated by blanks. With "*CURLIB" as the first and "*LIB" as the third,
 // the current library of the user's job stands there instead ("" when the
 // host cannot tell). The other arguments are not used. 0.
-int RmtList(const char* selection, void* a2, const char* kind, const char* protocol, void* a5,
-            void* buffer, void* a7, void* a8, void* a9, void* a10, void* a11, void* a12, void* a13,
-            void* a14);
+PLAT_EXPORT int RmtList(const char* selection, void* a2, const char* kind, const char* protocol, void* a5,
+                        void* buffer, void* a7, void* a8, void* a9, void* a10, void* a11, void* a12, void* a13,
+                        void* a14);
 
 // QSYRUSRI and QUSROBJD answer 1 when the host raised an exception (its id
 // in the error code), QUSRTVUS leaves that to the error code.
@@ -30,17 +31,17 @@ int RmtList(const char* selection, void* a2, const char* kind, const char* proto
 //
 // The user profile's information (USRI0300: the current library at 138): receiver, its length, format ("USRI0300"),
 // profile ("*CURRENT  "), 116-byte error code. 0 or the call's code.
-int QSYRUSRI(void* receiver, uint32_t length, const char* format, const char* profile, void* errorCode);
+PLAT_EXPORT int QSYRUSRI(void* receiver, uint32_t length, const char* format, const char* profile, void* errorCode);
 
 // Bytes of a user space (qualified name: name and library, 10 characters
 // each): from the 1-based start, count bytes into the buffer. 0, or the
 // call's code; an exception goes into the error code.
-int QUSRTVUS(const char* qualifiedName, uint32_t start, uint32_t count, void* buffer, void* errorCode);
+PLAT_EXPORT int QUSRTVUS(const char* qualifiedName, uint32_t start, uint32_t count, void* buffer, void* errorCode);
 
 // An object's description (OBJD0300: system level at 390, licensed program
 // at 424, fix at 440): receiver, its length, format ("OBJD0300"),
 // qualified object name, object type (10 characters), error code.
-int QUSROBJD(void* receiver, uint32_t length, const char* format, const char* qualifiedName,
-             const char* objectType, void* errorCode);
+PLAT_EXPORT int QUSROBJD(void* receiver, uint32_t length, const char* format, const char* qualifiedName,
+                         const char* objectType, void* errorCode);
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include "platform/win/exports.h"
 
 struct ActiveServerRecord;
 struct ServerXcb;
@@ -130,21 +131,21 @@ extern "C" {
 // (bounded) until it is up. 0; the system's error code when the program
 // cannot be started; 1460 when it did not come up in time. The server name
 // is not used.
-int16_t NylInit(const char* server, uint32_t flags);
+PLAT_EXPORT int16_t NylInit(const char* server, uint32_t flags);
 
 // Named memory: `size` bytes after an 8-byte head (handle, creating process).
 // Allocating an existing name maps the existing block (its contents kept)
 // and makes the caller its creator; Get only opens a live block.
-void* NylAllocNamedSharedMem(const char* name, uint32_t size);
-void* NylGetNamedSharedMem(const char* name);
-void NylFreeNamedSharedMem(void* data);
+PLAT_EXPORT void* NylAllocNamedSharedMem(const char* name, uint32_t size);
+PLAT_EXPORT void* NylGetNamedSharedMem(const char* name);
+PLAT_EXPORT void NylFreeNamedSharedMem(void* data);
 // The creator's handle recorded in the head of the block.
-uint32_t NylSharedMID(void* data);
-void NylLibl(uint32_t, uint32_t);
+PLAT_TEST_EXPORT uint32_t NylSharedMID(void* data);
+PLAT_EXPORT void NylLibl(uint32_t, uint32_t);
 
 // 130 length below 268; 32752 server not active; 302 empty user ID; else 0
 // with user ID (0-10), password (11-267) and, above 524 bytes, the partner name.
-int NylUserIdPwd(const char* server, char* buffer, uint16_t length, int mode);
+PLAT_EXPORT int NylUserIdPwd(const char* server, char* buffer, uint16_t length, int mode);
 
 // ---- emulated file attributes ----------------------------------------------------------
 // Named attributes of PC files (".TYPE", ".SUBJECT", ".LRECL" ...) kept in
@@ -155,11 +156,12 @@ int NylUserIdPwd(const char* server, char* buffer, uint16_t length, int mode);
 // the empty value) or, on 111, the bytes needed. Set: entry i stores
 // lengths[i] bytes of values[i] under names[i] (names ends with null); the
 // type codes are accepted and not used.
-int PellixGetEA(const char* fileName, const char* attribute, void* reserved, char* buffer, uint16_t* length);
-int PellixSetEAs(const char* fileName, const char* const* names, const void* const* values, const uint16_t* lengths,
-                 const uint16_t* typeCodes);
+PLAT_EXPORT int PellixGetEA(const char* fileName, const char* attribute, void* reserved, char* buffer,
+                            uint16_t* length);
+PLAT_EXPORT int PellixSetEAs(const char* fileName, const char* const* names, const void* const* values,
+                             const uint16_t* lengths, const uint16_t* typeCodes);
 // 1 when the name is empty or holds a control byte or one of * ? < > ".
-int PellixInvalidFileName(const char* name);
+PLAT_TEST_EXPORT int PellixInvalidFileName(const char* name);
 // The version attribute of cache entry files.
 constexpr const char* kCacheVersionAttribute = ".MERROWCACHEVERSION";
 constexpr const char* kCacheVersion = "V3R6M0";
@@ -193,34 +195,35 @@ struct PartInfoResult {
 };
 // 133 missing arguments; 640 unknown kind; the list's code. The reads give
 // one entry each (130 when it does not fit), the close ends it.
-int16_t QreOpenList2(const char* server, QRELIBIN* in, void** handle);
-int16_t NylOpenList2(const char* server, QRELIBIN* in, void** handle);
+PLAT_TEST_EXPORT int16_t QreOpenList2(const char* server, QRELIBIN* in, void** handle);
+PLAT_EXPORT int16_t NylOpenList2(const char* server, QRELIBIN* in, void** handle);
 // The fields of an unpacked entry for the list level of `flags`, written to
 // the slots of `fields` (18); null without entry or slots.
-const char** QreLibGetPLXInfo(uint32_t flags, uint32_t infoFlags, const char* entry, const char** fields);
+PLAT_EXPORT const char** QreLibGetPLXInfo(uint32_t flags, uint32_t infoFlags, const char* entry, const char** fields);
 // One part's entry (levels 0x100 and 0x200). With `check`: 657 when another
 // user (or the caller, into another group) has it checked out, 658 when the
 // caller has it in this group. 651 no such part; 129, 642, 646, 648, 649 a
 // bad specification.
-int16_t QreLibPartInfo(const char* server, QRELIBIN* in, PartInfoResult* result, int check);
-int16_t NylLibPartInfo(const char* server, QRELIBIN* in, PartInfoResult* result, int check);
+PLAT_TEST_EXPORT int16_t QreLibPartInfo(const char* server, QRELIBIN* in, PartInfoResult* result, int check);
+PLAT_EXPORT int16_t NylLibPartInfo(const char* server, QRELIBIN* in, PartInfoResult* result, int check);
 // Flags 0x80000000: check the part out into the specification's group
 // (exit programs ZOLCCOEN and ZOLCCOEX around it; 659/660 when they fail);
 // 0x40000000: only the member that holds it. `member` gets "LIB/FILE(PART)".
-int16_t QreLibGetPart(const char* server, uint32_t flags, const char* kind, const char* specification,
-                      char* member);
-int16_t NylLibGetPart(const char* server, uint32_t flags, const char* kind, const char* specification,
-                      char* member);
+PLAT_TEST_EXPORT int16_t QreLibGetPart(const char* server, uint32_t flags, const char* kind, const char* specification,
+                                       char* member);
+PLAT_EXPORT int16_t NylLibGetPart(const char* server, uint32_t flags, const char* kind, const char* specification,
+                                  char* member);
 // Changes a part's information on the host (prompted again after a failure
 // with messages) and refreshes the member's stamp field.
-int16_t QreLibChgPartInfo(const char* server, const char* kind, const char* specification, const char* member,
-                          void* stamp);
-int16_t NylLibChgPartInfo(const char* server, const char* kind, const char* specification, const char* member,
-                          void* stamp);
+PLAT_TEST_EXPORT int16_t QreLibChgPartInfo(const char* server, const char* kind, const char* specification,
+                                           const char* member, void* stamp);
+PLAT_EXPORT int16_t NylLibChgPartInfo(const char* server, const char* kind, const char* specification,
+                                      const char* member, void* stamp);
 // 7 (133 with an argument missing).
-int16_t QreLibCheckInPart(const char* server, const char* kind, const char* specification, void* result);
+PLAT_TEST_EXPORT int16_t QreLibCheckInPart(const char* server, const char* kind, const char* specification,
+                                           void* result);
 // 0 (133 with an argument missing); nothing is done.
-int16_t QreLibDelExptdPart(const char* server, const char* kind, const char* specification);
+PLAT_TEST_EXPORT int16_t QreLibDelExptdPart(const char* server, const char* kind, const char* specification);
 // The projects (pattern "PRE*": names beginning with PRE; "PRE": the first
 // such name only), 136-byte entries filling `size` bytes at most.
 struct ProjectEntry {
@@ -246,9 +249,10 @@ struct GroupEntry {
   unsigned char reserved[44];
 };
 static_assert(sizeof(GroupEntry) == 260);
-int16_t QreQryPrj(const char* server, const char* pattern, ProjectEntry* entries, uint16_t size, uint32_t flags);
-int16_t QreQryGroup(const char* server, const char* project, const char* pattern, GroupEntry* entries,
-                    uint16_t size, uint32_t flags);
+PLAT_TEST_EXPORT int16_t QreQryPrj(const char* server, const char* pattern, ProjectEntry* entries, uint16_t size,
+                                   uint32_t flags);
+PLAT_TEST_EXPORT int16_t QreQryGroup(const char* server, const char* project, const char* pattern, GroupEntry* entries,
+                                     uint16_t size, uint32_t flags);
 
 // ---- server administration -------------------------------------------------------
 // The names of the active servers, "LOCAL" first: 8 characters blank-padded
@@ -258,51 +262,51 @@ int16_t QreQryGroup(const char* server, const char* project, const char* pattern
 // 0x100 only hosts whose type holds "400" and no LOCAL, 0x200 also daemon
 // servers not yet connected. The count of entries; with no name and no
 // server found, the user is offered the connection console.
-int16_t QreAlias(const char* name, uint32_t flags, char* list);
-int16_t NylAlias(const char* name, uint32_t flags, char* list);
+PLAT_EXPORT int16_t QreAlias(const char* name, uint32_t flags, char* list);
+PLAT_EXPORT int16_t NylAlias(const char* name, uint32_t flags, char* list);
 // Fills the combination box of that window handle with the active and the
 // configured servers' names. 0.
-int16_t QreListServers(uint32_t box);
+PLAT_TEST_EXPORT int16_t QreListServers(uint32_t box);
 // 313-byte descriptions of the servers (LOCAL, active, configured). `count`:
 // capacity in entries, then the entries filled (no entries: all counted).
 // Flags 0x80 with a capacity of 1: only the server named at offset 13 of
 // the entry (32752 when not active); 0x100 only "400" hosts. 388 when more
 // servers than capacity.
-int16_t QreServerInfo(void* entries, uint32_t* count, uint32_t flags);
-int16_t NylServerInfo(void* entries, uint32_t* count, uint32_t flags);
+PLAT_TEST_EXPORT int16_t QreServerInfo(void* entries, uint32_t* count, uint32_t flags);
+PLAT_TEST_EXPORT int16_t NylServerInfo(void* entries, uint32_t* count, uint32_t flags);
 // Ends the transport server of a channel-path server (none: all of them).
 // Flags 1 force, 2 only servers whose setting is 0. 130 name too long, 128
 // LOCAL or REMOTE, 32752 not active.
-int16_t QreShutdown(const char* server, uint32_t flags);
+PLAT_TEST_EXPORT int16_t QreShutdown(const char* server, uint32_t flags);
 // For a daemon server the daemon ends its connection: 0, or the status it
 // left when the server is still connected.
-int16_t NylShutdown(const char* server, int mode);
+PLAT_EXPORT int16_t NylShutdown(const char* server, int mode);
 // Brings the server's emulator session (or, with activate 1, its window)
 // forward. 0.
-int16_t QreShowEmulation(const char* server, int activate);
-int16_t NylShowEmulation(const char* server, int activate);
+PLAT_EXPORT int16_t QreShowEmulation(const char* server, int activate);
+PLAT_TEST_EXPORT int16_t NylShowEmulation(const char* server, int activate);
 // The first active "400" host server's name, 8 characters blank-padded and
 // no terminator: 0; 2 when there is none.
-int QNYLFIRST(unsigned long flags, char* name);
+PLAT_TEST_EXPORT int QNYLFIRST(unsigned long flags, char* name);
 
 // ---- names, user messages, file information, member description ---------------------
 // Flags 0x80: the host name (17 bytes) of `serverName`; 0x40: the active
 // server whose host name's first 17 bytes equal `hostName`'s. 133 no
 // direction or empty input, 7 LOCAL, 32752 no such server.
-int16_t QreMapServerName(char* serverName, uint32_t flags, char* hostName);
+PLAT_TEST_EXPORT int16_t QreMapServerName(char* serverName, uint32_t flags, char* hostName);
 // "LIB/FILE(MEMBER)" -> "MEMBER.EXT" (the member cut to 8, the extension
 // from the source file); "LIB/FILE" -> "FILE". 385 for a "(" without member
 // or ")". The server is not used.
-int16_t QreMapRemoteName(const char* server, const char* remoteName, char* localName);
+PLAT_TEST_EXPORT int16_t QreMapRemoteName(const char* server, const char* remoteName, char* localName);
 // "C:\DIR\NAME.EXT" -> "*CURLIB/FILE(NAME)", "NAME" -> "*CURLIB/NAME". 0.
-int16_t QreMapLocalName(const char* server, const char* localName, char* remoteName);
+PLAT_TEST_EXPORT int16_t QreMapLocalName(const char* server, const char* localName, char* remoteName);
 // The message box of a return code (owner: a window handle, 0 for none),
 // "%1" and "%2" replaced by the inserts. 0 OK, 3 Yes, 5 No, -300 otherwise.
-int16_t QrePutMessage(uint32_t owner, const char* insert1, const char* insert2, uint16_t code);
-int16_t NylPutMessage(uint32_t owner, const char* insert1, const char* insert2, uint16_t code);
+PLAT_EXPORT int16_t QrePutMessage(uint32_t owner, const char* insert1, const char* insert2, uint16_t code);
+PLAT_EXPORT int16_t NylPutMessage(uint32_t owner, const char* insert1, const char* insert2, uint16_t code);
 // One line in the server's command window (flags 0x2000: nothing; 0x80:
 // the window is not shown). 0.
-int16_t QreLog(const char* server, uint32_t flags, const char* text);
+PLAT_TEST_EXPORT int16_t QreLog(const char* server, uint32_t flags, const char* text);
 
 // File information: the date and the time are 32-bit units of bit fields
 // (fib:: masks); the texts point into the packed buffer they came from.
@@ -323,10 +327,10 @@ constexpr uint32_t kDateMask = 0x1FFFFF, kTimeMask = 0x1FFFF;
 // 0x40000000 block size, 0x20000000 record length, 0x10000000 record format,
 // 0x08000000 source type, 0x04000000 text (skipped), 0x02000000 description,
 // 0x00100000 name); the bytes of `packed` read.
-int32_t QreGetFIB(uint32_t flags, const char* packed, FIB* block);
+PLAT_TEST_EXPORT int32_t QreGetFIB(uint32_t flags, const char* packed, FIB* block);
 // Packs them for the host (no name, no text); the bytes written, 0 when a
 // selected field does not fit into `size`.
-int32_t QrePutFIB(uint32_t flags, const FIB* block, char* buffer, uint16_t size);
+PLAT_TEST_EXPORT int32_t QrePutFIB(uint32_t flags, const FIB* block, char* buffer, uint16_t size);
 
 // A member's description as the host answers it, 132 bytes.
 struct MBRDESC {
@@ -342,16 +346,16 @@ constexpr std::size_t kThirdNumber = 128, kFourthNumber = 130;  // u16, workstat
 }  // namespace mbrdesc
 // 0 and the description; 328 when the member text could not be translated
 // (the rest delivered); the host's code.
-int16_t QreMbrInfo(const char* server, const char* member, MBRDESC* description, uint32_t flags);
-int16_t NylMbrInfo(const char* server, const char* member, MBRDESC* description, uint32_t flags);
+PLAT_TEST_EXPORT int16_t QreMbrInfo(const char* server, const char* member, MBRDESC* description, uint32_t flags);
+PLAT_TEST_EXPORT int16_t NylMbrInfo(const char* server, const char* member, MBRDESC* description, uint32_t flags);
 
 // ---- focus switch and batch start -----------------------------------------------------
 // Starts a thread that brings the server's emulator session forward (one
 // at a time: a second start waits for the first thread). 0, 32752 server not
 // active, -300 no thread.
-int16_t QreSwitchFocusStart(const char* server);
+PLAT_TEST_EXPORT int16_t QreSwitchFocusStart(const char* server);
 // Records the stop request; 1 when the last switch thread has ended, else 0.
-int32_t QreSwitchFocusStop(void);
+PLAT_TEST_EXPORT int32_t QreSwitchFocusStop(void);
 void focusSwitchThread(const char* server);
 struct IpcChannel;
 // Sends a command request on the channel while a switch thread brings the
@@ -361,85 +365,85 @@ int16_t sendWithFocusSwitch(const char* server, IpcChannel* channel, void* reque
 // Submits the host job that starts the workbench server of `server` (remote
 // location: none for *PRV) and waits up to a minute for the server. 0; 32752
 // bad server name; 129 bad remote location; 5 sign-on cancelled; 720.
-int16_t QreBatchSTRMERROW(const char* server, const char* remoteLocation);
+PLAT_TEST_EXPORT int16_t QreBatchSTRMERROW(const char* server, const char* remoteLocation);
 int16_t startServerBatch(const char* server, const char* remoteLocation);
 
 // The text of a return code, NUL-terminated, at most size - 1 characters;
 // 0, or 2 when the text cannot be loaded.
-int16_t QreRcText(int16_t code, char* text, uint16_t size);
+PLAT_EXPORT int16_t QreRcText(int16_t code, char* text, uint16_t size);
 // The host type of a server ("400" ...; "LOCAL" for the workstation), cut
 // at its first blank; hostType holds 9 bytes.
-int16_t QreHostType(const char* server, char* hostType);
+PLAT_EXPORT int16_t QreHostType(const char* server, char* hostType);
 // 0 when the server can take a request now, QRERC_BUSY while it serves
 // another, QRERC_SYS_ERR when that cannot be told, or QreHostType's code.
-int16_t QreHostBusy(const char* server);
-int16_t NylHostBusy(const char* server);
+PLAT_TEST_EXPORT int16_t QreHostBusy(const char* server);
+PLAT_EXPORT int16_t NylHostBusy(const char* server);
 
 // The process's request queue: entries take turns in the order they were
 // set (bit 0x01 of the options: answer 32753 rather than wait). Clearing
 // an entry that is not the first gives 134; 100 entries at most (-300).
-int16_t QreBlockSet(const char* server, uint32_t options, void** entry);
-int16_t QreBlockWait(const char* server, uint32_t options, void** entry);
-int16_t QreBlockClear(void* entry);
-void QreExitProc(void);
+PLAT_TEST_EXPORT int16_t QreBlockSet(const char* server, uint32_t options, void** entry);
+PLAT_TEST_EXPORT int16_t QreBlockWait(const char* server, uint32_t options, void** entry);
+PLAT_TEST_EXPORT int16_t QreBlockClear(void* entry);
+PLAT_EXPORT void QreExitProc(void);
 
 // Opens a request (kind: kQreOpen...); the handle is set at once and stays
 // valid until QreClose/NylClose, whatever the result. Member and list kinds
 // take the member specification or list text as argument.
-int16_t QreOpen(const char* server, uint8_t opcode, uint32_t flags, const void* argument,
-                void** handle);
-int16_t NylOpen(const char* server, unsigned char kind, uint32_t flags, const char* object,
-                void** handle);
+PLAT_EXPORT int16_t QreOpen(const char* server, uint8_t opcode, uint32_t flags, const void* argument,
+                            void** handle);
+PLAT_EXPORT int16_t NylOpen(const char* server, unsigned char kind, uint32_t flags, const char* object,
+                            void** handle);
 // A list of libraries, files or members ("LIB(L) FILE(F) MBR(*ALL) MBRTYPE(A B)");
 // several member types are filtered here. The reads deliver one entry each.
-int16_t QreOpenList(const char* server, char* listText, uint32_t flags, void** handle);
-int16_t NylOpenList(const char* server, char* listText, uint32_t flags, void** handle);
+PLAT_TEST_EXPORT int16_t QreOpenList(const char* server, char* listText, uint32_t flags, void** handle);
+PLAT_EXPORT int16_t NylOpenList(const char* server, char* listText, uint32_t flags, void** handle);
 // A member (or, on "LOCAL", a file) opened for reading; flag 0x8000 gives
 // the stamp field in lockInfo; info receives the file information.
-int16_t QreOpenGet(const char* server, const char* member, const char* options, uint32_t flags,
-                   char* info, uint16_t infoSize, char* lockInfo, void** handle);
-int16_t NylOpenGet(const char* server, const char* member, const char* options, uint32_t flags,
-                   char* info, uint16_t infoSize, char* lockInfo, void** handle);
+PLAT_TEST_EXPORT int16_t QreOpenGet(const char* server, const char* member, const char* options, uint32_t flags,
+                                    char* info, uint16_t infoSize, char* lockInfo, void** handle);
+PLAT_EXPORT int16_t NylOpenGet(const char* server, const char* member, const char* options, uint32_t flags,
+                               char* info, uint16_t infoSize, char* lockInfo, void** handle);
 // A request of the editor kind (kQreOpenEditor: an open-and-get with 0x20 of
 // a member the source editor holds open): the editor's document, whose
 // elements are the member's records, and the slot of the request's current
 // element (null before the first is taken; the reader moves it on). Null
 // for any other handle.
-struct QuilletCONTEXT* NylEditorDocument(void* handle, struct tele*** current);
+PLAT_EXPORT struct QuilletCONTEXT* NylEditorDocument(void* handle, struct tele*** current);
 // A member (or a local file) opened for new records; QreClosePut ends it.
-int16_t QreBlockOpenPut(const char* server, const char* member, const char* options,
-                        uint32_t flags, const char* expectedStamp, void* queueEntry, void** handle);
+PLAT_TEST_EXPORT int16_t QreBlockOpenPut(const char* server, const char* member, const char* options,
+                                         uint32_t flags, const char* expectedStamp, void* queueEntry, void** handle);
 // The next record (flag 0x02: lines ended by CR LF) or list entry; 260 at the end.
-int16_t QreRead(void* handle, void* buffer, uint16_t size, uint16_t* length);
-int16_t NylRead(void* handle, void* buffer, uint16_t size, uint16_t* length);
+PLAT_EXPORT int16_t QreRead(void* handle, void* buffer, uint16_t size, uint16_t* length);
+PLAT_EXPORT int16_t NylRead(void* handle, void* buffer, uint16_t size, uint16_t* length);
 // One record (flag 0x02: a piece of a stream of lines) of a put (kind 13).
-int16_t QreWrite(void* handle, const void* data, uint16_t length, uint16_t* written);
-int16_t NylWrite(void* handle, const void* data, uint16_t length, uint16_t* written);
+PLAT_TEST_EXPORT int16_t QreWrite(void* handle, const void* data, uint16_t length, uint16_t* written);
+PLAT_TEST_EXPORT int16_t NylWrite(void* handle, const void* data, uint16_t length, uint16_t* written);
 // Ends a put: the host's answer, and its stamp field when `stamp` is given.
-int16_t QreClosePut(void* handle, void* stamp);
+PLAT_TEST_EXPORT int16_t QreClosePut(void* handle, void* stamp);
 // Ends any request and releases its handle.
-int16_t QreClose(void* handle);
-int16_t NylClose(void* handle);
+PLAT_EXPORT int16_t QreClose(void* handle);
+PLAT_EXPORT int16_t NylClose(void* handle);
 
 // Whole-member transfer between a member ("LIB/FILE(MEMBER)") and a local file.
-int16_t QreGetFile(const char* server, const char* member, char* localName, uint32_t options,
-                   void* stampField);
-int16_t NylGetFile(const char* server, const char* member, char* localName, uint32_t options,
-                   void* stampField);
-int16_t QrePutFile(const char* server, const char* localName, char* member, uint32_t options,
-                   void* stampField);
-int16_t NylPutFile(const char* server, const char* localName, char* member, uint32_t options,
-                   void* stampField);
+PLAT_TEST_EXPORT int16_t QreGetFile(const char* server, const char* member, char* localName, uint32_t options,
+                                    void* stampField);
+PLAT_EXPORT int16_t NylGetFile(const char* server, const char* member, char* localName, uint32_t options,
+                               void* stampField);
+PLAT_TEST_EXPORT int16_t QrePutFile(const char* server, const char* localName, char* member, uint32_t options,
+                                    void* stampField);
+PLAT_EXPORT int16_t NylPutFile(const char* server, const char* localName, char* member, uint32_t options,
+                               void* stampField);
 
 // Options 0xC000 take the member's lock and return its stamp field; options
 // without them give the lock back with that stamp field.
-int16_t QreLock(const char* server, const char* member, uint32_t options, void* stampField);
-int16_t NylLock(const char* server, const char* member, uint32_t options, void* stampField);
+PLAT_TEST_EXPORT int16_t QreLock(const char* server, const char* member, uint32_t options, void* stampField);
+PLAT_EXPORT int16_t NylLock(const char* server, const char* member, uint32_t options, void* stampField);
 // The fields the options' high bits ask for (8: binary form).
-int16_t QreGetFileInfo(const char* server, const char* member, uint32_t options, void* buffer,
-                       uint16_t size);
-int16_t NylGetFileInfo(const char* server, const char* object, uint32_t flags, void* buffer,
-                       uint16_t length);
+PLAT_TEST_EXPORT int16_t QreGetFileInfo(const char* server, const char* member, uint32_t options, void* buffer,
+                                        uint16_t size);
+PLAT_EXPORT int16_t NylGetFileInfo(const char* server, const char* object, uint32_t flags, void* buffer,
+                                   uint16_t length);
 // Sets the member's source type (0x08000000), text (0x02000000) and third
 // value (0x00200000) from `values`, one NUL-terminated text for each bit the
 // options name; with none of the high bits, `values`' first text alone.
@@ -448,8 +452,8 @@ int16_t NylGetFileInfo(const char* server, const char* object, uint32_t flags, v
 // name: code (workstation order; 0 when the date came), year (workstation
 // order), month, day, hour, minute, second and one byte as the host sends it.
 // An entry whose code is not 0 keeps its date bytes.
-int16_t QreGetDateTime(const char* server, const char* names, uint32_t options, void* entries);
-int16_t NylGetDateTime(const char* server, const char* names, uint32_t options, void* entries);
+PLAT_TEST_EXPORT int16_t QreGetDateTime(const char* server, const char* names, uint32_t options, void* entries);
+PLAT_TEST_EXPORT int16_t NylGetDateTime(const char* server, const char* names, uint32_t options, void* entries);
 // A date and time as the host reads it: year (big-endian), month, day,
 // hour, minute, second and one more byte.
 struct HostDateTime {
@@ -457,18 +461,18 @@ struct HostDateTime {
 };
 // Sets the date and time of the last change of each member of `names`;
 // `codes` gets one code per name (0: set).
-int16_t QreSetDateTime(const char* server, const char* names, uint32_t options,
-                       HostDateTime dateTime, int16_t* codes);
-int16_t NylSetDateTime(const char* server, const char* names, uint32_t options,
-                       HostDateTime dateTime, int16_t* codes);
-int16_t QreSetFileInfo(const char* server, const char* member, const char* values,
-                       uint32_t options);
-int16_t NylSetFileInfo(const char* server, const char* member, const char* values,
-                       uint32_t options);
-int16_t QreDeleteFile(const char* server, const char* member, uint32_t options,
-                      const void* stampField);
-int16_t NylDeleteFile(const char* server, const char* member, uint32_t options,
-                      const void* stampField);
+PLAT_TEST_EXPORT int16_t QreSetDateTime(const char* server, const char* names, uint32_t options,
+                                        HostDateTime dateTime, int16_t* codes);
+PLAT_TEST_EXPORT int16_t NylSetDateTime(const char* server, const char* names, uint32_t options,
+                                        HostDateTime dateTime, int16_t* codes);
+PLAT_TEST_EXPORT int16_t QreSetFileInfo(const char* server, const char* member, const char* values,
+                                        uint32_t options);
+PLAT_EXPORT int16_t NylSetFileInfo(const char* server, const char* member, const char* values,
+                                   uint32_t options);
+PLAT_EXPORT int16_t QreDeleteFile(const char* server, const char* member, uint32_t options,
+                                  const void* stampField);
+PLAT_EXPORT int16_t NylDeleteFile(const char* server, const char* member, uint32_t options,
+                                  const void* stampField);
 
 // ---- database queries, message texts, CCSID checks, edit words ----------------
 // The argument of the field query (kind kQreFieldQuery) and the file query
@@ -605,13 +609,13 @@ constexpr std::size_t kValidityLength = 0, kValidityKind = 4, kValidityValues = 
 // 0x20000000 second-level text choose the lines delivered into `buffer`
 // (line feeds between them, NUL behind the last). `buffer` also carries the
 // request out, so `size` bounds both.
-int16_t QreMsgText(const char* server, const char* message, uint32_t options, char* buffer,
-                   uint16_t size);
-int16_t NylMsgText(const char* server, const char* message, uint32_t options, char* buffer,
-                   uint16_t size);
+PLAT_EXPORT int16_t QreMsgText(const char* server, const char* message, uint32_t options, char* buffer,
+                               uint16_t size);
+PLAT_EXPORT int16_t NylMsgText(const char* server, const char* message, uint32_t options, char* buffer,
+                               uint16_t size);
 // 0 when the host knows the coded character set identifier, 474 when not.
-int16_t QreCheckCCSID(const char* server, uint16_t ccsid, uint32_t flags);
-int16_t NylCheckCCSID(const char* server, uint16_t ccsid, uint32_t flags);
+PLAT_EXPORT int16_t QreCheckCCSID(const char* server, uint16_t ccsid, uint32_t flags);
+PLAT_EXPORT int16_t NylCheckCCSID(const char* server, uint16_t ccsid, uint32_t flags);
 
 // The parameters of the sort sequence table request. The receiver gets four
 // numbers (workstation order) at 0 and the host's data at 16, its first 47
@@ -633,8 +637,8 @@ struct RSSTPARM {
 // host's message in the receiver. Flags 0x10: answered from the local cache
 // when it holds the table (709 never returned: a new entry is filled from the
 // host); with 0x80 too the host is asked and the entry rewritten.
-int16_t QreRSST(const char* server, uint32_t flags, RSSTPARM* record);
-int16_t NYLRSST(const char* server, uint32_t flags, RSSTPARM* record);
+PLAT_TEST_EXPORT int16_t QreRSST(const char* server, uint32_t flags, RSSTPARM* record);
+PLAT_EXPORT int16_t NYLRSST(const char* server, uint32_t flags, RSSTPARM* record);
 
 // Edit word request: numbers in workstation order. Function "3" asks for the
 // job's edit descriptions (the long answer), any other for an edited text.
@@ -668,8 +672,8 @@ constexpr std::size_t kLibrary = 27;        // 10 characters: the current librar
 // Each description: its code ("5" to "9") and the edit word, blank-padded.
 constexpr std::size_t kDescriptionCode = 0, kDescriptionWord = 1;
 }  // namespace editanswer
-int16_t QreEditWord(const char* server, EDIN* in, EDOUT* out, uint32_t options);
-int16_t NylEditWord(const char* server, EDIN* in, EDOUT* out, uint32_t options);
+PLAT_EXPORT int16_t QreEditWord(const char* server, EDIN* in, EDOUT* out, uint32_t options);
+PLAT_EXPORT int16_t NylEditWord(const char* server, EDIN* in, EDOUT* out, uint32_t options);
 
 // Runs one host command to its end: its messages go to the command window
 // log (flags 0x2000: nothing logged; 0x80: the window is not shown). The
@@ -677,16 +681,16 @@ int16_t NylEditWord(const char* server, EDIN* in, EDOUT* out, uint32_t options);
 // host also answers a value, a byte and a text (written into `extraText`).
 // `logged` becomes 1 once a line was written. 0 or 576 (the command failed
 // on the host), or a code.
-int16_t QreExecute(const char* server, const char* command, char* extraText, uint32_t flags,
-                   uint32_t* replyValue, uint32_t* replyByte, int* logged);
-int16_t NylExecute(const char* server, const char* command, char* extraText, uint32_t flags,
-                   uint32_t* replyValue, uint32_t* replyByte, int* logged);
+PLAT_TEST_EXPORT int16_t QreExecute(const char* server, const char* command, char* extraText, uint32_t flags,
+                                    uint32_t* replyValue, uint32_t* replyByte, int* logged);
+PLAT_EXPORT int16_t NylExecute(const char* server, const char* command, char* extraText, uint32_t flags,
+                               uint32_t* replyValue, uint32_t* replyByte, int* logged);
 // Runs one host command as NylExecute does, its lines (the command as the
 // host took it, then its messages) handed back in `lines`, each ended by a
 // line feed, in place of the command window: whole lines only, 388 when
 // they did not all fit in `size` bytes. 0 or 576, or a code; a workstation
 // server is refused (7).
-int16_t NylExecuteLines(const char* server, const char* command, char* lines, uint32_t size);
+PLAT_EXPORT int16_t NylExecuteLines(const char* server, const char* command, char* lines, uint32_t size);
 // Runs a compile command (its messages go to the command window) and looks
 // for the events file the host reports; the command completes within the
 // call and `handle` becomes null. `eventsName` (at most 255 characters) goes
@@ -695,12 +699,12 @@ int16_t NylExecuteLines(const char* server, const char* command, char* lines, ui
 // does not exist; else `eventsInfo` (256 bytes) receives the events
 // member's name as the host's file information gives it. The command's
 // code (0 or 576), or the look-up's.
-int16_t QreBlockOpenCompile(const char* server, char* command, const char* eventsName, uint32_t flags,
-                            uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo,
-                            void** handle);
-int16_t NylBlockOpenCompile(const char* server, char* command, const char* eventsName, uint32_t flags,
-                            uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo,
-                            void** handle);
+PLAT_TEST_EXPORT int16_t QreBlockOpenCompile(const char* server, char* command, const char* eventsName, uint32_t flags,
+                                             uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo,
+                                             void** handle);
+PLAT_EXPORT int16_t NylBlockOpenCompile(const char* server, char* command, const char* eventsName, uint32_t flags,
+                                        uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo,
+                                        void** handle);
 // A statement for the host's syntax checker, and the area its first message
 // comes back in.
 struct SyntaxStatement {
@@ -715,11 +719,11 @@ struct SyntaxResult {
 // 0 for a correct statement; 577 with the first message (cut to the
 // capacity) for a wrong one, the handle open for the reads of the further
 // messages (kind kQreOpenSyntax) until QreClose; 133 without a host server.
-int16_t QreOpenSyntaxCheck(const char* server, uint32_t flags, const SyntaxStatement* statement,
-                           SyntaxResult* result, void** handle);
+PLAT_TEST_EXPORT int16_t QreOpenSyntaxCheck(const char* server, uint32_t flags, const SyntaxStatement* statement,
+                                            SyntaxResult* result, void** handle);
 // Upper-cases the text in place, except between single and between double
 // quotes.
-void upperOutsideQuotes(char* text);
+PLAT_EXPORT void upperOutsideQuotes(char* text);
 // Object check: the four values go to the host; the third is a flag word
 // whose two lowest bits both set ask that the name names a member, checked
 // here first (295 when it does not). The answer describes the object.
@@ -740,10 +744,10 @@ struct CHKOUT {
 #pragma pack(pop)
 static_assert(sizeof(CHKOUT) == 184);
 // `objectName`: "LIB/OBJECT", optionally "(MEMBER)" or " OBJTYPE(*TYPE)".
-int16_t QreCheckObject(const char* server, const char* objectName, CHKIN* in, CHKOUT* out,
-                       uint32_t options);
-int16_t NylCheckObject(const char* server, const char* objectName, CHKIN* in, CHKOUT* out,
-                       uint32_t options);
+PLAT_EXPORT int16_t QreCheckObject(const char* server, const char* objectName, CHKIN* in, CHKOUT* out,
+                                   uint32_t options);
+PLAT_EXPORT int16_t NylCheckObject(const char* server, const char* objectName, CHKIN* in, CHKOUT* out,
+                                   uint32_t options);
 
 // Device file information: the file's library and name, each blank-padded
 // to 10 characters and NUL-terminated; the answer in workstation order.
@@ -763,59 +767,59 @@ static_assert(sizeof(DFIIN) == 22 && sizeof(DFIOUT) == 8);
 // answer cleared. Options 0x10: from the local cache when it holds the
 // answer (708 for a cached value that is no answer); with 0x80 too the host
 // is asked and the entry rewritten.
-int16_t QreDeviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t options);
-int16_t NylDeviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t options);
+PLAT_TEST_EXPORT int16_t QreDeviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t options);
+PLAT_EXPORT int16_t NylDeviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t options);
 
 // ---- local file cache ------------------------------------------------------------
 // Looks up (or, for an active host server, creates) the cache entry of a
 // request: 1 and *rc 0 when a filled copy exists, 1 and *rc 709 when the
 // caller must fill it, 0 and *rc the reason otherwise. `path` receives the
 // entry file's name (kind 7: its value).
-int QreCacheExist(const char* server, uint8_t kind, uint32_t options, const char* hostFileName,
-                  const void* key, uint16_t unused, char* path, uint16_t pathCapacity, uint16_t* rc);
+PLAT_TEST_EXPORT int QreCacheExist(const char* server, uint8_t kind, uint32_t options, const char* hostFileName,
+                                   const void* key, uint16_t unused, char* path, uint16_t pathCapacity, uint16_t* rc);
 // One cache record (a 2-byte length in workstation order and the data):
 // written, or read with *length the capacity on entry.
-int cacheRecordIO(std::FILE* stream, int write, void* buffer, uint16_t* length);
+PLAT_TEST_EXPORT int cacheRecordIO(std::FILE* stream, int write, void* buffer, uint16_t* length);
 // Saves the control file; 0 or an internal code.
-int QreCacheCtlUpdate(void);
-int QreCacheTEUpdate(uint8_t kind, const char* name, const char* value, uint16_t valueLength);
+PLAT_EXPORT int QreCacheCtlUpdate(void);
+PLAT_TEST_EXPORT int QreCacheTEUpdate(uint8_t kind, const char* name, const char* value, uint16_t valueLength);
 
 // ---- daemon link ----------------------------------------------------------------
 // A request for a daemon-path server: the control block, the data and the
 // indicator "*YES      " or "*NO       " go to the daemon; while
 // transferCount is not 0 the data is one record of an upload instead. 0, 13,
 // 133, or the status the server's record holds after the send.
-int16_t VSendRequest(QRECB* block, const void* data, uint16_t length, const char* indicator);
+PLAT_EXPORT int16_t VSendRequest(QRECB* block, const void* data, uint16_t length, const char* indicator);
 // The next reply record (without its length word): *length is the buffer's
 // capacity on entry and the count delivered on return, 0 at the end of a
 // downloaded reply. Bounded: 133 when the daemon ends or no reply comes
 // within $OSTRIN_DAEMON_WAIT seconds (600 unless set).
-int16_t NylSpaceRead(void* buffer, uint32_t* length, QRECB* block);
+PLAT_EXPORT int16_t NylSpaceRead(void* buffer, uint32_t* length, QRECB* block);
 // The first reply record's return code: 133 when the read fails, 32753 when
 // its status byte is 3, 133 for another status, else its code.
-int16_t NylReadReplyRc(void* buffer, uint16_t size, QRECB* block);
+PLAT_TEST_EXPORT int16_t NylReadReplyRc(void* buffer, uint16_t size, QRECB* block);
 // The length of the next reply record, without taking it.
-int16_t NylSpacePeek(uint16_t* size, QRECB* block);
+PLAT_EXPORT int16_t NylSpacePeek(uint16_t* size, QRECB* block);
 // Gives back what the daemon link attached to a block (transfer space,
 // transfer blocks, request copy); the request layer calls it at release.
-void NylReleaseLinkBuffers(QRECB* block);
+PLAT_TEST_EXPORT void NylReleaseLinkBuffers(QRECB* block);
 // The server-path flag of the server's record (0 when none), after making
 // sure the daemon runs.
-int IsNylServer(const char* server);
+PLAT_EXPORT int IsNylServer(const char* server);
 // Asks the daemon to connect a daemon-path server: 0 when its host CCSID is
 // set (at once when it was), else the status the daemon left; 133 when the
 // daemon cannot be reached or the thread's block is in use.
-int16_t NylConnectXCB(const char* server);
+PLAT_EXPORT int16_t NylConnectXCB(const char* server);
 
 // ---- host API calls ----------------------------------------------------------------
-int16_t QUSRUSAT(const char* server, void* receiver, uint32_t receiverLength, const char* format,
-                 const char* qualifiedName, void* errorCode);
-int16_t QUSCUSAT(const char* server, char* library, const char* qualifiedName, const void* attributes,
-                 void* errorCode);
+PLAT_EXPORT int16_t QUSRUSAT(const char* server, void* receiver, uint32_t receiverLength, const char* format,
+                             const char* qualifiedName, void* errorCode);
+PLAT_EXPORT int16_t QUSCUSAT(const char* server, char* library, const char* qualifiedName, const void* attributes,
+                             void* errorCode);
 // The related default CCSID of the host (its feedback: two 16-bit and two
 // 32-bit words, in the workstation's order).
-int16_t QTQGRDC(const char* server, uint32_t first, uint32_t second, uint32_t third, uint32_t* ccsid,
-                void* feedback);
+PLAT_EXPORT int16_t QTQGRDC(const char* server, uint32_t first, uint32_t second, uint32_t third, uint32_t* ccsid,
+                            void* feedback);
 // The queries the language tools use: 0 and the answer; 768 for no result
 // address, 721 for a server that is not a daemon server (the first), 32752
 // for no server or LOCAL (the second); 768 + 16 x first + second feedback
@@ -824,47 +828,47 @@ int16_t QTQGRDC(const char* server, uint32_t first, uint32_t second, uint32_t th
 // (709 when the host's answer was just put into a new entry; 707 for an
 // entry that cannot be read or written); with 0x80 too the host is asked and
 // the entry rewritten.
-int16_t NylGetRelatedDefaultCCSID(const char* server, uint32_t first, uint32_t second, uint32_t third,
-                                  uint32_t* ccsid, uint32_t flags);
-int16_t NylGetESCSEPElements(const char* server, uint32_t first, uint32_t second, uint32_t* count,
-                             uint32_t* fourth, void* list, uint32_t flags);
+PLAT_EXPORT int16_t NylGetRelatedDefaultCCSID(const char* server, uint32_t first, uint32_t second, uint32_t third,
+                                              uint32_t* ccsid, uint32_t flags);
+PLAT_EXPORT int16_t NylGetESCSEPElements(const char* server, uint32_t first, uint32_t second, uint32_t* count,
+                                         uint32_t* fourth, void* list, uint32_t flags);
 
 // ---- sign-on -----------------------------------------------------------------------
 // 0 signed on, 5 no user ID or password (or cancelled), 133 not active or
 // not connected.
-int signon(const char* server);
-void Signoff(const char* remoteLocation);
+PLAT_TEST_EXPORT int signon(const char* server);
+PLAT_TEST_EXPORT void Signoff(const char* remoteLocation);
 // The password field of a connection block (257 bytes) holds the password
 // only in a protected form: mixed with a key of the user's own and the
 // server's name; no password leaves the field zero. These two write and read
 // it. Unprotect answers 0, or 130 when the password was cut to the buffer.
-void NylProtectPassword(const char* server, const char* password, unsigned char* field);
-int NylUnprotectPassword(const char* server, const unsigned char* field, char* password, std::size_t size);
+PLAT_EXPORT void NylProtectPassword(const char* server, const char* password, unsigned char* field);
+PLAT_EXPORT int NylUnprotectPassword(const char* server, const unsigned char* field, char* password, std::size_t size);
 // The check of the workbench's host objects on the first use of a server:
 // 0 when their fix level is enough; 133 when it is not (the user is told
 // which fix) or the check failed; a connection failure's code.
-int16_t NylCheckPTFs(ActiveServerRecord* record);
+PLAT_TEST_EXPORT int16_t NylCheckPTFs(ActiveServerRecord* record);
 // 0 and the current library of the job; 133.
-int GetCurLib(QRECB* block, char* library, int refresh);
-void resetResourceLibrary(char* name);
+PLAT_TEST_EXPORT int GetCurLib(QRECB* block, char* library, int refresh);
+PLAT_TEST_EXPORT void resetResourceLibrary(char* name);
 
 // ---- emulator switch ----------------------------------------------------------------
 // 1 when a terminal emulator session showing "<server>" is known for the
 // active server (found now or before) and host notification was started on it.
-int setEmulation(char* server);
+PLAT_TEST_EXPORT int setEmulation(char* server);
 // 1 when the host wrote to that session and its window was restored and
 // activated; 0 otherwise.
-int switchToEmulation(char* server);
+PLAT_TEST_EXPORT int switchToEmulation(char* server);
 
 // ---- connection blocks --------------------------------------------------------------
 // The connection block of the active server (name cut at its first blank,
 // case ignored); null for the local pseudo-server, an empty name or a server
 // that is not active.
-ServerXcb* QreXCB(const char* server);
+PLAT_TEST_EXPORT ServerXcb* QreXCB(const char* server);
 // The same after making sure the communication daemon runs.
-ServerXcb* NYLXCB(const char* server);
+PLAT_EXPORT ServerXcb* NYLXCB(const char* server);
 // Releases a block from NYLXCB: the table keeps it, so this does nothing.
-void NylFreeXCB(ServerXcb* block);
+PLAT_EXPORT void NylFreeXCB(ServerXcb* block);
 
 // ---- text translation ----------------------------------------------------------------
 // Translates `length` bytes (-1: the NUL-terminated text) between the host's
@@ -876,32 +880,32 @@ void NylFreeXCB(ServerXcb* block);
 // piece; 388 when the result is longer than the capacity (the part that fits
 // delivered, `targetLength` left alone); 333 when a daemon server cannot be
 // connected. Source and target may be the same buffer.
-int16_t NylXlate(uint16_t options, const char* source, char* target, int16_t length, uint16_t* targetLength,
-                 const ServerXcb* connection);
-int16_t QreXlate(uint16_t options, const char* source, char* target, int16_t length, uint16_t* targetLength,
-                 const ServerXcb* connection);
+PLAT_EXPORT int16_t NylXlate(uint16_t options, const char* source, char* target, int16_t length, uint16_t* targetLength,
+                             const ServerXcb* connection);
+PLAT_TEST_EXPORT int16_t QreXlate(uint16_t options, const char* source, char* target, int16_t length,
+                                  uint16_t* targetLength, const ServerXcb* connection);
 // In place, within `length` bytes; the code is not kept.
-void QreXlateFromHost(char* buffer, uint16_t length, const ServerXcb* connection);
-void NylXlateFromHost(char* buffer, uint16_t length, const ServerXcb* connection);
-void QreXlateToHost(char* buffer, uint16_t length, const ServerXcb* connection);
-void NylXlateToHost(char* buffer, uint16_t length, const ServerXcb* connection);
+PLAT_TEST_EXPORT void QreXlateFromHost(char* buffer, uint16_t length, const ServerXcb* connection);
+PLAT_TEST_EXPORT void NylXlateFromHost(char* buffer, uint16_t length, const ServerXcb* connection);
+PLAT_TEST_EXPORT void QreXlateToHost(char* buffer, uint16_t length, const ServerXcb* connection);
+PLAT_TEST_EXPORT void NylXlateToHost(char* buffer, uint16_t length, const ServerXcb* connection);
 // Reverse the bytes of one 16- or 32-bit field in place.
-void reverseBytes2(void* field);
-void reverseBytes4(void* field);
-void swapU2InPlace(void* field);
-void swapU4InPlace(void* field);
+PLAT_TEST_EXPORT void reverseBytes2(void* field);
+PLAT_TEST_EXPORT void reverseBytes4(void* field);
+PLAT_TEST_EXPORT void swapU2InPlace(void* field);
+PLAT_TEST_EXPORT void swapU4InPlace(void* field);
 
 }  // extern "C"
 
 class IString;
 // "*TCP", "*SNA" or "*MERROW" for a server name (cut at its first "/").
-IString WhichServer(const IString& name);
+PLAT_TEST_EXPORT IString WhichServer(const IString& name);
 
 #include <string>
 struct ActiveServerRecord;
 // The clear password of an active server's connection block, for the one
 // call that needs it; empty when none is kept.
-std::string storedPassword(const ActiveServerRecord& record);
+PLAT_EXPORT std::string storedPassword(const ActiveServerRecord& record);
 
 // ---- graphical command prompters ----------------------------------------------------
 // Nine host commands have a notebook of controls that completes their
@@ -914,13 +918,13 @@ class IWindow;
 class PromptNotebook;
 extern "C" {
 // 1 when the word, upper-cased in place, names a command with a prompter.
-int isGuiCommandAvalaible(IString* word);
+PLAT_EXPORT int isGuiCommandAvalaible(IString* word);
 // The notebook of that command (owned by the caller, deleted through its
 // virtual destructor); 0 for any other word. Texts by number come from
 // `texts`; the command will run on `server`.
-PromptNotebook* getGuiCommand(IString* word, IString* server, IFont* font, IResourceLibrary* texts,
-                              IWindow* parent);
+PLAT_TEST_EXPORT PromptNotebook* getGuiCommand(IString* word, IString* server, IFont* font, IResourceLibrary* texts,
+                                               IWindow* parent);
 // Shows the notebook over the owner until the user ends it: the command it
 // built, empty when the user cancelled.
-IString guiPrompt(PromptNotebook* notebook, IWindow* owner);
+PLAT_TEST_EXPORT IString guiPrompt(PromptNotebook* notebook, IWindow* owner);
 }

@@ -9,6 +9,7 @@
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "comm/hostquery/promptkit.h"
+#include "platform/win/exports.h"
 
 class IFont;
 class PromptNotebook;
@@ -16,7 +17,7 @@ class PromptNotebook;
 // ---- parsing of a parameter string ------------------------------------------
 
 // One parameter of a command string: KEYWORD(value) or a positional value.
-struct PromptParm {
+struct PLAT_TEST_EXPORT PromptParm {
   explicit PromptParm(const IString& s);
   IString text;     // as given, trailing white space removed
   IString keyword;  // upper-cased; empty for a positional parameter
@@ -26,17 +27,17 @@ struct PromptParm {
   unsigned valueWords() const { return value.numWords(); }
 };
 
-int countPromptParms(const IString& s);
+PLAT_TEST_EXPORT int countPromptParms(const IString& s);
 // The n-th parameter (from 1); empty when there are fewer.
-IString nthPromptParm(const IString& s, int n);
+PLAT_TEST_EXPORT IString nthPromptParm(const IString& s, int n);
 // 1 when the value holds no opening parenthesis outside double quotes.
-int isSimpleValue(const PromptParm& p);
+PLAT_TEST_EXPORT int isSimpleValue(const PromptParm& p);
 // An optional sign and the leading digits of a word as a number; 0 when it
 // starts with neither.
 int leadingNumber(const IString& word);
 // The notebook's size for a dialog font: 33 by 29 characters, at most
 // 512 by 450 pixels.
-ISize promptNotebookSize(const IFont& font);
+PLAT_TEST_EXPORT ISize promptNotebookSize(const IFont& font);
 
 // Puts the focus on the control's field (when it lacks it) and shows the
 // required-value message over the owner. 1.
@@ -60,7 +61,7 @@ private:
   PromptNotebook& notebook_;
 };
 
-class PromptNotebook : public MrwNotebook {
+class PLAT_TEST_EXPORT PromptNotebook : public MrwNotebook {
 public:
   PromptNotebook(unsigned long notebookId, IWindow* parent, const char* title, const char* command,
                  IResourceLibrary* texts, const ISize& size, unsigned long panelId, const char* text,
@@ -333,7 +334,7 @@ private:
   std::unique_ptr<PromptTextHandler> text_;
 };
 
-class PromptLabel3StateCheckBox : public MrwLabel3StateCheckBox {
+class PLAT_TEST_EXPORT PromptLabel3StateCheckBox : public MrwLabel3StateCheckBox {
 public:
   PromptLabel3StateCheckBox(const MRWLABEL3STATECHECKBOX_DESC* desc, MrwPageNotebook* page,
                             MrwNotebook* notebook, const IFont& font);
@@ -420,7 +421,7 @@ public:
   int valueGiven = 0;
 };
 
-class PromptNumSpinCheckBox : public MrwNumSpinCheckBox {
+class PLAT_TEST_EXPORT PromptNumSpinCheckBox : public MrwNumSpinCheckBox {
 public:
   PromptNumSpinCheckBox(const MRWNUMSPINCHECKBOX_DESC* desc, MrwPageNotebook* page,
                         MrwNotebook* notebook, const IFont& font);

@@ -16,6 +16,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class MrwNotebook;
 class MrwPageNotebook;
@@ -138,7 +139,7 @@ struct MRWNUMTEXTSPINBUTTONS_DESC {
 constexpr const char* kCommandDefault = "*CMDDFT";
 
 // One parameter's control.
-class UIparm : public IWindow {
+class PLAT_EXPORT UIparm : public IWindow {
 public:
   UIparm(const char* keyword, uint32_t helpId, MrwPageNotebook* page, MrwNotebook* notebook);
   UIparm(uint32_t id, MrwPageNotebook* page, const char* keyword, MrwNotebook* notebook)
@@ -234,7 +235,7 @@ protected:
 class ICheckBox;
 
 // A check box with a third, indeterminate state.
-class Mrw3StateBox : public IWindow {
+class PLAT_EXPORT Mrw3StateBox : public IWindow {
 public:
   enum State { unchecked = 0, checked = 1, indeterminate = 2 };
   Mrw3StateBox(unsigned long id, IWindow* parent, const IString& text);
@@ -251,12 +252,12 @@ private:
 };
 
 // The option texts of check boxes ("1"/"0", "2" for the third state).
-IString checkB(const ICheckBox& box);
-void checkBset(ICheckBox& box, const IString& option);
-IString i3stat(const Mrw3StateBox& box);
-void i3set(Mrw3StateBox& box, const IString& option);
+PLAT_EXPORT IString checkB(const ICheckBox& box);
+PLAT_EXPORT void checkBset(ICheckBox& box, const IString& option);
+PLAT_EXPORT IString i3stat(const Mrw3StateBox& box);
+PLAT_EXPORT void i3set(Mrw3StateBox& box, const IString& option);
 
-class MrwEntryField : public UIparm {
+class PLAT_EXPORT MrwEntryField : public UIparm {
 public:
   MrwEntryField(const MRWENTRYFIELD_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
   void setDefault() override;
@@ -267,7 +268,7 @@ public:
   void setValue(const IString& value);
 };
 
-class MrwTwoEntryField : public UIparm {
+class PLAT_EXPORT MrwTwoEntryField : public UIparm {
 public:
   MrwTwoEntryField(const MRWTWOENTRYFIELD_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
   void setDefault() override;
@@ -278,7 +279,7 @@ public:
   void setValue(const IString& first, const IString& second);
 };
 
-class MrwNumSpinCheckBox : public UIparm {
+class PLAT_EXPORT MrwNumSpinCheckBox : public UIparm {
 public:
   MrwNumSpinCheckBox(const MRWNUMSPINCHECKBOX_DESC* desc, MrwPageNotebook* page,
                      MrwNotebook* notebook);
@@ -298,7 +299,7 @@ protected:
   void showUse(bool useDefault);
 };
 
-class MrwNumTextSpinButtons : public UIparm {
+class PLAT_EXPORT MrwNumTextSpinButtons : public UIparm {
 public:
   MrwNumTextSpinButtons(const MRWNUMTEXTSPINBUTTONS_DESC* desc, MrwPageNotebook* page,
                         MrwNotebook* notebook);
@@ -317,7 +318,7 @@ protected:
   void use(bool special);
 };
 
-class MrwLabelComboBox : public UIparm {
+class PLAT_EXPORT MrwLabelComboBox : public UIparm {
 public:
   MrwLabelComboBox(const MRWLABELCOMBOBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
   void setDefault() override;
@@ -329,7 +330,7 @@ public:
   void setValue(const IString& value) { setText(value); }
 };
 
-class MrwTwoLabelComboBox : public UIparm {
+class PLAT_EXPORT MrwTwoLabelComboBox : public UIparm {
 public:
   MrwTwoLabelComboBox(const MRWTWOLABELCOMBOBOX_DESC* desc, MrwPageNotebook* page,
                       MrwNotebook* notebook);
@@ -346,7 +347,7 @@ public:
   void setValue(const IString& name, const IString& library);
 };
 
-class MrwMultiLineEdit : public UIparm {
+class PLAT_EXPORT MrwMultiLineEdit : public UIparm {
 public:
   MrwMultiLineEdit(const MRWMULTILINEEDIT_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
   void setDefault() override;
@@ -362,7 +363,7 @@ public:
 };
 
 // A check box with a third state, the command's default.
-class MrwLabel3StateCheckBox : public UIparm {
+class PLAT_EXPORT MrwLabel3StateCheckBox : public UIparm {
 public:
   enum State { notSelected = 0, selected = 1, commandDefault = 2 };
   MrwLabel3StateCheckBox(const MRWLABEL3STATECHECKBOX_DESC* desc, MrwPageNotebook* page,
@@ -386,7 +387,7 @@ protected:
 
 // A list of three-state check items (and optional combination boxes); the
 // value is the words of the items not at the command's default.
-class MrwNLabel3StateCheckBox : public UIparm {
+class PLAT_EXPORT MrwNLabel3StateCheckBox : public UIparm {
 public:
   MrwNLabel3StateCheckBox(const MRWNLABEL3STATECHECKBOX_DESC* desc, MrwPageNotebook* page,
                           MrwNotebook* notebook, int);
@@ -424,7 +425,7 @@ protected:
 };
 
 // A plain check box; selected gives "*YES".
-class MrwCheckBox : public UIparm {
+class PLAT_EXPORT MrwCheckBox : public UIparm {
 public:
   MrwCheckBox(const MRWCHECKBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
   void setDefault() override;
@@ -437,7 +438,7 @@ public:
 
 // A combination box over a list of entries: a special value of the box
 // stands alone, otherwise the value is the list's entries, each quoted.
-class MrwComboListBox : public UIparm {
+class PLAT_EXPORT MrwComboListBox : public UIparm {
 public:
   MrwComboListBox(const MRWCOMBOLISTBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
   void setDefault() override;
@@ -473,7 +474,7 @@ public:
 };
 
 // One page of the notebook; its controls in creation order.
-class MrwPageNotebook : public IMultiCellCanvas {
+class PLAT_EXPORT MrwPageNotebook : public IMultiCellCanvas {
 public:
   static constexpr int kMaxControls = 20;
   MrwPageNotebook(unsigned long pageId, IWindow* parent, MrwNotebook* notebook,
@@ -511,7 +512,7 @@ private:
   std::vector<std::unique_ptr<IWindow>> owned_;
 };
 
-class MrwNotebook : public IFrameWindow {
+class PLAT_EXPORT MrwNotebook : public IFrameWindow {
 public:
   MrwNotebook(unsigned long id, IWindow* owner, const char* title, const char* command,
               IResourceLibrary* resources, const ISize size, unsigned long helpId,

@@ -11,6 +11,7 @@
 #include "comm/hostquery/hostquery.h"
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class IComboBox;
 
@@ -29,7 +30,7 @@ public:
 };
 
 // One host command run to its end (either path).
-class DIRUExecute {
+class PLAT_TEST_EXPORT DIRUExecute {
 public:
   DIRUExecute(char* server, char* command, char* text, unsigned long flags, uint32_t* replyValue,
               uint32_t* replyByte, int* logged);
@@ -42,7 +43,7 @@ public:
 };
 
 // An open request of any kind, then reads or writes on it (after open()).
-class DIRUReadWrite {
+class PLAT_TEST_EXPORT DIRUReadWrite {
 public:
   DIRUReadWrite(char* server, char opcode, unsigned long flags, void* argument);
   ~DIRUReadWrite();
@@ -61,7 +62,7 @@ public:
 };
 
 // Lists and their reads, and whole-member transfers.
-class DIRUFile {
+class PLAT_TEST_EXPORT DIRUFile {
 public:
   DIRUFile() = default;
   ~DIRUFile();
@@ -79,7 +80,7 @@ public:
 };
 
 // Change-management parts: lists, the check-out of a part, its check-in.
-class DIRUPart {
+class PLAT_TEST_EXPORT DIRUPart {
 public:
   DIRUPart() = default;
   ~DIRUPart();
@@ -99,7 +100,7 @@ public:
 // The active channel-path servers (LOCAL first when asked), each name
 // followed by a blank; with withPlx each also as "<name>/PLX"; with plxOnly
 // only those.
-class DIRUServers {
+class PLAT_TEST_EXPORT DIRUServers {
 public:
   DIRUServers(const int withLocal, const int withEmpty, const int withPlx, const int plxOnly);
   // Lists the servers again; the count QreAlias reported (LOCAL included).

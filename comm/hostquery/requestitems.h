@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "platform/win/exports.h"
 
 struct IpcChannel;
 struct ServerXcb;
@@ -37,38 +38,38 @@ constexpr int kMaxRequest = 65536;
 
 uint16_t getU2BigEndian(const void* field);
 void putU2BigEndian(uint16_t value, void* field);
-uint32_t getU4BigEndian(const void* field);
-void putU4BigEndian(uint32_t value, void* field);
+PLAT_TEST_EXPORT uint32_t getU4BigEndian(const void* field);
+PLAT_TEST_EXPORT void putU4BigEndian(uint32_t value, void* field);
 
 // The request header; returns 4.
-uint16_t QrePutU2Pair(void* target, uint16_t first, uint16_t second);
+PLAT_TEST_EXPORT uint16_t QrePutU2Pair(void* target, uint16_t first, uint16_t second);
 // A host text: 2-byte big-endian length and the text in the server's host
 // code page. Null text: the length 0 (returns 2). `count` 0: the whole
 // NUL-terminated text. Returns the bytes written.
-uint16_t QrePutHostText(const char* text, void* target, uint16_t count, const ServerXcb* connection);
+PLAT_TEST_EXPORT uint16_t QrePutHostText(const char* text, void* target, uint16_t count, const ServerXcb* connection);
 // The host text at `field` as a NUL-terminated workstation text; returns the
 // bytes consumed (length + 2).
-uint16_t QreGetHostText(const void* field, char* target, const ServerXcb* connection);
+PLAT_TEST_EXPORT uint16_t QreGetHostText(const void* field, char* target, const ServerXcb* connection);
 uint16_t QreCopyPrefixedData(const void* field, void* target);
-uint16_t QrePutPrefixedData(const void* source, void* target, uint16_t length);
+PLAT_TEST_EXPORT uint16_t QrePutPrefixedData(const void* source, void* target, uint16_t length);
 
 // The head that member requests share: the header (group 1), the options
 // word, the option byte and the member as a host text. Returns the bytes
 // written.
-uint16_t putMemberHead(unsigned char* target, uint16_t function, uint32_t options,
-                       uint8_t optionByte, const char* member, uint16_t count,
-                       const ServerXcb* connection);
+PLAT_TEST_EXPORT uint16_t putMemberHead(unsigned char* target, uint16_t function, uint32_t options,
+                                        uint8_t optionByte, const char* member, uint16_t count,
+                                        const ServerXcb* connection);
 
 // The code of a reply already read: `length` bytes at `reply`.
-int16_t replyCode(const unsigned char* reply, int length);
+PLAT_TEST_EXPORT int16_t replyCode(const unsigned char* reply, int length);
 // Reads one unit of the channel and gives its reply code.
 int16_t QreReadReplyRc(IpcChannel* channel, void* buffer, uint16_t capacity);
 
 // Unpacks one information entry (list entry or file information) into
 // `output`; see the information bits in hostquery.h.
-int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* output,
-                          uint16_t capacity, uint16_t* outputLength, const ServerXcb* connection,
-                          QRECB* request, int withPlxName);
+PLAT_TEST_EXPORT int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* output,
+                                           uint16_t capacity, uint16_t* outputLength, const ServerXcb* connection,
+                                           QRECB* request, int withPlxName);
 
 // Converts a field-description record of a list in field-data form in
 // place (texts to the workstation's code page, numbers to workstation
@@ -95,4 +96,4 @@ std::string fromHostText(std::string_view bytes, const ServerXcb* connection);
 
 // True when `type` matches one of the blank-separated patterns ("*" any run,
 // "?" any one character; case ignored).
-bool typeMatchesFilter(std::string_view type, std::string_view filter);
+PLAT_TEST_EXPORT bool typeMatchesFilter(std::string_view type, std::string_view filter);

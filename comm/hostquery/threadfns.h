@@ -8,12 +8,13 @@
 #include "comm/hostquery/hostquery.h"
 
 #include "platform/classlib/ithread.h"
+#include "platform/win/exports.h"
 
 // Starts the function object on a new thread and lets go of it; the thread
 // holds the last reference.
-void startRequestThread(IThreadFn* function);
+PLAT_TEST_EXPORT void startRequestThread(IThreadFn* function);
 
-class DIRUOpenFn : public IThreadFn {
+class PLAT_TEST_EXPORT DIRUOpenFn : public IThreadFn {
 public:
   DIRUOpenFn(const char* server, uint8_t opcode, uint32_t options, const void* specification, void** handle,
              int* result)
@@ -67,7 +68,7 @@ private:
   void* handle_;
 };
 
-class DIRUExecuteFn : public IThreadFn {
+class PLAT_TEST_EXPORT DIRUExecuteFn : public IThreadFn {
 public:
   DIRUExecuteFn(const char* server, const char* command, char* input, uint32_t options, uint32_t* out1,
                 uint32_t* out2, int* out3, int* result)
@@ -137,7 +138,7 @@ private:
 };
 
 // A compile: the command runs and its events file is looked for.
-class DIRUCompileFn : public IThreadFn {
+class PLAT_TEST_EXPORT DIRUCompileFn : public IThreadFn {
 public:
   DIRUCompileFn(const char* server, char* command, const char* eventsName, uint32_t options, uint32_t* replyValue,
                 uint32_t* replyByte, int* logged, char* eventsInfo, void** handle, int* result)
@@ -162,7 +163,7 @@ private:
 };
 
 // A list of a change-management library or of an NFS library.
-class DIRUListLibFn : public IThreadFn {
+class PLAT_TEST_EXPORT DIRUListLibFn : public IThreadFn {
 public:
   DIRUListLibFn(const char* server, QRELIBIN* block, void** handle, int* result)
       : server_(server), block_(block), handle_(handle), result_(result) {}
@@ -176,7 +177,7 @@ private:
 };
 
 // A part checked out (optionally) and the member that holds it.
-class DIRUGetPartFn : public IThreadFn {
+class PLAT_TEST_EXPORT DIRUGetPartFn : public IThreadFn {
 public:
   DIRUGetPartFn(const char* server, uint32_t options, const char* kind, const char* specification,
                 char* memberName, int* result)

@@ -2,6 +2,8 @@
 // requests.
 #pragma once
 
+#include "platform/win/exports.h"
+
 extern "C" {
 
 // Splits a change-management part specification "PRJ(project) GRP(group)
@@ -12,7 +14,7 @@ extern "C" {
 // and part at most 10. 0; 1 not a part specification (a keyword missing,
 // repeated or unknown, a parenthesis unclosed); 2 to 5 the project, group,
 // type or part value is not a valid name.
-int ParseCdxPartSpec(const char* specification, char* project, char* group, char* type, char* part);
+PLAT_EXPORT int ParseCdxPartSpec(const char* specification, char* project, char* group, char* type, char* part);
 
 }  // extern "C"
 
@@ -24,6 +26,6 @@ extern "C" {
 // not valid (detail 1 empty, 2 too long, 3 a character not allowed, 4 an
 // unknown kind). The system name is kept for hosts with other national
 // characters; this host set uses $ # @.
-int VfyCdxName(const char* system, const char* name, int kind, short* detail);
+PLAT_EXPORT int VfyCdxName(const char* system, const char* name, int kind, short* detail);
 
 }  // extern "C"

@@ -2,12 +2,13 @@
 #pragma once
 
 #include <string>
+#include "platform/win/exports.h"
 
 namespace linkconfig {
 
-void makeBackups();
-void restoreBackups();
-void removeBackups();
+PLAT_TEST_EXPORT void makeBackups();
+PLAT_TEST_EXPORT void restoreBackups();
+PLAT_TEST_EXPORT void removeBackups();
 // "MERROWINIDIR" followed by "\install\kapirequ.txt".
 std::string ptfFileName();
 

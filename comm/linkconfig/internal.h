@@ -7,6 +7,7 @@
 
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace linkconfig {
 
@@ -23,7 +24,7 @@ using linkdialogs::upperCase;
 
 // The settings-changed question: when a loaded setting changed, asks whether
 // to restart the communication daemon; clears both message flags.
-void settingsChangedQuestion();
+PLAT_TEST_EXPORT void settingsChangedQuestion();
 
 }  // namespace linkconfig
 

@@ -10,74 +10,75 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/win/exports.h"
 
 extern "C" {
 
 // The block's console-open word (nonzero while a shutdown asked for by the
 // Java layer runs). A symbol cannot lie inside a mapping made at load time,
 // so the export is the address of the shared word.
-extern volatile int32_t* ConsoleOpen;
+PLAT_EXPORT extern volatile int32_t* ConsoleOpen;
 
 // Libraries, server order and bump.
-int ccSetCurrentLibrary(const char* server, const char* library);
-int ccGetCurrentLibrary(const char* server, char* buffer, int length);
-int ccSetLibraryList(const char* server, const char* list, int count);
-int ccGetLibraryList(const char* server, char* buffer, int length, int* count);
-int ccSetMerrowServerOrder(const char* list, int count);
-int ccGetMerrowServerOrder(char* buffer, int length, int* count);
-int ccGetBumpSTRMERROWServers(void);
-char ccGetCMTSetting(void);
+PLAT_EXPORT int ccSetCurrentLibrary(const char* server, const char* library);
+PLAT_EXPORT int ccGetCurrentLibrary(const char* server, char* buffer, int length);
+PLAT_EXPORT int ccSetLibraryList(const char* server, const char* list, int count);
+PLAT_EXPORT int ccGetLibraryList(const char* server, char* buffer, int length, int* count);
+PLAT_EXPORT int ccSetMerrowServerOrder(const char* list, int count);
+PLAT_EXPORT int ccGetMerrowServerOrder(char* buffer, int length, int* count);
+PLAT_EXPORT int ccGetBumpSTRMERROWServers(void);
+PLAT_EXPORT char ccGetCMTSetting(void);
 
 // Single values.
-int ccSetDefaultCCSID(unsigned char ccsid);
-int ccGetDefaultCCSID(int32_t* ccsid);
-int ccSetDefaultServerSetting(const char* setting);
-int ccGetDefaultServerSetting(char* buffer, int length);
-int ccGetDefaultServer(char* buffer9);
-int ccSetSTRMERROWPassword(const char* password);
-int ccGetSTRMERROWPassword(char* buffer, int length);
-int ccSetSTRMERROWUID(const char* userId);
-int ccGetSTRMERROWUID(char* buffer, int length);
-int ccSetRestrictUID(const char* userId);
-int ccGetRestrictUID(char* buffer, int length);
-int ccSetRestrictServer(const char* server);
-int ccGetRestrictServer(char* buffer, int length);
-int ccSetStartupSound(int32_t value);
-int ccGetStartupSound(int32_t* value);
-int ccSetTCPPort(int32_t value);
-int ccGetTCPPort(int32_t* value);
-int ccSetTCPDNS(int32_t value);
-int ccGetTCPDNS(int32_t* value);
-int ccSetTCPAnnounce(int32_t value);
-int ccGetTCPAnnounce(int32_t* value);
-int ccSetPlxScanOpen(int32_t value);
-int ccGetPlxScanOpen(int32_t* value);
+PLAT_EXPORT int ccSetDefaultCCSID(unsigned char ccsid);
+PLAT_EXPORT int ccGetDefaultCCSID(int32_t* ccsid);
+PLAT_EXPORT int ccSetDefaultServerSetting(const char* setting);
+PLAT_EXPORT int ccGetDefaultServerSetting(char* buffer, int length);
+PLAT_EXPORT int ccGetDefaultServer(char* buffer9);
+PLAT_EXPORT int ccSetSTRMERROWPassword(const char* password);
+PLAT_EXPORT int ccGetSTRMERROWPassword(char* buffer, int length);
+PLAT_EXPORT int ccSetSTRMERROWUID(const char* userId);
+PLAT_EXPORT int ccGetSTRMERROWUID(char* buffer, int length);
+PLAT_EXPORT int ccSetRestrictUID(const char* userId);
+PLAT_EXPORT int ccGetRestrictUID(char* buffer, int length);
+PLAT_EXPORT int ccSetRestrictServer(const char* server);
+PLAT_EXPORT int ccGetRestrictServer(char* buffer, int length);
+PLAT_EXPORT int ccSetStartupSound(int32_t value);
+PLAT_EXPORT int ccGetStartupSound(int32_t* value);
+PLAT_EXPORT int ccSetTCPPort(int32_t value);
+PLAT_EXPORT int ccGetTCPPort(int32_t* value);
+PLAT_EXPORT int ccSetTCPDNS(int32_t value);
+PLAT_EXPORT int ccGetTCPDNS(int32_t* value);
+PLAT_EXPORT int ccSetTCPAnnounce(int32_t value);
+PLAT_EXPORT int ccGetTCPAnnounce(int32_t* value);
+PLAT_EXPORT int ccSetPlxScanOpen(int32_t value);
+PLAT_EXPORT int ccGetPlxScanOpen(int32_t* value);
 
 // Server names of host systems.
-int ccIsSTRMERROWServer(const char* server, int* isTransportServer);
-int ccGetMerrowServerName(const char* host, char* buffer, int length);
-int ccGenMerrowServerName(const char* host, char* buffer, int length);
-int ccSetMerrowServerName(const char* host, const char* newName);
+PLAT_EXPORT int ccIsSTRMERROWServer(const char* server, int* isTransportServer);
+PLAT_EXPORT int ccGetMerrowServerName(const char* host, char* buffer, int length);
+PLAT_EXPORT int ccGenMerrowServerName(const char* host, char* buffer, int length);
+PLAT_EXPORT int ccSetMerrowServerName(const char* host, const char* newName);
 
 // Sign-on values.
-int ccSetUserIDPWD(const char* server, const char* userId, const char* password);
-int ccGetUserID(const char* server, char* buffer, int length);
-int ccGetUserPassword(const char* server, char* buffer, int length);
+PLAT_EXPORT int ccSetUserIDPWD(const char* server, const char* userId, const char* password);
+PLAT_EXPORT int ccGetUserID(const char* server, char* buffer, int length);
+PLAT_EXPORT int ccGetUserPassword(const char* server, char* buffer, int length);
 
 // The server table file.
-int ccAddServer(const char* host);
-int ccDeleteServer(const char* host);
+PLAT_EXPORT int ccAddServer(const char* host);
+PLAT_EXPORT int ccDeleteServer(const char* host);
 
 // File locations and active-server lists.
-int ccGetXMLFileName(char* buffer, int length);
-int ccGetLogFileName(char* buffer, int length);
-int ccGetMerrowServerList(char* buffer, int length, int* count);
-int ccGetServerList(char* buffer, int length, int* count);
-void restartDaemon(void);
+PLAT_EXPORT int ccGetXMLFileName(char* buffer, int length);
+PLAT_TEST_EXPORT int ccGetLogFileName(char* buffer, int length);
+PLAT_EXPORT int ccGetMerrowServerList(char* buffer, int length, int* count);
+PLAT_EXPORT int ccGetServerList(char* buffer, int length, int* count);
+PLAT_EXPORT void restartDaemon(void);
 
 // Server console and help.
-void initConsole(void);
-void showConsole(void);
-void showHelp(void);
+PLAT_EXPORT void initConsole(void);
+PLAT_EXPORT void showConsole(void);
+PLAT_EXPORT void showHelp(void);
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/classlib/iexception.h"
+#include "platform/win/exports.h"
 
 namespace linkconfig {
 
@@ -75,7 +76,7 @@ constexpr int kNoSuchServer = 1025;
 constexpr int kNoDefaultServer = 1026;
 
 // The mapped block of this process.
-unsigned char* settings();
+PLAT_TEST_EXPORT unsigned char* settings();
 
 inline int32_t getInt(std::size_t offset) {
   uint32_t v = 0;
@@ -101,7 +102,7 @@ inline void setText(std::size_t offset, std::size_t width, const std::string& te
 }
 
 // Writes one line to the record-access error log.
-void logError(const std::string& text);
+PLAT_TEST_EXPORT void logError(const std::string& text);
 
 // Runs the work of an exported store function: a class-library exception is
 // logged as "<name>: Unexpected error.<text>" and answered with 133.

@@ -8,13 +8,14 @@
 
 #include <memory>
 #include <string>
+#include "platform/win/exports.h"
 
 class ICheckBox;
 class IListBox;
 class IPushButton;
 class IStaticText;
 
-class DebugServerPrompt : public IFrameWindow {
+class PLAT_TEST_EXPORT DebugServerPrompt : public IFrameWindow {
 public:
   DebugServerPrompt(IWindow* owner, const std::string& hostServer, int interactive, int batch,
                     int sameHost, int automatic, const std::string& section);

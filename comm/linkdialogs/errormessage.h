@@ -9,12 +9,13 @@
 #include "platform/classlib/iresourcelibrary.h"
 
 #include <memory>
+#include "platform/win/exports.h"
 
 class ICheckBox;
 class IPushButton;
 class IStaticText;
 
-class errorMessage : public IFrameWindow, public ICommandHandler {
+class PLAT_EXPORT errorMessage : public IFrameWindow, public ICommandHandler {
 public:
   // Builds the dialog unless the stored choice suppresses the message; does
   // not show it.
@@ -56,4 +57,4 @@ private:
   int helpPressed = 0;
 };
 
-extern "C" int errorMessageAsk(const char* id, const char* text);
+extern "C" PLAT_EXPORT int errorMessageAsk(const char* id, const char* text);

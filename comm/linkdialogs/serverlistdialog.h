@@ -9,13 +9,14 @@
 
 #include <memory>
 #include <string>
+#include "platform/win/exports.h"
 
 class ICheckBox;
 class IComboBox;
 class IMerrowHelpWindow;
 class IPushButton;
 
-class ServerListDialog : public IFrameWindow {
+class PLAT_TEST_EXPORT ServerListDialog : public IFrameWindow {
 public:
   ServerListDialog(const std::string& settingsPath, IWindow* owner);
   ~ServerListDialog() override;

@@ -10,6 +10,7 @@
 #include "platform/classlib/istring.h"
 
 #include <string>
+#include "platform/win/exports.h"
 
 class ICheckBox;
 class IComboBox;
@@ -17,7 +18,8 @@ class IEntryField;
 class IMultiCellCanvas;
 class IRadioButton;
 
-class SetupAssistant : public IFrameWindow, public ICommandHandler, public ISelectHandler, public IKeyboardHandler {
+class PLAT_TEST_EXPORT SetupAssistant : public IFrameWindow, public ICommandHandler, public ISelectHandler,
+    public IKeyboardHandler {
 public:
   static constexpr unsigned long kInputPageId = 8001;
   static constexpr unsigned long kTestId = 8002;

@@ -4,16 +4,18 @@
 #pragma once
 
 #include <string>
+#include "platform/win/exports.h"
 
 namespace linkdialogs {
 
 // Appends "<host>   #" to the server table unless a line's first word is
 // already the host (compared exactly). The table is rewritten whole.
-std::string saveHostName(const std::string& hostName);
+PLAT_TEST_EXPORT std::string saveHostName(const std::string& hostName);
 
 // Keeps userId and password as the logon entry of hostName (the values the
 // record-access library already holds for the host take their place first)
 // and writes the logon file.
-std::string saveUserIdAndPassword(const std::string& hostName, std::string& userId, std::string& password);
+PLAT_TEST_EXPORT std::string saveUserIdAndPassword(const std::string& hostName, std::string& userId,
+                                                   std::string& password);
 
 }  // namespace linkdialogs

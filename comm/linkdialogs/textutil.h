@@ -2,12 +2,13 @@
 #pragma once
 
 #include <string>
+#include "platform/win/exports.h"
 
 namespace linkdialogs {
 
-std::string replaceAll(std::string text, const std::string& what, const std::string& with);
-std::string upperCase(std::string text);
+PLAT_EXPORT std::string replaceAll(std::string text, const std::string& what, const std::string& with);
+PLAT_EXPORT std::string upperCase(std::string text);
 // Without blanks and tabs at both ends.
-std::string trimmed(const std::string& text);
+PLAT_EXPORT std::string trimmed(const std::string& text);
 
 }  // namespace linkdialogs

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include "platform/win/exports.h"
 
 // The shared block: five 32-bit little-endian words, then the data area.
 constexpr std::size_t kIpcHeaderSize = 20;
@@ -56,4 +57,4 @@ struct IpcChannel {
 // One exchange with the server: the header as it stands in `h->header` goes
 // into the block, and the server's reply header comes back into it. The data
 // area is neither filled nor read.
-int ipcExchange(IpcChannel* h);
+PLAT_TEST_EXPORT int ipcExchange(IpcChannel* h);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include "platform/win/exports.h"
 
 #include "comm/linkpipe/serverrecords.h"
 
@@ -25,24 +26,24 @@ constexpr std::size_t kLsfDirSize = 260;
 
 // The variables of the area. They are references into the shared block,
 // bound when the library is loaded, so a process uses them like variables.
-extern ActiveServerRecord (&actTab)[kActiveServerCount];
-extern std::uint16_t& nActiveServers;
-extern std::int32_t& fINITactTab;     // nonzero until the first registration cleared the table
-extern std::uint32_t (&strTab)[kAreaTextCount];  // offsets in `strings` of texts 500 + i
-extern char (&strings)[kAreaStringsSize];
+PLAT_EXPORT extern ActiveServerRecord (&actTab)[kActiveServerCount];
+PLAT_EXPORT extern std::uint16_t& nActiveServers;
+PLAT_EXPORT extern std::int32_t& fINITactTab;     // nonzero until the first registration cleared the table
+PLAT_EXPORT extern std::uint32_t (&strTab)[kAreaTextCount];  // offsets in `strings` of texts 500 + i
+PLAT_EXPORT extern char (&strings)[kAreaStringsSize];
 // Where the loaded texts end, as an offset in `strings` (an address would
 // mean nothing to another process).
-extern std::uint32_t& dlgBuffer;
+PLAT_EXPORT extern std::uint32_t& dlgBuffer;
 extern char (&EndFlag)[2];
-extern std::int32_t& fSWdone;
-extern std::int32_t& termFlag;
-extern char (&szLSFDir)[kLsfDirSize];
+PLAT_EXPORT extern std::int32_t& fSWdone;
+PLAT_EXPORT extern std::int32_t& termFlag;
+PLAT_EXPORT extern char (&szLSFDir)[kLsfDirSize];
 
 // Holds the area's cross-process mutex for its lifetime (waits at most a few
 // seconds; a mutex left by an ended holder is taken over). `held()` is false
 // when it could not be had; the caller then goes on unguarded rather than
 // hang, as the area did before it had a lock.
-class IpcAreaLock {
+class PLAT_EXPORT IpcAreaLock {
 public:
   IpcAreaLock();
   ~IpcAreaLock();

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/win/exports.h"
 
 struct IpcChannel;
 
@@ -67,35 +68,35 @@ extern "C" {
 
 // Role 1 opens an existing channel as its client (waiting while another
 // client holds it); role 2 creates it as its server. Null on failure.
-IpcChannel* IpcOpen(const char* name, int role, int* rc);
-int IpcClose(IpcChannel* handle);
+PLAT_EXPORT IpcChannel* IpcOpen(const char* name, int role, int* rc);
+PLAT_EXPORT int IpcClose(IpcChannel* handle);
 
 // One Request: `length` bytes out of `buffer`, the reply back into it.
-int IpcRequest(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
-int IpcPing(IpcChannel* handle);
-int IpcShutdown(IpcChannel* handle);
+PLAT_TEST_EXPORT int IpcRequest(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
+PLAT_TEST_EXPORT int IpcPing(IpcChannel* handle);
+PLAT_EXPORT int IpcShutdown(IpcChannel* handle);
 
 // Flag 1 or 4: Write (more follows); 2 or 5: Write-Done (the last data).
-int IpcWriteData(IpcChannel* handle, const void* data, std::int32_t* length, std::int32_t* flag);
-int IpcWriteBuff(IpcChannel* handle, const void* data, std::int32_t* length, std::int32_t* flag);
+PLAT_TEST_EXPORT int IpcWriteData(IpcChannel* handle, const void* data, std::int32_t* length, std::int32_t* flag);
+PLAT_TEST_EXPORT int IpcWriteBuff(IpcChannel* handle, const void* data, std::int32_t* length, std::int32_t* flag);
 // One frame of 0 to 65,536 bytes.
-int IpcWrite(IpcChannel* handle, const void* data, std::int32_t* length, std::int32_t* flag);
+PLAT_EXPORT int IpcWrite(IpcChannel* handle, const void* data, std::int32_t* length, std::int32_t* flag);
 
-int IpcReadData(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
-int IpcReadBuff(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
+PLAT_TEST_EXPORT int IpcReadData(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
+PLAT_EXPORT int IpcReadBuff(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
 // The next frame's data; `length` is the size of `buffer` in and the bytes
 // delivered out (0 with rc 0: nothing more). What does not fit is dropped.
-int IpcRead(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
+PLAT_EXPORT int IpcRead(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
 // The length of the next frame when its header is already buffered, else 0.
-int IpcPeekSize(IpcChannel* handle, std::uint16_t* size);
+PLAT_EXPORT int IpcPeekSize(IpcChannel* handle, std::uint16_t* size);
 
 // Whether a client holds the channel; rc 4 when no channel has that name.
-int IpcServerBusy(const char* name, std::int32_t* busy);
+PLAT_EXPORT int IpcServerBusy(const char* name, std::int32_t* busy);
 
 // The server's request loop, until a Shutdown ends it.
-int IpcServe(IpcChannel* handle, IpcHandler handler);
+PLAT_TEST_EXPORT int IpcServe(IpcChannel* handle, IpcHandler handler);
 
 // The APPC transport server: started for the host's conversation.
-int CCL62MAIN(int argc, char** argv);
+PLAT_EXPORT int CCL62MAIN(int argc, char** argv);
 
 }  // extern "C"

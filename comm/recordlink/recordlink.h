@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 // One entry of the logon file. The password is held in clear in memory only;
 // the file keeps it in the protected form.
@@ -20,7 +21,7 @@ struct SMelement {
 };
 
 // The logon manager over the logon file "KAPCSEC.TXT" of the shared directory.
-class SecurityManager {
+class PLAT_EXPORT SecurityManager {
 public:
   SecurityManager();
   ~SecurityManager();
@@ -93,13 +94,13 @@ private:
 };
 
 namespace DdmGlobal {
-SecurityManager& securMgr();
+PLAT_EXPORT SecurityManager& securMgr();
 }
 
 // The full path of a data file shared by the products of the workstation:
 // the shared directory (created when missing) and the name; the server table
 // "KAPCTCP.TBL" is kept as "KAPCTCP.TXT" there.
-std::string sharedFilePath(const std::string& fileName);
+PLAT_EXPORT std::string sharedFilePath(const std::string& fileName);
 
 // A setting of the library: the "Environment" section of its settings
 // profile first, then the process environment; trailing ";", "/" and "\"
@@ -110,7 +111,7 @@ inline constexpr const char* kServerTableName = "KAPCTCP.TBL";
 // The APPC partner systems of the workstation's SNA node, separated by
 // single blanks (computed once per process; each is recorded as an SNA
 // server). Empty when there is no node or it cannot be asked.
-std::string HVNR_getPluList();
+PLAT_TEST_EXPORT std::string HVNR_getPluList();
 
 extern "C" {
 // The record-level file API over a caller's file control block (`_UFCB_T`:
@@ -121,127 +122,132 @@ extern "C" {
 // object is missing), 3 unexpected (logged), 10 sign-on cancelled, 12 the
 // message handler refused a host message, 17 host too old; other codes of
 // the connection pass through.
-int HVNR_Open(unsigned char* controlBlock, uint16_t length, const char* serverName);
-int HVNR_Close(unsigned char* controlBlock);
-int HVNR_Register_Msg_Handler(int (*handler)(char*));
-int HVNR_Get(unsigned char* controlBlock, unsigned char* options, unsigned char* control, uint16_t length);
-int HVNR_Getd(unsigned char* controlBlock, unsigned char* options, unsigned char* control, uint16_t length);
-int HVNR_Getk(unsigned char* controlBlock, unsigned char* options, unsigned char* control, uint16_t length);
-int HVNR_Put(unsigned char* controlBlock, unsigned char* control, uint16_t length);
-int HVNR_Putdr(unsigned char* controlBlock, unsigned char* options, unsigned char* control, uint16_t length);
-int HVNR_Upd(unsigned char* controlBlock, unsigned char* options);
-int HVNR_Del(unsigned char* controlBlock);
-int HVNR_Rlsrcd(unsigned char* controlBlock, unsigned char* options);
-int HVNR_Feod(unsigned char* controlBlock, unsigned char* options);
+PLAT_TEST_EXPORT int HVNR_Open(unsigned char* controlBlock, uint16_t length, const char* serverName);
+PLAT_TEST_EXPORT int HVNR_Close(unsigned char* controlBlock);
+PLAT_EXPORT int HVNR_Register_Msg_Handler(int (*handler)(char*));
+PLAT_TEST_EXPORT int HVNR_Get(unsigned char* controlBlock, unsigned char* options, unsigned char* control,
+                              uint16_t length);
+PLAT_TEST_EXPORT int HVNR_Getd(unsigned char* controlBlock, unsigned char* options, unsigned char* control,
+                               uint16_t length);
+PLAT_TEST_EXPORT int HVNR_Getk(unsigned char* controlBlock, unsigned char* options, unsigned char* control,
+                               uint16_t length);
+PLAT_TEST_EXPORT int HVNR_Put(unsigned char* controlBlock, unsigned char* control, uint16_t length);
+PLAT_EXPORT int HVNR_Putdr(unsigned char* controlBlock, unsigned char* options, unsigned char* control,
+                           uint16_t length);
+PLAT_TEST_EXPORT int HVNR_Upd(unsigned char* controlBlock, unsigned char* options);
+PLAT_TEST_EXPORT int HVNR_Del(unsigned char* controlBlock);
+PLAT_EXPORT int HVNR_Rlsrcd(unsigned char* controlBlock, unsigned char* options);
+PLAT_TEST_EXPORT int HVNR_Feod(unsigned char* controlBlock, unsigned char* options);
 // Commitment control: started once per process from the commitment-control
 // entry of a server alias file (13: already started with another server or
 // lock level; 15 no default server; 16 no such alias file), then commit and
 // rollback on that connection (13 when not started).
-int HVNR_Start_Commitment_Control(const char* aliasFile);
-int HVNR_Comit(void);
-int HVNR_Rollback(void);
+PLAT_TEST_EXPORT int HVNR_Start_Commitment_Control(const char* aliasFile);
+PLAT_TEST_EXPORT int HVNR_Comit(void);
+PLAT_TEST_EXPORT int HVNR_Rollback(void);
 
 // An alias of a server alias file resolved: type 0 file, 1 data area, 2
 // user space, 3 program (name and location), 4 server, 5 the sort sequence
 // table entry (location only). 7 when a result does not fit its buffer
 // (nothing written), 14 for another type, 15 no default server, 16 no file.
-int HVNR_Get_Alias_Info(const char* alias, const char* rstFile, uint8_t type, char* name, int nameSize,
-                        char* location, int locationSize);
+PLAT_TEST_EXPORT int HVNR_Get_Alias_Info(const char* alias, const char* rstFile, uint8_t type, char* name, int nameSize,
+                                         char* location, int locationSize);
 // Reads the alias file, or reads it again when it changed on disk: 0, 16, 3.
-int HVNR_Load_RST_File(const char* rstFile);
+PLAT_TEST_EXPORT int HVNR_Load_RST_File(const char* rstFile);
 // The version (0xVVRRMM) the host server reported at its sign-on.
-int HVNR_Get_Server_Version(const char* server, uint32_t* version);
+PLAT_TEST_EXPORT int HVNR_Get_Server_Version(const char* server, uint32_t* version);
 
 // Appends one dated line to the error log "KAPCERRS.LOG". Answers 0.
-int HVNR_Log_Error_Message(const char* text);
+PLAT_EXPORT int HVNR_Log_Error_Message(const char* text);
 // The workstation's CCSID (its ANSI code page). Answers 0.
-int HVNR_Get_Workstation_Ccsid(uint16_t* ccsid);
+PLAT_EXPORT int HVNR_Get_Workstation_Ccsid(uint16_t* ccsid);
 
 // Conversions. Texts: 0, 7 when the result does not fit (the caller's memory
 // unchanged), 8 for a CCSID without converter, 18 for a failed conversion,
 // 11 when a pure double-byte field changes its length, 3 otherwise.
 // A blank-padded field of `length` bytes (text up to the first NUL) in place,
 // padded with 0x40 on the host side and 0x20 on the workstation side.
-int HVNR_Convert_BPString_To_Ccsid(char* field, int length, uint16_t ccsid);
-int HVNR_Convert_BPString_From_Ccsid(char* field, int length, uint16_t ccsid);
+PLAT_EXPORT int HVNR_Convert_BPString_To_Ccsid(char* field, int length, uint16_t ccsid);
+PLAT_EXPORT int HVNR_Convert_BPString_From_Ccsid(char* field, int length, uint16_t ccsid);
 // A NUL-terminated string in place, within bufferSize bytes.
-int HVNR_Convert_String_To_Ccsid(char* text, int bufferSize, uint16_t ccsid);
-int HVNR_Convert_String_From_Ccsid(char* text, int bufferSize, uint16_t ccsid);
+PLAT_EXPORT int HVNR_Convert_String_To_Ccsid(char* text, int bufferSize, uint16_t ccsid);
+PLAT_EXPORT int HVNR_Convert_String_From_Ccsid(char* text, int bufferSize, uint16_t ccsid);
 // Between two CCSIDs; the result is counted in *length, not NUL-terminated.
-int HVNR_Convert_String_From_Ccsid_To_Ccsid(char* text, int bufferSize, int* length, uint16_t fromCcsid,
-                                            uint16_t toCcsid);
+PLAT_TEST_EXPORT int HVNR_Convert_String_From_Ccsid_To_Ccsid(char* text, int bufferSize, int* length,
+                                                             uint16_t fromCcsid, uint16_t toCcsid);
 // Pure double-byte fields (the host form without shift-out and shift-in).
-int HVNR_Ascii_Pure_DBCS_To_Ebcdic_Ccsid(char* field, int length, uint16_t ccsid);
-int HVNR_Ascii_Pure_DBCS_From_Ebcdic_Ccsid(char* field, int length, uint16_t ccsid);
+PLAT_EXPORT int HVNR_Ascii_Pure_DBCS_To_Ebcdic_Ccsid(char* field, int length, uint16_t ccsid);
+PLAT_EXPORT int HVNR_Ascii_Pure_DBCS_From_Ebcdic_Ccsid(char* field, int length, uint16_t ccsid);
 // Zoned and packed decimal numbers in place; 9 for a sign that cannot be
 // converted.
-int HVNR_To_Zoned_Ascii(unsigned char* field, int length);
-int HVNR_To_Zoned_Ebcdic(unsigned char* field, int length);
-int HVNR_To_Packed_Ascii(unsigned char* field, int length);
-int HVNR_To_Packed_Ebcdic(unsigned char* field, int length);
+PLAT_TEST_EXPORT int HVNR_To_Zoned_Ascii(unsigned char* field, int length);
+PLAT_TEST_EXPORT int HVNR_To_Zoned_Ebcdic(unsigned char* field, int length);
+PLAT_TEST_EXPORT int HVNR_To_Packed_Ascii(unsigned char* field, int length);
+PLAT_TEST_EXPORT int HVNR_To_Packed_Ebcdic(unsigned char* field, int length);
 // Byte order.
-uint16_t HVNR_Swap_U2_Bytes(uint16_t value);
-int HVNR_Swap_S2_Bytes(short value);
-uint32_t HVNR_Swap_U4_Bytes(uint32_t value);
-int HVNR_Swap_S4_Bytes(int value);
-int HVNR_Swap_Float4_Bytes(const void* in, void* out);
-int HVNR_Swap_Float8_Bytes(const void* in, void* out);
+PLAT_EXPORT uint16_t HVNR_Swap_U2_Bytes(uint16_t value);
+PLAT_TEST_EXPORT int HVNR_Swap_S2_Bytes(short value);
+PLAT_EXPORT uint32_t HVNR_Swap_U4_Bytes(uint32_t value);
+PLAT_TEST_EXPORT int HVNR_Swap_S4_Bytes(int value);
+PLAT_EXPORT int HVNR_Swap_Float4_Bytes(const void* in, void* out);
+PLAT_TEST_EXPORT int HVNR_Swap_Float8_Bytes(const void* in, void* out);
 // 0 with the server's user ID and plain password (empty when the file keeps
 // none), or -1 with an empty user ID. The buffers hold at least 11 and 257
 // bytes; longer values are cut there.
-int HVNC_GetUidPwd(const char* server, char* userId, char* password);
+PLAT_EXPORT int HVNC_GetUidPwd(const char* server, char* userId, char* password);
 // The user ID kept for the server: 0, -1 none (empty text), 23 unexpected.
-int HVNC_GetUsrId(const char* server, char* userId);
+PLAT_TEST_EXPORT int HVNC_GetUsrId(const char* server, char* userId);
 // Checks the sign-on at the host's sign-on server and keeps the values when
 // the host took them; a password change there (the kept password stays).
 // The strings are upper-cased in place. 0; 1 an empty argument; 101 no
 // sign-on server; 200 + c or 300 + c for the host's refusal of class 2 or 3.
-int PLENVO_Set_Signon_Info(char* server, char* userId, char* password);
-int PLENVO_Change_Password(char* server, char* userId, char* oldPassword, char* newPassword);
+PLAT_TEST_EXPORT int PLENVO_Set_Signon_Info(char* server, char* userId, char* password);
+PLAT_TEST_EXPORT int PLENVO_Change_Password(char* server, char* userId, char* oldPassword, char* newPassword);
 // Starts the host side of the DDM redirector for older hosts.
-int HVNR_Run_Redirector_Pgm(const char* server, const char* userId, const char* password);
+PLAT_EXPORT int HVNR_Run_Redirector_Pgm(const char* server, const char* userId, const char* password);
 // Downloads the conversion table of two CCSIDs from the host of the current
 // sign-on into its table file: 0, 3 when the download failed, 21 before any
 // sign-on.
-int HVNC_Get_ConvTable(int ccsid1, int ccsid2);
+PLAT_TEST_EXPORT int HVNC_Get_ConvTable(int ccsid1, int ccsid2);
 // Replaces or adds the server's logon entry (the file itself is not written).
-int HVNC_Set_UserID_and_Password(const char* server, const char* userId, const char* password);
+PLAT_EXPORT int HVNC_Set_UserID_and_Password(const char* server, const char* userId, const char* password);
 // Records the network protocol of a server ("*TCP" or "*SNA", any case;
 // other texts are logged and taken as *SNA). Answers 0, or 20 on failure.
-int HVNC_Set_Server_Protocol(const char* server, const char* protocol);
-void HVNC_Set_Network_Type(const char* server, const char* protocol);
+PLAT_EXPORT int HVNC_Set_Server_Protocol(const char* server, const char* protocol);
+PLAT_TEST_EXPORT void HVNC_Set_Network_Type(const char* server, const char* protocol);
 // 0 (*SNA, also for a server never set) or 1 (*TCP).
-int HVNC_Get_Network_Type(const char* server);
+PLAT_TEST_EXPORT int HVNC_Get_Network_Type(const char* server);
 // Runs a CL command on the server's host; host messages go into the
 // caller's message buffer (may be null). 0, 805306376 when a message of
 // non-zero severity came, 10 when the host refused the sign-on values and
 // no new ones came, or a communication code (1 for most).
-int HVNC_Run_Host_Cmd(const char* server, const char* command, void* messageBuffer);
+PLAT_EXPORT int HVNC_Run_Host_Cmd(const char* server, const char* command, void* messageBuffer);
 // Calls a host program ("LIB/PGM" or "PGM" in *LIBL) with the caller's
 // parameter list and data area; output parameters come back into them.
 // 103: more than 25 parameters, 104: more than 60,000 bytes of data.
-int HVNC_Run_Server_Pgm(const char* program, const char* server, void* parameterList, void* dataArea,
-                        void* messageBuffer);
+PLAT_EXPORT int HVNC_Run_Server_Pgm(const char* program, const char* server, void* parameterList, void* dataArea,
+                                    void* messageBuffer);
 // The CCSID of the server's host job.
-int HVNC_Get_Server_CCSID(const char* server, uint16_t* ccsid);
+PLAT_TEST_EXPORT int HVNC_Get_Server_CCSID(const char* server, uint16_t* ccsid);
 // The same through a server alias file: the alias names the server (or the
 // program and its server); 15 no server and no default server, 16 no such file.
-int HVNC_Run_Host_Cmd_Alias(const char* serverAlias, const char* rstFile, const char* command, void* messageBuffer);
-int HVNC_Get_Server_CCSID_Alias(const char* serverAlias, const char* rstFile, uint16_t* ccsid);
-int HVNC_Run_Server_Pgm_Alias(const char* programAlias, const char* rstFile, void* parameterList, void* dataBuffer,
-                              void* messageBuffer);
+PLAT_TEST_EXPORT int HVNC_Run_Host_Cmd_Alias(const char* serverAlias, const char* rstFile, const char* command,
+                                             void* messageBuffer);
+PLAT_TEST_EXPORT int HVNC_Get_Server_CCSID_Alias(const char* serverAlias, const char* rstFile, uint16_t* ccsid);
+PLAT_EXPORT int HVNC_Run_Server_Pgm_Alias(const char* programAlias, const char* rstFile, void* parameterList,
+                                          void* dataBuffer, void* messageBuffer);
 // Submits the command's first `commandLength` bytes through the server's DDM
 // conversation: 0, 2 for a refusal of severity 8 or more, else as the record API.
-int HVNR_Ddm_Submit_Remote_Cmd(const char* server, const char* command, int commandLength);
+PLAT_TEST_EXPORT int HVNR_Ddm_Submit_Remote_Cmd(const char* server, const char* command, int commandLength);
 // Ends this process's sign-on to the server's host (its host system).
 // Answers 0.
-int HVNC_Shutdown_Server_TCP(const char* server);
+PLAT_EXPORT int HVNC_Shutdown_Server_TCP(const char* server);
 // The last communication error text: its length in *textLength, and as much
 // of it as *bufferLength allows in the buffer (no terminating zero). Answers 0.
-int HVNC_Get_Last_Error_Text(char* buffer, int* bufferLength, int* textLength);
+PLAT_TEST_EXPORT int HVNC_Get_Last_Error_Text(char* buffer, int* bufferLength, int* textLength);
 }
 
 // The servers of the shared server table "KAPCTCP.TBL" (the first word of
 // each line, up to a "#"), separated by single blanks; each is recorded as
 // reached over TCP/IP. Empty when there is no table.
-std::string HVNC_Get_TCP_Server_List();
+PLAT_EXPORT std::string HVNC_Get_TCP_Server_List();

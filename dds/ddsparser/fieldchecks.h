@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include "platform/win/exports.h"
 
 namespace ddsparser {
 
@@ -10,20 +11,20 @@ using ColumnCheck = unsigned long (*)(const std::string& value, int type);
 
 unsigned long checkConditionCode(const std::string& value, int type);
 unsigned long checkNameType(const std::string& value, int type);
-unsigned long checkDataType(const std::string& value, int type);
-unsigned long checkUsage(const std::string& value, int type);
+PLAT_TEST_EXPORT unsigned long checkDataType(const std::string& value, int type);
+PLAT_TEST_EXPORT unsigned long checkUsage(const std::string& value, int type);
 unsigned long checkBlankOrStar(const std::string& value, int type);
-unsigned long checkName(const std::string& value, int type);
-unsigned long checkNameByType(const std::string& value, int type);
+PLAT_TEST_EXPORT unsigned long checkName(const std::string& value, int type);
+PLAT_TEST_EXPORT unsigned long checkNameByType(const std::string& value, int type);
 unsigned long checkNumber(const std::string& value, int type);
 unsigned long checkDigits(const std::string& value, int type);
-unsigned long checkLength(const std::string& value, int type, char dataType);
-unsigned long checkDecimals(const std::string& value, int type);
-unsigned long checkReference(const std::string& value, int type);
-unsigned long checkLineNumber(const std::string& value, int type);
-unsigned long checkPosition(const std::string& value, int type);
-unsigned long checkIndicator(const std::string& value, int type);
-unsigned long checkConditionName(const std::string& value, int type);
+PLAT_TEST_EXPORT unsigned long checkLength(const std::string& value, int type, char dataType);
+PLAT_TEST_EXPORT unsigned long checkDecimals(const std::string& value, int type);
+PLAT_TEST_EXPORT unsigned long checkReference(const std::string& value, int type);
+PLAT_TEST_EXPORT unsigned long checkLineNumber(const std::string& value, int type);
+PLAT_TEST_EXPORT unsigned long checkPosition(const std::string& value, int type);
+PLAT_TEST_EXPORT unsigned long checkIndicator(const std::string& value, int type);
+PLAT_TEST_EXPORT unsigned long checkConditionName(const std::string& value, int type);
 
 // The text of a DDS message (its severity letter, a blank and the text);
 // empty when it cannot be loaded.

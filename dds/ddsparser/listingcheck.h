@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/editorcore.h"
+#include "platform/win/exports.h"
 
 namespace ddsparser {
 
@@ -29,7 +30,7 @@ struct ListingCheck {
   Field focus = None;
 };
 
-ListingCheck checkListingOptions(QuilletCONTEXT* context, const ListingFields& fields);
+PLAT_TEST_EXPORT ListingCheck checkListingOptions(QuilletCONTEXT* context, const ListingFields& fields);
 // A typed directory without trailing blanks and separators ("." when empty).
 std::string trimDirectory(std::string directory);
 // The directory with one path separator behind it.

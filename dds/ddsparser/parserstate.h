@@ -14,6 +14,7 @@
 #include "dds/ddsverify/ddsverify.h"
 #include "editor/editorcore.h"
 #include "editor/editorutil.h"
+#include "platform/win/exports.h"
 
 class IWindow;
 
@@ -185,8 +186,8 @@ std::uint32_t tokenAtCursor(QuilletCONTEXT* context, tele* element, DocumentStat
 int helpOnToken(QuilletCONTEXT* context, tele* element, DocumentState* state);
 void showHelp(QuilletCONTEXT* context, const char* helpFile, unsigned long panelId);
 int setRuler(Ruler* ruler, QuilletCONTEXT* context, tele* element, int kind, DocumentState* state);
-int styleColorAfterSlash(QuilletCONTEXT* context, const char* parameter);
-int styleColorBeforeSlash(QuilletCONTEXT* context, const char* parameter);
+PLAT_TEST_EXPORT int styleColorAfterSlash(QuilletCONTEXT* context, const char* parameter);
+PLAT_TEST_EXPORT int styleColorBeforeSlash(QuilletCONTEXT* context, const char* parameter);
 
 // ---- Tab stops ----
 void loadTabStops(DocumentState* state);
@@ -200,13 +201,13 @@ int checkDocument(QuilletCONTEXT* context, DocumentState* state);
 void checkLine(QuilletCONTEXT* context, tele* element);
 
 // ---- Verify ----
-int loadVerifySettings(VerifySettings* settings);
-void saveVerifySettings(const VerifySettings* settings);
-void defaultVerifySettings(VerifySettings* settings);
+PLAT_TEST_EXPORT int loadVerifySettings(VerifySettings* settings);
+PLAT_TEST_EXPORT void saveVerifySettings(const VerifySettings* settings);
+PLAT_TEST_EXPORT void defaultVerifySettings(VerifySettings* settings);
 void prepareVerifyRequest(QuilletCONTEXT* context, DocumentState* state);
 int showVerifyErrors(QuilletCONTEXT* context, const std::string& eventsFile);
 int showListing(QuilletCONTEXT* context, const std::string& listingFile);
-std::string listingFileName(QuilletCONTEXT* context, std::string& pattern);
+PLAT_TEST_EXPORT std::string listingFileName(QuilletCONTEXT* context, std::string& pattern);
 int verifyDocument(QuilletCONTEXT* context, DocumentState* state, int readSettings);
 // "D" re-verifies the design open in the display-file designer, "G" verifies
 // it from the designer's source view.

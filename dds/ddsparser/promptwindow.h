@@ -12,13 +12,14 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 namespace ddsparser {
 
 class PromptWindow;
 
 // The overwrite switch of the text fields (true) or the character fields.
-bool overwriteSwitch(bool textFields);
+PLAT_TEST_EXPORT bool overwriteSwitch(bool textFields);
 
 // What a column field does with its text: the form it takes in the line and
 // the column check it must pass.
@@ -53,7 +54,7 @@ public:
 // What both field families share: the columns they edit, their line form,
 // their check and how they report a faulty value.
 template <class Control>
-class PromptField : public Control {
+class PLAT_TEST_EXPORT PromptField : public Control {
 public:
   PromptField(PromptWindow* window, const FieldSpec& spec, IWindow* parent);
   const FieldSpec& spec() const { return spec_; }
@@ -73,7 +74,7 @@ private:
 };
 
 // A one-column field: the character or a pick from its vocabulary.
-class PromptCharField : public PromptField<IComboBox> {
+class PLAT_TEST_EXPORT PromptCharField : public PromptField<IComboBox> {
 public:
   PromptCharField(PromptWindow* window, const FieldSpec& spec, IWindow* parent, const char* vocabulary);
 };
@@ -85,7 +86,7 @@ public:
 };
 
 // A field of several columns.
-class PromptTextField : public PromptField<IEntryField> {
+class PLAT_TEST_EXPORT PromptTextField : public PromptField<IEntryField> {
 public:
   PromptTextField(PromptWindow* window, const FieldSpec& spec, IWindow* parent);
 };
@@ -95,7 +96,7 @@ public:
   using PromptTextField::PromptTextField;
 };
 
-class PromptWindow : public IFrameWindow {
+class PLAT_TEST_EXPORT PromptWindow : public IFrameWindow {
 public:
   PromptWindow(unsigned long windowId, DocumentState* state, int sourceType, const std::string& ruler);
   ~PromptWindow() override;

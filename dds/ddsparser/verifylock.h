@@ -2,9 +2,10 @@
 #pragma once
 
 #include <mutex>
+#include "platform/win/exports.h"
 
 namespace ddsparser {
 
-std::timed_mutex& verifyLock();
+PLAT_TEST_EXPORT std::timed_mutex& verifyLock();
 
 }  // namespace ddsparser

@@ -9,6 +9,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 namespace ddsparser {
 
@@ -50,7 +51,7 @@ private:
   } commands_;
 };
 
-class RulerDialog : public ParserDialog {
+class PLAT_TEST_EXPORT RulerDialog : public ParserDialog {
 public:
   RulerDialog(IWindow* owner, DynamicLinkLibrary* resources);
   void selectRuler(int shownKind);
@@ -62,7 +63,7 @@ private:
   std::int16_t chosen_ = -1;
 };
 
-class VerifyOptionsDialog : public ParserDialog {
+class PLAT_TEST_EXPORT VerifyOptionsDialog : public ParserDialog {
 public:
   VerifyOptionsDialog(IWindow* owner, DynamicLinkLibrary* resources, QuilletCONTEXT* context, bool printerFile);
   ~VerifyOptionsDialog() override;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 namespace ddscheck {
 
@@ -16,9 +17,9 @@ struct SourceSpan {
 // Records message `number` at `position` (counted from 0) of the source line
 // whose line-number text is `line` (empty: the reader's current line).
 // Does nothing outside a run.
-void report(unsigned long number, int position, const char* line,
-            const IString& insert1 = IString(), unsigned length = 0,
-            const IString& insert2 = IString());
+PLAT_EXPORT void report(unsigned long number, int position, const char* line,
+                        const IString& insert1 = IString(), unsigned length = 0,
+                        const IString& insert2 = IString());
 
 // Writes what was collected and then the severe diagnostic of the whole
 // file (which ends the compile when it is terminal). Nothing outside a run.

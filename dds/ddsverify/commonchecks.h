@@ -7,6 +7,7 @@
 #pragma once
 
 #include "dds/ddsverify/scanstate.h"
+#include "platform/win/exports.h"
 
 /* What a scanner hands through CompParmChk to its allowance check; the
  * database check does not read it. */
@@ -25,26 +26,26 @@ extern "C" {
 
 /* Checks the parameters of one field keyword again against CurFldPtr;
  * reports every refusal and marks the keyword. */
-void ChkCommonKwdParms(ND_Keyword* keyword);
+PLAT_TEST_EXPORT void ChkCommonKwdParms(ND_Keyword* keyword);
 
 /* The field-keyword pass of a physical or logical file over the keyword
  * chain that starts at CurKeywd, for the field CurFldPtr. Leaves CurKeywd
  * empty. */
-void ChkKwAllowWithPosEntries(void);
+PLAT_TEST_EXPORT void ChkKwAllowWithPosEntries(void);
 
 /* Keyword (value 0) or special value against the field's data type and
  * decimal positions: 0, 5242, 5243, 7554 or 7678. */
-unsigned ChkShift(tokens keyword, tokens value, int checkDecimals);
+PLAT_TEST_EXPORT unsigned ChkShift(tokens keyword, tokens value, int checkDecimals);
 
 /* Keyword or special value against the field's usage: 0 or 7552. */
-unsigned ChkUsage(tokens keyword, tokens value);
+PLAT_TEST_EXPORT unsigned ChkUsage(tokens keyword, tokens value);
 
 /* Data type against a data-type mask: 0, 5243 or 7950. */
-unsigned ChkKeyWthDataType(short mask, char dataType, tokens keyword);
+PLAT_TEST_EXPORT unsigned ChkKeyWthDataType(short mask, char dataType, tokens keyword);
 
 /* Level and repetition of a database keyword (kind 0) or value (kind 1):
  * 0, 7486 or 7492. */
-unsigned CheckDBKeywordAllow(void* entry, TableType kind, kwd_intyp* info);
+PLAT_EXPORT unsigned CheckDBKeywordAllow(void* entry, TableType kind, kwd_intyp* info);
 
 /* Asks the host for the field's length edited with its EDTCDE. 1 when the
  * code is accepted or not checked, 0 when a refusal was reported. */

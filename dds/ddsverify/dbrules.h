@@ -5,28 +5,29 @@
 #pragma once
 
 #include "dds/ddsverify/scanstate.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-void DBRule304(void);  /* DATSEP */
-void DBRule305(void);  /* DATFMT */
-void DBRule306(void);  /* TIMSEP */
-void DBRule307(void);  /* TIMFMT */
-void DBRule308(void);  /* VARLEN */
-void PFRule301(void);
-void PFRule302(void);
-void PFRule303(void);
-void PFRule309(void);  /* DFT */
-void PFRule310(void);  /* ALWNULL */
-void PFRule401(void);
-void PFRule402(void);
-void PFRule403(void);
-void PFRule404(void);
-void PFRule405(void);
-void PFRule406(void);
-void PFRule407(void);
+PLAT_EXPORT void DBRule304(void);  /* DATSEP */
+PLAT_EXPORT void DBRule305(void);  /* DATFMT */
+PLAT_EXPORT void DBRule306(void);  /* TIMSEP */
+PLAT_EXPORT void DBRule307(void);  /* TIMFMT */
+PLAT_EXPORT void DBRule308(void);  /* VARLEN */
+PLAT_EXPORT void PFRule301(void);
+PLAT_EXPORT void PFRule302(void);
+PLAT_EXPORT void PFRule303(void);
+PLAT_EXPORT void PFRule309(void);  /* DFT */
+PLAT_EXPORT void PFRule310(void);  /* ALWNULL */
+PLAT_EXPORT void PFRule401(void);
+PLAT_EXPORT void PFRule402(void);
+PLAT_EXPORT void PFRule403(void);
+PLAT_EXPORT void PFRule404(void);
+PLAT_EXPORT void PFRule405(void);
+PLAT_EXPORT void PFRule406(void);
+PLAT_EXPORT void PFRule407(void);
 
 #ifdef __cplusplus
 }

@@ -9,28 +9,29 @@
 #include <cstdint>
 
 #include "dds/ddsverify/scanstate.h"
+#include "platform/win/exports.h"
 
 namespace dbscan {
 
 // The character of 1-based `column` of the current statement (blank when
 // there is none).
-char column(int column);
+PLAT_EXPORT char column(int column);
 // Whether 1-based columns from..to of the current statement are blank.
-bool columnsBlank(int from, int to);
+PLAT_EXPORT bool columnsBlank(int from, int to);
 // Reports `message` over `width` columns from 1-based `column`, on the line
 // `line` (empty: the current statement).
-void reportAt(unsigned long message, int column, unsigned width, const char* line = "",
-              const char* insert1 = nullptr);
+PLAT_EXPORT void reportAt(unsigned long message, int column, unsigned width, const char* line = "",
+                          const char* insert1 = nullptr);
 // Columns 7-16 (conditioning) must be blank on every database-file
 // statement: 7416 over them.
-void checkConditioning();
+PLAT_EXPORT void checkConditioning();
 // Columns 7-18 of a field statement: no conditioning, a blank name type
 // (7410 otherwise) and a blank column 18 (7415); false when the name type
 // is not blank.
-bool checkFieldStatementStart();
+PLAT_EXPORT bool checkFieldStatementStart();
 // A zero-filled node of `size` bytes of type `type` carrying the current
 // statement's line; null when the node store is full (reported already).
-void* newNode(unsigned size, uint16_t type);
+PLAT_EXPORT void* newNode(unsigned size, uint16_t type);
 // Key-field flag bits of a database file's key node.
 constexpr uint8_t kKeyNameInvalid = 0x01;
 constexpr uint8_t kKeyOutOfOrder = 0x08;
@@ -39,18 +40,18 @@ constexpr uint8_t kKeyNotUsable = 0x20;
 // `*link` (which moves on to the new node's next link), owned by the current
 // record, marked out of order when `outOfOrder`, and its conditioning
 // columns checked. Null when the node store is full (reported already).
-ND_Key* startKeyNode(ND_Key**& link, bool outOfOrder);
+PLAT_EXPORT ND_Key* startKeyNode(ND_Key**& link, bool outOfOrder);
 // In error without kept; in error and kept unless already in error.
-void setHardError(void* node);
-void setSoftError(void* node);
+PLAT_EXPORT void setHardError(void* node);
+PLAT_EXPORT void setSoftError(void* node);
 // Every usable keyword of the field against the field's data type.
-void checkKeywordsAgainstType(ND_Field* field);
+PLAT_EXPORT void checkKeywordsAgainstType(ND_Field* field);
 
 // Starts the scan of `file`: the scanner's current nodes cleared and the
 // first statement read. False (the file in error) for a source without
 // statements; else `rootName` and `rootLength` give the source member's name
 // (null and 0 when it has none).
-bool startScan(ND_File* file, const char** rootName, int* rootLength);
+PLAT_EXPORT bool startScan(ND_File* file, const char** rootName, int* rootLength);
 // The name of the current record statement (columns 19-28), checked: a
 // valid name, not the source member's name (5235), not given before (5236).
 struct RecordName {
@@ -59,7 +60,7 @@ struct RecordName {
   bool valid = false;
   bool duplicate = false;  // reported; the record stays recoverable
 };
-RecordName checkRecordName(const char* rootName, int rootLength);
+PLAT_EXPORT RecordName checkRecordName(const char* rootName, int rootLength);
 
 }  // namespace dbscan
 
@@ -90,6 +91,6 @@ struct DbKeywordArea {
 
 // Scans the keyword area of the current statement at `level` into the
 // chain `head` (appending).
-void ScanDbKeywordArea(const DbKeywordArea& area, SpecLevels level, ND_Keyword** head);
+PLAT_EXPORT void ScanDbKeywordArea(const DbKeywordArea& area, SpecLevels level, ND_Keyword** head);
 // Reports the current keyword as unended, once per keyword.
-void ReportUnendedDbKeyword();
+PLAT_EXPORT void ReportUnendedDbKeyword();

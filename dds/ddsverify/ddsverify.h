@@ -14,6 +14,7 @@
 #include "forms/formworkspace/nodes.h"
 #include "forms/formworkspace/verifyrun.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class ddsSourceInfo;
 class ddsDiagnostics;
@@ -40,26 +41,26 @@ enum ddsVerifyResult {
 };
 
 // The running compile's source reader and diagnostics; null between runs.
-extern ddsSourceInfo* ddsSource;
-extern ddsDiagnostics* ddsDiags;
+PLAT_EXPORT extern ddsSourceInfo* ddsSource;
+PLAT_EXPORT extern ddsDiagnostics* ddsDiags;
 
 extern "C" {
-int lumoKWDVerifier(ddsFileInfo* info, ND_File* file, ND_Keyword* keyword, anynode* parent);
-int lumoDDSVerifier(ddsFileInfo* info, ND_File* file);
-int closeDDSVerifier(void);
+PLAT_TEST_EXPORT int lumoKWDVerifier(ddsFileInfo* info, ND_File* file, ND_Keyword* keyword, anynode* parent);
+PLAT_EXPORT int lumoDDSVerifier(ddsFileInfo* info, ND_File* file);
+PLAT_EXPORT int closeDDSVerifier(void);
 // After lumoDDSVerifier: attaches the special comments that followed the
 // last record statement and, in a printer file, hands the sample texts to
 // their fields (the run is still open); 0, or 1 without a run.
-int lumoDDSLoadEnd(void);
-int quilletDDSVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
-int quilletSEVVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
-int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
+PLAT_EXPORT int lumoDDSLoadEnd(void);
+PLAT_EXPORT int quilletDDSVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
+PLAT_EXPORT int quilletSEVVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
+PLAT_EXPORT int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
 // The syntax scanner and the semantic checker of the file's kind; each
 // answers the highest severity afterwards (50 for a kind without one).
-int scandds(ND_File* file);
-int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyword,
-             ND_Help* help, ND_Join* join, ND_Key* key, ND_Sltomt* selectOmit,
-             semchk_level level, semchk_action action);
+PLAT_TEST_EXPORT int scandds(ND_File* file);
+PLAT_TEST_EXPORT int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyword,
+                              ND_Help* help, ND_Join* join, ND_Key* key, ND_Sltomt* selectOmit,
+                              semchk_level level, semchk_action action);
 }
 
 // Ids of the ExcInfo that end the command line's option reading: no source
@@ -73,7 +74,7 @@ constexpr unsigned long kDdsExcUnknownOption = 122;
 // without a program name). A missing source name, the help option and an
 // unknown option leave as ExcInfo 104, 121 and 122; no run takes place then.
 // Exported under its decorated name.
-int commandLineDDSVerifier(int argc, char** argv);
+PLAT_TEST_EXPORT int commandLineDDSVerifier(int argc, char** argv);
 // What a command-line run put in place, and why it ended early.
 struct ddsRunOutputs {
   bool listingWritten = false;  // the listing took its name's place
@@ -83,20 +84,20 @@ struct ddsRunOutputs {
 // The same run; afterwards `results` (when not null) holds the run record:
 // the file names and the results (messages written, highest severity), and
 // `outputs` (when not null) what was written.
-int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results,
-                                  ddsRunOutputs* outputs = nullptr);
+PLAT_EXPORT int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results,
+                                              ddsRunOutputs* outputs = nullptr);
 
 // Shows each message about the command line (a name too many, an option
 // ignored for the file kind, an output with the other output's extension)
 // also as one line "<program>: <text>" on `stream`; null stops it.
-void setOptionMessageEcho(std::ostream* stream, const char* program);
+PLAT_EXPORT void setOptionMessageEcho(std::ostream* stream, const char* program);
 
 // The run mode of the running compile (ddsFileInfo::runMode), as its run
 // record gives it; `betweenRuns` when no compile is running.
-int ddsRunMode(int betweenRuns = -1);
+PLAT_EXPORT int ddsRunMode(int betweenRuns = -1);
 
 // Option identifiers of the compile options (see options.h).
 typedef uint8_t optionid;
 // The value options: 2 GENLEVEL, 6 LINECNT, 17 DEVTYPE, 19 page length,
 // 20 page width, 21 UOM, 22 OVRFLOW, 24 MAINT.
-int ckoptval(optionid id);
+PLAT_TEST_EXPORT int ckoptval(optionid id);

@@ -5,6 +5,7 @@
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/scanstate.h"
 #include "forms/formmodel/verifierentries.h"
+#include "platform/win/exports.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void fieldMasksOf(DDS_TYPES kind, const Entry& e, LUMOKWDFACTS* facts) {
 
 extern "C" {
 
-int lumoKeywordFacts(unsigned token, LUMOKWDFACTS* facts) {
+PLAT_EXPORT int lumoKeywordFacts(unsigned token, LUMOKWDFACTS* facts) {
   if (!facts) return 0;
   for (const Vocabulary& v : kVocabularies) {
     int count = 0;
@@ -124,7 +125,7 @@ int lumoKeywordFacts(unsigned token, LUMOKWDFACTS* facts) {
   return 0;
 }
 
-int lumoKeywordValueFacts(unsigned token, unsigned valueToken, LUMOKWDFACTS* facts) {
+PLAT_EXPORT int lumoKeywordValueFacts(unsigned token, unsigned valueToken, LUMOKWDFACTS* facts) {
   if (!lumoKeywordFacts(token, facts) || facts->unknown) return 0;
   for (const Vocabulary& v : kVocabularies) {
     int count = 0;
@@ -142,11 +143,11 @@ int lumoKeywordValueFacts(unsigned token, unsigned valueToken, LUMOKWDFACTS* fac
   return 0;
 }
 
-const char* lumoValueName(unsigned keywordToken, unsigned valueToken) {
+PLAT_EXPORT const char* lumoValueName(unsigned keywordToken, unsigned valueToken) {
   return KeywordValueName(keywordToken, static_cast<int>(valueToken));
 }
 
-int lumoPastedKWDVerifier(const char* designName, ND_File* file, ND_Keyword* keyword,
+PLAT_EXPORT int lumoPastedKWDVerifier(const char* designName, ND_File* file, ND_Keyword* keyword,
                                       anynode* owner) {
   ddsFileInfo info;
   info.sourceName = IString(designName ? designName : "");

@@ -16,12 +16,13 @@
 #include "dds/ddsverify/eventsfile.h"
 #include "dds/ddsverify/listing.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class ddsSourceInfo;
 class MsgLibraryHold;
 
 // One collected diagnostic.
-class ddsErrorInfo {
+class PLAT_TEST_EXPORT ddsErrorInfo {
 public:
   ddsErrorInfo(unsigned long line, unsigned long messageNumber, unsigned int position,
                unsigned int length, const IString& insert1 = IString(),
@@ -45,7 +46,7 @@ public:
 // number.
 bool ddsErrorOrder(const ddsErrorInfo& a, const ddsErrorInfo& b);
 
-class ddsDiagnostics {
+class PLAT_EXPORT ddsDiagnostics {
 public:
   // The run record gives the listing, events and source names and the run
   // mode; `source` is the run's reader.

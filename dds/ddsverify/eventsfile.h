@@ -14,8 +14,9 @@
 
 #include "platform/classlib/istring.h"
 #include "platform/win/filedata.h"
+#include "platform/win/exports.h"
 
-class ddsEvents {
+class PLAT_TEST_EXPORT ddsEvents {
 public:
   // 3 asks the writer to choose: 1 for a diagnostic with a line, else 0
   // when its severity is 25 or more and 2 when it is lower.

@@ -6,18 +6,19 @@
 #pragma once
 
 #include "forms/formworkspace/nodes.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* Bytes a database field occupies in its record. */
-long Bytes(long length, char dataType, int doublePrecision, int variableLength);
+PLAT_EXPORT long Bytes(long length, char dataType, int doublePrecision, int variableLength);
 
 #ifdef __cplusplus
 }
 
 class ddsListing;
 // Writes the section of the file into the listing.
-void writeExpandedSource(ND_File* file, ddsListing* listing);
+PLAT_TEST_EXPORT void writeExpandedSource(ND_File* file, ddsListing* listing);
 #endif

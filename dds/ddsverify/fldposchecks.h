@@ -5,21 +5,22 @@
 #pragma once
 
 #include "dds/ddsverify/scanstate.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* A field of a display file (the scanner, and again the semantic rules). */
-void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* field);
+PLAT_EXPORT void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* field);
 /* A field of a printer file. */
-void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* field);
+PLAT_EXPORT void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* field);
 /* The current field (CurFldPtr) of a physical or logical file. */
-void RelChkAndSetDef(int applyDefaults);
+PLAT_TEST_EXPORT void RelChkAndSetDef(int applyDefaults);
 
 /* A printer keyword (value 0) or one of its values against the current
  * field: 0 or the message number. */
-unsigned ChkPrtKwdOnFld(tokens keyword, tokens value);
+PLAT_TEST_EXPORT unsigned ChkPrtKwdOnFld(tokens keyword, tokens value);
 /* A bar-code type against the current field: 0, 7678 or 7697. */
 unsigned ChkBarcodeTypeOnFld(tokens value);
 /* The length of the current database field against its data type: 1 valid,

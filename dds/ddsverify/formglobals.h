@@ -4,6 +4,8 @@
 // (double-byte support is not active here, so they work on single-byte text).
 #pragma once
 
+#include "platform/win/exports.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -30,32 +32,32 @@ typedef enum System_ {
  *                                        name;
  *   empty or null                     -> kind 0.
  * Each output is cut to its buffer (host 32, part 12, file name 260). */
-void ParseFileSpec(const char* spec, char* host, char* part, char* fileName, System_* kind);
+PLAT_EXPORT void ParseFileSpec(const char* spec, char* host, char* part, char* fileName, System_* kind);
 /* The default host alias; empty when none is configured. */
-void GetDefaultAlias(char* alias);
+PLAT_EXPORT void GetDefaultAlias(char* alias);
 /* 1 when the local file has lines and every one begins with a 12-digit
  * prefix (sequence number and date of a host source member). */
-int isLocalSourceFilePrefixed(const char* fileName);
+PLAT_EXPORT int isLocalSourceFilePrefixed(const char* fileName);
 /* Non-zero when double-byte support is active (the setting OSTRIN_DBCS is
  * set and not "0"). */
-int QryDBCSVer(void);
+PLAT_EXPORT int QryDBCSVer(void);
 /* Shift-out and shift-in around double-byte text, as the compiler keeps it. */
 #define FG_SHIFT_OUT 0x1E
 #define FG_SHIFT_IN 0x1F
 
 /* The single-byte form of a text: the shift characters removed. */
-void DB2SB(const char* text, char* output);
+PLAT_EXPORT void DB2SB(const char* text, char* output);
 /* The double-byte form of a text: shift-out, the characters, shift-in; the
  * output holds twice the input length plus 3 bytes. */
-void SB2DB(const char* text, char* output, int withShifts);
+PLAT_EXPORT void SB2DB(const char* text, char* output, int withShifts);
 /* Non-zero when the text is wholly double-byte (between shift characters). */
-int IsAllDBCS(const char* text);
+PLAT_EXPORT int IsAllDBCS(const char* text);
 /* Pads the text in place with `pad` up to `length` characters. */
-void PadDBCS(char* text, int length, char pad);
+PLAT_TEST_EXPORT void PadDBCS(char* text, int length, char pad);
 /* Cut the text in place to `length` characters; the second keeps a closing
  * shift-in when it cuts inside a double-byte part. */
-void TruncString(char* text, int length);
-void TruncNoShfStr(char* text, int length);
+PLAT_EXPORT void TruncString(char* text, int length);
+PLAT_EXPORT void TruncNoShfStr(char* text, int length);
 
 #ifdef __cplusplus
 }

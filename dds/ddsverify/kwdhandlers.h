@@ -8,32 +8,33 @@
 
 #include "dds/ddsverify/commonchecks.h"
 #include "dds/ddsverify/scanstate.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-int HandleFileNm(ND_Parm** slot, tokens token);
-int HandleFORMATorTRNTBL(tokens token);
-int Key2Parm(const keyword_table* entry, ND_Parm** slot);
-int Key1ParmLit(ND_Parm** slot, tokens token);
-int KeyMsgPar(ND_Parm** slot, tokens token);
-int ChkmsgidParChk(ND_Parm** slot);
-int MsgconParChk(ND_Parm** slot);
-int AliasParChk(ND_Parm** slot);
-int HandleRef(ND_Parm** slot);
-int HandleReffld(ND_Parm** slot, const keyword_table* entry);
-int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, KeywordAllowCheck allowed);
-int RangeParmChk(ND_Parm** slot, const keyword_table* entry);
-int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry);
-int DBKeySysPar(const keyword_table* entry, ND_Parm** slot);
-int HandleColHdg(const keyword_table* entry, ND_Parm** slot, tokens token);
-int HandleCCSID(const keyword_table* entry, ND_Parm** slot, tokens token);
-int HandleInt(ND_Parm** slot, tokens token);
+PLAT_EXPORT int HandleFileNm(ND_Parm** slot, tokens token);
+PLAT_EXPORT int HandleFORMATorTRNTBL(tokens token);
+PLAT_EXPORT int Key2Parm(const keyword_table* entry, ND_Parm** slot);
+PLAT_EXPORT int Key1ParmLit(ND_Parm** slot, tokens token);
+PLAT_EXPORT int KeyMsgPar(ND_Parm** slot, tokens token);
+PLAT_EXPORT int ChkmsgidParChk(ND_Parm** slot);
+PLAT_EXPORT int MsgconParChk(ND_Parm** slot);
+PLAT_EXPORT int AliasParChk(ND_Parm** slot);
+PLAT_EXPORT int HandleRef(ND_Parm** slot);
+PLAT_EXPORT int HandleReffld(ND_Parm** slot, const keyword_table* entry);
+PLAT_EXPORT int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, KeywordAllowCheck allowed);
+PLAT_EXPORT int RangeParmChk(ND_Parm** slot, const keyword_table* entry);
+PLAT_EXPORT int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry);
+PLAT_EXPORT int DBKeySysPar(const keyword_table* entry, ND_Parm** slot);
+PLAT_EXPORT int HandleColHdg(const keyword_table* entry, ND_Parm** slot, tokens token);
+PLAT_EXPORT int HandleCCSID(const keyword_table* entry, ND_Parm** slot, tokens token);
+PLAT_EXPORT int HandleInt(ND_Parm** slot, tokens token);
 
 /* The first entry of a parameter-value table whose name equals `name`
  * exactly, or null. */
-const par_table* Schpmtab(const char* name, const par_table* table);
+PLAT_EXPORT const par_table* Schpmtab(const char* name, const par_table* table);
 
 #ifdef __cplusplus
 }
@@ -48,6 +49,6 @@ struct ParmRead {
 };
 /* Reads the next parameter (rc 1 when no reader is set) or the next name
  * list; `type` stands when the reader gives none. */
-ParmRead ReadNextParm(ParmType type = 0);
-ParmRead ReadNextNames(ParmType type = 0);
+PLAT_EXPORT ParmRead ReadNextParm(ParmType type = 0);
+PLAT_EXPORT ParmRead ReadNextNames(ParmType type = 0);
 #endif

@@ -10,43 +10,44 @@
 #pragma once
 
 #include "dds/ddsverify/scanstate.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-int NodeUsable(const void* node);
-int NodeUsableOrKept(const void* node);
+PLAT_EXPORT int NodeUsable(const void* node);
+PLAT_EXPORT int NodeUsableOrKept(const void* node);
 int KeywordUsableOrSoft(const ND_Keyword* keyword);
 
-ND_Keyword* QueryKwd(ND_Keyword* chain, tokens token);
-ND_Keyword* QueryKeywd(ND_Keyword* chain, tokens token);
-ND_Keyword* QueryKwdSem(ND_Keyword* chain, tokens token);
-ND_Keyword* QueryKwdBon(ND_Keyword* chain, tokens token);
+PLAT_EXPORT ND_Keyword* QueryKwd(ND_Keyword* chain, tokens token);
+PLAT_EXPORT ND_Keyword* QueryKeywd(ND_Keyword* chain, tokens token);
+PLAT_EXPORT ND_Keyword* QueryKwdSem(ND_Keyword* chain, tokens token);
+PLAT_TEST_EXPORT ND_Keyword* QueryKwdBon(ND_Keyword* chain, tokens token);
 /* Up to six tokens follow the count, one argument slot each. */
-ND_Keyword* QueryMultiKwds(ND_Keyword* chain, unsigned short count, ...);
-ND_Keyword* QueryMultiKwdsIE(ND_Keyword* chain, unsigned short count, ...);
-int QueryDupKwd(ND_Keyword* first, ND_Keyword* stop, tokens token);
-int ChkDupCondKeywd(ND_Keyword* first, ND_Keyword* current, short defaultCondition);
-int DftCondSpecified(ND_Keyword* first, ND_Keyword* current);
-int QueryValChkKwd(ND_Keyword* chain);
-ND_Parm* QuerySysParm(ND_Parm* chain, tokens token);
-int QuerySysDefParm(ND_Keyword* chain, tokens keywordToken, tokens valueToken);
-tokens QueryKwdCmd(ND_Keyword* keyword);
-uint16_t QueryKwdResp(ND_Parm* chain);
-int QueryKwdTokPrmVal(ND_Keyword* first, ND_Keyword* stop, tokens token, int position, int value);
-ND_Field* QueryFldName(ND_Field* first, ND_Field* stop, const char* name);
-ND_Record* QueryRecName(ND_Record* first, ND_Record* stop, const char* name);
-ND_Parm* FlagDupSysParm(ND_Keyword* first, ND_Keyword* current);
-ND_Keyword* FlagDupCmdInRec(ND_Record* record, ND_Keyword* stop, tokens key, int* otherFamily);
-ND_Keyword* FlagDupCmdKwd(ND_File* file, ND_Keyword* current, tokens key, int* notDefaultKey,
-                          int* otherFamily);
+PLAT_EXPORT ND_Keyword* QueryMultiKwds(ND_Keyword* chain, unsigned short count, ...);
+PLAT_EXPORT ND_Keyword* QueryMultiKwdsIE(ND_Keyword* chain, unsigned short count, ...);
+PLAT_EXPORT int QueryDupKwd(ND_Keyword* first, ND_Keyword* stop, tokens token);
+PLAT_EXPORT int ChkDupCondKeywd(ND_Keyword* first, ND_Keyword* current, short defaultCondition);
+PLAT_EXPORT int DftCondSpecified(ND_Keyword* first, ND_Keyword* current);
+PLAT_EXPORT int QueryValChkKwd(ND_Keyword* chain);
+PLAT_EXPORT ND_Parm* QuerySysParm(ND_Parm* chain, tokens token);
+PLAT_EXPORT int QuerySysDefParm(ND_Keyword* chain, tokens keywordToken, tokens valueToken);
+PLAT_EXPORT tokens QueryKwdCmd(ND_Keyword* keyword);
+PLAT_EXPORT uint16_t QueryKwdResp(ND_Parm* chain);
+PLAT_EXPORT int QueryKwdTokPrmVal(ND_Keyword* first, ND_Keyword* stop, tokens token, int position, int value);
+PLAT_EXPORT ND_Field* QueryFldName(ND_Field* first, ND_Field* stop, const char* name);
+PLAT_EXPORT ND_Record* QueryRecName(ND_Record* first, ND_Record* stop, const char* name);
+PLAT_EXPORT ND_Parm* FlagDupSysParm(ND_Keyword* first, ND_Keyword* current);
+PLAT_EXPORT ND_Keyword* FlagDupCmdInRec(ND_Record* record, ND_Keyword* stop, tokens key, int* otherFamily);
+PLAT_EXPORT ND_Keyword* FlagDupCmdKwd(ND_File* file, ND_Keyword* current, tokens key, int* notDefaultKey,
+                                      int* otherFamily);
 /* 0 when the keyword (with parameter token `parmToken`, 0 for none) is
  * allowed on the display field; else 7552 (usage) or 7554 (shift, data
  * type or field class) for the caller to report. */
-unsigned long ChkUsageAndShift(ND_Keyword* keyword, tokens parmToken, ND_Field* field);
+PLAT_EXPORT unsigned long ChkUsageAndShift(ND_Keyword* keyword, tokens parmToken, ND_Field* field);
 /* The display-file token of the keyword of the same name. */
-tokens MapKwdToken(tokens token);
+PLAT_EXPORT tokens MapKwdToken(tokens token);
 
 #ifdef __cplusplus
 }

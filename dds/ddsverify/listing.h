@@ -10,6 +10,7 @@
 
 #include "platform/classlib/istring.h"
 #include "platform/win/filedata.h"
+#include "platform/win/exports.h"
 
 struct ND_File;
 
@@ -18,7 +19,7 @@ struct ND_File;
 // driver calls it when the library holds it.
 void writeExpandedSourceSection(ND_File* file) __attribute__((weak));
 
-class ddsListing {
+class PLAT_TEST_EXPORT ddsListing {
 public:
   // The section being written; chooses the heading lines of each new page.
   enum listingType : uint8_t { noSection = 0, sourceSection = 1, expandedSection = 2 };

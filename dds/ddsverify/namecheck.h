@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dds/ddsverify/scanstate.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -12,40 +13,40 @@ extern "C" {
 
 /* A name in columns 19 to 28 (kinds 0, 1, 2): 1 valid, 0 invalid (reported
  * at position 18, length 10). */
-int VerName(const char* text, NameType kind, int* position, int* length, const char* lineNumber);
+PLAT_EXPORT int VerName(const char* text, NameType kind, int* position, int* length, const char* lineNumber);
 
 /* 1 when `name` (length characters) is a valid field name; no message. */
-int VerFldName(const char* name, int length, int unused);
+PLAT_TEST_EXPORT int VerFldName(const char* name, int length, int unused);
 
 /* A name carried by a keyword parameter: 0 valid, else a message number
  * for the caller to report. An earlier failure of the same name is reported
  * here before a later one replaces it. */
-unsigned long VerKwdObjName(const char* name, NameType kind, int length, const char* lineNumber,
-                            int position);
+PLAT_TEST_EXPORT unsigned long VerKwdObjName(const char* name, NameType kind, int length, const char* lineNumber,
+                                             int position);
 
 /* Uniqueness of record (kind 0), field (1) and key-field (2) names: 1 unique
  * (inserted when `insert` is set), 0 already present (*owner receives the
  * first owner when it was empty). Kind 0 empties the field and key tables. */
-int UniqueName(const char* name, int length, NameType kind, int insert, ND_Field** owner);
-void FreeHashTab(NameHashEntry** table);
-void FreeAllHashTab(void);
+PLAT_EXPORT int UniqueName(const char* name, int length, NameType kind, int insert, ND_Field** owner);
+PLAT_EXPORT void FreeHashTab(NameHashEntry** table);
+PLAT_TEST_EXPORT void FreeAllHashTab(void);
 
 /* Numbers. Results: 0 a number, 1 not a number, 2 more than one sign,
  * 3 all blank, 4 too many digits, 5 a sign inside the number, 6 a number
  * followed by blanks. */
-int VerNumber(const char* text, int start, int length, long* value, unsigned long message);
-int VerSnumber(const char* text, int start, int length, unsigned long message, long* value,
-               SignType* sign);
-int VerFreeFmtNumber(const char* text, int16_t length, long* value, SignType* sign, int* decimal,
-                     int strict);
+PLAT_TEST_EXPORT int VerNumber(const char* text, int start, int length, long* value, unsigned long message);
+PLAT_EXPORT int VerSnumber(const char* text, int start, int length, unsigned long message, long* value,
+                           SignType* sign);
+PLAT_EXPORT int VerFreeFmtNumber(const char* text, int16_t length, long* value, SignType* sign, int* decimal,
+                                 int strict);
 
 /* Removes double quotation marks around names that need none. */
-void StripQuotes(char* text, int* length);
+PLAT_TEST_EXPORT void StripQuotes(char* text, int* length);
 
 /* The root name of a member specification (kind 2) or a local path (other
  * kinds) in upper case, as the host names members, in a new block of the
  * node memory. */
-char* ExtractRootName(const char* text, int16_t kind);
+PLAT_EXPORT char* ExtractRootName(const char* text, int16_t kind);
 
 /* Puts the national-character translation back so that the next check
  * translates again (a new process state for tests). */

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "dds/ddsverify/ddsverify.h"
+#include "platform/win/exports.h"
 
 // Option identifiers.
 enum optionid_values : uint8_t {
@@ -71,7 +72,7 @@ struct ddsOptionStore {
 };
 
 // The process's option store.
-ddsOptionStore& ddsOptions();
+PLAT_TEST_EXPORT ddsOptionStore& ddsOptions();
 
 // The name of the option file, read from the current directory.
 inline constexpr const char* kOptionFileName = "RAVEZUZI.CNF";
@@ -81,15 +82,15 @@ inline constexpr const char* kOptionFileName = "RAVEZUZI.CNF";
 // ExcInfo 104 (no source), 121 (help shown) and 122 (an unknown option)
 // pass to the caller. Prompts and the help's pauses happen only on a
 // terminal (or the input that setOptionStreams gave).
-void readCommandOptions(ddsFileInfo* info, int argc, char** argv);
+PLAT_TEST_EXPORT void readCommandOptions(ddsFileInfo* info, int argc, char** argv);
 void readOptionFile(ddsFileInfo* info);
 // One piece of command text, rewritten in place ("-" made "/", words and
 // options in upper case... except file names, which keep their case).
 // 0 when a ";" ended the command, 1 when the text ran out (also for null).
 int parseOptionText(ddsFileInfo* info, char* text);
 void promptForNames(ddsFileInfo* info);
-int ckoptbol(optionid id);
+PLAT_TEST_EXPORT int ckoptbol(optionid id);
 
 // Where the prompts and the help text read and write; the console unless a
 // test redirects them (null restores the console).
-void setOptionStreams(std::istream* input, std::ostream* output);
+PLAT_TEST_EXPORT void setOptionStreams(std::istream* input, std::ostream* output);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dds/ddsverify/scanstate.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -16,28 +17,28 @@ extern "C" {
  * which is what gets stored). In the first pass `*parm` receives the new
  * node; in later passes `*parm` is the existing parameter checked again.
  * Returns 0 when accepted, else a DDS message number. */
-unsigned ParValidate(par_type kind, ND_Parm** parm, int column, int token, ParmType syntax);
+PLAT_EXPORT unsigned ParValidate(par_type kind, ND_Parm** parm, int column, int token, ParmType syntax);
 
 /* The syntax class that a value of `kind` has when written. */
-ParmType SetActualParmType(par_type kind);
+PLAT_TEST_EXPORT ParmType SetActualParmType(par_type kind);
 
 /* The syntax class of a stored value of `kind`. */
-ParmType ChkActualParmType(char* text, short length, par_type kind, ND_File* file);
+PLAT_TEST_EXPORT ParmType ChkActualParmType(char* text, short length, par_type kind, ND_File* file);
 
 /* Byte-wise comparison over the shorter length; on an equal prefix the
  * shorter text is the smaller. -1, 0 or 1. */
-int CompareStr(char* a, char* b, int lengthA, int lengthB);
+PLAT_TEST_EXPORT int CompareStr(char* a, char* b, int lengthA, int lengthB);
 
 /* Compares two decimal numbers given as text ("-1,5", "+002.10"); a missing
  * text sorts first. -1, 0 or 1. */
-int StrNumCmp(char* a, char* b);
+PLAT_TEST_EXPORT int StrNumCmp(char* a, char* b);
 
 #ifdef __cplusplus
 }
 
 /* Whether a parameter validated as `kind` keeps its value as text. */
-bool ParmKindHoldsText(par_type kind);
+PLAT_EXPORT bool ParmKindHoldsText(par_type kind);
 // Whether a parameter validated as `kind` keeps a 16-bit number (any of the
 // keyword number kinds, such as 12, 58 SFLPAG or 59 SFLSIZ).
-bool ParmKindHoldsNumber(par_type kind);
+PLAT_EXPORT bool ParmKindHoldsNumber(par_type kind);
 #endif

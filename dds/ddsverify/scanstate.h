@@ -10,6 +10,7 @@
 
 #include "forms/formworkspace/nodes.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/win/exports.h"
 
 /* ------------------------------------------------------------------------ */
 /* Table entries                                                            */
@@ -222,24 +223,24 @@ extern "C" {
 #define TF_KEYWORD_COUNT 57    /* tokens 507 to 563 */
 #define PF_KEYWORD_COUNT 37    /* tokens 378 to 414 */
 #define LF_KEYWORD_COUNT 46    /* tokens 457 to 502 */
-extern const keyword_table keyword[KEYWORD_COUNT];
-extern const keyword_table TF_keyword[TF_KEYWORD_COUNT];
-extern const keyword_table PF_keyword[PF_KEYWORD_COUNT];
-extern const keyword_table LF_keyword[LF_KEYWORD_COUNT];
+PLAT_EXPORT extern const keyword_table keyword[KEYWORD_COUNT];
+PLAT_EXPORT extern const keyword_table TF_keyword[TF_KEYWORD_COUNT];
+PLAT_EXPORT extern const keyword_table PF_keyword[PF_KEYWORD_COUNT];
+PLAT_TEST_EXPORT extern const keyword_table LF_keyword[LF_KEYWORD_COUNT];
 
 /* The entry returned for an unknown keyword name: its name points to
  * UnknownKwName, its other fields are those of the display UNKNOWN. */
-extern keyword_table UnknownKwEntry;
-extern char UnknownKwName[60];
+PLAT_EXPORT extern keyword_table UnknownKwEntry;
+PLAT_TEST_EXPORT extern char UnknownKwName[60];
 
 /* Display sizes 24 x 80 and 27 x 132: RCSize of formworkspace.h. */
 
 /* The field-name table of the uniqueness check. */
-extern NameHashTable FldHashTab;
+PLAT_EXPORT extern NameHashTable FldHashTab;
 
 /* The keyword entry of a token of any file kind, or null when the token is
  * no keyword. */
-const keyword_table* KeywordEntryOfToken(unsigned token);
+PLAT_EXPORT const keyword_table* KeywordEntryOfToken(unsigned token);
 /* The entry of value `token` in a value table (ended by a null name), or
  * null. */
 const par_table* ValueEntryOfToken(const par_table* table, int token);
@@ -253,14 +254,14 @@ const keyword_table* KeywordTableOfKind(DDS_TYPES kind, int* count);
 /* Which entry of its kind's keyword table a keyword was found by, 1 + its
  * place (ND_Keyword::nameEntry), so that a synonym (ROLLUP for PAGEDOWN) is
  * written back as it was; 0 for an entry of no table. */
-uint8_t KeywordNameEntry(const keyword_table* entry);
+PLAT_EXPORT uint8_t KeywordNameEntry(const keyword_table* entry);
 /* The entry that KeywordNameEntry gave `nameEntry` for, when it still names
  * the keyword of `token`; null otherwise. */
 const keyword_table* KeywordEntryByName(unsigned token, uint8_t nameEntry);
 
 /* The parameter-value tables that a parameter handler reaches by name or
  * through the lists that follow them (see the table file for the order). */
-extern const par_table mapval_par[], date_par[], datfmt_par[], datsep_par[], timfmt_par[],
+PLAT_EXPORT extern const par_table mapval_par[], date_par[], datfmt_par[], datsep_par[], timfmt_par[],
     timsep_par[], auto_par[], check_par[], chginpdft_par[], clrl_par[], slno_par[],
     msgid_par[], color_par[], comp_par[], dspatr_par[], eraseinp_par[], fltpcn_par[],
     hlpara_par[], mdtoff_par[], sflend_par[], sflrcdnbr_par[], unlock_par[], print_par[],
@@ -268,14 +269,14 @@ extern const par_table mapval_par[], date_par[], datfmt_par[], datsep_par[], tim
     pulldown_par[], mnubar_par[], choice_par[], mltchcfld_par[], moubtn_par[],
     pshbtnchc_par[], pshbtnfld_par[], rtncsrloc_par[], sflmltchc_par[], sflsngchc_par[],
     sngchcfld_par[], wdwtitle_par[], hlpshelf_par[];
-extern const par_table TF_mapval_par[], TF_datfmt_par[], TF_datsep_par[], TF_timfmt_par[],
+PLAT_TEST_EXPORT extern const par_table TF_mapval_par[], TF_datfmt_par[], TF_datsep_par[], TF_timfmt_par[],
     TF_timsep_par[], TF_barcode_par[], TF_color_par[], TF_date_par[], TF_dfnlin_par[],
     TF_drawer_par[], TF_font_par[], TF_fltpcn_par[], TF_prtqlty_par[], TF_reffld_par[],
     TF_box_par[], TF_line_par[];
-extern const par_table PF_check_par[], PF_datfmt_par[], PF_datsep_par[], PF_dft_par[],
+PLAT_TEST_EXPORT extern const par_table PF_check_par[], PF_datfmt_par[], PF_datsep_par[], PF_dft_par[],
     PF_unique_par[], PF_comp_par[], PF_fltpcn_par[], PF_refshift_par[], PF_reffld_par[],
     PF_timfmt_par[], PF_timsep_par[];
-extern const par_table LF_check_par[], LF_comp_par[], LF_unique_par[], LF_datfmt_par[],
+PLAT_EXPORT extern const par_table LF_check_par[], LF_comp_par[], LF_unique_par[], LF_datfmt_par[],
     LF_datsep_par[], LF_fltpcn_par[], LF_jdupseq_par[], LF_refshift_par[], LF_timfmt_par[],
     LF_timsep_par[];
 
@@ -283,7 +284,7 @@ extern const par_table LF_check_par[], LF_comp_par[], LF_unique_par[], LF_datfmt
  * first list after the table, n = 2 the next one. Only for the tables that
  * have such lists (msgid_par, wdwborder_par, chcavail_par, entfldatr_par,
  * mltchcfld_par, pshbtnfld_par, sngchcfld_par, wdwtitle_par). */
-const par_table* ParListAfter(const par_table* table, int n);
+PLAT_EXPORT const par_table* ParListAfter(const par_table* table, int n);
 
 /* ------------------------------------------------------------------------ */
 /* Scanner state                                                            */
@@ -295,76 +296,76 @@ const par_table* ParListAfter(const par_table* table, int n);
  * does it with the scanner core's private state. */
 void BeginScanRun(void);
 
-extern char (&KeywdData)[KEYWD_DATA_SIZE];   /* keyword name or parameter just read */
-extern int& LenKeywdData;
-extern int& ParCnt;                        /* parameters counted for the keyword */
-extern int& ParmPos;                       /* position of the parameter in error or last read */
-extern ParmType& ParType;                  /* syntax class of the last parameter */
-extern int& OpenBracePresent;              /* the keyword has a parameter list */
-extern int& EndOfStatement;                /* the statement was ended early */
-extern int& ErrInKwParm;                   /* a parameter of the keyword is in error */
-extern int& Pass1;                         /* 1 while nodes are built, 0 on a recheck */
-extern SpecLevels& SpecType;               /* level of the statement being scanned */
-extern int& PlusForced;                    /* the reader wrote a '+' into a nested list */
-extern int& ChrInStatementCnt;             /* characters counted in the statement */
-extern int& PosLastChrInStatment;          /* position of the 4,957th character */
-extern char (&LineNumLastChrInStatement)[LINENUM_TEXT_SIZE];
-extern int& ChrFolwAposPos;                /* characters after a closing apostrophe; 0 none */
-extern char (&LNumChrFolwAposPos)[LINENUM_TEXT_SIZE];
-extern int& DelimeterPos;                  /* index of the '/' of a qualified name, -1 none */
-extern int& FileNamePos;                   /* where the name after the '/' begins */
-extern char (&FileNameLineNum)[LINENUM_TEXT_SIZE];
-extern char (&LineNum)[LINENUM_TEXT_SIZE];   /* line of the current keyword or parameter */
-extern src_rec_info*& SrcPtr;              /* the current source record */
-extern char*& TmpSrcRec;                   /* its text; index n is column n + 1 */
-extern int16_t& SrIdx;                     /* next character of TmpSrcRec to read */
-extern unsigned& SrcLineGeneration;        /* counts refills of the reader's line buffers */
+PLAT_EXPORT extern char (&KeywdData)[KEYWD_DATA_SIZE];   /* keyword name or parameter just read */
+PLAT_EXPORT extern int& LenKeywdData;
+PLAT_EXPORT extern int& ParCnt;                        /* parameters counted for the keyword */
+PLAT_EXPORT extern int& ParmPos;                       /* position of the parameter in error or last read */
+PLAT_EXPORT extern ParmType& ParType;                  /* syntax class of the last parameter */
+PLAT_EXPORT extern int& OpenBracePresent;              /* the keyword has a parameter list */
+PLAT_EXPORT extern int& EndOfStatement;                /* the statement was ended early */
+PLAT_EXPORT extern int& ErrInKwParm;                   /* a parameter of the keyword is in error */
+PLAT_EXPORT extern int& Pass1;                         /* 1 while nodes are built, 0 on a recheck */
+PLAT_EXPORT extern SpecLevels& SpecType;               /* level of the statement being scanned */
+PLAT_TEST_EXPORT extern int& PlusForced;                    /* the reader wrote a '+' into a nested list */
+PLAT_EXPORT extern int& ChrInStatementCnt;             /* characters counted in the statement */
+PLAT_EXPORT extern int& PosLastChrInStatment;          /* position of the 4,957th character */
+PLAT_EXPORT extern char (&LineNumLastChrInStatement)[LINENUM_TEXT_SIZE];
+PLAT_EXPORT extern int& ChrFolwAposPos;                /* characters after a closing apostrophe; 0 none */
+PLAT_EXPORT extern char (&LNumChrFolwAposPos)[LINENUM_TEXT_SIZE];
+PLAT_EXPORT extern int& DelimeterPos;                  /* index of the '/' of a qualified name, -1 none */
+PLAT_EXPORT extern int& FileNamePos;                   /* where the name after the '/' begins */
+PLAT_EXPORT extern char (&FileNameLineNum)[LINENUM_TEXT_SIZE];
+PLAT_EXPORT extern char (&LineNum)[LINENUM_TEXT_SIZE];   /* line of the current keyword or parameter */
+PLAT_EXPORT extern src_rec_info*& SrcPtr;              /* the current source record */
+PLAT_EXPORT extern char*& TmpSrcRec;                   /* its text; index n is column n + 1 */
+PLAT_EXPORT extern int16_t& SrIdx;                     /* next character of TmpSrcRec to read */
+PLAT_EXPORT extern unsigned& SrcLineGeneration;        /* counts refills of the reader's line buffers */
 /* The length of TmpSrcRec, measured once a line: valid while LineLengthText
  * is TmpSrcRec and LineLengthGeneration is SrcLineGeneration. */
-extern const char*& LineLengthText;
-extern unsigned& LineLengthGeneration;
-extern int& LineLengthValue;
+PLAT_EXPORT extern const char*& LineLengthText;
+PLAT_EXPORT extern unsigned& LineLengthGeneration;
+PLAT_EXPORT extern int& LineLengthValue;
 int SourceTextLength(const char* text);
-extern GetParmFunction& GetParameter;      /* GetParm during a run */
+PLAT_EXPORT extern GetParmFunction& GetParameter;      /* GetParm during a run */
 
-extern ND_File*& FilePtrDfsn;              /* the file being built */
-extern ND_Record*& CurRecPtr;
-extern ND_Field*& CurFldPtr;
-extern ND_Key*& CurKeyPtr;
-extern ND_Help*& CurHelpPtr;
-extern ND_Join*& CurJoinPtr;
-extern ND_Sltomt*& CurSOPtr;
-extern ND_Keyword*& CurKeywd;              /* the keyword being built */
-extern ND_Ind*& CurIndPtr;                 /* option indicators of the statement */
-extern int& fIndsAssigned;                 /* CurIndPtr already given to a keyword */
-extern ND_Keyword**& CurStatKwList;        /* where the next keyword of the statement goes */
-extern ND_Comment*& CurCmt;                /* comments read since the last node */
-extern ND_Comment**& CurCmtChain;          /* where the next comment is appended */
-extern int& JFILE_Specified;
+PLAT_EXPORT extern ND_File*& FilePtrDfsn;              /* the file being built */
+PLAT_EXPORT extern ND_Record*& CurRecPtr;
+PLAT_EXPORT extern ND_Field*& CurFldPtr;
+PLAT_EXPORT extern ND_Key*& CurKeyPtr;
+PLAT_EXPORT extern ND_Help*& CurHelpPtr;
+PLAT_EXPORT extern ND_Join*& CurJoinPtr;
+PLAT_EXPORT extern ND_Sltomt*& CurSOPtr;
+PLAT_EXPORT extern ND_Keyword*& CurKeywd;              /* the keyword being built */
+PLAT_EXPORT extern ND_Ind*& CurIndPtr;                 /* option indicators of the statement */
+PLAT_EXPORT extern int& fIndsAssigned;                 /* CurIndPtr already given to a keyword */
+PLAT_EXPORT extern ND_Keyword**& CurStatKwList;        /* where the next keyword of the statement goes */
+PLAT_EXPORT extern ND_Comment*& CurCmt;                /* comments read since the last node */
+PLAT_EXPORT extern ND_Comment**& CurCmtChain;          /* where the next comment is appended */
+PLAT_EXPORT extern int& JFILE_Specified;
 
 /* The parameter reader behind GetParm: GetDBCSParameter for a source with
  * double-byte data, else GetSBCSParameter. The run driver chooses it. */
-extern GetParmFunction& ParmReader;
+PLAT_TEST_EXPORT extern GetParmFunction& ParmReader;
 
 /* Nodes the semantic rules are applied to; set by relcheck. */
-extern ND_File*& Gsem_FilePtr;
-extern ND_Record*& Gsem_RecdPtr;
+PLAT_EXPORT extern ND_File*& Gsem_FilePtr;
+PLAT_EXPORT extern ND_Record*& Gsem_RecdPtr;
 extern ND_Join*& Gsem_JoinPtr;
-extern ND_Field*& Gsem_FldPtr;
-extern ND_Keyword*& Gsem_KwdPtr;
-extern ND_Parm*& Gsem_ParmPtr;
-extern ND_Help*& Gsem_HlpPtr;
-extern ND_Key*& Gsem_KeyPtr;
+PLAT_EXPORT extern ND_Field*& Gsem_FldPtr;
+PLAT_EXPORT extern ND_Keyword*& Gsem_KwdPtr;
+PLAT_EXPORT extern ND_Parm*& Gsem_ParmPtr;
+PLAT_EXPORT extern ND_Help*& Gsem_HlpPtr;
+PLAT_EXPORT extern ND_Key*& Gsem_KeyPtr;
 extern ND_Sltomt*& Gsem_SOPtr;
 
 /* Written and read only by the display-file semantic rules. */
-extern int& InterSemChk;
+PLAT_EXPORT extern int& InterSemChk;
 
 /* Kept for the libraries that take their addresses. */
 extern int& int_action;
-extern int& NotPellixPhyFileKwd;
-extern int& KwDropErrIssued;
-extern int& dbcs;
+PLAT_EXPORT extern int& NotPellixPhyFileKwd;
+PLAT_EXPORT extern int& KwDropErrIssued;
+PLAT_EXPORT extern int& dbcs;
 extern int& Tmp;
 
 #ifdef __cplusplus

@@ -16,6 +16,7 @@
 #include "dds/ddsverify/scanstate.h"
 #include "forms/formworkspace/nodes.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 // Run modes of a compile (ddsFileInfo::runMode).
 constexpr uint8_t kModeWorkspace = 0;
@@ -27,10 +28,10 @@ class DynamicLinkLibrary;
 // The current line, the line read ahead, and their texts (src_rec_info:
 // the line-number text, at most 8 digits, and the text, at most 102
 // characters). A read overwrites the record it fills.
-extern src_rec_info globalSourceRec;
+PLAT_TEST_EXPORT extern src_rec_info globalSourceRec;
 extern char* globalLineNumber;
 extern char globalSourceLine[104];
-extern src_rec_info globalPeekRec;
+PLAT_TEST_EXPORT extern src_rec_info globalPeekRec;
 extern char* globalPeekNumber;
 extern char globalPeekLine[104];
 
@@ -42,7 +43,7 @@ extern char globalPeekLine[104];
 std::string localSourcePath(const std::string& spec);
 
 // One source line: its number and its text. DDS column c is text position c.
-class ddsSourceLine {
+class PLAT_TEST_EXPORT ddsSourceLine {
 public:
   ddsSourceLine() = default;
   ddsSourceLine(IString number, IString text);
@@ -57,7 +58,7 @@ public:
   IString text;
 };
 
-class ddsSourceInfo {
+class PLAT_TEST_EXPORT ddsSourceInfo {
 public:
   enum cursorPositionType : uint8_t { first = 0, last = 1, previous = 2, current = 3, next = 4 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/formworkspace/nodes.h"
+#include "platform/win/exports.h"
 
 // The parameter as source text. `asWritten` keeps a number as wide as it was
 // written (leading zeros) where the node remembers that width.
@@ -28,5 +29,5 @@ extern "C" {
 // keywords and conditioning. Comments are not written. Returns the number of
 // characters the text needs with its terminator; the text is stored only
 // when that fits in `size`.
-unsigned ddsStatementSource(ND_File* file, const void* node, char* buffer, unsigned size);
+PLAT_EXPORT unsigned ddsStatementSource(ND_File* file, const void* node, char* buffer, unsigned size);
 }

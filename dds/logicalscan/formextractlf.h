@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "forms/formworkspace/nodes.h"
+#include "platform/win/exports.h"
 
 /* One-byte result of the extraction calls; 0 success. */
 typedef uint8_t EXTRC;
@@ -26,19 +27,19 @@ extern "C" {
 #endif
 
 /* The record format that `format` (a FORMAT keyword of `record`) names. */
-EXTRC ExtFormat(ND_File* file, ND_Record* record, ND_Keyword* format);
+PLAT_EXPORT EXTRC ExtFormat(ND_File* file, ND_Record* record, ND_Keyword* format);
 
 /* Looks up the files of `fileKeyword` (kind 'P' PFILE, 'J' JFILE); `usable`
  * is 1 when no PFILE keyword of the record is in error. Returns 1 when the
  * list could not be resolved at all; otherwise every parameter node of the
  * keyword has its extractStatus set, 0 for a file that was found. */
-int ExtPJFile(ND_File* file, ND_Record* record, ND_Keyword* fileKeyword, char kind, int usable);
+PLAT_EXPORT int ExtPJFile(ND_File* file, ND_Record* record, ND_Keyword* fileKeyword, char kind, int usable);
 
 #ifdef __cplusplus
 }
 
 // What needs the host goes through this interface; tests install a double.
-class LogicalFileExtraction {
+class PLAT_TEST_EXPORT LogicalFileExtraction {
 public:
   virtual ~LogicalFileExtraction() = default;
   // The built-in answers: the file is not found.
@@ -50,5 +51,5 @@ public:
 
 // Installs the extraction (null: the built-in one, which reaches no host);
 // answers the one installed before (null for the built-in one).
-LogicalFileExtraction* setLogicalFileExtraction(LogicalFileExtraction* extraction);
+PLAT_TEST_EXPORT LogicalFileExtraction* setLogicalFileExtraction(LogicalFileExtraction* extraction);
 #endif

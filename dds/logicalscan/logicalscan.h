@@ -9,13 +9,14 @@
 
 #include "dds/screenscan/chainwalkers.h"
 #include "forms/formworkspace/nodes.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* Scans the current source into `file`; returns `file`. */
-ND_File* ScanLogicalSrc(ND_File* file);
+PLAT_EXPORT ND_File* ScanLogicalSrc(ND_File* file);
 
 #ifdef __cplusplus
 }

@@ -8,6 +8,7 @@
 
 #include "dds/ddsverify/scanstate.h"
 #include "dds/screenscan/chainwalkers.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -16,14 +17,14 @@ extern "C" {
 /* Scans the whole source of the compile run into `file`. The result (0) is
  * not used: the outcome is the node tree and the diagnostics. A failed node
  * allocation ends the scan (the compiler has reported it). */
-int ScanPrinterSrc(ND_File* file);
+PLAT_EXPORT int ScanPrinterSrc(ND_File* file);
 
 /* Scans the keyword area (columns 45-80) of the current statement and of the
  * keyword statements that follow it at specification level `level` (0 file,
  * 1 record, 7 field, 17 record keywords before the first record), appending
  * one keyword node per keyword to the chain at `chain`. On return SrcPtr is
  * at the next statement to classify, or null at the end of the source. */
-void ProcessPrtKwd(SpecLevels level, ND_Keyword** chain);
+PLAT_EXPORT void ProcessPrtKwd(SpecLevels level, ND_Keyword** chain);
 
 #ifdef __cplusplus
 }

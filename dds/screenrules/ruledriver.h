@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dds/screenrules/rules.h"
+#include "platform/win/exports.h"
 
 using RuleFn = void (*)(void);
 
@@ -15,46 +16,46 @@ constexpr unsigned kDispatchMapSize = 232;
 
 // The rules of keyword `id` at `level`, in order, ended by the first null
 // slot; null when the keyword has none there.
-const RuleFn* DispatchRow(semchk_level level, unsigned id);
+PLAT_TEST_EXPORT const RuleFn* DispatchRow(semchk_level level, unsigned id);
 
 // ---- Keyword step and passes ----------------------------------------------
 
 // Placement of the keyword in Gsem_KwdPtr at `level`.
-void ChkKwdPlacement(semchk_level level);
+PLAT_TEST_EXPORT void ChkKwdPlacement(semchk_level level);
 // The placement check and then the dispatch row of Gsem_KwdPtr at `level`.
 void RunKeywordStep(semchk_level level);
 // Runs a dispatch row for Gsem_KwdPtr: the first rule always, each later one
 // while the keyword is neither dropped nor in error without being checkable.
-void RunRuleRow(semchk_level level, const RuleFn* row);
+PLAT_TEST_EXPORT void RunRuleRow(semchk_level level, const RuleFn* row);
 
 void ChkFileKwds();
 void ChkRecordKwds(ND_Record* record);
 void ChkFieldKwds(ND_Field* field);
 void ChkHelpSpecs(ND_Record* record);
 void ChkHelpKwds(ND_Help* help);
-void ChkRecLayout(ND_Record* record);
-void FinishRecordChecks();
-void RemeasureRecord(ND_Record* record);
-void ChkDupMouseBtn(ND_Record* record, int onlyThis);
-void ChkWdwTitleText(ND_Record* record);
-void SetHasCondFields(ND_Record* record);
+PLAT_TEST_EXPORT void ChkRecLayout(ND_Record* record);
+PLAT_TEST_EXPORT void FinishRecordChecks();
+PLAT_TEST_EXPORT void RemeasureRecord(ND_Record* record);
+PLAT_TEST_EXPORT void ChkDupMouseBtn(ND_Record* record, int onlyThis);
+PLAT_TEST_EXPORT void ChkWdwTitleText(ND_Record* record);
+PLAT_TEST_EXPORT void SetHasCondFields(ND_Record* record);
 void ClearLayoutFigures(ND_Record* record);
 
 // ---- Window set-up ---------------------------------------------------------
 
 // Pull-down marks and window entries of every record (flag 1: own
 // positions and sizes; flag 0: references, one-size windows, subfiles).
-void BuildWdwInfo(ND_File* file, int flag);
+PLAT_TEST_EXPORT void BuildWdwInfo(ND_File* file, int flag);
 
 // ---- Menu bars and pull-downs ------------------------------------------------
 
-void ChkMenuBarFlds(ND_Record* record);
-int MbFldPosVfy(ND_Field* field);
+PLAT_TEST_EXPORT void ChkMenuBarFlds(ND_Record* record);
+PLAT_TEST_EXPORT int MbFldPosVfy(ND_Field* field);
 void MbFldVfy(ND_Field* field, ND_Record* record);
-void CleanUpMenuBarDsp(ND_Record* record);
-void MarkReferencedRecs();
-void ChkUnusedPullDown(ND_Record* record);
-void ChkUnusedMenuBar(ND_Record* record);
+PLAT_TEST_EXPORT void CleanUpMenuBarDsp(ND_Record* record);
+PLAT_TEST_EXPORT void MarkReferencedRecs();
+PLAT_TEST_EXPORT void ChkUnusedPullDown(ND_Record* record);
+PLAT_TEST_EXPORT void ChkUnusedMenuBar(ND_Record* record);
 
 // Node tests the passes share.
 inline bool isPulldown(const ND_Record* r) { return r && (r->recFlagsC & RFC_PULLDOWN); }

@@ -14,6 +14,7 @@
 #include <stdint.h>
 
 #include "dds/ddsverify/scannerapi.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -43,31 +44,34 @@ enum semchk_action_values {
 
 /* The rule driver. Nothing is returned: the caller reads the outcome from
  * the diagnostics. */
-void SemChkDisplay(semchk_level level, semchk_action action);
+PLAT_EXPORT void SemChkDisplay(semchk_level level, semchk_action action);
 
 /* The CF key with the number of a CA key (CA01-CA24 -> CF01-CF24); any other
  * token is returned unchanged. */
-tokens XlateToken(tokens key);
+PLAT_TEST_EXPORT tokens XlateToken(tokens key);
 
 /* Checks that the field `name` (without its "&") of the current record has
  * the usage, data type, display length and decimal positions a
  * program-to-system or hidden-field parameter needs. 1 when it has them, and
  * also when no such field exists (that is reported on `parm`); 0 when the
  * field exists but differs, with nothing reported: the caller reports. */
-int VfyFldAttrs(const char* name, char usage, char dataType, int32_t length, int16_t decimals,
-                ND_Parm* parm);
+PLAT_TEST_EXPORT int VfyFldAttrs(const char* name, char usage, char dataType, int32_t length, int16_t decimals,
+                                 ND_Parm* parm);
 
 /* 1 while Rule136 runs again for a record being remeasured: it then reports
  * and flags nothing. */
-extern int InSflMsgRecheck;
+PLAT_TEST_EXPORT extern int InSflMsgRecheck;
 
 /* ------------------------------------------------------------------------ */
 /* Rules of the dispatch tables (no arguments, no result)                   */
 /* ------------------------------------------------------------------------ */
 
+/* The tests run single rules: the rules of the dispatch tables are exported
+ * for them. */
+#pragma GCC visibility push(default)
 /* File-level and shared rules. */
 void Rule001(void); void Rule002(void); void Rule003(void); void Rule004(void);
-void Rule005(void); void Rule007(void); void Rule008(void); void Rule009(void);
+PLAT_TEST_EXPORT void Rule005(void); void Rule007(void); void Rule008(void); void Rule009(void);
 void Rule010(void); void Rule011(void); void Rule012(void); void Rule013(void);
 void Rule015(void); void Rule016(void); void Rule018(void); void Rule019(void);
 void Rule020(void); void Rule021(void); void Rule022(void); void Rule023(void);
@@ -76,41 +80,41 @@ void Rule030(void); void Rule031(void); void Rule032(void); void Rule033(void);
 void Rule034(void);
 
 /* Record-level rules. */
-void Rule100(void); void Rule101(void); void Rule102(void); void Rule104(void);
-void Rule106(void); void Rule108(void); void Rule109(void); void Rule110(void);
-void Rule111(void); void Rule113(void); void Rule114(void); void Rule115(void);
-void Rule116(void); void Rule117(void); void Rule119(void); void Rule120(void);
-void Rule121(void); void Rule122(void); void Rule123(void); void Rule124(void);
-void Rule125(void); void Rule126(void); void Rule127(void); void Rule128(void);
-void Rule130(void); void Rule131(void); void Rule132(void); void Rule133(void);
-void Rule134(void); void Rule135(void); void Rule136(void); void Rule137(void);
-void Rule138(void); void Rule139(void); void Rule140(void); void Rule141(void);
-void Rule142(void); void Rule143(void); void Rule144(void); void Rule145(void);
-void Rule146(void); void Rule147(void); void Rule148(void); void Rule149(void);
-void Rule150(void); void Rule151(void); void Rule152(void); void Rule153(void);
-void Rule155(void); void Rule159(void); void Rule160(void); void Rule161(void);
-void Rule162(void); void Rule164(void); void Rule165(void); void Rule166(void);
-void Rule167(void); void Rule168(void); void Rule169(void); void Rule170(void);
-void Rule171(void); void Rule172(void);
+PLAT_TEST_EXPORT void Rule100(void); void Rule101(void); void Rule102(void); void Rule104(void);
+PLAT_TEST_EXPORT void Rule106(void); void Rule108(void); void Rule109(void); void Rule110(void);
+PLAT_TEST_EXPORT void Rule111(void); void Rule113(void); void Rule114(void); void Rule115(void);
+PLAT_TEST_EXPORT void Rule116(void); void Rule117(void); void Rule119(void); void Rule120(void);
+PLAT_TEST_EXPORT void Rule121(void); void Rule122(void); void Rule123(void); void Rule124(void);
+PLAT_TEST_EXPORT void Rule125(void); void Rule126(void); void Rule127(void); void Rule128(void);
+PLAT_TEST_EXPORT void Rule130(void); void Rule131(void); void Rule132(void); void Rule133(void);
+PLAT_TEST_EXPORT void Rule134(void); void Rule135(void); void Rule136(void); void Rule137(void);
+PLAT_TEST_EXPORT void Rule138(void); void Rule139(void); void Rule140(void); void Rule141(void);
+PLAT_TEST_EXPORT void Rule142(void); void Rule143(void); void Rule144(void); void Rule145(void);
+PLAT_TEST_EXPORT void Rule146(void); void Rule147(void); void Rule148(void); void Rule149(void);
+PLAT_TEST_EXPORT void Rule150(void); void Rule151(void); void Rule152(void); void Rule153(void);
+PLAT_TEST_EXPORT void Rule155(void); void Rule159(void); void Rule160(void); void Rule161(void);
+PLAT_TEST_EXPORT void Rule162(void); void Rule164(void); void Rule165(void); void Rule166(void);
+PLAT_TEST_EXPORT void Rule167(void); void Rule168(void); void Rule169(void); void Rule170(void);
+PLAT_TEST_EXPORT void Rule171(void); void Rule172(void);
 
 /* Field-level rules. */
-void Rule200(void); void Rule201(void); void Rule202(void); void Rule203(void);
-void Rule204(void); void Rule205(void); void Rule206(void); void Rule207(void);
-void Rule208(void); void Rule209(void); void Rule210(void); void Rule211(void);
-void Rule214(void); void Rule215(void); void Rule216(void); void Rule217(void);
-void Rule218(void); void Rule220(void); void Rule221(void); void Rule222(void);
-void Rule223(void); void Rule224(void); void Rule226(void); void Rule227(void);
-void Rule228(void); void Rule229(void); void Rule231(void); void Rule232(void);
-void Rule233(void); void Rule234(void); void Rule235(void); void Rule237(void);
-void Rule238(void); void Rule239(void); void Rule240(void); void Rule241(void);
-void Rule242(void); void Rule243(void); void Rule244(void); void Rule245(void);
-void Rule247(void); void Rule248(void); void Rule249(void); void Rule250(void);
-void Rule251(void); void Rule252(void); void Rule253(void); void Rule254(void);
-void Rule255(void); void Rule256(void); void Rule257(void); void Rule258(void);
-void Rule259(void); void Rule260(void); void Rule261(void); void Rule262(void);
-void Rule263(void); void Rule264(void); void Rule265(void); void Rule266(void);
-void Rule267(void); void Rule268(void); void Rule269(void); void Rule270(void);
-void Rule271(void); void Rule272(void);
+PLAT_TEST_EXPORT void Rule200(void); void Rule201(void); void Rule202(void); void Rule203(void);
+PLAT_TEST_EXPORT void Rule204(void); void Rule205(void); void Rule206(void); void Rule207(void);
+PLAT_TEST_EXPORT void Rule208(void); void Rule209(void); void Rule210(void); void Rule211(void);
+PLAT_TEST_EXPORT void Rule214(void); void Rule215(void); void Rule216(void); void Rule217(void);
+PLAT_TEST_EXPORT void Rule218(void); void Rule220(void); void Rule221(void); void Rule222(void);
+PLAT_TEST_EXPORT void Rule223(void); void Rule224(void); void Rule226(void); void Rule227(void);
+PLAT_TEST_EXPORT void Rule228(void); void Rule229(void); void Rule231(void); void Rule232(void);
+PLAT_TEST_EXPORT void Rule233(void); void Rule234(void); void Rule235(void); void Rule237(void);
+PLAT_TEST_EXPORT void Rule238(void); void Rule239(void); void Rule240(void); void Rule241(void);
+PLAT_TEST_EXPORT void Rule242(void); void Rule243(void); void Rule244(void); void Rule245(void);
+PLAT_TEST_EXPORT void Rule247(void); void Rule248(void); void Rule249(void); void Rule250(void);
+PLAT_TEST_EXPORT void Rule251(void); void Rule252(void); void Rule253(void); void Rule254(void);
+PLAT_TEST_EXPORT void Rule255(void); void Rule256(void); void Rule257(void); void Rule258(void);
+PLAT_TEST_EXPORT void Rule259(void); void Rule260(void); void Rule261(void); void Rule262(void);
+PLAT_TEST_EXPORT void Rule263(void); void Rule264(void); void Rule265(void); void Rule266(void);
+PLAT_TEST_EXPORT void Rule267(void); void Rule268(void); void Rule269(void); void Rule270(void);
+PLAT_TEST_EXPORT void Rule271(void); void Rule272(void);
 
 /* Help-level rules; Rule308 is the help specification's own rule, run
  * before its keywords. */
@@ -118,6 +122,7 @@ void Rule300(void); void Rule301(void); void Rule302(void); void Rule303(void);
 void Rule304(void); void Rule305(void); void Rule306(void); void Rule307(void);
 void Rule308(void); void Rule309(void); void Rule310(void); void Rule311(void);
 void Rule312(void); void Rule313(void);
+#pragma GCC visibility pop
 
 /* ------------------------------------------------------------------------ */
 /* Record-layout and finishing checks                                       */
@@ -127,12 +132,12 @@ void Rule312(void); void Rule313(void);
 void Rule400(void);
 /* SFLPAG and SFLSIZ values of the current subfile-control record per
  * display size into dszInfo (0 when absent). */
-void Rule401(void);
+PLAT_TEST_EXPORT void Rule401(void);
 /* The current record's layoutFigures per display size from its fields. */
-void Rule402(void);
+PLAT_TEST_EXPORT void Rule402(void);
 /* Location checks of the record's fields; marks the fields not shown on the
  * secondary display size (FDT_OMITTED_ON_SECONDARY). */
-void Rule403(ND_Record* record);
+PLAT_TEST_EXPORT void Rule403(ND_Record* record);
 /* Check of a program-to-system field (usage P). */
 void Rule406(ND_Field* field);
 void Rule500(ND_File* file);
@@ -150,59 +155,60 @@ void Rule508(ND_Field* field);
 /* Window lines and positions of a pull-down record from its fields, for
  * both display sizes: three lines and six columns more than its fields
  * reach, at most the display's. */
-void CalcPulldownDim(ND_Record* record, int flag);
+PLAT_TEST_EXPORT void CalcPulldownDim(ND_Record* record, int flag);
 /* Rebuilds the rectangles of the record's fields (rows in lineCount, width
  * in cntfldWidth): selection and continued-entry fields get theirs, every
  * other field 0 by 0. A selection field whose length is not 2 or that has
  * decimal positions is reported and keeps its former rectangle. */
-void CleanUpRectFlds(ND_Record* record);
+PLAT_TEST_EXPORT void CleanUpRectFlds(ND_Record* record);
 /* The rectangle of the selection field with keyword chain `chain` of the
  * record; with `skipErrors`, choices and fields in error do not count. */
-void CalcSelFldRect(ND_Record* record, ND_Keyword* chain, int skipErrors, uint16_t* rows, uint16_t* width);
+PLAT_TEST_EXPORT void CalcSelFldRect(ND_Record* record, ND_Keyword* chain, int skipErrors, uint16_t* rows,
+                                     uint16_t* width);
 /* Displayed length of a quoted choice text (see ChoiceTextWidth). */
-int CalcChcTextLen(const char* quotedText);
+PLAT_TEST_EXPORT int CalcChcTextLen(const char* quotedText);
 /* Option-indicator use of the record (oneRecord 1) or of the record and every
  * record after it (0). */
-void HandleIndicators(ND_Record* record, int oneRecord);
+PLAT_TEST_EXPORT void HandleIndicators(ND_Record* record, int oneRecord);
 /* The current record's fields against the display size `index` that is not
  * the primary one. */
 void ChkDspSizFldOrder(int index);
 /* Display width of a quoted choice text (NUL-terminated, quotes included):
  * its length without the quotes, less one for each mnemonic mark ">". */
-int ChoiceTextWidth(const char* quotedText);
+PLAT_TEST_EXPORT int ChoiceTextWidth(const char* quotedText);
 /* 1 when a constant field from `first` up to, not including, `stop` is
  * usable and has an HLPID whose first parameter equals `value`. */
-int ChkCnstHlpId(ND_Field* first, ND_Field* stop, int value);
+PLAT_TEST_EXPORT int ChkCnstHlpId(ND_Field* first, ND_Field* stop, int value);
 /* Checks one MAPVAL value parameter of the current field; reports and flags
  * it. Returns the message number reported, or 0. */
-unsigned ChkMapValParm(ND_Parm* value);
+PLAT_TEST_EXPORT unsigned ChkMapValParm(ND_Parm* value);
 
 /* 1 when a parameter of the keyword names the field `name` (without its
  * "&"): a field-name parameter, or either part of a qualified name. */
 int KwdRefersToFld(ND_Keyword* keyword, const char* name);
 
 /* The first keyword after `keyword` along nextSorted that is not dropped. */
-ND_Keyword* NextSortedKwd(ND_Keyword* keyword);
+PLAT_TEST_EXPORT ND_Keyword* NextSortedKwd(ND_Keyword* keyword);
 /* Rows and columns of a CNTFLD field of `length` positions and `width`
  * columns (width at least 1). */
-void CalcCntFldRect(uint16_t length, uint16_t width, uint16_t* rows, uint16_t* columns);
+PLAT_TEST_EXPORT void CalcCntFldRect(uint16_t length, uint16_t width, uint16_t* rows, uint16_t* columns);
 /* 1 when laying `text` out from `startColumn` on lines of `width` columns puts
  * the first half of a double-byte character into the last column of a line. */
-int ChkDBCSWrap(const char* text, int16_t length, int16_t startColumn, int16_t width);
+PLAT_TEST_EXPORT int ChkDBCSWrap(const char* text, int16_t length, int16_t startColumn, int16_t width);
 
 /* Choice texts: 1 when the mnemonic marks of `text` (the `length` bytes
  * between the quotes) are right, 0 when not. */
-int ChkMnemonic(const char* text, int length);
+PLAT_TEST_EXPORT int ChkMnemonic(const char* text, int length);
 /* Checks one choice-text parameter of choice `choiceNumber`. */
-void ChkChoiceText(ND_Parm* choiceText, int choiceNumber);
+PLAT_TEST_EXPORT void ChkChoiceText(ND_Parm* choiceText, int choiceNumber);
 
 /* A value list or an equality comparison of the current keyword against the
  * modulus codes of the current field's CHECK keywords. */
-void ChkValuesCheckModulus(void);
+PLAT_TEST_EXPORT void ChkValuesCheckModulus(void);
 
 /* The window record that `name` names for display size `index`; the index of
  * its window entry that was used goes to `foundIndex`. Null when none. */
-ND_Record* FindWdwRecord(ND_File* file, const char* name, uint16_t index, uint16_t* foundIndex);
+PLAT_TEST_EXPORT ND_Record* FindWdwRecord(ND_File* file, const char* name, uint16_t index, uint16_t* foundIndex);
 
 /* CHECK code handlers of Rule215; p is the CHECK parameter. */
 void ChkModulus10(ND_Parm* p);

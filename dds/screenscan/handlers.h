@@ -24,6 +24,7 @@
 #include <stdint.h>
 
 #include "dds/ddsverify/scannerapi.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -33,57 +34,57 @@ extern "C" {
  * a keyword_table entry, checked for the level and the line's conditioning;
  * any other mode: a par_table entry (a special value checked like a
  * keyword), level test only. Returns 0 or 7486. */
-unsigned KwdPreCheck(const void* entry, int mode, uint8_t condState);
+PLAT_TEST_EXPORT unsigned KwdPreCheck(const void* entry, int mode, uint8_t condState);
 
 /* Name and number keywords. */
-int HandleNumParm(ND_Parm** slot, tokens id);                 /* CNTFLD HLPID MSGLOC SFLLIN SFLMSGRCD SFLPAG */
-int HandleSFLCTL(ND_Parm** slot);
-int HandleSFLSIZ(ND_Parm** slot);
-int HandleNameParms(ND_Parm** slot, keyword_table* entry);    /* CSRLOC ERASE FLDCSRPRG PASSRCD */
-int HandleReturnFlds(ND_Keyword* keyword, keyword_table* entry); /* RTNCSRLOC SFLCSRRRN SFLMODE */
+PLAT_TEST_EXPORT int HandleNumParm(ND_Parm** slot, tokens id);                 /* CNTFLD HLPID MSGLOC SFLLIN SFLMSGRCD SFLPAG */
+PLAT_TEST_EXPORT int HandleSFLCTL(ND_Parm** slot);
+PLAT_TEST_EXPORT int HandleSFLSIZ(ND_Parm** slot);
+PLAT_TEST_EXPORT int HandleNameParms(ND_Parm** slot, keyword_table* entry);    /* CSRLOC ERASE FLDCSRPRG PASSRCD */
+PLAT_TEST_EXPORT int HandleReturnFlds(ND_Keyword* keyword, keyword_table* entry); /* RTNCSRLOC SFLCSRRRN SFLMODE */
 
 /* Command keys, mouse buttons and table values. */
-int HandleCmdKeys(ND_Parm** slot, keyword_table* entry);      /* ALTHELP ALTPAGEDWN ALTPAGEUP MNUBARSW MNUCNL SFLDROP SFLENTER SFLFOLD */
-int HandleIGCCNV(ND_Parm** slot, tokens id);
-int HandleMOUBTN(ND_Keyword* keyword, keyword_table* entry);
-int HandleCLRLorSLNO(ND_Parm** slot, const par_table* table, uint8_t condState, tokens id);
-int HandleTableParms(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t condState);
-int HandleSFLEND(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t condState);
+PLAT_TEST_EXPORT int HandleCmdKeys(ND_Parm** slot, keyword_table* entry);      /* ALTHELP ALTPAGEDWN ALTPAGEUP MNUBARSW MNUCNL SFLDROP SFLENTER SFLFOLD */
+PLAT_TEST_EXPORT int HandleIGCCNV(ND_Parm** slot, tokens id);
+PLAT_TEST_EXPORT int HandleMOUBTN(ND_Keyword* keyword, keyword_table* entry);
+PLAT_TEST_EXPORT int HandleCLRLorSLNO(ND_Parm** slot, const par_table* table, uint8_t condState, tokens id);
+PLAT_TEST_EXPORT int HandleTableParms(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t condState);
+PLAT_TEST_EXPORT int HandleSFLEND(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t condState);
 
 /* Display size and window. */
-int HandleDSPSIZ(ND_Parm** slot, keyword_table* entry);
-int HandleDSPMOD(ND_Parm** slot);
-int HandleWINDOW(ND_Keyword* keyword, keyword_table* entry);
+PLAT_TEST_EXPORT int HandleDSPSIZ(ND_Parm** slot, keyword_table* entry);
+PLAT_TEST_EXPORT int HandleDSPMOD(ND_Parm** slot);
+PLAT_TEST_EXPORT int HandleWINDOW(ND_Keyword* keyword, keyword_table* entry);
 
 /* Attribute groups: CHCAVAIL CHCSLT CHCUNAVAIL ENTFLDATR MNUBARSEP WDWBORDER WDWTITLE. */
-int HandleAttrKwds(ND_Keyword* keyword, keyword_table* entry);
+PLAT_TEST_EXPORT int HandleAttrKwds(ND_Keyword* keyword, keyword_table* entry);
 
 /* Selection fields, choices and menu bars. */
-int HandleSelectionFld(ND_Keyword* keyword, keyword_table* entry); /* MLTCHCFLD PSHBTNFLD SNGCHCFLD */
-int HandleChoices(ND_Parm** slot, keyword_table* entry);           /* CHCACCEL CHOICE PSHBTNCHC */
-int HandleCHCCTLorSFLCHCCTL(ND_Keyword* keyword, keyword_table* entry);
-int HandleMNUBARCHC(ND_Parm** slot, keyword_table* entry);
-int HandleMNUBARDSP(ND_Parm** slot, keyword_table* entry);
+PLAT_TEST_EXPORT int HandleSelectionFld(ND_Keyword* keyword, keyword_table* entry); /* MLTCHCFLD PSHBTNFLD SNGCHCFLD */
+PLAT_TEST_EXPORT int HandleChoices(ND_Parm** slot, keyword_table* entry);           /* CHCACCEL CHOICE PSHBTNCHC */
+PLAT_TEST_EXPORT int HandleCHCCTLorSFLCHCCTL(ND_Keyword* keyword, keyword_table* entry);
+PLAT_TEST_EXPORT int HandleMNUBARCHC(ND_Parm** slot, keyword_table* entry);
+PLAT_TEST_EXPORT int HandleMNUBARDSP(ND_Parm** slot, keyword_table* entry);
 
 /* Messages, message-subfile fields and value mapping. */
-int HandleMSGID(keyword_table* entry, ND_Parm** slot);
-int HandleERRMSGIDorSFLMSGID(ND_Parm** slot, keyword_table* entry);
-int HandleSFLMSGKEYorSFLPGMQ(SpecLevels level, ND_Keyword* keyword, keyword_table* entry,
-                             uint8_t condState);
-int HandleMAPVAL(ND_Keyword* keyword, keyword_table* entry);
+PLAT_TEST_EXPORT int HandleMSGID(keyword_table* entry, ND_Parm** slot);
+PLAT_TEST_EXPORT int HandleERRMSGIDorSFLMSGID(ND_Parm** slot, keyword_table* entry);
+PLAT_TEST_EXPORT int HandleSFLMSGKEYorSFLPGMQ(SpecLevels level, ND_Keyword* keyword, keyword_table* entry,
+                                              uint8_t condState);
+PLAT_TEST_EXPORT int HandleMAPVAL(ND_Keyword* keyword, keyword_table* entry);
 
 /* Help keywords and PRINT. `column8` and `savedLine` (the saved
  * display-size-conditioned line, may be null) are what the dispatcher has
  * at hand for HLPARA. */
-int HandleHLPSEQ(ND_Parm** slot);
-int HandleHLPDOC(ND_Parm** slot);
-int HandleHLPSCHIDX(ND_Parm** slot);
-int HandleHLPSHELF(ND_Keyword* keyword, keyword_table* entry);
-int HandleHLPPNLGRP(ND_Parm** slot);
-int HandleHLPRCD(ND_Parm** slot);
-int HandleHLPARA(ND_Keyword* keyword, keyword_table* entry, char column8,
-                 const src_rec_info* savedLine);
-int HandlePRINT(keyword_table* entry, ND_Parm** slot, uint8_t condState);
+PLAT_TEST_EXPORT int HandleHLPSEQ(ND_Parm** slot);
+PLAT_TEST_EXPORT int HandleHLPDOC(ND_Parm** slot);
+PLAT_TEST_EXPORT int HandleHLPSCHIDX(ND_Parm** slot);
+PLAT_TEST_EXPORT int HandleHLPSHELF(ND_Keyword* keyword, keyword_table* entry);
+PLAT_TEST_EXPORT int HandleHLPPNLGRP(ND_Parm** slot);
+PLAT_TEST_EXPORT int HandleHLPRCD(ND_Parm** slot);
+PLAT_TEST_EXPORT int HandleHLPARA(ND_Keyword* keyword, keyword_table* entry, char column8,
+                                  const src_rec_info* savedLine);
+PLAT_TEST_EXPORT int HandlePRINT(keyword_table* entry, ND_Parm** slot, uint8_t condState);
 
 #ifdef __cplusplus
 }

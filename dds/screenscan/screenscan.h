@@ -7,6 +7,7 @@
 #pragma once
 
 #include "forms/formworkspace/nodes.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -15,7 +16,7 @@ extern "C" {
 /* Scans the display-file source of the running compile into `file`. The
  * result carries no meaning; the outcome is the node tree and the
  * diagnostics. */
-int ScanDisplaySrc(ND_File* file);
+PLAT_EXPORT int ScanDisplaySrc(ND_File* file);
 
 #ifdef __cplusplus
 }

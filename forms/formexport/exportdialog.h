@@ -10,10 +10,11 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 // With quiet 0 the dialog first (-1 when it was closed without export);
 // then command 4192 to the designer frame, and 0.
-extern "C" int exportHTML(int quiet);
+extern "C" PLAT_EXPORT int exportHTML(int quiet);
 
 // A Browse button: the file dialog, and its result into the target.
 class ExportBrowseButton : public IPushButton, public ICommandHandler {
@@ -50,8 +51,8 @@ private:
   IString start_;
 };
 
-class ExportDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler, public IFocusHandler,
-                     public IEditHandler {
+class PLAT_TEST_EXPORT ExportDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler,
+                                      public IFocusHandler, public IEditHandler {
 public:
   ExportDialog(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                const IFrameWindow::Style& style, const char* title);

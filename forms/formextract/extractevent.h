@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include "platform/win/exports.h"
 
 namespace plat {
 class Event;
@@ -17,11 +18,11 @@ constexpr const char* kMsgConExtractEvent = "lumoMsgConExtractEvent";
 // The event the extraction on this thread uses: the name its runner gave
 // this thread (ExtSetEventName), else the base name qualified by the
 // process, so that two designers never share one.
-std::string extractionEventName(const char* base);
+PLAT_TEST_EXPORT std::string extractionEventName(const char* base);
 
 // Opens the event (when its runner made one) and resets it; sets it when
 // the request has returned, also by an exception.
-class HostRequestEvent {
+class PLAT_TEST_EXPORT HostRequestEvent {
 public:
   explicit HostRequestEvent(const char* base);
   ~HostRequestEvent();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/win/exports.h"
 #ifdef __cplusplus
 #include <string>
 #include <utility>
@@ -76,19 +77,19 @@ extern "C" {
 /* The referenced field's definition into `details`: from the host, or from
  * the design when there is no host to ask (flag DBF_FROM_DESIGN). Its
  * validity checks are then read with QryNxtVCKwd. */
-EXTRC QryDBFld(DBFLDDET* details);
+PLAT_EXPORT EXTRC QryDBFld(DBFLDDET* details);
 /* 1 and the next validity check of the field as DDS text (at most 256
  * bytes with the terminator), or 0 when none is left. */
-int QryNxtVCKwd(DBFLDDET* details, char* text);
+PLAT_EXPORT int QryNxtVCKwd(DBFLDDET* details, char* text);
 
 /* The field's reference settings. */
-void QryRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, REFFLDINFO* info);
+PLAT_TEST_EXPORT void QryRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, REFFLDINFO* info);
 /* Makes `*field` (null: a new field at the end of the record, stored
  * through the pointer) a database reference field by the settings: its
  * reference keyword, the file-level REF when the file has none, its
  * overrides and the keywords they ask for. The extracted keywords go; the
  * caller extracts again. 0, 2 when a node cannot be made. */
-EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** field, const REFFLDINFO* info);
+PLAT_TEST_EXPORT EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** field, const REFFLDINFO* info);
 
 /* Resolves the field's reference (its ND_Ref). A reference into the same
  * source (REF_FROM_SOURCE) is looked up among the fields of the file: in the
@@ -96,7 +97,7 @@ EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** field, const REFF
  * named; the referenced field's attributes are copied with the source mark
  * "=" and its keywords are appended to the field's chain marked inherited.
  * Any other reference is asked of the host. */
-EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough);
+PLAT_EXPORT EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough);
 /* Reconciles a reference field with its referenced definition: extracted
  * keywords stay visible or are hidden by what the user wrote before them and
  * what the field gives of its own; an override of the length or decimal
@@ -106,60 +107,61 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough)
  * decimal positions above the length), else 0; each correction also marks
  * the reference node. With `clearExtractedMarks` the extracted keywords
  * become the user's own. */
-unsigned short SetRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, int clearExtractedMarks);
+PLAT_TEST_EXPORT unsigned short SetRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field,
+                                              int clearExtractedMarks);
 /* 0 when the keyboard shift suits the field's data type, 1 not allowed for
  * it, 2 E or J with an odd length, 3 D with decimal positions. */
-short VfyRefShift(ND_Field* field, char shift);
+PLAT_TEST_EXPORT short VfyRefShift(ND_Field* field, char shift);
 /* A referenced length converted between graphic and double-byte types. */
-short CvtDBCSLen(char fieldLetter, char referencedLetter, short referencedLength);
+PLAT_TEST_EXPORT short CvtDBCSLen(char fieldLetter, char referencedLetter, short referencedLength);
 /* Request 2: display length of the field edited with the code and option;
  * request 4: the job attributes of the file's host (date format, edit
  * descriptions). Without a host, request 4 clears the file's job-attributes
  * mark and stores the default formats. */
-EXTRC ExtEdit(ND_File* file, ND_Field* field, int request, char code, char option,
-              short* length);
+PLAT_EXPORT EXTRC ExtEdit(ND_File* file, ND_Field* field, int request, char code, char option,
+                          short* length);
 /* 0 valid (always for -1), 62 not valid (always for 0), 1 no host to ask,
  * else the failure code of the host request. */
-EXTRC VfyCCSID(ND_File* file, short ccsid);
+PLAT_EXPORT EXTRC VfyCCSID(ND_File* file, short ccsid);
 /* The text of a message constant from the host's message file. */
-EXTRC ExtMsgCon(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
-                const char* messageFile);
+PLAT_EXPORT EXTRC ExtMsgCon(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
+                            const char* messageFile);
 /* Repairs in place a text whose end cut a double-byte run (shift-out 0x1E,
  * shift-in 0x1F, two bytes a character): the run is closed at a two-byte
  * boundary, or a run too short to keep becomes blanks. Nonzero when the
  * text still holds a shift-out. */
-int DBCSTrunc(char* text);
+PLAT_TEST_EXPORT int DBCSTrunc(char* text);
 /* The extraction result of a 16-bit host request code. An unknown code is
  * reported (message 111 to the trace) and is always a failure: the code
  * plus 200 in one byte, or EXTRC_UNMAPPED_HOST_CODE where that would read
  * as a success or a warning. */
-EXTRC MapRetCode(int16_t code);
+PLAT_TEST_EXPORT EXTRC MapRetCode(int16_t code);
 /* Opens a host request of the given kind (the request layer's open kinds)
  * on the alias's active server, channel or daemon as the server is reached;
  * the handle is stored through `handle` (null when none was opened) and
  * stays valid until LUMO_Close, whatever the result. */
-int16_t LUMO_Open(const char* alias, char kind, unsigned long options, void* request, char** handle);
+PLAT_EXPORT int16_t LUMO_Open(const char* alias, char kind, unsigned long options, void* request, char** handle);
 /* Ends a request that LUMO_Open opened; QRERC_HANDLE when it was closed
  * already (each request is closed once, whoever comes first). */
-int16_t LUMO_Close(char* handle);
+PLAT_EXPORT int16_t LUMO_Close(char* handle);
 /* 1 for the results that are warnings only (0, 8, 9, 63, 64). */
-int IsSoftError(EXTRC code);
+PLAT_TEST_EXPORT int IsSoftError(EXTRC code);
 /* The design's host alias, else the workbench's default one, into `alias`
  * (at most `size` bytes with the terminator); 1 when there is one. */
-int GetTargetAlias(ND_File* file, char* alias, unsigned size);
+PLAT_EXPORT int GetTargetAlias(ND_File* file, char* alias, unsigned size);
 /* Checks a host object. `kind`: 'C' 'D' 'E' 'M' 'U' 'Z' or another letter;
  * `objectType` "*LIB", another "*TYPE", or a member name. A library given as
  * "*LIBL" or "*CURLIB" is replaced by the one the object was found in (at
  * most `librarySize` bytes); `attributeOut` (of `attributeSize` bytes)
  * gets the object's attribute, `flagsOut` its flags, `valueOut` (when
  * given) its 16-bit value. */
-EXTRC ChkCendrixObj(const char* alias, char* library, unsigned librarySize, const char* object,
-                    const char* objectType, char kind, char* attributeOut, unsigned attributeSize,
-                    unsigned short* flagsOut, short* valueOut);
+PLAT_TEST_EXPORT EXTRC ChkCendrixObj(const char* alias, char* library, unsigned librarySize, const char* object,
+                                     const char* objectType, char kind, char* attributeOut, unsigned attributeSize,
+                                     unsigned short* flagsOut, short* valueOut);
 /* ChkCendrixObj with the file's alias; 1 when the file has none. */
-EXTRC ChkObj(ND_File* file, char* library, unsigned librarySize, const char* object,
-             const char* objectType, char kind, char* attributeOut, unsigned attributeSize,
-             unsigned short* flagsOut);
+PLAT_TEST_EXPORT EXTRC ChkObj(ND_File* file, char* library, unsigned librarySize, const char* object,
+                              const char* objectType, char kind, char* attributeOut, unsigned attributeSize,
+                              unsigned short* flagsOut);
 
 /* The events an extraction resets before its host request and sets when
  * the request has returned, so that a runner that stopped waiting tells
@@ -168,12 +170,12 @@ EXTRC ChkObj(ND_File* file, char* library, unsigned librarySize, const char* obj
  * empty: the default, the base name "lumoDBRefExtractEvent" or
  * "lumoMsgConExtractEvent", a dot and the process id). */
 enum extevent_kind { EXTEVENT_DBREF = 0, EXTEVENT_MSGCON = 1 };
-void ExtSetEventName(int kind, const char* name);
+PLAT_TEST_EXPORT void ExtSetEventName(int kind, const char* name);
 
 /* Translates the national characters of the first `count` texts for the
  * code page; answers the host library's code (1: none available). */
-int LUMO_SpecialCharsXlate(char* codePage, int count, char* text1, char* text2, char* text3,
-                           char* text4, char* text5, char* text6);
+PLAT_EXPORT int LUMO_SpecialCharsXlate(char* codePage, int count, char* text1, char* text2, char* text3,
+                                       char* text4, char* text5, char* text6);
 
 #ifdef __cplusplus
 }
@@ -183,7 +185,8 @@ int LUMO_SpecialCharsXlate(char* codePage, int count, char* text1, char* text2, 
  * its handle; the flag is cleared once the request is closed (either may be
  * null). The form above closes a request left open itself, writing "forced
  * close for extref" to standard output. `passThrough` goes to SetRefFldInfo. */
-EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough, int* openFlag, char** handleSlot);
+PLAT_EXPORT EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough, int* openFlag,
+                         char** handleSlot);
 /* ExtEdit with the sample value: kind 4 reads the job's system values into
  * the file's system information record (defaults from the user's locale
  * when the host cannot be asked); kinds 1 and 3 apply the edit word, any
@@ -191,11 +194,11 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough,
  * `out` (room for twice the field's length and the edit word), the edited
  * length into `outLength`. 20 user-defined code not defined, 21 edit word
  * or 22 edit code not applicable, 23 modifier not allowed. */
-EXTRC ExtEdit(ND_File* file, ND_Field* field, char kind, char* value, char editCode, char modifier, char* editWord,
-              char* out, short* outLength);
+PLAT_EXPORT EXTRC ExtEdit(ND_File* file, ND_Field* field, char kind, char* value, char editCode, char modifier,
+                          char* editWord, char* out, short* outLength);
 
 // What needs the host goes through this interface; tests install a double.
-class HostExtraction {
+class PLAT_TEST_EXPORT HostExtraction {
 public:
   virtual ~HostExtraction() = default;
   virtual EXTRC reference(ND_File* file, ND_Record* record, ND_Field* field);
@@ -217,5 +220,5 @@ public:
 
 // Installs the host extraction (null: the built-in one, which reaches no
 // host); answers the one installed before.
-HostExtraction* setHostExtraction(HostExtraction* host);
+PLAT_TEST_EXPORT HostExtraction* setHostExtraction(HostExtraction* host);
 #endif

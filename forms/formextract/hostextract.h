@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include "platform/win/exports.h"
 
 // Copies a referenced field's attributes and keywords into `to` (the
 // length and decimal entries of `to` may be relative to them).
@@ -41,20 +42,20 @@ struct ExtractionCall {
   int* openFlag = nullptr;
   char** handleSlot = nullptr;
 };
-extern thread_local ExtractionCall* currentExtractionCall;
+PLAT_TEST_EXPORT extern thread_local ExtractionCall* currentExtractionCall;
 // Shows the field request as open (handle) or closed (null) to the caller.
-void showOpenRequest(void* handle);
+PLAT_TEST_EXPORT void showOpenRequest(void* handle);
 
 struct EDOUT;
 // The file's system information record, made on first use; null when no
 // block can be had.
-_sysinfo* fileSystemInfo(ND_File* file);
+PLAT_TEST_EXPORT _sysinfo* fileSystemInfo(ND_File* file);
 // The values used when the host cannot be asked: the user's locale, the
 // login name, "QBATCH" and "*LIBL"; marked not read from the host.
 void setSystemDefaults(_sysinfo* info);
 // Takes the host's answer to the edit-description request into the record
 // (marked read from the host); 2 when a description cannot be kept.
-EXTRC storeJobValues(ND_File* file, _sysinfo* info, const EDOUT& answer);
+PLAT_TEST_EXPORT EXTRC storeJobValues(ND_File* file, _sysinfo* info, const EDOUT& answer);
 void clearEditDescriptions(ND_File* file, _sysinfo* info);
 // Edits `value` (digits) with the code and modifier into `out`: 23 a
 // modifier the code does not take (1 while the values are not the host's),

@@ -6,8 +6,9 @@
 #pragma once
 
 #include <functional>
+#include "platform/win/exports.h"
 
-class HostTurn {
+class PLAT_EXPORT HostTurn {
  public:
   // How long a call waits for the turn before it counts the host as busy.
   static constexpr unsigned long kWaitMs = 30000;

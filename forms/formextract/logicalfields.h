@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "forms/formworkspace/nodes.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -26,20 +27,20 @@ typedef struct LFFLDOUT {
 
 /* A CONCAT field: its length and type from the fields it joins, where the
  * record already knows them. */
-uint8_t PrepLFCctFld(ND_File* file, ND_Record* record, ND_Field* field);
+PLAT_EXPORT uint8_t PrepLFCctFld(ND_File* file, ND_Record* record, ND_Field* field);
 /* An SST field: character, its length from the keyword or the rest of the
  * field it takes a part of. */
-uint8_t PrepLFSstFld(ND_File* file, ND_Record* record, ND_Field* field);
+PLAT_EXPORT uint8_t PrepLFSstFld(ND_File* file, ND_Record* record, ND_Field* field);
 /* A RENAME field: the based-on field it renames becomes the referenced name. */
-uint8_t PrepLFRnmFld(ND_File* file, ND_Record* record, ND_Field* field);
+PLAT_EXPORT uint8_t PrepLFRnmFld(ND_File* file, ND_Record* record, ND_Field* field);
 /* The `candidate`-th based-on file (from 0) that may hold the field `name`;
  * `joinRef` is the field's JREF number (0 none). Answers the PFILE or JFILE
  * keyword that names the file, null when there is none. */
-const void* QryLFFld(ND_File* file, ND_Record* record, ND_Field* field, int candidate, const char* name,
-                     int joinRef, LFFLDOUT* out);
+PLAT_EXPORT const void* QryLFFld(ND_File* file, ND_Record* record, ND_Field* field, int candidate, const char* name,
+                                 int joinRef, LFFLDOUT* out);
 /* Reconciles the field's own entries with its based-on definition: a type
  * without decimal positions keeps none (33 when the field gave some). */
-uint8_t SetLFFldInfo(ND_File* file, ND_Record* record, ND_Field* field);
+PLAT_EXPORT uint8_t SetLFFldInfo(ND_File* file, ND_Record* record, ND_Field* field);
 
 #ifdef __cplusplus
 }

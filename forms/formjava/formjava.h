@@ -13,6 +13,7 @@
 #include "forms/formmodel/keynode.h"
 #include "forms/formshell/exportsettings.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 // The entry names the frame binds.
 #define FORMJAVA_EXPORT_ENTRY "jexport__F7IStringT1P15AnyNodeSequence"
@@ -44,25 +45,25 @@ extern "C" int exportHTML;
 
 // The export class path: ".\" at load, rebuilt by each export while the
 // export is available.
-std::string exportClassPath();
+PLAT_TEST_EXPORT std::string exportClassPath();
 
 // What the export builds of the open file's name, for the XML file.
 // kind: the system kind of ParseFileSpec (1 a local file).
-std::string exportXmlName(const std::string& namePart, int kind);
+PLAT_TEST_EXPORT std::string exportXmlName(const std::string& namePart, int kind);
 // Every character but letters, digits, ":", "\", "/" and "." as "_" and two
 // hexadecimal digits.
-std::string cleanExportName(const std::string& name);
+PLAT_TEST_EXPORT std::string cleanExportName(const std::string& name);
 
 // Where the export puts the design as DDS source for the Java side: the
 // folder ".export" beside the XML file, the XML file's base name and ".dds".
-std::string exportSnapshotPath(const std::string& xmlPath);
+PLAT_EXPORT std::string exportSnapshotPath(const std::string& xmlPath);
 
 // The Java exporter's command line as words (no shell sees them).
 std::vector<std::string> exporterCommand(const std::string& xmlPath);
 // Splits a command line into words: blanks separate, double quotes group.
-std::vector<std::string> commandWords(const std::string& line);
+PLAT_TEST_EXPORT std::vector<std::string> commandWords(const std::string& line);
 
-class jExportSettings : public ExportSettings {
+class PLAT_EXPORT jExportSettings : public ExportSettings {
 public:
   jExportSettings();
   ~jExportSettings() override;
@@ -92,7 +93,7 @@ public:
 
 class jAnyNodeSequence;
 
-class jUtilities {
+class PLAT_TEST_EXPORT jUtilities {
 public:
   virtual ~jUtilities() = default;
   // The short form of a path; this system has none, so the path itself
@@ -123,7 +124,7 @@ template <typename T>
 void deleteGuarded(T*& object);
 void reportDeleteFailure(const char* text);
 
-class jAnyNode {
+class PLAT_EXPORT jAnyNode {
 public:
   explicit jAnyNode(void* record);
   virtual ~jAnyNode();
@@ -151,7 +152,7 @@ protected:
   IString name_, text_;
 };
 
-class jAnyNodeWithComments : public jAnyNode {
+class PLAT_TEST_EXPORT jAnyNodeWithComments : public jAnyNode {
 public:
   explicit jAnyNodeWithComments(void* record) : jAnyNode(record) {}
   virtual const char* jcomment(unsigned line);
@@ -172,7 +173,7 @@ protected:
 
 class jKeywordSequence;
 
-class jAnyNodeWithKeywords : public jAnyNodeWithComments {
+class PLAT_TEST_EXPORT jAnyNodeWithKeywords : public jAnyNodeWithComments {
 public:
   explicit jAnyNodeWithKeywords(void* record);
   void* jfindCHGINPDFTKeyword();
@@ -189,7 +190,7 @@ protected:
   AnyNodeWithKeywords* owner() const;
 };
 
-class jAnyNodeWithDescription : public jAnyNodeWithKeywords {
+class PLAT_TEST_EXPORT jAnyNodeWithDescription : public jAnyNodeWithKeywords {
 public:
   explicit jAnyNodeWithDescription(void* record) : jAnyNodeWithKeywords(record) {}
   virtual const char* jdescription();
@@ -198,7 +199,7 @@ protected:
   IString description_;
 };
 
-class jFileNode : public jAnyNodeWithDescription {
+class PLAT_EXPORT jFileNode : public jAnyNodeWithDescription {
 public:
   explicit jFileNode(void* record);
   void* jpnode() override;
@@ -221,7 +222,7 @@ private:
   IString recordName_, groupName_, dateTime_;
 };
 
-class jRecordNode : public jAnyNodeWithDescription {
+class PLAT_EXPORT jRecordNode : public jAnyNodeWithDescription {
 public:
   explicit jRecordNode(void* record);
   virtual unsigned long jnumberOfFields();
@@ -271,11 +272,11 @@ protected:
 
 // The record kinds: each holds the model object of its kind, which decides
 // the answers.
-class jDSPFRecord : public jRecordNode {
+class PLAT_TEST_EXPORT jDSPFRecord : public jRecordNode {
 public:
   explicit jDSPFRecord(void* record);
 };
-class jSFLRecord : public jRecordNode {
+class PLAT_TEST_EXPORT jSFLRecord : public jRecordNode {
 public:
   explicit jSFLRecord(void* record);
 };
@@ -283,11 +284,11 @@ class jSFLMSGRecord : public jRecordNode {
 public:
   explicit jSFLMSGRecord(void* record);
 };
-class jabstractSFLCTLRecord : public jRecordNode {
+class PLAT_TEST_EXPORT jabstractSFLCTLRecord : public jRecordNode {
 public:
   explicit jabstractSFLCTLRecord(void* record);
 };
-class jSFLCTLRecord : public jabstractSFLCTLRecord {
+class PLAT_TEST_EXPORT jSFLCTLRecord : public jabstractSFLCTLRecord {
 public:
   explicit jSFLCTLRecord(void* record);
 };
@@ -296,7 +297,7 @@ public:
   explicit jmessageSFLCTLRecord(void* record);
 };
 
-class jFieldNode : public jAnyNodeWithDescription {
+class PLAT_EXPORT jFieldNode : public jAnyNodeWithDescription {
 public:
   explicit jFieldNode(void* record);
   const char* jname() override;
@@ -344,11 +345,11 @@ protected:
 };
 
 // The field kinds: each holds the model object of its kind.
-class jNamedField : public jFieldNode {
+class PLAT_TEST_EXPORT jNamedField : public jFieldNode {
 public:
   explicit jNamedField(void* record);
 };
-class jReferenceField : public jNamedField {
+class PLAT_TEST_EXPORT jReferenceField : public jNamedField {
 public:
   explicit jReferenceField(void* record);
   const char* jreferencedRecord();
@@ -362,7 +363,7 @@ public:
 private:
   IString referencedRecord_, referencedField_, originalType_;
 };
-class jDBReferenceField : public jReferenceField {
+class PLAT_TEST_EXPORT jDBReferenceField : public jReferenceField {
 public:
   explicit jDBReferenceField(void* record);
   const char* jDBLibrary();
@@ -417,7 +418,7 @@ public:
   explicit jSFLMSGKEYField(void* record);
 };
 
-class jTextConstantNode : public jFieldNode {
+class PLAT_EXPORT jTextConstantNode : public jFieldNode {
 public:
   explicit jTextConstantNode(void* record);
   const char* jasText();
@@ -428,7 +429,7 @@ private:
   IString asText_;
 };
 
-class jKeywordNode : public jAnyNode {
+class PLAT_TEST_EXPORT jKeywordNode : public jAnyNode {
 public:
   explicit jKeywordNode(void* record);
   unsigned jkeywordId();
@@ -477,7 +478,7 @@ private:
   IString recordName_;
 };
 
-class jHelpNode : public jAnyNodeWithKeywords {
+class PLAT_TEST_EXPORT jHelpNode : public jAnyNodeWithKeywords {
 public:
   explicit jHelpNode(void* record);
   unsigned jhelpType();
@@ -525,22 +526,22 @@ public:
 };
 
 // Conditions: option indicators, display sizes.
-class jIndicatorNode : public jAnyNode {
+class PLAT_TEST_EXPORT jIndicatorNode : public jAnyNode {
 public:
   jIndicatorNode();
   jIndicatorNode(void* record, void* parent);
   virtual int jindType();
 };
-class jDSZIndicatorNode : public jIndicatorNode {
+class PLAT_TEST_EXPORT jDSZIndicatorNode : public jIndicatorNode {
 public:
   jDSZIndicatorNode(void* record, void* parent);
 };
-class jKwdDSZIndicatorNode : public jIndicatorNode {
+class PLAT_TEST_EXPORT jKwdDSZIndicatorNode : public jIndicatorNode {
 public:
   jKwdDSZIndicatorNode(unsigned displaySize, void* parent);
   virtual jDisplaysizeIndicator jdisplaysizeIndicator();
 };
-class jConditionIndicatorNode : public jIndicatorNode {
+class PLAT_TEST_EXPORT jConditionIndicatorNode : public jIndicatorNode {
 public:
   jConditionIndicatorNode(void* record, void* parent);
 };
@@ -553,7 +554,7 @@ public:
   using jAnyNode::jasString;
 };
 
-class jWebSettingsNode : public jAnyNode {
+class PLAT_TEST_EXPORT jWebSettingsNode : public jAnyNode {
 public:
   explicit jWebSettingsNode(void* record);
   // The wrapper's own model node object.
@@ -584,7 +585,7 @@ private:
   int owning_;
 };
 
-class jKeywordSequence {
+class PLAT_TEST_EXPORT jKeywordSequence {
 public:
   jKeywordSequence();
   explicit jKeywordSequence(void* sequence);
@@ -637,7 +638,7 @@ private:
   ND_ParmValue* value_;
 };
 
-class jDisplaysizeIndicator {
+class PLAT_TEST_EXPORT jDisplaysizeIndicator {
 public:
   explicit jDisplaysizeIndicator(int size) : size_(size) {}
   virtual ~jDisplaysizeIndicator() = default;
@@ -664,7 +665,7 @@ public:
 };
 
 // The web settings of a node, in chain order.
-class jWebSettingsSequence : public jAnyNodeSequence {
+class PLAT_TEST_EXPORT jWebSettingsSequence : public jAnyNodeSequence {
 public:
   jWebSettingsSequence() = default;
   // A new wrapper on the setting at that place (the caller deletes it).
@@ -686,7 +687,7 @@ public:
   unsigned jcol() const { return col(); }
 };
 
-class jFieldPosition : public FieldPosition {
+class PLAT_TEST_EXPORT jFieldPosition : public FieldPosition {
 public:
   explicit jFieldPosition(void* field) : FieldPosition(static_cast<ND_Field*>(field)) {}
   jFieldPosition() { inDisplaySize(0).set(1, 1); }
@@ -711,7 +712,7 @@ private:
   IString text_;
 };
 
-class jFieldPositionInDisplaySize : public FieldPositionInDisplaySize {
+class PLAT_TEST_EXPORT jFieldPositionInDisplaySize : public FieldPositionInDisplaySize {
 public:
   jFieldPositionInDisplaySize() = default;
   jFieldPositionInDisplaySize(jRowCol pair, unsigned relativeRow, unsigned relativeCol);
@@ -727,13 +728,13 @@ private:
 
 // Database names: the buffers handed to jparse are read, never written (no
 // sizes come with them).
-class jDBName : public DBName {
+class PLAT_TEST_EXPORT jDBName : public DBName {
 public:
   jDBName() = default;
   explicit jDBName(const char* text) : DBName(IString(text ? text : "")) {}
   void jparse(char* alias, char* part1, char* part2, char* part3, char* part4);
 };
-class jDBFieldName : public DBFieldName {
+class PLAT_TEST_EXPORT jDBFieldName : public DBFieldName {
 public:
   jDBFieldName() = default;
   explicit jDBFieldName(const char* text) : DBFieldName(IString(text ? text : "")) {}

@@ -13,6 +13,7 @@
 #include "forms/formshell/notifier.h"
 #include "platform/classlib/gui/inotifier.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class UndoStack;
 class UndoObject;
@@ -23,7 +24,7 @@ struct ND_Line;
 // What a view or page implements to follow the changes of a node's record.
 // A change arrives first as update(id, data); an answer of 0 (not handled)
 // makes the node object call update(), which refreshes everything shown.
-class AnynodeObserver {
+class PLAT_TEST_EXPORT AnynodeObserver {
  public:
   AnynodeObserver() = default;
   virtual ~AnynodeObserver() = default;
@@ -35,7 +36,7 @@ class AnynodeObserver {
   }
 };
 
-class AnyNode : public IObserver {
+class PLAT_EXPORT AnyNode : public IObserver {
  public:
   AnyNode(anynode* record, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
           int autoDelete = 0);
@@ -163,10 +164,10 @@ class AnyNode : public IObserver {
 
 // The node object that fits the record (file, record, field, keyword, help
 // specification or key field), owned by the caller; null for other types.
-AnyNode* CreateNode(anynode* record);
+PLAT_EXPORT AnyNode* CreateNode(anynode* record);
 
 // A node that keeps comment lines (and web settings).
-class AnyNodeWithComments : public AnyNode {
+class PLAT_EXPORT AnyNodeWithComments : public AnyNode {
  public:
   using AnyNode::AnyNode;
   ~AnyNodeWithComments() override;
@@ -195,7 +196,7 @@ class AnyNodeWithComments : public AnyNode {
 };
 
 // A node that owns a keyword chain.
-class AnyNodeWithKeywords : public AnyNodeWithComments {
+class PLAT_EXPORT AnyNodeWithKeywords : public AnyNodeWithComments {
  public:
   using AnyNodeWithComments::AnyNodeWithComments;
   ND_Comment* cmtPtr() override;
@@ -228,7 +229,7 @@ class AnyNodeWithKeywords : public AnyNodeWithComments {
 };
 
 // A node with a description text of its own.
-class AnyNodeWithDescription : public AnyNodeWithKeywords {
+class PLAT_EXPORT AnyNodeWithDescription : public AnyNodeWithKeywords {
  public:
   AnyNodeWithDescription(anynode* record, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                          int autoDelete = 0)
@@ -241,7 +242,7 @@ class AnyNodeWithDescription : public AnyNodeWithKeywords {
 };
 
 // The chain of comment records of one node.
-class NodeComments : public AnyNode {
+class PLAT_EXPORT NodeComments : public AnyNode {
  public:
   NodeComments(AnyNodeWithComments* owner, ND_Comment* first, int autoDelete);
   ~NodeComments() override;

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "forms/formmodel/anynode.h"
+#include "platform/win/exports.h"
 
-class ClipBoardNode : public AnyNode {
+class PLAT_EXPORT ClipBoardNode : public AnyNode {
  public:
   // What the clipboard holds (`cbObjectType`).
   enum ObjectType : uint8_t {

@@ -7,10 +7,11 @@
 
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/referencefield.h"
+#include "platform/win/exports.h"
 
 class MSGCONSettings;
 
-class ConstantField : public FieldNode {
+class PLAT_EXPORT ConstantField : public FieldNode {
  public:
   ConstantField(ND_Field* field, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
   using AnyNodeWithKeywords::createKeyword;
@@ -27,7 +28,7 @@ class ConstantField : public FieldNode {
   [[noreturn]] void refuse(unsigned message, FldTypes kind);
 };
 
-class DateConstant : public ConstantField {
+class PLAT_EXPORT DateConstant : public ConstantField {
  public:
   DateConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
                UndoStack* undo = nullptr, int autoDelete = 0);
@@ -40,35 +41,35 @@ class DateConstant : public ConstantField {
   virtual void setSystemDate(int on);
 };
 
-class TimeConstant : public ConstantField {
+class PLAT_EXPORT TimeConstant : public ConstantField {
  public:
   TimeConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
                UndoStack* undo = nullptr, int autoDelete = 0);
   void checkPlacement(ND_Record* record) override;
 };
 
-class UserConstant : public ConstantField {
+class PLAT_EXPORT UserConstant : public ConstantField {
  public:
   UserConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
                UndoStack* undo = nullptr, int autoDelete = 0);
   void checkPlacement(ND_Record* record) override;
 };
 
-class SystemConstant : public ConstantField {
+class PLAT_EXPORT SystemConstant : public ConstantField {
  public:
   SystemConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
                  UndoStack* undo = nullptr, int autoDelete = 0);
   void checkPlacement(ND_Record* record) override;
 };
 
-class PageNumberConstant : public ConstantField {
+class PLAT_EXPORT PageNumberConstant : public ConstantField {
  public:
   PageNumberConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
                      UndoStack* undo = nullptr, int autoDelete = 0);
   void checkPlacement(ND_Record* record) override;
 };
 
-class TextConstantNode : public FieldNode {
+class PLAT_EXPORT TextConstantNode : public FieldNode {
  public:
   // A text constant with its DFT keyword; `text` is the text itself, or a
   // hexadecimal (X'...') or double-byte (G'...') literal as written.
@@ -89,7 +90,7 @@ class TextConstantNode : public FieldNode {
   int writeDftParameter(ND_Keyword* dft, const std::string& literal);
 };
 
-class MessageConstant : public FieldNode {
+class PLAT_EXPORT MessageConstant : public FieldNode {
  public:
   explicit MessageConstant(ND_Field* field, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                            int autoDelete = 0)

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 namespace msgid {
 
@@ -51,15 +52,15 @@ constexpr unsigned kHelpAreaBeyondWindow = 24322;  // %1 rows, %2 columns
 // The message's text with "%1" to "%4" replaced by the inserts (a null
 // insert counts as empty); a text naming the number when the library has
 // none.
-IString designerMessageText(unsigned id, std::initializer_list<const char*> inserts);
+PLAT_EXPORT IString designerMessageText(unsigned id, std::initializer_list<const char*> inserts);
 // Shows the message in the frame's message area with the warning sound and
 // writes it to the event log.
-void showDesignerMessage(unsigned id, std::initializer_list<const char*> inserts = {});
+PLAT_EXPORT void showDesignerMessage(unsigned id, std::initializer_list<const char*> inserts = {});
 
 // Asks the message as a yes/no question and answers 6 (yes) or 7 (no). The
 // frame's message box asks; without a frame, or with a handler installed
 // (tests, batch runs), the handler answers; with neither the answer is yes.
-int askDesignerQuestion(unsigned id, std::initializer_list<const char*> inserts = {});
+PLAT_EXPORT int askDesignerQuestion(unsigned id, std::initializer_list<const char*> inserts = {});
 using DesignerQuestionHandler = int (*)(unsigned id, const IString& text);
 // Installs the handler and gives back the one before (null for none).
-DesignerQuestionHandler setDesignerQuestionHandler(DesignerQuestionHandler handler);
+PLAT_TEST_EXPORT DesignerQuestionHandler setDesignerQuestionHandler(DesignerQuestionHandler handler);

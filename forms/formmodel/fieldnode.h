@@ -6,6 +6,7 @@
 
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/fieldposition.h"
+#include "platform/win/exports.h"
 
 class ConditionIndicatorNode;
 
@@ -18,7 +19,7 @@ inline bool decimal(unsigned k) { return k >= FT_ZONED && k <= FT_BINARY; }
 class KeywordNode;
 class ReferenceNode;
 
-class FieldNode : public AnyNodeWithDescription {
+class PLAT_EXPORT FieldNode : public AnyNodeWithDescription {
  public:
   explicit FieldNode(ND_Field* field, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                      int autoDelete = 0);

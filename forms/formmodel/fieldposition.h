@@ -4,8 +4,9 @@
 
 #include "forms/formmodel/nodes.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
-class RowCol {
+class PLAT_TEST_EXPORT RowCol {
  public:
   RowCol() = default;
   RowCol(unsigned short row, unsigned short col) : row_(row), col_(col) {}
@@ -24,7 +25,7 @@ class RowCol {
   uint32_t row_ = 0, col_ = 0;
 };
 
-class FieldPositionInDisplaySize : public RowCol {
+class PLAT_EXPORT FieldPositionInDisplaySize : public RowCol {
  public:
   using RowCol::RowCol;
   int relativeRow() const { return relativeRow_; }
@@ -42,7 +43,7 @@ class FieldPositionInDisplaySize : public RowCol {
   int relativeRow_ = 0, relativeCol_ = 0;
 };
 
-class FieldPosition {
+class PLAT_EXPORT FieldPosition {
  public:
   FieldPosition() = default;
   explicit FieldPosition(ND_Field* field) { positionOf(field); }

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "forms/formmodel/anynode.h"
+#include "platform/win/exports.h"
 
-class FileNode : public AnyNodeWithDescription {
+class PLAT_EXPORT FileNode : public AnyNodeWithDescription {
  public:
   // Over a null record the node stands for the current file (the design of
   // the open or loading document); over a file, that file becomes current.

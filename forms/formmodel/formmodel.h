@@ -31,152 +31,152 @@ typedef struct parminfo {
 } parminfo;
 
 /* How each node type 0-33 is chained (see ND_CHAIN_KINDS). */
-extern const char nodeChainKinds[];
+PLAT_TEST_EXPORT extern const char nodeChainKinds[];
 
 /* Headers and chains. Live nodes are those without the dropped bit; a
  * record-list entry also counts as dropped when its record is. */
-unsigned short QryNodeType(void* node);
-void* QryNxtNode(void* node);
+PLAT_EXPORT unsigned short QryNodeType(void* node);
+PLAT_TEST_EXPORT void* QryNxtNode(void* node);
 FORMMODEL_OWN void* QryNxt(void* node);
-void* QryLast(void* node);
-void* QryFirst(void* parent, unsigned short type);
+PLAT_TEST_EXPORT void* QryLast(void* node);
+PLAT_EXPORT void* QryFirst(void* parent, unsigned short type);
 /* Makes `first` the head of the parent's chain of children of `type`. */
-void SetFirst(void* parent, unsigned short type, void* first);
+PLAT_EXPORT void SetFirst(void* parent, unsigned short type, void* first);
 FORMMODEL_OWN void* QryPrv(void* node, void* parent, short type);
-void** QryHdrPtr(void* parent, unsigned short type);
-void** keywordHeadCell(void* node);
-void DltNode(void* node, unsigned short flag);
-void LockNode(void* node);
-void UnLockNode(void* node);
-unsigned short QryNodeLock(void* node);
+PLAT_TEST_EXPORT void** QryHdrPtr(void* parent, unsigned short type);
+PLAT_TEST_EXPORT void** keywordHeadCell(void* node);
+PLAT_TEST_EXPORT void DltNode(void* node, unsigned short flag);
+PLAT_TEST_EXPORT void LockNode(void* node);
+PLAT_TEST_EXPORT void UnLockNode(void* node);
+PLAT_EXPORT unsigned short QryNodeLock(void* node);
 
 /* Names. */
 
 /* Keywords and parameters. */
-unsigned short QryKwdToken(ND_Keyword* keyword);
-par_type QryParmType(ND_Parm* parm);
-uint32_t QryParmVal(ND_Parm* parm);
-ND_Keyword* CrtKwd(PMINFO* context, void* owner, tokens token, ND_Ind* indicators,
-                   unsigned short position, ND_Keyword** place);
-ND_Parm* CrtKwdParm(PMINFO* context, ND_Keyword* keyword, par_type kind, parminfo value,
-                    unsigned short position, int);
-ND_Parm* CrtSubParm(PMINFO* context, ND_Parm* parent, par_type kind, parminfo value,
-                    unsigned short position, int);
-void DltKwd(ND_File* file, void* owner, ND_Keyword* keyword, ND_Keyword* previous, ND_Keyword** next);
+PLAT_EXPORT unsigned short QryKwdToken(ND_Keyword* keyword);
+PLAT_TEST_EXPORT par_type QryParmType(ND_Parm* parm);
+PLAT_TEST_EXPORT uint32_t QryParmVal(ND_Parm* parm);
+PLAT_TEST_EXPORT ND_Keyword* CrtKwd(PMINFO* context, void* owner, tokens token, ND_Ind* indicators,
+                                    unsigned short position, ND_Keyword** place);
+PLAT_TEST_EXPORT ND_Parm* CrtKwdParm(PMINFO* context, ND_Keyword* keyword, par_type kind, parminfo value,
+                                     unsigned short position, int);
+PLAT_TEST_EXPORT ND_Parm* CrtSubParm(PMINFO* context, ND_Parm* parent, par_type kind, parminfo value,
+                                     unsigned short position, int);
+PLAT_TEST_EXPORT void DltKwd(ND_File* file, void* owner, ND_Keyword* keyword, ND_Keyword* previous, ND_Keyword** next);
 /* Deletes every keyword of the id (live or dropped) from the chain that
  * begins with `first`; the chain's new first keyword (the owner's head is
  * left to the caller, SetFirst). */
-ND_Keyword* DltKwdID(ND_File* file, ND_Keyword* first, unsigned short id);
-void DltKwdParm(ND_File* file, ND_Keyword* keyword, ND_Parm* parm);
-void DltKwdPrms(ND_File* file, ND_Keyword* keyword);
-ND_Keyword* QryPrvKwd(void* owner, ND_Keyword* keyword, ND_Keyword** previous);
-void* CrtMemBlock(ND_File* file, unsigned short size);
+PLAT_EXPORT ND_Keyword* DltKwdID(ND_File* file, ND_Keyword* first, unsigned short id);
+PLAT_TEST_EXPORT void DltKwdParm(ND_File* file, ND_Keyword* keyword, ND_Parm* parm);
+PLAT_TEST_EXPORT void DltKwdPrms(ND_File* file, ND_Keyword* keyword);
+PLAT_TEST_EXPORT ND_Keyword* QryPrvKwd(void* owner, ND_Keyword* keyword, ND_Keyword** previous);
+PLAT_EXPORT void* CrtMemBlock(ND_File* file, unsigned short size);
 /* Gives a node memory block (of CrtMemBlock) back to the file's space. */
-void FreeMemBlock(ND_File* file, void* block);
+PLAT_EXPORT void FreeMemBlock(ND_File* file, void* block);
 
 /* Records. */
-unsigned char QryRecType(ND_Record* record);
-int QryRecDel(ND_Record* record);
+PLAT_EXPORT unsigned char QryRecType(ND_Record* record);
+PLAT_TEST_EXPORT int QryRecDel(ND_Record* record);
 
 
 /* Chains, continued. */
 /* Unlinks `node` from the parent's chain of its type and links it again
  * behind `after` (first when null); 0 when `after` is of another type. */
-int MovObj(void* parent, void* node, void* after);
+PLAT_TEST_EXPORT int MovObj(void* parent, void* node, void* after);
 /* The first keyword of `token` from `start` on (a keyword, or a keyword
  * owner whose chain is searched) that `mode` admits: 0 live keywords only;
  * 1 also stripped ones; 2 also chain ends; 4 also logically deleted ones; 8
  * start at the first chain end. `*previous` gets the keyword before it. */
-ND_Keyword* QryKwdForEdit(void* start, tokens token, unsigned short mode, ND_Keyword** previous);
+PLAT_EXPORT ND_Keyword* QryKwdForEdit(void* start, tokens token, unsigned short mode, ND_Keyword** previous);
 /* The first live keyword from `first` on that is the same keyword as
  * `token` in any file kind; `*previous` gets the node visited before it. */
-ND_Keyword* QryKwdErr(ND_Keyword* first, tokens token, ND_Keyword** previous);
-ND_Keyword* QryNxtSrtKwd(ND_Keyword* keyword);
-ND_Keyword* QryPrvSrtKwd(ND_Keyword* keyword);
-void ResetKwdPtr(ND_Keyword** head, ND_Keyword* keyword, ND_Keyword* after, ND_Keyword* previousSame,
-                 ND_Keyword* nextSame);
-ND_Join* QryJoinFromKwd(ND_Record* record, ND_Keyword* keyword);
+PLAT_TEST_EXPORT ND_Keyword* QryKwdErr(ND_Keyword* first, tokens token, ND_Keyword** previous);
+PLAT_EXPORT ND_Keyword* QryNxtSrtKwd(ND_Keyword* keyword);
+PLAT_EXPORT ND_Keyword* QryPrvSrtKwd(ND_Keyword* keyword);
+PLAT_EXPORT void ResetKwdPtr(ND_Keyword** head, ND_Keyword* keyword, ND_Keyword* after, ND_Keyword* previousSame,
+                             ND_Keyword* nextSame);
+PLAT_EXPORT ND_Join* QryJoinFromKwd(ND_Record* record, ND_Keyword* keyword);
 /* The node's description, at most 50 characters, into `buffer` (51 bytes;
  * a static buffer when null). */
-char* QryDesc(void* node, char* buffer);
+PLAT_TEST_EXPORT char* QryDesc(void* node, char* buffer);
 
 /* 1 when the parameter's value is a text in the node store. */
-int QryParmIsText(const ND_Parm* parm);
+PLAT_EXPORT int QryParmIsText(const ND_Parm* parm);
 
 /* Select lists. */
-ND_Select* QryNxtSlt(ND_Select* entry);
-ND_Keyword* QrySltObj(ND_Select* entry);
-ND_Parm* QrySltParm(ND_Select* entry);
-void RnbrDupKwdList(ND_Select* list, unsigned short number);
+PLAT_EXPORT ND_Select* QryNxtSlt(ND_Select* entry);
+PLAT_EXPORT ND_Keyword* QrySltObj(ND_Select* entry);
+PLAT_EXPORT ND_Parm* QrySltParm(ND_Select* entry);
+PLAT_EXPORT void RnbrDupKwdList(ND_Select* list, unsigned short number);
 
 /* Fields and field texts. */
-ND_Record* QryRecFromFld(ND_Field* field);
-unsigned char QryFldType(ND_Field* field);
-int QryNamedFld(ND_Field* field);
+PLAT_EXPORT ND_Record* QryRecFromFld(ND_Field* field);
+PLAT_EXPORT unsigned char QryFldType(ND_Field* field);
+PLAT_EXPORT int QryNamedFld(ND_Field* field);
 /* A field that refers by its own name (reference information, no REFFLD)
  * is given REFFLD(name), so that it still refers to the field of that name
  * once it is renamed; a field with REFFLD keeps it. */
-void SetRefFldName(ND_Field* field, const char* name);
+PLAT_EXPORT void SetRefFldName(ND_Field* field, const char* name);
 /* 0 for the constants the system fills (date, time, user, system name,
  * message and page number): their text is not typed over; 1 otherwise. */
-int ValidToModify(ND_Field* field);
-int QryIsFldDspAbl(ND_Field* field);
-int QryDBReffld(ND_Field* field);
-char* QryTxtDataPtr(ND_Fldtext* text);
-char* QryFldConsPtr(ND_Field* field);
+PLAT_EXPORT int ValidToModify(ND_Field* field);
+PLAT_EXPORT int QryIsFldDspAbl(ND_Field* field);
+PLAT_EXPORT int QryDBReffld(ND_Field* field);
+PLAT_EXPORT char* QryTxtDataPtr(ND_Fldtext* text);
+PLAT_EXPORT char* QryFldConsPtr(ND_Field* field);
 /* Clears the overlap marks of the field. */
-void ClrOvrlpSw(ND_File* file, ND_Record* record, ND_Field* field);
+PLAT_EXPORT void ClrOvrlpSw(ND_File* file, ND_Record* record, ND_Field* field);
 /* The display order of a record's fields (ChnFld, DeChnFld) is kept by the
  * field layout routines (forms/formclient/fieldlayout/fieldlayout.h). */
 
 /* Records, continued. */
-void SetRecChanged(ND_Record* record, int changed);
-ND_Record* QryFstDelRec(ND_File* file);
-void QryNxtDelRec(ND_Record** cursor);
-int QryRecBrandNew(ND_Record* record);
-void SetRecBrandNew(ND_Record* record, int on);
-int QryOmitALL(ND_Record* record);
-void SetOmitALL(ND_Record* record, int on);
-int QrySelectALL(ND_Record* record);
-void SetSelectALL(ND_Record* record, int on);
-int QryRecSflMsgCtl(ND_Record* record);
-int SetRecTitlePending(ND_Record* record, int on);
-int QryRecTitlePending(ND_Record* record);
-int QryWdwRecord(ND_Record* record);
-int QryIsWdwRec(ND_Record* record);
-int QryPullDownRecord(ND_Record* record);
+PLAT_TEST_EXPORT void SetRecChanged(ND_Record* record, int changed);
+PLAT_EXPORT ND_Record* QryFstDelRec(ND_File* file);
+PLAT_EXPORT void QryNxtDelRec(ND_Record** cursor);
+PLAT_TEST_EXPORT int QryRecBrandNew(ND_Record* record);
+PLAT_TEST_EXPORT void SetRecBrandNew(ND_Record* record, int on);
+PLAT_TEST_EXPORT int QryOmitALL(ND_Record* record);
+PLAT_TEST_EXPORT void SetOmitALL(ND_Record* record, int on);
+PLAT_EXPORT int QrySelectALL(ND_Record* record);
+PLAT_EXPORT void SetSelectALL(ND_Record* record, int on);
+PLAT_EXPORT int QryRecSflMsgCtl(ND_Record* record);
+PLAT_TEST_EXPORT int SetRecTitlePending(ND_Record* record, int on);
+PLAT_TEST_EXPORT int QryRecTitlePending(ND_Record* record);
+PLAT_EXPORT int QryWdwRecord(ND_Record* record);
+PLAT_EXPORT int QryIsWdwRec(ND_Record* record);
+PLAT_EXPORT int QryPullDownRecord(ND_Record* record);
 // Nonzero for a pull-down record; `noSelectionIndicator` (may be null) is
 // set to 1 when its PULLDOWN keyword begins with *NOSLTIND.
-int QryPulldownInfo(ND_Record* record, int* noSelectionIndicator);
-int QryIsPullDownRec(ND_Record* record);
-int QryAFPRec(ND_Record* record);
-unsigned short QrySLNO(ND_Record* record);
-unsigned short QryHSListIdx(ND_Record* record);
-void SetHSListIdx(ND_Record* record, unsigned short index);
-unsigned short QryMnuWinIdx(ND_Record* record);
-void SetMnuWinIdx(ND_Record* record, unsigned short index);
-unsigned short QryFldlstIdx(ND_Record* record);
-void SetFldlstIdx(ND_Record* record, unsigned short index);
-unsigned short QryUsage(ND_Record* record);
+PLAT_EXPORT int QryPulldownInfo(ND_Record* record, int* noSelectionIndicator);
+PLAT_EXPORT int QryIsPullDownRec(ND_Record* record);
+PLAT_EXPORT int QryAFPRec(ND_Record* record);
+PLAT_EXPORT unsigned short QrySLNO(ND_Record* record);
+PLAT_EXPORT unsigned short QryHSListIdx(ND_Record* record);
+PLAT_EXPORT void SetHSListIdx(ND_Record* record, unsigned short index);
+PLAT_EXPORT unsigned short QryMnuWinIdx(ND_Record* record);
+PLAT_EXPORT void SetMnuWinIdx(ND_Record* record, unsigned short index);
+PLAT_EXPORT unsigned short QryFldlstIdx(ND_Record* record);
+PLAT_EXPORT void SetFldlstIdx(ND_Record* record, unsigned short index);
+PLAT_EXPORT unsigned short QryUsage(ND_Record* record);
 void SetUsage(ND_Record* record, int up);
-int QryRecInUse(ND_Record* record);
-void ChgRecordInfo(ND_Record* record, unsigned short direction);
+PLAT_EXPORT int QryRecInUse(ND_Record* record);
+PLAT_EXPORT void ChgRecordInfo(ND_Record* record, unsigned short direction);
 
 /* Record-list entries and groups. */
-ND_Record* QryRlsRec(ND_RecLst* entry);
+PLAT_EXPORT ND_Record* QryRlsRec(ND_RecLst* entry);
 /* The group's live record-list entry of the record, or null. */
-ND_RecLst* QryRlsFromRec(ND_Group* group, ND_Record* record);
-ND_Record* QryRecFromRls(ND_RecLst* entry);
-void SetRlsRec(ND_RecLst* entry, ND_Record* record);
-ND_Group* QryGrpFromRls(ND_RecLst* entry);
-ND_IndSet* QryRlsIns(ND_RecLst* entry);
-ND_IndSet* SetRlsIns(ND_RecLst* entry, ND_IndSet* set);
-ND_Group* QryGrpBack(ND_Group* group);
-void SetGrpBack(ND_Group* group, ND_Group* back);
-void* QryGrpHndl(ND_Group* group);
-void SetGrpHndl(ND_Group* group, void* handle);
-unsigned short QryGrpIdx(ND_Group* group);
-void SetGrpIdx(ND_Group* group, unsigned short index);
+PLAT_EXPORT ND_RecLst* QryRlsFromRec(ND_Group* group, ND_Record* record);
+PLAT_EXPORT ND_Record* QryRecFromRls(ND_RecLst* entry);
+PLAT_EXPORT void SetRlsRec(ND_RecLst* entry, ND_Record* record);
+PLAT_EXPORT ND_Group* QryGrpFromRls(ND_RecLst* entry);
+PLAT_EXPORT ND_IndSet* QryRlsIns(ND_RecLst* entry);
+PLAT_EXPORT ND_IndSet* SetRlsIns(ND_RecLst* entry, ND_IndSet* set);
+PLAT_EXPORT ND_Group* QryGrpBack(ND_Group* group);
+PLAT_EXPORT void SetGrpBack(ND_Group* group, ND_Group* back);
+PLAT_EXPORT void* QryGrpHndl(ND_Group* group);
+PLAT_EXPORT void SetGrpHndl(ND_Group* group, void* handle);
+PLAT_EXPORT unsigned short QryGrpIdx(ND_Group* group);
+PLAT_EXPORT void SetGrpIdx(ND_Group* group, unsigned short index);
 
 /* A rectangle in screen cells, counted from 1. */
 typedef struct RECTRC {
@@ -189,7 +189,7 @@ typedef struct RECTRC {
 /* The name of a display size of the file ("*DS3", "*DS4" or the name its
  * DSPSIZ gave); conditions a keyword on that size, its name node created
  * when missing (null on a failed allocation, the keyword unchanged). */
-const char* QryFilDSZName(ND_File* file, unsigned short dsz);
+PLAT_EXPORT const char* QryFilDSZName(ND_File* file, unsigned short dsz);
 KwdDspsizCond* SetKwdDSZCond(ND_File* file, ND_Keyword* keyword, unsigned short dsz);
 /* Display sizes of the file (0 24 x 80, 1 27 x 132). `AddFilDSZ` takes a
  * size into the table (its name, the default one when empty; primary or
@@ -200,76 +200,78 @@ KwdDspsizCond* SetKwdDSZCond(ND_File* file, ND_Keyword* keyword, unsigned short 
  * the table: the DSPSIZ keyword's parameters (primary size first), the
  * names of keywords' size conditions and the fields' own locations on the
  * second size. */
-int AddFilDSZ(ND_File* file, unsigned short dsz, const char* name, int primary);
-void RemoveDSZ(ND_File* file, unsigned short dsz, int shown);
-void UpdFilDSZ(ND_File* file);
+PLAT_EXPORT int AddFilDSZ(ND_File* file, unsigned short dsz, const char* name, int primary);
+PLAT_EXPORT void RemoveDSZ(ND_File* file, unsigned short dsz, int shown);
+PLAT_EXPORT void UpdFilDSZ(ND_File* file);
 
 /* Windows of records, per display size (0, 1, or ND_ALL_DSZ for both).
  * `QryWdwForDSZ` resolves the WINDOW keyword that applies to the size from
  * the record's keywords (`node` a record) or a keyword chain (`node` its
  * first keyword) and, with `out`, the window it describes; a reference that
  * cannot be resolved gives the window 1, 1, 10 lines, 50 positions. */
-ND_Keyword* QryWdwForDSZ(ND_File* file, ND_Record* record, void* node, unsigned short dsz, _wdw_info_* out);
-int QryIsWdwDef(ND_File* file, ND_Record* record, unsigned short dsz);
-int QryIsWdwRef(ND_File* file, ND_Record* record, unsigned short dsz);
-int QryRecRefRec(ND_File* file, ND_Record* definer, ND_Record* referrer, unsigned short dsz);
+PLAT_EXPORT ND_Keyword* QryWdwForDSZ(ND_File* file, ND_Record* record, void* node, unsigned short dsz, _wdw_info_* out);
+PLAT_EXPORT int QryIsWdwDef(ND_File* file, ND_Record* record, unsigned short dsz);
+PLAT_TEST_EXPORT int QryIsWdwRef(ND_File* file, ND_Record* record, unsigned short dsz);
+PLAT_TEST_EXPORT int QryRecRefRec(ND_File* file, ND_Record* definer, ND_Record* referrer, unsigned short dsz);
 /* The next record after `after` (the first when null) whose window refers
  * to `definer`'s; `*sizes` gets the size found, 99 both, 98 none. */
-ND_Record* QryNxtRef(ND_File* file, ND_Record* definer, unsigned short dsz, ND_Record* after,
-                     unsigned short* sizes);
-int QryWdwDelta(_wdw_info_* from, _wdw_info_* to, short* dLine, short* dPos, short* dLines, short* dPositions);
-void ApplyWdwDelta(ND_File* file, ND_Record* record, unsigned short dsz, short dLine, short dPos, short dLines,
-                   short dPositions);
+PLAT_TEST_EXPORT ND_Record* QryNxtRef(ND_File* file, ND_Record* definer, unsigned short dsz, ND_Record* after,
+                                      unsigned short* sizes);
+PLAT_EXPORT int QryWdwDelta(_wdw_info_* from, _wdw_info_* to, short* dLine, short* dPos, short* dLines,
+                            short* dPositions);
+PLAT_EXPORT void ApplyWdwDelta(ND_File* file, ND_Record* record, unsigned short dsz, short dLine, short dPos,
+                               short dLines, short dPositions);
 /* The window's outer rectangle, border included; `node` a record or a
  * group's record-list entry. */
-void QryWdwRectRC(void* node, unsigned short dsz, RECTRC* out);
-void CvtRefToDef(PMINFO* context, ND_Record* record, unsigned short dsz);
+PLAT_TEST_EXPORT void QryWdwRectRC(void* node, unsigned short dsz, RECTRC* out);
+PLAT_EXPORT void CvtRefToDef(PMINFO* context, ND_Record* record, unsigned short dsz);
 /* Whether `record` turned into or out of a window, or a window definition
  * into a reference, against `previous`, and what follows for the records
  * that refer to either; the user is asked (with `ask`) before references
  * are cut loose. 0 when the user refused. */
-int Chk4WdwChanges(PMINFO* context, void* owner, ND_Record* record, ND_Record* previous, int ask, int);
-unsigned short QryWdwChanges(PMINFO* context, void* owner, ND_Record* record, ND_Record* previous,
-                             int previousIsWindow, _wdw_info_* previousInfo, int ask, unsigned short dsz,
-                             unsigned short* sizeChanges);
-void ApplyWdwChanges(PMINFO* context, void* owner, ND_Record* record, ND_Record* previous,
-                     _wdw_info_* previousInfo, unsigned short* sizeChanges, unsigned short decision);
+PLAT_TEST_EXPORT int Chk4WdwChanges(PMINFO* context, void* owner, ND_Record* record, ND_Record* previous, int ask, int);
+PLAT_EXPORT unsigned short QryWdwChanges(PMINFO* context, void* owner, ND_Record* record, ND_Record* previous,
+                                         int previousIsWindow, _wdw_info_* previousInfo, int ask, unsigned short dsz,
+                                         unsigned short* sizeChanges);
+PLAT_EXPORT void ApplyWdwChanges(PMINFO* context, void* owner, ND_Record* record, ND_Record* previous,
+                                 _wdw_info_* previousInfo, unsigned short* sizeChanges, unsigned short decision);
 /* References to a renamed record (`oldName`) in `rec`'s keywords of
  * `token` (MNUBARCHC, MNUBARDSP or WINDOW) take `target`'s name. */
-void RnmKwdForRec(PMINFO* context, ND_Record* target, const char* oldName, unsigned short token, ND_Record* rec);
-void RnmKwdRecs(PMINFO* context, ND_Record* target, const char* oldName, unsigned short token);
+PLAT_EXPORT void RnmKwdForRec(PMINFO* context, ND_Record* target, const char* oldName, unsigned short token,
+                              ND_Record* rec);
+PLAT_TEST_EXPORT void RnmKwdRecs(PMINFO* context, ND_Record* target, const char* oldName, unsigned short token);
 
 /* Help specifications. */
-int ResetHLPARAPtrs(ND_Help* help, ND_Keyword* keyword, short index, unsigned short remove);
+PLAT_TEST_EXPORT int ResetHLPARAPtrs(ND_Help* help, ND_Keyword* keyword, short index, unsigned short remove);
 
 /* The file node, continued. */
-int QryWorkfileBit(ND_File* file);
-void SetWorkfileBit(ND_File* file, int on);
-int QryFileLocked(ND_File* file);
-void SetFileLocked(ND_File* file, unsigned short on);
-void SetFuzzyLock(ND_File* file, int on);
-void SetFuzzyAuth(ND_File* file, int on);
-void* QryFileHandle(ND_File* file);
-void SetFileHandle(ND_File* file, void* handle);
-unsigned short QryLastAPIError(ND_File* file);
-char* QryLoadErrorName(ND_File* file);
-int QryEdtCdeWarning(ND_File* file);
-uint32_t QryDateTime(ND_File* file);
-unsigned short QryFilMaxDSZ(ND_File* file, _ROWCOL* size);
-void QryFilDSZLimits(ND_File* file, unsigned short index, _ROWCOL* size);
-ND_HostInfo* QryHostInfo(ND_File* file);
-char* QryPLXName(ND_File* file);
-char* QryCompileLst(ND_File* file);
-void* QryWhereFrom(ND_File* file, void** extra);
-const char* QryTmpPath(ND_File* file);
+PLAT_TEST_EXPORT int QryWorkfileBit(ND_File* file);
+PLAT_TEST_EXPORT void SetWorkfileBit(ND_File* file, int on);
+PLAT_TEST_EXPORT int QryFileLocked(ND_File* file);
+PLAT_TEST_EXPORT void SetFileLocked(ND_File* file, unsigned short on);
+PLAT_EXPORT void SetFuzzyLock(ND_File* file, int on);
+PLAT_EXPORT void SetFuzzyAuth(ND_File* file, int on);
+PLAT_EXPORT void* QryFileHandle(ND_File* file);
+PLAT_EXPORT void SetFileHandle(ND_File* file, void* handle);
+PLAT_EXPORT unsigned short QryLastAPIError(ND_File* file);
+PLAT_EXPORT char* QryLoadErrorName(ND_File* file);
+PLAT_EXPORT int QryEdtCdeWarning(ND_File* file);
+PLAT_EXPORT uint32_t QryDateTime(ND_File* file);
+PLAT_TEST_EXPORT unsigned short QryFilMaxDSZ(ND_File* file, _ROWCOL* size);
+PLAT_EXPORT void QryFilDSZLimits(ND_File* file, unsigned short index, _ROWCOL* size);
+PLAT_EXPORT ND_HostInfo* QryHostInfo(ND_File* file);
+PLAT_EXPORT char* QryPLXName(ND_File* file);
+PLAT_EXPORT char* QryCompileLst(ND_File* file);
+PLAT_EXPORT void* QryWhereFrom(ND_File* file, void** extra);
+PLAT_EXPORT const char* QryTmpPath(ND_File* file);
 /* The file's change-management name when it has one, else its name. */
-const char* QrySrcName(ND_File* file);
+PLAT_EXPORT const char* QrySrcName(ND_File* file);
 
 /* Entries kept for their callers; they do nothing. */
-int PrintFunctions(ND_File* file, void*, void*, void* window, void* callback);
-int PasteEnable(unsigned long, unsigned short, unsigned short, void* window);
-int VfyEDTMSK(ND_Field* field, char*, unsigned short, ND_Keyword**);
-void RmvPrvClpbrd(unsigned long, ND_File* file);
+PLAT_EXPORT int PrintFunctions(ND_File* file, void*, void*, void* window, void* callback);
+PLAT_EXPORT int PasteEnable(unsigned long, unsigned short, unsigned short, void* window);
+PLAT_EXPORT int VfyEDTMSK(ND_Field* field, char*, unsigned short, ND_Keyword**);
+PLAT_EXPORT void RmvPrvClpbrd(unsigned long, ND_File* file);
 /* Copies `source` without its first character. */
 void copyWithoutFirstChar(char* destination, const char* source);
 
@@ -306,39 +308,39 @@ typedef struct KWDTBL {
 } KWDTBL;
 enum kwdtbl_cond { KWDC_INDICATORS = 0x01, KWDC_DSPSIZ = 0x02 };
 
-const KWDTBL* keywordTableEntry(tokens token);
+PLAT_EXPORT const KWDTBL* keywordTableEntry(tokens token);
 /* The entry of a keyword whose values restrict fields each in their own way
  * (CHECK): the keyword's entry with the masks of the value; null when the
  * keyword has no such value. */
 const KWDTBL* compositeKeywordTableEntry(tokens token, unsigned valueToken);
-int isKeywordVisible(tokens token);
-int isKeywordValidForNodeType(tokens token, short nodeType);
-int isKeywordValidForDDSType(tokens token, DDS_TYPES kind);
+PLAT_EXPORT int isKeywordVisible(tokens token);
+PLAT_TEST_EXPORT int isKeywordValidForNodeType(tokens token, short nodeType);
+PLAT_TEST_EXPORT int isKeywordValidForDDSType(tokens token, DDS_TYPES kind);
 /* The keyword's name in its vocabulary ("" for a value or an unknown
  * token). */
-const char* keywordName(tokens token);
+PLAT_EXPORT const char* keywordName(tokens token);
 /* The text of a value token of the keyword ("*SCRBAR"), or null. */
-const char* keywordValueName(tokens keyword, unsigned value);
+PLAT_EXPORT const char* keywordValueName(tokens keyword, unsigned value);
 /* The relational operator a relational parameter's code stands for (0 EQ,
  * 1 NE, ... 7 GE, as the source writes them); null for another code. */
-const char* relationalOperatorName(unsigned code);
+PLAT_EXPORT const char* relationalOperatorName(unsigned code);
 /* The parameters from `first` on as DDS source text, sub-parameters in
  * parentheses, into `buffer` of `size` characters; gives the buffer. */
-char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned short size);
+PLAT_EXPORT char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned short size);
 
 /* Keyword chain queries, from `first` along the chain up to its end mark.
  * countKeywords: the live keywords with the token. indicatorUsedElsewhere:
  * 1 when a live keyword other than `skip` takes `indicator` as its response
  * indicator (the command keys, BLANKS, CHANGE, ERRMSG, PRINT, SETOFF, ...). */
-unsigned short countKeywords(const ND_Keyword* first, unsigned short token);
-int indicatorUsedElsewhere(const ND_Keyword* first, const ND_Keyword* skip, int indicator);
+PLAT_EXPORT unsigned short countKeywords(const ND_Keyword* first, unsigned short token);
+PLAT_EXPORT int indicatorUsedElsewhere(const ND_Keyword* first, const ND_Keyword* skip, int indicator);
 
 /* Around a re-verify of the open design (AnyNode::currentFile): PreVfy clears
  * the error and overlap marks and layout figures the last verify left;
  * PostVfy clears record error marks that nothing in the record backs any
  * more. Both return 1 plus what the record steps return. */
-int PreVfy(void);
-int PostVfy(void);
+PLAT_TEST_EXPORT int PreVfy(void);
+PLAT_TEST_EXPORT int PostVfy(void);
 
 #ifdef __cplusplus
 }

@@ -4,8 +4,9 @@
 
 #include "forms/formmodel/anynode.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/win/exports.h"
 
-class GroupNode : public AnyNodeWithComments {
+class PLAT_EXPORT GroupNode : public AnyNodeWithComments {
  public:
   // Over a null group: a new group in the current file, named with the
   // first free name of the group-name prefix (change 1035 from the file).

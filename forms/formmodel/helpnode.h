@@ -5,6 +5,7 @@
 
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/formmodel.h"
+#include "platform/win/exports.h"
 
 class KeywordNode;
 class IndicatorNode;
@@ -14,7 +15,7 @@ enum hlpara_typ : uint8_t { HLPARA_RECT = 0, HLPARA_RCD = 1, HLPARA_NONE = 2, HL
 
 // A help area for both display sizes, read from the keywords, changed and
 // written back.
-class HelpArea {
+class PLAT_EXPORT HelpArea {
  public:
   enum Flags : uint8_t { kOneArea = 0x01, kStrayKeyword = 0x02, kNoKeyword = 0x04 };
   HelpArea();                       // *RCD on both sizes, one area
@@ -37,26 +38,26 @@ void QryHlpAraRect(ND_Keyword* keyword, RECTRC* rect);
 void SetHlpAraRect(ND_Keyword* keyword, RECTRC* rect);
 void QryHlpAraKwd(ND_Help* help, unsigned short size, hlpara_typ* kind, RECTRC* rect, char* fieldName,
                   unsigned short* number, int* hasNumber);
-void QryHlpAraKwds(ND_Help* help, HelpArea* area);
+PLAT_EXPORT void QryHlpAraKwds(ND_Help* help, HelpArea* area);
 // The help specification's help keyword (HLPRCD, HLPDOC or HLPPNLGRP), or
 // null.
-ND_Keyword* QryHlpTxtKwdPtr(ND_Help* help);
+PLAT_EXPORT ND_Keyword* QryHlpTxtKwdPtr(ND_Help* help);
 // The rectangle of one size in screen coordinates; 0 when that area is no
 // rectangle.
-int QryHlpRectRC(ND_Help* help, unsigned short size, RECTRC* rect);
+PLAT_EXPORT int QryHlpRectRC(ND_Help* help, unsigned short size, RECTRC* rect);
 // 0 when a mapped value falls below 1.
-int MapWdwRectRC(_wdw_info_* window, RECTRC* in, RECTRC* out, int toScreen);
+PLAT_TEST_EXPORT int MapWdwRectRC(_wdw_info_* window, RECTRC* in, RECTRC* out, int toScreen);
 int MapWdwHlps(PMINFO* context, ND_Record* record, _wdw_info_* windows, int toScreen);
-int VfyHlpSLNOPos(RECTRC* rect, short startLine);
-int VfyHlpWdwErrPos(RECTRC* rect, _wdw_info_* window);
-int VfyHlpWdwWrnPos(RECTRC* rect, _wdw_info_* window);
+PLAT_TEST_EXPORT int VfyHlpSLNOPos(RECTRC* rect, short startLine);
+PLAT_TEST_EXPORT int VfyHlpWdwErrPos(RECTRC* rect, _wdw_info_* window);
+PLAT_TEST_EXPORT int VfyHlpWdwWrnPos(RECTRC* rect, _wdw_info_* window);
 void VfyHlpAraDsz(ND_File* file, ND_Help* help);
 // Deletes the keyword; one unconditioned keyword then serves both sizes.
 // The index of the slot refilled.
-int DltHSpecKwd(ND_File* file, ND_Help* help, ND_Keyword* keyword);
-int HlpTypeConflict(ND_File* file, hlp_typ kind, ND_Help* except);
+PLAT_TEST_EXPORT int DltHSpecKwd(ND_File* file, ND_Help* help, ND_Keyword* keyword);
+PLAT_TEST_EXPORT int HlpTypeConflict(ND_File* file, hlp_typ kind, ND_Help* except);
 
-class HelpNode : public AnyNodeWithKeywords {
+class PLAT_EXPORT HelpNode : public AnyNodeWithKeywords {
  public:
   explicit HelpNode(ND_Help* help, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
   // New specifications in the record: the whole record, a rectangle on both

@@ -5,10 +5,11 @@
 #pragma once
 
 #include "forms/formmodel/anynode.h"
+#include "platform/win/exports.h"
 
 class ConditionIndicatorNode;
 
-class IndicatorNode : public AnyNode {
+class PLAT_EXPORT IndicatorNode : public AnyNode {
  public:
   // One cell of a condition: negation (blank or 'N') and two digits.
   struct ConditionIndicator {
@@ -42,7 +43,7 @@ class IndicatorNode : public AnyNode {
   anynode* indParent;
 };
 
-class ConditionIndicatorNode : public IndicatorNode {
+class PLAT_EXPORT ConditionIndicatorNode : public IndicatorNode {
  public:
   ConditionIndicatorNode(ND_Ind* record, anynode* parent, AnynodeObserver* observer = nullptr,
                          UndoStack* undo = nullptr, int autoDelete = 0);
@@ -75,7 +76,7 @@ class ConditionIndicatorNode : public IndicatorNode {
   char packed[81 * 3];
 };
 
-class KwdDSZIndicatorNode : public IndicatorNode {
+class PLAT_EXPORT KwdDSZIndicatorNode : public IndicatorNode {
  public:
   KwdDSZIndicatorNode(unsigned displaySize, anynode* parent, AnynodeObserver* observer = nullptr,
                       UndoStack* undo = nullptr, int autoDelete = 0);
@@ -102,7 +103,7 @@ class DSZIndicatorNode : public IndicatorNode {
 };
 
 // A named set of option indicators the design page previews records under.
-class IndicatorSetNode : public AnyNode {
+class PLAT_EXPORT IndicatorSetNode : public AnyNode {
  public:
   struct IndicatorSet {
     int defaultOn = 0;
@@ -137,7 +138,7 @@ class IndicatorSetNode : public AnyNode {
 };
 
 // The reference information of a field: what it refers to.
-class ReferenceNode : public AnyNode {
+class PLAT_EXPORT ReferenceNode : public AnyNode {
  public:
   explicit ReferenceNode(ND_Ref* ref, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                          int autoDelete = 0);

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "forms/formmodel/anynode.h"
+#include "platform/win/exports.h"
 
-class KeyNode : public AnyNodeWithKeywords {
+class PLAT_EXPORT KeyNode : public AnyNodeWithKeywords {
  public:
   explicit KeyNode(ND_Key* key, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
   // A new key for the field, in the field's record (change 1078).
@@ -23,7 +24,7 @@ class KeyNode : public AnyNodeWithKeywords {
 };
 
 // A host file name in the designer's text form "<alias>LIB/FILE/MBR".
-class DBName {
+class PLAT_EXPORT DBName {
  public:
   DBName() = default;
   explicit DBName(const IString& text) : text_(text) {}
@@ -40,7 +41,7 @@ class DBFieldName : public DBName {
   using DBName::DBName;
 };
 
-class GroupRecordNode : public AnyNode {
+class PLAT_EXPORT GroupRecordNode : public AnyNode {
  public:
   explicit GroupRecordNode(ND_RecLst* entry, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                            int autoDelete = 0)
@@ -62,7 +63,7 @@ class GroupRecordNode : public AnyNode {
   ND_RecLst* entry() const { return reinterpret_cast<ND_RecLst*>(pnode()); }
 };
 
-class GroupAnythingNode : public AnyNode {
+class PLAT_EXPORT GroupAnythingNode : public AnyNode {
  public:
   explicit GroupAnythingNode(ND_NodeList* list, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                              int autoDelete = 0)

@@ -7,6 +7,7 @@
 
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/formmodel.h"
+#include "platform/win/exports.h"
 
 class IndicatorNode;
 
@@ -46,7 +47,7 @@ struct _wdw_bdr_ {
   char chars[8] = {};
 };
 
-class KeywordNode : public AnyNode {
+class PLAT_EXPORT KeywordNode : public AnyNode {
  public:
   enum DisplaySize : uint8_t { kFirstSize = 0, kSecondSize = 1, kAllSizes = 2 };
 

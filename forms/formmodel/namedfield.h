@@ -4,11 +4,12 @@
 #pragma once
 
 #include "forms/formmodel/fieldnode.h"
+#include "platform/win/exports.h"
 
 class FieldSettings;
 class CNTFLDSettings;
 
-class NamedField : public FieldNode {
+class PLAT_EXPORT NamedField : public FieldNode {
  public:
   // A node without a record, for subclasses that make their own.
   explicit NamedField(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
@@ -45,21 +46,21 @@ class NamedField : public FieldNode {
   void takeSettings(const FieldSettings& settings, const unsigned* continuedWidth);
 };
 
-class DateField : public NamedField {
+class PLAT_EXPORT DateField : public NamedField {
  public:
   using NamedField::NamedField;
   DateField(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
             UndoStack* undo = nullptr, int autoDelete = 0);
 };
 
-class TimeField : public NamedField {
+class PLAT_EXPORT TimeField : public NamedField {
  public:
   using NamedField::NamedField;
   TimeField(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
             UndoStack* undo = nullptr, int autoDelete = 0);
 };
 
-class TimestampField : public NamedField {
+class PLAT_EXPORT TimestampField : public NamedField {
  public:
   using NamedField::NamedField;
   TimestampField(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
@@ -67,4 +68,4 @@ class TimestampField : public NamedField {
 };
 
 // The continued-entry settings of a field as it stands.
-CNTFLDSettings currentCNTFLDSettings(NamedField& field);
+PLAT_EXPORT CNTFLDSettings currentCNTFLDSettings(NamedField& field);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/formmodel/anynode.h"
+#include "platform/win/exports.h"
 
 class abstractSFLCTLRecordSettings;
 class SFLCTLRecordSettings;
@@ -12,7 +13,7 @@ class PRTFRecordSettings;
 
 // The windows of a record for both display sizes; `sameWindow` when one
 // WINDOW keyword serves both.
-class RecordWindowInfo {
+class PLAT_TEST_EXPORT RecordWindowInfo {
  public:
   RecordWindowInfo() = default;
   virtual ~RecordWindowInfo() = default;
@@ -20,7 +21,7 @@ class RecordWindowInfo {
   _wdw_info_ window[2] = {};
 };
 
-class RecordNode : public AnyNodeWithDescription {
+class PLAT_EXPORT RecordNode : public AnyNodeWithDescription {
  public:
   explicit RecordNode(ND_Record* record, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                       int autoDelete = 0);
@@ -114,13 +115,13 @@ class RecordNode : public AnyNodeWithDescription {
   ND_Keyword* createNumberKeyword(tokens token, par_type kind, unsigned value);
 };
 
-class DSPFRecord : public RecordNode {
+class PLAT_EXPORT DSPFRecord : public RecordNode {
  public:
   using RecordNode::RecordNode;
   explicit DSPFRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
 };
 
-class PFRecord : public RecordNode {
+class PLAT_EXPORT PFRecord : public RecordNode {
  public:
   using RecordNode::RecordNode;
   explicit PFRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
@@ -132,7 +133,7 @@ class USRDFNRecord : public RecordNode {
   explicit USRDFNRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
 };
 
-class abstractSFLCTLRecord : public RecordNode {
+class PLAT_EXPORT abstractSFLCTLRecord : public RecordNode {
  public:
   using RecordNode::RecordNode;
   // A control record after the current file's last record, named after its
@@ -141,7 +142,7 @@ class abstractSFLCTLRecord : public RecordNode {
   virtual void createKeywords(abstractSFLCTLRecordSettings& settings);
 };
 
-class SFLCTLRecord : public abstractSFLCTLRecord {
+class PLAT_EXPORT SFLCTLRecord : public abstractSFLCTLRecord {
  public:
   using abstractSFLCTLRecord::abstractSFLCTLRecord;
   explicit SFLCTLRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
@@ -150,27 +151,27 @@ class SFLCTLRecord : public abstractSFLCTLRecord {
   virtual void createKeywords(SFLCTLRecordSettings& settings);
 };
 
-class messageSFLCTLRecord : public abstractSFLCTLRecord {
+class PLAT_EXPORT messageSFLCTLRecord : public abstractSFLCTLRecord {
  public:
   using abstractSFLCTLRecord::abstractSFLCTLRecord;
   explicit messageSFLCTLRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
   virtual void createKeywords(SFLMSG_CTLRecordSettings& settings);
 };
 
-class SFLRecord : public RecordNode {
+class PLAT_EXPORT SFLRecord : public RecordNode {
  public:
   using RecordNode::RecordNode;
   // A subfile record with SFL, followed by its control record.
   explicit SFLRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
 };
 
-class SFLMSGRecord : public RecordNode {
+class PLAT_EXPORT SFLMSGRecord : public RecordNode {
  public:
   using RecordNode::RecordNode;
   explicit SFLMSGRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
 };
 
-class PRTFRecord : public RecordNode {
+class PLAT_EXPORT PRTFRecord : public RecordNode {
  public:
   using RecordNode::RecordNode;
   PRTFRecord(int withDefaults, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);

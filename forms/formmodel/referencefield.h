@@ -19,6 +19,7 @@
 #include "base/toolbase.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/namedfield.h"
+#include "platform/win/exports.h"
 
 struct DBFLDDET;
 
@@ -36,7 +37,7 @@ class ExtractMessageInfo : public MsgInfo {
                      unsigned long style);
 };
 
-class ExtractReturnCode {
+class PLAT_EXPORT ExtractReturnCode {
  public:
   static constexpr EXTRC kTimedOut = 3;  // the request was stopped after its time limit
   static constexpr EXTRC kNameRefused = 5;  // a name for the request is no host name
@@ -72,7 +73,7 @@ class ExtractReturnCode {
 // 1 when `name` may go into the text of a host request as one name: 1 to
 // 10 characters, a letter or $, #, @ first, then letters, digits and
 // $, #, @, _; the special values *LIBL and *CURLIB as library names.
-int isHostName(const std::string& name, bool libraryValue = false);
+PLAT_TEST_EXPORT int isHostName(const std::string& name, bool libraryValue = false);
 
 // Runs `work` on a worker thread; after `limit` the stop flag is raised
 // and the caller waits for the worker to end. The result is the worker's,
@@ -91,11 +92,11 @@ class HostListSource {
   virtual int read(std::string& line) = 0;
   virtual void close() = 0;
 };
-void setHostListSource(HostListSource* source, const std::string& alias);
+PLAT_TEST_EXPORT void setHostListSource(HostListSource* source, const std::string& alias);
 
 // The record names of host files and the field names of their records, kept
 // for the process.
-class hostFileWithLists {
+class PLAT_EXPORT hostFileWithLists {
  public:
   static hostFileWithLists& instance();
   std::vector<std::string>& records(const std::string& file) { return files_[file].records; }
@@ -119,7 +120,7 @@ class hostFileWithLists {
 
 // A field that takes its attributes from another field: readers of the
 // field record's reference information.
-class ReferenceField : public NamedField {
+class PLAT_EXPORT ReferenceField : public NamedField {
  public:
   using NamedField::NamedField;
   virtual IString referencedRecord();
@@ -153,7 +154,7 @@ class ReferenceField : public NamedField {
 };
 
 // A reference to a field of another record of the same source member.
-class SourceReferenceField : public ReferenceField {
+class PLAT_EXPORT SourceReferenceField : public ReferenceField {
  public:
   using ReferenceField::ReferenceField;
   // Takes the referenced record and field and the usage of the settings
@@ -161,7 +162,7 @@ class SourceReferenceField : public ReferenceField {
   int resetTo(const SourceReferenceSettings& settings);
 };
 
-class DBReferenceField : public ReferenceField {
+class PLAT_EXPORT DBReferenceField : public ReferenceField {
  public:
   using ReferenceField::ReferenceField;
   // Takes the referenced library, file, record and field and the usage of
@@ -199,5 +200,6 @@ class DBReferenceField : public ReferenceField {
 // The request numbers of the list requests.
 constexpr unsigned long kRecordListRequest = 8, kFieldListRequest = 9;
 // Runs one list request into `lines`; 0 success, 1 without a host.
-EXTRC runHostListRequest(unsigned long request, const std::string& text, std::vector<std::string>& lines,
-                         int firstOnly, std::chrono::milliseconds limit = std::chrono::milliseconds(100000));
+PLAT_TEST_EXPORT EXTRC runHostListRequest(unsigned long request, const std::string& text,
+                                          std::vector<std::string>& lines, int firstOnly,
+                                          std::chrono::milliseconds limit = std::chrono::milliseconds(100000));

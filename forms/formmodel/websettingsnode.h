@@ -3,8 +3,9 @@
 #pragma once
 
 #include "forms/formmodel/anynode.h"
+#include "platform/win/exports.h"
 
-class WebSettingsNode : public AnyNode {
+class PLAT_EXPORT WebSettingsNode : public AnyNode {
  public:
   // Wraps an existing setting.
   explicit WebSettingsNode(ND_WebSetting* setting, AnynodeObserver* observer = nullptr,

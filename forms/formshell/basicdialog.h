@@ -6,15 +6,16 @@
 
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class IMerrowHelpWindow;
 class IResourceLibrary;
 
 // The resource library of the designer's texts, dialogs and help tables: the
 // application's user resource library, else "formmessages".
-const IResourceLibrary& designerResources();
+PLAT_EXPORT const IResourceLibrary& designerResources();
 
-class BasicDialog : public IFrameWindow {
+class PLAT_EXPORT BasicDialog : public IFrameWindow {
 public:
   static constexpr unsigned long clientId = 32776;
   // The result a dialog ends with when the user closes it from its frame.

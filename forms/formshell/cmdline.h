@@ -8,6 +8,7 @@
 #include "base/toolbase.h"
 #include "forms/formworkspace/nodes.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class SourceFilex;
 
@@ -25,11 +26,11 @@ constexpr unsigned short specHostFileOnLocal = 501, specPartTooLong = 502;
 // Composes (empty spec) or splits "<LIBRARY/FILE>MEMBER", "<LOCAL>path" and
 // plain paths; the library is cut to 8 characters. 0, or 502 when the file
 // or member does not fit its field (the parts are left empty then).
-unsigned short UtilParseFilespec(char* spec, char* library, char* file, char* member);
+PLAT_TEST_EXPORT unsigned short UtilParseFilespec(char* spec, char* library, char* file, char* member);
 // Splits the spec and tells where the file lives; 0, 501 or 502.
-unsigned short ParseFileSpec(char* spec, char* library, char* file, char* member, SpecSystem_* system);
+PLAT_EXPORT unsigned short ParseFileSpec(char* spec, char* library, char* file, char* member, SpecSystem_* system);
 
-class LumoCmdLine : public CmdLine {
+class PLAT_EXPORT LumoCmdLine : public CmdLine {
 public:
   LumoCmdLine();
   // Over the given arguments (for tests and batch starts).

@@ -8,13 +8,14 @@
 
 #include "base/toolbase.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 // Name, conversion factory class and converter class of the default export.
 extern const char* const defaultExportName;
 extern const char* const defaultExportFactoryClass;
 extern const char* const defaultExportConverterClass;
 
-class ExportSettings {
+class PLAT_EXPORT ExportSettings {
 public:
   explicit ExportSettings(const IString& style);
   virtual ~ExportSettings();
@@ -75,7 +76,7 @@ private:
 };
 
 // The stored export styles, one section each.
-class ExportSettingsProfile : public MerrowProfile {
+class PLAT_EXPORT ExportSettingsProfile : public MerrowProfile {
 public:
   ExportSettingsProfile();
   int styleExists(const IString& name) const;
@@ -97,7 +98,7 @@ private:
 
 // The source files of a conversion run: one name, or "+" and a list file
 // with a name a line.
-class ExportList {
+class PLAT_EXPORT ExportList {
 public:
   explicit ExportList(IString spec);
   virtual ~ExportList();

@@ -16,13 +16,14 @@
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class IWindow;
 class IHTMLHelpWindow;
 
 // The frame's information area: the list of the last messages (newest
 // first, at most 10), the insert-mode field and the row/column field.
-class LumoStatusArea : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT LumoStatusArea : public IMultiCellCanvas {
 public:
   static constexpr unsigned long areaId = 12, messageId = 13, insertId = 14, rowColumnId = 15,
                                  spareId = 16;
@@ -62,7 +63,7 @@ struct _msgscom_ {
   std::uint32_t value56, reserved60, reserved64, value68, value72;
 };
 
-class CommonView {
+class PLAT_EXPORT CommonView {
 public:
   // The registered designer frame; the desktop window while none is.
   static IWindow* frame();
@@ -126,7 +127,7 @@ public:
 
 
 // Static state of the open design.
-class DDSModel {
+class PLAT_EXPORT DDSModel {
 public:
   static FileLoadNotifier loadNotifier;
 

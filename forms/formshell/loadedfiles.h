@@ -11,6 +11,7 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/sharedmemory.h"
 #include "platform/win/sync.h"
+#include "platform/win/exports.h"
 
 // A named shared block of the designer.
 class LumoSharedMem {
@@ -33,7 +34,7 @@ protected:
 // Layout of the block: a 32-bit instance count, then 100 entries of a
 // 264-byte NUL-terminated file name and a 32-bit frame window handle (0 for
 // a free entry), all little-endian.
-class LumoLoadedFiles : public LumoSharedMem {
+class PLAT_TEST_EXPORT LumoLoadedFiles : public LumoSharedMem {
 public:
   static constexpr const char* blockName = "VANTRELMERROWLUMOSHAREDMEMORY";
   static constexpr const char* mutexName = "VANTRELMERROWLUMOSHAREDMEMORY.LOCK";
@@ -97,6 +98,6 @@ private:
 
 // The communication log: lines for the record-access error log, written when
 // LUMODBG is set in the environment or the call is forced.
-void AddToCommLog(IString text, int force);
+PLAT_EXPORT void AddToCommLog(IString text, int force);
 // Logs when LUMODBG, read as a number, is at least `level`.
-void AddToCommLog(IString text, int ignored, int level);
+PLAT_EXPORT void AddToCommLog(IString text, int ignored, int level);

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "platform/classlib/gui/imenu.h"
+#include "platform/win/exports.h"
 
 class IResourceId;
 class RecordNode;
 struct anynode;
 
-class LumoMenu : public IMenu {
+class PLAT_EXPORT LumoMenu : public IMenu {
 public:
   using menuId = unsigned short;
   // The placeholder item that menu templates carry.

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/classlib/gui/itoolbar.h"
+#include "platform/win/exports.h"
 
 class IFrameWindow;
 
-class LumoToolBar : public IToolBar {
+class PLAT_TEST_EXPORT LumoToolBar : public IToolBar {
 public:
   // Buttons and groups of buttons that the frame enables or re-pictures.
   enum toolButtons : std::uint8_t {
@@ -48,4 +49,4 @@ private:
 // Registers the fly-over texts of a window of the designer with the handler:
 // by resource id (id + 50000, id + 54000), or, with loadNow, loaded at once
 // with the string id + 58000 joined to the short text.
-void setFlyText(IFlyOverHelpHandler* handler, const IWindowHandle& window, unsigned long id, int loadNow);
+PLAT_EXPORT void setFlyText(IFlyOverHelpHandler* handler, const IWindowHandle& window, unsigned long id, int loadNow);

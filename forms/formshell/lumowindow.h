@@ -14,6 +14,7 @@
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/gui/inotifier.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class AnyNodeSequence;
 class ExportList;
@@ -32,7 +33,7 @@ public:
 };
 
 // What the frame and the shared services ask of the frame's client window.
-class LumoFrameClient {
+class PLAT_TEST_EXPORT LumoFrameClient {
 public:
   virtual ~LumoFrameClient() = default;
   // 1 while the client holds a connection to a host server, else 0.
@@ -56,7 +57,7 @@ public:
 
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };
 
-class LumoWindow : public IFrameWindow, public IObserver {
+class PLAT_EXPORT LumoWindow : public IFrameWindow, public IObserver {
 public:
   // Command ids of the frame's own commands.
   enum Command : unsigned long {

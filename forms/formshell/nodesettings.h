@@ -12,6 +12,7 @@
 #include "base/toolbase.h"
 #include "forms/formworkspace/nodes.h"
 #include "forms/formshell/strings.h"
+#include "platform/win/exports.h"
 
 // The reference-field information the extraction functions take: library
 // (bytes 0-10), file (11-21), record (22-32), referenced field (33-43), new
@@ -22,7 +23,7 @@ struct REFFLDINFO {
 };
 static_assert(sizeof(REFFLDINFO) == 100);
 
-class StylesProfile : public MerrowProfile {
+class PLAT_EXPORT StylesProfile : public MerrowProfile {
 public:
   explicit StylesProfile(const IString& type);
   ~StylesProfile() override;
@@ -54,7 +55,7 @@ protected:
                         std::size_t size);
 };
 
-class FieldSettings : public NodeSettings {
+class PLAT_EXPORT FieldSettings : public NodeSettings {
 public:
   FieldSettings() = default;
   explicit FieldSettings(const IString& style);
@@ -89,25 +90,25 @@ protected:
   unsigned int decimals_ = 0;
 };
 
-class DateFieldSettings : public FieldSettings {
+class PLAT_EXPORT DateFieldSettings : public FieldSettings {
 public:
   DateFieldSettings();
   ~DateFieldSettings() override;
 };
 
-class TimeFieldSettings : public FieldSettings {
+class PLAT_EXPORT TimeFieldSettings : public FieldSettings {
 public:
   TimeFieldSettings();
   ~TimeFieldSettings() override;
 };
 
-class TimestampFieldSettings : public FieldSettings {
+class PLAT_EXPORT TimestampFieldSettings : public FieldSettings {
 public:
   TimestampFieldSettings();
   ~TimestampFieldSettings() override;
 };
 
-class CNTFLDSettings : public FieldSettings {
+class PLAT_EXPORT CNTFLDSettings : public FieldSettings {
 public:
   explicit CNTFLDSettings(const IString& style);
   ~CNTFLDSettings() override;
@@ -120,7 +121,7 @@ private:
   unsigned int width_ = 10;
 };
 
-class PRTFRecordSettings : public NodeSettings {
+class PLAT_EXPORT PRTFRecordSettings : public NodeSettings {
 public:
   explicit PRTFRecordSettings(const IString& style);
   PRTFRecordSettings(unsigned int spaceAfter, unsigned int spaceBefore, unsigned int skipAfter,
@@ -142,7 +143,7 @@ private:
   unsigned int spaceB_ = 2, spaceA_ = 0, skipB_ = 0, skipA_ = 0;
 };
 
-class abstractSFLCTLRecordSettings : public NodeSettings {
+class PLAT_EXPORT abstractSFLCTLRecordSettings : public NodeSettings {
 public:
   explicit abstractSFLCTLRecordSettings(const IString& style);
   ~abstractSFLCTLRecordSettings() override;
@@ -160,7 +161,7 @@ private:
   int sfldsp_ = 1, sfldspctl_ = 1;
 };
 
-class SFLCTLRecordSettings : public abstractSFLCTLRecordSettings {
+class PLAT_EXPORT SFLCTLRecordSettings : public abstractSFLCTLRecordSettings {
 public:
   explicit SFLCTLRecordSettings(const IString& style) : abstractSFLCTLRecordSettings(style) {}
   ~SFLCTLRecordSettings() override;
@@ -171,7 +172,7 @@ private:
   unsigned int sfllin_ = 0;
 };
 
-class SFLMSG_CTLRecordSettings : public abstractSFLCTLRecordSettings {
+class PLAT_EXPORT SFLMSG_CTLRecordSettings : public abstractSFLCTLRecordSettings {
 public:
   explicit SFLMSG_CTLRecordSettings(const IString& style);
   ~SFLMSG_CTLRecordSettings() override;
@@ -185,7 +186,7 @@ private:
   IString pgmQueue_;
 };
 
-class SFLMSGRecordSettings : public NodeSettings {
+class PLAT_EXPORT SFLMSGRecordSettings : public NodeSettings {
 public:
   explicit SFLMSGRecordSettings(const IString& style);
   ~SFLMSGRecordSettings() override;
@@ -201,7 +202,7 @@ private:
   IString pgmQueue_, msgKey_;
 };
 
-class MSGCONSettings : public NodeSettings {
+class PLAT_EXPORT MSGCONSettings : public NodeSettings {
 public:
   MSGCONSettings() = default;
   explicit MSGCONSettings(const IString& style);
@@ -227,7 +228,7 @@ private:
   char messageFile_[fileTextSize] = {};
 };
 
-class ReferenceSettings : public NodeSettings {
+class PLAT_EXPORT ReferenceSettings : public NodeSettings {
 public:
   explicit ReferenceSettings(const REFFLDINFO& info);
   explicit ReferenceSettings(const IString&);
@@ -258,7 +259,7 @@ protected:
   REFFLDINFO info_ = {};
 };
 
-class DBReferenceSettings : public ReferenceSettings {
+class PLAT_EXPORT DBReferenceSettings : public ReferenceSettings {
 public:
   explicit DBReferenceSettings(const IString& style);
   DBReferenceSettings(const IString& library, const IString& file, const IString& record,
@@ -270,7 +271,7 @@ public:
                                  const IString& field);
 };
 
-class SourceReferenceSettings : public ReferenceSettings {
+class PLAT_EXPORT SourceReferenceSettings : public ReferenceSettings {
 public:
   explicit SourceReferenceSettings(const IString& style);
   SourceReferenceSettings(const IString& record, const IString& field);

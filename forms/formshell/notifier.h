@@ -9,13 +9,14 @@
 
 #include "platform/classlib/gui/inotifier.h"
 #include "platform/win/sync.h"
+#include "platform/win/exports.h"
 
 struct anynode;
 
 // A mutex of this process that a thread may take again while it holds it.
 // A user-interface thread that waits for it keeps handling its window
 // events, so it keeps painting while a worker holds the notifier.
-class GUISemaphore {
+class PLAT_TEST_EXPORT GUISemaphore {
 public:
   GUISemaphore();
   virtual ~GUISemaphore();
@@ -35,7 +36,7 @@ private:
 };
 
 // Holds a GUISemaphore for its own life, when the lock was had.
-class GUISemaphoreLock {
+class PLAT_EXPORT GUISemaphoreLock {
 public:
   explicit GUISemaphoreLock(GUISemaphore& semaphore);
   virtual ~GUISemaphoreLock();
@@ -49,7 +50,7 @@ private:
   bool held_;
 };
 
-class MNotifier : public INotifier, public GUISemaphore {
+class PLAT_EXPORT MNotifier : public INotifier, public GUISemaphore {
 public:
   using ChangeId = std::uint16_t;
 
@@ -102,7 +103,7 @@ private:
 };
 
 // The select notifier: delivers at once, like MNotifier.
-class QueuedNotifier : public MNotifier {
+class PLAT_TEST_EXPORT QueuedNotifier : public MNotifier {
 public:
   static const INotificationId UnknownQChange;
   QueuedNotifier() : MNotifier(0) {}
@@ -111,7 +112,7 @@ public:
 };
 
 // The file-load notifier.
-class FileLoadNotifier : public MNotifier {
+class PLAT_EXPORT FileLoadNotifier : public MNotifier {
 public:
   static const INotificationId FileLoaded;
   static const INotificationId FileUnLoaded;
@@ -124,7 +125,7 @@ public:
 // How a field moved, packed into one word: row change (bits 0-15, signed),
 // column change + 1000 (bits 16-29), relative column changed (bit 30),
 // display size changed (bit 31).
-class FieldMovedInfo {
+class PLAT_EXPORT FieldMovedInfo {
 public:
   FieldMovedInfo() = default;
   FieldMovedInfo(short rowChange, short columnChange, unsigned short displaySizeChanged,

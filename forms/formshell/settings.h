@@ -9,10 +9,11 @@
 
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 using ZoomType = std::uint8_t;
 
-class Settings {
+class PLAT_EXPORT Settings {
 public:
   // Flags: on only when the stored integer is exactly 1.
   static int isFrameToolBarOn();

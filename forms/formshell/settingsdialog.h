@@ -6,6 +6,7 @@
 
 #include "forms/formshell/basicdialog.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 // Which options OK set to a value other than the one shown at the start.
 struct DesignerSettingsChanges {
@@ -13,7 +14,7 @@ struct DesignerSettingsChanges {
       sequenceNumbers = 0, quietSave = 0, toolBar = 0, palette = 0, expandedListing = 0;
 };
 
-class DesignerSettingsDialog : public BasicDialog {
+class PLAT_TEST_EXPORT DesignerSettingsDialog : public BasicDialog {
 public:
   static constexpr unsigned long dialogId = 1278, titleText = 11344, helpPanel = 28085;
   static constexpr unsigned long okId = 1331, cancelId = 1332, helpId = 1333, notebookId = 1299;

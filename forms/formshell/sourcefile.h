@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class AnyNodeSequence;
 
@@ -77,4 +78,4 @@ enum ChkPtKind { chkPtFile = 0, chkPtUser = 1, chkPtAutomatic = 2 };
 
 // The factory the frame binds by name: a new source file of the name, or a
 // new untitled file of the kind for an empty name. The caller owns it.
-extern "C" SourceFilex* SRCFfile(const IString* name, DDS_TYPES kind);
+extern "C" PLAT_EXPORT SourceFilex* SRCFfile(const IString* name, DDS_TYPES kind);

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 // A text taken from a resource library by number.
-class RString : public IString {
+class PLAT_EXPORT RString : public IString {
 public:
   // From the application's user resource library, or the designer's own
   // resource library "formmessages" while the application names none.
@@ -28,7 +29,7 @@ public:
 
 // A text that may hold double-byte characters (of the double-byte workstation
 // page); 0x1E marks the start of a double-byte run, 0x1F its end.
-class DString : public IString {
+class PLAT_EXPORT DString : public IString {
 public:
   static constexpr char shiftOut = 0x1E;
   static constexpr char shiftIn = 0x1F;
@@ -46,7 +47,7 @@ public:
 };
 
 // A host message identifier.
-class MessageId : public IString {
+class PLAT_EXPORT MessageId : public IString {
 public:
   MessageId() = default;
   explicit MessageId(const char* id) : IString(id) {}
@@ -54,7 +55,7 @@ public:
 };
 
 // A host object name: "LIBRARY/FILE" or "FILE".
-class TarsinFileName : public IString {
+class PLAT_EXPORT TarsinFileName : public IString {
 public:
   TarsinFileName() = default;
   explicit TarsinFileName(const char* text) : IString(text) {}
@@ -68,16 +69,16 @@ public:
 
 enum Sounds { warningSound = 0, informationSound = 1 };
 // Plays the warning or the information signal; other values nothing.
-void makeSound(Sounds sound);
+PLAT_EXPORT void makeSound(Sounds sound);
 // Creates the directory and every missing one above it ("\" or "/"
 // between names); non-zero on success.
-int createNewDirectory(IString path);
+PLAT_EXPORT int createNewDirectory(IString path);
 // 1 when the name holds a backslash, the untitled-file base name (text
 // 10037) and a dot, adjacent and in that order.
-int isUntitledFile(IString name);
+PLAT_TEST_EXPORT int isUntitledFile(IString name);
 
 // The events file that belongs to a listing file: every "LST" (in any case,
 // the case kept) of the file's own name becomes "EVT"; the folders above it
 // stay as they are. A name without "LST" gets ".EVT" appended, so that the
 // events never take the listing's place.
-std::string eventsFileNameFor(const std::string& listingFile);
+PLAT_EXPORT std::string eventsFileNameFor(const std::string& listingFile);

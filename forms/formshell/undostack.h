@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 struct anynode;
 
-class UndoObject {
+class PLAT_EXPORT UndoObject {
 public:
   using UndoID = std::uint8_t;  // 1 a deletion; 0 "no object"
 
@@ -37,7 +38,7 @@ private:
   int permanent_ = 0;
 };
 
-class UndoStack {
+class PLAT_EXPORT UndoStack {
 public:
   UndoStack();
   ~UndoStack();

@@ -6,18 +6,19 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/win/exports.h"
 
 extern "C" {
 // Copies the member ("LIB/FILE(MEMBER)") of the server into the local file.
-int16_t LUMO_GetFile(const char* alias, const char* member, const char* localName, uint32_t options,
-                     void* stampField);
+PLAT_EXPORT int16_t LUMO_GetFile(const char* alias, const char* member, const char* localName, uint32_t options,
+                                 void* stampField);
 // Replaces the member with the lines of the local file; with a stamp field
 // the host refuses the put when the member changed since that stamp, and
 // answers the member's new stamp in it.
-int16_t LUMO_PutFile(const char* alias, const char* localName, const char* member, uint32_t options,
-                     void* stampField);
+PLAT_EXPORT int16_t LUMO_PutFile(const char* alias, const char* localName, const char* member, uint32_t options,
+                                 void* stampField);
 // Options 0xC000 take the member's lock (its stamp comes back); 0 gives it back.
-int16_t LUMO_Lock(const char* alias, const char* member, uint32_t options, void* stampField);
+PLAT_EXPORT int16_t LUMO_Lock(const char* alias, const char* member, uint32_t options, void* stampField);
 }
 
 namespace lumohost {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <stddef.h>
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -14,7 +15,7 @@ extern "C" {
 typedef void* (*ND_AllocFunction)(size_t size);
 
 /* Installs `alloc`; null puts malloc() back. Returns the previous function. */
-ND_AllocFunction ND_SetAllocator(ND_AllocFunction alloc);
+PLAT_TEST_EXPORT ND_AllocFunction ND_SetAllocator(ND_AllocFunction alloc);
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "forms/formworkspace/nodes.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -38,68 +39,68 @@ typedef struct ND_WrkSpc {
  * bytes with its file node and makes it the current workspace; it returns
  * the file node, or null with `*returnCode` set to a non-zero nd_store_rc.
  * `window` is the owner window of the request (unused here). */
-ND_File* SP_Crt(unsigned long size, unsigned long* returnCode, char* buffer1, char* buffer2,
-                int, int, void* window);
-void SP_Fre(ND_File* file);
+PLAT_EXPORT ND_File* SP_Crt(unsigned long size, unsigned long* returnCode, char* buffer1, char* buffer2,
+                            int, int, void* window);
+PLAT_EXPORT void SP_Fre(ND_File* file);
 /* A number that tells the file's space from every other space made in this
  * process, also from a later one at the same address; 0 for a file with no
  * live space (a freed one). */
-unsigned long long SP_Serial(const ND_File* file);
-ND_WrkSpc* QryCurWrkSpc(void);
-void WSAbortProcess(ND_File* file);
-unsigned short GetRequestResult(ND_File* file);
+PLAT_EXPORT unsigned long long SP_Serial(const ND_File* file);
+PLAT_EXPORT ND_WrkSpc* QryCurWrkSpc(void);
+PLAT_TEST_EXPORT void WSAbortProcess(ND_File* file);
+PLAT_TEST_EXPORT unsigned short GetRequestResult(ND_File* file);
 
 /* File node set-up. */
-int InitFileNd(ND_File* file, char* name, char* system, char* host, unsigned char listLevel,
-               int dbcsA, int dbcsB, int dbcsC);
-void SetFileType(ND_File* file, src_typ type);
+PLAT_EXPORT int InitFileNd(ND_File* file, char* name, char* system, char* host, unsigned char listLevel,
+                           int dbcsA, int dbcsB, int dbcsC);
+PLAT_EXPORT void SetFileType(ND_File* file, src_typ type);
 
 /* Blocks and node records. */
-void* ND_Crt(ND_File* file, unsigned short size);
-void* ND_Add(ND_File* file, void* after, unsigned short nodeType);
-void ND_Rmv(ND_File* file, void* node, void* previous);
-void ND_Dlt(ND_File* file, void* block);
-void* ND_Rsz(ND_File* file, void* block, unsigned short newSize);
+PLAT_EXPORT void* ND_Crt(ND_File* file, unsigned short size);
+PLAT_EXPORT void* ND_Add(ND_File* file, void* after, unsigned short nodeType);
+PLAT_EXPORT void ND_Rmv(ND_File* file, void* node, void* previous);
+PLAT_EXPORT void ND_Dlt(ND_File* file, void* block);
+PLAT_EXPORT void* ND_Rsz(ND_File* file, void* block, unsigned short newSize);
 
 /* Chains. */
-void* NodeLink(void* node, void* after, unsigned short nodeType);
-void* CH_End(void* first);
-void* CH_Cpy(ND_File* file, void* node);
+PLAT_EXPORT void* NodeLink(void* node, void* after, unsigned short nodeType);
+PLAT_EXPORT void* CH_End(void* first);
+PLAT_EXPORT void* CH_Cpy(ND_File* file, void* node);
 /* A node's state as a new record has it (of the given node type): nobody
  * observes it, nobody holds it; its contents and links stay. A copy made by
  * CH_Cpy starts so, its dependants too. */
-void ResetNode(void* node, unsigned short nodeType);
-void CH_Dlt(ND_File* file, void* node, void* previous, int flag);
-void LL_Dlt(ND_File* file, void* first, void* owner);
-void Dlt_Kwd(ND_File* file, anynode* owner, ND_Keyword* keyword, ND_Keyword* previous,
-             ND_Keyword** next);
+PLAT_EXPORT void ResetNode(void* node, unsigned short nodeType);
+PLAT_EXPORT void CH_Dlt(ND_File* file, void* node, void* previous, int flag);
+PLAT_EXPORT void LL_Dlt(ND_File* file, void* first, void* owner);
+PLAT_EXPORT void Dlt_Kwd(ND_File* file, anynode* owner, ND_Keyword* keyword, ND_Keyword* previous,
+                         ND_Keyword** next);
 
 /* Record queries. */
-ND_Field* QryFldPtr(ND_Record* record, const char* name);
-int QryWdwInfo(ND_Record* record, _wdw_info_* info, unsigned short displaySize);
-void SetWdwInfo(ND_Record* record, _wdw_info_* info, unsigned short displaySize);
-unsigned short QryEdtKwds(ND_Field* field, int, char* editCode, char* option,
-                          ND_Keyword** edtwrd, ND_Keyword** edtcde);
-int QryFilDSZs(ND_File* file, int* sizes);
-unsigned short QryFilDftDSZ(ND_File* file, _ROWCOL* rowcol);
+PLAT_EXPORT ND_Field* QryFldPtr(ND_Record* record, const char* name);
+PLAT_EXPORT int QryWdwInfo(ND_Record* record, _wdw_info_* info, unsigned short displaySize);
+PLAT_EXPORT void SetWdwInfo(ND_Record* record, _wdw_info_* info, unsigned short displaySize);
+PLAT_EXPORT unsigned short QryEdtKwds(ND_Field* field, int, char* editCode, char* option,
+                                      ND_Keyword** edtwrd, ND_Keyword** edtcde);
+PLAT_EXPORT int QryFilDSZs(ND_File* file, int* sizes);
+PLAT_EXPORT unsigned short QryFilDftDSZ(ND_File* file, _ROWCOL* rowcol);
 /* Orders the record's field chain by line and position in the file's first
  * display size; 1 when ordered, 0 when the fields keep their order (no
  * record, a physical or logical file, a menu bar, a printer record whose
  * fields follow its spacing). */
-int SortFlds(ND_File* file, ND_Record* record);
-short MapRowWdwToScr(short row, unsigned short windowRow);
-short MapColWdwToScr(short column, unsigned short windowColumn);
-short MapRowScrToWdw(short row, unsigned short windowRow);
-short MapColScrToWdw(short column, unsigned short windowColumn);
+PLAT_EXPORT int SortFlds(ND_File* file, ND_Record* record);
+PLAT_EXPORT short MapRowWdwToScr(short row, unsigned short windowRow);
+PLAT_EXPORT short MapColWdwToScr(short column, unsigned short windowColumn);
+PLAT_EXPORT short MapRowScrToWdw(short row, unsigned short windowRow);
+PLAT_EXPORT short MapColScrToWdw(short column, unsigned short windowColumn);
 
 /* The token of the same keyword in the vocabulary of the file's kind; the
  * kind's UNKNOWN keyword when it has no such keyword; values and tokens of
  * kinds without a vocabulary of their own are given back unchanged. */
-unsigned short MapKwdID(ND_File* file, tokens token);
+PLAT_EXPORT unsigned short MapKwdID(ND_File* file, tokens token);
 
 /* Text helpers. */
-short str2int(const char* text, short count);
-unsigned short StripTrailingBlanks(char* text);
+PLAT_EXPORT short str2int(const char* text, short count);
+PLAT_EXPORT unsigned short StripTrailingBlanks(char* text);
 
 /* Field text: default display text, valid input characters and editing.
  * `_sysinfo` holds the system values editing uses; a null pointer stands
@@ -130,32 +131,32 @@ typedef struct _sysinfo {
 } _sysinfo;
 enum sysinfo_state { SYSINFO_FROM_HOST = 0x01, SYSINFO_SOURCE_EDIT = 0x02, SYSINFO_SET_UP = 0x04 };
 #define SYSINFO_EDIT_DESCRIPTION_SIZE 212
-int Apply_EDTCDE(char* value, short length, short decimals, char code, char modifier, char* out,
-                 _sysinfo* info);
-int Apply_EDTWRD(char* value, short length, short decimals, char* editWord, char* out, _sysinfo* info);
+PLAT_EXPORT int Apply_EDTCDE(char* value, short length, short decimals, char code, char modifier, char* out,
+                             _sysinfo* info);
+PLAT_EXPORT int Apply_EDTWRD(char* value, short length, short decimals, char* editWord, char* out, _sysinfo* info);
 /* The characters valid for the field, or null when any character is. */
-const char* QryValidInpChrs(ND_Field* field);
+PLAT_EXPORT const char* QryValidInpChrs(ND_Field* field);
 /* The first character of `text` outside `set` (shift characters skipped), or
  * null when all are in the set or either is null. */
-char* strnchr(const char* text, const char* set);
+PLAT_EXPORT char* strnchr(const char* text, const char* set);
 /* A new block of the file's node memory holding the field's default display
  * text, or null. */
-char* CrtFldDspText(ND_File* file, ND_Field* field);
+PLAT_EXPORT char* CrtFldDspText(ND_File* file, ND_Field* field);
 /* A field-text node holding the field's default display text and pointing
  * back to the field, not linked anywhere; null when no text can be made. */
-ND_Fldtext* CrtFldText(ND_File* file, ND_Field* field);
+PLAT_EXPORT ND_Fldtext* CrtFldText(ND_File* file, ND_Field* field);
 /* Gives every sample of the field its edited form (`altText`) from the
  * field's edit code or edit word, sets `dspLength` to the edited length and
  * returns it; a field without an edit keyword keeps its display length. */
-short EditField(ND_File* file, ND_Field* field);
+PLAT_EXPORT short EditField(ND_File* file, ND_Field* field);
 /* Gives one field text (of the field it points to) its edited form from the
  * given edit keyword of that field (EDTWRD or EDTCDE; with none, the text
  * keeps no edited form) and returns the length shown. */
-short EditFieldTxtCommon(ND_File* file, ND_Fldtext* text, ND_Keyword* edit);
+PLAT_EXPORT short EditFieldTxtCommon(ND_File* file, ND_Fldtext* text, ND_Keyword* edit);
 /* The field's edit mask in a new block of node memory (freed with ND_Dlt):
  * a blank where its edit word or edit code puts a digit, "&" elsewhere;
  * null for a field without either or when no block can be had. */
-char* CrtEdtMsk(ND_File* file, ND_Field* field);
+PLAT_EXPORT char* CrtEdtMsk(ND_File* file, ND_Field* field);
 
 /* Double-byte data in the texts of node records (as in source lines read
  * into them) stands between these two characters. */
@@ -166,31 +167,31 @@ char* CrtEdtMsk(ND_File* file, ND_Field* field);
  * without one); `GenName` makes a name of `prefix` and a number that no node
  * of the chain from `first` carries; `QryRcdPtr` finds a record that is not
  * dropped by name ("*FIRST" gives the first record). */
-char* QryName(void* node, char* buffer);
-char* GenName(ND_File* file, void* first, char* prefix, char* buffer);
-ND_Record* QryRcdPtr(ND_File* file, const char* name);
+PLAT_EXPORT char* QryName(void* node, char* buffer);
+PLAT_EXPORT char* GenName(ND_File* file, void* first, char* prefix, char* buffer);
+PLAT_EXPORT ND_Record* QryRcdPtr(ND_File* file, const char* name);
 
 /* The file node. */
-DDS_TYPES QryDDSType(ND_File* file);
-unsigned char QryFilType(ND_File* file);
-unsigned char QryFromSys(ND_File* file);
-int QryFilCmpErr(ND_File* file);
-int QryIsAFPDS(ND_File* file);
-int QryGMOCmtsDropped(ND_File* file);
-int QrySourceDropped(ND_File* file);
-unsigned short QryExpLst(ND_File* file);
-unsigned char QryFilLstLvl(ND_File* file);
-unsigned short QryNbrErr(ND_File* file);
-void* QryErrTable(ND_File* file);
-uint32_t QryCacheOptions(ND_File* file);
-void QryPrtfProps(ND_File* file, PrtfProps* props);
-void SetPrtfProps(ND_File* file, PrtfProps* props);
-unsigned short QryPageWidth(ND_File* file);
-void SetPageWidth(ND_File* file, unsigned short width);
+PLAT_EXPORT DDS_TYPES QryDDSType(ND_File* file);
+PLAT_EXPORT unsigned char QryFilType(ND_File* file);
+PLAT_EXPORT unsigned char QryFromSys(ND_File* file);
+PLAT_TEST_EXPORT int QryFilCmpErr(ND_File* file);
+PLAT_TEST_EXPORT int QryIsAFPDS(ND_File* file);
+PLAT_TEST_EXPORT int QryGMOCmtsDropped(ND_File* file);
+PLAT_TEST_EXPORT int QrySourceDropped(ND_File* file);
+PLAT_EXPORT unsigned short QryExpLst(ND_File* file);
+PLAT_EXPORT unsigned char QryFilLstLvl(ND_File* file);
+PLAT_TEST_EXPORT unsigned short QryNbrErr(ND_File* file);
+PLAT_TEST_EXPORT void* QryErrTable(ND_File* file);
+PLAT_EXPORT uint32_t QryCacheOptions(ND_File* file);
+PLAT_EXPORT void QryPrtfProps(ND_File* file, PrtfProps* props);
+PLAT_EXPORT void SetPrtfProps(ND_File* file, PrtfProps* props);
+PLAT_EXPORT unsigned short QryPageWidth(ND_File* file);
+PLAT_TEST_EXPORT void SetPageWidth(ND_File* file, unsigned short width);
 /* The file's description ("" for no file); `SetFilDesc` keeps the first
  * ND_FILE_DESC_LEN characters of `text`. */
-const char* QryFilDesc(ND_File* file);
-void SetFilDesc(ND_File* file, const char* text, unsigned length);
+PLAT_EXPORT const char* QryFilDesc(ND_File* file);
+PLAT_EXPORT void SetFilDesc(ND_File* file, const char* text, unsigned length);
 
 /* Comment chains. `AddCmt` appends a comment record holding the first
  * `length` characters of `text` (at most ND_COMMENT_LEN) to the chain that
@@ -198,8 +199,8 @@ void SetFilDesc(ND_File* file, const char* text, unsigned length);
  * record cannot be had. `AddGrpCmt` appends one line, of at most
  * ND_GROUP_CMT_LEN characters, to a group's description. */
 #define ND_GROUP_CMT_LEN 54
-ND_Comment* AddCmt(ND_File* file, ND_Comment** head, const char* text, unsigned length);
-ND_Comment* AddGrpCmt(ND_File* file, ND_Group* group, const char* text);
+PLAT_EXPORT ND_Comment* AddCmt(ND_File* file, ND_Comment** head, const char* text, unsigned length);
+PLAT_EXPORT ND_Comment* AddGrpCmt(ND_File* file, ND_Group* group, const char* text);
 
 /* Web settings. `QryWebSetChain` gives the head cell of the owner's chain,
  * null for a node that cannot carry web settings (only files, records,
@@ -208,21 +209,21 @@ ND_Comment* AddGrpCmt(ND_File* file, ND_Group* group, const char* text);
  * had. `SetWebSetValue` stores a copy of the value in the file's node memory
  * and frees the one before; on a non-zero nd_store_rc the old value stays.
  * `QryWebSetValue` gives "" for a setting without a value. */
-ND_WebSetting** QryWebSetChain(anynode* owner);
-ND_WebSetting* CrtWebSet(ND_File* file, anynode* owner);
-const char* QryWebSetValue(ND_WebSetting* setting);
-int SetWebSetValue(ND_File* file, ND_WebSetting* setting, const char* value, unsigned length);
+PLAT_EXPORT ND_WebSetting** QryWebSetChain(anynode* owner);
+PLAT_EXPORT ND_WebSetting* CrtWebSet(ND_File* file, anynode* owner);
+PLAT_EXPORT const char* QryWebSetValue(ND_WebSetting* setting);
+PLAT_EXPORT int SetWebSetValue(ND_File* file, ND_WebSetting* setting, const char* value, unsigned length);
 
 /* The marks a verify leaves: `ClearVfyMarks` clears the error and overlap
  * marks and derived layout figures of every record before a re-verify;
  * `SettleVfyMarks` afterwards clears a record's error mark that none of its
  * fields, helps and keywords backs any more. Both do nothing without a file. */
-int ClearVfyMarks(ND_File* file);
-int SettleVfyMarks(ND_File* file);
+PLAT_EXPORT int ClearVfyMarks(ND_File* file);
+PLAT_EXPORT int SettleVfyMarks(ND_File* file);
 
 /* Rows and columns of the two display sizes: 0 is 24 x 80, 1 is 27 x 132.
  * The one table the designer's libraries read them from. */
-extern const _ROWCOL RCSize[2];
+PLAT_EXPORT extern const _ROWCOL RCSize[2];
 
 /* Display size that stands for every display size of a file. */
 #define ND_ALL_DSZ 99

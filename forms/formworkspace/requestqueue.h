@@ -13,6 +13,7 @@
 #include <string>
 
 #include "forms/formworkspace/sourcerequests.h"
+#include "platform/win/exports.h"
 
 namespace wsrequests {
 
@@ -25,32 +26,32 @@ using Done = std::function<void(int rc)>;
 // receives the result through `post` (called on the worker: the poster must
 // only queue the call), or on the worker itself when `post` is empty; a
 // request without `done` keeps its result until `wait` takes it.
-Ticket queue(const void* owner, std::function<int()> work, Done done = Done(), Poster post = Poster());
+PLAT_TEST_EXPORT Ticket queue(const void* owner, std::function<int()> work, Done done = Done(), Poster post = Poster());
 
 // Waits until the request (queued without `done`) has ended and gives its
 // result: WS_RC_CANCELLED when it was cancelled, WS_RC_BAD_REQUEST for a
 // ticket that is not waited for. `pump` runs every few milliseconds while
 // the request is not done (the window thread delivers what other threads
 // handed to it).
-int wait(Ticket ticket, const std::function<void()>& pump = std::function<void()>());
+PLAT_EXPORT int wait(Ticket ticket, const std::function<void()>& pump = std::function<void()>());
 
 // Drops the queued requests of `owner` and waits (running `pump`) until a
 // running one of it has ended, so that the owner may free what its requests
 // work on; their results become WS_RC_CANCELLED and completions not
 // delivered yet are never delivered.
-void cancel(const void* owner, const std::function<void()>& pump = std::function<void()>());
+PLAT_EXPORT void cancel(const void* owner, const std::function<void()>& pump = std::function<void()>());
 
 // Requests queued or running (the busy counter).
-unsigned busy();
+PLAT_TEST_EXPORT unsigned busy();
 
 // The workspace's requests as queued work: the read of a source into the
 // node space of `file`, and the save of a design to a file whole. The node
 // space stays the caller's: it keeps it until the request has ended (or was
 // cancelled). `result` is filled on the caller's thread, when `wait` takes
 // the result or just before `done` runs.
-Ticket queueRead(const void* owner, ND_File* file, const std::string& source, const std::string& events,
-                 ws_read_result* result, Done done = Done(), Poster post = Poster());
-Ticket queueSave(const void* owner, ND_File* file, const std::string& target, int prefixed,
-                 Done done = Done(), Poster post = Poster());
+PLAT_EXPORT Ticket queueRead(const void* owner, ND_File* file, const std::string& source, const std::string& events,
+                             ws_read_result* result, Done done = Done(), Poster post = Poster());
+PLAT_EXPORT Ticket queueSave(const void* owner, ND_File* file, const std::string& target, int prefixed,
+                             Done done = Done(), Poster post = Poster());
 
 }  // namespace wsrequests

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "forms/formworkspace/nodes.h"
+#include "platform/win/exports.h"
 
 extern "C" {
 
@@ -37,21 +38,21 @@ struct ws_read_result {
 // (never the source itself), else goes nowhere. Returns 0 or the compiler's
 // code (or a WS_RC_ code; WS_RC_EVENTS_FAILED when only the events file could
 // not be written); `result` (when not null) gets the compiler's findings.
-int ReadDDS(ND_File* file, const char* sourceName, const char* eventsName, ws_read_result* result);
+PLAT_EXPORT int ReadDDS(ND_File* file, const char* sourceName, const char* eventsName, ws_read_result* result);
 
 // Writes the design of `file` as DDS source to `out`: the designer's special
 // comments that carry what DDS has no statements for, then every statement
 // with its comments. `prefixed` puts the 12-character sequence-number and
 // date prefix before every line. Returns 1 when the source was written.
-int GenSource(ND_File* file, std::FILE* out, int full, int prefixed, unsigned long options);
+PLAT_EXPORT int GenSource(ND_File* file, std::FILE* out, int full, int prefixed, unsigned long options);
 
 // Writes the design into a new temporary file beside `targetName` and gives
 // its name in `temporary` (of `size` bytes): 0, or a WS_RC_ code.
-int GenerateSource(ND_File* file, const char* targetName, int prefixed, char* temporary, unsigned size);
+PLAT_EXPORT int GenerateSource(ND_File* file, const char* targetName, int prefixed, char* temporary, unsigned size);
 
 // Saves the design to `targetName` whole: generated into a temporary file,
 // which then replaces the target (its mode kept, a link written through).
 // A failure leaves the target as it was. 0, or a WS_RC_ code.
-int WorkspaceSave(ND_File* file, const char* targetName, int prefixed);
+PLAT_EXPORT int WorkspaceSave(ND_File* file, const char* targetName, int prefixed);
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/win/exports.h"
 
 namespace nodestore {
 
@@ -13,7 +14,7 @@ void setLastError(ND_File* file, uint32_t code);
 
 // True when `block` is a live block of the store: of the file's node space,
 // of the heap or of another node space.
-bool isBlock(ND_File* file, const void* block);
+PLAT_TEST_EXPORT bool isBlock(ND_File* file, const void* block);
 
 // Size of a live block (isBlock must have said so).
 size_t blockSize(const void* block);

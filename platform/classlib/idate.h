@@ -5,8 +5,9 @@
 #pragma once
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
-class IDate {
+class PLAT_EXPORT IDate {
 public:
   enum DayOfWeek { Monday = 0, Tuesday, Wednesday, Thursday, Friday, Saturday, Sunday };
   enum Month { January = 1, February, March, April, May, June, July, August, September, October, November, December };

@@ -9,6 +9,7 @@
 
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/library.h"
+#include "platform/win/exports.h"
 
 // The handle of a loaded module.
 class IModuleHandle {
@@ -21,7 +22,7 @@ private:
   plat::ModuleHandle handle_;
 };
 
-class IDynamicLinkLibrary : public IResourceLibrary {
+class PLAT_EXPORT IDynamicLinkLibrary : public IResourceLibrary {
 public:
   using ProcAddress = void (*)();
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 // One place in the source: file, function and line.
 class IExceptionLocation {
@@ -30,7 +31,7 @@ private:
   unsigned long line_;
 };
 
-class IException : public std::exception {
+class PLAT_EXPORT IException : public std::exception {
 public:
   enum Severity { unrecoverable = 0, recoverable = 1 };
 
@@ -90,7 +91,7 @@ private:
 // The standard subclasses. Each takes the same arguments as IException;
 // the severity they get when none is given is noted.
 #define ICLASSLIB_DECLARE_EXCEPTION(Name, Base, DefaultSeverity)                              \
-  class Name : public Base {                                                                  \
+  class PLAT_EXPORT Name : public Base {                                                      \
   public:                                                                                     \
     explicit Name(const char* errorText, unsigned long errorId = 0,                           \
                   IException::Severity severity = IException::DefaultSeverity)                \
@@ -112,7 +113,7 @@ ICLASSLIB_DECLARE_EXCEPTION(IOutOfWindowResource, IResourceExhausted, unrecovera
 
 // Text of the operating system's last error (errno) for a failed call:
 // "<function>: <system text>", with the error number kept.
-class ISystemErrorInfo {
+class PLAT_TEST_EXPORT ISystemErrorInfo {
 public:
   explicit ISystemErrorInfo(const char* failingFunction = nullptr);
   ISystemErrorInfo(unsigned long errorNumber, const char* failingFunction);

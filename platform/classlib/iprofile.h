@@ -21,8 +21,9 @@
 
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
-class IProfile {
+class PLAT_EXPORT IProfile {
 public:
   // Walks the applications of a profile, or the keys of one application, as
   // they were when setToFirst was called, in the store's order.

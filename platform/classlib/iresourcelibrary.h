@@ -9,12 +9,13 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/error.h"
 #include "platform/win/resourcefile.h"
+#include "platform/win/exports.h"
 
 namespace plat {
 class ResourceLibrary;
 }
 
-class IResourceLibrary {
+class PLAT_EXPORT IResourceLibrary {
 public:
   // The library is opened on first use; a missing library then throws
   // IAccessError.

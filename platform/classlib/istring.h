@@ -19,8 +19,9 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include "platform/win/exports.h"
 
-class IString {
+class PLAT_EXPORT IString {
 public:
   // "Up to the end" for counts and positions.
   static constexpr unsigned kMaxPos = 0xFFFFFFFFu;
@@ -273,7 +274,7 @@ private:
   std::string s_;
 };
 
-std::ostream& operator<<(std::ostream& out, const IString& s);
+PLAT_EXPORT std::ostream& operator<<(std::ostream& out, const IString& s);
 std::istream& operator>>(std::istream& in, IString& s);
 
 template <>

@@ -13,9 +13,10 @@
 #include <utility>
 
 #include "platform/classlib/iexception.h"
+#include "platform/win/exports.h"
 
 // Base of objects shared through IReference: deleted with the last reference.
-class IRefCounted {
+class PLAT_EXPORT IRefCounted {
 public:
   IRefCounted() = default;
   IRefCounted(const IRefCounted&) : count_(0) {}
@@ -57,7 +58,7 @@ private:
 };
 
 // A function object that an IThread runs once on its thread.
-class IThreadFn : public IRefCounted {
+class PLAT_TEST_EXPORT IThreadFn : public IRefCounted {
 public:
   virtual void run() = 0;
 };
@@ -102,7 +103,7 @@ namespace classlib_detail {
 struct ThreadState;
 }
 
-class IThread {
+class PLAT_EXPORT IThread {
 public:
   // Not started.
   IThread();
@@ -140,7 +141,7 @@ private:
 };
 
 // Operations of the calling thread.
-class ICurrentThread {
+class PLAT_EXPORT ICurrentThread {
 public:
   IThreadId id() const { return IThread::currentId(); }
   void sleep(unsigned long milliseconds);

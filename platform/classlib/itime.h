@@ -4,8 +4,9 @@
 #pragma once
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
-class ITime {
+class PLAT_EXPORT ITime {
 public:
   // Named text forms: the locale's time (strftime %X), 13:05:09 and
   // 01:05:09PM.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include "platform/win/exports.h"
 
 namespace codepage {
 
@@ -14,11 +15,11 @@ constexpr int kAnsiCcsid = 1252;
 constexpr int kDefaultHostCcsid = 37;
 
 // True when a converter exists for the CCSID.
-bool ccsidSupported(int ccsid);
+PLAT_EXPORT bool ccsidSupported(int ccsid);
 
 // Converts text from one CCSID to another. Characters the target page
 // lacks become its substitution character; nothing is dropped silently.
-class Converter {
+class PLAT_EXPORT Converter {
 public:
   // Throws plat::Error when either CCSID has no converter.
   Converter(int fromCcsid, int toCcsid);
@@ -52,16 +53,16 @@ struct WorkstationLine {
   int badColumn = 0;  // column (1-based, in characters) of the first character not converted
   int badCount = 0;   // characters not converted
 };
-WorkstationLine utf8ToWorkstation(std::string_view line, bool doubleByte, char shiftOut,
-                                  char shiftIn, char substitute = '?');
+PLAT_EXPORT WorkstationLine utf8ToWorkstation(std::string_view line, bool doubleByte, char shiftOut,
+                                              char shiftIn, char substitute = '?');
 // Workstation text (double-byte runs between the shift characters) as UTF-8.
-std::string workstationToUtf8(std::string_view text, char shiftOut, char shiftIn);
+PLAT_EXPORT std::string workstationToUtf8(std::string_view text, char shiftOut, char shiftIn);
 // True when workstationToUtf8 would give `text` back unchanged (plain ASCII,
 // no double-byte run), so that a writer can take it as it stands.
-bool sameInUtf8(std::string_view text, char shiftOut);
+PLAT_EXPORT bool sameInUtf8(std::string_view text, char shiftOut);
 
 // Host bytes in `hostCcsid` to workstation text (ANSI code page) and back.
-std::string fromHost(std::string_view bytes, int hostCcsid = kDefaultHostCcsid);
-std::string toHost(std::string_view text, int hostCcsid = kDefaultHostCcsid);
+PLAT_EXPORT std::string fromHost(std::string_view bytes, int hostCcsid = kDefaultHostCcsid);
+PLAT_EXPORT std::string toHost(std::string_view text, int hostCcsid = kDefaultHostCcsid);
 
 }  // namespace codepage

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/win/exports.h"
 
 namespace appcconv {
 // CvccReadConv: data came, and the partner still has the turn.
@@ -26,25 +27,26 @@ extern "C" {
 // Allocates a conversation to the transaction program on the partner, with
 // program security when a user ID is given. The third text and the three
 // options are taken and not used.
-int CvccInitConv(const char* tpName, const char* partnerName, const char* text3, const char* modeName, int option1,
-                 int option2, int option3, const char* userId, const char* password, std::uint32_t* conversationId);
+PLAT_EXPORT int CvccInitConv(const char* tpName, const char* partnerName, const char* text3, const char* modeName,
+                             int option1, int option2, int option3, const char* userId, const char* password,
+                             std::uint32_t* conversationId);
 // Reads at most `size` bytes of what the partner sent: 0 when the partner
 // gave the turn with it (the reply is complete), kMoreData when more
 // follows, kReadAgain when nothing came. `dataReceived` and
 // `statusReceived` get the CPI-C values.
-int CvccReadConv(std::uint32_t conversationId, void* buffer, std::uint32_t size, int fill, std::uint32_t* received,
-                 std::int32_t* dataReceived, std::int32_t* statusReceived);
+PLAT_EXPORT int CvccReadConv(std::uint32_t conversationId, void* buffer, std::uint32_t size, int fill,
+                             std::uint32_t* received, std::int32_t* dataReceived, std::int32_t* statusReceived);
 // Sends one record of at most 32,767 bytes; send type 1 ends the turn with it.
-int CvccWriteConv(std::uint32_t conversationId, const void* buffer, std::uint32_t length, std::uint8_t sendType,
-                  int reserved);
-int CvccTermConv(std::uint32_t conversationId);
-void* CvccGetCpicBuffer(std::uint32_t size);
-void CvccFreeCpicBuffer(void* buffer);
+PLAT_EXPORT int CvccWriteConv(std::uint32_t conversationId, const void* buffer, std::uint32_t length,
+                              std::uint8_t sendType, int reserved);
+PLAT_EXPORT int CvccTermConv(std::uint32_t conversationId);
+PLAT_EXPORT void* CvccGetCpicBuffer(std::uint32_t size);
+PLAT_EXPORT void CvccFreeCpicBuffer(void* buffer);
 // Longest wait of a read, in milliseconds ($OSTRIN_APPC_WAIT seconds
 // instead when set).
-int CvccSetMaxWaitTime(std::uint32_t conversationId, std::uint32_t milliseconds);
+PLAT_EXPORT int CvccSetMaxWaitTime(std::uint32_t conversationId, std::uint32_t milliseconds);
 // The sense data of the last failed allocation.
-int CvccGetSenseData(std::uint32_t conversationId, std::uint32_t* sense);
-int CvccSetServiceSideInfo(const char* tpName, const char* value);
-int CvccStartAppc();
+PLAT_EXPORT int CvccGetSenseData(std::uint32_t conversationId, std::uint32_t* sense);
+PLAT_EXPORT int CvccSetServiceSideInfo(const char* tpName, const char* value);
+PLAT_EXPORT int CvccStartAppc();
 }

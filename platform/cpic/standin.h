@@ -6,24 +6,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include "platform/win/exports.h"
 
 namespace cpic {
 
 // The LU name that conversations allocated by this process carry to their
 // partner (what the partner's Extract_Partner_LU_Name answers). Default
 // "OSTRIN.LOCAL", or $OSTRIN_CPIC_LU.
-void setLocalLuName(std::string_view name);
+PLAT_EXPORT void setLocalLuName(std::string_view name);
 std::string localLuName();
 
 // Longest wait of Receive on the conversation; when it passes without
 // anything from the partner, Receive answers CM_OPERATION_INCOMPLETE and the
 // conversation stays as it was. A negative limit waits for ever (the default).
 // Returns a CPI-C return code.
-int setWaitLimit(const unsigned char* conversationId, std::chrono::milliseconds limit);
+PLAT_EXPORT int setWaitLimit(const unsigned char* conversationId, std::chrono::milliseconds limit);
 
 // Sends one record of any length (a host may send records longer than the
 // 32,767 bytes of one Send_Data), with the conversation's send type.
-int sendRecord(const unsigned char* conversationId, std::string_view record);
+PLAT_EXPORT int sendRecord(const unsigned char* conversationId, std::string_view record);
 
 // The user ID and password the allocator gave with program security, as the
 // accepting side (the partner LU that checks them) sees them; nothing for a
@@ -32,14 +33,14 @@ struct ConversationSecurity {
   std::string user;
   std::string password;
 };
-std::optional<ConversationSecurity> conversationSecurity(const unsigned char* conversationId);
+PLAT_TEST_EXPORT std::optional<ConversationSecurity> conversationSecurity(const unsigned char* conversationId);
 
 // The process that the APPC support started for an allocated conversation;
 // 0 when it started none.
-int partnerProcessId(const unsigned char* conversationId);
+PLAT_EXPORT int partnerProcessId(const unsigned char* conversationId);
 
 // Waits at most `limit` for a process that the APPC support started to end:
 // its exit code, or nothing while it still runs (or is unknown).
-std::optional<int> waitPartnerProcess(int pid, std::chrono::milliseconds limit);
+PLAT_EXPORT std::optional<int> waitPartnerProcess(int pid, std::chrono::milliseconds limit);
 
 }  // namespace cpic

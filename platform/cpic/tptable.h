@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace cpic {
 
@@ -28,10 +29,10 @@ struct TransactionProgram {
 };
 
 // Parses a table; throws plat::Error naming origin and line of a bad line.
-std::vector<TransactionProgram> parseProgramTable(std::string_view text, std::string_view origin);
+PLAT_TEST_EXPORT std::vector<TransactionProgram> parseProgramTable(std::string_view text, std::string_view origin);
 
 // The program registered under `name` (names match exactly); nothing when no
 // table has it. Throws plat::Error when a table cannot be read or is malformed.
-std::optional<TransactionProgram> findTransactionProgram(std::string_view name);
+PLAT_TEST_EXPORT std::optional<TransactionProgram> findTransactionProgram(std::string_view name);
 
 }  // namespace cpic

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/win/exports.h"
 
 namespace tcpconv {
 constexpr int kHostNotFound = 1050;      // the host name cannot be resolved
@@ -20,15 +21,15 @@ constexpr int kDefaultWaitSeconds = 600;
 }  // namespace tcpconv
 
 extern "C" {
-int CvccInitConvTCP(const char* hostName, int* socket, std::uint16_t port);
+PLAT_EXPORT int CvccInitConvTCP(const char* hostName, int* socket, std::uint16_t port);
 // Reads what is there (at most `size` bytes); *count 0 when the partner closed.
-int CvccReadConvTCP(int socket, void* buffer, std::uint32_t size, std::uint32_t* count);
-int CvccWriteConvTCP(int socket, const void* buffer, std::uint32_t length);
-int CvccTermConvTCP(int* socket, int* listenSocket);
-int CvccCloseSocketTCP(int* socket, int* listenSocket);
-void* CvccGetBufferTCP(std::uint32_t size);
-void CvccFreeBufferTCP(void* buffer);
+PLAT_EXPORT int CvccReadConvTCP(int socket, void* buffer, std::uint32_t size, std::uint32_t* count);
+PLAT_EXPORT int CvccWriteConvTCP(int socket, const void* buffer, std::uint32_t length);
+PLAT_EXPORT int CvccTermConvTCP(int* socket, int* listenSocket);
+PLAT_EXPORT int CvccCloseSocketTCP(int* socket, int* listenSocket);
+PLAT_EXPORT void* CvccGetBufferTCP(std::uint32_t size);
+PLAT_EXPORT void CvccFreeBufferTCP(void* buffer);
 // Listens on the address (blanks around it are ignored) and port texts.
-int CvccReadyToAcceptConvTCP(const char* address, int* listenSocket, const char* port);
-int CvccAcceptConvTCP(int* listenSocket, int* socket);
+PLAT_EXPORT int CvccReadyToAcceptConvTCP(const char* address, int* listenSocket, const char* port);
+PLAT_EXPORT int CvccAcceptConvTCP(int* listenSocket, int* socket);
 }

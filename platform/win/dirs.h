@@ -6,30 +6,31 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include "platform/win/exports.h"
 
 namespace plat {
 
 // $OSTRIN_RUNTIME_DIR, else $XDG_RUNTIME_DIR/ostrin, else fallbackRuntimeDir().
 // Created with mode 0700 when missing; throws plat::Error when it belongs to
 // another user or others may enter it.
-std::filesystem::path runtimeDir();
+PLAT_EXPORT std::filesystem::path runtimeDir();
 // /dev/shm/ostrin-<uid> (memory only), or /tmp/ostrin-<uid> on a machine
 // without /dev/shm.
-std::filesystem::path fallbackRuntimeDir();
+PLAT_TEST_EXPORT std::filesystem::path fallbackRuntimeDir();
 
 // $OSTRIN_CONFIG_DIR, else $XDG_CONFIG_HOME/ostrin, else ~/.config/ostrin.
 // Created (0700) when missing.
-std::filesystem::path configDir();
+PLAT_EXPORT std::filesystem::path configDir();
 
 // The file in the run-time directory that stands for the named object of the
 // given kind ("shm", "mutex", "event"): kind, a dot and the name with every
 // character outside [A-Za-z0-9._-] written as %XX, so "\" and "/" in a name
 // never reach the file system as separators. Names keep their case.
-std::filesystem::path runtimeObjectPath(std::string_view kind, std::string_view name);
+PLAT_EXPORT std::filesystem::path runtimeObjectPath(std::string_view kind, std::string_view name);
 
 // A folder only its user may enter: created (with its parents) when missing,
 // made 0700; throws plat::Error when it is not a folder or belongs to
 // another user.
-std::filesystem::path privateDirectory(const std::filesystem::path& dir);
+PLAT_EXPORT std::filesystem::path privateDirectory(const std::filesystem::path& dir);
 
 }  // namespace plat

@@ -5,10 +5,11 @@
 
 #include <stdexcept>
 #include <string>
+#include "platform/win/exports.h"
 
 namespace plat {
 
-class Error : public std::runtime_error {
+class PLAT_EXPORT Error : public std::runtime_error {
 public:
   Error(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
   // errno (or another platform code) when there is one, else 0.

@@ -1,7 +1,7 @@
 // What a library of the tool set declares so that its callers can bind it the
 // way they bound it on Windows: by ordinal, or by a decorated C++ name of the
-// original compiler. Header only; a library needs nothing else for it. C
-// sources may include it for PLAT_EXPORT_OWN.
+// original compiler; and the marks of what it exports at all. Header only; a
+// library needs nothing else for it. C sources may include it for the marks.
 #pragma once
 
 #ifdef __cplusplus
@@ -29,6 +29,17 @@ struct OrdinalEntry {
 //   void* propWindowEntry(PropertiesWindow* w) PLAT_EXPORT_AS(propWindow__16PropertiesWindowFv);
 #define PLAT_EXPORT_AS(decorated) __asm__(#decorated) __attribute__((visibility("default"), used))
 #endif
+
+// What a shared library offers its users. Libraries build with hidden
+// visibility: only what carries one of these marks is seen outside. A
+// library's header marks the classes and functions its linked users call and
+// the C entries bound by name (through plat::procAddress); a class marked
+// exports its members, vtable and type information (for throws and
+// dynamic_cast across libraries).
+#define PLAT_EXPORT __attribute__((visibility("default")))
+// What only the library's own tests call (internals they drive and check) or
+// replace with a definition of their own, exported beside the users' surface.
+#define PLAT_TEST_EXPORT __attribute__((visibility("default")))
 
 // Marks, in the library that defines it, a name that several libraries
 // export, each its own (as every DLL had its own): the library's own uses bind

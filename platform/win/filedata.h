@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace plat {
 
@@ -31,7 +32,7 @@ namespace plat {
 // (a device such as /dev/full, a pipe, a link to either) is written in
 // place: it has no contents to keep, and putting a file in its place would
 // take it away; a write or close that fails there fails the commit.
-class ReplacingFile {
+class PLAT_EXPORT ReplacingFile {
 public:
   enum class ReadOnly { refuse, replace };
   explicit ReplacingFile(const std::filesystem::path& target, ReadOnly readOnly = ReadOnly::refuse);
@@ -77,15 +78,15 @@ bool readOnlyFile(const std::filesystem::path& file);
 // True when the two names are one file: the same file on disk (links
 // followed), or the same path once resolved (for files that do not exist
 // yet). Empty names are never the same file.
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+PLAT_EXPORT bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The file's bytes; throws plat::Error "cannot read <file>: <reason>".
-std::string readFileBytes(const std::filesystem::path& file);
+PLAT_EXPORT std::string readFileBytes(const std::filesystem::path& file);
 
 // Writes a temporary file beside it and renames it over the file, so a
 // failed write never leaves a half-written file in place of a good one.
 // Throws plat::Error "cannot write <file>: <reason>".
-void replaceFile(const std::filesystem::path& file, std::string_view bytes);
+PLAT_EXPORT void replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 // The first of `inputs` that is the same file as `output` (by any name,
 // hard or symbolic link), or null: a run refuses such an output before it

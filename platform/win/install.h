@@ -5,15 +5,16 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include "platform/win/exports.h"
 
 namespace plat {
 
 enum class InstallDir { Bin, Lib, Res, Help, System, Samples };
 
-std::filesystem::path installDir();
+PLAT_EXPORT std::filesystem::path installDir();
 
 // installDir() / "bin", "lib", "res", "help", "system" or "samples".
-std::filesystem::path installDir(InstallDir which);
+PLAT_EXPORT std::filesystem::path installDir(InstallDir which);
 
 // The folder of the running program (beside which a program may keep its
 // own resource libraries and message files).
@@ -22,6 +23,6 @@ std::filesystem::path programDir();
 // A data file of the tool set (resource library, message file) by its name,
 // matched without case: with a path, in that folder only; else in res/,
 // then beside the running program. Nothing when it is in neither.
-std::optional<std::filesystem::path> findDataFile(std::string_view name);
+PLAT_EXPORT std::optional<std::filesystem::path> findDataFile(std::string_view name);
 
 }  // namespace plat

@@ -23,21 +23,21 @@ namespace plat {
 
 using ModuleHandle = void*;
 
-ModuleHandle loadLibrary(std::string_view name);
+PLAT_EXPORT ModuleHandle loadLibrary(std::string_view name);
 // Drops one reference; false when the handle was not a loaded library.
-bool freeLibrary(ModuleHandle module);
+PLAT_EXPORT bool freeLibrary(ModuleHandle module);
 
 // Address of an entry point the library itself exports (entries of the
 // libraries it links are not its own, as on Windows).
-void* procAddress(ModuleHandle module, std::string_view entry);
+PLAT_EXPORT void* procAddress(ModuleHandle module, std::string_view entry);
 // Entry point by ordinal, through the library's PLAT_ORDINAL_TABLE.
-void* procAddress(ModuleHandle module, std::uint32_t ordinal);
+PLAT_EXPORT void* procAddress(ModuleHandle module, std::uint32_t ordinal);
 
 // Full file name of a loaded library.
-std::string moduleFileName(ModuleHandle module);
+PLAT_EXPORT std::string moduleFileName(ModuleHandle module);
 
 // Owns one reference to a library.
-class Library {
+class PLAT_EXPORT Library {
 public:
   explicit Library(std::string_view name);
   ~Library();

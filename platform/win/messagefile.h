@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/win/error.h"
+#include "platform/win/exports.h"
 
 namespace plat {
 
@@ -40,15 +41,15 @@ private:
 using MessageTable = std::map<std::uint32_t, std::string>;
 
 // Throws plat::ScriptError ("file:line: message") on a malformed file.
-MessageTable parseMessageFile(std::string_view source, const std::string& fileName);
+PLAT_EXPORT MessageTable parseMessageFile(std::string_view source, const std::string& fileName);
 
 // The text of message id of the named file with the inserts substituted.
 // Throws MessageError: FileNotFound, MessageNotFound, or BadFile (with the
 // file and line of the fault).
-std::string getMessage(std::string_view file, std::uint32_t id,
-                       const std::vector<std::string>& inserts = {});
+PLAT_EXPORT std::string getMessage(std::string_view file, std::uint32_t id,
+                                   const std::vector<std::string>& inserts = {});
 
 // Replaces "%1" to "%9" by inserts[0] to inserts[8] where given.
-std::string substituteInserts(std::string_view text, const std::vector<std::string>& inserts);
+PLAT_EXPORT std::string substituteInserts(std::string_view text, const std::vector<std::string>& inserts);
 
 }  // namespace plat

@@ -8,36 +8,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include "platform/win/exports.h"
 
 namespace plat {
 
 // "\" becomes "/" and a leading drive ("C:") is dropped, so "C:\a\b.txt"
 // becomes "/a/b.txt" and "D:rel\x" becomes "rel/x". Other text is kept.
-std::string toLinuxPath(std::string_view windowsPath);
+PLAT_EXPORT std::string toLinuxPath(std::string_view windowsPath);
 
 // Directory part of a path (Windows or Linux separators), without the last
 // separator; "" when the path has none. "/a/b" -> "/a", "/b" -> "/".
-std::string directoryOf(std::string_view path);
+PLAT_EXPORT std::string directoryOf(std::string_view path);
 
 // Last component of a path: "C:\a\b.txt" -> "b.txt".
-std::string fileNameOf(std::string_view path);
+PLAT_EXPORT std::string fileNameOf(std::string_view path);
 
 // Extension of the last component with its dot (".txt"), "" when none;
 // a leading dot (".profile") is not an extension.
-std::string extensionOf(std::string_view path);
+PLAT_EXPORT std::string extensionOf(std::string_view path);
 
 // The path without the extension of its last component.
-std::string withoutExtension(std::string_view path);
+PLAT_EXPORT std::string withoutExtension(std::string_view path);
 
 // dir + "/" + name; name alone when dir is empty.
-std::string joinPath(std::string_view dir, std::string_view name);
+PLAT_EXPORT std::string joinPath(std::string_view dir, std::string_view name);
 
-bool equalsNoCase(std::string_view a, std::string_view b);
-std::string toLower(std::string_view text);
+PLAT_EXPORT bool equalsNoCase(std::string_view a, std::string_view b);
+PLAT_EXPORT std::string toLower(std::string_view text);
 
 // The entry of dir whose name is name, else the first (in name order) whose
 // name matches without case; nothing when there is none or dir is unreadable.
-std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& dir,
-                                                    std::string_view name);
+PLAT_EXPORT std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& dir,
+                                                                std::string_view name);
 
 }  // namespace plat

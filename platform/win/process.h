@@ -11,11 +11,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace plat {
 
 // One end of a pipe to a child's standard handle.
-class PipeEnd {
+class PLAT_EXPORT PipeEnd {
 public:
   PipeEnd() = default;
   explicit PipeEnd(int fd) : fd_(fd) {}
@@ -52,7 +53,7 @@ struct ProcessOptions {
   bool errorToOutput = false;   // its standard error to output() as well
 };
 
-class Process {
+class PLAT_EXPORT Process {
 public:
   // Starts `program` (looked up in PATH when it holds no "/") with the
   // arguments as they are: no shell sees them. argv[0] is the program.
@@ -91,16 +92,16 @@ private:
 
 // Environment of this process. setEnv with an empty value keeps the variable
 // with an empty value; unsetEnv removes it.
-std::optional<std::string> getEnv(const std::string& name);
-void setEnv(const std::string& name, const std::string& value);
-void unsetEnv(const std::string& name);
+PLAT_EXPORT std::optional<std::string> getEnv(const std::string& name);
+PLAT_EXPORT void setEnv(const std::string& name, const std::string& value);
+PLAT_TEST_EXPORT void unsetEnv(const std::string& name);
 
-std::filesystem::path currentDirectory();
+PLAT_TEST_EXPORT std::filesystem::path currentDirectory();
 // Throws plat::Error when the directory cannot be entered.
-void setCurrentDirectory(const std::filesystem::path& dir);
+PLAT_TEST_EXPORT void setCurrentDirectory(const std::filesystem::path& dir);
 
-void sleep(Timeout duration);
-std::uint32_t currentProcessId();
-std::uint32_t currentThreadId();
+PLAT_EXPORT void sleep(Timeout duration);
+PLAT_EXPORT std::uint32_t currentProcessId();
+PLAT_EXPORT std::uint32_t currentThreadId();
 
 }  // namespace plat

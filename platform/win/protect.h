@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include "platform/win/exports.h"
 
 namespace plat {
 
 // Mixes `size` bytes in place with a key stream made from the user's key and
 // `context` (a server name, a setting's name); the same call undoes it.
 // Throws plat::Error when the key cannot be made or read.
-void protectBytes(std::string_view context, unsigned char* data, std::size_t size);
+PLAT_EXPORT void protectBytes(std::string_view context, unsigned char* data, std::size_t size);
 
 // The user's key (32 bytes).
 std::string userSecretKey();

@@ -13,6 +13,7 @@
 #include <string>
 #include <variant>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace plat {
 
@@ -24,7 +25,7 @@ using RegValue = std::variant<std::string, std::uint32_t, std::vector<std::uint8
 
 enum class RegDeleteResult { Deleted, NotFound, HasSubkeys };
 
-class RegKey {
+class PLAT_EXPORT RegKey {
 public:
   // The key, or nothing when it does not exist.
   static std::optional<RegKey> open(RegRoot root, const std::string& path);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include "platform/win/exports.h"
 
 namespace plat {
 
@@ -29,17 +30,17 @@ enum class ResourceType : std::uint32_t {
 };
 
 // The script keyword of a type ("STRINGTABLE", "BITMAP" ...), or "TYPE<n>".
-std::string resourceTypeName(ResourceType type);
+PLAT_EXPORT std::string resourceTypeName(ResourceType type);
 
 using ResourceKey = std::pair<ResourceType, std::uint32_t>;
 using ResourceSet = std::map<ResourceKey, std::string>;
 
 // Writes through a temporary file and a rename, so a failed write never
 // leaves a broken library in place of a good one. Throws plat::Error.
-void writeResourceFile(const std::filesystem::path& file, const ResourceSet& resources);
+PLAT_EXPORT void writeResourceFile(const std::filesystem::path& file, const ResourceSet& resources);
 
 // Throws plat::Error naming the file when it is missing, not a resource
 // library, or damaged (with the offset of the damage).
-ResourceSet readResourceFile(const std::filesystem::path& file);
+PLAT_EXPORT ResourceSet readResourceFile(const std::filesystem::path& file);
 
 }  // namespace plat

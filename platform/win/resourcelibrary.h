@@ -12,14 +12,15 @@
 #include <string_view>
 
 #include "platform/win/resourcefile.h"
+#include "platform/win/exports.h"
 
 namespace plat {
 
 // The file of the named resource library, by the rules of the constructor
 // below; nothing when there is none.
-std::optional<std::filesystem::path> findResourceLibrary(std::string_view name);
+PLAT_EXPORT std::optional<std::filesystem::path> findResourceLibrary(std::string_view name);
 
-class ResourceLibrary {
+class PLAT_EXPORT ResourceLibrary {
 public:
   // The name matches without case, with or without ".DLL" or ".res" and with
   // or without a path; looked up in res/, then beside the running program.

@@ -24,16 +24,17 @@
 
 #include "platform/win/resourcefile.h"
 #include "platform/win/scriptlexer.h"
+#include "platform/win/exports.h"
 
 namespace plat {
 
 // filesRead, when given, gets every file the compile read: the script and
 // the files it names.
-ResourceSet compileResourceScript(const std::filesystem::path& script,
+PLAT_EXPORT ResourceSet compileResourceScript(const std::filesystem::path& script,
                                   std::vector<std::filesystem::path>* filesRead = nullptr);
 
 // baseDir: where files named by the script (bitmaps, icons) are looked up.
-ResourceSet compileResourceScript(std::string_view source, const std::string& fileName,
+PLAT_EXPORT ResourceSet compileResourceScript(std::string_view source, const std::string& fileName,
                                   const std::filesystem::path& baseDir,
                                   std::vector<std::filesystem::path>* filesRead = nullptr);
 

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/win/resourcescript.h"
+#include "platform/win/exports.h"
 
 namespace plat {
 
@@ -79,13 +80,13 @@ const std::vector<std::string>& dialogControlTypes();
 // Payloads (little-endian, lengths before texts). The readers throw
 // plat::Error naming the offset of the damage.
 std::string encodeDialog(const DialogTemplate& dialog);
-DialogTemplate decodeDialog(std::string_view payload);
+PLAT_EXPORT DialogTemplate decodeDialog(std::string_view payload);
 std::string encodeMenu(const MenuTemplate& menu);
-MenuTemplate decodeMenu(std::string_view payload);
+PLAT_EXPORT MenuTemplate decodeMenu(std::string_view payload);
 std::string encodeAccelerators(const std::vector<AcceleratorEntry>& table);
-std::vector<AcceleratorEntry> decodeAccelerators(std::string_view payload);
+PLAT_EXPORT std::vector<AcceleratorEntry> decodeAccelerators(std::string_view payload);
 std::string encodeHelpTable(const std::vector<HelpTableEntry>& table);
-std::vector<HelpTableEntry> decodeHelpTable(std::string_view payload);
+PLAT_EXPORT std::vector<HelpTableEntry> decodeHelpTable(std::string_view payload);
 
 // Script block handlers (the keyword has been read).
 void parseDialogBlock(ScriptContext& context, int line);

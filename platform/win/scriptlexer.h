@@ -12,10 +12,11 @@
 #include <string_view>
 
 #include "platform/win/error.h"
+#include "platform/win/exports.h"
 
 namespace plat {
 
-class ScriptError : public Error {
+class PLAT_TEST_EXPORT ScriptError : public Error {
 public:
   ScriptError(const std::string& file, int line, const std::string& message)
       : Error(file + ":" + std::to_string(line) + ": " + message), file_(file), line_(line) {}
@@ -35,7 +36,7 @@ struct Token {
   int line = 0;
 };
 
-class ScriptLexer {
+class PLAT_EXPORT ScriptLexer {
 public:
   ScriptLexer(std::string_view source, std::string fileName);
 
@@ -69,6 +70,6 @@ private:
 };
 
 // The text as a string literal of these formats, so that it reads back the same.
-std::string quoteScriptString(std::string_view text);
+PLAT_EXPORT std::string quoteScriptString(std::string_view text);
 
 }  // namespace plat

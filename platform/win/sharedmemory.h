@@ -8,10 +8,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include "platform/win/exports.h"
 
 namespace plat {
 
-class SharedMemory {
+class PLAT_EXPORT SharedMemory {
 public:
   // Creates the block, or opens it when a live block of that name exists
   // (then its size is the existing size, not `size`). A fresh block is

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace plat {
 
@@ -26,7 +27,7 @@ enum class WaitResult {
 // again and must release it as often as it took it. When the owning thread or
 // its process ends without releasing it, the next taker gets it with
 // WaitResult::Abandoned (the data it guards may be half-changed).
-class Mutex {
+class PLAT_EXPORT Mutex {
 public:
   // Creates the mutex or opens the live one of that name. `initiallyOwned`
   // makes the calling thread the owner of a newly created mutex.
@@ -46,7 +47,7 @@ private:
 
 // An event: manual reset (stays set until reset, releasing every waiter) or
 // automatic reset (a set releases exactly one waiter and clears itself).
-class Event {
+class PLAT_EXPORT Event {
 public:
   // Creates the event or opens the live one of that name; the kind and the
   // initial state apply only to a newly created event.
@@ -76,7 +77,7 @@ private:
 
 // Waits until one of the events is signalled and returns its index (the
 // lowest one when several are); nothing on time-out.
-std::optional<std::size_t> waitForAny(const std::vector<Event*>& events,
-                                      Timeout timeout = kWaitForever);
+PLAT_TEST_EXPORT std::optional<std::size_t> waitForAny(const std::vector<Event*>& events,
+                                                       Timeout timeout = kWaitForever);
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include "platform/win/exports.h"
 
 namespace plat {
 
@@ -9,6 +10,6 @@ namespace plat {
 // (line ends inside the text become blanks). The destination is the setting
 // OSTRIN_TRACE: a file path to append to, or "stderr"; unset or empty means
 // standard error. Never throws; an entry that cannot be written is dropped.
-void trace(std::string_view text);
+PLAT_EXPORT void trace(std::string_view text);
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "platform/win/exports.h"
 
 struct QuilletCONTEXT;
 struct tele;
@@ -62,15 +63,15 @@ static_assert(offsetof(verify_options, langid) == 2792);
 constexpr std::size_t kConditionNameSlot = 50;
 
 // The defaults of a record that the profile does not give.
-void set_default_options(verify_options& options);
+PLAT_EXPORT void set_default_options(verify_options& options);
 
 // Reads an option text of items "KEYWORD(value)" (OUTPUT, XREF, CPY, DDS, EXT,
 // LPPAGE, PATH, FNAME, EDITLIST, INDENT, DEFINE, ALWNULL, SRTSEQ, LANGID,
 // DATETIME, DBCS, VARLEN, VARDBCS, UCACHE, RCACHE) into the record, after
 // resetting the fields the text can set. INDENT and LANGID values come from
 // the remembered texts of those controls.
-void parse_verify_option_text(const char* text, verify_options& options, const char* indent_text,
-                              const char* langid_text);
+PLAT_EXPORT void parse_verify_option_text(const char* text, verify_options& options, const char* indent_text,
+                                          const char* langid_text);
 
 // Call type 911: the instance slot points to this block.
 struct verify_call_block {
@@ -97,7 +98,7 @@ constexpr unsigned short kCallRunWithoutEditor = 911;
 // After a run that ended because a file could not be read or written, or an
 // output would have replaced the source: one line saying what failed
 // ("cannot create listing P.LST: Permission denied"); empty otherwise.
-const char* run_failure_text();
+PLAT_EXPORT const char* run_failure_text();
 
 }  // namespace rpgcheck
 

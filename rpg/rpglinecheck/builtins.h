@@ -7,6 +7,7 @@
 #include "rpg/rpglinecheck/checkstate.h"
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/tables.h"
+#include "platform/win/exports.h"
 
 namespace rlc {
 
@@ -38,7 +39,7 @@ struct builtin_call {
 };
 // The call of a kind-11 record made by parse_builtin_call (null for a bare
 // built-in token).
-builtin_call* call_of(name_record* record);
+PLAT_TEST_EXPORT builtin_call* call_of(name_record* record);
 
 // Parses the argument list after the name of `function` (the scanner stands
 // after the name at `name_place`). 0 with the call as the token of

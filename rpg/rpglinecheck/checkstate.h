@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rpg/rpglinecheck/rpglinecheck.h"
+#include "platform/win/exports.h"
 
 namespace rlc {
 
@@ -81,7 +82,7 @@ struct checker_state {
   std::atomic<bool> busy;
 };
 
-extern checker_state state;
+PLAT_TEST_EXPORT extern checker_state state;
 
 // Leaves the check at once with result 3 or 4 (caught by ile_sc_check).
 struct check_abort {
@@ -95,20 +96,20 @@ inline char image_col(int column) { return state.line_image[column - 1]; }
 inline char upper_char(char c) { return static_cast<char>(state.upper[static_cast<unsigned char>(c)]); }
 
 // Messages (entries.cpp).
-void record_message(std::uint16_t number, int start, int length, tele* line, std::int32_t index,
-                    std::uint32_t value_count, const char* const* values);
+PLAT_TEST_EXPORT void record_message(std::uint16_t number, int start, int length, tele* line, std::int32_t index,
+                                     std::uint32_t value_count, const char* const* values);
 // A message at fixed columns of the walk position's line.
 void record_line_message(std::uint16_t number, int start, int length);
-void int_to_text(char* buffer, std::int32_t value);
+PLAT_TEST_EXPORT void int_to_text(char* buffer, std::int32_t value);
 
 // Per-check storage and the name table (storage.cpp).
-void* alloc_pool(std::size_t size);
+PLAT_TEST_EXPORT void* alloc_pool(std::size_t size);
 void* alloc_block(std::size_t size, int zero);
-void free_block(void* address);
-void free_all_blocks();
-void reset_block_list();
-void reset_name_table();
-name_record* lookup_name(const char* text, std::size_t length, std::uint8_t kind, int create);
+PLAT_TEST_EXPORT void free_block(void* address);
+PLAT_TEST_EXPORT void free_all_blocks();
+PLAT_TEST_EXPORT void reset_block_list();
+PLAT_TEST_EXPORT void reset_name_table();
+PLAT_TEST_EXPORT name_record* lookup_name(const char* text, std::size_t length, std::uint8_t kind, int create);
 
 // Editor line access and classification (editorlines.cpp).
 enum line_flags : std::uint32_t {
@@ -124,19 +125,19 @@ enum line_flags : std::uint32_t {
   kSqlContinuation = 0x200,
 };
 void build_upper_table();
-void reset_check_state(tele* line);
+PLAT_TEST_EXPORT void reset_check_state(tele* line);
 void load_line_text();
 void refresh_image();
 std::uint32_t classify_line();
 int is_skippable_line(std::uint32_t flags, int mode);
-int load_given_line();
+PLAT_TEST_EXPORT int load_given_line();
 int at_given_line();
 bool step_up();
 bool step_down();
 void move_walk(tele* line, std::int32_t index);
 
 // Statement boundaries (statement.cpp).
-int find_statement_start(int fixed_length);
+PLAT_TEST_EXPORT int find_statement_start(int fixed_length);
 void load_output_line(int fixed_length);
 void next_statement_line(int mode);
 void skip_empty_lines(char form);

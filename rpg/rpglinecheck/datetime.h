@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rpg/rpglinecheck/checkstate.h"
+#include "platform/win/exports.h"
 
 namespace rlc {
 
@@ -22,12 +23,14 @@ struct format_word_match {
   bool century_form;
   std::uint8_t kinds;
 };
-format_word_match find_format_word(const char* text, int length);
+PLAT_TEST_EXPORT format_word_match find_format_word(const char* text, int length);
 
 // Separator checks: 0 accepted, 1 blank (the default separator), 2 not a
 // format of this kind, 3 not accepted (with the message when not 0).
-int check_date_separator(std::uint16_t code, char separator, std::uint16_t message, int start, int length);
-int check_time_separator(std::uint16_t code, char separator, std::uint16_t message, int start, int length);
+PLAT_TEST_EXPORT int check_date_separator(std::uint16_t code, char separator, std::uint16_t message, int start,
+                                          int length);
+PLAT_TEST_EXPORT int check_time_separator(std::uint16_t code, char separator, std::uint16_t message, int start,
+                                          int length);
 char default_date_separator(std::uint16_t code);
 char time_separator(std::uint16_t code);
 
@@ -44,30 +47,32 @@ struct format_messages {
 // Results: 0 valid, 1 blank, 2 reported, 3 separator not accepted, 4 not a
 // date format (no message asked for). `separator` is the trailing one or
 // the format's default.
-int check_date_format(const char* text, int length, const source_pos& where, const format_messages& m,
-                      std::uint16_t& format, char& separator);
-int check_time_format(const char* text, int length, const source_pos& where, const format_messages& m,
-                      std::uint16_t& format, char& separator);
+PLAT_TEST_EXPORT int check_date_format(const char* text, int length, const source_pos& where, const format_messages& m,
+                                       std::uint16_t& format, char& separator);
+PLAT_TEST_EXPORT int check_time_format(const char* text, int length, const source_pos& where, const format_messages& m,
+                                       std::uint16_t& format, char& separator);
 // Messages: a not *ISO or *ISO0, d a zero form, e a trailing separator.
-int check_timestamp_format(const char* text, int length, const source_pos& where, std::uint16_t a,
-                           std::uint16_t d, std::uint16_t e, std::uint16_t& format, char& separator);
+PLAT_TEST_EXPORT int check_timestamp_format(const char* text, int length, const source_pos& where, std::uint16_t a,
+                                            std::uint16_t d, std::uint16_t e, std::uint16_t& format, char& separator);
 
 // A format from fixed columns: blank gives code 43 and result 1; leading
 // blanks are message 95 over the field.
-int read_date_format(int column, int width, const format_messages& m, std::uint16_t& format, char& separator);
-int read_time_format(int column, int width, const format_messages& m, std::uint16_t& format, char& separator);
+PLAT_TEST_EXPORT int read_date_format(int column, int width, const format_messages& m, std::uint16_t& format,
+                                      char& separator);
+PLAT_TEST_EXPORT int read_time_format(int column, int width, const format_messages& m, std::uint16_t& format,
+                                      char& separator);
 
 // The data-type letter of a definition or input field: its class and
 // storage form; 0 valid, 2 a width other than 1 or an unknown letter (with
 // the message when not 0).
-int read_data_type(int column, int width, std::uint16_t message, int& data_class, int& form);
+PLAT_TEST_EXPORT int read_data_type(int column, int width, std::uint16_t message, int& data_class, int& form);
 
 // The length a date, time or timestamp field of the format must have
 // (`separator` false: the format is written without one); a date or time
 // field without a format (code 42) accepts several lengths.
-bool date_length_valid(std::uint16_t code, bool separator, int length);
-bool time_length_valid(std::uint16_t code, bool separator, int length);
-int timestamp_length(std::uint16_t code, bool separator);
+PLAT_TEST_EXPORT bool date_length_valid(std::uint16_t code, bool separator, int length);
+PLAT_TEST_EXPORT bool time_length_valid(std::uint16_t code, bool separator, int length);
+PLAT_TEST_EXPORT int timestamp_length(std::uint16_t code, bool separator);
 
 // The statement's literal state, cleared before each statement check.
 void clear_rejected_formats();

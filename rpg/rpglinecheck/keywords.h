@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rpg/rpglinecheck/checkstate.h"
+#include "platform/win/exports.h"
 
 namespace rlc {
 
@@ -67,7 +68,7 @@ struct line_keyword_set {
 
 // Parses the keyword area of the current statement; the arrays are indexed
 // by keyword number.
-void check_keyword_area(const line_keyword_table& table, const line_keyword_set& set, std::uint8_t* seen,
-                        std::uint8_t* errors, source_pos* last_positions);
+PLAT_TEST_EXPORT void check_keyword_area(const line_keyword_table& table, const line_keyword_set& set,
+                                         std::uint8_t* seen, std::uint8_t* errors, source_pos* last_positions);
 
 }  // namespace rlc

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rpg/rpglinecheck/checkstate.h"
+#include "platform/win/exports.h"
 
 namespace rlc {
 
@@ -93,8 +94,8 @@ constexpr int kScanLongName = 2;
 // `start_column` is the 1-based column of the area's first character in
 // the line; `text` is the line image or another buffer holding the area
 // from its first character.
-void start_scan(const char* text, int start_column, int size, int mode);
-int next_scan_result(const scan_switches& switches, scan_result& result);
+PLAT_TEST_EXPORT void start_scan(const char* text, int start_column, int size, int mode);
+PLAT_TEST_EXPORT int next_scan_result(const scan_switches& switches, scan_result& result);
 void push_back(const scan_result& result);
 void pass_over_statement();
 // Skips blanks (reading continuation lines), then the text up to the first

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rpg/rpglinecheck/checkstate.h"
+#include "platform/win/exports.h"
 
 namespace rlc {
 
@@ -36,8 +37,8 @@ bool check_object_name(const std::string& value, bool qualified, const source_po
 // apostrophe. The body ends at its last blank or its first "0" or "*"
 // (0 when it has none: `length` is then unchanged); the status ends with
 // "-" or "CR" (length 0 without one); the expansion is the rest.
-int edit_word_body_length(const char* start, std::uint8_t& length);
-int edit_word_status_length(const char* start, std::uint8_t& length);
-int edit_word_expansion_length(const char* start, std::uint8_t& length);
+PLAT_TEST_EXPORT int edit_word_body_length(const char* start, std::uint8_t& length);
+PLAT_TEST_EXPORT int edit_word_status_length(const char* start, std::uint8_t& length);
+PLAT_TEST_EXPORT int edit_word_expansion_length(const char* start, std::uint8_t& length);
 
 }  // namespace rlc

@@ -6,6 +6,7 @@
 
 #include "dds/ddsverify/scannerapi.h"
 #include "standins/ddsoutside/dbchecks.h"
+#include "platform/win/exports.h"
 
 namespace {
 
@@ -31,6 +32,6 @@ const ddsoutside::RuleRow kKeyRows[] = {
 
 }  // namespace
 
-extern "C" void SemChkLogical(semchk_level level, semchk_action action) {
+extern "C" PLAT_EXPORT void SemChkLogical(semchk_level level, semchk_action action) {
   ddsoutside::RunChecks({kFieldRows, std::size(kFieldRows), kKeyRows, std::size(kKeyRows)}, level, action);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dds/ddsverify/scannerapi.h"
+#include "platform/win/exports.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ void scanSource(ND_File* file) {
 
 }  // namespace
 
-extern "C" ND_File* ScanPhysicalSrc(ND_File* file) {
+extern "C" PLAT_EXPORT ND_File* ScanPhysicalSrc(ND_File* file) {
   if (!file) return file;
   try {
     scanSource(file);

@@ -5,6 +5,7 @@
 
 #include "dds/ddsverify/scannerapi.h"
 #include "standins/ddsoutside/dbchecks.h"
+#include "platform/win/exports.h"
 
 namespace {
 
@@ -17,6 +18,6 @@ const ddsoutside::RuleRow kFieldRows[] = {
 
 }  // namespace
 
-extern "C" void SemChkPrinter(semchk_level level, semchk_action action) {
+extern "C" PLAT_EXPORT void SemChkPrinter(semchk_level level, semchk_action action) {
   ddsoutside::RunChecks({kFieldRows, std::size(kFieldRows), nullptr, 0}, level, action);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win/library.h"
+#include "platform/win/exports.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ void TruncNoShfStr(char* text, int length) {
 
 // The designer's default font: its face name (cut to `size` bytes with the
 // terminator) and point size; 1 when given.
-int GetDefaultFont(char* name, unsigned long size, unsigned long* points) {
+PLAT_EXPORT int GetDefaultFont(char* name, unsigned long size, unsigned long* points) {
   if (!name || size == 0 || !points) return 0;
   copyCut(name, size, "Sans Serif");
   *points = 9;
@@ -195,7 +196,7 @@ int GetDefaultFont(char* name, unsigned long size, unsigned long* points) {
 }
 
 // The designer's fixed-pitch font, as GetDefaultFont gives its font.
-int GetDefaultFixedFont(char* name, unsigned long size, unsigned long* points) {
+PLAT_EXPORT int GetDefaultFixedFont(char* name, unsigned long size, unsigned long* points) {
   if (!name || size == 0 || !points) return 0;
   copyCut(name, size, "Monospace");
   *points = 9;

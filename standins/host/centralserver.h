@@ -10,10 +10,11 @@
 #include <string>
 
 #include "standins/host/wire.h"
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
-class CentralServer : public LoopbackServer {
+class PLAT_TEST_EXPORT CentralServer : public LoopbackServer {
 public:
   explicit CentralServer(const std::map<std::string, std::string>& users, std::uint16_t port = 0);
   ~CentralServer() override;

@@ -13,10 +13,11 @@
 #include <atomic>
 #include <set>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
-class CommandServer : public LoopbackServer {
+class PLAT_TEST_EXPORT CommandServer : public LoopbackServer {
 public:
   static constexpr std::uint32_t kDefaultVersion = 0x050400;  // V5R4M0
   static constexpr std::uint16_t kDefaultJobCcsid = 37;

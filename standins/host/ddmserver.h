@@ -25,10 +25,11 @@
 #include <atomic>
 #include <set>
 #include <string>
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
-class DdmServer : public LoopbackServer {
+class PLAT_TEST_EXPORT DdmServer : public LoopbackServer {
 public:
   // Security-check codes of the refusal.
   static constexpr std::uint8_t kCheckPasswordInvalid = 0x0F;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
@@ -21,12 +22,13 @@ bool callHostApi(const std::string& program, const std::string& user, int ccsid,
 // The current library of a user's jobs: one per user on the stand-in host,
 // kept in <root>/.jobs/<USER>.CURLIB; "" when none was set. The command
 // CHGCURLIB sets it.
-std::string jobCurrentLibrary(const std::filesystem::path& root, const std::string& user);
-void setJobCurrentLibrary(const std::filesystem::path& root, const std::string& user, const std::string& library);
+PLAT_EXPORT std::string jobCurrentLibrary(const std::filesystem::path& root, const std::string& user);
+PLAT_TEST_EXPORT void setJobCurrentLibrary(const std::filesystem::path& root, const std::string& user,
+                                           const std::string& library);
 
 // Writes an object's description file (for setting up a host).
-void describeHostObject(const std::filesystem::path& root, const std::string& library, const std::string& object,
-                        const std::string& type, const std::string& level, const std::string& program,
-                        const std::string& ptf);
+PLAT_TEST_EXPORT void describeHostObject(const std::filesystem::path& root, const std::string& library,
+                                         const std::string& object, const std::string& type, const std::string& level,
+                                         const std::string& program, const std::string& ptf);
 
 }  // namespace hostsim

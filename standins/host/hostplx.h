@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
@@ -17,10 +18,10 @@ struct PlxPart {
   std::string project, group, type, part, library, file, checkedOutBy, text;
 };
 
-std::vector<PlxPart> readPlxParts(const std::filesystem::path& root);
+PLAT_TEST_EXPORT std::vector<PlxPart> readPlxParts(const std::filesystem::path& root);
 // Replaces the store whole (a temporary file, then renamed).
-void writePlxParts(const std::filesystem::path& root, const std::vector<PlxPart>& parts);
-void putPlxPart(const std::filesystem::path& root, const PlxPart& part);
+PLAT_TEST_EXPORT void writePlxParts(const std::filesystem::path& root, const std::vector<PlxPart>& parts);
+PLAT_TEST_EXPORT void putPlxPart(const std::filesystem::path& root, const PlxPart& part);
 
 // Information bits of a list entry and the part field each carries; other
 // bits carry an empty text.

@@ -20,11 +20,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
 // Text upper-cased; text without its leading and trailing blanks.
-std::string upper(std::string text);
+PLAT_EXPORT std::string upper(std::string text);
 std::string trim(const std::string& text);
 
 // The host's history: every command it was asked to run, one line each,
@@ -52,7 +53,7 @@ struct MemberDescription {
 };
 
 // The host file system. Thread-safe; several jobs may share one.
-class HostLibrary {
+class PLAT_EXPORT HostLibrary {
 public:
   explicit HostLibrary(std::filesystem::path root, int ccsid = 37);
   const std::filesystem::path& root() const { return root_; }
@@ -96,7 +97,7 @@ private:
 
 // The programs of one host job: the state of the request in progress (a
 // member being read or written) lives here between the workstation's units.
-class HostSession {
+class PLAT_EXPORT HostSession {
 public:
   HostSession(HostLibrary& library, std::string user);
   ~HostSession();
@@ -134,7 +135,7 @@ private:
 };
 
 // The daemon stand-in's way in: one job of one signed-on user.
-class HostJob {
+class PLAT_EXPORT HostJob {
 public:
   HostJob(std::filesystem::path root, std::string user, int ccsid = 37);
   ~HostJob();
@@ -156,10 +157,10 @@ private:
 // A name the host file system takes for a library, file or member: 1 to 10
 // characters of A-Z 0-9 $ # @ _ . (either case), never "." or "..". Paths
 // are built only from such names (memberPath throws on any other).
-bool isHostName(std::string_view name);
+PLAT_EXPORT bool isHostName(std::string_view name);
 
 // The host file system root of the stand-ins: $OSTRIN_HOST_ROOT, else
 // "<run-time directory>/hostfs".
-std::filesystem::path defaultHostRoot();
+PLAT_EXPORT std::filesystem::path defaultHostRoot();
 
 }  // namespace hostsim

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
@@ -49,7 +50,7 @@ struct HostField {
 
 // The fields of the database file as its DDS source describes them, every
 // record format in order; nullopt when no such source exists.
-std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std::string>& lines);
+PLAT_TEST_EXPORT std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std::string>& lines);
 
 // The record formats of a DDS source: each with its kind ("RECORD", "SFL",
 // "SFLCTL", "SFLMSG" or "USRDFN" by its record-level keywords), its text and

@@ -37,11 +37,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
 // A step that went wrong; the text names the script line.
-class HostError : public std::runtime_error {
+class PLAT_EXPORT HostError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
@@ -75,8 +76,8 @@ struct Script {
 };
 
 // Throws plat::ScriptError ("origin:line: message") on a malformed script.
-Script parseScript(std::string_view text, const std::string& origin);
-Script loadScript(const std::filesystem::path& file);
+PLAT_TEST_EXPORT Script parseScript(std::string_view text, const std::string& origin);
+PLAT_EXPORT Script loadScript(const std::filesystem::path& file);
 
 // The handshake record the host sends the transport server first (EBCDIC).
 struct Handshake {
@@ -92,10 +93,10 @@ struct Handshake {
 };
 // 145 bytes; texts blank-padded, converted to `textCcsid`. Throws HostError
 // when a text is too long or the version cannot be encoded.
-std::string encodeHandshake(const Handshake& handshake, int textCcsid = 37);
+PLAT_EXPORT std::string encodeHandshake(const Handshake& handshake, int textCcsid = 37);
 
 // The host end of one conversation.
-class HostConversation {
+class PLAT_EXPORT HostConversation {
 public:
   HostConversation() = default;
   HostConversation(const HostConversation&) = delete;
@@ -134,16 +135,16 @@ struct RunResult {
 
 // Runs the steps in order and stops at the first that fails. A conversation
 // still open at the end is ended abnormally.
-RunResult runScript(const Script& script);
+PLAT_EXPORT RunResult runScript(const Script& script);
 
 class HostLibrary;
 // The host end of the channel path: after the handshake, serves the host
 // programs on the conversation until the workstation ends it, `stop` is set,
 // or nothing comes for `idle`. Frames (a 2-byte length and the data; FF FF
 // and a 4-byte length for long ones) are joined across records.
-void serveRequests(HostConversation& conversation, HostLibrary& library, const std::string& user,
-                   const std::atomic<bool>* stop = nullptr,
-                   std::chrono::milliseconds idle = std::chrono::milliseconds(30000));
+PLAT_EXPORT void serveRequests(HostConversation& conversation, HostLibrary& library, const std::string& user,
+                               const std::atomic<bool>* stop = nullptr,
+                               std::chrono::milliseconds idle = std::chrono::milliseconds(30000));
 
 // Record bytes for a transcript or message: hex, and the text in ANSI.
 std::string describeRecord(std::string_view bytes, int ccsid);

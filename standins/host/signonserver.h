@@ -10,10 +10,11 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
-class SignonServer : public LoopbackServer {
+class PLAT_TEST_EXPORT SignonServer : public LoopbackServer {
 public:
   // Return codes of a refusal: primary, secondary.
   static constexpr std::uint16_t kUnknownUser = 2;

@@ -7,13 +7,14 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
 // Replaces the space whole (a reader never sees half of it).
-void writeUserSpace(const std::string& user, const std::string& name, const std::string& bytes);
+PLAT_EXPORT void writeUserSpace(const std::string& user, const std::string& name, const std::string& bytes);
 void deleteUserSpace(const std::string& user, const std::string& name);
-std::optional<std::string> readUserSpace(const std::string& user, const std::string& name);
+PLAT_TEST_EXPORT std::optional<std::string> readUserSpace(const std::string& user, const std::string& name);
 
 // The host APIs on user spaces, as a remote program call gives them:
 // "QUSRUSAT" (attributes: receiver, its length, format, qualified name,

@@ -10,13 +10,14 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace hostsim {
 
 using Block = PasswordSubstitute::Block;
 
 std::uint32_t number(const std::string& bytes, std::size_t at, std::size_t width);
-std::string bigEndian(std::uint32_t value, int width);
+PLAT_TEST_EXPORT std::string bigEndian(std::uint32_t value, int width);
 // Puts the exception `id` into a host API's error code structure, when the
 // caller gave it room.
 void raise(std::string& errorCode, const std::string& id, int ccsid);
@@ -27,7 +28,7 @@ std::string fromHostField(const std::string& field, int ccsid);
 // Reads n bytes; false when the peer ended or they did not all come within
 // the read limit (10 s unless set), however they trickle in.
 bool readAll(int fd, std::string& out, std::size_t n);
-void setReadLimit(std::chrono::milliseconds limit);
+PLAT_TEST_EXPORT void setReadLimit(std::chrono::milliseconds limit);
 // The reads of one connection through a buffer, for a server that answers
 // request by request: what the peer sent together comes in with one receive
 // instead of one per field, and without a separate wait before it. Each take
@@ -44,7 +45,7 @@ private:
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;  // the bytes received and not yet taken
 };
-void writeAll(int fd, const std::string& bytes);
+PLAT_TEST_EXPORT void writeAll(int fd, const std::string& bytes);
 // Reads one request of the host-server data stream (a 20-byte header, at
 // most 4,096 bytes) for the server; false when the workstation closed or
 // the request is malformed or meant for another server.
@@ -83,7 +84,7 @@ namespace hostsim {
 // accepts connections on the loopback address, each served on a thread of
 // its own (a client may hold one connection open while it makes another, as
 // a program and the helper it starts do); at most kMaxConnections at once.
-class LoopbackServer {
+class PLAT_TEST_EXPORT LoopbackServer {
 public:
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 using std::ofstream;
 
@@ -18,7 +19,7 @@ using std::ofstream;
 // Name-keyed item lists
 
 // Base of every item kept in a list under a name.
-class ByStringLinkedClass {
+class PLAT_EXPORT ByStringLinkedClass {
 public:
   ByStringLinkedClass() = default;
   explicit ByStringLinkedClass(const IString& key) : key(key) {}
@@ -33,7 +34,7 @@ public:
 
 // An ordered, owning, doubly linked list of name-keyed items with one
 // walking position shared by every walker.
-class LinkedListOfPtrsToStringKeys {
+class PLAT_EXPORT LinkedListOfPtrsToStringKeys {
 public:
   LinkedListOfPtrsToStringKeys() = default;
   LinkedListOfPtrsToStringKeys(const LinkedListOfPtrsToStringKeys&) = delete;
@@ -100,7 +101,7 @@ class UpdateLock;
 // the refresh take it themselves; a holder may call them. An actions
 // collection written without it still loses nothing: its writeOut merges
 // what another tool wrote since the collection's read.
-class ActionFileLock {
+class PLAT_TEST_EXPORT ActionFileLock {
 public:
   explicit ActionFileLock(const IString& fileName);
   ActionFileLock(const ActionFileLock&) = delete;
@@ -113,13 +114,13 @@ private:
 
 // The settings directory (MERROWINIDIR) and the folder of the shipped files
 // in it, without a trailing separator.
-IString actionFileSettingsDir();
+PLAT_EXPORT IString actionFileSettingsDir();
 IString shippedFilesDir();
 
 // ---------------------------------------------------------------------------
 // Actions
 
-class ActionsListItem : public ByStringLinkedClass {
+class PLAT_EXPORT ActionsListItem : public ByStringLinkedClass {
 public:
   explicit ActionsListItem(const IString& name);
   ActionsListItem(const ActionsListItem& other) = default;
@@ -169,7 +170,7 @@ private:
   int collect_ = 0;
 };
 
-class ActionsCollection {
+class PLAT_EXPORT ActionsCollection {
 public:
   ActionsCollection();
   explicit ActionsCollection(const IString& fileName);
@@ -240,7 +241,7 @@ enum TypesList : unsigned char {
   PlxPrtTypes = 5
 };
 
-class TypesListItem : public ByStringLinkedClass {
+class PLAT_EXPORT TypesListItem : public ByStringLinkedClass {
 public:
   TypesListItem() = default;
   TypesListItem(const IString& name, const IString& types, const int nested);
@@ -261,7 +262,7 @@ private:
   int nested_ = 0;
 };
 
-class TypesCollection {
+class PLAT_EXPORT TypesCollection {
 public:
   TypesCollection();
   explicit TypesCollection(const IString& fileName);

@@ -4,6 +4,7 @@
 
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class IWindow;
 
@@ -12,6 +13,6 @@ class IWindow;
 // bit 0x04, CRTBNDCPP: byte 3 bit 0x08; the first in that order wins),
 // named by `command`, and returns the edited option texts in `first` and
 // `second`; with none of those bits set it returns at once.
-extern "C" void MrwEntryPoint(IWindow* owner, IString& unused, IString& command,
-                              const unsigned char* flags, unsigned long unusedNumber,
-                              IRectangle& rect, IString& first, IString& second);
+extern "C" PLAT_EXPORT void MrwEntryPoint(IWindow* owner, IString& unused, IString& command,
+                                          const unsigned char* flags, unsigned long unusedNumber,
+                                          IRectangle& rect, IString& first, IString& second);

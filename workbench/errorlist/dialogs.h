@@ -9,10 +9,11 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class ListWindow;
 
-class ErrorListDialog : public IFrameWindow {
+class PLAT_TEST_EXPORT ErrorListDialog : public IFrameWindow {
 public:
   ErrorListDialog(unsigned long dialogId, ListWindow* owner, unsigned long titleText);
   ~ErrorListDialog() override;

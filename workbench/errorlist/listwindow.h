@@ -13,6 +13,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
 #include "workbench/errorlist/errorlist.h"
+#include "platform/win/exports.h"
 
 class ErrorListDialog;
 class EventsFileChoiceDialog;
@@ -53,7 +54,7 @@ struct SearchSettings {
   int matchCase = 0;
 };
 
-class ListWindow : public IFrameWindow {
+class PLAT_TEST_EXPORT ListWindow : public IFrameWindow {
 public:
   ListWindow(IWindow* owner, IWindow* extra, ListWindowType kind);
   ~ListWindow() override;
@@ -186,20 +187,22 @@ struct ListWindow::HostLink {
   virtual std::vector<std::string> hostNames();
   virtual bool changeManagementActive();
 };
-void setListHostLink(ListWindow::HostLink* link);
+PLAT_TEST_EXPORT void setListHostLink(ListWindow::HostLink* link);
 
 // The stop flag of the local search, which a stop request sets.
 std::atomic<int>& FindStringGlobalStop();
 
 // The host commands of a search; empty, with the name at fault, when a
 // library, file, member, project, group or part is not a host name.
-std::string memberSearchCommand(const SearchSettings& s, const std::string& eventsMember, std::string& badName);
-std::string partSearchCommand(const SearchSettings& s, const std::string& eventsMember, std::string& badName);
+PLAT_TEST_EXPORT std::string memberSearchCommand(const SearchSettings& s, const std::string& eventsMember,
+                                                 std::string& badName);
+PLAT_TEST_EXPORT std::string partSearchCommand(const SearchSettings& s, const std::string& eventsMember,
+                                               std::string& badName);
 
 // Reads the option string of the search verbs into the window's settings:
 // 0 help shown, 1 an events file of hits opened, 2 ask with the dialog,
 // 3 complete.
-int readSearchOptions(ListWindow* w, const IString& options);
+PLAT_TEST_EXPORT int readSearchOptions(ListWindow* w, const IString& options);
 
 // The process-wide windows of the two kinds (the editor entry's slots).
-ListWindow*& listWindowSlot(ListWindowType kind);
+PLAT_TEST_EXPORT ListWindow*& listWindowSlot(ListWindowType kind);

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "workbench/errorlist/dialogs.h"
+#include "platform/win/exports.h"
 
 // The part list of the search dialog: a name and a type per row.
-class NamePairContainer : public IWindow {
+class PLAT_TEST_EXPORT NamePairContainer : public IWindow {
 public:
   struct NamePairItem {
     IString firstName, secondName;
@@ -31,7 +32,7 @@ private:
 int containsPair(const NamePairContainer& list, const IString& first, const IString& second);
 
 // Asks for one part: its name and its type.
-class NamePairDialog : public ErrorListDialog {
+class PLAT_TEST_EXPORT NamePairDialog : public ErrorListDialog {
 public:
   explicit NamePairDialog(ListWindow* owner);
   bool ok() override;
@@ -44,7 +45,7 @@ private:
   IString first_, second_;
 };
 
-class MultiFileSearchDialog : public ErrorListDialog {
+class PLAT_TEST_EXPORT MultiFileSearchDialog : public ErrorListDialog {
 public:
   MultiFileSearchDialog(ListWindow* owner, const IString& searchHistory);
 

@@ -10,6 +10,7 @@
 #include "platform/classlib/idate.h"
 #include "platform/classlib/istring.h"
 #include "platform/classlib/itime.h"
+#include "platform/win/exports.h"
 
 // Extended attributes that mark a local file as the copy of a host member.
 constexpr const char* kEaWhereFrom = ".WHEREFROM";
@@ -24,7 +25,7 @@ constexpr unsigned short kEaTypeBinary = 0xFFFE;
 constexpr int kLocalFileOk = 0;
 constexpr int kLocalFileFailed = 257;
 
-class ItemAttributes {
+class PLAT_EXPORT ItemAttributes {
 public:
   ItemAttributes(const IString& spec, const IString& server);
   ~ItemAttributes();
@@ -93,7 +94,7 @@ private:
 };
 
 // The host servers a project can name, read from the host alias list.
-struct ServerChoiceList {
+struct PLAT_EXPORT ServerChoiceList {
   ServerChoiceList(int includeLocal, int offerNone, int withChangeManagement,
                    int changeManagementOnly);
   ~ServerChoiceList();
@@ -106,10 +107,10 @@ struct ServerChoiceList {
   int32_t changeManagementOnly;
 };
 
-int copyLocalFile(const IString& from, const IString& to, unsigned long overwrite);
+PLAT_EXPORT int copyLocalFile(const IString& from, const IString& to, unsigned long overwrite);
 int copyLocalAttributes(const IString& from, const IString& to);
-int moveLocalFile(const IString& from, const IString& to);
-int deleteLocalFile(const IString& path);
+PLAT_EXPORT int moveLocalFile(const IString& from, const IString& to);
+PLAT_EXPORT int deleteLocalFile(const IString& path);
 void forgetFileSettings(const IString& path);
-bool hostDateToDateTime(const ItemAttributes& item, IDate& date, ITime& time);
+PLAT_EXPORT bool hostDateToDateTime(const ItemAttributes& item, IDate& date, ITime& time);
 int fillServerChoices(ServerChoiceList& list);

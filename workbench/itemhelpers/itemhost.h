@@ -9,8 +9,9 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/win/exports.h"
 
-class ItemHost {
+class PLAT_EXPORT ItemHost {
 public:
   virtual ~ItemHost();
 
@@ -59,4 +60,4 @@ constexpr uint32_t kInfoLength = 0x20000000;
 constexpr uint32_t kInfoAttribute = 0x04000000;
 
 // True for the names that stand for the workstation.
-bool isLocalServer(const char* server);
+PLAT_TEST_EXPORT bool isLocalServer(const char* server);

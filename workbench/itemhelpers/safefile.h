@@ -4,23 +4,24 @@
 #pragma once
 
 #include <string>
+#include "platform/win/exports.h"
 
 namespace wbfile {
 
 // Replaces `path` whole by `content` (plat::ReplacingFile: a failed write
 // leaves the old file as it was; a link is written through, the mode kept).
 // False on failure, a read-only file included.
-bool writeWhole(const std::string& path, const std::string& content);
+PLAT_EXPORT bool writeWhole(const std::string& path, const std::string& content);
 
 // The whole content of a file; false when it cannot be read.
-bool readWhole(const std::string& path, std::string& content);
+PLAT_EXPORT bool readWhole(const std::string& path, std::string& content);
 
 // Holds an exclusive lock for the files of one directory while it lives, so
 // that a read-change-write of one tool is not interleaved with another's.
 // The lock is taken on the directory itself; a thread that already holds it
 // takes it again without waiting. A directory that cannot be opened is not
 // locked (the write then reports its own failure).
-class UpdateLock {
+class PLAT_EXPORT UpdateLock {
 public:
   explicit UpdateLock(const std::string& filePath);
   ~UpdateLock();

@@ -4,6 +4,7 @@
 
 #include "platform/classlib/istring.h"
 #include "workbench/itemhelpers/itemhelpers.h"
+#include "platform/win/exports.h"
 
 class IComboBox;
 
@@ -24,18 +25,18 @@ enum NameType {
 enum DDSType { recordFormat = 0, field = 1 };
 enum PLXType { project = 0, group = 1, partType = 2, part = 3, partList = 4, searchPath = 5 };
 
-int isValidName(IString& name, const NameType kind);
-int isValidDDSName(IString& name, const DDSType kind);
-int isValidPLXName(IString& name, const PLXType kind);
-int isValidObjtype(IString& type);
-int isValidBatchJob(IString& job);
-int isValidFileFilter(IString& filter);
-int isValidDirectory(IString& name);
-int isValidProjectServer(IString& server);
+PLAT_EXPORT int isValidName(IString& name, const NameType kind);
+PLAT_EXPORT int isValidDDSName(IString& name, const DDSType kind);
+PLAT_EXPORT int isValidPLXName(IString& name, const PLXType kind);
+PLAT_EXPORT int isValidObjtype(IString& type);
+PLAT_EXPORT int isValidBatchJob(IString& job);
+PLAT_EXPORT int isValidFileFilter(IString& filter);
+PLAT_EXPORT int isValidDirectory(IString& name);
+PLAT_EXPORT int isValidProjectServer(IString& server);
 // 1-based position of the first `pattern` at or after `start` outside
 // double quotes; 0 when none.
-unsigned long hostIndexOf(const IString text, const IString pattern, unsigned long start);
-unsigned long hostOccurrencesOf(const IString text, const IString pattern, unsigned long start);
+PLAT_EXPORT unsigned long hostIndexOf(const IString text, const IString pattern, unsigned long start);
+PLAT_EXPORT unsigned long hostOccurrencesOf(const IString text, const IString pattern, unsigned long start);
 IString& stripTrailingWhiteSpace(IString& name);
 
 // Fills a server box: "<>" and "</PLX>" as the list's flags ask, then every
@@ -68,7 +69,7 @@ struct PropertyValues {
 // Runs one host command for the properties dialog (the project window does
 // it when the dialog sends it command 1080) and answers 0 on success, else
 // the run's return code (576 when the expected message did not come).
-class HostCommandRunner {
+class PLAT_TEST_EXPORT HostCommandRunner {
 public:
   virtual ~HostCommandRunner();
   virtual int run(const IString& server, const IString& command,
@@ -79,7 +80,7 @@ public:
 IString quotedHostText(const IString& text);
 
 // The rename and change steps of the properties dialog's OK.
-class PropertyChanges {
+class PLAT_TEST_EXPORT PropertyChanges {
 public:
   enum Outcome {
     done = 0,
@@ -179,7 +180,7 @@ enum BaseActionType : unsigned char {
 using FilterType = unsigned char;
 
 // The handler through which the organizer may refuse a dialog's OK.
-class ProjDialogHandler : public IHandler {
+class PLAT_EXPORT ProjDialogHandler : public IHandler {
 public:
   ProjDialogHandler();
   explicit ProjDialogHandler(listFilterObject* filterObject);
@@ -224,7 +225,7 @@ private:
 
 // Base of the organizer's modal dialogs: template frame, grid client, the
 // button row, command routing, messages and the information line.
-class PLMDialogBase : public IFrameWindow {
+class PLAT_EXPORT PLMDialogBase : public IFrameWindow {
 public:
   PLMDialogBase(unsigned long dialogId, ListWindow* owner, IFont* font,
                 const IString& initialText, unsigned long titleId,
@@ -319,7 +320,7 @@ protected:
 class selectedContainer;
 
 // One line of the actions dialog: a project item or a resolved command.
-class selectedObject {
+class PLAT_EXPORT selectedObject {
 public:
   selectedObject(selectedContainer* container, const IString& text, projDetailsObject* item,
                  const IString& detailText1, const IString& detailText2);
@@ -341,7 +342,7 @@ private:
 
 // The list of the actions dialog: commands (editable in place) for an
 // action run, project items with two details otherwise.
-class selectedContainer : public IWindow {
+class PLAT_EXPORT selectedContainer : public IWindow {
 public:
   selectedContainer(unsigned long id, class WBXactionsDialog* dialog, IWindow* parent,
                     BaseActionType action, IFont* font);
@@ -381,7 +382,7 @@ private:
 
 // The confirmation list shown before the organizer removes items or runs
 // an action's resolved commands.
-class WBXactionsDialog : public PLMDialogBase {
+class PLAT_EXPORT WBXactionsDialog : public PLMDialogBase {
 public:
   WBXactionsDialog(ListWindow* owner, IFont* font, const BaseActionType action,
                    const IString& command, const IString& comment,
@@ -415,7 +416,7 @@ bool showOrganizerMessage(IWindow* owner, unsigned long messageId, unsigned long
 
 // The properties of one project item on a notebook of one or two pages;
 // the rename and change commands of its OK go to the project window.
-class PropertiesDialog : public IFrameWindow, public HostCommandRunner {
+class PLAT_EXPORT PropertiesDialog : public IFrameWindow, public HostCommandRunner {
 public:
   // The project window's command that runs hostCommand() on serverName().
   static constexpr unsigned long kCmdRunHostCommand = 1080;
@@ -496,7 +497,7 @@ struct ProjectOptions {
 
 // The project options on three pages; OK writes them into the caller's
 // record only when every check passed.
-class OptionsDialog : public IFrameWindow {
+class PLAT_EXPORT OptionsDialog : public IFrameWindow {
 public:
   OptionsDialog(ListWindow* owner, IFont* font, ProjectOptions* options,
                 LinkedListOfPtrsToStringKeys* listA, LinkedListOfPtrsToStringKeys* listB);
@@ -539,7 +540,7 @@ void widenLabel(IStaticText* label, unsigned count);
 // (changeMode 1).
 
 // A filter typed as one text behind a server prefix of the user's choice.
-class AddQuickDialog : public PLMDialogBase {
+class PLAT_EXPORT AddQuickDialog : public PLMDialogBase {
 public:
   AddQuickDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
                  ProjDialogHandler* handler);
@@ -551,7 +552,7 @@ private:
 };
 
 // Local files: a workstation directory and a file pattern.
-class AddLocalDialog : public PLMDialogBase {
+class PLAT_EXPORT AddLocalDialog : public PLMDialogBase {
 public:
   AddLocalDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
                  ProjDialogHandler* handler);
@@ -566,7 +567,7 @@ private:
 };
 
 // A host library, object, member or record field.
-class AddHostDialog : public PLMDialogBase {
+class PLAT_TEST_EXPORT AddHostDialog : public PLMDialogBase {
 public:
   ~AddHostDialog() override;
   FilterType filterType() override { return kind_; }
@@ -584,29 +585,29 @@ private:
   std::vector<IComboBox*> fields_;
 };
 
-class AddLibraryDialog : public AddHostDialog {
+class PLAT_EXPORT AddLibraryDialog : public AddHostDialog {
 public:
   AddLibraryDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
                    ProjDialogHandler* handler);
 };
-class AddObjectDialog : public AddHostDialog {
+class PLAT_EXPORT AddObjectDialog : public AddHostDialog {
 public:
   AddObjectDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
                   ProjDialogHandler* handler);
 };
-class AddMemberDialog : public AddHostDialog {
+class PLAT_EXPORT AddMemberDialog : public AddHostDialog {
 public:
   AddMemberDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
                   ProjDialogHandler* handler);
 };
-class AddFieldDialog : public AddHostDialog {
+class PLAT_EXPORT AddFieldDialog : public AddHostDialog {
 public:
   AddFieldDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
                  ProjDialogHandler* handler);
 };
 
 // A project, group, part or part list of the change-management product.
-class AddChangeManagementDialog : public PLMDialogBase {
+class PLAT_TEST_EXPORT AddChangeManagementDialog : public PLMDialogBase {
 public:
   ~AddChangeManagementDialog() override;
   FilterType filterType() override { return kind_; }
@@ -627,22 +628,22 @@ private:
   std::unique_ptr<Fields> f_;
 };
 
-class AddProjectDialog : public AddChangeManagementDialog {
+class PLAT_EXPORT AddProjectDialog : public AddChangeManagementDialog {
 public:
   AddProjectDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
                    ProjDialogHandler* handler);
 };
-class AddGroupDialog : public AddChangeManagementDialog {
+class PLAT_EXPORT AddGroupDialog : public AddChangeManagementDialog {
 public:
   AddGroupDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
                  ProjDialogHandler* handler);
 };
-class AddPartDialog : public AddChangeManagementDialog {
+class PLAT_EXPORT AddPartDialog : public AddChangeManagementDialog {
 public:
   AddPartDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
                 ProjDialogHandler* handler);
 };
-class AddPartListDialog : public AddChangeManagementDialog {
+class PLAT_EXPORT AddPartListDialog : public AddChangeManagementDialog {
 public:
   AddPartListDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
                     ProjDialogHandler* handler);
@@ -651,7 +652,7 @@ public:
 // ---------------------------------------------------------------------------
 // Copy, move or rename one local file of a project, with its descriptive
 // text; the file operation runs in the OK step.
-class localFileDialog : public PLMDialogBase {
+class PLAT_EXPORT localFileDialog : public PLMDialogBase {
 public:
   localFileDialog(ListWindow* owner, IFont* font, BaseActionType operation, const IString fullName,
                   const IString text);
@@ -673,7 +674,7 @@ private:
 };
 
 // Names a project file to open, to create, or to save the project as.
-class openNewDialog : public PLMDialogBase {
+class PLAT_EXPORT openNewDialog : public PLMDialogBase {
 public:
   openNewDialog(ListWindow* owner, IFont* font, const int newProject, const int saveAs,
                 const IString directory, const IString initialName);
@@ -693,7 +694,7 @@ private:
 };
 
 // Asks for the text to search for in the project window.
-class FindDialog : public PLMDialogBase {
+class PLAT_EXPORT FindDialog : public PLMDialogBase {
 public:
   FindDialog(ListWindow* owner, IFont* font, const IString lastSearch);
   ~FindDialog() override;

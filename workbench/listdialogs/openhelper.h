@@ -14,6 +14,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class IResourceLibrary;
 class IFileTarsinDialog;
@@ -33,7 +34,7 @@ struct BsurDialogParms {
   unsigned long word = 6144;
 };
 
-class IFileTarsinDialog : public IFrameWindow {
+class PLAT_EXPORT IFileTarsinDialog : public IFrameWindow {
 public:
   // What to list. Every operation answers the record, so calls chain.
   class Settings {
@@ -129,7 +130,7 @@ private:
 
 // A dialog of labelled fields with OK and Cancel, the frame the other
 // dialogs here share.
-class BsurFormDialog : public IFrameWindow {
+class PLAT_EXPORT BsurFormDialog : public IFrameWindow {
 public:
   static constexpr unsigned long kOK = 1;
   static constexpr unsigned long kCancel = 2;
@@ -158,7 +159,7 @@ private:
 
 // The new-file dialog: a source type and whether the text carries sequence
 // numbers; with a named file (`named`) it shows the file as well.
-class BsurNewDialog : public BsurFormDialog {
+class PLAT_EXPORT BsurNewDialog : public BsurFormDialog {
 public:
   static constexpr unsigned long kFileText = 201, kSourceTypeField = 202, kSequenceBox = 203;
   BsurNewDialog(IWindow* owner, BsurDialogParms* parameters, const IString& sourceType, unsigned long named);
@@ -184,7 +185,7 @@ struct PropDlgParms {
   bool sequenceNumbers = false;
 };
 
-class IPropertiesDialog : public BsurFormDialog {
+class PLAT_EXPORT IPropertiesDialog : public BsurFormDialog {
 public:
   static constexpr unsigned long kSourceTypeField = 301, kDescriptionField = 302, kRecordLengthField = 303,
                                  kSequenceBox = 304;
@@ -225,12 +226,12 @@ private:
   IEntryField* value_ = nullptr;
 };
 
-class BsurFilePatternsDialog : public BsurAssociationsDialog {
+class PLAT_EXPORT BsurFilePatternsDialog : public BsurAssociationsDialog {
 public:
   BsurFilePatternsDialog(IWindow* owner, BsurDialogParms* parameters);
 };
 
-class BsurSourceTypesDialog : public BsurAssociationsDialog {
+class PLAT_EXPORT BsurSourceTypesDialog : public BsurAssociationsDialog {
 public:
   BsurSourceTypesDialog(IWindow* owner, BsurDialogParms* parameters);
 };

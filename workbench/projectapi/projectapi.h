@@ -3,6 +3,8 @@
 // and the filter lines that name the project's items.
 #pragma once
 
+#include "platform/win/exports.h"
+
 extern "C" {
 
 // Results of the project functions.
@@ -28,32 +30,32 @@ enum ProjectApiResult {
   kProjectLineEnd = 18            // a value holds a line end, which would split its line
 };
 
-int CreateProject(const char* name, char useCache, const char* show, char batchComp,
-                  char batchRun, char replace, const char* localDir, const char* objectLib,
-                  const char* batchJob, const char* server, const char* buildScope,
-                  const char* searchPath, char refreshList);
-int RenameProject(const char* oldName, const char* newName);
-int DeleteProject(const char* name);
+PLAT_EXPORT int CreateProject(const char* name, char useCache, const char* show, char batchComp,
+                              char batchRun, char replace, const char* localDir, const char* objectLib,
+                              const char* batchJob, const char* server, const char* buildScope,
+                              const char* searchPath, char refreshList);
+PLAT_TEST_EXPORT int RenameProject(const char* oldName, const char* newName);
+PLAT_TEST_EXPORT int DeleteProject(const char* name);
 
 // kind: the filter's kind number 0 to 11 (UNK, LOC, LIB, OBJ, MBR, REC, FLD,
 // PRJ, GRP, PRT, PRL, NEW).
-int AddGenFilter(const char* project, unsigned char kind, const char* text);
-int RmvGenFilter(const char* project, unsigned char kind, const char* text);
-int AddLibFilter(const char* project, const char* server, const char* library);
-int RmvLibFilter(const char* project, const char* server, const char* library);
-int AddObjFilter(const char* project, const char* server, const char* library, const char* object,
-                 const char* objectType, const char* objectAttribute);
-int RmvObjFilter(const char* project, const char* server, const char* library, const char* object,
-                 const char* objectType, const char* objectAttribute);
-int AddMbrFilter(const char* project, const char* server, const char* library, const char* file,
-                 const char* member, const char* memberType);
-int RmvMbrFilter(const char* project, const char* server, const char* library, const char* file,
-                 const char* member, const char* memberType);
-int AddFldFilter(const char* project, const char* server, const char* library, const char* file,
-                 const char* record, const char* field);
-int RmvFldFilter(const char* project, const char* server, const char* library, const char* file,
-                 const char* record, const char* field);
-int AddLocalFilter(const char* project, const char* path);
-int RmvLocalFilter(const char* project, const char* path);
+PLAT_EXPORT int AddGenFilter(const char* project, unsigned char kind, const char* text);
+PLAT_TEST_EXPORT int RmvGenFilter(const char* project, unsigned char kind, const char* text);
+PLAT_TEST_EXPORT int AddLibFilter(const char* project, const char* server, const char* library);
+PLAT_TEST_EXPORT int RmvLibFilter(const char* project, const char* server, const char* library);
+PLAT_TEST_EXPORT int AddObjFilter(const char* project, const char* server, const char* library, const char* object,
+                                  const char* objectType, const char* objectAttribute);
+PLAT_EXPORT int RmvObjFilter(const char* project, const char* server, const char* library, const char* object,
+                             const char* objectType, const char* objectAttribute);
+PLAT_TEST_EXPORT int AddMbrFilter(const char* project, const char* server, const char* library, const char* file,
+                                  const char* member, const char* memberType);
+PLAT_TEST_EXPORT int RmvMbrFilter(const char* project, const char* server, const char* library, const char* file,
+                                  const char* member, const char* memberType);
+PLAT_TEST_EXPORT int AddFldFilter(const char* project, const char* server, const char* library, const char* file,
+                                  const char* record, const char* field);
+PLAT_EXPORT int RmvFldFilter(const char* project, const char* server, const char* library, const char* file,
+                             const char* record, const char* field);
+PLAT_TEST_EXPORT int AddLocalFilter(const char* project, const char* path);
+PLAT_EXPORT int RmvLocalFilter(const char* project, const char* path);
 
 }  // extern "C"

@@ -9,13 +9,14 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 // ---- entry-file reader ------------------------------------------------------
 
 // Reads a whole entry file into words and hands them out again as entry
 // keywords (the DEFINE_ words that open an entry), value fields
 // (KEYWORD(value)) and values. "//" starts a comment to the end of its line.
-class EntryFileServers {
+class PLAT_TEST_EXPORT EntryFileServers {
 public:
   EntryFileServers() = default;
   virtual ~EntryFileServers() = default;
@@ -75,7 +76,7 @@ struct AmNlssElem {
 
 // ---- one alias file -----------------------------------------------------------
 
-class DdmRstFile : public EntryFileServers {
+class PLAT_TEST_EXPORT DdmRstFile : public EntryFileServers {
 public:
   explicit DdmRstFile(std::string fileName);
 
@@ -143,7 +144,7 @@ private:
 
 // ---- the register of loaded alias files -----------------------------------------
 
-class AliasManager {
+class PLAT_TEST_EXPORT AliasManager {
 public:
   // Upper case, ".RST" when the name has no dot.
   static void prepareRstFileName(std::string& name);

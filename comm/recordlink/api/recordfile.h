@@ -8,6 +8,7 @@
 #include "comm/recordlink/items/dsitem.h"
 #include "comm/recordlink/items/feedback.h"
 #include "platform/win/handles.h"
+#include "platform/win/exports.h"
 
 class DdmChain;
 class DdmConnection;
@@ -34,10 +35,10 @@ constexpr std::uint32_t kBlockControlSize = 20;
 }  // namespace ufcb
 
 // A 32-bit pointer field of the control block or of a block control.
-std::uint32_t loadField(const unsigned char* at);
-void storeField(unsigned char* at, std::uint32_t value);
-void* fieldPointer(std::uint32_t value);
-std::uint32_t pointerField(const void* p);
+PLAT_TEST_EXPORT std::uint32_t loadField(const unsigned char* at);
+PLAT_TEST_EXPORT void storeField(unsigned char* at, std::uint32_t value);
+PLAT_TEST_EXPORT void* fieldPointer(std::uint32_t value);
+PLAT_TEST_EXPORT std::uint32_t pointerField(const void* p);
 
 class DdmOpenFile {
 public:

@@ -6,10 +6,11 @@
 
 #include <memory>
 #include <string>
+#include "platform/win/exports.h"
 
 class DdmConnection;
 
-class DdmChain : public DdmFactoryDsItem {
+class PLAT_TEST_EXPORT DdmChain : public DdmFactoryDsItem {
 public:
   explicit DdmChain(DdmConnection* connection = nullptr) : connection_(connection) {}
   DdmChain(const DdmChain& other) = default;
@@ -106,4 +107,4 @@ private:
 
 // The 26-byte host form of a job identifier "number/user/name" (EBCDIC):
 // name in positions 1-10, user in 11-20, number in 21-26, blanks (0x40) elsewhere.
-void qualifiedJobName(const ScalarDsItem& job, std::string& out);
+PLAT_TEST_EXPORT void qualifiedJobName(const ScalarDsItem& job, std::string& out);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 using U1 = std::uint8_t;
 using U2 = std::uint16_t;
@@ -54,12 +55,12 @@ inline std::string bigEndian(U4 value, U4 width) {
 }
 // The bytes of a string, for the routines that take unsigned characters.
 inline const unsigned char* asBytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-U2 getU2(const unsigned char* bytes);
+PLAT_TEST_EXPORT U2 getU2(const unsigned char* bytes);
 U4 getU4(const unsigned char* bytes);
 
 // The base of every item. The defaults of compose, decompose, getLength and
 // clone report an internal error to the error log and do nothing.
-class DsItem {
+class PLAT_TEST_EXPORT DsItem {
 public:
   DsItem() = default;
   DsItem(const DsItem&) = default;
@@ -81,13 +82,13 @@ public:
 
 // A value without a header of its own, read with the length its enclosing
 // object gives.
-class DsDataItem : public DsItem {
+class PLAT_TEST_EXPORT DsDataItem : public DsItem {
 public:
   // Default: a fixed-width value; the length must be its width.
   virtual void decomposeData(const DsInput& in, U4& offset, U4 length);
 };
 
-class DsU1Item : public DsDataItem {
+class PLAT_TEST_EXPORT DsU1Item : public DsDataItem {
 public:
   explicit DsU1Item(U1 value = 0) : value_(value) {}
   void compose(unsigned char* buffer, U4& offset) override;
@@ -101,7 +102,7 @@ private:
   U1 value_;
 };
 
-class DsU2Item : public DsDataItem {
+class PLAT_TEST_EXPORT DsU2Item : public DsDataItem {
 public:
   explicit DsU2Item(U2 value = 0) : value_(value) {}
   void compose(unsigned char* buffer, U4& offset) override;
@@ -121,7 +122,7 @@ private:
   U2 value_;
 };
 
-class DsU4Item : public DsDataItem {
+class PLAT_TEST_EXPORT DsU4Item : public DsDataItem {
 public:
   explicit DsU4Item(U4 value = 0) : value_(value) {}
   void compose(unsigned char* buffer, U4& offset) override;
@@ -135,7 +136,7 @@ private:
   U4 value_;
 };
 
-class DsI4Item : public DsDataItem {
+class PLAT_TEST_EXPORT DsI4Item : public DsDataItem {
 public:
   explicit DsI4Item(std::int32_t value = 0) : value_(value) {}
   void compose(unsigned char* buffer, U4& offset) override;
@@ -150,7 +151,7 @@ private:
 };
 
 // One Boolean as one byte: 0xF1 true, 0xF0 false; any byte but 0xF0 reads true.
-class DsBooleanItem : public DsDataItem {
+class PLAT_TEST_EXPORT DsBooleanItem : public DsDataItem {
 public:
   explicit DsBooleanItem(bool value = false) : value_(value) {}
   void compose(unsigned char* buffer, U4& offset) override;
@@ -164,7 +165,7 @@ private:
 };
 
 // n raw bytes; a missing pointer gives n blanks (0x20).
-class DsBytesItem : public DsDataItem {
+class PLAT_TEST_EXPORT DsBytesItem : public DsDataItem {
 public:
   DsBytesItem() = default;
   DsBytesItem(const void* bytes, U4 count);
@@ -184,7 +185,7 @@ protected:
 };
 
 // Read as a 2-byte count and that many bytes; written as the bytes alone.
-class DsPrefixedBytesItem : public DsBytesItem {
+class PLAT_TEST_EXPORT DsPrefixedBytesItem : public DsBytesItem {
 public:
   DsPrefixedBytesItem() = default;
   explicit DsPrefixedBytesItem(std::string bytes) : DsBytesItem(std::move(bytes)) {}
@@ -195,7 +196,7 @@ public:
 };
 
 // A text field of a fixed length, set before it is read.
-class DsTextItem : public DsDataItem {
+class PLAT_TEST_EXPORT DsTextItem : public DsDataItem {
 public:
   DsTextItem(const void* bytes, U4 count);
   void compose(unsigned char* buffer, U4& offset) override;
@@ -211,7 +212,7 @@ private:
 
 // A DDM scalar: LL, CP and one payload value; the extended form (LL 0x8008,
 // a 4-byte length) when the short LL cannot hold the length.
-class ScalarDsItem : public DsItem {
+class PLAT_TEST_EXPORT ScalarDsItem : public DsItem {
 public:
   ScalarDsItem(U2 codePoint, DsDataItem* payload);
   ScalarDsItem(const ScalarDsItem& other);
@@ -244,7 +245,7 @@ class DsIoFeedbackItem;
 class DsOpenFeedbackItem;
 
 // An ordered list of owned sub-items with one walking cursor.
-class CompoundDsItem : public DsItem {
+class PLAT_TEST_EXPORT CompoundDsItem : public DsItem {
 public:
   CompoundDsItem();
   CompoundDsItem(const CompoundDsItem& other);
@@ -285,7 +286,7 @@ private:
 };
 
 // The compound layer whose sub-items come from the DDM code-point factory.
-class DdmFactoryDsItem : public CompoundDsItem {
+class PLAT_TEST_EXPORT DdmFactoryDsItem : public CompoundDsItem {
 public:
   DdmFactoryDsItem() = default;
   DdmFactoryDsItem(const DdmFactoryDsItem&) = default;
@@ -293,7 +294,7 @@ public:
 };
 
 // A compound item with a code point of its own.
-class DdmCompoundDsItem : public DdmFactoryDsItem {
+class PLAT_TEST_EXPORT DdmCompoundDsItem : public DdmFactoryDsItem {
 public:
   explicit DdmCompoundDsItem(U2 codePoint) : codePointItem_(codePoint) {}
   DdmCompoundDsItem(const DdmCompoundDsItem&) = default;
@@ -309,7 +310,7 @@ protected:
 };
 
 // A compound object that is sent: a command or a compound parameter.
-class DdmCommandDsItem : public DdmCompoundDsItem {
+class PLAT_TEST_EXPORT DdmCommandDsItem : public DdmCompoundDsItem {
 public:
   explicit DdmCommandDsItem(U2 codePoint) : DdmCompoundDsItem(codePoint) {}
   DdmCommandDsItem(const DdmCommandDsItem&) = default;
@@ -323,7 +324,7 @@ private:
 };
 
 // A DDM object whose body is a list of 2-byte values (the manager-level list).
-class DdmValueListDsItem : public DdmCompoundDsItem {
+class PLAT_TEST_EXPORT DdmValueListDsItem : public DdmCompoundDsItem {
 public:
   explicit DdmValueListDsItem(U2 codePoint) : DdmCompoundDsItem(codePoint) {}
   DdmValueListDsItem(const DdmValueListDsItem&) = default;
@@ -349,7 +350,7 @@ private:
 
 // A list of 2-byte values of the remote-command protocol: a lead value, the
 // length of the values alone, the values.
-class RocValueListDsItem : public CompoundDsItem {
+class PLAT_TEST_EXPORT RocValueListDsItem : public CompoundDsItem {
 public:
   explicit RocValueListDsItem(U2 lead) : leadItem_(lead) {}
   RocValueListDsItem(const RocValueListDsItem&) = default;

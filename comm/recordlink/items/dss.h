@@ -4,6 +4,7 @@
 #pragma once
 
 #include "comm/recordlink/items/dsitem.h"
+#include "platform/win/exports.h"
 
 constexpr U1 kDssMagic = 0xD0;
 constexpr U1 kDssTypeRequest = 0x01;
@@ -23,7 +24,7 @@ constexpr U4 kLargestContinuedPayload = 64u * 1024 * 1024;
 
 class DssContinuationDsItem;
 
-class DssDsItem : public DdmFactoryDsItem {
+class PLAT_TEST_EXPORT DssDsItem : public DdmFactoryDsItem {
 public:
   DssDsItem();
   DssDsItem(const DssDsItem& other);
@@ -70,18 +71,18 @@ private:
   DsU2Item correlationId_;
 };
 
-class DssRequestDsItem : public DssDsItem {
+class PLAT_TEST_EXPORT DssRequestDsItem : public DssDsItem {
 public:
   // false: the next correlation id; true: the id of the request just made.
   explicit DssRequestDsItem(bool sameCorrelation) : DssDsItem(kDssTypeRequest, sameCorrelation) {}
 };
 
-class DssObjectDsItem : public DssDsItem {
+class PLAT_TEST_EXPORT DssObjectDsItem : public DssDsItem {
 public:
   explicit DssObjectDsItem(bool sameCorrelation) : DssDsItem(kDssTypeObject, sameCorrelation) {}
 };
 
-class DssContinuationDsItem : public DsItem {
+class PLAT_TEST_EXPORT DssContinuationDsItem : public DsItem {
 public:
   DssContinuationDsItem() = default;
   DssContinuationDsItem(const unsigned char* data, U4 count);

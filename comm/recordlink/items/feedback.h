@@ -6,8 +6,9 @@
 #include "comm/recordlink/items/dsitem.h"
 
 #include <array>
+#include "platform/win/exports.h"
 
-class DsOpenFeedbackItem : public DsDataItem {
+class PLAT_TEST_EXPORT DsOpenFeedbackItem : public DsDataItem {
 public:
   static constexpr U4 kSize = 94;
   // Sizes of the destination areas the copies write into.
@@ -37,7 +38,7 @@ private:
   std::array<unsigned char, kSize> data_{};
 };
 
-class DsIoFeedbackItem : public DsDataItem {
+class PLAT_TEST_EXPORT DsIoFeedbackItem : public DsDataItem {
 public:
   static constexpr U4 kCommonSize = 25;
   // The offsets of the common I/O feedback area the copies write into.

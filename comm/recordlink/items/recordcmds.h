@@ -4,6 +4,7 @@
 #include "comm/recordlink/items/dsitem.h"
 
 #include <initializer_list>
+#include "platform/win/exports.h"
 
 #define DDM_RECORD_COMMANDS(X)  \
   X(DdmOpenCmd, 0xD011)         \
@@ -37,7 +38,7 @@ DDM_RECORD_COMMANDS(DDM_DECLARE_COMMAND)
 DDM_BYTES_PARAMETERS(DDM_DECLARE_BYTES_PARAMETER)
 #undef DDM_DECLARE_BYTES_PARAMETER
 
-class DdmCloseOptionParm : public ScalarDsItem {
+class PLAT_TEST_EXPORT DdmCloseOptionParm : public ScalarDsItem {
 public:
   static constexpr U2 kCodePoint = 0xD121;
   explicit DdmCloseOptionParm(U1 value) : ScalarDsItem(kCodePoint, new DsU1Item(value)) {}

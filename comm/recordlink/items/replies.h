@@ -6,6 +6,7 @@
 #include "comm/recordlink/items/feedback.h"
 
 #include <string>
+#include "platform/win/exports.h"
 
 // Code points the library reads from or writes into the data stream.
 constexpr U2 kCodePointSeverity = 0x1149;       // SVRCOD
@@ -18,7 +19,7 @@ constexpr U2 kCodePointUnknown = 0xFFFF;        // the generic item of an unknow
 constexpr U2 kSeverityError = 8;                // severity codes from here on are errors
 
 // A reply data object: a code point and its sub-objects.
-class DdmReplyDataDsItem : public DdmCompoundDsItem {
+class PLAT_TEST_EXPORT DdmReplyDataDsItem : public DdmCompoundDsItem {
 public:
   explicit DdmReplyDataDsItem(U2 codePoint) : DdmCompoundDsItem(codePoint) {}
   DdmReplyDataDsItem(const DdmReplyDataDsItem&) = default;
@@ -27,7 +28,7 @@ public:
 };
 
 // A reply message: a code point, a fixed description and its parameters.
-class DdmReplyDsItem : public DdmCompoundDsItem {
+class PLAT_TEST_EXPORT DdmReplyDsItem : public DdmCompoundDsItem {
 public:
   DdmReplyDsItem(U2 codePoint, const char* text) : DdmCompoundDsItem(codePoint), text_(text) {}
   DdmReplyDsItem(const DdmReplyDsItem&) = default;
@@ -107,7 +108,7 @@ DDM_REPLY_MESSAGES(DDM_DECLARE_REPLY_MESSAGE)
 // from the host code page and logged, and for the message types "15", "14"
 // and "F0" the application's message handler is asked whether the request
 // may go on; a refusal throws HvncTarsinHandlerException.
-class DdmK38msgrm : public DdmReplyDsItem {
+class PLAT_TEST_EXPORT DdmK38msgrm : public DdmReplyDsItem {
 public:
   static constexpr U2 kCodePoint = 0xD201;
   DdmK38msgrm() : DdmReplyDsItem(kCodePoint, "Kolvar specific message") {}
@@ -156,7 +157,7 @@ DDM_REPLY_SCALARS(DDM_DECLARE_SCALAR)
 #undef DDM_DECLARE_SCALAR
 
 // The security token: 8 blanks until a value is read or given.
-class DdmSectkn : public ScalarDsItem {
+class PLAT_TEST_EXPORT DdmSectkn : public ScalarDsItem {
 public:
   static constexpr U2 kCodePoint = 0x11DC;
   DdmSectkn() : ScalarDsItem(kCodePoint, new DsBytesItem(nullptr, 8)) {}
@@ -165,14 +166,14 @@ public:
 };
 
 // A parameter of which only LL and CP are read; further bytes are skipped.
-class DdmParm115D : public ScalarDsItem {
+class PLAT_TEST_EXPORT DdmParm115D : public ScalarDsItem {
 public:
   static constexpr U2 kCodePoint = 0x115D;
   DdmParm115D() : ScalarDsItem(kCodePoint, nullptr) {}
 };
 
 // One-byte parameters whose arrival is written to the error log.
-class DdmParm114A : public ScalarDsItem {
+class PLAT_TEST_EXPORT DdmParm114A : public ScalarDsItem {
 public:
   static constexpr U2 kCodePoint = 0x114A;
   DdmParm114A() : ScalarDsItem(kCodePoint, new DsU1Item) {}
@@ -188,13 +189,13 @@ public:
 
 // The item of any code point the factory does not know: read as a scalar,
 // kept under the code point 0xFFFF.
-class DdmUnknownParm : public ScalarDsItem {
+class PLAT_TEST_EXPORT DdmUnknownParm : public ScalarDsItem {
 public:
   DdmUnknownParm() : ScalarDsItem(kCodePointUnknown, new DsBytesItem) {}
 };
 
 // The manager-level list: (manager, level) pairs of 2-byte values.
-class DdmMgrlvlls : public DdmValueListDsItem {
+class PLAT_TEST_EXPORT DdmMgrlvlls : public DdmValueListDsItem {
 public:
   static constexpr U2 kCodePoint = 0x1404;
   DdmMgrlvlls() : DdmValueListDsItem(kCodePoint) {}
@@ -218,6 +219,6 @@ DDM_REPLY_DATA(DDM_DECLARE_REPLY_DATA)
 // The DDM code-point factory: the new, empty item for the code point of the
 // object at the offset (the offset is not moved). Never none: an unknown code
 // point gives a DdmUnknownParm and a line in the error log.
-DsItem* createDdmItem(const DsInput& in, U4 offset);
+PLAT_TEST_EXPORT DsItem* createDdmItem(const DsInput& in, U4 offset);
 // How many code points the factory knows.
-U4 ddmFactoryCodePointCount();
+PLAT_TEST_EXPORT U4 ddmFactoryCodePointCount();

@@ -8,13 +8,14 @@
 
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 // Codes of a send or receive besides the conversation library's own.
 constexpr int kRcMalformedReply = static_cast<int>(kMalformedReplyId);
 // The partner closed the connection before a reply was complete.
 constexpr int kRcZeroLength = 1053;
 
-class Conversation {
+class PLAT_TEST_EXPORT Conversation {
 public:
   // Length forms of a TCP/IP reply: the first 2 bytes (the LL of a DDM
   // object) or the first 4 bytes (a host-server data stream) give its length.

@@ -6,8 +6,9 @@
 #include "comm/recordlink/items/dsitem.h"
 
 #include <string>
+#include "platform/win/exports.h"
 
-class DdmCodePageConverter {
+class PLAT_TEST_EXPORT DdmCodePageConverter {
 public:
   DdmCodePageConverter();
 
@@ -40,5 +41,5 @@ private:
 };
 
 namespace DdmGlobal {
-DdmCodePageConverter& converter();
+PLAT_TEST_EXPORT DdmCodePageConverter& converter();
 }

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "comm/recordlink/items/dsitem.h"
+#include "platform/win/exports.h"
 
 constexpr U2 kCentralServerPort = 8470;
 
 // The table file's name: both CCSIDs as at least 4 digits, then ".tbl"
 // (37 and 850: "00370850.tbl").
-std::string conversionTableName(U4 first, U4 second);
+PLAT_TEST_EXPORT std::string conversionTableName(U4 first, U4 second);
 // Where the table file goes: the installation's TSNTBL folder, the file
 // found on the search path, the run time's data folder from the registry,
 // or beside the code-page library; "" when none.

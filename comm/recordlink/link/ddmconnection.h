@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "platform/win/sharedmemory.h"
+#include "platform/win/exports.h"
 
 class DdmOpenFile;
 
 // The DDM connection of one server. Codes of send and receive: 0 success,
 // kRcMalformedReply, or the conversation library's own.
-class DdmConnection : public Conversation {
+class PLAT_TEST_EXPORT DdmConnection : public Conversation {
 public:
   // The conversation for the server (its protocol from the protocol table).
   explicit DdmConnection(const char* serverName);
@@ -119,7 +120,7 @@ private:
 };
 
 // The process's DDM connections, one per server name (compared exactly).
-class DdmConnectionManager {
+class PLAT_TEST_EXPORT DdmConnectionManager {
 public:
   // The connection of the server, made and signed on at the first request;
   // when that throws, nothing is kept and the next request tries again.
@@ -139,5 +140,5 @@ private:
 };
 
 namespace DdmGlobal {
-DdmConnectionManager& connMgr();
+PLAT_TEST_EXPORT DdmConnectionManager& connMgr();
 }

@@ -4,11 +4,12 @@
 
 #include <mutex>
 #include <string>
+#include "platform/win/exports.h"
 
 class AMessageText;
 class IException;
 
-class DdmErrorLog {
+class PLAT_TEST_EXPORT DdmErrorLog {
 public:
   using MessageHandler = int (*)(const char* messageId);
 
@@ -49,7 +50,7 @@ private:
 };
 
 namespace DdmGlobal {
-DdmErrorLog& errorLog();
+PLAT_TEST_EXPORT DdmErrorLog& errorLog();
 }
 
 // Writes a text to the process-wide error log.

@@ -5,7 +5,7 @@
 #include "platform/classlib/iexception.h"
 
 #define RECORDLINK_EXCEPTION(Name)                                                    \
-  class Name : public IException {                                                  \
+  class PLAT_EXPORT Name : public IException {                                      \
   public:                                                                           \
     explicit Name(const char* errorText, unsigned long errorId = 0,                 \
                   Severity severity = unrecoverable)                                \

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "comm/recordlink/link/hostserver.h"
+#include "platform/win/exports.h"
 
 // The caller's parameter list: word 0 the data area's length, word 1 the
 // number of parameters n, then per parameter offset, length and usage
@@ -17,7 +18,7 @@ using HostMessageBuffer = unsigned char;
 // The status of a reply that carried a message of non-zero severity.
 constexpr U4 kHostMessageStatus = 805306376;
 
-class RunCommandRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT RunCommandRequest : public HostServerRequest {
 public:
   // The command text, already in the job CCSID (up to its zero byte).
   explicit RunCommandRequest(const std::string& command)
@@ -29,7 +30,7 @@ private:
 };
 
 // The messages of a run-command or program-call reply.
-class HostMessagesReply : public HostServerReply {
+class PLAT_TEST_EXPORT HostMessagesReply : public HostServerReply {
 public:
   HostMessagesReply(HostMessageBuffer* buffer, U2 ccsid) : buffer_(buffer), ccsid_(ccsid) {}
   U4 status() const { return status_; }
@@ -41,7 +42,7 @@ protected:
   U4 status_ = 0;
 };
 
-class RunCommandReply : public HostMessagesReply {
+class PLAT_TEST_EXPORT RunCommandReply : public HostMessagesReply {
 public:
   using HostMessagesReply::HostMessagesReply;
 
@@ -49,7 +50,7 @@ private:
   void decomposeBody(const DsInput& in, U4 start) override { readMessages(in, start); }
 };
 
-class CallProgramRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT CallProgramRequest : public HostServerRequest {
 public:
   // Program and library: 10 bytes each, blank-padded, in the job CCSID.
   CallProgramRequest(const std::string& program, const std::string& library, const ProgramParameterList* list,
@@ -63,7 +64,7 @@ private:
   const unsigned char* data_;
 };
 
-class CallProgramReply : public HostMessagesReply {
+class PLAT_TEST_EXPORT CallProgramReply : public HostMessagesReply {
 public:
   // Output parameters are stored only within the data area's length and the
   // number of parameters the list declares; more is refused.

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include "platform/win/exports.h"
 
 constexpr U2 kSignonServerId = 0xE009;
 constexpr U2 kCentralServerId = 0xE000;
@@ -24,7 +25,7 @@ constexpr U2 kSignonEndId = 0x7006;
 constexpr U2 kSeedExchangeId = 0x7001;
 
 // A request of the host-server data stream: its header, then its body.
-class HostServerRequest : public DsItem {
+class PLAT_TEST_EXPORT HostServerRequest : public DsItem {
 public:
   void compose(unsigned char* buffer, U4& offset) override;
   U4 getLength() const override { return kHostHeaderSize + static_cast<U4>(body().size()); }
@@ -45,7 +46,7 @@ private:
 };
 
 // A reply: the return code's two halves at offsets 20 and 22.
-class HostServerReply : public DsItem {
+class PLAT_TEST_EXPORT HostServerReply : public DsItem {
 public:
   // Reads the whole reply (the offset ends behind it).
   void decompose(const DsInput& in, U4& offset) override;
@@ -58,7 +59,7 @@ protected:
   U2 secondary_ = 0;
 };
 
-class SignonAttributesRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT SignonAttributesRequest : public HostServerRequest {
 public:
   explicit SignonAttributesRequest(const unsigned char* clientSeed)
       : HostServerRequest(kSignonServerId, 18, kSignonAttributesId), clientSeed_(clientSeed) {}
@@ -68,7 +69,7 @@ private:
   const unsigned char* clientSeed_;
 };
 
-class SignonAttributesReply : public HostServerReply {
+class PLAT_TEST_EXPORT SignonAttributesReply : public HostServerReply {
 public:
   const unsigned char* serverSeed() const { return serverSeed_.data(); }
 
@@ -77,7 +78,7 @@ private:
   std::array<unsigned char, 8> serverSeed_{};
 };
 
-class SignonInfoRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT SignonInfoRequest : public HostServerRequest {
 public:
   // The user ID (10 bytes, EBCDIC, blank-padded) and the 8-byte substitute.
   SignonInfoRequest(const std::string& userId, const std::string& substitute)
@@ -93,7 +94,7 @@ private:
 class SignonInfoReply : public HostServerReply {};
 using ChangePasswordReply = SignonInfoReply;
 
-class ChangePasswordRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT ChangePasswordRequest : public HostServerRequest {
 public:
   ChangePasswordRequest(const std::string& userId, const std::string& oldSubstitute,
                         const std::string& protectedOld, const std::string& protectedNew)
@@ -108,7 +109,7 @@ private:
   std::string userId_, oldSubstitute_, protectedOld_, protectedNew_;
 };
 
-class SeedExchangeRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT SeedExchangeRequest : public HostServerRequest {
 public:
   SeedExchangeRequest(const unsigned char* clientSeed, U2 serverId)
       : HostServerRequest(serverId, 8, kSeedExchangeId), clientSeed_(clientSeed) {}
@@ -128,7 +129,7 @@ private:
 };
 
 // The header alone, sent without reading a reply (ends a server's session).
-class HeaderOnlyRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT HeaderOnlyRequest : public HostServerRequest {
 public:
   HeaderOnlyRequest(U2 serverId, U2 requestId) : HostServerRequest(serverId, 0, requestId) {}
 
@@ -137,7 +138,7 @@ private:
 };
 
 // The central server's attribute exchange; it carries the workstation CCSID.
-class CentralAttributesRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT CentralAttributesRequest : public HostServerRequest {
 public:
   CentralAttributesRequest() : HostServerRequest(kCentralServerId, 18, 0x1301) {}
 
@@ -157,7 +158,7 @@ private:
 // Signs on to a job server (the remote-command server, 0xE008) with the
 // user ID (10 EBCDIC bytes) and the password substitute.
 constexpr U2 kRemoteCommandServerId = 0xE008;
-class StartServerRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT StartServerRequest : public HostServerRequest {
 public:
   StartServerRequest(const std::string& userId, const std::string& substitute, U2 serverId)
       : HostServerRequest(serverId, 32, 0x7002), userId_(userId), substitute_(substitute) {}
@@ -168,13 +169,13 @@ private:
   std::string substitute_;
 };
 
-class StartServerReply : public HostServerReply {
+class PLAT_TEST_EXPORT StartServerReply : public HostServerReply {
 public:
   enum Status : U2 { kSignedOn = 0, kPasswordExpired = 1, kRefused = 2, kOtherFailure = 3 };
   Status status() const;
 };
 
-class CommandExchangeAttributesRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT CommandExchangeAttributesRequest : public HostServerRequest {
 public:
   CommandExchangeAttributesRequest() : HostServerRequest(kRemoteCommandServerId, 14, 0x1001) {}
 
@@ -182,7 +183,7 @@ private:
   std::string body() const override;
 };
 
-class CommandExchangeAttributesReply : public HostServerReply {
+class PLAT_TEST_EXPORT CommandExchangeAttributesReply : public HostServerReply {
 public:
   U4 hostCcsid() const { return hostCcsid_; }
   U4 hostVersion() const { return hostVersion_; }
@@ -195,7 +196,7 @@ private:
 
 // Asks the job information (format JOBI0400) of the server job; the texts
 // go in the given host CCSID.
-class JobInfoRequest : public HostServerRequest {
+class PLAT_TEST_EXPORT JobInfoRequest : public HostServerRequest {
 public:
   explicit JobInfoRequest(U2 ccsid) : HostServerRequest(kRemoteCommandServerId, 137, 0x1003), ccsid_(ccsid) {}
 
@@ -204,7 +205,7 @@ private:
   U2 ccsid_;
 };
 
-class JobInfoReply : public HostServerReply {
+class PLAT_TEST_EXPORT JobInfoReply : public HostServerReply {
 public:
   U4 jobCcsid() const { return jobCcsid_; }
 

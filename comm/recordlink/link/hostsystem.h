@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include "platform/win/exports.h"
 
 constexpr U2 kRemoteCommandServerPort = 8475;
 // Error id of a sign-on the host refused (wrong user ID or password, or an
@@ -32,7 +33,7 @@ public:
 // changeExpiredPassword does.
 bool renewExpiredPassword(const std::string& serverName, const std::string& userId, std::string& password);
 
-class HostSystem : public Conversation {
+class PLAT_EXPORT HostSystem : public Conversation {
 public:
   // Signs on to the remote-command server of the host. Throws
   // HvncCommException: with kRetrySignonId when the host refused the user
@@ -77,9 +78,9 @@ private:
 
 // A value as a quoted string of the host's command language: in
 // apostrophes, with each apostrophe inside doubled.
-std::string quotedForCommand(const std::string& value);
+PLAT_TEST_EXPORT std::string quotedForCommand(const std::string& value);
 
-class HostSystemManager {
+class PLAT_TEST_EXPORT HostSystemManager {
 public:
   // The host system of the server; signed on with the values given when the
   // table has none yet.
@@ -97,7 +98,7 @@ private:
 };
 
 namespace DdmGlobal {
-HostSystemManager& systemMgr();
+PLAT_TEST_EXPORT HostSystemManager& systemMgr();
 }
 
 // Host commands, program calls and the job CCSID over TCP/IP through the

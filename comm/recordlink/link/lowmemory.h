@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include "platform/win/exports.h"
 
 // Zeroed memory below 4 GB; IOutOfMemory when there is none.
-unsigned char* lowAlloc(std::size_t size);
+PLAT_TEST_EXPORT unsigned char* lowAlloc(std::size_t size);
 // Frees what lowAlloc gave (a small block is wiped and kept for the next
 // request of its size); any other pointer is left alone.
-void lowFree(void* p);
+PLAT_TEST_EXPORT void lowFree(void* p);

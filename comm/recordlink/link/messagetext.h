@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 constexpr const char* kRecordMessageFile = "KAPCHVNC.MSG";
 // The resource library of the library's own texts.
@@ -50,7 +51,7 @@ enum RecordMessage : unsigned long {
 
 // The text of a message with its inserts; a message the file does not hold
 // (or a missing file) still gives a text naming the number and the inserts.
-class AMessageText {
+class PLAT_TEST_EXPORT AMessageText {
 public:
   AMessageText(unsigned long number, const char* fileName, const std::vector<std::string>& inserts = {});
   const char* text() const { return text_.c_str(); }
@@ -61,4 +62,4 @@ private:
 };
 
 // Shorthand for a message of the library's own file.
-std::string recordMessage(unsigned long number, const std::vector<std::string>& inserts = {});
+PLAT_TEST_EXPORT std::string recordMessage(unsigned long number, const std::vector<std::string>& inserts = {});

@@ -9,13 +9,14 @@
 #include "platform/classlib/istring.h"
 
 #include <cstdint>
+#include "platform/win/exports.h"
 
 class ICheckBox;
 class IEntryField;
 class IPushButton;
 class IStaticText;
 
-class NewPasswordDialog : public IFrameWindow, public ICommandHandler, public IEditHandler {
+class PLAT_TEST_EXPORT NewPasswordDialog : public IFrameWindow, public ICommandHandler, public IEditHandler {
 public:
   static constexpr unsigned long kTemplateId = 5680;
   static constexpr unsigned long kServerTextId = 5682;

@@ -6,8 +6,9 @@
 
 #include <mutex>
 #include <string>
+#include "platform/win/exports.h"
 
-class PartnerList {
+class PLAT_TEST_EXPORT PartnerList {
 public:
   // The partner names separated by single blanks, in the node's order. The
   // first call computes the list (also when that fails) and every later one

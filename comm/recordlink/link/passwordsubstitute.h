@@ -6,8 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include "platform/win/exports.h"
 
-class PasswordSubstitute {
+class PLAT_EXPORT PasswordSubstitute {
 public:
   using Block = std::array<unsigned char, 8>;
   static constexpr std::size_t kFieldSize = 10;

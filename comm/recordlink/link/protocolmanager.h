@@ -4,8 +4,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include "platform/win/exports.h"
 
-class ServerProtocolManager {
+class PLAT_TEST_EXPORT ServerProtocolManager {
 public:
   static constexpr int kSna = 0;
   static constexpr int kTcp = 1;
@@ -25,5 +26,5 @@ private:
 };
 
 namespace DdmGlobal {
-ServerProtocolManager& protocolMgr();
+PLAT_TEST_EXPORT ServerProtocolManager& protocolMgr();
 }

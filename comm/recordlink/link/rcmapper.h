@@ -4,8 +4,9 @@
 
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
+#include "platform/win/exports.h"
 
-class HvncRcMapper {
+class PLAT_TEST_EXPORT HvncRcMapper {
 public:
   // A non-zero code of DdmConnection::exchange.
   static int mapSendRc(int code);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/win/exports.h"
 
 inline constexpr int kPasswordChanged = 2;
 inline constexpr int kPasswordNotChanged = 1;
@@ -16,5 +17,6 @@ inline constexpr int kPasswordNotChanged = 1;
 // check box. Throws HvncCommException when the sign-on server cannot be
 // reached or refuses the change for any reason but a wrong password. User
 // ID and passwords go to the host as given, not upper-cased.
-int changeExpiredPassword(const std::string& serverName, const std::string& userId, const std::string& password,
-                          std::string& newPassword, int32_t& savePassword);
+PLAT_TEST_EXPORT int changeExpiredPassword(const std::string& serverName, const std::string& userId,
+                                           const std::string& password, std::string& newPassword,
+                                           int32_t& savePassword);

@@ -5,6 +5,7 @@
 #include "comm/recordlink/link/conversation.h"
 
 #include <string>
+#include "platform/win/exports.h"
 
 // A user ID or password as the host takes it: cut or blank-padded to 10
 // characters, optionally upper-cased, converted to the CCSID.
@@ -16,7 +17,7 @@ std::string transportErrorText(int code, const std::string& serverName);
 // True for the codes that have a text of their own.
 bool knownTransportCode(int code);
 
-class SignonClient : public Conversation {
+class PLAT_EXPORT SignonClient : public Conversation {
 public:
   // Primary code when connecting, sending or receiving failed (the
   // secondary code is then the transport's code).

@@ -6,12 +6,13 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class IEntryField;
 class IPushButton;
 class IStaticText;
 
-class SignonDialog : public IFrameWindow, public ICommandHandler {
+class PLAT_TEST_EXPORT SignonDialog : public IFrameWindow, public ICommandHandler {
 public:
   static constexpr unsigned long kTemplateId = 0x1000;
   static constexpr unsigned long kLocationId = 0x1603;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include "platform/win/exports.h"
 
 class RemoteCmdConnection : public Conversation {
 public:
@@ -48,7 +49,7 @@ private:
 };
 
 namespace DdmGlobal {
-RemoteCmdConnectionManager& remoteCmdMgr();
+PLAT_TEST_EXPORT RemoteCmdConnectionManager& remoteCmdMgr();
 }
 
 // The exports' bodies for servers of the SNA type.

@@ -9,6 +9,7 @@
 #include "platform/classlib/iexception.h"
 
 #include <string>
+#include "platform/win/exports.h"
 
 // Message types and parameter code points.
 constexpr U2 kRocOuterRequest = 0x0002;
@@ -26,7 +27,7 @@ constexpr U2 kRocMessageList = 0x400A;
 constexpr U2 kRocU2U4 = 0x400B;
 
 // A code point the remote-command factory does not know.
-class RocUnKnownCP : public IException {
+class PLAT_TEST_EXPORT RocUnKnownCP : public IException {
 public:
   explicit RocUnKnownCP(const char* text, unsigned long errorId = 0, Severity severity = unrecoverable)
       : IException(text, errorId, severity) {}
@@ -34,12 +35,12 @@ public:
 };
 
 // The process-wide request correlation counter (16 bits, wrapping to 0).
-void nextRequestCorrelationId();
-U2 currentRequestCorrelationId();
+PLAT_TEST_EXPORT void nextRequestCorrelationId();
+PLAT_TEST_EXPORT U2 currentRequestCorrelationId();
 
 // The compound base of every remote-command object: its sub-items come from
 // the remote-command factory.
-class RocCompoundDsItem : public CompoundDsItem {
+class PLAT_TEST_EXPORT RocCompoundDsItem : public CompoundDsItem {
 public:
   DsItem* createSubDsItem(const DsInput& in, U4 offset) override;
   // Reads `count` code-point-first objects from the offset.
@@ -48,9 +49,9 @@ public:
 
 // The new, empty object of a remote-command code point; throws RocUnKnownCP
 // (logged) for any other.
-DsItem* createRocItem(U2 codePoint);
+PLAT_TEST_EXPORT DsItem* createRocItem(U2 codePoint);
 
-class RocCodePointDsItem : public RocCompoundDsItem {
+class PLAT_TEST_EXPORT RocCodePointDsItem : public RocCompoundDsItem {
 public:
   explicit RocCodePointDsItem(U2 codePoint = 0) : codePointItem_(codePoint) {}
   DsItem* find(U2 codePoint) override;
@@ -60,7 +61,7 @@ protected:
   DsU2Item codePointItem_;
 };
 
-class RocEnvelopeDsItem : public RocCompoundDsItem {
+class PLAT_TEST_EXPORT RocEnvelopeDsItem : public RocCompoundDsItem {
 public:
   void compose(unsigned char* buffer, U4& offset) override;
   void decompose(const DsInput& in, U4& offset) override;
@@ -74,7 +75,7 @@ private:
 };
 
 // A request message: LL, type, correlation id, then its sub-items.
-class RocRequestDsItem : public RocCodePointDsItem {
+class PLAT_TEST_EXPORT RocRequestDsItem : public RocCodePointDsItem {
 public:
   void compose(unsigned char* buffer, U4& offset) override;
   U4 getLength() const override { return kHeaderSize + itemsLength(); }
@@ -90,12 +91,12 @@ private:
   DsU2Item correlationItem_;
 };
 
-class RocOuterRequestDsItem : public RocRequestDsItem {
+class PLAT_TEST_EXPORT RocOuterRequestDsItem : public RocRequestDsItem {
 public:
   explicit RocOuterRequestDsItem(bool keepCorrelation) : RocRequestDsItem(kRocOuterRequest, keepCorrelation) {}
 };
 
-class RocInnerRequestDsItem : public RocRequestDsItem {
+class PLAT_TEST_EXPORT RocInnerRequestDsItem : public RocRequestDsItem {
 public:
   explicit RocInnerRequestDsItem(bool keepCorrelation) : RocRequestDsItem(kRocInnerRequest, keepCorrelation) {}
 };
@@ -126,7 +127,7 @@ private:
 };
 
 // A parameter: CP, LL (the data's length alone), the payload.
-class RocParameterDsItem : public RocCompoundDsItem {
+class PLAT_TEST_EXPORT RocParameterDsItem : public RocCompoundDsItem {
 public:
   void compose(unsigned char* buffer, U4& offset) override;
   void decompose(const DsInput& in, U4& offset) override;
@@ -148,13 +149,13 @@ private:
 };
 
 // A text parameter (0x4002, 0x4005, 0x4008); no bytes give `count` blanks.
-class RocTextParameterDsItem : public RocParameterDsItem {
+class PLAT_TEST_EXPORT RocTextParameterDsItem : public RocParameterDsItem {
 public:
   RocTextParameterDsItem(U2 codePoint, const void* bytes, U2 count)
       : RocParameterDsItem(codePoint, new DsTextItem(bytes, count)) {}
 };
 
-class RocU2ParameterDsItem : public RocCodePointDsItem {
+class PLAT_TEST_EXPORT RocU2ParameterDsItem : public RocCodePointDsItem {
 public:
   RocU2ParameterDsItem() : RocCodePointDsItem(kRocU2Parameter) {}
   void decompose(const DsInput& in, U4& offset) override;
@@ -165,7 +166,7 @@ private:
 };
 
 // The result of a request: CP, result (4 bytes), count, then that many parameters.
-class RocResultDsItem : public RocCodePointDsItem {
+class PLAT_TEST_EXPORT RocResultDsItem : public RocCodePointDsItem {
 public:
   RocResultDsItem() : RocCodePointDsItem(kRocResult) {}
   void decompose(const DsInput& in, U4& offset) override;
@@ -179,7 +180,7 @@ private:
 };
 
 // A number of 1, 2 or 4 bytes: CP, width, value. Other widths are refused.
-class RocIntegerDsItem : public RocCodePointDsItem {
+class PLAT_TEST_EXPORT RocIntegerDsItem : public RocCodePointDsItem {
 public:
   RocIntegerDsItem() : RocCodePointDsItem(kRocInteger) {}
   void compose(unsigned char* buffer, U4& offset) override;
@@ -193,7 +194,7 @@ private:
 };
 
 // One host message of a message list: id, type, severity, two names, data, text.
-class RocMessageDsItem : public RocCompoundDsItem {
+class PLAT_TEST_EXPORT RocMessageDsItem : public RocCompoundDsItem {
 public:
   RocMessageDsItem();
   void decompose(const DsInput& in, U4& offset) override;
@@ -226,7 +227,7 @@ private:
   DsTextItem textItem_;
 };
 
-class RocMessageListDsItem : public RocCodePointDsItem {
+class PLAT_TEST_EXPORT RocMessageListDsItem : public RocCodePointDsItem {
 public:
   RocMessageListDsItem() : RocCodePointDsItem(kRocMessageList) {}
   void decompose(const DsInput& in, U4& offset) override;
@@ -238,7 +239,7 @@ private:
   DsU2Item countItem_;
 };
 
-class RocU2U4DsItem : public RocCodePointDsItem {
+class PLAT_TEST_EXPORT RocU2U4DsItem : public RocCodePointDsItem {
 public:
   RocU2U4DsItem() : RocCodePointDsItem(kRocU2U4) {}
   void decompose(const DsInput& in, U4& offset) override;
@@ -253,4 +254,4 @@ private:
 // The outcome of a remote-command reply: 1 without an outer or inner reply,
 // 0 without a result item, otherwise the result OR 0x30000000. The host
 // messages go to the message buffer (when there is one) and the error log.
-U4 processRemoteCmdReply(RocEnvelopeDsItem& reply, void* messageBuffer, U2 ccsid);
+PLAT_TEST_EXPORT U4 processRemoteCmdReply(RocEnvelopeDsItem& reply, void* messageBuffer, U2 ccsid);

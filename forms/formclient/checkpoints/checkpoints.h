@@ -10,12 +10,13 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/sourcefile.h"
 #include "platform/classlib/gui/icontainer.h"
+#include "platform/win/exports.h"
 
 class IEntryField;
 
 // The file's last change in local time, "YYYY/MM/DD HH:MM"; empty when the
 // file cannot be examined.
-void fileTimeText(const IString& fileName, IString& result);
+PLAT_TEST_EXPORT void fileTimeText(const IString& fileName, IString& result);
 
 struct CheckpointItem {
   IString name;       // shown: the kind's text for a standard checkpoint, the stored name for a user one
@@ -35,12 +36,13 @@ struct UnreadableCheckpoint {
   IString name;
   IString reason;
 };
-std::vector<CheckpointItem> checkpointItems(SourceFilex& source, std::vector<UnreadableCheckpoint>* unreadable = nullptr);
+PLAT_TEST_EXPORT std::vector<CheckpointItem> checkpointItems(SourceFilex& source,
+                                                             std::vector<UnreadableCheckpoint>* unreadable = nullptr);
 
 // The checkpoints of a source as a details list of four columns: name,
 // date, time and kind. The list is its own container handler; a change of
 // its cursor or selection is passed on to the dialog's function.
-class CheckpointContainer : public IContainerControl, public IContainerHandler {
+class PLAT_TEST_EXPORT CheckpointContainer : public IContainerControl, public IContainerHandler {
  public:
   static constexpr unsigned long kHelpPanel = 28082;
   // The icons of the two kinds: the design's own checkpoints, the user's.
@@ -77,7 +79,7 @@ class CheckpointContainer : public IContainerControl, public IContainerHandler {
 };
 
 // Takes a name and makes a user checkpoint of it.
-class CheckpointNameDialog : public BasicDialog {
+class PLAT_TEST_EXPORT CheckpointNameDialog : public BasicDialog {
  public:
   static constexpr unsigned long kDialogId = 1286;
   static constexpr unsigned long kNameField = 1281, kCreate = 1283, kCancel = 1284, kHelp = 1285;
@@ -93,7 +95,7 @@ class CheckpointNameDialog : public BasicDialog {
 };
 
 // Lists the checkpoints and restores the chosen one.
-class CheckpointListDialog : public BasicDialog {
+class PLAT_TEST_EXPORT CheckpointListDialog : public BasicDialog {
  public:
   static constexpr unsigned long kDialogId = 1287;
   static constexpr unsigned long kLabel = 1289, kList = 1290, kRestore = 1292, kCancel = 1293, kHelp = 1294;

@@ -8,11 +8,12 @@
 
 #include "forms/formmodel/nodes.h"
 #include "forms/formshell/basicdialog.h"
+#include "platform/win/exports.h"
 
 class IListBox;
 
 // "CA01" ... "CA24", then "CF01" ... "CF24", for the keys the node lacks.
-std::vector<std::string> freeCommandKeys(anynode* node);
+PLAT_TEST_EXPORT std::vector<std::string> freeCommandKeys(anynode* node);
 // The keyword of a key's text ("CA05" gives CA05), or 0.
 unsigned short commandKeyToken(const std::string& text);
 
@@ -34,4 +35,4 @@ class CommandKeyDialog : public BasicDialog {
 };
 
 // Runs the dialog for the node and answers the keywords chosen.
-std::vector<unsigned short> chooseCommandKeysFor(IWindow* owner, anynode* node);
+PLAT_TEST_EXPORT std::vector<unsigned short> chooseCommandKeysFor(IWindow* owner, anynode* node);

@@ -12,6 +12,7 @@
 #include "forms/formclient/views/room.h"
 #include "forms/formshell/lumowindow.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class AnyNodeSequence;
 class ErrorListPage;
@@ -22,7 +23,7 @@ class Workbook;
 
 // The notebook of the lower right pane: node text, web settings, comments
 // and the error list.
-class LowerNotebook : public UtilityNotebook {
+class PLAT_TEST_EXPORT LowerNotebook : public UtilityNotebook {
  public:
   static constexpr unsigned long windowId = 1469, helpId = 28033;
   LowerNotebook(IWindow* parent, LumoFrameClient& client, IWindow* owner);
@@ -46,7 +47,7 @@ class LowerNotebook : public UtilityNotebook {
   IWindow* owner;
 };
 
-class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
+class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameClient {
  public:
   static constexpr unsigned long windowId = 32776, rightId = 1467;
   static constexpr unsigned long firstPageId = 2800, lastPageId = 2999;
@@ -164,4 +165,4 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
 void addKeyFieldsSubmenu(IMenu& menu, unsigned long submenuId, ND_Record* record);
 
 // The frame's entry: a new client for the frame window, or null.
-extern "C" IWindow* clientMemFunc(IWindow* frame);
+extern "C" PLAT_EXPORT IWindow* clientMemFunc(IWindow* frame);

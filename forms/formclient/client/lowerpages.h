@@ -14,6 +14,7 @@
 #include "forms/formclient/webviews/room.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/inotifier.h"
+#include "platform/win/exports.h"
 
 class AnyNodeWithComments;
 class SourceEditViewX;
@@ -70,7 +71,7 @@ class FollowingTextPage : public IMultiLineEdit, public CommonLumoPage, public L
 // The one-line text form of the selected node, read-only. A change of the
 // shown node refreshes it once the change's notices are all out; a node
 // deleted while shown empties it.
-class NodeTextPage : public FollowingTextPage, public AnynodeObserver, public UserMessageHandler {
+class PLAT_TEST_EXPORT NodeTextPage : public FollowingTextPage, public AnynodeObserver, public UserMessageHandler {
  public:
   NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~NodeTextPage() override;
@@ -96,7 +97,7 @@ class NodeTextPage : public FollowingTextPage, public AnynodeObserver, public Us
 // text; the edited text goes back as comment lines, split at line ends and
 // wrapped at the node's comment width, when the page is left or another
 // node is selected.
-class CommentsPage : public FollowingTextPage {
+class PLAT_TEST_EXPORT CommentsPage : public FollowingTextPage {
  public:
   CommentsPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~CommentsPage() override;
@@ -120,7 +121,7 @@ class CommentsPage : public FollowingTextPage {
 // A comment line too long for the width, in the pieces it is stored as:
 // broken after the last blank-separated word that fits, a word longer than
 // the width cut at the width (never inside a character).
-std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t width);
+PLAT_TEST_EXPORT std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t width);
 
 // The messages of an events file, one row each ("DDS7554 line 12: text"),
 // and the source page they belong to.
@@ -153,7 +154,8 @@ std::vector<std::string> errorRowsOf(const std::string& eventsFile);
 // edit commands go to the text control that has the focus in it.
 // A change of the shown node's settings or name refreshes the view; the
 // node deleted while shown empties the page.
-class NodeWebSettingsPage : public EditablePage, public LowerPage, public IObserver, public AnynodeObserver {
+class PLAT_TEST_EXPORT NodeWebSettingsPage : public EditablePage, public LowerPage, public IObserver,
+    public AnynodeObserver {
  public:
   NodeWebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~NodeWebSettingsPage() override;

@@ -6,10 +6,11 @@
 #pragma once
 
 #include "forms/formmodel/nodes.h"
+#include "platform/win/exports.h"
 
 class AnynodeViewer;
 
-class PropertiesBinding {
+class PLAT_TEST_EXPORT PropertiesBinding {
  public:
   virtual ~PropertiesBinding() = default;
   // With 0 opens the window for the node; otherwise only replaces the
@@ -25,11 +26,11 @@ class PropertiesBinding {
 // is tried again on the next one), unless another was set.
 PropertiesBinding& propertiesBinding();
 // Another binding (owned by the caller; null: the library's again).
-void setPropertiesBinding(PropertiesBinding* binding);
+PLAT_TEST_EXPORT void setPropertiesBinding(PropertiesBinding* binding);
 
 // What the views and pages call. A library or entry that cannot be had is
 // shown in the frame's message area; no failure leaves these.
-void showPropertiesOf(anynode* node, int onlyFollow);
-void showPropertiesPage(unsigned pageId);
+PLAT_TEST_EXPORT void showPropertiesOf(anynode* node, int onlyFollow);
+PLAT_TEST_EXPORT void showPropertiesPage(unsigned pageId);
 // Opens the window for the viewer's node; 1.
-extern "C" int startProperties(AnynodeViewer* viewer);
+extern "C" PLAT_TEST_EXPORT int startProperties(AnynodeViewer* viewer);

@@ -13,11 +13,12 @@
 #include "forms/formclient/details/room.h"
 #include "forms/formclient/views/room.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class FrameClient;
 class ListingPage;
 
-class Workbook : public UtilityNotebook, public FileViewer, public UserMessageHandler {
+class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, public UserMessageHandler {
  public:
   static constexpr unsigned long windowId = 1468;
   static constexpr unsigned long detailsText = 10058, sourceText = 10056, listingText = 10057;

@@ -13,8 +13,9 @@
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/clipboardnode.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
 
-class DDSClipBoard {
+class PLAT_TEST_EXPORT DDSClipBoard {
  public:
   // The private format's name on the system clipboard.
   static constexpr const char* kFormatName = "MERROWLUMO ClipBoard";

@@ -10,8 +10,9 @@
 #include "forms/formclient/views/viewers.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/imenu.h"
+#include "platform/win/exports.h"
 
-class AnynodeContainer : public IContainerObject {
+class PLAT_TEST_EXPORT AnynodeContainer : public IContainerObject {
  public:
   enum ctnr_type : unsigned char {
     anynodeCtnr = 0, keywordCtnr = 1, fieldCtnr = 2, recordCtnr = 3, groupCtnr = 4, fileCtnr = 5,

@@ -6,8 +6,9 @@
 #include "forms/formclient/containers/anynodecontainer.h"
 #include "forms/formclient/views/nodeobserver.h"
 #include "forms/formshell/lumomenu.h"
+#include "platform/win/exports.h"
 
-class FileContainer : public AnynodeContainer, public FileViewer {
+class PLAT_TEST_EXPORT FileContainer : public AnynodeContainer, public FileViewer {
  public:
   explicit FileContainer(ND_File* file);
   ~FileContainer() override;
@@ -71,7 +72,7 @@ class GroupContainer : public AnynodeContainer, public GroupViewer {
   void insertRecord(ND_Record* record);
 };
 
-class RecordContainer : public AnynodeContainer, public RecordViewer {
+class PLAT_TEST_EXPORT RecordContainer : public AnynodeContainer, public RecordViewer {
  public:
   static constexpr unsigned long icon = 217;
   explicit RecordContainer(ND_Record* record);
@@ -113,7 +114,7 @@ class PFRecordContainer : public RecordContainer {
   IString formatText;
 };
 
-class FieldContainer : public AnynodeContainer, public FieldViewer {
+class PLAT_TEST_EXPORT FieldContainer : public AnynodeContainer, public FieldViewer {
  public:
   static constexpr unsigned long icon = 223;
   // The details columns of a field, 1 to 9.

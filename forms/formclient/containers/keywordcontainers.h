@@ -3,8 +3,9 @@
 #pragma once
 
 #include "forms/formclient/containers/anynodecontainer.h"
+#include "platform/win/exports.h"
 
-class KeywordContainer : public AnynodeContainer, public KeywordViewer {
+class PLAT_TEST_EXPORT KeywordContainer : public AnynodeContainer, public KeywordViewer {
  public:
   static constexpr unsigned long icon = 225, extractedIcon = 227;
   // `owner`: the node under which the keyword is listed; it becomes the

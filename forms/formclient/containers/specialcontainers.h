@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "forms/formclient/containers/anynodecontainer.h"
+#include "platform/win/exports.h"
 
 class KeyContainer : public AnynodeContainer, public KeyViewer {
  public:
@@ -62,7 +63,7 @@ class HSpecContainer : public AnynodeContainer, public HelpViewer {
 };
 
 // The folder of a record's keys (physical and logical files).
-class RecordKeyContainer : public AnynodeContainer, public RecordViewer {
+class PLAT_TEST_EXPORT RecordKeyContainer : public AnynodeContainer, public RecordViewer {
  public:
   static constexpr unsigned long icon = 313;
   static constexpr unsigned int nameText = 10731;
@@ -83,7 +84,7 @@ class RecordKeyContainer : public AnynodeContainer, public RecordViewer {
 };
 
 // The folder of a record's help specifications (display and printer files).
-class RecordHSpecsContainer : public AnynodeContainer, public RecordViewer {
+class PLAT_TEST_EXPORT RecordHSpecsContainer : public AnynodeContainer, public RecordViewer {
  public:
   static constexpr unsigned long icon = 221;
   static constexpr unsigned int nameText = 10388;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/formmodel/formmodel.h"
+#include "platform/win/exports.h"
 
 class DesignGraphic;
 
@@ -18,13 +19,13 @@ inline constexpr char kDefaultSeparator = '-';
 }  // namespace borderchars
 
 // 0 when the keyword chain's MNUBAR has *NOSEPARATOR, else 1.
-int menuBarHasSeparator(ND_Keyword* chain);
+PLAT_TEST_EXPORT int menuBarHasSeparator(ND_Keyword* chain);
 // The menu field a menu bar record's separator keyword belongs to: its
 // first field with choices, else its first field; null for none.
 ND_Field* firstMenuField(ND_Record* menuBar);
 // The character the menu bar's separator line is drawn with, and with
 // `color` its colour code (left alone when the menu bar gives none).
-char menuBarSeparatorCharacter(ND_Record* menuBar, short* color = nullptr);
+PLAT_TEST_EXPORT char menuBarSeparatorCharacter(ND_Record* menuBar, short* color = nullptr);
 // Gives a window record's border the character at the index (0 to 7, in
 // the order of kDefaultBorder), or a menu bar record its separator's
 // character (the index is not looked at): the character of the keyword's
@@ -39,4 +40,4 @@ int setBorderCharacter(ND_Record* record, int index, char c);
 ND_Keyword* createBorderKeyword(ND_Record* record, tokens parameter, par_type subKind, const std::string& quoted);
 // The index of the border character a cell of a window's border ring shows
 // (as setBorderCharacter counts), -1 for a cell off the ring.
-int borderCharacterIndex(const DesignGraphic& border, int row, int col);
+PLAT_TEST_EXPORT int borderCharacterIndex(const DesignGraphic& border, int row, int col);

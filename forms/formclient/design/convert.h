@@ -6,26 +6,28 @@
 #include <string>
 
 #include "forms/formmodel/nodes.h"
+#include "platform/win/exports.h"
 
 namespace convert {
 
 // The field kind plus one of a pattern "+u(l[,d])[E|D]" (9 character, 10
 // numeric, 11 floating single, 12 floating double), with its length,
 // decimals and usage; 0 when the text is no pattern.
-int parseFieldPattern(const std::string& text, unsigned& length, unsigned& decimals, char& usage, bool printer);
+PLAT_TEST_EXPORT int parseFieldPattern(const std::string& text, unsigned& length, unsigned& decimals, char& usage,
+                                       bool printer);
 // 1 for a floating-point literal with an exponent (1.5E3, -2D-4).
-int isFloatLiteral(const std::string& text, char decimalSymbol);
+PLAT_TEST_EXPORT int isFloatLiteral(const std::string& text, char decimalSymbol);
 // The edit code an edited number's sample shows ("1,234.56-" J), or blank.
-char editCodeOfSample(const std::string& text);
+PLAT_TEST_EXPORT char editCodeOfSample(const std::string& text);
 // Y for a date sample (12/31/99), or blank.
-char dateEditCodeOfSample(const std::string& text);
+PLAT_TEST_EXPORT char dateEditCodeOfSample(const std::string& text);
 // The edit word a sample shows ("   -  -    " for 999-99-9999): digits
 // become blanks, the characters around them are kept; 1 when it is not
 // empty.
 int editWordOfSample(const std::string& text, std::string& word);
 // How a sample is edited: an edit code letter, or an edit word; empty with
 // result 1 for plain digits, empty with result 0 when nothing fits.
-int editingOfSample(const std::string& text, std::string& editing);
+PLAT_TEST_EXPORT int editingOfSample(const std::string& text, std::string& editing);
 
 // Helpers for a numeric or floating sample typed over a field.
 // 1 when the text holds no digit.
@@ -48,7 +50,7 @@ int applyEditKeywords(ND_Fldtext* fieldText);
 
 // A text constant's text: its DFT parameter without the quotes (doubled
 // quotes single); empty when it has none.
-std::string constantText(ND_Field* constant);
+PLAT_TEST_EXPORT std::string constantText(ND_Field* constant);
 
 // The four ways a constant becomes a named field, each giving it a
 // generated name: a character field of the sample's length; a floating

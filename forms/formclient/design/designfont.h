@@ -8,6 +8,7 @@
 
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 struct CellSize {
   int width = 0, height = 0;
@@ -23,18 +24,18 @@ constexpr unsigned kMsgLargest = 24304, kMsgSmallest = 24305;
 
 constexpr int kSizes = 44;
 // The sizes by width, then height.
-const std::array<CellSize, kSizes>& fitTable();
+PLAT_TEST_EXPORT const std::array<CellSize, kSizes>& fitTable();
 struct StepEntry {
   CellSize size;
   bool step;
 };
 // The same sizes in zoom order; only the entries marked step are steps.
-const std::array<StepEntry, kSizes>& stepTable();
+PLAT_TEST_EXPORT const std::array<StepEntry, kSizes>& stepTable();
 
 // The cell for a target width (and height, 0 for none): the height of the
 // largest size not wider than the target (not taller either, given one);
 // the width stays the target's.
-CellSize fitSize(int targetWidth, int targetHeight);
+PLAT_TEST_EXPORT CellSize fitSize(int targetWidth, int targetHeight);
 
 struct Step {
   CellSize size;
@@ -43,13 +44,13 @@ struct Step {
 // One zoom step from the current cell (kind zoomIn or zoomOut): the next
 // or previous step of the table; on a double-byte device 2 pixels more or
 // less either way. A size not in the table stays.
-Step stepFrom(CellSize current, unsigned char kind, bool doubleByte);
+PLAT_TEST_EXPORT Step stepFrom(CellSize current, unsigned char kind, bool doubleByte);
 
 }  // namespace designzoom
 
 // The module's design font: the face every design area draws with, the
 // font for the current cell and the cell's size in pixels.
-class DesignFont {
+class PLAT_TEST_EXPORT DesignFont {
  public:
   static int cellWidth, cellHeight, halfWidth, halfHeight;
   static const IFont& font();

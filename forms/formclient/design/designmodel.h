@@ -11,8 +11,9 @@
 #include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/keynode.h"
 #include "forms/formmodel/recordnode.h"
+#include "platform/win/exports.h"
 
-class DesignModel {
+class PLAT_EXPORT DesignModel {
  public:
   explicit DesignModel(GroupNode& group);
   virtual ~DesignModel();
@@ -98,7 +99,7 @@ class DesignModel {
 namespace sampleinstances {
 constexpr int maximum = 99;
 // The record's number of instances (at least 1).
-int countOf(const ND_Record* record);
+PLAT_TEST_EXPORT int countOf(const ND_Record* record);
 // The sample text a field shows in an instance (0 the first); null when
 // its chain is shorter.
 const char* textOf(const ND_Field* field, int instance);
@@ -109,7 +110,7 @@ int setCount(ND_Record* record, int count);
 }  // namespace sampleinstances
 
 // Screen records on a 24 x 80 or 27 x 132 screen.
-class DesignModelDSPF : public DesignModel {
+class PLAT_TEST_EXPORT DesignModelDSPF : public DesignModel {
  public:
   explicit DesignModelDSPF(GroupNode& group);
   int rows() override;
@@ -117,7 +118,7 @@ class DesignModelDSPF : public DesignModel {
 };
 
 // Printed records on pages of the file's length and width.
-class DesignModelPRTF : public DesignModel {
+class PLAT_TEST_EXPORT DesignModelPRTF : public DesignModel {
  public:
   explicit DesignModelPRTF(GroupNode& group);
   int isPrinter() const override { return 1; }

@@ -27,13 +27,14 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/exports.h"
 
 class DesignPage;
 
 // The first keyword of a chain with the token (as the open file maps it).
-ND_Keyword* designKeyword(ND_Keyword* first, tokens token);
+PLAT_TEST_EXPORT ND_Keyword* designKeyword(ND_Keyword* first, tokens token);
 // The first numeric parameter of a keyword, or 0.
-int designNumber(ND_Keyword* keyword);
+PLAT_TEST_EXPORT int designNumber(ND_Keyword* keyword);
 
 // The order in which the overlays of a page are drawn (later ones on top),
 // as indexes into their list in the group's order. `windowNames` holds each
@@ -45,9 +46,9 @@ int designNumber(ND_Keyword* keyword);
 // The positions strictly between the last position of one text (a) and
 // the first of the next (b) on rows of columns `first` to `last` that go on
 // from row to row.
-unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, unsigned short last);
+PLAT_TEST_EXPORT unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, unsigned short last);
 
-std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNames, size_t start);
+PLAT_TEST_EXPORT std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNames, size_t start);
 
 // One page of a subfile laid out in a pull-down from its record's extent
 // (rows and columns from 1): a one-row record with a line spacing goes
@@ -56,8 +57,8 @@ std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNa
 struct SubfilePageExtent {
   int across, bottom, right;
 };
-SubfilePageExtent subfileInPullDown(int top, int left, int bottom, int right, int perPage, int spacing,
-                                    int displayColumns);
+PLAT_TEST_EXPORT SubfilePageExtent subfileInPullDown(int top, int left, int bottom, int right, int perPage, int spacing,
+                                                     int displayColumns);
 
 // A class-library exception raised where the user acted, shown in the
 // frame's message line: the message text of its id, ": " and its text.
@@ -139,7 +140,7 @@ class LumoFrameClient;
 // with, taken when a page shows its model.
 extern PMINFO* designContext;
 
-class DesignArea : public ICanvas,
+class PLAT_TEST_EXPORT DesignArea : public ICanvas,
                    public IPaintHandler,
                    public IMouseHandler,
                    public IKeyboardHandler,
@@ -684,7 +685,7 @@ class DesignViewPort : public IViewPort {
 
 // The page watches the open file itself, and the shown group through its
 // group viewer.
-class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public DesignFileViewer {
+class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessageHandler, public DesignFileViewer {
  public:
   static DesignPage* currentDesignPage;
   // Typing inserts rather than overwrites (the Insert key switches it).
@@ -841,12 +842,12 @@ class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public
 };
 
 // The page of a display file's group and of a printer file's.
-class DesignPageDSPF : public DesignPage {
+class PLAT_TEST_EXPORT DesignPageDSPF : public DesignPage {
  public:
   using DesignPage::DesignPage;
 };
 
-class DesignPagePRTF : public DesignPage {
+class PLAT_TEST_EXPORT DesignPagePRTF : public DesignPage {
  public:
   using DesignPage::DesignPage;
   // The caret then goes to the record's page row.
@@ -856,7 +857,7 @@ class DesignPagePRTF : public DesignPage {
 // The rulers above and (for a display file) left of the design area: the
 // column scale and the row numbers in the design font, each with a marker
 // on the caret's column or row.
-class DesignRuler : public ICanvas, public IPaintHandler {
+class PLAT_TEST_EXPORT DesignRuler : public ICanvas, public IPaintHandler {
  public:
   DesignRuler(unsigned long id, IWindow* parent, bool horizontal);
   ~DesignRuler() override;

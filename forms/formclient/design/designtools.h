@@ -15,6 +15,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class DesignPage;
 class FieldNode;
@@ -39,7 +40,7 @@ class DesignToolButton : public IPushButton {
   bool latched = false;
 };
 
-class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IEditHandler {
+class PLAT_TEST_EXPORT DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IEditHandler {
  public:
   static constexpr unsigned long keepTool = 3098, selectionTool = 3099;
   static constexpr unsigned long sflsizField = 3131, sflpagField = 3132, sfllinField = 3133;
@@ -102,7 +103,8 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
   std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
 };
 
-class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IEditHandler, public ISelectHandler {
+class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IEditHandler,
+    public ISelectHandler {
  public:
   static constexpr unsigned long recordCombo = 3039, objectCombo = 3077, lengthField = 3075, decimalsField = 3076;
   static constexpr unsigned long indicatorCombo = 3079, shiftCombo = 3072;

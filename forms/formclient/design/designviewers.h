@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "forms/formclient/views/viewers.h"
+#include "platform/win/exports.h"
 
 namespace designviewer {
 // Posts the message a change asks for to the current design page (one per
 // object and kind of update, however often it changed); 0 when there is
 // no current design page.
-int postNotice(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
+PLAT_TEST_EXPORT int postNotice(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
 }  // namespace designviewer
 
 // A viewer whose node's changes are posted to the current design page.
@@ -49,7 +50,7 @@ class DesignFieldViewer : public PostingViewer<FieldViewer> {
 // A record of the shown group with the viewers of its fields and help
 // specifications (a field changed elsewhere, in the properties window or by
 // undo, announces it to its own observers only).
-class DesignRecordViewer : public RecordViewer {
+class PLAT_TEST_EXPORT DesignRecordViewer : public RecordViewer {
  public:
   explicit DesignRecordViewer(ND_Record* record);
   using RecordViewer::update;
@@ -71,7 +72,7 @@ class DesignRecordViewer : public RecordViewer {
 };
 
 // The group a design page shows, with a viewer for each of its records.
-class DesignGroupViewer : public GroupViewer {
+class PLAT_TEST_EXPORT DesignGroupViewer : public GroupViewer {
  public:
   explicit DesignGroupViewer(ND_Group* group);
   ~DesignGroupViewer() override;

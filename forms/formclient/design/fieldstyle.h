@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/formmodel/nodes.h"
+#include "platform/win/exports.h"
 
 namespace fieldstyle {
 // One OR group of an indicator condition: up to nine indicators, each
@@ -22,18 +23,18 @@ using IndicatorGroup = std::vector<ConditionEntry>;
 // holds entries; 1 when the list could not grow.
 int addIndicators(ND_Ind* list, const IndicatorGroup& group);
 // The number of OR groups of the list.
-unsigned countIndicatorGroups(const ND_Ind* list);
+PLAT_TEST_EXPORT unsigned countIndicatorGroups(const ND_Ind* list);
 // The group that starts at `entry`; `entry` moves past it.
-IndicatorGroup readIndicatorGroup(const ND_Ind* list, int& entry);
-bool sameIndicatorGroup(const IndicatorGroup& a, const IndicatorGroup& b);
+PLAT_TEST_EXPORT IndicatorGroup readIndicatorGroup(const ND_Ind* list, int& entry);
+PLAT_TEST_EXPORT bool sameIndicatorGroup(const IndicatorGroup& a, const IndicatorGroup& b);
 // Adds to `target` each group of `source` it does not hold yet; refused
 // (message 24518, `target` as it was, result 0) past nine groups.
-int mergeConditions(ND_Field* field, ND_Ind* target, const ND_Ind* source);
+PLAT_TEST_EXPORT int mergeConditions(ND_Field* field, ND_Ind* target, const ND_Ind* source);
 
 
 // Gives the field the colour (the design colour codes; -3 the default):
 // 1 when it has it now, 0 when refused.
-int setColor(ND_Field* field, short shown, short color);
+PLAT_TEST_EXPORT int setColor(ND_Field* field, short shown, short color);
 // Switches one display attribute bit on or off: 1 when done (or nothing to
 // do), 0 when refused.
 int setAttribute(ND_Field* field, unsigned short shown, unsigned short bit, int on);

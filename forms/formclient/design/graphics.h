@@ -11,6 +11,7 @@
 #include "forms/formmodel/formmodel.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 struct ND_Text;
 
@@ -56,7 +57,7 @@ IColor designScreenColor(int index, bool printer, const IColor& background);
 constexpr int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 
 // The base of every drawn object.
-class DesignGraphic {
+class PLAT_TEST_EXPORT DesignGraphic {
  public:
   // Kind 13 marks ornaments the ordering passes over (samples, grid lines);
   // the grid itself holds its place at the bottom.
@@ -122,7 +123,7 @@ class DesignGraphic {
 
 // The base of the graphics that stand for a model node: fields, constants,
 // help areas and windows.
-class NodeGraphic : public DesignGraphic {
+class PLAT_TEST_EXPORT NodeGraphic : public DesignGraphic {
  public:
   // The outline a graphic shows, the first that holds: part of a drag, the
   // current selected object, selected, replaced, its node has an error,
@@ -145,7 +146,7 @@ class NodeGraphic : public DesignGraphic {
 
 // A field's or constant's text: the text, its attribute word and colour,
 // wrapping at the display's columns or a continued-entry width.
-class TextGraphic : public NodeGraphic {
+class PLAT_TEST_EXPORT TextGraphic : public NodeGraphic {
  public:
   IString text;
   int wrapAt = 0;      // a display's columns: the text goes on at the next row's start
@@ -189,7 +190,7 @@ class TextGraphic : public NodeGraphic {
 
 // A text of a printer file's page: its attribute word sets the design
 // font's underline.
-class PrinterTextGraphic : public TextGraphic {
+class PLAT_TEST_EXPORT PrinterTextGraphic : public TextGraphic {
  public:
   PrinterTextGraphic() = default;
   explicit PrinterTextGraphic(const DesignGraphic& from) : TextGraphic(from) {}
@@ -204,7 +205,7 @@ class PrinterTextGraphic : public TextGraphic {
 
 // A text of a display file's screen. With column separators it keeps a
 // companion that shows one blank and shares its state word.
-class DisplayTextGraphic : public TextGraphic {
+class PLAT_TEST_EXPORT DisplayTextGraphic : public TextGraphic {
  public:
   DisplayTextGraphic() = default;
   explicit DisplayTextGraphic(const DesignGraphic& from) : TextGraphic(from) {}
@@ -222,7 +223,7 @@ class DisplayTextGraphic : public TextGraphic {
 
 // A text that stands for no node of its own: a subfile's sample instance
 // or the mark of a printed page's break.
-class PlainTextGraphic : public TextGraphic {
+class PLAT_TEST_EXPORT PlainTextGraphic : public TextGraphic {
  public:
   PlainTextGraphic() = default;
   PlainTextGraphic(const PlainTextGraphic& other);
@@ -236,14 +237,14 @@ class PlainTextGraphic : public TextGraphic {
 };
 
 // A help specification's area: a frame inside the cells' outer edge.
-class HelpAreaGraphic : public NodeGraphic {
+class PLAT_TEST_EXPORT HelpAreaGraphic : public NodeGraphic {
  public:
   std::unique_ptr<DesignGraphic> clone() const override;
   void draw(const GraphicCanvas& canvas) const override;
 };
 
 // A window's border with its characters and titles; it hides what lies below.
-class WindowFrameGraphic : public NodeGraphic {
+class PLAT_TEST_EXPORT WindowFrameGraphic : public NodeGraphic {
  public:
   std::string borderChars;  // eight characters, corners and sides; empty: lines
   struct Title {
@@ -268,8 +269,8 @@ class WindowFrameGraphic : public NodeGraphic {
 int graphicOrder(const DesignGraphic* a, const DesignGraphic* b);
 
 // The text graphic of a graphic, or null.
-TextGraphic* textOf(DesignGraphic* g);
-const TextGraphic* textOf(const DesignGraphic* g);
+PLAT_TEST_EXPORT TextGraphic* textOf(DesignGraphic* g);
+PLAT_TEST_EXPORT const TextGraphic* textOf(const DesignGraphic* g);
 
 // One selected object: the graphic it stands for and the nodes that find
 // the object again after a redraw.
@@ -304,7 +305,7 @@ int countByFieldKind(const DesignGraphic* g, FieldKindCounts& counts);
 
 // The selected objects; the first entry is the current one (the anchor of
 // alignments).
-class SelectList {
+class PLAT_TEST_EXPORT SelectList {
  public:
   explicit SelectList(DesignArea* owner = nullptr) : area(owner) {}
   ~SelectList() { clear(); }
@@ -357,7 +358,7 @@ class SelectList {
 // The area's graphics in drawing order (the last on top). Taking a graphic
 // out takes its selection entry with it; graphics are inserted in their
 // order by the list's comparison.
-class DesignGraphicList {
+class PLAT_TEST_EXPORT DesignGraphicList {
  public:
   using Items = std::vector<std::unique_ptr<DesignGraphic>>;
   explicit DesignGraphicList(SelectList* selection = nullptr) : selected(selection) {}
@@ -402,7 +403,7 @@ class DesignGraphicList {
 
 // The display file's list: help areas above the texts, window frames (the
 // record list's entries) below them.
-class DisplayGraphicList : public DesignGraphicList {
+class PLAT_TEST_EXPORT DisplayGraphicList : public DesignGraphicList {
  public:
   using DesignGraphicList::DesignGraphicList;
 
@@ -418,7 +419,7 @@ class PrinterGraphicList : public DesignGraphicList {
 // The grid: one line graphic along the last pixel row of every cell row and
 // the last pixel column of every cell column, drawn below everything as one
 // ornament (id 16). Clearing it deletes its lines.
-class GridList : public DesignGraphic {
+class PLAT_TEST_EXPORT GridList : public DesignGraphic {
  public:
   static constexpr std::uintptr_t kGridId = 16;
   GridList();

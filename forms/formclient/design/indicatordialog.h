@@ -11,8 +11,10 @@
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/basicdialog.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
-class NamedIndicatorDialog : public BasicDialog, public ISelectHandler, public IEditHandler, public IFocusHandler {
+class PLAT_TEST_EXPORT NamedIndicatorDialog : public BasicDialog, public ISelectHandler, public IEditHandler,
+    public IFocusHandler {
  public:
   static constexpr unsigned long kDialogId = 1338, kHelpId = 28083;
   enum Control : unsigned long {

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "platform/win/exports.h"
 
 class AnyNodeWithKeywords;
 class GroupRecordNode;
 
 // Construction and linking.
 // A cleared line of the flags (page 1, line 1).
-void initLine(ND_Line* line, uint16_t flags);
+PLAT_TEST_EXPORT void initLine(ND_Line* line, uint16_t flags);
 void initRecordItem(ND_LineRec* item, ND_Record* record);
 // A cleared text item of the field text on the line, at the field's
 // column in the display size shown plus the offset; its width is CNTFLD's
@@ -25,11 +26,11 @@ void initRecordItem(ND_LineRec* item, ND_Record* record);
 void createText(ND_Text* text, ND_Line* line, ND_Fldtext* fieldText, short columnOffset, ND_Field* field = nullptr);
 // Puts the text into the line's chain by column and keeps the line's
 // record item of the field's record (found or appended) up to date.
-void linkText(ND_Line* line, ND_Text* text);
+PLAT_TEST_EXPORT void linkText(ND_Line* line, ND_Text* text);
 // Takes the text out of its line and part chain; its record item's first
 // and last text become the record's nearest other text on the line, or
 // none.
-void unlinkText(ND_Text* text);
+PLAT_TEST_EXPORT void unlinkText(ND_Text* text);
 // The text into the line's chain by column (an equal column after the
 // texts there), and out of it again.
 void insertItemByColumn(ND_Line* line, ND_Text* text);
@@ -40,7 +41,7 @@ ND_LineRec* appendRecordItem(ND_Line* line, ND_Record* record);
 ND_LineRec* prependRecordItem(ND_Line* line, ND_Record* record);
 // A new line of the flags after the given one; the lines from it on are
 // numbered again.
-ND_Line* insertLineAfter(ND_Line* line, uint16_t flags);
+PLAT_TEST_EXPORT ND_Line* insertLineAfter(ND_Line* line, uint16_t flags);
 // The lines from `from` on numbered after the one before: a new page starts
 // at line 0 of the next page, a line printed over keeps the line before's
 // place, any other is the next line of the same page.
@@ -49,23 +50,24 @@ void renumberLines(ND_Line* from);
 // printer file starts a new page when `from` is already below it (a
 // display file goes back to it); every line passed gets an item of the
 // record. The record's item on the line reached.
-ND_LineRec* ensureLine(ND_Line*& from, ND_Record* record, short lineInPage, uint16_t flags, int printer);
+PLAT_TEST_EXPORT ND_LineRec* ensureLine(ND_Line*& from, ND_Record* record, short lineInPage, uint16_t flags,
+                                        int printer);
 // Takes the line out of its list (the first line's successor becomes the
 // head) and frees it; the lines after it are numbered again.
-void unlinkLine(ND_Line*& head, ND_Line* line);
+PLAT_TEST_EXPORT void unlinkLine(ND_Line*& head, ND_Line* line);
 // Frees the lines from `first` on with their record items and texts.
-void freeLines(ND_Line* first);
+PLAT_TEST_EXPORT void freeLines(ND_Line* first);
 
 // Queries.
-ND_LineRec* findRecordItem(ND_Line* line, ND_Record* record);
-ND_LineRec* recordItemAt(ND_Line* line, int index);
+PLAT_TEST_EXPORT ND_LineRec* findRecordItem(ND_Line* line, ND_Record* record);
+PLAT_TEST_EXPORT ND_LineRec* recordItemAt(ND_Line* line, int index);
 // Where a text item goes `lines` lines on: on a printed page the line that
 // many lines from the text's (null past the list) and its record item,
 // one with text first (the text's record's, else the line's first); on a
 // screen the text's own line and its record's item there.
 ND_Line* lineOfTextAndColumn(ND_Text* text, short lines, int printer, ND_LineRec** item = nullptr);
 // The first line of the list with the line number (a page row), or null.
-ND_Line* lineByNumber(ND_Line* first, int number);
+PLAT_TEST_EXPORT ND_Line* lineByNumber(ND_Line* first, int number);
 // The first and last line of the block of consecutive lines that hold the
 // record around the line; null when the line does not.
 ND_Line* recordBlockStart(ND_Line* line, ND_Record* record);
@@ -74,11 +76,11 @@ ND_Line* recordBlockEnd(ND_Line* line, ND_Record* record);
 ND_Text* findTextOfFieldText(ND_Line* from, ND_Fldtext* fieldText);
 ND_Text* itemOfFieldText(ND_Line* line, ND_Fldtext* fieldText);
 // The first text item of the field on the line.
-ND_Text* itemOfField(ND_Line* line, ND_Field* field);
+PLAT_TEST_EXPORT ND_Text* itemOfField(ND_Line* line, ND_Field* field);
 ND_Field* fieldOfItem(const ND_Text* text);
 // The next text item of the line, else the first of the next line that
 // has one.
-ND_Text* nextItemInReadingOrder(ND_Text* text);
+PLAT_TEST_EXPORT ND_Text* nextItemInReadingOrder(ND_Text* text);
 // The cells the field's text items cover from `first` on: the smallest
 // row and column and the largest row and last column (rows are line
 // numbers); a continued-entry field covers ceil(length / width) rows from
@@ -86,7 +88,7 @@ ND_Text* nextItemInReadingOrder(ND_Text* text);
 struct LineBounds {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
-int fieldBounds(ND_Line* first, ND_Field* field, LineBounds& bounds);
+PLAT_TEST_EXPORT int fieldBounds(ND_Line* first, ND_Field* field, LineBounds& bounds);
 // The row a printer record shows on the line: the line number for a
 // relatively spaced record, else the line in page.
 int printedRow(ND_Line* line, ND_Record* record);
@@ -101,14 +103,16 @@ void setSpacingKeyword(ND_Keyword* keyword, int lines);
 // when it could not be made.
 ND_Keyword* createKeywordWithValue(AnyNodeWithKeywords& node, tokens token, int value);
 // The keyword in the slot dropped; the slot is cleared.
-void deleteKeywordSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot);
+PLAT_TEST_EXPORT void deleteKeywordSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot);
 // The node's skip and space keywords before (SKIPB, SPACEB) or after
 // (SKIPA, SPACEA) its output, worked out from the lines from `from` to
 // `to`: a space within a page, a skip where the lines go on to the next
 // page. The slots are the node's keywords (null for none); they are
 // created, set or dropped. The line the walk ended at.
-ND_Line* spacingBefore(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space);
-ND_Line* spacingAfter(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip, ND_Keyword*& space);
+PLAT_TEST_EXPORT ND_Line* spacingBefore(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip,
+                                        ND_Keyword*& space);
+PLAT_TEST_EXPORT ND_Line* spacingAfter(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_Keyword*& skip,
+                                       ND_Keyword*& space);
 
 // Window frames.
 // A window or subfile control record's sizes on each display size: the

@@ -12,6 +12,7 @@
 
 #include "forms/formmodel/nodes.h"
 #include "forms/formshell/notifier.h"
+#include "platform/win/exports.h"
 
 namespace designnotice {
 
@@ -66,11 +67,11 @@ struct Notice {
 // the data names (a file, group, record, field or help specification).
 // `helpVisible` and `fieldVisible` answer whether a new help
 // specification or field shows under the group's current indicator set.
-Notice noticeFor(MNotifier::ChangeId id, const MNotifier::MNotificationData& data, int (*helpVisible)(ND_Help*),
-                 int (*fieldVisible)(ND_Field*));
+PLAT_TEST_EXPORT Notice noticeFor(MNotifier::ChangeId id, const MNotifier::MNotificationData& data,
+                                  int (*helpVisible)(ND_Help*), int (*fieldVisible)(ND_Field*));
 
 // Whether moving a subfile field along its row repaints the page: it
 // starts or ends at column 1, or its end crosses the line's last column.
-int subfileMoveRepaints(int oldColumn, int newColumn, int length, int lineWidth);
+PLAT_TEST_EXPORT int subfileMoveRepaints(int oldColumn, int newColumn, int length, int lineWidth);
 
 }  // namespace designnotice

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include "platform/win/exports.h"
 
 namespace textclass {
 
@@ -10,11 +11,11 @@ enum Class : int { singleByte = 0, leadByte = 1, trailByte = 2, shiftOut = 3, sh
 
 // The class of the text's k-th character, counted from 1; single-byte for
 // position 0 and past the end.
-int at(const std::string& text, int k);
+PLAT_TEST_EXPORT int at(const std::string& text, int k);
 
 // The column separators of a text of n characters: n + 1 "|", blank at
 // each double-byte character's first byte (no line between its two bytes).
 // Character k (from 1) is the line at the right edge of text character k.
-std::string separators(const std::string& text);
+PLAT_TEST_EXPORT std::string separators(const std::string& text);
 
 }  // namespace textclass

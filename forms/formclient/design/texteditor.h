@@ -9,8 +9,9 @@
 #include <string>
 
 #include "forms/formclient/design/graphics.h"
+#include "platform/win/exports.h"
 
-class TextEditor {
+class PLAT_TEST_EXPORT TextEditor {
  public:
   explicit TextEditor(const void* creator) : owner(creator) {}
   virtual ~TextEditor();

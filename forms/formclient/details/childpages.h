@@ -3,8 +3,9 @@
 #pragma once
 
 #include "forms/formclient/details/commondetailspage.h"
+#include "platform/win/exports.h"
 
-class HSpecsDetailPage : public CommonDetailsViewPage {
+class PLAT_TEST_EXPORT HSpecsDetailPage : public CommonDetailsViewPage {
  public:
   static constexpr unsigned long helpPageCommand = 4235;
   HSpecsDetailPage(AnynodeContainer& folderObject, IWindow* parent, IWindow* owner);
@@ -17,7 +18,7 @@ class HSpecsDetailPage : public CommonDetailsViewPage {
   bool makePopUpMenu(IContainerObject* row, IPopUpMenu& menu) override;
 };
 
-class RecordKeysDetailPage : public CommonDetailsViewPage {
+class PLAT_TEST_EXPORT RecordKeysDetailPage : public CommonDetailsViewPage {
  public:
   RecordKeysDetailPage(AnynodeContainer& folderObject, IWindow* parent, IWindow* owner);
   ~RecordKeysDetailPage() override;

@@ -10,8 +10,9 @@
 
 #include "forms/formclient/containers/anynodecontainer.h"
 #include "forms/formclient/views/detailsviewpage.h"
+#include "platform/win/exports.h"
 
-class CommonDetailsViewPage : public LumoDetailsViewPage,
+class PLAT_TEST_EXPORT CommonDetailsViewPage : public LumoDetailsViewPage,
                               public AnynodeObserver,
                               public UserMessageHandler,
                               public DetailsColumns {

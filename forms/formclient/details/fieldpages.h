@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/formclient/details/commondetailspage.h"
+#include "platform/win/exports.h"
 
 class FieldsDetailPage : public CommonDetailsViewPage {
  public:
@@ -30,7 +31,7 @@ class FieldsDetailPage : public CommonDetailsViewPage {
   unsigned long columnPosition[12];
 };
 
-class DSPFFieldsDetailPage : public FieldsDetailPage {
+class PLAT_TEST_EXPORT DSPFFieldsDetailPage : public FieldsDetailPage {
  public:
   DSPFFieldsDetailPage(AnynodeContainer& recordObject, IWindow* parent, IWindow* owner);
   ~DSPFFieldsDetailPage() override;
@@ -39,7 +40,7 @@ class DSPFFieldsDetailPage : public FieldsDetailPage {
   AnynodeContainer* makeRow(ND_Field* field) override;
 };
 
-class PFFieldsDetailPage : public FieldsDetailPage {
+class PLAT_TEST_EXPORT PFFieldsDetailPage : public FieldsDetailPage {
  public:
   PFFieldsDetailPage(AnynodeContainer& recordObject, IWindow* parent, IWindow* owner);
   ~PFFieldsDetailPage() override;

@@ -9,6 +9,7 @@
 
 #include "forms/formclient/details/commondetailspage.h"
 #include "forms/formclient/fieldlayout/kwdtbl.h"
+#include "platform/win/exports.h"
 
 class KeywordsDetailPage;
 
@@ -21,7 +22,7 @@ class KeywordListRow : public IContainerObject {
   const KeywordListItem item;
 };
 
-class KeywordList : public UtilityNotebookPage, public AnynodeObserver {
+class PLAT_TEST_EXPORT KeywordList : public UtilityNotebookPage, public AnynodeObserver {
  public:
   // The node kinds of the list context.
   enum Kind : int { fieldList = 0, recordList = 1, fileList = 2, joinList = 3, keyList = 4, helpList = 5 };
@@ -124,12 +125,12 @@ class FileKeywordsDetailPage : public KeywordsDetailPage {
   FileKeywordsDetailPage(AnynodeContainer& fileObject, IWindow* parent, IWindow* owner);
   ~FileKeywordsDetailPage() override;
 };
-class RecordKeywordsDetailPage : public KeywordsDetailPage {
+class PLAT_TEST_EXPORT RecordKeywordsDetailPage : public KeywordsDetailPage {
  public:
   RecordKeywordsDetailPage(AnynodeContainer& recordObject, IWindow* parent, IWindow* owner);
   ~RecordKeywordsDetailPage() override;
 };
-class FieldKeywordsDetailPage : public KeywordsDetailPage {
+class PLAT_TEST_EXPORT FieldKeywordsDetailPage : public KeywordsDetailPage {
  public:
   FieldKeywordsDetailPage(AnynodeContainer& fieldObject, IWindow* parent, IWindow* owner);
   ~FieldKeywordsDetailPage() override;

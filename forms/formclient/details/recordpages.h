@@ -3,8 +3,9 @@
 #pragma once
 
 #include "forms/formclient/details/commondetailspage.h"
+#include "platform/win/exports.h"
 
-class PFRecordsDetailPage : public CommonDetailsViewPage {
+class PLAT_TEST_EXPORT PFRecordsDetailPage : public CommonDetailsViewPage {
  public:
   PFRecordsDetailPage(AnynodeContainer& fileObject, IWindow* parent, IWindow* owner);
   ~PFRecordsDetailPage() override;
@@ -26,7 +27,7 @@ class RecordsDetailPage : public CommonDetailsViewPage {
   unsigned long columnPosition[4] = {99, 99, 99, 99};
 };
 
-class DSPFRecordsDetailPage : public RecordsDetailPage {
+class PLAT_TEST_EXPORT DSPFRecordsDetailPage : public RecordsDetailPage {
  public:
   // On the file's outline object or on a group's.
   DSPFRecordsDetailPage(AnynodeContainer& fileOrGroupObject, IWindow* parent, IWindow* owner);

@@ -8,10 +8,11 @@
 #include "forms/formclient/views/clientpage.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class IFlyOverHelpHandler;
 
-class ToolBarPage : public UtilityNotebookPage, public ICommandHandler {
+class PLAT_TEST_EXPORT ToolBarPage : public UtilityNotebookPage, public ICommandHandler {
  public:
   // The tool button's id; its command reaches the page as toolCommand.
   static constexpr unsigned long toolButtonId = 3023, toolCommand = 4390, editButtonId = 3024, endEditButtonId = 3025;
@@ -45,7 +46,7 @@ class ToolBarPage : public UtilityNotebookPage, public ICommandHandler {
   unsigned long toolRow = 1, nextColumn = 1, clientRow = 2, clientColumn = 1;
 };
 
-class TextViewPage : public ToolBarPage {
+class PLAT_TEST_EXPORT TextViewPage : public ToolBarPage {
  public:
   TextViewPage(unsigned long id, IWindow* parent, IWindow* owner, int toolRow);
   ~TextViewPage() override;

@@ -13,6 +13,7 @@
 
 #include "forms/formmodel/formmodel.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -134,7 +135,7 @@ typedef int (*FldLayoutMessageBox)(unsigned long id, unsigned long style, unsign
                                    const char* const* texts);
 /* Installs the message box of the layout routines (null: the designer's
  * message line, which answers no); gives the one installed before. */
-FldLayoutMessageBox SetFldLayoutMessageBox(FldLayoutMessageBox box);
+PLAT_TEST_EXPORT FldLayoutMessageBox SetFldLayoutMessageBox(FldLayoutMessageBox box);
 
 /* ------------------------------------------------------------------------ */
 /* Field information record and dimensions                                  */
@@ -213,20 +214,20 @@ typedef struct _FIELDDATA {
   short spare;
 } _FIELDDATA;
 
-void IntFldInfo(ND_Field* fld, _FIELDDATA* fd, PMINFO* pm, struct DBFLDINFO* db, void* user1, void* user2,
-                ND_Record* rec, ND_Line* line, unsigned short* sizeOut, char* sample);
-void QryFldInfo(ND_Field* fld, _FIELDDATA* fd);
+PLAT_TEST_EXPORT void IntFldInfo(ND_Field* fld, _FIELDDATA* fd, PMINFO* pm, struct DBFLDINFO* db, void* user1,
+                                 void* user2, ND_Record* rec, ND_Line* line, unsigned short* sizeOut, char* sample);
+PLAT_TEST_EXPORT void QryFldInfo(ND_Field* fld, _FIELDDATA* fd);
 /* 1 when the record places its fields by relative spacing (SPACEA, SPACEB,
  * SKIPA or SKIPB, or its first field has a relative row), else 0. */
-int QryRecRel(ND_Record* rec);
-void QryChcDtlPrms(_FIELDDATA* fd, ND_Field* fld);
+PLAT_EXPORT int QryRecRel(ND_Record* rec);
+PLAT_EXPORT void QryChcDtlPrms(_FIELDDATA* fd, ND_Field* fld);
 /* 1 for a continued-entry field (CNTFLD): `*len` becomes the width and
  * `*rows` the rows it takes; else 0 with one row. */
-int QryFldDspVal(ND_Field* fld, unsigned short* len, unsigned short* rows);
-short CalcCntFldDim(unsigned short len, unsigned short width, short* rows, short* outWidth);
-void CalcChcFldDim(ND_Record* rec, ND_Keyword* kwds, int skipMarked, short* rows, short* width);
-short ChcTxtStrGetLen(const char* text);
-unsigned short GetVldFldLen(FldTypes kind, unsigned short len, PMINFO* pm, ND_Field* fld);
+PLAT_TEST_EXPORT int QryFldDspVal(ND_Field* fld, unsigned short* len, unsigned short* rows);
+PLAT_TEST_EXPORT short CalcCntFldDim(unsigned short len, unsigned short width, short* rows, short* outWidth);
+PLAT_TEST_EXPORT void CalcChcFldDim(ND_Record* rec, ND_Keyword* kwds, int skipMarked, short* rows, short* width);
+PLAT_TEST_EXPORT short ChcTxtStrGetLen(const char* text);
+PLAT_EXPORT unsigned short GetVldFldLen(FldTypes kind, unsigned short len, PMINFO* pm, ND_Field* fld);
 
 /* ------------------------------------------------------------------------ */
 /* Position verification                                                    */
@@ -250,31 +251,31 @@ enum vfy_fld_pos_rc {
  * `rows` 0 takes rows and length from the field's CNTFLD. `allSizes` checks
  * every size the file uses, `dsz` first. `scope` 1: called by the design
  * page, which passes `line`. The caller's positions are never changed. */
-short VfyFldPos(ND_Line* line, ND_Record* rec, void* node, _ROWCOL* pos, unsigned short len,
-                unsigned short rows, int continued, unsigned short dsz, int allSizes, unsigned short scope);
-short VfyFldBdyPos(_ROWCOL pos, _ROWCOL limit, unsigned short dsz, unsigned short len, unsigned short rows,
-                   int continued);
-short VfyWdwErrPos(_ROWCOL pos, _wdw_info_* wdw);
-short VfyWdwWrnPos(_ROWCOL pos, _wdw_info_* wdw, unsigned short len, unsigned short rows);
-short VfyFldSLNOPos(unsigned short slno, unsigned short row);
-short VfyFldLin(ND_Line* line, ND_Field* fld, short row);
-void SkipFld(void* node, unsigned short skip);
-ND_Line* SkpNLins(ND_Line* line, short n);
+PLAT_EXPORT short VfyFldPos(ND_Line* line, ND_Record* rec, void* node, _ROWCOL* pos, unsigned short len,
+                            unsigned short rows, int continued, unsigned short dsz, int allSizes, unsigned short scope);
+PLAT_EXPORT short VfyFldBdyPos(_ROWCOL pos, _ROWCOL limit, unsigned short dsz, unsigned short len, unsigned short rows,
+                               int continued);
+PLAT_EXPORT short VfyWdwErrPos(_ROWCOL pos, _wdw_info_* wdw);
+PLAT_EXPORT short VfyWdwWrnPos(_ROWCOL pos, _wdw_info_* wdw, unsigned short len, unsigned short rows);
+PLAT_EXPORT short VfyFldSLNOPos(unsigned short slno, unsigned short row);
+PLAT_TEST_EXPORT short VfyFldLin(ND_Line* line, ND_Field* fld, short row);
+PLAT_EXPORT void SkipFld(void* node, unsigned short skip);
+PLAT_EXPORT ND_Line* SkpNLins(ND_Line* line, short n);
 
 /* ------------------------------------------------------------------------ */
 /* Placement and relative columns                                           */
 /* ------------------------------------------------------------------------ */
 
-void SetFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, _ROWCOL* pos, char kind);
-void SetFldRC(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* prev, _ROWCOL* pos,
-              unsigned short dsz, char kind);
-void SetRelColType(ND_Field* fld, ND_Field* prev, unsigned short from, unsigned short to);
-short QryRelColFromAbs(short col, ND_Field* ref, unsigned short dsz);
-short QryAbsColFromRel(short rel, ND_Field* ref, unsigned short dsz);
-void QryFldRC(ND_File* file, void* node, unsigned short dsz, _ROWCOL* start, _ROWCOL* end);
-short QryFldAllRC(ND_File* file, void* node, _ROWCOL* pos);
-void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short dsz, short dftRow,
-                  _ROWCOL* pos, short sameRow, short block);
+PLAT_TEST_EXPORT void SetFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, _ROWCOL* pos, char kind);
+PLAT_TEST_EXPORT void SetFldRC(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* prev, _ROWCOL* pos,
+                               unsigned short dsz, char kind);
+PLAT_EXPORT void SetRelColType(ND_Field* fld, ND_Field* prev, unsigned short from, unsigned short to);
+PLAT_TEST_EXPORT short QryRelColFromAbs(short col, ND_Field* ref, unsigned short dsz);
+PLAT_TEST_EXPORT short QryAbsColFromRel(short rel, ND_Field* ref, unsigned short dsz);
+PLAT_TEST_EXPORT void QryFldRC(ND_File* file, void* node, unsigned short dsz, _ROWCOL* start, _ROWCOL* end);
+PLAT_EXPORT short QryFldAllRC(ND_File* file, void* node, _ROWCOL* pos);
+PLAT_TEST_EXPORT void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short dsz, short dftRow,
+                                   _ROWCOL* pos, short sameRow, short block);
 
 /* ------------------------------------------------------------------------ */
 /* Field chains and display order                                           */
@@ -284,51 +285,51 @@ void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short d
  * fieldPrevious back), sorted by row and column of the file's default size.
  * A record read from source has none yet; the routines build it on first
  * use. */
-void ChnFld(ND_File* file, ND_Record* rec, ND_Field* fld);
-void DeChnFld(ND_Record* rec, ND_Field* fld);
-void LinkFld(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* after);
-void DeLinkFld(ND_Field* fld);
-ND_Field* SrtFstfldDisplay(ND_Record* rec, int displayOrder, int copyOrder);
-ND_Field* SrtNxtfldDisplay(ND_Field* fld, int displayOrder, int copyOrder);
+PLAT_TEST_EXPORT void ChnFld(ND_File* file, ND_Record* rec, ND_Field* fld);
+PLAT_EXPORT void DeChnFld(ND_Record* rec, ND_Field* fld);
+PLAT_TEST_EXPORT void LinkFld(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* after);
+PLAT_TEST_EXPORT void DeLinkFld(ND_Field* fld);
+PLAT_TEST_EXPORT ND_Field* SrtFstfldDisplay(ND_Record* rec, int displayOrder, int copyOrder);
+PLAT_TEST_EXPORT ND_Field* SrtNxtfldDisplay(ND_Field* fld, int displayOrder, int copyOrder);
 
 /* ------------------------------------------------------------------------ */
 /* Window size and window moves                                             */
 /* ------------------------------------------------------------------------ */
 
-void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz);
-short VfyWdwPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* wdw, short* dTop,
-                short* dLeft, short* dLines, short* dWidth);
-short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* oldWdw,
-                   _wdw_info_* newWdw, short* dTop, short* dLeft, short* dLines, short* dWidth);
+PLAT_TEST_EXPORT void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz);
+PLAT_TEST_EXPORT short VfyWdwPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* wdw, short* dTop,
+                                 short* dLeft, short* dLines, short* dWidth);
+PLAT_TEST_EXPORT short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* oldWdw,
+                                    _wdw_info_* newWdw, short* dTop, short* dLeft, short* dLines, short* dWidth);
 
 /* ------------------------------------------------------------------------ */
 /* Field texts                                                              */
 /* ------------------------------------------------------------------------ */
 
-unsigned short UpdFldTextChain(ND_File* file, ND_Field* fld);
+PLAT_EXPORT unsigned short UpdFldTextChain(ND_File* file, ND_Field* fld);
 /* Appends new samples made from the field until its chain holds `count`;
  * gives how many it holds then. */
-int FillFldTextChain(ND_File* file, ND_Field* fld, int count);
+PLAT_EXPORT int FillFldTextChain(ND_File* file, ND_Field* fld, int count);
 /* The field's chain of samples, made (and edited) when it has none; null
  * when it cannot be made. */
-ND_Fldtext* CrtFldTextChain(ND_File* file, ND_Field* fld);
-int ChgTxtData(ND_Fldtext* text, const char* data);
+PLAT_EXPORT ND_Fldtext* CrtFldTextChain(ND_File* file, ND_Field* fld);
+PLAT_EXPORT int ChgTxtData(ND_Fldtext* text, const char* data);
 /* Takes the field text's text as the user's own sample of the field (kept
  * when the chain is made again, saved with the design); 0 when the text
  * holds a character the field does not accept. */
-int ModifyUserSample(ND_File* file, ND_Field* fld, ND_Fldtext* text);
+PLAT_EXPORT int ModifyUserSample(ND_File* file, ND_Field* fld, ND_Fldtext* text);
 /* Marks as the user's own sample each text of the field that differs (in
  * any case) from the field's default sample, and unmarks the others;
  * nothing for a field whose samples are padded with blanks. */
-void QryUserSam(ND_File* file, ND_Field* fld);
+PLAT_EXPORT void QryUserSam(ND_File* file, ND_Field* fld);
 /* The characters the field's default sample is made of ("9" numeric, "0"
  * hexadecimal, "X" otherwise): the first pads a typed sample. */
-const char* QryPadSampleChr(ND_Field* fld);
-ND_Text* SetStxFldTxt(ND_Text* piece, ND_Field* fld);
+PLAT_EXPORT const char* QryPadSampleChr(ND_Field* fld);
+PLAT_TEST_EXPORT ND_Text* SetStxFldTxt(ND_Text* piece, ND_Field* fld);
 /* Converts the field's samples to their double-byte form (toDouble 1) or
  * back to single-byte (0), leaving samples already in that form alone; the
  * display length follows the first sample. */
-void ChgIGCText(ND_File* file, ND_Field* fld, int toDouble);
+PLAT_EXPORT void ChgIGCText(ND_File* file, ND_Field* fld, int toDouble);
 
 /* ------------------------------------------------------------------------ */
 /* Paste placement check                                                    */
@@ -337,17 +338,17 @@ void ChgIGCText(ND_File* file, ND_Field* fld, int toDouble);
 /* The clipboard items are the entries of the designer clipboard
  * (ND_NodeList, each holding a field copy in nlField); the chain ends at the
  * first entry without a field. */
-void QryClpOrigin(unsigned short mode, ND_NodeList* first, unsigned short srcSize, _ROWCOL* origin);
+PLAT_TEST_EXPORT void QryClpOrigin(unsigned short mode, ND_NodeList* first, unsigned short srcSize, _ROWCOL* origin);
 /* The paste mode of a source and target file kind (0: not allowed). */
 unsigned short QryPasteMode(unsigned short sourceKind, unsigned short targetKind);
-short VfyPasteFlds(ND_Record* rec, ND_NodeList* first, ND_Line* line, short* dRow, short* dCol,
-                   unsigned short count, unsigned short dsz, short atCursor, ND_File* srcFile,
-                   unsigned short srcSize, ND_Field* anchor, int rowMode);
-void ClrFldRows(ND_Field* fld);
+PLAT_TEST_EXPORT short VfyPasteFlds(ND_Record* rec, ND_NodeList* first, ND_Line* line, short* dRow, short* dCol,
+                                    unsigned short count, unsigned short dsz, short atCursor, ND_File* srcFile,
+                                    unsigned short srcSize, ND_Field* anchor, int rowMode);
+PLAT_TEST_EXPORT void ClrFldRows(ND_Field* fld);
 /* The paste answers that VfyPasteFlds prepared, one per pasted field (1:
  * the field has IGCANKCNV): LinkFld takes the next one, UpdFldTextChain
  * reads the one taken last; Resetsfd clears them. */
-void Resetsfd(void);
+PLAT_EXPORT void Resetsfd(void);
 
 /* Places copies of the clipboard's fields into `rec` of the open design:
  * checked by VfyPasteFlds first, moved as a block to `row`, `col` (both
@@ -356,8 +357,8 @@ void Resetsfd(void);
  * behind `after` (null: at the end) and announced. `line` (printer design
  * pages) selects line mode. Gives a chain of list entries in the file's
  * space, one per pasted field (the caller frees it with LL_Dlt), or null. */
-ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* clipboard, unsigned short row,
-                       unsigned short col, unsigned short dsz, ND_Field* after);
+PLAT_EXPORT ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* clipboard, unsigned short row,
+                                   unsigned short col, unsigned short dsz, ND_Field* after);
 
 #ifdef __cplusplus
 }

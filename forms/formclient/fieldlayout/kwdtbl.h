@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "forms/formmodel/nodes.h"
+#include "platform/win/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -41,36 +42,36 @@ enum kwdrow_flags {
   KWR_NEVER_OFFERED = 0x20
 };
 
-extern const KWDROW kwdtbl[];
-extern const uint32_t NKWDS;
+PLAT_EXPORT extern const KWDROW kwdtbl[];
+PLAT_EXPORT extern const uint32_t NKWDS;
 
 /* Bit of a field kind (FldTypes 0-19) and of a keyboard shift. */
-uint32_t kwdKindBit(unsigned kind);
+PLAT_TEST_EXPORT uint32_t kwdKindBit(unsigned kind);
 /* Bit of the record's type (16 RECORD, 64 a RECORD with the record flag
  * 0x10, 1 SFL, 2 SFLCTL, 4 SFLMSG, 8 USRDFN, 32 MNUBAR); every bit for no
  * record or another type. */
-uint16_t kwdRecordBit(const ND_Record* record);
+PLAT_TEST_EXPORT uint16_t kwdRecordBit(const ND_Record* record);
 /* Bit of a field's usage (I 1, O 2, B 4, H 8, M 16, P 32, any other 4); a
  * field named "*..." (a system constant) counts as output. */
 uint8_t kwdUsageBit(char usage, const char* fieldName);
-uint16_t kwdShiftBit(char shift, unsigned kind);
+PLAT_TEST_EXPORT uint16_t kwdShiftBit(char shift, unsigned kind);
 /* The data-type code (FldTypes) of a field: its kind, or for a field of a
  * database file, whose scanner leaves the kind at 0, the type its data code
  * and data-type letter give. */
-unsigned kwdFieldType(const ND_Field* field);
+PLAT_EXPORT unsigned kwdFieldType(const ND_Field* field);
 /* The help panel of a keyword in the open file's kind (display or printer
  * file; 0 for the others and for a keyword the table does not know): the
  * row of its value when its rows are by value. */
-uint16_t kwdHelpId(ND_File* file, const ND_Keyword* keyword);
+PLAT_EXPORT uint16_t kwdHelpId(ND_File* file, const ND_Keyword* keyword);
 /* A choice field (SNGCHCFLD, MLTCHCFLD, PSHBTNFLD), and the first named
  * field of a menu-bar record. */
-int QryIsChoiceFld(const ND_Field* field);
-int QryFirstMenuFld(const ND_Field* field);
+PLAT_EXPORT int QryIsChoiceFld(const ND_Field* field);
+PLAT_EXPORT int QryFirstMenuFld(const ND_Field* field);
 
 /* Removes the field's keywords that do not apply to a field of the usage,
  * kind and keyboard shift; with `ask`, the user is asked first (message
  * 24222) and an answer other than yes removes nothing and gives 1. */
-int StripOldKwds(ND_Field* field, char usage, unsigned short kind, char shift, int ask);
+PLAT_TEST_EXPORT int StripOldKwds(ND_Field* field, char usage, unsigned short kind, char shift, int ask);
 
 #ifdef __cplusplus
 }
@@ -118,5 +119,5 @@ struct KeywordListContext {
 // The rows of the keyword list for the context. The shared table is only
 // read: what depends on the context (the flags of HLPTITLE) is decided on a
 // copy of the row.
-std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& context);
+PLAT_EXPORT std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& context);
 #endif

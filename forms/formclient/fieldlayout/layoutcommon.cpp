@@ -6,6 +6,7 @@
 
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/designermessages.h"
+#include "platform/win/exports.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ bool usesRelativeSpacing(ND_Record* record) {
   return first && first->row[0] < -1;
 }
 
-extern "C" int QryRecRel(ND_Record* rec) { return usesRelativeSpacing(rec) ? 1 : 0; }
+extern "C" PLAT_EXPORT int QryRecRel(ND_Record* rec) { return usesRelativeSpacing(rec) ? 1 : 0; }
 
 short QryDspLen(ND_File* file, ND_Field* field) {
   if (!field) return 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "platform/win/exports.h"
 
 namespace fieldlayout {
 
@@ -39,13 +40,13 @@ short QryDspLen(ND_File* file, ND_Field* field);
 // The field's first live keyword of the token in its file's vocabulary.
 ND_Keyword* fieldKeyword(ND_File* file, ND_Field* field, tokens displayToken);
 // A number parameter's value.
-int parmNumber(const ND_Parm* parm);
+PLAT_EXPORT int parmNumber(const ND_Parm* parm);
 // The text of a parameter (empty for numbers and tokens).
 std::string parmText(const ND_Parm* parm);
 // The field's kind (FldTypes); a constant with MSGCON is a message constant.
 unsigned fieldKindOf(ND_Field* field);
 // The text without its enclosing apostrophes.
-std::string unquoted(std::string text);
+PLAT_EXPORT std::string unquoted(std::string text);
 // The text of a constant field, without its apostrophes.
 std::string constantText(ND_Field* field);
 // The name a message gives a field: a constant's first ten characters in

@@ -18,6 +18,7 @@
 
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class IStaticText;
 
@@ -40,7 +41,7 @@ struct TimeoutDialogBlock {
   char* openHandle = nullptr;
 };
 
-class threadTimeoutDialog : public IFrameWindow, public ICommandHandler {
+class PLAT_EXPORT threadTimeoutDialog : public IFrameWindow, public ICommandHandler {
  public:
   static constexpr unsigned long kDialogId = 1000;
 

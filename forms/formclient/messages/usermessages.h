@@ -6,8 +6,9 @@
 
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
 
-class UserMessageHandler : public IHandler {
+class PLAT_EXPORT UserMessageHandler : public IHandler {
  public:
   // The user message numbers of the client's pages (parameter 1: a node, a
   // row, -1 or 0 by message; parameter 2: 0).

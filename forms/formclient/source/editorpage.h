@@ -12,6 +12,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/itoolbar.h"
+#include "platform/win/exports.h"
 
 class FrameClient;
 
@@ -70,7 +71,7 @@ class EditablePage : public UtilityNotebookPage {
   unsigned long toolColumn = 1;
 };
 
-class RefreshableQuillet : public EditablePage, public EditViewX {
+class PLAT_TEST_EXPORT RefreshableQuillet : public EditablePage, public EditViewX {
  public:
   using EditablePage::EditablePage;
   ~RefreshableQuillet() override;

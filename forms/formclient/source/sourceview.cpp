@@ -23,6 +23,7 @@
 #include "forms/formworkspace/sourcerequests.h"
 #include "platform/classlib/gui/imenu.h"
 #include "platform/win/paths.h"
+#include "platform/win/exports.h"
 
 namespace {
 
@@ -476,24 +477,24 @@ int ListingPage::reload(int) {
 
 // ---- entries the error list binds by name --------------------------------------------------
 
-extern "C" SourceEditViewX* GetSEV(void*) {
+extern "C" PLAT_EXPORT SourceEditViewX* GetSEV(void*) {
   auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame());
   auto* client = frame ? dynamic_cast<FrameClient*>(frame->clientWindowPtr()) : nullptr;
   return client ? client->sourceView() : nullptr;
 }
 
-extern "C" int SEVDoIt(SourceEditViewX* page, IString command) {
+extern "C" PLAT_EXPORT int SEVDoIt(SourceEditViewX* page, IString command) {
   if (!page) page = GetSEV(nullptr);
   return page ? page->doit(command) : -1;
 }
 
-extern "C" IString& SEVQueryIt(SourceEditViewX* page, const char* name, IString& value) {
+extern "C" PLAT_EXPORT IString& SEVQueryIt(SourceEditViewX* page, const char* name, IString& value) {
   if (!page) page = GetSEV(nullptr);
   if (page) page->query(name, value);
   return value;
 }
 
-extern "C" void SEVFlipTo(SourceEditViewX* page) {
+extern "C" PLAT_EXPORT void SEVFlipTo(SourceEditViewX* page) {
   if (!page) page = GetSEV(nullptr);
   if (page) page->flipTo();
 }

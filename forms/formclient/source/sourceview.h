@@ -13,6 +13,7 @@
 #include "forms/formclient/source/editorpage.h"
 #include "forms/formclient/views/room.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class FrameClient;
 class ErrorListPage;
@@ -36,7 +37,7 @@ class SourceEditViewX : public EditViewX {
 // prefix area, and Escape rings the alarm while browsing.
 void setBrowseState(IQuilletView& view, bool on);
 
-class SourceEditView : public RefreshableQuillet, public SourceEditViewX {
+class PLAT_TEST_EXPORT SourceEditView : public RefreshableQuillet, public SourceEditViewX {
  public:
   static constexpr unsigned long editCommand = 3024, returnCommand = 3025, enterSourceView = 3015;
   // The source page's own Edit and View items.
@@ -109,7 +110,7 @@ class SourceEditView : public RefreshableQuillet, public SourceEditViewX {
 // The listing page: the design's compile listing in the editor, read-only.
 // A design that was never verified shows the listing's two placeholder
 // lines, written into a listing file made for them.
-class ListingPage : public RefreshableQuillet {
+class PLAT_TEST_EXPORT ListingPage : public RefreshableQuillet {
  public:
   ListingPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~ListingPage() override;

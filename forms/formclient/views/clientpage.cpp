@@ -67,7 +67,7 @@ CommonLumoPage* LumoClientWindow::focusedpage = nullptr;
 
 extern "C" CommonLumoPage* CommonPageMemFunc(CommonLumoPage* page) { return page; }
 extern "C" LumoPage* pageMemFunc(LumoPage* page) { return page; }
-extern "C" CommonLumoPage* focusedPage() { return LumoClientWindow::focusedpage; }
+extern "C" PLAT_EXPORT CommonLumoPage* focusedPage() { return LumoClientWindow::focusedpage; }
 
 std::function<void(anynode*, int)> ClientServices::showProperties;
 std::function<void(unsigned int)> ClientServices::showPage;

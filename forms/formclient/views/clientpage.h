@@ -15,6 +15,7 @@
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class IMenu;
 
@@ -31,7 +32,7 @@ class LumoDetailsViewPage;
 class AnynodeContainer;
 
 // The common interface of the client's pages.
-class CommonLumoPage {
+class PLAT_TEST_EXPORT CommonLumoPage {
  public:
   virtual ~CommonLumoPage() = default;
   // 1 records, 2 fields, 3 keywords, 4 help specifications, 5 keys; 0 others.
@@ -64,7 +65,7 @@ class UtilityNotebookPage : public IMultiCellCanvas, public CommonLumoPage {
 
 // A client page that lists nodes: the page window with a container control
 // filling it, and the two stored view settings of the control.
-class LumoPage : public UtilityNotebookPage {
+class PLAT_TEST_EXPORT LumoPage : public UtilityNotebookPage {
  public:
   enum ViewSetting { detailsSetting, namesSetting };
   static constexpr unsigned long containerId = 1;
@@ -89,7 +90,7 @@ class LumoPage : public UtilityNotebookPage {
   int viewFlag = 1;  // 1: the first setting is in force
 };
 
-class LumoClientWindow {
+class PLAT_TEST_EXPORT LumoClientWindow {
  public:
   // Where createPage puts a page: the workbook (upper right) or the lower
   // notebook (lower right).
@@ -103,14 +104,14 @@ class LumoClientWindow {
 // The client's pages as the entries of formclient give them, bound by name:
 // each answers its argument, the page, itself.
 extern "C" {
-CommonLumoPage* CommonPageMemFunc(CommonLumoPage* page);
-LumoPage* pageMemFunc(LumoPage* page);
+PLAT_EXPORT CommonLumoPage* CommonPageMemFunc(CommonLumoPage* page);
+PLAT_EXPORT LumoPage* pageMemFunc(LumoPage* page);
 // The page that has the focus (LumoClientWindow::focusedpage), or null.
-CommonLumoPage* focusedPage();
+PLAT_EXPORT CommonLumoPage* focusedPage();
 }
 
 // The client's services as the views call them.
-struct ClientServices {
+struct PLAT_TEST_EXPORT ClientServices {
   // Points the properties window at a node (the pages pass 1 after a removal).
   static std::function<void(anynode*, int)> showProperties;
   // Turns the open properties window to a page.
@@ -142,7 +143,7 @@ struct ClientServices {
   static std::function<void(ND_Group* group, const IString& tab)> retitleGroupPage;
 };
 
-void showProperties(anynode* node, int flag);
+PLAT_TEST_EXPORT void showProperties(anynode* node, int flag);
 
 // The wait pointer for the length of one command.
 class WaitPointer {

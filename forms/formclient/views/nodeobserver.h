@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "forms/formmodel/anynode.h"
+#include "platform/win/exports.h"
 
-class NodeObserver : public AnynodeObserver {
+class PLAT_TEST_EXPORT NodeObserver : public AnynodeObserver {
  public:
   // `count` filter slots, all free; the embedded node object watches `node`
   // and never owns its record.

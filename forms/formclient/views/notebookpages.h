@@ -10,19 +10,20 @@
 #include "forms/formclient/views/clientpage.h"
 #include "forms/formmodel/anynode.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class AnynodeViewer;
 class NotebookPages;
 
 // A page of the properties notebook: takes the relayed changes of its node.
-class PropertiesPage : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT PropertiesPage : public IMultiCellCanvas {
  public:
   using IMultiCellCanvas::IMultiCellCanvas;
   virtual void nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) = 0;
 };
 
 // The notebook that shows a page set: one tab per page id.
-class PropertiesNotebook : public INotebook {
+class PLAT_EXPORT PropertiesNotebook : public INotebook {
  public:
   using INotebook::INotebook;
   ~PropertiesNotebook() override;
@@ -38,7 +39,7 @@ class PropertiesNotebook : public INotebook {
   std::vector<IWindow*> windows;
 };
 
-class NotebookPages : public AnynodeObserver, public UserMessageHandler {
+class PLAT_EXPORT NotebookPages : public AnynodeObserver, public UserMessageHandler {
  public:
   using IdSequence = std::vector<unsigned long>;
   NotebookPages(PropertiesNotebook* notebook, unsigned long titleResourceId);
@@ -83,4 +84,4 @@ class NotebookPages : public AnynodeObserver, public UserMessageHandler {
 // The properties window of the notebook library, bound by name once per
 // process; null when it has none. Throws ExcInfo 102 or 103 when the library
 // or the entry is missing (then tried again next time).
-IWindow* propertiesWindow();
+PLAT_TEST_EXPORT IWindow* propertiesWindow();

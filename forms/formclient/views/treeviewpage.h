@@ -9,10 +9,11 @@
 #include <memory>
 
 #include "forms/formclient/views/clientpage.h"
+#include "platform/win/exports.h"
 
 class AnynodeContainer;
 
-class LumoTreeViewPage : public LumoPage, public UserMessageHandler {
+class PLAT_TEST_EXPORT LumoTreeViewPage : public LumoPage, public UserMessageHandler {
  public:
   static constexpr unsigned long windowId = 1465, helpId = 28019;
   // User messages of the outline.

@@ -11,6 +11,7 @@
 #include "forms/formmodel/keynode.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
+#include "platform/win/exports.h"
 
 class IWindow;
 class NotebookPages;
@@ -22,7 +23,7 @@ constexpr const char* libraryName = "sheetpages.dll";
 constexpr const char* errorLog = "ZOLERROR.LOG";
 }  // namespace sheetpages
 
-class AnynodeViewer : public AnynodeObserver {
+class PLAT_TEST_EXPORT AnynodeViewer : public AnynodeObserver {
  public:
   // Viewer kinds.
   enum Kind : unsigned char { fileViewer = 1, groupViewer = 2, fieldViewer = 3, recordViewer = 4,
@@ -40,12 +41,12 @@ using PageSetFactory = NotebookPages* (*)(AnyNode* node, IWindow* notebook);
 // The bound factory of a viewer kind. Loads the library on first use (a
 // failure shown in a message box) and binds the entry; throws ExcInfo 103
 // when the entry is missing (bound again next time).
-PageSetFactory pageSetFactory(AnynodeViewer::Kind kind);
+PLAT_EXPORT PageSetFactory pageSetFactory(AnynodeViewer::Kind kind);
 
 // Each viewer embeds the node object of its node, observed by itself, never
 // owning the record.
 template <class Node, class Record, AnynodeViewer::Kind K>
-class NodeViewer : public AnynodeViewer {
+class PLAT_TEST_EXPORT NodeViewer : public AnynodeViewer {
  public:
   explicit NodeViewer(Record* record) : node(record, this, nullptr, 0) {}
   void update() override {}
@@ -58,27 +59,27 @@ class NodeViewer : public AnynodeViewer {
   Node node;
 };
 
-class FileViewer : public NodeViewer<FileNode, ND_File, AnynodeViewer::fileViewer> {
+class PLAT_TEST_EXPORT FileViewer : public NodeViewer<FileNode, ND_File, AnynodeViewer::fileViewer> {
   using NodeViewer::NodeViewer;
 };
 class GroupViewer : public NodeViewer<GroupNode, ND_Group, AnynodeViewer::groupViewer> {
   using NodeViewer::NodeViewer;
 };
-class FieldViewer : public NodeViewer<FieldNode, ND_Field, AnynodeViewer::fieldViewer> {
+class PLAT_TEST_EXPORT FieldViewer : public NodeViewer<FieldNode, ND_Field, AnynodeViewer::fieldViewer> {
   using NodeViewer::NodeViewer;
 };
-class RecordViewer : public NodeViewer<RecordNode, ND_Record, AnynodeViewer::recordViewer> {
+class PLAT_TEST_EXPORT RecordViewer : public NodeViewer<RecordNode, ND_Record, AnynodeViewer::recordViewer> {
   using NodeViewer::NodeViewer;
 };
-class KeywordViewer : public NodeViewer<KeywordNode, ND_Keyword, AnynodeViewer::keywordViewer> {
+class PLAT_TEST_EXPORT KeywordViewer : public NodeViewer<KeywordNode, ND_Keyword, AnynodeViewer::keywordViewer> {
   using NodeViewer::NodeViewer;
 };
-class HelpViewer : public NodeViewer<HelpNode, ND_Help, AnynodeViewer::helpViewer> {
+class PLAT_TEST_EXPORT HelpViewer : public NodeViewer<HelpNode, ND_Help, AnynodeViewer::helpViewer> {
   using NodeViewer::NodeViewer;
 };
 
 // A key field has no page set of its own: it shows the field it names.
-class KeyViewer : public NodeViewer<KeyNode, ND_Key, AnynodeViewer::keyViewer> {
+class PLAT_TEST_EXPORT KeyViewer : public NodeViewer<KeyNode, ND_Key, AnynodeViewer::keyViewer> {
  public:
   using NodeViewer::NodeViewer;
   NotebookPages* getNotebookPages(IWindow* notebook) override;
@@ -86,4 +87,4 @@ class KeyViewer : public NodeViewer<KeyNode, ND_Key, AnynodeViewer::keyViewer> {
 
 // The viewer of a node's kind (file, group, record, field, keyword, help
 // specification, key), owned by the caller; null for other kinds.
-AnynodeViewer* createViewer(anynode* node);
+PLAT_EXPORT AnynodeViewer* createViewer(anynode* node);

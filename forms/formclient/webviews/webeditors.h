@@ -15,6 +15,7 @@
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class WebSettingsPanel;
 
@@ -43,9 +44,9 @@ constexpr MNotifier::ChangeId kNoWebSettingChange = 1025;
 
 // The last setting of the type on the node (a new wrapper the caller owns),
 // or null.
-std::unique_ptr<WebSettingsNode> findWebSetting(AnyNodeWithDescription* node, unsigned type);
+PLAT_EXPORT std::unique_ptr<WebSettingsNode> findWebSetting(AnyNodeWithDescription* node, unsigned type);
 
-class WebSettingEditor : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT WebSettingEditor : public IMultiCellCanvas {
  public:
   // The text controls that take the page's editing requests: the focused
   // multi-line control, else the focused entry field.
@@ -167,7 +168,7 @@ class PresenceSettingEditor : public WebSettingEditor {
 // Types 6, 7, 8 and 18: a multi-line text; an empty text means no setting.
 // Type 17: the same control with the panel's switch and a button that puts
 // the field's substitution token in place of the selection.
-class TextSettingEditor : public WebSettingEditor {
+class PLAT_TEST_EXPORT TextSettingEditor : public WebSettingEditor {
  public:
   TextSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
   unsigned webSettingType() const override { return type_; }
@@ -192,7 +193,7 @@ class TextSettingEditor : public WebSettingEditor {
 
 // Type 13: three parts joined by "|", with a list of the record's output
 // fields as substitution tokens.
-class ImageSettingEditor : public WebSettingEditor {
+class PLAT_TEST_EXPORT ImageSettingEditor : public WebSettingEditor {
  public:
   ImageSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned webSettingType() const override { return 13; }
@@ -211,7 +212,7 @@ class ImageSettingEditor : public WebSettingEditor {
 
 // Type 14: the texts shown for the choices of the field's VALUES, a list
 // of "value=text" entries joined by "|".
-class ChoicesSettingEditor : public WebSettingEditor {
+class PLAT_TEST_EXPORT ChoicesSettingEditor : public WebSettingEditor {
  public:
   static constexpr unsigned long kListId = 1233;
   ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* panel);
@@ -234,7 +235,7 @@ class ChoicesSettingEditor : public WebSettingEditor {
 
 // Type 12: the field as a link: mode 1 a link text (with substitution
 // tokens), mode 2 another input field and the value it passes on.
-class LinkSettingEditor : public WebSettingEditor {
+class PLAT_TEST_EXPORT LinkSettingEditor : public WebSettingEditor {
  public:
   static constexpr unsigned long kModeIds[3] = {1236, 1237, 1238};
   LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel);
@@ -266,7 +267,7 @@ class LinkSettingEditor : public WebSettingEditor {
 
 // Type 9: the labels of the function keys, "F3=Exit" entries joined by
 // "|", from the command-key keywords and the setting.
-class KeyLabelsSettingEditor : public WebSettingEditor {
+class PLAT_TEST_EXPORT KeyLabelsSettingEditor : public WebSettingEditor {
  public:
   static constexpr unsigned long kRemove = 1231, kWrite = 1232;
   KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
@@ -296,7 +297,7 @@ class KeyLabelsSettingEditor : public WebSettingEditor {
 // Type 11: the keys shown as buttons on the page: the keys the record and
 // its file offer, moved between the list of those left and the list of
 // those chosen; the value is the chosen keys joined by " ".
-class KeyButtonsSettingEditor : public WebSettingEditor {
+class PLAT_TEST_EXPORT KeyButtonsSettingEditor : public WebSettingEditor {
  public:
   static constexpr unsigned long kAdd = 1220, kAddAll = 1221, kRemove = 1222, kRemoveAll = 1223;
   static constexpr unsigned long kOfferedId = 1224, kChosenId = 1225;
@@ -346,7 +347,7 @@ class WebSettingsPage : public IMultiCellCanvas {
 };
 
 // A panel: the editors of one category (its kind) on a canvas.
-class WebSettingsPanel : public WebSettingsPage {
+class PLAT_TEST_EXPORT WebSettingsPanel : public WebSettingsPage {
  public:
   // Kind 0 is the empty panel shown for a root item.
   WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node, char kind = 0);

@@ -10,6 +10,7 @@
 #include "forms/formclient/webviews/webeditors.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/recordnode.h"
+#include "platform/win/exports.h"
 
 // One item of a list: the node itself (a root item) or a category.
 class WebSettingsItem : public IContainerObject {
@@ -26,7 +27,7 @@ class WebSettingsItem : public IContainerObject {
   unsigned long icon_ = 0;
 };
 
-class WebSettingsView : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT WebSettingsView : public IMultiCellCanvas {
  public:
   static constexpr unsigned long kUsedIcon = 330, kUnusedIcon = 329;
   ~WebSettingsView() override;
@@ -83,7 +84,7 @@ class WebSettingsView : public IMultiCellCanvas {
   std::unique_ptr<Handler> handler_;
 };
 
-class FileWebSettingsView : public WebSettingsView {
+class PLAT_TEST_EXPORT FileWebSettingsView : public WebSettingsView {
  public:
   FileWebSettingsView(IWindow* parent, IWindow* owner, ND_File* file);
   void fill(int) override;
@@ -97,7 +98,7 @@ class FileWebSettingsView : public WebSettingsView {
   std::unique_ptr<FileNode> node_;
 };
 
-class RecordWebSettingsView : public WebSettingsView {
+class PLAT_TEST_EXPORT RecordWebSettingsView : public WebSettingsView {
  public:
   RecordWebSettingsView(IWindow* parent, IWindow* owner, ND_Record* record);
   void fill(int) override;
@@ -111,7 +112,7 @@ class RecordWebSettingsView : public WebSettingsView {
   std::unique_ptr<RecordNode> node_;
 };
 
-class FieldWebSettingsView : public WebSettingsView {
+class PLAT_TEST_EXPORT FieldWebSettingsView : public WebSettingsView {
  public:
   // The list owns the field node the page made.
   FieldWebSettingsView(IWindow* parent, IWindow* owner, FieldNode* field);

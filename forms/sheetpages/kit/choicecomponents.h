@@ -9,6 +9,7 @@
 #include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/threestate.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "platform/win/exports.h"
 
 // The first token for a checked box, the other for a clear one, none while
 // undecided.
@@ -92,7 +93,7 @@ class kwMouseEventList : public kwComboBox {
 // The event keys by their codes: CA01-CA24 (1-24), CF01-CF24 (25-48),
 // CLEAR (55), E00-E15 (56-71) on the MOUBTN page only, ENTER (49), HELP
 // (52), HOME (53), PRINT (54), ROLLDOWN (51), ROLLUP (50).
-class kwEventKeyList : public kwComboBox {
+class PLAT_TEST_EXPORT kwEventKeyList : public kwComboBox {
  public:
   kwEventKeyList(unsigned keywordId, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                  uint32_t columnSpan = 1, uint32_t rowSpan = 1);

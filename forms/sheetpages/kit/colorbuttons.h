@@ -10,8 +10,9 @@
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/itoolbar.h"
+#include "platform/win/exports.h"
 
-class VColorButtons : public IMultiCellCanvas {
+class PLAT_EXPORT VColorButtons : public IMultiCellCanvas {
  public:
   // noneText empty: no "none" button.
   VColorButtons(unsigned long id, IWindow* parent, IWindow* owner, const IString& noneText = IString());

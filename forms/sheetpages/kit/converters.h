@@ -4,8 +4,9 @@
 #pragma once
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
-class kwValueConverter {
+class PLAT_TEST_EXPORT kwValueConverter {
  public:
   kwValueConverter() = default;
   kwValueConverter(const kwValueConverter&) = delete;
@@ -22,7 +23,7 @@ class kwValueConverter {
   kwValueConverter* next = nullptr;
 };
 
-class kwQuoteConverter : public kwValueConverter {
+class PLAT_TEST_EXPORT kwQuoteConverter : public kwValueConverter {
  public:
   explicit kwQuoteConverter(int keepBlanks) : keepBlanks(keepBlanks) {}
   void toSource(IString& text) override;
@@ -34,7 +35,7 @@ class kwQuoteConverter : public kwValueConverter {
   int keepBlanks;
 };
 
-class kwAmpersandConverter : public kwValueConverter {
+class PLAT_TEST_EXPORT kwAmpersandConverter : public kwValueConverter {
  public:
   void toSource(IString& text) override;
   void toDisplay(IString& text) override;
@@ -111,7 +112,7 @@ class kwDbcsLiteralConverter : public kwShiftCharConverter {
 // A value written in parentheses behind a tag word: "(*POINTSIZE 12)" for
 // the source, "12" for display. With no tag word the value alone stands in
 // the parentheses ("(RED)").
-class kwParenthesisConverter : public kwValueConverter {
+class PLAT_TEST_EXPORT kwParenthesisConverter : public kwValueConverter {
  public:
   explicit kwParenthesisConverter(const IString& tagWord);
   void toSource(IString& text) override;

@@ -8,11 +8,12 @@
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "platform/win/exports.h"
 
 class kwPushButton;
 class IWindow;
 
-class dbBrowser : public pngGui {
+class PLAT_TEST_EXPORT dbBrowser : public pngGui {
   KW_ISA(dbBrowser, pngGui)
  public:
   // How the designer reaches its host servers: the number of server

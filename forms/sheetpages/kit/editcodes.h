@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "platform/classlib/gui/icontainer.h"
+#include "platform/win/exports.h"
 
 // One row: the code as the object's text, then its three properties.
-class EditCodeObject : public IContainerObject {
+class PLAT_TEST_EXPORT EditCodeObject : public IContainerObject {
  public:
   enum Column : unsigned long { kCommas = 0, kNegativeSign = 1, kZeroBalance = 2 };
   EditCodeObject(const IString& code, const IString& commas, const IString& negativeSign, const IString& zeroBalance);
@@ -22,7 +23,7 @@ class EditCodeObject : public IContainerObject {
   std::array<IString, 3> texts;
 };
 
-class EditCodeContainer : public IContainerControl {
+class PLAT_TEST_EXPORT EditCodeContainer : public IContainerControl {
  public:
   static constexpr unsigned long kWindowId = 857;
   static constexpr unsigned long kCommasHeading = 10330, kNegativeSignHeading = 10331, kZeroBalanceHeading = 10332;

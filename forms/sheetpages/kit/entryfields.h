@@ -13,6 +13,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class kwValidation;
 
@@ -130,7 +131,7 @@ class IndicatorNumberFocusHandler : public CheckingEntryFocusHandler {
 // the text (trailing blanks removed) goes to checkText; a fault is reported
 // with a sound and marks the field (error colours while it is enabled), a
 // good text clears the information area and the mark.
-class CheckingEntryField : public IEntryField {
+class PLAT_TEST_EXPORT CheckingEntryField : public IEntryField {
  public:
   CheckingEntryField(unsigned long id, IWindow* parent, IWindow* owner, unsigned long limit, int value = 1);
   ~CheckingEntryField() override;

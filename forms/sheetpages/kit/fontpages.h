@@ -7,6 +7,7 @@
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/subcomponents.h"
+#include "platform/win/exports.h"
 
 class kwRadioButton;
 class kwTextControl;
@@ -49,7 +50,7 @@ class FontTextGui : public kwTextParameterGui {
   pngComponent* pointSize = nullptr;
 };
 
-class FONT_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT FONT_KeywordPage : public KeywordWidgetPage {
  public:
   FONT_KeywordPage(IWindow* parent, KeywordNode* keyword);
   FontTextGui* identifierGui() const { return identifier; }
@@ -60,7 +61,7 @@ class FONT_KeywordPage : public KeywordWidgetPage {
   kwTextControl* pointSizeField = nullptr;
 };
 
-class CHRSIZ_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT CHRSIZ_KeywordPage : public KeywordWidgetPage {
  public:
   CHRSIZ_KeywordPage(IWindow* parent, KeywordNode* keyword);
   kwTextControl* factorControl(int i) const { return factors[i]; }

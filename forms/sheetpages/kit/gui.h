@@ -8,6 +8,7 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/sheetpages/kit/isa.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class kwHandler;
 class kwValidation;
@@ -21,7 +22,7 @@ constexpr unsigned long kNumberOutOfRange = 24025;   // value, lower, upper
 constexpr unsigned long kHeavyCheckTimedOut = 24540; // value
 }  // namespace kwmsg
 
-class pngGui : public _isa_Root_ {
+class PLAT_TEST_EXPORT pngGui : public _isa_Root_ {
   KW_ISA_ROOT(pngGui)
  public:
   pngGui(pngComponent* owner, kwHandler* editHandler, kwValidation* validation, kwValueConverter* converter);
@@ -129,7 +130,7 @@ class kwTwoWidgetGui : public kwSimpleParameterGui {
 
 // A text value; the heavy check of its validation object runs on a worker
 // under the client's time-out guard.
-class kwTextParameterGui : public kwSimpleParameterGui {
+class PLAT_TEST_EXPORT kwTextParameterGui : public kwSimpleParameterGui {
   KW_ISA(kwTextParameterGui, kwSimpleParameterGui)
  public:
   using kwSimpleParameterGui::kwSimpleParameterGui;

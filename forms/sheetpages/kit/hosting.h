@@ -8,6 +8,7 @@
 #include "forms/formclient/views/notebookpages.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "platform/win/exports.h"
 
 class kwComponentSelector;
 class pngGui;
@@ -56,7 +57,7 @@ class kwComponentRegistry {
 
 // The base of every keyword page: window id keyword id + 22, named after
 // the keyword.
-class KeywordPage : public PropertiesPage {
+class PLAT_TEST_EXPORT KeywordPage : public PropertiesPage {
  public:
   KeywordPage(IWindow* parent, KeywordNode* keyword);
   // A page of the keyword's notebook that is not its own tab: the page id
@@ -116,7 +117,7 @@ class TextTextKeywordPage : public KeywordPage {
   TextSlot slots[2];
 };
 
-class KeywordWidgetPage : public KeywordPage, public kwComponentRegistry {
+class PLAT_TEST_EXPORT KeywordWidgetPage : public KeywordPage, public kwComponentRegistry {
  public:
   KeywordWidgetPage(IWindow* parent, KeywordNode* keyword) : KeywordPage(parent, keyword) {}
   // A component that the page registers directly (created when missing).

@@ -8,6 +8,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/itoolbar.h"
+#include "platform/win/exports.h"
 
 // A multiple-selection list of record names: showing a parameter chain
 // lists the record each parameter names, in chain order.
@@ -42,7 +43,7 @@ class kwERASE_AvailableListBox : public kwERASE_ListBox {
 // A latching tool-bar style button that stands for an option value: shown
 // down exactly when all of its value's bits are set in the parameter's
 // number. GUIs store its state themselves.
-class kwToolbarButton : public kwButton {
+class PLAT_TEST_EXPORT kwToolbarButton : public kwButton {
   KW_ISA(kwToolbarButton, kwButton)
  public:
   kwToolbarButton(const IString& text, int value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,

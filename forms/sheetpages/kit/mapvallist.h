@@ -7,6 +7,7 @@
 #include "forms/formmodel/anynode.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class kwQuoteConverter;
 
@@ -21,7 +22,7 @@ class kwMAPVAL_Cell : public IStaticText {
   IString flyOverText;
 };
 
-class kwMAPVAL_DisplayList : public kwWidget, public IMouseHandler, public IKeyboardHandler {
+class PLAT_TEST_EXPORT kwMAPVAL_DisplayList : public kwWidget, public IMouseHandler, public IKeyboardHandler {
   KW_ISA(kwMAPVAL_DisplayList, kwWidget)
  public:
   static constexpr int kRows = 100;

@@ -8,6 +8,7 @@
 
 #include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/subcomponents.h"
+#include "platform/win/exports.h"
 
 class kwCheckBox;
 class kwMSGID_MessageIdValidation;
@@ -36,7 +37,7 @@ class ChoiceTextFieldComponent : public ChoiceTextComponent {
 
 // The identifier of MSGID: kind 19, 21 behind a prefix (kind 20, written
 // in front of it) or 68 for a field. Its GUI's value is "PFX+ID" or "ID".
-class MSGID_NameComponent : public kwMultiNameComponent {
+class PLAT_TEST_EXPORT MSGID_NameComponent : public kwMultiNameComponent {
  public:
   static constexpr int kIdentifier = 19, kPrefix = 20, kPrefixedIdentifier = 21, kField = 68;
   MSGID_NameComponent(KeywordNode* keyword, kwNameSource* fields);
@@ -58,7 +59,7 @@ class MSGID_NameComponent : public kwMultiNameComponent {
 
 // The identifier entry with its name and field modes, the prefix box and
 // the prefix entry.
-class MSGID_FieldNameGui : public kwMultiFieldNameParameterGui {
+class PLAT_TEST_EXPORT MSGID_FieldNameGui : public kwMultiFieldNameParameterGui {
  public:
   static constexpr long kPrefixBoxValue = 11018;
   struct Widgets {

@@ -9,6 +9,7 @@
 #include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/valuechoice.h"
+#include "platform/win/exports.h"
 
 class kwRadioButton;
 
@@ -50,7 +51,7 @@ class RTNCSRLOC_Selector : public kwComponentSelector {
 
 // The form buttons: the value is the chosen button's token, *RECNAME
 // until one is chosen.
-class RTNCSRLOC_Gui : public kwSelectionParameterGui {
+class PLAT_TEST_EXPORT RTNCSRLOC_Gui : public kwSelectionParameterGui {
  public:
   RTNCSRLOC_Gui(pngComponent* owner, IMultiCellCanvas* canvas);
   void showValue(ND_Parm* value) override;

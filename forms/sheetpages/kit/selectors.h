@@ -8,12 +8,13 @@
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "platform/win/exports.h"
 
 class IMultiCellCanvas;
 class KeywordNode;
 class kwSelectionWidget;
 
-class kwComponentSelector : public kwParameterGui {
+class PLAT_TEST_EXPORT kwComponentSelector : public kwParameterGui {
   KW_ISA(kwComponentSelector, kwParameterGui)
  public:
   // kind 0 a check box, 1 a radio button, 2 a radio button that begins a

@@ -5,11 +5,12 @@
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "platform/win/exports.h"
 
 class kw3StateCheckBox;
 class kwStaticText;
 
-class kw3StatesGui : public kwSimpleParameterGui {
+class PLAT_TEST_EXPORT kw3StatesGui : public kwSimpleParameterGui {
   KW_ISA(kw3StatesGui, kwSimpleParameterGui)
  public:
   kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticText* stateText, unsigned long clearTextId,

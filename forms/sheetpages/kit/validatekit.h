@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forms/sheetpages/kit/validation.h"
+#include "platform/win/exports.h"
 
 class AnyNode;
 
@@ -32,7 +33,7 @@ constexpr unsigned long kNotAMessagePrefix = 24575;   // text
 }  // namespace vkmsg
 
 // A whole number within limits; 24025 out of them.
-class kwIntegerRangeValidation : public kwValidation {
+class PLAT_EXPORT kwIntegerRangeValidation : public kwValidation {
  public:
   kwIntegerRangeValidation(long low, long high) : low(low), high(high) {}
   void setLimit(long l, long h) { low = l, high = h; }
@@ -46,7 +47,7 @@ class kwIntegerRangeValidation : public kwValidation {
 
 // A decimal number (sign, digits, one decimal point) of at most `length`
 // digits of which at most `decimals` follow the point.
-class kwTextNumberValidation : public kwValidation {
+class PLAT_EXPORT kwTextNumberValidation : public kwValidation {
  public:
   kwTextNumberValidation(unsigned length = 0, unsigned decimals = 0) : length(length), decimals(decimals) {}
   void setLimits(unsigned l, unsigned d) { length = l, decimals = d; }
@@ -72,14 +73,14 @@ class kwTextNumberValidation : public kwValidation {
 // A CCSID the host has: asked of the first active host server (24541 for one
 // it does not know). With no host server active nothing is asked and the
 // number stands.
-class kwCCSIDHeavyValidation : public kwValidation {
+class PLAT_EXPORT kwCCSIDHeavyValidation : public kwValidation {
  public:
   unsigned long validate(const IString&) override { return 0; }
   unsigned long performHeavyValidate(const char* text) override;
 };
 
 // A text of at most a number of characters.
-class kwTextLengthValidation : public kwValidation {
+class PLAT_EXPORT kwTextLengthValidation : public kwValidation {
  public:
   explicit kwTextLengthValidation(unsigned limit = 0) : limit(limit) {}
   void setLimits(unsigned l) { limit = l; }
@@ -91,7 +92,7 @@ class kwTextLengthValidation : public kwValidation {
 
 // The separator character of a menu bar: one character that shows
 // (a control character is refused as it is typed).
-class kwSeparatorCharValidation : public kwTextLengthValidation {
+class PLAT_EXPORT kwSeparatorCharValidation : public kwTextLengthValidation {
  public:
   kwSeparatorCharValidation() : kwTextLengthValidation(1) {}
   int validateKeyPress(char character, long position) override;
@@ -100,7 +101,7 @@ class kwSeparatorCharValidation : public kwTextLengthValidation {
 
 // Hexadecimal digits in pairs, of a length within limits (0: no limit):
 // at most length times the digits each character takes, at least one pair.
-class kwHexStringValidation : public kwValidation {
+class PLAT_EXPORT kwHexStringValidation : public kwValidation {
  public:
   kwHexStringValidation(unsigned length, unsigned digitsPerCharacter)
       : maximum(length * digitsPerCharacter), minimum(2) {}
@@ -115,7 +116,7 @@ class kwHexStringValidation : public kwValidation {
 
 // Double-byte text: an even number of bytes that fit a length (each
 // character two bytes, the shift characters not counted).
-class kwGraphicStringValidation : public kwValidation {
+class PLAT_EXPORT kwGraphicStringValidation : public kwValidation {
  public:
   explicit kwGraphicStringValidation(unsigned length) : length(length) {}
   unsigned long validate(const IString& text) override;
@@ -126,7 +127,7 @@ class kwGraphicStringValidation : public kwValidation {
 
 // A name: a letter or one of $ # @ first, then letters, digits, $ # @ _,
 // at most a length; the two message ids can be set.
-class kwGeneralNameValidation : public kwValidation {
+class PLAT_EXPORT kwGeneralNameValidation : public kwValidation {
  public:
   kwGeneralNameValidation(int length, int allowEmpty, AnyNode* node)
       : length(length), allowEmpty(allowEmpty), node(node) {}
@@ -147,7 +148,7 @@ class kwGeneralNameValidation : public kwValidation {
 
 // A program field written where a name is expected: "&" and the field's
 // name of up to 10 characters ("&MSGFILE").
-class kwAmpersandFieldNameValidation : public kwGeneralNameValidation {
+class PLAT_EXPORT kwAmpersandFieldNameValidation : public kwGeneralNameValidation {
  public:
   kwAmpersandFieldNameValidation() : kwGeneralNameValidation(10, 0, nullptr) {}
   int validateKeyPress(char character, long position) override;
@@ -156,7 +157,7 @@ class kwAmpersandFieldNameValidation : public kwGeneralNameValidation {
 
 // A field's alias: a name of up to 30 characters; with allowEmpty an empty
 // alias passes (it takes the keyword away).
-class ALIAS_Validation : public kwGeneralNameValidation {
+class PLAT_EXPORT ALIAS_Validation : public kwGeneralNameValidation {
  public:
   ALIAS_Validation(AnyNode* field, int allowEmpty) : kwGeneralNameValidation(30, allowEmpty, field) {}
   // A name of 30 that no other field of the record carries (24018).
@@ -165,13 +166,13 @@ class ALIAS_Validation : public kwGeneralNameValidation {
 
 // A node's name: a name of 10 that no live sibling of the node carries
 // (the node's own name passes).
-class kwNodeNameValidation : public kwGeneralNameValidation {
+class PLAT_EXPORT kwNodeNameValidation : public kwGeneralNameValidation {
  public:
   explicit kwNodeNameValidation(AnyNode* node) : kwGeneralNameValidation(10, 0, node) {}
   unsigned long validate(const IString& text) override;
 };
 
-class kwRecordNameValidation : public kwNodeNameValidation {
+class PLAT_TEST_EXPORT kwRecordNameValidation : public kwNodeNameValidation {
  public:
   explicit kwRecordNameValidation(AnyNode* record) : kwNodeNameValidation(record) {}
 };
@@ -193,21 +194,21 @@ class kwFieldNameValidation : public kwNodeNameValidation {
 namespace nameValidation {
 // 0 when the text (blanks around it left out) is a host object name of at
 // most `length` characters; else the message id of the fault.
-unsigned long valid_Name(const IString& text, unsigned length);
+PLAT_EXPORT unsigned long valid_Name(const IString& text, unsigned length);
 }  // namespace nameValidation
 
 namespace charValidation {
 // 1 when the character may stand at the position (from 0) of the name.
-int valid_DisplaySizeName_chars(char character, long position);
+PLAT_EXPORT int valid_DisplaySizeName_chars(char character, long position);
 }  // namespace charValidation
 namespace nameValidation {
 // 1 when the whole text is such a name.
-int valid_DisplaySize_name(const IString& text);
+PLAT_EXPORT int valid_DisplaySize_name(const IString& text);
 }  // namespace nameValidation
 
 // A library of a qualified file name: a name of 10 or, when special values
 // are allowed, *LIBL or *CURLIB.
-class kwLibraryNameValidation : public kwGeneralNameValidation {
+class PLAT_EXPORT kwLibraryNameValidation : public kwGeneralNameValidation {
  public:
   explicit kwLibraryNameValidation(int allowSpecial)
       : kwGeneralNameValidation(10, 1, nullptr), allowSpecial(allowSpecial) {}
@@ -227,26 +228,26 @@ class kwFileNameValidation : public kwGeneralNameValidation {
 namespace charValidation {
 // 1 when the character may stand at the position (from 0) of a host object
 // name: a letter, $, # or @ first, then those, digits and "_".
-int valid_Name_chars(char character, long position);
+PLAT_EXPORT int valid_Name_chars(char character, long position);
 // Whether the character is one of the name characters beside the letters
 // that may begin a name: $, # and @.
 bool isSpecialNameChars(char character);
 // The same for a field's alias (30 characters) and a record's alternative
 // name (8 characters): a name's characters, within the length.
-int valid_ALIAS_chars(char character, long position);
-int valid_ALTNAME_chars(char character, long position);
+PLAT_TEST_EXPORT int valid_ALIAS_chars(char character, long position);
+PLAT_TEST_EXPORT int valid_ALTNAME_chars(char character, long position);
 // The decimal symbol numbers are written with.
-char decimalSymbol();
+PLAT_EXPORT char decimalSymbol();
 }  // namespace charValidation
 namespace nameValidation {
 // 1 when the whole text (blanks around it ignored) is an alias or an
 // alternative name: at least one character, each valid at its place.
-int valid_ALIAS_name(const IString& text);
-int valid_ALTNAME_name(const IString& text);
+PLAT_EXPORT int valid_ALIAS_name(const IString& text);
+PLAT_EXPORT int valid_ALTNAME_name(const IString& text);
 }  // namespace nameValidation
 
 // A bar code's check digit: one byte as two hexadecimal digits, X'FF' not.
-class kwBARCODE_CheckDigitValidation : public kwHexStringValidation {
+class PLAT_EXPORT kwBARCODE_CheckDigitValidation : public kwHexStringValidation {
  public:
   kwBARCODE_CheckDigitValidation() : kwHexStringValidation(1, 2) {}
   unsigned long validate(const IString& text) override;
@@ -257,7 +258,7 @@ class kwBARCODE_CheckDigitValidation : public kwHexStringValidation {
 // month, d day, D day of the year, h hour, i minute, s second, n fraction
 // digit, "AM" the morning or afternoon marker; any other character stands
 // for itself. Without a format every value passes.
-class kwMAPVAL_Validation : public kwValidation {
+class PLAT_EXPORT kwMAPVAL_Validation : public kwValidation {
  public:
   void setFormat(const IString* format) { pattern = format ? std::string(format->c_str()) : std::string(); }
   unsigned long validate(const IString& text) override;
@@ -269,7 +270,7 @@ class kwMAPVAL_Validation : public kwValidation {
 // A message identifier: three name characters, a letter or $, # or @
 // first, then four hexadecimal digits ("USR0A01"). The two numbers of the
 // constructor are kept for callers; they do not change the rule.
-class kwMessageIdValidation : public kwValidation {
+class PLAT_EXPORT kwMessageIdValidation : public kwValidation {
  public:
   kwMessageIdValidation(int, int) {}
   int validateKeyPress(char character, long position) override;
@@ -279,7 +280,7 @@ class kwMessageIdValidation : public kwValidation {
 // MSGID's identifier: the whole identifier, or behind a prefix only its
 // four hexadecimal digits (setPrefixed); with prefixPart 1 it checks the
 // prefix entry's characters instead.
-class kwMSGID_MessageIdValidation : public kwValidation {
+class PLAT_EXPORT kwMSGID_MessageIdValidation : public kwValidation {
  public:
   explicit kwMSGID_MessageIdValidation(int prefixPart) : prefixPart(prefixPart) {}
   void setPrefixed(int on) { prefixed = on; }
@@ -292,7 +293,7 @@ class kwMSGID_MessageIdValidation : public kwValidation {
 
 // A message prefix: exactly three name characters, a letter or $, # or @
 // first.
-class kwMessageIdPrefixValidation : public kwValidation {
+class PLAT_EXPORT kwMessageIdPrefixValidation : public kwValidation {
  public:
   unsigned long validate(const IString& text) override;
 };

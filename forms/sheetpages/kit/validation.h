@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
-class kwValidation {
+class PLAT_TEST_EXPORT kwValidation {
  public:
   virtual ~kwValidation() = default;
   // 0 accepted, else the message id that refuses the key.

@@ -10,6 +10,7 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/sheetpages/kit/isa.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class IFlyOverHelpHandler;
 
@@ -27,9 +28,9 @@ void kwShowMarkColours(IWindow* window, int marked);
 void kwReleaseValue(ND_Parm* value);
 // The text of a resource id, its blanks stripped; fallback when the
 // resource library has none.
-IString kwResourceText(unsigned long textId, const char* fallback = "");
+PLAT_TEST_EXPORT IString kwResourceText(unsigned long textId, const char* fallback = "");
 
-class kwWidget : public _isa_Root_ {
+class PLAT_TEST_EXPORT kwWidget : public _isa_Root_ {
   KW_ISA_ROOT(kwWidget)
  public:
   static constexpr unsigned long windowIdModulus = 261;
@@ -206,7 +207,7 @@ class kwSpinControl : public kwWidget {
 };
 
 // Widgets whose value is a choice: a number that stands for the choice.
-class kwSelectionWidget : public kwWidget {
+class PLAT_TEST_EXPORT kwSelectionWidget : public kwWidget {
   KW_ISA(kwSelectionWidget, kwWidget)
  public:
   kwSelectionWidget(IWindow* control, long value, uint32_t column, uint32_t row, uint32_t columnSpan,
@@ -231,7 +232,7 @@ class kwSelectionWidget : public kwWidget {
   long value_;
 };
 
-class kwCheckBox : public kwSelectionWidget {
+class PLAT_TEST_EXPORT kwCheckBox : public kwSelectionWidget {
   KW_ISA(kwCheckBox, kwSelectionWidget)
  public:
   kwCheckBox(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
@@ -244,7 +245,7 @@ class kwCheckBox : public kwSelectionWidget {
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
 };
 
-class kwRadioButton : public kwSelectionWidget {
+class PLAT_TEST_EXPORT kwRadioButton : public kwSelectionWidget {
   KW_ISA(kwRadioButton, kwSelectionWidget)
  public:
   kwRadioButton(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
@@ -256,7 +257,7 @@ class kwRadioButton : public kwSelectionWidget {
 };
 
 // A check box with a third, undecided state: 0 undecided, 1 checked, 2 not.
-class kw3StateCheckBox : public kwWidget {
+class PLAT_TEST_EXPORT kw3StateCheckBox : public kwWidget {
   KW_ISA(kw3StateCheckBox, kwWidget)
  public:
   kw3StateCheckBox(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
@@ -272,7 +273,7 @@ class kw3StateCheckBox : public kwWidget {
 };
 
 // A list-only combination box: each item has a number of its own.
-class kwComboBox : public kwSelectionWidget {
+class PLAT_TEST_EXPORT kwComboBox : public kwSelectionWidget {
   KW_ISA(kwComboBox, kwSelectionWidget)
  public:
   kwComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,

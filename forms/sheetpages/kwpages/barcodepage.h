@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "forms/sheetpages/kwpages/grouppages.h"
+#include "platform/win/exports.h"
 
 class kwComboBox;
 class kwSelectionParameterGui;
 class kwWidget;
 
-class BARCODE_KeywordPage : public GroupGroupGroupKeywordPage {
+class PLAT_TEST_EXPORT BARCODE_KeywordPage : public GroupGroupGroupKeywordPage {
  public:
   static constexpr unsigned long helpPanel = 28202;
   BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword);

@@ -6,12 +6,13 @@
 
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/props/sheet.h"
+#include "platform/win/exports.h"
 
 namespace kwpagemsg {
 constexpr unsigned long kEmptyKeywordName = 24204;
 }
 
-class BasicsKeywordPage : public PropertyPage {
+class PLAT_TEST_EXPORT BasicsKeywordPage : public PropertyPage {
  public:
   static constexpr unsigned long pageId = 372, nameId = 463, parametersId = 464;
   static constexpr unsigned long helpPanel = 28071;
@@ -32,7 +33,7 @@ class BasicsKeywordPage : public PropertyPage {
   int refreshing = 0;
 };
 
-class GenericKeywordPage : public KeywordPage {
+class PLAT_TEST_EXPORT GenericKeywordPage : public KeywordPage {
  public:
   GenericKeywordPage(IWindow* parent, KeywordNode* keyword);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -43,7 +44,7 @@ class GenericKeywordPage : public KeywordPage {
 };
 
 // A keyword page with no controls of its own.
-class EmptyKeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT EmptyKeywordPage : public KeywordWidgetPage {
  public:
   using KeywordWidgetPage::KeywordWidgetPage;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/sheetpages/props/pagesets.h"
+#include "platform/win/exports.h"
 
 // Tab texts and page ids of a keyword notebook.
 namespace kwtab {
@@ -23,10 +24,10 @@ struct KeywordCatalogueRow {
 
 // The row of a keyword id; the command keys share one row; null for an id
 // without a row (edited as plain text on the basics page).
-const KeywordCatalogueRow* keywordCatalogueRow(unsigned keywordId);
+PLAT_TEST_EXPORT const KeywordCatalogueRow* keywordCatalogueRow(unsigned keywordId);
 // The name of the page set a keyword id gets ("UnknownKeywordPages" for an
 // id without a row).
-const char* keywordPageSetName(unsigned keywordId);
+PLAT_TEST_EXPORT const char* keywordPageSetName(unsigned keywordId);
 
 // The tabs of a keyword notebook: the keyword page (keyword id + 22), then
 // the message-location page for MSGLOC, else the Indicators page when the
@@ -43,7 +44,7 @@ class KeywordTabPages : public KeywordNotebookTemplate {
 };
 
 // A page set of the catalogue: its row makes the keyword page.
-class CatalogueKeywordPages : public KeywordTabPages {
+class PLAT_TEST_EXPORT CatalogueKeywordPages : public KeywordTabPages {
  public:
   CatalogueKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook, const KeywordCatalogueRow& row)
       : KeywordTabPages(keyword, notebook), row(row) {}
@@ -55,7 +56,7 @@ class CatalogueKeywordPages : public KeywordTabPages {
 };
 
 // Keywords without a row: the name and the whole parameter text as typed.
-class BasicsKeywordPages : public UnknownKeywordPages {
+class PLAT_TEST_EXPORT BasicsKeywordPages : public UnknownKeywordPages {
  public:
   using UnknownKeywordPages::UnknownKeywordPages;
   PropertiesPage* page(unsigned long pageId) override;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/sheetpages/kit/hosting.h"
+#include "platform/win/exports.h"
 
 class kw3StatesGui;
 class kwComboBox;
@@ -20,7 +21,7 @@ class kwRadioButton;
 class kwSpinControl;
 class kwTextComboBox;
 
-class ChoiceFieldKeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT ChoiceFieldKeywordPage : public KeywordWidgetPage {
  public:
   // The three-state options in page order (restore cursor, then selection
   // indicators), the token lists and the number options (columns, rows,
@@ -87,24 +88,24 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
   int optionCount = 0, listCount = 0;
 };
 
-class SNGCHCFLD_KeywordPage : public ChoiceFieldKeywordPage {
+class PLAT_TEST_EXPORT SNGCHCFLD_KeywordPage : public ChoiceFieldKeywordPage {
  public:
   SNGCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
 
-class MLTCHCFLD_KeywordPage : public ChoiceFieldKeywordPage {
+class PLAT_TEST_EXPORT MLTCHCFLD_KeywordPage : public ChoiceFieldKeywordPage {
  public:
   MLTCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
 
-class PSHBTNFLD_KeywordPage : public ChoiceFieldKeywordPage {
+class PLAT_TEST_EXPORT PSHBTNFLD_KeywordPage : public ChoiceFieldKeywordPage {
  public:
   PSHBTNFLD_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
 
 // The options of a subfile's multiple-choice selection list and the
 // hidden field that receives the number of choices made.
-class SFLMLTCHC_KeywordPage : public ChoiceFieldKeywordPage {
+class PLAT_TEST_EXPORT SFLMLTCHC_KeywordPage : public ChoiceFieldKeywordPage {
  public:
   SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keyword);
   kwComponentSelector* fieldSelector() const { return countSelector; }
@@ -118,7 +119,7 @@ class SFLMLTCHC_KeywordPage : public ChoiceFieldKeywordPage {
 // Where a menu bar is shown: the menu-bar record with the fields of its
 // choice and of the pull-down's input; in the menu bar's own record only
 // the pull-down field.
-class MNUBARDSP_KeywordPage : public ChoiceFieldKeywordPage {
+class PLAT_TEST_EXPORT MNUBARDSP_KeywordPage : public ChoiceFieldKeywordPage {
  public:
   MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keyword);
   kwTextComboBox* recordNameEntry() const { return recordEntry; }
@@ -135,7 +136,7 @@ class MNUBARDSP_KeywordPage : public ChoiceFieldKeywordPage {
 
 // A mouse button's event or pair of events, the event id it stands for and
 // whether the events are queued.
-class MOUBTN_KeywordPage : public ChoiceFieldKeywordPage {
+class PLAT_TEST_EXPORT MOUBTN_KeywordPage : public ChoiceFieldKeywordPage {
  public:
   MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword);
   kwComboBox* eventList(int i) const { return i >= 0 && i < 2 ? events[i] : nullptr; }
@@ -151,7 +152,7 @@ class MOUBTN_KeywordPage : public ChoiceFieldKeywordPage {
 // One choice of a selection field: its number, its text (a literal or a
 // program field's "&NAME") and, for a push button, the command key it
 // stands for; a choice may start a new line (*SPACEB).
-class ChoiceKeywordPage : public ChoiceFieldKeywordPage {
+class PLAT_TEST_EXPORT ChoiceKeywordPage : public ChoiceFieldKeywordPage {
  public:
   kwSpinControl* choiceNumber() const { return number; }
   kwTextComboBox* choiceTextEntry() const { return textEntry; }
@@ -177,7 +178,7 @@ class ChoiceKeywordPage : public ChoiceFieldKeywordPage {
 // One choice of a menu bar: its number, the pull-down record it opens, its
 // text (or the field that holds it) and the optional field that returns
 // the choice made in the pull-down.
-class MNUBARCHC_KeywordPage : public ChoiceKeywordPage {
+class PLAT_TEST_EXPORT MNUBARCHC_KeywordPage : public ChoiceKeywordPage {
  public:
   MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keyword);
   kwTextComboBox* recordNameEntry() const { return recordEntry; }
@@ -190,18 +191,18 @@ class MNUBARCHC_KeywordPage : public ChoiceKeywordPage {
   kwComponentSelector* returnSelector = nullptr;
 };
 
-class CHOICE_KeywordPage : public ChoiceKeywordPage {
+class PLAT_TEST_EXPORT CHOICE_KeywordPage : public ChoiceKeywordPage {
  public:
   CHOICE_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
 
 // A choice's accelerator key text (shown beside the choice).
-class CHCACCEL_KeywordPage : public ChoiceKeywordPage {
+class PLAT_TEST_EXPORT CHCACCEL_KeywordPage : public ChoiceKeywordPage {
  public:
   CHCACCEL_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
 
-class PSHBTNCHC_KeywordPage : public ChoiceKeywordPage {
+class PLAT_TEST_EXPORT PSHBTNCHC_KeywordPage : public ChoiceKeywordPage {
  public:
   PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keyword);
   kwComponentSelector* commandKeySelector() const { return keySelector; }
@@ -213,7 +214,7 @@ class PSHBTNCHC_KeywordPage : public ChoiceKeywordPage {
 };
 
 // The options of a subfile's single-choice selection list.
-class SFLSNGCHC_KeywordPage : public ChoiceFieldKeywordPage {
+class PLAT_TEST_EXPORT SFLSNGCHC_KeywordPage : public ChoiceFieldKeywordPage {
  public:
   SFLSNGCHC_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };

@@ -11,6 +11,7 @@
 #include "forms/sheetpages/kit/tokenchoice.h"
 #include "forms/sheetpages/kit/valuechoice.h"
 #include "platform/classlib/gui/itoolbar.h"
+#include "platform/win/exports.h"
 
 class IGroupBox;
 class kwComponentSelector;
@@ -45,7 +46,7 @@ class ChoiceColorGui : public kwToolbarTokenGui {
 
 // The attribute bits of the latched attribute buttons, each latching one
 // bit; no attributes while the keyword names none.
-class ChoiceDspatrGui : public kwToolbarTokenSetGui {
+class PLAT_TEST_EXPORT ChoiceDspatrGui : public kwToolbarTokenSetGui {
  public:
   explicit ChoiceDspatrGui(pngComponent* owner);
   void addAttribute(kwToolbarButton* button);
@@ -59,7 +60,7 @@ class ChoiceDspatrGui : public kwToolbarTokenSetGui {
   std::vector<kwToolbarButton*> buttons;
 };
 
-class ColorAttributeKeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT ColorAttributeKeywordPage : public KeywordWidgetPage {
  public:
   ColorAttributeKeywordPage(IWindow* parent, KeywordNode* keyword, tokens defaultColor);
   ~ColorAttributeKeywordPage() override;
@@ -106,7 +107,7 @@ class MNUBARSEP_Gui : public kwTextParameterGui {
 
 // MNUBARSEP: the separator's character, switched by its box, besides its
 // colour and attributes.
-class MNUBARSEP_KeywordPage : public ColorAttributeKeywordPage {
+class PLAT_TEST_EXPORT MNUBARSEP_KeywordPage : public ColorAttributeKeywordPage {
  public:
   static constexpr unsigned long helpPanel = 28182;
   MNUBARSEP_KeywordPage(IWindow* parent, KeywordNode* keyword);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "forms/sheetpages/kit/hosting.h"
+#include "platform/win/exports.h"
 
 class IGroupBox;
 class IMultiCellCanvas;
@@ -33,7 +34,7 @@ KeyNumberComponent* makeKeyNumber(const KeyNumber& key, kwWidget* label, kwSpinC
 
 // One key: a box with the key's prefix ("CA:" or "CF:") switches the key
 // parameter, the spin beside it gives its number.
-class CommandKeyKeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT CommandKeyKeywordPage : public KeywordWidgetPage {
  public:
   CommandKeyKeywordPage(IWindow* parent, KeywordNode* keyword, par_type kind, const char* prefix, int lowest,
                         int highest, int initial, int offset);
@@ -52,7 +53,7 @@ class CommandKeyKeywordPage : public KeywordWidgetPage {
 
 // MNUCNL: the menu-cancel key (CA01 to CA24, CA12 unless given) and an
 // optional response indicator, given only together with the key.
-class MNUCNL_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT MNUCNL_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28197;
   MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword);
@@ -72,7 +73,7 @@ class MNUCNL_KeywordPage : public KeywordWidgetPage {
 
 // IGCCNV: the command-function key that starts the conversion (CF01 to
 // CF24) and its number (1 to 24); both are always given.
-class IGCCNV_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT IGCCNV_KeywordPage : public KeywordWidgetPage {
  public:
   IGCCNV_KeywordPage(IWindow* parent, KeywordNode* keyword);
   ISpinButton* spinControl() const;

@@ -7,6 +7,7 @@
 
 #include "forms/sheetpages/kwpages/commandkeypages.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/win/exports.h"
 
 namespace kwpages {
 
@@ -22,7 +23,7 @@ tokens valueToken(tokens keyword, const char* name);
 // Keywords whose parameters are tokens, one check box each: CHGINPDFT
 // (any of nine attributes), UNLOCK (either or both), and pairs of which one
 // at a time stands (MDTOFF, ERASEINP, MNUBAR, PULLDOWN).
-class TokenBoxesKeywordPage : public CheckBoxKeywordPage {
+class PLAT_TEST_EXPORT TokenBoxesKeywordPage : public CheckBoxKeywordPage {
  public:
   struct Box {
     unsigned long textId;

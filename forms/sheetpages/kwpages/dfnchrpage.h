@@ -11,6 +11,7 @@
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/win/exports.h"
 
 class DFNCHR_Component;
 
@@ -75,7 +76,7 @@ class kwDFNCHR_ParameterGui {
   int showing = 0;
 };
 
-class DFNCHR_KeywordPage : public KeywordInputPage {
+class PLAT_TEST_EXPORT DFNCHR_KeywordPage : public KeywordInputPage {
  public:
   static constexpr unsigned long helpPanel = 28211;
   static constexpr int kColumns = kwDFNCHR_ParameterGui::kColumns, kDots = kwDFNCHR_ParameterGui::kDots;

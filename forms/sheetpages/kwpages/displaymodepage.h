@@ -5,13 +5,14 @@
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "platform/win/exports.h"
 
 class IComboBox;
 class IGroupBox;
 
 // The file's display sizes by name, primary first (a size without a
 // condition name by its standard one); the value is the chosen name.
-class kwDisplaySizeList : public kwComboBox {
+class PLAT_TEST_EXPORT kwDisplaySizeList : public kwComboBox {
  public:
   kwDisplaySizeList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row);
   IComboBox* combo() const;
@@ -22,13 +23,13 @@ class kwDisplaySizeList : public kwComboBox {
 
 // The size's name chosen from the list; the default is the primary size's
 // name.
-class DSPMOD_Gui : public kwTextParameterGui {
+class PLAT_TEST_EXPORT DSPMOD_Gui : public kwTextParameterGui {
  public:
   DSPMOD_Gui(pngComponent* owner, kwWidget* label, kwDisplaySizeList* sizes);
   kwDisplaySizeList& sizeList() const;
 };
 
-class DSPMOD_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT DSPMOD_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28136;
   DSPMOD_KeywordPage(IWindow* parent, KeywordNode* keyword);

@@ -8,6 +8,7 @@
 
 #include "forms/sheetpages/kwpages/inputpage.h"
 #include "forms/sheetpages/kit/entryfields.h"
+#include "platform/win/exports.h"
 
 namespace dspsizmsg {
 constexpr unsigned long kNameRequired = 24053, kSameNames = 24054, kInvalidName = 24055;
@@ -26,7 +27,7 @@ class DisplaySizeNameEntry : public CharFilterEntryField {
   unsigned long refusalMessage(long position) const override;
 };
 
-class DSPSIZ_KeywordPage : public KeywordInputPage {
+class PLAT_TEST_EXPORT DSPSIZ_KeywordPage : public KeywordInputPage {
  public:
   static constexpr unsigned long pageId = 900, helpPanel = 28072;
   static constexpr unsigned long kApplyCommand = 919;

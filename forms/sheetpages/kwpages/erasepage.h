@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "forms/sheetpages/kit/hosting.h"
+#include "platform/win/exports.h"
 
 class kwERASE_AvailableListBox;
 class kwERASE_ListBox;
 class kwPushButton;
 
-class ERASE_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT ERASE_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28174;
   static constexpr int kMostRecords = 20;

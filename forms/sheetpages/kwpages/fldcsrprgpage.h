@@ -3,11 +3,12 @@
 #pragma once
 
 #include "forms/sheetpages/kit/hosting.h"
+#include "platform/win/exports.h"
 
 class IGroupBox;
 class kwTextComboBox;
 
-class FLDCSRPRG_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT FLDCSRPRG_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28176;
   FLDCSRPRG_KeywordPage(IWindow* parent, KeywordNode* keyword);

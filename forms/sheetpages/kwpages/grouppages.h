@@ -9,13 +9,14 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 // Window ids of the kit's sequence for three group boxes, first to third.
 inline std::array<unsigned long, 3> nextGroupIds() {
   return {kwWidget::nextWindowId(), kwWidget::nextWindowId(), kwWidget::nextWindowId()};
 }
 
-class GroupKeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT GroupKeywordPage : public KeywordWidgetPage {
  public:
   GroupKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long firstGroupId);
   IGroupBox& firstGroupBox() { return *firstGroup; }
@@ -24,7 +25,7 @@ class GroupKeywordPage : public KeywordWidgetPage {
   std::unique_ptr<IGroupBox> firstGroup;
 };
 
-class GroupGroupKeywordPage : public GroupKeywordPage {
+class PLAT_TEST_EXPORT GroupGroupKeywordPage : public GroupKeywordPage {
  public:
   GroupGroupKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long firstGroupId,
                         unsigned long secondGroupId);
@@ -34,7 +35,7 @@ class GroupGroupKeywordPage : public GroupKeywordPage {
   std::unique_ptr<IGroupBox> secondGroup;
 };
 
-class GroupGroupGroupKeywordPage : public GroupGroupKeywordPage {
+class PLAT_TEST_EXPORT GroupGroupGroupKeywordPage : public GroupGroupKeywordPage {
  public:
   GroupGroupGroupKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long firstGroupId,
                              unsigned long secondGroupId, unsigned long thirdGroupId);
@@ -48,23 +49,23 @@ class GroupGroupGroupKeywordPage : public GroupGroupKeywordPage {
 };
 
 // Keywords whose page shows nothing but the page itself.
-class REFFLD_KeywordPage : public EmptyKeywordPage {
+class PLAT_TEST_EXPORT REFFLD_KeywordPage : public EmptyKeywordPage {
  public:
   using EmptyKeywordPage::EmptyKeywordPage;
 };
-class PAGSEG_KeywordPage : public EmptyKeywordPage {
+class PLAT_TEST_EXPORT PAGSEG_KeywordPage : public EmptyKeywordPage {
  public:
   using EmptyKeywordPage::EmptyKeywordPage;
 };
-class OVERLAY_KeywordPage : public EmptyKeywordPage {
+class PLAT_TEST_EXPORT OVERLAY_KeywordPage : public EmptyKeywordPage {
  public:
   using EmptyKeywordPage::EmptyKeywordPage;
 };
-class FNTCHRSET_KeywordPage : public EmptyKeywordPage {
+class PLAT_TEST_EXPORT FNTCHRSET_KeywordPage : public EmptyKeywordPage {
  public:
   using EmptyKeywordPage::EmptyKeywordPage;
 };
-class AUTO_KeywordPage : public EmptyKeywordPage {
+class PLAT_TEST_EXPORT AUTO_KeywordPage : public EmptyKeywordPage {
  public:
   using EmptyKeywordPage::EmptyKeywordPage;
 };

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/win/exports.h"
 
 class kwNameSource;
 
-class TextPartsKeywordPage : public KeywordInputPage {
+class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
  public:
   struct Part {
     unsigned long labelId;
@@ -66,7 +67,7 @@ std::vector<TextPartsKeywordPage::Part> messageIdParts(int fileKind);
 
 // ERRMSGID and SFLMSGID: the message identifier, its message file with the
 // library, and an optional response indicator.
-class MessageIdKeywordPage : public TextPartsKeywordPage {
+class PLAT_TEST_EXPORT MessageIdKeywordPage : public TextPartsKeywordPage {
  public:
   MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;

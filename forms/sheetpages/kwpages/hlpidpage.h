@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/win/exports.h"
 
 namespace kwpagemsg {
 constexpr unsigned long kOutOfRange = 24025, kHelpIdUsed = 24130;
 }
 
-class HLPID_KeywordPage : public SpinKeywordPage {
+class PLAT_TEST_EXPORT HLPID_KeywordPage : public SpinKeywordPage {
  public:
   static constexpr int lowest = 1, highest = 999;
   HLPID_KeywordPage(IWindow* parent, KeywordNode* keyword);

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "forms/sheetpages/kwpages/helppages.h"
+#include "platform/win/exports.h"
 
-class HLPRCD_KeywordPage : public TextPartsKeywordPage {
+class PLAT_TEST_EXPORT HLPRCD_KeywordPage : public TextPartsKeywordPage {
  public:
   HLPRCD_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "forms/sheetpages/kwpages/optionpages.h"
+#include "platform/win/exports.h"
 
-class HLPSHELF_KeywordPage : public ValueOrTokenChoicePage {
+class PLAT_TEST_EXPORT HLPSHELF_KeywordPage : public ValueOrTokenChoicePage {
  public:
   static constexpr unsigned long helpPanel = 28250;
   HLPSHELF_KeywordPage(IWindow* parent, KeywordNode* keyword);

@@ -13,6 +13,7 @@
 
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/props/sheet.h"
+#include "platform/win/exports.h"
 
 // Message ids of the generic pages' checks.
 namespace kwpagemsg {
@@ -134,7 +135,7 @@ class KeywordInputPage : public KeywordPage {
 };
 
 // One text parameter in an entry field.
-class TextKeywordPage : public KeywordInputPage {
+class PLAT_TEST_EXPORT TextKeywordPage : public KeywordInputPage {
  public:
   TextKeywordPage(IWindow* parent, KeywordNode* keyword);
   // Builds the controls; the configuring constructor calls it after its
@@ -215,7 +216,7 @@ class TwoTextKeywordPage : public TextKeywordPage {
 };
 
 // One number in a spin button.
-class SpinKeywordPage : public KeywordInputPage {
+class PLAT_TEST_EXPORT SpinKeywordPage : public KeywordInputPage {
  public:
   SpinKeywordPage(IWindow* parent, KeywordNode* keyword, int digits, int lowerLimit, int upperLimit,
                   int initialValue);
@@ -238,7 +239,7 @@ class SpinKeywordPage : public KeywordInputPage {
 
 // A number (mostly a response indicator) and a text; with
 // parametersRequired 0 a check box switches both on and off together.
-class SpinTextKeywordPage : public TextKeywordPage {
+class PLAT_TEST_EXPORT SpinTextKeywordPage : public TextKeywordPage {
  public:
   SpinTextKeywordPage(IWindow* parent, KeywordNode* keyword, int digits, int lowerLimit, int upperLimit,
                       int initialValue);
@@ -265,7 +266,7 @@ class SpinTextKeywordPage : public TextKeywordPage {
 };
 
 // A text and an optional number switched by the check box.
-class TextNumberKeywordPage : public SpinTextKeywordPage {
+class PLAT_TEST_EXPORT TextNumberKeywordPage : public SpinTextKeywordPage {
  public:
   TextNumberKeywordPage(IWindow* parent, KeywordNode* keyword, int digits, int lowerLimit, int upperLimit,
                         int initialValue);

@@ -5,8 +5,9 @@
 #include <memory>
 
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/win/exports.h"
 
-class MSGLOC_LocationPage : public KeywordInputPage {
+class PLAT_TEST_EXPORT MSGLOC_LocationPage : public KeywordInputPage {
  public:
   static constexpr unsigned long pageId = 935, helpPanel = 28157;
   MSGLOC_LocationPage(IWindow* parent, KeywordNode* keyword);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
+#include "platform/win/exports.h"
 
 class IMultiCellCanvas;
 class kwCheckBox;
@@ -18,7 +19,7 @@ class kwRadioButton;
 class kwTextComboBox;
 class MSGID_FieldNameGui;
 
-class MessageFileKeywordPage : public ChoiceFieldKeywordPage {
+class PLAT_TEST_EXPORT MessageFileKeywordPage : public ChoiceFieldKeywordPage {
  public:
   // The message rows: identifier and its modes, library switch and name,
   // file name.
@@ -55,7 +56,7 @@ class MessageFileKeywordPage : public ChoiceFieldKeywordPage {
   kwTextComboBox* file = nullptr;
 };
 
-class CHCCTL_KeywordPage : public MessageFileKeywordPage {
+class PLAT_TEST_EXPORT CHCCTL_KeywordPage : public MessageFileKeywordPage {
  public:
   CHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword);
   kwSpinControl* choiceNumber() const { return number; }
@@ -66,12 +67,12 @@ class CHCCTL_KeywordPage : public MessageFileKeywordPage {
   kwTextComboBox* control = nullptr;
 };
 
-class SFLCHCCTL_KeywordPage : public MessageFileKeywordPage {
+class PLAT_TEST_EXPORT SFLCHCCTL_KeywordPage : public MessageFileKeywordPage {
  public:
   SFLCHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
 
-class MSGID_KeywordPage : public MessageFileKeywordPage {
+class PLAT_TEST_EXPORT MSGID_KeywordPage : public MessageFileKeywordPage {
  public:
   MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword);
   kwComponentSelector* noneSelector() const { return none; }

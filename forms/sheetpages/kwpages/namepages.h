@@ -4,6 +4,7 @@
 
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/win/exports.h"
 
 class kwTextComboBox;
 
@@ -54,7 +55,7 @@ class PASSRCD_KeywordPage : public NameKeywordPage {
 
 // HLPSCHIDX and CDEFNT: one qualified name, the library in the first entry
 // and the name in the second.
-class QualifiedNameKeywordPage : public NameNameKeywordPage {
+class PLAT_TEST_EXPORT QualifiedNameKeywordPage : public NameNameKeywordPage {
  public:
   QualifiedNameKeywordPage(IWindow* parent, KeywordNode* keyword, par_type kind, unsigned long defaultNameId);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -67,7 +68,7 @@ class QualifiedNameKeywordPage : public NameNameKeywordPage {
 };
 
 // HLPSEQ: a group name and its sequence number, both required.
-class HLPSEQ_KeywordPage : public NameNumberKeywordPage {
+class PLAT_TEST_EXPORT HLPSEQ_KeywordPage : public NameNumberKeywordPage {
  public:
   HLPSEQ_KeywordPage(IWindow* parent, KeywordNode* keyword);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -95,7 +96,7 @@ class AliasKeywordPage : public TextKeywordPage {
 // CSRLOC: the two fields that hold the cursor's row and column, hidden
 // three-digit fields of the record; a name typed that the record lacks
 // becomes such a field.
-class CSRLOC_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT CSRLOC_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28199;
   CSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword);

@@ -10,6 +10,7 @@
 #include "forms/sheetpages/kit/valuechoice.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/grouppages.h"
+#include "platform/win/exports.h"
 
 class IGroupBox;
 
@@ -23,7 +24,7 @@ class NumericKindComponent : public kwNumberComponent {
 
 // A keyword widget page whose choices stand in its group box; the value of
 // the choice made is written by the component.
-class OptionKeywordPage : public GroupKeywordPage {
+class PLAT_TEST_EXPORT OptionKeywordPage : public GroupKeywordPage {
  public:
   struct Choice {
     long value;
@@ -49,7 +50,7 @@ class OptionKeywordPage : public GroupKeywordPage {
 // A group box of radio buttons: the first chooses the value in the widget
 // beside it, each other one its token; the keyword's GUI and component
 // write the choice.
-class ValueOrTokenChoicePage : public GroupKeywordPage {
+class PLAT_TEST_EXPORT ValueOrTokenChoicePage : public GroupKeywordPage {
  public:
   struct Choice {
     unsigned long textId;
@@ -75,7 +76,7 @@ class ValueOrTokenChoicePage : public GroupKeywordPage {
 };
 
 // The value is a number from a spin button.
-class NumberOrTokenChoicePage : public ValueOrTokenChoicePage {
+class PLAT_TEST_EXPORT NumberOrTokenChoicePage : public ValueOrTokenChoicePage {
  public:
   kwSpinControl& numberSpin() { return *spin; }
 
@@ -85,20 +86,20 @@ class NumberOrTokenChoicePage : public ValueOrTokenChoicePage {
 };
 
 // DRAWER: a drawer number (1 to 255) or *E1.
-class DRAWER_KeywordPage : public NumberOrTokenChoicePage {
+class PLAT_TEST_EXPORT DRAWER_KeywordPage : public NumberOrTokenChoicePage {
  public:
   DRAWER_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
 
 // CLRL: the number of lines to clear (1 to 27), *END, *NO or *ALL.
-class CLRL_KeywordPage : public NumberOrTokenChoicePage {
+class PLAT_TEST_EXPORT CLRL_KeywordPage : public NumberOrTokenChoicePage {
  public:
   CLRL_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
 
 // DFNLIN: a vertical or horizontal line from a start line and position, of
 // a length.
-class DFNLIN_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT DFNLIN_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28212;
   DFNLIN_KeywordPage(IWindow* parent, KeywordNode* keyword);

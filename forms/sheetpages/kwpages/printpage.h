@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/win/exports.h"
 
-class PRINT_KeywordPage : public KeywordInputPage {
+class PLAT_TEST_EXPORT PRINT_KeywordPage : public KeywordInputPage {
  public:
   static constexpr unsigned long helpPanel = 28184;
   PRINT_KeywordPage(IWindow* parent, KeywordNode* keyword);

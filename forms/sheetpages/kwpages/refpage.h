@@ -8,8 +8,9 @@
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
-class REF_KeywordPage : public KeywordInputPage, public IKeyboardHandler {
+class PLAT_TEST_EXPORT REF_KeywordPage : public KeywordInputPage, public IKeyboardHandler {
  public:
   static constexpr unsigned long kBrowseCommand = 910;
   static constexpr int kBrowseMode = 3;

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "forms/sheetpages/kit/hosting.h"
+#include "platform/win/exports.h"
 
 class RTNCSRLOC_Gui;
 class kwRTNCSRLOC_NameParameterComponent;
 
-class RTNCSRLOC_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT RTNCSRLOC_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28187;
   RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/win/exports.h"
 
 class RangeSpinButton;
 
@@ -16,7 +17,7 @@ namespace kwpagemsg {
 constexpr unsigned long kStartLineOffDisplay = 24945;
 }  // namespace kwpagemsg
 
-class SLNO_KeywordPage : public KeywordInputPage {
+class PLAT_TEST_EXPORT SLNO_KeywordPage : public KeywordInputPage {
  public:
   static constexpr unsigned long helpPanel = 28153;
   SLNO_KeywordPage(IWindow* parent, KeywordNode* keyword);

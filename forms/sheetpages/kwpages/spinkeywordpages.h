@@ -4,10 +4,11 @@
 #pragma once
 
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/win/exports.h"
 
 // SPACEB, SPACEA, SKIPB, SKIPA: lines before or after, bounded by the
 // printer file's page length.
-class PrinterLinesKeywordPage : public SpinKeywordPage {
+class PLAT_TEST_EXPORT PrinterLinesKeywordPage : public SpinKeywordPage {
  public:
   PrinterLinesKeywordPage(IWindow* parent, KeywordNode* keyword, int lowest, unsigned long labelText,
                           int parameterKind, unsigned long helpPanel);

@@ -6,6 +6,7 @@
 
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "platform/win/exports.h"
 
 class kw3StatesGui;
 
@@ -82,7 +83,7 @@ class CHCUNAVAIL_KeywordPage : public ColorAttributeKeywordPage {
 // ENTFLDATR: the colour and attributes of the field the cursor is in, and
 // whether the cursor shows there (*CURSOR, *NOCURSOR or neither, which
 // reads as *CURSOR).
-class ENTFLDATR_KeywordPage : public ColorAttributeKeywordPage {
+class PLAT_TEST_EXPORT ENTFLDATR_KeywordPage : public ColorAttributeKeywordPage {
  public:
   ENTFLDATR_KeywordPage(IWindow* parent, KeywordNode* keyword);
   kw3StatesGui& cursorChoice() const { return *cursor; }

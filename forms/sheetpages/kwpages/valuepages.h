@@ -8,13 +8,14 @@
 
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/win/exports.h"
 
 class kwRadioButton;
 class kwTextControl;
 class kwVALUES_Component;
 
 // RANGE: each value written as typed when the user leaves its entry.
-class RANGE_KeywordPage : public KeywordWidgetPage {
+class PLAT_TEST_EXPORT RANGE_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28150;
   RANGE_KeywordPage(IWindow* parent, KeywordNode* keyword);
@@ -33,7 +34,7 @@ class RANGE_KeywordPage : public KeywordWidgetPage {
 // for editing), Delete removes the picked one, Sort puts them in order
 // (numbers by value). The list is written whole each time, and the field's
 // value texts follow its values.
-class VALUES_KeywordPage : public KeywordInputPage {
+class PLAT_TEST_EXPORT VALUES_KeywordPage : public KeywordInputPage {
  public:
   static constexpr unsigned long helpPanel = 28193, addId = 10265, removeId = 10267, sortId = 11055;
   VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword);
@@ -70,7 +71,7 @@ class VALUES_KeywordPage : public KeywordInputPage {
 // COMP: a relational operator, one of eight radio buttons written by the
 // kit's operator component, and the value a field is compared with,
 // written as typed when the user leaves its entry.
-class COMP_KeywordPage : public KeywordInputPage {
+class PLAT_TEST_EXPORT COMP_KeywordPage : public KeywordInputPage {
  public:
   static constexpr unsigned long helpPanel = 28172;
   COMP_KeywordPage(IWindow* parent, KeywordNode* keyword);

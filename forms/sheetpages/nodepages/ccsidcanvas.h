@@ -6,13 +6,14 @@
 
 #include "forms/formmodel/anynode.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class kwKeywordSelector;
 class kwCcsidTextGui;
 class kwCheckBox;
 class kwTextControl;
 
-class CcsidGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT CcsidGroup : public IMultiCellCanvas {
  public:
   CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node);
   ~CcsidGroup() override;

@@ -8,10 +8,12 @@
 #include "forms/formmodel/anynode.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class kwQuoteConverter;
 
-class CommandKeyEditor : public IMultiCellCanvas, public ISelectHandler, public ICommandHandler, public IEditHandler {
+class PLAT_TEST_EXPORT CommandKeyEditor : public IMultiCellCanvas, public ISelectHandler,
+    public ICommandHandler, public IEditHandler {
  public:
   static constexpr unsigned long noKeyButton = 7057, attentionButton = 7056, functionButton = 7055,
                                  indicatorsButton = 338;

@@ -10,6 +10,7 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class DescriptionGroup;
 class FieldPositionGroup;
@@ -19,7 +20,7 @@ class kwInertParameterComponent;
 class kwPushButton;
 class kwTextControl;
 
-class ConstantFieldPage : public PropertyPage {
+class PLAT_TEST_EXPORT ConstantFieldPage : public PropertyPage {
  public:
   static constexpr unsigned long windowId = 869;
   ConstantFieldPage(IWindow* parent, FieldNode* constant, unsigned long id = windowId, unsigned long top = 2);

@@ -11,6 +11,7 @@
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class DefaultValueGroup;
 class DescriptionGroup;
@@ -28,7 +29,7 @@ using FormatSectionBuilder = std::unique_ptr<FormatCanvas> (*)(DateTimeFieldPage
 std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeFieldPage& page, FieldNode& field);
 std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeFieldPage& page, FieldNode& field);
 
-class DateTimeFieldPage : public PropertyPage {
+class PLAT_TEST_EXPORT DateTimeFieldPage : public PropertyPage {
  public:
   // Page 30 (date), 31 (time) or 32 (timestamp). The section builder makes
   // the format section; without one the page's kind chooses it (a
@@ -94,13 +95,13 @@ class DateTimeFieldPage : public PropertyPage {
 };
 
 // The first page of each kind of field, as the page sets make them.
-class DateFieldPage : public DateTimeFieldPage {
+class PLAT_TEST_EXPORT DateFieldPage : public DateTimeFieldPage {
  public:
   DateFieldPage(IWindow* parent, FieldNode& field)
       : DateTimeFieldPage(parent, pageid::dateField, field, buildDateFormatSection) {}
 };
 
-class TimeFieldPage : public DateTimeFieldPage {
+class PLAT_TEST_EXPORT TimeFieldPage : public DateTimeFieldPage {
  public:
   TimeFieldPage(IWindow* parent, FieldNode& field)
       : DateTimeFieldPage(parent, pageid::timeField, field, buildTimeFormatSection) {}

@@ -13,13 +13,14 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 // The edit codes that take a modifier ($ or *): 1-4, A-D and J-Q.
-bool editCodeTakesModifier(char code);
+PLAT_TEST_EXPORT bool editCodeTakesModifier(char code);
 
 // The table of edit codes of the editing page: the kit's list of codes,
 // with the cursor and selection the page moves.
-class EditCodeTable : public EditCodeContainer {
+class PLAT_TEST_EXPORT EditCodeTable : public EditCodeContainer {
  public:
   static constexpr unsigned long tableId = EditCodeContainer::kWindowId;
   EditCodeTable(IWindow* parent, IWindow* owner);
@@ -28,7 +29,7 @@ class EditCodeTable : public EditCodeContainer {
   void showCode(char code);
 };
 
-class FieldEditPage : public PropertyPage, public IContainerHandler {
+class PLAT_TEST_EXPORT FieldEditPage : public PropertyPage, public IContainerHandler {
  public:
   static constexpr unsigned long pageId = 13, noEditingId = 855, editCodeId = 856, editWordId = 858,
                                  wordEntryId = 859, maskSwitchId = 860, maskEntryId = 861, exampleId = 862,

@@ -8,6 +8,7 @@
 
 #include "forms/formmodel/fieldnode.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class kwKeywordSelector;
 class kwCheckBox;
@@ -24,7 +25,7 @@ void useFixedFont(IWindow& control);
 // The name row (a field name of 10, checked and written when left) and,
 // where the file kind has the keyword, the alias row (30 characters; an
 // empty alias takes the keyword away).
-class FieldNameGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FieldNameGroup : public IMultiCellCanvas {
  public:
   // With the ALIAS row: its keyword and the kind its name is written as.
   FieldNameGroup(IWindow* parent, tokens aliasKeyword, par_type aliasKind, FieldNode* field,

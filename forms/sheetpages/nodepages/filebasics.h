@@ -8,13 +8,14 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class DescriptionGroup;
 class SpacingSkippingGroup;
 class QualifiedNameSwitch;
 class RefKeywordGroup;
 
-class BasicsFilePage : public PropertyPage {
+class PLAT_TEST_EXPORT BasicsFilePage : public PropertyPage {
  public:
   static constexpr unsigned long pageId = 1;
   BasicsFilePage(IWindow* parent, FileNode* file);

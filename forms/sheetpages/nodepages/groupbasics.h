@@ -7,10 +7,11 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class pngNameComponent;
 
-class BasicsGroupPage : public PropertyPage, public ICommandHandler {
+class PLAT_TEST_EXPORT BasicsGroupPage : public PropertyPage, public ICommandHandler {
  public:
   static constexpr unsigned long pageId = 470, outLabelId = 478, outListId = 473, setCanvasId = 475,
                                  intoButtonId = 476, outOfButtonId = 477, inLabelId = 479, inListId = 474;

@@ -12,8 +12,9 @@
 #include "forms/sheetpages/nodepages/helpspecpage.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
-class HelpAreaPage : public HelpSpecPropertiesPage {
+class PLAT_TEST_EXPORT HelpAreaPage : public HelpSpecPropertiesPage {
  public:
   static constexpr unsigned long pageId = 27;
   // The radio buttons by area kind, in the page's order.

@@ -11,13 +11,14 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 // Kind index 0, 1, 2 to help type 1, 2, 3 and to the help keyword; other
 // indexes to type 0 and the unknown keyword.
-int helpTypeFromIndex(signed char index);
-tokens helpKeywordFromIndex(signed char index);
+PLAT_TEST_EXPORT int helpTypeFromIndex(signed char index);
+PLAT_TEST_EXPORT tokens helpKeywordFromIndex(signed char index);
 
-class HelpTextPage : public HelpSpecPropertiesPage, public ISelectHandler, public IEditHandler {
+class PLAT_TEST_EXPORT HelpTextPage : public HelpSpecPropertiesPage, public ISelectHandler, public IEditHandler {
  public:
   static constexpr unsigned long pageId = 26, kindListId = 822, containerId = 823, objectId = 824, nameId = 825,
                                  bodyId = 827, excludedId = 828;

@@ -11,11 +11,12 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class kwKeywordSelector;
 class kwKeywordComponent;
 
-class KeyFieldPage : public PropertyPage, public ISelectHandler {
+class PLAT_TEST_EXPORT KeyFieldPage : public PropertyPage, public ISelectHandler {
  public:
   static constexpr unsigned long pageId = 34;
   // The sign keywords in the order of their list items.

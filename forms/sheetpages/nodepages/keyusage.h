@@ -8,6 +8,7 @@
 #include "forms/formmodel/anynode.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontainer.h"
+#include "platform/win/exports.h"
 
 class CommandKeyGroup;
 class CommandKeyUsagePage;
@@ -51,7 +52,7 @@ class CommandKeyContainer : public IContainerControl {
   IContainerColumn keyColumn, keywordColumn;
 };
 
-class CommandKeyUsagePage : public PropertyPage, public IContainerHandler {
+class PLAT_TEST_EXPORT CommandKeyUsagePage : public PropertyPage, public IContainerHandler {
  public:
   static constexpr unsigned long helpPanel = 28254;
   CommandKeyUsagePage(IWindow* parent, AnyNode& node);

@@ -9,6 +9,7 @@
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class kwMAPVAL_DisplayList;
 class kwMAPVAL_ParameterGui;
@@ -19,13 +20,13 @@ class pngComponent;
 // The format a date or time value of the field is written in, as a pattern
 // of the mapped-value check: from DATFMT and DATSEP of a date field, TIMFMT
 // and TIMSEP of a time field; *JOB and no format at all read as *ISO.
-std::string mappedValueFormat(FieldNode& field);
+PLAT_TEST_EXPORT std::string mappedValueFormat(FieldNode& field);
 
 // A new MAPVAL maps the current date or time to itself until the user gives
 // its pairs; a MAPVAL with values is left alone.
 void giveMapValuesTheirDefault(ND_Keyword* keyword);
 
-class MapValuesPage : public PropertyPage {
+class PLAT_TEST_EXPORT MapValuesPage : public PropertyPage {
  public:
   static constexpr unsigned long pageId = 33;
   MapValuesPage(IWindow* parent, FieldNode* field);

@@ -11,6 +11,7 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class kwKeywordSelector;
 class dbBrowser;
@@ -19,7 +20,7 @@ class kwKeywordComponent;
 class kwQualifiedNameComponent;
 class kwTextControl;
 
-class PfKeywordsPage : public PropertyPage, public ISelectHandler {
+class PLAT_TEST_EXPORT PfKeywordsPage : public PropertyPage, public ISelectHandler {
  public:
   static constexpr unsigned long pageId = 36;
   enum Sequence { unique, fcfo, fifo, lifo, sequenceCount };

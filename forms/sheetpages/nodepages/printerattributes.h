@@ -8,8 +8,9 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
-class PrinterAttributesPage : public PropertyPage, public ISelectHandler, public ICommandHandler {
+class PLAT_TEST_EXPORT PrinterAttributesPage : public PropertyPage, public ISelectHandler, public ICommandHandler {
  public:
   static constexpr unsigned long pageId = 29;
   enum Row { highlight, underline, rowCount };

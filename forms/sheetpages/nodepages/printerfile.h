@@ -6,8 +6,9 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
-class PrinterFilePage : public PropertyPage, public ISelectHandler, public IEditHandler {
+class PLAT_TEST_EXPORT PrinterFilePage : public PropertyPage, public ISelectHandler, public IEditHandler {
  public:
   static constexpr unsigned long pageId = 394;
   PrinterFilePage(IWindow* parent, FileNode* file);

@@ -9,13 +9,14 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 class DescriptionGroup;
 class FormatKeywordGroup;
 class pngNameComponent;
 class pngTextGui;
 
-class BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICommandHandler {
+class PLAT_TEST_EXPORT BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICommandHandler {
  public:
   static constexpr unsigned long pageId = 3, indicatorButtonId = 743;
   // control: the subfile control record of a subfile record's page set, or

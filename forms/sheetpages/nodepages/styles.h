@@ -14,8 +14,9 @@
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
-class StylesPage : public PropertyPage {
+class PLAT_TEST_EXPORT StylesPage : public PropertyPage {
  public:
   static constexpr unsigned long pageId = 25, canvasId = 723, nameId = 725, saveId = 729, listId = 726,
                                  applyId = 728, replaceId = 730, renameId = 731, deleteId = 732, prefixId = 780,

@@ -4,11 +4,12 @@
 
 #include "forms/formmodel/anynode.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/exports.h"
 
 class pngNodeComponent;
 class pngTextGui;
 
-class DescriptionGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT DescriptionGroup : public IMultiCellCanvas {
  public:
   // readOnly: the entry shows the text only.
   DescriptionGroup(IWindow* page, AnyNodeWithDescription* node, int readOnly);

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "forms/sheetpages/props/pagecommon.h"
+#include "platform/win/exports.h"
 
 // The column headings of a database field (COLHDG): up to three lines of
 // at most 20 characters. The box makes and removes the keyword; a line is
 // written when it is left or Enter is pressed, lines after the last one
 // given are dropped.
-class DatabaseFieldPage : public PropertyPage {
+class PLAT_TEST_EXPORT DatabaseFieldPage : public PropertyPage {
  public:
   static constexpr unsigned long boxTextId = 10991, firstLineTextId = 10710;
   static constexpr unsigned long kMsgHeadingRequired = 24019;
@@ -37,7 +38,7 @@ class DatabaseFieldPage : public PropertyPage {
 // and CHKMSGID, the message a failed check shows (its identifier, its
 // file with the library and the optional field of message data). Checks
 // that exclude one another are disabled while the other holds a value.
-class ValidityCheckingPage : public PropertyPage {
+class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
  public:
   static constexpr unsigned long firstTextId = 11700;
   // The checks and their enabling, as the page decides it.

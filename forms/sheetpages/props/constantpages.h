@@ -2,11 +2,12 @@
 #pragma once
 
 #include "forms/sheetpages/props/pagecommon.h"
+#include "platform/win/exports.h"
 
 // A text constant's page: its text in one of three literal forms (plain,
 // hexadecimal, graphic), written on focus loss or a change of form, above
 // the rows every constant page has.
-class TextConstantPage : public ConstantFieldPage {
+class PLAT_TEST_EXPORT TextConstantPage : public ConstantFieldPage {
  public:
   enum Literal { plain, hexadecimal, graphic };
   TextConstantPage(IWindow* parent, TextConstantNode& constant);
@@ -33,7 +34,7 @@ class TextConstantPage : public ConstantFieldPage {
 // A DATE constant's page: where the date comes from (*JOB or *SYS) and
 // whether its year has two digits or four (*Y or *YY), written into the
 // keyword at once, above the rows every constant page has.
-class DateConstantPage : public ConstantFieldPage {
+class PLAT_TEST_EXPORT DateConstantPage : public ConstantFieldPage {
  public:
   DateConstantPage(IWindow* parent, FieldNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -60,7 +61,7 @@ class DateConstantPage : public ConstantFieldPage {
 // message file (library and file) of its MSGCON keyword, each change
 // written at once and the message text then read from the host, above the
 // rows every constant page has.
-class MessageConstantPage : public ConstantFieldPage {
+class PLAT_TEST_EXPORT MessageConstantPage : public ConstantFieldPage {
  public:
   MessageConstantPage(IWindow* parent, MessageConstant& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;

@@ -13,6 +13,7 @@
 #include "forms/sheetpages/props/pagesets.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "forms/sheetpages/kwpages/catalogue.h"
+#include "platform/win/exports.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ AnynodeViewer* currentPropertiesViewer() { return sp_anv; }
 
 extern "C" {
 
-void showPropertiesWindow(anynode* node, int updateOnly) {
+PLAT_EXPORT void showPropertiesWindow(anynode* node, int updateOnly) {
   guarded([&] {
     watchUnload();
     // The old viewer goes once the new one is made: a new viewer at the old
@@ -138,16 +139,16 @@ void showPropertiesWindow(anynode* node, int updateOnly) {
   });
 }
 
-void showNotebookPage(unsigned int page) {
+PLAT_EXPORT void showNotebookPage(unsigned int page) {
   guarded([&] {
     PropertiesWindow::showPage(page);
     return 1;
   });
 }
 
-IWindow* propWindow__16PropertiesWindowFv() { return PropertiesWindow::propWindow(); }
+PLAT_EXPORT IWindow* propWindow__16PropertiesWindowFv() { return PropertiesWindow::propWindow(); }
 
-NotebookPages* FileViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
+PLAT_EXPORT NotebookPages* FileViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   switch (DDSModel::ddsType()) {
     case DDS_DSPF: return make<DspfFilePages, ND_File>(node, notebook);
     case DDS_PRTF: return make<PrtfFilePages, ND_File>(node, notebook);
@@ -156,7 +157,7 @@ NotebookPages* FileViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   }
 }
 
-NotebookPages* RecordViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
+PLAT_EXPORT NotebookPages* RecordViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   if (!node) return nullptr;
   RecordNode record(reinterpret_cast<ND_Record*>(node->pnode()));
   if (record.isSFLMSG() || record.isSFLMSGCTL()) return make<MsgSubfileRecPages, ND_Record>(node, notebook);
@@ -165,7 +166,7 @@ NotebookPages* RecordViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   return make<StdRecordPages, ND_Record>(node, notebook);
 }
 
-NotebookPages* FieldViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
+PLAT_EXPORT NotebookPages* FieldViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   if (!node) return nullptr;
   FieldNode field(reinterpret_cast<ND_Field*>(node->pnode()));
   if (field.isSourceReferenceField() || field.isDBReferenceField())
@@ -187,7 +188,7 @@ NotebookPages* FieldViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   }
 }
 
-NotebookPages* KeywordViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
+PLAT_EXPORT NotebookPages* KeywordViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   if (!node) return nullptr;
   auto* keyword = reinterpret_cast<ND_Keyword*>(node->pnode());
   // The keyword pages' catalogue chooses the set; the sets below serve
@@ -207,11 +208,11 @@ NotebookPages* KeywordViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   return make<UnknownKeywordPages, ND_Keyword>(node, notebook);
 }
 
-NotebookPages* HelpViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
+PLAT_EXPORT NotebookPages* HelpViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   return make<HelpSpecPages, ND_Help>(node, notebook);
 }
 
-NotebookPages* GroupViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
+PLAT_EXPORT NotebookPages* GroupViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   return make<StdGroupPages, ND_Group>(node, notebook);
 }
 

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "forms/sheetpages/props/pagecommon.h"
+#include "platform/win/exports.h"
 
 // Row and column of each display size (display files) or line and column
 // (printer files) of a field.
-class FieldPositionGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FieldPositionGroup : public IMultiCellCanvas {
  public:
   FieldPositionGroup(IWindow* parent, FieldNode& field);
   ~FieldPositionGroup() override;
@@ -62,7 +63,7 @@ class FieldPositionGroup : public IMultiCellCanvas {
 };
 
 // Length, decimal positions and the width of a continued entry field.
-class FieldLengthGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FieldLengthGroup : public IMultiCellCanvas {
  public:
   FieldLengthGroup(IWindow* parent, NamedField& field);
   ~FieldLengthGroup() override;
@@ -117,7 +118,7 @@ class FieldLengthGroup : public IMultiCellCanvas {
 // Usage of a named field as a bar of six latching buttons (332 to 337):
 // input, output, both, hidden, program, message; the one latched is the
 // field's usage. Files other than display files offer output and hidden.
-class FieldUsageButtons : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FieldUsageButtons : public IMultiCellCanvas {
  public:
   static constexpr unsigned long firstButtonId = 332, messageButtonId = 337;
   // typeCheck: a date, time or timestamp field is offered no message usage.
@@ -193,7 +194,7 @@ class ShiftChoiceLink : public ISelectHandler {
 
 // The data type of a named field; choosing a button writes the type and
 // its keyboard shift into the field.
-class FieldTypeButtons : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
  public:
   struct Button {
     unsigned long id;
@@ -255,7 +256,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
 // The first page of a named field: its name, type, length, usage and
 // place; in a physical file its alias, key, null values, CCSID and default
 // value instead of usage and place; its description.
-class BasicsFieldPage : public PropertyPage {
+class PLAT_TEST_EXPORT BasicsFieldPage : public PropertyPage {
  public:
   BasicsFieldPage(IWindow* parent, NamedField& field);
   ~BasicsFieldPage() override;

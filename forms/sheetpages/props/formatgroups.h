@@ -2,13 +2,14 @@
 #pragma once
 
 #include "forms/sheetpages/props/pagecommon.h"
+#include "platform/win/exports.h"
 
 // The format and separator of a date or time field (DATFMT and DATSEP, or
 // TIMFMT and TIMSEP): each a keyword switch over its list, whose choice a
 // token component writes. The separator can be had only for the formats that
 // have one (a date in all but *ISO, *USA, *EUR and *JIS; a time in *HMS),
 // and goes when the format changes to one without or goes itself.
-class FormatCanvas : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT FormatCanvas : public IMultiCellCanvas {
  public:
   enum Kind { date, time };
   // On a page of its own field kind the switches read "Format" and

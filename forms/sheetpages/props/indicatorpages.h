@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/sheetpages/props/pagecommon.h"
+#include "platform/win/exports.h"
 
 // The option indicators of a node: up to nine conditions (lines) of up to
 // nine indicators, each an optional "N" and a two-digit number. Apply (681)
@@ -33,7 +34,7 @@ class IndicatorsGrid : public IMultiCellCanvas {
   Cell cells[size][size];
 };
 
-class IndicatorsPage : public PropertyPage {
+class PLAT_TEST_EXPORT IndicatorsPage : public PropertyPage {
  public:
   static constexpr unsigned long applyId = 681, resetId = 682;
   // `indicators` belongs to the caller's node object; null: none to edit.

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "forms/sheetpages/props/pagecommon.h"
+#include "platform/win/exports.h"
 
 // A page that lists the node's keywords of one kind, one entry for each
 // keyword (with the keyword records that continue its values), and adds,
 // changes and deletes them, each as one undo step.
-class KeywordListPage : public PropertyPage {
+class PLAT_TEST_EXPORT KeywordListPage : public PropertyPage {
  public:
   static constexpr unsigned long addId = 718, deleteId = 719, changeId = 720, indicatorsId = 790, listId = 791;
   KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
@@ -58,7 +59,7 @@ class PageColorButtons : public VColorButtons {
 };
 
 // The COLOR keywords of a field: latched colour, list, add/change/delete.
-class FieldColorPage : public KeywordListPage {
+class PLAT_TEST_EXPORT FieldColorPage : public KeywordListPage {
  public:
   FieldColorPage(IWindow* parent, AnyNode& node);
   void updateControlStates() override;
@@ -80,7 +81,7 @@ class FieldColorPage : public KeywordListPage {
 // PR 0x0080, PC 0x0100, SP 0x0200, MDT 0x0400, OID 0x0800). A button's
 // command makes the bar apply its changes: the page that carries it
 // recomputes its controls.
-class AttributeButtonBar : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT AttributeButtonBar : public IMultiCellCanvas {
  public:
   struct Box {
     unsigned long id;
@@ -116,7 +117,7 @@ class AttributeButtonBar : public IMultiCellCanvas {
 // The display attributes BL, CS, HI, ND, RI, UL (404-409, bitmaps and
 // fly-over texts 3043-3046, 3048, 3049) and, with `withCursor`, PC (410,
 // 3047).
-class ButtonGroupToolBar : public AttributeButtonBar {
+class PLAT_TEST_EXPORT ButtonGroupToolBar : public AttributeButtonBar {
  public:
   static const std::vector<Box>& displayAttributes();
   ButtonGroupToolBar(IWindow* parent, int withCursor);
@@ -134,7 +135,7 @@ class PageButtonGroupToolBar : public ButtonGroupToolBar {
 };
 
 // The field-only attributes MDT, OID, PR, SP (783-786, bitmaps 3051-3054).
-class FourButtonGroupToolBar : public AttributeButtonBar {
+class PLAT_TEST_EXPORT FourButtonGroupToolBar : public AttributeButtonBar {
  public:
   static const std::vector<Box>& fieldAttributes();
   explicit FourButtonGroupToolBar(IWindow* parent);
@@ -153,7 +154,7 @@ class PageFieldAttributeGroup : public FourButtonGroupToolBar {
 
 // The DSPATR keywords of a field of a display file: the list of keywords,
 // the attributes of the one selected, and add, change and delete.
-class DisplayAttributesPage : public KeywordListPage {
+class PLAT_TEST_EXPORT DisplayAttributesPage : public KeywordListPage {
  public:
   DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId);
   void updateControlStates() override;

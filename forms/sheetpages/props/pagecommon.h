@@ -28,6 +28,7 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/itoolbar.h"
+#include "platform/win/exports.h"
 
 class kwNumberComponent;
 class kwVARLEN_LengthGui;
@@ -68,7 +69,7 @@ class SummaryPage : public PropertyPage {
 
 // Doubles the apostrophes inside a literal's text for the source and halves
 // them for display, so that a text with an apostrophe stays one literal.
-class kwApostropheConverter : public kwValueConverter {
+class PLAT_TEST_EXPORT kwApostropheConverter : public kwValueConverter {
  public:
   void toSource(IString& text) override;
   void toDisplay(IString& text) override;

@@ -17,3 +17,4 @@
 #include "forms/sheetpages/props/checkingpages.h"
 #include "forms/sheetpages/props/formatgroups.h"
 #include "forms/sheetpages/props/referencepages.h"
+#include "platform/win/exports.h"

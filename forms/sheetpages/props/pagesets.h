@@ -15,6 +15,7 @@
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/referencefield.h"
 #include "forms/sheetpages/props/sheet.h"
+#include "platform/win/exports.h"
 
 // Special-page flags.
 namespace special {
@@ -83,7 +84,7 @@ class MessageConstantPages : public FieldPagesBase {
   MessageConstant node;
 };
 
-class TextConstantPages : public FieldPagesBase {
+class PLAT_TEST_EXPORT TextConstantPages : public FieldPagesBase {
  public:
   TextConstantPages(ND_Field* field, PropertiesNotebook* notebook);
   FieldNode& fieldNode() override { return node; }
@@ -111,7 +112,7 @@ class ReferenceFieldPages : public FieldPagesBase {
   int source = 0;
 };
 
-class NamedFieldPages : public FieldPagesBase {
+class PLAT_TEST_EXPORT NamedFieldPages : public FieldPagesBase {
  public:
   NamedFieldPages(ND_Field* field, PropertiesNotebook* notebook);
   FieldNode& fieldNode() override { return node; }
@@ -167,7 +168,7 @@ class UserDefinedPages : public StdRecordPages {
   void removeSpecialPages(unsigned int) override {}
 };
 
-class SubfileRecPages : public SheetPages {
+class PLAT_TEST_EXPORT SubfileRecPages : public SheetPages {
  public:
   SubfileRecPages(ND_Record* record, PropertiesNotebook* notebook);
   RecordNode& subfileNode() { return *subfile; }
@@ -205,7 +206,7 @@ class FilePagesBase : public SheetPages {
   FileNode node;
 };
 
-class DspfFilePages : public FilePagesBase {
+class PLAT_TEST_EXPORT DspfFilePages : public FilePagesBase {
  public:
   using FilePagesBase::FilePagesBase;
   void addPages() override;

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "forms/sheetpages/props/pagecommon.h"
+#include "platform/win/exports.h"
 
 // The skipping and spacing keywords of a printer record or field: SKIPB,
 // SPACEB, SPACEA and SKIPA (the skip pair, the space pair or both), each
 // present or not, with its lines; a change is written at once.
-class SpacingSkippingGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT SpacingSkippingGroup : public IMultiCellCanvas {
  public:
   enum Pairs : unsigned { skips = 1, spaces = 2, both = 3 };
   SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs = both);
@@ -35,7 +36,7 @@ class SpacingSkippingGroup : public IMultiCellCanvas {
 // The CA or CF keyword of one command key on a node: which of the two, its
 // response indicator and its text (quoted for the source, apostrophes
 // doubled).
-class CommandKeyGroup : public IMultiCellCanvas {
+class PLAT_TEST_EXPORT CommandKeyGroup : public IMultiCellCanvas {
  public:
   CommandKeyGroup(IWindow* parent, AnyNode& node);
   ~CommandKeyGroup() override;
@@ -70,7 +71,7 @@ class CommandKeyGroup : public IMultiCellCanvas {
 
 // The spacing and skipping of a printer record placed after the one before
 // it: SKIPB, SPACEB, SPACEA and SKIPA, each present or not, with its lines.
-class RecordSpacingPage : public PropertyPage {
+class PLAT_TEST_EXPORT RecordSpacingPage : public PropertyPage {
  public:
   RecordSpacingPage(IWindow* parent, RecordNode& record);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;

@@ -5,13 +5,14 @@
 #include "forms/sheetpages/props/pagecommon.h"
 #include "forms/sheetpages/props/fieldbasics.h"
 #include "forms/sheetpages/props/formatgroups.h"
+#include "platform/win/exports.h"
 
 // Page 15 of a reference field: what it changes of the referenced
 // definition (type and length), its date or time format, and whether it
 // drops the referenced editing (DLTEDT) and validity checks (DLTCHK). The
 // editing, MAPVAL and validity pages come and go with what the field then
 // allows.
-class ReferenceDefinitionPage : public PropertyPage {
+class PLAT_TEST_EXPORT ReferenceDefinitionPage : public PropertyPage {
  public:
   ReferenceDefinitionPage(IWindow* parent, FieldNode& field);
   ~ReferenceDefinitionPage() override;
@@ -64,7 +65,7 @@ class ReferenceDefinitionPage : public PropertyPage {
 // Page 16 of a reference field: what it takes over from the field it
 // refers to (name, text, length, type, column headings, editing, validity
 // checks), read only.
-class ReferencedFieldPage : public PropertyPage {
+class PLAT_TEST_EXPORT ReferencedFieldPage : public PropertyPage {
  public:
   ReferencedFieldPage(IWindow* parent, FieldNode& field);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -101,7 +102,7 @@ class ReferencedFieldPage : public PropertyPage {
 // read again from the host.
 class SourceReferenceMessageWindow;
 
-class ReferenceBasicsPage : public PropertyPage {
+class PLAT_TEST_EXPORT ReferenceBasicsPage : public PropertyPage {
  public:
   static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
                                  sourceRecordId = 804, fieldListId = 805, referencedNameId = 1214;
@@ -175,7 +176,7 @@ class ReferenceBasicsPage : public PropertyPage {
 };
 
 // A reference to a field of a database file.
-class DatabaseReferencePage : public ReferenceBasicsPage {
+class PLAT_TEST_EXPORT DatabaseReferencePage : public ReferenceBasicsPage {
  public:
   DatabaseReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, false) {}
   // The library, file and record as typed (blanks gone, upper case); no
@@ -186,7 +187,7 @@ class DatabaseReferencePage : public ReferenceBasicsPage {
 };
 
 // A reference to a field of another record of the same source.
-class SourceReferencePage : public ReferenceBasicsPage {
+class PLAT_TEST_EXPORT SourceReferencePage : public ReferenceBasicsPage {
  public:
   SourceReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, true) {}
   // A field chosen from the list of the record's fields is referred to.

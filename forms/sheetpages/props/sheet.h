@@ -16,6 +16,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/inotifier.h"
+#include "platform/win/exports.h"
 
 // Page ids shared by the whole designer.
 namespace pageid {
@@ -64,7 +65,7 @@ class ControlRelay : public IHandler {
 // three guards: refreshing (the page writes its own controls; its handlers
 // do nothing meanwhile), handling (a handler does not run into itself) and
 // updating (the page changes the node).
-class PropertyPage : public PropertiesPage {
+class PLAT_TEST_EXPORT PropertyPage : public PropertiesPage {
  public:
   PropertyPage(unsigned long pageId, IWindow* parent);
   ~PropertyPage() override;
@@ -128,7 +129,7 @@ class PropertyPage : public PropertiesPage {
 
 // The notebook of the properties window: tabs by page id, the page set of
 // the node shown, special pages that come and go.
-class SheetNotebook : public PropertiesNotebook {
+class PLAT_TEST_EXPORT SheetNotebook : public PropertiesNotebook {
  public:
   SheetNotebook(unsigned long id, IWindow* parent);
   ~SheetNotebook() override;
@@ -167,7 +168,7 @@ class SheetNotebook : public PropertiesNotebook {
 };
 
 // The designer's properties window; at most one per process.
-class PropertiesWindow : public IFrameWindow, public IObserver {
+class PLAT_TEST_EXPORT PropertiesWindow : public IFrameWindow, public IObserver {
  public:
   PropertiesWindow(AnynodeViewer* viewer, unsigned long page);
   ~PropertiesWindow() override;
@@ -210,8 +211,8 @@ void clearPageMessage();
 
 // The viewer of the node shown in the properties window (`sp_anv`), owned
 // by the entry that sets it.
-AnynodeViewer* currentPropertiesViewer();
+PLAT_TEST_EXPORT AnynodeViewer* currentPropertiesViewer();
 
 // Outcomes of the page-set choice for a keyword id.
 enum class KeywordPageSet { own, plain, commandKey, unknown };
-KeywordPageSet keywordPageSetOf(unsigned keywordId);
+PLAT_TEST_EXPORT KeywordPageSet keywordPageSetOf(unsigned keywordId);

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "forms/sheetpages/props/pagecommon.h"
+#include "platform/win/exports.h"
 
 // The message subfile keywords of a message subfile record and its control
 // record: the first line of the messages (SFLMSGRCD, by display size), the
 // fields that carry SFLMSGKEY and SFLPGMQ with the length of the queue
 // name, and the control record's SFLPGMQ field. Names typed are written as
 // the fields' new names once they pass their checks.
-class MessageSubfilePage : public PropertyPage {
+class PLAT_TEST_EXPORT MessageSubfilePage : public PropertyPage {
  public:
   static constexpr unsigned long lineId = 774, secondBoxId = 1212, secondLineId = 1213, keyFieldId = 775,
                                  queueFieldId = 776, queueLengthId = 881, controlQueueBoxId = 777,
@@ -57,7 +58,7 @@ class MessageSubfilePage : public PropertyPage {
 // drop, enter and fold the subfile, SFLRNA, the clear, delete and
 // initialize keywords and SFLEND with their option indicators, and the
 // fields that carry SFLRCDNBR and SFLROLVAL.
-class SubfileControlPage : public PropertyPage {
+class PLAT_TEST_EXPORT SubfileControlPage : public PropertyPage {
  public:
   static constexpr unsigned long dropId = 758, enterId = 760, foldId = 762, rnaId = 745, clearId = 746,
                                  deleteId = 748, initializeId = 750, endId = 755, endOptionId = 756,

@@ -4,11 +4,12 @@
 
 #include "forms/sheetpages/props/pagecommon.h"
 #include "forms/sheetpages/props/indicatorpages.h"
+#include "platform/win/exports.h"
 
 // The option indicators of one node alone in a modal dialog: OK writes
 // them and closes, the page's Apply writes them and Reset brings back what
 // was written last, Cancel closes without writing.
-class IndicatorsDialog : public BasicDialog {
+class PLAT_TEST_EXPORT IndicatorsDialog : public BasicDialog {
  public:
   static constexpr unsigned long dialogId = 876, okId = 874, cancelId = 875, helpId = 28123;
   enum Result : unsigned long { accepted = 1, cancelled = 2 };
@@ -34,7 +35,7 @@ void openIndicatorsDialog(ND_Keyword* keyword);
 // a copy of its own for the second display size) or as a program-to-system
 // field, SFLPAG and SFLLIN the same way by display size, and SFLDSPCTL. The
 // record's cached sizes stay equal to the numbers written.
-class SubfileSizePage : public PropertyPage {
+class PLAT_TEST_EXPORT SubfileSizePage : public PropertyPage {
  public:
   static constexpr unsigned long numberId = 740, sizeId = 737, sizeSecondBoxId = 882, sizeSecondId = 738,
                                  fieldId = 884, fieldNameId = 885, pageSizeId = 739, pageSecondBoxId = 886,

@@ -4,11 +4,12 @@
 
 #include "forms/sheetpages/props/pagecommon.h"
 #include "forms/sheetpages/props/keywordlists.h"
+#include "platform/win/exports.h"
 
 // A keyword list page whose keywords carry a colour and display
 // attributes (window borders and titles): a colour row with "none" and the
 // attribute boxes.
-class LookKeywordListPage : public KeywordListPage {
+class PLAT_TEST_EXPORT LookKeywordListPage : public KeywordListPage {
  public:
   LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
   PageButtonGroupToolBar& attributes() { return *attributeGroup; }
@@ -30,7 +31,7 @@ class LookKeywordListPage : public KeywordListPage {
 // The WDWBORDER keywords of a window record or of a display file: each
 // with its colour, display attributes and, when it gives them, its eight
 // border characters; listed, added, changed and removed one at a time.
-class WindowBorderPage : public LookKeywordListPage {
+class PLAT_TEST_EXPORT WindowBorderPage : public LookKeywordListPage {
  public:
   static constexpr unsigned long charactersId = 1215;
   static constexpr const char* defaultCharacters = "...:::.:";
@@ -58,7 +59,7 @@ class WindowBorderPage : public LookKeywordListPage {
 // The WDWTITLE keywords of a window record: each with its text (or the
 // program field that gives it), colour, display attributes, alignment and
 // placement; listed, added, changed and removed one at a time.
-class WindowTitlePage : public LookKeywordListPage {
+class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
  public:
   static constexpr unsigned long titleId = 1216, byTextId = 684, textId = 685, byFieldId = 686, fieldId = 687;
   enum Align { defaultAlign, left, center, right };
@@ -105,7 +106,7 @@ class WindowTitlePage : public LookKeywordListPage {
 // refers to another window record. The size list shows the keyword of
 // each display size; choosing an entry edits that size. Moves and size
 // changes go to every display size when asked.
-class WindowPage : public PropertyPage {
+class PLAT_TEST_EXPORT WindowPage : public PropertyPage {
  public:
   static constexpr unsigned long definedId = 422, referenceId = 436, referenceNameId = 437, lineNumberId = 423,
                                  lineId = 424, lineFieldId = 427, lineFieldNameId = 428, positionNumberId = 425,

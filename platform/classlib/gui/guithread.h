@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
 
 // To a window of this process from any thread: post (false when there is no
 // such window) and send (found tells whether there was one).
@@ -24,12 +25,12 @@ bool isGuiThread();
 // On the GUI thread: runs the functions other threads queued with
 // postToGuiThread or runOnGuiThread (sends that wait for this thread), and
 // nothing else.
-void deliverPendingSends();
+PLAT_EXPORT void deliverPendingSends();
 
 // Runs fn later on the GUI thread, in its event loop.
-void postToGuiThread(std::function<void()> fn);
+PLAT_TEST_EXPORT void postToGuiThread(std::function<void()> fn);
 
 // Makes sure the application object exists (windows need one).
-void ensureApplication();
+PLAT_TEST_EXPORT void ensureApplication();
 // Runs fn on the GUI thread and waits for it (at once when already there).
-void runOnGuiThread(const std::function<void()>& fn);
+PLAT_EXPORT void runOnGuiThread(const std::function<void()>& fn);

@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class IResourceLibrary;
 
-class IApplication {
+class PLAT_EXPORT IApplication {
 public:
   // The application of this process, made on first use on the GUI thread.
   static IApplication& current();
@@ -49,7 +50,7 @@ private:
 using ICurrentApplication = IApplication;
 
 // A timer on the GUI thread: calls its function every interval until stopped.
-class ITimer {
+class PLAT_EXPORT ITimer {
 public:
   ITimer();
   ITimer(const std::function<void()>& fn, unsigned long milliseconds);

@@ -9,8 +9,9 @@
 
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
-class IClipboard {
+class PLAT_EXPORT IClipboard {
  public:
   // Opens the clipboard for the window (GUI thread only).
   explicit IClipboard(const IWindowHandle& owner);

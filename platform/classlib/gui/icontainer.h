@@ -10,9 +10,10 @@
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
 
 // One object of a container control.
-class IContainerObject {
+class PLAT_EXPORT IContainerObject {
 public:
   explicit IContainerObject(const IString& iconText = IString(), unsigned long iconId = 0);
   virtual ~IContainerObject();
@@ -41,7 +42,7 @@ private:
 
 // A column of the details view: its heading and the text of each object
 // that it shows (IContainerObject::columnText of its data index).
-class IContainerColumn {
+class PLAT_EXPORT IContainerColumn {
 public:
   static constexpr unsigned long iconTextData = ~0ul;
   explicit IContainerColumn(unsigned long dataIndex = iconTextData);
@@ -59,7 +60,7 @@ private:
   class IContainerControl* holder_ = nullptr;
 };
 
-class IContainerControl : public IControl {
+class PLAT_EXPORT IContainerControl : public IControl {
 public:
   // The event of a container notification: first parameter the control id
   // and the code (high half), second the object concerned (or null).
@@ -167,7 +168,7 @@ private:
 };
 
 // A container notification as a handler sees it.
-class IContainerEvent : public IControlEvent {
+class PLAT_EXPORT IContainerEvent : public IControlEvent {
 public:
   explicit IContainerEvent(const IEvent& event) : IControlEvent(event) {}
   IContainerObject* object() const { return static_cast<IContainerObject*>(parameter2().asPointer()); }
@@ -175,7 +176,7 @@ public:
 };
 
 // Turns container notifications into calls; true ends their travel.
-class IContainerHandler : public IHandler {
+class PLAT_EXPORT IContainerHandler : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override;
 protected:

@@ -8,8 +8,9 @@
 
 #include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
 
-class IControl : public IWindow {
+class PLAT_EXPORT IControl : public IWindow {
 public:
   // The owner of a control is its parent unless another owner is given.
   IWindow* owner() const { return IWindow::owner() ? IWindow::owner() : parent(); }
@@ -18,7 +19,7 @@ protected:
 };
 
 // A plain area that holds child windows at the places they were given.
-class ICanvas : public IControl {
+class PLAT_EXPORT ICanvas : public IControl {
 public:
   ICanvas(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
           const IRectangle& rect = IRectangle());
@@ -26,7 +27,7 @@ public:
 
 // A grid of cells, counted from 1. Rows and columns that hold no window and
 // have no size of their own are one default cell (10 by 10 pixels) big.
-class IMultiCellCanvas : public IControl {
+class PLAT_EXPORT IMultiCellCanvas : public IControl {
 public:
   static constexpr long defaultCellWidth = 10, defaultCellHeight = 10;
   IMultiCellCanvas(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
@@ -44,7 +45,7 @@ public:
 // (horizontal bars), each window made with the canvas as its parent in the
 // order made. The user moves the bars; a window keeps its share of the
 // canvas in percent when the canvas changes size.
-class ISplitCanvas : public IControl {
+class PLAT_EXPORT ISplitCanvas : public IControl {
 public:
   enum Orientation { verticalSplit, horizontalSplit };
   ISplitCanvas(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
@@ -59,7 +60,7 @@ public:
 // A scrolling view of a window larger than the port: the windows made with
 // the view port as their parent lie on a view window of the size given,
 // which the port scrolls.
-class IViewPort : public IControl {
+class PLAT_EXPORT IViewPort : public IControl {
 public:
   IViewPort(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
             const IRectangle& rect = IRectangle());
@@ -79,7 +80,7 @@ private:
   std::function<void(const IPoint&)> scrolled_;
 };
 
-class IStaticText : public IControl {
+class PLAT_EXPORT IStaticText : public IControl {
 public:
   enum Alignment { left, center, right };
   IStaticText(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
@@ -97,7 +98,7 @@ private:
 };
 
 // A picture (bitmap) of a resource library, shown at its own size.
-class IBitmapControl : public IControl {
+class PLAT_EXPORT IBitmapControl : public IControl {
 public:
   IBitmapControl(unsigned long id, IWindow* parent, IWindow* owner, const IResourceId& bitmapId,
                  const IRectangle& rect = IRectangle());
@@ -111,7 +112,7 @@ private:
   ISize size_;
 };
 
-class IEntryField : public IControl {
+class PLAT_EXPORT IEntryField : public IControl {
 public:
   IEntryField(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
               const IRectangle& rect = IRectangle());
@@ -135,7 +136,7 @@ public:
   Alignment alignment() const;
 };
 
-class IMultiLineEdit : public IControl {
+class PLAT_EXPORT IMultiLineEdit : public IControl {
 public:
   IMultiLineEdit(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
                  const IRectangle& rect = IRectangle());
@@ -161,7 +162,7 @@ private:
   unsigned long limit_ = 0;
 };
 
-class IPushButton : public IControl {
+class PLAT_EXPORT IPushButton : public IControl {
 public:
   IPushButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
               const IRectangle& rect = IRectangle(), const IString& text = IString());
@@ -179,7 +180,7 @@ private:
   bool helpButton_ = false;
 };
 
-class IRadioButton : public IControl {
+class PLAT_EXPORT IRadioButton : public IControl {
 public:
   // Radio buttons with the same parent form one group.
   IRadioButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
@@ -192,7 +193,7 @@ public:
   IRadioButton& click();
 };
 
-class ICheckBox : public IControl {
+class PLAT_EXPORT ICheckBox : public IControl {
 public:
   ICheckBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
             const IRectangle& rect = IRectangle(), const IString& text = IString());
@@ -205,7 +206,7 @@ public:
 };
 
 // A check box with a third, half-checked state (neither on nor off).
-class I3StateCheckBox : public IControl {
+class PLAT_EXPORT I3StateCheckBox : public IControl {
 public:
   I3StateCheckBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
                   const IRectangle& rect = IRectangle(), const IString& text = IString());
@@ -218,7 +219,7 @@ public:
   I3StateCheckBox& click();
 };
 
-class IGroupBox : public IControl {
+class PLAT_EXPORT IGroupBox : public IControl {
 public:
   IGroupBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
             const IRectangle& rect = IRectangle(), const IString& text = IString());
@@ -227,7 +228,7 @@ public:
 };
 
 // Shared list operations of list boxes and combination boxes.
-class IBaseListControl : public IControl {
+class PLAT_EXPORT IBaseListControl : public IControl {
 public:
   static constexpr unsigned long notFound = 0xFFFFFFFFul;
   unsigned long addAsLast(const IString& text);
@@ -249,7 +250,7 @@ public:
                            unsigned long startIndex = 0) const;
 };
 
-class IListBox : public IBaseListControl {
+class PLAT_EXPORT IListBox : public IBaseListControl {
 public:
   IListBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
            const IRectangle& rect = IRectangle());
@@ -260,7 +261,7 @@ public:
   IListBox& setMultipleSelection(bool on = true);
 };
 
-class IComboBox : public IBaseListControl {
+class PLAT_EXPORT IComboBox : public IBaseListControl {
 public:
   enum Kind { simple, dropDown, readOnlyDropDown };
   IComboBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
@@ -278,7 +279,7 @@ public:
   bool isEntryReadOnly() const;
 };
 
-class ISpinButton : public IControl {
+class PLAT_EXPORT ISpinButton : public IControl {
 public:
   ISpinButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
               const IRectangle& rect = IRectangle());
@@ -296,7 +297,7 @@ public:
   bool isInRange() const;
 };
 
-class ISlider : public IControl {
+class PLAT_TEST_EXPORT ISlider : public IControl {
 public:
   ISlider(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
           const IRectangle& rect = IRectangle(), unsigned long numberOfTicks = 11);
@@ -305,7 +306,7 @@ public:
   ISlider& moveArmToTick(unsigned long tick);
 };
 
-class IProgressIndicator : public IControl {
+class PLAT_TEST_EXPORT IProgressIndicator : public IControl {
 public:
   IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
                      const IRectangle& rect = IRectangle(), unsigned long maximum = 100);
@@ -317,7 +318,7 @@ public:
 
 // Pages with tabs, counted from 0. Turning to a page notifies the owner with
 // a select notification.
-class INotebook : public IControl {
+class PLAT_EXPORT INotebook : public IControl {
 public:
   struct PageSettings {
     IString tabText;

@@ -8,8 +8,9 @@
 
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
-class IFileDialog : public IFrameWindow {
+class PLAT_EXPORT IFileDialog : public IFrameWindow {
 public:
   class Settings {
   public:

@@ -3,12 +3,13 @@
 #pragma once
 #include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
 
 namespace plat {
 struct DialogTemplate;
 }
 
-class IFrameWindow : public IWindow {
+class PLAT_EXPORT IFrameWindow : public IWindow {
 public:
   // Style bits.
   using Style = unsigned long;
@@ -85,7 +86,7 @@ private:
 };
 
 // The title bar text: object text, then " - " and the view text when set.
-class ITitle {
+class PLAT_EXPORT ITitle {
 public:
   explicit ITitle(IWindow* frame, const IString& objectText = IString(),
                   const IString& viewText = IString());

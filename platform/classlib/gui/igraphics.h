@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class IPoint {
 public:
@@ -73,7 +74,7 @@ private:
   long minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
 };
 
-class IColor {
+class PLAT_EXPORT IColor {
 public:
   enum Color { white, black, blue, red, pink, green, cyan, yellow, darkGray, darkBlue,
                darkRed, darkPink, darkGreen, darkCyan, brown, paleGray };
@@ -89,7 +90,7 @@ private:
   unsigned char r_ = 0, g_ = 0, b_ = 0;
 };
 
-class IFont {
+class PLAT_EXPORT IFont {
 public:
   // The system's default dialog font.
   IFont();

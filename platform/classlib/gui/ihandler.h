@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
 
-class IHandler {
+class PLAT_EXPORT IHandler {
 public:
   IHandler() = default;
   IHandler(const IHandler&) = delete;
@@ -33,7 +34,7 @@ private:
 // ---- events ---------------------------------------------------------------
 
 // A notification of a control to its owner: the control's id and a code.
-class IControlEvent : public IEvent {
+class PLAT_EXPORT IControlEvent : public IEvent {
 public:
   // Notification codes carried in the high half of the first parameter.
   enum Code : unsigned short { clicked = 0, select = 1, enter = 2, edit = 0x300 };
@@ -43,7 +44,7 @@ public:
   IWindow* controlWindow() const;
 };
 
-class ICommandEvent : public IControlEvent {
+class PLAT_TEST_EXPORT ICommandEvent : public IControlEvent {
 public:
   enum Source { menuSource, acceleratorSource, pushButtonSource, unknownSource };
   explicit ICommandEvent(const IEvent& event) : IControlEvent(event) {}
@@ -85,7 +86,7 @@ public:
   }
 };
 
-class IMouseClickEvent : public IMouseEvent {
+class PLAT_EXPORT IMouseClickEvent : public IMouseEvent {
 public:
   enum MouseButton { button1, button2, button3 };
   enum MouseAction { down, up, doubleClick };
@@ -102,7 +103,7 @@ public:
   ISize newSize() const { return {parameter2().number1(), parameter2().number2()}; }
 };
 
-class IPaintEvent : public IEvent {
+class PLAT_EXPORT IPaintEvent : public IEvent {
 public:
   explicit IPaintEvent(const IEvent& event) : IEvent(event) {}
   // The area to paint: top-left corner in the first parameter, bottom-right
@@ -136,7 +137,7 @@ public:
 
 // ---- handlers -------------------------------------------------------------
 
-class ICommandHandler : public IHandler {
+class PLAT_EXPORT ICommandHandler : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override;
 protected:
@@ -162,7 +163,7 @@ private:
 
 // Check boxes, radio buttons, list and combination boxes: selection and
 // Enter (double click or Enter key).
-class ISelectHandler : public IHandler {
+class PLAT_EXPORT ISelectHandler : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override;
 protected:
@@ -171,14 +172,14 @@ protected:
 };
 
 // Changes of the text of an entry field, multi-line edit or combination box.
-class IEditHandler : public IHandler {
+class PLAT_EXPORT IEditHandler : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override;
 protected:
   virtual bool edit(IControlEvent& event) { return false; }
 };
 
-class IKeyboardHandler : public IHandler {
+class PLAT_EXPORT IKeyboardHandler : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override;
 protected:
@@ -188,7 +189,7 @@ protected:
   virtual bool virtualKeyPress(IKeyboardEvent& event) { return false; }
 };
 
-class IMouseHandler : public IHandler {
+class PLAT_EXPORT IMouseHandler : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override;
 protected:
@@ -196,7 +197,7 @@ protected:
   virtual bool mouseMoved(IMouseEvent& event) { return false; }
 };
 
-class IFocusHandler : public IHandler {
+class PLAT_EXPORT IFocusHandler : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override;
 protected:
@@ -204,7 +205,7 @@ protected:
   virtual bool lostFocus(IControlEvent& event) { return false; }
 };
 
-class IResizeHandler : public IHandler {
+class PLAT_EXPORT IResizeHandler : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override;
 protected:
@@ -212,14 +213,14 @@ protected:
 };
 
 // A paint handler that answers true replaces the window's own painting.
-class IPaintHandler : public IHandler {
+class PLAT_EXPORT IPaintHandler : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override;
 protected:
   virtual bool paintWindow(IPaintEvent& event) { return false; }
 };
 
-class IMenuHandler : public IHandler {
+class PLAT_EXPORT IMenuHandler : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override;
 protected:

@@ -12,10 +12,11 @@
 #include "platform/classlib/istring.h"
 #include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
 
 class IFrameWindow;
 
-class IHTMLHelpWindow {
+class PLAT_EXPORT IHTMLHelpWindow {
 public:
   using Style = unsigned long;
   static Style defaultStyle() { return 0; }

@@ -12,11 +12,12 @@
 #include "platform/classlib/istring.h"
 #include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/gui/igraphics.h"
+#include "platform/win/exports.h"
 
 class IFrameWindow;
 class IWindow;
 
-class IMenu {
+class PLAT_EXPORT IMenu {
 public:
   virtual ~IMenu();
   IMenu(const IMenu&) = delete;
@@ -70,7 +71,7 @@ protected:
   std::unique_ptr<Impl> impl_;
 };
 
-class IMenuBar : public IMenu {
+class PLAT_EXPORT IMenuBar : public IMenu {
 public:
   explicit IMenuBar(IFrameWindow* frame);
   // The menu of a resource library; IAccessError when missing or damaged.
@@ -79,7 +80,7 @@ public:
 };
 
 // A pop-up menu: its items send their commands to the owner window.
-class IPopUpMenu : public IMenu {
+class PLAT_EXPORT IPopUpMenu : public IMenu {
 public:
   explicit IPopUpMenu(IWindow* owner);
   IPopUpMenu(const IResourceId& menuId, IWindow* owner);
@@ -95,7 +96,7 @@ public:
 
 // The accelerator table of a resource library on a window: each key gives
 // the window a command event (accelerator source) with its command id.
-class IAccelerator {
+class PLAT_EXPORT IAccelerator {
 public:
   IAccelerator(const IResourceId& tableId, IWindow* window);
   // A table made by the program: each key ("Ctrl+Shift+W") with its command.

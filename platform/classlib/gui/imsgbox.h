@@ -2,8 +2,9 @@
 // owner's frame has a help window, a Help button that shows a help panel.
 #pragma once
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
 
-class IMessageBox {
+class PLAT_EXPORT IMessageBox {
 public:
   // The answers; the numbers are the ones the tool set stores and tests.
   enum Response { enter = 0, ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 5, yes = 6,

@@ -4,8 +4,9 @@
 // per-user run-time folder, open to its owner only.
 #pragma once
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
 
-class IMessageBus {
+class PLAT_EXPORT IMessageBus {
 public:
   // Throws IAccessError when the window cannot be reached on the bus.
   static void registerWindow(IWindow& window);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "platform/win/exports.h"
 
 using INotificationId = const char*;
 
@@ -26,7 +27,7 @@ private:
   uintptr_t data2_;
 };
 
-class IObserver {
+class PLAT_EXPORT IObserver {
 public:
   IObserver() = default;
   IObserver(const IObserver&) = delete;
@@ -40,7 +41,7 @@ private:
   std::vector<INotifier*> notifiers_;
 };
 
-class INotifier {
+class PLAT_EXPORT INotifier {
 public:
   // Sent to the observers when the notifier is destroyed.
   static const INotificationId deleteId;

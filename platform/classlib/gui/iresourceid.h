@@ -2,8 +2,9 @@
 // user resource library (IApplication::setUserResourceLibrary).
 #pragma once
 #include "platform/classlib/iresourcelibrary.h"
+#include "platform/win/exports.h"
 
-class IResourceId {
+class PLAT_EXPORT IResourceId {
 public:
   explicit IResourceId(unsigned long id) : id_(id), library_(nullptr) {}
   IResourceId(unsigned long id, const IResourceLibrary& library) : id_(id), library_(&library) {}

@@ -9,11 +9,12 @@
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iresourceid.h"
+#include "platform/win/exports.h"
 
 class IFrameWindow;
 class IToolBarButton;
 
-class IToolBar : public IControl {
+class PLAT_EXPORT IToolBar : public IControl {
 public:
   // A bar of the frame, placed by the frame's owner as an extension.
   IToolBar(unsigned long id, IFrameWindow* frame);
@@ -55,7 +56,7 @@ private:
 // A button of a tool bar: clicking it sends its id as a command to its owner.
 // It shows the bitmap of the application's resource library with its bitmap
 // id, or its text where the library has no such bitmap.
-class IToolBarButton : public IControl {
+class PLAT_EXPORT IToolBarButton : public IControl {
 public:
   IToolBarButton(unsigned long id, IToolBar* toolBar, IWindow* owner, unsigned long bitmapId = 0);
   IToolBarButton& setBitmap(unsigned long bitmapId);
@@ -80,7 +81,7 @@ private:
 // frame's tool bar) that latches: a click puts it down or lets it up and
 // sends its id as a command to its owner. It shows the bitmap with its
 // bitmap id of the application's resource library, or its text.
-class ILatchButton : public IControl {
+class PLAT_EXPORT ILatchButton : public IControl {
 public:
   ILatchButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr, unsigned long bitmapId = 0,
                const IString& text = IString());
@@ -97,7 +98,7 @@ private:
   bool hasPicture_ = false;
 };
 
-class IFlyOverHelpHandler {
+class PLAT_EXPORT IFlyOverHelpHandler {
 public:
   IFlyOverHelpHandler(unsigned long initialDelay, unsigned long delay);
   ~IFlyOverHelpHandler();

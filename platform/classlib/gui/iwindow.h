@@ -12,6 +12,7 @@
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/inotifier.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class IWindow;
 class IHandler;
@@ -76,7 +77,7 @@ using IEventResult = IEventData;
 // The 32-bit handle of a window. It names the window for its whole life and
 // is never reused while the process runs; a handle of a window of another
 // process that registered with the message bus reaches that window too.
-class IWindowHandle {
+class PLAT_EXPORT IWindowHandle {
 public:
   using Value = uint32_t;
   constexpr IWindowHandle(Value value = 0) : value_(value) {}
@@ -100,7 +101,7 @@ private:
   Value value_;
 };
 
-class IEvent {
+class PLAT_EXPORT IEvent {
 public:
   IEvent(IWindow* window, unsigned long eventId, const IEventParameter1& p1 = 0,
          const IEventParameter2& p2 = 0);
@@ -130,7 +131,7 @@ private:
   IEventData p1_, p2_, result_;
 };
 
-class IWindow : public INotifier {
+class PLAT_EXPORT IWindow : public INotifier {
 public:
   enum RefreshType { paintAll, paintAllDescendants, immediate };
   // Notification ids of every window.

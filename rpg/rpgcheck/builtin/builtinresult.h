@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -57,7 +58,7 @@ bool name_call_result(dict_entry* call, const source_position& span, builtin_slo
 // 0 valid, 1 not bracketed, 2 shift characters where none are allowed,
 // 3 unbalanced. Rule 0x01: the text must begin with a shift-out and end with
 // a shift-in; rule 0x02: shift characters are allowed inside.
-int check_shift_characters(const unsigned char* text, std::size_t length, int rules);
+PLAT_TEST_EXPORT int check_shift_characters(const unsigned char* text, std::size_t length, int rules);
 
 // Values known while verifying. The value state of a call entry
 // (builtin().result_flags): the call designates a literal, the value is

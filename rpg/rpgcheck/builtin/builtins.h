@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -26,8 +27,8 @@ struct builtin_entry {
 };
 
 // The row of a "%" name (any case), or none.
-const builtin_entry* find_builtin(const char* name, std::size_t length);
-const builtin_entry* builtin_by_number(int number);
+PLAT_TEST_EXPORT const builtin_entry* find_builtin(const char* name, std::size_t length);
+PLAT_TEST_EXPORT const builtin_entry* builtin_by_number(int number);
 
 struct scan_options;
 struct verifier_token;
@@ -49,15 +50,15 @@ void check_biff_arg(dict_entry* argument, dict_entry* call, const source_positio
 // A statement number as the listing shows it: the last six digits as eight
 // with leading zeros; a statement of a /COPY member (1,000,000 and above)
 // starts with "+ " and gives its source number.
-std::string statement_text(std::uint32_t statement, int* source_number);
+PLAT_TEST_EXPORT std::string statement_text(std::uint32_t statement, int* source_number);
 std::size_t trailing_blanks_cut(const char* text, std::size_t length);
 // "X'" two upper-case hexadecimal digits per byte "'".
 std::string hex_literal_text(const unsigned char* bytes, std::size_t length);
 // 0 same, 1 length differs, 2 class differs, 3 decimals differ, 4 CCSID
 // differs; with the character form, a graphic or UCS-2 value may match a
 // character one of twice its length, a date, time or timestamp one of its length.
-int compare_type_attributes(int data_class, std::uint32_t length, int decimals, std::int32_t ccsid,
-                            int other_class, std::uint32_t other_length, int other_decimals,
-                            std::int32_t other_ccsid, bool character_form);
+PLAT_TEST_EXPORT int compare_type_attributes(int data_class, std::uint32_t length, int decimals, std::int32_t ccsid,
+                                             int other_class, std::uint32_t other_length, int other_decimals,
+                                             std::int32_t other_ccsid, bool character_form);
 
 }  // namespace rpgcheck

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/scan/exprbuild.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -14,16 +15,16 @@ namespace rpgcheck {
 // letters and "-", "(", ")", "_", "@", "#", "$", ending after the first ")".
 // Gives false when the statement has no such word; else the word's position
 // and length (offsets in the scanned text).
-bool read_operation_word(int& position, int& length);
+PLAT_TEST_EXPORT bool read_operation_word(int& position, int& length);
 
 // Whether a word (upper-case, without extenders) is an operation code that
 // may stand in a free-form statement.
-bool is_free_form_operation(const std::string& word);
+PLAT_TEST_EXPORT bool is_free_form_operation(const std::string& word);
 
 // Checks the expression of the current calculation statement; gives true
 // when the statement was one the builder parsed. The context gives the
 // current procedure's return value for RETURN; without one RETURN is left
 // to the procedure checks.
-bool check_expression_statement(expression_context& context, bool return_value_known);
+PLAT_TEST_EXPORT bool check_expression_statement(expression_context& context, bool return_value_known);
 
 }  // namespace rpgcheck

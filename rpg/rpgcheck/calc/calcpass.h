@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -45,9 +46,9 @@ enum opcode_index : int {
 // The index of an operation name (upper case, without extenders); 1 for an
 // unknown name. An unknown name of more than three characters that begins
 // with END gives END and sets end_prefix.
-int lookup_opcode(const char* name, int length, bool* end_prefix);
+PLAT_TEST_EXPORT int lookup_opcode(const char* name, int length, bool* end_prefix);
 // The name of an operation index ("" for 0 and 1).
-const char* opcode_name(int index);
+PLAT_TEST_EXPORT const char* opcode_name(int index);
 
 // Starts the calculations of a procedure (main or sub).
 void reset_calc_state();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -36,13 +37,13 @@ struct format_word_member {
 constexpr std::uint8_t kWordDate = 0x01, kWordDateSepValid = 0x02, kWordTime = 0x04, kWordTimeSepValid = 0x08,
                        kWordNoSeparator = 0x10, kWordCenturyGroup = 0x20;
 
-unsigned char default_date_sep(int format);
+PLAT_TEST_EXPORT unsigned char default_date_sep(int format);
 unsigned char default_time_sep(int format);
-int date_length(int format, unsigned char separator);
-int time_length(int format, unsigned char separator);
+PLAT_TEST_EXPORT int date_length(int format, unsigned char separator);
+PLAT_TEST_EXPORT int time_length(int format, unsigned char separator);
 int timestamp_length(int format, unsigned char separator);
-int value_length(int data_class, int format, unsigned char separator);
-int value_length_jobrun(int data_class, int format, unsigned char separator);
+PLAT_TEST_EXPORT int value_length(int data_class, int format, unsigned char separator);
+PLAT_TEST_EXPORT int value_length_jobrun(int data_class, int format, unsigned char separator);
 int date_numeric_digits(int format);
 int time_numeric_digits(int format);
 int timestamp_numeric_digits();
@@ -57,22 +58,22 @@ struct format_layout {
   int separator[2];
 };
 // Fills layout for the class and format; a format without a row leaves it.
-void format_layout_of(int data_class, int format, format_layout& layout);
-int base_of_no_sep_format(int format);
+PLAT_TEST_EXPORT void format_layout_of(int data_class, int format, format_layout& layout);
+PLAT_TEST_EXPORT int base_of_no_sep_format(int format);
 bool is_no_separator_format(int format);
 bool is_century_group(int format);
 bool separator_may_follow(int format);
 // The format word ("*ISO"), or "UNDEF".
-std::string format_name_text(int format);
+PLAT_TEST_EXPORT std::string format_name_text(int format);
 // The word and its separator ("&" for a blank; none for 0 and 0xFF).
-std::string date_format_text(int format, unsigned char separator);
+PLAT_TEST_EXPORT std::string date_format_text(int format, unsigned char separator);
 
 // 1 valid, 2 blank (default taken), 3 no separator allowed, 4 wrong
 // separator (default taken, message issued when given).
-int check_date_separator(int format, unsigned char c, std::uint32_t message, const source_position& at,
-                         unsigned char* out);
-int check_time_separator(int format, unsigned char c, std::uint32_t message, const source_position& at,
-                         unsigned char* out);
+PLAT_TEST_EXPORT int check_date_separator(int format, unsigned char c, std::uint32_t message, const source_position& at,
+                                          unsigned char* out);
+PLAT_TEST_EXPORT int check_time_separator(int format, unsigned char c, std::uint32_t message, const source_position& at,
+                                          unsigned char* out);
 
 // Messages a format parameter check issues; 0 leaves the case unchecked.
 struct format_param_messages {
@@ -87,25 +88,26 @@ void check_time_format_param(dict_entry* entry, const source_position& at, const
                              int* format, unsigned char* separator);
 // A format in fixed columns (width 4 or 5); the defaults are the
 // compilation's. 1 valid, 2 blank, 3 invalid, 4 wrong separator.
-int parse_date_format_field(const char* text, int width, std::uint32_t message, const source_position& at,
-                            int default_format, unsigned char default_separator, int* format,
-                            unsigned char* separator);
-int parse_time_format_field(const char* text, int width, std::uint32_t message, const source_position& at,
-                            int default_format, unsigned char default_separator, int* format,
-                            unsigned char* separator);
+PLAT_TEST_EXPORT int parse_date_format_field(const char* text, int width, std::uint32_t message,
+                                             const source_position& at, int default_format,
+                                             unsigned char default_separator, int* format, unsigned char* separator);
+PLAT_TEST_EXPORT int parse_time_format_field(const char* text, int width, std::uint32_t message,
+                                             const source_position& at, int default_format,
+                                             unsigned char default_separator, int* format, unsigned char* separator);
 
 // Fills a format word entry from its word number and the character after the
 // word (0 when none): gives whether that character was taken as separator.
-bool fill_format_word(format_word_member& word, int format, std::uint32_t word_flags, unsigned char following);
+PLAT_TEST_EXPORT bool fill_format_word(format_word_member& word, int format, std::uint32_t word_flags,
+                                       unsigned char following);
 // 1 suits, 3 wrong format, 4 wrong separator.
-int format_suits_class(const format_word_member& word, int data_class);
+PLAT_TEST_EXPORT int format_suits_class(const format_word_member& word, int data_class);
 
 // Durations: the special-word numbers 11 (*MSECONDS) to 17 (*YEARS).
 enum duration_word : int { kDurMSeconds = 11, kDurSeconds, kDurMinutes, kDurHours, kDurDays, kDurMonths, kDurYears };
-int duration_suits_class(int duration, int data_class);
-int duration_digits(int duration, int format);
+PLAT_TEST_EXPORT int duration_suits_class(int duration, int data_class);
+PLAT_TEST_EXPORT int duration_digits(int duration, int format);
 // Class and internal format of a data-type letter; 1 known, 3 unknown.
-int data_type_letter_class(char letter, int* data_class, int* format);
+PLAT_TEST_EXPORT int data_type_letter_class(char letter, int* data_class, int* format);
 
 // Values.
 struct parsed_date {
@@ -120,19 +122,20 @@ struct parsed_timestamp {
   parsed_time time;
   std::uint32_t microseconds = 0;
 };
-int parse_date_parts(const std::string& text, parsed_date& out, const format_layout& layout);
-int parse_time_parts(const std::string& text, parsed_time& out, const format_layout& layout);
+PLAT_TEST_EXPORT int parse_date_parts(const std::string& text, parsed_date& out, const format_layout& layout);
+PLAT_TEST_EXPORT int parse_time_parts(const std::string& text, parsed_time& out, const format_layout& layout);
 int parse_timestamp_parts(const std::string& text, parsed_timestamp& out);
-int check_date_text(const std::string& text, int format, unsigned char separator, int expected_length);
+PLAT_TEST_EXPORT int check_date_text(const std::string& text, int format, unsigned char separator, int expected_length);
 int check_time_text(const std::string& text, int format, unsigned char separator, int expected_length);
 int check_timestamp_text(const std::string& text, int format, unsigned char separator, int expected_length);
-int check_datetime_text(const std::string& text, int data_class, int format, unsigned char separator,
-                        int expected_length);
+PLAT_TEST_EXPORT int check_datetime_text(const std::string& text, int data_class, int format, unsigned char separator,
+                                         int expected_length);
 // 1 when the first value is later, -1 when earlier, 0 when equal.
-int compare_datetime_text(const std::string& first, int data_class, int format1, unsigned char separator1,
-                          const std::string& second, int format2, unsigned char separator2);
-std::string lowest_value_text(int data_class, int format, unsigned char separator);
-std::string highest_value_text(int data_class, int format, unsigned char separator);
+PLAT_TEST_EXPORT int compare_datetime_text(const std::string& first, int data_class, int format1,
+                                           unsigned char separator1, const std::string& second, int format2,
+                                           unsigned char separator2);
+PLAT_TEST_EXPORT std::string lowest_value_text(int data_class, int format, unsigned char separator);
+PLAT_TEST_EXPORT std::string highest_value_text(int data_class, int format, unsigned char separator);
 // Checks the source and gives the lowest value of the target (the value
 // itself is not carried over); the check result.
 int convert_datetime_text(const std::string& source, int source_class, int format, unsigned char separator,

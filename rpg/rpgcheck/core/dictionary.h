@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -211,31 +212,31 @@ struct dict_entry {
 // Size of the member of an entry of that type (at least one 32-bit word).
 std::size_t entry_member_size(int type);
 
-dict_entry* lookup_symbol(const char* name, std::uint16_t length, int type);
-dict_entry* find_symbol(const char* name, std::uint16_t length, int type);
-dict_entry* find_global_symbol(const char* name, std::uint16_t length, int type);
-dict_entry* change_entry_kind(dict_entry* entry, int new_type);
-dict_entry* resolve_alias_entry(dict_entry* entry);
-void set_current_scope(dict_entry* prototype);
-dict_entry* get_current_scope();
-void close_procedure_scope();
-dict_entry* build_sorted_dictionary();
-dict_entry* sorted_dictionary();
+PLAT_TEST_EXPORT dict_entry* lookup_symbol(const char* name, std::uint16_t length, int type);
+PLAT_TEST_EXPORT dict_entry* find_symbol(const char* name, std::uint16_t length, int type);
+PLAT_TEST_EXPORT dict_entry* find_global_symbol(const char* name, std::uint16_t length, int type);
+PLAT_TEST_EXPORT dict_entry* change_entry_kind(dict_entry* entry, int new_type);
+PLAT_TEST_EXPORT dict_entry* resolve_alias_entry(dict_entry* entry);
+PLAT_TEST_EXPORT void set_current_scope(dict_entry* prototype);
+PLAT_TEST_EXPORT dict_entry* get_current_scope();
+PLAT_TEST_EXPORT void close_procedure_scope();
+PLAT_TEST_EXPORT dict_entry* build_sorted_dictionary();
+PLAT_TEST_EXPORT dict_entry* sorted_dictionary();
 // Calls visit for every entry of the run (the hash chains while they are in
 // use, else the sorted list).
 void visit_entries(void (*visit)(dict_entry*));
 
-void run_deferred_checks(dict_entry* entry);
+PLAT_TEST_EXPORT void run_deferred_checks(dict_entry* entry);
 // Queues a check on target; refused (0) when target already waits for entry.
-int queue_deferred_check(deferred_handler handler, const char* name, dict_entry* target, dict_entry* entry,
-                         source_position first, const source_position* second, std::int32_t value1,
-                         std::int32_t value2);
+PLAT_TEST_EXPORT int queue_deferred_check(deferred_handler handler, const char* name, dict_entry* target,
+                                          dict_entry* entry, source_position first, const source_position* second,
+                                          std::int32_t value1, std::int32_t value2);
 int entry_waits_on(dict_entry* x, dict_entry* e);
 
-dict_entry* add_xref_reference(dict_entry* entry, std::uint32_t statement, std::uint16_t usage);
+PLAT_TEST_EXPORT dict_entry* add_xref_reference(dict_entry* entry, std::uint32_t statement, std::uint16_t usage);
 xref_reference* add_indicator_xref(int number, std::uint32_t statement, std::uint16_t usage);
-xref_reference* indicator_xref(int number);
-void ind_arr_add_ref(dict_entry* index, std::uint32_t statement, std::uint16_t usage);
+PLAT_TEST_EXPORT xref_reference* indicator_xref(int number);
+PLAT_TEST_EXPORT void ind_arr_add_ref(dict_entry* index, std::uint32_t statement, std::uint16_t usage);
 void change_xref_usage(dict_entry* entry, std::uint32_t statement, std::uint16_t old_usage,
                        std::uint16_t new_usage);
 // Appends a record of the xref_reference form to a circular list whose last
@@ -246,11 +247,11 @@ void set_xref_wanted(bool wanted);
 bool xref_wanted();
 
 // The chain a name hashes to.
-std::uint32_t hash_name(const char* name, std::uint16_t length);
+PLAT_TEST_EXPORT std::uint32_t hash_name(const char* name, std::uint16_t length);
 // PAGE, PAGE1-PAGE7, UDAY, UMONTH, UYEAR, UDATE, *DAY, *MONTH, *YEAR, *DATE.
 bool is_special_name(const char* name, std::uint16_t length);
 
 // Empties the dictionary for a new run (its memory is the run's).
-void reset_dictionary();
+PLAT_TEST_EXPORT void reset_dictionary();
 
 }  // namespace rpgcheck

@@ -9,6 +9,7 @@
 
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/core/numconv.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -16,7 +17,7 @@ namespace rpgcheck {
 constexpr char kEditCodeTable[] = " 1234ABCDJKLMNOPQXYZ56789";
 constexpr int kEditX = 17, kEditY = 18, kEditZ = 19, kEditUserFirst = 20;
 // The index of a code character; 0 for a blank or a character not in the table.
-int edit_code_index(char code);
+PLAT_TEST_EXPORT int edit_code_index(char code);
 
 // The parts of an edit word: body (through the last digit position), sign
 // status and expansion lengths, the 1-based zero-suppression position and
@@ -33,7 +34,7 @@ constexpr int kEditWordMaxLength = 115, kEditWordMaxDigits = 30;
 
 // Describes an edit word text; 0 when valid, else the message it earns
 // (RNF6029 malformed, RNF6034 no or too many digit positions, RNF6040 too long).
-std::uint32_t describe_edit_word(const std::string& text, char currency, edit_word_description& d);
+PLAT_TEST_EXPORT std::uint32_t describe_edit_word(const std::string& text, char currency, edit_word_description& d);
 // Validates a character literal as an edit word and keeps its description
 // with the entry; with report, a fault is issued at span. 1 valid, 0 not.
 int validate_edit_word(dict_entry* literal, bool report, const source_position& span);
@@ -44,7 +45,7 @@ const edit_word_description* validated_edit_word(const dict_entry* literal);
 // code of `index`. Codes 5-9 are asked of the host; a failed request gives
 // its messages (with report, at the current statement), sets *error to 1 and
 // gives the unedited length.
-std::uint32_t edited_length(std::uint32_t digits, int decimals, int index, bool report, int* error);
+PLAT_TEST_EXPORT std::uint32_t edited_length(std::uint32_t digits, int decimals, int index, bool report, int* error);
 std::uint32_t edited_length_quiet(std::uint32_t digits, int decimals, int index);
 
 // Edit options of format_with_edit_code.
@@ -60,7 +61,8 @@ struct edit_options {
 // up to 5 digits else 4) into out, two blanks between values. 0, or
 // kMsgPackedNotValid for a bad packed value; 1 for a code this routine does
 // not edit (5-9, none) or a value too wide for an edit.
-std::uint32_t format_with_edit_code(const std::uint8_t* source, const numeric_descriptor& value, int count,
-                                    std::string& out, char code, const edit_options& options);
+PLAT_TEST_EXPORT std::uint32_t format_with_edit_code(const std::uint8_t* source, const numeric_descriptor& value,
+                                                     int count, std::string& out, char code,
+                                                     const edit_options& options);
 
 }  // namespace rpgcheck

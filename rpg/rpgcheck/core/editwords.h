@@ -5,17 +5,18 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
 // Reads the first `length` characters; end receives the offset of the first
 // character that is not part of the number, or -1 when the whole text was read.
-double parse_float_text(const char* text, int length, int* end);
+PLAT_TEST_EXPORT double parse_float_text(const char* text, int length, int* end);
 
 constexpr int kFloatEditLength = 23;
 // Sign, one digit, the decimal character, fifteen digits, "E", the exponent's
 // sign and three digits; digits are cut, never rounded.
-std::string format_float8(double value, char decimal);
+PLAT_TEST_EXPORT std::string format_float8(double value, char decimal);
 
 struct digit_descriptor {
   std::uint32_t count;
@@ -35,7 +36,7 @@ struct edit_word_analysis {
 
 // Edits the zoned digits (sign in the last digit) with the edit word; gives
 // body + status + expansion characters.
-std::string apply_edit_word(const std::string& word, const edit_word_analysis& analysis, const std::string& digits,
-                            const digit_descriptor& descriptor);
+PLAT_TEST_EXPORT std::string apply_edit_word(const std::string& word, const edit_word_analysis& analysis,
+                                             const std::string& digits, const digit_descriptor& descriptor);
 
 }  // namespace rpgcheck

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -19,7 +20,7 @@ enum fatal_value : int {
 
 // Thrown by leave_run and caught only by the main driver: it unwinds every
 // frame in between, so destructors run and nothing of the run leaks.
-struct run_exit {
+struct PLAT_TEST_EXPORT run_exit {
   int code;
 };
 
@@ -38,14 +39,14 @@ void set_stack_base(const void* base);
 // Memory of one run: always zero-filled and never empty; when the heap is
 // exhausted the run reports it once and ends with 7. Blocks still held at
 // the end of a run are released by release_run_memory.
-void* verifier_alloc(std::size_t size, int zero_switch = 0);
+PLAT_TEST_EXPORT void* verifier_alloc(std::size_t size, int zero_switch = 0);
 void verifier_free(void* block);
-void release_run_memory();
+PLAT_TEST_EXPORT void release_run_memory();
 // Allocations of the current run.
-unsigned long allocation_count();
+PLAT_TEST_EXPORT unsigned long allocation_count();
 // The counted primitives under verifier_alloc: a zero-filled block, or null
 // (also when count times size does not fit a size); each block is counted.
 void* counted_malloc(std::size_t size);
-void* counted_calloc(std::size_t count, std::size_t size);
+PLAT_TEST_EXPORT void* counted_calloc(std::size_t count, std::size_t size);
 
 }  // namespace rpgcheck

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -24,20 +25,20 @@ enum intermediate_kind : std::uint8_t {
   kRecordNone = 5,
 };
 
-void begin_intermediate_output();
+PLAT_TEST_EXPORT void begin_intermediate_output();
 // The procedure whose start table records and seeks use; none selects the
 // main procedure's table.
-void set_intermediate_procedure(proc_info* info);
-int emit_intermediate_record(const void* data, std::uint32_t length, int kind);
-int seek_intermediate_kind(int kind);
+PLAT_TEST_EXPORT void set_intermediate_procedure(proc_info* info);
+PLAT_TEST_EXPORT int emit_intermediate_record(const void* data, std::uint32_t length, int kind);
+PLAT_TEST_EXPORT int seek_intermediate_kind(int kind);
 // The data of the next record of the current kind (a pointer into the
 // buffer) and its length; 0 at the end of the run of that kind.
-std::uint16_t next_intermediate_record(const std::uint8_t** data);
+PLAT_TEST_EXPORT std::uint16_t next_intermediate_record(const std::uint8_t** data);
 std::uint16_t read_intermediate_record(void* buffer);
-int rewrite_intermediate_record(const void* data);
-void tell_intermediate_record(intermediate_handle* handle);
-int rewrite_record_at(const void* data, const intermediate_handle& handle);
-int free_buffer_chain();
+PLAT_TEST_EXPORT int rewrite_intermediate_record(const void* data);
+PLAT_TEST_EXPORT void tell_intermediate_record(intermediate_handle* handle);
+PLAT_TEST_EXPORT int rewrite_record_at(const void* data, const intermediate_handle& handle);
+PLAT_TEST_EXPORT int free_buffer_chain();
 
 // Keyed pair lists.
 struct pair_node {
@@ -46,8 +47,8 @@ struct pair_node {
   std::uint32_t value;
   std::uint8_t kind;
 };
-int add_unique_pair(pair_node** head, std::uint32_t key, std::uint32_t value, std::uint8_t kind);
+PLAT_TEST_EXPORT int add_unique_pair(pair_node** head, std::uint32_t key, std::uint32_t value, std::uint8_t kind);
 // 2 and the value when a node with that key and kind exists, else 3.
-int find_pair(pair_node* head, std::uint32_t key, std::uint32_t* value, std::uint8_t kind);
+PLAT_TEST_EXPORT int find_pair(pair_node* head, std::uint32_t key, std::uint32_t* value, std::uint8_t kind);
 
 }  // namespace rpgcheck

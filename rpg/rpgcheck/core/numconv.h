@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -19,13 +20,14 @@ constexpr std::uint32_t kMsgPackedNotValid = 907;  // RNT2647
 constexpr std::uint32_t kMaxBinaryDigits = 10;
 
 // -1, 0 or 1. A descriptor of another type or size is an internal error.
-int sign_of_value(const std::uint8_t* value, const numeric_descriptor& descriptor);
+PLAT_TEST_EXPORT int sign_of_value(const std::uint8_t* value, const numeric_descriptor& descriptor);
 
 // A packed value of `digits` digits into `width` zoned characters: a positive
 // shift drops that many low-order digits, a negative one leaves that many
 // zero digits at the right. 0, or kMsgPackedNotValid for a bad digit or sign.
-std::uint32_t packed_to_zoned(const std::uint8_t* value, char* out, std::uint32_t digits, int width, int shift);
+PLAT_TEST_EXPORT std::uint32_t packed_to_zoned(const std::uint8_t* value, char* out, std::uint32_t digits, int width,
+                                               int shift);
 // The same for a binary value (16-bit below 6 digits, else 32-bit).
-void binary_to_zoned(const std::uint8_t* value, char* out, std::uint32_t digits, int width, int shift);
+PLAT_TEST_EXPORT void binary_to_zoned(const std::uint8_t* value, char* out, std::uint32_t digits, int width, int shift);
 
 }  // namespace rpgcheck

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -35,35 +36,35 @@ struct operand_handle {
 };
 
 // Writing.
-void begin_operand_blocks(std::uint32_t statement);
+PLAT_TEST_EXPORT void begin_operand_blocks(std::uint32_t statement);
 // The new header; with no position, the operation field of a fixed-form
 // calculation on the prologue's source statement.
-std::uint8_t* begin_operand_statement(std::uint8_t kind, const source_position* position);
+PLAT_TEST_EXPORT std::uint8_t* begin_operand_statement(std::uint8_t kind, const source_position* position);
 // The prologue of the first block of the statement being written, or none.
 std::uint8_t* first_block_prologue();
-void add_condition_record(std::uint8_t value, bool bit1, bool bit2);
-int add_short_item(const std::uint8_t bytes[3]);
-int append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& position,
-                       operand_handle* handle);
+PLAT_TEST_EXPORT void add_condition_record(std::uint8_t value, bool bit1, bool bit2);
+PLAT_TEST_EXPORT int add_short_item(const std::uint8_t bytes[3]);
+PLAT_TEST_EXPORT int append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& position,
+                                        operand_handle* handle);
 // The form the expression builder uses: no handle asked.
-void append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& position);
-void patch_operand_ref(dict_entry* entry, const operand_handle& handle);
+PLAT_TEST_EXPORT void append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& position);
+PLAT_TEST_EXPORT void patch_operand_ref(dict_entry* entry, const operand_handle& handle);
 // A 32-bit reference to an entry for records of the intermediate output
 // (0 none), and the entry it stands for.
 std::uint32_t entry_reference(dict_entry* entry);
 dict_entry* referenced_entry(std::uint32_t reference);
 // Writes the chain as intermediate records of kind 2; 0, or the failing result.
-int flush_pending_records();
-std::uint8_t* save_operand_state();
-void restore_operand_state(std::uint8_t** first_block_data, std::uint8_t** header);
+PLAT_TEST_EXPORT int flush_pending_records();
+PLAT_TEST_EXPORT std::uint8_t* save_operand_state();
+PLAT_TEST_EXPORT void restore_operand_state(std::uint8_t** first_block_data, std::uint8_t** header);
 
 // Reading (after seek_intermediate_kind(kRecordOperandBlock)).
-int read_operand_blocks(std::uint8_t** prologue, std::uint8_t** header);
-dict_entry* next_operand_ref(source_position* position, operand_handle* handle);
-const std::uint8_t* skip_short_item();
-void rewind_operand_refs();
-void write_back_operand_blocks();
-void set_statement_kind(std::uint8_t* prologue, std::uint8_t kind);
+PLAT_TEST_EXPORT int read_operand_blocks(std::uint8_t** prologue, std::uint8_t** header);
+PLAT_TEST_EXPORT dict_entry* next_operand_ref(source_position* position, operand_handle* handle);
+PLAT_TEST_EXPORT const std::uint8_t* skip_short_item();
+PLAT_TEST_EXPORT void rewind_operand_refs();
+PLAT_TEST_EXPORT void write_back_operand_blocks();
+PLAT_TEST_EXPORT void set_statement_kind(std::uint8_t* prologue, std::uint8_t kind);
 
 // Free list.
 void release_block(operand_block* block);
@@ -71,10 +72,10 @@ void release_block_chain(operand_block* first);
 void forget_free_blocks();
 
 // Forgets every block and the state of a run; called when a run is reset.
-void reset_operand_blocks();
+PLAT_TEST_EXPORT void reset_operand_blocks();
 
 // Field readers of the items, for the analysis and for checks.
-std::uint32_t item_u32(const std::uint8_t* item, std::size_t offset);
-std::uint16_t item_u16(const std::uint8_t* item, std::size_t offset);
+PLAT_TEST_EXPORT std::uint32_t item_u32(const std::uint8_t* item, std::size_t offset);
+PLAT_TEST_EXPORT std::uint16_t item_u16(const std::uint8_t* item, std::size_t offset);
 
 }  // namespace rpgcheck

@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/rpgcheck.h"
 #include "rpg/rpgcheck/source/sourcestack.h"
+#include "platform/win/exports.h"
 
 struct QuilletCONTEXT;
 struct tele;
@@ -144,14 +145,14 @@ struct run_state {
 };
 
 // The run state of the current run context.
-run_state& state();
+PLAT_TEST_EXPORT run_state& state();
 // Ends the current run and starts an empty context (tests between runs).
-void reset_run_state();
+PLAT_TEST_EXPORT void reset_run_state();
 
 // The run's entry points (driver).
-int run_verification(QuilletCONTEXT* editor, const char* system_name, const char* source_name,
-                     const char* events_path, verify_options* options, const char* text,
-                     int change_managed, int word, int local_flag);
+PLAT_TEST_EXPORT int run_verification(QuilletCONTEXT* editor, const char* system_name, const char* source_name,
+                                      const char* events_path, verify_options* options, const char* text,
+                                      int change_managed, int word, int local_flag);
 QuilletCONTEXT* current_editor_context();
 void stop_check();
 
@@ -159,7 +160,7 @@ void stop_check();
 struct source_names {
   std::string library, file, member, display;
 };
-source_names split_source_name(const std::string& name, bool local, bool change_managed);
+PLAT_TEST_EXPORT source_names split_source_name(const std::string& name, bool local, bool change_managed);
 
 // Run options and the listing prologue.
 void apply_verify_options(const verify_options* options);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -10,16 +11,16 @@ constexpr std::int32_t kStatusFile = 100001;
 constexpr std::int32_t kStatusProgram = 100002;
 constexpr std::int32_t kStatusAll = 100003;
 
-int status_code_count();
+PLAT_TEST_EXPORT int status_code_count();
 // The index of the code in the table, or -1.
-int status_code_index(std::int32_t code);
+PLAT_TEST_EXPORT int status_code_index(std::int32_t code);
 int is_status_code(std::int32_t code);
-void init_first_file_index();
+PLAT_TEST_EXPORT void init_first_file_index();
 // Marks the code (and the range a special code stands for) in both sets of
 // status_code_count() bytes.
-void mark_status_codes(std::uint8_t* a, std::uint8_t* b, std::int32_t code);
+PLAT_TEST_EXPORT void mark_status_codes(std::uint8_t* a, std::uint8_t* b, std::int32_t code);
 
 // What the expression builder asks of a number written after ON-ERROR.
-bool is_valid_status_code(long value);
+PLAT_TEST_EXPORT bool is_valid_status_code(long value);
 
 }  // namespace rpgcheck

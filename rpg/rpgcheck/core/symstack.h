@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -51,17 +52,17 @@ constexpr std::uint8_t kMarkEightByteInteger = 0x01, kMarkNoAltSeq = 0x02, kMark
 
 // The analysis mode (0 messages and folding, 1 precision, 2) and the
 // operation record of the statement.
-void reset_symbol_stack(int mode, const void* operation);
+PLAT_TEST_EXPORT void reset_symbol_stack(int mode, const void* operation);
 int symbol_stack_mode();
-int symbol_stack_count();
-stack_operand* symbol_stack_top();
+PLAT_TEST_EXPORT int symbol_stack_count();
+PLAT_TEST_EXPORT stack_operand* symbol_stack_top();
 stack_operand* symbol_stack_slot(int index);
 void pop_symbol_stack(int count);
 // 0, or 3 when the stack is full (message RNF0099 "STST_OFLOW"; the depth
 // stays counted and the caller abandons the expression).
-int push_stack_operand(const source_position& position, const operand_ref_handle& ref);
+PLAT_TEST_EXPORT int push_stack_operand(const source_position& position, const operand_ref_handle& ref);
 void copy_entry_attributes(dict_entry* field);
-int operands_may_overlap(dict_entry* a, dict_entry* b);
-int operand_is_usable(dict_entry* entry);
+PLAT_TEST_EXPORT int operands_may_overlap(dict_entry* a, dict_entry* b);
+PLAT_TEST_EXPORT int operand_is_usable(dict_entry* entry);
 
 }  // namespace rpgcheck

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -112,7 +113,7 @@ struct def_info {
 };
 
 // The record of a field, made on first use.
-def_info& info_of(dict_entry* entry);
+PLAT_TEST_EXPORT def_info& info_of(dict_entry* entry);
 // The record when it exists.
 def_info* find_info(dict_entry* entry);
 

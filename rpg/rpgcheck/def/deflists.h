@@ -8,12 +8,13 @@
 #include <cstdint>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
 // Links the subfield into the structure's list before the first subfield
 // whose start position is equal or greater, and makes the structure its owner.
-void insert_by_position(dict_entry* subfield, dict_entry* ds);
+PLAT_TEST_EXPORT void insert_by_position(dict_entry* subfield, dict_entry* ds);
 
 // One field of an external description that was read.
 struct external_field_record {
@@ -33,10 +34,10 @@ struct external_field_record {
 };
 
 // The head of the list the reader filled (none when nothing was read).
-void set_external_field_list(external_field_record* head);
+PLAT_TEST_EXPORT void set_external_field_list(external_field_record* head);
 external_field_record* external_field_list();
 // The record of that exact name that is defined and not excluded, or none.
-external_field_record* find_defined_entry(const char* name);
+PLAT_TEST_EXPORT external_field_record* find_defined_entry(const char* name);
 
 // The reader's work area: its current field description and the routine
 // that completes a description when it is taken (its result, when not 0,
@@ -46,7 +47,7 @@ struct external_reader_state {
   int (*complete)(external_field_record* record);
   external_field_record copy;
 };
-external_reader_state* external_reader_area();
+PLAT_TEST_EXPORT external_reader_state* external_reader_area();
 
 // The attributes a definition takes from an external field.
 struct external_attributes {
@@ -60,7 +61,7 @@ struct external_attributes {
 };
 // Takes the reader's current description for entry (both linked), fills
 // attributes and the start position; gives the length (end - start + 1).
-std::int32_t external_field_attributes(dict_entry* entry, external_reader_state* reader,
-                                       external_attributes& attributes, std::uint32_t& start);
+PLAT_TEST_EXPORT std::int32_t external_field_attributes(dict_entry* entry, external_reader_state* reader,
+                                                        external_attributes& attributes, std::uint32_t& start);
 
 }  // namespace rpgcheck

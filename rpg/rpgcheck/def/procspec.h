@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -28,7 +29,7 @@ dict_entry* procedure_return_value();
 void add_to_monitor_total(std::uint32_t depth);
 // The monitor total of a subprocedure (its prototype entry), or of the main
 // procedure (none); the main procedure's stays readable after the run.
-std::uint32_t monitor_total(dict_entry* procedure);
+PLAT_TEST_EXPORT std::uint32_t monitor_total(dict_entry* procedure);
 // The external names of the procedures the module exports, in source order.
 std::vector<std::string> exported_procedure_names();
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -117,7 +118,8 @@ void reset_ds_images();
 // The image of a data structure once built, else empty.
 const std::vector<unsigned char>* ds_image(dict_entry* structure);
 // Called with each image as it is completed (tests look at the images).
-void set_ds_image_observer(std::function<void(dict_entry*, const std::vector<unsigned char>&)> observer);
+PLAT_TEST_EXPORT void set_ds_image_observer(std::function<void(dict_entry*,
+                                            const std::vector<unsigned char>&)> observer);
 
 // Zoned, scaled and packed forms of a numeric literal for a subfield.
 std::string scale_numeric_literal(const std::string& literal, int decimals);

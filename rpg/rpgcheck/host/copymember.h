@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -31,11 +32,11 @@ constexpr int kHostRcEndOfData = 260;
 constexpr int kHostRcRecordMore = 388;
 
 // The verifier status of a host return code.
-int host_status_code(int code);
+PLAT_TEST_EXPORT int host_status_code(int code);
 
 // The options word of a host request: base, 0x10 when the cache is used,
 // and 0x80 as well when it is also refreshed.
-std::uint32_t host_options_word(std::uint32_t base, bool use_cache, bool refresh_cache);
+PLAT_TEST_EXPORT std::uint32_t host_options_word(std::uint32_t base, bool use_cache, bool refresh_cache);
 
 // The run's host look-up flags, taken from its options when the run starts:
 // host information comes from the local cache, and the cache is refreshed
@@ -76,12 +77,12 @@ struct copy_member {
 
 // The member record of the main source, made by the first host look-up of a
 // run and kept to its end (hostlookup.cpp); the look-ups read its options.
-copy_member& main_member_record();
+PLAT_TEST_EXPORT copy_member& main_member_record();
 
 // The change stamp of a member as 14 digits.
-std::string format_change_stamp(int year, int month, int day, int hour, int minute, int second);
+PLAT_TEST_EXPORT std::string format_change_stamp(int year, int month, int day, int hour, int minute, int second);
 
-class copy_member_stack {
+class PLAT_TEST_EXPORT copy_member_stack {
 public:
   // Pushes a record for LIB/FILE(MEMBER); 0, or 92 when a name is not a host
   // name (the library may be *LIBL or *CURLIB).

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -33,11 +34,11 @@ void close_local_source(open_source& source);
 // read_local_line; close_member_source frees its records, drop_host_members
 // those of every member still open.
 bool read_member_line(open_source& source, std::string& out, std::size_t max);
-void close_member_source(open_source& source);
-void drop_host_members();
+PLAT_TEST_EXPORT void close_member_source(open_source& source);
+PLAT_TEST_EXPORT void drop_host_members();
 // Whether the run skips host steps, as the main source's member record
 // (main_member_record, copymember.h) says.
-bool host_steps_skipped();
+PLAT_TEST_EXPORT bool host_steps_skipped();
 
 // A local member file (opened into source) that is the run's listing or
 // events file would be replaced by it: the source is closed and the run ends

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -49,19 +50,20 @@ struct field_node {
 std::uint16_t host_data_kind(std::uint16_t host_type, char type_letter);
 
 // Reads a record-format reply; false when the reply is shorter than a record.
-bool read_format_reply(const unsigned char* reply, std::size_t size, bool device_file, record_format_node& out);
+PLAT_TEST_EXPORT bool read_format_reply(const unsigned char* reply, std::size_t size, bool device_file,
+                                        record_format_node& out);
 // Reads a field (is_key false) or key-field reply; false when it is short.
-bool read_field_reply(const unsigned char* reply, std::size_t size, bool is_key, field_node& out);
+PLAT_TEST_EXPORT bool read_field_reply(const unsigned char* reply, std::size_t size, bool is_key, field_node& out);
 // True when a field reply closes the list (both values at 84 and 86 zero).
-bool field_reply_closes_list(const unsigned char* reply, std::size_t size);
+PLAT_TEST_EXPORT bool field_reply_closes_list(const unsigned char* reply, std::size_t size);
 // Appends a data field: a field of the same name as the last one adds its
 // length to that one instead.
-void append_field(std::vector<field_node>& list, field_node field);
+PLAT_TEST_EXPORT void append_field(std::vector<field_node>& list, field_node field);
 
 // The object text of a check: kind 1 the library, 2 LIB/FILE(*), 3
 // LIB/FILE(MEMBER). Status 0 with text set, 90 for another kind, or 92 when
 // a name is not a host name (never sent raw).
-int host_object_text(int kind, const std::string& library, const std::string& file, const std::string& member,
-                     std::string& text);
+PLAT_TEST_EXPORT int host_object_text(int kind, const std::string& library, const std::string& file,
+                                      const std::string& member, std::string& text);
 
 }  // namespace rpgcheck

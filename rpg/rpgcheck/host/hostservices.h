@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/host/hostreplies.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -22,15 +23,15 @@ int ask_object_check(const std::string& server, const std::string& text, std::ui
 
 // Kind 1 a library, 2 a file, 3 a member; the library becomes the one the
 // host found the object in.
-int check_host_object(const std::string& server, std::string& library, const std::string& file,
-                      const std::string& member, int kind, std::uint32_t& attributes);
-int device_file_info(const std::string& server, std::string& library, const std::string& file,
-                     std::uint16_t& lowest_response_indicator, std::uint32_t& buffer_size);
-int file_record_formats(const std::string& server, std::string& library, const std::string& file,
-                        std::vector<record_format_node>& formats);
-int format_fields(const std::string& server, std::string& library, const std::string& file,
-                  const std::string& format, std::vector<field_node>& fields, std::vector<field_node>& keys,
-                  std::uint32_t& attributes);
+PLAT_TEST_EXPORT int check_host_object(const std::string& server, std::string& library, const std::string& file,
+                                       const std::string& member, int kind, std::uint32_t& attributes);
+PLAT_TEST_EXPORT int device_file_info(const std::string& server, std::string& library, const std::string& file,
+                                      std::uint16_t& lowest_response_indicator, std::uint32_t& buffer_size);
+PLAT_TEST_EXPORT int file_record_formats(const std::string& server, std::string& library, const std::string& file,
+                                         std::vector<record_format_node>& formats);
+PLAT_TEST_EXPORT int format_fields(const std::string& server, std::string& library, const std::string& file,
+                                   const std::string& format, std::vector<field_node>& fields, std::vector<field_node>& keys,
+                                   std::uint32_t& attributes);
 // Replaces server_name by the first default server; true when it did.
 bool resolve_default_server(std::string& server_name);
 
@@ -38,8 +39,8 @@ bool resolve_default_server(std::string& server_name);
 // edited with the user-defined edit code ('5' to '9') or the edit word, as
 // the host edits it. Status 0 with edited_length set; 1 no host; 24 the
 // host has no such edit description; another status for other failures.
-int host_edit_length(const std::string& server, char edit_code, int length, int decimals,
-                     const std::string& edit_word, int& edited_length);
+PLAT_TEST_EXPORT int host_edit_length(const std::string& server, char edit_code, int length, int decimals,
+                                      const std::string& edit_word, int& edited_length);
 
 // Text translation with the host of the run (the run's system name): 1 when
 // translated (or copied unchanged when the cache serves the run), 0 when

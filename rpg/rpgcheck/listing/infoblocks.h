@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -18,7 +19,7 @@ struct copy_member_info {
   std::string text;        // the member's text, or blank
   int source_id = 0;
 };
-void list_copy_member_block(const copy_member_info& member);
+PLAT_TEST_EXPORT void list_copy_member_block(const copy_member_info& member);
 void list_data_area_block(const std::string& name, int source_id);
 
 // The external description of a data structure (with *EXPDDS): the
@@ -36,7 +37,7 @@ struct match_field {
 void list_match_fields_block(const match_field (&levels)[9], int source_id);
 
 // The alternate collating sequence (256-byte table), with its title when asked.
-void list_altseq_block(const unsigned char* table, bool with_title);
+PLAT_TEST_EXPORT void list_altseq_block(const unsigned char* table, bool with_title);
 // The sort sequence and language the run uses: the SRTSEQ setting and its
 // library, the language identifier, the job's sequence when the setting is
 // *JOB, and the 5-character language value the host gave.
@@ -49,9 +50,9 @@ void list_sort_sequence_block(const sort_sequence_listing& shown);
 // Two names of an item (kind 2 selects the second pair of labels).
 void list_name_pair_block(int kind, const std::string& first, const std::string& second);
 // A one-line note (RNT2500, RNT2501 or RNT2514).
-void list_note_block(std::uint32_t message);
+PLAT_TEST_EXPORT void list_note_block(std::uint32_t message);
 
 // The table of /COPY members (when more than one source was opened).
-void list_copy_member_table();
+PLAT_TEST_EXPORT void list_copy_member_table();
 
 }  // namespace rpgcheck

@@ -10,6 +10,7 @@
 
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/source/sourcestack.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -37,14 +38,14 @@ struct listing_options {
   bool indent = false;
   std::string indent_chars;  // one or two characters
 };
-void set_listing_options(const listing_options& options);
+PLAT_TEST_EXPORT void set_listing_options(const listing_options& options);
 const listing_options& current_listing_options();
 
 // The start of a run, after the options are known: resets the message state
 // and the listing's counters and, with a listing, builds the heading lines
 // from heading line 1 (132 characters) and the title (87 characters, may be
 // empty).
-void listing_setup(const std::string& heading_line1, const std::string& title);
+PLAT_TEST_EXPORT void listing_setup(const std::string& heading_line1, const std::string& title);
 
 // The line buffer every listing line is built in (132 characters).
 char* listing_line();
@@ -60,7 +61,7 @@ std::string listing_message_text(std::uint32_t message, const message_values* va
 // leave 0, 1 or 2 empty lines before it.
 void write_listing_line(int spacing);
 void start_listing_page();
-void list_blank_line(int spacing);
+PLAT_TEST_EXPORT void list_blank_line(int spacing);
 void list_text_line(int spacing, std::uint32_t message, const message_values* values);
 void list_line_paged(std::uint32_t message, int column);
 void select_listing_headings(int set);
@@ -87,13 +88,13 @@ int listing_prefix(char* line, const source_record& record, const line_map_entry
 
 // Lists or counts one record read by the statement reader; line is the
 // record's source line (100 characters).
-void list_source_record(source_record& record, const char* line);
+PLAT_TEST_EXPORT void list_source_record(source_record& record, const char* line);
 // The listing part of list_source_record (the record is mapped already).
 void write_source_record(source_record& record, const char* line);
 void set_exclusion_state(int excluded_state);
 // set_exclusion_state with the reader's sense: true while lines are skipped.
-void set_skipped_lines_state(bool skipped);
-std::uint32_t srcstmt_number(std::uint32_t statement);
+PLAT_TEST_EXPORT void set_skipped_lines_state(bool skipped);
+PLAT_TEST_EXPORT std::uint32_t srcstmt_number(std::uint32_t statement);
 // Statement numbers given so far.
 std::uint32_t listed_statement_count();
 
@@ -104,22 +105,23 @@ struct listing_record_counts {
   std::uint32_t ctdata = 0;
   std::uint32_t comments = 0;
 };
-const listing_record_counts& record_counts();
+PLAT_TEST_EXPORT const listing_record_counts& record_counts();
 
 // Message lines.
-void list_error_markers();
+PLAT_TEST_EXPORT void list_error_markers();
 void list_message(std::uint32_t message, const message_values* values, std::uint32_t line, char marker);
-void list_message_summary();
+PLAT_TEST_EXPORT void list_message_summary();
 void list_summary_entry(std::uint32_t message, std::uint32_t count);
-void list_final_summary();
+PLAT_TEST_EXPORT void list_final_summary();
 
 // The listing file writer: begins a page with its heading lines; writes a
 // line with spacing and gives 0 when the page did not take it or is full
-// after it; the pages begun and the line on the current page.
-void listing_new_page(const char* const* heading_lines, int count);
-int listing_write_line(const char* line, int length, int spacing);
-int listing_page_number();
-int listing_line_on_page();
+// after it; the pages begun and the line on the current page. Exported so
+// that a test program's own writer stands in for them.
+PLAT_TEST_EXPORT void listing_new_page(const char* const* heading_lines, int count);
+PLAT_TEST_EXPORT int listing_write_line(const char* line, int length, int spacing);
+PLAT_TEST_EXPORT int listing_page_number();
+PLAT_TEST_EXPORT int listing_line_on_page();
 // The heading lines written on the current page.
 int heading_line_count();
 

@@ -10,6 +10,7 @@
 
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/scan/extnames.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -25,13 +26,13 @@ enum numeric_format : int {
 };
 
 // The one-letter data-format code; " " for an unknown class or format.
-const char* format_letters_from(int data_class, int format);
+PLAT_TEST_EXPORT const char* format_letters_from(int data_class, int format);
 
 // In the span (start, length) of the current source line, the number of
 // characters before the first colon outside apostrophes; -1 without one; 0
 // when the span starts with one. A colon in the last position draws the
 // caller's message there and shortens the span by one (-1).
-int find_parameter_colon(int& start, int& length, std::uint32_t message);
+PLAT_TEST_EXPORT int find_parameter_colon(int& start, int& length, std::uint32_t message);
 
 // The attribute texts of a date and a time: "D(" or "T(", the length, the
 // format word and the separator, ")".
@@ -40,11 +41,11 @@ std::string format_time_attributes(long long length, int format, std::uint8_t se
 
 // The 18-character attribute text of a field and its further attribute
 // lines (BASED, VARYING, CCSID, the class of an object).
-std::string format_data_attributes(const dict_entry* field, std::vector<std::string>& extra);
+PLAT_TEST_EXPORT std::string format_data_attributes(const dict_entry* field, std::vector<std::string>& extra);
 
 // One dictionary entry's lines: flag area, name, attributes and references.
 // Gives whether anything was listed.
-bool list_xref_entry(const dict_entry* entry, bool qualified);
+PLAT_TEST_EXPORT bool list_xref_entry(const dict_entry* entry, bool qualified);
 
 // The sections of run phase 4 (each checks its own option).
 void list_cross_reference();

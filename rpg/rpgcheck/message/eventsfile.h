@@ -10,36 +10,37 @@
 #pragma once
 
 #include <string>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
 // Creates the file (written under a temporary name; it takes the path's
 // place when closed), writes TIMESTAMP and PROCESSOR. A file that cannot be
 // created sets worst_message_level to 50 and the run writes no record.
-void open_events_file(const std::string& path, bool local_source, const std::string& source_name,
-                      const std::string& host_system, bool managed);
+PLAT_TEST_EXPORT void open_events_file(const std::string& path, bool local_source, const std::string& source_name,
+                                       const std::string& host_system, bool managed);
 
 // A source is opened. The name is written as "<system>library/file(member)"
 // for a /COPY member of the host, as the plain name for a local source (or
 // when plain_name is set; an empty name gives the main source's name), and
 // as "<system>" + name otherwise ("<system/PLX>" for a managed source).
-void write_fileid_record(int file_number, long line, const std::string& library, const std::string& file,
-                         const std::string& name, bool plain_name);
+PLAT_TEST_EXPORT void write_fileid_record(int file_number, long line, const std::string& library,
+                                          const std::string& file, const std::string& name, bool plain_name);
 
 // A /COPY member ends.
-void write_fileend_record(int file_number, long);
+PLAT_TEST_EXPORT void write_fileend_record(int file_number, long);
 
 void write_error_record(int file_number, long statement_line, long start_line, long start_column,
                         long end_line, long end_column, const std::string& id, char severity_letter,
                         int severity, const std::string& text);
 
 // Writes the end byte, closes the file and puts it in place.
-void close_events_file();
+PLAT_TEST_EXPORT void close_events_file();
 // Drops what was written: the earlier file stays as it was.
 void discard_events_file();
 
 // True from a successful open until a failed write or the close.
-bool events_file_open();
+PLAT_TEST_EXPORT bool events_file_open();
 
 // Writes one formatted record as it is.
 void write_events_line(const std::string& text);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "rpg/rpglang/rpgmessages.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -35,11 +36,11 @@ static_assert(sizeof(msg_descriptor) == 16);
 
 // The record of a number below kMessageTableSize (a larger number gives the
 // record of message 0).
-const msg_descriptor& message_descriptor(std::uint32_t number);
+PLAT_TEST_EXPORT const msg_descriptor& message_descriptor(std::uint32_t number);
 // The id as a string ("RNF0284"); "" for a number outside the table.
-std::string message_id(std::uint32_t number);
+PLAT_TEST_EXPORT std::string message_id(std::uint32_t number);
 // The number of the record with this id ("RNS0099" -> 76), or -1.
-long find_message_number(std::string_view id);
+PLAT_TEST_EXPORT long find_message_number(std::string_view id);
 
 // A block of replacement values: consecutive zero-terminated strings in the
 // first 263 bytes, the count in the last four.
@@ -51,46 +52,46 @@ struct message_values {
 static_assert(sizeof(message_values) == 268);
 
 // The value at index (0-based) of a filled block, or "" past its count.
-std::string_view value_at(const message_values& block, unsigned index);
+PLAT_TEST_EXPORT std::string_view value_at(const message_values& block, unsigned index);
 
 // Which part of the run is going on: 0 before the first statement, 1 reading
 // statements, 2 end-of-source checks, 3 whole-program checks, 4 the
 // cross-reference listings, 5 message summary, 6 final summary. Kept in the
 // run context, as are the results below.
-std::uint16_t& verifier_phase();
+PLAT_TEST_EXPORT std::uint16_t& verifier_phase();
 
 // Results of a run: the worst level 0..5 reached by the messages (50 after an
 // events-file failure, 999 after a fatal exit) and the ERROR records written.
-std::int32_t& worst_message_level();
-std::uint16_t& events_message_count();
+PLAT_TEST_EXPORT std::int32_t& worst_message_level();
+PLAT_TEST_EXPORT std::uint16_t& events_message_count();
 
 // Whether the run writes a listing; issue_message queues messages for it only
 // then. Set by the listing set-up.
-void set_listing_wanted(bool wanted);
+PLAT_TEST_EXPORT void set_listing_wanted(bool wanted);
 bool listing_wanted();
 
 // Empties the pending table, the value blocks, the marker state and the
 // summary buckets (the listing set-up of a run).
-void reset_message_state();
+PLAT_TEST_EXPORT void reset_message_state();
 
 // Issues message `message` at column (from 0) and length on statement `line`
 // with value_count (0..8) zero-terminated values.
-void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t length,
-                   std::uint32_t line, int value_count, const char* const* values);
+PLAT_TEST_EXPORT void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t length,
+                                    std::uint32_t line, int value_count, const char* const* values);
 
 // Fills a value block for message `number` (the RNS number when values are
 // given), each value cut to the descriptor's maximum length for it and to the
 // room left.
-void build_message_values(message_values& block, std::uint32_t number, int value_count,
-                          const char* const* values);
+PLAT_TEST_EXPORT void build_message_values(message_values& block, std::uint32_t number, int value_count,
+                                           const char* const* values);
 
 // Repairs a value of `length` bytes that may end inside a double-byte section.
-void mend_double_byte_cut(char* text, std::size_t length);
+PLAT_TEST_EXPORT void mend_double_byte_cut(char* text, std::size_t length);
 
 // Expands built-in text `index` (0..4) with its values into out (size bytes,
 // at most 132 characters and a terminator); gives the carrier number.
-std::uint32_t expand_builtin_message(std::uint32_t index, int value_count,
-                                     const char* const* values, char* out, std::size_t size);
+PLAT_TEST_EXPORT std::uint32_t expand_builtin_message(std::uint32_t index, int value_count,
+                                                      const char* const* values, char* out, std::size_t size);
 
 // One message waiting in the pending table for the listing of its statement.
 struct pending_message {
@@ -113,14 +114,14 @@ struct pending_table {
   unsigned next_marker;       // index of the next marker character
   int cut_column;             // column where the marker line is cut, or -1
 };
-pending_table& pending_messages();
+PLAT_TEST_EXPORT pending_table& pending_messages();
 // Empties the entries, the value blocks and the marker index.
-void clear_pending_messages();
+PLAT_TEST_EXPORT void clear_pending_messages();
 
 // The statement number of the source line being listed; only messages on it
 // get a marker character.
-void set_listed_line(std::uint32_t line);
-std::uint32_t listed_line();
+PLAT_TEST_EXPORT void set_listed_line(std::uint32_t line);
+PLAT_TEST_EXPORT std::uint32_t listed_line();
 
 // Hooks into the listing: the listing of the pending table's markers and
 // messages (emptying it), and the listing of one message line without a marker
@@ -133,7 +134,7 @@ struct listing_hooks {
   // line again (double spacing) for the messages that follow.
   void (*relist_current_line)() = nullptr;
 };
-void set_listing_hooks(const listing_hooks& hooks);
+PLAT_TEST_EXPORT void set_listing_hooks(const listing_hooks& hooks);
 
 // The 26 marker characters, in the order messages on one statement take
 // them (the first 26 characters of message RNT0080's text).
@@ -152,8 +153,8 @@ struct summary_bucket {
   summary_node* first;
 };
 constexpr unsigned kSummaryBuckets = 6;
-const summary_bucket& summary_bucket_at(unsigned bucket);
-void record_summary_message(std::uint32_t message, int severity, std::uint32_t line);
+PLAT_TEST_EXPORT const summary_bucket& summary_bucket_at(unsigned bucket);
+PLAT_TEST_EXPORT void record_summary_message(std::uint32_t message, int severity, std::uint32_t line);
 
 // Where an entry was defined: statement, column and length.
 struct entry_position {
@@ -165,11 +166,11 @@ struct entry_position {
 // entry's name). Named constants and literals (kinds 10 and 13..20) are not
 // reported. Gives true when the caller should mark the entry unreferenced for
 // the cross-reference (a listing is wanted and the entry was reported).
-bool report_unreferenced_entry(const char* name, int kind, entry_position position);
+PLAT_TEST_EXPORT bool report_unreferenced_entry(const char* name, int kind, entry_position position);
 
 // Severity of a message as the message file gives it (0..50); the severity of
 // RNF7031 is read once per run by the listing set-up.
-int message_severity_of(std::uint32_t message);
+PLAT_TEST_EXPORT int message_severity_of(std::uint32_t message);
 
 // The text, severity and id of a message with values, on one line. Fills
 // text (zero-terminated, at most size-1 characters).

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -40,12 +41,12 @@ struct text_request {
   std::size_t buffer_size;
   int text_length;  // out: the characters copied, the blank included
 };
-void message_text_with_values(const char* file, text_request& request);
+PLAT_TEST_EXPORT void message_text_with_values(const char* file, text_request& request);
 
 // Splits text into lines of width in buffer (blank filled, lines x width);
 // 1 when it all fits, 0 when more lines would be needed than the buffer holds.
-int wrap_message_text(const char* text, int length, int width, std::size_t buffer_size,
-                      char* buffer, int* line_count);
+PLAT_TEST_EXPORT int wrap_message_text(const char* text, int length, int width, std::size_t buffer_size,
+                                       char* buffer, int* line_count);
 // "&N " starts a paragraph indented 2 (continuations 4); "&P " and "&B "
 // indented 4 (continuations 6). 1 for a mark, else 0.
 int format_mark(char letter, char following, int* first_indent, int* continuation_indent);

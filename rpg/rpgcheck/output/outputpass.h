@@ -10,6 +10,7 @@
 
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/file/filespec.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -29,7 +30,7 @@ enum output_group : std::int16_t {
 // (0 none), which output_entry_of turns back into entries.
 constexpr int kPositionRecordKinds = 3;
 constexpr std::uint32_t kRecordDescSize = 64, kConditionDescSize = 48, kFieldDescSize = 96;
-struct position_record {
+struct PLAT_TEST_EXPORT position_record {
   std::uint8_t bytes[kFieldDescSize];
   void put8(int offset, std::uint8_t v) { bytes[offset] = v; }
   void put16(int offset, std::int32_t v);
@@ -152,7 +153,7 @@ struct output_pass_listener {
   void (*descriptor)(int kind, const position_record& record) = nullptr;
   void (*finished)(const output_pass_state& state) = nullptr;
 };
-void set_output_pass_listener(const output_pass_listener& listener);
+PLAT_TEST_EXPORT void set_output_pass_listener(const output_pass_listener& listener);
 
 // The pass; the statement after the calculations is ready. Returns with the
 // first statement that is not an output statement ready.

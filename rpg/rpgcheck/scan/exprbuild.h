@@ -13,6 +13,7 @@
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -40,7 +41,8 @@ struct operand_item {
 
 // Parses the statement the scanner is set on (fixed form: sets it on the
 // extended factor 2, columns 36-80, first) and appends its operand stream.
-void parse_expression_statement(std::string_view operation, expression_context& context, bool scanner_set);
+PLAT_TEST_EXPORT void parse_expression_statement(std::string_view operation, expression_context& context,
+                                                 bool scanner_set);
 
 // Parses one expression from where the scanner stands to the end of its
 // text and appends its references after the statement's operands, without
@@ -52,9 +54,9 @@ void parse_operand_expression(expression_context& context);
 bool takes_extended_factor2(std::string_view operation);
 
 // The operand stream of the last statement parsed.
-const std::vector<operand_item>& expression_stream();
+PLAT_TEST_EXPORT const std::vector<operand_item>& expression_stream();
 // Syntax errors of the last statement.
-int expression_error_count();
+PLAT_TEST_EXPORT int expression_error_count();
 
 // What the builder uses of the built-in function table and the statement's
 // operand record (their owners define them).
@@ -64,9 +66,10 @@ struct builtin_record {
   int min_args;
   int max_args;
 };
-const builtin_record* find_builtin_record(int code);
+// Exported so that a test program's own table stands in for it.
+PLAT_TEST_EXPORT const builtin_record* find_builtin_record(int code);
 void append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& span);
-bool is_valid_status_code(long value);
+PLAT_TEST_EXPORT bool is_valid_status_code(long value);
 void complete_definition(dict_entry* entry);
 // RNF7030 at a qualified name whose structure is known with all its
 // subfields but names none of them (once per name); true when reported.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -17,7 +18,7 @@ constexpr int kObjectNameLength = 10;
 
 // The value of a character literal (quotes removed, doubled apostrophes made
 // single) or of a hexadecimal literal (its bytes); other entries give "".
-std::string literal_value(const dict_entry* literal);
+PLAT_TEST_EXPORT std::string literal_value(const dict_entry* literal);
 
 // One part of an object name over text[first..last]. The object part goes to
 // out blank-padded to 10 characters, the library part (*LIBL when empty)
@@ -28,12 +29,12 @@ int check_name_part(std::string_view text, int first, int last, std::string& out
 
 // Splits library/object; literal_kind selects the delimiters (13 ASCII
 // character literal, 14 EBCDIC hexadecimal literal).
-int split_qualified_name(std::string_view text, std::string& library, std::string& object,
-                         const source_position* span, int literal_kind, bool& special_object,
-                         std::uint32_t too_long_message);
+PLAT_TEST_EXPORT int split_qualified_name(std::string_view text, std::string& library, std::string& object,
+                                          const source_position* span, int literal_kind, bool& special_object,
+                                          std::uint32_t too_long_message);
 
 // Checks the object name held by a character or hexadecimal literal; 0 for any other entry.
-int split_literal_object_name(const dict_entry* literal, const source_position* span);
+PLAT_TEST_EXPORT int split_literal_object_name(const dict_entry* literal, const source_position* span);
 
 // The external procedure and program names a source refers to, shortest first.
 struct external_name_node {
@@ -41,7 +42,7 @@ struct external_name_node {
   external_name_node* next = nullptr;
   xref_reference* references = nullptr;  // circular, the newest kept
 };
-class external_name_list {
+class PLAT_TEST_EXPORT external_name_list {
 public:
   external_name_list() = default;
   ~external_name_list();
@@ -56,16 +57,17 @@ private:
 };
 
 // Enters the external name of a literal; 0 when it is in the list, 1 refused.
-int intern_external_name(const dict_entry* literal, const source_position* span, bool add_reference,
-                         external_name_list& list, external_name_node** node = nullptr);
+PLAT_TEST_EXPORT int intern_external_name(const dict_entry* literal, const source_position* span, bool add_reference,
+                                          external_name_list& list, external_name_node** node = nullptr);
 
 // True when the two sides denote the same external name. name2 is a literal;
 // name1 a literal or, when null, the plain text; either class may be null.
 bool external_names_equal(const dict_entry* name1, const dict_entry* class1, const dict_entry* name2,
                           const dict_entry* class2, const char* text);
-bool external_name_equals_text(const char* text, const dict_entry* name, const dict_entry* class_literal);
-bool external_names_equal_entries(const dict_entry* name1, const dict_entry* class1, const dict_entry* name2,
-                                  const dict_entry* class2);
+PLAT_TEST_EXPORT bool external_name_equals_text(const char* text, const dict_entry* name,
+                                                const dict_entry* class_literal);
+PLAT_TEST_EXPORT bool external_names_equal_entries(const dict_entry* name1, const dict_entry* class1,
+                                                   const dict_entry* name2, const dict_entry* class2);
 
 // Java classes named by prototypes, each with the method names used with it.
 struct method_node {
@@ -78,12 +80,12 @@ struct external_group {
   const dict_entry* class_literal = nullptr;
   method_node* methods = nullptr;
 };
-external_group* find_external_group(const dict_entry* class_literal, bool create);
-method_node* find_group_method(external_group* group, const dict_entry* method_literal);
+PLAT_TEST_EXPORT external_group* find_external_group(const dict_entry* class_literal, bool create);
+PLAT_TEST_EXPORT method_node* find_group_method(external_group* group, const dict_entry* method_literal);
 // Adds a method to a group (kept in ascending order of length); gives its node.
-method_node* add_group_method(external_group* group, const dict_entry* method_literal);
+PLAT_TEST_EXPORT method_node* add_group_method(external_group* group, const dict_entry* method_literal);
 external_group* external_groups();
 // Empties the groups for a new run.
-void reset_external_groups();
+PLAT_TEST_EXPORT void reset_external_groups();
 
 }  // namespace rpgcheck

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -27,20 +28,20 @@ int columns_blank(int start, int count);
 // field, shifted left when it starts with blanks); out receives the name
 // upper-cased over the field length. Leading blanks are reported at
 // position on statement.
-int check_name_field(char* text, int position, int length, std::uint32_t statement, std::string& out);
+PLAT_TEST_EXPORT int check_name_field(char* text, int position, int length, std::uint32_t statement, std::string& out);
 
 // A whole number in a field of at most 13 columns; trailing blanks draw
 // RNF0263 (the value stands). Blank gives 2 and value 0.
-int parse_column_number(int start, int length, std::uint32_t message, long long& value);
+PLAT_TEST_EXPORT int parse_column_number(int start, int length, std::uint32_t message, long long& value);
 // As parse_column_number, but blank gives value 1 and 0 is refused.
-int parse_positive_number(int start, int length, std::uint32_t message, long long& value);
+PLAT_TEST_EXPORT int parse_positive_number(int start, int length, std::uint32_t message, long long& value);
 // A number after an optional sign: sign 0 none, 1 '+', 2 '-'.
-int scan_signed_number(int start, int length, std::uint32_t message, long long& value, int& sign);
+PLAT_TEST_EXPORT int scan_signed_number(int start, int length, std::uint32_t message, long long& value, int& sign);
 
 // Compares the upper-cased field with the fixed-width entries of table (count
 // entries of entry_width characters each). 1 and the index, else 3.
-int find_word_in_table(int start, int length, const char* table, int count, int entry_width,
-                       std::uint32_t message, int& index);
+PLAT_TEST_EXPORT int find_word_in_table(int start, int length, const char* table, int count, int entry_width,
+                                        std::uint32_t message, int& index);
 
 // ---- Indicators ----------------------------------------------------------
 
@@ -69,22 +70,22 @@ struct indicator_record {
   std::uint16_t first_use_column;
   std::uint16_t first_use_length;
 };
-indicator_record* indicator_table();
+PLAT_TEST_EXPORT indicator_record* indicator_table();
 // Fills the table from its template (the start of a run).
-void reset_indicator_table();
+PLAT_TEST_EXPORT void reset_indicator_table();
 // The switch that forbids U1-U8 (set by the control specification).
-void set_u_indicators_forbidden(bool forbidden);
+PLAT_TEST_EXPORT void set_u_indicators_forbidden(bool forbidden);
 // Whether any of H1-H9 was used.
-bool halt_indicator_used();
+PLAT_TEST_EXPORT bool halt_indicator_used();
 
 // Two indicator characters: 1 and the number, or 3. position < 0: no position.
-int define_indicator_entry(const char* two, int& number, int position);
+PLAT_TEST_EXPORT int define_indicator_entry(const char* two, int& number, int position);
 // The indicator in two columns of the current line: 2 when both are blank.
-int parse_indicator_at(int position, int& number);
+PLAT_TEST_EXPORT int parse_indicator_at(int position, int& number);
 int parse_indicator_text(const char* text, int& number);
 // Marks the indicators an entry stands for defined: the *IN array (or none)
 // all of 01-99, a numeric literal of at most two digits that one.
-void define_indicators(dict_entry* entry);
+PLAT_TEST_EXPORT void define_indicators(dict_entry* entry);
 // The marks the end of a run reads: an indicator set, and one read (its
 // first read kept).
 void mark_indicator_set(int number);
@@ -102,8 +103,8 @@ int named_indicator_number(const dict_entry* entry);
 // names as an index of *IN; 0 for any other entry.
 int literal_indicator_number(const dict_entry* entry);
 // PAGE and PAGE1-PAGE7 become four-digit numeric fields.
-void apply_page_word(dict_entry*& entry);
-dict_entry* page_field(int slot);
+PLAT_TEST_EXPORT void apply_page_word(dict_entry*& entry);
+PLAT_TEST_EXPORT dict_entry* page_field(int slot);
 
 // ---- Operands ------------------------------------------------------------
 
@@ -126,8 +127,8 @@ struct indexed_operand : operand_desc {
 };
 
 // The operand (name or literal) in columns start .. start + length - 1.
-void parse_operand_at(int start, int length, bool comma_separator, bool continuation, bool leading_blanks_ok,
-                      operand_desc& out);
+PLAT_TEST_EXPORT void parse_operand_at(int start, int length, bool comma_separator, bool continuation,
+                                       bool leading_blanks_ok, operand_desc& out);
 
 // Where a ':' was seen between operands.
 struct colon_record {
@@ -140,7 +141,7 @@ struct colon_record {
 // where the caller set it and stops at a ';'. With subfields, a subfield
 // named after an index ("Ord(I).Num", "Ord(I).Lines(J)") is read as the
 // operand, the index before it kept in its owner_index.
-void parse_indexed_operands(int start, int length, int kind, int count, colon_record& colon,
-                            indexed_operand* items, int* extra_position, bool free_form, bool subfields = false);
+PLAT_TEST_EXPORT void parse_indexed_operands(int start, int length, int kind, int count, colon_record& colon,
+                                             indexed_operand* items, int* extra_position, bool free_form, bool subfields = false);
 
 }  // namespace rpgcheck

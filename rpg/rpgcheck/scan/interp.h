@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -63,14 +64,14 @@ constexpr std::uint8_t kEntryIndicatorArray = 253;  // kind 3 with code 1
 constexpr std::uint8_t kAnyValue = 255;
 
 // The 28 expression programs, linked; a null-terminated table.
-parse_instruction* const* expression_programs();
+PLAT_TEST_EXPORT parse_instruction* const* expression_programs();
 
 // Fills in the jump targets; linking a linked table again changes nothing.
-void link_parse_programs(parse_instruction* const* table);
+PLAT_TEST_EXPORT void link_parse_programs(parse_instruction* const* table);
 
 // The 60 marker entries of a run (dictionary kind 28, code 0..59).
-void make_marker_entries();
-dict_entry* marker_entry(int number);
+PLAT_TEST_EXPORT void make_marker_entries();
+PLAT_TEST_EXPORT dict_entry* marker_entry(int number);
 
 // What the expected token was when a test failed.
 struct expected_token {
@@ -102,8 +103,8 @@ struct parse_routines {
 // Runs from program `start` until STOP or a result 1. The call stack holds
 // stack_size frames; a call beyond it is an internal error that ends the run
 // of the interpreter.
-void run_parse_program(parse_instruction* const* table, int start, parse_frame* stack, int stack_size,
-                       const parse_routines& routines);
+PLAT_TEST_EXPORT void run_parse_program(parse_instruction* const* table, int start, parse_frame* stack, int stack_size,
+                                        const parse_routines& routines);
 
 // The scanner options the interpreter reads with (for the caller's routines).
 scan_options& parse_options();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -62,8 +63,8 @@ struct keyword_handlers {
 
 // Parses the area the scanner is set on. seen, errors and spans are indexed by
 // keyword index (set.count entries each).
-void parse_keyword_area(const keyword_set& set, const keyword_handlers& handlers, std::uint16_t* seen,
-                        std::uint16_t* errors, source_position* spans);
+PLAT_TEST_EXPORT void parse_keyword_area(const keyword_set& set, const keyword_handlers& handlers, std::uint16_t* seen,
+                                         std::uint16_t* errors, source_position* spans);
 
 // Reads the raw text of a parameter from the scan position up to the next ':'
 // or ')' outside parentheses and quotes (')' only when close_only); false

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -39,8 +40,8 @@ struct special_word {
   std::uint32_t flags;
 };
 // The word after "*" (upper case), or none.
-const special_word* find_special_word(const std::string& word);
-std::size_t special_word_table_size();
+PLAT_TEST_EXPORT const special_word* find_special_word(const std::string& word);
+PLAT_TEST_EXPORT std::size_t special_word_table_size();
 constexpr int kSpecialWordCount = 154;
 // Special values the scanner gives itself.
 constexpr int kSpecialMessageId = 18;
@@ -56,8 +57,8 @@ struct literal_defaults {
   unsigned char time_separator;
   char decimal_point;
 };
-literal_defaults& compilation_literal_defaults();
-void reset_literal_defaults();
+PLAT_TEST_EXPORT literal_defaults& compilation_literal_defaults();
+PLAT_TEST_EXPORT void reset_literal_defaults();
 
 // The float range check of a numeric literal text: 1 valid (fits double),
 // 0 out of range; fits_single tells whether single precision holds it.
@@ -65,10 +66,10 @@ int check_float_literal(const std::string& text, bool* fits_single, bool* is_zer
 
 // Numeric helpers.
 // The value of a decimal text and the count of characters left unread.
-long double parse_decimal_value(const char* text, int length, int* left);
-void split_unsigned_value(long double value, std::uint32_t words[2]);
-void split_signed_value(long double value, std::uint32_t words[2]);
+PLAT_TEST_EXPORT long double parse_decimal_value(const char* text, int length, int* left);
+PLAT_TEST_EXPORT void split_unsigned_value(long double value, std::uint32_t words[2]);
+PLAT_TEST_EXPORT void split_signed_value(long double value, std::uint32_t words[2]);
 // Start position (from 1) moved to the field's alignment.
-std::uint32_t align_position(dict_entry* entry, std::uint32_t start, bool align);
+PLAT_TEST_EXPORT std::uint32_t align_position(dict_entry* entry, std::uint32_t start, bool align);
 
 }  // namespace rpgcheck

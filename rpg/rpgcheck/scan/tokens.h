@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -77,8 +78,8 @@ constexpr int kTokenBad = 3;
 // kind and its 16-bit code (the marker number of a working entry, the code of
 // a built-in function, special word or figurative constant).
 int entry_kind(const dict_entry* entry);
-int entry_code(const dict_entry* entry);
-void set_entry_code(dict_entry* entry, int code);
+PLAT_TEST_EXPORT int entry_code(const dict_entry* entry);
+PLAT_TEST_EXPORT void set_entry_code(dict_entry* entry, int code);
 bool entry_has_name(const dict_entry* entry);
 
 // Scan modes.
@@ -116,11 +117,12 @@ scanner_state& scanner();
 
 // Sets the scanner on a text (none: the current source line) from start for
 // length characters in a scan mode.
-void init_line_scanner(const char* text, continuation_reader continuation, int start, int length, int mode);
+PLAT_TEST_EXPORT void init_line_scanner(const char* text, continuation_reader continuation, int start, int length,
+                                        int mode);
 // One token; kTokenRead (the end token included) or kTokenBad.
-int next_token(const scan_options& options, verifier_token& token);
-void push_back_token(const verifier_token& token, int result);
-void skip_rest_of_statement();
+PLAT_TEST_EXPORT int next_token(const scan_options& options, verifier_token& token);
+PLAT_TEST_EXPORT void push_back_token(const verifier_token& token, int result);
+PLAT_TEST_EXPORT void skip_rest_of_statement();
 // RNF0373 at the token when it is the operator NOT.
 void report_misplaced_not(const verifier_token& token);
 

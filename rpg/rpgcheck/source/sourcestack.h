@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/win/exports.h"
 
 namespace rpgcheck {
 
@@ -68,41 +69,41 @@ struct line_map_entry {
 
 // Start and end of a run. The line buffer is the reader's current line
 // (kSourceLineBuffer bytes), saved and restored by the push-back store.
-void init_source_records(char* line_buffer, int copy_nesting_limit = kDefaultCopyNesting);
-void free_source_records();
-void resize_source_stack(int copy_nesting_limit);
+PLAT_TEST_EXPORT void init_source_records(char* line_buffer, int copy_nesting_limit = kDefaultCopyNesting);
+PLAT_TEST_EXPORT void free_source_records();
+PLAT_TEST_EXPORT void resize_source_stack(int copy_nesting_limit);
 
 // Opens a source; the events file gets its FILEID record. statement is the
 // statement that brings the source in (0 for the main source); library, file
 // and member name a host member (empty for a local source).
-source_entry* open_member_source(const std::string& name, void* file, int record_length,
-                                 std::uint32_t statement, const std::string& library = {},
-                                 const std::string& source_file = {}, const std::string& member = {});
+PLAT_TEST_EXPORT source_entry* open_member_source(const std::string& name, void* file, int record_length,
+                                                  std::uint32_t statement, const std::string& library = {},
+                                                  const std::string& source_file = {}, const std::string& member = {});
 source_entry* open_local_file_source(const std::string& name, std::uint32_t statement);
-source_entry* open_generated_source();
+PLAT_TEST_EXPORT source_entry* open_generated_source();
 // Close the top source when it has that kind: 1 when closed.
-int close_member_source();
+PLAT_TEST_EXPORT int close_member_source();
 int close_local_file_source();
-int close_generated_source();
+PLAT_TEST_EXPORT int close_generated_source();
 
-void new_source_record(source_record& record);
-int push_back_record(source_record& record);
-int pop_pushed_record(source_record& record);
+PLAT_TEST_EXPORT void new_source_record(source_record& record);
+PLAT_TEST_EXPORT int push_back_record(source_record& record);
+PLAT_TEST_EXPORT int pop_pushed_record(source_record& record);
 
 // The line-map record of a statement (record 0 for a number beyond the map).
-line_map_entry line_map_record(std::uint32_t statement);
-void map_source_record(const source_record& record);
+PLAT_TEST_EXPORT line_map_entry line_map_record(std::uint32_t statement);
+PLAT_TEST_EXPORT void map_source_record(const source_record& record);
 
-source_entry* top_source();
+PLAT_TEST_EXPORT source_entry* top_source();
 void* top_source_file();
 int top_source_id();
-int top_source_number();
+PLAT_TEST_EXPORT int top_source_number();
 int source_depth();
 int open_source_count(int kind);
-int source_kind_full(int kind);
-int nested_source_open();
-std::uint32_t source_records_counted();
-std::uint32_t sources_opened();
+PLAT_TEST_EXPORT int source_kind_full(int kind);
+PLAT_TEST_EXPORT int nested_source_open();
+PLAT_TEST_EXPORT std::uint32_t source_records_counted();
+PLAT_TEST_EXPORT std::uint32_t sources_opened();
 
 // The source table.
 struct source_table_entry {
@@ -122,7 +123,7 @@ struct source_table_entry {
 void record_source_line_count(int source_number, std::uint32_t count);
 int register_member_source(std::uint32_t statement, int source_id, const std::string& name,
                            const char* description);
-const source_table_entry* source_table_at(int source_number);
+PLAT_TEST_EXPORT const source_table_entry* source_table_at(int source_number);
 int source_table_count();
 
 }  // namespace rpgcheck
