@@ -247,6 +247,25 @@ int findTurn(IpcChannel* h) {
   return fail(h, IpcRcMutexWait, "%s error for %s", "Mutex request", objectName(h, O::SyncM1));
 }
 
+// Whether the server still holds a Sync mutex: a server between or in its
+// turns always holds one, so none held means that it has ended.
+bool serverHoldsTurn(IpcChannel* h) {
+  bool held = false;
+  for (auto object : {IpcChannel::SyncM1, IpcChannel::SyncM2, IpcChannel::SyncM3}) {
+    plat::WaitResult result;
+    try {
+      result = mutexOf(h, object)->lock(plat::Timeout::zero());
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (result == plat::WaitResult::TimedOut)
+      held = true;
+    else
+      mutexOf(h, object)->unlock();
+  }
+  return held;
+}
+
 int openClient(IpcChannel* h) {
   using O = IpcChannel;
   try {
@@ -277,9 +296,24 @@ int openClient(IpcChannel* h) {
   }
   int rc = take(h, O::ServerLock, true);
   if (rc != IpcRcOk) return rc;
-  if (h->serverReady->wait(plat::kWaitForever) != plat::WaitResult::Signaled) {
-    give(h, O::ServerLock);
-    return fail(h, IpcRcEventWait, "%s error for %s", "Event wait", objectName(h, O::ServerReady));
+  // The server is not ready while it answers a request. A client that ended
+  // in the middle of its request may have left one that the server answers
+  // still, or has yet to take up: the turn is looked for once it is done, or
+  // once the server is seen to have ended (findTurn reports that).
+  constexpr auto kReadyPoll = plat::Timeout(20);
+  for (;;) {
+    try {
+      if (h->serverReady->wait(kReadyPoll) == plat::WaitResult::Signaled) {
+        if (h->serverRequest->wait(plat::Timeout::zero()) != plat::WaitResult::Signaled &&
+            h->serverReady->wait(plat::Timeout::zero()) == plat::WaitResult::Signaled)
+          break;
+        plat::sleep(plat::Timeout(5));
+      }
+    } catch (const std::exception&) {
+      give(h, O::ServerLock);
+      return fail(h, IpcRcEventWait, "%s error for %s", "Event wait", objectName(h, O::ServerReady));
+    }
+    if (!serverHoldsTurn(h)) break;
   }
   rc = findTurn(h);
   if (rc != IpcRcOk) give(h, O::ServerLock);
@@ -612,6 +646,15 @@ int IpcServe(IpcChannel* h, IpcHandler handler) {
       return fail(h, IpcRcEventWait, "%s error for %s", "Event wait",
                   objectName(h, O::ServerRequest));
     }
+    // Not ready until the answer is handed over (a client that comes after
+    // one that ended under this request waits for that), then the request
+    // is taken up.
+    try {
+      h->serverReady->reset();
+    } catch (const std::exception&) {
+      return fail(h, IpcRcEventReset, "%s error for %s", "Event reset",
+                  objectName(h, O::ServerReady));
+    }
     try {
       h->serverRequest->reset();
     } catch (const std::exception&) {
@@ -681,6 +724,7 @@ int IpcServe(IpcChannel* h, IpcHandler handler) {
     const int rc = sequence([&] { return take(h, syncMutex(h, 2)); }, [&] { return give(h, syncMutex(h, 1)); });
     if (rc != IpcRcOk) return rc;
     h->turn = (h->turn + 1) % 3;
+    if (const int ready = signal(h, O::ServerReady); ready != IpcRcOk) return ready;
     if (ends) return h->lastRc = IpcRcOk;
   }
 }

@@ -41,6 +41,9 @@ std::optional<plat::SharedMemory> jobBlock;
 // The signal handler only records the signal; the log line is written by the
 // next request, outside the handler.
 volatile std::sig_atomic_t signalNumber = 0;
+// Whether the host holds the conversation's turn: a request gave it with its
+// last bytes and the host's answer has not been read to its end yet.
+bool hostHasTurn = false;
 
 const char* replyName(std::int32_t reply) {
   switch (reply) {
@@ -89,7 +92,42 @@ bool receiveRecord(unsigned char* data, std::int32_t* size) {
     return false;
   }
   *size = length;
+  hostHasTurn = connection->turnReceived == 0;
   dumpBoth("Reply Buffer - Ebcdic", "Reply Buffer - Ascii", data, length);
+  return true;
+}
+
+// A client that left before it read the host's whole answer (killed in the
+// middle of its request, or closed early) leaves the turn with the host: the
+// rest of that answer is read and dropped, so the next client's request finds
+// the turn here and only the client that left loses its conversation. False
+// when receiving failed.
+bool takeBackTurn() {
+  if (!hostHasTurn) return true;
+  std::vector<unsigned char> rest(kComReceiveMax);
+  long dropped = 0;
+  while (hostHasTurn) {
+    std::int32_t length = kComReceiveMax;
+    if (ComReceiveData(connection, rest.data(), &length) != ComRcOk) {
+      logComError();
+      return false;
+    }
+    dropped += length;
+    hostHasTurn = connection->turnReceived == 0;
+  }
+  serverLog("Answer of a client that left dropped (%ld bytes).\n", dropped);
+  return true;
+}
+
+// Sends a client's bytes, the turn with them when `last`; false when sending
+// failed.
+bool sendRecord(const unsigned char* data, std::int32_t size, int last) {
+  if (!takeBackTurn()) return false;
+  if (ComSendData(connection, data, size, last) != ComRcOk) {
+    logComError();
+    return false;
+  }
+  if (last == 1) hostHasTurn = true;
   return true;
 }
 
@@ -105,9 +143,8 @@ int handleRequest(IpcChannel*, unsigned char* data, std::int32_t* size, std::int
     case IpcReqRequest:
       serverLog("Server Request (None, %d bytes).\n", *size);
       dumpBoth("Request Buffer - Ebcdic", "Request Buffer - Ascii", data, *size);
-      if (ComSendData(connection, data, *size, 1) != ComRcOk) {
+      if (!sendRecord(data, *size, 1)) {
         *size = 0;
-        logComError();
         *state = IpcReplyShutdown;
       } else {
         *state = receiveRecord(data, size) ? IpcReplyNone : IpcReplyShutdown;
@@ -123,8 +160,7 @@ int handleRequest(IpcChannel*, unsigned char* data, std::int32_t* size, std::int
       serverLog("Server Request (%s, %d bytes).\n", request == IpcReqWrite ? "Write" : "Write-Done",
                 *size);
       dumpBoth("Request Buffer - Ebcdic", "Request Buffer - Ascii", data, *size);
-      if (ComSendData(connection, data, *size, request == IpcReqWriteDone ? 1 : 0) != ComRcOk) {
-        logComError();
+      if (!sendRecord(data, *size, request == IpcReqWriteDone ? 1 : 0)) {
         *state = IpcReplyShutdown;
         *size = 0;
       } else {

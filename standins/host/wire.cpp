@@ -23,6 +23,8 @@ namespace {
 // The longest one read (a header, a request) may take from its first wait:
 // a client that stays silent, or sends a byte at a time, is dropped then.
 std::atomic<long> readLimitMs{10000};
+std::atomic<long> lifeLimitMs{5 * 60 * 1000};
+thread_local ConnectionWatch* currentWatch = nullptr;
 const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 }  // namespace
 
@@ -58,12 +60,28 @@ std::string fromHostField(const std::string& field, int ccsid) {
 }
 
 void setReadLimit(std::chrono::milliseconds limit) { readLimitMs = static_cast<long>(limit.count()); }
+void setLifeLimit(std::chrono::milliseconds limit) { lifeLimitMs = static_cast<long>(limit.count()); }
+void watchReads(ConnectionWatch* watch) { currentWatch = watch; }
 
 namespace {
+// Marks the watched connection as waiting for its peer while it lives.
+class PeerWait {
+public:
+  PeerWait() {
+    if (currentWatch) currentWatch->waitingSince = std::chrono::steady_clock::now().time_since_epoch().count();
+  }
+  ~PeerWait() {
+    if (currentWatch) currentWatch->waitingSince = 0;
+  }
+  PeerWait(const PeerWait&) = delete;
+  PeerWait& operator=(const PeerWait&) = delete;
+};
+
 // Waits until the socket has bytes to read or the deadline passes; false at
 // the deadline or on an error. A signal to the process (a child's end) cuts
 // a wait short without failing it.
 bool waitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
+  const PeerWait waiting;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
@@ -74,8 +92,11 @@ bool waitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
   }
 }
 
+// The end of a read that starts now: the read limit, or the end of the
+// connection's life when that comes first.
 std::chrono::steady_clock::time_point readDeadline() {
-  return std::chrono::steady_clock::now() + std::chrono::milliseconds(readLimitMs.load());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readLimitMs.load());
+  return currentWatch ? std::min(deadline, currentWatch->endOfLife) : deadline;
 }
 }  // namespace
 
@@ -96,8 +117,9 @@ bool readAll(int fd, std::string& out, std::size_t n) {
 
 bool WireReader::take(std::string& out, std::size_t n) {
   constexpr std::size_t kChunk = 64 * 1024;
-  const long limit = readLimitMs.load();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+  const auto deadline = readDeadline();
+  const long limit = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
   bool first = true;
   while (end_ - begin_ < n) {
     if (begin_ > 0) {
@@ -123,7 +145,11 @@ bool WireReader::take(std::string& out, std::size_t n) {
       if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return false;
       timeoutMs_ = left;
     }
-    const ssize_t got = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, 0);
+    ssize_t got;
+    {
+      const PeerWait waiting;
+      got = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, 0);
+    }
     // A signal to the process cuts a wait short; the time-out (EAGAIN) or
     // the peer's end fail the read.
     if (got < 0 && errno == EINTR) continue;
@@ -242,19 +268,50 @@ void LoopbackServer::reapFinished() {
   }
 }
 
+bool LoopbackServer::dropLongestIdle() {
+  Connection* longest = nullptr;
+  std::int64_t since = 0;
+  for (Connection& c : connections_) {
+    const std::int64_t waiting = c.watch.waitingSince.load();
+    if (c.done || c.dropped || c.fd < 0 || waiting == 0) continue;
+    if (!longest || waiting < since) longest = &c, since = waiting;
+  }
+  if (!longest) return false;
+  // The blocked read returns at once on a connection that is shut down.
+  longest->dropped = true;
+  ::shutdown(longest->fd, SHUT_RDWR);
+  return true;
+}
+
 void LoopbackServer::acceptLoop() {
+  constexpr auto kPoll = std::chrono::milliseconds(100);
   for (;;) {
+    // A client is waiting once the listener is readable; the wait is cut
+    // into slices so that a stop is seen in any case.
+    pollfd pending{listen_, POLLIN, 0};
+    const int ready = ::poll(&pending, 1, static_cast<int>(kPoll.count()));
+    if (ready < 0 && errno != EINTR) return;
     {
       std::unique_lock<std::mutex> hold(connectionLock_);
-      // Connections that end while we wait make room: reap them as they end.
-      connectionEnded_.wait(hold, [this] {
-        reapFinished();
-        return stopping_ || connections_.size() < kMaxConnections;
-      });
+      reapFinished();
       if (stopping_) return;
+      if (ready <= 0) continue;
+      if (connections_.size() >= kMaxConnections) {
+        // Every place is taken: the peer idle the longest gives up its own,
+        // else the client waits until one ends.
+        dropLongestIdle();
+        connectionEnded_.wait_for(hold, kPoll);
+        continue;
+      }
     }
     const int fd = acceptOne(listen_);
     if (fd < 0) return;
+    // A peer that does not read its replies holds a write no longer than a read.
+    const long limit = readLimitMs.load();
+    timeval wait{};
+    wait.tv_sec = limit / 1000;
+    wait.tv_usec = (limit % 1000) * 1000;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     const std::lock_guard<std::mutex> hold(connectionLock_);
     if (stopping_) {
       closeConnection(fd);
@@ -262,8 +319,11 @@ void LoopbackServer::acceptLoop() {
     }
     Connection& c = connections_.emplace_back();
     c.fd = fd;
+    c.watch.endOfLife = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifeLimitMs.load());
     c.worker = std::thread([this, &c] {
+      watchReads(&c.watch);
       converse(c.fd);
+      watchReads(nullptr);
       const std::lock_guard<std::mutex> done(connectionLock_);
       closeConnection(c.fd);
       c.fd = -1;

@@ -6,6 +6,7 @@
 #include "comm/recordlink/link/passwordsubstitute.h"
 #include "standins/host/hostprograms.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,19 @@ std::string fromHostField(const std::string& field, int ccsid);
 // the read limit (10 s unless set), however they trickle in.
 bool readAll(int fd, std::string& out, std::size_t n);
 PLAT_TEST_EXPORT void setReadLimit(std::chrono::milliseconds limit);
+// The longest a loopback server's connection lives (5 minutes unless set):
+// a read is cut short at its end, so the connection ends at its next read.
+PLAT_TEST_EXPORT void setLifeLimit(std::chrono::milliseconds limit);
+
+// What the reads on a server's connection thread tell the server: since
+// when the read under way has waited for the peer (0 while the server
+// works), and when the connection's life ends.
+struct ConnectionWatch {
+  std::atomic<std::int64_t> waitingSince{0};  // steady-clock ticks
+  std::chrono::steady_clock::time_point endOfLife = std::chrono::steady_clock::time_point::max();
+};
+// Has the reads of the calling thread mark `watch` (null: none).
+PLAT_TEST_EXPORT void watchReads(ConnectionWatch* watch);
 // The reads of one connection through a buffer, for a server that answers
 // request by request: what the peer sent together comes in with one receive
 // instead of one per field, and without a separate wait before it. Each take
@@ -70,7 +84,6 @@ void closeConnection(int fd);
 
 }  // namespace hostsim
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <list>
@@ -84,6 +97,8 @@ namespace hostsim {
 // accepts connections on the loopback address, each served on a thread of
 // its own (a client may hold one connection open while it makes another, as
 // a program and the helper it starts do); at most kMaxConnections at once.
+// A client that comes while they are all taken gets the place of the one
+// that has waited longest for its peer, so idle peers never keep it out.
 class PLAT_TEST_EXPORT LoopbackServer {
 public:
   LoopbackServer(const LoopbackServer&) = delete;
@@ -133,9 +148,15 @@ private:
     int fd = -1;
     std::thread worker;
     bool done = false;
+    bool dropped = false;  // shut down to make room
+    ConnectionWatch watch;
   };
   void acceptLoop();
   void reapFinished();  // under connectionLock_
+  // Shuts down the connection that has waited longest for its peer; false
+  // when every one is at work (or already on its way out). Under
+  // connectionLock_.
+  bool dropLongestIdle();
   std::mutex connectionLock_;
   std::condition_variable connectionEnded_;
   std::list<Connection> connections_;  // under connectionLock_

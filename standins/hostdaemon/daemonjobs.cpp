@@ -57,12 +57,24 @@ std::string trimmed(std::string text) {
   return text;
 }
 
+// The server's record no longer names a connection (nor a status).
+void markDisconnected(const std::string& server) {
+  if (ActiveServerRecord* record = recordOf(server)) {
+    setXcbWord(record->xcb, xcb::kHostCcsid, 0);
+    setXcbWord(record->xcb, xcb::kStatus, 0);
+  }
+}
+
 }  // namespace
 
 Daemon::Job::~Job() { NylFreeNamedSharedMem(libraryCache); }
 
 Daemon::Daemon() = default;
-Daemon::~Daemon() = default;
+// A daemon that ends leaves no server marked as connected: the next
+// request's daemon signs on again.
+Daemon::~Daemon() {
+  for (const auto& [server, job] : jobs_) markDisconnected(server);
+}
 
 Daemon::Job* Daemon::jobFor(const std::string& server) {
   ActiveServerRecord* record = recordOf(server);
@@ -122,10 +134,7 @@ void Daemon::connect(uint32_t thread) {
 void Daemon::disconnect(uint32_t thread) {
   const std::string server = threadBlockText(thread, kServerNameSize);
   jobs_.erase(server);
-  if (ActiveServerRecord* record = recordOf(server)) {
-    setXcbWord(record->xcb, xcb::kHostCcsid, 0);
-    setXcbWord(record->xcb, xcb::kStatus, 0);
-  }
+  markDisconnected(server);
 }
 
 void Daemon::currentLibrary(uint32_t thread) {

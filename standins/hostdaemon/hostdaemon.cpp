@@ -6,6 +6,8 @@
 // to the host programs, take an upload block, end a connection, answer the
 // job's current library. Replies go into the client's transfer space or into
 // a host user space; the event "<server>.NYLSYNC" is set when one is in place.
+// It ends by itself once it has had no event for a minute (OSTRIN_DAEMON_IDLE
+// seconds, when set) and no process that sent it one still runs.
 #include "standins/hostdaemon/daemonjobs.h"
 
 #include "comm/hostquery/daemonlink.h"
@@ -20,17 +22,76 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kIdleLimit = std::chrono::seconds(60);
+
+std::chrono::milliseconds idleLimit() {
+  if (const std::optional<std::string> text = plat::getEnv("OSTRIN_DAEMON_IDLE")) {
+    char* end = nullptr;
+    const long seconds = std::strtol(text->c_str(), &end, 10);
+    if (end != text->c_str() && *end == '\0' && seconds > 0) return std::chrono::seconds(seconds);
+  }
+  return kIdleLimit;
+}
+
+// The process a thread of this machine belongs to, 0 when it has ended.
+int processOfThread(uint32_t thread) {
+  std::ifstream status("/proc/" + std::to_string(thread) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Tgid:", 0) == 0) return std::atoi(line.c_str() + 5);
+  return 0;
+}
+
+// Whether the process still runs (one that has ended but is not yet reaped
+// does not).
+bool processRuns(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const auto close = text.rfind(')');
+  if (close == std::string::npos || close + 2 >= text.size()) return false;
+  const char state = text[close + 2];
+  return state != 'Z' && state != 'X';
+}
+
+// The processes that sent the daemon an event, and the last time it heard
+// from or of one.
+class Clients {
+public:
+  void heard(uint32_t thread) {
+    last_ = Clock::now();
+    if (const int pid = thread != 0 ? processOfThread(thread) : 0; pid > 0) pids_.insert(pid);
+  }
+  // How long the daemon has had no event and no client that runs.
+  Clock::duration idle() {
+    std::erase_if(pids_, [](int pid) { return !processRuns(pid); });
+    if (!pids_.empty()) last_ = Clock::now();
+    return Clock::now() - last_;
+  }
+
+private:
+  std::set<int> pids_;
+  Clock::time_point last_ = Clock::now();
+};
+
 class DaemonHandler : public IHandler {
 public:
-  explicit DaemonHandler(hostdaemon::Daemon& daemon) : daemon_(daemon) {}
+  DaemonHandler(hostdaemon::Daemon& daemon, Clients& clients) : daemon_(daemon), clients_(clients) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     const auto thread = static_cast<uint32_t>(event.parameter1().asUnsignedLong());
+    clients_.heard(thread);
     switch (event.eventId()) {
       case daemonlink::kEventRefresh: break;  // the daemon keeps no server order of its own
       case daemonlink::kEventConnect: daemon_.connect(thread); break;
@@ -46,6 +107,7 @@ public:
 
 private:
   hostdaemon::Daemon& daemon_;
+  Clients& clients_;
 };
 
 }  // namespace
@@ -68,7 +130,8 @@ int main(int argc, char** argv) {
     std::fputs("usage: hostdaemon [/exit]\n"
                "The communication daemon of the host request layer. The request layer starts it\n"
                "when its named memory is missing, and with /exit to end the daemon that runs;\n"
-               "it is not started by hand.\n",
+               "it is not started by hand. It ends by itself a minute (OSTRIN_DAEMON_IDLE\n"
+               "seconds) after its last event once no process that sent one runs.\n",
                help ? stdout : stderr);
     return help ? 0 : 64;
   }
@@ -78,7 +141,8 @@ int main(int argc, char** argv) {
     IApplication::current().setArgs(argc, argv);
     IFrameWindow window(IString("hostdaemon"), 1, IFrameWindow::titleBar);
     hostdaemon::Daemon daemon;
-    DaemonHandler handler(daemon);
+    Clients clients;
+    DaemonHandler handler(daemon, clients);
     handler.handleEventsFor(&window);
     IMessageBus::registerWindow(window);
 
@@ -96,6 +160,11 @@ int main(int argc, char** argv) {
         });
     if (presence.alreadyExisted()) return 0;
     if (std::optional<plat::Event> ready = plat::Event::open("DAEMON.COMM.INIT")) ready->set();
+    // Nobody ends a daemon whose clients have all ended: it ends itself.
+    const std::chrono::milliseconds limit = idleLimit();
+    ITimer watch([&] {
+      if (clients.idle() >= limit) IApplication::current().exit(0);
+    }, static_cast<unsigned long>(std::min<long long>(1000, limit.count() / 4)));
     IApplication::current().run();
     return 0;
   } catch (const std::exception& e) {

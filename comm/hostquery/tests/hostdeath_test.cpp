@@ -1,8 +1,8 @@
 // The served host as a user runs it (the hostfiles program) when it goes
-// wrong: a client that sends a frame longer than any message, and the host
-// program killed or stopped under the transport server. Every request ends
-// within a bound with a code, other clients go on, and nothing is left
-// running.
+// wrong: a client that sends a frame longer than any message, clients that
+// leave or are killed in the middle of a request, and the host program killed
+// or stopped under the transport server. Every request ends within a bound
+// with a code, other clients go on, and nothing is left running.
 #include "comm/hostquery/hostquery.h"
 #include "comm/linkpipe/linkpipe.h"
 #include "platform/testsupport/testsupport.h"
@@ -20,6 +20,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -105,6 +106,73 @@ TEST_F(ServedHost, AFrameLongerThanAnyMessageIsRefusedAndOtherClientsGoOn) {
   EXPECT_EQ(got, 0);
   IpcClose(raw);
   EXPECT_EQ(readMember(), 0) << "the next client still reaches the host";
+  EXPECT_EQ(readMember(), 0);
+}
+
+TEST_F(ServedHost, AClientThatLeavesBeforeTheAnswerEndsOnlyItsOwnRequest) {
+  serve();
+  ASSERT_EQ(readMember(), 0);
+  // A raw client gives the host the turn and goes without reading its answer.
+  int rc = 0;
+  IpcChannel* raw = IpcOpen(kServer, IpcRoleClient, &rc);
+  ASSERT_NE(raw, nullptr) << rc;
+  std::int32_t length = 0, flag = 2;
+  EXPECT_EQ(IpcWriteData(raw, "", &length, &flag), IpcRcOk);
+  IpcClose(raw);
+  EXPECT_EQ(readMember(), 0) << "the next client still reaches the host";
+  EXPECT_TRUE(alive(transport_));
+}
+
+TEST_F(ServedHost, VerifierRunsKilledInTheMiddleOfARequestLeaveTheOthersServed) {
+  // The killed runs copy a long member, read in many requests, so that most
+  // kills come while a request's answer is on its way.
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += "     D Fld" + std::to_string(10000 + i) + "        S             10A\n";
+  hostsim::HostLibrary library(work_.path() / "hostfs");
+  library.putMemberText("MYLIB", "QRPGLESRC", "LONG", "RPGLE", lines);
+  library.putMemberText("MYLIB", "QRPGLESRC", "COPYME", "RPGLE", "     D Copied          S             10A\n");
+  for (const char* member : {"LONG", "COPYME"})
+    std::ofstream(work_.path() / (std::string(member) + ".rpgle"))
+        << "      /COPY MYLIB/QRPGLESRC," << member << "\n"
+        << "     C                   SETON                                        LR\n";
+  serve();
+  auto verify = [&](const char* member, int n) {
+    return plat::Process::start(RPGVERIFY_PROGRAM,
+                                {"-s", kServerName, "-e", (work_.path() / ("v" + std::to_string(n) + ".evt")).string(),
+                                 (work_.path() / (std::string(member) + ".rpgle")).string()});
+  };
+  auto finish = [](plat::Process& p) {
+    const std::optional<int> code = p.wait(plat::Timeout(30000));
+    if (!code) p.kill();
+    return code;
+  };
+  // An undisturbed run of each: its exit code, and how long the long one takes.
+  plat::Process first = verify("COPYME", 0);
+  const std::optional<int> expected = finish(first);
+  ASSERT_TRUE(expected == 0 || expected == 9) << expected.value_or(-1);
+  const auto started = Clock::now();
+  plat::Process timed = verify("LONG", 1);
+  ASSERT_NE(finish(timed).value_or(8), 8);
+  const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+
+  // Each killed run ends at a point spread over that time, while a whole run
+  // started beside it waits for the channel.
+  constexpr int kRuns = 60;
+  std::vector<plat::Process> whole;
+  for (int i = 0; i < kRuns; ++i) {
+    plat::Process killed = verify("LONG", 2 + i);
+    if (i % 3 == 0) whole.push_back(verify("COPYME", 2 + kRuns + i));
+    std::this_thread::sleep_for(runTime * i / kRuns);
+    killed.kill();
+    killed.wait(plat::Timeout(10000));
+  }
+  for (plat::Process& p : whole) {
+    SCOPED_TRACE(p.pid());
+    EXPECT_EQ(finish(p), expected);
+  }
+  EXPECT_TRUE(alive(transport_)) << "a vanished client ended the transport server";
+  plat::Process after = verify("COPYME", 2 * kRuns + 2);
+  EXPECT_EQ(finish(after), expected);
   EXPECT_EQ(readMember(), 0);
 }
 

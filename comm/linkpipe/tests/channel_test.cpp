@@ -286,6 +286,30 @@ TEST_F(ChannelTest, TheNextClientTakesOverAtTheTurnThePreviousOneLeft) {
   shutDown(h);
 }
 
+TEST_F(ChannelTest, AClientKilledWhileTheServerAnswersItLeavesTheNextOneItsOwnAnswer) {
+  server_.emplace(CHANNEL_PEER, std::vector<std::string>{"serve", kName});
+  ASSERT_EQ(server_->line(), "ready 0");
+  {
+    commtest::Child previous(CHANNEL_PEER, {"hold", kName});
+    ASSERT_EQ(previous.line(), "open 0");
+    ASSERT_TRUE(previous.process().input().write("slow\n"));
+    ASSERT_EQ(previous.line(), "sending");
+    // Killed while the server takes half a second over its answer.
+    std::this_thread::sleep_for(150ms);
+    previous.process().kill();
+    ASSERT_TRUE(previous.process().wait(10s));
+  }
+  int rc = -1;
+  IpcChannel* h = IpcOpen(kName, IpcRoleClient, &rc);
+  ASSERT_EQ(rc, 0);
+  std::int32_t reply = -1;
+  // Not the answer of the killed client's request, which is shorter.
+  EXPECT_EQ(request(h, "ECHO ONE", &reply, &rc), "ECHO ONE");
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(request(h, "ECHO TWO", &reply, &rc), "ECHO TWO");
+  shutDown(h);
+}
+
 TEST_F(ChannelTest, OneClientAtATimeAndTheBusyTestSeesIt) {
   std::int32_t busy = -1;
   EXPECT_EQ(IpcServerBusy(kName, &busy), IpcRcNoSuchChannel);

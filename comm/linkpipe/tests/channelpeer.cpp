@@ -3,11 +3,13 @@
 //   channelpeer serve NAME   creates the channel and answers requests until a
 //                            Shutdown; prints "ready", then "served RC"
 //   channelpeer hold NAME    opens the channel as client, prints "open RC",
-//                            and holds it until its standard input ends
+//                            and holds it until its standard input ends; an
+//                            input line "ping" makes a Ping, "slow" prints
+//                            "sending" and makes the Request "SLOW"
 //
-// The server echoes a Request, and answers "RPLYnnn" with reply nnn, "STATS"
-// with the number of stream bytes written so far, "NOANSWER" not at all, and
-// "REFUSESHUT" by refusing the next Shutdown. Written stream bytes come back
+// The server echoes a Request ("SLOW" after half a second), and answers
+// "RPLYnnn" with reply nnn, "STATS" with the number of stream bytes written so
+// far, "NOANSWER" not at all, and "REFUSESHUT" by refusing the next Shutdown. Written stream bytes come back
 // on Read, up to the client's maximum, with More while some remain.
 #include "comm/linkpipe/linkpipe.h"
 
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -29,6 +32,7 @@ int answer(IpcChannel*, unsigned char* data, std::int32_t* size, std::int32_t* s
   switch (*state) {
     case IpcReqRequest:
       if (text == "NOANSWER") return 0;
+      if (text == "SLOW") std::this_thread::sleep_for(std::chrono::milliseconds(500));
       if (text == "REFUSESHUT") refuseShutdown = true;
       if (text == "STATS") {
         const std::string count = std::to_string(written);
@@ -82,6 +86,12 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(std::cin, line)) {
       if (line == "ping" && h) std::cout << "ping " << IpcPing(h) << std::endl;
+      if (line == "slow" && h) {
+        std::cout << "sending" << std::endl;
+        char slow[] = "SLOW";
+        std::int32_t length = 4, reply = 0;
+        std::cout << "slow " << IpcRequest(h, slow, &length, &reply) << std::endl;
+      }
     }
     if (h) IpcClose(h);
     return 0;

@@ -1,9 +1,12 @@
 // The stand-in host's loopback servers under clients that hold connections:
 // places freed by finished connections are taken again, a client that stays
-// silent or sends a byte at a time is dropped after the read limit, and a
-// request that comes in pieces within the limit is answered.
+// silent or sends a byte at a time is dropped after the read limit, a request
+// that comes in pieces within the limit is answered, idle peers that hold
+// every place do not keep a new client waiting, and a connection in steady
+// use ends at the end of its life.
 #include "standins/host/commandserver.h"
 #include "standins/host/ddmserver.h"
+#include "standins/host/signonserver.h"
 #include "standins/host/wire.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -76,6 +80,15 @@ bool closedWithin(int fd, std::chrono::milliseconds limit) {
   return false;
 }
 
+// The attributes request of the sign-on server (0xE009): the client's seed.
+std::string signonAttributes() {
+  std::string request = hostsim::bigEndian(52, 4) + hostsim::bigEndian(0, 2) + hostsim::bigEndian(0xE009, 2) +
+                        hostsim::bigEndian(0, 4) + hostsim::bigEndian(0, 4) + hostsim::bigEndian(0, 2) +
+                        hostsim::bigEndian(0x7003, 2);
+  request += std::string(22, '\0') + hostsim::bigEndian(0x1103, 2);
+  return request + std::string(8, '\x11');
+}
+
 // An exchange-attributes command of the record-access server (0x1041), with
 // no parameters: its reply runs well past 20 bytes.
 std::string attributesExchange() { return std::string("\x00\x0A\xD0\x01\x00\x01\x00\x04\x10\x41", 10); }
@@ -90,6 +103,8 @@ struct ServerCase {
 };
 
 const ServerCase kServers[] = {
+    {"SignOn", [] { return std::make_shared<hostsim::SignonServer>(std::map<std::string, std::string>{{"QUSER", "SECRET"}}); },
+     signonAttributes},
     {"RemoteCommand", [] { return std::make_shared<hostsim::CommandServer>(std::map<std::string, std::string>{{"QUSER", "SECRET"}}); },
      seedExchange},
     {"RecordAccess", [] { return std::make_shared<hostsim::DdmServer>(std::map<std::string, std::string>{{"QUSER", "SECRET"}}); },
@@ -99,7 +114,10 @@ const ServerCase kServers[] = {
 class Loopback : public ::testing::TestWithParam<ServerCase> {
 protected:
   void SetUp() override { hostsim::setReadLimit(1s); }
-  void TearDown() override { hostsim::setReadLimit(10s); }
+  void TearDown() override {
+    hostsim::setReadLimit(10s);
+    hostsim::setLifeLimit(5min);
+  }
   std::string request() const { return GetParam().request(); }
   std::shared_ptr<hostsim::LoopbackServer> server_ = GetParam().make();
 };
@@ -171,6 +189,92 @@ TEST_P(Loopback, ARequestInPiecesWithinTheLimitIsAnswered) {
     }
   }
   ::close(fd);
+}
+
+// Sends the request and takes the reply whole; false when the server did
+// not answer within `limit` (it closed the connection, say).
+bool exchange(int fd, const std::string& request, std::chrono::milliseconds limit) {
+  if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return false;
+  if (!replied(fd, 20, limit)) return false;
+  char rest[512];
+  pollfd wait{fd, POLLIN, 0};
+  while (::poll(&wait, 1, 20) > 0 && ::recv(fd, rest, sizeof rest, MSG_DONTWAIT) > 0) {
+  }
+  return true;
+}
+
+TEST_P(Loopback, IdlePeersHoldingEveryPlaceDoNotDelayANewClient) {
+  // Idle peers stay well inside the read limit: only their number holds the
+  // places. The first 16 have been served once, the rest never sent a byte.
+  hostsim::setReadLimit(10s);
+  std::vector<int> idle;
+  for (int i = 0; i < 81; ++i) {
+    idle.push_back(connectTo(server_->port()));
+    ASSERT_GE(idle.back(), 0);
+    if (i < 16) {
+      EXPECT_TRUE(exchange(idle.back(), request(), 2s)) << i;
+    }
+  }
+  // A new client comes once they all have connected (not in the same
+  // instant, when the system's queue of connections to accept is still full).
+  std::this_thread::sleep_for(300ms);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const auto started = Clock::now();
+    const int fd = connectTo(server_->port());
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(exchange(fd, request(), 1s));
+    EXPECT_LT(Clock::now() - started, 1s) << "the new client waited for idle peers";
+    ::close(fd);
+  }
+  for (int fd : idle) ::close(fd);
+}
+
+TEST_P(Loopback, ConnectionsInSteadyUseEndAtTheEndOfTheirLifeAndLetANewClientIn) {
+  // Sixteen clients repeat a valid request, each far inside the read limit.
+  hostsim::setReadLimit(10s);
+  hostsim::setLifeLimit(2s);
+  struct Repeater {
+    int fd;
+    Clock::time_point opened;
+    std::optional<Clock::duration> lived;
+  };
+  std::vector<Repeater> repeaters;
+  for (int i = 0; i < 16; ++i) {
+    repeaters.push_back({connectTo(server_->port()), Clock::now(), {}});
+    ASSERT_GE(repeaters.back().fd, 0);
+  }
+  bool newClientServed = false;
+  for (auto deadline = Clock::now() + 6s; Clock::now() < deadline;) {
+    bool open = false;
+    for (Repeater& r : repeaters) {
+      if (r.lived) continue;
+      if (exchange(r.fd, request(), 1s))
+        open = true;
+      else
+        r.lived = Clock::now() - r.opened;
+    }
+    if (!newClientServed && open) {
+      // While they hold every place, between two of their requests.
+      const auto started = Clock::now();
+      const int fd = connectTo(server_->port());
+      ASSERT_GE(fd, 0);
+      newClientServed = exchange(fd, request(), 1s) && Clock::now() - started < 1s;
+      EXPECT_TRUE(newClientServed) << "the new client waited for the repeating ones";
+      ::close(fd);
+    }
+    if (!open) break;
+    std::this_thread::sleep_for(200ms);
+  }
+  int endedAtLife = 0;
+  for (const Repeater& r : repeaters) {
+    ::close(r.fd);
+    ASSERT_TRUE(r.lived) << "a connection in steady use outlived its life";
+    EXPECT_LT(*r.lived, 4s);
+    if (*r.lived >= 2s) ++endedAtLife;
+  }
+  // One of them at most gave its place to the new client before that.
+  EXPECT_GE(endedAtLife, 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Loopback, ::testing::ValuesIn(kServers),

@@ -1,7 +1,8 @@
 // The daemon path of the host request layer: named memory, the daemon
 // started on demand, the request block and upload blocks as the daemon finds
 // them, requests carried to the host programs and their replies read back,
-// sign-on, and a daemon that dies under a request.
+// sign-on, a daemon that dies under a request, and the daemon's end once its
+// clients have ended.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -676,6 +677,40 @@ TEST_F(DaemonPath, DaemonKilledMidRequestGivesTheCallerAnErrorInTime) {
   EXPECT_EQ(rc, QRERC_PROG_ERR);
   EXPECT_LT(took, std::chrono::seconds(3));
 
+}
+
+TEST_F(DaemonPath, DaemonEndsByItselfOnceItsClientsHaveEndedAndAtOnceWhenAsked) {
+  const ScopedEnv idle("OSTRIN_DAEMON_IDLE", "1");
+  registerServer();
+  auto run = [](const char* program, const std::vector<std::string>& args) {
+    plat::Process p = plat::Process::start(program, args);
+    const std::optional<int> code = p.wait(plat::Timeout(20000));
+    if (!code) p.kill();
+    return code;
+  };
+  auto goneWithin = [](std::chrono::milliseconds limit) {
+    for (const auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
+      if (!daemonPid()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return !daemonPid();
+  };
+
+  // A client of its own connects, which starts the daemon, and ends.
+  ASSERT_EQ(run(DAEMONCLIENT_PROGRAM, {kServer}), std::optional<int>(0));
+  ASSERT_TRUE(daemonPid()) << "the client started the daemon";
+  EXPECT_TRUE(goneWithin(std::chrono::seconds(4))) << "the daemon outlived its only client";
+
+  // While a client runs the daemon stays, however long it has no event.
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  const std::optional<uint32_t> pid = daemonPid();
+  ASSERT_TRUE(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(daemonPid(), pid) << "the daemon ended under a client that runs";
+
+  // "/exit" ends it at once.
+  EXPECT_EQ(run(HOSTDAEMON_PROGRAM, {"/exit"}), std::optional<int>(0));
+  EXPECT_TRUE(goneWithin(std::chrono::seconds(1)));
 }
 
 // ---- what the daemon finds: the test plays the daemon ---------------------------
