@@ -11,6 +11,8 @@ namespace plat {
 
 LockFile::LockFile(const std::string& path) {
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // A folder is locked itself, so that no lock file is left in it.
+  if (fd_ < 0 && errno == EISDIR) fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) throwSystemError("cannot open " + path, errno);
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno != EINTR) {

@@ -7,8 +7,9 @@ namespace plat {
 
 class LockFile {
 public:
-  // Opens (creating, mode 0600) and locks the file, waiting for other
-  // holders. Throws plat::Error when that fails.
+  // Opens (creating, mode 0600) and locks the file, or the folder itself
+  // when the path is one, waiting for other holders. Throws plat::Error when
+  // that fails.
   explicit LockFile(const std::string& path);
   ~LockFile();
   LockFile(const LockFile&) = delete;

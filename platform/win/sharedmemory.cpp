@@ -22,10 +22,11 @@
 namespace plat {
 namespace {
 
-// Create, open and close of every named object of the user run under this.
+// Create, open and close of every named object of the user run under this:
+// a lock on the run-time directory itself, which leaves no file behind.
 class GuardLock : public LockFile {
 public:
-  GuardLock() : LockFile((runtimeDir() / "objects.lock").string()) {}
+  GuardLock() : LockFile(runtimeDir().string()) {}
 };
 
 bool tryLock(int fd, int how) {
@@ -141,12 +142,29 @@ SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
 
 SharedMemory::~SharedMemory() { close(); }
 
+void SharedMemory::release() noexcept {
+  if (fd_ < 0) return;
+  giveUpName();
+  ::close(fd_);
+  fd_ = -1;
+  // The pages stay mapped: an unnamed block of the process from now on.
+  path_.clear();
+}
+
 void SharedMemory::close() noexcept {
   if (fd_ < 0) {
     if (data_) ::munmap(data_, size_);
     data_ = nullptr;
     return;
   }
+  giveUpName();
+  if (data_) ::munmap(data_, size_);
+  data_ = nullptr;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void SharedMemory::giveUpName() noexcept {
   try {
     // The last user wipes the block and removes the file, as the block
     // vanishes with its last handle: what it held (passwords among it) is not
@@ -161,10 +179,6 @@ void SharedMemory::close() noexcept {
     }
   } catch (...) {
   }
-  if (data_) ::munmap(data_, size_);
-  data_ = nullptr;
-  ::close(fd_);
-  fd_ = -1;
 }
 
 }  // namespace plat
