@@ -3,6 +3,7 @@
 
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/local.h"
+#include "platform/win/paths.h"
 #include "platform/win/process.h"
 
 #include <unistd.h>
@@ -40,11 +41,8 @@ CmdWindowServer::~CmdWindowServer() {
 
 int CmdWindowServer::logCmdWindow(const char* text, unsigned short noLineEnd, unsigned long) {
   if (!log_) {
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-    if (ec) dir = "/tmp";
     // A name no other process can take between choosing and opening it.
-    std::string name = (dir / "cmdwinXXXXXX").string();
+    std::string name = (plat::systemTempDir() / "cmdwinXXXXXX").string();
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return QRERC_FILE_ERR;
     log_ = ::fdopen(fd, "w+");

@@ -35,6 +35,10 @@ std::string joinPath(std::string_view dir, std::string_view name);
 bool equalsNoCase(std::string_view a, std::string_view b);
 std::string toLower(std::string_view text);
 
+// The system's temporary folder ($TMPDIR when it names one, else /tmp);
+// never throws, whatever the environment says.
+std::filesystem::path systemTempDir();
+
 // The entry of dir whose name is name, else the first (in name order) whose
 // name matches without case; nothing when there is none or dir is unreadable.
 std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& dir,

@@ -42,6 +42,21 @@ TEST(CmdWindow, ALogGoesWithTheWindowUnlessTheEditorTookIt) {
     EXPECT_FALSE(fs::exists(log));
   }
 
+  // A TMPDIR that names no folder is no reason to fail: the log goes to the
+  // system's folder, and from there with the window too.
+  {
+    std::ofstream(dir.path() / "plain") << "x";
+    testsupport::ScopedEnv notAFolder("TMPDIR", (dir.path() / "plain").string());
+    std::string log;
+    {
+      CmdWindowServer window("SRV", "");
+      ASSERT_EQ(window.logCmdWindow("CPC2102 Library NEWLIB created.", 0, 0), 0);
+      log = window.logName().str();
+      EXPECT_EQ(fs::path(log).parent_path(), "/tmp");
+    }
+    EXPECT_FALSE(fs::exists(log));
+  }
+
   // An editor that starts is given the log and removes it once it has read
   // it, as the editor's command shell does: the window leaves it alone.
   std::ofstream(bin / "merrowedit") << "#!/bin/sh\ncat \"$6\" > '" << seen.string() << ".part' && rm -f \"$6\"\n"
