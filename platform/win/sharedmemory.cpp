@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -23,10 +24,14 @@ namespace plat {
 namespace {
 
 // Create, open and close of every named object of the user run under this:
-// a lock on the run-time directory itself, which leaves no file behind.
+// a lock on the run-time directory itself, which leaves no file behind. A
+// close locks the folder its object is in, and never makes it again: a
+// process may end after that folder was removed.
 class GuardLock : public LockFile {
 public:
-  GuardLock() : LockFile(runtimeDir().string()) {}
+  GuardLock() : LockFile(runtimeDir().string(), Kind::Folder) {}
+  explicit GuardLock(const std::string& objectPath)
+      : LockFile(std::filesystem::path(objectPath).parent_path().string(), Kind::Folder) {}
 };
 
 bool tryLock(int fd, int how) {
@@ -172,7 +177,7 @@ void SharedMemory::giveUpName() noexcept {
     // pages go with the last descriptor; a truncation first would only add
     // a second pass over the mapping. A failed try loses our shared lock,
     // which we give up anyway.
-    GuardLock guard;
+    GuardLock guard(path_);
     if (tryLock(fd_, LOCK_EX)) {
       if (data_) std::memset(data_, 0, size_);
       ::unlink(path_.c_str());
