@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -71,6 +73,42 @@ std::optional<std::filesystem::path> findHelpLibrary(const std::string& name) {
   }
   return std::nullopt;
 }
+
+// The combined files this process made and has not removed yet. They go at
+// the latest when the process ends normally, so that a window the program
+// never destroys (a frame left to the end, a cached dialog) takes its file
+// along. The list is never destroyed itself: a window that a static object
+// holds may end after the exit handler has run.
+class CombinedFiles {
+public:
+  static CombinedFiles& instance() {
+    static CombinedFiles* files = [] {
+      auto* made = new CombinedFiles;
+      std::atexit([] { instance().removeAll(); });
+      return made;
+    }();
+    return *files;
+  }
+
+  void add(const std::string& file) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    files_.insert(file);
+  }
+  void forget(const std::string& file) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    files_.erase(file);
+  }
+
+private:
+  void removeAll() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    for (const std::string& file : files_) ::unlink(file.c_str());
+    files_.clear();
+  }
+
+  std::mutex lock_;
+  std::set<std::string> files_;
+};
 
 // A new temporary file name in dir with the prefix "TMP"; empty when none can be made.
 std::string temporaryName(const std::string& dir) {
@@ -177,9 +215,10 @@ void IMerrowHelpWindow::start() {
 IMerrowHelpWindow::~IMerrowHelpWindow() {
   if (combinedFile_.isEmpty()) return;
   for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
-    if (std::remove(combinedFile_.c_str()) == 0 || errno != EBUSY) return;
+    if (std::remove(combinedFile_.c_str()) == 0 || errno != EBUSY) break;
     std::this_thread::sleep_for(kRemovePause);
   }
+  CombinedFiles::instance().forget(str(combinedFile_));
 }
 
 IHTMLHelpWindow& IMerrowHelpWindow::addLibraries(const char* names) {
@@ -205,7 +244,11 @@ IHTMLHelpWindow& IMerrowHelpWindow::addLibraries(const char* names) {
     if (ec) full = *found;
     if (appendLibrary(full, str(combinedFile_))) added = true;
   }
-  if (added) IHTMLHelpWindow::addLibraries(combinedFile_.c_str());
+  if (added) {
+    // Only a file this window made is the process's to remove at its end.
+    CombinedFiles::instance().add(str(combinedFile_));
+    IHTMLHelpWindow::addLibraries(combinedFile_.c_str());
+  }
   return *this;
 }
 

@@ -67,9 +67,12 @@ TEST_F(ProfileTest, DirectoriesHaveDefaultsAndTheSharedDirectoryFallsBack) {
   set("MERROWSHRDIR", "/srv/shared");
   ASSERT_EQ(UtilGetShrDir(buffer, sizeof buffer), 0);
   EXPECT_EQ(std::string(buffer), "/srv/shared");
+  // The default temporary folder is made in the system's, here the test's own.
+  set("TMPDIR", dir.path().string());
   unset("MERROWTMPDIR");
   ASSERT_EQ(UtilGetTmpDir(buffer, sizeof buffer), 0);
   EXPECT_TRUE(std::filesystem::is_directory(buffer)) << buffer;
+  EXPECT_EQ(std::filesystem::path(buffer).parent_path(), dir.path());
 }
 
 TEST_F(ProfileTest, ProfileNamesAndSubProfiles) {

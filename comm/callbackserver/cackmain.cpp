@@ -3,6 +3,7 @@
 #include "comm/callbackserver/hostconverter.h"
 #include "comm/linkpipe/comlayer.h"
 
+#include "platform/win/paths.h"
 #include "platform/win/process.h"
 
 #include <stdlib.h>
@@ -115,7 +116,7 @@ bool CallbackSession::receive(char* buffer, std::int32_t* length) {
 
 void CallbackSession::openEvents() {
   if (events_ || !eventsName_.empty()) return;
-  std::string pattern = (std::filesystem::temp_directory_path() / "ZOLXXXXXX").string();
+  std::string pattern = (plat::systemTempDir() / "ZOLXXXXXX").string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) {
     eventsName_ = "-";  // tried once; the events are not kept

@@ -8,6 +8,7 @@
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/hostquery/verifyhost.h"
 #include "platform/win/library.h"
+#include "platform/win/paths.h"
 #include "platform/win/resourcelibrary.h"
 #include "platform/classlib/gui/imsgbox.h"
 
@@ -408,7 +409,7 @@ int16_t queryOutfile(const char* server, const std::string& command, const char*
   if (const int16_t rc = QreBlockWait(server, 0, &queue)) return rc;
   int logged = 0;
   int16_t rc = QreExecute(server, command.c_str(), nullptr, flags | 0x2000, nullptr, nullptr, &logged);
-  std::string localName = (std::filesystem::temp_directory_path() / "zolqryXXXXXX").string();
+  std::string localName = (plat::systemTempDir() / "zolqryXXXXXX").string();
   char* local = localName.data();
   const int fd = ::mkstemp(local);
   if (fd >= 0) ::close(fd);

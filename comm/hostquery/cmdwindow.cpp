@@ -3,6 +3,7 @@
 
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/local.h"
+#include "platform/win/paths.h"
 #include "platform/win/process.h"
 
 #include <unistd.h>
@@ -15,13 +16,15 @@
 namespace {
 
 // The editor's command interface: server, command and (for a log) the file.
-void startEditor(const std::string& server, const std::string& command, const std::string& file) {
+// False when the editor cannot be started (not reported).
+bool startEditor(const std::string& server, const std::string& command, const std::string& file) {
   std::vector<std::string> arguments{"/C", "MERROW", "D", server, command, " "};
   if (!file.empty()) arguments.back() = file;
   try {
     plat::Process::start(hq::kLocalCommandProgram, arguments, {});
+    return true;
   } catch (const std::exception&) {
-    // Not reported: the log stays on disk.
+    return false;
   }
 }
 
@@ -30,14 +33,16 @@ void startEditor(const std::string& server, const std::string& command, const st
 CmdWindowServer::CmdWindowServer(const char* server, const char* command)
     : command_(command && *command ? command : " "), server_(server ? server : "") {}
 
+// A log that the editor did not take goes with the window.
 CmdWindowServer::~CmdWindowServer() {
   if (log_) std::fclose(log_);
+  if (!logName_.str().empty() && !handedOver_) ::unlink(logName_.c_str());
 }
 
 int CmdWindowServer::logCmdWindow(const char* text, unsigned short noLineEnd, unsigned long) {
   if (!log_) {
     // A name no other process can take between choosing and opening it.
-    std::string name = (std::filesystem::temp_directory_path() / "cmdwinXXXXXX").string();
+    std::string name = (plat::systemTempDir() / "cmdwinXXXXXX").string();
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return QRERC_FILE_ERR;
     log_ = ::fdopen(fd, "w+");
@@ -66,6 +71,7 @@ void CmdWindowServer::showCmdWindow() {
     log_ = nullptr;
     const std::string file = static_cast<const std::string&>(logName_);
     commandLine_ = IString(("MERROWEDIT /C MERROW D " + server + " \" \" " + file).c_str());
-    startEditor(server, " ", file);
+    // The editor reads the log into its command shell and removes it.
+    handedOver_ = startEditor(server, " ", file);
   }
 }

@@ -19,7 +19,8 @@ public:
   // the log cannot be created or the text was not written whole.
   int logCmdWindow(const char* text, unsigned short noLineEnd, unsigned long reserved);
   // Starts the editor for the command and, when lines were logged, for the
-  // log; closes the log. Failures to start are not reported.
+  // log; closes the log. Failures to start are not reported. The editor
+  // removes a log it was given; any other log goes with this object.
   void showCmdWindow();
 
   const IString& logName() const { return logName_; }
@@ -30,4 +31,5 @@ private:
   IString logName_;
   IString commandLine_;
   std::FILE* log_ = nullptr;
+  bool handedOver_ = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/win/trace.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -39,11 +40,20 @@ void initializeArea(void* data, std::size_t) {
   area->EndFlag[1] = '*';
 }
 
+plat::SharedMemory* sharedArea = nullptr;
+
+// The area's pages stay mapped to the process's very end (its variables are
+// references into them), but its name goes with the last process that ends
+// normally, so no block is left in the run-time directory.
+void releaseArea() { sharedArea->release(); }
+
 IpcGlobalArea& area() {
   static plat::SharedMemory* block = [] {
     try {
-      return new plat::SharedMemory(
+      sharedArea = new plat::SharedMemory(
           plat::SharedMemory::create(kAreaName, sizeof(IpcGlobalArea), initializeArea));
+      std::atexit(releaseArea);
+      return sharedArea;
     } catch (const std::exception& e) {
       // Without the run-time directory the process still works with an area
       // of its own, which no other process sees.

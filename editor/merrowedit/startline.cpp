@@ -31,6 +31,16 @@ std::string eventsOperand(const std::string& name) {
   return quoted(ec ? name : full.lexically_normal().string()) + " LOCAL";
 }
 
+// Whether a word that looks like an option names a file after all; when not,
+// `error` says why (a name the system refuses, too long for one, is told as
+// such rather than as an option).
+bool existingFile(const std::string& word, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::exists(word, ec)) return true;
+  error = ec ? word + ": " + ec.message() : "unknown option " + word;
+  return false;
+}
+
 }  // namespace
 
 const char* const kUsage =
@@ -67,10 +77,11 @@ StartLine parseStartLine(const std::vector<std::string>& args) {
     } else if (option == "/E") {
       line.events = true;
     } else if (option == "/NOLOGO" || option == "/MERROW") {
-    } else if ((word.size() > 1 && word[0] == '-') ||
-               (word.size() > 1 && word[0] == '/' && word.find('/', 1) == std::string::npos &&
-                !std::filesystem::exists(word))) {
+    } else if (word.size() > 1 && word[0] == '-') {
       line.error = "unknown option " + word;
+      break;
+    } else if (word.size() > 1 && word[0] == '/' && word.find('/', 1) == std::string::npos &&
+               !existingFile(word, line.error)) {
       break;
     } else {
       line.files.push_back({word, type});

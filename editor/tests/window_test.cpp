@@ -521,11 +521,13 @@ std::vector<std::string> readmeCommands() {
 
 TEST_F(WindowTest, TheProgramEndsOnQuitAndAnswersHelpAndWrongOptions) {
   std::ofstream(dirs.path() / "note.txt") << "text\n";
+  // A word like an option with a name too long for the system to look up.
+  const std::string tooLong = "/x " + std::string(260, 'x');
   struct Case {
-    const char* args;
+    std::string args;
     int status;
-    const char* out;  // what stdout starts with
-    const char* err;  // what stderr starts with
+    std::string out;  // what stdout starts with
+    std::string err;  // what stderr starts with
   };
   const Case cases[] = {
       {"/C QUIT", 0, "", ""},
@@ -535,13 +537,14 @@ TEST_F(WindowTest, TheProgramEndsOnQuitAndAnswersHelpAndWrongOptions) {
       {"--help", 0, "usage: merrowedit", ""},
       {"'-?'", 0, "usage: merrowedit", ""},
       {"-q note.txt", 2, "", "merrowedit: unknown option -q\nusage: merrowedit"},
+      {"'" + tooLong + "'", 2, "", "merrowedit: " + tooLong + ": File name too long\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const ProgramRun r = runEditor(c.args, dirs.path());
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(r.out.substr(0, std::strlen(c.out)), c.out);
-    EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err);
+    EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
   }
 }
 

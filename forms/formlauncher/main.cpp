@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "the designers that run; /? (-h, --help) prints this and opens the help.\n"
     "/FX FILE (or /FX +LIST, a file with a name a line) converts without a user:\n"
     "each file is loaded and exported in turn, then \"all.done\" is written into\n"
-    "the export directory (/XD DIR) and the designer ends.\n";
+    "the export directory (/XD DIR) and the designer ends; without the export\n"
+    "component it ends at once with status 1.\n";
 
 IString text(unsigned long id) {
   try {
@@ -65,6 +66,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   commandLine.preProcess();
+  // Without the export component a conversion run has nothing to convert
+  // with; it ends here rather than open a window that nobody answers.
+  if (commandLine.conversionRequested() && Settings::conversionSpecified() != 1) {
+    const char* message = "the export component is not installed: /FX converts nothing";
+    AddToCommLog(IString("LUMOERR(formlauncher): ") + message, 1);
+    std::cerr << "formlauncher: " << message << std::endl;
+    return 1;
+  }
   IApplication& app = IApplication::current();
   try {
     app.setUserResourceLibrary("formmessages");

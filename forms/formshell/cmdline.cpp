@@ -124,7 +124,8 @@ LumoCmdLine::~LumoCmdLine() = default;
 
 void LumoCmdLine::message(unsigned long id, const IString& insert) {
   shown_.push_back(id);
-  if (Settings::conversionSpecified() == 1) return;
+  // No user answers a conversion run, not even one that cannot run.
+  if (conversionRequested_ || Settings::conversionSpecified() == 1) return;
   IString text;
   try {
     text = RString(id);
@@ -194,6 +195,7 @@ void LumoCmdLine::preProcess() {
     member_[0] = '\0';
   }
   if (fx->isSpecified()) {
+    conversionRequested_ = true;
     Settings::setConversionSpecified(1);
     Settings::setConversionString(fx->parm(1));
     if (xr->isSpecified()) Settings::setRecordsToConvert(xr->parm(1));

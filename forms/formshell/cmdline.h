@@ -53,6 +53,9 @@ public:
   const char* memberName() const { return member_; }
   SpecSystem_ targetSystem() const { return system_; }
   DDS_TYPES fileType() const { return fileType_; }
+  // True when the command line asks for an unattended conversion (/FX),
+  // whether or not the export component is there to run it.
+  bool conversionRequested() const { return conversionRequested_; }
   // The numbers of the messages shown by preProcess, in order.
   const std::vector<unsigned long>& messagesShown() const { return shown_; }
 
@@ -66,5 +69,6 @@ private:
   DDS_TYPES fileType_ = DDS_NONE;
   bool preProcessed_ = false;
   bool fileGiven_ = false;
+  bool conversionRequested_ = false;
   std::vector<unsigned long> shown_;
 };

@@ -9,8 +9,9 @@
 
 namespace plat {
 
-LockFile::LockFile(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+LockFile::LockFile(const std::string& path, Kind kind) {
+  fd_ = kind == Kind::Folder ? ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                             : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd_ < 0) throwSystemError("cannot open " + path, errno);
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno != EINTR) {

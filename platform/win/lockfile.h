@@ -7,9 +7,11 @@ namespace plat {
 
 class LockFile {
 public:
-  // Opens (creating, mode 0600) and locks the file, waiting for other
-  // holders. Throws plat::Error when that fails.
-  explicit LockFile(const std::string& path);
+  enum class Kind { File, Folder };
+  // Opens (a file is created, mode 0600; a folder never is) and locks the
+  // file or folder, waiting for other holders. Throws plat::Error when that
+  // fails.
+  explicit LockFile(const std::string& path, Kind kind = Kind::File);
   ~LockFile();
   LockFile(const LockFile&) = delete;
   LockFile& operator=(const LockFile&) = delete;

@@ -91,4 +91,10 @@ std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path&
   return dir / *best;
 }
 
+std::filesystem::path systemTempDir() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  return ec ? std::filesystem::path("/tmp") : dir;
+}
+
 }  // namespace plat

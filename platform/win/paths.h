@@ -36,6 +36,10 @@ PLAT_EXPORT std::string joinPath(std::string_view dir, std::string_view name);
 PLAT_EXPORT bool equalsNoCase(std::string_view a, std::string_view b);
 PLAT_EXPORT std::string toLower(std::string_view text);
 
+// The system's temporary folder ($TMPDIR when it names one, else /tmp);
+// never throws, whatever the environment says.
+std::filesystem::path systemTempDir();
+
 // The entry of dir whose name is name, else the first (in name order) whose
 // name matches without case; nothing when there is none or dir is unreadable.
 PLAT_EXPORT std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& dir,

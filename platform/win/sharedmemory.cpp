@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -22,10 +23,15 @@
 namespace plat {
 namespace {
 
-// Create, open and close of every named object of the user run under this.
+// Create, open and close of every named object of the user run under this:
+// a lock on the run-time directory itself, which leaves no file behind. A
+// close locks the folder its object is in, and never makes it again: a
+// process may end after that folder was removed.
 class GuardLock : public LockFile {
 public:
-  GuardLock() : LockFile((runtimeDir() / "objects.lock").string()) {}
+  GuardLock() : LockFile(runtimeDir().string(), Kind::Folder) {}
+  explicit GuardLock(const std::string& objectPath)
+      : LockFile(std::filesystem::path(objectPath).parent_path().string(), Kind::Folder) {}
 };
 
 bool tryLock(int fd, int how) {
@@ -141,12 +147,29 @@ SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
 
 SharedMemory::~SharedMemory() { close(); }
 
+void SharedMemory::release() noexcept {
+  if (fd_ < 0) return;
+  giveUpName();
+  ::close(fd_);
+  fd_ = -1;
+  // The pages stay mapped: an unnamed block of the process from now on.
+  path_.clear();
+}
+
 void SharedMemory::close() noexcept {
   if (fd_ < 0) {
     if (data_) ::munmap(data_, size_);
     data_ = nullptr;
     return;
   }
+  giveUpName();
+  if (data_) ::munmap(data_, size_);
+  data_ = nullptr;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void SharedMemory::giveUpName() noexcept {
   try {
     // The last user wipes the block and removes the file, as the block
     // vanishes with its last handle: what it held (passwords among it) is not
@@ -154,17 +177,13 @@ void SharedMemory::close() noexcept {
     // pages go with the last descriptor; a truncation first would only add
     // a second pass over the mapping. A failed try loses our shared lock,
     // which we give up anyway.
-    GuardLock guard;
+    GuardLock guard(path_);
     if (tryLock(fd_, LOCK_EX)) {
       if (data_) std::memset(data_, 0, size_);
       ::unlink(path_.c_str());
     }
   } catch (...) {
   }
-  if (data_) ::munmap(data_, size_);
-  data_ = nullptr;
-  ::close(fd_);
-  fd_ = -1;
 }
 
 }  // namespace plat

@@ -29,6 +29,10 @@ public:
   SharedMemory(const SharedMemory&) = delete;
   SharedMemory& operator=(const SharedMemory&) = delete;
   ~SharedMemory();
+  // Ends this process's use of a named block as closing does (the last user
+  // wipes it and removes its file) but keeps its pages mapped, for a block
+  // that the process still reads while it ends.
+  void release() noexcept;
 
   void* data() const { return data_; }
   std::size_t size() const { return size_; }
@@ -46,6 +50,8 @@ private:
   SharedMemory() = default;
   void attachLive();
   void close() noexcept;
+  // The last user's wipe and removal of the file; the caller closes.
+  void giveUpName() noexcept;
 
   std::string name_;
   std::string path_;

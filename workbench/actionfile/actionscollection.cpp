@@ -89,7 +89,8 @@ int ActionsCollection::readIn() {
   if (!opened && !path.empty() && path.includes(kLocalActionsFile)) {
     // A user whose local-files actions still carry the older name.
     const IString oldName(plat::joinPath(plat::directoryOf(path.str()), kLocalActionsFileOldName));
-    if (std::filesystem::exists(oldName.str())) {
+    std::error_code unreadable;  // a name the system refuses is no older file either
+    if (std::filesystem::exists(oldName.str(), unreadable)) {
       path = oldName;
       opened = in.open(path);
     }

@@ -14,6 +14,7 @@
 #include "editor/editorcore.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/win/filedata.h"
+#include "platform/win/paths.h"
 #include "platform/win/process.h"
 #include "workbench/errorlist/internal.h"
 #include "workbench/errorlist/listwindow.h"
@@ -168,7 +169,7 @@ IString listContainer::getTempDir() const {
   std::string dir;
   if (UtilGetEnv("MERROWTMPDIR", buffer, sizeof buffer) == 0) dir = buffer;
   if (dir.empty() && UtilGetEnv("TMPDIR", buffer, sizeof buffer) == 0) dir = buffer;
-  if (dir.empty()) dir = fs::temp_directory_path().string();
+  if (dir.empty()) dir = plat::systemTempDir().string();
   if (!dir.empty() && dir.back() == ';') dir.pop_back();
   if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
   return IString(dir);

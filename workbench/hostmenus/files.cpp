@@ -14,6 +14,7 @@
 #include "comm/hostquery/verifyhost.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "platform/classlib/iresourcelibrary.h"
+#include "platform/win/paths.h"
 #include "workbench/hostmenus/internal.h"
 
 namespace fs = std::filesystem;
@@ -102,11 +103,11 @@ std::string& workingFolderName() {
 
 std::string workingFolder() {
   std::string& name = workingFolderName();
-  if (!name.empty() && fs::is_directory(name)) return name;
+  std::error_code ec;
+  if (!name.empty() && fs::is_directory(name, ec)) return name;
   char base[261] = {};
   UtilGetTmpDir(base, sizeof base - 1);
-  std::string dir = base[0] ? base : fs::temp_directory_path().string();
-  std::error_code ec;
+  std::string dir = base[0] ? base : plat::systemTempDir().string();
   fs::create_directories(dir, ec);
   // The working copies go into a folder of this run only (mode 0700), so
   // that nobody else can foresee, take or replace their names.

@@ -629,11 +629,13 @@ TEST_F(ChannelPathTest, TheDesignersHostQuestionsAreAnsweredThroughTheRequestLay
   EXPECT_EQ(VfyCCSID(&elsewhere.file, 37), EXTRC_NO_HOST);
 }
 
-// The editor stand-in: records each start and copies the log it is shown.
+// The editor stand-in: records each start and copies the log it is shown,
+// which it removes then, as the editor does.
 void installEditor(const fs::path& bin, const fs::path& capture) {
   std::ofstream(bin / "merrowedit") << "#!/bin/sh\n"
                                        "echo \"$4|$5|$6\" >> '" << (capture / "starts").string() << "'\n"
-                                       "if [ -f \"$6\" ]; then cat \"$6\" >> '" << (capture / "logs").string() << "'; fi\n";
+                                       "if [ -f \"$6\" ]; then cat \"$6\" >> '" << (capture / "logs").string()
+                                    << "'; rm -f \"$6\"; fi\n";
   fs::permissions(bin / "merrowedit", fs::perms::owner_all);
 }
 

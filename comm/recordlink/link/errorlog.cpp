@@ -44,19 +44,25 @@ DdmErrorLog::DdmErrorLog() : programName_(executableName()) {}
 // configuration folder changes keeps logging where the others look.
 std::string DdmErrorLog::fileName() const { return sharedFilePath(kErrorLogFile); }
 
+// The closing line goes into the file the last entry went to, and only
+// while that file is there: a process ends after its configuration folder
+// may have been removed, and its last line never makes the folder again.
 DdmErrorLog::~DdmErrorLog() {
-  if (logStarted_) writeLine(timeStamp(), kLogEnds);
+  if (logStarted_) writeLine(lastFile_, timeStamp(), kLogEnds, false);
 }
 
 namespace {
 
 // The log may hold server and user names: a new log is the user's alone.
-int openLog(const std::string& name) { return ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600); }
+int openLog(const std::string& name, bool create = true) {
+  return ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+}
 
 }  // namespace
 
-void DdmErrorLog::writeLine(const std::string& stamp, const std::string& text) {
-  const int fd = openLog(fileName());
+void DdmErrorLog::writeLine(const std::string& file, const std::string& stamp, const std::string& text,
+                            bool create) {
+  const int fd = openLog(file, create);
   if (fd < 0) return;
   const std::string line = programName_ + ' ' + stamp + ' ' + text + '\n';
   // One write per line, so that lines of processes logging at once do not mix.
@@ -66,15 +72,17 @@ void DdmErrorLog::writeLine(const std::string& stamp, const std::string& text) {
 
 void DdmErrorLog::log(const std::string& text) {
   const std::lock_guard<std::mutex> hold(lock_);
-  const int probe = openLog(fileName());
+  const std::string file = fileName();
+  const int probe = openLog(file);
   if (probe < 0) return;
   ::close(probe);
   const std::string stamp = timeStamp();
   if (!logStarted_) {
-    writeLine(stamp, kLogBegins);
+    writeLine(file, stamp, kLogBegins, true);
     logStarted_ = true;
   }
-  writeLine(stamp, text);
+  writeLine(file, stamp, text, true);
+  lastFile_ = file;
 }
 
 void DdmErrorLog::logMessage(const AMessageText& message) { log(message.str()); }

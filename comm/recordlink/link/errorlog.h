@@ -14,7 +14,8 @@ public:
   using MessageHandler = int (*)(const char* messageId);
 
   DdmErrorLog();
-  // Writes the closing line when this process wrote anything.
+  // Writes the closing line when this process wrote anything, into the
+  // file of its last entry while that file exists (nothing is created).
   ~DdmErrorLog();
   DdmErrorLog(const DdmErrorLog&) = delete;
   DdmErrorLog& operator=(const DdmErrorLog&) = delete;
@@ -40,11 +41,13 @@ public:
   const std::string& programName() const { return programName_; }
 
 private:
-  void writeLine(const std::string& stamp, const std::string& text);
+  // One line into the file; `create` makes the file when it is missing.
+  void writeLine(const std::string& file, const std::string& stamp, const std::string& text, bool create);
 
   mutable std::mutex lock_;
   bool logStarted_ = false;
   std::string programName_;
+  std::string lastFile_;
   std::string lastErrorText_;
   MessageHandler messageHandler_ = nullptr;
 };

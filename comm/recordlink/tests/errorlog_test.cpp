@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 using namespace rltest;
@@ -38,6 +39,26 @@ TEST_F(ErrorLog, ALogThatWritesOnceLeavesBeginEntryAndEnd) {
   }
   EXPECT_EQ(lines(logText()).size(), 3u);
   EXPECT_EQ(std::count(written[1].begin(), written[1].end(), ':'), 2);
+}
+
+// A process may end after its configuration folder has gone (a test's
+// folder, a removed profile): the closing line then goes nowhere, and an
+// entry file that is gone is not made again for it alone.
+TEST_F(ErrorLog, TheClosingLineMakesNoFolderAndNoFile) {
+  namespace fs = std::filesystem;
+  const fs::path config = dirs_.configDir();
+  {
+    DdmErrorLog log;
+    log.log("an entry");
+    fs::remove_all(config);
+  }
+  EXPECT_FALSE(fs::exists(config));
+  {
+    DdmErrorLog log;
+    log.log("an entry");
+    fs::remove(log.fileName());
+  }
+  EXPECT_FALSE(fs::exists(DdmGlobal::errorLog().fileName()));
 }
 
 TEST_F(ErrorLog, ANewLogIsReadableByItsUserOnly) {

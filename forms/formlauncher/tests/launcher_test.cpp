@@ -23,6 +23,15 @@ plat::Process launch(const std::vector<std::string>& args) {
   return plat::Process::start(FORMLAUNCHER, args, plat::ProcessOptions());
 }
 
+// The names in a folder that start with a prefix.
+std::vector<std::string> namesIn(const fs::path& dir, const std::string& prefix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec))
+    if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
 // Waits until a designer holds the file; its frame, or 0.
 IWindowHandle designerOf(const std::string& file) {
   for (int i = 0; i < 100; ++i) {
@@ -35,6 +44,9 @@ IWindowHandle designerOf(const std::string& file) {
 
 TEST(Launcher, OpensTheFileAndEndsOnAnExitRequest) {
   testsupport::UserDirs dirs("launcher");
+  const fs::path temp = dirs.path() / "tmp";
+  fs::create_directories(temp);
+  testsupport::ScopedEnv tempDir("MERROWTMPDIR", temp.string());
   IApplication::current();
   const fs::path source = dirs.path() / "CUSTINQ.dds";
   fs::copy_file(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds", source);
@@ -54,6 +66,9 @@ TEST(Launcher, OpensTheFileAndEndsOnAnExitRequest) {
   if (!code) designer.kill();
   EXPECT_EQ(code, std::optional<int>(0));
   EXPECT_FALSE(LumoLoadedFiles().windowOfFile(source.string().c_str()).isValid());
+  // The frame's help window gathered its libraries into a temporary file,
+  // which goes with the designer.
+  EXPECT_EQ(namesIn(temp, "TMP"), std::vector<std::string>());
 }
 
 // An unattended conversion run: every file of its list is loaded and
@@ -62,6 +77,7 @@ TEST(Launcher, OpensTheFileAndEndsOnAnExitRequest) {
 // directory and the designer ends by itself. The sources stay as they were.
 TEST(Launcher, AConversionRunTakesEveryFileOfItsListAndEndsByItself) {
   testsupport::UserDirs dirs("convert");
+  testsupport::ScopedEnv tempDir("MERROWTMPDIR", dirs.path().string());
   IApplication::current();
   plat::RegKey::create(plat::RegRoot::LocalMachine,
                        "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Components\\Merrow - Skyloom");
@@ -91,6 +107,27 @@ TEST(Launcher, AConversionRunTakesEveryFileOfItsListAndEndsByItself) {
     EXPECT_EQ(testsupport::readFile(source),
               testsupport::readFile(fs::path(DDS_CORPUS) / "dspf" / source.filename()));
   }
+}
+
+// Without the export component (its registry key) a conversion run cannot
+// convert: it ends at once with a message and status 1, writes nothing into
+// the export directory and never waits for a window.
+TEST(Launcher, AConversionRunWithoutTheExportComponentEndsWithAMessage) {
+  testsupport::UserDirs dirs("noexport");
+  const fs::path source = dirs.path() / "CUSTINQ.dds";
+  fs::copy_file(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds", source);
+  const fs::path exports = dirs.path() / "export";
+  fs::create_directories(exports);
+  plat::ProcessOptions options;
+  options.redirectError = true;
+  plat::Process designer =
+      plat::Process::start(FORMLAUNCHER, {"/FX", source.string(), "/XD", exports.string()}, options);
+  const auto code = designer.wait(plat::Timeout(20000));
+  if (!code) designer.kill();
+  const std::string err = designer.error().readAll();
+  EXPECT_EQ(code, std::optional<int>(1)) << err;
+  EXPECT_NE(err.find("formlauncher: the export component is not installed"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty(exports));
 }
 
 // A help request prints the usage and ends, with no window system needed.

@@ -48,6 +48,8 @@ int answerNo(unsigned, const IString& text) {
 // asks first, and a yes clears the code.
 TEST(ExtractResults, ErrorTextsAndIssuedMessages) {
   testsupport::UserDirs dirs("extractmessages");
+  // A question asked is logged in the temporary folder: the test's own.
+  const testsupport::ScopedEnv temp("MERROWTMPDIR", dirs.path().string());
   const IString lib("MYLIB"), file("CUSTMAST"), none;
   ExtractReturnCode ok(0);
   EXPECT_EQ(ok.errorString(DDS_DSPF, lib, file, none, none, none).str(), "");

@@ -133,6 +133,28 @@ TEST_F(SharedMemoryTest, TheLastUserWipesTheBlock) {
   EXPECT_FALSE(std::filesystem::exists(plat::runtimeObjectPath("shm", name)));
 }
 
+// Create, open and close lock the run-time folder itself, which keeps only
+// the objects; a block released keeps its pages but not its file; and a
+// block closed after its folder was removed (a process that outlives its
+// folder) makes no folder again.
+TEST_F(SharedMemoryTest, ObjectsLeaveNothingInTheirFolderWhenTheyGo) {
+  namespace fs = std::filesystem;
+  const fs::path dir = plat::runtimeDir();
+  {
+    auto block = SharedMemory::create(uniqueName("kept"), 16);
+    block.release();
+    ASSERT_NE(block.data(), nullptr);
+    std::memcpy(block.data(), "ON", 2);  // still mapped, now the process's alone
+    EXPECT_EQ(textOf(block), "ON");
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+  {
+    auto block = SharedMemory::create(uniqueName("orphan"), 16);
+    fs::remove_all(dir);
+  }
+  EXPECT_FALSE(fs::exists(dir));
+}
+
 TEST_F(SharedMemoryTest, UnnamedBlockIsPrivateAndZeroed) {
   auto a = SharedMemory::create("", 32);
   auto b = SharedMemory::create("", 32);

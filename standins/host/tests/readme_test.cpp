@@ -158,6 +158,12 @@ TEST(HostfilesCommandLine, UsageErrorsAndBadNamesAreMessagesNamingTheProgram) {
   std::ofstream(root.path() / "text.txt") << "line\n";
   const std::string text = (root.path() / "text.txt").string();
   const std::string r = (root.path() / "root").string();
+  // A run-time folder of its own: the communication area that the program
+  // maps as it loads goes with it, and no lock file stays.
+  const fs::path run = root.path() / "run";
+  fs::create_directory(run);
+  fs::permissions(run, fs::perms::owner_all);
+  const testsupport::ScopedEnv runtime("OSTRIN_RUNTIME_DIR", run.string());
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -197,6 +203,7 @@ TEST(HostfilesCommandLine, UsageErrorsAndBadNamesAreMessagesNamingTheProgram) {
   EXPECT_FALSE(fs::exists(root.path() / "esc.MBR"));
   EXPECT_FALSE(fs::exists(root.path().parent_path() / "esc.MBR"));
   EXPECT_FALSE(fs::exists(root.path() / "root"));
+  EXPECT_TRUE(fs::is_empty(run));
 }
 
 }  // namespace
