@@ -4,10 +4,11 @@
 #pragma once
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 #include <cstdio>
 
-class CmdWindowServer {
+class PLAT_TEST_EXPORT CmdWindowServer {
 public:
   // An empty command becomes a single blank (nothing to show for it).
   CmdWindowServer(const char* server, const char* command);

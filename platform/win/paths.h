@@ -38,7 +38,7 @@ PLAT_EXPORT std::string toLower(std::string_view text);
 
 // The system's temporary folder ($TMPDIR when it names one, else /tmp);
 // never throws, whatever the environment says.
-std::filesystem::path systemTempDir();
+PLAT_EXPORT std::filesystem::path systemTempDir();
 
 // The entry of dir whose name is name, else the first (in name order) whose
 // name matches without case; nothing when there is none or dir is unreadable.
