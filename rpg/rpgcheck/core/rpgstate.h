@@ -131,6 +131,9 @@ struct run_state {
   bool first_statement_seen = false;
   std::uint32_t lines_read = 0, statements_read = 0, comment_lines = 0, directive_lines = 0;
   bool directives_recognised = false;
+  // A character literal goes on on the next line: in free form a line that
+  // begins with "/" and no directive's name continues it.
+  bool literal_continues = false;
 
   // Directives.
   std::vector<std::string> condition_names;   // sorted
