@@ -134,6 +134,8 @@ struct run_state {
   // A character literal goes on on the next line: in free form a line that
   // begins with "/" and no directive's name continues it.
   bool literal_continues = false;
+  // The listing was put in its place whole.
+  bool listing_written = false;
 
   // Directives.
   std::vector<std::string> condition_names;   // sorted
