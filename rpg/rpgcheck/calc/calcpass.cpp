@@ -664,6 +664,13 @@ void check_free_statement() {
   s.continues = !ends_free_statement(at);
   bool end_prefix = false;
   int op = word.empty() ? kOpcBad : lookup_opcode(word.c_str(), static_cast<int>(word.size()), &end_prefix);
+  // A word followed by "=" is a target ("EndJobCmd = Cmd;"), whatever it begins with.
+  int next = end;
+  while (next < kLastColumn && line_char(next) == ' ') ++next;
+  if (end_prefix && line_char(next) == '=') {
+    end_prefix = false;
+    op = kOpcBad;
+  }
   unsigned extenders = 0;
   int after_word = end;
   // An operation of fixed-form calculations followed by its operands (not

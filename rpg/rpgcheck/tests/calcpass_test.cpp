@@ -219,6 +219,10 @@ TEST(CalcStructures, FreeFormStatements) {
        {cols({{6, "D"}, {7, "IN08"}, {24, "S"}, {39, "1N"}}), cols({{6, "D"}, {7, "In1F"}, {24, "S"}, {39, "1N"}}),
         kFree, free_line("IN08 = *on;"), free_line("In1F =*off;"), free_line("*inlr = IN08 and In1F;"), kEndFree},
        {}},
+      {"a target whose name begins with END",
+       {cols({{6, "D"}, {7, "EndCmd"}, {24, "S"}, {38, "10A"}}), kFree, free_line("select;"), free_line("when EndCmd = *blanks;"),
+        free_line("EndCmd = 'ENDJOB';"), free_line("endsl;"), free_line("*inlr = *on;"), kEndFree},
+       {}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
