@@ -216,6 +216,12 @@ TEST(DefinitionKeywords, EachKindAcceptsItsOwnKeywords) {
        {}},
       {"a wrong OPTIONS word", {d("Proc", "PR", "", ""), d("  Text", "", "", "80", "A", "", "OPTIONS(*NONE)")},
        {"RNF3744@2:52"}},
+      // A parameter's keywords are a set of their own: INZ after OPTIONS is
+      // no parameter keyword (the line checker, which cannot tell a
+      // parameter from a subfield, gives the conflict with OPTIONS).
+      {"INZ on a parameter after OPTIONS",
+       {d("Proc", "PR", "", ""), d("  Text", "", "", "80", "A", "", "OPTIONS(*NOPASS) INZ('A')")},
+       {"RNF3748@2:61"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
