@@ -53,7 +53,7 @@ const kept_program kKept[] = {
     {"046_SVAIRPDF",
      "not examined yet: suspected false reports"},
     {"048_XMLEX2R",
-     "LIKEREC (RNF3308) and %SCANRPL (RNF0604), a later release"},
+     "LIKEREC (RNF3308) and %SCANRPL (RNF0604), a later release; RNF3316 on procedure parameters not examined yet"},
     {"049_jsonread2",
      "names from /COPY members or descriptions the repository does not hold (RNF7030 and what follows)"},
     {"050_vardemo1",
