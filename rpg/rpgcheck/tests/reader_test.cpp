@@ -37,6 +37,8 @@ TEST(SourceReader, ClassifiesLinesAndChecksSpecificationOrder) {
       {"// in columns 1-5 is no comment", {kCalc, "//   D x"}, {"RNF0257@2:6"}},
       {"embedded SQL", {kCalc, cols({{6, "C/EXEC SQL"}}), cols({{6, "C+"}, {9, "SELECT 1 INTO :X FROM SYSIBM/SYSDUMMY1"}}),
                          cols({{6, "C/END-EXEC"}})}, {}},
+      {"embedded SQL continued without the C", {kCalc, cols({{6, "C/EXEC SQL"}}), cols({{7, "+ PREPARE S FROM :X"}}),
+                         cols({{6, "C/END-EXEC"}})}, {}},
       {"**CTDATA ends the statements in any case", {kCalc, "**ctdata arr", kDef}, {"RNF8257@2:1"}},
       {"** and a blank ends the statements", {kCalc, "** ", kFile}, {"RNF8044@2:1"}},
       {"**X does not end the statements", {kCalc, "**X", kDef}, {"RNF0257@3:6"}},
