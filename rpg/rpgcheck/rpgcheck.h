@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include "platform/win/exports.h"
 
 struct QuilletCONTEXT;
@@ -99,6 +100,20 @@ constexpr unsigned short kCallRunWithoutEditor = 911;
 // output would have replaced the source: one line saying what failed
 // ("cannot create listing P.LST: Permission denied"); empty otherwise.
 PLAT_EXPORT const char* run_failure_text();
+
+// What the last run of the process wrote to its events file (the ERROR
+// records, the highest severity among them, and how many of them say that a
+// /COPY member or a host description was not found or not delivered) and
+// which of its outputs it put in their places.
+struct run_summary {
+  int messages = 0;
+  int highest_severity = 0;
+  int not_delivered = 0;
+  bool events_written = false;
+  bool listing_written = false;
+  std::string listing_path;
+};
+PLAT_EXPORT run_summary last_run_summary();
 
 }  // namespace rpgcheck
 

@@ -12,10 +12,14 @@
 //                           "OUTPUT(*YES) XREF(*YES) LPPAGE(66) DEFINE(TEST TRACE) ALWNULL(*USRCTL)";
 //                           read first, the other options then apply on top
 //
+// A run that verified prints its summary on standard output: the source,
+// its messages and their highest severity, and the outputs written.
+//
 // Exit status: 0 no message, 9 informational or warning messages only, 1
 // errors, 2 internal failure, missing source or events file not written, 5
 // listing not written, 7 memory, 8 /COPY member or host description not
-// delivered, 64 bad command line. A failure is one line on standard error.
+// delivered (not found, or the host not reached), 64 bad command line. A
+// failure is one line on standard error.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,8 +59,8 @@ void usage() {
   std::exit(kUsageError);
 }
 
-// One line on standard error for a run that failed; nothing for a run that
-// verified the source, whatever it found in it.
+// One line on standard error for a run that failed; nothing more for a run
+// that verified the source, whatever it found in it.
 void report_failure(int result, const std::string& source, const std::string& system) {
   std::string what = rpgcheck::run_failure_text();
   if (what.empty()) {
@@ -72,6 +76,33 @@ void report_failure(int result, const std::string& source, const std::string& sy
     }
   }
   std::fprintf(stderr, "rpgverify: %s\n", what.c_str());
+}
+
+constexpr int kTerminalSeverity = 50;
+
+bool run_verified(int result) {
+  return result == rpgcheck::kRunClean || result == rpgcheck::kRunWarnings || result == rpgcheck::kRunErrors;
+}
+
+// The summary of a run: what was verified, how it went, and which outputs
+// it wrote.
+void print_summary(int result, const std::string& source, const std::string& events) {
+  const rpgcheck::run_summary s = rpgcheck::last_run_summary();
+  std::string text = source + ": ";
+  if (!run_verified(result) && s.messages == 0) text += "the verify did not reach its end";
+  else text += std::to_string(s.messages) + (s.messages == 1 ? " message" : " messages") +
+               ", highest severity " + std::to_string(s.highest_severity);
+  if (s.highest_severity >= kTerminalSeverity) text += " (ended by a terminal error)";
+  if (s.listing_written) text += "\n  listing: " + s.listing_path;
+  if (s.events_written) text += "\n  events:  " + events;
+  if (!s.listing_written && !s.events_written) text += "\n  nothing was written";
+  std::printf("%s\n", text.c_str());
+}
+
+// A run that verified the source without a /COPY member or a host
+// description it names ends with the status of what was not delivered.
+int exit_status(int result) {
+  return run_verified(result) && rpgcheck::last_run_summary().not_delivered > 0 ? rpgcheck::kRunHostMissing : result;
 }
 
 bool copy_text(char* field, std::size_t size, const std::string& text) {
@@ -147,6 +178,8 @@ int main(int argc, char** argv) {
   rpgcheck::verify_call_block block{system.c_str(), source.c_str(), events.c_str(), &options};
   const int result = LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr,
                                 reinterpret_cast<void**>(&block));
-  report_failure(result, source, system);
-  return result;
+  const int status = exit_status(result);
+  print_summary(result, source, events);
+  report_failure(status, source, system);
+  return status;
 }

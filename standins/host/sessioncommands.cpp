@@ -99,9 +99,10 @@ std::uint16_t HostSession::State::compile(const std::string& spec, const Compile
   }
   std::error_code ignored;
   fs::remove_all(work, ignored);
-  // The RPG verifier answers 9 for warnings only: the object is made.
+  // The RPG verifier answers 9 for warnings only: the object is made; 8
+  // for a /COPY member not found: verified, the object is not made.
   const bool madeOk = exitCode && (*exitCode == 0 || (!kind.ddsKind && *exitCode == 9));
-  const bool verified = exitCode && (madeOk || *exitCode == 1);
+  const bool verified = exitCode && (madeOk || *exitCode == 1 || (!kind.ddsKind && *exitCode == 8));
   if (!verified || eventText.empty()) {
     messages.push_back("CPF7302 " + made + " not created in library " + target->library + ".");
     return kCommandFailed;

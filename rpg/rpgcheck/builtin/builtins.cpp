@@ -14,6 +14,7 @@
 
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"
@@ -69,7 +70,7 @@ void put_back(const verifier_token& token, int result) {
 }
 
 bool name_start_char(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '@' || c == '$' || c == '#';
+  return std::isalpha(static_cast<unsigned char>(c)) != 0 || special_name_char(c);
 }
 bool name_part_char(char c) {
   return name_start_char(c) || std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '_';

@@ -67,9 +67,13 @@ bool read_operation_word(int& position, int& length) {
   int at = s.offset;
   while (at < s.length && scan_char(at) == ' ') ++at;
   const int from = at;
+  // The whole first word: a name such as IN08 is no operation IN.
   while (at < s.length) {
     const char c = scan_char(at);
-    if (c == 0 || !(std::isalpha(static_cast<unsigned char>(c)) || std::strchr("-()_@#$", c) != nullptr)) break;
+    const bool digit = at > from && std::isdigit(static_cast<unsigned char>(c)) != 0;
+    if (c == 0 || !(std::isalpha(static_cast<unsigned char>(c)) || digit || special_name_char(c) ||
+                    std::strchr("-()_", c) != nullptr))
+      break;
     ++at;
     if (c == ')') break;
   }

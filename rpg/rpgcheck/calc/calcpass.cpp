@@ -25,6 +25,7 @@
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
 
@@ -654,15 +655,26 @@ void check_free_statement() {
   if (at >= kLastColumn || (line_char(at) == '/' && line_char(at + 1) == '/')) return;
   std::string word;
   int end = at;
+  // The whole first word: a name such as IN08 is no operation IN.
   while (end < kLastColumn) {
     const char c = line_char(end);
-    if (!(std::isalpha(static_cast<unsigned char>(c)) || std::strchr("-_@#$", c) != nullptr)) break;
+    const bool digit = end > at && std::isdigit(static_cast<unsigned char>(c)) != 0;
+    if (!(std::isalpha(static_cast<unsigned char>(c)) || digit || special_name_char(c) ||
+          (c != 0 && std::strchr("-_", c) != nullptr)))
+      break;
     word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ++end;
   }
   s.continues = !ends_free_statement(at);
   bool end_prefix = false;
   int op = word.empty() ? kOpcBad : lookup_opcode(word.c_str(), static_cast<int>(word.size()), &end_prefix);
+  // A word followed by "=" is a target ("EndJobCmd = Cmd;"), whatever it begins with.
+  int next = end;
+  while (next < kLastColumn && line_char(next) == ' ') ++next;
+  if (end_prefix && line_char(next) == '=') {
+    end_prefix = false;
+    op = kOpcBad;
+  }
   unsigned extenders = 0;
   int after_word = end;
   // An operation of fixed-form calculations followed by its operands (not

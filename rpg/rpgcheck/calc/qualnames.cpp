@@ -8,6 +8,7 @@
 
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"
@@ -78,7 +79,7 @@ dict_entry* subfield_after_index(dict_entry* owner, const std::string& subfield,
 
 namespace {
 bool qualifier_start(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '@' || c == '#' || c == '$' || c == '_';
+  return std::isalpha(static_cast<unsigned char>(c)) != 0 || special_name_char(c) || c == '_';
 }
 }  // namespace
 

@@ -133,6 +133,11 @@ struct run_state {
   bool first_statement_seen = false;
   std::uint32_t lines_read = 0, statements_read = 0, comment_lines = 0, directive_lines = 0;
   bool directives_recognised = false;
+  // A character literal goes on on the next line: in free form a line that
+  // begins with "/" and no directive's name continues it.
+  bool literal_continues = false;
+  // The listing was put in its place whole.
+  bool listing_written = false;
 
   // Directives.
   std::vector<std::string> condition_names;   // sorted

@@ -556,8 +556,9 @@ void reset_control_options() {
 void parse_control_statement() {
   ss().text = state().line;
   // Each control line is a statement of its own: a keyword repeated on the
-  // next line is not a repeat within one statement.
-  init_line_scanner(nullptr, nullptr, 6, 74, kScanField);
+  // next line is not a repeat within one statement. Only a literal goes on
+  // on the next control line.
+  init_line_scanner(state().line, [] { return read_continuation_line(kScanContinued); }, 6, 74, kScanField);
   parse_control_keywords();
 }
 

@@ -5,8 +5,10 @@
 // procedure interface with their parameters) lives across statements.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "rpg/rpgcheck/def/control.h"
@@ -23,6 +25,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
 
@@ -84,7 +87,7 @@ bool inside_procedure() { return st().in_procedures; }
 
 // ---- Names ----------------------------------------------------------------
 
-bool name_first(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '$' || c == '#' || c == '@' || c == '_'; }
+bool name_first(char c) { return std::isalpha(static_cast<unsigned char>(c)) || special_name_char(c) || c == '_'; }
 bool name_next(char c) { return name_first(c) || std::isdigit(static_cast<unsigned char>(c)); }
 
 constexpr std::size_t kMaxNameText = 4096;
@@ -872,15 +875,18 @@ void check_field_data_keywords(dict_entry* e) {
   if (m.intfmt == FMT_FLOAT) return refuse(rpgmsg::kDataAreaFieldFloat, name);
 }
 
-// A data structure that is the local data area (U in column 23 without a
-// data area name, or DTAARA(*LDA)) or the program data area (DTAARA(*PDA))
-// is defined once and within its area's length.
+// A data structure that is the local data area (U in column 23 on a
+// structure without a name or data area name, or DTAARA(*LDA)) or the
+// program data area (DTAARA(*PDA)) is defined once and within its area's
+// length. A named data area structure is no local data area.
 void check_data_area_ds(dict_entry* e, bool local_ds_column) {
   definition_keyword_state& k = definition_keywords();
   def_info& i = info_of(e);
   const bool named_area = keyword_given(k, kKwDtaara) && !k.local_data_area && !k.program_data_area &&
                           k.counts[kKwDtaara] > 0;
-  const bool local = k.local_data_area || (local_ds_column && !named_area && !k.program_data_area);
+  const bool local = k.local_data_area ||
+                     (local_ds_column && e->namelen == 0 && !named_area && !k.program_data_area);
+  if (!local) i.ds_marks &= ~DS_LOCAL_DATA_AREA;
   if (!local && !k.program_data_area) return;
   const source_position& at = k.positions[kKwDtaara];
   auto lose_area = [&](std::uint32_t message, bool at_keyword) {
@@ -1172,9 +1178,11 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
     } else if (pos->namelen == 5 && std::memcmp(pos->name, "*NEXT", 5) == 0) {
       if (target == ds) sub->field().overlaid = nullptr;
       else si.overlay_pos = -1;
-    } else if (literal_number_value(pos, value) && value >= 1 &&
-               value == static_cast<long double>(static_cast<long long>(value))) {
-      si.overlay_pos = static_cast<std::int32_t>(value);
+    } else if (literal_number_value(pos, value) && value >= 1 && value == std::floor(value)) {
+      // A position past every structure's length stands beyond what it
+      // overlays, as any position past the field's end does.
+      constexpr long double kFarthest = std::numeric_limits<std::int32_t>::max();
+      si.overlay_pos = value >= kFarthest ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(value);
     } else {
       issue_message(rpgmsg::kOverlayPosition, at.column, at.length, at.statement, 0, nullptr);
     }

@@ -14,6 +14,7 @@
 #include "rpg/rpgcheck/scan/keywords.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
@@ -54,7 +55,7 @@ void report(std::uint32_t message, int column, int length) {
 
 // The upper-cased name of columns 7-21: 1 a name, 2 blank, 3 anything else.
 // Text after the name in its field draws RNF0289.
-bool name_character(unsigned char c) { return std::isalnum(c) || c == '$' || c == '#' || c == '@' || c == '_'; }
+bool name_character(unsigned char c) { return std::isalnum(c) || special_name_char(static_cast<char>(c)) || c == '_'; }
 
 // A line that holds only a part of a long name followed by "..." in columns
 // 7-80: the part (upper-cased) waits for the procedure's own line.
@@ -80,12 +81,12 @@ int read_procedure_name(std::string& name) {
   while (i < kNameWidth && line_char(kNameAt + i) == ' ') ++i;
   if (i == kNameWidth) return continued ? 1 : 2;
   const auto first = static_cast<unsigned char>(line_char(kNameAt + i));
-  if (continued ? !name_character(first) : !(std::isalpha(first) || first == '$' || first == '#' || first == '@'))
+  if (continued ? !name_character(first) : !(std::isalpha(first) || special_name_char(static_cast<char>(first))))
     return 3;
   int j = i;
   for (; j < kNameWidth; ++j) {
     const auto c = static_cast<unsigned char>(line_char(kNameAt + j));
-    if (!(std::isalnum(c) || c == '$' || c == '#' || c == '@' || c == '_')) break;
+    if (!name_character(c)) break;
     name += static_cast<char>(std::toupper(c));
   }
   if (j < kNameWidth && !columns_blank(kNameAt + j, kNameWidth - j))

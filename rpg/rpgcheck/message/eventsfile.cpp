@@ -24,6 +24,7 @@ constexpr std::int32_t kEventsFailedLevel = 50;
 struct events_writer {
   std::unique_ptr<plat::ReplacingFile> file;
   bool open = false;
+  bool written = false;  // put in its place whole
   bool local_source = false;
   bool managed = false;
   std::string source_name;
@@ -68,6 +69,7 @@ void fail(int error) {
 }  // namespace
 
 bool events_file_open() { return writer().open; }
+bool events_file_written() { return writer().written; }
 
 void write_events_line(const std::string& text) {
   events_writer& w = writer();
@@ -167,6 +169,7 @@ void close_events_file() {
   if (!w.open) return;
   w.open = false;
   if (!w.file->commit()) fail(w.file->error());
+  else w.written = true;
   w.file.reset();
 }
 

@@ -41,6 +41,8 @@ void discard_events_file();
 
 // True from a successful open until a failed write or the close.
 PLAT_TEST_EXPORT bool events_file_open();
+// Whether the run's events file was put in its place whole.
+bool events_file_written();
 
 // Writes one formatted record as it is.
 void write_events_line(const std::string& text);

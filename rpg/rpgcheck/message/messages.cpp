@@ -82,6 +82,8 @@ struct message_run {
   std::uint16_t phase = 0;
   std::int32_t worst_level = 0;
   std::uint16_t events_count = 0;
+  int highest_severity = 0;
+  int not_delivered = 0;
 
   message_run() { empty_pending_table(pending); }
   ~message_run() { free_summary(buckets); }
@@ -96,6 +98,8 @@ message_run& msg_run() { return current_run().part<message_run>(); }
 std::uint16_t& verifier_phase() { return msg_run().phase; }
 std::int32_t& worst_message_level() { return msg_run().worst_level; }
 std::uint16_t& events_message_count() { return msg_run().events_count; }
+int highest_message_severity() { return msg_run().highest_severity; }
+int not_delivered_message_count() { return msg_run().not_delivered; }
 
 namespace {
 
@@ -143,6 +147,10 @@ void write_message_event(std::uint32_t message, std::uint32_t text_number, std::
   }
   raise_worst_level(text.severity);
   ++events_message_count();
+  message_run& run = msg_run();
+  run.highest_severity = std::max(run.highest_severity, text.severity);
+  const std::string id = message_id(message);
+  if (id == "RNF0273" || id == "RNF2120" || id == "RNF3523") ++run.not_delivered;
   const line_map_entry where = line_map_record(line);
   const long source_line = where.line == 0 ? 1 : static_cast<long>(where.line);
   long start_column = column + 1;
@@ -152,7 +160,7 @@ void write_message_event(std::uint32_t message, std::uint32_t text_number, std::
     end_column = 0;
   }
   write_error_record(where.source_number + 1, source_line, source_line, start_column, source_line,
-                     end_column, message_id(message), severity_letter(text.severity),
+                     end_column, id, severity_letter(text.severity),
                      text.severity, text.text);
 }
 

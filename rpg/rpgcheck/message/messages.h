@@ -64,6 +64,10 @@ PLAT_TEST_EXPORT std::uint16_t& verifier_phase();
 // events-file failure, 999 after a fatal exit) and the ERROR records written.
 PLAT_TEST_EXPORT std::int32_t& worst_message_level();
 PLAT_TEST_EXPORT std::uint16_t& events_message_count();
+// The highest severity of the ERROR records written, and how many of them
+// say that a /COPY member or a host description was not found or delivered.
+int highest_message_severity();
+int not_delivered_message_count();
 
 // Whether the run writes a listing; issue_message queues messages for it only
 // then. Set by the listing set-up.

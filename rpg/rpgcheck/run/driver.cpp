@@ -202,7 +202,11 @@ bool close_listing() {
   run_state& st = state();
   st.listing = nullptr;
   std::unique_ptr<plat::ReplacingFile> file = std::move(listing_output());
-  if (!file || file->commit()) return true;
+  if (!file) return true;
+  if (file->commit()) {
+    st.listing_written = true;
+    return true;
+  }
   note_run_failure(kFatalListing, "cannot write listing " + st.listing_path + ": " + std::strerror(file->error()));
   return false;
 }
@@ -360,6 +364,12 @@ void note_run_failure(int result, const std::string& text) {
 }
 
 const char* run_failure_text() { return failure().text.c_str(); }
+
+run_summary last_run_summary() {
+  const run_state& st = state();
+  return run_summary{events_message_count(), highest_message_severity(), not_delivered_message_count(),
+                     events_file_written(), st.listing_written, st.listing_path};
+}
 
 namespace {
 

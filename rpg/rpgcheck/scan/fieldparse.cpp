@@ -9,19 +9,19 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
 namespace {
 
-// The host's national characters for '@', '$' and '#' are the same code
-// points on this platform.
-constexpr const char* kNameFirst = "ABCDEFGHIJKLMNOPQRSTUVWXYZ@$#abcdefghijklmnopqrstuvwxyz";
-constexpr const char* kNameNext = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@$#_abcdefghijklmnopqrstuvwxyz";
+// Letters, and @ $ # or the national characters at their code points.
+constexpr const char* kNameFirst = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr const char* kNameNext = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_abcdefghijklmnopqrstuvwxyz";
 // columns_blank compares at most this many columns.
 constexpr int kMaxBlankCompare = 105;
 
-bool in_set(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+bool in_set(char c, const char* set) { return c != 0 && (std::strchr(set, c) != nullptr || special_name_char(c)); }
 
 void report(std::uint32_t message, int start, int length) {
   if (message == 0) return;

@@ -108,17 +108,20 @@ enum class literal_step { data, continued, statement_ended };
 // literal continues the literal on the statement's next line: "+" with that
 // line's first non-blank character, "-" with its first position. Only areas
 // that may continue on later lines (keyword areas, extended factor 2, free
-// form) do so; in a single fixed field the mark is a character of the value.
+// form, and the literals of a field whose scanner names a reader of further
+// lines) do so; in a single fixed field the mark is a character of the value.
 literal_step continue_literal(std::uint32_t not_closed) {
   scanner_state& s = scanner();
   const char mark = scan_char(s.offset);
   if (mark != '+' && mark != '-') return literal_step::data;
-  if (s.mode == kScanField || s.mode == kScanNameField) return literal_step::data;
+  if ((s.mode == kScanField || s.mode == kScanNameField) && s.continuation == nullptr) return literal_step::data;
   for (int i = s.offset + 1; i < field_end(); ++i)
     if (scan_char(i) != ' ' && scan_char(i) != 0) return literal_step::data;
   const int at = s.offset;
   const std::uint32_t directives = state().directive_lines;
+  state().literal_continues = true;
   const bool more = s.continuation != nullptr ? s.continuation() != 0 : read_continuation_line(s.mode) != 0;
+  state().literal_continues = false;
   // A directive between a literal's lines is carried out, but the literal
   // cannot go on over it: reported on the line that continues it.
   if (more && state().directive_lines != directives)

@@ -7,6 +7,7 @@
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
@@ -74,7 +75,8 @@ void init_scanner_tables() {
   t.classes[static_cast<unsigned char>('<')] |= 0x30;
   t.classes[static_cast<unsigned char>('>')] |= 0x30;
   t.classes[static_cast<unsigned char>('\'')] |= kClassApostrophe;
-  for (unsigned char c : {'@', '$', '#'}) t.classes[c] |= 0x0003;
+  for (int c = 0; c < 256; ++c)
+    if (special_name_char(static_cast<char>(c))) t.classes[c] |= kClassNameStart | kClassNameChar;
   t.classes[static_cast<unsigned char>('_')] |= kClassNameChar;
   const struct { char c; int value; } ops[] = {{'(', 0}, {')', 1}, {':', 2}, {';', 4}, {'+', 0}, {'-', 1},
                                                {'/', 3}, {',', 3}, {'=', 5}, {'>', 8}, {'<', 10}};
@@ -85,15 +87,16 @@ std::uint16_t char_class(unsigned char c) { return tables().classes[c]; }
 int operator_value(unsigned char c) { return tables().operators[c]; }
 
 bool is_valid_name(const char* text, std::size_t length, bool allow_trailing_period) {
-  static const char kFirst[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ@$#";
-  static const char kFurther[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@$#_";
-  if (length == 0 || !std::strchr(kFirst, text[0]) || text[0] == 0) return false;
+  static const char kFirst[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static const char kFurther[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+  auto in = [](const char* set, char c) { return c != 0 && (std::strchr(set, c) != nullptr || special_name_char(c)); };
+  if (length == 0 || !in(kFirst, text[0])) return false;
   int periods = 0;
   for (std::size_t i = 1; i < length; ++i) {
     if (text[i] == '.') {
       if (++periods > 1) return false;
       if (i + 1 == length && !allow_trailing_period) return false;
-    } else if (text[i] == 0 || !std::strchr(kFurther, text[i])) {
+    } else if (!in(kFurther, text[i])) {
       return false;
     }
   }

@@ -10,6 +10,7 @@
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr int kNameFieldEnd = 80;
 
 bool name_start(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '@' || c == '$' || c == '#';
+  return std::isalpha(static_cast<unsigned char>(c)) != 0 || special_name_char(c);
 }
 bool name_char(char c) { return name_start(c) || std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

@@ -10,6 +10,7 @@
 #include "rpg/rpgcheck/host/hostlookup.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
 
@@ -93,7 +94,7 @@ struct word_scanner {
 
 bool name_char(char c, bool first) {
   const auto u = static_cast<unsigned char>(c);
-  if (std::isalpha(u) || c == '@' || c == '$' || c == '#') return true;
+  if (std::isalpha(u) || special_name_char(c)) return true;
   return !first && (std::isdigit(u) || c == '_');
 }
 
@@ -376,6 +377,7 @@ bool is_directive_line(int* column) {
     int at = 6;
     while (at < kLineColumns && (st.line[at] == ' ' || st.line[at] == '\t')) ++at;
     if (at >= kLineColumns || st.line[at] != '/' || st.line[at + 1] == '/') return false;
+    if (st.literal_continues && lookup_word(at, word_end(at)) == kNotDirective) return false;
     *column = at;
     return true;
   }

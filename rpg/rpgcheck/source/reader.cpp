@@ -108,9 +108,10 @@ bool is_embedded_sql(int first_nonblank) {
     st.free_sql = !ends_free_statement(first_nonblank);
     return true;
   }
-  if (line[kColumnMark] == '+' && std::toupper(static_cast<unsigned char>(line[kColumnSpec])) == 'C' &&
-      line[kColumnMark + 1] == ' ')
-    return true;
+  // A continuation line of an SQL statement: "C+", also with column 6 left
+  // blank, as the host's precompiler takes it.
+  const char spec = static_cast<char>(std::toupper(static_cast<unsigned char>(line[kColumnSpec])));
+  if (line[kColumnMark] == '+' && (spec == 'C' || spec == ' ') && line[kColumnMark + 1] == ' ') return true;
   // The first word, also behind the type letter in column 6.
   for (int at : {first_nonblank, kColumnMark}) {
     if (starts_word(at, "/EXEC SQL") || starts_word(at, "/END-EXEC")) return true;

@@ -213,6 +213,16 @@ TEST(CalcStructures, FreeFormStatements) {
        {"RNF5141@2:8"}},
       {"an unknown end word", {kFree, free_line("if *in01;"), free_line("endiff;"), kEndFree},
        {"RNF5247@3:11", "RNF7030@3:8", "RNF7030@2:11"}},
+      // A name that begins with an operation code is a target, not the
+      // operation followed by operands.
+      {"targets named like operations with digits",
+       {cols({{6, "D"}, {7, "IN08"}, {24, "S"}, {39, "1N"}}), cols({{6, "D"}, {7, "In1F"}, {24, "S"}, {39, "1N"}}),
+        kFree, free_line("IN08 = *on;"), free_line("In1F =*off;"), free_line("*inlr = IN08 and In1F;"), kEndFree},
+       {}},
+      {"a target whose name begins with END",
+       {cols({{6, "D"}, {7, "EndCmd"}, {24, "S"}, {38, "10A"}}), kFree, free_line("select;"), free_line("when EndCmd = *blanks;"),
+        free_line("EndCmd = 'ENDJOB';"), free_line("endsl;"), free_line("*inlr = *on;"), kEndFree},
+       {}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

@@ -216,6 +216,12 @@ TEST(DefinitionKeywords, EachKindAcceptsItsOwnKeywords) {
        {}},
       {"a wrong OPTIONS word", {d("Proc", "PR", "", ""), d("  Text", "", "", "80", "A", "", "OPTIONS(*NONE)")},
        {"RNF3744@2:52"}},
+      // A parameter's keywords are a set of their own: INZ after OPTIONS is
+      // no parameter keyword (the line checker, which cannot tell a
+      // parameter from a subfield, gives the conflict with OPTIONS).
+      {"INZ on a parameter after OPTIONS",
+       {d("Proc", "PR", "", ""), d("  Text", "", "", "80", "A", "", "OPTIONS(*NOPASS) INZ('A')")},
+       {"RNF3748@2:61"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -328,6 +334,11 @@ TEST(DataStructureLayout, PlacementAlignmentAndOverlays) {
       {"an overlay position of 0",
        {d("Rec", "DS", "", ""), d("  Full", "", "", "10", "A"), d("  Part", "", "", "3", "A", "", "OVERLAY(Full:0)")},
        {"RNF3468@3:57"}},
+      {"overlay positions of 2^31 and more stand beyond their subfield",
+       {d("Rec", "DS", "", ""), d("  Whole", "", "", "20", "A"), d("  Near", "", "", "2", "A", "", "OVERLAY(Whole:25)"),
+        d("  Mid", "", "", "2", "A", "", "OVERLAY(Whole:2147483648)"),
+        d("  Far", "", "", "2", "A", "", "OVERLAY(Whole:4294967297)")},
+       {"RNF7303@3:9", "RNF7303@4:9", "RNF7303@5:9"}},
       {"an overlay of the structure sets its length",
        {d("Info", "DS", "", "368"), d("  Key", "", "", "1", "A", "", "OVERLAY(Info:369)")}, {"RNF7301@2:9"}},
       {"a subfield LIKE a name the source never declares is not reported",

@@ -27,7 +27,7 @@ const lines kFields = {
     "     DResp22           S             22",
     "     DResp23           S             23",
     "     DId133            S            133",
-    "     DLda             UDS",
+    "     DLda             UDS                  DTAARA(*LDA)",
     "     D LdaText                 1     50",
     "     DToday            S               D",
 };
@@ -171,6 +171,29 @@ TEST(StorageOperations, OverlaidSubfieldsResetAndDataAreasLocked) {
   };
   const auto run = verify_lines(source);
   EXPECT_EQ(run.brief(), briefs{}) << run.events;
+}
+
+// A data area structure is the local data area only without a name or with
+// DTAARA(*LDA): a named one, with or without a data area name, is a data area
+// of its own that may be locked and unlocked.
+TEST(StorageOperations, OnlyTheLocalDataAreaCannotBeLocked) {
+  const struct {
+    const char* name;
+    std::string structure;
+    briefs expected;
+  } cases[] = {
+      {"a named structure with a data area name", "     DwArea           UDS                  DTAARA(BBS400DTA)", {}},
+      {"a named structure without a data area name", "     DwArea           UDS", {}},
+      {"the local data area by name", "     DwArea           UDS                  DTAARA(*LDA)",
+       {"RNF7090@3:12", "RNF7091@4:36"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const lines source = {k.structure, cols({{6, "D"}, {8, "wText"}, {38, "10A"}}),
+                          c("IN", "*LOCK", "wArea"), c("UNLOCK", "", "wArea"), c("DSPLY", "wText"), kLr};
+    const auto run = verify_lines(source);
+    EXPECT_EQ(run.brief(), k.expected) << run.events;
+  }
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ TEST(SourceReader, ClassifiesLinesAndChecksSpecificationOrder) {
       {"// in columns 1-5 is no comment", {kCalc, "//   D x"}, {"RNF0257@2:6"}},
       {"embedded SQL", {kCalc, cols({{6, "C/EXEC SQL"}}), cols({{6, "C+"}, {9, "SELECT 1 INTO :X FROM SYSIBM/SYSDUMMY1"}}),
                          cols({{6, "C/END-EXEC"}})}, {}},
+      {"embedded SQL continued without the C", {kCalc, cols({{6, "C/EXEC SQL"}}), cols({{7, "+ PREPARE S FROM :X"}}),
+                         cols({{6, "C/END-EXEC"}})}, {}},
       {"**CTDATA ends the statements in any case", {kCalc, "**ctdata arr", kDef}, {"RNF8257@2:1"}},
       {"** and a blank ends the statements", {kCalc, "** ", kFile}, {"RNF8044@2:1"}},
       {"**X does not end the statements", {kCalc, "**X", kDef}, {"RNF0257@3:6"}},
@@ -72,12 +74,13 @@ TEST(SourceReader, ProcedurePartAllowsDefinitionsAndCalculationsOnlyInsideAProce
 
 TEST(SourceReader, ReadsCrLfLinesAByteOrderMarkAndSingleByteUtf8) {
   // With the mark, CR LF line ends and a two-byte UTF-8 letter all counted
-  // as one column, the name check below reports exactly one column.
+  // as one column, the name check below reports exactly one column (an
+  // accented letter is no name character; national ones such as Ü are).
   rpgtest::fixture_dir dir;
   {
     std::ofstream out(dir.path() / "bom.rpgle", std::ios::binary);
     out << "\xEF\xBB\xBF" << kCtl << "\r\n" << kDef << "\r\n" << kFile << "\r\n"
-        << "      /DEFINE \xC3\x9C" << "\r\n";
+        << "      /DEFINE \xC3\xA9" << "\r\n";
   }
   const auto outcome = dir.verify("bom.rpgle");
   ASSERT_EQ(outcome.brief(), (briefs{"RNF0257@3:6", "RNF0704@4:15"}));
@@ -103,6 +106,69 @@ TEST(DefinitionKeywords, LiteralsInTheKeywordAreaAndItsContinuationsAreChecked) 
   // INZ may not stand with CTDATA given before it.
   EXPECT_EQ(outcome.brief(),
             (briefs{"RNF0305@1:48", "RNF0303@2:51", "RNF3349@5:51", "RNF0302@5:58", "RNF0308@6:48", "RNF8043@3:1"}));
+}
+
+// A literal goes on on the next line of its statement: in /FREE also onto a
+// line that begins with "/" (a path, not a directive), and from one control
+// line onto the next; a directive line still cuts it.
+TEST(SourceReader, ContinuedLiteralsOnFreeFormAndControlLines) {
+  const std::string url = cols({{6, "D"}, {7, "Url"}, {24, "S"}, {38, "50A"}});
+  const reader_case cases[] = {
+      {"a free-form literal continued onto a line beginning with /",
+       {url, "      /FREE", "        Url = '/BNKHKB2E/Tx/TransferRLY+", "               /Requests/Record/Internal';",
+        "        dsply Url;", "        *inlr = *on;", "      /END-FREE"},
+       {}},
+      {"a free-form literal cut by a directive",
+       {url, "      /FREE", "        Url = '/BNKHKB2E/Tx/TransferRLY+", "      /EJECT", "        Requests';",
+        "        dsply Url;", "        *inlr = *on;", "      /END-FREE"},
+       {"RNF0956@5:7"}},
+      {"a control keyword's literal continued on the next control line",
+       {"     h copyright('Copyright (c) 2016 Somebody Anywhere +", "     hTrademarks owned by their owners')",
+        "     h DFTACTGRP(*NO)", kCalc},
+       {}},
+      {"a control literal without its continuation",
+       {"     h copyright('Copyright (c) 2016 Somebody Anywhere", "     h DFTACTGRP(*NO)", kCalc},
+       {"RNF0267@1:80", "RNF0616@1:80"}},
+  };
+  for (const reader_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = verify_lines(c.source);
+    EXPECT_EQ(run.brief(), c.expected) << run.events;
+  }
+}
+
+// Sources kept in UTF-8 from the host's national code pages carry the
+// characters at the code points of @ $ # there: they are name characters in
+// definitions, fixed and free-form calculations.
+TEST(SourceReader, NationalCharactersOfUtf8SourcesAreNameCharacters) {
+  // Built with one-byte stand-ins so that the columns are the characters'.
+  auto national = [](std::string line) {
+    const std::pair<char, const char*> marks[] = {{'~', "\xC2\xA3"}, {'{', "\xC3\x84"}, {'}', "\xC2\xA7"},
+                                                  {'^', "\xC3\x98"}, {'|', "\xC2\xA5"}};
+    std::string out;
+    for (const char ch : line) {
+      const char* utf8 = nullptr;
+      for (const auto& [mark, text] : marks)
+        if (ch == mark) utf8 = text;
+      out += utf8 ? std::string(utf8) : std::string(1, ch);
+    }
+    return out;
+  };
+  const lines source = {
+      national(cols({{6, "D"}, {7, "~DBG_Str"}, {24, "S"}, {38, "10A"}})),
+      national(cols({{6, "D"}, {7, "{ndr}"}, {24, "S"}, {39, "5P"}, {42, "0"}})),
+      national(cols({{6, "D"}, {7, "^ld|"}, {24, "DS"}})),
+      national(cols({{6, "D"}, {8, "^Code"}, {39, "3A"}})),
+      national(rpgtest::calc("EVAL", "", "~DBG_Str = ^Code")),
+      national(rpgtest::calc("ADD", "", "1", "{ndr}")),
+      national(rpgtest::calc("DSPLY", "~DBG_Str")),
+      "      /FREE",
+      national("        ~DBG_Str = %char({ndr}) + ^ld|;"),
+      "      /END-FREE",
+      kCalc,
+  };
+  const auto run = verify_lines(source);
+  EXPECT_EQ(run.brief(), briefs{}) << run.events;
 }
 
 }  // namespace

@@ -281,7 +281,10 @@ TEST(RpgverifyCommandLine, FailuresAreOneLineAndHelpIsUsage) {
     const program_run run = run_program(c.args, {dir.path()});
     EXPECT_EQ(run.status, c.status);
     expect_one_failure_line(run, c.says);
-    EXPECT_EQ(run.out, "");
+    // A run that could not verify says so in its summary; a bad command
+    // line runs nothing.
+    if (c.status == 64) EXPECT_EQ(run.out, "");
+    else EXPECT_NE(run.out.find(": the verify did not reach its end\n  nothing was written\n"), std::string::npos) << run.out;
   }
   for (const char* help : {"-h", "--help"}) {
     const program_run run = run_program({help});
@@ -295,7 +298,8 @@ TEST(RpgverifyCommandLine, FailuresAreOneLineAndHelpIsUsage) {
 
 // The command lines of the README's rpgverify row as a user types them in
 // the source's folder: each runs to its documented result, writes the
-// outputs it names and says nothing.
+// outputs it names and prints its summary (messages, highest severity and
+// the outputs written), nothing on standard error.
 TEST(RpgverifyCommandLine, TheReadmeCommandLinesDoWhatItSays) {
   testsupport::TempDir dir("rpgreadme");
   fs::create_directory(dir.path() / "qcpysrc");
@@ -336,7 +340,12 @@ TEST(RpgverifyCommandLine, TheReadmeCommandLinesDoWhatItSays) {
     const std::string command = program + c.command.substr(std::string("rpgverify").size());
     const program_run run = run_program({"-c", command}, {dir.path()}, "/bin/sh");
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, "");
+    const bool noted_run = c.command.find("noted.rpgle") != std::string::npos;
+    std::string summary = std::string(noted_run ? "noted.rpgle: 1 message" : "source.rpgle: 0 messages") +
+                          ", highest severity 0\n";
+    if (c.outputs.size() > 1) summary += "  listing: " + c.outputs[1] + "\n";
+    summary += "  events:  " + c.outputs[0] + "\n";
+    EXPECT_EQ(run.out, summary);
     EXPECT_EQ(run.err, "");
     std::vector<std::string> expected = c.outputs;
     expected.insert(expected.end(), {"noted.rpgle", "qcpysrc", "source.rpgle"});
@@ -350,7 +359,8 @@ TEST(RpgverifyCommandLine, TheReadmeCommandLinesDoWhatItSays) {
 
 // What the run reads by name, it reads only from regular files of a bounded
 // size: a /COPY member that is a pipe, a folder, a device or too large is a
-// member not found, and the run goes on without waiting.
+// member not found (the member not delivered), and the run goes on without
+// waiting.
 TEST(RpgverifyInputs, ACopyMemberIsReadOnlyFromARegularFile) {
   struct member_case {
     const char* name;
@@ -372,8 +382,9 @@ TEST(RpgverifyInputs, ACopyMemberIsReadOnlyFromARegularFile) {
     c.make(dir.path() / "qcpysrc" / "consts.rpgle");
     write_lines(dir.path() / "P.rpgle", {"      /COPY QCPYSRC,CONSTS", kProgram.back()});
     const program_run run = run_program({"P.rpgle"}, {dir.path()});
-    EXPECT_EQ(run.status, rpgcheck::kRunErrors);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, rpgcheck::kRunHostMissing);
+    expect_one_failure_line(run, "a /COPY member or host description of P.rpgle not delivered");
+    EXPECT_EQ(run.out, "P.rpgle: 1 message, highest severity 30\n  events:  P.EVT\n");
     const auto messages = rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT")));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].id, "RNF0273");

@@ -107,6 +107,11 @@ TEST_F(DefinitionLines, KeywordsTogether) {
       {def("  p", "", {"", "10", "A", ""}, "VALUE OPTIONS(*OMIT)"), {"1224@1:57+5"}},
       {def("  p", "", {"", "10", "A", ""}, "OPTIONS(*OMIT:*OMIT)"), {"1215@1:57+5"}},
       {def("  p", "", {"", "10", "A", ""}, "CONST OPTIONS(*STRING)"), {"991@1:57+7"}},
+      // A line of a subfield or parameter may be either: INZ after OPTIONS
+      // conflicts with it (the verifier, knowing a parameter, refuses INZ
+      // there); EXPORT belongs to neither.
+      {def("  p", "", {"", "10", "A", ""}, "OPTIONS(*NOPASS) INZ(X)"), {"1209@1:60+3"}},
+      {def("  p", "", {"", "10", "A", ""}, "OPTIONS(*NOPASS) EXPORT"), {"1219@1:60+6"}},
       {def("Fld", "S", {"", "10", "P", "0"}, "VARYING"), {"999@1:43+7"}},
       {def("Fld", "S", {"", "10", "A", ""}, "LIKE(Other)"), {"1037@1:43+4"}},
       {def("Fld", "S", {}, "LIKE(Fld)"), {"1070@1:48+3"}},
