@@ -216,7 +216,7 @@ extern "C" {
 
 int FldOverlap(ND_File* file, ND_Record* record, ND_Field* field, short size, int* conditioned) {
   if (conditioned) *conditioned = 0;
-  if (!file || !record || !field || size < 0 || size > 1) return 0;
+  if (!file || !record || !field || size < 0 || size > 1 || lengthUnknown(field)) return 0;
   long lines = 0, columns = 0;
   const bool window = displayArea(file, record, size, lines, columns);
   auto excluded = [&](const ND_Field* f) {
@@ -226,7 +226,9 @@ int FldOverlap(ND_File* file, ND_Record* record, ND_Field* field, short size, in
   if (!own.inside) return 0;
   // The place alone rules out most fields: it is judged before anything else.
   for (ND_Field* earlier = record->recFields; earlier && earlier != field; earlier = earlier->next) {
-    if (surelyApart(own, earlier, size, lines, columns, excluded(earlier)) || !NodeUsable(earlier)) continue;
+    if (surelyApart(own, earlier, size, lines, columns, excluded(earlier)) || !NodeUsable(earlier) ||
+        lengthUnknown(earlier))
+      continue;
     const Extent e = extentOf(earlier, size, lines, columns, window, excluded(earlier));
     if (!e.inside || !overlaps(own, e, columns, window)) continue;
     if (conditioned) *conditioned = earlier->fieldIndicators ? 1 : 0;

@@ -58,9 +58,12 @@ bool locatedOn(const ND_File* file, const ND_Field* f, int d) {
 }
 
 // Height and width of a field on the screen: its rectangle for a selection
-// or continued-entry field, else one line of its display length.
+// or continued-entry field, else one line of its display length (only its
+// first position when that length is unknown).
 void measureOf(const ND_Field* f, long* height, long* width) {
-  if (QueryAnyKwd(f->fieldKeywords, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_CNTFLD)) {
+  if (ddscheck::lengthUnknown(f)) {
+    *height = *width = 1;
+  } else if (QueryAnyKwd(f->fieldKeywords, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_CNTFLD)) {
     *height = f->lineCount;
     *width = f->cntfldWidth;
   } else {

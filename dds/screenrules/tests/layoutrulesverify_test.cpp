@@ -211,3 +211,44 @@ TEST_F(LayoutRulesVerify, HelpAreasNamingFieldsAndRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reference field ("R" in column 29) with an optional length of its own,
+// under a file-level REF that no host is there to look up.
+std::string refField(const std::string& name, const std::string& length, int line, int pos) {
+  char location[8];
+  std::snprintf(location, sizeof location, "%3d%3d", line, pos);
+  return stmt({{19, name}, {29, "R"}, {30, length}, {38, "O"}, {39, location}});
+}
+std::string referenced(const std::string& records) { return kw("REF(*LIBL/PERSON)") + records; }
+
+TEST_F(LayoutRulesVerify, ReferenceFieldsWithoutAHostKeepOnlyTheLengthTheyWrite) {
+  // A length written beside the R is the field's length and is checked.
+  expectFindings({
+      {"overlapping a referenced field of a written length",
+       referenced(rec("REC1") + refField("F1", "   10", 7, 4) + fld("F2", "    5A", 'O', 7, 10)), 7866, 4, 39, 'E'},
+      {"referenced field of a written length past the window edge",
+       referenced(rec("W1", "WINDOW(2 2 10 40)") + refField("F1", "   10", 2, 35)), 8186, 3, 39, 'E', "F1"},
+  });
+  // Without one the length is unknown: where the field ends is not checked.
+  const std::string subfile = referenced(rec("SFL1", "SFL") + fld("OPT", "    1A", 'B', 6, 2) +
+                                         refField("DESC", "", 6, 60) + rec("CTL1", "SFLCTL(SFL1)") +
+                                         kw("SFLSIZ(50)") + kw("SFLPAG(15)") + kw("SFLDSP") +
+                                         stmt({{39, "  1  2"}, {45, "'List'"}}));
+  expectNone({
+      {"referenced fields side by side on one line",
+       referenced(rec("REC1") + refField("F1", "", 7, 4) + refField("F2", "", 7, 20) + refField("F3", "", 7, 40)),
+       {7866}},
+      {"a field beside a referenced one", referenced(rec("REC1") + refField("F1", "", 7, 4) +
+                                                     fld("F2", "    5A", 'O', 7, 10)),
+       {7866}},
+      {"relative length on a referenced field",
+       referenced(rec("REC1") + refField("F1", "   +2", 7, 4) + refField("F2", "", 7, 20)), {7866}},
+      {"subfile page with a referenced field near the line end", subfile, {7817, 7812}},
+      {"referenced field near the window edge",
+       referenced(rec("W1", "WINDOW(2 2 10 40)") + refField("F1", "", 2, 35)), {8186}},
+  });
+}
+
+}  // namespace
