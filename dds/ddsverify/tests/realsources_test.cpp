@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "realsources.h"
 #include "verifyrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using realsources::Kind;
 
 // Files that still give messages of severity 20 or more: a fault of the
 // source, a keyword of a later release than the verifier knows, a message
@@ -44,12 +46,6 @@ const std::map<std::string, std::string> kKept = {
                               "DDS7494)"},
 };
 
-struct Kind {
-  const char* folder;
-  const char* option;
-};
-const Kind kKinds[] = {{"dspf", "-DSPF"}, {"prtf", "-PRTF"}, {"pf", "-PF"}, {"lf", "-LF"}};
-
 std::string contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -64,10 +60,7 @@ protected:
     EXPECT_EQ(name.find('\''), std::string::npos) << name;
     fs::remove(dir_ / "x.LST");
     fs::remove(dir_ / "x.EVT");
-    // Printer files have no object name.
-    const std::string outputs = std::string(kind.folder) == "prtf" ? "'' x.LST x.EVT" : "'' '' x.LST x.EVT";
-    const std::string command = "'" + std::string(DDS_PROGRAM) + "' " + kind.option + " -- '" + name + "' " +
-                                outputs + " </dev/null >program.out 2>&1";
+    const std::string command = realsources::verifyCommand(DDS_PROGRAM, source, kind);
     const int rc = std::system(command.c_str());
     status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     EXPECT_TRUE(fs::exists(dir_ / "x.EVT")) << name << ": no events file; the program said:\n"
@@ -81,11 +74,8 @@ TEST_F(RealSources, VerifyWithoutErrorsButTheFilesKeptWithTheirReasons) {
   ASSERT_TRUE(fs::is_directory(corpus)) << "the corpus of real DDS sources is missing: looked in " << corpus.string();
   std::set<std::string> failing;
   int files = 0;
-  for (const Kind& kind : kKinds) {
-    std::vector<fs::path> sources;
-    for (const fs::directory_entry& e : fs::directory_iterator(corpus / kind.folder))
-      if (e.is_regular_file()) sources.push_back(e.path());
-    std::sort(sources.begin(), sources.end());
+  for (const Kind& kind : realsources::kKinds) {
+    const std::vector<fs::path> sources = realsources::sourcesOf(corpus, kind);
     EXPECT_FALSE(sources.empty()) << "no sources in " << (corpus / kind.folder).string();
     for (const fs::path& source : sources) {
       ++files;
