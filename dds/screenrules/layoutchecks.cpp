@@ -136,7 +136,9 @@ void Rule402(void) {
   ND_Record* r = Gsem_RecdPtr;
   ND_File* file = Gsem_FilePtr;
   if (!r || !file || r->recType == REC_SFLMSG) return;
-  const bool windowed = r->recFlagsC & (RFC_WINDOW | RFC_PULLDOWN);
+  // A subfile record shows in its control record's window.
+  const ND_Record* owner = r->recType == REC_SFL && r->next && r->next->recType == REC_SFLCTL ? r->next : r;
+  const bool windowed = (r->recFlagsC | owner->recFlagsC) & (RFC_WINDOW | RFC_PULLDOWN);
   for (int d = 0; d < 2; ++d) {
     if (!sizeDefined(file, d)) continue;
     const RecordArea area = figuresArea(file, r, d);

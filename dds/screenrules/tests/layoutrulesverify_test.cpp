@@ -95,6 +95,14 @@ TEST_F(LayoutRulesVerify, SubfilePageCountsTheLineAboveAFieldInColumnOne) {
   };
   expectFindings({{"records starting in column 1", subfile(1), 7817, 6, 45, 'E'}});
   expectNone({{"records starting in column 2", subfile(2), {7817}}});
+  // In its control record's window the record's attribute byte stands in the
+  // window's border: one line a record, and the line above stays the control
+  // record's.
+  const std::string windowed = rec("SFL1", "SFL") + fld("TEXT", "   72A", 'O', 3, 1) +
+                               rec("CTL1", "SFLCTL(SFL1)") + kw("WINDOW(2 2 20 72 *NOMSGLIN)") +
+                               kw("SFLSIZ(16)") + kw("SFLPAG(15)") + kw("SFLDSP") +
+                               stmt({{39, "  2  1"}, {45, "'Column...:'"}});
+  expectNone({{"records in column 1 of the control record's window", windowed, {7812, 7817}}});
 }
 
 TEST_F(LayoutRulesVerify, FieldsOnTheSecondDisplaySize) {
