@@ -149,7 +149,8 @@ Extent extentOf(const ND_Field* f, int size, long lines, long columns, bool wind
     e.end = (static_cast<long>(f->lineCount) - 1) * columns + e.start + e.width + 1;
     e.columnEnd = e.position + e.width + 1;
   } else {
-    e.length = f->dspLength;
+    // A field of an unknown length takes only its first position.
+    e.length = lengthUnknown(f) ? 1 : f->dspLength;
     e.end = e.start + e.length;
     e.columnEnd = e.position + e.length;
     e.wraps = (!window && e.position == 1) || columns < e.position + e.length;
@@ -170,7 +171,7 @@ bool surelyApart(const Extent& own, const ND_Field* f, int size, long lines, lon
   if (start > own.start) return start >= own.end;
   if (start < own.start) {
     // The end of the field as a plain field and as one spanning lines.
-    const long plainEnd = start + f->dspLength;
+    const long plainEnd = start + (lengthUnknown(f) ? 1 : f->dspLength);
     const long spanEnd = (static_cast<long>(f->lineCount) - 1) * columns + start + f->cntfldWidth + 1;
     return own.start >= std::max(plainEnd, spanEnd);
   }
@@ -216,7 +217,7 @@ extern "C" {
 
 int FldOverlap(ND_File* file, ND_Record* record, ND_Field* field, short size, int* conditioned) {
   if (conditioned) *conditioned = 0;
-  if (!file || !record || !field || size < 0 || size > 1 || lengthUnknown(field)) return 0;
+  if (!file || !record || !field || size < 0 || size > 1) return 0;
   long lines = 0, columns = 0;
   const bool window = displayArea(file, record, size, lines, columns);
   auto excluded = [&](const ND_Field* f) {
@@ -226,9 +227,7 @@ int FldOverlap(ND_File* file, ND_Record* record, ND_Field* field, short size, in
   if (!own.inside) return 0;
   // The place alone rules out most fields: it is judged before anything else.
   for (ND_Field* earlier = record->recFields; earlier && earlier != field; earlier = earlier->next) {
-    if (surelyApart(own, earlier, size, lines, columns, excluded(earlier)) || !NodeUsable(earlier) ||
-        lengthUnknown(earlier))
-      continue;
+    if (surelyApart(own, earlier, size, lines, columns, excluded(earlier)) || !NodeUsable(earlier)) continue;
     const Extent e = extentOf(earlier, size, lines, columns, window, excluded(earlier));
     if (!e.inside || !overlaps(own, e, columns, window)) continue;
     if (conditioned) *conditioned = earlier->fieldIndicators ? 1 : 0;

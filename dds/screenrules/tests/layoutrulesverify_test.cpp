@@ -236,10 +236,13 @@ TEST_F(LayoutRulesVerify, ReferenceFieldsWithoutAHostKeepOnlyTheLengthTheyWrite)
   expectFindings({
       {"overlapping a referenced field of a written length",
        referenced(rec("REC1") + refField("F1", "   10", 7, 4) + fld("F2", "    5A", 'O', 7, 10)), 7866, 4, 39, 'E'},
+      {"a field starting where a referenced field starts",
+       referenced(rec("REC1") + refField("F1", "", 7, 4) + fld("F2", "    5A", 'O', 7, 4)), 7866, 4, 39, 'E'},
       {"referenced field of a written length past the window edge",
        referenced(rec("W1", "WINDOW(2 2 10 40)") + refField("F1", "   10", 2, 35)), 8186, 3, 39, 'E', "F1"},
   });
-  // Without one the length is unknown: where the field ends is not checked.
+  // Without one the length is unknown: where the field ends is not checked,
+  // where it starts is.
   const std::string subfile = referenced(rec("SFL1", "SFL") + fld("OPT", "    1A", 'B', 6, 2) +
                                          refField("DESC", "", 6, 60) + rec("CTL1", "SFLCTL(SFL1)") +
                                          kw("SFLSIZ(50)") + kw("SFLPAG(15)") + kw("SFLDSP") +
