@@ -59,6 +59,15 @@ inline bool isConstantField(const ND_Field* f) {
 inline bool referenceUnresolved(const ND_Field* f) {
   return f && (f->compFlags & FCF_REFERENCE_UNRESOLVED);
 }
+// Such a field without a length of its own: "R 10" gives the field's length,
+// "R" alone or "R +2" takes the unknown referenced one (the definition made up
+// for a failed lookup marks every length as given, so the reference tells
+// whether the source wrote one). The checks of where a field ends pass it over.
+inline bool lengthUnknown(const ND_Field* f) {
+  if (!referenceUnresolved(f)) return false;
+  const bool written = !f->fieldRef || (f->fieldRef->refOwn & REF_OWN_LENGTH);
+  return !(written && lengthExplicit(f));
+}
 // The sets are a few capital letters given as literals: their bits in one
 // word fold at compile time, so a test is a shift and a mask.
 template <std::size_t N>

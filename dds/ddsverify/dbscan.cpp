@@ -109,6 +109,8 @@ bool startScan(ND_File* file, const char** rootName, int* rootLength) {
   CurKeywd = nullptr;
   ReadFirstStatement(file);
   if (!SrcPtr) {
+    // An empty source holds no record format, as for a display file.
+    reportAt(ddsmsg::kMsgNoRecord, 0, 0);
     file->nodeFlags |= ND_IN_ERROR;
     return false;
   }

@@ -149,7 +149,8 @@ Extent extentOf(const ND_Field* f, int size, long lines, long columns, bool wind
     e.end = (static_cast<long>(f->lineCount) - 1) * columns + e.start + e.width + 1;
     e.columnEnd = e.position + e.width + 1;
   } else {
-    e.length = f->dspLength;
+    // A field of an unknown length takes only its first position.
+    e.length = lengthUnknown(f) ? 1 : f->dspLength;
     e.end = e.start + e.length;
     e.columnEnd = e.position + e.length;
     e.wraps = (!window && e.position == 1) || columns < e.position + e.length;
@@ -170,7 +171,7 @@ bool surelyApart(const Extent& own, const ND_Field* f, int size, long lines, lon
   if (start > own.start) return start >= own.end;
   if (start < own.start) {
     // The end of the field as a plain field and as one spanning lines.
-    const long plainEnd = start + f->dspLength;
+    const long plainEnd = start + (lengthUnknown(f) ? 1 : f->dspLength);
     const long spanEnd = (static_cast<long>(f->lineCount) - 1) * columns + start + f->cntfldWidth + 1;
     return own.start >= std::max(plainEnd, spanEnd);
   }

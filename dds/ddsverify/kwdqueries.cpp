@@ -228,8 +228,9 @@ ND_Parm* FlagDupSysParm(ND_Keyword* first, ND_Keyword* current) {
   if (!current) return nullptr;
   for (ND_Keyword* k = first; k && k != current; k = k->next) {
     if (k->token != current->token || !NodeUsable(k)) continue;
+    // Only a special value holds a token; other parameters hold text or numbers.
     for (ND_Parm* p = current->firstParm; p; p = p->next)
-      if (QuerySysParm(k->firstParm, static_cast<tokens>(p->parmValue.token))) return p;
+      if (isTokenKind(p) && QuerySysParm(k->firstParm, static_cast<tokens>(p->parmValue.token))) return p;
   }
   return nullptr;
 }

@@ -371,10 +371,9 @@ src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
   std::string_view text;
   if (!readPhysicalLine(lineBuffer_, text)) return nullptr;
   // A plain line is tested and kept in one pass; any other is converted
-  // first (a line of the editor's document is taken as it stands).
-  if (info_.runMode == kModeEditor) {
-    keepLine(text);
-  } else if (!keepPlainLine(text)) {
+  // first. The editor's document holds the file's text as it was read, so its
+  // lines are converted alike and give the columns a run on the file gives.
+  if (!keepPlainLine(text)) {
     toWorkstation(lineBuffer_, text);
     keepLine(text);
   }

@@ -15,7 +15,8 @@ constexpr int16_t kRelativeRow = -2;
 
 
 // Width and height of a field: its rectangle for a selection or
-// continued-entry field, else its display length on one line.
+// continued-entry field, else its display length on one line (only its first
+// position when that length is unknown).
 struct Measure {
   bool rectangle;
   long width, height;
@@ -23,7 +24,7 @@ struct Measure {
 Measure measure(const ND_Field* f) {
   if (QueryAnyKwd(f->fieldKeywords, TK_CNTFLD, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_PSHBTNFLD))
     return {true, f->cntfldWidth, static_cast<long>(f->lineCount)};
-  return {false, f->dspLength, 1};
+  return {false, ddscheck::lengthUnknown(f) ? 1L : f->dspLength, 1};
 }
 
 enum class RecordShape { kOrdinary, kMenuBar, kWindowed };

@@ -257,7 +257,7 @@ void Rule308(void) {
   } else if (QueryKwd(r->recKeywords, TK_RETKEY)) {
     reportOnHelpSpec(ddsmsg::kMsgHlprtnWithRetkey, h);
   } else {
-    reportOnHelpSpec(ddsmsg::kMsgHlprtnNeedsHelp, h, " ");
+    reportOnHelpSpec(ddsmsg::kMsgHlprtnNeedsHelp, h, "A help specification");
     flagHelpAndRecord(h);
   }
 }

@@ -58,9 +58,12 @@ bool locatedOn(const ND_File* file, const ND_Field* f, int d) {
 }
 
 // Height and width of a field on the screen: its rectangle for a selection
-// or continued-entry field, else one line of its display length.
+// or continued-entry field, else one line of its display length (only its
+// first position when that length is unknown).
 void measureOf(const ND_Field* f, long* height, long* width) {
-  if (QueryAnyKwd(f->fieldKeywords, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_CNTFLD)) {
+  if (ddscheck::lengthUnknown(f)) {
+    *height = *width = 1;
+  } else if (QueryAnyKwd(f->fieldKeywords, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_CNTFLD)) {
     *height = f->lineCount;
     *width = f->cntfldWidth;
   } else {
@@ -133,7 +136,9 @@ void Rule402(void) {
   ND_Record* r = Gsem_RecdPtr;
   ND_File* file = Gsem_FilePtr;
   if (!r || !file || r->recType == REC_SFLMSG) return;
-  const bool windowed = r->recFlagsC & (RFC_WINDOW | RFC_PULLDOWN);
+  // A subfile record shows in its control record's window.
+  const ND_Record* owner = r->recType == REC_SFL && r->next && r->next->recType == REC_SFLCTL ? r->next : r;
+  const bool windowed = (r->recFlagsC | owner->recFlagsC) & (RFC_WINDOW | RFC_PULLDOWN);
   for (int d = 0; d < 2; ++d) {
     if (!sizeDefined(file, d)) continue;
     const RecordArea area = figuresArea(file, r, d);

@@ -69,6 +69,19 @@ TEST_F(ParserTest, VerifyShowsTheOutcomeAndTheErrorList) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// A file opened as it lies keeps its UTF-8 byte-order mark and national
+// characters in the document: the verify counts columns as a run on the
+// file does, so the first line and the constant stay valid.
+TEST_F(ParserTest, VerifyCountsColumnsOfTheFileAsItWasRead) {
+  Lines lines = kValidScreen;
+  lines[0] = "\xEF\xBB\xBF" + lines[0];
+  lines[4] = "     A                                  2 30'Se\xC3\xB1or'";
+  View* v = open(lines);
+  ASSERT_NE(v->doc->plugin, nullptr);
+  EXPECT_EQ(run(v, "V"), 1) << v->messageLine;
+  EXPECT_EQ(v->messageLine, (tmp() / "SCREEN.DSPF").string() + " verified: no messages.");
+}
+
 TEST_F(ParserTest, VerifyOfAFaultyFileReportsItsMessagesAndShowsTheListing) {
   const auto listings = tmp() / "listings";
   std::filesystem::create_directories(listings);

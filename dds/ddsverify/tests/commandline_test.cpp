@@ -165,12 +165,16 @@ TEST_F(CommandLineTest, AnyFileNameCanBeGiven) {
 
 TEST_F(CommandLineTest, EmptySourceAndDirectoryAreErrors) {
   write("empty.dds", "");
-  ProgramRun r = run({"empty.dds;"});
-  EXPECT_EQ(r.status, 1) << r.out;
-  // The display scanner's "no record format" is written, not only counted.
-  EXPECT_EQ(idsOf(findingsOf("empty.EVT")), std::vector<int>{5234});
-  EXPECT_NE(r.out.find("1 message, highest severity 20"), std::string::npos) << r.out;
-  EXPECT_NE(read("empty.LST").find("DDS5234"), std::string::npos);
+  ProgramRun r;
+  // Every scanner's "no record format" is written, not only counted.
+  for (const char* kind : {"-DSPF", "-PRTF", "-PF", "-LF"}) {
+    SCOPED_TRACE(kind);
+    r = run({kind, "empty.dds;"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(idsOf(findingsOf("empty.EVT")), std::vector<int>{5234});
+    EXPECT_NE(r.out.find("1 message, highest severity 20"), std::string::npos) << r.out;
+    EXPECT_NE(read("empty.LST").find("DDS5234"), std::string::npos);
+  }
 
   std::filesystem::create_directory(path("dir.dds"));
   r = run({"dir.dds;"});

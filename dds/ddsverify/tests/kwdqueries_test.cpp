@@ -162,6 +162,9 @@ TEST(KeywordQueries, ParameterValues) {
   EXPECT_EQ(QuerySysDefParm(c.first(), TK_CHECK, TK_VAL_LC), 0);
   EXPECT_EQ(FlagDupSysParm(c.first(), check2), check2->firstParm->next);
   EXPECT_EQ(FlagDupSysParm(c.first(), check1), nullptr);
+  // A parameter of another kind holds no token, whatever its bits are.
+  ND_Keyword* check3 = c.keyword(TK_CHECK, 0, {c.parm(PAR_CHAR_LITERAL, TK_VAL_ER)});
+  EXPECT_EQ(FlagDupSysParm(c.first(), check3), nullptr);
   EXPECT_EQ(QueryValChkKwd(c.first()), 0);
   c.keyword(TK_CHECK, 0, {c.parm(PAR_SPECIAL_VALUE, TK_VAL_VN)});
   EXPECT_EQ(QueryValChkKwd(c.first()), 1);

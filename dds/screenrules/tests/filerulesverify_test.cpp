@@ -141,7 +141,7 @@ TEST_F(FileRulesVerify, HelpSpecifications) {
        58, 'E'},
       {"help specification without HELP", rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 5 80)") +
                                                fld("F1", "   10A", 'O', 2, 2),
-       7712, 2, 17, 'E'},
+       7712, 2, 17, 'E', "A help specification needs a HELP keyword"},
       {"HLPARA(*RCD) in a subfile-control record",
        withHelp + rec("SFL1", "SFL") + fld("S1", "   10A", 'O', 5, 2) + rec("CTL1", "SFLCTL(SFL1)") +
            kw("SFLSIZ(20)") + kw("SFLPAG(10)") + kw("SFLDSP") + hlp("HLPRCD(CTL1)") + kw("HLPARA(*RCD)") +

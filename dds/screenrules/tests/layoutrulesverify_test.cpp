@@ -95,6 +95,14 @@ TEST_F(LayoutRulesVerify, SubfilePageCountsTheLineAboveAFieldInColumnOne) {
   };
   expectFindings({{"records starting in column 1", subfile(1), 7817, 6, 45, 'E'}});
   expectNone({{"records starting in column 2", subfile(2), {7817}}});
+  // In its control record's window the record's attribute byte stands in the
+  // window's border: one line a record, and the line above stays the control
+  // record's.
+  const std::string windowed = rec("SFL1", "SFL") + fld("TEXT", "   72A", 'O', 3, 1) +
+                               rec("CTL1", "SFLCTL(SFL1)") + kw("WINDOW(2 2 20 72 *NOMSGLIN)") +
+                               kw("SFLSIZ(16)") + kw("SFLPAG(15)") + kw("SFLDSP") +
+                               stmt({{39, "  2  1"}, {45, "'Column...:'"}});
+  expectNone({{"records in column 1 of the control record's window", windowed, {7812, 7817}}});
 }
 
 TEST_F(LayoutRulesVerify, FieldsOnTheSecondDisplaySize) {
@@ -207,6 +215,50 @@ TEST_F(LayoutRulesVerify, HelpAreasNamingFieldsAndRecords) {
   expectNone({
       {"help area naming a choice the field has", helped("HLPARA(*FLD SEL 2)", selection), {7471, 8002, 7469}},
       {"record help area with a shown field", helped("HLPARA(*RCD)", fld("F1", "   10A", 'O', 2, 2)), {8037, 8038}},
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// A reference field ("R" in column 29) with an optional length of its own,
+// under a file-level REF that no host is there to look up.
+std::string refField(const std::string& name, const std::string& length, int line, int pos) {
+  char location[8];
+  std::snprintf(location, sizeof location, "%3d%3d", line, pos);
+  return stmt({{19, name}, {29, "R"}, {30, length}, {38, "O"}, {39, location}});
+}
+std::string referenced(const std::string& records) { return kw("REF(*LIBL/PERSON)") + records; }
+
+TEST_F(LayoutRulesVerify, ReferenceFieldsWithoutAHostKeepOnlyTheLengthTheyWrite) {
+  // A length written beside the R is the field's length and is checked.
+  expectFindings({
+      {"overlapping a referenced field of a written length",
+       referenced(rec("REC1") + refField("F1", "   10", 7, 4) + fld("F2", "    5A", 'O', 7, 10)), 7866, 4, 39, 'E'},
+      {"a field starting where a referenced field starts",
+       referenced(rec("REC1") + refField("F1", "", 7, 4) + fld("F2", "    5A", 'O', 7, 4)), 7866, 4, 39, 'E'},
+      {"referenced field of a written length past the window edge",
+       referenced(rec("W1", "WINDOW(2 2 10 40)") + refField("F1", "   10", 2, 35)), 8186, 3, 39, 'E', "F1"},
+  });
+  // Without one the length is unknown: where the field ends is not checked,
+  // where it starts is.
+  const std::string subfile = referenced(rec("SFL1", "SFL") + fld("OPT", "    1A", 'B', 6, 2) +
+                                         refField("DESC", "", 6, 60) + rec("CTL1", "SFLCTL(SFL1)") +
+                                         kw("SFLSIZ(50)") + kw("SFLPAG(15)") + kw("SFLDSP") +
+                                         stmt({{39, "  1  2"}, {45, "'List'"}}));
+  expectNone({
+      {"referenced fields side by side on one line",
+       referenced(rec("REC1") + refField("F1", "", 7, 4) + refField("F2", "", 7, 20) + refField("F3", "", 7, 40)),
+       {7866}},
+      {"a field beside a referenced one", referenced(rec("REC1") + refField("F1", "", 7, 4) +
+                                                     fld("F2", "    5A", 'O', 7, 10)),
+       {7866}},
+      {"relative length on a referenced field",
+       referenced(rec("REC1") + refField("F1", "   +2", 7, 4) + refField("F2", "", 7, 20)), {7866}},
+      {"subfile page with a referenced field near the line end", subfile, {7817, 7812}},
+      {"referenced field near the window edge",
+       referenced(rec("W1", "WINDOW(2 2 10 40)") + refField("F1", "", 2, 35)), {8186}},
   });
 }
 
