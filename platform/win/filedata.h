@@ -91,7 +91,7 @@ PLAT_EXPORT void replaceFile(const std::filesystem::path& file, std::string_view
 // The first of `inputs` that is the same file as `output` (by any name,
 // hard or symbolic link), or null: a run refuses such an output before it
 // writes anything.
-const std::filesystem::path* inputNamedBy(const std::filesystem::path& output,
+PLAT_EXPORT const std::filesystem::path* inputNamedBy(const std::filesystem::path& output,
                                           const std::vector<std::filesystem::path>& inputs);
 
 }  // namespace plat
