@@ -16,6 +16,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ constexpr const char* kUsage =
     "the designers that run; /? (-h, --help) prints this and opens the help.\n"
     "/FX FILE (or /FX +LIST, a file with a name a line) converts without a user:\n"
     "each file is loaded and exported in turn, then \"all.done\" is written into\n"
-    "the export directory (/XD DIR) and the designer ends.\n";
+    "the export directory (/XD DIR) and the designer ends. --version prints the\n"
+    "program's name and version.\n"
+    "exit status: 0, 2 a wrong command line\n";
 
 IString text(unsigned long id) {
   try {
@@ -50,6 +53,10 @@ void fail(const IString& message, bool tell, IWindow* owner) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before any window; the designer's own options are /NAME or -NAME.
+  const plat::ProgramUsage program{"formlauncher", kUsage};
+  if (const int rc = plat::standardOptions(argc, argv, program); rc >= 0) return rc;
+  if (const int rc = plat::unknownLongOption(argc, argv, program); rc >= 0) return rc;
   std::string line;
   for (int i = 0; i < argc; ++i) line += std::string(i ? " " : "") + argv[i];
   AddToCommLog(IString("LUMODBG(formlauncher): ") + line.c_str(), 0);
