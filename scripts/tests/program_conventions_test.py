@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Every staged program answers the common command-line options alike.
 
-For each program of <stage>/bin (and jvmrun of <stage>/jvm, under
-qemu-i386 when the machine cannot run it itself): -h and --help print the
+For each program of <stage>/bin (and snastart of <stage>/sna, jvmrun of
+<stage>/jvm, under qemu-i386 when the machine cannot run it itself): -h and --help print the
 usage on standard output with status 0, --version prints the program's name
 and version with status 0, an unknown option is named on standard error
 with the usage line and status 2, and a start without arguments and with
@@ -52,6 +52,8 @@ NO_ARGUMENTS = {
     "rescomp": ("exits", 2, "err", "rescomp: no input given"),
     "rpgopcodes": ("exits", 2, "err", "rpgopcodes: an edition and an output are needed"),
     "rpgverify": ("exits", 2, "err", "rpgverify: no source named"),
+    # The node is marked running in the (fresh) run-time folder.
+    "snastart": ("exits", 0, "out", None),
     "serverconsole": ("exits", 0, "out", "serverconsole: no console window on this machine"),
     "supportinfo": RUNS,
     "tpstart": ("exits", 2, "err", "tpstart: too few arguments"),
@@ -71,6 +73,10 @@ def programs():
         path = os.path.join(bin_dir, name)
         if os.path.isfile(path) and os.access(path, os.X_OK):
             found.append((name, [path]))
+    # The SNA node's starter, staged beside the node's libraries.
+    snastart = os.path.join(STAGE, "sna", "snastart")
+    if os.access(snastart, os.X_OK):
+        found.append(("snastart", [snastart]))
     jvmrun = os.path.join(STAGE, "jvm", "jvmrun")
     if os.access(jvmrun, os.X_OK):
         command = [jvmrun]
