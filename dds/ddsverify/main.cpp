@@ -29,7 +29,8 @@ constexpr int kErrorSeverity = 20;
 constexpr int kTerminalSeverity = 50;
 // The help itself is the verifier's (its options are read there); this is
 // its usage line, for a wrong command line.
-const plat::ProgramUsage kUsage{kProgram, "usage: ddsverify [options] <source>[,<irep>[,<object>],<listing>,<events>] ;\n"};
+const plat::ProgramUsage kUsage{kProgram,
+                                "usage: ddsverify [options] <source>[,<irep>[,<object>],<listing>,<events>] ;\n"};
 
 // The long options beside the verifier's own: --help is the verifier's,
 // --version is answered here, any other is unknown. Up to "--", after which
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
       case kDdsExcNoSource:
         return plat::badCommandLine(kUsage, "no source file named (ddsverify -h shows how to name one)");
       case kDdsExcUnknownOption:
-        return plat::badCommandLine(kUsage, "unknown option " + e.insert(1).str() + " (ddsverify -h lists the options)");
+        return plat::badCommandLine(kUsage,
+                                    "unknown option " + e.insert(1).str() + " (ddsverify -h lists the options)");
       default: failureLine(e.text()); break;
     }
     return kExitFailed;

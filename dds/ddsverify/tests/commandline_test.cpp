@@ -388,7 +388,8 @@ TEST_F(CommandLineTest, HelpAndUsageErrorsAsAShellUserExpects) {
       // A wrong command line: its line, then the usage line.
       {{}, 2, "", "ddsverify: no source file named (ddsverify -h shows how to name one)" kUsageLine},
       {{"-zz", "screen.dds;"}, 2, "", "ddsverify: unknown option -ZZ (ddsverify -h lists the options)" kUsageLine},
-      {{"-dumpopt", "screen.dds;"}, 2, "", "ddsverify: unknown option -DUMPOPT (ddsverify -h lists the options)" kUsageLine},
+      {{"-dumpopt", "screen.dds;"}, 2, "",
+       "ddsverify: unknown option -DUMPOPT (ddsverify -h lists the options)" kUsageLine},
       {{"--frobnicate", "screen.dds;"}, 2, "", "ddsverify: unknown option --frobnicate" kUsageLine},
       // After "--" an argument is a file name, however it looks.
       {{"--", "--version"}, 2, "", "ddsverify: The source file --version cannot be opened: No such file or directory."},
