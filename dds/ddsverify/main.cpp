@@ -6,15 +6,19 @@
 // standard error. The exit status follows the usual convention: 0 when no
 // message of severity 20 or more was issued, 1 when there were errors, 2
 // when the verify ended with a terminal error or could not run (no source
-// named, an unknown option, a file that cannot be read or written). The help
-// text (-?, -h, --help) exits 0.
+// named, an unknown option, a file that cannot be read or written); a wrong
+// command line is named on standard error with the usage line. The help
+// text (-?, -h, --help) and --version exit 0.
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsverify.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 constexpr const char* kProgram = "ddsverify";
@@ -23,6 +27,23 @@ constexpr int kExitErrors = 1;
 constexpr int kExitFailed = 2;
 constexpr int kErrorSeverity = 20;
 constexpr int kTerminalSeverity = 50;
+// The help itself is the verifier's (its options are read there); this is
+// its usage line, for a wrong command line.
+const plat::ProgramUsage kUsage{kProgram,
+                                "usage: ddsverify [options] <source>[,<irep>[,<object>],<listing>,<events>] ;\n"};
+
+// The long options beside the verifier's own: --help is the verifier's,
+// --version is answered here, any other is unknown. Up to "--", after which
+// every argument is a file name. Returns the status to end with, or -1.
+int longOptions(int argc, char** argv) {
+  if (const int rc = plat::unknownLongOption(argc, argv, kUsage); rc >= 0) return rc;
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strcmp(argv[i], "--version") != 0) continue;
+    std::printf("%s %s\n", kProgram, plat::toolsetVersion());
+    return kExitClean;
+  }
+  return -1;
+}
 
 // The trace (messages with their time and process, for whoever looks into
 // a run) goes to the error log of the temporary directory unless the setting
@@ -62,6 +83,7 @@ int main(int argc, char** argv) {
   // A file-size limit makes a write fail (and the run say so) rather than
   // end the program half way.
   std::signal(SIGXFSZ, SIG_IGN);
+  if (const int rc = longOptions(argc, argv); rc >= 0) return rc;
   traceToErrorLog();
   setOptionMessageEcho(&std::cerr, kProgram);
   try {
@@ -76,11 +98,10 @@ int main(int argc, char** argv) {
     switch (e.errorId()) {
       case kDdsExcHelpShown: return kExitClean;
       case kDdsExcNoSource:
-        failureLine("no source file named (ddsverify -h shows how to name one)");
-        break;
+        return plat::badCommandLine(kUsage, "no source file named (ddsverify -h shows how to name one)");
       case kDdsExcUnknownOption:
-        failureLine("unknown option " + e.insert(1).str() + " (ddsverify -h lists the options)");
-        break;
+        return plat::badCommandLine(kUsage,
+                                    "unknown option " + e.insert(1).str() + " (ddsverify -h lists the options)");
       default: failureLine(e.text()); break;
     }
     return kExitFailed;

@@ -334,6 +334,7 @@ void printHelp(bool pause) {
     << "    -LF            logical file\n"
     << "    -ICF           communications file (no scanner: not verified)\n"
     << "    -?, -h, --help this text\n"
+    << "    --version      the program's name and version\n"
     << "    --             every later argument is one whole file name\n"
     << "    -LIST, -NOLIST listing with the source and the expanded source, or\n"
     << "                   only the messages                       -LIST\n"

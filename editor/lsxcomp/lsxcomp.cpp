@@ -2,7 +2,7 @@
 // what a token file holds (and so checks it).
 //   lsxcomp SCRIPT -o FILE.LSX
 //   lsxcomp --list FILE.LSX
-// A wrong command line gives its reason and the usage on stderr, status 2.
+// A wrong command line gives its reason and the usage line on stderr, status 2.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,19 +14,21 @@
 
 #include "editor/lsxfile.h"
 #include "platform/win/filedata.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: lsxcomp SCRIPT -o FILE.LSX   compile a token-file script\n"
     "       lsxcomp --list FILE.LSX      list what a token file holds (and so check it)\n"
-    "       lsxcomp -h | --help          print this text\n";
+    "       lsxcomp -h | --help          print this text\n"
+    "       lsxcomp --version            print the program's name and version\n"
+    "exit status: 0 done, 1 an input or output that cannot be read or written,\n"
+    "2 a wrong command line\n";
+const plat::ProgramUsage kProgram{"lsxcomp", kUsage};
 
-// A wrong command line: the reason, then the usage.
-int usage(const std::string& reason) {
-  std::fprintf(stderr, "lsxcomp: %s\n%s", reason.c_str(), kUsage);
-  return 2;
-}
+// A wrong command line: the reason, then the usage line.
+int usage(const std::string& reason) { return plat::badCommandLine(kProgram, reason); }
 
 int list(const std::string& name) {
   const lsx::LsxFile file = lsx::readFile(name);
@@ -59,16 +61,13 @@ int compile(const std::string& script, const std::string& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string script, output, listed;
     bool listing = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string& a = args[i];
-      if (a == "-h" || a == "--help") {
-        std::fputs(kUsage, stdout);
-        return 0;
-      }
       if (a == "-o" || a == "--list") {
         if (i + 1 >= args.size()) return usage(a + " needs a file name");
         (a == "-o" ? output : listed) = args[++i];

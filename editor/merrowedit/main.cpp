@@ -1,6 +1,7 @@
 // MERROWEDIT: the source editor (the command line: startline.h).
 #include <QApplication>
 #include <cstdio>
+#include <strings.h>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -8,18 +9,21 @@
 #include "editor/editor.h"
 #include "editor/merrowedit/editwindow.h"
 #include "editor/merrowedit/startline.h"
+#include "platform/win/programoptions.h"
 
 int main(int argc, char** argv) {
   // The start line is read before Qt sees it, so that -h works without a display.
+  const plat::ProgramUsage program{"merrowedit", merrowedit::kUsage};
+  // The words after /C are the editor command's own.
+  int ownWords = 1;
+  while (ownWords < argc && strcasecmp(argv[ownWords], "/C") != 0) ++ownWords;
+  if (const int rc = plat::standardOptions(ownWords, argv, program); rc >= 0) return rc;
   const merrowedit::StartLine line = merrowedit::parseStartLine(std::vector<std::string>(argv + 1, argv + argc));
   if (line.help) {
     std::fputs(merrowedit::kUsage, stdout);
     return 0;
   }
-  if (!line.error.empty()) {
-    std::fprintf(stderr, "merrowedit: %s\n%s", line.error.c_str(), merrowedit::kUsage);
-    return 2;
-  }
+  if (!line.error.empty()) return plat::badCommandLine(program, line.error);
   QApplication app(argc, argv);
   editor::Editor& e = editor::Editor::instance();
   merrowedit::EditWindow window;

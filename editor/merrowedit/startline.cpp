@@ -49,7 +49,9 @@ const char* const kUsage =
     "  /V         open the files read-only\n"
     "  /E         show the files as events files in the error list\n"
     "  /C ...     run the rest of the line as an editor command once the files are open\n"
-    "  -h, --help, -?, /?  print this text\n";
+    "  -h, --help, -?, /?  print this text\n"
+    "  --version  print the program's name and version\n"
+    "exit status: the editor's when it ends, 2 a wrong command line\n";
 
 StartLine parseStartLine(const std::vector<std::string>& args) {
   StartLine line;

@@ -16,6 +16,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ constexpr const char* kUsage =
     "/FX FILE (or /FX +LIST, a file with a name a line) converts without a user:\n"
     "each file is loaded and exported in turn, then \"all.done\" is written into\n"
     "the export directory (/XD DIR) and the designer ends; without the export\n"
-    "component it ends at once with status 1.\n";
+    "component it ends at once with status 1. --version prints the program's\n"
+    "name and version.\n"
+    "exit status: 0, 1 a conversion without the export component, 2 a wrong\n"
+    "command line\n";
 
 IString text(unsigned long id) {
   try {
@@ -51,6 +55,10 @@ void fail(const IString& message, bool tell, IWindow* owner) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before any window; the designer's own options are /NAME or -NAME.
+  const plat::ProgramUsage program{"formlauncher", kUsage};
+  if (const int rc = plat::standardOptions(argc, argv, program); rc >= 0) return rc;
+  if (const int rc = plat::unknownLongOption(argc, argv, program); rc >= 0) return rc;
   std::string line;
   for (int i = 0; i < argc; ++i) line += std::string(i ? " " : "") + argv[i];
   AddToCommLog(IString("LUMODBG(formlauncher): ") + line.c_str(), 0);

@@ -20,6 +20,8 @@
 #include <iostream>
 #include <string>
 
+#include "platform/win/programoptions.h"
+
 namespace {
 
 constexpr int kStatusDescriptor = 3;
@@ -84,9 +86,19 @@ void reportStatus(int status) {
   writeAll(kStatusDescriptor, std::to_string(status) + "\n");
 }
 
+const char kUsage[] =
+    "usage: cmdinterp\n"
+    "       cmdinterp -h | --help | --version\n"
+    "Reads command lines from standard input and runs them until \"exit\" or\n"
+    "the end of the input.\n"
+    "exit status: 0 at \"exit\" or the end of the input, 2 a wrong command line\n";
+const plat::ProgramUsage kProgram{"cmdinterp", kUsage};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  if (argc > 1) return plat::badCommandLine(kProgram, std::string("unexpected argument ") + argv[1]);
   struct sigaction action {};
   action.sa_handler = passBreak;
   ::sigaction(SIGINT, &action, nullptr);

@@ -8,17 +8,32 @@
 // through $OSTRIN_CPIC_ATTACH.
 #include "platform/cpic/attach.h"
 #include "platform/win/library.h"
+#include "platform/win/programoptions.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <vector>
 
+namespace {
+
+const char kUsage[] =
+    "usage: tpstart <attach-socket> <tp-name> <library> <entry> [arguments...]\n"
+    "       tpstart -h | --help | --version\n"
+    "Runs a transaction program: calls the entry of the library with the\n"
+    "transaction program name and the arguments.\n"
+    "exit status: the entry's result; 2 a wrong command line or a library or\n"
+    "entry that cannot be loaded\n";
+const plat::ProgramUsage kProgram{"tpstart", kUsage};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: tpstart <attach-socket> <tp-name> <library> <entry> [arguments...]\n");
-    return 2;
-  }
+  // The transaction program's own arguments follow the fourth and are its own.
+  const int ownWords = argc < 5 ? argc : 5;
+  if (const int rc = plat::standardOptions(ownWords, argv, kProgram); rc >= 0) return rc;
+  if (const int rc = plat::unknownLongOption(ownWords, argv, kProgram); rc >= 0) return rc;
+  if (argc < 5) return plat::badCommandLine(kProgram, "too few arguments");
   ::setenv(cpic::kAttachVariable, argv[1], 1);
   using Entry = int (*)(int, char**);
   Entry entry = nullptr;

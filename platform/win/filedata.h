@@ -92,6 +92,6 @@ PLAT_EXPORT void replaceFile(const std::filesystem::path& file, std::string_view
 // hard or symbolic link), or null: a run refuses such an output before it
 // writes anything.
 PLAT_EXPORT const std::filesystem::path* inputNamedBy(const std::filesystem::path& output,
-                                          const std::vector<std::filesystem::path>& inputs);
+                                                      const std::vector<std::filesystem::path>& inputs);
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 //
 //   rpgverify [options] source
 //     -h, --help            this usage on standard output
+//         --version         the program's name and version
 //     -e, --events PATH     events file (default: the source's name + ".EVT")
 //     -l, --listing         write the listing
 //         --listing-file P  listing file (implies --listing)
@@ -18,7 +19,7 @@
 // Exit status: 0 no message, 9 informational or warning messages only, 1
 // errors, 2 internal failure, missing source or events file not written, 5
 // listing not written, 7 memory, 8 /COPY member or host description not
-// delivered (not found, or the host not reached), 64 bad command line. A
+// delivered (not found, or the host not reached), 2 also for a bad command line. A
 // failure is one line on standard error.
 #include <cstdio>
 #include <cstdlib>
@@ -27,14 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/programoptions.h"
 #include "rpg/rpgcheck/rpgcheck.h"
 
 namespace {
 
-constexpr int kUsageError = 64;
-
-void usage() {
-  std::fputs(
+const char kUsage[] =
       "usage: rpgverify [-e events] [-l | --listing-file path] [-D name]... [-s system] [-o options] [--] source\n"
       "Verifies an ILE RPG source and writes its events file and, when asked, its listing.\n"
       "  -e, --events PATH     events file (default: the source's name with \".EVT\")\n"
@@ -47,16 +46,15 @@ void usage() {
       "                        read first (its listing is VERIFY.LST unless PATH and FNAME\n"
       "                        say otherwise), the other options then apply on top\n"
       "  -h, --help            show this text\n"
+      "      --version         show the program's name and version\n"
       "Exit status: 0 no message, 9 informational or warning messages only, 1 errors,\n"
       "2 internal failure, source not read or events file not written, 5 listing not\n"
       "written, 7 memory, 8 /COPY member or host description not delivered,\n"
-      "64 bad command line.\n",
-      stdout);
-}
+      "2 also for a bad command line.\n";
+const plat::ProgramUsage kProgram{"rpgverify", kUsage};
 
 [[noreturn]] void command_line_error(const std::string& what) {
-  std::fprintf(stderr, "rpgverify: %s (rpgverify --help shows the usage)\n", what.c_str());
-  std::exit(kUsageError);
+  std::exit(plat::badCommandLine(kProgram, what));
 }
 
 // One line on standard error for a run that failed; nothing more for a run
@@ -114,6 +112,7 @@ bool copy_text(char* field, std::size_t size, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   std::string events, listing_file, system = "LOCAL", source, option_text;
   bool listing = false, options_ended = false;
   std::vector<std::string> defines;
@@ -133,7 +132,6 @@ int main(int argc, char** argv) {
     else if (arg == "-D" || arg == "--define") defines.push_back(value("--define"));
     else if (arg == "-s" || arg == "--system") system = value("--system");
     else if (arg == "-o" || arg == "--options") option_text = value("--options");
-    else if (arg == "-h" || arg == "--help") { usage(); return 0; }
     else command_line_error("unknown option " + arg);
   }
   if (source.empty()) command_line_error("no source named");

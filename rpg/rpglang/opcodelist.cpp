@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/win/filedata.h"
+#include "platform/win/programoptions.h"
 #include "rpg/rpglang/builtins.h"
 #include "rpg/rpglang/operations.h"
 
@@ -54,10 +55,23 @@ std::string builtin_rows() {
   return out;
 }
 
+const char kUsage[] =
+    "usage: rpgopcodes ile|gui|tokens|gui-tokens|builtins output\n"
+    "       rpgopcodes -h | --help | --version\n"
+    "  ile, gui     the resource script of the prompter's lists (output.rc)\n"
+    "  tokens       the token rows of the ILE editor's codes\n"
+    "  gui-tokens   the token rows of the codes only the GUI language has\n"
+    "  builtins     the token rows of the built-in functions\n"
+    "exit status: 0 written, 1 the output cannot be written, 2 a wrong command line\n";
+const plat::ProgramUsage kProgram{"rpgopcodes", kUsage};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view edition = argc == 3 ? argv[1] : "";
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  if (const int rc = plat::unknownLongOption(argc, argv, kProgram); rc >= 0) return rc;
+  if (argc != 3) return plat::badCommandLine(kProgram, "an edition and an output are needed");
+  const std::string_view edition = argv[1];
   std::string text;
   if (edition == "ile")
     text = script_for(rpglang::reader::kEditor, "");
@@ -67,10 +81,8 @@ int main(int argc, char** argv) {
     text = token_rows(edition == "gui-tokens");
   else if (edition == "builtins")
     text = builtin_rows();
-  else {
-    std::fprintf(stderr, "usage: rpgopcodes ile|gui|tokens|gui-tokens|builtins output\n");
-    return 2;
-  }
+  else
+    return plat::badCommandLine(kProgram, "unknown edition " + std::string(edition));
   try {
     plat::replaceFile(argv[2], text);
   } catch (const std::exception& e) {

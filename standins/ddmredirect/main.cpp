@@ -16,6 +16,7 @@
 
 #include "comm/recordlink/link/hostsystem.h"
 #include "comm/recordlink/recordlink.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
@@ -52,13 +53,20 @@ bool pass(int from, int to) {
   return true;
 }
 
+const char kUsage[] =
+    "usage: DERUVIZA server address port\n"
+    "       DERUVIZA -h | --help | --version\n"
+    "Relays a DDM connection to the host's DDM service until either side ends it.\n"
+    "exit status: 0 the conversation ended, 1 the redirector or a side could not\n"
+    "be reached, 2 a wrong command line\n";
+const plat::ProgramUsage kProgram{"DERUVIZA", kUsage};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: DERUVIZA server address port\n");
-    return 2;
-  }
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  if (const int rc = plat::unknownLongOption(argc, argv, kProgram); rc >= 0) return rc;
+  if (argc != 4) return plat::badCommandLine(kProgram, "a server, an address and a port are needed");
   const std::string server = argv[1];
   std::string userId, password;
   if (HostSystem::readSignonBlock(server, userId, password)) {

@@ -14,6 +14,7 @@
 #include "comm/linkpipe/linkpipe.h"
 #include "platform/cpic/standin.h"
 #include "platform/win/filedata.h"
+#include "platform/win/programoptions.h"
 #include "standins/host/hostprograms.h"
 #include "standins/host/hostsim.h"
 
@@ -37,7 +38,6 @@ namespace {
 using namespace std::chrono_literals;
 using hostsim::upper;
 
-constexpr int kUsageError = 64;
 constexpr auto kRegisterLimit = 15s;  // the transport server registers the server within this
 constexpr auto kStopLimit = 5s;       // and ends within this once asked to
 
@@ -49,12 +49,16 @@ const char* const kUsage =
     "       hostfiles [--root DIR] list LIB/FILE\n"
     "       hostfiles [--root DIR] [--lu NAME] serve [--server NAME] [--user USER] [--ccsid N]\n"
     "Names are host names: 1 to 10 characters of A-Z 0-9 $ # @ _ .\n"
-    "The root is $OSTRIN_HOST_ROOT, else hostfs in the run-time directory.\n";
+    "The root is $OSTRIN_HOST_ROOT, else hostfs in the run-time directory.\n"
+    "exit status: 0 done, 1 a member or server that failed, 2 a wrong command line\n";
+const plat::ProgramUsage kProgram{"hostfiles", kUsage};
 
+// A wrong command line: its problem and the usage line on stderr; without
+// a problem (no command at all) the whole usage.
 int usage(const std::string& problem = {}) {
-  if (!problem.empty()) std::fprintf(stderr, "hostfiles: %s\n", problem.c_str());
+  if (!problem.empty()) return plat::badCommandLine(kProgram, problem);
   std::fputs(kUsage, stderr);
-  return kUsageError;
+  return plat::kBadCommandLine;
 }
 
 int failure(const std::string& text) {
@@ -208,18 +212,17 @@ int serve(const std::filesystem::path& root, const std::vector<std::string>& arg
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   std::filesystem::path root = hostsim::defaultHostRoot();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
     if (a == "--root" || a == "--lu") {
       if (i + 1 >= argc) return usage("'" + a + "' needs a value");
       if (a == "--root") root = argv[++i];
       else cpic::setLocalLuName(argv[++i]);
+    } else if (args.empty() && a.size() > 1 && a[0] == '-') {
+      return usage("unknown option '" + a + "'");
     } else {
       args.push_back(a);
     }

@@ -6,6 +6,7 @@
 // Ends with 0 when every step of the script went as written, 1 when a step
 // failed (the reason on standard error), 2 when the script cannot be read.
 #include "platform/cpic/standin.h"
+#include "platform/win/programoptions.h"
 #include "standins/host/hostsim.h"
 
 #include <cstdio>
@@ -19,25 +20,23 @@ const char kUsage[] =
     "usage: hoststub [--lu NAME] [--verbose] SCRIPT\n"
     "  --lu NAME   the local LU name the script's conversations use\n"
     "  --verbose   print the transcript of the run\n"
-    "  -h, --help  print this text\n";
+    "  -h, --help  print this text\n"
+    "  --version   print the program's name and version\n"
+    "exit status: 0 every step went as written, 1 a step failed, 2 the script\n"
+    "cannot be read or a wrong command line\n";
+const plat::ProgramUsage kProgram{"hoststub", kUsage};
 
-// A wrong command line: one line on stderr, status 2.
-int usageError(const std::string& problem) {
-  std::fprintf(stderr, "hoststub: %s (hoststub --help shows the usage)\n", problem.c_str());
-  return 2;
-}
+// A wrong command line: its line and the usage line on stderr, status 2.
+int usageError(const std::string& problem) { return plat::badCommandLine(kProgram, problem); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   std::string scriptFile;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
     if (arg == "--lu") {
       if (i + 1 >= argc) return usageError("--lu needs a name");
       cpic::setLocalLuName(argv[++i]);

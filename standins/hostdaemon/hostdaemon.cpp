@@ -16,6 +16,7 @@
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/win/process.h"
+#include "platform/win/programoptions.h"
 #include "platform/win/sharedmemory.h"
 #include "platform/win/sync.h"
 #include "platform/win/trace.h"
@@ -110,6 +111,16 @@ private:
   Clients& clients_;
 };
 
+const char kUsage[] =
+    "usage: hostdaemon [/exit]\n"
+    "       hostdaemon -h | --help | --version\n"
+    "The communication daemon of the host request layer. The request layer starts it\n"
+    "when its named memory is missing, and with /exit to end the daemon that runs;\n"
+    "it is not started by hand. It ends by itself a minute (OSTRIN_DAEMON_IDLE\n"
+    "seconds) after its last event once no process that sent one runs.\n"
+    "exit status: 0 ended, 1 it could not start, 2 a wrong command line\n";
+const plat::ProgramUsage kProgram{"hostdaemon", kUsage};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,17 +134,12 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   if (argc > 1) {
     const std::string arg = argv[1];
-    const bool help = arg == "-h" || arg == "--help" || arg == "-?" || arg == "/?";
-    if (!help) std::fprintf(stderr, "hostdaemon: unknown argument '%s'\n", arg.c_str());
-    std::fputs("usage: hostdaemon [/exit]\n"
-               "The communication daemon of the host request layer. The request layer starts it\n"
-               "when its named memory is missing, and with /exit to end the daemon that runs;\n"
-               "it is not started by hand. It ends by itself a minute (OSTRIN_DAEMON_IDLE\n"
-               "seconds) after its last event once no process that sent one runs.\n",
-               help ? stdout : stderr);
-    return help ? 0 : 64;
+    if (arg != "-?" && arg != "/?") return plat::badCommandLine(kProgram, "unknown argument " + arg);
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   // The daemon shows nothing; its window only receives events.
   if (!plat::getEnv("QT_QPA_PLATFORM")) plat::setEnv("QT_QPA_PLATFORM", "offscreen");

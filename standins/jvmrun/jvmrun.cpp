@@ -9,13 +9,14 @@
 // compiled and how many were left to the interpreter, with the count of each
 // failure code (also when the program ends by System.exit). Exit status: the
 // program's (0, System.exit's, 1 when an exception ended main), or 2 when the
-// program could not be started. --mixed runs each method in the interpreter
+// program could not be started or the command line is wrong. --mixed runs each method in the interpreter
 // at its first call and compiles it at its second; an invocation that has
 // taken JUMPS backward jumps (1000 unless given) asks for compiled code it
 // can continue in.
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/jvm.h"
+#include "platform/win/programoptions.h"
 #include "standins/jvmrun/compileoptions.h"
 
 #include <sys/stat.h>
@@ -42,16 +43,18 @@ constexpr uint32_t kMixedInterpretedCalls = 1;
 constexpr uint32_t kMixedLoopJumps = 1000;
 constexpr uint32_t kMixedLoopJumpsLimit = 1000000000;
 
-void usage(FILE* to) {
-  fputs("usage: jvmrun [--jit] [--mixed[=JUMPS]] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
-        "  CLASSPATH  folders of class files, separated by ':'\n"
-        "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
-        "  --jit      attach the JIT: methods are compiled as they are first called\n"
-        "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
-        "             an invocation continues in compiled code after JUMPS backward jumps (1000)\n"
-        "  --stats    print the compiler's counts to the error stream at the end\n",
-        to);
-}
+const char kUsage[] =
+    "usage: jvmrun [--jit] [--mixed[=JUMPS]] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
+    "       jvmrun -h | --help | --version\n"
+    "  CLASSPATH  folders of class files, separated by ':'\n"
+    "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
+    "  --jit      attach the JIT: methods are compiled as they are first called\n"
+    "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
+    "             an invocation continues in compiled code after JUMPS backward jumps (1000)\n"
+    "  --stats    print the compiler's counts to the error stream at the end\n"
+    "exit status: the program's (0, System.exit's, 1 when an exception ended main),\n"
+    "2 the program could not be started or a wrong command line\n";
+const plat::ProgramUsage kProgram{"jvmrun", kUsage};
 
 bool isFolder(const std::string& path) {
   struct stat st;
@@ -127,8 +130,13 @@ struct Arguments {
 
 // Answers -1 when the command line is good, else the exit status.
 int parseArguments(int argc, char** argv, Arguments& a) {
+  // Only the options before the class path are jvmrun's; the program's own
+  // arguments follow the main class.
+  int ownWords = 1;
+  while (ownWords < argc && argv[ownWords][0] == '-') ++ownWords;
+  if (const int rc = plat::standardOptions(ownWords, argv, kProgram); rc >= 0) return rc;
   int i = 1;
-  for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
+  for (; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; ++i) {
     if (strcmp(argv[i], "--jit") == 0) {
       a.jit = true;
     } else if (strcmp(argv[i], "--stats") == 0) {
@@ -139,33 +147,23 @@ int parseArguments(int argc, char** argv, Arguments& a) {
       char* end = nullptr;
       const unsigned long jumps = strtoul(argv[i] + 8, &end, 10);
       if (argv[i][8] < '0' || argv[i][8] > '9' || *end || jumps < 1 || jumps > kMixedLoopJumpsLimit) {
-        fprintf(stderr, "jvmrun: --mixed takes a count of backward jumps from 1 to %u: %s\n", kMixedLoopJumpsLimit,
-                argv[i]);
-        return kStartFailed;
+        return plat::badCommandLine(kProgram, "--mixed takes a count of backward jumps from 1 to " +
+                                                     std::to_string(kMixedLoopJumpsLimit) + ": " + argv[i]);
       }
       a.mixed = true;
       a.loopJumps = uint32_t(jumps);
-    } else if (strcmp(argv[i], "--help") == 0) {
-      usage(stdout);
-      return 0;
     } else if (strcmp(argv[i], "--") == 0) {
       ++i;
       break;
     } else {
-      fprintf(stderr, "jvmrun: unknown option %s\n", argv[i]);
-      usage(stderr);
-      return kStartFailed;
+      return plat::unknownOption(kProgram, argv[i]);
     }
   }
   if (a.mixed && !a.jit) {
-    fputs("jvmrun: --mixed needs --jit\n", stderr);
-    usage(stderr);
-    return kStartFailed;
+    return plat::badCommandLine(kProgram, "--mixed needs --jit");
   }
   if (argc - i < 2) {
-    fprintf(stderr, "jvmrun: %s\n", argc - i == 0 ? "no class path given" : "no main class given");
-    usage(stderr);
-    return kStartFailed;
+    return plat::badCommandLine(kProgram, argc - i == 0 ? "no class path given" : "no main class given");
   }
   a.classPath = argv[i];
   a.mainClass = argv[i + 1];

@@ -18,19 +18,28 @@
 
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
+#include "platform/win/programoptions.h"
 #include "platform/win/registry.h"
 
 namespace {
 
 constexpr int kUnknownProduct = 1;
-constexpr int kBadArguments = 2;
 constexpr int kRegistryError = 3;
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
+const char kUsage[] =
+    "usage: msiexec /qn /i{CODE} REMOVE=ALL INSTALLDIR=DIR REBOOT=ReallySuppress [/l*v LOG]\n"
+    "       msiexec -h | --help | --version\n"
+    "Removes a product registered under the uninstall key, silently.\n"
+    "exit status: the product's \"ExitCode\" (0 when it has none), 1 a product\n"
+    "that is not registered, 2 a wrong command line, 3 a registry that cannot be read\n";
+const plat::ProgramUsage kProgram{"msiexec", kUsage};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   std::string code, installDir, log;
   bool quiet = false, removeAll = false;
   for (int i = 1; i < argc; ++i) {
@@ -47,13 +56,11 @@ int main(int argc, char** argv) {
     } else if (a == "/l*v" && i + 1 < argc) {
       log = argv[++i];
     } else {
-      std::fprintf(stderr, "msiexec: unknown argument %s\n", a.c_str());
-      return kBadArguments;
+      return plat::badCommandLine(kProgram, "unknown argument " + a);
     }
   }
   if (!quiet || !removeAll || code.empty() || installDir.empty()) {
-    std::fputs("msiexec: only a silent removal (/qn /i{CODE} REMOVE=ALL INSTALLDIR=DIR) is offered\n", stderr);
-    return kBadArguments;
+    return plat::badCommandLine(kProgram, "only a silent removal (/qn /i{CODE} REMOVE=ALL INSTALLDIR=DIR) is offered");
   }
   std::vector<std::string> done;
   int exitCode = 0;

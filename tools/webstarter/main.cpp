@@ -9,6 +9,7 @@
 
 #include "platform/win/error.h"
 #include "platform/win/process.h"
+#include "platform/win/programoptions.h"
 #include "platform/win/registry.h"
 
 namespace {
@@ -26,10 +27,20 @@ int fail(const std::string& text) {
   return 1;
 }
 
+const char kUsage[] =
+    "usage: webstarter\n"
+    "       webstarter -h | --help | --version\n"
+    "Starts the web development workbench of the install directory the\n"
+    "registry names.\n"
+    "exit status: 0 the workbench started, 1 it could not be found or started,\n"
+    "2 a wrong command line\n";
+const plat::ProgramUsage kProgram{"webstarter", kUsage};
+
 }  // namespace
 
-int main(int argc, char**) {
-  if (argc > 1) return fail("takes no arguments");
+int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  if (argc > 1) return plat::badCommandLine(kProgram, std::string("takes no arguments: ") + argv[1]);
   std::string directory;
   try {
     const std::optional<plat::RegKey> key = plat::RegKey::open(plat::RegRoot::LocalMachine, kInstallKey);

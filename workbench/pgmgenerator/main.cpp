@@ -5,12 +5,35 @@
 
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/win/programoptions.h"
 #include "workbench/pgmgenerator/generatorwin.h"
 #include "workbench/pgmgenerator/startrequest.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: pgmgenerator [/prompt N] [/mode I|B] [/action LABEL] [/SRCTYPE TYPE] [<SYSTEM>SOURCE]\n"
+    "       pgmgenerator /EXIT | /HELP\n"
+    "       pgmgenerator -h | --help | --version\n"
+    "Keeps option sets per language and system and runs the create command of a\n"
+    "source; a second start hands its request to the running generator, /EXIT\n"
+    "ends it.\n"
+    "exit status: 0 done, 1 a value too long or the running generator could not\n"
+    "be reached, 2 a wrong command line\n";
+const plat::ProgramUsage kProgram{"pgmgenerator", kUsage};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Answered before any window.
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   CmdLine commandLine(0);
   std::optional<StartRequest> request = parseStartRequest(commandLine);
+  if (commandLine.hasInvalidOptions()) {
+    std::string invalid = commandLine.invalidOptions().str();
+    while (!invalid.empty() && invalid.back() == ' ') invalid.pop_back();
+    return plat::unknownOption(kProgram, invalid);
+  }
   if (!request) return 1;
   if (request->help) {
     UtilStartProcess(IString("MERROWHELP"), IString("PGMGEN zolgs400.idm"));

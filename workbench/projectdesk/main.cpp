@@ -6,13 +6,12 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/programoptions.h"
 #include "workbench/projectdesk/projectwindow.h"
 
 namespace {
 
 constexpr unsigned short kEnvBufferSize = 256;
-// The text that names the options not known.
-constexpr unsigned long kTextInvalidOptions = 1152;
 
 IString settingOr(const char* name, const char* fallback) {
   char buffer[kEnvBufferSize] = {};
@@ -43,9 +42,12 @@ constexpr const char* kUsage =
     "name in the projects folder $MERROWPRJDIR), lists its filters' members and\n"
     "files and runs actions on them, locally or on the host, with their output\n"
     "in the command monitor. A project that another organizer has open is shown\n"
-    "there. /? (-h, --help) prints this.\n";
+    "there. /? (-h, --help) prints this, --version the program's name and version.\n"
+    "exit status: 0, 2 a wrong command line\n";
 
 int main(int argc, char** argv) {
+  const plat::ProgramUsage program{"projectdesk", kUsage};
+  if (const int rc = plat::standardOptions(argc, argv, program); rc >= 0) return rc;
   MerrowProcess process;
   CmdLine commandLine(0);
   if (commandLine.isHelpRequested()) {
@@ -53,29 +55,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   commandLine.parse();
-  if (commandLine.numberOfFiles() > 1) {
-    std::cerr << kUsage << std::flush;
-    return 2;
+  if (commandLine.hasInvalidOptions()) {
+    std::string options = commandLine.invalidOptions().str();
+    while (!options.empty() && options.back() == ' ') options.pop_back();
+    return plat::unknownOption(program, options);
   }
+  if (commandLine.numberOfFiles() > 1) return plat::badCommandLine(program, "one project only");
   // The window system starts only once the command line is good.
   IApplication::current().setArgs(argc, argv);
   try {
     IApplication::current().setUserResourceLibrary("ZOLPLMR");
   } catch (const IException& error) {
     std::cout << "Exception thrown by setUserResourceLibrary: " << error.text() << std::endl;
-  }
-  if (commandLine.hasInvalidOptions()) {
-    // Options that are not known are named, and the start goes on.
-    std::string text;
-    try {
-      text = IApplication::current().userResourceLibrary().loadString(kTextInvalidOptions).str();
-    } catch (const IException&) {
-      text = "&1";
-    }
-    const std::string options = commandLine.invalidOptions().str();
-    for (size_t at = text.find("&1"); at != std::string::npos; at = text.find("&1", at + options.size()))
-      text.replace(at, 2, options);
-    std::cout << text << std::flush;
   }
   const IString settingsDir = settingOr("MERROWINIDIR", "/");
   std::string prjDefault = std::string(settingsDir) + "/PROJECTS/Merrow Projects/";

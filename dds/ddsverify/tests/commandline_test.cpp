@@ -374,6 +374,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 // Help, usage errors and a missing source: nothing waits for input, the help
 // names every kind option, and a failure is one line naming the program.
 TEST_F(CommandLineTest, HelpAndUsageErrorsAsAShellUserExpects) {
+#define kUsageLine "\nusage: ddsverify [options] <source>[,<irep>[,<object>],<listing>,<events>] ;"
   write("screen.dds", kValid);
   write("MEMBER", kValid);  // saved without an extension, as copied from a host
   struct Case {
@@ -387,9 +388,15 @@ TEST_F(CommandLineTest, HelpAndUsageErrorsAsAShellUserExpects) {
       {{"--help"}, 0, "Usage: ddsverify", ""},
       {{"-?"}, 0, "Usage: ddsverify", ""},
       {{"-PRTF", "-h", "x.dds"}, 0, "Usage: ddsverify", ""},
-      {{}, 2, "", "ddsverify: no source file named (ddsverify -h shows how to name one)"},
-      {{"-zz", "screen.dds;"}, 2, "", "ddsverify: unknown option -ZZ (ddsverify -h lists the options)"},
-      {{"-dumpopt", "screen.dds;"}, 2, "", "ddsverify: unknown option -DUMPOPT (ddsverify -h lists the options)"},
+      {{"--version"}, 0, "ddsverify 1.0\n", ""},
+      // A wrong command line: its line, then the usage line.
+      {{}, 2, "", "ddsverify: no source file named (ddsverify -h shows how to name one)" kUsageLine},
+      {{"-zz", "screen.dds;"}, 2, "", "ddsverify: unknown option -ZZ (ddsverify -h lists the options)" kUsageLine},
+      {{"-dumpopt", "screen.dds;"}, 2, "",
+       "ddsverify: unknown option -DUMPOPT (ddsverify -h lists the options)" kUsageLine},
+      {{"--frobnicate", "screen.dds;"}, 2, "", "ddsverify: unknown option --frobnicate" kUsageLine},
+      // After "--" an argument is a file name, however it looks.
+      {{"--", "--version"}, 2, "", "ddsverify: The source file --version cannot be opened: No such file or directory."},
       {{"nope.dds;"}, 2, "nope.dds: the verify did not reach its end\n  nothing was written\n",
        "ddsverify: The source file nope.dds cannot be opened: No such file or directory."},
       // Without the closing ";" and no terminal: the defaults, no prompt.
@@ -408,7 +415,7 @@ TEST_F(CommandLineTest, HelpAndUsageErrorsAsAShellUserExpects) {
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
     if (*c.error)
-      EXPECT_EQ(linesOf(r.err), std::vector<std::string>{c.error});
+      EXPECT_EQ(linesOf(r.err), linesOf(c.error));
     else
       EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.find("[.DDS]"), std::string::npos) << "no prompt without a terminal";
@@ -420,6 +427,7 @@ TEST_F(CommandLineTest, HelpAndUsageErrorsAsAShellUserExpects) {
   }
   EXPECT_TRUE(exists("MEMBER.LST"));
   EXPECT_TRUE(exists("null.EVT"));
+#undef kUsageLine
 }
 
 // An output named with the other output's extension is written, with a

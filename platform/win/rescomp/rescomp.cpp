@@ -18,18 +18,23 @@
 #include "platform/win/filedata.h"
 #include "platform/win/messagefile.h"
 #include "platform/win/paths.h"
+#include "platform/win/programoptions.h"
 #include "platform/win/resourcefile.h"
 #include "platform/win/resourcescript.h"
 
 namespace {
 
 constexpr int kBadInput = 1;
-constexpr int kBadCommandLine = 2;
+constexpr int kBadCommandLine = plat::kBadCommandLine;
 
 const char kUsage[] =
     "usage: rescomp SCRIPT.rc [MORE.rc...] [-o LIBRARY.res] [--list]\n"
     "       rescomp --messages FILE.msg [-o OUT] [--list]\n"
-    "       rescomp --list LIBRARY.res\n";
+    "       rescomp --list LIBRARY.res\n"
+    "       rescomp -h | --help | --version\n"
+    "exit status: 0 done, 1 an input has errors or cannot be read or written,\n"
+    "2 a wrong command line\n";
+const plat::ProgramUsage kProgram{"rescomp", kUsage};
 
 void listResources(const std::string& title, const plat::ResourceSet& resources) {
   std::cout << title << ": " << resources.size() << (resources.size() == 1 ? " resource\n" : " resources\n");
@@ -63,6 +68,7 @@ bool refusedOutput(const std::string& output, const std::vector<std::filesystem:
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   std::string input, output;
   std::vector<std::string> moreScripts;
   bool list = false, messages = false;
@@ -74,27 +80,19 @@ int main(int argc, char** argv) {
       messages = true;
     } else if (arg == "-o" && i + 1 < argc) {
       output = argv[++i];
-    } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
     } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
       input = arg;
     } else if (!arg.empty() && arg[0] != '-') {
       moreScripts.push_back(arg);
     } else {
-      std::cerr << "rescomp: unexpected argument \"" << arg << "\"\n" << kUsage;
-      return kBadCommandLine;
+      return plat::unknownOption(kProgram, arg);
     }
   }
-  if (input.empty()) {
-    std::cerr << "rescomp: no input given\n" << kUsage;
-    return kBadCommandLine;
-  }
+  if (input.empty()) return plat::badCommandLine(kProgram, "no input given");
 
   try {
     if (!moreScripts.empty() && (messages || plat::equalsNoCase(plat::extensionOf(input), ".res"))) {
-      std::cerr << "rescomp: only resource scripts can be combined\n" << kUsage;
-      return kBadCommandLine;
+      return plat::badCommandLine(kProgram, "only resource scripts can be combined");
     }
     if (messages) {
       const std::string source = plat::readFileBytes(input);

@@ -255,8 +255,10 @@ TEST(RpgverifyOutputs, AFailedWriteIsAnErrorAndLeavesNoPartialOutput) {
 }
 
 // Every failure is one line on standard error naming what failed; help is
-// on standard output; a bad command line ends with 64.
+// on standard output; a bad command line ends with 2, its line followed by
+// the usage line.
 TEST(RpgverifyCommandLine, FailuresAreOneLineAndHelpIsUsage) {
+  constexpr int kBadCommandLine = 2;
   testsupport::TempDir dir("rpgcli");
   write_lines(dir.path() / "P.rpgle", kProgram);
   fs::create_directory(dir.path() / "closed");
@@ -264,12 +266,13 @@ TEST(RpgverifyCommandLine, FailuresAreOneLineAndHelpIsUsage) {
     std::vector<std::string> args;
     int status;
     const char* says;
+    bool usageLine = false;  // a wrong command line: the usage line follows
   };
   const failure cases[] = {
-      {{"--frobnicate", "P.rpgle"}, 64, "unknown option --frobnicate"},
-      {{}, 64, "no source named"},
-      {{"P.rpgle", "Q.rpgle"}, 64, "more than one source"},
-      {{"-e"}, 64, "--events needs a value"},
+      {{"--frobnicate", "P.rpgle"}, kBadCommandLine, "unknown option --frobnicate", true},
+      {{}, kBadCommandLine, "no source named", true},
+      {{"P.rpgle", "Q.rpgle"}, kBadCommandLine, "more than one source", true},
+      {{"-e"}, kBadCommandLine, "--events needs a value", true},
       {{"missing.rpgle"}, rpgcheck::kRunInternal, "cannot read source missing.rpgle"},
       {{"closed"}, rpgcheck::kRunInternal, "cannot read source closed"},
       {{"--listing-file", "no/such/folder/P.LST", "P.rpgle"}, rpgcheck::kRunNoListing,
@@ -278,8 +281,15 @@ TEST(RpgverifyCommandLine, FailuresAreOneLineAndHelpIsUsage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
-    const program_run run = run_program(c.args, {dir.path()});
+    program_run run = run_program(c.args, {dir.path()});
     EXPECT_EQ(run.status, c.status);
+    if (c.usageLine) {
+      const std::string usageLine = "\nusage: rpgverify ";
+      const auto at = run.err.find(usageLine);
+      ASSERT_NE(at, std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find('\n', at + 1), run.err.size() - 1) << run.err;
+      run.err.resize(at + 1);
+    }
     expect_one_failure_line(run, c.says);
     // A run that could not verify says so in its summary; a bad command
     // line runs nothing.

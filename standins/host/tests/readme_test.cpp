@@ -158,6 +158,7 @@ TEST(HostfilesCommandLine, UsageErrorsAndBadNamesAreMessagesNamingTheProgram) {
   std::ofstream(root.path() / "text.txt") << "line\n";
   const std::string text = (root.path() / "text.txt").string();
   const std::string r = (root.path() / "root").string();
+  constexpr int kBadCommandLine = 2;
   // A run-time folder of its own: the communication area that the program
   // maps as it loads goes with it, and no lock file stays.
   const fs::path run = root.path() / "run";
@@ -172,20 +173,20 @@ TEST(HostfilesCommandLine, UsageErrorsAndBadNamesAreMessagesNamingTheProgram) {
   const Case cases[] = {
       {{"--help"}, 0, "usage: hostfiles"},
       {{"-h"}, 0, "usage: hostfiles"},
-      {{}, 64, "usage: hostfiles"},
-      {{"frobnicate"}, 64, "hostfiles: unknown command 'frobnicate'"},
-      {{"--root"}, 64, "hostfiles: '--root' needs a value"},
-      {{"--root", r, "put", "MYLIB/QRPGLESRC(../../../esc)", "RPGLE", text}, 64, "is not a host name"},
-      {{"--root", r, "put", "ABCDEFGHIJKLM/QRPGLESRC(X)", "RPGLE", text}, 64, "'ABCDEFGHIJKLM'"},
-      {{"--root", r, "put", "../../QRPGLESRC(X)", "RPGLE", text}, 64, "is not a host name"},
-      {{"--root", r, "put", "MYLIB/QRPGLESRC(X)", "../T", text}, 64, "is not a source type"},
+      {{}, kBadCommandLine, "usage: hostfiles"},
+      {{"frobnicate"}, kBadCommandLine, "hostfiles: unknown command 'frobnicate'"},
+      {{"--root"}, kBadCommandLine, "hostfiles: '--root' needs a value"},
+      {{"--root", r, "put", "MYLIB/QRPGLESRC(../../../esc)", "RPGLE", text}, kBadCommandLine, "is not a host name"},
+      {{"--root", r, "put", "ABCDEFGHIJKLM/QRPGLESRC(X)", "RPGLE", text}, kBadCommandLine, "'ABCDEFGHIJKLM'"},
+      {{"--root", r, "put", "../../QRPGLESRC(X)", "RPGLE", text}, kBadCommandLine, "is not a host name"},
+      {{"--root", r, "put", "MYLIB/QRPGLESRC(X)", "../T", text}, kBadCommandLine, "is not a source type"},
       {{"--root", r, "put", "MYLIB/QRPGLESRC(X)", "RPGLE", text + ".none"}, 1, "hostfiles: cannot read"},
-      {{"--root", r, "list", "MYLIB/../../etc"}, 64, "is not a host name"},
+      {{"--root", r, "list", "MYLIB/../../etc"}, kBadCommandLine, "is not a host name"},
       {{"--root", r, "list", "NOLIB/QRPGLESRC"}, 1, "hostfiles: no source file NOLIB/QRPGLESRC"},
-      {{"--root", r, "serve", "--ccsid", "x37"}, 64, "hostfiles: --ccsid needs a CCSID"},
-      {{"--root", r, "serve", "--ccsid", "65535"}, 64, "hostfiles: --ccsid needs a CCSID"},
-      {{"--root", r, "serve", "--ccsid"}, 64, "hostfiles: '--ccsid' needs a value"},
-      {{"--root", r, "serve", "--server", "TOOLONGNAME"}, 64, "hostfiles: --server needs"},
+      {{"--root", r, "serve", "--ccsid", "x37"}, kBadCommandLine, "hostfiles: --ccsid needs a CCSID"},
+      {{"--root", r, "serve", "--ccsid", "65535"}, kBadCommandLine, "hostfiles: --ccsid needs a CCSID"},
+      {{"--root", r, "serve", "--ccsid"}, kBadCommandLine, "hostfiles: '--ccsid' needs a value"},
+      {{"--root", r, "serve", "--server", "TOOLONGNAME"}, kBadCommandLine, "hostfiles: --server needs"},
   };
   for (const Case& c : cases) {
     std::string shown;

@@ -125,9 +125,11 @@ TEST_F(HostRun, HoststubProgramRunsAScriptFileAndReportsTheOutcome) {
 }
 
 // The command line as the README gives it: help on stdout, and every wrong
-// line one message naming the program on stderr, status 2, no script run.
+// line one message naming the program on stderr and the usage line, status
+// 2, no script run.
 TEST_F(HostRun, HoststubCommandLineHelpAndUsageErrors) {
   const std::string script = writeScript(kEchoSession).string();
+  const std::string kUsageLine = "usage: hoststub [--lu NAME] [--verbose] SCRIPT\n";
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -137,10 +139,10 @@ TEST_F(HostRun, HoststubCommandLineHelpAndUsageErrors) {
   const Case cases[] = {
       {{"--help"}, 0, "usage: hoststub [--lu NAME] [--verbose] SCRIPT\n", ""},
       {{"-h"}, 0, "usage: hoststub [--lu NAME] [--verbose] SCRIPT\n", ""},
-      {{}, 2, "", "hoststub: no script named (hoststub --help shows the usage)\n"},
-      {{"-x", script}, 2, "", "hoststub: unknown option -x (hoststub --help shows the usage)\n"},
-      {{script, "--lu"}, 2, "", "hoststub: --lu needs a name (hoststub --help shows the usage)\n"},
-      {{script, script}, 2, "", "hoststub: one script only: " + script + " (hoststub --help shows the usage)\n"},
+      {{}, 2, "", "hoststub: no script named\n" + kUsageLine},
+      {{"-x", script}, 2, "", "hoststub: unknown option -x\n" + kUsageLine},
+      {{script, "--lu"}, 2, "", "hoststub: --lu needs a name\n" + kUsageLine},
+      {{script, script}, 2, "", "hoststub: one script only: " + script + "\n" + kUsageLine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());

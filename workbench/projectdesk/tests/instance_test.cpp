@@ -120,7 +120,7 @@ TEST(OrganizerProgram, UsageWithoutAWindowSystem) {
     bool onOutput;
   };
   for (const Case& c : {Case{{"-h"}, 0, true}, Case{{"--help"}, 0, true}, Case{{"/?"}, 0, true},
-                        Case{{"one", "two"}, 2, false}}) {
+                        Case{{"one", "two"}, 2, false}, Case{{"--frobnicate"}, 2, false}}) {
     testsupport::ScopedEnv noDisplay("QT_QPA_PLATFORM", "xcb");
     testsupport::ScopedEnv noServer("DISPLAY", "");
     plat::ProcessOptions options;
