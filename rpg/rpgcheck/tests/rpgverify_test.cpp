@@ -293,7 +293,7 @@ TEST(RpgverifyCommandLine, FailuresAreOneLineAndHelpIsUsage) {
     expect_one_failure_line(run, c.says);
     // A run that could not verify says so in its summary; a bad command
     // line runs nothing.
-    if (c.status == 64) EXPECT_EQ(run.out, "");
+    if (c.usageLine) EXPECT_EQ(run.out, "");
     else EXPECT_NE(run.out.find(": the verify did not reach its end\n  nothing was written\n"), std::string::npos) << run.out;
   }
   for (const char* help : {"-h", "--help"}) {
