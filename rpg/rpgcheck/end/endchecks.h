@@ -59,10 +59,9 @@ void check_unused_file(dict_entry* file, std::uint32_t usage);
 // record, 5 sequentially with RECNO, 6 by key or by record only, 7 a keyed
 // file, 8 sequentially only, 9 none of these. set_file_access_class stores
 // the file's access class from it; a file listed with keys is accessed by
-// key through its K keys (endfiles.cpp).
+// key through its K keys (file_listed_with_keys, filedetails.h).
 int classify_file_access(dict_entry* file, std::uint32_t usage);
 void set_file_access_class(dict_entry* file, std::uint32_t usage);
-bool file_listed_with_keys(dict_entry* file);
 // An indexed file processed within limits: its record-address file and
 // commitment control (endfiles.cpp).
 void check_limits_file(dict_entry* file);
