@@ -1,11 +1,12 @@
 #include "jit/torvane/frontend/jit_cha.h"
 
+#include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/register_committed_code.h"
-#include "jit/torvane/x86/gen_generators.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace torvane {
@@ -222,7 +223,7 @@ bool linkInterfaces(cha_class* c) {
 // that reaches it.
 void markIncomplete(cha_class* c) { c->has_other_loader = 1; }
 
-methodblock* searchOverride(instgenattribute* ctx, cha_class* r, methodblock* mb, uint32_t s) {
+methodblock* searchOverride(pass_trace_state* ctx, cha_class* r, methodblock* mb, uint32_t s) {
   if (ctx)
     jit_pass_gen_printf(ctx,
                         "search_override_method: class=%s.%s (offset=%d, cb=%x, n_subclass=%d, has_other_loader=%d)\n",
@@ -241,7 +242,7 @@ methodblock* searchOverride(instgenattribute* ctx, cha_class* r, methodblock* mb
   return r->cb->methodtable->methods[s];
 }
 
-methodblock* searchImplementation(instgenattribute* ctx, cha_class* intf, methodblock* intfMb, uint32_t s,
+methodblock* searchImplementation(pass_trace_state* ctx, cha_class* intf, methodblock* intfMb, uint32_t s,
                                   int* nImpl) {
   JIT_CHECK(jvm::cb_is_interface(intf->cb) && intf->n_implements == 1);
   if (ctx)
@@ -416,7 +417,7 @@ void cha_remove_class(ClassClass* cb) {
   cb->jitcha_cb = nullptr;
 }
 
-methodblock* IsDirectBind(instgenattribute* ctx, methodblock* mb) {
+methodblock* IsDirectBind(pass_trace_state* ctx, methodblock* mb) {
   JIT_CHECK(mb != nullptr);
   if (!cha_enabled()) return nullptr;
   if (ctx)
@@ -454,7 +455,7 @@ methodblock* IsDirectBind(instgenattribute* ctx, methodblock* mb) {
   return m;
 }
 
-methodblock* IsDirectBindIntf(instgenattribute* ctx, methodblock* intfMb, ClassClass* recvCb, int* nImpl,
+methodblock* IsDirectBindIntf(pass_trace_state* ctx, methodblock* intfMb, ClassClass* recvCb, int* nImpl,
                               methodblock** implMb) {
   JIT_CHECK(intfMb != nullptr && recvCb == nullptr);
   *implMb = nullptr;
@@ -502,7 +503,7 @@ methodblock* IsDirectBindIntf(instgenattribute* ctx, methodblock* intfMb, ClassC
   return result;
 }
 
-void cha_record_patch_site(instgenattribute*, methodblock* mb, uint8_t* address, void* pinfo, methodblock* owner,
+void cha_record_patch_site(pass_trace_state*, methodblock* mb, uint8_t* address, void* pinfo, methodblock* owner,
                            void* ownerStart) {
   if (!cha_enabled()) return;
   cha_locked lock;
@@ -513,6 +514,41 @@ void cha_record_patch_site(instgenattribute*, methodblock* mb, uint8_t* address,
     JIT_CHECK(grown);
   }
   ap->codeinfo[ap->n_codeinfo++] = cha_patch_site{address, pinfo, owner, ownerStart};
+}
+
+void cha_apply_patch(uint8_t* address, void* patchRecord) {
+  auto* pinfo = static_cast<uint8_t*>(patchRecord);
+  const int len = pinfo[4];
+  const uint8_t* jump = pinfo + 5;
+  if (gDebug.level > 0 && (gDebug.status & 0x4000)) {
+    methodblock* callee = nullptr;
+    memcpy(&callee, pinfo, sizeof callee);
+    fprintf(stderr, "JIT CHA-%c: patch [%d] addr=%08x, patch=%02x%02x", jvm::cb_is_interface(callee->fb.clazz) ? 'i' : 'v',
+            len, unsigned(uintptr_t(address)), jump[0], jump[1]);
+    if (len != 2) {
+      JIT_CHECK(len == 5);
+      fprintf(stderr, "%02x%02x%02x", jump[2], jump[3], jump[4]);
+    }
+    fprintf(stderr, ", overriden mtd= %s.%s%s\n", callee->fb.clazz->name, callee->fb.name, callee->fb.signature);
+    fflush(stderr);
+  }
+  JIT_CHECK(len == 2 || len == 5);
+  code_write_window site(address, 5);
+  code_write_window saved(pinfo + kChaSavedBytesAt, 5);
+  memcpy(pinfo + kChaSavedBytesAt, address, size_t(len));
+  auto store16 = [address](uint8_t b0, uint8_t b1) {
+    __atomic_store_n(reinterpret_cast<uint16_t*>(address), uint16_t(b0 | b1 << 8), __ATOMIC_RELEASE);
+  };
+  if (len == 2) {
+    store16(jump[0], jump[1]);
+    return;
+  }
+  // A thread arriving meanwhile spins on a jump to itself, never on half a
+  // jump.
+  store16(0xEB, 0xFE);
+  memcpy(address + 2, jump + 2, 3);
+  __atomic_thread_fence(__ATOMIC_RELEASE);
+  store16(jump[0], jump[1]);
 }
 
 }  // namespace torvane

@@ -6,13 +6,12 @@
 // NCHA switches all of it off.
 #pragma once
 
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_interface.h"
 
 #include <cstdint>
 
 namespace torvane {
-
-struct instgenattribute;
 
 struct cha_applies;
 
@@ -50,17 +49,22 @@ int cha_add_class(ClassClass* cb, int atStartup);
 void cha_remove_class(ClassClass* cb);
 // The method to bind a virtual call of mb to, or null. ctx (or null) is the
 // emitter's state for the trace.
-methodblock* IsDirectBind(instgenattribute* ctx, methodblock* mb);
+methodblock* IsDirectBind(pass_trace_state* ctx, methodblock* mb);
 // The method to bind an interface call of intfMb to, or null; nImpl gets the
 // interface's implementation count as seen, implMb the implementation found.
-methodblock* IsDirectBindIntf(instgenattribute* ctx, methodblock* intfMb, ClassClass* recvCb, int* nImpl,
+methodblock* IsDirectBindIntf(pass_trace_state* ctx, methodblock* intfMb, ClassClass* recvCb, int* nImpl,
                               methodblock** implMb);
-void cha_record_patch_site(instgenattribute* ctx, methodblock* mb, uint8_t* address, void* pinfo,
+void cha_record_patch_site(pass_trace_state* ctx, methodblock* mb, uint8_t* address, void* pinfo,
                            methodblock* owner, void* ownerStart);
 // The lock every record is read and written under (re-entrant).
 void cha_lock_enter();
 void cha_lock_leave();
 // Whether the analysis runs (NCHA clear).
 bool cha_enabled();
+// Writes the jump of a patch record over its site. The emitter puts the
+// record after the method body: the callee, the jump's length (2 or 5), the
+// jump, and from kChaSavedBytesAt the bytes the jump displaces.
+constexpr int kChaSavedBytesAt = 10;
+void cha_apply_patch(uint8_t* address, void* patchRecord);
 
 }  // namespace torvane

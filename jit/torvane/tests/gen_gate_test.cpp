@@ -3,7 +3,7 @@
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/register_committed_code.h"
-#include "jit/torvane/x86/gen_gate.h"
+#include "jit/torvane/vm/gen_gate.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,6 @@
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/pipeline.h"
-#include "jit/torvane/x86/gen_state.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -88,11 +87,11 @@ FILE* methodChannel(methodinformation* minfo, int channel) {
 }
 
 // The stream of a pass member, or none when the pass filter holds it back.
-FILE* passChannel(instgenattribute* state, FILE* stream) {
+FILE* passChannel(pass_trace_state* state, FILE* stream) {
   JIT_CHECK(state != nullptr);
   return state->pass == 1 && state->pass < gDebug.passLimit ? nullptr : stream;
 }
-FILE* passChannelOf(instgenattribute* state, int channel) {
+FILE* passChannelOf(pass_trace_state* state, int channel) {
   JIT_CHECK(state != nullptr);
   return passChannel(state, methodChannel(state->minfo, channel));
 }
@@ -274,11 +273,11 @@ TRACE_MEMBER(jit_method_code_printf, methodChannel(minfo, CH_CODE), methodinform
 TRACE_MEMBER(jit_map_printf, gChannels[CH_MAP].stream)
 TRACE_MEMBER(jit_method_map_printf, methodChannel(minfo, CH_MAP), methodinformation* minfo)
 TRACE_MEMBER(jit_rt_printf, gChannels[CH_RT].stream)
-TRACE_MEMBER(jit_pass_fprintf, passChannel(state, stream), instgenattribute* state, FILE* stream)
-TRACE_MEMBER(jit_pass_debug_printf, passChannelOf(state, CH_DEBUG), instgenattribute* state)
-TRACE_MEMBER(jit_pass_gen_printf, passChannelOf(state, CH_GEN), instgenattribute* state)
-TRACE_MEMBER(jit_pass_code_printf, passChannelOf(state, CH_CODE), instgenattribute* state)
-TRACE_MEMBER(jit_pass_map_printf, passChannelOf(state, CH_MAP), instgenattribute* state)
+TRACE_MEMBER(jit_pass_fprintf, passChannel(state, stream), pass_trace_state* state, FILE* stream)
+TRACE_MEMBER(jit_pass_debug_printf, passChannelOf(state, CH_DEBUG), pass_trace_state* state)
+TRACE_MEMBER(jit_pass_gen_printf, passChannelOf(state, CH_GEN), pass_trace_state* state)
+TRACE_MEMBER(jit_pass_code_printf, passChannelOf(state, CH_CODE), pass_trace_state* state)
+TRACE_MEMBER(jit_pass_map_printf, passChannelOf(state, CH_MAP), pass_trace_state* state)
 #undef TRACE_MEMBER
 
 void dump_bitvector(const uint32_t* words, int bits, FILE* stream) {

@@ -10,7 +10,6 @@
 namespace torvane {
 
 struct methodinformation;
-struct instgenattribute;
 
 enum TraceChannel : int { CH_DEBUG, CH_IL, CH_CODE, CH_GEN, CH_RT, CH_MAP, kTraceChannels };
 
@@ -97,14 +96,20 @@ void jit_method_code_printf(methodinformation* minfo, const char* format, ...) _
 void jit_map_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void jit_method_map_printf(methodinformation* minfo, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void jit_rt_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// What the pass filter reads of the code generator's state (which is one):
+// its method (null: the process-wide channels) and its pass.
+struct pass_trace_state {
+  methodinformation* minfo = nullptr;
+  int16_t pass = 0;
+};
 // Members of the code generator: nothing is written in its first pass
 // unless the pass limit (DARU_DEBUGPASS) is 1 or less.
-void jit_pass_fprintf(instgenattribute* state, FILE* stream, const char* format, ...)
+void jit_pass_fprintf(pass_trace_state* state, FILE* stream, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-void jit_pass_debug_printf(instgenattribute* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void jit_pass_gen_printf(instgenattribute* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void jit_pass_code_printf(instgenattribute* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void jit_pass_map_printf(instgenattribute* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_pass_debug_printf(pass_trace_state* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_pass_gen_printf(pass_trace_state* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_pass_code_printf(pass_trace_state* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_pass_map_printf(pass_trace_state* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 void dump_bitvector(const uint32_t* words, int bits, FILE* stream);
 

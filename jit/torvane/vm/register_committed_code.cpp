@@ -1,8 +1,7 @@
 // Registry of compiled code.
 #include "jit/torvane/vm/register_committed_code.h"
 
-#include "jit/torvane/x86/gen_gate.h"
-
+#include "jit/torvane/vm/gen_gate.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"

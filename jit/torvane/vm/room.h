@@ -20,6 +20,7 @@
 #include "jit/torvane/vm/fpswitch.h"
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/gates.h"
+#include "jit/torvane/vm/gen_gate.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/invoke_binding.h"
 #include "jit/torvane/vm/invoke_sites.h"

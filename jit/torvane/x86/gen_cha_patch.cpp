@@ -7,7 +7,6 @@
 // record per site holding the ready-made jump.
 #include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -29,7 +28,6 @@ namespace {
 constexpr int MAX_LEN_OF_CODE_IF_METHOD_OVERRIDEN = 5;
 constexpr uint32_t kGuardKindInterface = 5;
 constexpr int kRecordBytes = 16;   // reserved per site in the sizing pass
-constexpr int kSavedBytesAt = 10;  // where the displaced bytes of a patched site go
 
 struct cha_patch {
   cha_patch* next;
@@ -193,7 +191,7 @@ int gen_cha_patch(instgenattribute* st, uint8_t* base) {
       _gen_data_i1(st, 0xE9);
       _gen_data_i4(st, uint32_t(dist));
     }
-    _gen_padding(st, kSavedBytesAt - len);
+    _gen_padding(st, kChaSavedBytesAt - len);
     if (!assumptionHolds(st, p->callee_mb, p->is_interface)) {
       cha_apply_patch(p->patch_address, record);
       continue;
@@ -233,41 +231,6 @@ void cha_confirm_sites(void* sites, methodblock* owner, void* codeStart) {
       cha_apply_patch(n->address, n->pinfo);
   }
   cha_lock_leave();
-}
-
-void cha_apply_patch(uint8_t* address, void* patchRecord) {
-  auto* pinfo = static_cast<uint8_t*>(patchRecord);
-  const int len = pinfo[4];
-  const uint8_t* jump = pinfo + 5;
-  if (gDebug.level > 0 && (gDebug.status & 0x4000)) {
-    methodblock* callee = nullptr;
-    memcpy(&callee, pinfo, sizeof callee);
-    fprintf(stderr, "JIT CHA-%c: patch [%d] addr=%08x, patch=%02x%02x", jvm::cb_is_interface(callee->fb.clazz) ? 'i' : 'v',
-            len, unsigned(uintptr_t(address)), jump[0], jump[1]);
-    if (len != 2) {
-      JIT_CHECK(len == 5);
-      fprintf(stderr, "%02x%02x%02x", jump[2], jump[3], jump[4]);
-    }
-    fprintf(stderr, ", overriden mtd= %s.%s%s\n", callee->fb.clazz->name, callee->fb.name, callee->fb.signature);
-    fflush(stderr);
-  }
-  JIT_CHECK(len == 2 || len == 5);
-  code_write_window site(address, 5);
-  code_write_window saved(pinfo + kSavedBytesAt, 5);
-  memcpy(pinfo + kSavedBytesAt, address, size_t(len));
-  auto store16 = [address](uint8_t b0, uint8_t b1) {
-    __atomic_store_n(reinterpret_cast<uint16_t*>(address), uint16_t(b0 | b1 << 8), __ATOMIC_RELEASE);
-  };
-  if (len == 2) {
-    store16(jump[0], jump[1]);
-    return;
-  }
-  // A thread arriving meanwhile spins on a jump to itself, never on half a
-  // jump.
-  store16(0xEB, 0xFE);
-  memcpy(address + 2, jump + 2, 3);
-  __atomic_thread_fence(__ATOMIC_RELEASE);
-  store16(jump[0], jump[1]);
 }
 
 }  // namespace torvane

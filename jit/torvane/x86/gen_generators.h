@@ -247,13 +247,13 @@ void gen_mtaddresscheck(instgenattribute* st, oprnd* s1, codeattribute** quadrup
 void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, int end_of_block);
 // Class-hierarchy patch sites: the pass's record list, a site after its
 // (empty) patch-point jump, the patch records after the body (base: the
-// code's start, null in the sizing pass), and the patch itself.
+// code's start, null in the sizing pass); the patch itself is the
+// analysis's (cha_apply_patch).
 void cha_patch_init(instgenattribute* st);
 void cha_patch_free(instgenattribute_md* md);
 int register_cha_patch(instgenattribute* st, codeattribute** quadruple, uint8_t* at, int bbidx, int target_bb,
                        int next_dfs);
 int gen_cha_patch(instgenattribute* st, uint8_t* base);
-void cha_apply_patch(uint8_t* address, void* patchRecord);
 // The sites of a finished emission, handed from the emitter to the compile
 // control on the compiling thread; it registers them with the analysis once
 // the code is installed, or patches those whose assumption broke meanwhile.

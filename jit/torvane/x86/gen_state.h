@@ -5,6 +5,7 @@
 #pragma once
 
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/x86/reg_state.h"
 
@@ -202,17 +203,17 @@ struct instgenattribute_md {
   char line[128] = {};
 };
 
-// The register manager's live state is the base (register_state).
-struct instgenattribute : register_state {
+// The register manager's live state is a base (register_state), the method
+// and pass the trace reads the other (pass_trace_state).
+struct instgenattribute : register_state, pass_trace_state {
   instgenattribute() = default;
   // A state that only the trace reads: its method and pass.
-  instgenattribute(methodinformation* m, int16_t p) : minfo(m), pass(p) {}
+  instgenattribute(methodinformation* m, int16_t p) : pass_trace_state{m, p} {}
 
   uint32_t flags = 0;
   uint8_t* cp = nullptr;
   cs_buffer* cs_ctrl = nullptr;
   methodblock* mb = nullptr;
-  methodinformation* minfo = nullptr;
   bbattribute** BB_tbl = nullptr;
   loopinformation** loop_tbl = nullptr;
   branch_patch* bpNext = nullptr;
@@ -222,7 +223,6 @@ struct instgenattribute : register_state {
   int32_t cmp_codeattr_idx = 0;
   int16_t n_quads = 1;
   uint32_t code_size = 0;
-  int16_t pass = 0;
   uint8_t argcopy_started = 0;
   // Per local: the new frame slot and pass 1's access count.
   struct lvar_spill {

@@ -16,7 +16,6 @@
 #include "rpg/rpgcheck/builtin/builtins.h"
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
-#include "rpg/rpgcheck/calc/exprcheck.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/editcodes.h"
 #include "rpg/rpgcheck/scan/literals.h"
@@ -1011,6 +1010,21 @@ int check_shift_characters(const unsigned char* text, std::size_t length, int ru
     i += double_byte ? 2 : 1;
   }
   return double_byte ? 3 : 0;
+}
+
+std::uint16_t type_class_category(int data_class) {
+  switch (data_class) {
+    case CLASS_NUMERIC: return kNumeric;
+    case CLASS_CHARACTER: return kCharacter;
+    case CLASS_GRAPHIC: return kGraphic;
+    case CLASS_POINTER: return kPointer;
+    case CLASS_DATE: return kDate;
+    case CLASS_TIME: return kTime;
+    case CLASS_TIMESTAMP: return kTimestamp;
+    case CLASS_PROCPTR: return kProcPointer;
+    case CLASS_UCS2: return kUcs2;
+    default: return 0;
+  }
 }
 
 }  // namespace rpgcheck

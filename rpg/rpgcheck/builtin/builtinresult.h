@@ -12,6 +12,21 @@
 
 namespace rpgcheck {
 
+// The type class bits of operands in expressions and built-in calls.
+namespace typeclass {
+constexpr std::uint16_t kNumeric = 0x2, kCharacter = 0x4, kGraphic = 0x8, kPointer = 0x10, kDate = 0x20,
+                        kTime = 0x40, kTimestamp = 0x80, kProcPointer = 0x100, kUcs2 = 0x200, kObject = 0x400,
+                        kDuration = 0x800;
+constexpr std::uint16_t kDateTime = kDate | kTime | kTimestamp;
+// Character, graphic and UCS-2 values convert into each other on
+// assignment and comparison.
+constexpr std::uint16_t kStrings = kCharacter | kGraphic | kUcs2;
+constexpr std::uint16_t kAnything = 0x7FF;
+}  // namespace typeclass
+
+// The type class bit of a dictionary data class (typeclass::kNumeric to
+// kUcs2); 0 for any other.
+std::uint16_t type_class_category(int data_class);
 
 // The attributes of one operand of a call, or of its result.
 struct builtin_slot {

@@ -76,13 +76,6 @@ calc_state& cs() {
   return s;
 }
 
-// Whether the procedure's calculations gave a return value (a part of the run context).
-struct return_value_run {
-  // Survives the end of the calculations: the procedure's end line asks it.
-  bool given = false;
-};
-return_value_run& return_value_run_part() { return current_run().part<return_value_run>(); }
-
 bool begins_structure(int op) {
   return op == kOpcDo || (op >= kOpcDou && op <= kOpcDowLast) || op == kOpcFor || (op >= kOpcIf && op <= kOpcIfLast) ||
          op == kOpcMonitor || op == kOpcSelect;
@@ -878,9 +871,6 @@ void reset_calc_state() {
   begin_calc_scope(!inside_subprocedure());
   reset_monitor_groups();
 }
-
-bool return_value_given() { return return_value_run_part().given; }
-void clear_return_value_given() { return_value_run_part().given = false; }
 
 namespace {
 

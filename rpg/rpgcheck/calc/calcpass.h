@@ -55,10 +55,6 @@ void reset_calc_state();
 // Checks the current calculation statement (fixed form, or a line of a
 // free-form block) and sets the nesting marks of its listing line.
 void check_calc_statement(run_context& run);
-// Whether a RETURN with a value was met since the last clear (the
-// procedure checks clear it when a procedure begins).
-bool return_value_given();
-void clear_return_value_given();
 
 // Ends the calculations of a procedure: open structures and an open
 // subroutine are reported and closed.

@@ -1034,19 +1034,4 @@ void end_monitor_group() {
 
 void reset_monitor_groups() { monitor_groups().clear(); }
 
-std::uint16_t type_class_category(int data_class) {
-  switch (data_class) {
-    case CLASS_NUMERIC: return kNumeric;
-    case CLASS_CHARACTER: return kCharacter;
-    case CLASS_GRAPHIC: return kGraphic;
-    case CLASS_POINTER: return kPointer;
-    case CLASS_DATE: return kDate;
-    case CLASS_TIME: return kTime;
-    case CLASS_TIMESTAMP: return kTimestamp;
-    case CLASS_PROCPTR: return kProcPointer;
-    case CLASS_UCS2: return kUcs2;
-    default: return 0;
-  }
-}
-
 }  // namespace rpgcheck

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/calc/calcpass.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
@@ -15,6 +14,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/textcase.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
@@ -285,5 +285,10 @@ void finish_procedures() {
   issue_message(rpgmsg::kProcedureNotEnded, 0, 0, s.begin_statement, 0, nullptr);
   end_open_procedure();
 }
+
+return_value_run& return_value_run_part() { return current_run().part<return_value_run>(); }
+
+bool return_value_given() { return return_value_run_part().given; }
+void clear_return_value_given() { return_value_run_part().given = false; }
 
 }  // namespace rpgcheck

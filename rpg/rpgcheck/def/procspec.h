@@ -33,4 +33,16 @@ PLAT_TEST_EXPORT std::uint32_t monitor_total(dict_entry* procedure);
 // The external names of the procedures the module exports, in source order.
 std::vector<std::string> exported_procedure_names();
 
+// Whether the procedure's calculations gave a return value (a part of the run
+// context): the calculations set it at a RETURN with a value.
+struct return_value_run {
+  // Survives the end of the calculations: the procedure's end line asks it.
+  bool given = false;
+};
+return_value_run& return_value_run_part();
+// Whether a RETURN with a value was met since the last clear (the
+// procedure checks clear it when a procedure begins).
+bool return_value_given();
+void clear_return_value_given();
+
 }  // namespace rpgcheck

@@ -8,18 +8,6 @@
 
 namespace rpgcheck {
 
-// MOVEA between the indicator array *IN and another operand: the
-// indicators from the *IN index on (1 without one), as many as the other
-// operand holds (an array from its own index on), are set (into) or read
-// (from). A MOVEA whose entries are not yet defined is queued and runs in
-// the final passes.
-void queue_movea_check(dict_entry* result, dict_entry* factor2, dict_entry* factor2_index, dict_entry* result_index,
-                       std::uint32_t statement);
-void movea_into_indicators(dict_entry* source, dict_entry* index, std::uint32_t statement,
-                           dict_entry* source_index = nullptr);
-void movea_from_indicators(dict_entry* target, dict_entry* index, std::uint32_t statement,
-                           dict_entry* target_index = nullptr);
-
 // The final passes of a run, after its last statement: definitions
 // completed, input fields, calculation operands and output lines checked,
 // then the files and the names used but never defined.
@@ -59,10 +47,9 @@ void check_unused_file(dict_entry* file, std::uint32_t usage);
 // record, 5 sequentially with RECNO, 6 by key or by record only, 7 a keyed
 // file, 8 sequentially only, 9 none of these. set_file_access_class stores
 // the file's access class from it; a file listed with keys is accessed by
-// key through its K keys (endfiles.cpp).
+// key through its K keys (file_listed_with_keys, filedetails.h).
 int classify_file_access(dict_entry* file, std::uint32_t usage);
 void set_file_access_class(dict_entry* file, std::uint32_t usage);
-bool file_listed_with_keys(dict_entry* file);
 // An indexed file processed within limits: its record-address file and
 // commitment control (endfiles.cpp).
 void check_limits_file(dict_entry* file);

@@ -78,12 +78,6 @@ void set_file_access_class(dict_entry* file, std::uint32_t used) {
   }
 }
 
-bool file_listed_with_keys(dict_entry* file) {
-  if (file == nullptr || file->type != FILE_NAME) return false;
-  const file_details& d = details_of(file);
-  return d.access_class == kAccessByKey && d.ra_type == kRaK;
-}
-
 void check_limits_file(dict_entry* file) {
   const file_details& d = details_of(file);
   // An indexed file processed within limits takes its limits from a

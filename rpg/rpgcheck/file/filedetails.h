@@ -122,6 +122,9 @@ enum file_access_class : std::uint8_t { kAccessNone = 0, kAccessByKey = 1, kAcce
 
 // The details of a file; made on first use.
 file_details& details_of(dict_entry* file);
+// Whether the listing shows the key fields of a file: the program accesses
+// it by its keys (as the end-of-run file checks found).
+bool file_listed_with_keys(dict_entry* file);
 
 // Message number of an id ("RNF2025").
 std::uint32_t file_message(const char* id);

@@ -360,4 +360,10 @@ void finish_file_specs() {
 
 void assign_overflow_indicators() { finish_file_specs(); }
 
+bool file_listed_with_keys(dict_entry* file) {
+  if (file == nullptr || file->type != FILE_NAME) return false;
+  const file_details& d = details_of(file);
+  return d.access_class == kAccessByKey && d.ra_type == kRaK;
+}
+
 }  // namespace rpgcheck

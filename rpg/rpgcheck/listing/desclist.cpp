@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "rpg/rpgcheck/end/endchecks.h"
+#include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpglang/rpgmessages.h"

@@ -14,8 +14,8 @@
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/op/opchecks.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/source/sourcestack.h"
 
 namespace rpgcheck {
@@ -579,5 +579,8 @@ void list_external_references(const external_name_list& externals) {
   list_external_fields(rpgmsg::kImportedTitle, MARK_IMPORTED);
   list_text_line(2, rpgmsg::kExternalEnd, nullptr);
 }
+
+std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list() { return current_run().part<std::vector<std::pair<std::string, std::uint32_t>>>(); }
+const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls() { return bound_call_list(); }
 
 }  // namespace rpgcheck

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rpg/rpgcheck/core/dictionary.h"
@@ -52,5 +53,11 @@ void list_cross_reference();
 void list_external_references(const external_name_list& externals);
 // The same for the run: the programs and procedures its prototypes call.
 void list_external_references();
+
+// The procedures CALLB names by a literal, with the calling statements,
+// for the external references of the listing: the operation checks add them
+// (bound_call_list), the listing reads them (bound_calls).
+std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list();
+const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls();
 
 }  // namespace rpgcheck

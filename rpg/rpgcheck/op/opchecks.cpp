@@ -16,13 +16,14 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/end/endchecks.h"
 #include "rpg/rpgcheck/scan/extnames.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/file/filespec.h"
 #include "rpg/rpgcheck/scan/literals.h"
+#include "rpg/rpgcheck/listing/xreflist.h"
 #include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/op/moveaindicators.h"
 #include "rpg/rpgcheck/op/opclasses.h"
 #include "rpg/rpgcheck/op/opcodetable.h"
 #include "rpg/rpgcheck/output/outputpass.h"
@@ -937,10 +938,6 @@ void note_record_written(calc_operand_state& s, int op) {
   if (*number == 0) *number = ++output_state().output_number;
 }
 
-// The procedures CALLB names by a literal, with the calling statements,
-// for the external references of the listing.
-std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list() { return current_run().part<std::vector<std::pair<std::string, std::uint32_t>>>(); }
-
 void note_bound_call(dict_entry* literal, const source_position& at) {
   external_name_list names;
   external_name_node* node = nullptr;
@@ -949,8 +946,6 @@ void note_bound_call(dict_entry* literal, const source_position& at) {
 }
 
 }  // namespace
-
-const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls() { return bound_call_list(); }
 
 void check_statement_operation(calc_operand_state& s, int previous, int open_group) {
   statement_check_state& st = sc();

@@ -47,9 +47,6 @@ struct data_area_node {
   bool used = false;
 };
 
-// The external names CALLB calls by a literal, each with its statement.
-const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls();
-
 // The checks of the statement just read. previous is the operation of the
 // statement before it; open_group the operation that opened the innermost
 // group still open (0 none; a CAS group counts while it is open).

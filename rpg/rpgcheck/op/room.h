@@ -6,6 +6,7 @@
 // Internal to the room: searchargs.h.
 #pragma once
 
+#include "rpg/rpgcheck/op/moveaindicators.h"
 #include "rpg/rpgcheck/op/opcodetable.h"
 #include "rpg/rpgcheck/op/opchecks.h"
 #include "rpg/rpgcheck/op/opclasses.h"

@@ -2,9 +2,8 @@
 // pushes the method block and jumps to the gate helper, which compiles the
 // method or runs it in the interpreter; the ten bytes before the entry do
 // the same through the helper that also rebinds the caller's call.
-#include "jit/torvane/x86/gen_gate.h"
+#include "jit/torvane/vm/gen_gate.h"
 
-#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/jit_debug.h"
