@@ -1,0 +1,75 @@
+// The designer as a user walks it, from the staged program on a fresh
+// account, driven by a UI script, on display and printer files written by
+// others (no group comments of the designer's own): each opens on a design
+// page. The pictures stay beside the test program.
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStage = STAGE_DIR;
+// The corpus of real files beside the checkout (a worktree further down
+// finds the one beside the folder that holds it).
+fs::path corpusFolder() {
+  for (fs::path at = fs::path(SOURCE_DIR).parent_path(); !at.empty(); at = at.parent_path()) {
+    if (fs::is_directory(at / "shared" / "corpus" / "dds")) return at / "shared" / "corpus" / "dds";
+    if (at == at.root_path()) break;
+  }
+  return fs::path(SOURCE_DIR) / ".." / "shared" / "corpus" / "dds";
+}
+const fs::path kCorpus = corpusFolder();
+
+struct Case {
+  const char* kind;    // the corpus folder
+  const char* file;    // a file of it without group comments
+  const char* saveAs;  // the name the designer opens
+  const char* group;   // the group made for it, shown on the design page
+};
+
+const Case kCases[] = {
+    {"dspf", "029_depts.dspf", "DEPTS.dds", "SCREEN1"},
+    {"dspf", "034_ordprfm.dspf", "ORDPRFM.dds", "SCREEN1"},
+    {"dspf", "032_DWS0260FM.DSPF", "DWS0260.dds", "SCREEN1"},
+    {"prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "REPORT1"},
+    {"prtf", "009_SPRDI008.PRTF", "SPRDI008.prtf", "REPORT1"},
+};
+
+TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    testsupport::FreshAccount account("designer-road");
+    const fs::path source = account.work() / c.saveAs;
+    ASSERT_TRUE(fs::exists(kCorpus / c.kind / c.file)) << "missing from the corpus: " << c.file;
+    fs::copy_file(kCorpus / c.kind / c.file, source);
+    const std::string before = testsupport::readFile(source);
+    const std::string picture = (account.work() / "design.png").string();
+    const testsupport::ScriptRun run = testsupport::runScript(
+        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        std::string("expect ") + c.saveAs + "\n"
+        "wait 500\n"
+        "dump\n"
+        "shot " + picture + "\n"
+        "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    // The design page of the group made for the file is the current tab,
+    // and making it is no change to save: the file stays as it was.
+    EXPECT_NE(run.out.find(std::string("- tab \"") + c.group + "\" current"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("- tab \"Details\""), std::string::npos) << run.out;
+    EXPECT_EQ(testsupport::readFile(source), before);
+    // Nothing is written beside the source the user opened (the events of
+    // the load went to the designer's work folder).
+    for (const auto& entry : fs::directory_iterator(account.work())) {
+      if (entry.path().extension() != ".png") {
+        EXPECT_EQ(entry.path().filename(), c.saveAs);
+      }
+    }
+    testsupport::keepPicture(account.work() / "design.png", TEST_OUTPUT_DIR,
+                             std::string("road-designer-") + fs::path(c.saveAs).stem().string() + ".png");
+  }
+}
+
+}  // namespace
