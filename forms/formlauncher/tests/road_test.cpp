@@ -72,4 +72,48 @@ TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
   }
 }
 
+// The outline's pop-up comes by the mouse and by the keyboard (the menu key
+// and Shift+F10, for the cursored object), and its items run: "Design" on a
+// record shows a design page of its own.
+TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  testsupport::FreshAccount account("designer-popup");
+  const fs::path source = account.work() / "DEPTS.dds";
+  fs::copy_file(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string before = testsupport::readFile(source);
+  const std::string picture = (account.work() / "popup.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "popup DEPTS\n"
+      "expect Verify\n"
+      "dump\n"
+      "key Escape\n"
+      "expect-not Verify\n"
+      // The file, then its records: File keywords, SFLDTA, SFLCTL.
+      "click DEPTS\n"
+      "key Right\n"
+      "key Down\n"
+      "key Down\n"
+      "key Shift+F10\n"
+      "expect Design\n"
+      "key Escape\n"
+      "key Down\n"
+      "key Menu\n"
+      "expect Design lines...\n"
+      "shot " + picture + "\n"
+      "click Design\n"
+      "expect UNTITLED\n"
+      "dump\n"
+      // The group is a change: the user leaves without saving it.
+      "menu File > Close\n"
+      "click No\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- menu \"Record\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- tab \"UNTITLED\" current"), std::string::npos) << run.out;
+  EXPECT_EQ(testsupport::readFile(source), before);
+  testsupport::keepPicture(account.work() / "popup.png", TEST_OUTPUT_DIR, "road-designer-popup.png");
+}
+
 }  // namespace
