@@ -54,6 +54,9 @@ bool OutlineContainerHandler::selectedChanged(IContainerEvent& event) {
 
 bool OutlineContainerHandler::popUpMenuRequest(IContainerEvent& event) {
   LumoTreeViewPage* tree = client.treePage();
+  // The outline whose menu is asked for is the page the user works in: its
+  // items act on the outline's objects.
+  tree->setFocusedPage();
   // Its items are commands of the frame, which offers them to the client
   // (the outline, as the focused page, first).
   auto menu = std::make_unique<IPopUpMenu>(client.parent());

@@ -74,7 +74,8 @@ TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
 
 // The outline's pop-up comes by the mouse and by the keyboard (the menu key
 // and Shift+F10, for the cursored object), and its items run: "Design" on a
-// record shows a design page of its own.
+// record shows a design page of its own, with the record and its subfile
+// drawn where the source places them.
 TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
   ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
   testsupport::FreshAccount account("designer-popup");
@@ -82,6 +83,7 @@ TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
   fs::copy_file(kCorpus / "dspf" / "029_depts.dspf", source);
   const std::string before = testsupport::readFile(source);
   const std::string picture = (account.work() / "popup.png").string();
+  const std::string design = (account.work() / "scratch.png").string();
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
       "expect DEPTS.dds\n"
@@ -105,6 +107,7 @@ TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
       "click Design\n"
       "expect UNTITLED\n"
       "dump\n"
+      "shot " + design + "\n"
       // The group is a change: the user leaves without saving it.
       "menu File > Close\n"
       "click No\n"
@@ -112,8 +115,28 @@ TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_NE(run.out.find("- menu \"Record\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("- tab \"UNTITLED\" current"), std::string::npos) << run.out;
+  // The record and its subfile are drawn where the source places them.
+  struct Element {
+    const char* kind;
+    const char* text;
+    int row, column;
+  };
+  const Element elements[] = {
+      {"constant", "Opt", 6, 6},
+      {"constant", "ID", 6, 12},
+      {"constant", "Name", 6, 16},
+      {"field", "B", 7, 8},     // XSEL 1A B
+      {"field", "OOO", 7, 12},  // XID 3A O
+      {"field", "OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOO", 7, 16},  // XNAME 38A O
+  };
+  for (const Element& e : elements) {
+    const std::string line = std::string("- element ") + e.kind + " \"" + e.text + "\" row " + std::to_string(e.row) +
+                             " column " + std::to_string(e.column) + " ";
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  }
   EXPECT_EQ(testsupport::readFile(source), before);
   testsupport::keepPicture(account.work() / "popup.png", TEST_OUTPUT_DIR, "road-designer-popup.png");
+  testsupport::keepPicture(account.work() / "scratch.png", TEST_OUTPUT_DIR, "road-designer-scratch.png");
 }
 
 }  // namespace
