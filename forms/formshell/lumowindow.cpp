@@ -28,6 +28,8 @@ constexpr unsigned long kSaveQuestionTitle = 28674, kSaveQuestion = 10011;
 constexpr unsigned long kNoMessage = 10013, kShownInArea = 10009;
 constexpr unsigned long kHelpTable = 8001;
 constexpr unsigned long kClientId = 0x8008;
+// The client's command that adds a record to the file.
+constexpr unsigned long kNewRecordCommand = 4264;
 
 // An entry of a library the frame binds by name, once for the process (the
 // caller keeps the library loaded); a missing library or entry is reported by
@@ -173,6 +175,11 @@ LumoWindow::LumoWindow() : IFrameWindow(kFrameId, nullptr, nullptr, IRectangle()
   handlers_->menus.handleEventsFor(this);
   handlers_->resize.handleEventsFor(this);
   activateAccelerators(kSetN, true);
+  // The undo stack and the pages tell the designer's frame when there is
+  // something to undo; its tool-bar button follows.
+  CommonView::setUndoButtonHandler([](int enable) {
+    if (auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame())) frame->enableUndoButton(enable);
+  });
 }
 
 void LumoWindow::activateAccelerators(unsigned sets, bool withAboutPicture) {
@@ -235,7 +242,10 @@ LumoWindow::~LumoWindow() {
   accelerators_.reset();
   if (CommonView::frameMessagePtr() == statusArea_.get()) CommonView::setFrameMessagePtr(nullptr);
   if (ptrToHelp() == help_.get()) setHelp(nullptr);
-  if (CommonView::frame() == this) CommonView::setFrame(nullptr);
+  if (CommonView::frame() == this) {
+    CommonView::setFrame(nullptr);
+    CommonView::setUndoButtonHandler(nullptr);
+  }
   removeExtension(statusArea_.get());
   if (toolBar_) removeExtension(toolBar_.get());
   toolBar_.reset();
@@ -721,6 +731,7 @@ void LumoWindow::fileLoaded() {
     return;
   }
   loadedFiles_->setOwnFile(source_->name());
+  const bool firstClient = !dynamic_cast<LumoFrameClient*>(client_.get()) || dynamic_cast<BlankClient*>(client_.get());
   // The client of the design before goes first: it shows nodes that are
   // gone, and the new one takes the client-wide state it would clear.
   setClientWindow(nullptr);
@@ -732,6 +743,26 @@ void LumoWindow::fileLoaded() {
   enableUndoButton(0);
   currentKind_ = DDSModel::ddsType();
   activateFileAccelerators();
+  showFirstPage(firstClient);
+}
+
+void LumoWindow::showFirstPage(bool firstClient) {
+  auto* client = dynamic_cast<LumoFrameClient*>(client_.get());
+  enableCompileButton(source_->isLocal() == 0 && client && client->anyServerActive() != 0 ? 1 : 0);
+  const bool untitled = source_->isUntitled() == 1;
+  enableChkptButton(untitled ? 0 : 1);
+  if (!firstClient || !client) return;
+  // A display or printer file opens on its design page; a file without a
+  // group gets one, and making it is no change of the user's.
+  if (currentKind_ == DDS_DSPF || (currentKind_ == DDS_PRTF && !untitled)) {
+    client->flipToDesignPage();
+    DDSModel::resetChanges();
+  } else if (currentKind_ == DDS_PRTF) {
+    // A new printer file starts with a record, selected in the outline.
+    client->pageToExecuteThis(kNewRecordCommand);
+    DDSModel::resetChanges();
+    client->selectFirstActiveInTree();
+  }
 }
 
 IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event) {

@@ -53,6 +53,11 @@ public:
   // A message of the frame that the page with the focus takes as its own
   // (an item of the menu bar being selected).
   virtual void passToFocusedPage(unsigned long /*message*/) {}
+  // Shows the design page of the file's first group, made first (with the
+  // default group name) when the file has no group.
+  virtual void flipToDesignPage() {}
+  // Selects the first active node of the outline.
+  virtual void selectFirstActiveInTree() {}
 };
 
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };
@@ -172,6 +177,9 @@ private:
   void activateAccelerators(unsigned sets, bool withAboutPicture);
   // The sets of the open file's kind (set N alone without a file).
   void activateFileAccelerators();
+  // The buttons of a loaded file and its first page (shown when the client
+  // is the file's first).
+  void showFirstPage(bool firstClient);
 
   std::unique_ptr<LumoLoadedFiles> loadedFiles_;
   std::unique_ptr<ITitle> title_;

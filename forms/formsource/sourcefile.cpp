@@ -334,23 +334,21 @@ public:
 
   IString qryEventFileName() const override {
     if (isHost()) return IString(eventsOfMember_.c_str());
-    // A new file has no place of its own yet: its events stay in the work
-    // folder.
-    if (untitled_) {
-      try {
-        return IString((folder_.sub("events") / "UNTITLED.evt").c_str());
-      } catch (const IException&) {
-        return IString();  // no place for it: no events file
-      }
+    // The events go to the source's own work folder, never beside a source
+    // that the user did not ask to be written; a new file's under a name of
+    // its own.
+    std::string base = "UNTITLED";
+    if (!untitled_) {
+      const std::size_t slash = name_.find_last_of("\\/");
+      base = slash == std::string::npos ? name_ : name_.substr(slash + 1);
+      const std::size_t dot = base.find_last_of('.');
+      if (dot != std::string::npos && dot > 0) base.resize(dot);
     }
-    const std::size_t slash = name_.find_last_of("\\/");
-    const std::size_t dot = name_.find_last_of('.');
-    const std::string base =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name_.substr(0, dot) : name_;
-    // A source that is itself named ".evt" keeps its own text: its events
-    // go beside it under a longer name.
-    if (upper(base + ".evt") == upper(name_)) return IString((name_ + ".evt").c_str());
-    return IString((base + ".evt").c_str());
+    try {
+      return IString((folder_.sub("events") / (base + ".evt")).c_str());
+    } catch (const IException&) {
+      return IString();  // no place for it: no events file
+    }
   }
 
   int isPrefixed() const override { return prefixed_ ? 1 : 0; }

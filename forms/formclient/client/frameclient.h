@@ -83,14 +83,14 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   // The focused page runs the message as one of its commands.
   void passToFocusedPage(unsigned long message) override;
   void settingsChanged(unsigned short code);
-  void selectFirstActiveInTree();
+  void selectFirstActiveInTree() override;
   // The nodes selected in the focused list page (owned by the caller), or
   // null with the refusal sound.
   AnyNodeSequence* getSelected();
   anynode* selectedNode();
   int showSelectedInOutline();
   int duplicateNode(anynode* node);
-  void flipToDesignPage();
+  void flipToDesignPage() override;
   // The source page, made on first need; null when it cannot be made.
   SourceEditView* sourceView();
   SourceEditView* existingSourceView() const { return source.get(); }

@@ -54,7 +54,12 @@ bool OutlineContainerHandler::selectedChanged(IContainerEvent& event) {
 
 bool OutlineContainerHandler::popUpMenuRequest(IContainerEvent& event) {
   LumoTreeViewPage* tree = client.treePage();
-  auto menu = std::make_unique<IPopUpMenu>(tree);
+  // The outline whose menu is asked for is the page the user works in: its
+  // items act on the outline's objects.
+  tree->setFocusedPage();
+  // Its items are commands of the frame, which offers them to the client
+  // (the outline, as the focused page, first).
+  auto menu = std::make_unique<IPopUpMenu>(client.parent());
   IContainerControl& cnr = tree->container();
   auto* cursored = dynamic_cast<AnynodeContainer*>(cnr.cursoredObject());
   if (cursored && cnr.isSelected(cursored)) {
@@ -76,6 +81,8 @@ bool OutlineContainerHandler::popUpMenuRequest(IContainerEvent& event) {
   menuStep([&] { menu->disableItem(kDeselectAll); });
   (void)event;
   shown = std::move(menu);
+  // Where the click was, or the item the keyboard asked from.
+  shown->show(cnr.popUpPosition(), &cnr);
   return true;
 }
 

@@ -480,7 +480,15 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
   switch (key) {
     case IKeyboardEvent::newLine: endPendingEdit(); return true;
     case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
-    case IKeyboardEvent::deleteKey: deleteAtCaret(); return true;
+    case IKeyboardEvent::deleteKey:
+      // Outside an entry the key takes the selected elements, as the delete
+      // command does; in an entry, or with nothing selected, a character.
+      if (!editor.graphic && !selected.graphics().empty()) {
+        if (!deleteSelected()) refuseAtCaret();
+      } else {
+        deleteAtCaret();
+      }
+      return true;
     case IKeyboardEvent::esc: endInteraction(); return true;
     case IKeyboardEvent::insert:
       DesignPage::setInsertMode(!DesignPage::isInsertMode());

@@ -26,9 +26,14 @@ class LumoDetailsViewPage::RowHandler : public IContainerHandler {
     return true;
   }
   bool popUpMenuRequest(IContainerEvent& event) override {
-    auto* menu = new IPopUpMenu(&page_);
+    // Its items are commands of the frame, which offers them to the
+    // focused page first.
+    auto* menu = new IPopUpMenu(CommonView::frame());
     page_.makePopUpMenu(event.object(), *menu);
     shown.reset(menu);
+    // Where the click was, or the row the keyboard asked from.
+    if (IContainerControl* cnr = event.container()) shown->show(cnr->popUpPosition(), cnr);
+    else shown->show();
     return true;
   }
 

@@ -112,7 +112,7 @@ TEST_F(FrameFixture, CancelKeepsTheFileOpenAndSaveWritesWhole) {
   EXPECT_FALSE(frame->closeFile());
   ASSERT_NE(frame->getSource(), nullptr);
   // "yes" saves: the file keeps its mode and no temporary file stays behind;
-  // beside it only the events file of the load.
+  // nothing beside it, the events of the load included.
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::yes; });
   EXPECT_TRUE(frame->closeFile());
   EXPECT_EQ(fs::status(source).permissions() & fs::perms::all,
@@ -121,7 +121,7 @@ TEST_F(FrameFixture, CancelKeepsTheFileOpenAndSaveWritesWhole) {
   for (const auto& entry : fs::directory_iterator(dirs.path()))
     if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{source.filename().string(), source.stem().string() + ".evt"}));
+  EXPECT_EQ(files, (std::vector<std::string>{source.filename().string()}));
 }
 
 TEST_F(FrameFixture, AMissingFileIsReportedAndNothingOpens) {
@@ -181,7 +181,9 @@ TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
   // Loading writes the compiler's events of the source, whose file record
   // names the source itself; the log extends that file.
   ASSERT_NE(frame->openInto(first.string().c_str(), DDS_DSPF), nullptr);
-  const std::string firstEvents = readAll(dirs.path() / "CUSTINQ.evt");
+  const fs::path firstFile = frame->getSource()->qryEventFileName().str();
+  EXPECT_EQ(firstFile.filename(), "CUSTINQ.evt");
+  const std::string firstEvents = readAll(firstFile);
   EXPECT_EQ(firstEvents.rfind("TIMESTAMP ", 0), 0u) << firstEvents;
   const std::string fileRecord = " " + std::to_string(first.string().size()) + " " + first.string() + " ";
   EXPECT_NE(firstEvents.find("FILEID 1 1 0" + fileRecord), std::string::npos) << firstEvents;
@@ -189,15 +191,17 @@ TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
   Settings::writeEventToLog("word");
   Settings::closeEventLog();
   Settings::writeEventToLog("again");
-  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), firstEvents + "ab\nword\nagain\n");
+  EXPECT_EQ(readAll(firstFile), firstEvents + "ab\nword\nagain\n");
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
   ASSERT_TRUE(frame->closeFile());
   EXPECT_EQ(Settings::eventLog(), nullptr);
+  // The events went with the file's work folder.
+  EXPECT_FALSE(fs::exists(firstFile));
   ASSERT_NE(frame->openInto(second.string().c_str(), DDS_DSPF), nullptr);
-  const std::string secondEvents = readAll(dirs.path() / "CONFIRM.evt");
+  const fs::path secondFile = frame->getSource()->qryEventFileName().str();
+  const std::string secondEvents = readAll(secondFile);
   Settings::writeEventToLog("second file");
-  EXPECT_EQ(readAll(dirs.path() / "CONFIRM.evt"), secondEvents + "second file\n");
-  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), firstEvents + "ab\nword\nagain\n");
+  EXPECT_EQ(readAll(secondFile), secondEvents + "second file\n");
 
   // In a conversion run the log collects the open file's events in the
   // export directory, which is made when missing.
@@ -206,7 +210,7 @@ TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
   Settings::setExportDirectory(exportDir.string().c_str());
   Settings::setConversionSpecified(1);
   ASSERT_EQ(Settings::conversionSpecified(), 1);
-  std::ofstream(dirs.path() / "CONFIRM.evt", std::ios::app) << std::string(5000, 'x') << "\n";
+  std::ofstream(secondFile, std::ios::app) << std::string(5000, 'x') << "\n";
   Settings::writeEventToLog("converted");
   Settings::closeEventLog();
   const std::string collected = readAll(exportDir / "merrowlumo.evt");

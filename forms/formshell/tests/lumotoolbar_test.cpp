@@ -53,7 +53,11 @@ TEST_F(ToolBarFixture, TheFrameSwitchesLayoutsAsFilesOpenAndClose) {
 
   ASSERT_NE(frame->openInto(IString(), DDS_DSPF), nullptr);
   EXPECT_EQ(bar.buttonIds(), kFileLoaded);
-  for (unsigned long id : {3003, 3005, 3013, 3011, 3012, 3017, 3019, 3020}) EXPECT_TRUE(bar.button(id)->isEnabled()) << id;
+  for (unsigned long id : {3003, 3013, 3011, 3017, 3019, 3020}) EXPECT_TRUE(bar.button(id)->isEnabled()) << id;
+  // A new file takes no checkpoints before it has a name; a local one is
+  // not compiled on a host.
+  EXPECT_FALSE(bar.button(3005)->isEnabled());
+  EXPECT_FALSE(bar.button(3012)->isEnabled());
   EXPECT_FALSE(bar.button(3006)->isEnabled());  // nothing to undo yet
   frame->enableUndoButton(1);
   EXPECT_TRUE(bar.button(3006)->isEnabled());

@@ -117,7 +117,7 @@ TEST_F(SourceFileFixture, APrefixedSourceSavesNumberedLinesThatReadBackTheSame) 
   for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].substr(12), saved[i].substr(12));
 }
 
-TEST_F(SourceFileFixture, TheEventsFileNeverReplacesTheSource) {
+TEST_F(SourceFileFixture, TheEventsFileGoesToTheWorkFolderNeverBesideTheSource) {
   struct Case {
     const char* name;
     const char* events;
@@ -125,8 +125,8 @@ TEST_F(SourceFileFixture, TheEventsFileNeverReplacesTheSource) {
   const Case cases[] = {
       {"CUSTINQ.dds", "CUSTINQ.evt"},
       {"CUSTINQ", "CUSTINQ.evt"},
-      {"CUSTINQ.evt", "CUSTINQ.evt.evt"},
-      {"CUSTINQ.EVT", "CUSTINQ.EVT.evt"},
+      {"CUSTINQ.evt", "CUSTINQ.evt"},
+      {"CUSTINQ.EVT", "CUSTINQ.evt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,10 +135,16 @@ TEST_F(SourceFileFixture, TheEventsFileNeverReplacesTheSource) {
     fs::copy_file(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds", dir / c.name);
     const std::string original = readAll(dir / c.name);
     ASSERT_NE(open(dir / c.name), nullptr);
-    EXPECT_EQ(frame->getSource()->qryEventFileName().str(), (dir / c.events).string());
+    const fs::path events = frame->getSource()->qryEventFileName().str();
+    EXPECT_EQ(events.filename(), c.events);
+    EXPECT_NE(fs::weakly_canonical(events.parent_path()), fs::weakly_canonical(dir));
     EXPECT_EQ(readAll(dir / c.name), original);
-    EXPECT_EQ(readAll(dir / c.events).rfind("TIMESTAMP ", 0), 0u);
+    EXPECT_EQ(readAll(events).rfind("TIMESTAMP ", 0), 0u);
+    // The source's folder holds the source alone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     ASSERT_TRUE(close());
+    // The work folder goes with the source, its events with it.
+    EXPECT_FALSE(fs::exists(events));
   }
 }
 

@@ -1,4 +1,5 @@
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -110,6 +111,16 @@ protected:
     const QPoint inControl = viewport()->mapTo(this, at);
     control_->requestPopUp(objectOfItem(item), IPoint(inControl.x(), inControl.y()));
     e->accept();
+  }
+  // The menu key and Shift+F10 ask for the cursored object's menu, where
+  // the window system does not turn them into a menu request itself.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier)) {
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint(), e->modifiers());
+      contextMenuEvent(&request);
+      return;
+    }
+    QTreeWidget::keyPressEvent(e);
   }
   // The view draws the drop mark and scrolls; whether the drop is taken,
   // and as what, is the control's.

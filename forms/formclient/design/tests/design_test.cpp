@@ -1361,6 +1361,26 @@ TEST_F(TypingTest, InsertModePushesTheTextRightAndOverwriteReplacesIt) {
   EXPECT_EQ(constantText(title), "An Order Lines");
 }
 
+// The Delete key takes the selected field, as the delete command does, and
+// the undo button offers it back; in an entry it takes a character.
+TEST_F(TypingTest, TheDeleteKeyTakesTheSelectionAndUndoBringsItBack) {
+  show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  ND_Field* ordnbr = field("HEADER", "ORDNBR");
+  ASSERT_NE(ordnbr, nullptr);
+  CommonView::undoStack.removeAll();
+  ASSERT_EQ(area().selectAtPoint(4, 23, 0), 1);
+  pump();
+  key(IKeyboardEvent::deleteKey);
+  pump();
+  EXPECT_EQ(field("HEADER", "ORDNBR"), nullptr);
+  EXPECT_EQ(source().find("ORDNBR"), std::string::npos);
+  EXPECT_EQ(CommonView::undoButtonEnabled(), 1);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_NE(field("HEADER", "ORDNBR"), nullptr);
+  EXPECT_NE(source().find("ORDNBR"), std::string::npos);
+}
+
 // Digits typed over an edited numeric field give it their length; the
 // sample typed takes the field's edit code again.
 TEST_F(TypingTest, DigitsTypedOverAnEditedFieldGiveItTheirLengthAndKeepTheEditCode) {

@@ -1,0 +1,142 @@
+// The designer as a user walks it, from the staged program on a fresh
+// account, driven by a UI script, on display and printer files written by
+// others (no group comments of the designer's own): each opens on a design
+// page. The pictures stay beside the test program.
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStage = STAGE_DIR;
+// The corpus of real files beside the checkout (a worktree further down
+// finds the one beside the folder that holds it).
+fs::path corpusFolder() {
+  for (fs::path at = fs::path(SOURCE_DIR).parent_path(); !at.empty(); at = at.parent_path()) {
+    if (fs::is_directory(at / "shared" / "corpus" / "dds")) return at / "shared" / "corpus" / "dds";
+    if (at == at.root_path()) break;
+  }
+  return fs::path(SOURCE_DIR) / ".." / "shared" / "corpus" / "dds";
+}
+const fs::path kCorpus = corpusFolder();
+
+struct Case {
+  const char* kind;    // the corpus folder
+  const char* file;    // a file of it without group comments
+  const char* saveAs;  // the name the designer opens
+  const char* group;   // the group made for it, shown on the design page
+};
+
+const Case kCases[] = {
+    {"dspf", "029_depts.dspf", "DEPTS.dds", "SCREEN1"},
+    {"dspf", "034_ordprfm.dspf", "ORDPRFM.dds", "SCREEN1"},
+    {"dspf", "032_DWS0260FM.DSPF", "DWS0260.dds", "SCREEN1"},
+    {"prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "REPORT1"},
+    {"prtf", "009_SPRDI008.PRTF", "SPRDI008.prtf", "REPORT1"},
+};
+
+TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    testsupport::FreshAccount account("designer-road");
+    const fs::path source = account.work() / c.saveAs;
+    ASSERT_TRUE(fs::exists(kCorpus / c.kind / c.file)) << "missing from the corpus: " << c.file;
+    fs::copy_file(kCorpus / c.kind / c.file, source);
+    const std::string before = testsupport::readFile(source);
+    const std::string picture = (account.work() / "design.png").string();
+    const testsupport::ScriptRun run = testsupport::runScript(
+        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        std::string("expect ") + c.saveAs + "\n"
+        "wait 500\n"
+        "dump\n"
+        "shot " + picture + "\n"
+        "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    // The design page of the group made for the file is the current tab,
+    // and making it is no change to save: the file stays as it was.
+    EXPECT_NE(run.out.find(std::string("- tab \"") + c.group + "\" current"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("- tab \"Details\""), std::string::npos) << run.out;
+    EXPECT_EQ(testsupport::readFile(source), before);
+    // Nothing is written beside the source the user opened (the events of
+    // the load went to the designer's work folder).
+    for (const auto& entry : fs::directory_iterator(account.work())) {
+      if (entry.path().extension() != ".png") {
+        EXPECT_EQ(entry.path().filename(), c.saveAs);
+      }
+    }
+    testsupport::keepPicture(account.work() / "design.png", TEST_OUTPUT_DIR,
+                             std::string("road-designer-") + fs::path(c.saveAs).stem().string() + ".png");
+  }
+}
+
+// The outline's pop-up comes by the mouse and by the keyboard (the menu key
+// and Shift+F10, for the cursored object), and its items run: "Design" on a
+// record shows a design page of its own, with the record and its subfile
+// drawn where the source places them.
+TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  testsupport::FreshAccount account("designer-popup");
+  const fs::path source = account.work() / "DEPTS.dds";
+  fs::copy_file(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string before = testsupport::readFile(source);
+  const std::string picture = (account.work() / "popup.png").string();
+  const std::string design = (account.work() / "scratch.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "popup DEPTS\n"
+      "expect Verify\n"
+      "dump\n"
+      "key Escape\n"
+      "expect-not Verify\n"
+      // The file, then its records: File keywords, SFLDTA, SFLCTL.
+      "click DEPTS\n"
+      "key Right\n"
+      "key Down\n"
+      "key Down\n"
+      "key Shift+F10\n"
+      "expect Design\n"
+      "key Escape\n"
+      "key Down\n"
+      "key Menu\n"
+      "expect Design lines...\n"
+      "shot " + picture + "\n"
+      "click Design\n"
+      "expect UNTITLED\n"
+      "dump\n"
+      "shot " + design + "\n"
+      // The group is a change: the user leaves without saving it.
+      "menu File > Close\n"
+      "click No\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- menu \"Record\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- tab \"UNTITLED\" current"), std::string::npos) << run.out;
+  // The record and its subfile are drawn where the source places them.
+  struct Element {
+    const char* kind;
+    const char* text;
+    int row, column;
+  };
+  const Element elements[] = {
+      {"constant", "Opt", 6, 6},
+      {"constant", "ID", 6, 12},
+      {"constant", "Name", 6, 16},
+      {"field", "B", 7, 8},     // XSEL 1A B
+      {"field", "OOO", 7, 12},  // XID 3A O
+      {"field", "OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOO", 7, 16},  // XNAME 38A O
+  };
+  for (const Element& e : elements) {
+    const std::string line = std::string("- element ") + e.kind + " \"" + e.text + "\" row " + std::to_string(e.row) +
+                             " column " + std::to_string(e.column) + " ";
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(testsupport::readFile(source), before);
+  testsupport::keepPicture(account.work() / "popup.png", TEST_OUTPUT_DIR, "road-designer-popup.png");
+  testsupport::keepPicture(account.work() / "scratch.png", TEST_OUTPUT_DIR, "road-designer-scratch.png");
+}
+
+}  // namespace
