@@ -50,10 +50,17 @@ function(toolset_library name kind)
   set_target_properties(${name} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/archive
-    INSTALL_RPATH "$ORIGIN"
-    C_VISIBILITY_PRESET hidden
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    INSTALL_RPATH "$ORIGIN")
+  # The sanitizer build keeps every symbol visible: the undefined-behaviour
+  # checks of virtual calls and casts compare the type information of a class
+  # across modules, which a test reaching a library's internals needs whole.
+  # The ordinary build is the one that holds each library to its surface.
+  if(NOT TOOLSET_SANITIZE)
+    set_target_properties(${name} PROPERTIES
+      C_VISIBILITY_PRESET hidden
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON)
+  endif()
   toolset_unity(${name})
   if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
     install(TARGETS ${name} LIBRARY DESTINATION ${TOOLSET_LIB_DIR})
