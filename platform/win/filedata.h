@@ -73,7 +73,7 @@ private:
 // True when the file is there and read-only: the user may not write it, or
 // nobody may (which the superuser, whom the system lets write anything, is
 // held to as well).
-bool readOnlyFile(const std::filesystem::path& file);
+PLAT_EXPORT bool readOnlyFile(const std::filesystem::path& file);
 
 // True when the two names are one file: the same file on disk (links
 // followed), or the same path once resolved (for files that do not exist
@@ -91,7 +91,7 @@ PLAT_EXPORT void replaceFile(const std::filesystem::path& file, std::string_view
 // The first of `inputs` that is the same file as `output` (by any name,
 // hard or symbolic link), or null: a run refuses such an output before it
 // writes anything.
-const std::filesystem::path* inputNamedBy(const std::filesystem::path& output,
-                                          const std::vector<std::filesystem::path>& inputs);
+PLAT_EXPORT const std::filesystem::path* inputNamedBy(const std::filesystem::path& output,
+                                                      const std::vector<std::filesystem::path>& inputs);
 
 }  // namespace plat

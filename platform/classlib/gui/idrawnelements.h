@@ -8,6 +8,7 @@
 
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class IWindow;
 class QWidget;
@@ -19,7 +20,7 @@ struct IDrawnElement {
   long row = 0, column = 0;  // its cell as the control counts them (from 1); 0 without cells
 };
 
-class IDrawnElements {
+class PLAT_EXPORT IDrawnElements {
 public:
   using Lister = std::function<std::vector<IDrawnElement>()>;
   // Gives the control the function that lists its elements; an empty
