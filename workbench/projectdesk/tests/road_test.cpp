@@ -51,6 +51,11 @@ TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPop
       "expect Local directory\n"
       "click OK\n"
       "expect MYPROJ - Project Organizer\n"
+      // The local files dialog starts in the project's local directory.
+      "menu Filters > Add local files...\n"
+      "expect " + (settings() / "local").string() + "\n"
+      "click Cancel\n"
+      "expect MYPROJ - Project Organizer\n"
       "menu Filters > Add members...\n"
       "click <>\n"
       "key Ctrl+A\n"
