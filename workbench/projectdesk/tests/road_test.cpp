@@ -32,15 +32,10 @@ protected:
 };
 
 TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPopupMenu) {
-  const fs::path bin = kStage / "bin";
   const fs::path source = account_.work() / "prog1.rpgle";
   std::ofstream(source) << "     H DFTACTGRP(*NO)\n     C                   EVAL      *INLR = *ON\n";
-  const testsupport::ScriptRun put = testsupport::runScript(
-      account_.start((bin / "hostfiles").string(), {"put", "MYLIB/QRPGLESRC(PROG1)", "RPGLE", source.string()}), "");
-  ASSERT_EQ(put.status, 0) << put.err;
-  testsupport::Background serve(
-      account_.start((bin / "hostfiles").string(), {"serve", "--server", "DEVHOST", "--user", "QUSER"}), "serve");
-  ASSERT_TRUE(serve.waitForOutput("as server DEVHOST", 30)) << serve.output();
+  testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG1)", "RPGLE", source.string()}});
+  ASSERT_EQ(host.problems(), "");
 
   const testsupport::ScriptRun run = desk(
       {},
@@ -82,7 +77,7 @@ TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPop
   keep("listed.png", "road-organizer-listed.png");
   keep("confirm.png", "road-organizer-confirm.png");
   keep("compiled.png", "road-organizer-compiled.png");
-  serve.stop();
+  host.stop();
 
   // The project was written into the projects folder the first start made,
   // its local directory named with the platform's separator; the compile
