@@ -225,9 +225,14 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
   }
   if (word == "GODOC") {
     std::vector<std::string> w = splitWords(rest);
-    if (!w.empty() && upper(w[0]) == "NOACT") w.erase(w.begin());
+    // NOACT asks whether a document is open (a reader that would take the
+    // editor's copy of a member): one that is not is no news to the user,
+    // so the message line is left as it was.
+    const bool probe = !w.empty() && upper(w[0]) == "NOACT";
+    if (probe) w.erase(w.begin());
     if (w.size() < 2) return fail(view, kEditBadOperand, "GODOC", "FIND name or DOCNUM number expected");
     const std::string how = upper(w[0]);
+    auto notFound = [&](const std::string& what) { return probe ? kEditNotFound : fail(view, kEditNotFound, what); };
     if (how == "FIND") {
       std::string name = w[1];
       for (std::size_t i = 2; i < w.size(); ++i) name += " " + w[i];
@@ -236,7 +241,7 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
           setCurrent(v.get());
           return kEditOk;
         }
-      return fail(view, kEditNotFound, name);
+      return notFound(name);
     }
     if (how == "DOCNUM") {
       auto n = number(w[1]);
@@ -246,7 +251,7 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
           setCurrent(v.get());
           return kEditOk;
         }
-      return fail(view, kEditNotFound, "document " + w[1]);
+      return notFound("document " + w[1]);
     }
     return fail(view, kEditBadOperand, "GODOC", "FIND name or DOCNUM number expected");
   }

@@ -42,7 +42,7 @@ TEST_F(EditorTest, CommandsGiveTheirResultAndMessage) {
       {"ADD lots", kEditBadOperand, "EDT0002E ADD: not a line count: lots", {"one", "two", "three"}, 1},
       {"ADD 99999999999999999999", kEditBadOperand, "EDT0002E", {"one", "two", "three"}, 1},
       {"GODOC", kEditBadOperand, "EDT0002E GODOC", {"one", "two", "three"}, 1},
-      {"GODOC NOACT FIND other.txt", kEditNotFound, "EDT0003E Not found: other.txt", {"one", "two", "three"}, 1},
+      {"GODOC FIND other.txt", kEditNotFound, "EDT0003E Not found: other.txt", {"one", "two", "three"}, 1},
       {"GODOC DOCNUM abc", kEditBadOperand, "EDT0002E", {"one", "two", "three"}, 1},
       {"SET CURSORPOS 0", kEditBadOperand, "EDT0002E", {"one", "two", "three"}, 1},
       {"SET CURSORCOL x", kEditBadOperand, "EDT0002E SET CURSORCOL", {"one", "two", "three"}, 1},
@@ -139,6 +139,11 @@ TEST_F(EditorTest, OpenSaveFindAndQuit) {
   EXPECT_EQ(ed().query(va, nullptr, "PREFIXFORMAT"), "");
   EXPECT_EQ(ed().command("LX " + member.string() + "2 /SOSI"), kEditBadOperand);
   ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+  // Asking whether a document is open leaves the message line alone.
+  ASSERT_EQ(ed().command("MSG kept"), kEditOk);
+  EXPECT_EQ(ed().command("GODOC NOACT FIND <DEVHOST>MYLIB/QRPGLESRC(COPYME)"), kEditNotFound);
+  EXPECT_EQ(ed().command("GODOC NOACT DOCNUM 99"), kEditNotFound);
+  EXPECT_EQ(ed().messageLine(), "kept");
   ASSERT_EQ(ed().command("GODOC NOACT FIND " + a.string()), kEditOk);
   EXPECT_EQ(ed().command("GODOC NOACT DOCNUM 2"), kEditOk);
   EXPECT_EQ(ed().current(), vb);

@@ -17,6 +17,9 @@ namespace {
 
 const fs::path kStage = STAGE_DIR;
 
+// The script lines of a command typed on the editor's command line.
+std::string typed(const std::string& command) { return "click Command\ntype " + command + "\nkey Enter\n"; }
+
 class EditorRoad : public ::testing::Test {
 protected:
   testsupport::ScriptRun edit(const std::vector<std::string>& arguments, const std::string& script) {
@@ -79,35 +82,25 @@ TEST_F(EditorRoad, ABundledDisplayFileOpensColouredAndAFaultyOneVerifiesIntoTheE
 }
 
 TEST_F(EditorRoad, AHostMemberOpensChangesAndIsSavedBackThroughTheHostMenus) {
-  const fs::path bin = kStage / "bin";
-  const testsupport::ScriptRun put = testsupport::runScript(
-      account_.start((bin / "hostfiles").string(),
-                     {"put", "MYLIB/QDDSSRC(CUSTLIST)", "DSPF", (kStage / "samples" / "CUSTLIST.dds").string()}),
-      "");
-  ASSERT_EQ(put.status, 0) << put.err;
-  testsupport::Background serve(account_.start((bin / "hostfiles").string(), {"serve", "--server", "DEVHOST", "--user", "QUSER"}),
-                                "serve");
-  ASSERT_TRUE(serve.waitForOutput("as server DEVHOST", 30)) << serve.output();
+  testsupport::ServedHost served(account_, kStage / "bin",
+                                 {{"MYLIB/QDDSSRC(CUSTLIST)", "DSPF", (kStage / "samples" / "CUSTLIST.dds").string()}});
+  ASSERT_EQ(served.problems(), "");
 
   const testsupport::ScriptRun run = edit(
       {},
-      "click Command\n"
-      "type MERROW L <DEVHOST>MYLIB/QDDSSRC(CUSTLIST)\n"
-      "key Enter\n"
+      typed("MERROW L <DEVHOST>MYLIB/QDDSSRC(CUSTLIST)") +
       "expect MERROWEDIT - <DEVHOST>MYLIB/QDDSSRC(CUSTLIST)\n"
       "expect SFLCTL(CUSTSFL)\n"
       "click AT 300 8 IN editarea\n"
       "key End\n"
-      "type  (road)\n"
-      "click Command\n"
-      "type MERROW S\n"
-      "key Enter\n"
+      "type  (road)\n" +
+      typed("MERROW S") +
       "wait 1000\n"
       "shot " + picture("host.png") + "\n"
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   keep("host.png", "road-editor-host.png");
-  serve.stop();
+  served.stop();
 
   hostsim::HostLibrary host(account_.path() / "run" / "ostrin" / "hostfs");
   const auto lines = host.readMember("MYLIB", "QDDSSRC", "CUSTLIST");
@@ -115,6 +108,33 @@ TEST_F(EditorRoad, AHostMemberOpensChangesAndIsSavedBackThroughTheHostMenus) {
   ASSERT_FALSE(lines->empty());
   EXPECT_EQ(lines->front().text, "     A* Customer list: a subfile with its control record, a window, (road)");
   EXPECT_EQ(host.lockOwner("MYLIB/QDDSSRC(CUSTLIST)"), "");  // closing the document unlocked it
+}
+
+TEST_F(EditorRoad, AHostMemberThatCopiesAnotherVerifiesWithoutANotFoundMessage) {
+  const fs::path copied = account_.work() / "copyme.rpgle", program = account_.work() / "prog2.rpgle";
+  std::ofstream(copied) << "     D COPIED          S             10A\n";
+  std::ofstream(program) << "      /COPY QRPGLESRC,COPYME\n"
+                         << "     C                   EVAL      COPIED = UNDEF\n"
+                         << "     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account_, kStage / "bin",
+                               {{"MYLIB/QRPGLESRC(COPYME)", "RPGLE", copied.string()},
+                                {"MYLIB/QRPGLESRC(PROG2)", "RPGLE", program.string()}});
+  ASSERT_EQ(host.problems(), "");
+
+  // The verify reads the copied member from the host after asking the
+  // editor whether it holds it; that question is no message to the user.
+  const testsupport::ScriptRun run = edit(
+      {},
+      typed("MERROW L <DEVHOST>MYLIB/QRPGLESRC(PROG2)") +
+      "expect COPIED = UNDEF\n" +
+      typed("RPGPV") +
+      "expect RNF7030E The name or indicator UNDEF is not defined.\n"
+      "expect-not EDT0003E\n"
+      "shot " + picture("copying.png") + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("copying.png", "road-editor-copying.png");
+  keep("copying-2.png", "road-editor-copying-2.png");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -230,6 +231,34 @@ public:
                "MERROWTMPDIR", "MERROWSHRDIR", "MERROWPRJDIR", "OSTRIN_LIBRARY_PATH"};
     return s;
   }
+};
+
+// The account's stand-in host served by the staged hostfiles in `bin`:
+// each member (name, type, file) put first, then the server started as
+// DEVHOST for QUSER until stop() or the end of the object. problems() is
+// "" once it serves, else what went wrong.
+class ServedHost {
+public:
+  ServedHost(const FreshAccount& account, const std::filesystem::path& bin,
+             const std::vector<std::vector<std::string>>& members) {
+    const std::string hostfiles = (bin / "hostfiles").string();
+    for (const std::vector<std::string>& m : members) {
+      const ScriptRun put = runScript(account.start(hostfiles, {"put", m.at(0), m.at(1), m.at(2)}), "");
+      if (put.status != 0) problems_ += "put " + m.at(0) + ": " + put.err;
+    }
+    if (!problems_.empty()) return;
+    serve_ = std::make_unique<Background>(account.start(hostfiles, {"serve", "--server", "DEVHOST", "--user", "QUSER"}),
+                                          "serve");
+    if (!serve_->waitForOutput("as server DEVHOST", 30)) problems_ = "not served: " + serve_->output();
+  }
+  const std::string& problems() const { return problems_; }
+  void stop() {
+    if (serve_) serve_->stop();
+  }
+
+private:
+  std::string problems_;
+  std::unique_ptr<Background> serve_;
 };
 
 // The player's own lines on standard error (Qt's notes of the offscreen

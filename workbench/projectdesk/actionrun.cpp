@@ -106,7 +106,12 @@ bool ActionRunner::runActionList(const std::vector<RunListItem>& list, const Run
     shell_->finish(shellEndLimit);
     shell_.reset();
   }
-  if (showStatus) showStatus(stop_.load() ? stoppedText : IString());
+  if (showStatus) {
+    std::string shown = stop_.load() ? stoppedText.str() : (ok ? endedText : failedText).str();
+    const std::string what = !action.name.isEmpty() ? action.name.str() : list.empty() ? std::string() : list.back().command.str();
+    if (const size_t at = shown.find("&1"); at != std::string::npos) shown.replace(at, 2, what);
+    showStatus(IString(shown));
+  }
   currentPrompt_ = false;
   return ok && !stop_.load();
 }

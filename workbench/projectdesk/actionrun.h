@@ -99,6 +99,10 @@ public:
 
   // Status texts of the run.
   IString stoppedText = "Stopped.";
+  // A run that ends says how; "&1" takes the action's name, or the command
+  // when it was typed.
+  IString endedText = "&1 ended.";
+  IString failedText = "&1 failed; the command monitor shows why.";
 
 private:
   bool serverBusy(const IString& server) const;

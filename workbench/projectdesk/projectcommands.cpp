@@ -519,8 +519,7 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     }
     case kShowDeferred:
-      showLibraryMessage(this, pendingMessage_[0], pendingMessage_[1], pendingMessage_[2], pendingInserts_[0],
-                         pendingInserts_[1], 4852);
+      showDeferredMessage();
       return true;
     case kStop:
       listStop_ = true;

@@ -104,7 +104,8 @@ bool ProjectWindow::addFilterWithDialog(unsigned long id) {
   const QTreeWidgetItem* item = w_->tree->currentItem();
   if (current >= 0 && item && (id == deskcmd::kQuickAdd || FilterType(item->data(0, kRoleKind).toInt()) == kind))
     initial = filters_.items[size_t(current)].text;
-  if (id == deskcmd::kAddLocal && initial.isEmpty()) initial = context_.options.LOCALDIR + "\\*";
+  if (id == deskcmd::kAddLocal && initial.isEmpty())
+    initial = IString(plat::joinPath(context_.options.LOCALDIR.str(), "*"));
   if (isBusy() && autoOpen_) {
     IApplication::beep();
     return true;

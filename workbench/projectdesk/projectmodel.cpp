@@ -2,6 +2,7 @@
 #include "workbench/projectdesk/projectmodel.h"
 
 #include "workbench/projectdesk/detailscolumns.h"
+#include "platform/win/paths.h"
 
 namespace {
 const char* const kKindNames[kFilterKinds] = {"UNK", "LOC", "LIB", "OBJ", "MBR", "REC",
@@ -45,7 +46,7 @@ void resetProjectOptions(ProjectOptions& options) {
   options.REPLACE = 0;
   options.BATCHCOMP = 1;
   options.BATCHRUN = 0;
-  options.LOCALDIR = "%MERROWINIDIR%\\local";
+  options.LOCALDIR = IString(plat::joinPath("%MERROWINIDIR%", "local"));
   options.BATCHJOB = "*LIBL/QBATCH";
   options.SERVER = "<>";
   options.OBJECTLIB = "*SRCLIB";

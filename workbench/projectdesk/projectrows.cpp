@@ -152,7 +152,9 @@ void ProjectWindow::runChosenAction(ActionsListItem* action, bool onProject) {
   }
   auto list = std::make_shared<std::vector<RunListItem>>();
   IString busy;
-  if (runner_.requestProject(run, context_, *list, busy) != ActionRunner::Request::queued) return;
+  const ActionRunner::Request request = runner_.requestProject(run, context_, *list, busy);
+  reportRefusedRun(request, run.name, busy);
+  if (request != ActionRunner::Request::queued) return;
   if (confirm && !confirmRunList(run, *list, true)) return;
   background_.post([this, list, run] { runner_.runActionList(*list, run); });
 }

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -228,6 +229,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
       w_(std::make_unique<Widgets>()) {
   resetProjectOptions(context_.options);
   context_.settingsDirectory = settingsDirectory.isEmpty() ? actionFileSettingsDir() : settingsDirectory;
+  makeWorkingFolders();
   levels_ = std::make_unique<LevelActions>(context_.settingsDirectory, [this](int rc, const IString& file, int line) {
     postDeferredMessage(static_cast<unsigned long>(rc), static_cast<unsigned long>(rc), kMessageStyleOk, file, IString(line));
   });
@@ -254,6 +256,9 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   w_->entryRecall = root->findChild<QPushButton*>("entryRecall");
   root->findChild<QLabel*>("monitorTitle")->setText(toQ(programText(kTextMonitor)));
   w_->tree->setHeaderLabel(toQ(programText(kTextTreeTitle)));
+  // A filter's text is shown whole; a long one scrolls the tree sideways.
+  w_->tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  w_->tree->header()->setStretchLastSection(false);
   w_->details->setColumnCount(kColumnCount);
   QStringList headings;
   for (int c = 0; c < kColumnCount; ++c) headings << toQ(programText(columnHeadingId(c)));
@@ -292,6 +297,8 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     }, Qt::QueuedConnection);
   });
   runner_.showStatus = [this](const IString& text) { showStatus(text); };
+  runner_.endedText = programText(kTextRunEnded);
+  runner_.failedText = programText(kTextRunFailed);
   runner_.addToHistory = [this](const IString& command, const IString& server) {
     onWindowThread([this, command, server] {
       history_.add(command, server);
@@ -353,6 +360,20 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   buildToolBar();
   instanceHandler_ = std::make_unique<InstanceEventHandler>(this);
   instanceHandler_->handleEventsFor(this);
+}
+
+void ProjectWindow::makeWorkingFolders() {
+  // A first start on a fresh account finds none of the folders the window
+  // writes into: the projects folder, the folder of the collected-names
+  // file and the default local directory the interpreter starts in. One
+  // that cannot be made is reported by the write that needs it.
+  namespace fs = std::filesystem;
+  const fs::path settings = plat::toLinuxPath(context_.settingsDirectory.str());
+  context_.collectFile = IString((settings / "tmp" / "NAMES.LST").string());
+  for (const fs::path& folder : {fs::path(plat::toLinuxPath(projectDirectory_.str())), settings / "tmp", settings / "local"}) {
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+  }
 }
 
 std::optional<InstanceGuard::Holder> ProjectWindow::claimProject(const IString& path) {
@@ -488,11 +509,20 @@ void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>
     rows_.push_back(std::move(row));
   }
   listings_.push_back(std::move(listing));
-  // Columns fit their texts, but for those the user gave a width.
+  // Columns fit their texts, but for those the user gave a width; a gap of
+  // two characters keeps a column's text off the next one's (the last
+  // column fills the view anyway).
+  QHeaderView* header = w_->details->header();
+  int lastShown = -1;
+  for (int c = 0; c < kColumnCount; ++c)
+    if (!header->isSectionHidden(c) && (lastShown < 0 || header->visualIndex(c) > header->visualIndex(lastShown)))
+      lastShown = c;
   for (int c = 0; c < kColumnCount; ++c) {
     if (w_->details->isColumnHidden(c)) continue;
     if (size_t(c) < storedWidths_.size() && storedWidths_[size_t(c)]) continue;
     w_->details->resizeColumnToContents(c);
+    if (c != lastShown)
+      w_->details->setColumnWidth(c, w_->details->columnWidth(c) + 2 * w_->details->fontMetrics().averageCharWidth());
     if (size_t(c) < givenWidths_.size()) givenWidths_[size_t(c)] = w_->details->columnWidth(c);
   }
   updateItemStates();
@@ -559,11 +589,23 @@ ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& actio
   auto list = std::make_shared<std::vector<RunListItem>>();
   IString busy;
   ActionRunner::Request request = runner_.requestSelection(action, selected, context_, *list, busy);
+  reportRefusedRun(request, action.name, busy);
   if (request == ActionRunner::Request::queued && confirm && !confirmRunList(action, *list, false))
     request = ActionRunner::Request::nothing;
   if (request == ActionRunner::Request::queued)
     background_.post([this, list, action] { runner_.runActionList(*list, action); });
   return request;
+}
+
+void ProjectWindow::reportRefusedRun(ActionRunner::Request request, const IString& action,
+                                     const IString& busyServer) {
+  // Shown once the chosen action's menu has closed, never in its place.
+  if (request == ActionRunner::Request::hostBusy)
+    postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, busyServer);
+  else if (request == ActionRunner::Request::collectFileFailed)
+    postDeferredMessage(kMessageNotWritable, kMessageNotWritable, kMessageStyleOk, context_.collectFile);
+  else if (request == ActionRunner::Request::nothing)
+    showStatusText(kTextNoCommand, action);
 }
 
 ActionRunner::Request ProjectWindow::runCommand(const IString& command, const IString& server) {
@@ -624,4 +666,23 @@ void ProjectWindow::postDeferredMessage(unsigned long id, unsigned long helpId, 
   pendingInserts_[0] = i1;
   pendingInserts_[1] = i2;
   postCommand(deskcmd::kShowDeferred);
+}
+
+void ProjectWindow::showDeferredMessage() {
+  // A box opened while its window is shown but not yet on the screen (a
+  // message of the start, before the window's first paint) stays unpainted
+  // until the window is: it waits for the window, a bounded while.
+  constexpr int kWaitStep = 20, kWaitSteps = 100;
+  QWidget* top = w_->root->window();
+  const QWindow* frame = top->windowHandle();
+  if (top->isVisible() && !(frame && frame->isExposed()) && deferredWaits_ < kWaitSteps) {
+    ++deferredWaits_;
+    QTimer::singleShot(kWaitStep, w_->root, [this] { command(deskcmd::kShowDeferred); });
+    return;
+  }
+  deferredWaits_ = 0;
+  // One paint of the window first, so that it stands painted behind the box.
+  if (top->isVisible()) top->repaint();
+  showLibraryMessage(this, pendingMessage_[0], pendingMessage_[1], pendingMessage_[2], pendingInserts_[0],
+                     pendingInserts_[1], 4852);
 }

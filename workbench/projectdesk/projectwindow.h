@@ -55,10 +55,13 @@ constexpr unsigned long kTextNotListed = 1141;
 constexpr unsigned long kTextSelected = 1146;
 constexpr unsigned long kTextCancelled = 1151;
 constexpr unsigned long kTextNoAction = 1156;
+constexpr unsigned long kTextNoCommand = 1153;
+constexpr unsigned long kTextRunEnded = 1166, kTextRunFailed = 1167;
 constexpr unsigned long kTextFilterTaken = 1158;
 constexpr unsigned long kTextFilterNotListable = 1161;
 // Messages of the workbench message library.
 constexpr unsigned long kMessageDeleteProject = 1164;
+constexpr unsigned long kMessageNotWritable = 110;
 constexpr unsigned long kMessageStyleOk = 0x10000;
 constexpr unsigned long kMessageStyleYesNo = 0x80000;
 // The project window's frame id and its menu bar.
@@ -389,6 +392,10 @@ private:
   IString filterTextOf(PLMDialogBase& dialog, FilterType& kind);
   bool changeFilterWithDialog();
   void runChosenAction(ActionsListItem* action, bool onProject);
+  // Tells the user why a chosen action did not run.
+  void reportRefusedRun(ActionRunner::Request request, const IString& action, const IString& busyServer);
+  void makeWorkingFolders();
+  void showDeferredMessage();
   void startProgram(const char* program, const IString& arguments);
   std::vector<projDetailsObject*> selectedRowObjects() const;
   bool confirmRunList(const RunAction& action, std::vector<RunListItem>& list, bool onProject);
@@ -427,6 +434,7 @@ private:
   IString findText_;
   IString pendingInserts_[2];
   unsigned long pendingMessage_[3] = {};
+  int deferredWaits_ = 0;
   std::unique_ptr<LevelActions> levels_;
   std::vector<ActionsListItem*> projectActionTable_;
   std::vector<ActionsListItem*> popupActions_;

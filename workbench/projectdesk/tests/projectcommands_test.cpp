@@ -430,6 +430,34 @@ TEST_F(ProjectCommandsTest, TheViewFlagsAndLayoutLastFromOneRunToTheNext) {
   EXPECT_TRUE(window.menu().isItemChecked(deskcmd::kToggleAutoOpen));
 }
 
+TEST_F(ProjectCommandsTest, ACollectingActionWhoseNamesFileCannotBeWrittenSaysSoAndRunsNothing) {
+  std::string collect = action("Collect", "echo &CF > collected.txt", "<ALL>");
+  collect.replace(collect.find("ACTION_COLLECT: N"), 17, "ACTION_COLLECT: Y");
+  std::ofstream(settings_ / kLocalActionsFile) << "//\n//\n//\nTYPE: FILE_ACTIONS_LOCAL V5R1M0\n" << collect;
+  // The collected-names file's folder is taken by a file.
+  std::ofstream(settings_ / "tmp") << "x\n";
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "OPTION: LOCALDIR    " << src_.string() << "\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.show();
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_EQ(window.detailRows().size(), 2u) << window.statusText();
+  window.selectRows({0, 1});
+  const auto items = window.popupItems(0);
+  ASSERT_EQ(items.back().second, "Collect");
+  confirmWith(true);
+  ASSERT_TRUE(window.popupCommand(items.back().first));
+  ASSERT_TRUE(window.waitIdle(60000));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find((settings_ / "tmp" / "NAMES.LST").string() + " could not be opened for writing"),
+            std::string::npos) << boxes_[0];
+  EXPECT_FALSE(fs::exists(src_ / "collected.txt"));
+  EXPECT_EQ(testsupport::readFile(settings_ / "tmp"), "x\n");
+}
+
 TEST_F(ProjectCommandsTest, AMalformedProjectFileIsReportedOnceTheWindowRunsAgain) {
   std::ofstream(projects_ / "BAD.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LIB <SRV>MYLIB\nGARBAGE here\n";
   ProjectWindow window(IString(projects_.string()), IString(settings_.string()));

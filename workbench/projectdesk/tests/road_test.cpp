@@ -1,0 +1,108 @@
+// The organizer as a new user walks it, from the staged program on a fresh
+// account, driven by a UI script against the stand-in host: a first project
+// created, a filter on a host library listed, the shipped Compile of a
+// member's pop-up menu run with its output in the command monitor; and a
+// project that does not exist named on the command line. The pictures stay
+// beside the test program.
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStage = STAGE_DIR;
+
+class OrganizerRoad : public ::testing::Test {
+protected:
+  testsupport::ScriptRun desk(const std::vector<std::string>& arguments, const std::string& script) {
+    return testsupport::runScript(account_.start((kStage / "bin" / "projectdesk").string(), arguments), script);
+  }
+  std::string picture(const char* name) const { return (account_.work() / name).string(); }
+  void keep(const char* name, const char* as) const {
+    testsupport::keepPicture(account_.work() / name, TEST_OUTPUT_DIR, as);
+  }
+  fs::path settings() const { return account_.home() / ".config" / "ostrin"; }
+  // The communication daemon the host requests started ends with the test.
+  void TearDown() override {
+    testsupport::runScript(account_.start((kStage / "bin" / "hostdaemon").string(), {"/exit"}), "");
+  }
+  testsupport::FreshAccount account_{"organizer-road"};
+};
+
+TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPopupMenu) {
+  const fs::path source = account_.work() / "prog1.rpgle";
+  std::ofstream(source) << "     H DFTACTGRP(*NO)\n     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG1)", "RPGLE", source.string()}});
+  ASSERT_EQ(host.problems(), "");
+
+  const testsupport::ScriptRun run = desk(
+      {},
+      "menu Project > New...\n"
+      "type MYPROJ\n"
+      "click OK\n"
+      // A new project opens its options first.
+      "expect Local directory\n"
+      "click OK\n"
+      "expect MYPROJ - Project Organizer\n"
+      // The local files dialog starts in the project's local directory.
+      "menu Filters > Add local files...\n"
+      "expect " + (settings() / "local").string() + "\n"
+      "click Cancel\n"
+      "expect MYPROJ - Project Organizer\n"
+      "menu Filters > Add members...\n"
+      "click <>\n"
+      "key Ctrl+A\n"
+      "type <DEVHOST>\n"
+      "key Tab\n"
+      "type QRPGLESRC\n"
+      "key Tab\n"
+      "key Ctrl+A\n"
+      "type MYLIB\n"
+      "click OK\n"
+      "expect PROG1\n"
+      "shot " + picture("listed.png") + "\n"
+      "popup PROG1\n"
+      "menu Compile\n"
+      "expect Commands to run\n"
+      "shot " + picture("confirm.png") + "\n"
+      "click OK\n"
+      // The host's answer in the monitor, the outcome in the status line.
+      "expect <DEVHOST> CRTBNDRPG\n"
+      "expect Compile failed\n"
+      "shot " + picture("compiled.png") + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("listed.png", "road-organizer-listed.png");
+  keep("confirm.png", "road-organizer-confirm.png");
+  keep("compiled.png", "road-organizer-compiled.png");
+  host.stop();
+
+  // The project was written into the projects folder the first start made,
+  // its local directory named with the platform's separator; the compile
+  // collected the member's name.
+  const std::string project =
+      testsupport::readFile(settings() / "PROJECTS" / "Merrow Projects" / "MYPROJ.WPJ");
+  EXPECT_NE(project.find("OPTION: LOCALDIR    " + (settings() / "local").string() + "\n"), std::string::npos)
+      << project;
+  EXPECT_NE(project.find("FILTER: MBR <DEVHOST>MYLIB/QRPGLESRC(*)"), std::string::npos) << project;
+  EXPECT_TRUE(fs::is_directory(settings() / "local"));
+  EXPECT_NE(testsupport::readFile(settings() / "tmp" / "NAMES.LST").find("PROG1"), std::string::npos);
+}
+
+TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {
+  const testsupport::ScriptRun run = desk({"NOPROJ"},
+                                          "expect does not exist.\n"
+                                          "shot " + picture("missing.png") + "\n"
+                                          "click OK\n"
+                                          "expect Project Organizer\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.err.find("NOPROJ.WPJ does not exist."), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(settings() / "PROJECTS" / "Merrow Projects" / "NOPROJ.WPJ"));
+  keep("missing.png", "road-organizer-missing.png");
+  keep("missing-2.png", "road-organizer-missing-2.png");
+}
+
+}  // namespace
