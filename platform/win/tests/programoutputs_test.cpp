@@ -53,9 +53,13 @@ int runIn(const fs::path& folder, const std::string& program, const std::vector<
   std::vector<char*> argv;
   for (std::string& a : text) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The program's own temporary folder (its error log among them) is the one
+  // that holds the captured error stream, so a run leaves nothing elsewhere.
+  const std::string ownTemp = errFile.parent_path().string();
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::setenv("MERROWTMPDIR", ownTemp.c_str(), 1);
     const int in = ::open("/dev/null", O_RDONLY), out = ::open("/dev/null", O_WRONLY);
     const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
