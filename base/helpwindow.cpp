@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -75,19 +76,20 @@ std::optional<std::filesystem::path> findHelpLibrary(const std::string& name) {
 }
 
 // The combined files this process made and has not removed yet. They go at
-// the latest when the process ends normally, so that a window the program
-// never destroys (a frame left to the end, a cached dialog) takes its file
-// along. The list is never destroyed itself: a window that a static object
-// holds may end after the exit handler has run.
+// the latest when the process ends normally (or the library is unloaded), so
+// that a window the program never destroys (a frame left to the end, a cached
+// dialog) takes its file along. A window that a static object holds may end
+// after that: it finds no list and has removed its own file already.
 class CombinedFiles {
 public:
-  static CombinedFiles& instance() {
+  // The list, or null once the files were removed at the end.
+  static CombinedFiles* instance() {
     static CombinedFiles* files = [] {
       auto* made = new CombinedFiles;
-      std::atexit([] { instance().removeAll(); });
+      std::atexit(atEnd);
       return made;
     }();
-    return *files;
+    return ended_ ? nullptr : files;
   }
 
   void add(const std::string& file) {
@@ -100,12 +102,20 @@ public:
   }
 
 private:
+  static void atEnd() {
+    CombinedFiles* files = instance();
+    if (!files) return;
+    files->removeAll();
+    ended_ = true;
+    delete files;
+  }
   void removeAll() {
     const std::lock_guard<std::mutex> hold(lock_);
     for (const std::string& file : files_) ::unlink(file.c_str());
     files_.clear();
   }
 
+  static inline std::atomic<bool> ended_{false};
   std::mutex lock_;
   std::set<std::string> files_;
 };
@@ -218,7 +228,7 @@ IMerrowHelpWindow::~IMerrowHelpWindow() {
     if (std::remove(combinedFile_.c_str()) == 0 || errno != EBUSY) break;
     std::this_thread::sleep_for(kRemovePause);
   }
-  CombinedFiles::instance().forget(str(combinedFile_));
+  if (CombinedFiles* files = CombinedFiles::instance()) files->forget(str(combinedFile_));
 }
 
 IHTMLHelpWindow& IMerrowHelpWindow::addLibraries(const char* names) {
@@ -246,7 +256,7 @@ IHTMLHelpWindow& IMerrowHelpWindow::addLibraries(const char* names) {
   }
   if (added) {
     // Only a file this window made is the process's to remove at its end.
-    CombinedFiles::instance().add(str(combinedFile_));
+    if (CombinedFiles* files = CombinedFiles::instance()) files->add(str(combinedFile_));
     IHTMLHelpWindow::addLibraries(combinedFile_.c_str());
   }
   return *this;

@@ -506,11 +506,14 @@ bool anyWindowShows(const QString& text) {
 
 // ---- input as a user gives it ------------------------------------------------------------
 
+// The time stamp of the player's input events, in milliseconds. Events of
+// one action take the stamps after the one they were given; the next action
+// starts well apart, so that two clicks never make a double click by accident.
+int playerClock = 1000;
+
 int nextTimestamp(int step) {
-  // Apart enough that two clicks never make a double click by accident.
-  static int now = 1000;
-  now += step;
-  return now;
+  playerClock += step;
+  return playerClock;
 }
 
 void mouseAt(QWidget* widget, const QPoint& at, Qt::MouseButton button, bool twice) {
@@ -530,7 +533,7 @@ void mouseAt(QWidget* widget, const QPoint& at, Qt::MouseButton button, bool twi
     qt_handleMouseEvent(window, local, global, Qt::NoButton, button, QEvent::MouseButtonRelease, Qt::NoModifier, stamp + 20);
     stamp += 40;
   }
-  nextTimestamp(stamp);
+  playerClock = stamp;
 }
 
 QWidget* keyWindow() {
