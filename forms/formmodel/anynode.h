@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "forms/formmodel/changeids.h"
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formshell/notifier.h"
 #include "platform/classlib/gui/inotifier.h"
 #include "platform/classlib/istring.h"

@@ -2,7 +2,7 @@
 // uses the first), with its relative marks, and the field before it.
 #pragma once
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

@@ -3,7 +3,7 @@
 // keywords and their parameters in the design's node store.
 #pragma once
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formshell/designercontext.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/win/exports.h"

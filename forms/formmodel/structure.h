@@ -3,7 +3,7 @@
 // that count a subfile record and its control record as one.
 #pragma once
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formshell/undostack.h"
 
 // The undo entry of a logical deletion (kind 1): undo brings the node back

@@ -3,7 +3,7 @@
 // verifier implements them; this header is the contract of both sides.
 #pragma once
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dds/screenscan/chainwalkers.h"
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/win/library.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formshell/basicdialog.h"
 #include "platform/win/exports.h"
 

@@ -5,7 +5,7 @@
 // its place.
 #pragma once
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/win/exports.h"
 
 class AnynodeViewer;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 
 class Workspace {
  public:

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/win/exports.h"
 
 namespace convert {

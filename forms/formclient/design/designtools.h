@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/win/exports.h"
 
 namespace fieldstyle {

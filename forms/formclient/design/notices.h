@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "forms/formshell/notifier.h"
 #include "platform/win/exports.h"
 

@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/win/exports.h"
 
 #ifdef __cplusplus

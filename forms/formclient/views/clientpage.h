@@ -11,7 +11,7 @@
 
 #include "forms/formclient/messages/room.h"
 #include "forms/formmodel/fieldposition.h"
-#include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/nodes.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
