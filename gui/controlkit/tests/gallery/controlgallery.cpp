@@ -1,0 +1,99 @@
+// controlgallery: draws each control of the part control library offscreen
+// in a few typical states, one PNG per state, and shows how the entry field
+// shows and stores values.
+//   controlgallery OUTDIR
+//   controlgallery --edit CODE-OR-WORD LENGTH DECIMALS VALUE
+//   controlgallery --stored TYPE LENGTH DECIMALS TEXT
+//   controlgallery --picture FILE OUT.png
+#include <QApplication>
+#include <QBuffer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "gui/controlkit/tests/gallery/gallery.h"
+#include "platform/win/filedata.h"
+#include "platform/win/programoptions.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: controlgallery OUTDIR\n"
+    "       controlgallery --edit CODE-OR-WORD LENGTH DECIMALS VALUE\n"
+    "       controlgallery --stored TYPE LENGTH DECIMALS TEXT\n"
+    "       controlgallery --picture FILE OUT.png\n"
+    "  OUTDIR     writes one PNG per control and state, and prints a line per PNG:\n"
+    "             its name, width and height\n"
+    "  --edit     prints VALUE as the entry field shows it; an argument of one\n"
+    "             character is an edit code, a longer one an edit word\n"
+    "  --stored   prints the stored (zoned) form of a typed TEXT, or the refusal\n"
+    "  --picture  shows a picture file in the image control and writes it\n"
+    "Exit status: 0 done, 1 refused or not written, 2 bad command line.\n";
+
+const plat::ProgramUsage kProgram{"controlgallery", kUsage};
+
+int writeShots(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "controlgallery: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+    return 1;
+  }
+  for (const gallery::Shot& shot : gallery::shots()) {
+    const QImage image = shot.draw();
+    const std::string file = (dir / (shot.name + ".png")).string();
+    if (!gallery::writePng(image, file)) return 1;
+    std::printf("%s %d %d\n", shot.name.c_str(), image.width(), image.height());
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+namespace gallery {
+
+bool writePng(const QImage& image, const std::string& file) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (image.isNull() || !image.save(&buffer, "PNG")) {
+    std::fprintf(stderr, "controlgallery: cannot make the picture %s\n", file.c_str());
+    return false;
+  }
+  try {
+    plat::replaceFile(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "controlgallery: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gallery
+
+int main(int argc, char** argv) {
+  if (const int status = plat::standardOptions(argc, argv, kProgram); status >= 0) return status;
+  if (argc < 2) return plat::badCommandLine(kProgram, "missing OUTDIR");
+  const std::string first = argv[1];
+  const auto wants = [&](int count) { return argc == count + 2; };
+  const bool form = first == "--edit" || first == "--stored" || first == "--picture";
+  if (!form && first.size() > 1 && first[0] == '-') return plat::unknownOption(kProgram, first);
+  // The gallery draws offscreen unless told otherwise.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  if (first == "--edit") {
+    if (!wants(4)) return plat::badCommandLine(kProgram, "--edit takes CODE-OR-WORD LENGTH DECIMALS VALUE");
+    return gallery::showEdited(argv[2], argv[3], argv[4], argv[5]);
+  }
+  if (first == "--stored") {
+    if (!wants(4)) return plat::badCommandLine(kProgram, "--stored takes TYPE LENGTH DECIMALS TEXT");
+    return gallery::showStored(argv[2], argv[3], argv[4], argv[5]);
+  }
+  if (first == "--picture") {
+    if (!wants(2)) return plat::badCommandLine(kProgram, "--picture takes FILE OUT.png");
+    return gallery::showPicture(argv[2], argv[3]);
+  }
+  if (argc != 2) return plat::badCommandLine(kProgram, "one OUTDIR only");
+  return writeShots(first);
+}

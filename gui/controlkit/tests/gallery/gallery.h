@@ -1,0 +1,35 @@
+// The control gallery: each control of the part control library built
+// offscreen in a few typical states and drawn into a picture, and the value
+// forms of the entry field shown as text.
+#pragma once
+
+#include <QImage>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gallery {
+
+// One picture of one control in one state; `draw` builds the control, shows
+// it offscreen and returns what it drew.
+struct Shot {
+  std::string name;  // the PNG's name without ".png": control-state
+  std::function<QImage()> draw;
+};
+
+// Every shot, in the order the gallery writes them.
+std::vector<Shot> shots();
+
+// The forms besides OUTDIR. Each writes its answer on standard output (a
+// refusal on standard error) and returns the program's status.
+int showEdited(const std::string& codeOrWord, const std::string& length, const std::string& decimals,
+               const std::string& value);
+int showStored(const std::string& type, const std::string& length, const std::string& decimals,
+               const std::string& text);
+int showPicture(const std::string& file, const std::string& out);
+
+// Writes a picture as PNG through the tool set's one writer; false (with a
+// message on standard error) when it cannot be written.
+bool writePng(const QImage& image, const std::string& file);
+
+}  // namespace gallery

@@ -1,0 +1,26 @@
+// The gallery's shots and value forms, one group per control family. The
+// families add their shots here as they land.
+#include <cstdio>
+
+#include "gui/controlkit/tests/gallery/gallery.h"
+
+namespace gallery {
+
+std::vector<Shot> shots() { return {}; }
+
+int showEdited(const std::string&, const std::string&, const std::string&, const std::string&) {
+  std::fprintf(stderr, "controlgallery: the entry field is not in this build\n");
+  return 1;
+}
+
+int showStored(const std::string&, const std::string&, const std::string&, const std::string&) {
+  std::fprintf(stderr, "controlgallery: the entry field is not in this build\n");
+  return 1;
+}
+
+int showPicture(const std::string&, const std::string&) {
+  std::fprintf(stderr, "controlgallery: the image control is not in this build\n");
+  return 1;
+}
+
+}  // namespace gallery
