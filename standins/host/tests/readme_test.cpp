@@ -103,6 +103,7 @@ protected:
   ScopedEnv xdg_{"XDG_CONFIG_HOME"};
   ScopedEnv hostRoot_{"OSTRIN_HOST_ROOT"};
   ScopedEnv runtime_{"OSTRIN_RUNTIME_DIR", (home_.path() / "run").string()};
+  ScopedEnv data_{"OSTRIN_DATA_DIR", (home_.path() / "data").string()};
   ScopedEnv temp_{"MERROWTMPDIR", home_.path().string()};
   std::string output_;
 };
@@ -117,7 +118,7 @@ TEST_F(Readme, AStandInHostOfYourOwnRunsAsWrittenAndStopsWhatItStarted) {
   ASSERT_EQ(run(setup), 0) << output_;
   EXPECT_NE(output_.find("COPYME"), std::string::npos) << output_;
   EXPECT_TRUE(fs::exists(home_.path() / "home/.config/ostrin/appctp.conf"));
-  EXPECT_TRUE(fs::exists(home_.path() / "run/hostfs/MYLIB/QDDSSRC/REFS.MBR"));
+  EXPECT_TRUE(fs::exists(home_.path() / "data/hostfs/MYLIB/QDDSSRC/REFS.MBR"));
 
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
