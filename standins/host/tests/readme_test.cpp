@@ -1,4 +1,5 @@
-// The README's "stand-in host of your own" run as a new user would run it:
+// The "stand-in host of your own" of hostfiles' reference page
+// (docs/hostfiles.md) run as a new user would run it:
 // its commands as written, in a fresh home folder, against the staged
 // programs; then the serve command stopped by Ctrl+C and by SIGTERM, and a
 // second serve of the same server refused with a message.
@@ -24,9 +25,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::ScopedEnv;
 
-// The lines of the README's sh block under the heading.
+// The lines of the page's sh block under the heading.
 std::vector<std::string> readmeBlock(const std::string& heading) {
-  const std::string text = testsupport::readFile(README_FILE);
+  const std::string text = testsupport::readFile(HOSTFILES_DOC);
   const auto at = text.find(heading);
   if (at == std::string::npos) return {};
   const auto open = text.find("```sh\n", at);
@@ -65,9 +66,8 @@ protected:
   Readme() {
     fs::create_directories(home_.path() / "home");
     fs::create_directories(home_.path() / "build");
+    // The block's files are the staged samples, reached as from a checkout.
     fs::create_symlink(STAGE_DIR, home_.path() / "build" / "stage");
-    std::ofstream(home_.path() / "copyme.rpgle") << "     D Copied          S             10A\n";
-    std::ofstream(home_.path() / "refs.dds") << "     A          R REFR\n     A            CUSTNO         7P 0\n";
   }
 
   // Runs the lines in sh in the user's folder; the exit status.
@@ -109,7 +109,7 @@ protected:
 };
 
 TEST_F(Readme, AStandInHostOfYourOwnRunsAsWrittenAndStopsWhatItStarted) {
-  const std::vector<std::string> lines = readmeBlock("### A stand-in host of your own");
+  const std::vector<std::string> lines = readmeBlock("## A stand-in host of your own");
   ASSERT_GE(lines.size(), 3u);
   ASSERT_EQ(lines.front().rfind("B=", 0), 0u);
   std::vector<std::string> setup;
