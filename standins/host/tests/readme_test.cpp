@@ -166,6 +166,8 @@ TEST(HostfilesCommandLine, UsageErrorsAndBadNamesAreMessagesNamingTheProgram) {
   fs::create_directory(run);
   fs::permissions(run, fs::perms::owner_all);
   const testsupport::ScopedEnv runtime("OSTRIN_RUNTIME_DIR", run.string());
+  // A data home of its own too: the default root is looked up there.
+  const testsupport::ScopedEnv data("OSTRIN_DATA_DIR", (root.path() / "data").string());
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -205,6 +207,7 @@ TEST(HostfilesCommandLine, UsageErrorsAndBadNamesAreMessagesNamingTheProgram) {
   EXPECT_FALSE(fs::exists(root.path() / "esc.MBR"));
   EXPECT_FALSE(fs::exists(root.path().parent_path() / "esc.MBR"));
   EXPECT_FALSE(fs::exists(root.path() / "root"));
+  EXPECT_FALSE(fs::exists(root.path() / "data" / "hostfs"));
   EXPECT_TRUE(fs::is_empty(run));
 }
 
