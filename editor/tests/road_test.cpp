@@ -102,7 +102,7 @@ TEST_F(EditorRoad, AHostMemberOpensChangesAndIsSavedBackThroughTheHostMenus) {
   keep("host.png", "road-editor-host.png");
   served.stop();
 
-  hostsim::HostLibrary host(account_.path() / "run" / "ostrin" / "hostfs");
+  hostsim::HostLibrary host(account_.home() / ".local" / "share" / "ostrin" / "hostfs");
   const auto lines = host.readMember("MYLIB", "QDDSSRC", "CUSTLIST");
   ASSERT_TRUE(lines.has_value());
   ASSERT_FALSE(lines->empty());

@@ -505,14 +505,14 @@ ProgramRun runEditor(const std::string& args, const std::filesystem::path& dir) 
   return runCommand(std::string(MERROWEDIT) + " " + args, dir, 20);
 }
 
-// The merrowedit command lines of the README's table of programs that run
-// as they stand (not the synopsis with its brackets), the staged program's
-// and the short form's.
+// The merrowedit command lines of the editor's reference page that run as
+// they stand (not the synopsis with its brackets), the staged program's and
+// the short form's.
 std::vector<std::string> readmeCommands() {
-  const std::string readme = testsupport::readFile(README_FILE);
+  const std::string page = testsupport::readFile(MERROWEDIT_DOC);
   std::vector<std::string> commands;
   for (const char* prefix : {"build/stage/bin/merrowedit ", "merrowedit "})
-    for (const std::string& c : testsupport::readmeRowCommands(readme, "merrowedit", prefix))
+    for (const std::string& c : testsupport::documentedCommands(page, prefix))
       if (c.find('[') == std::string::npos) commands.push_back(c);
   return commands;
 }
@@ -548,7 +548,7 @@ TEST_F(WindowTest, TheProgramEndsOnQuitAndAnswersHelpAndWrongOptions) {
   }
 }
 
-// Every command line the README gives for the editor runs as written from a
+// Every command line the reference page gives for the editor runs as written from a
 // folder laid out like the repository, the staged programs on the PATH: the
 // editor opens its files and waits for the user (still up when stopped after
 // 3 seconds), and with "/C QUIT" added it ends by itself.

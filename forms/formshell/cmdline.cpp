@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/formshell/displaymessage.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/sourcefile.h"
@@ -126,14 +127,15 @@ void LumoCmdLine::message(unsigned long id, const IString& insert) {
   shown_.push_back(id);
   // No user answers a conversion run, not even one that cannot run.
   if (conversionRequested_ || Settings::conversionSpecified() == 1) return;
-  IString text;
+  // The designer's own box, over the desktop (no frame exists yet): the
+  // text without its severity mark, as every numbered message shows it.
   try {
-    text = RString(id);
+    DisplayMessage(CommonView::handle(), nullptr, id, IMessageBox::okButton | IMessageBox::warningIcon, 0, {insert});
   } catch (const IException&) {
-    text = CommonView::MessageIdTextFromId(id);
+    IString text = CommonView::MessageIdTextFromId(id);
+    text.change("%1", insert);
+    IMessageBox(CommonView::frame()).show(text, IMessageBox::okButton | IMessageBox::warningIcon);
   }
-  text.change("%1", insert);
-  IMessageBox(CommonView::frame()).show(text, IMessageBox::okButton | IMessageBox::warningIcon);
 }
 
 void LumoCmdLine::preProcess() {

@@ -1,5 +1,5 @@
-// The command lines the README gives for a program, for the tests that run
-// them as written.
+// The command lines a program's reference page (docs/<program>.md) gives,
+// for the tests that run them as written.
 #pragma once
 
 #include <string>
@@ -7,14 +7,14 @@
 
 namespace testsupport {
 
-// The back-quoted spans of the README's table row of `program` (the row that
-// starts "| `program` |") that start with `prefix`, in order; none when the
-// row is missing.
-inline std::vector<std::string> readmeRowCommands(const std::string& readme, const std::string& program,
-                                                  const std::string& prefix) {
-  const std::size_t row = readme.find("| `" + program + "` |");
-  if (row == std::string::npos) return {};
-  const std::string text = readme.substr(row, readme.find('\n', row) - row);
+// The back-quoted spans of the page's "## Running it" section that start
+// with `prefix`, in order; none when the page has no such section.
+inline std::vector<std::string> documentedCommands(const std::string& page, const std::string& prefix) {
+  const std::string heading = "\n## Running it\n";
+  const std::size_t start = page.find(heading);
+  if (start == std::string::npos) return {};
+  const std::size_t end = page.find("\n## ", start + heading.size());
+  const std::string text = page.substr(start, end == std::string::npos ? std::string::npos : end - start);
   std::vector<std::string> commands;
   for (std::size_t open = text.find('`'); open != std::string::npos;) {
     const std::size_t close = text.find('`', open + 1);

@@ -171,9 +171,9 @@ private:
   pid_t pid_ = -1;
 };
 
-// A first start on a fresh account: HOME, the run-time folder
-// (XDG_RUNTIME_DIR) and the temporary folder (TMPDIR) in a folder of the
-// test's own, and none of the variables that point a program's
+// A first start on a fresh account: HOME (with the data home under it), the
+// run-time folder (XDG_RUNTIME_DIR) and the temporary folder (TMPDIR) in a
+// folder of the test's own, and none of the variables that point a program's
 // configuration elsewhere.
 class FreshAccount : public TempDir {
 public:
@@ -227,7 +227,8 @@ public:
     s.environment = {{"HOME", home().string()},
                      {"XDG_RUNTIME_DIR", (path() / "run").string()},
                      {"TMPDIR", (path() / "tmp").string()}};
-    s.unset = {"OSTRIN_CONFIG_DIR", "OSTRIN_RUNTIME_DIR", "XDG_CONFIG_HOME", "OSTRIN_HOST_ROOT", "MERROWINIDIR",
+    s.unset = {"OSTRIN_CONFIG_DIR", "OSTRIN_RUNTIME_DIR", "OSTRIN_DATA_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+               "OSTRIN_HOST_ROOT", "MERROWINIDIR",
                "MERROWTMPDIR", "MERROWSHRDIR", "MERROWPRJDIR", "OSTRIN_LIBRARY_PATH"};
     return s;
   }

@@ -67,21 +67,24 @@ private:
   std::filesystem::path path_;
 };
 
-// A TempDir with OSTRIN_CONFIG_DIR at its config/ and OSTRIN_RUNTIME_DIR at
-// its run/ (made by the code under test when first used; child processes
-// inherit both), restored before the folder is removed.
+// A TempDir with OSTRIN_CONFIG_DIR at its config/, OSTRIN_RUNTIME_DIR at
+// its run/ and OSTRIN_DATA_DIR at its data/ (made by the code under test
+// when first used; child processes inherit them), restored before the
+// folder is removed.
 class UserDirs : public TempDir {
 public:
   explicit UserDirs(const std::string& prefix = "test")
       : TempDir(prefix),
         config_("OSTRIN_CONFIG_DIR", configDir().string()),
-        runtime_("OSTRIN_RUNTIME_DIR", runtimeDir().string()) {}
+        runtime_("OSTRIN_RUNTIME_DIR", runtimeDir().string()),
+        data_("OSTRIN_DATA_DIR", dataDir().string()) {}
 
   std::filesystem::path configDir() const { return path() / "config"; }
   std::filesystem::path runtimeDir() const { return path() / "run"; }
+  std::filesystem::path dataDir() const { return path() / "data"; }
 
 private:
-  ScopedEnv config_, runtime_;
+  ScopedEnv config_, runtime_, data_;
 };
 
 // The text of the exception of type E that call throws, or "(no error)" when

@@ -33,6 +33,14 @@ std::filesystem::path ensurePrivateDir(const std::filesystem::path& dir) {
   return dir;
 }
 
+std::string homeDir() {
+  std::string home = envOrEmpty("HOME");
+  if (home.empty()) {
+    if (const passwd* pw = ::getpwuid(::geteuid())) home = pw->pw_dir;
+  }
+  return home;
+}
+
 }  // namespace
 
 std::filesystem::path fallbackRuntimeDir() {
@@ -59,10 +67,7 @@ std::filesystem::path configDir() {
     if (!xdg.empty()) {
       dir = xdg + "/ostrin";
     } else {
-      std::string home = envOrEmpty("HOME");
-      if (home.empty()) {
-        if (const passwd* pw = ::getpwuid(::geteuid())) home = pw->pw_dir;
-      }
+      const std::string home = homeDir();
       if (home.empty()) throw Error("no home directory for the configuration directory");
       dir = home + "/.config/ostrin";
     }
@@ -72,6 +77,21 @@ std::filesystem::path configDir() {
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
     throwSystemError("cannot create directory " + dir, errno);
   return dir;
+}
+
+std::filesystem::path dataDir() {
+  std::string dir = envOrEmpty("OSTRIN_DATA_DIR");
+  if (dir.empty()) {
+    const std::string xdg = envOrEmpty("XDG_DATA_HOME");
+    if (!xdg.empty()) {
+      dir = xdg + "/ostrin";
+    } else {
+      const std::string home = homeDir();
+      if (home.empty()) throw Error("no home directory for the data directory");
+      dir = home + "/.local/share/ostrin";
+    }
+  }
+  return ensurePrivateDir(dir);
 }
 
 std::filesystem::path privateDirectory(const std::filesystem::path& dir) { return ensurePrivateDir(dir); }

@@ -1,6 +1,6 @@
 // Per-user directories of the tool set: where run-time objects (shared
-// memory, events, mutexes, sockets) and configuration (registry, profiles)
-// live on this machine.
+// memory, events, mutexes, sockets), configuration (registry, profiles) and
+// the user's data (the stand-in host's members) live on this machine.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +21,12 @@ PLAT_TEST_EXPORT std::filesystem::path fallbackRuntimeDir();
 // $OSTRIN_CONFIG_DIR, else $XDG_CONFIG_HOME/ostrin, else ~/.config/ostrin.
 // Created (0700) when missing.
 PLAT_EXPORT std::filesystem::path configDir();
+
+// $OSTRIN_DATA_DIR, else $XDG_DATA_HOME/ostrin, else ~/.local/share/ostrin:
+// what a user expects to find again after the session ends (the run-time
+// directory is emptied at logout). Created (0700) when missing; throws
+// plat::Error when it belongs to another user.
+PLAT_EXPORT std::filesystem::path dataDir();
 
 // The file in the run-time directory that stands for the named object of the
 // given kind ("shm", "mutex", "event"): kind, a dot and the name with every

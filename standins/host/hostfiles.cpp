@@ -49,7 +49,8 @@ const char* const kUsage =
     "       hostfiles [--root DIR] list LIB/FILE\n"
     "       hostfiles [--root DIR] [--lu NAME] serve [--server NAME] [--user USER] [--ccsid N]\n"
     "Names are host names: 1 to 10 characters of A-Z 0-9 $ # @ _ .\n"
-    "The root is $OSTRIN_HOST_ROOT, else hostfs in the run-time directory.\n"
+    "The root is $OSTRIN_HOST_ROOT, else hostfs in the data directory\n"
+    "($OSTRIN_DATA_DIR, else $XDG_DATA_HOME/ostrin, else ~/.local/share/ostrin).\n"
     "exit status: 0 done, 1 a member or server that failed, 2 a wrong command line\n";
 const plat::ProgramUsage kProgram{"hostfiles", kUsage};
 

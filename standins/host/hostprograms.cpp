@@ -146,7 +146,7 @@ bool isHostName(std::string_view name) {
 
 fs::path defaultHostRoot() {
   if (const char* root = std::getenv("OSTRIN_HOST_ROOT"); root && *root) return root;
-  return plat::runtimeDir() / "hostfs";
+  return plat::dataDir() / "hostfs";
 }
 
 }  // namespace hostsim

@@ -160,7 +160,7 @@ private:
 PLAT_EXPORT bool isHostName(std::string_view name);
 
 // The host file system root of the stand-ins: $OSTRIN_HOST_ROOT, else
-// "<run-time directory>/hostfs".
+// "<data directory>/hostfs" (kept after the session, as a host keeps them).
 PLAT_EXPORT std::filesystem::path defaultHostRoot();
 
 }  // namespace hostsim

@@ -1,7 +1,8 @@
 // User spaces of the stand-in host: the reply spaces that the communication
 // daemon's host programs leave for the workstation, which reads their
 // attributes and contents with the host's user-space APIs. One file per
-// user and space: <run-time directory>/hostspaces/<USER>/<NAME>.
+// user and space: <run-time directory>/hostspaces/<USER>/<NAME>: replies for
+// the session that asked for them, never kept beyond it.
 #pragma once
 
 #include <optional>

@@ -476,14 +476,14 @@ TEST_F(CommandLineTest, FailedWritesKeepBothEarlierOutputs) {
   }
 }
 
-// The ddsverify command lines of the README's table of programs, in order.
+// The ddsverify command lines of its reference page, in order.
 std::vector<std::string> readmeCommands() {
-  std::ifstream in(std::filesystem::path(DDS_SAMPLES) / ".." / "README.md");
-  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return testsupport::readmeRowCommands(readme, "ddsverify", "build/stage/bin/ddsverify");
+  std::ifstream in(std::filesystem::path(DDS_SAMPLES) / ".." / "docs" / "ddsverify.md");
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return testsupport::documentedCommands(page, "build/stage/bin/ddsverify");
 }
 
-// Every command line the README gives runs as written from a folder laid
+// Every command line the reference page gives runs as written from a folder laid
 // out like the repository (the program, the staged samples, the corpus):
 // each verifies its file cleanly and writes the outputs its summary names,
 // the listing under a listing's name and the events file under an events

@@ -140,3 +140,22 @@ TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
 }
 
 }  // namespace
+
+// An option the designer does not know is its own box, before the frame,
+// with the text of the message and no severity mark; once answered the
+// designer starts as usual.
+TEST(DesignerRoad, AnUnknownOptionIsTheDesignersOwnBoxBeforeTheFrame) {
+  testsupport::FreshAccount account("designer-option");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {"/FOO"}),
+      "dump\n"
+      "click OK\n"
+      "expect Display File Designer\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const auto box = run.out.find("These options are not known and were ignored: /FOO");
+  const auto frame = run.out.find("Display File Designer");
+  ASSERT_NE(box, std::string::npos) << run.out;
+  EXPECT_TRUE(frame == std::string::npos || box < frame) << "the frame came before the box:\n" << run.out;
+  EXPECT_EQ(run.out.find("\"W These"), std::string::npos) << run.out;
+}

@@ -1,4 +1,5 @@
-// The README's "stand-in host of your own" run as a new user would run it:
+// The "stand-in host of your own" of hostfiles' reference page
+// (docs/hostfiles.md) run as a new user would run it:
 // its commands as written, in a fresh home folder, against the staged
 // programs; then the serve command stopped by Ctrl+C and by SIGTERM, and a
 // second serve of the same server refused with a message.
@@ -24,9 +25,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::ScopedEnv;
 
-// The lines of the README's sh block under the heading.
+// The lines of the page's sh block under the heading.
 std::vector<std::string> readmeBlock(const std::string& heading) {
-  const std::string text = testsupport::readFile(README_FILE);
+  const std::string text = testsupport::readFile(HOSTFILES_DOC);
   const auto at = text.find(heading);
   if (at == std::string::npos) return {};
   const auto open = text.find("```sh\n", at);
@@ -65,9 +66,8 @@ protected:
   Readme() {
     fs::create_directories(home_.path() / "home");
     fs::create_directories(home_.path() / "build");
+    // The block's files are the staged samples, reached as from a checkout.
     fs::create_symlink(STAGE_DIR, home_.path() / "build" / "stage");
-    std::ofstream(home_.path() / "copyme.rpgle") << "     D Copied          S             10A\n";
-    std::ofstream(home_.path() / "refs.dds") << "     A          R REFR\n     A            CUSTNO         7P 0\n";
   }
 
   // Runs the lines in sh in the user's folder; the exit status.
@@ -103,12 +103,13 @@ protected:
   ScopedEnv xdg_{"XDG_CONFIG_HOME"};
   ScopedEnv hostRoot_{"OSTRIN_HOST_ROOT"};
   ScopedEnv runtime_{"OSTRIN_RUNTIME_DIR", (home_.path() / "run").string()};
+  ScopedEnv data_{"OSTRIN_DATA_DIR", (home_.path() / "data").string()};
   ScopedEnv temp_{"MERROWTMPDIR", home_.path().string()};
   std::string output_;
 };
 
 TEST_F(Readme, AStandInHostOfYourOwnRunsAsWrittenAndStopsWhatItStarted) {
-  const std::vector<std::string> lines = readmeBlock("### A stand-in host of your own");
+  const std::vector<std::string> lines = readmeBlock("## A stand-in host of your own");
   ASSERT_GE(lines.size(), 3u);
   ASSERT_EQ(lines.front().rfind("B=", 0), 0u);
   std::vector<std::string> setup;
@@ -117,7 +118,7 @@ TEST_F(Readme, AStandInHostOfYourOwnRunsAsWrittenAndStopsWhatItStarted) {
   ASSERT_EQ(run(setup), 0) << output_;
   EXPECT_NE(output_.find("COPYME"), std::string::npos) << output_;
   EXPECT_TRUE(fs::exists(home_.path() / "home/.config/ostrin/appctp.conf"));
-  EXPECT_TRUE(fs::exists(home_.path() / "run/hostfs/MYLIB/QDDSSRC/REFS.MBR"));
+  EXPECT_TRUE(fs::exists(home_.path() / "data/hostfs/MYLIB/QDDSSRC/REFS.MBR"));
 
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
@@ -165,6 +166,8 @@ TEST(HostfilesCommandLine, UsageErrorsAndBadNamesAreMessagesNamingTheProgram) {
   fs::create_directory(run);
   fs::permissions(run, fs::perms::owner_all);
   const testsupport::ScopedEnv runtime("OSTRIN_RUNTIME_DIR", run.string());
+  // A data home of its own too: the default root is looked up there.
+  const testsupport::ScopedEnv data("OSTRIN_DATA_DIR", (root.path() / "data").string());
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -204,6 +207,7 @@ TEST(HostfilesCommandLine, UsageErrorsAndBadNamesAreMessagesNamingTheProgram) {
   EXPECT_FALSE(fs::exists(root.path() / "esc.MBR"));
   EXPECT_FALSE(fs::exists(root.path().parent_path() / "esc.MBR"));
   EXPECT_FALSE(fs::exists(root.path() / "root"));
+  EXPECT_FALSE(fs::exists(root.path() / "data" / "hostfs"));
   EXPECT_TRUE(fs::is_empty(run));
 }
 

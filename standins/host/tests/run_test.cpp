@@ -124,7 +124,7 @@ TEST_F(HostRun, HoststubProgramRunsAScriptFileAndReportsTheOutcome) {
   }
 }
 
-// The command line as the README gives it: help on stdout, and every wrong
+// The command line as its reference page gives it: help on stdout, and every wrong
 // line one message naming the program on stderr and the usage line, status
 // 2, no script run.
 TEST_F(HostRun, HoststubCommandLineHelpAndUsageErrors) {
