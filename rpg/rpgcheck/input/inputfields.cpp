@@ -13,9 +13,9 @@
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/input/inputspec.h"
 #include "rpg/rpgcheck/core/intermediate.h"
-#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"
 #include "rpg/rpgcheck/op/opslots.h"
 
 namespace rpgcheck {

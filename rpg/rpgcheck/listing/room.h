@@ -7,6 +7,7 @@
 #pragma once
 
 #include "rpg/rpgcheck/listing/listing.h"
+#include "rpg/rpgcheck/listing/runoptions.h"
 #include "rpg/rpgcheck/listing/heldlist.h"
 #include "rpg/rpgcheck/listing/infoblocks.h"
 #include "rpg/rpgcheck/listing/desclist.h"

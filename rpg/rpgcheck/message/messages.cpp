@@ -9,7 +9,7 @@
 #include "rpg/rpgcheck/message/eventsfile.h"
 #include "rpg/rpgcheck/message/msgtexts.h"
 #include "rpg/rpgcheck/core/runcontext.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
 

@@ -21,7 +21,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
 

@@ -11,7 +11,7 @@
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/listing/desclist.h"
-#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/builtin/editcodes.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpglang/rpgmessages.h"
 #include "rpg/rpgcheck/output/outputpass.h"
