@@ -14,7 +14,6 @@
 #include "rpg/rpgcheck/core/sourcestack.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/core/dictionary.h"
-#include "rpg/rpgcheck/core/entryqueries.h"
 #include "rpg/rpgcheck/core/intermediate.h"
 #include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/core/datetime.h"

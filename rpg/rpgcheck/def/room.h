@@ -13,3 +13,4 @@
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/def/deflists.h"
 #include "rpg/rpgcheck/def/lengthutils.h"
+#include "rpg/rpgcheck/def/entryqueries.h"

@@ -218,6 +218,10 @@ std::uint32_t listed_line() { return msg_run().listed_line; }
 
 void set_listing_hooks(const listing_hooks& hooks) { connection().hooks = hooks; }
 
+void list_pending_messages() {
+  if (connection().hooks.list_error_markers != nullptr) connection().hooks.list_error_markers();
+}
+
 void set_marker_characters(std::string_view markers) {
   // Only printable characters other than the blank can mark a column.
   if (markers.size() < kPendingTableSize) return;

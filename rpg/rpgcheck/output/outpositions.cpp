@@ -10,7 +10,7 @@
 #include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/listing/desclist.h"
+#include "rpg/rpgcheck/lists/desclist.h"
 #include "rpg/rpgcheck/builtin/editcodes.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpglang/rpgmessages.h"

@@ -4,7 +4,7 @@
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
-#include "rpg/rpgcheck/listing/xreflist.h"
+#include "rpg/rpgcheck/lists/xreflist.h"
 
 #include <gtest/gtest.h>
 
