@@ -3,7 +3,7 @@
 // gives every keyword id the page set and keyword page that edit it.
 #pragma once
 
-#include "forms/sheetpages/props/pagesets.h"
+#include "forms/sheetpages/sets/pagesets.h"
 #include "platform/win/exports.h"
 
 // Tab texts and page ids of a keyword notebook.

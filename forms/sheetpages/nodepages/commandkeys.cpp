@@ -7,7 +7,7 @@
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/props/pages.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 constexpr unsigned kFirstCA = TK_CA01, kFirstCF = TK_CF01, kKeyCount = 24;

@@ -8,10 +8,10 @@
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/textguicanvas.h"
-#include "forms/sheetpages/nodepages/fieldswitches.h"
-#include "forms/sheetpages/nodepages/mapvalues.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/textguicanvas.h"
+#include "forms/sheetpages/props/fieldswitches.h"
+#include "forms/sheetpages/props/mapvalues.h"
+#include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {

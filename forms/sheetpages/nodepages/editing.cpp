@@ -9,7 +9,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/ccsidcanvas.h"
-#include "forms/sheetpages/nodepages/textguicanvas.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/ccsidcanvas.h"
+#include "forms/sheetpages/props/textguicanvas.h"
+#include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
 #include "forms/sheetpages/props/pages.h"
 

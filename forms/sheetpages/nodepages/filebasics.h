@@ -6,7 +6,7 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/sheetpages/props/sheet.h"
-#include "forms/sheetpages/nodepages/ccsidcanvas.h"
+#include "forms/sheetpages/props/ccsidcanvas.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/win/exports.h"
 

@@ -4,7 +4,7 @@
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/component.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 

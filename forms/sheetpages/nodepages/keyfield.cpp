@@ -3,8 +3,8 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/keywordswitch.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/keywordswitch.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 

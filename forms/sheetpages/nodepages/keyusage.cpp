@@ -6,7 +6,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/notebookutil.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {

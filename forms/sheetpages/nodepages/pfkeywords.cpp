@@ -11,8 +11,8 @@
 #include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/keywordswitch.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/keywordswitch.h"
+#include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
 
 namespace {

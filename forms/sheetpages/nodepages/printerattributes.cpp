@@ -6,7 +6,7 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/props/pages.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 

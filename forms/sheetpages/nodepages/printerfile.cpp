@@ -6,7 +6,7 @@
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 constexpr unsigned long kSizeText = 10240, kLengthText = 10302, kWidthText = 10313, kDeviceText = 10241,

@@ -9,7 +9,7 @@
 #include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/keywordswitch.h"
+#include "forms/sheetpages/props/keywordswitch.h"
 
 namespace {
 constexpr unsigned long kLibraryText = 10833, kBrowseText = 10356, kRefSwitchText = 10967, kRefFileText = 10968,

@@ -14,9 +14,9 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
-#include "forms/sheetpages/nodepages/textguicanvas.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 #include "forms/sheetpages/props/pages.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
-#include "forms/sheetpages/props/pagesets.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "forms/sheetpages/props/pagecommon.h"
 #include "platform/win/exports.h"
 
+class SpacingSkippingGroup;
+
 // Row and column of each display size (display files) or line and column
 // (printer files) of a field.
 class PLAT_TEST_EXPORT FieldPositionGroup : public IMultiCellCanvas {

@@ -10,8 +10,8 @@
 #include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/valuechoice.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/keywordswitch.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/keywordswitch.h"
+#include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace formatgroup {

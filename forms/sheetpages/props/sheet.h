@@ -31,6 +31,17 @@ enum : unsigned long {
 };
 }  // namespace pageid
 
+// Special-page flags: the pages a page set shows behind a page only when the
+// node's properties call for them (PropertyPage::specialPages).
+namespace special {
+enum : unsigned int { keyField = 0x01, editing = 0x02, mapValues = 0x04, window = 0x08, windowFrame = 0x10,
+                      commandKeys = 0x20, validity = 0x40 };
+}
+
+// Database fields of these types (floating point, hexadecimal) have no
+// validity checks page.
+inline bool isPhysicalFieldTypeWithoutChecks(unsigned type) { return type == 10 || type == 11 || type == 14; }
+
 // Runs one step of an event handler; an exception ends it quietly with 0.
 int guarded(const std::function<int()>& step);
 

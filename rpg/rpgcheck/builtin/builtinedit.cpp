@@ -5,14 +5,13 @@
 // %NULLIND may name.
 #include <cctype>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/builtin/editcodes.h"
 #include "rpg/rpgcheck/core/editwords.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -146,11 +145,4 @@ void check_constant_edit_call(dict_entry* call, const std::vector<dict_entry*>& 
   }
   issue_message(rpgmsg::kEditAtRunTime, at.column, at.length, at.statement, 0, nullptr);
 }
-
-namespace {
-std::set<const dict_entry*>& null_capable_fields() { return current_run().part<std::set<const dict_entry*>>(); }
-}  // namespace
-
-void note_null_capable(const dict_entry* field) { null_capable_fields().insert(field); }
-bool is_null_capable(const dict_entry* field) { return null_capable_fields().count(field) != 0; }
 }  // namespace rpgcheck

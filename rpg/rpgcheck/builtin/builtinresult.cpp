@@ -17,7 +17,7 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/builtin/editcodes.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"

@@ -108,10 +108,6 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& args)
 // %EDITC of a numeric literal as a character literal; none when the value is
 // known only at run time.
 dict_entry* fold_editc(const std::vector<builtin_slot>& args);
-// The fields of described files that may hold the null value (%NULLIND);
-// kept for the run.
-void note_null_capable(const dict_entry* field);
-bool is_null_capable(const dict_entry* field);
 // %EDITW of a numeric literal with a literal edit word; none when the
 // word has double-byte sections or too few digit positions.
 dict_entry* fold_editw(const std::vector<builtin_slot>& args);

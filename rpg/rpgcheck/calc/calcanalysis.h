@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "rpg/rpgcheck/core/dictionary.h"
-#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"
 
 namespace rpgcheck {
 

@@ -7,13 +7,13 @@
 
 #include "rpg/rpgcheck/calc/calcanalysis.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/core/entryqueries.h"
+#include "rpg/rpgcheck/def/entryqueries.h"
 #include "rpg/rpgcheck/core/intermediate.h"
-#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/op/opclasses.h"
 #include "rpg/rpgcheck/op/opcodetable.h"
-#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"
 #include "rpg/rpgcheck/op/opslots.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 

@@ -8,7 +8,7 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/op/opclasses.h"
 #include "rpg/rpgcheck/op/opcodetable.h"

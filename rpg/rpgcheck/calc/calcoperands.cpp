@@ -15,7 +15,7 @@
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"
 #include "rpg/rpgcheck/op/opcodetable.h"
 #include "rpg/rpgcheck/op/opslots.h"
 #include "rpg/rpgcheck/core/rpgstate.h"

@@ -21,7 +21,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/op/opchecks.h"
 #include "rpg/rpgcheck/op/opcodetable.h"
-#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"

@@ -116,6 +116,9 @@ struct keyed_node {
   std::uint32_t values[3];
 };
 
+// Shapes of a field (field_member::shape).
+enum field_shape : std::uint16_t { SHAPE_SCALAR = 0, SHAPE_ARRAY = 1, SHAPE_TABLE = 2, SHAPE_AGGREGATE = 3 };
+
 struct field_member {
   std::uint16_t shape;  // 0 scalar, 1 array, 2 table, 3 data structure
   std::uint16_t data_class;

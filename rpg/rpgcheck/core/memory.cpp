@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "rpg/rpgcheck/message/eventsfile.h"
-#include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
@@ -86,7 +85,7 @@ void* verifier_alloc(std::size_t size, int zero_switch) {
     if (!m.out_of_memory_reported) {
       m.out_of_memory_reported = true;
       issue_message(rpgmsg::kOutOfMemory, 0, 0, current_statement_number(), 0, nullptr);
-      list_error_markers();
+      list_pending_messages();
     }
     leave_run(kFatalExhausted);
   }

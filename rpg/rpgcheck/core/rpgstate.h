@@ -10,7 +10,7 @@
 
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/rpgcheck.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 #include "platform/win/exports.h"
 
 struct QuilletCONTEXT;
@@ -166,16 +166,6 @@ struct source_names {
   std::string library, file, member, display;
 };
 PLAT_TEST_EXPORT source_names split_source_name(const std::string& name, bool local, bool change_managed);
-
-// Run options and the listing prologue.
-void apply_verify_options(const verify_options* options);
-void set_option_flags(bool second_level_too);
-void list_compile_options();
-void format_page_heading();
-// Hands the option characters and the heading to the listing.
-void start_listing();
-// The listing takes the option characters again (after the control specifications).
-void refresh_listing_options();
 
 // Listing pages: the run's date and time, and the page body limit.
 void listing_date_time(std::string& date, std::string& time);

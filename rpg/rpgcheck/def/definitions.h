@@ -30,9 +30,6 @@ enum internal_format : std::uint8_t {
   FMT_FLOAT = 5, FMT_INTEGER = 6, FMT_UNSIGNED = 7, FMT_DEFAULT = 37, FMT_VARYING = 52, FMT_INDICATOR = 53,
 };
 
-// Shapes of a field.
-enum field_shape : std::uint16_t { SHAPE_SCALAR = 0, SHAPE_ARRAY = 1, SHAPE_TABLE = 2, SHAPE_AGGREGATE = 3 };
-
 // Define modes of define_like.
 enum like_mode : std::int32_t { LIKE_KEYWORD = 1, LIKE_FORCE_DEFAULT = 2 };
 

@@ -22,7 +22,7 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/scan/scanclass.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
 

@@ -8,7 +8,7 @@
 
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/core/entryqueries.h"
+#include "rpg/rpgcheck/def/entryqueries.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/file/filedetails.h"

@@ -8,14 +8,14 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/core/entryqueries.h"
+#include "rpg/rpgcheck/def/entryqueries.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/input/inputspec.h"
 #include "rpg/rpgcheck/core/intermediate.h"
-#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"
 #include "rpg/rpgcheck/op/opslots.h"
 
 namespace rpgcheck {

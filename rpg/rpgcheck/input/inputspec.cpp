@@ -24,9 +24,9 @@
 #include "rpg/rpgcheck/file/filespec.h"
 #include "rpg/rpgcheck/core/intermediate.h"
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {

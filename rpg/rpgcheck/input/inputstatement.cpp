@@ -18,7 +18,7 @@
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "rpg/rpgcheck/core/dictionary.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
 

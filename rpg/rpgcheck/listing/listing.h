@@ -9,7 +9,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 #include "platform/win/exports.h"
 
 namespace rpgcheck {

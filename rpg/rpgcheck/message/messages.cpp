@@ -9,7 +9,7 @@
 #include "rpg/rpgcheck/message/eventsfile.h"
 #include "rpg/rpgcheck/message/msgtexts.h"
 #include "rpg/rpgcheck/core/runcontext.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
 
@@ -217,6 +217,10 @@ void set_listed_line(std::uint32_t line) { msg_run().listed_line = line; }
 std::uint32_t listed_line() { return msg_run().listed_line; }
 
 void set_listing_hooks(const listing_hooks& hooks) { connection().hooks = hooks; }
+
+void list_pending_messages() {
+  if (connection().hooks.list_error_markers != nullptr) connection().hooks.list_error_markers();
+}
 
 void set_marker_characters(std::string_view markers) {
   // Only printable characters other than the blank can mark a column.

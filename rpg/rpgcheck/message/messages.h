@@ -139,6 +139,9 @@ struct listing_hooks {
   void (*relist_current_line)() = nullptr;
 };
 PLAT_TEST_EXPORT void set_listing_hooks(const listing_hooks& hooks);
+// Lists the pending table's markers and messages through the listing's
+// hook; nothing before the listing has installed it.
+void list_pending_messages();
 
 // The 26 marker characters, in the order messages on one statement take
 // them (the first 26 characters of message RNT0080's text).

@@ -21,7 +21,7 @@
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/file/filespec.h"
 #include "rpg/rpgcheck/scan/literals.h"
-#include "rpg/rpgcheck/listing/xreflist.h"
+#include "rpg/rpgcheck/lists/xreflist.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/op/moveaindicators.h"
 #include "rpg/rpgcheck/op/opclasses.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/core/dictionary.h"
-#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/def/lengthutils.h"
 
 namespace rpgcheck {
 

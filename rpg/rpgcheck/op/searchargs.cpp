@@ -10,7 +10,7 @@
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/file/filespec.h"
 #include "rpg/rpgcheck/input/inputspec.h"
-#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"

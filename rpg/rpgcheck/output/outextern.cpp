@@ -13,7 +13,7 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/datetime.h"
-#include "rpg/rpgcheck/listing/desclist.h"
+#include "rpg/rpgcheck/lists/desclist.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
@@ -21,7 +21,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
 

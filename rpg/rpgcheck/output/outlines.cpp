@@ -8,10 +8,10 @@
 
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/builtin/editcodes.h"
 #include "rpg/rpgcheck/scan/extnames.h"
 #include "rpg/rpgcheck/core/intermediate.h"
-#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/output/outputpass.h"

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <string>
 
-#include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/scan/interp.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 namespace {
@@ -543,5 +544,12 @@ __attribute__((weak)) void complete_definition(dict_entry* entry) {
   entry->flags |= DEFINED;
   run_deferred_checks(entry);
 }
+
+namespace {
+std::set<const dict_entry*>& null_capable_fields() { return current_run().part<std::set<const dict_entry*>>(); }
+}  // namespace
+
+void note_null_capable(const dict_entry* field) { null_capable_fields().insert(field); }
+bool is_null_capable(const dict_entry* field) { return null_capable_fields().count(field) != 0; }
 
 }  // namespace rpgcheck

@@ -86,4 +86,9 @@ dict_entry* subfield_after_index(dict_entry* owner, const std::string& subfield,
 // yet is entered under its qualified name ("ORD.NUM").
 dict_entry* read_subfields_after_index(dict_entry* owner, bool enter_unknown, int* read);
 
+// The fields of described files that may hold the null value (%NULLIND);
+// kept for the run.
+void note_null_capable(const dict_entry* field);
+bool is_null_capable(const dict_entry* field);
+
 }  // namespace rpgcheck

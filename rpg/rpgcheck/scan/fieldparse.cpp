@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"

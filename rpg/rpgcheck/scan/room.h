@@ -1,6 +1,7 @@
 // The scanner and its parsers: tokens and literals, the fixed-column field
 // parsers, the keyword-area parser, the statement interpreter, the
-// expression builder and host object names.
+// expression builder with the operand blocks of the intermediate output, and
+// host object names.
 //
 // The other rooms of the verifier may use the headers included here and
 // nothing else of this folder.
@@ -14,3 +15,4 @@
 #include "rpg/rpgcheck/scan/interp.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/extnames.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "rpg/rpgcheck/core/dictionary.h"
-#include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/textcase.h"

@@ -1,9 +1,7 @@
-// The source reader and the directives: the stack of open sources (main
-// source and /COPY members), statements handed to the passes one at a time,
-// /IF conditions, /FREE blocks and listing control.
+// The source reader and the directives: statements handed to the passes one
+// at a time, /IF conditions, /FREE blocks and listing control. Their entries
+// are declared with the run state (core/rpgstate.h); the stack of open
+// sources they read is the core's (core/sourcestack.h).
 //
-// The other rooms of the verifier may use the headers included here and
-// nothing else of this folder.
+// The other rooms of the verifier use nothing else of this folder.
 #pragma once
-
-#include "rpg/rpgcheck/source/sourcestack.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/builtin/builtinresult.h"
-#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/builtin/editcodes.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace builtinedit_test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/builtin/editcodes.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace editcodes_test {

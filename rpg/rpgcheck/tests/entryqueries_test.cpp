@@ -7,7 +7,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/core/dictionary.h"
-#include "rpg/rpgcheck/core/entryqueries.h"
+#include "rpg/rpgcheck/def/entryqueries.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 

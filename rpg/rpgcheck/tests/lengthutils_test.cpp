@@ -9,7 +9,7 @@
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
-#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"

@@ -7,7 +7,7 @@
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/core/intermediate.h"
-#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"
 
 namespace operandblocks_test {
 namespace {

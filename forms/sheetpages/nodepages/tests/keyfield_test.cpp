@@ -9,7 +9,7 @@
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
-#include "forms/sheetpages/nodepages/keywordswitch.h"
+#include "forms/sheetpages/props/keywordswitch.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "forms/sheetpages/nodepages/tests/pagechecks.h"

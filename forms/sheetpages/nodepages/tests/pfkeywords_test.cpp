@@ -9,7 +9,7 @@
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/keywordswitch.h"
+#include "forms/sheetpages/props/keywordswitch.h"
 #include "forms/sheetpages/nodepages/pfkeywords.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"

@@ -9,7 +9,7 @@
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/textguicanvas.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"

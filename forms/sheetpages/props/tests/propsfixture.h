@@ -9,7 +9,7 @@
 #include "forms/formclient/client/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/sheetpages/props/pages.h"
-#include "forms/sheetpages/props/pagesets.h"
+#include "forms/sheetpages/sets/pagesets.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/win/library.h"
 

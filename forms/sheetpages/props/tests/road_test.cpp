@@ -24,7 +24,7 @@
 #include "forms/formshell/sourcefile.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/nodepages/ccsidcanvas.h"
+#include "forms/sheetpages/props/ccsidcanvas.h"
 #include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/props/tests/designclick.h"
 #include "platform/classlib/gui/iapp.h"

@@ -8,7 +8,7 @@
 
 #include "platform/testsupport/testsupport.h"
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
 namespace {

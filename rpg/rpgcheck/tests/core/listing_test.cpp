@@ -4,7 +4,7 @@
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
-#include "rpg/rpgcheck/listing/xreflist.h"
+#include "rpg/rpgcheck/lists/xreflist.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 // The listing file writer, replaced in this program so that the tests see
 // the lines the listing hands it: pages of 20 lines.

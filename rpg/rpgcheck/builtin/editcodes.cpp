@@ -1,4 +1,4 @@
-#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/builtin/editcodes.h"
 
 #include <algorithm>
 #include <cstring>

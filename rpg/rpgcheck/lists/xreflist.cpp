@@ -1,4 +1,4 @@
-#include "rpg/rpgcheck/listing/xreflist.h"
+#include "rpg/rpgcheck/lists/xreflist.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,14 +9,14 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/core/entryqueries.h"
+#include "rpg/rpgcheck/def/entryqueries.h"
 #include "rpg/rpgcheck/file/filespec.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
 namespace {

@@ -1,4 +1,4 @@
-#include "rpg/rpgcheck/core/entryqueries.h"
+#include "rpg/rpgcheck/def/entryqueries.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "rpg/rpgcheck/listing/desclist.h"
+#include "rpg/rpgcheck/lists/desclist.h"
 
 #include <cstdio>
 #include <cstring>

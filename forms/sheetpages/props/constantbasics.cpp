@@ -1,4 +1,4 @@
-#include "forms/sheetpages/nodepages/constantbasics.h"
+#include "forms/sheetpages/props/constantbasics.h"
 
 #include "forms/sheetpages/kit/widgets.h"
 
@@ -8,9 +8,9 @@
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/props/indicatorsgui.h"
 #include "forms/sheetpages/kit/keywordcomponents.h"
-#include "forms/sheetpages/nodepages/textguicanvas.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 #include "forms/sheetpages/props/pages.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 constexpr unsigned long kIndicatorsLabel = 10298, kConstantHelpDisplay = 28061, kConstantHelpPrinter = 28244;

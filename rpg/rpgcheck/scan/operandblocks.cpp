@@ -2,7 +2,7 @@
 // statements are parsed, kept as intermediate records of kind 2, and read
 // back block by block by the analysis, which may replace an operand's entry
 // and write the blocks back in place.
-#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"
 
 #include <cstring>
 #include <memory>

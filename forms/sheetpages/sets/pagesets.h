@@ -17,16 +17,6 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/win/exports.h"
 
-// Special-page flags.
-namespace special {
-enum : unsigned int { keyField = 0x01, editing = 0x02, mapValues = 0x04, window = 0x08, windowFrame = 0x10,
-                      commandKeys = 0x20, validity = 0x40 };
-}
-
-// Database fields of these types (floating point, hexadecimal) have no
-// validity checks page.
-inline bool isPhysicalFieldTypeWithoutChecks(unsigned type) { return type == 10 || type == 11 || type == 14; }
-
 // What every set shares: special pages inserted into the notebook behind a
 // page, or only into the set's lists while the notebook is no properties
 // notebook of this library.

@@ -1,10 +1,10 @@
-#include "forms/sheetpages/nodepages/textguicanvas.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 constexpr unsigned long kDescriptionLabel = 10237;

@@ -1,4 +1,4 @@
-#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/def/lengthutils.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/nodepages/fieldnamecomponent.h"
+#include "forms/sheetpages/props/fieldnamecomponent.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/nodepages/ccsidcanvas.h"
+#include "forms/sheetpages/props/ccsidcanvas.h"
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
@@ -7,8 +7,8 @@
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/textguis.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/keywordswitch.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/keywordswitch.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 // CCSID's value as the scanner reads it: its digits.

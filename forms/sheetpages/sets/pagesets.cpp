@@ -1,4 +1,4 @@
-#include "forms/sheetpages/props/pagesets.h"
+#include "forms/sheetpages/sets/pagesets.h"
 
 #include <new>
 
@@ -9,13 +9,17 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
+#include "forms/sheetpages/nodepages/filebasics.h"
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/nodepages/helptext.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/nodepages/keyusage.h"
-#include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/props/mapvalues.h"
 #include "forms/sheetpages/nodepages/pfkeywords.h"
+#include "forms/sheetpages/nodepages/printerattributes.h"
+#include "forms/sheetpages/nodepages/printerfile.h"
+#include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/props/pages.h"

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/nodepages/keywordswitch.h"
+#include "forms/sheetpages/props/keywordswitch.h"
 
 #include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/props/sheet.h"

@@ -1,6 +1,8 @@
 // Run options: the options record turned into the run's option characters
 // and flags, the prologue of the listing that shows them, and the page
 // heading line.
+#include "rpg/rpgcheck/listing/runoptions.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>

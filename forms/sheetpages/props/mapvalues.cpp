@@ -1,4 +1,4 @@
-#include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/props/mapvalues.h"
 
 #include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/keywordnode.h"
@@ -8,7 +8,7 @@
 #include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 constexpr unsigned long kFirstHeading = 10944, kSecondHeading = 10945, kAddText = 10265, kRemoveText = 10267,

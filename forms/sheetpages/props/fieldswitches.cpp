@@ -1,4 +1,4 @@
-#include "forms/sheetpages/nodepages/fieldswitches.h"
+#include "forms/sheetpages/props/fieldswitches.h"
 
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
@@ -11,10 +11,10 @@
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/fieldnamecomponent.h"
-#include "forms/sheetpages/nodepages/keywordswitch.h"
-#include "forms/sheetpages/nodepages/mapvalues.h"
-#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/fieldnamecomponent.h"
+#include "forms/sheetpages/props/keywordswitch.h"
+#include "forms/sheetpages/props/mapvalues.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
 
