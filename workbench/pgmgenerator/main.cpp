@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "base/toolbase.h"
+#include "comm/hostquery/cmdwindow.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/win/programoptions.h"
 #include "workbench/pgmgenerator/generatorwin.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     IApplication::current().run();
     // Nothing of the process goes while a run's thread may still use it.
     endHostRuns(kRunsEndMs);
+    // The command windows of its runs end with the generator.
+    endCmdWindows();
   } catch (const ProgramGeneratorWin::ProcessInfo& running) {
     // The running instance copies the request while this send waits.
     ForwardedRequest forwarded(*request);

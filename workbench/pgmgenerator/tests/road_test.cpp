@@ -67,8 +67,11 @@ TEST(GeneratorRoad, ARunAsksTheOptionLibraryOfItsLanguageAndTheHostGetsTheWholeC
     testsupport::ServedHost host(account, kStage / "bin", {{c.member, c.type, source.string()}});
     ASSERT_EQ(host.problems(), "");
     const std::string shot = (account.work() / "notebook.png").string();
-    const testsupport::ScriptRun run = testsupport::runScript(
-        account.start((kStage / "bin" / "pgmgenerator").string(), {"/mode", "I", std::string("<DEVHOST>") + c.member}),
+    // The programs of the tool set are found on the path, as installed.
+    testsupport::ScriptStart start =
+        account.start((kStage / "bin" / "pgmgenerator").string(), {"/mode", "I", std::string("<DEVHOST>") + c.member});
+    start.environment.emplace_back("PATH", (kStage / "bin").string() + ":" + std::getenv("PATH"));
+    const testsupport::ScriptRun run = testsupport::runScript(start,
         std::string("expect ") + c.verb + "\n"
         "click Run\n"
         "expect " + c.notebook + "\n"
