@@ -425,7 +425,11 @@ void ActionsPage::newAction() {
       container_->addObjectAfter(added, cursored);
     else
       container_->addObject(added);
+    // The new row is the one selected, in sight.
+    container_->deselectAll();
+    container_->setSelected(added);
     container_->setCursor(added);
+    container_->scrollToObject(added);
     showAction(added);
     window_->showStatus(kTextAdded, added->name());
     setChanged(1);
@@ -566,6 +570,8 @@ ActionsWindow::ActionsWindow()
                            pages_[level - 1].get());
   setClient(notebook_.get());
   notebook_->setFont(font);
+  // Every level's tab shows whole: the notebook is at least as wide as they are.
+  notebook_->setMinimumSize(ISize(notebook_->notebookSizeFor(ISize(0, 0)).width(), notebook_->minimumSize().height()));
   info_->setFont(font);
   addExtension(info_.get(), belowClient);
 
