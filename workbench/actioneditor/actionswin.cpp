@@ -570,8 +570,7 @@ ActionsWindow::ActionsWindow()
                            pages_[level - 1].get());
   setClient(notebook_.get());
   notebook_->setFont(font);
-  // Every level's tab shows whole: the notebook is at least as wide as they are.
-  notebook_->setMinimumSize(ISize(notebook_->notebookSizeFor(ISize(0, 0)).width(), notebook_->minimumSize().height()));
+  showEveryTab(*notebook_);
   info_->setFont(font);
   addExtension(info_.get(), belowClient);
 
@@ -579,6 +578,10 @@ ActionsWindow::ActionsWindow()
   ISelectHandler::handleEventsFor(notebook_.get());
   activate_.handleEventsFor(this);
   postEvent(IMessageId::command, aeid::kInitialLoad, 0);
+}
+
+void showEveryTab(INotebook& notebook) {
+  notebook.setMinimumSize(ISize(notebook.notebookSizeFor(ISize(0, 0)).width(), notebook.minimumSize().height()));
 }
 
 ActionsWindow::~ActionsWindow() {

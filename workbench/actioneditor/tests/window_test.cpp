@@ -391,6 +391,8 @@ TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFil
     EXPECT_FALSE(members.button(importid::kLeave).isEnabled());
     EXPECT_TRUE(members.button(importid::kRename).isEnabled());
     EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-import.png"))));
+    // The eight tabs show whole.
+    EXPECT_LE(import.notebook().notebookSizeFor(ISize(0, 0)).width(), import.notebook().size().width());
 
     // Types: the changed list and the new one; the new one renamed in place.
     import.notebook().turnToPage(7);
