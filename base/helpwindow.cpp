@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "base/toolbase.h"
+#include "platform/classlib/gui/iapp.h"
 
 #include "platform/win/install.h"
 #include "platform/win/library.h"
@@ -263,3 +264,17 @@ IHTMLHelpWindow& IMerrowHelpWindow::addLibraries(const char* names) {
 }
 
 void IMerrowHelpWindow::addLibrary(const char* name) { IHTMLHelpWindow::addLibraries(name); }
+
+int showHelpPanels(const char* libraries, unsigned long panel) {
+  try {
+    IMerrowHelpWindow help(static_cast<IFrameWindow*>(nullptr));
+    help.addLibraries(libraries);
+    help.show(panel);
+    // The program ends when the user closes the panels.
+    while (help.isVisible()) IApplication::current().waitUntil([&help] { return !help.isVisible(); }, 60000);
+    return 0;
+  } catch (const IException& e) {
+    std::fprintf(stderr, "%s\n", e.text());
+    return 1;
+  }
+}

@@ -559,6 +559,11 @@ private:
   IString combinedFile_;
 };
 
+// A program's help asked for on its command line: the panel of the libraries
+// in a help window of its own, until the user closes it. 1 when the panel
+// cannot be shown (the reason on standard error), else 0.
+PLAT_EXPORT int showHelpPanels(const char* libraries, unsigned long panel);
+
 // The help search path: "HELP", then the settings directory's HELP folder
 // unless "HELP" names it already, then the installation's help folder.
 PLAT_TEST_EXPORT IString helpSearchPath();

@@ -13,6 +13,7 @@
 
 #include "base/toolbase.h"
 #include "editor/savefile.h"
+#include "platform/codepage/codepage.h"
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
@@ -50,12 +51,43 @@ std::vector<std::string> splitWords(const std::string& text) {
   return words;
 }
 
+namespace {
+
+constexpr int kUtf8Ccsid = 1208;
+
+// Whether the bytes are UTF-8: every sequence well formed, no overlong form,
+// no surrogate, nothing above U+10FFFF.
+bool isUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    const int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (more < 0 || (more > 0 && i + std::size_t(more) >= bytes.size())) return false;
+    std::uint32_t code = more == 0 ? c : c & (0x3F >> more);
+    for (int k = 1; k <= more; ++k) {
+      const unsigned char next = static_cast<unsigned char>(bytes[i + std::size_t(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    static const std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += std::size_t(more) + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool readTextFile(const std::string& file, TextFile& text) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
   text = TextFile{};
+  if (!isUtf8(bytes)) {
+    bytes = codepage::Converter(codepage::kAnsiCcsid, kUtf8Ccsid).convert(bytes);
+    text.singleByte = true;
+  }
   std::size_t from = 0;
   while (from < bytes.size()) {
     const std::size_t end = std::min(bytes.find('\n', from), bytes.size());
@@ -369,6 +401,7 @@ int Editor::openFile(const std::string& file, const std::string& sourceType, con
   if (exists && !readTextFile(full, text)) return fail(current_, kEditFileError, full, "cannot be read");
   View* view = open(full, text.lines, sourceType, docType);
   view->doc->crlf = text.crlf;
+  view->doc->singleByte = text.singleByte;
   view->doc->finalNewline = text.finalNewline || text.lines.empty();
   return exists ? kEditLoaded : kEditNewDocument;
 }
@@ -386,6 +419,8 @@ int Editor::save(View* view, const std::string& fileName, bool force) {
     bytes += lines[i]->text;
     if (i + 1 < lines.size() || d->finalNewline) bytes += lineEnd;
   }
+  // A file read in the single-byte page is written in it again.
+  if (d->singleByte) bytes = codepage::Converter(kUtf8Ccsid, codepage::kAnsiCcsid).convert(bytes);
   std::string error;
   switch (saveFileBytes(target, bytes, force, error)) {
     case SaveResult::ReadOnly: return fail(view, kEditFileReadOnly, target);

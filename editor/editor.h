@@ -122,6 +122,7 @@ public:
   std::string prefixFormat;  // the prefix layout the load named ("/PF 999999XXXXXX")
   bool readOnly = false;
   bool crlf = false;          // lines end in "\r\n" in the file
+  bool singleByte = false;    // the file is in the workstation's single-byte page, not UTF-8
   bool finalNewline = true;   // the file's last line has a line end
   int locks = 0;           // EditLockEdit count
   bool modified = false;
@@ -436,9 +437,12 @@ PLAT_TEST_EXPORT bool readLines(const std::string& file, std::vector<std::string
 // A text file's lines and how they were ended: "\r\n" (from its first line
 // end) or "\n", and whether the last line had an end.
 struct TextFile {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;  // UTF-8
   bool crlf = false;
   bool finalNewline = true;
+  // Not valid UTF-8: read in the workstation's single-byte code page, and
+  // written back in it.
+  bool singleByte = false;
 };
 bool readTextFile(const std::string& file, TextFile& text);
 PLAT_EXPORT std::string upper(std::string text);

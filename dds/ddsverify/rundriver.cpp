@@ -252,6 +252,9 @@ int fileNodeSetup(ddsFileInfo* info, ND_File* file) {
   if (kind == SYSTEM_LOCAL) std::strcpy(system, "/S2");
   if (kind == SYSTEM_HOST || kind == SYSTEM_HOST_ALT) std::strcpy(system, "/S4");
   InitFileNd(file, name, system, host, 0, info->dbcs, info->dbcs, info->dbcs);
+  // A host member's name is FILE(MEMBER) (its library is the part): the
+  // record formats are compared with the member's name, not with the whole.
+  file->sourceNameKind = kind == SYSTEM_HOST ? 2 : 0;
   if (kind != SYSTEM_HOST && kind != SYSTEM_HOST_ALT) dateFromSource(info, file);
   SetFileType(file, static_cast<src_typ>(info->fileType));
   file->cacheOptions = info->cacheOption10 ? (info->cacheOption80 ? 0x90u : 0x10u) : 0u;

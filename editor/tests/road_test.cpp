@@ -112,7 +112,8 @@ TEST_F(EditorRoad, AHostMemberOpensChangesAndIsSavedBackThroughTheHostMenus) {
 
 TEST_F(EditorRoad, AHostMemberThatCopiesAnotherVerifiesWithoutANotFoundMessage) {
   const fs::path copied = account_.work() / "copyme.rpgle", program = account_.work() / "prog2.rpgle";
-  std::ofstream(copied) << "     D COPIED          S             10A\n";
+  std::ofstream(copied) << "     D COPIED          S             10A\n"
+                        << "     C                   EVAL      COPIED = UNDEF2\n";
   std::ofstream(program) << "      /COPY QRPGLESRC,COPYME\n"
                          << "     C                   EVAL      COPIED = UNDEF\n"
                          << "     C                   EVAL      *INLR = *ON\n";
@@ -122,7 +123,8 @@ TEST_F(EditorRoad, AHostMemberThatCopiesAnotherVerifiesWithoutANotFoundMessage) 
   ASSERT_EQ(host.problems(), "");
 
   // The verify reads the copied member from the host after asking the
-  // editor whether it holds it; that question is no message to the user.
+  // editor whether it holds it; that question is no message to the user,
+  // and the copied member's message is listed under its name.
   const testsupport::ScriptRun run = edit(
       {},
       typed("MERROW L <DEVHOST>MYLIB/QRPGLESRC(PROG2)") +
@@ -130,6 +132,9 @@ TEST_F(EditorRoad, AHostMemberThatCopiesAnotherVerifiesWithoutANotFoundMessage) 
       typed("RPGPV") +
       "expect RNF7030E The name or indicator UNDEF is not defined.\n"
       "expect-not EDT0003E\n"
+      // The copied member is in the error list with its own message.
+      "expect <DEVHOST>MYLIB/QRPGLESRC(COPYME)\n"
+      "expect RNF7030E The name or indicator UNDEF2 is not defined.\n"
       "shot " + picture("copying.png") + "\n"
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");

@@ -120,3 +120,32 @@ TEST_F(SaveTest, AReadOnlyFileIsReplacedOnlyWhenForced) {
   EXPECT_EQ(statOf(file).st_mode & 07777, 0444u);
   EXPECT_FALSE(ed().current()->doc->modified);
 }
+
+// A file that is not UTF-8 is read in the workstation's single-byte page
+// and written back in it, what the user typed too; a UTF-8 file stays UTF-8.
+TEST_F(SaveTest, AFileIsWrittenInTheEncodingItWasReadIn) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string shown;  // its second line in the document
+    std::string after;  // the file once the first line is "X \u00e9"
+  };
+  const Case cases[] = {
+      {"latin1.rpgle", "     C* Caf\xe9\n     C* na\xefve \xa7 1\n", "     C* na\xc3\xafve \xc2\xa7 1",
+       "X \xe9\n     C* na\xefve \xa7 1\n"},
+      {"utf8.rpgle", "     C* Caf\xc3\xa9\n     C* na\xc3\xafve\n", "     C* na\xc3\xafve",
+       "X \xc3\xa9\n     C* na\xc3\xafve\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir() / c.name;
+    std::ofstream(file, std::ios::binary) << c.before;
+    ASSERT_EQ(ed().command("LX \"" + file.string() + "\""), kEditLoaded);
+    editor::View* v = ed().current();
+    EXPECT_EQ(v->doc->textLine(2)->text, c.shown);
+    ASSERT_EQ(ed().userSetText(v, v->doc->textLine(1), "X \xc3\xa9"), kEditOk);
+    ASSERT_EQ(ed().command("SAVE"), kEditOk) << ed().messageLine();
+    EXPECT_EQ(readFile(file), c.after);
+    EXPECT_EQ(ed().command("QUIT"), kEditOk);
+  }
+}

@@ -425,7 +425,11 @@ void ActionsPage::newAction() {
       container_->addObjectAfter(added, cursored);
     else
       container_->addObject(added);
+    // The new row is the one selected, in sight.
+    container_->deselectAll();
+    container_->setSelected(added);
     container_->setCursor(added);
+    container_->scrollToObject(added);
     showAction(added);
     window_->showStatus(kTextAdded, added->name());
     setChanged(1);
@@ -566,6 +570,7 @@ ActionsWindow::ActionsWindow()
                            pages_[level - 1].get());
   setClient(notebook_.get());
   notebook_->setFont(font);
+  showEveryTab(*notebook_);
   info_->setFont(font);
   addExtension(info_.get(), belowClient);
 
@@ -573,6 +578,10 @@ ActionsWindow::ActionsWindow()
   ISelectHandler::handleEventsFor(notebook_.get());
   activate_.handleEventsFor(this);
   postEvent(IMessageId::command, aeid::kInitialLoad, 0);
+}
+
+void showEveryTab(INotebook& notebook) {
+  notebook.setMinimumSize(ISize(notebook.notebookSizeFor(ISize(0, 0)).width(), notebook.minimumSize().height()));
 }
 
 ActionsWindow::~ActionsWindow() {

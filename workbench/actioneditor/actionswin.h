@@ -56,6 +56,9 @@ void showEditorError(IWindow* owner, unsigned long message, const IString& inser
                      const IString& insert2 = IString());
 // The dialog font of the workbench settings, else the system's.
 IFont editorDialogFont(IWindow* window);
+// Makes the notebook at least as wide as all its tabs, so every tab shows
+// whole (after its pages and font are set).
+void showEveryTab(INotebook& notebook);
 // The folder of the editor's temporary files and logs: MERROWTMPDIR, else
 // the workbench's temporary folder.
 std::string editorTempDirectory();

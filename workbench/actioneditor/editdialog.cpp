@@ -145,12 +145,13 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
   client_->addToCell(comment_.get(), 3, 4, 5, 1);
   label(3309, 3309, 2, 6, 3);
   command_ = std::make_unique<IMultiLineEdit>(aeid::kDialogCommand, client_.get(), this);
-  client_->addToCell(command_.get(), 2, 8, 3, 2);
+  client_->addToCell(command_.get(), 2, 8, 3, 3);
   struct Button {
     unsigned long id, textId, column, row, rows;
   };
+  // The command's buttons in one column beside it.
   for (const Button& b : {Button{aeid::kBrowse, 1217, 6, 8, 1}, Button{aeid::kPromptHost, 1218, 6, 9, 1},
-                          Button{aeid::kVariables, 3009, 7, 8, 2}}) {
+                          Button{aeid::kVariables, 3009, 6, 10, 1}}) {
     auto button = std::make_unique<IPushButton>(b.id, client_.get(), this, IRectangle(), editorText(b.textId));
     client_->addToCell(button.get(), b.column, b.row, 1, b.rows);
     buttons_.push_back(std::move(button));

@@ -513,6 +513,7 @@ ImportWindow::ImportWindow(const IString& sourceName, ActionsWindow* owner)
         page.get());
   setClient(notebook_.get());
   notebook_->setFont(font);
+  showEveryTab(*notebook_);
   info_->setFont(font);
   addExtension(info_.get(), belowClient);
   moveSizeTo(IRectangle(100, 100, 700, 500));

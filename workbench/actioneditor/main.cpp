@@ -18,6 +18,8 @@ const char kUsage[] =
     "exit status: 0, 2 a wrong command line\n";
 const plat::ProgramUsage kProgram{"actioneditor", kUsage};
 
+constexpr unsigned long kWindowHelpPanel = 25050;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,10 +35,8 @@ int main(int argc, char** argv) {
   } catch (const IException& e) {
     std::cout << "Exception thrown by setUserResourceLibrary: " << e.text() << std::endl;
   }
-  if (helpRequested) {
-    UtilStartProcess(IString("merrowhelp"), IString("MERROWACTS zolgs400.idm"));
-    return 0;
-  }
+  // The window's help, in the platform's help window.
+  if (helpRequested) return showHelpPanels(aeid::kHelpLibrary, kWindowHelpPanel);
   try {
     auto window = std::make_unique<ActionsWindow>();
     window->setFocus();

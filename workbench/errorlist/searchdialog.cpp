@@ -18,6 +18,7 @@ namespace {
 constexpr unsigned long kSearchDialogId = 1020, kNamePairDialogId = 1072;
 constexpr unsigned long kHelpNameNotAllowed = 47020;
 constexpr long kFirstColumn = 1, kLastColumn = 2500;
+constexpr unsigned long kLabelGap = 6;
 constexpr std::size_t kHistoryEntries = 99;
 
 // Control identifiers of the search dialog.
@@ -131,68 +132,72 @@ MultiFileSearchDialog::MultiFileSearchDialog(ListWindow* owner, const IString& s
   };
   auto groupCanvas = [&](unsigned long controlId, unsigned long titleId) {
     auto* g = make<IMultiCellCanvas>(controlId, grid(), this);
-    if (titleId) g->addToCell(make<IStaticText>(controlId + 100000, g, this, IRectangle(), listText(titleId)), 1, 1, 4);
-    g->setColumnWidth(2, 260, true);
+    if (titleId) g->addToCell(make<IStaticText>(controlId + 100000, g, this, IRectangle(), listText(titleId)), 1, 1, 5);
+    // A label keeps a gap to its field: the empty column 2.
+    g->setColumnWidth(2, kLabelGap);
+    g->setColumnWidth(3, 260, true);
     return g;
   };
 
   IMultiCellCanvas* top = groupCanvas(1007, 0);
   label(top, 1021, 1247, 1, 1);
   server_ = make<IComboBox>(id::kServer, top, this, IRectangle(), IComboBox::readOnlyDropDown);
-  top->addToCell(server_, 2, 1);
+  top->addToCell(server_, 3, 1);
   label(top, 1023, 1260, 1, 2);
   search_ = make<IComboBox>(id::kSearchText, top, this);
   search_->setLimit(250);
-  top->addToCell(search_, 2, 2);
+  top->addToCell(search_, 3, 2);
   grid()->addToCell(top, 2, 2, 4, 1);
 
   IMultiCellCanvas* local = groupCanvas(id::kLocalGroup, 1278);
   label(local, 1031, 1255, 1, 2);
-  entry(local, id::kDirectory, 259, 2, 2);
-  local->addToCell(make<IPushButton>(id::kBrowseLocal, local, this, IRectangle(), listText(1296)), 3, 2);
+  entry(local, id::kDirectory, 259, 3, 2);
+  local->addToCell(make<IPushButton>(id::kBrowseLocal, local, this, IRectangle(), listText(1296)), 4, 2);
   label(local, 1033, 1256, 1, 3);
-  entry(local, id::kFiles, 259, 2, 3);
+  entry(local, id::kFiles, 259, 3, 3);
   label(local, 1058, 1277, 1, 4);
-  entry(local, id::kEventsFile, 259, 2, 4);
-  local->addToCell(make<ICheckBox>(id::kSubdirectories, local, this, IRectangle(), listText(1284)), 2, 5);
+  entry(local, id::kEventsFile, 259, 3, 4);
+  local->addToCell(make<ICheckBox>(id::kSubdirectories, local, this, IRectangle(), listText(1284)), 3, 5);
 
   IMultiCellCanvas* member = groupCanvas(id::kMemberGroup, 1279);
   label(member, 1027, 1249, 1, 2);
-  entry(member, id::kLibrary, 10, 2, 2);
-  member->addToCell(make<IPushButton>(id::kBrowseHost, member, this, IRectangle(), listText(1296)), 3, 2);
+  entry(member, id::kLibrary, 10, 3, 2);
+  member->addToCell(make<IPushButton>(id::kBrowseHost, member, this, IRectangle(), listText(1296)), 4, 2);
   label(member, 1025, 1248, 1, 3);
-  entry(member, id::kFile, 10, 2, 3);
+  entry(member, id::kFile, 10, 3, 3);
   label(member, 1029, 1250, 1, 4);
-  entry(member, id::kMembers, 250, 2, 4);
+  entry(member, id::kMembers, 250, 3, 4);
 
   IMultiCellCanvas* part = groupCanvas(id::kPartGroup, 1280);
   label(part, 1035, 1251, 1, 2);
-  entry(part, id::kProject, 32, 2, 2);
-  part->addToCell(make<IPushButton>(id::kBrowseHost, part, this, IRectangle(), listText(1296)), 3, 2);
+  entry(part, id::kProject, 32, 3, 2);
+  part->addToCell(make<IPushButton>(id::kBrowseHost, part, this, IRectangle(), listText(1296)), 4, 2);
   label(part, 1037, 1252, 1, 3);
-  entry(part, id::kGroup, 32, 2, 3);
+  entry(part, id::kGroup, 32, 3, 3);
   label(part, 1039, 1253, 1, 4);
   parts_ = make<NamePairContainer>(id::kPartList, part, this);
-  part->addToCell(parts_, 2, 5, 1, 3);
-  part->addToCell(make<IPushButton>(id::kAddPart, part, this, IRectangle(), listText(1298)), 3, 5);
-  part->addToCell(make<IPushButton>(id::kRemovePart, part, this, IRectangle(), listText(1299)), 3, 6);
-  part->addToCell(make<ICheckBox>(id::kScan, part, this, IRectangle(), listText(1306)), 2, 8);
+  part->addToCell(parts_, 3, 5, 1, 3);
+  part->addToCell(make<IPushButton>(id::kAddPart, part, this, IRectangle(), listText(1298)), 4, 5);
+  part->addToCell(make<IPushButton>(id::kRemovePart, part, this, IRectangle(), listText(1299)), 4, 6);
+  part->addToCell(make<ICheckBox>(id::kScan, part, this, IRectangle(), listText(1306)), 3, 8);
 
   IMultiCellCanvas* columns = make<IMultiCellCanvas>(id::kColumnGroup, grid(), this);
-  columns->addToCell(make<IStaticText>(id::kColumnGroup + 100000, columns, this, IRectangle(), listText(1257)), 1, 1, 5);
+  columns->addToCell(make<IStaticText>(id::kColumnGroup + 100000, columns, this, IRectangle(), listText(1257)), 1, 1, 7);
   columns->addToCell(make<IRadioButton>(id::kWholeRecord, columns, this, IRectangle(), listText(1282)), 1, 2);
   columns->addToCell(make<IRadioButton>(id::kRange, columns, this, IRectangle(), listText(1258)), 1, 3);
   columns->addToCell(make<IRadioButton>(id::kFromColumn, columns, this, IRectangle(), listText(1288)), 1, 4);
   for (auto [spinId, row] : {std::pair{id::kStart, 3ul}, {id::kEnd, 3ul}, {id::kFrom, 4ul}}) {
     auto* s = make<ISpinButton>(spinId, columns, this);
     s->setRange(kFirstColumn, kLastColumn);
-    columns->addToCell(s, spinId == id::kEnd ? 4 : 2, row);
+    columns->addToCell(s, spinId == id::kEnd ? 6 : 2, row);
   }
-  columns->addToCell(make<IStaticText>(1050, columns, this, IRectangle(), listText(1259)), 3, 3);
-  columns->addToCell(make<IStaticText>(1054, columns, this, IRectangle(), listText(1259)), 3, 4);
-  columns->addToCell(make<IStaticText>(1055, columns, this, IRectangle(), listText(1283)), 4, 4);
+  // "to" between the two columns of a range, "to end of record" behind the
+  // first column of the rest; gaps on both sides of them.
+  columns->addToCell(make<IStaticText>(1050, columns, this, IRectangle(), listText(1259)), 4, 3);
+  columns->addToCell(make<IStaticText>(1055, columns, this, IRectangle(), listText(1283)), 4, 4, 3);
   columns->addToCell(make<ICheckBox>(id::kMatchCase, columns, this, IRectangle(), listText(1281)), 1, 5);
-  columns->setColumnWidth(5, 10, true);
+  for (unsigned long gap : {3ul, 5ul}) columns->setColumnWidth(gap, kLabelGap);
+  columns->setColumnWidth(7, 10, true);
 
   addButton(1, 1293);
   addButton(id::kDefaults, 1294);

@@ -10,6 +10,7 @@
 #include "base/toolbase.h"
 #include "comm/hostquery/hostquery.h"
 #include "platform/classlib/gui/guithread.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/win/library.h"
 #include "workbench/pgmgenerator/cmdtext.h"
 #include "workbench/pgmgenerator/langtable.h"
@@ -27,10 +28,24 @@ std::mutex& submissionLock() {
   return lock;
 }
 std::atomic<int> underWay{0};
+// Set once the generator ends: the runs still under way report nothing.
+std::atomic<bool> ending{false};
+
+// The threads of the runs, joined before the process ends. Never destroyed,
+// so that no thread outlives what it uses.
+struct RunThreads {
+  std::mutex lock;
+  std::vector<std::thread> threads;
+};
+RunThreads& runThreads() {
+  static RunThreads* threads = new RunThreads;
+  return *threads;
+}
 
 // Reports run on the GUI thread; the outcome reports have no owner.
 int report(unsigned long id, unsigned long style, const std::string& insert, unsigned long line) {
   int answer = 0;
+  if (ending) return answer;
   runOnGuiThread([&] {
     MsgInfo message(MsgInfo::resourceLibrary, kGeneratorLibrary, "ZOL", id, 0, IString(), line, style,
                     IString(insert));
@@ -81,13 +96,34 @@ int16_t submitHostCompile(const std::string& system, const std::string& command,
 
 int hostRunsUnderWay() { return underWay.load(); }
 
+bool endHostRuns(unsigned long milliseconds) {
+  ending = true;
+  // The GUI thread goes on serving the runs' calls while they finish.
+  const bool ended = IApplication::current().waitUntil([] { return underWay.load() == 0; }, milliseconds);
+  RunThreads& runs = runThreads();
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> hold(runs.lock);
+    threads.swap(runs.threads);
+  }
+  for (std::thread& t : threads) {
+    if (ended) t.join();
+    else t.detach();
+  }
+  ending = false;
+  return ended;
+}
+
+
 int startHostRun(uint32_t owner, const std::string& command, const std::string& source, const std::string& system,
                  const std::string& returnedName, const std::string& commandName, bool batch, bool notify) {
   if (command.empty() || source.empty() || system.empty() || commandName.empty()) return 1;
   HostRunRecord record{owner, batch, notify, system, source, command, returnedName, commandName};
   ++underWay;
   try {
-    std::thread(hostRunThread, std::move(record)).detach();
+    RunThreads& runs = runThreads();
+    std::lock_guard<std::mutex> hold(runs.lock);
+    runs.threads.emplace_back(hostRunThread, std::move(record));
   } catch (const std::system_error&) {
     --underWay;
     pgMessage(kMsgNoThread, nullptr);
@@ -127,10 +163,11 @@ void hostRunThread(HostRunRecord record) {
     if (report(kMsgOpenCommandWindow, 0x220029, std::string(), __LINE__) == MsgInfo::yes)
       openCommandWindow();
   } else {
-    runOnGuiThread([&] { QrePutMessage(0, nullptr, nullptr, uint16_t(rc)); });
+    if (!ending) runOnGuiThread([&] { QrePutMessage(0, nullptr, nullptr, uint16_t(rc)); });
     startEditor = false;
   }
-  if (startEditor && !record.returnedName.empty()) {
+  // A generator that ends starts no editor.
+  if (startEditor && !ending && !record.returnedName.empty()) {
     const int started =
         UtilStartProcess(IString(kEditorProgram), IString(editorArgumentText(record.system, record.returnedName)));
     if (started != 0) report(kMsgNoEditor, 0x200029, std::string(), __LINE__);

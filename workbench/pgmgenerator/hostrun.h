@@ -30,3 +30,7 @@ int16_t submitHostCompile(const std::string& system, const std::string& command,
 int openCommandWindow();
 // Host runs started and not yet ended in this process.
 int hostRunsUnderWay();
+// The end of the generator: the runs under way report nothing more and
+// start no editor; waits for them (the GUI thread serving their calls) at
+// most that long and joins their threads. False when one did not end.
+bool endHostRuns(unsigned long milliseconds);

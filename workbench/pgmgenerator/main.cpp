@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include "base/toolbase.h"
+#include "comm/hostquery/cmdwindow.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/win/programoptions.h"
 #include "workbench/pgmgenerator/generatorwin.h"
+#include "workbench/pgmgenerator/hostrun.h"
 #include "workbench/pgmgenerator/startrequest.h"
 
 namespace {
@@ -21,6 +23,9 @@ const char kUsage[] =
     "exit status: 0 done, 1 a value too long or the running generator could not\n"
     "be reached, 2 a wrong command line\n";
 const plat::ProgramUsage kProgram{"pgmgenerator", kUsage};
+// How long an ending generator waits for the host runs under way.
+constexpr unsigned long kRunsEndMs = 120000;
+constexpr unsigned long kGeneralHelpPanel = 17030;
 
 }  // namespace
 
@@ -35,11 +40,9 @@ int main(int argc, char** argv) {
     return plat::unknownOption(kProgram, invalid);
   }
   if (!request) return 1;
-  if (request->help) {
-    UtilStartProcess(IString("MERROWHELP"), IString("PGMGEN zolgs400.idm"));
-    return 0;
-  }
   MerrowProcess process;
+  // The general help of the window, in the platform's help window.
+  if (request->help) return showHelpPanels("ZOLLP400.IDM", kGeneralHelpPanel);
   IApplication::current().setArgs(argc, argv);
   try {
     IApplication::current().setUserResourceLibrary(kGeneratorLibrary);
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
   try {
     ProgramGeneratorWin window(&*request);
     IApplication::current().run();
+    // Nothing of the process goes while a run's thread may still use it.
+    endHostRuns(kRunsEndMs);
+    // The command windows of its runs end with the generator.
+    endCmdWindows();
   } catch (const ProgramGeneratorWin::ProcessInfo& running) {
     // The running instance copies the request while this send waits.
     ForwardedRequest forwarded(*request);

@@ -264,3 +264,17 @@ TEST_F(ParserTest, TheListingTakesTheLineWidthOfTheOptions) {
     ed().closeAll();
   }
 }
+
+// A record format named as the source member is reported whether the
+// document is a file of the workstation or a member on a host.
+TEST_F(ParserTest, ARecordNamedAsItsMemberIsReportedForFilesAndHostMembers) {
+  for (const std::string& name : {(tmp() / "SIGNON.DSPF").string(), std::string("<DEVHOST>MYLIB/QDDSSRC(SIGNON)")}) {
+    SCOPED_TRACE(name);
+    View* v = open(kValidScreen, "DSPF400", name);
+    ASSERT_NE(v->doc->plugin, nullptr);
+    run(v, "V");
+    const std::string events = slurp(tmp() / "SIGNON.EVT");
+    EXPECT_NE(events.find("DDS5235"), std::string::npos) << events;
+    std::filesystem::remove(tmp() / "SIGNON.EVT");
+  }
+}

@@ -226,7 +226,10 @@ struct IContainerControl::Data {
   }
   void layoutColumns() {
     tree->setColumnCount(shownColumns());
-    tree->setHeaderHidden(treeView);
+    // A details view whose columns have no headings shows no empty bar.
+    bool headed = false;
+    for (IContainerColumn* c : columns) headed = headed || !c->headingText().empty();
+    tree->setHeaderHidden(treeView || !headed);
     tree->setRootIsDecorated(treeView);
     tree->setItemsExpandable(treeView);
     tree->setSelectionMode(treeView ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);

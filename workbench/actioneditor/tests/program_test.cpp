@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/testsupport/testsupport.h"
@@ -83,7 +84,12 @@ TEST_F(ActionsEditorProgram, SecondStartEndsAndLeavesTheFirstRunning) {
   EXPECT_TRUE(third.running());
 }
 
+// The help window shows the panel and the program ends when it is closed.
 TEST_F(ActionsEditorProgram, HelpOpensNoEditor) {
+  const fs::path script = dir_ / "help.script";
+  std::ofstream(script) << "expect The actions editor\nquit\n";
+  testsupport::ScopedEnv player("OSTRIN_UI_SCRIPT", script.string());
+  testsupport::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
   plat::Process help = start({"/HELP"});
   Stop stop{help};
   EXPECT_EQ(help.wait(plat::Timeout(10s)), std::optional<int>(0));

@@ -39,4 +39,17 @@ TEST(ActionsEditorRoad, ANewHostMemberActionIsCreatedAndSaved) {
       << saved;
 }
 
+
+TEST(ActionsEditorRoad, HelpOnTheCommandLineShowsTheWindowsHelpPanel) {
+  testsupport::FreshAccount account("actions-help-road");
+  const fs::path shot = account.work() / "help.png";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string(), {"/HELP"}),
+      "expect The actions editor\n"
+      "shot " + shot.string() + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-actions-help.png");
+}
+
 }  // namespace

@@ -91,6 +91,34 @@ TEST_F(ActionsEditorWindow, ChangedActionIsSavedAndReadBack) {
   EXPECT_EQ(std::string(find(again, "Display")->comment.c_str()), "Show the records");
 }
 
+// The window as it looks: every level's tab shows whole, the command's
+// buttons of the edit dialog stand in one column, and a new action is the
+// row selected.
+TEST_F(ActionsEditorWindow, TheTabsFitTheButtonsAlignAndANewActionIsSelected) {
+  drain();
+  EXPECT_LE(window_->notebook().notebookSizeFor(ISize(0, 0)).width(), window_->notebook().size().width());
+  ActionsPage& project = window_->page(1);
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    const long column = dialog.button(aeid::kBrowse).rect().minX();
+    for (unsigned long id : {aeid::kPromptHost, aeid::kVariables}) {
+      EXPECT_EQ(dialog.button(id).rect().minX(), column) << id;
+      EXPECT_EQ(dialog.button(id).rect().width(), dialog.button(aeid::kBrowse).rect().width()) << id;
+    }
+    dialog.nameField().setText("Build all");
+    dialog.commandField().setText("CALL PGM(MYLIB/BUILD)");
+    dialog.dialogCommand(aeid::kOk);
+  });
+  project.container().setSelected(project.container().items()[0]);
+  project.container().setCursor(project.container().items()[0]);
+  project.pageCommand(aeid::kNew);
+  ActionItem* added = find(project, "Build all");
+  ASSERT_NE(added, nullptr);
+  EXPECT_TRUE(project.container().isSelected(added));
+  EXPECT_FALSE(project.container().isSelected(project.container().items()[0]));
+  EXPECT_EQ(project.container().cursoredObject(), added);
+}
+
 TEST_F(ActionsEditorWindow, NewActionIsCheckedAndPlacedAfterTheCursor) {
   ActionsPage& project = window_->page(1);
   const std::vector<std::string> before = names(project);
@@ -363,6 +391,8 @@ TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFil
     EXPECT_FALSE(members.button(importid::kLeave).isEnabled());
     EXPECT_TRUE(members.button(importid::kRename).isEnabled());
     EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-import.png"))));
+    // The eight tabs show whole.
+    EXPECT_LE(import.notebook().notebookSizeFor(ISize(0, 0)).width(), import.notebook().size().width());
 
     // Types: the changed list and the new one; the new one renamed in place.
     import.notebook().turnToPage(7);

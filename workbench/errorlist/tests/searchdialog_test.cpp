@@ -267,3 +267,24 @@ TEST_F(SearchDialogTest, TheDialogOfTheSearchVerbStartsTheSearchWithWhatTheUserG
   EXPECT_EQ(rows(searchResults), (std::vector<std::string>{(src / "a.txt").string(), "  find me"}));
   EXPECT_FALSE(window->hasOpenDialog());
 }
+
+// Each label stands apart from the field it names, and the texts around the
+// column fields read as words.
+TEST_F(SearchDialogTest, LabelsKeepAGapToTheirFields) {
+  MultiFileSearchDialog d(window, IString());
+  d.setLocalSettings("/home/u/src/", "*.rpgle", "MERROWFIND.EVT", 0);
+  d.show();
+  // Side by side, left to right: a label and its field, the range's first
+  // column, "to" and its last column, the first column and "to end of record".
+  const std::pair<unsigned long, unsigned long> neighbours[] = {
+      {1021, 1022}, {1023, 1024}, {1031, 1032}, {1033, 1034}, {1058, 1059}, {1049, 1050}, {1050, 1051}, {1053, 1055}};
+  for (const auto& [leftId, rightId] : neighbours) {
+    SCOPED_TRACE(std::to_string(leftId) + " " + std::to_string(rightId));
+    IWindow* left = d.windowWithId(leftId);
+    IWindow* right = d.windowWithId(rightId);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_GE(right->rect().minX() - left->rect().maxX(), 4);
+  }
+  EXPECT_EQ(d.windowWithId(1055)->text().str(), "to end of record");
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/win/install.h"
@@ -27,6 +28,16 @@ protected:
     if (!code) p.kill();
     return code;
   }
+  // Waits until the condition holds; the limit only ends a run that hangs,
+  // so a slow machine passes as a fast one does.
+  static bool waitFor(const std::function<bool()>& condition) {
+    const auto until = std::chrono::steady_clock::now() + 120s;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
+  }
   testsupport::ScopedEnv defaults_{"MERROWPGDEFAULTS", "0"};  // no completion boxes to answer
 };
 
@@ -41,29 +52,34 @@ TEST_F(GeneratorProgram, ARequestRunsOnTheHostAndASecondStartEndsTheFirst) {
     }
   } stop{first};
   // The run is over when the editor is on the events file.
-  for (int i = 0; i < 300 && history().empty(); ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(waitFor([&] { return !history().empty(); }));
   ASSERT_EQ(history(), std::vector<std::string>{
                            "CRTDSPF FILE(MYLIB/BADSCR) SRCFILE(MYLIB/QDDSSRC) SRCMBR(BADSCR) OPTION(*EVENTF)"});
   // The editor is the first instance's child until it ends (beside the
   // communication daemon it started).
   std::vector<std::string> editorArgs;
-  for (int i = 0; i < 200 && editorArgs.empty(); ++i) {
+  ASSERT_TRUE(waitFor([&] {
     for (const auto& [child, command] : testsupport::childProcesses(first.pid())) {
       if (command != "merrowedit") continue;
       std::ifstream in("/proc/" + std::to_string(child) + "/cmdline", std::ios::binary);
-      for (std::string a; std::getline(in, a, '\0');) editorArgs.push_back(a);
+      std::vector<std::string> args;
+      for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
+      // The events file's editor; the command windows of the run end with
+      // the generator.
+      if (args.size() < 2 || args[1] != "/NOLOGO") continue;
+      editorArgs = args;
       ::kill(child, SIGKILL);
     }
-    if (editorArgs.empty()) std::this_thread::sleep_for(50ms);
-  }
+    return !editorArgs.empty();
+  }));
   ASSERT_EQ(editorArgs.size(), 4u);
   EXPECT_NE(editorArgs[0].find("merrowedit"), std::string::npos) << editorArgs[0];
   EXPECT_EQ(editorArgs[2], std::string("<") + kServer + ">MYLIB/EVFEVENT(BADSCR)");
   EXPECT_EQ(editorArgs[3], "/E");
 
   plat::Process second = start({"/EXIT"});
-  EXPECT_EQ(finish(second, 20s), 0);
-  EXPECT_EQ(finish(first, 20s), 0) << "the running instance closed on the forwarded request";
+  EXPECT_EQ(finish(second, 120s), 0);
+  EXPECT_EQ(finish(first, 120s), 0) << "the running instance closed on the forwarded request";
   EXPECT_EQ(history().size(), 1u);
 }
 

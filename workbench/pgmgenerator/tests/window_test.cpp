@@ -134,6 +134,49 @@ TEST_F(GeneratorWindow, AnInteractiveCompileOpensTheEditorOnItsEventsFile) {
   EXPECT_FALSE(store.containsKeyName("Compile", "QDDSSRC(BADSCR)"));
 }
 
+// The exit request in each state of the window: the window closes, and the
+// end of the generator waits for a run under way, which then starts no
+// editor (its thread outlived the process before).
+TEST_F(GeneratorWindow, AnExitRequestInEachStateClosesTheWindowAndARunUnderWayEndsFirst) {
+  enum State { kIdle, kRunUnderWay, kOwnBoxOpen };
+  for (State state : {kIdle, kRunUnderWay, kOwnBoxOpen}) {
+    SCOPED_TRACE(state);
+    window_.reset();
+    window_ = std::make_unique<ProgramGeneratorWin>(nullptr);
+    window_->refreshSystemList();
+    selectSystem(kServer);
+    window_->show();
+    StartRequest exit{};
+    exit.exit = 1;
+    if (state == kRunUnderWay) {
+      StartRequest r{};
+      std::snprintf(r.sourceFile, sizeof r.sourceFile, "<%s>MYLIB/QDDSSRC(BADSCR)", kServer);
+      std::strcpy(r.mode, "I");
+      r.prompt = 1;
+      window_->applyStartRequest(r);
+      window_->button(pgid::kRun).click();
+      // Its thread reports through this thread, so it cannot have ended yet.
+      ASSERT_EQ(hostRunsUnderWay(), 1);
+      window_->applyStartRequest(exit);
+    } else if (state == kOwnBoxOpen) {
+      // The request arrives while the window asks something.
+      setMessageBoxAnswer([&](const IMessageBoxRequest&) {
+        window_->applyStartRequest(exit);
+        return IMessageBox::ok;
+      });
+      window_->runOptionSet(kServer, "CRTDSPF", "MYLIB/ORDSCR", true);
+    } else {
+      window_->applyStartRequest(exit);
+    }
+    EXPECT_TRUE(endHostRuns(30000));
+    EXPECT_EQ(hostRunsUnderWay(), 0);
+    IApplication::current().dispatchEventsFor(100);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(editors().empty());
+    setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::ok; });
+  }
+}
+
 TEST_F(GeneratorWindow, ABatchRunGoesThroughTheSubmitCommandAndStartsNoEditor) {
   PgBatchProfile store;
   const BatchRecord record{"MYJOBD", "*LIBL", "*JOBD", "*CMDDFT", "LOG(4 00 *SECLVL)"};

@@ -1,0 +1,114 @@
+// The program generator as a new user walks it, from the staged program on
+// a fresh account with the shipped option sets only, driven by a UI script
+// against the stand-in host: the Run of a member's proposed option set asks
+// the option library of its language for the options, and the host receives
+// the whole create command. The pictures stay beside the test program.
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStage = STAGE_DIR;
+
+// The commands the account's host was asked to run (its history file).
+std::string hostHistory(const testsupport::FreshAccount& account) {
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(account.path(), ec))
+    if (entry.path().filename() == "QHST.LOG") return testsupport::readFile(entry.path());
+  return std::string();
+}
+
+// The account's editors that show a command window ("/C ...").
+int commandWindows(const testsupport::FreshAccount& account) {
+  int found = 0;
+  for (int pid : account.programs()) {
+    const std::string args = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    if (args.find("merrowedit") != std::string::npos && args.find(std::string("\0/C\0", 4)) != std::string::npos)
+      ++found;
+  }
+  return found;
+}
+
+TEST(GeneratorRoad, ARunAsksTheOptionLibraryOfItsLanguageAndTheHostGetsTheWholeCreateCommand) {
+  struct Case {
+    const char* member;  // MYLIB/FILE(MEMBER)
+    const char* type;
+    const char* text;
+    const char* notebook;  // the option notebook's title
+    const char* verb;
+    const char* command;  // as the host receives it
+    const char* outcome;  // the box that tells it, and its button pressed
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"MYLIB/QDDSSRC(ORDSCR)", "DSPF", "     A          R PROMPT\n     A            CUSTNO         7Y 0B  3  2\n",
+       "Display File Options (CRTDSPF)", "CRTDSPF",
+       "CRTDSPF FILE(MYLIB/ORDSCR) SRCFILE(MYLIB/QDDSSRC) SRCMBR(ORDSCR) OPTION(*EVENTF)",
+       "The command CRTDSPF completed.", "OK"},
+      // A failed compile offers the host command window, an editor of its own.
+      {"MYLIB/QDDSSRC(BADSCR)", "DSPF",
+       "     A          R PROMPT\n     A            CUSTNO         7Y 0B  3  2BADKWD\n",
+       "Display File Options (CRTDSPF)", "CRTDSPF",
+       "CRTDSPF FILE(MYLIB/BADSCR) SRCFILE(MYLIB/QDDSSRC) SRCMBR(BADSCR) OPTION(*EVENTF)",
+       "Open the host command window?", "Yes"},
+      {"MYLIB/QRPGLESRC(PROG1)", "RPGLE", "     C                   EVAL      *INLR = *ON\n",
+       "ILE RPG Module Options (CRTRPGMOD)", "CRTRPGMOD",
+       "CRTRPGMOD MODULE(MYLIB/PROG1) SRCFILE(MYLIB/QRPGLESRC) SRCMBR(PROG1) OPTION(*EVENTF)",
+       "The command CRTRPGMOD completed.", "OK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    testsupport::FreshAccount account("generator-road");
+    const fs::path source = account.work() / "member.txt";
+    std::ofstream(source) << c.text;
+    testsupport::ServedHost host(account, kStage / "bin", {{c.member, c.type, source.string()}});
+    ASSERT_EQ(host.problems(), "");
+    const std::string shot = (account.work() / "notebook.png").string();
+    // The programs of the tool set are found on the path, as installed.
+    testsupport::ScriptStart start =
+        account.start((kStage / "bin" / "pgmgenerator").string(), {"/mode", "I", std::string("<DEVHOST>") + c.member});
+    start.environment.emplace_back("PATH", (kStage / "bin").string() + ":" + std::getenv("PATH"));
+    const testsupport::ScriptRun run = testsupport::runScript(start,
+        std::string("expect ") + c.verb + "\n"
+        "click Run\n"
+        "expect " + c.notebook + "\n"
+        "shot " + shot + "\n"
+        "click OK\n"
+        "expect " + c.outcome + "\n"
+        "click " + c.answer + "\n"
+        "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_EQ(run.err.find("could not be loaded"), std::string::npos) << run.err;
+    // No command window of the run outlives the generator, nor its document.
+    EXPECT_EQ(commandWindows(account), 0);
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(account.path() / "tmp", ec))
+      if (entry.path().filename().string().rfind("cmdwin", 0) == 0) ADD_FAILURE() << "left behind: " << entry.path();
+    testsupport::keepPicture(shot, TEST_OUTPUT_DIR, std::string("road-generator-") + c.verb + ".png");
+    testsupport::runScript(account.start((kStage / "bin" / "hostdaemon").string(), {"/exit"}), "");
+    host.stop();
+    EXPECT_EQ(hostHistory(account), std::string(c.command) + "\n");
+    // The notebook's options stay with the shipped option set.
+    std::string settings;
+    for (const auto& entry : fs::recursive_directory_iterator(account.home(), ec))
+      if (entry.is_regular_file()) settings += testsupport::readFile(entry.path());
+    EXPECT_NE(settings.find(std::string(c.verb) + " ") , std::string::npos);
+  }
+}
+
+TEST(GeneratorRoad, HelpOnTheCommandLineShowsTheGeneralHelpPanel) {
+  testsupport::FreshAccount account("generator-help-road");
+  const fs::path shot = account.work() / "help.png";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "pgmgenerator").string(), {"/HELP"}),
+      "expect The program generator runs the create command of a source.\n"
+      "shot " + shot.string() + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-generator-help.png");
+}
+
+}  // namespace
