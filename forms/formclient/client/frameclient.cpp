@@ -447,6 +447,10 @@ void FrameClient::flipToDesignPage() {
   FileNode file(DDSModel::filePtr());
   if (file.group(0)) return;
   GroupNode group(nullptr);
+  // The group made for a file without one shows the file's records; a
+  // subfile pair comes in with its first record.
+  for (unsigned long n = 0; ND_Record* record = file.record(n); ++n)
+    if (!group.findRecord(record, 0)) group.addRecord(record, 0);
   book->postEvent(UserMessageHandler::kFlipToDesignPage, IEventData(static_cast<const void*>(static_cast<ND_Group*>(group))), 0);
 }
 

@@ -135,6 +135,12 @@ TEST_F(ClientTest, AMovedGroupTakesItsTabAlongAndAFirstGroupIsShown) {
   ASSERT_EQ(client->rightUpper()->totalPages(), 4u);
   EXPECT_EQ(client->rightUpper()->topPage(), 1u);
   ND_Group* first = static_cast<ND_Group*>(FileNode(file).group(0));
+  // The group made for the file holds its records, the subfile pair once,
+  // and making it leaves nothing to undo.
+  std::string held;
+  for (unsigned long n = 0; GroupNode(first).record(n); ++n) held += GroupNode(first).recordName(n).str() + " ";
+  EXPECT_EQ(held, "LINSFL LINCTL LINFTR ");
+  EXPECT_TRUE(CommonView::undoStack.empty());
   ND_Group* second = makeGroup("LINFTR");
   const std::string a = GroupNode(first).name().str(), b = GroupNode(second).name().str();
   DesignModel* model = client->rightUpper()->modelOf(1);

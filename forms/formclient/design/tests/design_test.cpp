@@ -2932,6 +2932,46 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   EXPECT_EQ(arrow(IKeyboardEvent::down), 9) << "another row, the column kept";
 }
 
+// A printer file laid out by "+n" prints each field n positions behind the
+// end of the one before it on the line; the columns stay as they were read.
+TEST_F(DesignPageTest, RelativePrintPositionsCountFromTheEndOfTheFieldBefore) {
+  show("prtf/SLSRPT.dds", kPrinter, "SLSHDR SLSDTL SLSTOT");
+  std::map<std::string, int> columns;
+  for (const auto& g : area().graphics())
+    if (auto* t = dynamic_cast<const TextGraphic*>(g.get()); t && g->item) columns[t->text.str()] = g->col;
+  const struct {
+    const char* text;
+    int column;
+  } cases[] = {
+      {"Sales by Representative", 2}, {"Run date", 35},  // 2 + 23 + 10
+      {"Time", 57}, {"Page", 75},                        // behind DATE's and TIME's 8
+      {"OOOOO", 2}, {"OOOOOOOOOOOOOOOOOOOOOOOOO", 9}, {"OOO", 36}, {"6666666", 42},
+      {"666666666.66", 52}, {"666.66", 69}, {"%", 76},  // edited lengths count
+      {"Total", 30}, {"666666666", 39}, {"66666666666.66", 52},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(columns.count(c.text) ? columns[c.text] : 0, c.column) << c.text;
+  }
+  EXPECT_EQ(FieldNode(field("SLSDTL", "SRNAME")).column(0), 2u);
+
+  // Moved, a field keeps its gap behind the one before and the fields after
+  // it follow; moved into the field before, it takes an absolute position.
+  int row = 0;
+  for (const auto& g : area().graphics())
+    if (g->item == field("SLSDTL", "SRNAME")) row = g->row;
+  ASSERT_GT(row, 0);
+  area().selectAtPoint(row, 9, 0);
+  ASSERT_EQ(area().moveSelection(0, 3), 1);
+  EXPECT_EQ(field("SLSDTL", "SRNAME")->col[0], 5);
+  EXPECT_EQ(field("SLSDTL", "SRNAME")->posMarks[0].colMark, '+');
+  ASSERT_NE(area().graphicAt(row, 39), nullptr);
+  EXPECT_EQ(area().graphicAt(row, 39)->item, static_cast<void*>(field("SLSDTL", "SREGN")));
+  area().selectAtPoint(row, 39, 0);
+  ASSERT_EQ(area().moveSelection(0, -10), 1);
+  EXPECT_EQ(field("SLSDTL", "SREGN")->col[0], 29);
+  EXPECT_EQ(field("SLSDTL", "SREGN")->posMarks[0].colMark, '=');
+}
+
 // A skip to a line above the current one goes to the next page: a marked
 // row stands for the break, lines and fields go on below it, and the row
 // itself takes no new line.
