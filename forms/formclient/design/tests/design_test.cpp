@@ -2972,6 +2972,77 @@ TEST_F(DesignPageTest, RelativePrintPositionsCountFromTheEndOfTheFieldBefore) {
   EXPECT_EQ(field("SLSDTL", "SREGN")->posMarks[0].colMark, '=');
 }
 
+// A printer constant whose text stands on a line of its own is known and
+// drawn by that text, not by a sample of its length.
+TEST_F(DesignPageTest, APrinterConstantWrittenBelowItsPositionShowsItsText) {
+  loadText("     A          R HEADER                    SKIPB(5)\n"
+           "     A                                     3\n"
+           "     A                                      'Company Sample'\n"
+           "     A                                   +28\n"
+           "     A                                      'Vat N\xb0'\n",
+           kPrinter);
+  showLoaded(kPrinter, "HEADER");
+  std::vector<std::pair<std::string, int>> shown;
+  for (const auto& g : area().graphics())
+    if (auto* t = dynamic_cast<const TextGraphic*>(g.get()); t && g->item) shown.emplace_back(t->text.str(), g->col);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], (std::pair<std::string, int>("Company Sample", 3)));
+  EXPECT_EQ(shown[1].second, 3 + 14 + 28);
+  auto* first = static_cast<ND_Field*>(QryFirst(record("HEADER"), NT_FIELD));
+  ASSERT_NE(CrtFldTextChain(DDSModel::filePtr(), first), nullptr);
+  EXPECT_STREQ(QryTxtDataPtr(first->fieldText), "Company Sample");
+  EXPECT_EQ(FieldNode(first).name().str(), "Company Sample");
+}
+
+// A field by reference whose host cannot be asked is drawn the length
+// written with it; without one it is a marked placeholder that keeps to its
+// row, on a screen and on a printed page.
+TEST_F(DesignPageTest, AReferenceWithoutItsHostIsDrawnItsOwnLengthOrAPlaceholder) {
+  const struct {
+    uint8_t kind;
+    const char* source;
+    const char* records;
+  } files[] = {
+      {kDisplay,
+       "     A                                      REF(*LIBL/AGENTS)\n"
+       "     A          R SCREEN\n"
+       "     A            AGNTNM    R   10   B  3 70\n"
+       "     A            AGNTID    R        O  4 75\n"
+       "     A                                  5  2'After'\n",
+       "SCREEN"},
+      {kPrinter,
+       "     A                                      REF(*LIBL/AGENTS)\n"
+       "     A          R LINE                      SPACEB(1)\n"
+       "     A            AGNTNM    R   10   O     2\n"
+       "     A            AGNTID    R        O    +1\n"
+       "     A                                    +1'After'\n",
+       "LINE"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.source);
+    loadText(f.source, f.kind);
+    showLoaded(f.kind, f.records);
+    std::map<std::string, const DesignGraphic*> drawn;
+    for (const auto& g : area().graphics())
+      if (g->item) drawn[static_cast<ND_Field*>(g->item)->fieldName] = g.get();
+    ASSERT_TRUE(drawn.count("AGNTNM") && drawn.count("AGNTID"));
+    const auto* named = dynamic_cast<const TextGraphic*>(drawn["AGNTNM"]);
+    const auto* unsized = dynamic_cast<const TextGraphic*>(drawn["AGNTID"]);
+    ASSERT_TRUE(named && unsized);
+    EXPECT_EQ(named->text.str().size(), 10u);
+    EXPECT_EQ(unsized->text.str(), f.kind == kDisplay ? "<AGNTI" : "<AGNTID>");
+    EXPECT_FALSE(unsized->wrapsOver());
+    // What follows stays where it was: on a screen its own place, on the
+    // page behind the model's length of the field (31 made up).
+    const TextGraphic* after = nullptr;
+    for (const auto& g : area().graphics())
+      if (auto* t = dynamic_cast<const TextGraphic*>(g.get()); t && t->text.str() == "After") after = t;
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->row, f.kind == kDisplay ? 5 : unsized->row);
+    EXPECT_EQ(after->col, f.kind == kDisplay ? 2 : 13 + 31 + 1);
+  }
+}
+
 // A skip to a line above the current one goes to the next page: a marked
 // row stands for the break, lines and fields go on below it, and the row
 // itself takes no new line.
