@@ -165,7 +165,7 @@ std::vector<IDrawnElement> DesignArea::drawnElements() const {
     }
     const auto* text = dynamic_cast<const TextGraphic*>(g.get());
     const IPoint at((g->col - 1) * DesignFont::cellWidth, (g->row - 1) * DesignFont::cellHeight);
-    out.push_back({kind, text ? text->text : IString(),
+    out.push_back({kind, text ? IString(textclass::shown(text->text.str())) : IString(),
                    IRectangle(at, ISize(std::max(g->length, 1) * DesignFont::cellWidth,
                                         std::max(g->height, 1) * DesignFont::cellHeight)),
                    g->row, g->col});

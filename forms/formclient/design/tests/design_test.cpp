@@ -2972,6 +2972,23 @@ TEST_F(DesignPageTest, RelativePrintPositionsCountFromTheEndOfTheFieldBefore) {
   EXPECT_EQ(field("SLSDTL", "SREGN")->posMarks[0].colMark, '=');
 }
 
+// Every character draws in one cell: a source's Latin-1 byte as its
+// character, a UTF-8 text by its characters, double-byte runs as they are.
+TEST(TextCells, ACharacterBeyondAsciiIsOneCellOfItsOwnCharacter) {
+  const struct {
+    const char* text;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"N\xb0", {"N", "\u00b0"}},                       // Latin-1
+      {"N\u00b0", {"N", "\u00b0"}},                     // UTF-8
+      {"\u7d42\u4e86", {"\u7d42", "\u4e86"}},
+      {"a\xc3", {"a", "\u00c3"}},                       // a sequence cut short: Latin-1
+      {"\x1e\x81\x82\x1f\xe9", {"\x1e", "\x81", "\x82", "\x1f", "\u00e9"}},  // a run's bytes kept
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textclass::cells(c.text), c.cells) << c.text;
+}
+
 // A printer constant whose text stands on a line of its own is known and
 // drawn by that text, not by a sample of its length.
 TEST_F(DesignPageTest, APrinterConstantWrittenBelowItsPositionShowsItsText) {
@@ -2988,6 +3005,8 @@ TEST_F(DesignPageTest, APrinterConstantWrittenBelowItsPositionShowsItsText) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], (std::pair<std::string, int>("Company Sample", 3)));
   EXPECT_EQ(shown[1].second, 3 + 14 + 28);
+  // The Latin-1 byte is one cell, shown as its character.
+  EXPECT_EQ(textclass::shown(shown[1].first), "Vat N\u00b0");
   auto* first = static_cast<ND_Field*>(QryFirst(record("HEADER"), NT_FIELD));
   ASSERT_NE(CrtFldTextChain(DDSModel::filePtr(), first), nullptr);
   EXPECT_STREQ(QryTxtDataPtr(first->fieldText), "Company Sample");
