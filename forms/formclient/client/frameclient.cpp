@@ -837,7 +837,12 @@ int FrameClient::newField(unsigned long command) {
     showInFrame(e);
     makeSound(informationSound);
   }
-  if (made) showProperties(made->pnode(), 1);
+  if (made) {
+    // Undoing takes the new field away again.
+    CommonView::undoStack.addUndo(new CreationUndo(static_cast<ND_Field*>(*made), record));
+    CommonView::enableUndoButton(1);
+    showProperties(made->pnode(), 1);
+  }
   return 1;
 }
 

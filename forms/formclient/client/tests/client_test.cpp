@@ -1359,6 +1359,12 @@ TEST_F(ClientTest, AFieldPlacedWithAPaletteToolIsSelectedWhenItComes) {
   ASSERT_NE(drawn, nullptr);
   EXPECT_TRUE(drawn->covers(5, 60)) << drawn->row << "," << drawn->col;
   const std::string written = source();
+  // The new field is one step to undo, and undoing it takes the field away.
+  EXPECT_EQ(CommonView::undoButtonEnabled(), 1);
+  ASSERT_EQ(CommonView::undoStack.steps(), 1u);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(fields(), before);
   client.reset();
   loadText(written, kDisplay);  // verifies with no error
 }
