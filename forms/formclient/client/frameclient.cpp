@@ -211,6 +211,8 @@ FrameClient::~FrameClient() {
   ClientServices::copyFromPage = nullptr;
   ClientServices::isPasteValid = nullptr;
   ClientServices::rightUpper = nullptr;
+  ClientServices::outlinePage = nullptr;
+  ClientServices::executeCommand = nullptr;
   ClientServices::retitleGroupPage = nullptr;
   outlineHandler_.reset();
   if (source) book->associateSourceWindow(nullptr);
@@ -241,6 +243,8 @@ void FrameClient::installServices() {
   };
   ClientServices::isPasteValid = [this](short type, anynode* target) { return clipboard.isPasteValid(type, target); };
   ClientServices::rightUpper = [this]() -> IWindow* { return book.get(); };
+  ClientServices::outlinePage = [this]() -> CommonLumoPage* { return tree.get(); };
+  ClientServices::executeCommand = [this](unsigned long command) { return pageToExecuteThis(command); };
   // A renamed group's design tab takes the new name.
   ClientServices::retitleGroupPage = [this](ND_Group* group, const IString& name) {
     if (!book) return;
@@ -491,7 +495,10 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
     if (submenu == fileMenu) return 1;
   }
   switch (submenu) {
-    case editMenu: attempt([&] { page->updateEditMenu(menu); }); break;
+    case editMenu:
+      attempt([&] { LumoMenu::setDefaultEditMenu(menu); });
+      attempt([&] { page->updateEditMenu(menu); });
+      break;
     case viewMenu: attempt([&] { page->updateViewMenu(menu); }); break;
     case insertMenu: attempt([&] { page->updateInsertMenu(menu); }); break;
     case selectedMenu: attempt([&] { page->updateSelectedMenu(menu); }); break;

@@ -287,7 +287,7 @@ PLAT_EXPORT short QryPrtAbsCol(ND_Field* fld);
 PLAT_EXPORT short QryPrtGapBefore(ND_Field* fld, short column);
 PLAT_TEST_EXPORT void QryFldRC(ND_File* file, void* node, unsigned short dsz, _ROWCOL* start, _ROWCOL* end);
 PLAT_EXPORT short QryFldAllRC(ND_File* file, void* node, _ROWCOL* pos);
-PLAT_TEST_EXPORT void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short dsz, short dftRow,
+PLAT_EXPORT void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short dsz, short dftRow,
                                    _ROWCOL* pos, short sameRow, short block);
 
 /* ------------------------------------------------------------------------ */
