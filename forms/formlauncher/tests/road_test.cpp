@@ -273,4 +273,41 @@ TEST(DesignerRoad, MoveDeleteUndoInsertAndSaveARealDisplayFile) {
   testsupport::keepPicture(account.work() / "walk.png", TEST_OUTPUT_DIR, "road-designer-walk.png");
 }
 
+// The pull-downs the page fills hold its items and leave the menu bar as
+// it was; Ctrl+Shift+D designs the record chosen in the outline.
+TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndTheDesignKeyDesigns) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  testsupport::FreshAccount account("designer-menus");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "menu Edit\n"
+      "expect Select all\n"
+      "key Escape\n"
+      "menu Edit\n"
+      "expect Select all\n"
+      "key Escape\n"
+      "wait 200\n"
+      "dump\n"
+      "click DEPTS\n"
+      "key Right\n"
+      "key Down\n"
+      "key Down\n"
+      "key Ctrl+Shift+D\n"
+      "expect UNTITLED\n"
+      "dump\n"
+      "menu File > Close\n"
+      "click No\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  for (const char* pullDown : {"File", "Edit", "View", "Insert", "Selected", "Tools", "Options", "Help"})
+    EXPECT_NE(run.out.find(std::string("- menu \"") + pullDown + "\""), std::string::npos) << pullDown;
+  // Opened twice, Edit's items stay inside it.
+  EXPECT_EQ(run.out.find("    - menu \"Select all"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- tab \"UNTITLED\" current"), std::string::npos) << run.out;
+}
+
 }  // namespace
