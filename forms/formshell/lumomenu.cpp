@@ -238,6 +238,8 @@ void LumoMenu::keywordObjectSelectedMenu(IMenu& menu) { setDefaultSelectedMenu(m
 
 void LumoMenu::setDefaultEditMenu(IMenu& menu) {
   removePlaceholder(menu);
+  // Once: the frame puts them in place before the page adds its own.
+  if (menu.containsItem(4210)) return;
   shown([&] { addAll(menu, {4208, 0, 4210, 4211, 4212, 0, 4213, 4214, 0, 4216, 4217}); });
 }
 

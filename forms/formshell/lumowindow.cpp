@@ -2,6 +2,7 @@
 #include "forms/formshell/aboutpicture.h"
 #include "forms/formshell/lumotoolbar.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -322,9 +323,18 @@ void LumoWindow::saveFileList(IString name) {
 bool LumoWindow::menuShowing(unsigned long submenu) {
   if (auto* client = dynamic_cast<LumoFrameClient*>(client_.get())) {
     try {
+      // The pull-downs the page fills start from their own items each time;
+      // what the page adds goes into the pull-down, never the bar.
+      constexpr unsigned long kRefilled[] = {4205, 4218, 4256, 4326, 4376};
+      if (std::find(std::begin(kRefilled), std::end(kRefilled), submenu) != std::end(kRefilled)) {
+        menuBar_->deleteAllItems(submenu);
+        menuBar_->setSubmenu(submenu, IResourceId(submenu, designerResources()));
+      }
+      if (submenu == fileSubmenu || menuBar_->containsItem(submenu)) menuBar_->setTopLevel(submenu);
       client->updateMenu(*menuBar_, submenu);
     } catch (const IException&) {
     }
+    menuBar_->setTopLevel(0);
   }
   if (submenu != fileSubmenu) return false;
   // Each step on its own: an item the menu lacks is passed over.

@@ -379,6 +379,14 @@ char* CrtFldDspText(ND_File* file, ND_Field* field) {
   ND_Keyword* edtcde = nullptr;
   QryEdtKwds(field, 0, nullptr, nullptr, &edtwrd, &edtcde);
   switch (field->fieldKind) {
+    case FT_TEXT_CONSTANT:
+      // A constant shows its own text (a printer constant written on a
+      // line of its own keeps it as its DFT value).
+      for (const ND_Keyword* k = field->fieldKeywords; k && text.empty(); k = k->next)
+        if ((k->token == TK_DFT || k->token == TK_PRTF_DFT) && !(k->nodeFlags & ND_DROPPED) && k->firstParm)
+          text = textOfParm(k->firstParm);
+      if (text.empty()) text.assign(static_cast<size_t>(length), 'X');
+      break;
     case FT_DATE:
       text = datePattern(field);
       break;

@@ -211,6 +211,8 @@ FrameClient::~FrameClient() {
   ClientServices::copyFromPage = nullptr;
   ClientServices::isPasteValid = nullptr;
   ClientServices::rightUpper = nullptr;
+  ClientServices::outlinePage = nullptr;
+  ClientServices::executeCommand = nullptr;
   ClientServices::retitleGroupPage = nullptr;
   outlineHandler_.reset();
   if (source) book->associateSourceWindow(nullptr);
@@ -241,6 +243,8 @@ void FrameClient::installServices() {
   };
   ClientServices::isPasteValid = [this](short type, anynode* target) { return clipboard.isPasteValid(type, target); };
   ClientServices::rightUpper = [this]() -> IWindow* { return book.get(); };
+  ClientServices::outlinePage = [this]() -> CommonLumoPage* { return tree.get(); };
+  ClientServices::executeCommand = [this](unsigned long command) { return pageToExecuteThis(command); };
   // A renamed group's design tab takes the new name.
   ClientServices::retitleGroupPage = [this](ND_Group* group, const IString& name) {
     if (!book) return;
@@ -447,6 +451,10 @@ void FrameClient::flipToDesignPage() {
   FileNode file(DDSModel::filePtr());
   if (file.group(0)) return;
   GroupNode group(nullptr);
+  // The group made for a file without one shows the file's records; a
+  // subfile pair comes in with its first record.
+  for (unsigned long n = 0; ND_Record* record = file.record(n); ++n)
+    if (!group.findRecord(record, 0)) group.addRecord(record, 0);
   book->postEvent(UserMessageHandler::kFlipToDesignPage, IEventData(static_cast<const void*>(static_cast<ND_Group*>(group))), 0);
 }
 
@@ -487,7 +495,10 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
     if (submenu == fileMenu) return 1;
   }
   switch (submenu) {
-    case editMenu: attempt([&] { page->updateEditMenu(menu); }); break;
+    case editMenu:
+      attempt([&] { LumoMenu::setDefaultEditMenu(menu); });
+      attempt([&] { page->updateEditMenu(menu); });
+      break;
     case viewMenu: attempt([&] { page->updateViewMenu(menu); }); break;
     case insertMenu: attempt([&] { page->updateInsertMenu(menu); }); break;
     case selectedMenu: attempt([&] { page->updateSelectedMenu(menu); }); break;
@@ -833,7 +844,12 @@ int FrameClient::newField(unsigned long command) {
     showInFrame(e);
     makeSound(informationSound);
   }
-  if (made) showProperties(made->pnode(), 1);
+  if (made) {
+    // Undoing takes the new field away again.
+    CommonView::undoStack.addUndo(new CreationUndo(static_cast<ND_Field*>(*made), record));
+    CommonView::enableUndoButton(1);
+    showProperties(made->pnode(), 1);
+  }
   return 1;
 }
 

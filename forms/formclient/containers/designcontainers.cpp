@@ -838,7 +838,13 @@ int FieldContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData*
       const char usage = node.fieldUsage();
       std::string position;
       if (usage != 'H' && usage != 'M' && usage != 'P')
-        position = std::to_string(node.row(0)) + ", " + std::to_string(node.column(0));
+      {
+        // A printed line is signed (below 1: none of its own, the record's
+        // spacing places it); a position read as "+n" shows so.
+        auto* f = static_cast<ND_Field*>(node);
+        position = std::to_string(static_cast<int16_t>(f->row[0])) + ", " + (QryPrtRelGap(f) ? "+" : "") +
+                   std::to_string(static_cast<int16_t>(f->col[0]));
+      }
       setText(positionCol, IString(position));
       break;
     }

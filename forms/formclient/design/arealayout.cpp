@@ -190,7 +190,7 @@ void DesignArea::layoutPrintedRecord(GroupRecordNode& entry) {
       if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
         if (const int own = field->row[0]; own > 0 && own != line->lineInPage) moveTo(own, nullptr);
         const bool sample = instance > 0;
-        auto g = createFieldGraphic(field, record, entry, line->lineNumber, static_cast<int>(node.column(0)), sample);
+        auto g = createFieldGraphic(field, record, entry, line->lineNumber, drawnColumn(field), sample);
         const char* own = instance > 0 && !node.isUnnamedConstantField() ? sampleinstances::textOf(field, instance)
                                                                          : nullptr;
         if (own && *own) {
@@ -219,7 +219,7 @@ void DesignArea::layoutPrinter(DesignModel& model) {
 
 void DesignArea::addLineText(DesignGraphic& g, ND_Field* field, ND_Fldtext* fieldText, ND_Line* line) {
   if (!line || !field) return;
-  const int shownAt = static_cast<int>(FieldNode(field).column(DesignModel::displaySize()));
+  const int shownAt = drawnColumn(field);
   const short offset = static_cast<short>(g.col - shownAt);
   auto* text = new ND_Text;
   text->prevPart = nullptr;

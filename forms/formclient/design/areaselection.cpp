@@ -259,8 +259,16 @@ void DesignArea::shiftFieldPosition(ND_Field* field, const DesignGraphic& shownA
     const ND_Line* to = printer ? lineOfTextAndColumn(shownAt.textItem, static_cast<short>(rows), 1) : nullptr;
     const int row = to ? to->lineInPage : shownAt.row + rows - shownAt.rowOrigin;
     if (rows) node.setRow(static_cast<unsigned>(row), shown, 1);
-    if (columns)
-      node.setColumn(static_cast<unsigned>(shownAt.col + columns - shownAt.colOrigin), printer ? 0 : shown, 1);
+    const int column = shownAt.col + columns - shownAt.colOrigin;
+    if (columns && printer && QryPrtRelGap(field)) {
+      // A printed "+n" keeps its gap behind the field before it; moved in
+      // front of that field's end it takes the position itself.
+      const short gap = QryPrtGapBefore(field, static_cast<short>(column));
+      if (gap < 0) field->posMarks[0].colMark = '=';
+      node.setColumn(static_cast<unsigned>(gap < 0 ? column : gap), 0, 1);
+    } else if (columns) {
+      node.setColumn(static_cast<unsigned>(column), printer ? 0 : shown, 1);
+    }
   }
   // The file's other display size follows by the same offset, unless moves
   // are kept to the size shown; a size the field has no place in keeps none.

@@ -19,6 +19,15 @@ std::unique_ptr<TextGraphic> DesignArea::createFieldGraphic(ND_Field* field, ND_
   g->row = row;
   g->col = col;
   g->text = IString(sampleOf(node));
+  // A field by reference whose definition could not be had and that gives
+  // no length of its own has no length to draw: its name in angle brackets
+  // stands for it, cut at the end of its row.
+  if (const ND_Ref* ref = field->fieldRef;
+      ref && (ref->refFlags & REF_MADE_UP) && !(ref->refOwn & REF_OWN_LENGTH) && !sample) {
+    std::string placeholder = "<" + std::string(field->fieldName, strnlen(field->fieldName, ND_NAME_LEN)) + ">";
+    placeholder.resize(std::min(placeholder.size(), size_t(std::max(1, columns() - col + 1))));
+    g->text = IString(placeholder);
+  }
   g->length = static_cast<int>(g->text.str().size());
   // A field the current indicator set does not select keeps its place,
   // drawn as blanks of its length.
@@ -156,7 +165,7 @@ std::vector<IDrawnElement> DesignArea::drawnElements() const {
     }
     const auto* text = dynamic_cast<const TextGraphic*>(g.get());
     const IPoint at((g->col - 1) * DesignFont::cellWidth, (g->row - 1) * DesignFont::cellHeight);
-    out.push_back({kind, text ? text->text : IString(),
+    out.push_back({kind, text ? IString(textclass::shown(text->text.str())) : IString(),
                    IRectangle(at, ISize(std::max(g->length, 1) * DesignFont::cellWidth,
                                         std::max(g->height, 1) * DesignFont::cellHeight)),
                    g->row, g->col});

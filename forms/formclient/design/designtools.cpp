@@ -135,24 +135,32 @@ int DesignPalette::build() {
       if (r.second) addToCell(buttons[r.second].get(), 5, row);
       ++row;
     }
+    // Each number field has its label in the first tool column and spans
+    // the columns after it.
+    labels.clear();
+    auto place = [&](std::unique_ptr<ISpinButton> field, const char* label) {
+      field->setMinimumSize(ISize(46, 22));
+      labels.push_back(std::make_unique<IStaticText>(0, this, this, IRectangle(), IString(label)));
+      addToCell(labels.back().get(), 2, row);
+      addToCell(field.get(), 5, row++);
+      numbers[field->id()] = std::move(field);
+    };
     // The subfile control values of the current record (display files).
     if (!printer) {
-      for (unsigned long id : {sflsizField, sflpagField, sfllinField}) {
+      const std::pair<unsigned long, const char*> subfile[] = {
+          {sflsizField, "SFLSIZ"}, {sflpagField, "SFLPAG"}, {sfllinField, "SFLLIN"}};
+      for (const auto& [id, label] : subfile) {
         auto field = std::make_unique<ISpinButton>(id, this, this);
-        field->setMinimumSize(ISize(46, 22));
         field->setRange(0, 9999);
-        addToCell(field.get(), 2, row++, 4, 1);
-        numbers[id] = std::move(field);
+        place(std::move(field), label);
       }
     }
-    // The current record's sample instances, across the tool columns.
+    // The current record's sample instances.
     {
       auto field = std::make_unique<ISpinButton>(instancesField, this, this);
-      field->setMinimumSize(ISize(46, 22));
       field->setRange(1, sampleinstances::maximum);
       field->setTypedRange(0, 9999);
-      addToCell(field.get(), 2, row++, 4, 1);
-      numbers[instancesField] = std::move(field);
+      place(std::move(field), "Instances");
     }
     // What is left of the height stays below the controls.
     setRowHeight(row, 0, true);

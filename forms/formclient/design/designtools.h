@@ -101,6 +101,8 @@ class PLAT_TEST_EXPORT DesignPalette : public IMultiCellCanvas, public ICommandH
   std::unique_ptr<ICheckBox> keep;
   std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;
   std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
+  // The number fields' labels, beside them.
+  std::vector<std::unique_ptr<IStaticText>> labels;
 };
 
 class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IEditHandler,

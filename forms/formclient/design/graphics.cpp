@@ -177,14 +177,17 @@ void TextGraphic::drawText(const GraphicCanvas& canvas, const std::string& shown
   // Column separators, unless the text does not display.
   const std::string separators =
       (look.attributes & designattr::CS) && !hidden ? textclass::separators(shown) : std::string();
+  // A character beyond the first 128 draws in one cell (a Latin-1 byte or a
+  // UTF-8 sequence); cells past the last character stay blank.
+  const std::vector<std::string> characters = textclass::cells(shown);
   for (size_t i = 0; i < shown.size(); ++i) {
     int r, c;
     cellOf(int(i), r, c);
     const IPoint at = canvas.cell(r + canvas.dRows, c + canvas.dColumns + shift);
     if (hidden) continue;
     if (reverse) canvas.event.fillRectangle(IRectangle(at, ISize(cw, ch)), shade);
-    if (shown[i] != ' ')
-      canvas.event.drawText(IString(std::string(1, shown[i])), at + canvas.inset, reverse ? canvas.background : shade);
+    if (i < characters.size() && characters[i] != " ")
+      canvas.event.drawText(IString(characters[i]), at + canvas.inset, reverse ? canvas.background : shade);
     if (look.attributes & designattr::UL)
       canvas.event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2), shade);
     if (!separators.empty()) {

@@ -5,6 +5,7 @@
 
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/graphics.h"
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/namedfield.h"
@@ -36,6 +37,11 @@ ND_Field* fieldOfItem(const ND_Text* text) {
   return text->field ? text->field : text->fldText ? text->fldText->owner : nullptr;
 }
 
+int drawnColumn(ND_Field* field) {
+  if (QryPrtRelGap(field)) return QryPrtAbsCol(field);
+  return static_cast<int>(FieldNode(field).column(DesignModel::displaySize()));
+}
+
 void createText(ND_Text* text, ND_Line* line, ND_Fldtext* fieldText, short columnOffset, ND_Field* field) {
   ND_Text* before = text->prevPart;
   *text = ND_Text{};
@@ -54,8 +60,7 @@ void createText(ND_Text* text, ND_Line* line, ND_Fldtext* fieldText, short colum
     const unsigned width = node.CNTFLD();
     text->length = static_cast<int16_t>(width > 0 ? width : node.length());
   }
-  if (field)
-    text->column = static_cast<int16_t>(FieldNode(field).column(DesignModel::displaySize()) + columnOffset);
+  if (field) text->column = static_cast<int16_t>(drawnColumn(field) + columnOffset);
 }
 
 void appendPart(ND_Text* first, ND_Text* part) {

@@ -23,6 +23,9 @@ void initRecordItem(ND_LineRec* item, ND_Record* record);
 // when the field has one, else its length. An item that continues a field
 // text (its `prevPart` set by the caller) takes the first piece's colour,
 // attributes and width. A field without texts is given as `field`.
+// The column the field is drawn at in the display size shown; a printer
+// field read as "+n" prints n positions behind the one before it.
+int drawnColumn(ND_Field* field);
 void createText(ND_Text* text, ND_Line* line, ND_Fldtext* fieldText, short columnOffset, ND_Field* field = nullptr);
 // Puts the text into the line's chain by column and keeps the line's
 // record item of the field's record (found or appended) up to date.

@@ -37,4 +37,50 @@ std::string separators(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at `i`, 0 when there is none.
+size_t sequenceAt(const std::string& text, size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > text.size() || (n == 2 && lead < 0xC2)) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+bool utf8Throughout(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = sequenceAt(text, i);
+    if (n == 0 || text[i] == 0x1E || text[i] == 0x1F) return false;
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> cells(const std::string& text) {
+  std::vector<std::string> out;
+  if (utf8Throughout(text)) {
+    for (size_t i = 0; i < text.size(); i += sequenceAt(text, i)) out.push_back(text.substr(i, sequenceAt(text, i)));
+    return out;
+  }
+  bool inRun = false;
+  for (const char c : text) {
+    if (c == 0x1E) inRun = true;
+    else if (c == 0x1F) inRun = false;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80 || inRun) out.emplace_back(1, c);
+    else out.push_back({static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))});
+  }
+  return out;
+}
+
+std::string shown(const std::string& text) {
+  std::string out;
+  for (const std::string& cell : cells(text)) out += cell;
+  return out;
+}
+
 }  // namespace textclass

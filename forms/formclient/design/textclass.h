@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
 #include "platform/win/exports.h"
 
 namespace textclass {
@@ -17,5 +19,14 @@ PLAT_TEST_EXPORT int at(const std::string& text, int k);
 // each double-byte character's first byte (no line between its two bytes).
 // Character k (from 1) is the line at the right edge of text character k.
 PLAT_TEST_EXPORT std::string separators(const std::string& text);
+
+// The text as the cells that draw it, each cell's character in UTF-8: a
+// text that is UTF-8 throughout (and holds no shift markers) one cell per
+// character; any other text one cell per byte, a byte above 0x7F outside a
+// double-byte run read as Latin-1 (the source's own single-byte
+// characters), the runs' bytes kept as they are.
+PLAT_TEST_EXPORT std::vector<std::string> cells(const std::string& text);
+// The cells joined: the text as the window system shows it.
+PLAT_TEST_EXPORT std::string shown(const std::string& text);
 
 }  // namespace textclass

@@ -272,9 +272,22 @@ PLAT_TEST_EXPORT void SetFldRC(ND_File* file, ND_Record* rec, ND_Field* fld, ND_
 PLAT_EXPORT void SetRelColType(ND_Field* fld, ND_Field* prev, unsigned short from, unsigned short to);
 PLAT_TEST_EXPORT short QryRelColFromAbs(short col, ND_Field* ref, unsigned short dsz);
 PLAT_TEST_EXPORT short QryAbsColFromRel(short rel, ND_Field* ref, unsigned short dsz);
+/* A printer field whose column was read as "+n" keeps n as its column (and
+ * no relative column of its own) until it is placed again: QryPrtRelGap
+ * tells such a field, QryPrtRelPrev gives the field the gap is counted
+ * behind (the nearest earlier live field that prints with a column), and
+ * QryPrtAbsCol the print position the field starts at (its own column for
+ * any other field). */
+PLAT_EXPORT int QryPrtRelGap(ND_Field* fld);
+PLAT_EXPORT ND_Field* QryPrtRelPrev(ND_Field* fld);
+PLAT_EXPORT short QryPrtAbsCol(ND_Field* fld);
+/* The gap a printer field starting at print position `column` leaves behind
+ * the field before it (QryPrtRelPrev; none: from position 0), negative when
+ * it would start inside or before that field. */
+PLAT_EXPORT short QryPrtGapBefore(ND_Field* fld, short column);
 PLAT_TEST_EXPORT void QryFldRC(ND_File* file, void* node, unsigned short dsz, _ROWCOL* start, _ROWCOL* end);
 PLAT_EXPORT short QryFldAllRC(ND_File* file, void* node, _ROWCOL* pos);
-PLAT_TEST_EXPORT void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short dsz, short dftRow,
+PLAT_EXPORT void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short dsz, short dftRow,
                                    _ROWCOL* pos, short sameRow, short block);
 
 /* ------------------------------------------------------------------------ */

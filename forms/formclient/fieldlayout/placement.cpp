@@ -2,6 +2,7 @@
 // columns ("+n" after the previous field), the cells a field covers and the
 // position proposed for a new field.
 #include <algorithm>
+#include <vector>
 
 #include "forms/formclient/fieldlayout/layoutcommon.h"
 
@@ -99,6 +100,42 @@ short QryAbsColFromRel(short rel, ND_Field* ref, unsigned short dsz) {
   ref = reference(ref);
   if (!ref || dsz > 1) return rel;
   return static_cast<short>(rel + ref->col[dsz] + QryDspLen(fileOf(ref->fieldRecord), ref));
+}
+
+short QryPrtAbsCol(ND_Field* fld) {
+  if (!QryPrtRelGap(fld)) return fld ? fld->col[0] : 0;
+  // The chain of gaps back to the first field with a column of its own;
+  // every field from there on starts its gap behind the one before it.
+  std::vector<ND_Field*> chain;
+  ND_Field* at = fld;
+  for (; at && QryPrtRelGap(at); at = QryPrtRelPrev(at)) {
+    chain.push_back(at);
+    if (chain.size() > 10000) break;
+  }
+  int column = 0;
+  if (at && !QryPrtRelGap(at)) column = at->col[0] + QryDspLen(fileOf(at->fieldRecord), at);
+  for (auto f = chain.rbegin(); f != chain.rend(); ++f) {
+    column += (*f)->col[0];
+    if (*f != fld) column += QryDspLen(fileOf((*f)->fieldRecord), *f);
+  }
+  return static_cast<short>(std::min(column, 32767));
+}
+
+short QryPrtGapBefore(ND_Field* fld, short column) {
+  ND_Field* prev = QryPrtRelPrev(fld);
+  const int end = prev ? QryPrtAbsCol(prev) + QryDspLen(fileOf(prev->fieldRecord), prev) : 0;
+  return static_cast<short>(column - end);
+}
+
+int QryPrtRelGap(ND_Field* fld) {
+  if (!fld || kindOf(fld->fieldRecord) != DDS_PRTF) return 0;
+  return fld->posMarks[0].colMark == '+' && fld->relColumn[0] == 0 && fld->row[0] < -1 ? 1 : 0;
+}
+
+ND_Field* QryPrtRelPrev(ND_Field* fld) {
+  for (ND_Field* p = fld ? fld->prev : nullptr; p; p = p->prev)
+    if (!dropped(p) && !hidden(p->fieldUse) && (p->col[0] > 0 || QryPrtRelGap(p))) return p;
+  return nullptr;
 }
 
 void QryFldRC(ND_File* file, void* node, unsigned short dsz, _ROWCOL* start, _ROWCOL* end) {

@@ -1,6 +1,13 @@
 #include "forms/formclient/views/clientpage.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "forms/formclient/containers/anynodecontainer.h"
+#include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formshell/lumomenu.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/undostack.h"
 #include "forms/formshell/strings.h"
@@ -58,6 +65,117 @@ bool LumoPage::commandToExecute(unsigned long command) {
   }
 }
 
+FieldPosition* LumoPage::newFieldPosition(ND_Record*& record) {
+  record = nullptr;
+  ND_Field* after = nullptr;
+  auto lastFieldOf = [](ND_Record* r) {
+    void* first = r ? QryFirst(r, NT_FIELD) : nullptr;
+    return static_cast<ND_Field*>(first ? QryLast(first) : nullptr);
+  };
+  auto* cursored = dynamic_cast<AnynodeContainer*>(cnr.cursoredObject());
+  anynode* node = cursored && cnr.isSelected(cursored) && cursored->anyNodePtr() ? cursored->anyNodePtr()->pnode() : nullptr;
+  if (node) {
+    switch (cursored->ctype()) {
+      case AnynodeContainer::fieldCtnr:
+        after = reinterpret_cast<ND_Field*>(node);
+        record = after->fieldRecord;
+        break;
+      case AnynodeContainer::recordCtnr: case AnynodeContainer::recordKeywordCtnr:
+      case AnynodeContainer::recordHSpecsCtnr:
+        record = reinterpret_cast<ND_Record*>(node);
+        after = lastFieldOf(record);
+        break;
+      default: break;
+    }
+  } else {
+    // The record the page's fields, keywords or help specifications are of.
+    CommonLumoPage* focused = LumoClientWindow::focusedpage;
+    anynode* listed = pageType() == 2 ? currentPNode() : (pageType() == 3 || pageType() == 4) && focused
+                                                              ? focused->currentPNode() : nullptr;
+    while (listed && listed->nodeType != NT_RECORD) listed = listed->nodeType == NT_FIELD
+                                                                 ? reinterpret_cast<anynode*>(reinterpret_cast<ND_Field*>(listed)->fieldRecord)
+                                                                 : nullptr;
+    if (listed) {
+      record = reinterpret_cast<ND_Record*>(listed);
+      after = lastFieldOf(record);
+    }
+  }
+  if (!record && DDSModel::isPF() == 1) {
+    record = FileNode().record(0ul);
+    after = lastFieldOf(record);
+  }
+  if (!record) return nullptr;
+  // One blank behind `after` on its row, or the next row's start when a
+  // field of the standard length would not fit there; an empty record
+  // gives the place the layout proposes.
+  auto* where = new FieldPosition();
+  for (unsigned short size : {0, 1}) {
+    _ROWCOL pos{};
+    if (after && after->col[size] > 0) {
+      // The room it takes: its length, or its text's (a constant's).
+      const ND_Fldtext* text = CrtFldTextChain(nullptr, after);
+      const char* shown = text ? QryTxtDataPtr(const_cast<ND_Fldtext*>(text)) : nullptr;
+      const int length = std::max<int>(static_cast<int>(FieldNode(after).length()),
+                                       shown ? static_cast<int>(std::strlen(shown)) : 0);
+      // A printed "+n" starts n behind the field before it.
+      const int start = size == 0 && QryPrtRelGap(after) ? QryPrtAbsCol(after) : after->col[size];
+      int row = after->row[size], col = start + length + 1;
+      const int width = DDSModel::isDSPForPRTF() && !DDSModel::isPRTF() ? RCSize[size & 1].col : 378;
+      if (col + 10 > width && row > 0) {
+        ++row;
+        col = 2;
+      }
+      pos.row = static_cast<uint16_t>(std::max(row, 0));
+      pos.col = static_cast<uint16_t>(col);
+    } else {
+      QryDftFldPos(nullptr, record, after, size, 0, &pos, 0, 0);
+    }
+    where->inDisplaySize(size).set(pos.row, pos.col);
+  }
+  return where;
+}
+
+namespace {
+
+// The outline's items of a pull-down, when there is an outline other than
+// the page; else the pull-down emptied.
+bool outlineItems(CommonLumoPage* page, IMenu& menu, bool (CommonLumoPage::*fill)(IMenu&)) {
+  CommonLumoPage* outline = ClientServices::outlinePage ? ClientServices::outlinePage() : nullptr;
+  if (outline && outline != page) return (outline->*fill)(menu);
+  menu.deleteAllItems();
+  return true;
+}
+
+}  // namespace
+
+bool CommonLumoPage::updateEditMenu(IMenu& menu) { return outlineItems(this, menu, &CommonLumoPage::updateEditMenu); }
+bool CommonLumoPage::updateSelectedMenu(IMenu& menu) {
+  return outlineItems(this, menu, &CommonLumoPage::updateSelectedMenu);
+}
+bool CommonLumoPage::updateInsertMenu(IMenu& menu) {
+  return outlineItems(this, menu, &CommonLumoPage::updateInsertMenu);
+}
+
+bool CommonLumoPage::updateViewMenu(IMenu& menu) {
+  menu.deleteAllItems();
+  LumoMenu::setDefaultViewMenu(menu);
+  return true;
+}
+
+bool CommonLumoPage::commandToExecute(unsigned long command) {
+  CommonLumoPage* outline = ClientServices::outlinePage ? ClientServices::outlinePage() : nullptr;
+  if (!outline || outline == this || !ClientServices::executeCommand) return false;
+  CommonLumoPage* before = LumoClientWindow::focusedpage;
+  LumoClientWindow::focusedpage = outline;
+  struct Restore {
+    CommonLumoPage* page;
+    ~Restore() { LumoClientWindow::focusedpage = page; }
+  } restore{before};
+  ClientServices::executeCommand(command);
+  // Carried out once, whatever it answered: the dispatcher is not asked again.
+  return true;
+}
+
 void LumoPage::applyViewSetting(ViewSetting setting) {
   if (setting == detailsSetting) cnr.showDetailsView();
   else cnr.showTreeView();
@@ -85,6 +203,8 @@ std::function<int(short, anynode*)> ClientServices::isPasteValid;
 std::function<IWindow*()> ClientServices::rightUpper;
 std::function<void()> ClientServices::refuse;
 std::function<int()> ClientServices::editMode;
+std::function<CommonLumoPage*()> ClientServices::outlinePage;
+std::function<int(unsigned long)> ClientServices::executeCommand;
 
 void showProperties(anynode* node, int flag) {
   if (ClientServices::showProperties) ClientServices::showProperties(node, flag);

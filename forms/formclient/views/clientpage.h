@@ -40,13 +40,17 @@ class PLAT_TEST_EXPORT CommonLumoPage {
   virtual anynode* currentPNode() { return nullptr; }
   // The File pull-down's items of the page; the default leaves them alone.
   virtual bool updateFileMenu(IMenu&) { return false; }
-  virtual bool updateEditMenu(IMenu&) { return false; }
-  virtual bool updateViewMenu(IMenu&) { return false; }
-  virtual bool updateSelectedMenu(IMenu&) { return false; }
-  virtual bool updateInsertMenu(IMenu&) { return false; }
+  // Edit, Selected and Insert: the outline's items (the pull-down emptied
+  // without an outline); View: the designer's default View items.
+  virtual bool updateEditMenu(IMenu& menu);
+  virtual bool updateViewMenu(IMenu& menu);
+  virtual bool updateSelectedMenu(IMenu& menu);
+  virtual bool updateInsertMenu(IMenu& menu);
   virtual bool updateToolsMenu(IMenu&) { return false; }
-  // True when the page took the command.
-  virtual bool commandToExecute(unsigned long) { return false; }
+  // True when the page took the command. A page without commands of its
+  // own runs it as the outline would (the outline focused for the call);
+  // false without an outline.
+  virtual bool commandToExecute(unsigned long command);
   // Where a new field goes (a new position the caller owns, with its
   // record set), or null when the page has no place for one.
   virtual FieldPosition* newFieldPosition(ND_Record*& record) {
@@ -76,6 +80,10 @@ class PLAT_TEST_EXPORT LumoPage : public UtilityNotebookPage {
   // The page receives commands first from now on.
   void setFocusedPage();
   bool commandToExecute(unsigned long command) override;
+  // A new field goes behind the selected field, or at the end of the
+  // selected record, of the fields page's record or (a physical file) of
+  // the file's first record.
+  FieldPosition* newFieldPosition(ND_Record*& record) override;
   void applyViewSetting(ViewSetting setting);
   // The item of the container that shows the node; null when none.
   virtual AnynodeContainer* containerItemFor(anynode*) { return nullptr; }
@@ -141,6 +149,10 @@ struct PLAT_TEST_EXPORT ClientServices {
   // The tab of the design page that shows the group (in the upper right
   // notebook), if there is one, takes the text.
   static std::function<void(ND_Group* group, const IString& tab)> retitleGroupPage;
+  // The outline page (null: none), and the client running a command on the
+  // focused page and then its dispatcher (1 when it was carried out).
+  static std::function<CommonLumoPage*()> outlinePage;
+  static std::function<int(unsigned long command)> executeCommand;
 };
 
 PLAT_TEST_EXPORT void showProperties(anynode* node, int flag);

@@ -139,6 +139,177 @@ TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
   testsupport::keepPicture(account.work() / "scratch.png", TEST_OUTPUT_DIR, "road-designer-scratch.png");
 }
 
+// An element line of the script player's dump.
+std::string elementLine(const char* kind, const char* text, int row, int column) {
+  return std::string("- element ") + kind + " \"" + text + "\" row " + std::to_string(row) + " column " +
+         std::to_string(column) + " ";
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A copy of a corpus file the user may write.
+void copyForTheUser(const fs::path& from, const fs::path& to) {
+  fs::copy_file(from, to);
+  fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Each file's elements stand where its source places them: by line and
+// position, a printed "+n" n positions behind the end of the field before
+// it, a field by reference without its host as a placeholder of its name.
+TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  struct Element {
+    const char* kind;
+    const char* text;
+    int row, column;
+  };
+  const struct {
+    const char* kind;
+    const char* file;
+    const char* saveAs;
+    std::vector<Element> elements;
+  } files[] = {
+      {"dspf", "029_depts.dspf", "DEPTS.dds",
+       {{"constant", "Departments", 2, 35}, {"constant", "F3=Exit", 3, 6}, {"constant", "Opt", 6, 6}}},
+      {"dspf", "034_ordprfm.dspf", "ORDPRFM.dds", {{"constant", "PRODUCTO:", 10, 3}, {"constant", "F3=Salir", 22, 2}}},
+      {"dspf", "032_DWS0260FM.DSPF", "DWS0260.dds",
+       {{"constant", "F3=Salir", 22, 2}, {"constant", "F12=Inicializar", 22, 13}}},
+      {"prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf",
+       {{"constant", "FILE DESCRIPTION", 1, 15}, {"constant", "DATE", 1, 100}, {"constant", "DATE", 1, 105},
+        {"constant", "TIME", 1, 117}}},
+      {"prtf", "002_ORD500O.PRTF", "ORD500O.prtf",
+       {{"constant", "Company Sample", 5, 3},
+        {"constant", "Customer Order", 5, 45},  // +28 behind the 14 of "Company Sample" at 3
+        {"constant", "Customer", 8, 41},
+        {"field", "<ORCUID>", 8, 50}}},  // +1 behind "Customer"
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    testsupport::FreshAccount account("designer-places");
+    const fs::path source = account.work() / f.saveAs;
+    copyForTheUser(kCorpus / f.kind / f.file, source);
+    const std::string picture = (account.work() / "design.png").string();
+    const testsupport::ScriptRun run = testsupport::runScript(
+        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        std::string("expect ") + f.saveAs + "\nwait 300\ndump\nshot " + picture + "\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    for (const Element& e : f.elements)
+      EXPECT_NE(run.out.find(elementLine(e.kind, e.text, e.row, e.column)), std::string::npos)
+          << elementLine(e.kind, e.text, e.row, e.column);
+    testsupport::keepPicture(account.work() / "design.png", TEST_OUTPUT_DIR,
+                             std::string("road-places-") + fs::path(f.saveAs).stem().string() + ".png");
+  }
+}
+
+// The user's walk on a real display file: a constant moved with the
+// keyboard, deleted with the Delete key and brought back with the tool
+// bar's Undo; a field inserted from the outline's pop-up and one from the
+// Insert menu; saved, the file verifies as cleanly as before and keeps the
+// changes.
+TEST(DesignerRoad, MoveDeleteUndoInsertAndSaveARealDisplayFile) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  testsupport::FreshAccount account("designer-walk");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string picture = (account.work() / "walk.png").string();
+  // The outline's cursor to the file's SFLCTL (after File keywords and SFLDTA).
+  const std::string toControlRecord = "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "click Departments\n"
+      "key Shift+Down\n"
+      "key Shift+Right\n"
+      "key Return\n"
+      "wait 200\n"
+      "dump\n"
+      "key Delete\n"
+      "wait 200\n"
+      "dump\n"
+      "click Undo\n"
+      "wait 200\n"
+      "dump\n" +
+          toControlRecord +
+          "key Shift+F10\n"
+          "expect Design\n"
+          "click New field\n"
+          "click Named field\n"
+          "wait 300\n" +
+          toControlRecord +
+          "menu Insert > Named field\n"
+          "wait 300\n"
+          "dump\n"
+          "shot " + picture + "\n"
+          "menu File > Save\n"
+          "wait 300\n"
+          "menu File > Close\n"
+          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // Moved one down and one right; gone while deleted; back by the undo.
+  EXPECT_EQ(occurrences(run.out, elementLine("constant", "Departments", 3, 36)), 3u) << run.out;
+  EXPECT_EQ(occurrences(run.out, elementLine("constant", "Departments", 2, 35)), 0u);
+  EXPECT_EQ(occurrences(run.out, "\"Departments\""), 3u);
+  EXPECT_NE(run.out.find("QToolButton \"\" \"Undo\" enabled"), std::string::npos);
+  // The two new fields, each behind the last field of its record.
+  EXPECT_NE(run.out.find(elementLine("field", "XXXXXXXXXX", 6, 21)), std::string::npos);
+  EXPECT_NE(run.out.find(elementLine("field", "XXXXXXXXXX", 4, 28)), std::string::npos);
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("  3 36'Departments'"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("FIELD1        10   B  6 21"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("FIELD1        10   B  4 28"), std::string::npos) << saved;
+  // The saved source verifies as the original does: without a message.
+  const testsupport::ScriptRun verified = testsupport::runScript(
+      account.start((kStage / "bin" / "ddsverify").string(),
+                    {"-DSPF", source.string() + ",,," + (account.work() / "saved.lst").string() + "," +
+                                  (account.work() / "saved.evt").string() + ";"}),
+      "");
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
+  testsupport::keepPicture(account.work() / "walk.png", TEST_OUTPUT_DIR, "road-designer-walk.png");
+}
+
+// The pull-downs the page fills hold its items and leave the menu bar as
+// it was; Ctrl+Shift+D designs the record chosen in the outline.
+TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndTheDesignKeyDesigns) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  testsupport::FreshAccount account("designer-menus");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "menu Edit\n"
+      "expect Select all\n"
+      "key Escape\n"
+      "menu Edit\n"
+      "expect Select all\n"
+      "key Escape\n"
+      "wait 200\n"
+      "dump\n"
+      "click DEPTS\n"
+      "key Right\n"
+      "key Down\n"
+      "key Down\n"
+      "key Ctrl+Shift+D\n"
+      "expect UNTITLED\n"
+      "dump\n"
+      "menu File > Close\n"
+      "click No\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  for (const char* pullDown : {"File", "Edit", "View", "Insert", "Selected", "Tools", "Options", "Help"})
+    EXPECT_NE(run.out.find(std::string("- menu \"") + pullDown + "\""), std::string::npos) << pullDown;
+  // Opened twice, Edit's items stay inside it.
+  EXPECT_EQ(run.out.find("    - menu \"Select all"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- tab \"UNTITLED\" current"), std::string::npos) << run.out;
+}
+
 }  // namespace
 
 // An option the designer does not know is its own box, before the frame,

@@ -52,7 +52,11 @@ void kwAmpersandConverter::toSource(IString& text) {
 }
 
 void kwAmpersandConverter::toDisplay(IString& text) {
-  if (text.length() && text.c_str()[0] == prefix) text = text.subString(2);
+  // Every leading prefix goes (&&A shows A); a text that does not start
+  // with one stays.
+  const std::string t(text.c_str(), text.length());
+  const size_t kept = t.find_first_not_of(prefix);
+  if (!t.empty() && t.front() == prefix) text = IString(kept == std::string::npos ? std::string() : t.substr(kept));
   kwValueConverter::toDisplay(text);
 }
 
@@ -126,29 +130,22 @@ void kwDbcsLiteralConverter::toDisplay(IString& text) {
   kwShiftCharConverter::toDisplay(text);
 }
 
-kwParenthesisConverter::kwParenthesisConverter(const IString& tagWord) {
-  IString word(tagWord);
+kwTaggedValueConverter::kwTaggedValueConverter(const char* tagWord) {
+  IString word(tagWord ? tagWord : "");
   word.strip();
-  tag = word.length() ? word + " " : IString();
+  tag = word + " ";
 }
 
-void kwParenthesisConverter::toSource(IString& text) {
-  kwValueConverter::toSource(text);
+void kwTaggedValueConverter::toSource(IString& text) {
   text.strip();
   text = IString("(") + tag + text + ")";
 }
 
-void kwParenthesisConverter::toDisplay(IString& text) {
+void kwTaggedValueConverter::toDisplay(IString& text) {
   text.strip();
-  std::string t(text.c_str(), text.length());
-  if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
-    t = t.substr(1, t.size() - 2);
-    const std::string word(tag.c_str(), tag.length());
-    if (!word.empty() && t.compare(0, word.size(), word) == 0) t.erase(0, word.size());
-    text = IString(t);
-    text.strip();
-  }
-  kwValueConverter::toDisplay(text);
+  const std::string t(text.c_str(), text.length());
+  const size_t blank = t.find(' ');
+  if (blank != std::string::npos && blank + 1 < t.size()) text = IString(t.substr(blank + 1, t.size() - blank - 2));
 }
 
 void kwOffsetConverter::toSource(int& value) {

@@ -109,19 +109,21 @@ class kwDbcsLiteralConverter : public kwShiftCharConverter {
   int keepBlanks;
 };
 
-// A value written in parentheses behind a tag word: "(*POINTSIZE 12)" for
-// the source, "12" for display. With no tag word the value alone stands in
-// the parentheses ("(RED)").
-class PLAT_TEST_EXPORT kwParenthesisConverter : public kwValueConverter {
+// A keyword's value behind its tag in parentheses: "(*POINTSIZE 12)" for
+// the source from "12"; for display what follows the first blank, less the
+// closing parenthesis, whatever the tag ("(*RATIO 2.5)" shows 2.5); a text
+// without a blank is shown as it stands. It ends a chain: nothing behind
+// it is reached in either direction.
+class PLAT_TEST_EXPORT kwTaggedValueConverter : public kwValueConverter {
  public:
-  explicit kwParenthesisConverter(const IString& tagWord);
+  explicit kwTaggedValueConverter(const char* tagWord);
   void toSource(IString& text) override;
   void toDisplay(IString& text) override;
   using kwValueConverter::toDisplay;
   using kwValueConverter::toSource;
 
  private:
-  IString tag;  // the tag word and one blank, or empty
+  IString tag;  // the tag word and one blank
 };
 
 class kwOffsetConverter : public kwValueConverter {

@@ -39,6 +39,7 @@ struct IMenu::Impl {
   IWindow* frame = nullptr;  // the window that gets the menu's events
   QPointer<QWidget> bar;     // the menu bar or the pop-up menu
   unsigned long defaultItem = 0;
+  unsigned long topLevel = 0;  // the submenu that stands for the top level, 0 none
   std::map<unsigned long, QAction*> items;    // every item, submenus too
   std::map<unsigned long, QMenu*> submenus;
 
@@ -71,6 +72,7 @@ struct IMenu::Impl {
     });
   }
   QWidget* container(unsigned long into) const {
+    if (into == 0) into = topLevel;
     if (into == 0) return bar;
     auto it = submenus.find(into);
     if (it == submenus.end())
@@ -95,6 +97,14 @@ struct IMenu::Impl {
 
 IMenu::IMenu() : impl_(std::make_unique<Impl>()) {}
 IMenu::~IMenu() = default;
+
+IMenu& IMenu::setTopLevel(unsigned long submenu) {
+  if (submenu) impl_->container(submenu);
+  impl_->topLevel = submenu;
+  return *this;
+}
+
+unsigned long IMenu::topLevel() const { return impl_->topLevel; }
 
 IMenu& IMenu::addText(unsigned long id, const IString& text, unsigned long intoSubmenu) {
   QAction* a = impl_->newItem(id, text);
@@ -151,6 +161,7 @@ IMenu& IMenu::deleteItem(unsigned long id) {
   QAction* a = impl_->item(id);
   impl_->items.erase(id);
   if (impl_->defaultItem == id) impl_->defaultItem = 0;
+  if (impl_->topLevel == id) impl_->topLevel = 0;
   auto sub = impl_->submenus.find(id);
   if (sub == impl_->submenus.end()) {
     delete a;

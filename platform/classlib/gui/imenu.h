@@ -24,6 +24,11 @@ public:
   IMenu& operator=(const IMenu&) = delete;
 
   // Items go into the submenu with id intoSubmenu, or the top level for 0.
+  // The top level may be set to one of the submenus: what names no submenu
+  // (0) then goes there, and 0 sets the menu's own top level again
+  // (IInvalidParameter when there is no such submenu).
+  IMenu& setTopLevel(unsigned long submenu);
+  unsigned long topLevel() const;
   IMenu& addText(unsigned long id, const IString& text, unsigned long intoSubmenu = 0);
   IMenu& addSubmenu(unsigned long id, const IString& text, unsigned long intoSubmenu = 0);
   IMenu& addSeparator(unsigned long intoSubmenu = 0);

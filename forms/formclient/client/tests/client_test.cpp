@@ -135,6 +135,12 @@ TEST_F(ClientTest, AMovedGroupTakesItsTabAlongAndAFirstGroupIsShown) {
   ASSERT_EQ(client->rightUpper()->totalPages(), 4u);
   EXPECT_EQ(client->rightUpper()->topPage(), 1u);
   ND_Group* first = static_cast<ND_Group*>(FileNode(file).group(0));
+  // The group made for the file holds its records, the subfile pair once,
+  // and making it leaves nothing to undo.
+  std::string held;
+  for (unsigned long n = 0; GroupNode(first).record(n); ++n) held += GroupNode(first).recordName(n).str() + " ";
+  EXPECT_EQ(held, "LINSFL LINCTL LINFTR ");
+  EXPECT_TRUE(CommonView::undoStack.empty());
   ND_Group* second = makeGroup("LINFTR");
   const std::string a = GroupNode(first).name().str(), b = GroupNode(second).name().str();
   DesignModel* model = client->rightUpper()->modelOf(1);
@@ -1353,6 +1359,12 @@ TEST_F(ClientTest, AFieldPlacedWithAPaletteToolIsSelectedWhenItComes) {
   ASSERT_NE(drawn, nullptr);
   EXPECT_TRUE(drawn->covers(5, 60)) << drawn->row << "," << drawn->col;
   const std::string written = source();
+  // The new field is one step to undo, and undoing it takes the field away.
+  EXPECT_EQ(CommonView::undoButtonEnabled(), 1);
+  ASSERT_EQ(CommonView::undoStack.steps(), 1u);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(fields(), before);
   client.reset();
   loadText(written, kDisplay);  // verifies with no error
 }

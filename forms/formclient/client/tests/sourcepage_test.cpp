@@ -346,6 +346,8 @@ TEST_F(SourcePageTest, TheFrameGivesF1ToTheSourceEditorAndMenuSelectionToTheDesi
   DesignPage* design = book.designPage();
   ASSERT_NE(design, nullptr);
   LumoClientWindow::focusedpage = design;
+  // The area has the input focus first.
+  design->area().sendEvent(IMessageId::setFocus, 0ul, 0ul);
   EXPECT_EQ(design->area().isQuiet(), 0);
   frame->sendEvent(IMessageId::menuSelect, IEventData(static_cast<unsigned short>(4205), 0), 0ul);
   EXPECT_EQ(design->area().isQuiet(), 1);

@@ -2932,6 +2932,136 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   EXPECT_EQ(arrow(IKeyboardEvent::down), 9) << "another row, the column kept";
 }
 
+// A printer file laid out by "+n" prints each field n positions behind the
+// end of the one before it on the line; the columns stay as they were read.
+TEST_F(DesignPageTest, RelativePrintPositionsCountFromTheEndOfTheFieldBefore) {
+  show("prtf/SLSRPT.dds", kPrinter, "SLSHDR SLSDTL SLSTOT");
+  std::map<std::string, int> columns;
+  for (const auto& g : area().graphics())
+    if (auto* t = dynamic_cast<const TextGraphic*>(g.get()); t && g->item) columns[t->text.str()] = g->col;
+  const struct {
+    const char* text;
+    int column;
+  } cases[] = {
+      {"Sales by Representative", 2}, {"Run date", 35},  // 2 + 23 + 10
+      {"Time", 57}, {"Page", 75},                        // behind DATE's and TIME's 8
+      {"OOOOO", 2}, {"OOOOOOOOOOOOOOOOOOOOOOOOO", 9}, {"OOO", 36}, {"6666666", 42},
+      {"666666666.66", 52}, {"666.66", 69}, {"%", 76},  // edited lengths count
+      {"Total", 30}, {"666666666", 39}, {"66666666666.66", 52},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(columns.count(c.text) ? columns[c.text] : 0, c.column) << c.text;
+  }
+  EXPECT_EQ(FieldNode(field("SLSDTL", "SRNAME")).column(0), 2u);
+
+  // Moved, a field keeps its gap behind the one before and the fields after
+  // it follow; moved into the field before, it takes an absolute position.
+  int row = 0;
+  for (const auto& g : area().graphics())
+    if (g->item == field("SLSDTL", "SRNAME")) row = g->row;
+  ASSERT_GT(row, 0);
+  area().selectAtPoint(row, 9, 0);
+  ASSERT_EQ(area().moveSelection(0, 3), 1);
+  EXPECT_EQ(field("SLSDTL", "SRNAME")->col[0], 5);
+  EXPECT_EQ(field("SLSDTL", "SRNAME")->posMarks[0].colMark, '+');
+  ASSERT_NE(area().graphicAt(row, 39), nullptr);
+  EXPECT_EQ(area().graphicAt(row, 39)->item, static_cast<void*>(field("SLSDTL", "SREGN")));
+  area().selectAtPoint(row, 39, 0);
+  ASSERT_EQ(area().moveSelection(0, -10), 1);
+  EXPECT_EQ(field("SLSDTL", "SREGN")->col[0], 29);
+  EXPECT_EQ(field("SLSDTL", "SREGN")->posMarks[0].colMark, '=');
+}
+
+// Every character draws in one cell: a source's Latin-1 byte as its
+// character, a UTF-8 text by its characters, double-byte runs as they are.
+TEST(TextCells, ACharacterBeyondAsciiIsOneCellOfItsOwnCharacter) {
+  const struct {
+    const char* text;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"N\xb0", {"N", "\u00b0"}},                       // Latin-1
+      {"N\u00b0", {"N", "\u00b0"}},                     // UTF-8
+      {"\u7d42\u4e86", {"\u7d42", "\u4e86"}},
+      {"a\xc3", {"a", "\u00c3"}},                       // a sequence cut short: Latin-1
+      {"\x1e\x81\x82\x1f\xe9", {"\x1e", "\x81", "\x82", "\x1f", "\u00e9"}},  // a run's bytes kept
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textclass::cells(c.text), c.cells) << c.text;
+}
+
+// A printer constant whose text stands on a line of its own is known and
+// drawn by that text, not by a sample of its length.
+TEST_F(DesignPageTest, APrinterConstantWrittenBelowItsPositionShowsItsText) {
+  loadText("     A          R HEADER                    SKIPB(5)\n"
+           "     A                                     3\n"
+           "     A                                      'Company Sample'\n"
+           "     A                                   +28\n"
+           "     A                                      'Vat N\xb0'\n",
+           kPrinter);
+  showLoaded(kPrinter, "HEADER");
+  std::vector<std::pair<std::string, int>> shown;
+  for (const auto& g : area().graphics())
+    if (auto* t = dynamic_cast<const TextGraphic*>(g.get()); t && g->item) shown.emplace_back(t->text.str(), g->col);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], (std::pair<std::string, int>("Company Sample", 3)));
+  EXPECT_EQ(shown[1].second, 3 + 14 + 28);
+  // The Latin-1 byte is one cell, shown as its character.
+  EXPECT_EQ(textclass::shown(shown[1].first), "Vat N\u00b0");
+  auto* first = static_cast<ND_Field*>(QryFirst(record("HEADER"), NT_FIELD));
+  ASSERT_NE(CrtFldTextChain(DDSModel::filePtr(), first), nullptr);
+  EXPECT_STREQ(QryTxtDataPtr(first->fieldText), "Company Sample");
+  EXPECT_EQ(FieldNode(first).name().str(), "Company Sample");
+}
+
+// A field by reference whose host cannot be asked is drawn the length
+// written with it; without one it is a marked placeholder that keeps to its
+// row, on a screen and on a printed page.
+TEST_F(DesignPageTest, AReferenceWithoutItsHostIsDrawnItsOwnLengthOrAPlaceholder) {
+  const struct {
+    uint8_t kind;
+    const char* source;
+    const char* records;
+  } files[] = {
+      {kDisplay,
+       "     A                                      REF(*LIBL/AGENTS)\n"
+       "     A          R SCREEN\n"
+       "     A            AGNTNM    R   10   B  3 70\n"
+       "     A            AGNTID    R        O  4 75\n"
+       "     A                                  5  2'After'\n",
+       "SCREEN"},
+      {kPrinter,
+       "     A                                      REF(*LIBL/AGENTS)\n"
+       "     A          R LINE                      SPACEB(1)\n"
+       "     A            AGNTNM    R   10   O     2\n"
+       "     A            AGNTID    R        O    +1\n"
+       "     A                                    +1'After'\n",
+       "LINE"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.source);
+    loadText(f.source, f.kind);
+    showLoaded(f.kind, f.records);
+    std::map<std::string, const DesignGraphic*> drawn;
+    for (const auto& g : area().graphics())
+      if (g->item) drawn[static_cast<ND_Field*>(g->item)->fieldName] = g.get();
+    ASSERT_TRUE(drawn.count("AGNTNM") && drawn.count("AGNTID"));
+    const auto* named = dynamic_cast<const TextGraphic*>(drawn["AGNTNM"]);
+    const auto* unsized = dynamic_cast<const TextGraphic*>(drawn["AGNTID"]);
+    ASSERT_TRUE(named && unsized);
+    EXPECT_EQ(named->text.str().size(), 10u);
+    EXPECT_EQ(unsized->text.str(), f.kind == kDisplay ? "<AGNTI" : "<AGNTID>");
+    EXPECT_FALSE(unsized->wrapsOver());
+    // What follows stays where it was: on a screen its own place, on the
+    // page behind the model's length of the field (31 made up).
+    const TextGraphic* after = nullptr;
+    for (const auto& g : area().graphics())
+      if (auto* t = dynamic_cast<const TextGraphic*>(g.get()); t && t->text.str() == "After") after = t;
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->row, f.kind == kDisplay ? 5 : unsized->row);
+    EXPECT_EQ(after->col, f.kind == kDisplay ? 2 : 13 + 31 + 1);
+  }
+}
+
 // A skip to a line above the current one goes to the next page: a marked
 // row stands for the break, lines and fields go on below it, and the row
 // itself takes no new line.

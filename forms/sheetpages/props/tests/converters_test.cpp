@@ -85,11 +85,9 @@ TEST(ParameterConverters, ChainsBothWays) {
        },
        "It's", "'It''s'"},
       {"field name", [] { return new kwAmpersandConverter; }, "CSRFLD", "&CSRFLD"},
-      {"sub-parameter", [] { return new kwParenthesisConverter(IString(" *CHAR ")); }, "++++||++",
-       "(*CHAR ++++||++)"},
-      {"sub-parameter without prefix", [] { return new kwParenthesisConverter(IString()); }, "RED", "(RED)"},
-      {"point size", [] { return new kwParenthesisConverter(IString("*POINTSIZE")); }, "12", "(*POINTSIZE 12)"},
-      {"ratio", [] { return new kwParenthesisConverter(IString(" *RATIO ")); }, "2.5", "(*RATIO 2.5)"},
+      {"sub-parameter", [] { return new kwTaggedValueConverter(" *CHAR "); }, "++++||++", "(*CHAR ++++||++)"},
+      {"point size", [] { return new kwTaggedValueConverter("*POINTSIZE"); }, "12", "(*POINTSIZE 12)"},
+      {"ratio", [] { return new kwTaggedValueConverter(" *RATIO "); }, "2.5", "(*RATIO 2.5)"},
   };
   for (const Chain& c : chains) {
     SCOPED_TRACE(c.what);
@@ -102,12 +100,43 @@ TEST(ParameterConverters, ChainsBothWays) {
   }
 }
 
-// A bare value (no parentheses, no tag) is shown as it stands.
-TEST(ParameterConverters, TaggedValueShowsABareValueAsItStands) {
-  kwParenthesisConverter width(IString("*WIDTH"));
-  IString shown(" 12 ");
-  width.toDisplay(shown);
-  EXPECT_EQ(std::string(shown.c_str()), "12");
+// A tagged value shows what follows its first blank, whatever the tag; a
+// bare value as it stands; and nothing behind the converter is reached.
+TEST(ParameterConverters, TaggedValueShowsWhatFollowsTheTagAndEndsItsChain) {
+  kwTaggedValueConverter width("*WIDTH");
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {{" 12 ", "12"}, {"(*WIDTH 3)", "3"}, {"(*RATIO 2.5)", "2.5"}, {"(*WIDTH )", ""}};
+  for (const auto& c : cases) {
+    IString shown(c.text);
+    width.toDisplay(shown);
+    EXPECT_EQ(std::string(shown.c_str()), c.shown) << c.text;
+  }
+  auto* chain = new kwAmpersandConverter;
+  chain->append(new kwTaggedValueConverter("*POINTSIZE"))->append(new kwQuoteConverter(0));
+  std::unique_ptr<kwValueConverter> owner(chain);
+  IString text("12");
+  chain->toSource(text);
+  EXPECT_EQ(std::string(text.c_str()), "&(*POINTSIZE 12)");
+  text = IString("&(*POINTSIZE a)");
+  chain->toDisplay(text);
+  EXPECT_EQ(std::string(text.c_str()), "a");  // never quoted
+}
+
+// Every leading ampersand goes for display; a text that does not start
+// with one is shown as it is.
+TEST(ParameterConverters, AmpersandsLeadingTheNameAreAllRemovedForDisplay) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {{"&&NAME", "NAME"}, {"&FLD", "FLD"}, {" &&A", " &&A"}, {"A&B", "A&B"}, {"&", ""}};
+  for (const auto& c : cases) {
+    kwAmpersandConverter amp;
+    IString shown(c.text);
+    amp.toDisplay(shown);
+    EXPECT_EQ(std::string(shown.c_str()), c.shown) << c.text;
+  }
 }
 
 }  // namespace

@@ -305,6 +305,38 @@ TEST(Frames, ADeletedSubmenuTakesItsItemsAndLeavesTheFrameUsable) {
   EXPECT_FALSE(popUp.containsItem(32));
 }
 
+// A submenu set as the top level takes what names no submenu, emptied and
+// refilled in place; the bar's own items stay as they were.
+TEST(Frames, ASubmenuSetAsTheTopLevelTakesTheItemsThatNameNoSubmenu) {
+  IFrameWindow frame(IString("menus"), 100);
+  IMenuBar menu(&frame);
+  menu.addSubmenu(10, IString("File"));
+  menu.addSubmenu(20, IString("Edit"));
+  menu.addText(21, IString("Undo"), 20);
+  EXPECT_THROW(menu.setTopLevel(99), IInvalidParameter);
+  for (int round = 0; round < 2; ++round) {
+    menu.setTopLevel(20);
+    menu.deleteAllItems();
+    menu.addText(22, IString("Cut"));
+    menu.addSeparator();
+    menu.addText(23, IString("Paste"));
+    menu.setTopLevel(0);
+  }
+  EXPECT_EQ(menu.numberOfItems(), 2u);
+  EXPECT_EQ(menu.itemIdAt(0), 10u);
+  EXPECT_EQ(menu.itemIdAt(1), 20u);
+  ASSERT_EQ(menu.numberOfItems(20), 3u);
+  EXPECT_EQ(menu.itemIdAt(0, 20), 22u);
+  EXPECT_EQ(menu.itemIdAt(2, 20), 23u);
+  EXPECT_FALSE(menu.containsItem(21));
+  // A top level that goes gives the bar its own back.
+  menu.setTopLevel(20);
+  menu.deleteItem(20);
+  EXPECT_EQ(menu.topLevel(), 0u);
+  menu.addText(30, IString("Help"));
+  EXPECT_EQ(menu.itemIdAt(1), 30u);
+}
+
 TEST(Frames, ModalDisplayEndsWithDismissResultAndCloseGivesCancel) {
   IFrameWindow dialog(8500, nullptr, nullptr, IRectangle(0, 0, 200, 100), IFrameWindow::dialogStyle);
   IPushButton ok(8504, &dialog, nullptr, IRectangle(10, 10, 80, 40), IString("OK"));
