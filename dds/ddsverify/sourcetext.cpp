@@ -202,8 +202,9 @@ private:
 
   // Length and decimal positions as written. A reference field ("R") takes
   // what it leaves blank from the referenced field, so its length is written
-  // when it differs from the referenced one (as "+n" or "-n" when it was
-  // written so), and its decimal positions with a length of its own.
+  // when it was given with the "R" or differs from the referenced one (as
+  // "+n" or "-n" when it was written so), and its decimal positions when
+  // they were given or with a length of its own.
   void lengthColumns(const ND_Field* f) {
     const char mark = f->lenMark[0];
     const bool reference = f->reference == 'R' && f->fieldRef;
@@ -215,7 +216,7 @@ private:
       return;
     }
     if (mark != '=' || f->length <= 0) return;
-    if (reference && f->length == f->fieldRef->refLength) return;
+    if (reference && f->length == f->fieldRef->refLength && !(f->fieldRef->refOwn & REF_OWN_LENGTH)) return;
     number(30, 5, f->length);
     lengthWritten_ = true;
   }
@@ -226,7 +227,8 @@ private:
       std::string s(1, mark);
       appendSourceNumber(s, f->decimals < 0 ? -f->decimals : f->decimals, 0);
       right(36, 2, s);
-    } else if (mark == '=' && (f->reference != 'R' || lengthWritten_)) {
+    } else if (mark == '=' && (f->reference != 'R' || lengthWritten_ ||
+                               (f->fieldRef && (f->fieldRef->refOwn & REF_OWN_DECIMALS)))) {
       std::string s;
       appendSourceNumber(s, f->decimals, 0);
       right(36, 2, s);

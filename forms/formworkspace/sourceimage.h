@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "forms/formworkspace/nodes.h"
-#include "platform/win/exports.h"
 
 namespace wsimage {
 
@@ -45,12 +44,12 @@ struct SourceImage {
 
   // The lines of `node` when it is still the node of that type and line
   // that was read; null for a node made since.
-  PLAT_TEST_EXPORT const NodeLines* find(const void* node) const;
+  const NodeLines* find(const void* node) const;
 };
 
 // Builds the image of the source `bytes` that the design `file` was just
 // read from. The statements' nodes are found by their line numbers.
-PLAT_TEST_EXPORT std::unique_ptr<SourceImage> build(ND_File* file, const std::string& bytes, StatementEntry statement);
+std::unique_ptr<SourceImage> build(ND_File* file, const std::string& bytes, StatementEntry statement);
 
 // The text of a comment chain, one line each, as compared between read and save.
 std::string chainText(const ND_Comment* chain);
@@ -62,6 +61,6 @@ void forget(const ND_File* file);
 
 // True for a special comment ("%%" in columns 8-9) that the writer makes
 // again from the design of a file of that kind: such lines are never copied.
-PLAT_TEST_EXPORT bool writtenByDesigner(const std::string& line, DDS_TYPES kind);
+bool writtenByDesigner(const std::string& line, DDS_TYPES kind);
 
 }  // namespace wsimage

@@ -92,7 +92,8 @@ private:
   void copied(std::size_t index) {
     const std::string& l = image_->lines[index];
     if (wsimage::writtenByDesigner(l, NodeFileKind(file_))) return;
-    if (prefixed_) text_ += image_->prefixed ? image_->prefixes[index] : prefix();
+    // Lines are numbered afresh in the order written; a copied line keeps its date.
+    if (prefixed_) text_ += prefix(image_->prefixed ? image_->prefixes[index] : std::string());
     text_ += l;
     text_ += '\n';
     lastCopied_ = index;
@@ -129,8 +130,11 @@ private:
     lead(e, chain);
     body(e, node);
   }
-  std::string prefix() {
-    if (date_.empty()) {
+  // `kept`: the prefix a line copied from a prefixed source was read with;
+  // its date stays.
+  std::string prefix(const std::string& kept = std::string()) {
+    const bool dated = kept.size() == kPrefixWidth;
+    if (!dated && date_.empty()) {
       char today[8];
       const std::time_t now = std::time(nullptr);
       std::strftime(today, sizeof today, "%y%m%d", std::localtime(&now));
@@ -138,7 +142,7 @@ private:
     }
     char sequence[kPrefixWidth + 1];
     std::snprintf(sequence, sizeof sequence, "%04u00", ++lineNumber_ % 10000);
-    return sequence + date_;
+    return sequence + (dated ? kept.substr(6) : date_);
   }
   // A comment line: "*" in column 7 and the text from column 8.
   void comment(const std::string& text) { line("     A*" + text.substr(0, kCommentWidth)); }
