@@ -89,6 +89,18 @@ void appendLiteral(std::string& out, const char* text, size_t length) {
   out += '\'';
 }
 
+// A command key is kept in one byte, its code in the keyword's value table.
+// MOUBTN's table gives its mouse events codes the keys also have, and lists
+// the keys after the events: the last entry of the code is the key's.
+bool appendCommandKey(std::string& out, int keywordToken, uint8_t code) {
+  const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(keywordToken));
+  const char* name = nullptr;
+  for (const par_table* v = entry ? entry->parms : nullptr; v && v->name; ++v)
+    if (v->token == code) name = v->name;
+  if (name) out += name;
+  return name != nullptr;
+}
+
 // A relational value (EQ, NE, LT ...) is kept in one byte: its place in the
 // keyword's value table.
 void appendRelational(std::string& out, int keywordToken, uint8_t code) {
@@ -360,7 +372,8 @@ void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, b
   if (kind == 1) return appendSourceKeywordName(out, p->parmValue.token);
   if (kind == 2) return appendSourceValueText(out, keywordToken, p->parmValue.token);
   if (kind == 13) return appendRelational(out, keywordToken, p->parmValue.code);
-  if (kind == 91 || kind == 92) return appendSourceValueText(out, keywordToken, p->parmValue.code);
+  if (kind == PAR_COMMAND_KEY && appendCommandKey(out, keywordToken, p->parmValue.code)) return;
+  if (kind == PAR_MOUSE_EVENT || kind == PAR_COMMAND_KEY) return appendSourceValueText(out, keywordToken, p->parmValue.code);
   if (kind == 23) return appendSourceNumber(out, p->parmValue.num16, 2);
   if (kind == 46 || kind == 73) {
     out += p->parmValue.ch;

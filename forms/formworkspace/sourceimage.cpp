@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/codepage/codepage.h"
 
 namespace wsimage {
 
@@ -120,6 +121,47 @@ NodeLines entryOf(ND_File* file, const void* node, const ND_Comment* comments, S
   return e;
 }
 
+// The UTF-8 characters of a line.
+std::vector<std::string_view> characters(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t n = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+// The runs of characters of a UTF-8 line that the workstation's code page
+// lacks, each with the characters on either side of it: as the reader made
+// them ("?" for each) and as they stood.
+void lostRuns(std::string_view text, std::vector<std::pair<std::string, std::string>>& lost) {
+  if (codepage::sameInUtf8(text, ND_SHIFT_OUT) ||
+      codepage::utf8ToWorkstation(text, false, ND_SHIFT_OUT, ND_SHIFT_IN).badCount == 0) return;
+  const std::vector<std::string_view> chars = characters(text);
+  auto bad = [&](std::size_t i) {
+    return chars[i].size() > 1 && codepage::utf8ToWorkstation(chars[i], false, ND_SHIFT_OUT, ND_SHIFT_IN).badCount > 0;
+  };
+  for (std::size_t i = 0; i < chars.size();) {
+    if (!bad(i)) {
+      ++i;
+      continue;
+    }
+    std::string held = i > 0 ? std::string(chars[i - 1]) : std::string();
+    std::string read = held;
+    for (; i < chars.size() && bad(i); ++i) {
+      held += '?';
+      read += chars[i];
+    }
+    if (i < chars.size()) {
+      held += chars[i];
+      read += chars[i];
+    }
+    lost.emplace_back(held, read);
+  }
+}
+
 // The lines first..last-1 split into the statement's (from its first
 // statement line to its last) and what stands before it.
 void claim(NodeLines& e, const SourceImage& image, std::size_t first, std::size_t last, std::size_t start) {
@@ -130,6 +172,7 @@ void claim(NodeLines& e, const SourceImage& image, std::size_t first, std::size_
   for (std::size_t i = start; i < end; ++i) {
     e.body.push_back(i);
     if (!isStatementLine(columns(image.lines[i]))) e.interior.push_back(i);
+    else if (image.utf8) lostRuns(columns(image.lines[i]), e.lost);
   }
 }
 
@@ -159,6 +202,16 @@ std::string chainText(const ND_Comment* chain) {
     text += '\n';
   }
   return text;
+}
+
+void restoreLost(std::string& text, const std::vector<std::pair<std::string, std::string>>& lost) {
+  std::size_t from = 0;
+  for (const auto& [held, read] : lost) {
+    const std::size_t at = text.find(held, from);
+    if (at == std::string::npos) continue;
+    text.replace(at, held.size(), read);
+    from = at + read.size();
+  }
 }
 
 std::unique_ptr<SourceImage> build(ND_File* file, const std::string& bytes, StatementEntry statement) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/formworkspace/nodes.h"
@@ -28,6 +29,10 @@ struct NodeLines {
   std::vector<std::size_t> interior;  // the comments and blank lines among `body`
   std::string statement;              // the compiler's text of the node when read
   std::string comments;               // the node's comment chain when read
+  // The runs of characters of the statement's lines that the workstation's
+  // code page lacks, with a character of context on either side: as the
+  // records hold them ("?" for each) and as they were read, in order.
+  std::vector<std::pair<std::string, std::string>> lost;
 };
 
 struct SourceImage {
@@ -53,6 +58,10 @@ std::unique_ptr<SourceImage> build(ND_File* file, const std::string& bytes, Stat
 
 // The text of a comment chain, one line each, as compared between read and save.
 std::string chainText(const ND_Comment* chain);
+
+// `text` (UTF-8, a changed statement's lines as written) with the runs of
+// `lost` given back the characters the records could not hold.
+void restoreLost(std::string& text, const std::vector<std::pair<std::string, std::string>>& lost);
 
 // Keeps, finds and drops the image of a design's node space.
 void keep(ND_File* file, std::unique_ptr<SourceImage> image);

@@ -120,9 +120,18 @@ private:
   void body(const wsimage::NodeLines* e, const void* node) {
     const std::string text = statementText(node);
     if (e && text == e->statement) return copy(e->body);
+    const std::size_t start = text_.size();
     const char* from = text.c_str();
     for (const char* end; (end = std::strchr(from, '\n')); from = end + 1) line(std::string(from, end));
-    if (e) copy(e->interior);
+    if (!e) return;
+    // What the user left of the statement keeps the characters the records
+    // could not hold.
+    if (!e->lost.empty()) {
+      std::string written = text_.substr(start);
+      wsimage::restoreLost(written, e->lost);
+      text_.replace(start, std::string::npos, written);
+    }
+    copy(e->interior);
   }
   // A statement node with the comments before it.
   void statementWithComments(const void* node, const ND_Comment* chain) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -169,4 +170,41 @@ TEST_F(SourceImageTest, TheEncodingByteOrderMarkAndLastLineEndStay) {
   }
 }
 
+// A changed record is written from the design: a mouse event and a command
+// key that share their code in MOUBTN's values each keep their own name.
+TEST_F(SourceImageTest, AChangedRecordKeepsItsMouseButtonKeys) {
+  const std::string source =
+      "     A          R MAP\n"
+      "     A                                      MOUBTN(*ULD CA13)\n"
+      "     A                                      MOUBTN(*SMP CF01)\n"
+      "     A                                      CA13 CF01\n"
+      "     A                                  1  2'Map'\n";
+  ReadDesign design(dirs.path(), "MAP.dspf", source);
+  ASSERT_EQ(design.read, 0);
+  std::strcpy(design.file->firstRecord->recName, "MAP2");
+  const std::string saved = design.saved();
+  EXPECT_NE(saved.find("R MAP2                      MOUBTN(*ULD CA13)\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("     A                                      MOUBTN(*SMP CF01)\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("     A                                  1  2'Map'\n"), std::string::npos) << saved;
+}
+
 }  // namespace
+
+// Text the workstation's code page cannot hold is read as "?"; a changed
+// statement still writes what the user left of it as it was read.
+TEST_F(SourceImageTest, AChangedStatementKeepsTheCharactersTheRecordsCannotHold) {
+  const std::string source =
+      "     A          R MENU\n"
+      "     A                                      CA03(03 '\xE7\xB5\x82\xE4\xBA\x86')\n"
+      "     A                                  1  2'\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC ? x'\n";
+  ReadDesign design(dirs.path(), "MENU.dspf", source);
+  ASSERT_EQ(design.read, 0);
+  ND_Record* menu = design.file->firstRecord;
+  ASSERT_NE(menu, nullptr);
+  std::strcpy(menu->recName, "MENU2");
+  menu->recFields->col[0] = 3;
+  const std::string saved = design.saved();
+  EXPECT_EQ(saved,
+            "     A          R MENU2                     CA03(03 '\xE7\xB5\x82\xE4\xBA\x86')\n"
+            "     A                                  1  3'\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC ? x'\n");
+}
