@@ -212,6 +212,9 @@ private:
   // A physical file's usage: the scanner sets "B" for every field.
   static bool usageGiven(const ND_Field* f) { return !(f->miscMarks & FMM_USAGE_DEFAULT) && f->fieldUse != 'B'; }
 
+  // What a reference field gave of its own where it was written.
+  static bool own(const ND_Field* f, uint8_t what) { return f->fieldRef && (f->fieldRef->refOwn & what); }
+
   // Length and decimal positions as written. A reference field ("R") takes
   // what it leaves blank from the referenced field, so its length is written
   // when it was given with the "R" or differs from the referenced one (as
@@ -228,7 +231,7 @@ private:
       return;
     }
     if (mark != '=' || f->length <= 0) return;
-    if (reference && f->length == f->fieldRef->refLength && !(f->fieldRef->refOwn & REF_OWN_LENGTH)) return;
+    if (reference && f->length == f->fieldRef->refLength && !own(f, REF_OWN_LENGTH)) return;
     number(30, 5, f->length);
     lengthWritten_ = true;
   }
@@ -240,7 +243,7 @@ private:
       appendSourceNumber(s, f->decimals < 0 ? -f->decimals : f->decimals, 0);
       right(36, 2, s);
     } else if (mark == '=' && (f->reference != 'R' || lengthWritten_ ||
-                               (f->fieldRef && (f->fieldRef->refOwn & REF_OWN_DECIMALS)))) {
+                               own(f, REF_OWN_DECIMALS))) {
       std::string s;
       appendSourceNumber(s, f->decimals, 0);
       right(36, 2, s);
