@@ -23,6 +23,7 @@ foreach(d bin lib res help system samples)
 endforeach()
 set(TOOLSET_TEST_BIN ${CMAKE_BINARY_DIR}/tests)
 include(${CMAKE_CURRENT_LIST_DIR}/PathDefinitions.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/RealCorpus.cmake)
 
 # Programs find their libraries beside them in ../lib, staged or installed;
 # libraries find theirs beside themselves. One search directory each keeps

@@ -89,6 +89,18 @@ void appendLiteral(std::string& out, const char* text, size_t length) {
   out += '\'';
 }
 
+// A command key is kept in one byte, its code in the keyword's value table.
+// MOUBTN's table gives its mouse events codes the keys also have, and lists
+// the keys after the events: the last entry of the code is the key's.
+bool appendCommandKey(std::string& out, int keywordToken, uint8_t code) {
+  const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(keywordToken));
+  const char* name = nullptr;
+  for (const par_table* v = entry ? entry->parms : nullptr; v && v->name; ++v)
+    if (v->token == code) name = v->name;
+  if (name) out += name;
+  return name != nullptr;
+}
+
 // A relational value (EQ, NE, LT ...) is kept in one byte: its place in the
 // keyword's value table.
 void appendRelational(std::string& out, int keywordToken, uint8_t code) {
@@ -200,10 +212,14 @@ private:
   // A physical file's usage: the scanner sets "B" for every field.
   static bool usageGiven(const ND_Field* f) { return !(f->miscMarks & FMM_USAGE_DEFAULT) && f->fieldUse != 'B'; }
 
+  // What a reference field gave of its own where it was written.
+  static bool own(const ND_Field* f, uint8_t what) { return f->fieldRef && (f->fieldRef->refOwn & what); }
+
   // Length and decimal positions as written. A reference field ("R") takes
   // what it leaves blank from the referenced field, so its length is written
-  // when it differs from the referenced one (as "+n" or "-n" when it was
-  // written so), and its decimal positions with a length of its own.
+  // when it was given with the "R" or differs from the referenced one (as
+  // "+n" or "-n" when it was written so), and its decimal positions when
+  // they were given or with a length of its own.
   void lengthColumns(const ND_Field* f) {
     const char mark = f->lenMark[0];
     const bool reference = f->reference == 'R' && f->fieldRef;
@@ -215,7 +231,7 @@ private:
       return;
     }
     if (mark != '=' || f->length <= 0) return;
-    if (reference && f->length == f->fieldRef->refLength) return;
+    if (reference && f->length == f->fieldRef->refLength && !own(f, REF_OWN_LENGTH)) return;
     number(30, 5, f->length);
     lengthWritten_ = true;
   }
@@ -226,7 +242,8 @@ private:
       std::string s(1, mark);
       appendSourceNumber(s, f->decimals < 0 ? -f->decimals : f->decimals, 0);
       right(36, 2, s);
-    } else if (mark == '=' && (f->reference != 'R' || lengthWritten_)) {
+    } else if (mark == '=' && (f->reference != 'R' || lengthWritten_ ||
+                               own(f, REF_OWN_DECIMALS))) {
       std::string s;
       appendSourceNumber(s, f->decimals, 0);
       right(36, 2, s);
@@ -358,7 +375,8 @@ void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, b
   if (kind == 1) return appendSourceKeywordName(out, p->parmValue.token);
   if (kind == 2) return appendSourceValueText(out, keywordToken, p->parmValue.token);
   if (kind == 13) return appendRelational(out, keywordToken, p->parmValue.code);
-  if (kind == 91 || kind == 92) return appendSourceValueText(out, keywordToken, p->parmValue.code);
+  if (kind == PAR_COMMAND_KEY && appendCommandKey(out, keywordToken, p->parmValue.code)) return;
+  if (kind == PAR_MOUSE_EVENT || kind == PAR_COMMAND_KEY) return appendSourceValueText(out, keywordToken, p->parmValue.code);
   if (kind == 23) return appendSourceNumber(out, p->parmValue.num16, 2);
   if (kind == 46 || kind == 73) {
     out += p->parmValue.ch;

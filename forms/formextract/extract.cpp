@@ -182,11 +182,14 @@ void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from)
   if (ND_Ref* ref = to->fieldRef) {
     ref->refLength = static_cast<int16_t>(from->length);
     ref->refDecimals = from->decimals;
-    // What the field gives of its own, before the referenced values fill in.
-    ref->refOwn = 0;
-    if (!markBlank(to->lenMark[1])) ref->refOwn |= REF_OWN_LENGTH;
-    if (!markBlank(to->decMark[1])) ref->refOwn |= REF_OWN_DECIMALS;
-    if (to->fieldShiftChar != ' ' && to->fieldShiftChar != '\0' && static_cast<unsigned char>(to->fieldShiftChar) != 0xFF) ref->refOwn |= REF_OWN_TYPE;
+    // What the field gives of its own, before the referenced values first
+    // fill in: once they have, its marks are no longer its own.
+    if (!(ref->refOwn & REF_OWN_TAKEN)) {
+      ref->refOwn = REF_OWN_TAKEN;
+      if (!markBlank(to->lenMark[1])) ref->refOwn |= REF_OWN_LENGTH;
+      if (!markBlank(to->decMark[1])) ref->refOwn |= REF_OWN_DECIMALS;
+      if (to->fieldShiftChar != ' ' && to->fieldShiftChar != '\0' && static_cast<unsigned char>(to->fieldShiftChar) != 0xFF) ref->refOwn |= REF_OWN_TYPE;
+    }
   }
   // A referenced field's length always counts as given.
   takeEntry(to->length, to->lenMark, from->length, '=');

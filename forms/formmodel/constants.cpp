@@ -8,6 +8,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/nodesettings.h"
 #include "forms/formshell/strings.h"
@@ -143,8 +144,9 @@ TextConstantNode::TextConstantNode(ND_Record* r, const FieldPosition& where, con
                                    UndoStack* u, int a)
     : FieldNode(nullptr, o, u, a) {
   ND_Field* f = createFieldNode(r, FT_TEXT_CONSTANT, where, ' ', ' ', 0, 0);
-  const std::string literal = text ? text : "";
-  if (literal.empty()) return;
+  // A text the records cannot hold is refused: the constant starts empty.
+  std::string literal;
+  if (!typedTextForRecords(text, literal) || literal.empty()) return;
   setDFTKeyword(text, 1);
   ND_File* file = designFile();
   PMINFO* context = static_cast<PMINFO*>(pmInfo());
@@ -210,7 +212,10 @@ IString TextConstantNode::asText() {
   return IString(plain);
 }
 
-void TextConstantNode::setDFTKeyword(const char* text, int notify) {
+void TextConstantNode::setDFTKeyword(const char* typed, int notify) {
+  std::string held;
+  if (typed && !typedTextForRecords(typed, held)) return;
+  const char* text = typed ? held.c_str() : nullptr;
   ND_Field* f = field();
   ND_File* file = designFile();
   f->decimals = 0;

@@ -31,6 +31,7 @@ constexpr unsigned kHostNameNotValid = 24535;      // %1 the name
 constexpr unsigned kHelpNotAllowed = 24536;        // %1 record name
 constexpr unsigned kNothingCopied = 24537;         // %1 what was selected
 constexpr unsigned kClipboardNotWritten = 24538;   // %1 the reason; nothing was cut
+constexpr unsigned kCharacterNotInCodePage = 24542;  // %1 the typed character the records cannot hold
 constexpr unsigned kNodeLocked = 24130;            // %1 the locked node's name
 constexpr unsigned kNoRecordOnLine = 24500;        // a printer item moved to a line no record prints on
 constexpr unsigned kHelpKindConflict = 24061;      // %1 help kind name

@@ -7,6 +7,7 @@
 
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 
@@ -128,8 +129,10 @@ ND_Parm* KeywordNode::createParameter(par_type kind, short number, unsigned shor
 }
 
 ND_Parm* KeywordNode::createParameter(par_type kind, const char* text, unsigned short position) {
+  std::string held;
+  if (!typedTextForRecords(text, held)) return nullptr;
   parminfo v{};
-  v.value.text = const_cast<char*>(text ? text : "");
+  v.value.text = held.data();
   v.isText = 1;
   v.form = 8;
   return createParameter(kind, v, position);
@@ -155,8 +158,10 @@ ND_Parm* KeywordNode::createSubParameter(ND_Parm* parent, tokens token, unsigned
 }
 
 ND_Parm* KeywordNode::createSubParameter(ND_Parm* parent, par_type kind, const char* text, unsigned short position) {
+  std::string held;
+  if (!typedTextForRecords(text, held)) return nullptr;
   parminfo v{};
-  v.value.text = const_cast<char*>(text ? text : "");
+  v.value.text = held.data();
   v.isText = 1;
   v.form = 8;
   return createSubParameter(parent, kind, v, position);
@@ -286,7 +291,7 @@ int KeywordNode::replaceParameter(short number, par_type kind, int notify) {
 int KeywordNode::replaceParameter(const char* text, par_type kind, int notify) {
   ND_Parm* p = findParameterOfKind(kind);
   if (!p) {
-    createParameter(kind, text, 0);
+    if (!createParameter(kind, text, 0)) return 0;
     setChanged();
     if (notify) announceChange();
     return 1;
@@ -294,8 +299,11 @@ int KeywordNode::replaceParameter(const char* text, par_type kind, int notify) {
   return replaceParameter(p, text, notify);
 }
 
-int KeywordNode::replaceParameter(ND_Parm* p, const char* text, int notify) {
+int KeywordNode::replaceParameter(ND_Parm* p, const char* typed, int notify) {
   if (!p) return 0;
+  std::string held;
+  if (!typedTextForRecords(typed, held)) return 0;
+  const char* text = held.c_str();
   int changed = 1;
   {
     const size_t n = text ? std::strlen(text) : 0;

@@ -1246,7 +1246,9 @@ typedef struct ND_Ref {
   uint8_t refJoin;
   void* refLFLookup;
 } ND_Ref;
-enum ref_own { REF_OWN_LENGTH = 0x01, REF_OWN_DECIMALS = 0x02, REF_OWN_TYPE = 0x04 };
+/* REF_OWN_TAKEN: the bits were taken from the field as written, before a
+ * reference first filled it in; a later extraction keeps them. */
+enum ref_own { REF_OWN_LENGTH = 0x01, REF_OWN_DECIMALS = 0x02, REF_OWN_TYPE = 0x04, REF_OWN_TAKEN = 0x80 };
 
 enum indset_flags { IS_DEFAULT_ON = 0x01, IS_STAGED = 0x02, IS_NEW = 0x04, IS_REMOVED = 0x08, IS_STAGED_DEFAULT_ON = 0x10 };
 typedef struct ND_IndSet {

@@ -19,6 +19,7 @@
 // guards the registries and the lists of slabs, so that designs of different
 // threads may share the process.
 #include "forms/formworkspace/allocator.h"
+#include "forms/formworkspace/sourceimage.h"
 #include "forms/formworkspace/store.h"
 
 #include <atomic>
@@ -522,6 +523,7 @@ ND_File* SP_Crt(unsigned long size, unsigned long* returnCode, char* buffer1, ch
 void SP_Fre(ND_File* file) {
   ND_WrkSpc* space = spaceOf(file);
   if (!space) return;
+  wsimage::forget(file);
   if (gCurrent == space) gCurrent = nullptr;
   destroySpace(space);
 }

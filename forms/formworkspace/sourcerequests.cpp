@@ -15,6 +15,7 @@
 
 #include "forms/formworkspace/compilerlink.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/sourceimage.h"
 #include "forms/formworkspace/verifyrun.h"
 #include "platform/win/filedata.h"
 
@@ -126,6 +127,16 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   if (::stat(sourceName, &st) == 0) file->dateTime = static_cast<uint32_t>(st.st_mtime);
   // What followed the last record statement belongs to the last record.
   if (rc == 0) loadEnd();
+  // The source as read, for a save that keeps what the user does not change.
+  wsimage::forget(file);
+  auto statement = reinterpret_cast<wsimage::StatementEntry>(wscompiler::entry("ddsStatementSource"));
+  if (rc == 0 && statement) {
+    try {
+      wsimage::keep(file, wsimage::build(file, plat::readFileBytes(copy), statement));
+    } catch (...) {
+      // Without its image the design is written from its records alone.
+    }
+  }
   close();
   if (result) *result = ws_read_result{info.messagesWritten, info.highestSeverity};
   if (rc == 0 && eventsName && *eventsName && !publishEvents(events, copy, source, eventsName)) return WS_RC_EVENTS_FAILED;

@@ -6,6 +6,9 @@
 // no statements for: the file's description, help settings, compile command,
 // preserved string, printer page settings, named indicator sets, record
 // groups, web settings, time stamps and the special comments kept verbatim.
+// A design read from a source (sourceimage.h) is written back in that
+// source's encoding and line ends, and each statement the user did not
+// change as its lines were read.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,12 +18,14 @@
 
 #include "forms/formworkspace/compilerlink.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/sourceimage.h"
 #include "forms/formworkspace/sourcerequests.h"
 #include "platform/codepage/codepage.h"
 
 namespace {
 
-using StatementEntry = unsigned (*)(ND_File*, const void*, char*, unsigned);
+using wsimage::StatementEntry;
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr size_t kCommentWidth = 73;  // columns 8-80
 constexpr size_t kPrefixWidth = 12;   // sequence number and date of a prefixed source
@@ -43,16 +48,26 @@ bool live(const void* node) { return node && !(static_cast<const anynode*>(node)
 class Writer {
 public:
   Writer(ND_File* file, std::FILE* out, bool prefixed, StatementEntry statement)
-      : file_(file), out_(out), prefixed_(prefixed), statement_(statement) {}
+      : file_(file), out_(out), prefixed_(prefixed), statement_(statement), image_(wsimage::of(file)),
+        eol_(image_ && image_->crlf ? "\r\n" : "\n") {}
 
   bool write() {
-    comments(file_->fileComments);
-    header();
+    if (image_ && image_->byteOrderMark) text_ += kByteOrderMark;
+    const wsimage::NodeLines* own = image_ ? image_->find(file_) : nullptr;
+    lead(own, file_->fileComments);
+    header(own == nullptr);
     special("EC", "");
-    statement(file_);
+    body(own, file_);
     for (ND_Record* r = file_->firstRecord; r; r = r->next)
       if (live(r)) record(r);
-    comments(file_->trailingComments);
+    if (image_ && wsimage::chainText(file_->trailingComments) == image_->trailing)
+      copy(image_->tail);
+    else
+      comments(file_->trailingComments);
+    // A source whose last line had no line end gets none after it.
+    if (image_ && !image_->finalNewline && lastCopied_ + 1 == image_->lines.size() && endsWithCopy_)
+      text_.resize(text_.size() - 1);
+    if (std::fwrite(text_.data(), 1, text_.size(), out_) != text_.size()) ok_ = false;
     return ok_;
   }
 
@@ -64,13 +79,71 @@ private:
     // reader takes the 12 digits off again.
     std::string l = prefixed_ ? prefix() + text : text;
     while (!l.empty() && l.back() == ' ') l.pop_back();
-    // The records hold the workstation's code page; local sources are UTF-8.
-    if (!codepage::sameInUtf8(l, ND_SHIFT_OUT)) l = codepage::workstationToUtf8(l, ND_SHIFT_OUT, ND_SHIFT_IN);
-    l += '\n';
-    if (std::fwrite(l.data(), 1, l.size(), out_) != l.size()) ok_ = false;
+    // The records hold the workstation's code page; a source is written in
+    // the encoding it was read in (UTF-8 for a new one).
+    const bool utf8 = !image_ || image_->utf8;
+    if (utf8 && !codepage::sameInUtf8(l, ND_SHIFT_OUT)) l = codepage::workstationToUtf8(l, ND_SHIFT_OUT, ND_SHIFT_IN);
+    text_ += l;
+    text_ += eol_;
+    endsWithCopy_ = false;
   }
-  std::string prefix() {
-    if (date_.empty()) {
+  // A line of the source as it was read (a CR of its CR LF kept); the
+  // designer's own special comments are written from the design instead.
+  void copied(std::size_t index) {
+    const std::string& l = image_->lines[index];
+    if (wsimage::writtenByDesigner(l, NodeFileKind(file_))) return;
+    // Lines are numbered afresh in the order written; a copied line keeps its date.
+    if (prefixed_) text_ += prefix(image_->prefixed ? image_->prefixes[index] : std::string());
+    text_ += l;
+    text_ += '\n';
+    lastCopied_ = index;
+    endsWithCopy_ = true;
+  }
+  void copy(const std::vector<std::size_t>& lines) {
+    for (std::size_t i : lines) copied(i);
+  }
+  static bool isSpecial(const std::string& l) { return l.size() > 8 && l[6] == '*' && l[7] == '%' && l[8] == '%'; }
+
+  // What stands before a statement: as read while its comments are those
+  // read, else the comments of the design (and the other tools' special
+  // comments that stood there).
+  void lead(const wsimage::NodeLines* e, const ND_Comment* chain) {
+    if (e && wsimage::chainText(chain) == e->comments) return copy(e->lead);
+    if (e)
+      for (std::size_t i : e->lead)
+        if (isSpecial(image_->lines[i])) copied(i);
+    comments(chain);
+  }
+  // The statement: its lines as read while the compiler gives the text it
+  // gave when the source was read, else the design's text followed by the
+  // comment lines that stood among its lines.
+  void body(const wsimage::NodeLines* e, const void* node) {
+    const std::string text = statementText(node);
+    if (e && text == e->statement) return copy(e->body);
+    const std::size_t start = text_.size();
+    const char* from = text.c_str();
+    for (const char* end; (end = std::strchr(from, '\n')); from = end + 1) line(std::string(from, end));
+    if (!e) return;
+    // What the user left of the statement keeps the characters the records
+    // could not hold.
+    if (!e->lost.empty()) {
+      std::string written = text_.substr(start);
+      wsimage::restoreLost(written, e->lost);
+      text_.replace(start, std::string::npos, written);
+    }
+    copy(e->interior);
+  }
+  // A statement node with the comments before it.
+  void statementWithComments(const void* node, const ND_Comment* chain) {
+    const wsimage::NodeLines* e = image_ ? image_->find(node) : nullptr;
+    lead(e, chain);
+    body(e, node);
+  }
+  // `kept`: the prefix a line copied from a prefixed source was read with;
+  // its date stays.
+  std::string prefix(const std::string& kept = std::string()) {
+    const bool dated = kept.size() == kPrefixWidth;
+    if (!dated && date_.empty()) {
       char today[8];
       const std::time_t now = std::time(nullptr);
       std::strftime(today, sizeof today, "%y%m%d", std::localtime(&now));
@@ -78,7 +151,7 @@ private:
     }
     char sequence[kPrefixWidth + 1];
     std::snprintf(sequence, sizeof sequence, "%04u00", ++lineNumber_ % 10000);
-    return sequence + date_;
+    return sequence + (dated ? kept.substr(6) : date_);
   }
   // A comment line: "*" in column 7 and the text from column 8.
   void comment(const std::string& text) { line("     A*" + text.substr(0, kCommentWidth)); }
@@ -108,17 +181,18 @@ private:
     } while (done < value.size());
   }
 
-  void statement(const void* node) {
+  std::string statementText(const void* node) {
     const unsigned needed = statement_(file_, node, nullptr, 0);
-    if (needed <= 1) return;
+    if (needed <= 1) return std::string();
     buffer_.resize(needed);
     statement_(file_, node, buffer_.data(), needed);
-    const char* text = buffer_.data();
-    for (const char* end; (end = std::strchr(text, '\n')); text = end + 1) line(std::string(text, end));
+    return std::string(buffer_.data(), needed - 1);
   }
 
   // ---- the designer's data
-  void header() {
+  // `specials`: the special comments the file kept; a file read from a
+  // source keeps them in its lines.
+  void header(bool specials) {
     if (file_->fileDescription[0]) {
       std::string fields;
       at(fields, 13, file_->fileDescription);
@@ -161,7 +235,7 @@ private:
       }
     }
     webSettings(file_->webSettings, "FILE");
-    stored(file_->specialComments);
+    if (specials) stored(file_->specialComments);
   }
 
   void indicatorSet(const ND_IndSet* s) {
@@ -208,7 +282,10 @@ private:
   }
 
   void recordSpecials(const ND_Record* r) {
-    if (r->timeStamp) comment(r->timeStamp->commentText);
+    // A record read from a source keeps its time stamp and the special
+    // comments of other tools in its lines, where they stood.
+    const bool read = image_ && image_->find(r);
+    if (r->timeStamp && !read) comment(r->timeStamp->commentText);
     // A display record's line only once it has instances of its own.
     const DDS_TYPES kind = NodeFileKind(file_);
     if ((kind == DDS_PRTF && (r->sampleSetCount || (r->recHFlags & RH_H))) || (kind == DDS_DSPF && r->sampleSetCount)) {
@@ -232,7 +309,7 @@ private:
       }
     }
     webSettings(r->webSettings, "REC");
-    stored(r->specialComments);
+    if (!read) stored(r->specialComments);
     samples(r);
   }
 
@@ -305,34 +382,20 @@ private:
 
   // ---- statements
   void record(ND_Record* r) {
-    comments(r->recComments);
-    statement(r);
+    statementWithComments(r, r->recComments);
     for (ND_Join* j = r->recJoins; j; j = j->next)
-      if (live(j)) {
-        comments(j->joinComments);
-        statement(j);
-      }
+      if (live(j)) statementWithComments(j, j->joinComments);
     for (ND_Help* h = r->recHelps; h; h = h->next)
-      if (live(h)) {
-        comments(h->helpCmt);
-        statement(h);
-      }
+      if (live(h)) statementWithComments(h, h->helpCmt);
     for (ND_Field* f = r->recFields; f; f = f->next)
       if (live(f)) {
-        comments(f->fieldComments);
-        statement(f);
+        statementWithComments(f, f->fieldComments);
         webSettings(f->webSettings, "FLD");
       }
     for (ND_Key* k = r->recKeyFields; k; k = k->next)
-      if (live(k)) {
-        comments(k->keyComments);
-        statement(k);
-      }
+      if (live(k)) statementWithComments(k, k->keyComments);
     for (ND_Sltomt* s = r->recSelectOmits; s; s = s->next)
-      if (live(s)) {
-        comments(s->soComments);
-        statement(s);
-      }
+      if (live(s)) statementWithComments(s, s->soComments);
     recordSpecials(r);
   }
 
@@ -340,7 +403,12 @@ private:
   std::FILE* out_;
   bool prefixed_;
   StatementEntry statement_;
+  const wsimage::SourceImage* image_;
+  const char* eol_;
   std::vector<char> buffer_;
+  std::string text_;  // the whole source, written at the end
+  std::size_t lastCopied_ = 0;
+  bool endsWithCopy_ = false;
   bool ok_ = true;
   unsigned lineNumber_ = 0;
   std::string date_;

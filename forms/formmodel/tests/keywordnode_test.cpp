@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/formmodel/tests/filekinds.h"
+#include "forms/formmodel/constants.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
@@ -184,6 +185,47 @@ TEST_F(Keywords, CommandKeyMouseEventAndOperatorParameters) {
   comp.deleteParameterOfKind(PAR_RELATIONAL, 0);
   EXPECT_EQ(comp.findParameterOfKind(PAR_RELATIONAL), nullptr);
   EXPECT_NE(comp.findParameter(static_cast<unsigned short>(1)), nullptr);
+}
+
+// Text typed in the windows comes as UTF-8: the records hold it in the
+// workstation's code page, one byte a character, and a character that page
+// has no form for is refused with a message, the value left as it was.
+TEST_F(Keywords, TypedTextIsHeldInTheWorkstationPageOrRefused) {
+  loadText(kKeywordScreen, kDisplay);
+  constexpr unsigned kRefused = 24542;
+  auto refused = [] {
+    const bool shown =
+        CommonView::frameMessage().str().find(CommonView::MessageIdTextFromId(kRefused).str()) != std::string::npos;
+    CommonView::displayFrameMessage(IString("-"));
+    return shown;
+  };
+  const char* const degree = "Nr. \xC2\xB0";            // held: "Nr. \xB0"
+  const char* const kanji = "\xE9\xA1\xA7\xE5\xAE\xA2";  // no form in the page
+
+  KeywordNode dspsiz(keyword(file, TK_DSPSIZ));
+  ND_Parm* name = dspsiz.findParameter(static_cast<unsigned short>(3));
+  EXPECT_EQ(dspsiz.replaceParameter(name, degree, 0), 1);
+  EXPECT_EQ(std::string(name->parmValue.text, name->parmTextLength), "Nr. \xB0");
+  EXPECT_FALSE(refused());
+  EXPECT_EQ(dspsiz.replaceParameter(name, kanji, 0), 0);
+  EXPECT_TRUE(refused());
+  EXPECT_EQ(std::string(name->parmValue.text, name->parmTextLength), "Nr. \xB0");
+  EXPECT_EQ(dspsiz.createParameter(static_cast<par_type>(PAR_VALUE_LITERAL), kanji, 0), nullptr);
+  EXPECT_TRUE(refused());
+
+  // A constant counts its characters and is saved as typed.
+  TextConstantNode constant(static_cast<ND_Field*>(QryFirst(record("PANEL"), NT_FIELD)));
+  constant.setDFTKeyword(degree, 0);
+  EXPECT_EQ(static_cast<ND_Field*>(constant)->length, 5);
+  EXPECT_NE(source().find(" 1 30'Nr. \xC2\xB0'"), std::string::npos) << source();
+  constant.setDFTKeyword(kanji, 0);
+  EXPECT_TRUE(refused());
+  EXPECT_NE(source().find(" 1 30'Nr. \xC2\xB0'"), std::string::npos) << source();
+  FieldPosition where;
+  where.inDisplaySize(0).set(2, 30);
+  TextConstantNode added(record("PANEL"), where, kanji);
+  EXPECT_TRUE(refused());
+  EXPECT_EQ(source().find("\xE9\xA1"), std::string::npos) << source();
 }
 
 }  // namespace

@@ -121,6 +121,21 @@ std::vector<std::string> diagnostics(const std::string& kind, const fs::path& so
   return found;
 }
 
+// A source without the special comments the designer writes again from the
+// design ("%%" and the tag in columns 8-11), which it may move.
+std::string withoutDesignersLines(const std::string& text) {
+  static const char* const tags[] = {"EC", "FD", "HP", "CP", "CS", "IN", "GP", "WB", "RI", "PR", "SS", "SN"};
+  std::string out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    const bool designers = l.size() >= 11 && l.compare(6, 3, "*%%") == 0 &&
+                           std::any_of(std::begin(tags), std::end(tags),
+                                       [&](const char* t) { return l.compare(9, 2, t) == 0; });
+    if (!designers) out += l + "\n";
+  }
+  return out;
+}
+
 class RoundTrip : public ::testing::Test {
 protected:
   testsupport::UserDirs dirs{"roundtrip"};
@@ -164,6 +179,42 @@ TEST_F(RoundTrip, DatabaseFilesComeBackWithTheSameStatementsAndDiagnostics) {
 
 // The designer's own data travels in special comments: each comes back as it
 // was written, and ordinary comments stay before the statement they precede.
+// Files of others: their encoding (UTF-8 or Latin-1), byte-order mark, CR LF
+// line ends, blank lines, trailing blanks, comments among keyword lines,
+// other tools' special comments and text the workstation's code page cannot
+// hold all come back as they were read.
+TEST_F(RoundTrip, RealFilesComeBackByteForByteWithTheSameDiagnostics) {
+  const fs::path corpus = fs::path(REAL_CORPUS_DIR) / "dds";
+  ASSERT_TRUE(fs::is_directory(corpus)) << "the corpus of real DDS files is missing: " << corpus
+                                        << " (../shared/corpus beside the checkout)";
+  struct Kind {
+    const char* folder;
+    const char* kind;
+  };
+  int checked = 0;
+  for (const Kind& k : {Kind{"dspf", "DSPF"}, Kind{"prtf", "PRTF"}, Kind{"pf", "PF"}}) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(corpus / k.folder)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    EXPECT_FALSE(files.empty()) << k.folder;
+    for (const fs::path& real : files) {
+      SCOPED_TRACE(std::string(k.folder) + "/" + real.filename().string());
+      const fs::path a = dirs.path() / "real" / "a" / real.filename(), b = dirs.path() / "real" / "b" / real.filename();
+      fs::create_directories(a.parent_path());
+      fs::create_directories(b.parent_path());
+      fs::copy_file(real, a, fs::copy_options::overwrite_existing);
+      ASSERT_EQ(roundTrip(k.kind, a, b), 0);
+      const std::string original = readAll(a), saved = readAll(b);
+      EXPECT_EQ(withoutDesignersLines(saved), withoutDesignersLines(original));
+      EXPECT_EQ(diagnostics(k.kind, b), diagnostics(k.kind, a));
+      fs::remove_all(a.parent_path());
+      fs::remove_all(b.parent_path());
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 TEST_F(RoundTrip, TheDesignersSpecialCommentsComeBack) {
   const std::vector<std::string> special = {
       "     A*%%FD Order entry, first screen of the order programs",

@@ -1,0 +1,210 @@
+// A design saved after a change: the statements the user did not change keep
+// their lines as they were read (columns, trailing blanks, comments among
+// them, line ends, encoding), the changed one is written from the design.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/sourcerequests.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A design read from a source text of its own.
+struct ReadDesign {
+  ReadDesign(const fs::path& folder, const std::string& name, const std::string& text, src_typ type = SRC_DSPF) {
+    source = folder / name;
+    std::ofstream(source, std::ios::binary) << text;
+    unsigned long rc = 0;
+    char b1[260] = {}, b2[260] = {};
+    file = SP_Crt(4u << 20, &rc, b1, b2, 0, 0, nullptr);
+    SetFileType(file, type);
+    file->fileType = static_cast<uint8_t>(type);
+    read = ReadDDS(file, source.c_str(), nullptr, nullptr);
+  }
+  ~ReadDesign() { SP_Fre(file); }
+  ReadDesign(const ReadDesign&) = delete;
+  ReadDesign& operator=(const ReadDesign&) = delete;
+
+  ND_Field* field(const char* name) const {
+    for (ND_Record* r = file->firstRecord; r; r = r->next)
+      for (ND_Field* f = r->recFields; f; f = f->next)
+        if (std::string(f->fieldName) == name) return f;
+    return nullptr;
+  }
+  // The saved source without the end marker of the designer's special
+  // comments, which it writes into every source.
+  std::string saved() const {
+    const fs::path out = source.parent_path() / ("saved-" + source.filename().string());
+    if (WorkspaceSave(file, out.c_str(), 0) != WS_RC_OK) return "(not saved)";
+    std::string text = readAll(out);
+    const std::size_t marker = text.find("     A*%%EC");
+    if (marker != std::string::npos) text.erase(marker, text.find('\n', marker) + 1 - marker);
+    return text;
+  }
+
+  fs::path source;
+  ND_File* file = nullptr;
+  int read = -1;
+};
+
+struct SourceImageTest : ::testing::Test {
+  testsupport::UserDirs dirs{"wsimage"};
+};
+
+// Lines with the blanks to column 80 that many editors leave, a comment
+// among a field's keyword lines, CR LF line ends.
+const char* const kOrderScreen =
+    "     A                                      DSPSIZ(24 80 *DS3)          \r\n"
+    "     A          R ORDREC                                                \r\n"
+    "     A* The order number                                                \r\n"
+    "     A            ORDNO          7Y 0B  2 10                            \r\n"
+    "     A                                      EDTCDE(Z)                   \r\n"
+    "      * kept beside its field                                           \r\n"
+    "     A                                      DSPATR(HI)                  \r\n"
+    "\r\n"
+    "     A            CUSTNO         5A  B  3 10                            \r\n"
+    "     A  40                                  DSPATR(RI)                  \r\n"
+    "     A                                  5  2'Total'                     \r\n";
+
+TEST_F(SourceImageTest, AChangedFieldIsWrittenFromTheDesignAndItsNeighboursAsRead) {
+  ReadDesign design(dirs.path(), "ORDSCR.dspf", kOrderScreen);
+  ASSERT_EQ(design.read, 0);
+  ND_Field* customer = design.field("CUSTNO");
+  ASSERT_NE(customer, nullptr);
+  customer->row[0] = 4;
+  const std::string saved = design.saved();
+  const std::string original = kOrderScreen;
+  // Everything up to the changed field, and the constant after it, as read.
+  const std::size_t changedAt = original.find("     A            CUSTNO");
+  EXPECT_EQ(saved.substr(0, changedAt), original.substr(0, changedAt)) << saved;
+  const std::string constant = "     A                                  5  2'Total'                     \r\n";
+  EXPECT_EQ(saved.substr(saved.size() - constant.size()), constant);
+  // The changed field in the design's form, with the source's line ends.
+  EXPECT_NE(saved.find("     A            CUSTNO         5A  B  4 10\r\n"
+                       "     A  40                                  DSPATR(RI)\r\n"),
+            std::string::npos)
+      << saved;
+  EXPECT_EQ(saved.find("3 10"), std::string::npos);
+  EXPECT_EQ(saved.find("\n\n"), std::string::npos) << "a line end without its CR";
+}
+
+TEST_F(SourceImageTest, ADeletedFieldTakesItsLinesAndNoOthers) {
+  ReadDesign design(dirs.path(), "ORDSCR.dspf", kOrderScreen);
+  ASSERT_EQ(design.read, 0);
+  ND_Field* order = design.field("ORDNO");
+  ASSERT_NE(order, nullptr);
+  order->nodeFlags |= ND_DROPPED;
+  const std::string saved = design.saved();
+  EXPECT_EQ(saved.find("ORDNO"), std::string::npos);
+  EXPECT_EQ(saved.find("The order number"), std::string::npos);
+  const std::string original = kOrderScreen;
+  EXPECT_NE(saved.find(original.substr(original.find("\r\n\r\n") + 2)), std::string::npos) << saved;
+  EXPECT_EQ(saved.find(original.substr(0, original.find("     A* The order"))), 0u) << saved;
+}
+
+// A changed reference field keeps the length written with its "R": without
+// its host the referenced field's length is not known.
+TEST_F(SourceImageTest, AChangedReferenceFieldKeepsItsLength) {
+  const std::string source =
+      "     A                                      REF(FLGHT400/AGENTS)\n"
+      "     A          R AGENTREC\n"
+      "     A            AGNTNM    R   10   B  6 40REFFLD(AGENT_NAME)\n"
+      "     A            AGNTNO    R        O  7 40REFFLD(AGENT_NO)\n";
+  ReadDesign design(dirs.path(), "AGENTS.dspf", source);
+  ASSERT_EQ(design.read, 0);
+  for (const char* name : {"AGNTNM", "AGNTNO"}) {
+    ND_Field* f = design.field(name);
+    ASSERT_NE(f, nullptr) << name;
+    f->col[0] = 41;
+  }
+  const std::string saved = design.saved();
+  EXPECT_NE(saved.find("     A            AGNTNM    R   10   B  6 41REFFLD(AGENT_NAME)\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("     A            AGNTNO    R        O  7 41REFFLD(AGENT_NO)\n"), std::string::npos) << saved;
+}
+
+// A source that is not UTF-8 (Latin-1) stays in its encoding, a byte-order
+// mark stays before a UTF-8 one, a last line without a line end stays so.
+TEST_F(SourceImageTest, TheEncodingByteOrderMarkAndLastLineEndStay) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string changedLine;  // the moved constant as saved
+  };
+  const Case cases[] = {
+      {"Latin-1",
+       "     A          R VATREC\n     A                                  2  2'Vat N\xB0'\n"
+       "     A                                  3  2'Total'",
+       "     A                                  2  3'Vat N\xB0'\n"},
+      {"UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBF     A          R VATREC\n     A                                  2  2'Vat N\xC2\xB0'\n"
+       "     A                                  3  2'Total'",
+       "     A                                  2  3'Vat N\xC2\xB0'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadDesign design(dirs.path(), "VAT.dspf", c.text);
+    ASSERT_EQ(design.read, 0);
+    EXPECT_EQ(design.saved(), c.text);
+    ND_Field* constant = design.file->firstRecord->recFields;
+    ASSERT_NE(constant, nullptr);
+    constant->col[0] = 3;
+    const std::string saved = design.saved();
+    const std::size_t first = c.text.find('\n') + 1;
+    EXPECT_EQ(saved.substr(0, first), c.text.substr(0, first));
+    EXPECT_EQ(saved.substr(first, c.changedLine.size()), c.changedLine) << saved;
+    EXPECT_EQ(saved.substr(first + c.changedLine.size()), c.text.substr(c.text.rfind('\n') + 1));
+  }
+}
+
+// A changed record is written from the design: a mouse event and a command
+// key that share their code in MOUBTN's values each keep their own name.
+TEST_F(SourceImageTest, AChangedRecordKeepsItsMouseButtonKeys) {
+  const std::string source =
+      "     A          R MAP\n"
+      "     A                                      MOUBTN(*ULD CA13)\n"
+      "     A                                      MOUBTN(*SMP CF01)\n"
+      "     A                                      CA13 CF01\n"
+      "     A                                  1  2'Map'\n";
+  ReadDesign design(dirs.path(), "MAP.dspf", source);
+  ASSERT_EQ(design.read, 0);
+  std::strcpy(design.file->firstRecord->recName, "MAP2");
+  const std::string saved = design.saved();
+  EXPECT_NE(saved.find("R MAP2                      MOUBTN(*ULD CA13)\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("     A                                      MOUBTN(*SMP CF01)\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("     A                                  1  2'Map'\n"), std::string::npos) << saved;
+}
+
+}  // namespace
+
+// Text the workstation's code page cannot hold is read as "?"; a changed
+// statement still writes what the user left of it as it was read.
+TEST_F(SourceImageTest, AChangedStatementKeepsTheCharactersTheRecordsCannotHold) {
+  const std::string source =
+      "     A          R MENU\n"
+      "     A                                      CA03(03 '\xE7\xB5\x82\xE4\xBA\x86')\n"
+      "     A                                  1  2'\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC ? x'\n";
+  ReadDesign design(dirs.path(), "MENU.dspf", source);
+  ASSERT_EQ(design.read, 0);
+  ND_Record* menu = design.file->firstRecord;
+  ASSERT_NE(menu, nullptr);
+  std::strcpy(menu->recName, "MENU2");
+  menu->recFields->col[0] = 3;
+  const std::string saved = design.saved();
+  EXPECT_EQ(saved,
+            "     A          R MENU2                     CA03(03 '\xE7\xB5\x82\xE4\xBA\x86')\n"
+            "     A                                  1  3'\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC ? x'\n");
+}
