@@ -38,6 +38,19 @@ thread_local gen_outcome tOutcome;
 
 gen_outcome last_gen_outcome() { return tOutcome; }
 
+const char* gen_outcome_reason(const gen_outcome& outcome) {
+  if (outcome.jumped) return "abandoned by a long jump";
+  if (!outcome.failed) return nullptr;
+  switch (outcome.pass) {
+    case 0: return "compile setup";
+    case 1: return "front end";
+    case 2: return "bytecode optimiser";
+    case 3: return outcome.failure == 0 ? "stack mapping" : outcome.failure == 100 ? "block order" : "quadruple phase";
+    case 4: return "code generation";
+    default: return "unknown step";
+  }
+}
+
 namespace {
 
 void chainBlock(void** block, methodinformation* owner, uint32_t size) {

@@ -184,6 +184,10 @@ struct gen_outcome {
   bool jumped = false;
 };
 gen_outcome last_gen_outcome();
+// What refused a method, by the step an outcome names: "front end",
+// "bytecode optimiser", "stack mapping", "quadruple phase", "block order",
+// "code generation" (null for a compiled outcome).
+const char* gen_outcome_reason(const gen_outcome& outcome);
 // The driver's own steps between the phases, each over the reachable blocks
 // 1 to n_bb - 2: every stack index of a method without operand stack set to
 // -1; the blocks' entry stack depths and the method's stack maxima; the
