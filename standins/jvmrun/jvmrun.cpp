@@ -7,8 +7,8 @@
 // machine's own library comes first. --stats prints to the error stream, when
 // the program ends, how many methods the compiler was offered, how many it
 // compiled and how many were left to the interpreter, with the count of each
-// failure code and the step that refused them (also when the program ends by
-// System.exit). Exit status: the
+// failure code and the step that refused them, and the compile time spent in
+// each phase (also when the program ends by System.exit). Exit status: the
 // program's (0, System.exit's, 1 when an exception ended main), or 2 when the
 // program could not be started or the command line is wrong. --mixed runs each method in the interpreter
 // at its first call and compiles it at its second; an invocation that has
@@ -102,6 +102,14 @@ class CompileStats {
     const int offered = int(outcomes_.size());
     fprintf(stderr, "jvmrun: methods offered %d, compiled %d, left interpreted %d\n", offered, compiled,
             offered - compiled);
+    std::string times = "jvmrun: compile time";
+    for (int phase = 0; phase < torvane::kCompilePhases; ++phase) {
+      char part[64];
+      snprintf(part, sizeof part, "%s %s %.1f ms", phase ? "," : "", torvane::compile_phase_name(phase),
+               double(torvane::compile_phase_micros(phase)) / 1000);
+      times += part;
+    }
+    fprintf(stderr, "%s\n", times.c_str());
     for (const auto& [code, count] : failures) {
       const auto reason = reasons_.find(code);
       fprintf(stderr, "jvmrun: failure %s (%s): %d\n", code.c_str(),
