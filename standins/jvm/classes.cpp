@@ -236,9 +236,13 @@ ClassClass* findClass(ExecEnv* ee, const char* name) {
   }
   std::vector<uint8_t> bytes;
   std::string path;
+  bool trusted = false;
   for (const std::string& folder : gVm->options.classPath) {
     if (readFile(folder + "/" + name + ".class", &bytes)) {
       path = folder + "/" + name + ".class";
+      // The boot library is the machine's own; classes of the user's class
+      // path are verified.
+      trusted = &folder == &gVm->options.classPath.front();
       break;
     }
   }
@@ -250,6 +254,10 @@ ClassClass* findClass(ExecEnv* ee, const char* name) {
   ClassClass* cb = parseClassFile(name, bytes, &error);
   if (!cb) {
     raiseByName(ee, "java/lang/ClassFormatError", (path + ": " + error).c_str());
+    return nullptr;
+  }
+  if (!trusted && !verifyClass(cb, &error)) {
+    raiseByName(ee, "java/lang/VerifyError", error.c_str());
     return nullptr;
   }
   // Registered before linking so that a class may name itself; a failed link

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -231,6 +232,23 @@ uint64_t printStreamWrite(ExecEnv*, uint32_t* a) {
   writeOutput(int32_t(a[0]), stringToUtf8(ref(a[1])));
   return 0;
 }
+// DecimalFormat.fixedDigits(magnitude, fraction): the C library rounds the
+// exact binary value to the nearest, an exact tie to the even digit, as the
+// Java class does.
+uint64_t decimalFormatFixedDigits(ExecEnv* ee, uint32_t* a) {
+  const double v = argDouble(a);
+  const int fraction = std::clamp(int32_t(a[2]), 0, 340);
+  // At most 309 integer digits, the point and 340 fraction digits.
+  char text[320 + 340];
+  snprintf(text, sizeof text, "%.*f", fraction, v);
+  return newStringResult(ee, text);
+}
+// PrintStream.writeBytes0(fd, bytes, off, len): the range is checked by the caller.
+uint64_t printStreamWriteBytes(ExecEnv*, uint32_t* a) {
+  void* bytes = ref(a[1]);
+  writeOutput(int32_t(a[0]), std::string(array_body<char>(bytes) + a[2], a[3]));
+  return 0;
+}
 
 #define MATH1(name, expr)                                    \
   uint64_t math_##name(ExecEnv*, uint32_t* a) {              \
@@ -374,6 +392,8 @@ void registerNatives() {
       {"java/lang/Double.toString(D)Ljava/lang/String;", doubleToString},
       {"java/lang/String.intern()Ljava/lang/String;", stringIntern},
       {"java/io/PrintStream.write0(ILjava/lang/String;)V", printStreamWrite},
+      {"java/io/PrintStream.writeBytes0(I[BII)V", printStreamWriteBytes},
+      {"java/text/DecimalFormat.fixedDigits(DI)Ljava/lang/String;", decimalFormatFixedDigits},
       {"java/lang/Math.sqrt(D)D", math_sqrt},
       {"java/lang/Math.floor(D)D", math_floor},
       {"java/lang/Math.ceil(D)D", math_ceil},

@@ -92,6 +92,9 @@ inline std::string externalName(const char* internalName) {
 
 // ---------------------------------------------------------------- classes
 ClassClass* parseClassFile(const std::string& name, const std::vector<uint8_t>& bytes, std::string* error);
+// Verifies the bytecode of every method of a class just read; false with the
+// reason in *error.
+bool verifyClass(ClassClass* cb, std::string* error);
 ClassClass* findClass(ExecEnv* ee, const char* name);
 ClassClass* arrayClassOf(ExecEnv* ee, ClassClass* elem);
 ClassClass* classForDescriptor(ExecEnv* ee, const char* descriptor);

@@ -7,7 +7,8 @@
 // machine's own library comes first. --stats prints to the error stream, when
 // the program ends, how many methods the compiler was offered, how many it
 // compiled and how many were left to the interpreter, with the count of each
-// failure code (also when the program ends by System.exit). Exit status: the
+// failure code and the step that refused them, and the compile time spent in
+// each phase (also when the program ends by System.exit). Exit status: the
 // program's (0, System.exit's, 1 when an exception ended main), or 2 when the
 // program could not be started or the command line is wrong. --mixed runs each method in the interpreter
 // at its first call and compiles it at its second; an invocation that has
@@ -83,8 +84,12 @@ class CompileStats {
     if (code != jvm::kCompileEventAfter || !mb) return;
     std::lock_guard<std::mutex> guard(lock_);
     std::string& outcome = outcomes_[mb];
-    if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) outcome = kCompiled;
-    else if (outcome != kCompiled) outcome = failureCode(mb);
+    if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) {
+      outcome = kCompiled;
+    } else if (outcome != kCompiled) {
+      outcome = failureCode(mb);
+      reasons_.emplace(outcome, failureReason(mb));
+    }
   }
   void print() const {
     std::lock_guard<std::mutex> guard(lock_);
@@ -97,7 +102,19 @@ class CompileStats {
     const int offered = int(outcomes_.size());
     fprintf(stderr, "jvmrun: methods offered %d, compiled %d, left interpreted %d\n", offered, compiled,
             offered - compiled);
-    for (const auto& [code, count] : failures) fprintf(stderr, "jvmrun: failure %s: %d\n", code.c_str(), count);
+    std::string times = "jvmrun: compile time";
+    for (int phase = 0; phase < torvane::kCompilePhases; ++phase) {
+      char part[64];
+      snprintf(part, sizeof part, "%s %s %.1f ms", phase ? "," : "", torvane::compile_phase_name(phase),
+               double(torvane::compile_phase_micros(phase)) / 1000);
+      times += part;
+    }
+    fprintf(stderr, "%s\n", times.c_str());
+    for (const auto& [code, count] : failures) {
+      const auto reason = reasons_.find(code);
+      fprintf(stderr, "jvmrun: failure %s (%s): %d\n", code.c_str(),
+              reason != reasons_.end() ? reason->second.c_str() : "unknown step", count);
+    }
   }
 
  private:
@@ -114,8 +131,15 @@ class CompileStats {
     return code;
   }
 
+  static std::string failureReason(const jvm::methodblock* mb) {
+    if (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) return "native or abstract method";
+    const char* reason = torvane::gen_outcome_reason(torvane::last_gen_outcome());
+    return reason ? reason : "unknown step";
+  }
+
   mutable std::mutex lock_;
   std::map<const jvm::methodblock*, std::string> outcomes_;
+  std::map<std::string, std::string> reasons_;  // failure code: the step that refused
 };
 
 struct Arguments {

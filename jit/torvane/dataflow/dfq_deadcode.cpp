@@ -157,7 +157,8 @@ bool DeadCode::fitsNewArray(const codeattribute* c) const {
   if (strcmp(e->name, "java/lang/Object") == 0) return true;
   const codeattribute* value = origin(c->q.second);
   if (!value) return false;
-  if (Get_OPC(value->op) == OPC_SCONST) return strcmp(e->name, "java/lang/String") == 0;
+  if (Get_OPC(value->op) == OPC_SCONST)
+    return strcmp(e->name, (value->op & CATTR_SCONST_CLASS) ? "java/lang/Class" : "java/lang/String") == 0;
   if (Get_OPC(value->op) != OPC_NEW || (value->op & CATTR_UNRESOLVED) || value->word[5] == 0) return false;
   for (const ClassClass* k = reinterpret_cast<const ClassClass*>(uintptr_t(value->word[5])); k; k = k->superclass)
     if (k == e) return true;

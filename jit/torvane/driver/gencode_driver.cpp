@@ -15,10 +15,21 @@
 #include "jit/torvane/x86/gen_mmi_transfer.h"
 #include "jit/torvane/x86/reg_web_propa.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 
 namespace torvane {
 namespace {
+
+std::atomic<uint64_t> gPhaseMicros[kCompilePhases];
+
+// Adds the time since `since` to a phase and restarts the clock.
+void phaseDone(int phase, std::chrono::steady_clock::time_point& since) {
+  const auto now = std::chrono::steady_clock::now();
+  gPhaseMicros[phase] += uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now - since).count());
+  since = now;
+}
 
 constexpr uint32_t kMethodInformationSize = 920;
 static_assert(sizeof(methodinformation) <= kMethodInformationSize);
@@ -37,6 +48,29 @@ thread_local gen_outcome tOutcome;
 }  // namespace
 
 gen_outcome last_gen_outcome() { return tOutcome; }
+
+const char* compile_phase_name(int phase) {
+  static const char* const kNames[kCompilePhases] = {"setup", "front end", "bytecode optimiser", "quadruples",
+                                                      "code generation"};
+  return phase >= 0 && phase < kCompilePhases ? kNames[phase] : "?";
+}
+
+uint64_t compile_phase_micros(int phase) {
+  return phase >= 0 && phase < kCompilePhases ? gPhaseMicros[phase].load() : 0;
+}
+
+const char* gen_outcome_reason(const gen_outcome& outcome) {
+  if (outcome.jumped) return "abandoned by a long jump";
+  if (!outcome.failed) return nullptr;
+  switch (outcome.pass) {
+    case 0: return "compile setup";
+    case 1: return "front end";
+    case 2: return "bytecode optimiser";
+    case 3: return outcome.failure == 0 ? "stack mapping" : outcome.failure == 100 ? "block order" : "quadruple phase";
+    case 4: return "code generation";
+    default: return "unknown step";
+  }
+}
 
 namespace {
 
@@ -201,6 +235,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
     jit_gen_printf("Start compilation with opt=%d\n", level);
   }
   methodinformation* caller = *pminfo;
+  auto clock = std::chrono::steady_clock::now();
   if (gencode_driver_setup(pminfo, mb, ee) != 0) {
     jit_gen_printf("Exitting PASS %d", pass);
     jit_gen_printf(" of JITGenNativeCode (opt=%d)\n", level);
@@ -239,11 +274,18 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
   copyChannelsIfLogged(minfo, mb);
 
   bool failed = true;
+  phaseDone(PHASE_SETUP, clock);
+  // The phase a failure leaves has its time counted after the loop.
+  int phase = PHASE_FRONT_END;
   do {
     pass = 1;
     if (first_path(minfo, ee, 0) != 0) break;
+    phaseDone(PHASE_FRONT_END, clock);
+    phase = PHASE_BYTECODE_OPT;
     pass = 2;
     if (gencode_optimization(minfo, 0, ee) == 0) break;
+    phaseDone(PHASE_BYTECODE_OPT, clock);
+    phase = PHASE_QUADRUPLES;
     jit_wmem_reset(minfo->wsid_local);
     dump_codeattr(minfo, minfo->channels[CH_GEN]);
     pass = 3;
@@ -274,6 +316,8 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
     jit_debug_printf("%s", banner);
     dump_method_info(minfo, minfo->channels[CH_DEBUG]);
     dump_codeattr(minfo, minfo->channels[CH_DEBUG]);
+    phaseDone(PHASE_QUADRUPLES, clock);
+    phase = PHASE_CODE_GEN;
     pass = 4;
     if (JITGenNativeCode_state(minfo) == 1) {
       failure = 2;
@@ -281,6 +325,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
     }
     failed = false;
   } while (false);
+  phaseDone(phase, clock);
 
   if (!failed) {
     if (!(mb->fb.access & jvm::ACC_NATIVE)) finish_recompilation_record(minfo);

@@ -238,6 +238,13 @@ int BlockTranslation::translate(const uint8_t s[4]) {
           unresolved();
         else
           c_->word[5] = uint32_t(uintptr_t(cp_[index].p));
+      } else if (tag == jvm::CONSTANT_Class && jvm::cp_resolved(cp_, index)) {
+        // A resolved class's block is its Class object: a constant read
+        // as a string constant is, typed by its flag.
+        constant(OPC_SCONST, uint32_t(uintptr_t(&cp_[index])));
+        c_->op |= CATTR_SCONST_CLASS;
+        c_->word[1] = uint32_t(index);
+        c_->word[5] = uint32_t(uintptr_t(cp_[index].p));
       } else {
         return 1;
       }

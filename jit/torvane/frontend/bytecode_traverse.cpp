@@ -615,6 +615,9 @@ Verdict Prescan::constant(int index, bool wide) {
   if (!validIndex(index)) return Verdict::failMark;
   const uint8_t t = tag(index);
   if (wide) return t == jvm::CONSTANT_Long || t == jvm::CONSTANT_Double ? Verdict::ok : Verdict::failMark;
+  // A class constant compiles once the compile entry resolved it (its
+  // class loaded); the code then holds the Class object itself.
+  if (t == jvm::CONSTANT_Class) return resolved(index) ? Verdict::ok : Verdict::failMark;
   if (t != jvm::CONSTANT_Integer && t != jvm::CONSTANT_Float && t != jvm::CONSTANT_String) return Verdict::failMark;
   if (t == jvm::CONSTANT_String && !resolved(index)) mi_->attr |= MISINFO_RUNTIME_CHECK;
   return Verdict::ok;

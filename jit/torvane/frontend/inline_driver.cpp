@@ -507,9 +507,17 @@ void discoverCallTree(methodinformation* minfo) {
     if (stopped) break;
   }
   // The sites the walk did not reach: the rest of the method it stopped in
-  // and every method still queued.
+  // and every method still queued. A small callee enabled there loses the
+  // enable mark, unless it is a trivial call or a useless callee: it keeps
+  // its call.
   auto unreached = [&](MIilistT* left) {
-    for (; left; left = left->next) notTakenIn(left);
+    for (; left; left = left->next) {
+      const uint32_t a = left->attr;
+      if ((a & MILIST_ENABLE_INLINING) && (a & MILIST_SMALL_CALLEE) &&
+          !(a & (MILIST_TRIVIAL_CALL | MILIST_USELESS_CALLEE)))
+        left->attr &= ~MILIST_ENABLE_INLINING;
+      notTakenIn(left);
+    }
   };
   if (stopped) {
     unreached(mp);

@@ -119,7 +119,10 @@ void Resolution::run() {
     read_instruction(mb_, pc, ee_, s);
     const uint8_t op = s[0];
     const int len = snapshot_length(mb_, pc, s);
-    if (len < 1 || len > 98) break;  // cannot occur after the boundary walk
+    // The boundary walk has refused what has no length; a switch takes its
+    // length from its operands, however many cases it has.
+    const bool isSwitch = op == bc::kTableswitch || op == bc::kLookupswitch;
+    if (len < 1 || (!isSwitch && len > 98)) break;
     const int index = s[1] << 8 | s[2];
     int kind = 0;
     bool needsFourBytes = false;
@@ -127,8 +130,9 @@ void Resolution::run() {
       case bc::kLdc: case bc::kLdcW: {
         const int i = op == bc::kLdc ? s[1] : index;
         if (!validIndex(i)) goto malformed;
-        if (jvm::cp_tag(cb_->constantpool, i) == jvm::CONSTANT_String) {
-          const bool done = resolve(i, jvm::CONSTANT_String);
+        const uint8_t tag = jvm::cp_tag(cb_->constantpool, i);
+        if (tag == jvm::CONSTANT_String || tag == jvm::CONSTANT_Class) {
+          const bool done = resolve(i, tag);
           jit_debug_printf("\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
                            done ? "true" : "false");
         }

@@ -823,7 +823,7 @@ class ClassFlow {
         else
           push(kOther);
         return;
-      case OPC_SCONST: pushName(kNewType, "java/lang/String"); return;
+      case OPC_SCONST: pushName(kNewType, (c->op & CATTR_SCONST_CLASS) ? "java/lang/Class" : "java/lang/String"); return;
       case OPC_AGETFIELD:
         drop(1);
         field(bb, c, int32_t(c->word[1]));

@@ -74,6 +74,7 @@ inline uint32_t Get_OPC(uint32_t op) { return op & 0xFF; }
 
 // Bits of codeattribute::op above the sub-operation.
 constexpr uint32_t CATTR_LCONST_SIGN_EXTENDED = 1u << 21;  // the long is its low word sign-extended
+constexpr uint32_t CATTR_SCONST_CLASS = 1u << 22;          // on OPC_SCONST: a class constant (the Class object)
 constexpr uint32_t CATTR_STRING_CHAR = 3u << 23;           // char element of a java/lang/String array
 constexpr uint32_t CATTR_INTEGER_CTOR = 1u << 26;          // unresolved call of Integer.<init>(I)V
 // On OPC_CHECKCAST: the cast's object was made in the method, of a class

@@ -424,8 +424,10 @@ void instructionText(const Line& l) {
         // slot and the resolved string is the attribute's reference.
         const uint32_t handle = l.quad ? ca->q.imm : ca->word[5];
         char text[512];
-        jit_fprintf(s, "  %s (0x%8x)", narrow_copy(reinterpret_cast<void*>(uintptr_t(handle)), text, sizeof text),
-                    handle);
+        const char* shown = (ca->op & CATTR_SCONST_CLASS)
+                                ? reinterpret_cast<const jvm::ClassClass*>(uintptr_t(handle))->name
+                                : narrow_copy(reinterpret_cast<void*>(uintptr_t(handle)), text, sizeof text);
+        jit_fprintf(s, "  %s (0x%8x)", shown, handle);
       } else {
         jit_fprintf(s, "  ???");
       }

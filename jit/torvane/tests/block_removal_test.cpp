@@ -15,6 +15,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -313,14 +314,27 @@ TEST_P(LoopFoldsRun, GivesTheRuntimesOutput) {
                              "newObjectTest", "tryRangeBlockGone", "entryTestGone"})
       EXPECT_EQ(compiled.count(name), 1u) << name;
   }
+  // Only the lines of the fixture's own compiles count (those after a
+  // "COMPILE : ... {LoopFolds}" header), not those of the library methods
+  // the run compiles too.
+  std::string own;
+  bool ownMethod = false;
+  for (size_t at = 0; at < debug.size();) {
+    size_t end = debug.find('\n', at);
+    end = end == std::string::npos ? debug.size() : end + 1;
+    const std::string_view line(debug.data() + at, end - at);
+    if (line.starts_with("COMPILE : ")) ownMethod = line.find("{LoopFolds}") != std::string_view::npos;
+    if (ownMethod) own += line;
+    at = end;
+  }
   auto count = [&](const std::string& what) {
     size_t n = 0;
-    for (size_t at = debug.find(what); at != std::string::npos; at = debug.find(what, at + 1)) ++n;
+    for (size_t at = own.find(what); at != std::string::npos; at = own.find(what, at + 1)) ++n;
     return n;
   };
   if (GetParam().folds) {
-    EXPECT_GE(count("delete loop "), 2u) << debug;
-    EXPECT_GE(count("Remove bb:"), 4u);
+    EXPECT_GE(count("delete loop "), 2u) << own;
+    EXPECT_GE(count("Remove bb:"), 3u);
     EXPECT_GE(count(" (1)\n"), GetParam().lostEntries);
   } else {
     EXPECT_EQ(count("delete loop "), 0u);

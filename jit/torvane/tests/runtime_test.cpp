@@ -121,9 +121,10 @@ TEST_F(RuntimeTest, CastsAndInstanceTests) {
   EXPECT_EQ(ofs_jit_checkcast(nullptr, string, frame, position), 1);
   EXPECT_EQ(ofs_jit_checkcast(text, object, frame, position), 1);
   EXPECT_EQ(ofs_jit_checkcast(text, throwable, frame, position), 0);
-  EXPECT_EQ(pending(), "java.lang.ClassCastException: java.lang.String");
+  // The interpreter's message; an array is named by its descriptor.
+  EXPECT_EQ(pending(), "java.lang.ClassCastException: java.lang.String cannot be cast to java.lang.Throwable");
   EXPECT_EQ(ofs_jit_checkcast(ints, throwable, frame, position), 0);
-  EXPECT_EQ(pending(), "java.lang.ClassCastException: java.lang.Object");
+  EXPECT_EQ(pending(), "java.lang.ClassCastException: [I cannot be cast to java.lang.Throwable");
 }
 
 TEST_F(RuntimeTest, StaticInitialisationAndTheHelperTable) {

@@ -38,7 +38,9 @@ int32_t compiled_bytecode_offset(const committed_code* cc, const void* position,
     if (offset == 0) return -1;
     --offset;
   }
-  int32_t found = -1;
+  // Code before the first mapped position is the method's entry (its
+  // stack check among it): no bytecode has run, the position is the first.
+  int32_t found = count ? 0 : -1;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t pair[2];
     memcpy(pair, map + 4 + 8 * i, 8);

@@ -120,12 +120,23 @@ void set_prev_JIT(FrameDescription* d, const FrameDescription* k, char* a, ExecE
 // glue, a helper, or the exception dispatch) led the machine to enter the
 // glue frame at `glue` from its own code (to run a constructor or an
 // initializer, say): the first record older than the glue, when it was
-// pushed from compiled code. Null when the glue was entered otherwise.
-jvm::jit_last_frame* compiledRecordAbove(ExecEnv* ee, const void* glue) {
+// pushed from compiled code, or the marker of the gate whose invoker made
+// the glue (`served` the Java frame it serves). Null when the glue was
+// entered otherwise.
+jvm::jit_last_frame* compiledRecordAbove(ExecEnv* ee, const void* glue, const JavaFrame* served) {
   for (jvm::jit_last_frame* r = jlf_of_link(ee->last_frame); r;
        r = jlf_of_link(reinterpret_cast<jvm::jit_last_frame*>(uintptr_t(r->prev) & ~3u))) {
     if (static_cast<const void*>(r) < glue) continue;
     void* frame = reinterpret_cast<void*>(uintptr_t(r->ret_slot) & ~uintptr_t(1));
+    // The marker of a gate through which the compiled frame called a
+    // method's invoker serves as well when that invoker made the glue: the
+    // Java frame the glue serves is older than the marker, or the
+    // machine's root frame (a Java frame between them is the gate's
+    // interpreted callee, met first).
+    if (is_gate_marker(r)) {
+      const bool older = served && (served > static_cast<const void*>(r) || !served->current_method);
+      return older && codeAtFrame(frame) ? r : nullptr;
+    }
     return (uintptr_t(r->ret_slot) & kJlfFromCompiled) && codeAtFrame(frame) ? r : nullptr;
   }
   return nullptr;
@@ -149,12 +160,20 @@ void set_prev_JBC(FrameDescription* d, const FrameDescription* k, ExecEnv* ee) {
   if (k->frameAddress) {
     void* link = pointer(k->frameAddress, 7);
     jvm::jit_last_frame* from =
-        uint32_t(uintptr_t(link)) == kGlueFromInterpreter ? compiledRecordAbove(ee, k->frameAddress) : nullptr;
+        uint32_t(uintptr_t(link)) == kGlueFromInterpreter
+            ? compiledRecordAbove(ee, k->frameAddress, static_cast<JavaFrame*>(pointer(k->frameAddress, 14)))
+            : nullptr;
     if (from) {
       // The frames go on at the compiled frame that called out.
       void* frame = reinterpret_cast<void*>(uintptr_t(from->ret_slot) & ~uintptr_t(1));
       if (frameTrace()) jit_code_printf("set_prev_JBC: (C) jvmf->jitf below a call out (ee=%x)\n", unsigned(uintptr_t(ee)));
-      setDescription(d, k->javaFrame, frame, codeAtFrame(frame), from->ebp);
+      void* framePointer = from->ebp;
+      if (is_gate_marker(from)) {
+        uint32_t registers[4];
+        gate_caller_registers(from, registers);
+        framePointer = reinterpret_cast<void*>(uintptr_t(registers[0]));
+      }
+      setDescription(d, k->javaFrame, frame, codeAtFrame(frame), framePointer);
     } else if (uint32_t(uintptr_t(link)) == kGlueFromInterpreter) {
       // The glue was entered from the interpreter: its Java frame goes on.
       // Java frames newer than it that the walk did not meet (an
@@ -176,7 +195,9 @@ void set_prev_JBC(FrameDescription* d, const FrameDescription* k, ExecEnv* ee) {
   } else if (k->javaFrame) {
     // The machine links consecutive Java frames only; a compiled frame that
     // called K's method through the interpreter gate lies between them.
-    jvm::jit_last_frame* gate = gateMarkerAbove(ee, k->javaFrame);
+    // Only a method's frame is entered through a gate: the machine's root
+    // frame, which has none (and need not lie on the stack), ends the walk.
+    jvm::jit_last_frame* gate = k->javaFrame->current_method ? gateMarkerAbove(ee, k->javaFrame) : nullptr;
     void* frame = gate ? gate->ret_slot : nullptr;
     if (committed_code* cc = codeAtFrame(frame)) {
       if (frameTrace()) jit_code_printf("set_prev_JBC: (D) jvmf->jitf through the gate (ee=%x)\n", unsigned(uintptr_t(ee)));

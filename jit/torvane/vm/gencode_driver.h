@@ -184,6 +184,18 @@ struct gen_outcome {
   bool jumped = false;
 };
 gen_outcome last_gen_outcome();
+// The time every compile of the process spent in each phase, summed over
+// the threads: setup (the method's records), the front end (pass 1), the
+// bytecode optimiser (2), the stack mapping and the quadruple phase (3),
+// code generation (4), in microseconds by the steady clock.
+enum compile_phase : int { PHASE_SETUP, PHASE_FRONT_END, PHASE_BYTECODE_OPT, PHASE_QUADRUPLES, PHASE_CODE_GEN,
+                           kCompilePhases };
+const char* compile_phase_name(int phase);
+uint64_t compile_phase_micros(int phase);
+// What refused a method, by the step an outcome names: "front end",
+// "bytecode optimiser", "stack mapping", "quadruple phase", "block order",
+// "code generation" (null for a compiled outcome).
+const char* gen_outcome_reason(const gen_outcome& outcome);
 // The driver's own steps between the phases, each over the reachable blocks
 // 1 to n_bb - 2: every stack index of a method without operand stack set to
 // -1; the blocks' entry stack depths and the method's stack maxima; the

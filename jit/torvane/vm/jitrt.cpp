@@ -147,10 +147,9 @@ void* jit_new_with_checks(int index, uint32_t, cp_item_type* cp, ClassClass* cur
   return object;
 }
 
-void* jit_array_store_error(void* object, void* frameValue, void* position) {
-  ExecEnv* ee = jit_current_env();
-  helper_frame frame(ee, frameValue, position);
-  // The class name: an array's is its descriptor.
+// An object's class name as Java code sees it ("java.lang.String"): an
+// array's is its descriptor ("[I", "[Ljava.lang.String;").
+static std::string externalClassName(void* object) {
   std::string name;
   if (!jvm::obj_is_array(object)) {
     name = classOfObject(object)->name;
@@ -164,7 +163,13 @@ void* jit_array_store_error(void* object, void* frameValue, void* position) {
   }
   char text[256];
   externalName(name.c_str(), text, int(sizeof text));
-  raise(ee, "java/lang/ArrayStoreException", text);
+  return text;
+}
+
+void* jit_array_store_error(void* object, void* frameValue, void* position) {
+  ExecEnv* ee = jit_current_env();
+  helper_frame frame(ee, frameValue, position);
+  raise(ee, "java/lang/ArrayStoreException", externalClassName(object).c_str());
   return nullptr;
 }
 
@@ -278,9 +283,10 @@ int ofs_jit_checkcast(void* object, ClassClass* cb, void* frameValue, void* posi
     return result;
   }
   helper_frame frame(ee, frameValue, position);
-  char name[255];
-  externalName(jvm::obj_is_array(object) ? "java/lang/Object" : classOfObject(object)->name, name, int(sizeof name));
-  raise(ee, "java/lang/ClassCastException", name);
+  // The interpreter's text: "java.lang.Integer cannot be cast to java.lang.String".
+  char target[256];
+  externalName(cb->name, target, int(sizeof target));
+  raise(ee, "java/lang/ClassCastException", (externalClassName(object) + " cannot be cast to " + target).c_str());
   return 0;
 }
 

@@ -306,6 +306,37 @@ namespace {
 // index): -1, 0 or 1, and nanResult for an unordered pair. The values are
 // brought onto the top (s1 on top), compared and popped; outside the
 // scheduling buffer.
+// Compares the two sources into the processor's flags and pops both: s1
+// with s2 (CF: s1 below s2, ZF: equal, both when unordered), or s2 with s1
+// when s2OnTop. The pair comes with s2 on top, as compare_into finds it.
+void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
+  int a, b;
+  source_pair(st, s1, s2, &a, &b, quad);
+  if (!s2OnTop) {
+    swap_freg_entries(st, slotOf(a), slotOf(b), 0);
+    gen_fxch_regs(st, b, a);
+    std::swap(a, b);
+  } else {
+    std::swap(a, b);  // a the top (s2), b below it (s1)
+  }
+  const int eax = gStart.hasCmov ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  if (gStart.hasCmov) {
+    _gen_fcomi_fr(st, FPR1, FPR0, 0);
+  } else {
+    _gen_fcom_fr(st, FPR1, FPR0, 0);
+    _gen_fnstsw_ax(st);
+    _gen_sahf(st);
+  }
+  _gen_fstp_st0(st);
+  _free_fp_reg(st, a, 0, 0, 1);
+  _gen_fstp_st0(st);
+  _free_fp_reg(st, b, 0, 0, 1);
+  enter_cs_scope_after_barrier(st, reopen);
+  if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
+}
+
 void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2,
                   codeattribute** quad) {
   int a, b;
@@ -372,6 +403,24 @@ void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* 
 void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
                       const std::function<void(int)>& jumpToTarget, codeattribute** quad) {
   settle(st);
+  if (cond == JMP_LT || cond == JMP_LE || cond == JMP_GT || cond == JMP_GE) {
+    // The compare's flags decide the jump itself. An unordered compare
+    // sets CF and ZF, as "below and equal": with s1 on top, ja/jae skip a
+    // NaN and jb/jbe take it, which is what dcmpl (NaN as -1) asks of >,
+    // >=, < and <=; dcmpg (NaN as 1) compares s2 with s1 instead, the
+    // condition mirrored (s1 > s2 as s2 below s1).
+    const bool mirrored = nanResult > 0;
+    int x86;
+    switch (cond) {
+      case JMP_GT: x86 = mirrored ? JMP_BL : JMP_AB; break;
+      case JMP_GE: x86 = mirrored ? JMP_BE : JMP_AE; break;
+      case JMP_LT: x86 = mirrored ? JMP_AB : JMP_BL; break;
+      default: x86 = mirrored ? JMP_AE : JMP_BE; break;
+    }
+    compare_flags(st, s1, s2, mirrored, quad);
+    jumpToTarget(x86);
+    return;
+  }
   const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
   compare_into(st, nanResult, r, s1, s2, quad);
   // The compare's answer against 0 decides, NaN included: one jump.

@@ -193,6 +193,35 @@ bool divremConst(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t v, c
     return true;
   }
   const bool nonNegative = ((*quad)->op & kNonNegative) != 0;
+  if (v > 1 && (v & (v - 1)) == 0) {
+    // A power of two 2^k: shifts and masks instead of idiv. A negative x
+    // is biased by 2^k - 1 first (t = x >> 31 >>> 32 - k), so that the
+    // quotient rounds toward zero and the remainder keeps x's sign:
+    // x / 2^k = (x + t) >> k, x % 2^k = ((x + t) & (2^k - 1)) - t.
+    const int k = __builtin_ctz(uint32_t(v));
+    const int r = get_wt_int_oprnd(st, *s1, 0, 1);
+    if (nonNegative) {
+      if (op == OPB_REM) _gen_ARITHMETIC_gr_i4(st, ARITH_AND, enc(r), v - 1, SZ_DWORD);
+      else _gen_SHIFT_gr_i4(st, SHIFT_SAR, enc(r), k);
+    } else {
+      const int bias = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << r), 0);
+      _gen_move_gr_gr(st, enc(bias), enc(r));
+      _gen_SHIFT_gr_i4(st, SHIFT_SAR, enc(bias), 31);
+      _gen_SHIFT_gr_i4(st, SHIFT_SHR, enc(bias), 32 - k);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, enc(r), enc(bias), SZ_DWORD);
+      if (op == OPB_REM) {
+        _gen_ARITHMETIC_gr_i4(st, ARITH_AND, enc(r), v - 1, SZ_DWORD);
+        _gen_ARITHMETIC_gr_gr(st, ARITH_SUB, enc(r), enc(bias), SZ_DWORD);
+      } else {
+        _gen_SHIFT_gr_i4(st, SHIFT_SAR, enc(r), k);
+      }
+      _free_int_reg(st, bias, 0, 0, 1);
+    }
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+    if (!same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
+    return true;
+  }
   const int eax = atLastUse(*s1) || same_oprnd(*t, *s1) ? _set_rd_int_oprnd(st, *s1, 1u << IREG_EAX, 0, 0)
                                                         : set_wt_int_oprnd(st, *s1, 1u << IREG_EAX, 0, 0, 1);
   JIT_CHECK(eax == IREG_EAX);

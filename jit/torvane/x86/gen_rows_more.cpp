@@ -94,7 +94,10 @@ int fpBinary(quad_context& q) {
 
 int fpUnary(quad_context& q) {
   const int op = (*q.quad)->operand;
-  const bool built = op == OPB_NEG || op == OPB_ABS || op == OPB_SQRT;
+  // Rounding to an integer: rint by frndint, floor and ceil by the run
+  // time's rounding routines, which set the rounding direction around it.
+  const bool built = op == OPB_NEG || op == OPB_ABS || op == OPB_SQRT || op == OPB_RINT || op == OPB_FLOOR ||
+                     op == OPB_CEIL;
   if (!built) return QUAD_NOT_BUILT;
   oprnd t, s1;
   set_fp_oprnds(q.st, q.quad, &t, &s1, nullptr);

@@ -130,6 +130,58 @@ TEST(ClassFile, Version45SubroutinesRunWithJsrAndRet) {
   std::filesystem::remove_all(dir);
 }
 
+// Loads class "Sub" of version45Class(code) from a folder of its own;
+// answers the pending exception's text, empty when it loaded.
+std::string loadVersion45(const std::vector<uint8_t>& code, uint32_t* result = nullptr) {
+  std::string dir = ::testing::TempDir() + "/jvm_verify_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  std::vector<uint8_t> bytes = version45Class(code);
+  std::ofstream(dir + "/Sub.class", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  jvm::VmOptions options;
+  options.classPath = {jvm::bootClassFolder(), dir};
+  std::string pending;
+  {
+    jvm::Vm vm(options);
+    jvm::ClassClass* cb = vm.findClass("Sub");
+    pending = vm.takePendingException();
+    if (cb && result) *result = uint32_t(vm.invoke(vm.findMethod(cb, "f", "()I"), {}));
+  }
+  std::filesystem::remove_all(dir);
+  return pending;
+}
+
+TEST(Verification, BadBytecodeIsAVerifyErrorAtLoading) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> code;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"pop of an empty stack", {0x57, 0x03, 0xAC}, "operand stack underflow"},
+      {"more than max stack", {0x03, 0x03, 0x03, 0xAC}, "operand stack over 2 words"},
+      {"branch into an operand", {0x10, 0x05, 0xA7, 0xFF, 0xFF}, "bad branch target 1"},
+      {"local past max locals", {0x15, 0x05, 0xAC}, "local 5 out of range"},
+      {"code that runs off its end", {0x04}, "falls off its end"},
+      {"an int as an array", {0x03, 0xBE, 0xAC}, "a reference expected"},
+      {"a reference returned as an int", {0x01, 0xAC}, "an int expected"},
+      {"half of a long popped", {0x09, 0x57, 0x03, 0xAC}, "a split long or double"},
+      {"an int read from a long array", {0x04, 0xBC, 11, 0x03, 0x2E, 0xAC}, "[J is not an array of the kind"},
+      {"stack heights differing at a join", {0x03, 0x99, 0x00, 0x04, 0x04, 0x04, 0xAC}, "stack heights differ at 5"},
+      {"an undefined opcode", {0xFE}, "illegal opcode 0xfe"},
+      {"a long read from an int local", {0x03, 0x3B, 0x16, 0x00, 0x88, 0xAC}, "local 0 holds another kind"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string pending = loadVersion45(c.code);
+    EXPECT_NE(pending.find("java.lang.VerifyError: (class: Sub, method: f signature: ()I)"), std::string::npos) << pending;
+    EXPECT_NE(pending.find(c.reason), std::string::npos) << pending;
+  }
+  // A counted loop over a local passes and runs: i = 0; do i++ while (i < 10).
+  uint32_t result = 0;
+  EXPECT_EQ(loadVersion45({0x03, 0x3B, 0x84, 0x00, 0x01, 0x1A, 0x10, 0x0A, 0xA1, 0xFF, 0xFA, 0x1A, 0xAC}, &result), "");
+  EXPECT_EQ(result, 10u);
+}
+
 TEST(Limits, AFullHeapRaisesOutOfMemoryError) {
   FixtureRun r = runFixture("Exhaust", 1u << 20);
   EXPECT_EQ(r.status, 0) << r.err;

@@ -47,9 +47,14 @@ public class Bench {
     }
 
     // ---------------------------------------------------------------- integer loops
-    static int collatzSteps(int limit) {
+    // Every start below 113383 keeps its chain within int (that start's
+    // chain is the first to pass 2^31 - 1), so the starts run round the
+    // first 100,000 as often as the count asks.
+    static final int COLLATZ_STARTS = 100000;
+    static int collatzSteps(int count) {
         int longest = 0;
-        for (int start = 1; start < limit; start++) {
+        for (int i = 0; i < count; i++) {
+            int start = 1 + i % COLLATZ_STARTS;
             int n = start, steps = 0;
             while (n != 1) {
                 n = (n & 1) == 0 ? n >> 1 : 3 * n + 1;

@@ -1,0 +1,59 @@
+// The machine code of a Mandelbrot inner loop, as jvmrun's options emit
+// it, against a golden listing: the instructions of the method's second
+// (final) pass in the code trace, without their addresses, encodings and
+// the scheduler's slot marks, and with absolute addresses (a constant's,
+// a method block's) written as ADDR. A change of the emitted code shows
+// as a difference of this listing; TORVANE_WRITE_GOLDEN=1 writes the
+// listing anew (then read what changed before committing it).
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "standins/jvmrun/compileoptions.h"
+#include "torvane_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using namespace torvane_test;
+
+std::string goldenFile() { return std::string(FRONTEND_GOLDEN_DIR) + "/listings/MandelLoop.escape.txt"; }
+
+// The instruction lines of escape's final pass.
+std::string innerLoopListing(const std::string& code) {
+  const size_t start = code.find("Entering 2th pass: MandelLoop/escape");
+  if (start == std::string::npos) return "";
+  size_t end = code.find("\nEntering", start + 1);
+  if (end == std::string::npos) end = code.size();
+  std::istringstream lines(code.substr(start, end - start));
+  const std::regex slot(R"(^\[D\d+-\d+\])");
+  const std::regex address(R"(\b-?[0-9a-f]{7,8}h\b)");
+  std::string listing, line;
+  while (std::getline(lines, line)) {
+    const size_t semicolon = line.find(';');
+    if (semicolon == std::string::npos || line.find(": ", semicolon) == std::string::npos) continue;
+    std::string text = std::regex_replace(line.substr(0, semicolon), slot, "");
+    text = std::regex_replace(text, address, "ADDR");
+    const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    if (first == std::string::npos) continue;
+    listing += text.substr(first, last - first + 1) + "\n";
+  }
+  return listing;
+}
+
+// The code trace shares the generation trace's file, which the run keeps.
+TEST(MandelListing, TheInnerLoopIsEmittedAsTheGoldenListing) {
+  const CompiledRun run = runCompiled("MandelLoop", "6", {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}});
+  ASSERT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  const std::string listing = innerLoopListing(run.gen);
+  ASSERT_NE(listing, "") << "no second pass of MandelLoop.escape in the code trace";
+  if (const char* write = getenv("TORVANE_WRITE_GOLDEN"); write && *write == '1') {
+    std::ofstream(goldenFile()) << listing;
+    GTEST_SKIP() << "wrote " << goldenFile();
+  }
+  EXPECT_EQ(listing, readText(goldenFile()));
+}
+
+}  // namespace
