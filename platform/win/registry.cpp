@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace plat {
 namespace {
@@ -249,7 +251,29 @@ void Hive::load() {
   std::string text;
   int line = 0;
   KeyEntry* current = nullptr;
-  std::vector<std::string> declared;
+  // Keys by their lower-cased paths, so that a file of many keys loads in
+  // one pass (a process may load it for every value it reads).
+  std::unordered_map<std::string, std::size_t> index;
+  std::unordered_set<std::string> declared;
+  const auto lowered = [](std::string s) {
+    for (char& c : s) c = lower(c);
+    return s;
+  };
+  // ensure() of a file being read: the key and every key above it.
+  const auto place = [&](const auto& self, const std::string& path) -> std::size_t {
+    std::string low = lowered(path);
+    if (const auto found = index.find(low); found != index.end()) return found->second;
+    std::string stored = path;
+    if (!path.empty()) {
+      const std::string& parent = keys_[self(self, parentOf(path))].path;
+      const std::size_t cut = path.rfind('\\');
+      const std::string leaf = cut == std::string::npos ? path : path.substr(cut + 1);
+      stored = parent.empty() ? leaf : parent + "\\" + leaf;
+    }
+    keys_.push_back(KeyEntry{std::move(stored), {}});
+    index.emplace(std::move(low), keys_.size() - 1);
+    return keys_.size() - 1;
+  };
   while (std::getline(in, text)) {
     ++line;
     if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -267,10 +291,8 @@ void Hive::load() {
       }
       // A key may come after its subkeys, which made it already; only a
       // second line for the same key is wrong.
-      for (const std::string& seen : declared)
-        if (sameName(seen, path)) fail(line, "key [" + path + "] given twice");
-      declared.push_back(path);
-      current = &ensure(path);
+      if (!declared.insert(lowered(path)).second) fail(line, "key [" + path + "] given twice");
+      current = &keys_[place(place, path)];
     } else if (text[0] == '"' || text[0] == '@') {
       if (!current) fail(line, "value before the first key");
       parseValue(text, line, *current);

@@ -133,6 +133,7 @@ TEST_F(RegistryTest, CorruptFileIsReportedWithLineAndLeftAlone) {
       {"[Key]\n\"v\" = binary 0g\n", 2},
       {"[Key]\n\"v\" = float 1.5\n", 2},
       {"[Key]\n\"v\" = number 1\n\"V\" = number 2\n", 3},
+      {"[Key\\Sub]\n[Key]\n[KEY]\n", 3},
       {"garbage\n", 1},
   };
   for (const Case& c : cases) {

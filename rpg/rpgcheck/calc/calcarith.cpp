@@ -44,8 +44,10 @@ calc_now& cur() { return current_calc(); }
 
 dict_entry* operand(int group) { return calc_operand(group); }
 bool valid(int group) { return calc_valid(group); }
+// A field only declared (LIKE of a name whose attributes never came, as of a
+// description not delivered) has no class to judge.
 bool defined(dict_entry* e) {
-  return e != nullptr && ((e->flags & (DEFINED | DECLARED)) != 0 || (e->type >= CHAR_LITERAL && e->type <= FIGURATIVE_CONSTANT));
+  return e != nullptr && ((e->flags & DEFINED) != 0 || (e->type >= CHAR_LITERAL && e->type <= FIGURATIVE_CONSTANT));
 }
 bool is_data_item(dict_entry* e) { return e != nullptr && e->type == FIELD_NAME; }
 int decimals_of(dict_entry* e) {

@@ -1364,6 +1364,9 @@ void note_procedure_begin(const std::string& name) {
   set_current_scope(nullptr);
   dict_entry* e = resolve_alias_entry(lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()),
                                                     PROTOTYPE_NAME));
+  // A name only used so far (called before its procedure, which has no
+  // prototype) still names the procedure's scope.
+  if (e->type != PROTOTYPE_NAME && (e->flags & (DEFINED | DECLARED)) == 0) e = change_entry_kind(e, PROTOTYPE_NAME);
   if (e->type == PROTOTYPE_NAME) set_current_scope(e);
 }
 

@@ -215,17 +215,28 @@ bool read_local_line(open_source& source, std::string& out, std::size_t max) {
     if (std::ferror(source.stream)) source.read_error = true;
     return false;
   }
-  std::string raw;
-  raw.reserve(128);  // a source line and its sequence area without growing
+  // The characters are gathered in a buffer of the line's kept length and
+  // taken once; the rest of an overlong line is dropped.
+  const std::size_t keep = max * 2 + 8;
+  char gathered[512];
+  std::unique_ptr<char[]> larger;
+  char* raw = gathered;
+  if (keep > sizeof gathered) {
+    larger = std::make_unique<char[]>(keep);
+    raw = larger.get();
+  }
+  std::size_t length = 0;
   // A member file that grows past its bound while it is read ends there.
   const std::uint64_t room = source.bytes_left != 0 ? source.bytes_left : UINT64_MAX;
   std::uint64_t bytes = 1;
   while (c != EOF && c != '\n' && bytes < room) {
-    if (raw.size() < max * 2 + 8) raw += static_cast<char>(c);  // the rest of an overlong line is dropped
+    if (length < keep) raw[length++] = static_cast<char>(c);
     c = getc_unlocked(source.stream);
     ++bytes;
   }
+  out.assign(raw, length);
   if (bytes >= room) {
+    out.clear();
     source.at_end = true;
     source.read_error = true;
     return false;
@@ -235,15 +246,12 @@ bool read_local_line(open_source& source, std::string& out, std::size_t max) {
     source.read_error = true;
     source.at_end = true;
   }
-  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-  if (source.first_line && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
+  if (!out.empty() && out.back() == '\r') out.pop_back();
+  if (source.first_line && out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
   source.first_line = false;
   // A line of plain ASCII (nearly every line) narrows to itself.
-  const bool ascii = std::all_of(raw.begin(), raw.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-  if (ascii)
-    out.swap(raw);
-  else
-    out = narrow_utf8(raw);
+  const bool ascii = std::all_of(out.begin(), out.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  if (!ascii) out = narrow_utf8(out);
   if (out.size() > max) out.resize(max);
   return true;
 }

@@ -300,6 +300,9 @@ int expect_whole_number_operand(dict_entry* entry, const operand_span& span) {
   dict_entry* e = resolve_alias_entry(entry);
   dict_entry* value = constant_value(e);
   if ((type_class_mask(e) & kClassBitNumeric) == 0) {
+    // A field without attributes yet (its LIKE names a field of a
+    // description not delivered) has no class to judge.
+    if (e != nullptr && e->type == FIELD_NAME && !is_defined(e)) return 1;
     report_named(rpgmsg::kNotNumeric, span, e);
     return 1;
   }

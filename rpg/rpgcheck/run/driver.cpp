@@ -251,13 +251,16 @@ void open_listing_file() {
 // True when the file is one of the host cache's, from which a host run
 // reads the descriptions it cached (a link to one included).
 bool in_host_cache(const std::string& path) {
-  char dir[1024];
-  if (path.empty() || UtilGetEnv("MERROWCACHEDIR", dir, sizeof dir) != 0 || !dir[0]) return false;
+  if (path.empty()) return false;
   std::error_code ec;
   const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
-  if (ec) return false;
+  // Only a cache file's name asks where the cache is: the settings are read
+  // from their file for that.
+  if (ec || file.filename().string().rfind(kCacheFilePrefix, 0) != 0) return false;
+  char dir[1024];
+  if (UtilGetEnv("MERROWCACHEDIR", dir, sizeof dir) != 0 || !dir[0]) return false;
   const std::filesystem::path cache = std::filesystem::weakly_canonical(dir, ec);
-  return !ec && file.parent_path() == cache && file.filename().string().rfind(kCacheFilePrefix, 0) == 0;
+  return !ec && file.parent_path() == cache;
 }
 
 // An output that is the source (the same file, links followed), a file of

@@ -260,7 +260,9 @@ int action_routine(int action, const verifier_token& token) {
       dict_entry* e = token.entry;
       indicators_addressed(e);
       if (e == nullptr || (e->flags & (DEFINED | REFERENCED)) == 0) return 0;
-      if (e->type != FIELD_NAME || e->field().basing_pointer != nullptr) {
+      // A based field or structure has an address too: its basing pointer's
+      // value (the call is then not constant).
+      if (e->type != FIELD_NAME) {
         return error_routine(rpgmsg::kAddrOperand, 0, token, nullptr);
       }
       return 0;

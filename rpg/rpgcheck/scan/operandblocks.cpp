@@ -152,7 +152,7 @@ reference_table& references() { return blocks().references; }
 std::uint32_t entry_reference(dict_entry* entry) {
   if (entry == nullptr) return 0;
   reference_table& t = references();
-  auto [it, added] = t.numbers.emplace(entry, static_cast<std::uint32_t>(t.entries.size() + 1));
+  auto [it, added] = t.numbers.try_emplace(entry, static_cast<std::uint32_t>(t.entries.size() + 1));
   if (added) t.entries.push_back(entry);
   return it->second;
 }

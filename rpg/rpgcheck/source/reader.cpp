@@ -67,8 +67,11 @@ bool is_ctdata_header(const char* header) {
 
 void make_header_copy() {
   run_state& st = state();
-  for (int i = 0; i < 19; ++i)
-    st.header[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(st.line[i])));
+  // Compared with words in ASCII letters only: no locale's case table needed.
+  for (int i = 0; i < 19; ++i) {
+    const char c = st.line[i];
+    st.header[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
   st.header[19] = '\0';
 }
 
@@ -83,8 +86,11 @@ bool starts_word(int at, const char* word) {
   const char* line = state().line;
   const std::size_t n = std::strlen(word);
   if (at + static_cast<int>(n) > kLineColumns) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (std::toupper(static_cast<unsigned char>(line[at + i])) != word[i]) return false;
+  // The words are upper-case ASCII.
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = line[at + i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != word[i]) return false;
+  }
   return true;
 }
 

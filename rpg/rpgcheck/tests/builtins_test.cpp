@@ -206,6 +206,12 @@ TEST(BuiltinCalls, ArgumentsAreCheckedWhenDefined) {
         cols({{8, "if %eof(Flag) or %open(Flag) or %status(Flag) = 0;"}}), cols({{8, "endif;"}}),
         cols({{8, "*inlr = *on;"}}), cols({{7, "/END-FREE"}})},
        {"RNF0391@6:11", "RNF0392@6:25", "RNF0396@6:40"}},
+      {"%ADDR of a based structure, and of a file",
+       {file, cols({{6, "D"}, {7, "Rdq"}, {24, "DS"}, {44, "QUALIFIED BASED(pRdq)"}}),
+        cols({{6, "D"}, {9, "Ofs"}, {38, "10"}, {40, "I"}, {42, "0"}}), cols({{6, "D"}, {7, "P"}, {24, "S"}, {40, "*"}}),
+        cols({{7, "/FREE"}}), cols({{8, "P = %addr(Rdq) + Rdq.Ofs;"}}), cols({{8, "P = %addr(CUSTMAST);"}}),
+        cols({{8, "*inlr = *on;"}}), cols({{7, "/END-FREE"}})},
+       {"RNF0341@7:18"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

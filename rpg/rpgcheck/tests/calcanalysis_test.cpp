@@ -162,6 +162,27 @@ TEST(ArithmeticChecks, HalfAdjustAndFloats) {
   run_cases(std::begin(cases), std::end(cases), {}, {"RNF7057", "RNF7548", "RNF7559", "RNF7538", "RNF7044"});
 }
 
+// A field LIKE a name of a display file whose description is not beside the
+// source has no attributes: its uses are not judged numeric or not.
+TEST(ArithmeticChecks, FieldsLikeNamesOfAnUndeliveredDescription) {
+  const std::string screen = cols({{6, "F"}, {7, "SCREEN"}, {17, "C"}, {18, "F"}, {22, "E"}, {36, "WORKSTN"}});
+  const std::string subfile = cols({{6, "F"}, {44, "SFILE(MAINSFL:SFLRCDNBR)"}});
+  const analysis_case cases[] = {
+      {"Z-ADD into a field LIKE the subfile's record number",
+       {screen, subfile, d("SavRcdNbr", "", "", "", "LIKE(SFLRCDNBR) INZ(1)"), c("Z-ADD", "", "SFLCSRRRN", "SAVRCDNBR"),
+        c("Z-ADD", "", "SAVRCDNBR", "SFLRCDNBR"), kLr},
+       {}},
+      {"DO up to a field defined *LIKE a record number",
+       {screen, subfile, c("DEFINE", "*LIKE", "SFLRCDNBR", "LAST"), c("DO", "", "LAST", "I", "4", "0"), c("ENDDO"), kLr},
+       {}},
+      {"a field LIKE a character field is still no number",
+       {screen, d("Name", "5"), d("Copy", "", "", "", "LIKE(NAME)"), c("Z-ADD", "", "1", "COPY"),
+        c("DO", "", "COPY", "J", "4", "0"), c("ENDDO"), kLr},
+       {"RNF7044@4:50", "RNF7044@5:36"}},
+  };
+  run_cases(std::begin(cases), std::end(cases), {}, kArithmeticIds);
+}
+
 TEST(ArithmeticChecks, RemainderAfterDivide) {
   const analysis_case cases[] = {
       {"MVR after a valid DIV",

@@ -102,6 +102,17 @@ TEST(ProcedureSpecs, BeginAndEndLinesInTheirOrder) {
         end(), begin("THREE", "EXPORTS")},
        {"RNF1513@5:44", "RNF1506@6:51", "RNF1503@8:7", "RNF1507@8:44", "RNF1502@8:1"}},
       {"a procedure without a prototype", {rpgtest::kCalcLine, begin("NOPROTO"), end()}, {"RNF1503@2:7"}},
+      // The second is called before it begins: its interface and names are
+      // still its own, not the main procedure's.
+      {"procedures without prototypes, one called before it begins",
+       {kMainCalc, begin("ONE"), cols({{6, "D"}, {7, "ONE"}, {24, "PI"}}),
+        cols({{6, "D"}, {7, "ARG"}, {38, "10"}, {40, "A"}}),
+        cols({{6, "D"}, {7, "OUT"}, {24, "S"}, {38, "10"}, {40, "A"}}),
+        cols({{6, "C"}, {26, "EVAL"}, {36, "OUT = TWO(ARG)"}}), end(), begin("TWO"),
+        cols({{6, "D"}, {7, "TWO"}, {24, "PI"}}), cols({{6, "D"}, {7, "ARG"}, {38, "10"}, {40, "A"}}),
+        cols({{6, "D"}, {7, "OUT"}, {24, "S"}, {38, "10"}, {40, "A"}}),
+        cols({{6, "C"}, {26, "EVAL"}, {36, "OUT = ARG"}}), end()},
+       {"RNF1503@2:7", "RNF1503@8:7"}},
       {"a procedure named like a field",
        {cols({{6, "D"}, {7, "FLD"}, {24, "S"}, {38, "10"}, {40, "A"}}), kMainCalc, begin("FLD"), end()},
        {"RNF1503@3:7"}},

@@ -1,7 +1,11 @@
 // rpgbench: source lines verified per second on a generated ILE RPG program
-// (20,000 lines unless given), through the verifier's call type 911.
+// (20,000 lines unless given), through the verifier's call type 911, then on
+// real programs of the corpus beside the checkout (../shared/corpus/rpg), each
+// verified as often as makes about as many lines. Rates by the clock and by
+// the processor time of the process.
 //
 //   tests/rpgbench [LINES] [RUNS]
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "rpg/rpgcheck/rpgcheck.h"
 
@@ -63,6 +68,54 @@ void write_program(const std::filesystem::path& file, int lines) {
   put(at("", 7, "/END-FREE"));
 }
 
+double processor_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Real programs without /COPY members, of the shapes users feed: free-form
+// procedures with prototypes and data structures; a fixed-form subfile
+// program with an externally described display file.
+const char* const kRealPrograms[] = {"121_INDENTLE/INDENTLE.SQLRPGLE", "022_v_lodallpg/v_lodallpg.rpgle"};
+
+int count_lines(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  return lines;
+}
+
+struct rate {
+  double clock = 0, processor = 0;
+};
+
+// Verifies the source as often as given, RUNS times; the best rates.
+rate measure(const char* label, const std::string& source, const std::string& events, int lines, int repeats,
+             int runs) {
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  rpgcheck::verify_call_block block{"LOCAL", source.c_str(), events.c_str(), &options};
+  rate best;
+  for (int r = 0; r < runs; ++r) {
+    int result = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = processor_seconds();
+    for (int i = 0; i < repeats; ++i)
+      result = LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr, reinterpret_cast<void**>(&block));
+    const double cpu = processor_seconds() - cpu_start;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double total = static_cast<double>(lines) * repeats;
+    best.clock = std::max(best.clock, total / seconds);
+    best.processor = std::max(best.processor, total / cpu);
+    std::printf("%s run %d: %.0f lines in %.3f s (processor %.3f s), %.0f lines/s, %.0f by processor time (result %d)\n",
+                label, r + 1, total, seconds, cpu, total / seconds, total / cpu, result);
+  }
+  std::printf("%s best: %.0f source lines verified per second, %.0f by processor time\n", label, best.clock,
+              best.processor);
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,23 +124,21 @@ int main(int argc, char** argv) {
   const auto dir = std::filesystem::temp_directory_path() / ("rpgbench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto source = dir / "BENCH.rpgle";
-  const auto events = dir / "BENCH.EVT";
+  const auto events = (dir / "BENCH.EVT").string();
   write_program(source, lines);
-  rpgcheck::verify_options options;
-  rpgcheck::set_default_options(options);
-  const std::string source_text = source.string(), events_text = events.string();
-  rpgcheck::verify_call_block block{"LOCAL", source_text.c_str(), events_text.c_str(), &options};
-  double best = 0;
-  int result = 0;
-  for (int r = 0; r < runs; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    result = LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr, reinterpret_cast<void**>(&block));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double rate = lines / seconds;
-    if (rate > best) best = rate;
-    std::printf("run %d: %d lines in %.3f s, %.0f lines/s (result %d)\n", r + 1, lines, seconds, rate, result);
+  measure("generated", source.string(), events, lines, 1, runs);
+  const std::filesystem::path corpus = std::filesystem::path(REAL_CORPUS_DIR) / "rpg";
+  for (const char* name : kRealPrograms) {
+    const auto program = corpus / name;
+    if (!std::filesystem::is_regular_file(program)) {
+      std::printf("%s: not found, the corpus of real programs is missing (../shared/corpus beside the checkout)\n",
+                  program.string().c_str());
+      continue;
+    }
+    const int program_lines = count_lines(program);
+    const int repeats = std::max(1, lines / std::max(1, program_lines));
+    measure(program.filename().string().c_str(), program.string(), events, program_lines, repeats, runs);
   }
-  std::printf("best: %.0f source lines verified per second\n", best);
   if (!std::getenv("RPGBENCH_KEEP")) std::filesystem::remove_all(dir);
   else std::printf("kept %s\n", dir.string().c_str());
   return 0;
