@@ -88,6 +88,20 @@ bool publishEvents(const fs::path& events, const fs::path& copy, const fs::path&
 
 }  // namespace
 
+namespace {
+
+// The file record's listing name, a block of the node store like its other
+// names; without room for it the record keeps none.
+void keepListingName(ND_File* file, const std::string& name) {
+  if (name.size() >= 0xFFFF) return;
+  char* copy = static_cast<char*>(ND_Crt(file, static_cast<unsigned short>(name.size() + 1)));
+  if (copy) std::memcpy(copy, name.c_str(), name.size() + 1);
+  if (file->listingName) ND_Dlt(file, file->listingName);
+  file->listingName = copy;
+}
+
+}  // namespace
+
 extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* eventsName, ws_read_result* result) {
   if (result) *result = ws_read_result{-1, -1};
   if (!file || !sourceName || !*sourceName) return WS_RC_BAD_REQUEST;
@@ -127,6 +141,10 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   if (::stat(sourceName, &st) == 0) file->dateTime = static_cast<uint32_t>(st.st_mtime);
   // What followed the last record statement belongs to the last record.
   if (rc == 0) loadEnd();
+  // The design's listing lies beside the load's events file (the source's
+  // work folder, never beside the source): the designer's verify writes it
+  // there and its listing and error-list pages read it.
+  if (eventsName && *eventsName) keepListingName(file, fs::path(eventsName).replace_extension(".LST").string());
   // The source as read, for a save that keeps what the user does not change.
   wsimage::forget(file);
   auto statement = reinterpret_cast<wsimage::StatementEntry>(wscompiler::entry("ddsStatementSource"));
