@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -25,17 +26,17 @@ constexpr char kFallbackLetter = 'E';
 constexpr int kFallbackSeverity = 20;
 constexpr int kTerminalSeverity = 50;
 
-// The message library, loaded at the first run and kept to the end of the
-// process: every run reads the same texts, and loading them again for each
-// one was a large part of the run of a short source. A library that could
-// not be loaded is tried again at the next run.
+// The message library, loaded at the first run and kept while this library
+// is loaded (to the end of the process, or until a program that loaded it
+// unloads it): every run reads the same texts, and loading them again for
+// each one was a large part of the run of a short source. A library that
+// could not be loaded is tried again at the next run.
 void holdMessageLibrary() {
   static std::mutex lock;
-  static MsgLibraryHold* hold = nullptr;  // never freed: held for the process
+  static std::unique_ptr<MsgLibraryHold> hold;
   const std::lock_guard<std::mutex> guard(lock);
   if (hold && hold->isHeld()) return;
-  delete hold;
-  hold = new MsgLibraryHold(kMessageLibrary);
+  hold = std::make_unique<MsgLibraryHold>(kMessageLibrary);
 }
 
 MsgInfo lookUp(unsigned long number, const IString& i1, const IString& i2, const IString& i3,
