@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "base/toolbase.h"
@@ -23,6 +25,19 @@ constexpr const char* kTextNotAvailable = "Text not available for message %1%2."
 constexpr char kFallbackLetter = 'E';
 constexpr int kFallbackSeverity = 20;
 constexpr int kTerminalSeverity = 50;
+
+// The message library, loaded at the first run and kept while this library
+// is loaded (to the end of the process, or until a program that loaded it
+// unloads it): every run reads the same texts, and loading them again for
+// each one was a large part of the run of a short source. A library that
+// could not be loaded is tried again at the next run.
+void holdMessageLibrary() {
+  static std::mutex lock;
+  static std::unique_ptr<MsgLibraryHold> hold;
+  const std::lock_guard<std::mutex> guard(lock);
+  if (hold && hold->isHeld()) return;
+  hold = std::make_unique<MsgLibraryHold>(kMessageLibrary);
+}
 
 MsgInfo lookUp(unsigned long number, const IString& i1, const IString& i2, const IString& i3,
                const IString& i4) {
@@ -107,8 +122,8 @@ ddsDiagnostics::ddsDiagnostics(const ddsFileInfo& run, ddsSourceInfo* source, in
                                int listingWidth, int terminalWidth, ddsListing::listingType type)
     : run_(run),
       hasRunRecord_(true),
-      messageTexts_(std::make_unique<MsgLibraryHold>(kMessageLibrary)),
       source_(source) {
+  holdMessageLibrary();
   listing_ = std::make_unique<ddsListing>(run.listingName, run.sourceName, echoToTerminal,
                                           listingWanted, linesPerPage, listingWidth, terminalWidth,
                                           type);

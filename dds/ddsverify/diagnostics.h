@@ -19,7 +19,6 @@
 #include "platform/win/exports.h"
 
 class ddsSourceInfo;
-class MsgLibraryHold;
 
 // One collected diagnostic.
 class PLAT_TEST_EXPORT ddsErrorInfo {
@@ -140,8 +139,6 @@ private:
 
   ddsFileInfo run_;
   bool hasRunRecord_ = false;
-  // The message library stays loaded for the run: each text is then a look-up.
-  std::unique_ptr<MsgLibraryHold> messageTexts_;
   std::map<unsigned long, int> severities_;
   std::unique_ptr<ddsListing> listing_;
   std::unique_ptr<ddsEvents> events_;

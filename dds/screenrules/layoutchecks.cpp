@@ -38,15 +38,6 @@ void valuesPerSize(ND_Record* record, tokens id, uint16_t out[2]) {
   }
 }
 
-// Whether a usable SFLSIZ of the record names a program field ("&SIZE").
-bool sizeInProgramField(ND_Record* record) {
-  for (ND_Keyword* k = QueryKwd(record->recKeywords, TK_SFLSIZ); k; k = QueryKwd(k->next, TK_SFLSIZ)) {
-    const ND_Parm* p = k->firstParm;
-    if (isUsable(k) && p && isUsableOrKept(p) && p->parmType == ruleforms::kParmFieldRef) return true;
-  }
-  return false;
-}
-
 // Whether the field counts for the layout of display size `d`: present, shown
 // (a constant or of a visible usage), not a message key or program queue,
 // and on the secondary size only when it is shown there.

@@ -367,6 +367,14 @@ inline RecordArea recordArea(const ND_File* file, const ND_Record* r, int d) {
   return {file->dspSizes[d].rows, file->dspSizes[d].columns};
 }
 
+/* Whether a usable SFLSIZ of the subfile-control record names a program
+ * field ("&SIZE"): the program sets the size at run time. */
+bool sizeInProgramField(ND_Record* record);
+/* SFLPAG given and SFLSIZ equal to it on display size `d`: the subfile is
+ * one page. Never so for a size the program sets, which the record's
+ * figures only stand in for. */
+bool pageIsSize(ND_Record* record, int d);
+
 /* "Omitted on the secondary display size": the field is not shown there.
  * The compiler's overlap test reads the same mark. */
 inline bool omittedOnSecondary(const ND_Field* f) {

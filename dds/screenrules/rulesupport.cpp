@@ -1,5 +1,6 @@
 // Reporting and keyword-name helpers that every rule of the library shares.
 #include "dds/ddsverify/scannerapi.h"
+#include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
 namespace screenrules {
@@ -34,6 +35,19 @@ uint16_t keywordSizeIndex(const ND_File* file, const ND_Keyword* k) {
   if (!k || k->condKind == COND_INDICATORS) return primary;
   if (!fullVerify(file) && k->condKind != COND_DSPSIZ) return primary;
   return k->condition.dsz > 1 ? primary : k->condition.dsz;
+}
+
+bool sizeInProgramField(ND_Record* record) {
+  for (ND_Keyword* k = QueryKwd(record->recKeywords, TK_SFLSIZ); k; k = QueryKwd(k->next, TK_SFLSIZ)) {
+    const ND_Parm* p = k->firstParm;
+    if (isUsable(k) && p && isUsableOrKept(p) && p->parmType == ruleforms::kParmFieldRef) return true;
+  }
+  return false;
+}
+
+bool pageIsSize(ND_Record* record, int d) {
+  const uint16_t page = record->dszInfo[d];
+  return page != 0 && record->dszInfo[2 + d] == page && !sizeInProgramField(record);
 }
 
 }  // namespace screenrules

@@ -21,15 +21,6 @@ void defaultToZoned(ND_Keyword* cur, ND_Field* field) {
   if (isUsable(cur) && blankType(field->fieldShiftChar)) field->fieldShiftChar = 'S';
 }
 
-// SFLPAG equal to SFLSIZ on a display size (SFLPAG given).
-bool pageEqualsSize(const ND_Record* r) {
-  for (int i = 0; i < 2; ++i) {
-    const uint16_t page = r->dszInfo[i];
-    if (page != 0 && r->dszInfo[2 + i] == page) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" {
@@ -76,7 +67,7 @@ void Rule223(void) {
     softFlagAndStop(cur);
     return;
   }
-  if (pageEqualsSize(record)) {
+  if (pageIsSize(record, 0) || pageIsSize(record, 1)) {
     reportOnKeyword(ddsmsg::kMsgRolValPageIsSize, cur, "SFLROLVAL");
     softFlagAndStop(cur);
   }

@@ -171,7 +171,7 @@ void Rule132(void) {
     return;
   }
 
-  if (r->dszInfo[p] != 0 && r->dszInfo[p] == r->dszInfo[2 + p]) {
+  if (pageIsSize(r, p)) {
     reportOnKeyword(ddsmsg::kMsgRolValPageIsSize, k, keywordName(k->token));
     softFlagAndStop(k);
   }

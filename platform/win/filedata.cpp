@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,7 +88,8 @@ pid_t temporaryOwner(const std::string& name, const std::string& prefix) {
 
 // Removes the temporary files that runs killed before their commit left
 // beside the target: regular files "NAME.tmpPID.N" whose process no longer
-// runs.
+// runs. It lists the target's folder, so it runs only where a temporary
+// file has a name from its first byte (no unnamed files there).
 void removeStaleTemporaries(const std::filesystem::path& target) {
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   const std::string prefix = target.filename().string() + ".tmp";
@@ -100,6 +102,64 @@ void removeStaleTemporaries(const std::filesystem::path& target) {
     struct stat st {};
     if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::unlink(it->path().c_str());
   }
+}
+
+// The names an unnamed file takes at its commit, "NAME.tmpcK", K from 1 to
+// kCommitNames: few and fixed, so that the next writer of the target finds
+// one left by a run killed inside its commit by trying each, without
+// reading the folder. Their writer holds an exclusive flock on the file
+// from before the name is made to after it is renamed away, so a name
+// whose file nobody has locked is one whose writer is gone.
+constexpr int kCommitNames = 4;
+std::filesystem::path commitName(const std::filesystem::path& target, int k) {
+  std::filesystem::path name = target;
+  name += ".tmpc" + std::to_string(k);
+  return name;
+}
+
+// Removes the commit names of the target that a killed writer left: a
+// regular file that no process holds locked, and still the file of that
+// name when it is removed (a live writer may have just renamed its own
+// away).
+void removeStaleCommitNames(const std::filesystem::path& target) {
+  for (int k = 1; k <= kCommitNames; ++k) {
+    const std::filesystem::path name = commitName(target, k);
+    // Only a regular file is opened: a planted device or pipe is not.
+    struct stat named {};
+    if (::lstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat locked {};
+    if (::fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(name.c_str(), &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino)
+      (void)::unlink(name.c_str());
+    ::close(fd);
+  }
+}
+
+// Gives the open unnamed file `fd` a name beside the target: the first free
+// commit name, locked before it is made; where all are taken (by writers
+// at their commit, or by entries that are not theirs) a random temporary
+// name. Sets `temp`; 0 or the errno.
+int nameUnnamed(int fd, const std::filesystem::path& target, std::filesystem::path& temp) {
+  const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    for (int k = 1; k <= kCommitNames; ++k) {
+      temp = commitName(target, k);
+      if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+      const int err = errno;
+      temp.clear();
+      if (err != EEXIST) return err;
+    }
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = temporaryName(target);
+    if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const int err = errno;
+    temp.clear();
+    if (err != EEXIST) return err;
+  }
+  return EEXIST;
 }
 
 // An unnamed file in the folder, linked in by its /proc/self/fd entry at the
@@ -175,12 +235,17 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& target, ReadOnly readO
   }
   target_ = followLinks(target_, error_);
   if (error_ != 0) return;
-  removeStaleTemporaries(target_);
   // 0666 less the umask, as a new file gets; an existing file's owner and
   // mode stay (the group at least where the owner may not be given, and the
-  // mode again, which a change of owner may have cut).
+  // mode again, which a change of owner may have cut). What killed runs
+  // left beside the target goes first: with unnamed files only a commit
+  // name can be left, else a temporary file of any name.
+  removeStaleCommitNames(target_);
   int fd = openUnnamed(target_);
-  if (fd < 0) fd = openNamed(target_, temp_);
+  if (fd < 0) {
+    removeStaleTemporaries(target_);
+    fd = openNamed(target_, temp_);
+  }
   if (fd < 0) {
     error_ = errno;
     return;
@@ -258,20 +323,7 @@ bool ReplacingFile::commit() {
   // leaves an empty file in the target's place.
   if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
   // An unnamed file gets its temporary name now, complete.
-  if (error_ == 0 && temp_.empty()) {
-    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd_);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      temp_ = temporaryName(target_);
-      if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-      const int err = errno;
-      temp_.clear();
-      if (err != EEXIST) {
-        error_ = err;
-        break;
-      }
-    }
-    if (error_ == 0 && temp_.empty()) error_ = EEXIST;
-  }
+  if (error_ == 0 && temp_.empty()) error_ = nameUnnamed(fd_, target_, temp_);
   // Renamed before it is closed: the name it has for a moment is taken
   // away at once, and the data are on the disk already.
   if (error_ == 0) error_ = putInPlace(temp_, target_);

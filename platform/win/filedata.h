@@ -17,13 +17,16 @@ namespace plat {
 // killed, leaves the earlier file in place. This is the one way the tool set
 // replaces a file. The temporary file is created exclusively and never
 // through a link: where the file system allows it has no name until the
-// commit (O_TMPFILE), so a run killed before it leaves nothing behind (one
-// killed inside the commit's rename at most the temporary name); elsewhere it
-// is written under a new name "NAME.tmpPID.N" (N random; a name that is
-// taken, by a file or a planted link, is passed over), and the temporary
-// files of processes that no longer run are removed when the target is next
-// replaced. The data
-// reach the disk before the rename. A target that is a symbolic link is
+// commit (O_TMPFILE), so a run killed before it leaves nothing behind; one
+// killed inside the commit's rename at most the name "NAME.tmpcK" (K from 1
+// to 4, held locked by its writer; where all four are taken, a name of the
+// kind below), which the next replacement of the target removes by trying
+// those names, without reading the folder. Elsewhere it is written under a
+// new name "NAME.tmpPID.N" (N random; a name that is taken, by a file or a
+// planted link, is passed over), and the temporary files of processes that
+// no longer run are removed when the target is next replaced, from a listing
+// of its folder. A finished run leaves no temporary file either way. The
+// data reach the disk before the rename. A target that is a symbolic link is
 // replaced where the link (or chain of links) ends, a missing file there
 // included, and the link stays. The file takes the target's permissions and,
 // where the system allows, its owner, or those a new file gets. A target that

@@ -32,7 +32,11 @@ using realsources::Kind;
 // the rules ask for, or not examined yet.
 const std::map<std::string, std::string> kKept = {
     {"dspf/003_DSPF2A.DSPF", "grid keywords (GRDRCD, GRDLIN), a later release, and what follows from them (DDS7484, "
-                             "DDS8049); its DDS7829, DDS7831, DDS7885 and DDS8037 not examined yet"},
+                             "DDS8049); DMYIN at line 1, position 1 of the subfile record LISTSFL, which shows in "
+                             "its control record's window but is no window record itself: DDS7831, and DDS7829 for "
+                             "the relative field after it, as the rules ask; HLPARA(*RCD) in FOOTER, whose every "
+                             "field has a position of its own for *DS3, the secondary size: DDS8037, as the rules "
+                             "ask"},
     {"dspf/004_DSPF4.DSPF", "grid keywords (GRDRCD, GRDBOX, GRDCLR), a later release (DDS7484)"},
     {"dspf/035_CDACT01D.dspf", "a length written for a date field (10L): DDS7408, as the rules ask"},
     {"dspf/036_CDACT02D.dspf", "a length written for a date field (10L): DDS7408, as the rules ask"},

@@ -94,13 +94,16 @@ TEST_F(SflFieldRules, OnlyInASubfileControlRecord) {
 TEST_F(SflFieldRules, RollValueWhenPageEqualsSize) {
   struct Case {
     uint16_t page0, size0, page1, size1;
+    bool sizeByField;  // SFLSIZ(&SIZE): the figures only stand in for it
     bool reported;
   };
   const Case cases[] = {
-      {10, 10, 0, 0, true}, {10, 20, 0, 0, false}, {0, 0, 0, 0, false}, {10, 20, 5, 5, true},
+      {10, 10, 0, 0, false, true}, {10, 20, 0, 0, false, false}, {0, 0, 0, 0, false, false},
+      {10, 20, 5, 5, false, true}, {10, 10, 10, 10, true, false},
   };
   for (const Case& c : cases) {
     SetUp();
+    if (c.sizeByField) kwd(control, TK_SFLSIZ, {fieldNameParm("&SIZE")});
     control->dszInfo[0] = c.page0;
     control->dszInfo[2] = c.size0;
     control->dszInfo[1] = c.page1;

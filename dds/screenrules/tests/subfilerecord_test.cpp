@@ -368,6 +368,7 @@ TEST_F(SubfileRecordRules, DropAndFoldAgainstThePageAndTheSubfileLines) {
     uint16_t page, size;
     Ids expected;
     bool stopped;
+    bool sizeByField = false;  // SFLSIZ(&SIZE): the program sets the size
   };
   const Case cases[] = {
       {"folding subfile", REC_SFL, false, 5, 6, 10, 20, {}, false},
@@ -376,6 +377,7 @@ TEST_F(SubfileRecordRules, DropAndFoldAgainstThePageAndTheSubfileLines) {
       {"one-line subfile is only noted", REC_SFL, false, 5, 5, 10, 20, {7855}, false},
       {"message subfile is only noted", REC_SFLMSG, false, 5, 6, 10, 20, {7855}, false},
       {"page equals size and one line", REC_SFL, false, 5, 5, 10, 10, {7885, 7855}, true},
+      {"size set by the program", REC_SFL, false, 5, 6, 10, 10, {}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -385,6 +387,7 @@ TEST_F(SubfileRecordRules, DropAndFoldAgainstThePageAndTheSubfileLines) {
     s->layoutFigures[0].firstLine = c.firstLine;
     s->layoutFigures[0].lastLine = c.lastLine;
     ND_Record* ctl = addRecord("C", REC_SFLCTL);
+    if (c.sizeByField) kwd(ctl, TK_SFLSIZ, {fieldNameParm("&SIZE")});
     ctl->dszInfo[0] = c.page;
     ctl->dszInfo[2] = c.size;
     ND_Keyword* k = kwd(ctl, TK_SFLDROP, {tokenParm(PAR_TOKEN, TK_CA03)});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,6 +126,7 @@ TEST(ReplacingFile, PlantedLinksAtTemporaryNamesAreNeverFollowed) {
   const std::string pid = std::to_string(::getpid());
   std::vector<fs::path> planted = {target.string() + ".tmp" + pid, target.string() + ".new"};
   for (int n = 0; n < 100; ++n) planted.push_back(target.string() + ".tmp" + pid + "." + std::to_string(n));
+  for (int k = 1; k <= 4; ++k) planted.push_back(target.string() + ".tmpc" + std::to_string(k));
   for (const fs::path& p : planted) fs::create_symlink(victim, p);
   plat::replaceFile(target, "new bytes");
   EXPECT_EQ(contents(target), "new bytes");
@@ -246,6 +248,41 @@ TEST(ReplacingFile, ASaveKilledAtAnyMomentLeavesAWholeFileAndNoTemporary) {
     plat::replaceFile(target, first);
     EXPECT_EQ(namesIn(tree.root()), (std::vector<std::string>{"lib", "out.lst", "res"}));
   }
+}
+
+// Where files can be unnamed, a replacement looks only at the commit names
+// "NAME.tmpcK" of its own target, never through the folder: it removes one
+// whose writer is gone (nobody holds it locked) and keeps one a live writer
+// holds, a link planted there, and the temporary names of other files and of
+// the other kind, dead writers' included.
+TEST(ReplacingFile, OnlyTheTargetsCommitNamesLeftByDeadWritersAreRemoved) {
+  TestTree tree;
+  const int probe = ::open(tree.root().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (probe < 0) GTEST_SKIP() << "the file system has no unnamed files";
+  ::close(probe);
+  const fs::path target = tree.root() / "out.lst";
+  std::ofstream(target) << "earlier";
+  std::fflush(nullptr);
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string deadName = "out.lst.tmp" + std::to_string(gone) + ".7";
+  for (const char* name : {"out.lst.tmpc1", "out.lst.tmpc3", "other.lst.tmpc1"})
+    std::ofstream(tree.root() / name) << "left by a killed commit";
+  std::ofstream(tree.root() / deadName) << "left by a killed writer";
+  fs::create_symlink(tree.root() / "out.lst", tree.root() / "out.lst.tmpc4");
+  const int held = ::open((tree.root() / "out.lst.tmpc3").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // a writer inside its commit
+
+  plat::replaceFile(target, "new bytes");
+  ::close(held);
+  EXPECT_EQ(contents(target), "new bytes");
+  std::vector<std::string> kept = {deadName, "lib", "other.lst.tmpc1", "out.lst", "out.lst.tmpc3", "out.lst.tmpc4",
+                                   "res"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(namesIn(tree.root()), kept);
 }
 
 // On a full file system the commit fails: the earlier file stays whole and

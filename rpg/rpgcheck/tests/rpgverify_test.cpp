@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -173,8 +174,10 @@ TEST(RpgverifyOutputs, AnOutputThatIsTheSourceIsRefused) {
 }
 
 // A killed run leaves the earlier listing as it was and no temporary file;
-// temporary files that killed runs left behind (where files cannot be made
-// unnamed) are removed by the next run, those of running processes kept.
+// the names that killed runs left behind are removed by the next run, those
+// of running writers kept: where files can be made unnamed only the name an
+// output takes for its rename ("NAME.tmpcK", locked by a running writer),
+// elsewhere the temporary files of processes that ended.
 TEST(RpgverifyOutputs, AKilledRunLeavesTheEarlierListingAndNoTemporaryFile) {
   testsupport::TempDir dir("rpgkill");
   const fs::path listing = dir.path() / "P.LST";
@@ -205,19 +208,29 @@ TEST(RpgverifyOutputs, AKilledRunLeavesTheEarlierListingAndNoTemporaryFile) {
   EXPECT_EQ(testsupport::readFile(listing), earlier);
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"P.LST", "P.rpgle"}));
 
-  // Temporary names of a process that ended, and of this one, which runs.
+  // Names left by writers that ended, and one of a writer that runs: this
+  // process.
   const pid_t ended = ::fork();
   if (ended == 0) ::_exit(0);
   ::waitpid(ended, &status, 0);
   const std::string dead = std::to_string(ended), alive = std::to_string(::getpid());
   fs::remove(dir.path() / "P.rpgle");
   write_lines(dir.path() / "P.rpgle", kProgram);
-  for (const std::string& name : {"P.LST.tmp" + dead + ".0", "P.EVT.tmp" + dead + ".3", "P.LST.tmp" + alive + ".1"})
-    write_lines(dir.path() / name, {"left by a killed run"});
+  const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const bool unnamed = probe >= 0;
+  if (unnamed) ::close(probe);
+  const std::vector<std::string> left =
+      unnamed ? std::vector<std::string>{"P.LST.tmpc1", "P.EVT.tmpc2", "P.LST.tmpc3"}
+              : std::vector<std::string>{"P.LST.tmp" + dead + ".0", "P.EVT.tmp" + dead + ".3",
+                                         "P.LST.tmp" + alive + ".1"};
+  for (const std::string& name : left) write_lines(dir.path() / name, {"left by a killed run"});
+  const int held = ::open((dir.path() / left[2]).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
   const program_run run = run_program({"--listing-file", "P.LST", "-e", "P.EVT", "P.rpgle"}, {dir.path()});
+  ::close(held);
   EXPECT_EQ(run.status, rpgcheck::kRunClean) << run.err;
-  EXPECT_EQ(names_in(dir.path()),
-            (std::vector<std::string>{"P.EVT", "P.LST", "P.LST.tmp" + alive + ".1", "P.rpgle"}));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"P.EVT", "P.LST", left[2], "P.rpgle"}));
   EXPECT_NE(testsupport::readFile(listing), earlier);
 }
 

@@ -7,18 +7,26 @@
 // through the designer's entry with a node space of the benchmark's own.
 // Each rate is given by the clock and by the processor time the run used:
 // on a machine busy with other work the second stays near what an idle
-// machine's clock shows.
+// machine's clock shows. With --corpus it verifies instead every source of
+// the real DDS files written by others (the folders dspf, prtf, pf and lf
+// of FOLDER, by default ../shared/corpus/dds beside the checkout), each as
+// its kind, and gives the lines per second over all of them.
 //
 //   ddsbench [LINES] [RUNS]
+//   ddsbench --corpus [FOLDER] [RUNS]
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,9 +75,10 @@ double processorSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Verifies the display file `name` in `dir` once, timing the verifier's
-// entry and its close.
-bool verify(const std::filesystem::path& dir, const std::string& name, Verified& out) {
+// Verifies the source `source` of kind `type` once, its listing and events
+// file `outputs`.LST and .EVT, timing the verifier's entry and its close.
+bool verifySource(const std::filesystem::path& source, src_typ type, const std::filesystem::path& outputs,
+                  Verified& out) {
   unsigned long spaceRc = 0;
   char b1[256], b2[256];
   ND_File* file = SP_Crt(kNodeSpace, &spaceRc, b1, b2, 0, 0, nullptr);
@@ -77,11 +86,11 @@ bool verify(const std::filesystem::path& dir, const std::string& name, Verified&
     std::fprintf(stderr, "ddsbench: no node space (%lu)\n", spaceRc);
     return false;
   }
-  SetFileType(file, SRC_DSPF);
+  SetFileType(file, type);
   ddsFileInfo info;
-  info.sourceName = (dir / (name + ".dds")).string();
-  info.listingName = (dir / (name + ".LST")).string();
-  info.eventsName = (dir / (name + ".EVT")).string();
+  info.sourceName = source.string();
+  info.listingName = outputs.string() + ".LST";
+  info.eventsName = outputs.string() + ".EVT";
   info.writeEvents = 1;
   info.linesPerPage = 60;
   const auto start = std::chrono::steady_clock::now();
@@ -91,7 +100,7 @@ bool verify(const std::filesystem::path& dir, const std::string& name, Verified&
   out.cpuSeconds = processorSeconds() - cpuStart;
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   SP_Fre(file);
-  std::ifstream events(dir / (name + ".EVT"));
+  std::ifstream events(outputs.string() + ".EVT");
   std::string line;
   out.diagnostics = 0;
   out.first.clear();
@@ -102,19 +111,80 @@ bool verify(const std::filesystem::path& dir, const std::string& name, Verified&
   return true;
 }
 
+// The generated display file `name`.dds in `dir`.
+bool verify(const std::filesystem::path& dir, const std::string& name, Verified& out) {
+  return verifySource(dir / (name + ".dds"), SRC_DSPF, dir / name, out);
+}
+
 std::size_t lineCount(const std::string& text) {
   std::size_t n = 0;
   for (char c : text) n += c == '\n';
-  return n;
+  return n + (!text.empty() && text.back() != '\n');
+}
+
+// The real sources: every file of the four kinds' folders, each verified as
+// its kind in every run; the best run's rate over all of them.
+int benchCorpus(const std::filesystem::path& corpus, int runs, const std::filesystem::path& dir) {
+  struct Kind {
+    const char* folder;
+    src_typ type;
+  };
+  constexpr std::array<Kind, 4> kinds = {{{"dspf", SRC_DSPF}, {"prtf", SRC_PRTF}, {"pf", SRC_PF}, {"lf", SRC_LF}}};
+  std::vector<std::pair<std::filesystem::path, src_typ>> sources;
+  std::size_t lines = 0;
+  for (const Kind& kind : kinds) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(corpus / kind.folder, ec)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      lines += lineCount(std::string(std::istreambuf_iterator<char>(in), {}));
+      sources.emplace_back(e.path(), kind.type);
+    }
+  }
+  if (sources.empty()) {
+    std::fprintf(stderr, "ddsbench: no sources in %s/{dspf,prtf,pf,lf}\n", corpus.c_str());
+    return 1;
+  }
+  std::sort(sources.begin(), sources.end());
+  double bestLines = 0, bestCpuLines = 0;
+  for (int run = 0; run < runs; ++run) {
+    double seconds = 0, cpuSeconds = 0;
+    int diagnostics = 0;
+    for (const auto& [source, type] : sources) {
+      Verified one;
+      if (!verifySource(source, type, dir / "corpus", one)) return 1;
+      seconds += one.seconds;
+      cpuSeconds += one.cpuSeconds;
+      diagnostics += one.diagnostics;
+    }
+    bestLines = std::max(bestLines, lines / seconds);
+    bestCpuLines = std::max(bestCpuLines, lines / cpuSeconds);
+    std::printf("run %d: %zu files, %zu lines in %.3f s = %.0f lines/s, %.3f s of processor time = %.0f lines/s"
+                " (%d diagnostics)\n",
+                run + 1, sources.size(), lines, seconds, lines / seconds, cpuSeconds, lines / cpuSeconds,
+                diagnostics);
+  }
+  std::printf("best: %.0f lines/s; by processor time %.0f lines/s\n", bestLines, bestCpuLines);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int lines = argc > 1 ? std::atoi(argv[1]) : 20000;
-  const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+  const bool corpus = argc > 1 && std::string(argv[1]) == "--corpus";
+  std::filesystem::path corpusDir = DDS_REAL_CORPUS;
+  int lines = 20000, runs = 3;
+  if (corpus) {
+    int next = 2;
+    if (argc > next && !std::all_of(argv[next], argv[next] + std::strlen(argv[next]), ::isdigit))
+      corpusDir = std::filesystem::absolute(argv[next++]);
+    runs = argc > next ? std::atoi(argv[next]) : 3;
+  } else {
+    lines = argc > 1 ? std::atoi(argv[1]) : 20000;
+    runs = argc > 2 ? std::atoi(argv[2]) : 3;
+  }
   if (lines < 10 || runs < 1) {
-    std::fprintf(stderr, "usage: ddsbench [LINES >= 10] [RUNS >= 1]\n");
+    std::fprintf(stderr, "usage: ddsbench [LINES >= 10] [RUNS >= 1]\n       ddsbench --corpus [FOLDER] [RUNS >= 1]\n");
     return 2;
   }
   std::string pattern = (std::filesystem::temp_directory_path() / "ddsbench-XXXXXX").string();
@@ -125,6 +195,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = pattern;
   std::filesystem::current_path(dir);
   setenv("MERROWTMPDIR", dir.c_str(), 1);
+  if (corpus) {
+    const int rc = benchCorpus(corpusDir, runs, dir);
+    std::filesystem::current_path("/");
+    std::filesystem::remove_all(dir);
+    return rc;
+  }
   { std::ofstream("bench.dds") << ddsbench::generate(lines); }
   const std::string faulty = generateFaulty(kFaultyFields);
   { std::ofstream("faulty.dds") << faulty; }
