@@ -134,8 +134,12 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   info.listingName = (outputs / (base + ".lst")).string().c_str();
   info.baseName = base.c_str();
   info.writeEvents = 1;
+  // The load's own run writes no listing; the design's later verifies list
+  // the source as before it.
+  const uint8_t listingFlags = file->fileFlagsB & (FFB_NO_LISTING | FFB_NO_EXPANDED_SOURCE);
   file->fileFlagsB |= FFB_NO_LISTING | FFB_NO_EXPANDED_SOURCE;
   int rc = verify(&info, file);
+  file->fileFlagsB = static_cast<uint8_t>((file->fileFlagsB & ~(FFB_NO_LISTING | FFB_NO_EXPANDED_SOURCE)) | listingFlags);
   // The design is dated by the source it was read from, not by the copy.
   struct stat st {};
   if (::stat(sourceName, &st) == 0) file->dateTime = static_cast<uint32_t>(st.st_mtime);

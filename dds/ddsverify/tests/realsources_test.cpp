@@ -29,7 +29,7 @@ using realsources::Kind;
 
 // Files that still give messages of severity 20 or more: a fault of the
 // source, a keyword of a later release than the verifier knows, a message
-// the rules ask for, or not examined yet.
+// the rules ask for.
 const std::map<std::string, std::string> kKept = {
     {"dspf/003_DSPF2A.DSPF", "grid keywords (GRDRCD, GRDLIN), a later release, and what follows from them (DDS7484, "
                              "DDS8049); DMYIN at line 1, position 1 of the subfile record LISTSFL, which shows in "

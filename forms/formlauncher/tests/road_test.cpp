@@ -310,6 +310,30 @@ TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndTheDesignKeyDesigns) {
   EXPECT_NE(run.out.find("- tab \"UNTITLED\" current"), std::string::npos) << run.out;
 }
 
+// The Source page verifies the design; its listing lies in the source's work
+// folder and the Listing page shows it, on a fresh account where nothing was
+// verified before (the load's own run writes no listing).
+TEST(DesignerRoad, TheSourcePagesVerifyWritesTheListingTheListingPageShows) {
+  testsupport::FreshAccount account("designer-listing");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect SCREEN1\n"
+      "click Source\n"
+      "expect CUSTLIST verified\n"
+      "click Listing\n"
+      "expect Source statement\n"
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_EQ(run.out.find("DDS0003"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("File CUSTLIST"), std::string::npos) << run.out;
+  // Nothing is written beside the source.
+  for (const auto& entry : fs::directory_iterator(account.work()))
+    EXPECT_EQ(entry.path().filename(), "CUSTLIST.dds") << entry.path();
+}
+
 }  // namespace
 
 // An option the designer does not know is its own box, before the frame,
