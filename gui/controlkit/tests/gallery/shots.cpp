@@ -8,16 +8,6 @@ namespace gallery {
 
 std::vector<Shot> shots() { return {}; }
 
-int showEdited(const std::string&, const std::string&, const std::string&, const std::string&) {
-  std::fprintf(stderr, "controlgallery: the entry field is not in this build\n");
-  return 1;
-}
-
-int showStored(const std::string&, const std::string&, const std::string&, const std::string&) {
-  std::fprintf(stderr, "controlgallery: the entry field is not in this build\n");
-  return 1;
-}
-
 int showPicture(const std::string&, const std::string&) {
   std::fprintf(stderr, "controlgallery: the image control is not in this build\n");
   return 1;

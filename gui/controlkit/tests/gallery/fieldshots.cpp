@@ -1,0 +1,88 @@
+// The entry field's value forms in the gallery: a value as an edit code or an
+// edit word shows it, and the stored form of a typed text.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gui/controlkit/editword.h"
+#include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/tests/gallery/gallery.h"
+#include "platform/classlib/iexception.h"
+
+namespace gallery {
+namespace {
+
+// A whole number of the command line; false (with a message) otherwise.
+bool readCount(const std::string& text, const char* what, unsigned short& out) {
+  char* end = nullptr;
+  const unsigned long n = std::strtoul(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || n > 0xFFFF || text[0] == '-') {
+    std::fprintf(stderr, "controlgallery: %s must be a whole number: %s\n", what, text.c_str());
+    return false;
+  }
+  out = static_cast<unsigned short>(n);
+  return true;
+}
+
+// A data type by its number or its name.
+bool readType(const std::string& text, controlkit::FieldAttrs::DATATYPES& out) {
+  static const char* const kNames[] = {"NUMERIC", "CHARACTER", "DBCSONLY", "DBCSEITHER", "DBCSOPEN"};
+  for (unsigned i = 0; i < 5; ++i) {
+    if (text == kNames[i] || text == std::to_string(i)) {
+      out = static_cast<controlkit::FieldAttrs::DATATYPES>(i);
+      return true;
+    }
+  }
+  std::fprintf(stderr, "controlgallery: TYPE is one of 0-4 or NUMERIC, CHARACTER, DBCSONLY, DBCSEITHER, DBCSOPEN: %s\n",
+               text.c_str());
+  return false;
+}
+
+}  // namespace
+
+int showEdited(const std::string& codeOrWord, const std::string& length, const std::string& decimals,
+               const std::string& value) {
+  unsigned short len = 0;
+  unsigned short dec = 0;
+  if (!readCount(length, "LENGTH", len) || !readCount(decimals, "DECIMALS", dec)) return 2;
+  if (codeOrWord.empty()) {
+    std::fprintf(stderr, "controlgallery: an edit code or an edit word is needed\n");
+    return 2;
+  }
+  const controlkit::EditWord edit = codeOrWord.size() == 1
+                                        ? controlkit::EditWord(len, dec, codeOrWord[0], IString(), 0)
+                                        : controlkit::EditWord(codeOrWord, "$", '.', ',', IString());
+  // A typed value reads as the entry field reads it ("1.5CR", "1,234.5");
+  // one too long for the field is shown as it stands.
+  const controlkit::Validate check(controlkit::FieldAttrs::NUMERIC, len, dec, controlkit::FieldAttrs::NOCHECK, "", "",
+                                   "", controlkit::FieldAttrs::EQ);
+  IString key;
+  IString raw;
+  const IString plain = check.makeNumericString(value, key, raw) ? check.rawToExternal(raw) : IString(value);
+  std::printf("%s\n", edit.formatDisplayValue(plain).c_str());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int showStored(const std::string& type, const std::string& length, const std::string& decimals,
+               const std::string& text) {
+  controlkit::FieldAttrs::DATATYPES dataType = controlkit::FieldAttrs::NUMERIC;
+  unsigned short len = 0;
+  unsigned short dec = 0;
+  if (!readType(type, dataType) || !readCount(length, "LENGTH", len) || !readCount(decimals, "DECIMALS", dec))
+    return 2;
+  try {
+    const controlkit::DefaultValueValidation check(dataType, len, dec);
+    IString stored;
+    if (!check.isValid(text, stored)) {
+      std::fprintf(stderr, "controlgallery: \"%s\" is not a value of this field\n", text.c_str());
+      return 1;
+    }
+    std::printf("%s\n", stored.c_str());
+  } catch (const IException& e) {
+    std::fprintf(stderr, "controlgallery: %s\n", e.text());
+    return 1;
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace gallery
