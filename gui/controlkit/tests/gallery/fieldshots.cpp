@@ -1,12 +1,20 @@
 // The entry field's value forms in the gallery: a value as an edit code or an
 // edit word shows it, and the stored form of a typed text.
+#include <QApplication>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "gui/controlkit/editword.h"
+#include "gui/controlkit/entryfield.h"
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
+#include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iexception.h"
 
 namespace gallery {
@@ -38,7 +46,87 @@ bool readType(const std::string& text, controlkit::FieldAttrs::DATATYPES& out) {
   return false;
 }
 
+// A canvas of the given size in a frame, shown offscreen, with the host
+// fields the caller puts on it; draw() is its picture.
+struct Panel {
+  IFrameWindow frame{IString("fields"), 1};
+  ICanvas canvas{2, &frame, &frame};
+  Panel(int width, int height) {
+    frame.setClient(&canvas);
+    frame.moveSizeToClient(IRectangle(0, 0, width, height));
+    frame.show();
+  }
+  QImage draw() {
+    QApplication::processEvents();
+    return canvas.impl().widget->grab().toImage();
+  }
+};
+
+using controlkit::AEntryField;
+using controlkit::AStaticText;
+using controlkit::FieldAttrs;
+
+std::unique_ptr<AEntryField> entry(Panel& p, int y, unsigned short type, unsigned short length,
+                                   unsigned short decimals, unsigned short editType, char code, const char* value) {
+  auto f = std::make_unique<AEntryField>(10 + y, &p.canvas, &p.canvas, IRectangle(8, y, 200, y + 26), type, length,
+                                         decimals, editType, code, 0, "", "$", '.', ',', "", 0, 0, "", "", "");
+  f->displayValue(value, 1);
+  f->show();
+  return f;
+}
+
+void typeInto(AEntryField& f, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(f.impl().widget, &press);
+  }
+}
+
+QImage numericFields() {
+  Panel p(216, 104);
+  auto a = entry(p, 6, FieldAttrs::NUMERIC, 7, 2, FieldAttrs::EDITCODE, 'J', "012345p");
+  auto b = entry(p, 38, FieldAttrs::NUMERIC, 7, 2, FieldAttrs::EDITCODE, 'A', "0000500");
+  auto c = entry(p, 70, FieldAttrs::NUMERIC, 6, 0, FieldAttrs::EDITCODE, 'Y', "123126");
+  return p.draw();
+}
+
+QImage characterFields() {
+  Panel p(216, 72);
+  auto a = entry(p, 6, FieldAttrs::CHARACTER, 10, 0, FieldAttrs::NOEDIT, ' ', "Customer");
+  auto b = entry(p, 38, FieldAttrs::CHARACTER, 10, 0, FieldAttrs::NOEDIT, ' ', "Locked");
+  b->setReadOnly(true);
+  return p.draw();
+}
+
+QImage editingField() {
+  Panel p(216, 40);
+  auto a = entry(p, 6, FieldAttrs::NUMERIC, 7, 2, FieldAttrs::EDITCODE, 'J', "012345p");
+  a->setFocus();
+  typeInto(*a, "5.2-");
+  return p.draw();
+}
+
+QImage staticTexts() {
+  Panel p(216, 72);
+  AStaticText amount(20, &p.canvas, &p.canvas, IRectangle(8, 8, 200, 30), FieldAttrs::NUMERIC, 7, 2,
+                     FieldAttrs::EDITCODE, '1', 2, "", "$", '.', ',', "$");
+  amount.displayValue("012345p", 0);
+  amount.show();
+  AStaticText name(21, &p.canvas, &p.canvas, IRectangle(8, 40, 200, 62), FieldAttrs::CHARACTER, 20, 0,
+                   FieldAttrs::NOEDIT, ' ', 0, "", "", '.', ',', "");
+  name.displayValue("Total due  ", 0);
+  name.show();
+  return p.draw();
+}
+
 }  // namespace
+
+std::vector<Shot> fieldShots() {
+  return {{"entryfield-numeric", numericFields},
+          {"entryfield-character", characterFields},
+          {"entryfield-editing", editingField},
+          {"statictext-values", staticTexts}};
+}
 
 int showEdited(const std::string& codeOrWord, const std::string& length, const std::string& decimals,
                const std::string& value) {

@@ -6,7 +6,12 @@
 
 namespace gallery {
 
-std::vector<Shot> shots() { return {}; }
+std::vector<Shot> shots() {
+  std::vector<Shot> all;
+  const auto join = [&all](std::vector<Shot> family) { all.insert(all.end(), family.begin(), family.end()); };
+  join(fieldShots());
+  return all;
+}
 
 int showPicture(const std::string&, const std::string&) {
   std::fprintf(stderr, "controlgallery: the image control is not in this build\n");
