@@ -44,7 +44,8 @@ TEST(ControlGallery, WritesAPicturePerLine) {
   int width = 0;
   int height = 0;
   while (lines >> name >> width >> height) sizes[name] = {width, height};
-  for (const char* mine : {"entryfield-numeric", "entryfield-character", "entryfield-editing", "statictext-values"})
+  for (const char* mine : {"entryfield-numeric", "entryfield-character", "entryfield-editing", "statictext-values",
+                           "container-design"})
     EXPECT_TRUE(sizes.count(mine)) << mine;
   for (const auto& [shot, size] : sizes) {
     SCOPED_TRACE(shot);

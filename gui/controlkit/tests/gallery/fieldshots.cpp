@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/controlkit/designcontainer.h"
 #include "gui/controlkit/editword.h"
 #include "gui/controlkit/entryfield.h"
 #include "gui/controlkit/fieldattrs.h"
@@ -119,13 +120,25 @@ QImage staticTexts() {
   return p.draw();
 }
 
+QImage designContainer() {
+  Panel p(300, 120);
+  controlkit::AContainer view(30, &p.canvas, &p.canvas, IRectangle(0, 0, 300, 120));
+  view.setRecordPrefix("Record ");
+  view.addCnrColumn(controlkit::AContainer::kTextColumn, "Name", 110, controlkit::AContainer::kTextHeading, 0);
+  view.addCnrColumn(controlkit::AContainer::kTextColumn, "City", 90, controlkit::AContainer::kTextHeading, 0);
+  view.showSampleData(1);
+  view.show();
+  return p.draw();
+}
+
 }  // namespace
 
 std::vector<Shot> fieldShots() {
   return {{"entryfield-numeric", numericFields},
           {"entryfield-character", characterFields},
           {"entryfield-editing", editingField},
-          {"statictext-values", staticTexts}};
+          {"statictext-values", staticTexts},
+          {"container-design", designContainer}};
 }
 
 int showEdited(const std::string& codeOrWord, const std::string& length, const std::string& decimals,
