@@ -90,6 +90,8 @@ IApplication& IApplication::exit(int code) {
 
 namespace {
 std::atomic<unsigned long> beeps{0};
+std::atomic<unsigned long> toneFrequency{0};
+std::atomic<unsigned long> toneDuration{0};
 }  // namespace
 
 unsigned long IApplication::beepCount() { return beeps.load(); }
@@ -98,6 +100,14 @@ void IApplication::beep() {
   ++beeps;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
+
+void IApplication::beep(unsigned long frequency, unsigned long duration) {
+  toneFrequency = frequency;
+  toneDuration = duration;
+  beep();
+}
+
+IApplication::Tone IApplication::lastTone() { return {toneFrequency.load(), toneDuration.load()}; }
 
 bool IApplication::isGuiThread() { return ::isGuiThread(); }
 

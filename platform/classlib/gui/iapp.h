@@ -35,6 +35,15 @@ public:
   static void beep();
   // How many beeps sounded so far (a headless run hears none).
   static unsigned long beepCount();
+  // A tone of the given pitch and length (hertz, milliseconds). It sounds as
+  // the desktop's signal, counts as a beep and is kept as the last tone.
+  struct Tone {
+    unsigned long frequency = 0;
+    unsigned long duration = 0;
+  };
+  static void beep(unsigned long frequency, unsigned long duration);
+  // The last tone asked for; (0, 0) before any.
+  static Tone lastTone();
   // True on the thread that runs the windows, once the application exists.
   static bool isGuiThread();
   // Delivers every event that is waiting, then returns.

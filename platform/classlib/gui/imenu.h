@@ -17,6 +17,26 @@
 class IFrameWindow;
 class IWindow;
 
+// One item of a menu as an object of its own: its id, style and attribute.
+// The menus themselves hold their items by id; this is what a caller that
+// handles items one by one keeps.
+class IMenuItem {
+public:
+  enum Style : unsigned long { noStyle = 0, text = 1, separator = 2, submenu = 4 };
+  enum Attribute : unsigned long { noAttribute = 0, checked = 1, disabled = 2 };
+  explicit IMenuItem(unsigned long id, Style style = text, Attribute attribute = noAttribute)
+      : id_(id), style_(style), attribute_(attribute) {}
+  virtual ~IMenuItem() = default;
+  unsigned long id() const { return id_; }
+  Style style() const { return style_; }
+  Attribute attribute() const { return attribute_; }
+
+private:
+  unsigned long id_;
+  Style style_;
+  Attribute attribute_;
+};
+
 class PLAT_EXPORT IMenu {
 public:
   virtual ~IMenu();

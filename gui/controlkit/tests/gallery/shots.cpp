@@ -6,16 +6,11 @@
 
 namespace gallery {
 
-std::vector<Shot> shots() { return {}; }
-
-int showEdited(const std::string&, const std::string&, const std::string&, const std::string&) {
-  std::fprintf(stderr, "controlgallery: the entry field is not in this build\n");
-  return 1;
-}
-
-int showStored(const std::string&, const std::string&, const std::string&, const std::string&) {
-  std::fprintf(stderr, "controlgallery: the entry field is not in this build\n");
-  return 1;
+std::vector<Shot> shots() {
+  std::vector<Shot> all;
+  const auto join = [&all](std::vector<Shot> family) { all.insert(all.end(), family.begin(), family.end()); };
+  join(fieldShots());
+  return all;
 }
 
 int showPicture(const std::string&, const std::string&) {

@@ -1,0 +1,228 @@
+// The host keystroke rules, typed into a real entry field offscreen.
+#include "gui/controlkit/keyboardhandler.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <memory>
+
+#include "gui/controlkit/regional.h"
+#include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/windowimpl.h"
+
+namespace {
+
+using controlkit::FieldAttrs;
+using controlkit::TarsinKeyboardHandler;
+
+const char kIdeograph[] = "\xE6\x97\xA5";  // one double-byte character
+
+class HostKeys : public ::testing::Test {
+protected:
+  void SetUp() override { controlkit::setRegionalSymbols({".", ",", "$", "/", "enu"}); }
+  void TearDown() override {
+    if (handler) handler->stopHandlingEventsFor(field.get());
+    handler.reset();
+    field.reset();
+    frame.reset();
+    controlkit::resetRegionalSymbols();
+  }
+
+  void make(FieldAttrs::DATATYPES type, unsigned short length, unsigned short decimals,
+            FieldAttrs::EDITTYPES edit = FieldAttrs::NOEDIT, int signs = 1, int firstKey = 0) {
+    frame = std::make_unique<IFrameWindow>(IString("keys"), 1);
+    field = std::make_unique<IEntryField>(8100, frame.get());
+    frame->setClient(field.get());
+    handler = std::make_unique<TarsinKeyboardHandler>(field.get(), TarsinKeyboardHandler::ENTRYFIELD, type, edit,
+                                                      length, decimals, signs, firstKey);
+    handler->handleEventsFor(field.get());
+    if (type == FieldAttrs::NUMERIC) handler->setFieldLimit();
+  }
+  QLineEdit* line() const { return qobject_cast<QLineEdit*>(field->impl().widget); }
+  // Types the text one character at a time; answers how many were refused.
+  unsigned long type(const QString& text) {
+    const unsigned long before = IApplication::beepCount();
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(line(), &press);
+    }
+    return IApplication::beepCount() - before;
+  }
+  unsigned long press(Qt::Key key) {
+    const unsigned long before = IApplication::beepCount();
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(line(), &e);
+    return IApplication::beepCount() - before;
+  }
+  std::string text() const { return field->text().str(); }
+
+  std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<IEntryField> field;
+  std::unique_ptr<TarsinKeyboardHandler> handler;
+};
+
+TEST_F(HostKeys, NumericDigitsFitIntegerAndDecimalPlaces) {
+  make(FieldAttrs::NUMERIC, 5, 2);
+  EXPECT_EQ(type("123"), 0u);
+  EXPECT_EQ(type("4"), 1u);  // three integer positions only
+  EXPECT_EQ(type(".45"), 0u);
+  EXPECT_EQ(type("6"), 1u);
+  EXPECT_EQ(type("."), 1u);  // one separator
+  EXPECT_EQ(text(), "123.45");
+  EXPECT_EQ(IApplication::lastTone().frequency, 750u);
+  EXPECT_EQ(IApplication::lastTone().duration, 100u);
+  EXPECT_EQ(type("a ,"), 3u);  // neither letters, blanks nor the other separator
+}
+
+TEST_F(HostKeys, SignsGoFirstOrLastOnce) {
+  struct Case {
+    int cursor;
+    unsigned long refused;
+    const char* after;
+  };
+  const Case cases[] = {{0, 0, "-123"}, {3, 0, "123-"}, {1, 1, "123"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cursor);
+    make(FieldAttrs::NUMERIC, 5, 2);
+    type("123");
+    const int limit = line()->maxLength();
+    line()->setCursorPosition(c.cursor);
+    EXPECT_EQ(type("-"), c.refused);
+    EXPECT_EQ(text(), c.after);
+    if (!c.refused) {
+      EXPECT_EQ(line()->maxLength(), limit + 1);
+      EXPECT_EQ(type("+"), 1u);  // a second sign
+      line()->setSelection(c.cursor == 0 ? 0 : 3, 1);
+      EXPECT_EQ(type("+"), 0u);  // replaces the selected sign
+      EXPECT_NE(text().find('+'), std::string::npos);
+    }
+    handler->stopHandlingEventsFor(field.get());
+  }
+  make(FieldAttrs::NUMERIC, 5, 0, FieldAttrs::EDITCODE, 0);
+  EXPECT_EQ(type("-"), 1u);  // signs not allowed
+}
+
+TEST_F(HostKeys, DecimalSeparators) {
+  make(FieldAttrs::NUMERIC, 5, 2);
+  type("123");
+  line()->setCursorPosition(0);
+  EXPECT_EQ(type("."), 1u);  // three decimals would follow
+  line()->setCursorPosition(1);
+  EXPECT_EQ(type("."), 0u);
+  EXPECT_EQ(text(), "1.23");
+  handler->stopHandlingEventsFor(field.get());
+
+  make(FieldAttrs::NUMERIC, 5, 0);
+  EXPECT_EQ(type("1."), 1u);  // no decimal places
+
+  controlkit::setRegionalSymbols({",", ".", "kr", "-", "deu"});
+  make(FieldAttrs::NUMERIC, 5, 2);
+  EXPECT_EQ(type("12.5"), 0u);
+  EXPECT_EQ(text(), "12,5");
+}
+
+TEST_F(HostKeys, DeletingTheSeparatorMustLeaveAFittingNumber) {
+  controlkit::setRegionalSymbols({",", ".", "kr", "-", "deu"});
+  make(FieldAttrs::NUMERIC, 5, 2);
+  line()->setMaxLength(10);
+  line()->setText("123,45");
+  line()->setCursorPosition(3);
+  EXPECT_EQ(press(Qt::Key_Delete), 1u);
+  EXPECT_EQ(text(), "123,45");
+  line()->setCursorPosition(4);
+  EXPECT_EQ(press(Qt::Key_Backspace), 1u);
+  line()->setCursorPosition(1);
+  EXPECT_EQ(press(Qt::Key_Delete), 0u);
+  EXPECT_EQ(text(), "13,45");
+  EXPECT_TRUE(handler->hasChanged());
+}
+
+TEST_F(HostKeys, FirstKeyReplacesAnEditedValue) {
+  struct Case {
+    bool selectAll;
+    bool partial;
+    const char* after;
+  };
+  const Case cases[] = {{false, false, "5"}, {true, false, "5"}, {false, true, "-1234.50"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    make(FieldAttrs::NUMERIC, 7, 2, FieldAttrs::EDITCODE, 1, 1);
+    line()->setMaxLength(256);
+    line()->setText(" 1,234.50-");
+    handler->setRestoreValue("-1234.50");
+    if (c.selectAll) line()->selectAll();
+    if (c.partial) line()->setSelection(2, 3);
+    type("5");
+    EXPECT_EQ(text(), c.after);
+    EXPECT_FALSE(handler->isFirstKey());
+    handler->stopHandlingEventsFor(field.get());
+  }
+  make(FieldAttrs::NUMERIC, 7, 2, FieldAttrs::EDITCODE, 1, 1);
+  line()->setText(" 1,234.50-");
+  handler->setRestoreValue("-1234.50+");
+  EXPECT_EQ(press(Qt::Key_Home), 0u);
+  EXPECT_TRUE(handler->isFirstKey());  // other keys leave the rule armed
+  press(Qt::Key_End);
+  EXPECT_EQ(text(), "-1234.50");
+  EXPECT_EQ(line()->cursorPosition(), 8);
+  handler->setFirstKey();
+  line()->setText(" 1,234.50-");
+  press(Qt::Key_Backspace);
+  EXPECT_EQ(text(), "-1234.50");
+  EXPECT_EQ(line()->selectedText().toStdString(), "-1234.50");
+}
+
+TEST_F(HostKeys, CharacterAndDoubleByteLengths) {
+  make(FieldAttrs::CHARACTER, 3, 0);
+  line()->setMaxLength(3);
+  EXPECT_EQ(type("abcd"), 1u);
+  EXPECT_EQ(text(), "abc");
+  handler->setConvertToUpperCase(1);
+  line()->clear();
+  type("aB1");
+  EXPECT_EQ(text(), "AB1");
+  handler->stopHandlingEventsFor(field.get());
+
+  make(FieldAttrs::DBCSONLY, 10, 0);
+  const QString ideograph = QString::fromUtf8(kIdeograph);
+  EXPECT_EQ(type("a"), 1u);
+  EXPECT_EQ(type(ideograph.repeated(5)), 1u);  // 4 x 2 bytes + shift pair fill 10
+  EXPECT_EQ(field->text().length(), 12u);      // four ideographs of three UTF-8 bytes
+  handler->stopHandlingEventsFor(field.get());
+
+  make(FieldAttrs::DBCSEITHER, 10, 0);
+  EXPECT_EQ(type(ideograph), 0u);
+  EXPECT_EQ(line()->maxLength(), 8);
+  EXPECT_EQ(type("a"), 1u);  // no single byte into a double-byte text
+  handler->stopHandlingEventsFor(field.get());
+
+  make(FieldAttrs::DBCSOPEN, 6, 0);
+  EXPECT_EQ(type("a"), 0u);
+  EXPECT_EQ(type(ideograph), 0u);  // 1 + 2 + 2
+  EXPECT_EQ(type(ideograph), 1u);  // 1 + 4 + 2 is over 6
+  EXPECT_EQ(type("b"), 0u);        // 1 + 4 + 1
+}
+
+TEST_F(HostKeys, ReadOnlyAndControlKeysPassUntouched) {
+  make(FieldAttrs::NUMERIC, 3, 0);
+  QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "a");
+  const unsigned long before = IApplication::beepCount();
+  QApplication::sendEvent(line(), &ctrlA);
+  EXPECT_EQ(IApplication::beepCount(), before);
+  line()->setReadOnly(true);
+  EXPECT_EQ(type("x"), 0u);
+}
+
+TEST_F(HostKeys, FieldExitMovesToTheNextEntryField) {
+  make(FieldAttrs::CHARACTER, 5, 0);
+  IEntryField next(8101, frame.get());
+  frame->show();
+  handler->setFieldExit(1);
+  field->setFocus();
+  press(Qt::Key_Return);
+  EXPECT_EQ(line()->window()->focusWidget(), next.impl().widget);
+}
+
+}  // namespace
