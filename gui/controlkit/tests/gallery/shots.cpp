@@ -1,12 +1,20 @@
 // The gallery's shots and value forms, one group per control family. The
 // families add their shots here as they land.
 #include <cstdio>
+#include <utility>
 
 #include "gui/controlkit/tests/gallery/gallery.h"
 
 namespace gallery {
 
-std::vector<Shot> shots() { return {}; }
+std::vector<Shot> shots() {
+  std::vector<Shot> all;
+  const auto join = [&all](std::vector<Shot> family) {
+    for (Shot& s : family) all.push_back(std::move(s));
+  };
+  join(chartShots());
+  return all;
+}
 
 int showEdited(const std::string&, const std::string&, const std::string&, const std::string&) {
   std::fprintf(stderr, "controlgallery: the entry field is not in this build\n");
