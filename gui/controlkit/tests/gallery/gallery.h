@@ -21,6 +21,7 @@ struct Shot {
 std::vector<Shot> shots();
 // The shots of each control family.
 std::vector<Shot> chartShots();
+std::vector<Shot> calendarShots();
 
 // The forms besides OUTDIR. Each writes its answer on standard output (a
 // refusal on standard error) and returns the program's status.

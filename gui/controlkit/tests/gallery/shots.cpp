@@ -12,6 +12,7 @@ std::vector<Shot> shots() {
   const auto join = [&all](std::vector<Shot> family) {
     for (Shot& s : family) all.push_back(std::move(s));
   };
+  join(calendarShots());
   join(chartShots());
   return all;
 }
