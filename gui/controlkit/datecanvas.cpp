@@ -110,6 +110,7 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
   IGraphicContext measure;
   IRectangle titleBox = title->boundingRect(measure);
   std::vector<std::pair<std::vector<IPoint>, IRectangle>> arrows;
+  arrowBoxes_.clear();
   if (attributes_ & cal::kMonthArrows) {
     const long n = 14, c = long(font.avgCharWidth());
     const long bx = ox + (gw - n * c) / 2, cy = ymargin + fh / 2;
@@ -124,6 +125,7 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
       titleBox = unionOf(titleBox, box);
       arrows.emplace_back(std::move(points), box);
     }
+    arrowBoxes_ = {arrows[2].second, arrows[0].second, arrows[3].second, arrows[1].second};
   }
   drawList_.add(std::make_unique<IGRectangle>(
                     IRectangle(titleBox.minX(), titleBox.minY() - 2, titleBox.maxX(),
@@ -245,6 +247,50 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
               {br.maxX() - 1, br.maxY() - 1}, {br.maxX() - 1, br.minY() + 1}},
              calendarPen(kCalendarToday, 2), 0x10000 + unsigned(t) + 1);
   }
+}
+
+long DateCanvas::squareFromPos(const IPoint& p) const {
+  for (long row = 0; row < cal::kRows; ++row)
+    for (long col = 0; col < cal::kColumns; ++col)
+      if (cal::squareRect(origin_, box_, row, col).contains(p)) return row * cal::kColumns + col;
+  return -1;
+}
+
+bool DateCanvas::click(const IPoint& p) {
+  const long square = squareFromPos(p);
+  const long first = cal::minIndex(year_, month_, cal::weekStart(attributes_));
+  if (square >= first && square <= cal::maxIndex(year_, month_, cal::weekStart(attributes_))) {
+    if (square == selectedIndex()) return false;
+    setDate(year_, month_, int(square - first + 1));
+    return true;
+  }
+  IGraphicContext gc;
+  if (title_->boundingRect(gc).contains(p)) return false;
+  for (size_t k = 0; k < arrowBoxes_.size(); ++k) {
+    if (!arrowBoxes_[k].contains(p)) continue;
+    switch (k) {
+      case 0: lastMonth(); break;
+      case 1: nextMonth(); break;
+      case 2: lastYear(); break;
+      default: nextYear(); break;
+    }
+    return true;
+  }
+  return false;
+}
+
+void DateCanvas::nextMonth() {
+  if (month_ < 12)
+    setDate(year_, month_ + 1, day_);
+  else
+    setDate(year_ + 1, 1, day_);
+}
+
+void DateCanvas::lastMonth() {
+  if (month_ > 1)
+    setDate(year_, month_ - 1, day_);
+  else
+    setDate(year_ - 1, 12, day_);
 }
 
 void DateCanvas::draw(IGraphicContext& gc) const {

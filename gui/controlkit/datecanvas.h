@@ -35,6 +35,21 @@ public:
   IString titleText() const { return title_->text(); }
   const IGList& drawList() const { return drawList_; }
 
+  // The square whose rectangle holds p (x0 <= x < x1, y0 <= y < y1), else
+  // -1: a gap, a grid line or outside the grid.
+  long squareFromPos(const IPoint& p) const;
+  // A click at p: a day of the month is selected; otherwise, with month
+  // arrows, the arrow under p turns the month or the year. True when the
+  // shown date changed.
+  bool click(const IPoint& p);
+  void nextMonth();
+  void lastMonth();
+  void nextYear() { setDate(year_ + 1, month_, day_); }
+  void lastYear() { setDate(year_ - 1, month_, day_); }
+  // Boxes of the previous-month, next-month, previous-year and next-year
+  // arrows, in that order; empty without month arrows.
+  const std::vector<IRectangle>& arrowBoxes() const { return arrowBoxes_; }
+
   void draw(IGraphicContext& gc) const;
   // Prints the month on one page laid out with the paper's margins, then
   // lays it out for the screen again.
@@ -51,6 +66,7 @@ private:
   IPoint origin_;
   IGList drawList_;
   IGString* title_ = nullptr;
+  std::vector<IRectangle> arrowBoxes_;
 };
 
 }  // namespace controlkit

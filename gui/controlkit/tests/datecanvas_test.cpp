@@ -65,6 +65,36 @@ TEST(DateCanvas, BevelsPressTheSelectedSquare) {
   EXPECT_EQ(countIds(c.drawList(), 0x1000 + 27), 1u);
 }
 
+TEST(DateCanvas, ClicksSelectDaysAndTheArrowsTurnMonthsAndYears) {
+  DateCanvas c(0x4000, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  const IRectangle sq = cal::squareRect(c.origin(), c.boxSize(), 0, 3);  // Dec 2
+  EXPECT_EQ(c.squareFromPos(sq.topLeft()), 3);
+  EXPECT_EQ(c.squareFromPos(IPoint(sq.maxX(), sq.minY())), -1);  // the gap
+  EXPECT_EQ(c.squareFromPos(IPoint(0, 0)), -1);
+  EXPECT_TRUE(c.click(IPoint(sq.minX() + 3, sq.minY() + 3)));
+  EXPECT_EQ(c.day(), 2);
+  EXPECT_FALSE(c.click(IPoint(sq.minX() + 3, sq.minY() + 3)));  // already selected
+  // A square before the month's first day selects nothing.
+  const IRectangle before = cal::squareRect(c.origin(), c.boxSize(), 0, 0);
+  EXPECT_FALSE(c.click(before.centerXY()));
+  EXPECT_EQ(c.day(), 2);
+
+  ASSERT_EQ(c.arrowBoxes().size(), 4u);
+  struct Step {
+    size_t arrow;
+    int year, month;
+  };
+  const Step steps[] = {{1, 2027, 1}, {0, 2026, 12}, {3, 2027, 12}, {2, 2026, 12}, {0, 2026, 11}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.arrow);
+    EXPECT_TRUE(c.click(c.arrowBoxes()[s.arrow].centerXY()));
+    EXPECT_EQ(c.year(), s.year);
+    EXPECT_EQ(c.month(), s.month);
+  }
+  DateCanvas plain(0, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  EXPECT_TRUE(plain.arrowBoxes().empty());
+}
+
 TEST(DateCanvas, PrintsTheMonthOnOnePdfPage) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("datecanvas_test_" + std::to_string(::getpid()));
