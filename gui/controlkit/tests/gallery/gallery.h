@@ -19,8 +19,10 @@ struct Shot {
 
 // Every shot, in the order the gallery writes them.
 std::vector<Shot> shots();
-// The shots of one control family.
+// The shots of each control family.
 std::vector<Shot> fieldShots();
+std::vector<Shot> chartShots();
+std::vector<Shot> calendarShots();
 
 // The forms besides OUTDIR. Each writes its answer on standard output (a
 // refusal on standard error) and returns the program's status.

@@ -1,6 +1,7 @@
 // The gallery's shots and value forms, one group per control family. The
 // families add their shots here as they land.
 #include <cstdio>
+#include <utility>
 
 #include "gui/controlkit/tests/gallery/gallery.h"
 
@@ -8,8 +9,12 @@ namespace gallery {
 
 std::vector<Shot> shots() {
   std::vector<Shot> all;
-  const auto join = [&all](std::vector<Shot> family) { all.insert(all.end(), family.begin(), family.end()); };
+  const auto join = [&all](std::vector<Shot> family) {
+    for (Shot& s : family) all.push_back(std::move(s));
+  };
   join(fieldShots());
+  join(calendarShots());
+  join(chartShots());
   return all;
 }
 

@@ -1,0 +1,64 @@
+// The month calendar's geometry, apart from its graphics: the grid's origin,
+// the size of a day square for a window, where each square and its day
+// number's box lie, which square holds the first day of a month, and the
+// title line's arrows. Pixels, origin top left, y down; corners of the
+// squares are inclusive.
+#pragma once
+
+#include <vector>
+
+#include "platform/classlib/gui/igraphics.h"
+#include "platform/win/exports.h"
+
+namespace calendargeometry {
+
+// Style word bits the geometry reads.
+constexpr unsigned long kCornerMask = 0x700;
+constexpr unsigned long kCornerTopRight = 0x100;
+constexpr unsigned long kCornerBottomLeft = 0x200;
+constexpr unsigned long kCornerBottomRight = 0x400;
+constexpr unsigned long kDayNumberBoxes = 0x1000;
+constexpr unsigned long kBorder = 0x2000;
+constexpr unsigned long kMonthArrows = 0x4000;
+constexpr unsigned long kNoVerticalLines = 0x40000;
+constexpr unsigned long kNoHorizontalLines = 0x80000;
+constexpr unsigned long kWeekStartMask = 0x700000;
+constexpr unsigned long kComboBoxes = 0x800000;
+constexpr unsigned long kBevelsDarkBottomRight = 0x1000000;
+constexpr unsigned long kBevels = 0x3000000;
+
+constexpr long kRows = 6;
+constexpr long kColumns = 7;
+
+// The first day of the week, 0 Sunday .. 6 Saturday (7 counts as 0).
+PLAT_EXPORT int weekStart(unsigned long attributes);
+// Space above the title and below the grid: 5 on the screen, 15 on paper.
+PLAT_EXPORT long margin(bool screen);
+// Height of the title line for a title font of the given height.
+PLAT_EXPORT long titleHeight(unsigned long attributes, long titleFontHeight);
+// Top-left corner of the grid.
+PLAT_EXPORT IPoint gridOrigin(unsigned long attributes, long offsetX, long titleFontHeight,
+                              long weekdayFontHeight, bool screen);
+// The day square's size for a window, never below 3 x 3.
+PLAT_EXPORT ISize boxSizeFor(const ISize& window, const IPoint& origin, bool screen);
+// The square at row and column (row -1 is the weekday line); its corners
+// (x0, y0) and (x1, y1) are held as minimum and maximum of the rectangle.
+PLAT_EXPORT IRectangle squareRect(const IPoint& origin, const ISize& box, long row, long column);
+// The box of the day number within its square, for a text "99" of the given
+// size.
+PLAT_EXPORT IRectangle dateRect(const IRectangle& square, unsigned long attributes,
+                                const ISize& numberText);
+
+// Julian day number of a Gregorian date; its remainder by 7 is 0 on Mondays.
+PLAT_EXPORT long julianDay(int year, int month, int day);
+PLAT_EXPORT int daysInMonth(int year, int month);
+// Square index of the month's first day, and of its last.
+PLAT_EXPORT long minIndex(int year, int month, int weekStart);
+PLAT_EXPORT long maxIndex(int year, int month, int weekStart);
+
+// The points of an arrow of size s whose tip lies at p's side (right or
+// left), doubled for the year arrows; answers the arrow's box.
+PLAT_EXPORT IRectangle makeArrow(std::vector<IPoint>& points, const IPoint& p, bool pointsRight,
+                                 long s, bool doubled);
+
+}  // namespace calendargeometry

@@ -1,0 +1,72 @@
+// The month calendar's retained graphics: one month as six rows of seven day
+// squares under a title line (month and year, with optional arrows) and a
+// line of weekday names, with the selected day outlined (or pressed, with
+// 3-D bevels) and today's day number framed. Everything is a graphic of the
+// draw list, laid out for the screen or for a printed page.
+#pragma once
+
+#include <vector>
+
+#include "platform/classlib/gui/igraphic.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+namespace controlkit {
+
+class PLAT_EXPORT DateCanvas {
+public:
+  // attributes: the calendar's style word; today: the day to frame, as
+  // year, month and day (a test passes a fixed one).
+  DateCanvas(unsigned long attributes, int year, int month, int day, const ISize& size,
+             int todayYear, int todayMonth, int todayDay);
+
+  void sizeTo(const ISize& size);
+  void setDate(int year, int month, int day);
+  int year() const { return year_; }
+  int month() const { return month_; }
+  int day() const { return day_; }
+  unsigned long attributes() const { return attributes_; }
+
+  // Square index of the selected day and of today (-1 when not shown).
+  long selectedIndex() const;
+  long todayIndex() const;
+  ISize boxSize() const { return box_; }
+  IPoint origin() const { return origin_; }
+  IString titleText() const { return title_->text(); }
+  const IGList& drawList() const { return drawList_; }
+
+  // The square whose rectangle holds p (x0 <= x < x1, y0 <= y < y1), else
+  // -1: a gap, a grid line or outside the grid.
+  long squareFromPos(const IPoint& p) const;
+  // A click at p: a day of the month is selected; otherwise, with month
+  // arrows, the arrow under p turns the month or the year. True when the
+  // shown date changed.
+  bool click(const IPoint& p);
+  void nextMonth();
+  void lastMonth();
+  void nextYear() { setDate(year_ + 1, month_, day_); }
+  void lastYear() { setDate(year_ - 1, month_, day_); }
+  // Boxes of the previous-month, next-month, previous-year and next-year
+  // arrows, in that order; empty without month arrows.
+  const std::vector<IRectangle>& arrowBoxes() const { return arrowBoxes_; }
+
+  void draw(IGraphicContext& gc) const;
+  // Prints the month on one page laid out with the paper's margins, then
+  // lays it out for the screen again.
+  bool print(const IString& pdfFile);
+
+private:
+  void refreshAll(bool screen, const ISize& area);
+
+  unsigned long attributes_;
+  int year_, month_, day_;
+  int todayYear_, todayMonth_, todayDay_;
+  ISize size_;
+  ISize box_;
+  IPoint origin_;
+  IGList drawList_;
+  IGString* title_ = nullptr;
+  std::vector<IRectangle> arrowBoxes_;
+};
+
+}  // namespace controlkit

@@ -1,0 +1,659 @@
+#include "gui/controlkit/graph.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+#include "gui/controlkit/chartgeometry.h"
+#include "gui/controlkit/ellipseinfo.h"
+
+namespace cg = chartgeometry;
+
+namespace controlkit {
+
+namespace {
+
+// The chart's sixteen standard colours, by the numbers its defaults use.
+IColor standardColour(unsigned long n) {
+  static const unsigned char table[16][3] = {
+      {255, 255, 255}, {0, 0, 255},   {255, 0, 0},     {255, 0, 255},
+      {0, 255, 0},     {0, 128, 128}, {255, 255, 0},   {0, 0, 0},
+      {204, 204, 204}, {0, 0, 128},   {128, 0, 0},     {128, 0, 128},
+      {0, 128, 0},     {0, 255, 255}, {128, 128, 0},   {128, 128, 128}};
+  const unsigned char* c = table[n % 16];
+  return IColor(c[0], c[1], c[2]);
+}
+constexpr unsigned long kText = 7;
+constexpr unsigned long kLegendPen = 5;
+const IColor kWindowBackground(255, 255, 255);
+
+IString decimal(long v) { return IString(std::to_string(v).c_str()); }
+
+template <class G> G& addTo(IGList& list, std::unique_ptr<G> g) { return list.add(std::move(g)); }
+
+IGList& newList(IGList& parent, unsigned long id = 0) {
+  IGList& l = parent.add(std::make_unique<IGList>());
+  l.setId(id);
+  return l;
+}
+
+IGraphicBundle penBundle(const IColor& pen, unsigned long width = 1) {
+  IGraphicBundle b;
+  b.setPenColor(pen).setFillColor(pen).setPenWidth(width);
+  return b;
+}
+
+// Fill and pen of a datum's shapes; styles above 1 take a hatch pattern,
+// style 2 is hollow, style 1 is solid with an outline of the text colour.
+IGraphicBundle datumBundle(const GraphDatum& d) {
+  IGraphicBundle b;
+  b.setFillColor(d.fillColour).setPenColor(d.fillColour);
+  static const IGraphicBundle::FillPattern patterns[] = {
+      IGraphicBundle::solid, IGraphicBundle::hollow, IGraphicBundle::diagonal,
+      IGraphicBundle::cross, IGraphicBundle::dense};
+  const long style = std::max(1L, d.fillStyle);
+  b.setFillPattern(patterns[(style - 1) % 5]);
+  if (style == 1) b.setPenColor(standardColour(kText));
+  return b;
+}
+
+}  // namespace
+
+Graph::Graph(unsigned long graphStyles, const IString& title, const IString& xAxisLabel,
+             const IString& yAxisLabel, const ISize& size)
+    : size_(size), styles_(graphStyles), current_() {
+  highlightBar_ = std::make_unique<IGRectangle>();
+  highlightBar_->setId(0xfff7);
+  highlightSlice_ = std::make_unique<IGPie>();
+  highlightSlice_->setId(0xfff6);
+  rebuildLists();
+  title_->setText(title);
+  xAxisLabel_->setText(xAxisLabel);
+  yAxisLabel_->setText(yAxisLabel);
+  adjustLayout();
+}
+
+Graph::~Graph() = default;
+
+bool Graph::usingAxisLabels() const {
+  return !usingLegend() || checkForGraphType(GraphStyle::bar) ||
+         legendType() == GraphStyle::legendPerGroup;
+}
+
+// The tree: plot background, border, title, the chart lists of the graph
+// type, the legend. Frame graphics two chart lists share belong to the bar
+// list when there is one.
+void Graph::rebuildLists() {
+  const IString titleText = title_ ? title_->text() : IString("Temporary title");
+  const IString xText = xAxisLabel_ ? xAxisLabel_->text() : IString("Temporary X AxisLabel");
+  const IString yText = yAxisLabel_ ? yAxisLabel_->text() : IString("Y AxisLabel");
+  main_.clear();
+  unshown_.clear();
+  plotBackground_ = &addTo(main_, std::make_unique<IGRectangle>());
+  border_ = &addTo(main_, std::make_unique<IGRectangle>());
+  IGraphicBundle hollow;
+  hollow.setDrawOperation(IGraphicBundle::frame);
+  border_->setBundle(hollow);
+  title_ = &addTo(main_, std::make_unique<IGString>(titleText));
+  lineList_ = barList_ = pieList_ = nullptr;
+  const bool pie = checkForGraphType(GraphStyle::pie);
+  if (pie) {
+    pieList_ = &newList(main_, 0xfffe);
+    groupLabels_ = &newList(*pieList_);
+    pieSlices_ = &newList(*pieList_);
+  } else {
+    pieSlices_ = &newList(unshown_);
+  }
+  IGList* frame = nullptr;
+  if (!pie && checkForGraphType(GraphStyle::bar)) {
+    barList_ = &newList(main_, 0xffff);
+    groupLabels_ = &newList(*barList_);
+    bars_ = &newList(*barList_);
+    frame = barList_;
+  } else {
+    bars_ = &newList(unshown_);
+    if (!pie) groupLabels_ = &newList(unshown_);
+  }
+  if (!pie && checkForGraphType(GraphStyle::line)) {
+    lineList_ = &newList(main_, 0xfff5);
+    lineSegments_ = &newList(*lineList_);
+    lineMarkers_ = &newList(*lineList_);
+    if (!frame) frame = lineList_;
+  } else {
+    lineSegments_ = &newList(unshown_);
+    lineMarkers_ = &newList(unshown_);
+  }
+  IGList& holder = frame ? *frame : unshown_;
+  xAxisLabel_ = &addTo(holder, std::make_unique<IGString>(xText));
+  yAxisLabel_ = &addTo(holder, std::make_unique<IGString>(yText));
+  yAxisLabel_->setTurned(true);
+  xAxis_ = &addTo(holder, std::make_unique<IGLine>());
+  yAxis_ = &addTo(holder, std::make_unique<IGLine>());
+  tickLabels_ = &newList(holder, 0xfff4);
+  datumLabels_ = &newList(usingAxisLabels() && !pie ? holder : unshown_, 0xfffd);
+  legendList_ = &newList(usingLegend() ? main_ : unshown_, 0xfffc);
+  legendBackground_ = &addTo(*legendList_, std::make_unique<IGRectangle>());
+  legendSquares_ = &newList(*legendList_);
+  legendStrings_ = &newList(*legendList_);
+}
+
+void Graph::sizeTo(const ISize& size) {
+  size_ = size;
+  adjustLayout();
+}
+
+void Graph::startNewGraph() {
+  newGraph_ = true;
+  pending_.clear();
+  pendingLabels_.clear();
+}
+
+GraphDatum& Graph::datumAt(long item, long group) {
+  std::vector<GraphDatum>& set = workingSet();
+  auto at = std::lower_bound(set.begin(), set.end(), std::make_pair(item, group),
+                             [](const GraphDatum& d, const std::pair<long, long>& k) {
+                               return std::make_pair(d.item, d.group) < k;
+                             });
+  if (at != set.end() && at->item == item && at->group == group) return *at;
+  GraphDatum d = current_;
+  d.bar = nullptr;
+  d.slice = nullptr;
+  d.marker = nullptr;
+  d.segment = nullptr;
+  d.label = nullptr;
+  d.legendSquare = nullptr;
+  d.legendString = nullptr;
+  return *set.insert(at, d);
+}
+
+void Graph::setdatumItem(long item) { current_.item = item; }
+void Graph::setdatumGroup(long group) { current_.group = group; }
+
+void Graph::setdatumValue(long value) {
+  setCurrent(&GraphDatum::value, value);
+  if (styles_ & GraphStyle::advance) ++current_.item;
+  if (!newGraph_) constructGraph();
+}
+
+void Graph::setdatumText(const IString& text) {
+  setCurrent(&GraphDatum::text, text);
+  if (!newGraph_) constructGraph();
+}
+
+void Graph::setdatumTipText(const IString& text) {
+  setCurrent(&GraphDatum::tipText, text);
+}
+
+void Graph::setdatumLabelPlacement(unsigned long placement) {
+  setCurrent(&GraphDatum::labelPlacement, placement);
+  if (!newGraph_) adjustLayout();
+}
+
+void Graph::setdatumFillColour(const IColor& colour) {
+  setCurrent(&GraphDatum::fillColour, colour);
+  if (!newGraph_) constructGraph();
+}
+
+void Graph::setgroupLabel(const IString& text, long group) {
+  if (group < 1) return;
+  std::vector<IString>& labels = workingLabels();
+  if (long(labels.size()) < group) labels.resize(size_t(group));
+  labels[size_t(group - 1)] = text;
+  if (!newGraph_) constructGraph();
+}
+
+void Graph::constructGraph() {
+  if (newGraph_) {
+    shown_ = pending_;
+    shownLabels_ = pendingLabels_;
+  }
+  itemCount_ = groupCount_ = 0;
+  for (const GraphDatum& d : shown_) {
+    itemCount_ = std::max(itemCount_, d.item);
+    groupCount_ = std::max(groupCount_, d.group);
+  }
+  constructGraphics();
+  newGraph_ = false;
+  adjustLayout();
+}
+
+void Graph::genDemoData() {
+  const long n = std::rand() % 6 + 2;
+  const long m = std::rand() % 2 + 2;
+  startNewGraph();
+  for (long g = 1; g <= m; ++g) {
+    setdatumGroup(g);
+    setgroupLabel(IString(" ") + decimal(g), g);
+    for (long i = 1; i <= n; ++i) {
+      setdatumItem(i);
+      const int r = std::rand() % 255, gr = std::rand() % 255, b = std::rand() % 255;
+      setdatumFillColour(IColor(static_cast<unsigned char>(r), static_cast<unsigned char>(gr),
+                                static_cast<unsigned char>(b)));
+      setdatumText(decimal(g) + ":" + decimal(i));
+      setdatumValue(std::rand() & 0xfff);
+    }
+  }
+  constructGraph();
+}
+
+IColor Graph::colour(unsigned long area) const {
+  const auto set = colours_.find(area);
+  if (set != colours_.end()) return set->second;
+  switch (area) {
+    case 2:
+    case 7: return kWindowBackground;
+    case 10: return standardColour(8);
+    default: return standardColour(kText);
+  }
+}
+
+void Graph::setcolour(const IColor& c, unsigned long area) {
+  if (area < 1 || area > 10) return;
+  colours_.insert_or_assign(area, c);
+  constructGraphics();
+  adjustLayout();
+}
+
+void Graph::settitleText(const IString& text) {
+  title_->setText(text);
+  adjustLayout();
+}
+
+void Graph::setxAxisLabel(const IString& text) {
+  if (xAxisLabel_->text() == text) return;
+  xAxisLabel_->setText(text);
+  adjustLayout();
+}
+
+void Graph::setyAxisLabel(const IString& text) {
+  if (yAxisLabel_->text() == text) return;
+  yAxisLabel_->setText(text);
+  adjustLayout();
+}
+
+void Graph::constructGraphics() {
+  for (IGList* l : {bars_, pieSlices_, datumLabels_, tickLabels_, legendSquares_, legendStrings_,
+                    groupLabels_, lineSegments_, lineMarkers_})
+    l->clear();
+  const IGraphicBundle textPen = penBundle(colour(5));
+  datumLabels_->setBundle(textPen);
+  tickLabels_->setBundle(textPen);
+  plotBackground_->setBundle(penBundle(colour(7)));
+  IGraphicBundle hollow = penBundle(colour(8));
+  hollow.setDrawOperation(IGraphicBundle::frame);
+  border_->setBundle(hollow);
+  title_->setBundle(penBundle(colour(1)));
+  xAxisLabel_->setBundle(penBundle(colour(3)));
+  yAxisLabel_->setBundle(penBundle(colour(3)));
+  xAxis_->setBundle(penBundle(colour(4)));
+  yAxis_->setBundle(penBundle(colour(4)));
+  IGraphicBundle legendBack = penBundle(standardColour(kLegendPen));
+  legendBack.setFillColor(colour(10));
+  legendBackground_->setBundle(legendBack);
+
+  const IFont font;  // every font area follows the window's font
+  const long h = long(font.maxCharHeight());
+  std::vector<long> values;
+  for (const GraphDatum& d : shown_) values.push_back(d.value);
+  const cg::ValueRange range = cg::valueRange(values);
+  const auto addTick = [&](const IString& text) {
+    IGString& t = tickLabels_->add(std::make_unique<IGString>(text, IPoint(), font));
+    yTickTextWidth_ = std::max(yTickTextWidth_, t.textSize().width());
+  };
+  addTick(decimal(range.min) + " -");
+  addTick(range.max == range.min ? IString("-") : decimal(range.max) + " -");
+
+  std::vector<IColor> groupColours(size_t(std::max(0L, groupCount_)), standardColour(kText));
+  const bool perGroup = legendType() == GraphStyle::legendPerGroup;
+  long k = 0;
+  for (GraphDatum& d : shown_) {
+    if (d.item == 1 && d.group >= 1 && d.group <= groupCount_)
+      groupColours[size_t(d.group - 1)] = d.fillColour;
+    const IColor groupColour = d.group >= 1 && d.group <= groupCount_
+                                   ? groupColours[size_t(d.group - 1)]
+                                   : d.fillColour;
+    const IGraphicBundle b = datumBundle(d);
+    const cg::LegendRow row = cg::legendRow(k, h);
+    IGraphicBundle legendText = b;
+    legendText.setPenColor(standardColour(kText));
+    if (!perGroup || d.item == 1) {
+      d.legendSquare = &addTo(*legendSquares_, std::make_unique<IGRectangle>(row.square));
+      d.legendSquare->setBundle(b);
+      IString text = d.text;
+      if (perGroup && d.group >= 1 && d.group <= long(shownLabels_.size()))
+        text = shownLabels_[size_t(d.group - 1)];
+      d.legendString = &addTo(*legendStrings_, std::make_unique<IGString>(text, row.text, font));
+      d.legendString->setBundle(legendText);
+    } else {
+      d.legendSquare = nullptr;
+      d.legendString = nullptr;
+    }
+    if (d.item == 1) {
+      const IString text = d.group >= 1 && d.group <= long(shownLabels_.size())
+                               ? shownLabels_[size_t(d.group - 1)]
+                               : IString();
+      IGString& g = groupLabels_->add(std::make_unique<IGString>(text, IPoint(20, 100), font));
+      g.setBundle(penBundle(colour(3)));
+    }
+    d.bar = &addTo(*bars_, std::make_unique<IGRectangle>());
+    d.bar->setBundle(b);
+    d.marker = &addTo(*lineMarkers_, std::make_unique<IGEllipse>(IPoint(), 2));
+    IGraphicBundle mb = b;
+    mb.setPenColor(groupColour);
+    d.marker->setBundle(mb);
+    d.segment = nullptr;
+    if (d.item > 1) {
+      d.segment = &addTo(*lineSegments_, std::make_unique<IGLine>());
+      d.segment->setBundle(penBundle(groupColour, 2));
+    }
+    d.slice = &addTo(*pieSlices_, std::make_unique<IGPie>(IRectangle(), 0.0, 1.0));
+    d.slice->setBundle(b);
+    d.label = &addTo(*datumLabels_, std::make_unique<IGString>(d.text, IPoint(), font));
+    ++k;
+  }
+}
+
+long Graph::labelHeight() const {
+  return usingAxisLabels() ? long(IFont().maxCharHeight()) : 0;
+}
+
+long Graph::pieGroupLabelHeight() const {
+  return checkForGraphType(GraphStyle::pie) ? long(IFont().maxCharHeight()) : 0;
+}
+
+void Graph::adjustLegend() {
+  if (!usingLegend()) return;
+  IGraphicContext gc;
+  const IRectangle u = unionOf(legendSquares_->boundingRect(gc), legendStrings_->boundingRect(gc));
+  legendBackground_->setEnclosingRect(cg::legendBackground(u.size()));
+}
+
+namespace {
+
+cg::FrameMetrics frameMetrics(const Graph& g, const IGString& title, const IGString& x,
+                              const IGString& y, const IGRectangle& legend, long tickWidth,
+                              long labelHeight, bool labelBand) {
+  cg::FrameMetrics m;
+  m.window = g.size();
+  m.titlePlacement = int(g.titlePlacement());
+  const bool pie = g.checkForGraphType(GraphStyle::pie);
+  if (m.titlePlacement != 0 && title.text().size() != 0) m.title = title.textSize();
+  // The x-axis label's box holds its text and a line's leading below it.
+  if (!pie && x.text().size() != 0)
+    m.xAxisLabel = ISize(x.textSize().width(), x.textSize().height() + 2);
+  if (!pie && y.text().size() != 0) m.yAxisLabel = ISize(y.textSize().height(), y.textSize().width());
+  if (g.usingLegend()) m.legend = legend.enclosingRect().size();
+  m.tickTextWidth = pie ? 0 : tickWidth;
+  m.labelHeight = labelHeight;
+  m.labelBand = labelBand;
+  return m;
+}
+
+}  // namespace
+
+void Graph::adjustLayout() {
+  if (shown_.size() != bars_->size()) constructGraphics();
+  adjustLegend();
+  const cg::FrameMetrics m = frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_,
+                                          *legendBackground_, yTickTextWidth_, labelHeight(), false);
+  plotSize_ = cg::plotSize(m);
+  plotOffset_ = cg::plotOffset(m, plotSize_);
+  title_->moveTo(cg::titlePosition(m, plotOffset_));
+  plotBackground_->setEnclosingRect(
+      cg::normalised({plotOffset_.x(), plotOffset_.y() - plotSize_.height()},
+                     {plotOffset_.x() + plotSize_.width(), plotOffset_.y()}));
+  if (styles_ & GraphStyle::border)
+    border_->setEnclosingRect(IRectangle(0, 0, size_.width() - 1, size_.height() - 1));
+  else
+    border_->setEnclosingRect(IRectangle(0, 0, size_.width() + 1, size_.height() + 1));
+  if (checkForGraphType(GraphStyle::pie)) {
+    adjustPieLayout();
+    return;
+  }
+  if (checkForGraphType(GraphStyle::line)) adjustLineLayout();
+  if (checkForGraphType(GraphStyle::bar)) adjustBarLayout();
+  adjustYAxisTickLayout();
+}
+
+void Graph::adjustAxisLayout(const IPoint& origin, const ISize& size) {
+  std::vector<long> values;
+  for (const GraphDatum& d : shown_) values.push_back(d.value);
+  xAxisPosition_ = cg::xAxisPosition(plotOffset_, plotSize_, cg::valueRange(values));
+  const cg::FrameMetrics m = frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_,
+                                          *legendBackground_, yTickTextWidth_, labelHeight(),
+                                          labelFlag_);
+  xAxisLabel_->moveTo(cg::xAxisLabelPosition(m, plotOffset_, plotSize_));
+  yAxisLabel_->moveTo(cg::yAxisLabelPosition(m, plotOffset_));
+  xAxis_->setStartingPoint(IPoint(origin.x(), xAxisPosition_));
+  xAxis_->setEndingPoint(IPoint(origin.x() + size.width(), xAxisPosition_));
+  yAxis_->setStartingPoint(origin);
+  yAxis_->setEndingPoint(IPoint(origin.x(), origin.y() - size.height()));
+}
+
+void Graph::adjustYAxisTickLayout() {
+  if (tickLabels_->size() < 2) return;
+  const long count = long(tickLabels_->size());
+  for (long i = 1; i <= count; ++i) {
+    IGString& t = tickLabels_->as<IGString>(size_t(i - 1));
+    t.moveTo(cg::tickLabelPosition(yAxis_->startingPoint(), yAxis_->endingPoint(), i, count, 1,
+                                   t.textSize()));
+  }
+}
+
+namespace {
+
+std::vector<cg::Datum> layoutData(const std::vector<GraphDatum>& data) {
+  std::vector<cg::Datum> out;
+  for (const GraphDatum& d : data)
+    out.push_back({d.item, d.group, d.value, d.labelPlacement,
+                   d.label ? d.label->textSize().width() : 0});
+  return out;
+}
+
+}  // namespace
+
+cg::PlotFrame Graph::plotFrame() const {
+  cg::PlotFrame f;
+  f.window = size_;
+  f.offset = plotOffset_;
+  f.plot = plotSize_;
+  f.axis = xAxisPosition_;
+  f.labelHeight = labelHeight();
+  f.labelFontHeight = long(IFont().maxCharHeight());
+  f.items = itemCount_;
+  f.groups = groupCount_;
+  return f;
+}
+
+void Graph::adjustBarLayout() {
+  if (shown_.empty()) return;
+  const IPoint origin = plotOffset_;
+  const ISize size = plotSize_;
+  labelFlag_ = std::any_of(shown_.begin(), shown_.end(),
+                           [](const GraphDatum& d) { return d.labelPlacement != 0; });
+  const long lh = labelHeight();
+  const cg::FrameMetrics m = frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_,
+                                          *legendBackground_, yTickTextWidth_, lh, labelFlag_);
+  plotSize_ = cg::plotSize(m);
+  plotOffset_ = cg::plotOffset(m, plotSize_);
+  if (labelFlag_)
+    adjustAxisLayout(IPoint(origin.x(), origin.y() - lh), plotSize_);
+  else
+    adjustAxisLayout(origin, size);
+  const cg::PlotFrame f = plotFrame();
+  const std::vector<cg::DatumPlace> places = cg::barLayout(f, layoutData(shown_));
+  for (size_t k = 0; k < places.size(); ++k) {
+    if (shown_[k].bar) shown_[k].bar->setEnclosingRect(places[k].shape);
+    if (shown_[k].label) shown_[k].label->moveTo(places[k].label);
+  }
+  for (size_t g = 0; g < groupLabels_->size(); ++g) {
+    IGString& l = groupLabels_->as<IGString>(g);
+    l.moveTo(IPoint(cg::barGroupLabelX(f, long(g) + 1, l.textSize().width()), origin.y()));
+  }
+  adjustHighLightBar();
+  labelFlag_ = false;
+  const cg::FrameMetrics plain = frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_,
+                                              *legendBackground_, yTickTextWidth_, lh, false);
+  plotSize_ = cg::plotSize(plain);
+  plotOffset_ = cg::plotOffset(plain, plotSize_);
+}
+
+void Graph::adjustLineLayout() {
+  adjustAxisLayout(plotOffset_, plotSize_);
+  if (shown_.empty()) return;
+  const cg::PlotFrame f = plotFrame();
+  const std::vector<cg::DatumPlace> places =
+      cg::lineLayout(f, layoutData(shown_), checkForGraphType(GraphStyle::bar));
+  for (size_t k = 0; k < places.size(); ++k) {
+    GraphDatum& d = shown_[k];
+    d.marker->setEnclosingRect(places[k].shape);
+    if (d.segment && places[k].segment) {
+      d.segment->setStartingPoint(places[k].segmentFrom);
+      d.segment->setEndingPoint(places[k].segmentTo);
+    }
+    d.label->moveTo(places[k].label);
+  }
+}
+
+void Graph::adjustPieLayout() {
+  if (shown_.empty()) return;
+  const cg::PieLayout p = cg::pieLayout(plotOffset_, plotSize_, groupCount_, pieGroupLabelHeight(),
+                                        long(IFont().maxCharHeight()), layoutData(shown_));
+  for (size_t g = 0; g < groupLabels_->size() && g < p.cells.size(); ++g) {
+    IGString& l = groupLabels_->as<IGString>(g);
+    l.moveTo(cg::pieGroupLabelPosition(p, long(g) + 1, l.textSize().width()));
+  }
+  for (size_t k = 0; k < p.slices.size(); ++k) {
+    IGPie& s = *shown_[k].slice;
+    s.setEnclosingRect(p.slices[k].shape);
+    s.setStartAngle(p.slices[k].startAngle);
+    if (p.slices[k].sweep > cg::kSmallestSweep) s.setSweepAngle(p.slices[k].sweep);
+    shown_[k].label->moveTo(IPoint(size_.width() + 5, size_.height() + 5));
+  }
+  adjustHighLightSlice();
+}
+
+GraphHit Graph::datumUnderPoint(GraphDatum& out, const IPoint& p) {
+  IGraphicContext gc;
+  const cg::FrameMetrics m = frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_,
+                                          *legendBackground_, yTickTextWidth_, labelHeight(), false);
+  if (checkForGraphType(GraphStyle::pie)) {
+    for (const GraphDatum& d : shown_) {
+      const IRectangle r = d.slice->enclosingRect();
+      const double start = d.slice->startAngle(), sweep = d.slice->sweepAngle();
+      if (r.contains(p) && EllipseInfo::Hits(r, p, 360 - (start + sweep), 360 - start)) {
+        out = d;
+        return GraphHit::slice;
+      }
+    }
+    for (size_t g = 0; g < groupLabels_->size(); ++g) {
+      const IGString& l = groupLabels_->as<IGString>(g);
+      if (l.text().size() != 0 && l.containsPoint(p, gc)) {
+        out.group = long(g) + 1;
+        return GraphHit::group;
+      }
+    }
+  } else {
+    if (m.xAxisLabel.height() != 0 && xAxisLabel_->containsPoint(p, gc)) return GraphHit::xAxisLabel;
+    if (m.yAxisLabel.height() != 0 && yAxisLabel_->containsPoint(p, gc)) return GraphHit::yAxisLabel;
+  }
+  if (checkForGraphType(GraphStyle::bar))
+    for (const GraphDatum& d : shown_)
+      if (d.bar && d.bar->containsPoint(p, gc)) {
+        out = d;
+        return GraphHit::bar;
+      }
+  if (usingLegend() && legendBackground_->containsPoint(p, gc)) return GraphHit::legend;
+  if (m.title.height() != 0 && title_->containsPoint(p, gc)) return GraphHit::title;
+  return GraphHit::nothing;
+}
+
+bool Graph::ishighLight() const { return highlightShown_; }
+
+void Graph::adjustHighLightBar() {
+  IGraphicBundle b = penBundle(colour(6));
+  b.setDrawOperation(IGraphicBundle::frame);
+  highlightBar_->setBundle(b);
+  IRectangle r;
+  for (const GraphDatum& d : shown_) {
+    if (d.item > highlightItem_) break;
+    if (d.item != highlightItem_ || !d.bar) continue;
+    const IRectangle grown = expandedBy(d.bar->enclosingRect(), 1);
+    if (!highlightPoints_) {
+      if (d.group == highlightGroup_) r = grown;
+    } else {
+      r = d.group == 1 ? grown : unionOf(r, grown);
+    }
+  }
+  highlightBar_->setEnclosingRect(r);
+}
+
+void Graph::adjustHighLightSlice() {
+  for (const GraphDatum& d : shown_)
+    if (d.item == highlightItem_ && d.group == highlightGroup_) {
+      highlightSlice_->setBundle(penBundle(colour(6)));
+      highlightSlice_->setEnclosingRect(expandedBy(d.slice->enclosingRect(), 1));
+      highlightSlice_->setStartAngle(d.slice->startAngle());
+      highlightSlice_->setSweepAngle(d.slice->sweepAngle());
+      return;
+    }
+}
+
+std::vector<IRectangle> Graph::turnOnHighLight(bool on, bool points) {
+  const bool pie = checkForGraphType(GraphStyle::pie);
+  if (pie) points = false;
+  const bool wasShown = highlightShown_;
+  const bool same = highlightPoints_ == points && highlightItem_ == current_.item &&
+                    highlightGroup_ == current_.group;
+  highlightPoints_ = points;
+  highlightItem_ = current_.item;
+  highlightGroup_ = current_.group;
+  std::vector<IRectangle> repaint;
+  const auto note = [&repaint](const IRectangle& r) {
+    if (r.width() != 0 && r.height() != 0) repaint.push_back(expandedBy(r, 1));
+  };
+  const IRectangle old = pie ? highlightSlice_->enclosingRect() : highlightBar_->enclosingRect();
+  highlightShown_ = on;
+  if (!on) {
+    if (wasShown) note(old);
+    return repaint;
+  }
+  if (wasShown && same) return repaint;
+  if (pie)
+    adjustHighLightSlice();
+  else
+    adjustHighLightBar();
+  note(old);
+  note(pie ? highlightSlice_->enclosingRect() : highlightBar_->enclosingRect());
+  return repaint;
+}
+
+void Graph::draw(IGraphicContext& gc) const {
+  if (!gc.painter()) return;
+  gc.painter()->fillRect(0, 0, int(size_.width()), int(size_.height()),
+                         QColor(colour(2).redMix(), colour(2).greenMix(), colour(2).blueMix()));
+  const bool pie = checkForGraphType(GraphStyle::pie);
+  for (size_t i = 0; i < main_.size(); ++i) {
+    // The slice highlight lies behind the slices, just above the plot
+    // background; the bar highlight on top of everything.
+    if (i == 1 && pie && highlightShown_) highlightSlice_->drawOn(gc);
+    main_.at(i).drawOn(gc);
+  }
+  if (!pie && highlightShown_) highlightBar_->drawOn(gc);
+}
+
+bool Graph::print(const IString& pdfFile) {
+  IPrintDeviceContext dc;
+  if (!dc.startDoc(pdfFile, title_->text())) return false;
+  IGraphicContext& gc = dc.graphicContext();
+  const ISize page = dc.pageSize();
+  QPainter& p = *gc.painter();
+  p.save();
+  if (size_.width() > page.width() && size_.width() > 0)
+    p.scale(double(page.width()) / double(size_.width()), double(page.width()) / double(size_.width()));
+  draw(gc);
+  p.restore();
+  return dc.endDoc();
+}
+
+}  // namespace controlkit

@@ -1,0 +1,202 @@
+// The chart control's model and retained graphics: data points by item and
+// group, shown as a bar chart, a line chart (both together if wished) or pie
+// charts, with a title, axis labels, y-axis tick labels, group labels, a
+// legend, data-point labels and a highlight. Everything shown is a graphic in
+// the main list; the layout moves the graphics for the chart's size, and the
+// list is drawn into any graphic context (a window, an image, a printed page).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "gui/controlkit/chartgeometry.h"
+#include "platform/classlib/gui/igraphic.h"
+#include "platform/classlib/gui/iprintdc.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+namespace controlkit {
+
+// Graph style word: title placement, legend type, graph type and options.
+namespace GraphStyle {
+constexpr unsigned long titleMask = 0x3;
+constexpr unsigned long titleTop = 0x1;
+constexpr unsigned long titleBottom = 0x2;
+constexpr unsigned long legendMask = 0x34;
+constexpr unsigned long legendPerPoint = 0x4;
+constexpr unsigned long legendPerGroup = 0x10;
+constexpr unsigned long typeMask = 0x340;
+constexpr unsigned long line = 0x40;
+constexpr unsigned long bar = 0x100;
+constexpr unsigned long pie = 0x200;
+constexpr unsigned long border = 0x400;
+constexpr unsigned long advance = 0x800;
+}  // namespace GraphStyle
+
+// What datumUnderPoint finds under a point.
+enum class GraphHit : unsigned long {
+  nothing = 0, bar = 1, slice = 2, legend = 3, title = 4, xAxisLabel = 5, yAxisLabel = 6,
+  group = 7
+};
+
+// One data point; its graphics belong to the chart's lists.
+struct PLAT_EXPORT GraphDatum {
+  long item = 1;
+  long group = 1;
+  long value = 0;
+  unsigned long labelPlacement = 1;
+  IString tipText;
+  IString text;
+  IColor fillColour{IColor::white};
+  long fillStyle = 1;
+  IGRectangle* bar = nullptr;
+  IGPie* slice = nullptr;
+  IGEllipse* marker = nullptr;
+  IGLine* segment = nullptr;
+  IGString* label = nullptr;
+  IGRectangle* legendSquare = nullptr;
+  IGString* legendString = nullptr;
+};
+
+class PLAT_EXPORT Graph {
+public:
+  Graph(unsigned long graphStyles, const IString& title, const IString& xAxisLabel,
+        const IString& yAxisLabel, const ISize& size = ISize(640, 512));
+  ~Graph();
+  Graph(const Graph&) = delete;
+  Graph& operator=(const Graph&) = delete;
+
+  // The chart's window size; the layout follows it.
+  void sizeTo(const ISize& size);
+  ISize size() const { return size_; }
+  unsigned long graphStyles() const { return styles_; }
+  bool checkForGraphType(unsigned long type) const {
+    return (styles_ & type & GraphStyle::typeMask) == type;
+  }
+  unsigned long titlePlacement() const { return styles_ & GraphStyle::titleMask; }
+  unsigned long legendType() const { return styles_ & GraphStyle::legendMask; }
+  bool usingLegend() const { return legendType() != 0; }
+  bool usingAxisLabels() const;
+
+  // Data operations: the point addressed is the current datum's item and
+  // group. Between startNewGraph and constructGraph the points are
+  // collected and nothing is shown.
+  void startNewGraph();
+  void setdatumItem(long item);
+  void setdatumGroup(long group);
+  void setdatumValue(long value);
+  void setdatumText(const IString& text);
+  void setdatumTipText(const IString& text);
+  void setdatumLabelPlacement(unsigned long placement);
+  void setdatumFillColour(const IColor& colour);
+  void setgroupLabel(const IString& text, long group);
+  void constructGraph();
+  // Demonstration data of random size and values (the C library's rand()).
+  void genDemoData();
+  long itemCount() const { return itemCount_; }
+  long groupCount() const { return groupCount_; }
+  const std::vector<GraphDatum>& shownData() const { return shown_; }
+
+  // Colour areas 1 .. 10 (a chart's defaults, or the colours set).
+  IColor colour(unsigned long area) const;
+  void setcolour(const IColor& colour, unsigned long area);
+
+  IString titleText() const { return title_->text(); }
+  void settitleText(const IString& text);
+  void setxAxisLabel(const IString& text);
+  void setyAxisLabel(const IString& text);
+
+  // What lies under a point of the window; a datum found is copied to out
+  // (for a group label only its group is set).
+  GraphHit datumUnderPoint(GraphDatum& out, const IPoint& p);
+  // Highlights the current datum, or in points mode every datum of its item
+  // (never in a pie chart). Returns the rectangles to repaint.
+  std::vector<IRectangle> highLight(bool on) { return turnOnHighLight(on, false); }
+  std::vector<IRectangle> highLightPoints(bool on) { return turnOnHighLight(on, true); }
+  bool ishighLight() const;
+
+  // The frame's measures after the last layout.
+  ISize graphSize() const { return plotSize_; }
+  IPoint graphOffset() const { return plotOffset_; }
+  long xAxisPosition() const { return xAxisPosition_; }
+
+  void draw(IGraphicContext& gc) const;
+  // Prints the chart on one page, scaled to the page's width when wider.
+  bool print(const IString& pdfFile);
+
+  const IGList& mainList() const { return main_; }
+
+private:
+  void rebuildLists();
+  void constructGraphics();
+  void adjustLayout();
+  void adjustLegend();
+  void adjustBarLayout();
+  void adjustLineLayout();
+  void adjustPieLayout();
+  void adjustAxisLayout(const IPoint& origin, const ISize& size);
+  void adjustYAxisTickLayout();
+  void adjustHighLightBar();
+  void adjustHighLightSlice();
+  std::vector<IRectangle> turnOnHighLight(bool on, bool points);
+  GraphDatum& datumAt(long item, long group);
+  // Sets a field of the current datum and of the stored point it addresses.
+  template <class T> void setCurrent(T GraphDatum::*field, const T& value) {
+    current_.*field = value;
+    datumAt(current_.item, current_.group).*field = value;
+  }
+  chartgeometry::PlotFrame plotFrame() const;
+  std::vector<GraphDatum>& workingSet() { return newGraph_ ? pending_ : shown_; }
+  std::vector<IString>& workingLabels() { return newGraph_ ? pendingLabels_ : shownLabels_; }
+  long labelHeight() const;
+  long pieGroupLabelHeight() const;
+
+  ISize size_;
+  unsigned long styles_;
+  std::vector<GraphDatum> shown_, pending_;
+  std::vector<IString> shownLabels_, pendingLabels_;
+  long itemCount_ = 0, groupCount_ = 0;
+  GraphDatum current_;
+  bool newGraph_ = true;
+  bool labelFlag_ = false;
+  std::map<unsigned long, IColor> colours_;  // areas whose colour was set
+
+  // The graphic tree. Owned lists are members of main_ through these
+  // pointers; the main list owns everything.
+  IGList main_;
+  IGList unshown_;  // the lists the chart's type and legend do not show
+  IGList* lineList_ = nullptr;
+  IGList* barList_ = nullptr;
+  IGList* pieList_ = nullptr;
+  IGList* legendList_ = nullptr;
+  IGList* bars_ = nullptr;
+  IGList* pieSlices_ = nullptr;
+  IGList* lineMarkers_ = nullptr;
+  IGList* lineSegments_ = nullptr;
+  IGList* tickLabels_ = nullptr;
+  IGList* datumLabels_ = nullptr;
+  IGList* groupLabels_ = nullptr;
+  IGList* legendSquares_ = nullptr;
+  IGList* legendStrings_ = nullptr;
+  IGRectangle* plotBackground_ = nullptr;
+  IGRectangle* border_ = nullptr;
+  IGRectangle* legendBackground_ = nullptr;
+  IGString* title_ = nullptr;
+  IGString* xAxisLabel_ = nullptr;
+  IGString* yAxisLabel_ = nullptr;
+  IGLine* xAxis_ = nullptr;
+  IGLine* yAxis_ = nullptr;
+  std::unique_ptr<IGRectangle> highlightBar_;
+  std::unique_ptr<IGPie> highlightSlice_;
+  long highlightItem_ = 0, highlightGroup_ = 0;
+  bool highlightPoints_ = false;
+  bool highlightShown_ = false;
+  long yTickTextWidth_ = 0;
+  ISize plotSize_;
+  IPoint plotOffset_;
+  long xAxisPosition_ = 0;
+};
+
+}  // namespace controlkit

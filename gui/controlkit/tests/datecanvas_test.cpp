@@ -1,0 +1,120 @@
+// A month drawn on the screen and printed on a PDF page.
+#include "gui/controlkit/datecanvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "gui/controlkit/calendargeometry.h"
+
+namespace {
+
+using controlkit::DateCanvas;
+namespace cal = calendargeometry;
+
+size_t countIds(const IGList& list, unsigned long id) {
+  size_t n = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list.at(i).id() == id) ++n;
+    if (const auto* sub = dynamic_cast<const IGList*>(&list.at(i))) n += countIds(*sub, id);
+  }
+  return n;
+}
+
+TEST(DateCanvas, DrawsTheMonthsSquaresSelectionAndToday) {
+  // December 2026 starts on a Tuesday: square 2 with weeks from Sunday.
+  DateCanvas c(0, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  EXPECT_EQ(c.selectedIndex(), 18);
+  EXPECT_EQ(c.todayIndex(), 30);
+  EXPECT_EQ(c.boxSize(), cal::boxSizeFor(ISize(300, 250), c.origin(), true));
+  EXPECT_EQ(countIds(c.drawList(), 0x20000), 11u);      // 6 vertical, 5 horizontal lines
+  EXPECT_EQ(countIds(c.drawList(), 0x10000 + 31), 1u);  // today's mark
+  EXPECT_EQ(countIds(c.drawList(), 0x10000), 1u);       // the selection outline
+  EXPECT_NE(c.titleText().size(), 0u);
+
+  QImage img(300, 250, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  {
+    QPainter p(&img);
+    IGraphicContext gc(p);
+    c.draw(gc);
+  }
+  // The selection outline runs one pixel outside the selected square.
+  const IRectangle sel = cal::squareRect(c.origin(), c.boxSize(), 18 / 7, 18 % 7);
+  EXPECT_EQ(img.pixel(int(sel.minX() - 1), int(sel.minY() + 5)) & 0xffffff, 0x0000a0u);
+  // Grid lines lie in the gaps between squares.
+  const IPoint o = c.origin();
+  EXPECT_EQ(img.pixel(int(o.x() + c.boxSize().width()), int(o.y() + 5)) & 0xffffff, 0xa0a0a0u);
+
+  // Not this month: no today mark; a day past the month's end is clamped.
+  c.setDate(2027, 2, 31);
+  EXPECT_EQ(c.day(), 28);
+  EXPECT_EQ(c.todayIndex(), -1);
+  EXPECT_EQ(countIds(c.drawList(), 0x10000 + 31), 0u);
+}
+
+TEST(DateCanvas, BevelsPressTheSelectedSquare) {
+  DateCanvas c(0x2000000, 2026, 2, 3, ISize(300, 250), 2000, 1, 1);
+  EXPECT_EQ(countIds(c.drawList(), 0x10000), 0u);  // no outline with bevels
+  EXPECT_EQ(countIds(c.drawList(), 0x2000 + 2), 1u);
+  EXPECT_EQ(countIds(c.drawList(), 0x1000 + 27), 1u);
+}
+
+TEST(DateCanvas, ClicksSelectDaysAndTheArrowsTurnMonthsAndYears) {
+  DateCanvas c(0x4000, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  const IRectangle sq = cal::squareRect(c.origin(), c.boxSize(), 0, 3);  // Dec 2
+  EXPECT_EQ(c.squareFromPos(sq.topLeft()), 3);
+  EXPECT_EQ(c.squareFromPos(IPoint(sq.maxX(), sq.minY())), -1);  // the gap
+  EXPECT_EQ(c.squareFromPos(IPoint(0, 0)), -1);
+  EXPECT_TRUE(c.click(IPoint(sq.minX() + 3, sq.minY() + 3)));
+  EXPECT_EQ(c.day(), 2);
+  EXPECT_FALSE(c.click(IPoint(sq.minX() + 3, sq.minY() + 3)));  // already selected
+  // A square before the month's first day selects nothing.
+  const IRectangle before = cal::squareRect(c.origin(), c.boxSize(), 0, 0);
+  EXPECT_FALSE(c.click(before.centerXY()));
+  EXPECT_EQ(c.day(), 2);
+
+  ASSERT_EQ(c.arrowBoxes().size(), 4u);
+  struct Step {
+    size_t arrow;
+    int year, month;
+  };
+  const Step steps[] = {{1, 2027, 1}, {0, 2026, 12}, {3, 2027, 12}, {2, 2026, 12}, {0, 2026, 11}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.arrow);
+    EXPECT_TRUE(c.click(c.arrowBoxes()[s.arrow].centerXY()));
+    EXPECT_EQ(c.year(), s.year);
+    EXPECT_EQ(c.month(), s.month);
+  }
+  DateCanvas plain(0, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  EXPECT_TRUE(plain.arrowBoxes().empty());
+}
+
+TEST(DateCanvas, PrintsTheMonthOnOnePdfPage) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("datecanvas_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  DateCanvas c(0x2000 | 0x4000, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  const ISize screenBox = c.boxSize();
+  const std::filesystem::path pdf = dir / "month.pdf";
+  ASSERT_TRUE(c.print(pdf.string().c_str()));
+  EXPECT_EQ(c.boxSize(), screenBox);  // laid out for the screen again
+  std::ifstream in(pdf, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string doc = bytes.str();
+  EXPECT_EQ(doc.rfind("%PDF", 0), 0u);
+  size_t pages = 0;
+  for (const char* tag : {"/Type /Page\n", "/Type /Page ", "/Type /Page\r"})
+    for (size_t at = doc.find(tag); at != std::string::npos; at = doc.find(tag, at + 1)) ++pages;
+  EXPECT_EQ(pages, 1u);
+  EXPECT_GT(doc.size(), 2000u);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The chart's shots: bar, line, combined and pie charts of demonstration
+// data, and a highlighted bar and slice.
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
+#include "gui/controlkit/graph.h"
+#include "gui/controlkit/tests/gallery/gallery.h"
+
+namespace gallery {
+
+namespace {
+
+namespace gs = controlkit::GraphStyle;
+
+QImage drawn(const controlkit::Graph& g) {
+  QImage image(int(g.size().width()), int(g.size().height()), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  IGraphicContext gc(p);
+  g.draw(gc);
+  return image;
+}
+
+// A chart of the designer's demonstration data, the same on every run.
+std::unique_ptr<controlkit::Graph> demoChart(unsigned long styles, const char* title) {
+  std::srand(7);
+  auto g = std::make_unique<controlkit::Graph>(styles, title, "Items", "Values", ISize(480, 360));
+  g->genDemoData();
+  return g;
+}
+
+QImage chart(unsigned long styles, const char* title) { return drawn(*demoChart(styles, title)); }
+
+QImage highlighted(unsigned long styles, const char* title, bool points) {
+  std::unique_ptr<controlkit::Graph> g = demoChart(styles, title);
+  g->setdatumItem(2);
+  g->setdatumGroup(2);
+  if (points)
+    g->highLightPoints(true);
+  else
+    g->highLight(true);
+  return drawn(*g);
+}
+
+}  // namespace
+
+std::vector<Shot> chartShots() {
+  const unsigned long framed = gs::titleTop | gs::border;
+  return {
+      {"chart-bar", [=] { return chart(framed | gs::bar | gs::legendPerGroup, "Bar chart"); }},
+      {"chart-line", [=] { return chart(framed | gs::line | gs::legendPerGroup, "Line chart"); }},
+      {"chart-linebar",
+       [=] { return chart(framed | gs::line | gs::bar | gs::legendPerGroup, "Lines and bars"); }},
+      {"chart-pie", [=] { return chart(framed | gs::pie | gs::legendPerPoint, "Pie chart"); }},
+      {"chart-bar-highlighted",
+       [=] { return highlighted(framed | gs::bar, "Item 2 highlighted", true); }},
+      {"chart-pie-highlighted",
+       [=] { return highlighted(gs::titleBottom | gs::pie, "Slice 2:2 highlighted", false); }},
+  };
+}
+
+}  // namespace gallery

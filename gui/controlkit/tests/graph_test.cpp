@@ -1,0 +1,187 @@
+// The chart: what lies under given points of bar, line and pie charts, the
+// highlight and its repaints, and a chart printed to a PDF page.
+#include "gui/controlkit/graph.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace gs = controlkit::GraphStyle;
+using controlkit::Graph;
+using controlkit::GraphDatum;
+using controlkit::GraphHit;
+
+// Two groups of three items; group 2 holds a negative value.
+std::unique_ptr<Graph> chartOf(unsigned long styles) {
+  auto g = std::make_unique<Graph>(styles, "Sales", "Month", "Units", ISize(400, 300));
+  g->startNewGraph();
+  const long values[2][3] = {{30, 60, 90}, {-20, 40, 10}};
+  for (long grp = 1; grp <= 2; ++grp) {
+    g->setdatumGroup(grp);
+    g->setgroupLabel(grp == 1 ? "North" : "South", grp);
+    for (long item = 1; item <= 3; ++item) {
+      g->setdatumItem(item);
+      g->setdatumText(IString(std::to_string(item).c_str()));
+      g->setdatumValue(values[grp - 1][item - 1]);
+    }
+  }
+  g->constructGraph();
+  return g;
+}
+
+IPoint centreOf(const IRectangle& r) { return r.centerXY(); }
+
+TEST(GraphHitTest, BarsAndFrameAnswerAtTheirPoints) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
+  ASSERT_EQ(g->shownData().size(), 6u);
+  IGraphicContext gc;
+  for (const GraphDatum& d : g->shownData()) {
+    SCOPED_TRACE(testing::Message() << d.item << ":" << d.group);
+    GraphDatum out;
+    ASSERT_EQ(g->datumUnderPoint(out, centreOf(d.bar->enclosingRect())), GraphHit::bar);
+    EXPECT_EQ(out.item, d.item);
+    EXPECT_EQ(out.group, d.group);
+    EXPECT_EQ(out.value, d.value);
+  }
+  // The empty slot after each cluster holds nothing.
+  const IRectangle last = g->shownData()[4].bar->enclosingRect();  // item 3, group 1
+  GraphDatum out;
+  EXPECT_EQ(g->datumUnderPoint(out, IPoint(last.maxX() + 5, g->xAxisPosition() - 3)),
+            GraphHit::nothing);
+  // A bar's right edge is outside it.
+  EXPECT_NE(g->datumUnderPoint(out, IPoint(last.maxX(), last.maxY() - 1)), GraphHit::bar);
+
+  const IGraphic& title = g->mainList().at(2);
+  EXPECT_EQ(g->datumUnderPoint(out, centreOf(title.boundingRect(gc))), GraphHit::title);
+  const IPoint titleAt = centreOf(title.boundingRect(gc));
+  g->settitleText("");
+  EXPECT_EQ(g->datumUnderPoint(out, titleAt), GraphHit::nothing);
+}
+
+TEST(GraphHitTest, AxisLabelsAnswerUnlessEmpty) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
+  GraphDatum out;
+  // The x-axis label is centred under the plot near the bottom; the y-axis
+  // label, turned, at the left edge at mid height.
+  const IPoint xLabel(g->graphOffset().x() + g->graphSize().width() / 2, 300 - 8);
+  EXPECT_EQ(g->datumUnderPoint(out, xLabel), GraphHit::xAxisLabel);
+  EXPECT_EQ(g->datumUnderPoint(out, IPoint(6, 150)), GraphHit::yAxisLabel);
+  g->setxAxisLabel("");
+  g->setyAxisLabel("");
+  EXPECT_EQ(g->datumUnderPoint(out, xLabel), GraphHit::nothing);
+  EXPECT_EQ(g->datumUnderPoint(out, IPoint(6, 150)), GraphHit::nothing);
+}
+
+TEST(GraphHitTest, LinePointsDoNotAnswer) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::line);
+  GraphDatum out;
+  for (const GraphDatum& d : g->shownData())
+    EXPECT_EQ(g->datumUnderPoint(out, centreOf(d.marker->enclosingRect())), GraphHit::nothing);
+}
+
+TEST(GraphHitTest, PieSlicesAndGroupLabelsAnswer) {
+  std::unique_ptr<Graph> g = chartOf(gs::pie);
+  IGraphicContext gc;
+  // Group 1: 30, 60, 90 of 180 turn 60, 120 and 180 degrees counter-clockwise
+  // from three o'clock.
+  const GraphDatum& first = g->shownData()[0];
+  ASSERT_EQ(first.item, 1);
+  ASSERT_EQ(first.group, 1);
+  EXPECT_DOUBLE_EQ(first.slice->sweepAngle(), 60);
+  const IRectangle r = first.slice->enclosingRect();
+  const IPoint c = r.centerXY();
+  const long q = r.width() / 4;
+  struct Case {
+    const char* what;
+    IPoint p;
+    GraphHit hit;
+    long item;
+  };
+  const Case cases[] = {
+      {"30 degrees: item 1", {c.x() + q, c.y() - q / 2}, GraphHit::slice, 1},
+      {"90 degrees: item 2", {c.x(), c.y() - q}, GraphHit::slice, 2},
+      {"below the centre: item 3", {c.x(), c.y() + q}, GraphHit::slice, 3},
+      {"outside the circle in its box", {r.minX() + 2, r.minY() + 2}, GraphHit::nothing, 0},
+      {"the right edge", {r.maxX(), c.y() + 1}, GraphHit::nothing, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GraphDatum out;
+    out.item = 0;
+    const GraphHit hit = g->datumUnderPoint(out, k.p);
+    EXPECT_EQ(hit, k.hit);
+    if (hit == GraphHit::slice) {
+      EXPECT_EQ(out.item, k.item);
+      EXPECT_EQ(out.group, 1);
+    }
+  }
+  // The group label heads the pie of its group.
+  GraphDatum out;
+  const IRectangle second = g->shownData()[1].slice->enclosingRect();  // item 1, group 2
+  EXPECT_EQ(g->datumUnderPoint(out, IPoint(second.centerXY().x(), second.minY() - 10)),
+            GraphHit::group);
+  EXPECT_EQ(out.group, 2);
+}
+
+TEST(GraphHighlight, RepaintsOnlyWhatChanged) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
+  EXPECT_TRUE(g->highLight(false).empty());  // nothing was shown
+  g->setdatumItem(2);
+  g->setdatumGroup(1);
+  const std::vector<IRectangle> first = g->highLight(true);
+  EXPECT_TRUE(g->ishighLight());
+  ASSERT_EQ(first.size(), 1u);
+  const IRectangle bar = g->shownData()[2].bar->enclosingRect();  // item 2, group 1
+  EXPECT_EQ(first[0], expandedBy(bar, 2));
+  EXPECT_TRUE(g->highLight(true).empty());  // the same datum again
+  // Points mode spans item 2's bars in both clusters.
+  const std::vector<IRectangle> points = g->highLightPoints(true);
+  ASSERT_EQ(points.size(), 2u);
+  const IRectangle other = g->shownData()[3].bar->enclosingRect();  // item 2, group 2
+  EXPECT_EQ(points[1].minX(), bar.minX() - 2);
+  EXPECT_EQ(points[1].maxX(), other.maxX() + 2);
+  EXPECT_EQ(g->highLight(false).size(), 1u);
+  EXPECT_FALSE(g->ishighLight());
+
+  std::unique_ptr<Graph> pie = chartOf(gs::pie);
+  pie->setdatumItem(1);
+  pie->setdatumGroup(1);
+  ASSERT_EQ(pie->highLightPoints(true).size(), 1u);
+  EXPECT_TRUE(pie->highLight(true).empty());  // points mode is never used for pies
+}
+
+size_t countOf(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(GraphPrint, PrintsTheChartOnOnePdfPage) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("graph_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar | gs::legendPerGroup);
+  const std::filesystem::path pdf = dir / "chart.pdf";
+  ASSERT_TRUE(g->print(pdf.string().c_str()));
+  std::ifstream in(pdf, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string doc = bytes.str();
+  EXPECT_EQ(doc.rfind("%PDF", 0), 0u);
+  EXPECT_EQ(countOf(doc, "/Type /Page\n") + countOf(doc, "/Type /Page ") +
+                countOf(doc, "/Type /Page\r"),
+            1u);
+  EXPECT_GT(doc.size(), 1000u);
+  EXPECT_FALSE(g->print((dir / "missing" / "chart.pdf").string().c_str()));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                          std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
