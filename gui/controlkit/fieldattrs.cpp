@@ -338,7 +338,7 @@ IString Validate::rawToExternal(const IString& raw) const {
     s.insert(s.size() - decimals_, 1, decimal_);
   }
   s.erase(0, s.find_first_not_of('0') == std::string::npos ? s.size() : s.find_first_not_of('0'));
-  if (s.empty()) s = "0";
+  if (s.empty()) s.push_back('0');
   if (s[0] == decimal_) s.insert(0, 1, '0');
   if (negative && s.find_first_of("123456789") != std::string::npos) s.insert(0, 1, '-');
   return IString(s);
