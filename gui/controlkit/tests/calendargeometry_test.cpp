@@ -1,5 +1,5 @@
 // The calendar's grid geometry and month arithmetic, as golden numbers.
-#include "gui/controlkit/calendargeometry.h"
+#include "gui/controlkit/calendar/calendargeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The chart's layout arithmetic: frame, bars, lines and pies, as golden
 // numbers worked out by hand for small windows.
-#include "gui/controlkit/chartgeometry.h"
+#include "gui/controlkit/chart/chartgeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A month drawn on the screen and printed on a PDF page.
-#include "gui/controlkit/datecanvas.h"
+#include "gui/controlkit/calendar/datecanvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "gui/controlkit/calendargeometry.h"
+#include "gui/controlkit/calendar/calendargeometry.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Angles, radii and slice hits of the pie geometry.
-#include "gui/controlkit/ellipseinfo.h"
+#include "gui/controlkit/chart/ellipseinfo.h"
 
 #include <gtest/gtest.h>
 

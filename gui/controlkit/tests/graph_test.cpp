@@ -1,6 +1,6 @@
 // The chart: what lies under given points of bar, line and pie charts, the
 // highlight and its repaints, and a chart printed to a PDF page.
-#include "gui/controlkit/graph.h"
+#include "gui/controlkit/chart/graph.h"
 
 #include <gtest/gtest.h>
 

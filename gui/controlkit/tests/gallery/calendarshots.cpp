@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "gui/controlkit/datecanvas.h"
+#include "gui/controlkit/calendar/datecanvas.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 
 namespace gallery {

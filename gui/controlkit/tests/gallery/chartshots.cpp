@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cstdlib>
 
-#include "gui/controlkit/graph.h"
+#include "gui/controlkit/chart/graph.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 
 namespace gallery {

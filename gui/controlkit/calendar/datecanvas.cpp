@@ -1,4 +1,4 @@
-#include "gui/controlkit/datecanvas.h"
+#include "gui/controlkit/calendar/datecanvas.h"
 
 #include <QDate>
 #include <QLocale>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "gui/controlkit/calendargeometry.h"
+#include "gui/controlkit/calendar/calendargeometry.h"
 #include "platform/classlib/gui/iprintdc.h"
 
 namespace cal = calendargeometry;

@@ -1,4 +1,4 @@
-#include "gui/controlkit/chartgeometry.h"
+#include "gui/controlkit/chart/chartgeometry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -130,9 +130,9 @@ std::vector<long> valuesOf(const std::vector<Datum>& data) {
 
 BarSlots barSlots(const PlotFrame& f) {
   BarSlots s;
-  const long slots = (f.items + 1) * f.groups;
-  if (slots == 0) return s;
-  s.unit = f.plot.width() / slots;
+  const long slotCount = (f.items + 1) * f.groups;
+  if (slotCount == 0) return s;
+  s.unit = f.plot.width() / slotCount;
   s.gap = f.groups == 1 ? s.unit / 3 : 2;
   s.width = s.unit - s.gap;
   s.left0 = f.offset.x() + s.unit / 2;

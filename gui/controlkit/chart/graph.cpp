@@ -1,11 +1,11 @@
-#include "gui/controlkit/graph.h"
+#include "gui/controlkit/chart/graph.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 
-#include "gui/controlkit/chartgeometry.h"
-#include "gui/controlkit/ellipseinfo.h"
+#include "gui/controlkit/chart/chartgeometry.h"
+#include "gui/controlkit/chart/ellipseinfo.h"
 
 namespace cg = chartgeometry;
 

@@ -1,4 +1,4 @@
-#include "gui/controlkit/calendargeometry.h"
+#include "gui/controlkit/calendar/calendargeometry.h"
 
 #include <algorithm>
 

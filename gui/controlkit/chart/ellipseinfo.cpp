@@ -1,4 +1,4 @@
-#include "gui/controlkit/ellipseinfo.h"
+#include "gui/controlkit/chart/ellipseinfo.h"
 
 #include <cmath>
 #include <utility>

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/controlkit/chartgeometry.h"
+#include "gui/controlkit/chart/chartgeometry.h"
 #include "platform/classlib/gui/igraphic.h"
 #include "platform/classlib/gui/iprintdc.h"
 #include "platform/classlib/istring.h"
