@@ -459,3 +459,57 @@ TEST_F(OperandAccessTest, OneValueAsBothSourcesOfAShiftOrADivision) {
     EXPECT_EQ(st.curr_int_reg_status.hot, 0u) << "every register released";
   }
 }
+
+// The change of the integer registers on an edge to a block whose record is
+// fixed: a register loaded lazily just before the change (the caller's mask)
+// whose value moves to another register still receives the operand the
+// target wants in it, loaded after the move.
+TEST_F(OperandAccessTest, AChangeLoadsWhatTheTargetWantsInARegisterWhoseLazyValueMoved) {
+  const oprnd one = entry(OP_LOCAL, DATA_INT, 1), two = entry(OP_LOCAL, DATA_INT, 2);
+  struct Case {
+    const char* name;
+    uint32_t lazyLoaded;  // the caller's mask
+    std::vector<std::string> listing;
+  } cases[] = {
+      // EBX's local 2 goes to EBP, then EBX takes local 1.
+      {"moved away", 1u << IREG_EBX, {"mov ebp, ebx", "mov ebx, [esp-04h]"}},
+      {"no lazy load", 0, {"mov ebp, ebx", "mov ebx, [esp-04h]"}},
+  };
+  // Locals past the argument take frame slots of their own.
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    holdInt(IREG_EBX, two, kHeld);
+    register_info* target = allocate_register_info(&st);
+    target->curr_int_reg[IREG_EBP] = two;
+    set_curr_int_reg_flags(target, IREG_EBP, kHeld);
+    target->curr_int_reg[IREG_EBX] = one;
+    set_curr_int_reg_flags(target, IREG_EBX, kHeld);
+
+    // The code pass writes the listing.
+    auto* block = static_cast<uint8_t*>(jit_code_alloc(256));
+    ASSERT_NE(block, nullptr);
+    char* traceText = nullptr;
+    size_t traceSize = 0;
+    FILE* trace = open_memstream(&traceText, &traceSize);
+    {
+      code_write_window window(block, 256);
+      st.pass = 2;
+      st.cp = block;
+      jit_debug_set_channel(CH_CODE, trace);
+      minfo.channels[CH_CODE] = trace;
+      gen_change_int_registers(&st, target, 1, 1, 1, c.lazyLoaded);
+      jit_debug_set_channel(CH_CODE, nullptr);
+      minfo.channels[CH_CODE] = nullptr;
+    }
+    fclose(trace);
+    jit_code_free(block);
+    const std::string text(traceText, traceSize);
+    free(traceText);
+    EXPECT_EQ(torvane_test::listedInstructions(text), c.listing) << text;
+    EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], one));
+    EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBP], two));
+    free_register_info(&st, target);
+  }
+}

@@ -497,8 +497,10 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
     const int j = search_int_reg_of_oprnd(r, e, 0);
     if (j < 0) {
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_HOT);
+      // A dead local, or one of the registers the caller names as not to be
+      // stored (a lazy local loaded just now is clean), leaves without a store.
       const bool dead = entryLive && e.op_otype == OP_LOCAL && !is_local_in_live_set(entryLive, e.op_offset);
-      if (!dead) _spillout_ireg(st, i, 0);
+      if (!dead && !((lazy_mask >> i) & 1)) _spillout_ireg(st, i, 0);
       st->curr_int_reg[i] = vacant_oprnd();
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
       continue;
@@ -518,7 +520,9 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
     move_register_dags(st, moved, &dags);
   }
   // 3. What the target holds and the live state lacks is loaded (a lazy,
-  // write-first or dead local needs no load).
+  // write-first or dead local needs no load). The caller's mask names
+  // registers of the live state, whose values may have moved away: it never
+  // stands for the operand the target wants in that register.
   for (int j = 0; j < NUMBER_OF_INT_REG; ++j) {
     const reg_flags tf = get_curr_int_reg_flags(r, j);
     if (!(tf & RF_IN_USE)) {
@@ -535,7 +539,7 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       continue;
     }
     const bool dead = entryLive && want.op_otype == OP_LOCAL && !is_local_in_live_set(entryLive, want.op_offset);
-    const bool noLoad = dead || (tf & (RF_LAZY | RF_WRITE_FIRST)) || ((lazy_mask >> j) & 1) ||
+    const bool noLoad = dead || (tf & (RF_LAZY | RF_WRITE_FIRST)) ||
                         (curr_bbidx == 0 && want.op_otype == OP_LOCAL && want.op_offset >= st->mb->args_size);
     if (!noLoad && (tf & RF_VALID)) _load_int_oprnd(st, j, want);
     st->curr_int_reg[j] = want;
