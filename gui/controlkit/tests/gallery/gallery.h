@@ -19,6 +19,8 @@ struct Shot {
 
 // Every shot, in the order the gallery writes them.
 std::vector<Shot> shots();
+// The shots of each control family.
+std::vector<Shot> pictureShots();
 
 // The forms besides OUTDIR. Each writes its answer on standard output (a
 // refusal on standard error) and returns the program's status.

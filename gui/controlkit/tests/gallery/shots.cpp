@@ -6,7 +6,17 @@
 
 namespace gallery {
 
-std::vector<Shot> shots() { return {}; }
+namespace {
+void append(std::vector<Shot>& all, std::vector<Shot> more) {
+  for (Shot& shot : more) all.push_back(std::move(shot));
+}
+}  // namespace
+
+std::vector<Shot> shots() {
+  std::vector<Shot> all;
+  append(all, pictureShots());
+  return all;
+}
 
 int showEdited(const std::string&, const std::string&, const std::string&, const std::string&) {
   std::fprintf(stderr, "controlgallery: the entry field is not in this build\n");
@@ -15,11 +25,6 @@ int showEdited(const std::string&, const std::string&, const std::string&, const
 
 int showStored(const std::string&, const std::string&, const std::string&, const std::string&) {
   std::fprintf(stderr, "controlgallery: the entry field is not in this build\n");
-  return 1;
-}
-
-int showPicture(const std::string&, const std::string&) {
-  std::fprintf(stderr, "controlgallery: the image control is not in this build\n");
   return 1;
 }
 
