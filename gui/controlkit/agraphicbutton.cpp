@@ -32,6 +32,14 @@ void AGraphicPushButton::setGraphic(const QImage& picture) {
   b->setIconSize(picture.size());
 }
 
+void AGraphicPushButton::setHighlight(bool on) {
+  QPushButton* b = buttonOf(this);
+  b->setCheckable(true);
+  b->setChecked(on);
+}
+
+bool AGraphicPushButton::isHighlighted() const { return buttonOf(this)->isChecked(); }
+
 int AGraphicPushButton::setFileName(const IString& name) {
   const IString work = IString::strip(name);
   const std::string text(work.c_str());

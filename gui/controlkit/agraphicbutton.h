@@ -27,8 +27,11 @@ public:
   IPoint graphicPosition() const { return graphicPosition_; }
   // The place of a picture in a button: centred, 0 when it does not fit.
   static IPoint centred(const ISize& button, const ISize& picture);
-private:
   void setGraphic(const QImage& picture);
+  // The pressed look, kept while the button stands for a mode.
+  void setHighlight(bool on);
+  bool isHighlighted() const;
+private:
   AIcon icon_;
   IString fileName_;
   QImage graphic_;

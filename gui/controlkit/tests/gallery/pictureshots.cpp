@@ -1,6 +1,6 @@
 // The picture controls in the gallery: the image control with a bitmap and
 // with a magnified JPEG, the canvas tiled and stretched, the graphic push
-// button and the colour push button; and --picture, which shows any
+// button, the colour push button and the media panel; and --picture, which shows any
 // picture file in the image control.
 #include <QCoreApplication>
 #include <QPainter>
@@ -10,6 +10,7 @@
 #include "gui/controlkit/acanvas.h"
 #include "gui/controlkit/agraphicbutton.h"
 #include "gui/controlkit/aimage.h"
+#include "gui/controlkit/amediapanel.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/windowimpl.h"
@@ -96,6 +97,18 @@ QImage buttonsShot() {
   });
 }
 
+QImage mediaPanelShot(bool playing) {
+  IFrameWindow frame(IString("media"), 1);
+  AMediaPanel panel(3, &frame, &frame, playing ? 0xFF : 0x0C, 1, 1, IRectangle(0, 0, 290, 120));
+  if (playing) {
+    panel.setModePlay();
+    panel.setPosition(40);
+  } else {
+    panel.setModeStop();
+  }
+  return drawn(panel);
+}
+
 }  // namespace
 
 std::vector<Shot> pictureShots() {
@@ -105,6 +118,8 @@ std::vector<Shot> pictureShots() {
       {"canvas-tiled", [] { return canvasShot(true); }},
       {"canvas-stretched", [] { return canvasShot(false); }},
       {"pushbuttons-graphic-colour", buttonsShot},
+      {"mediapanel-all-playing", [] { return mediaPanelShot(true); }},
+      {"mediapanel-stop-play", [] { return mediaPanelShot(false); }},
   };
 }
 
