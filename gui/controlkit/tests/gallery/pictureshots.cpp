@@ -1,6 +1,6 @@
 // The picture controls in the gallery: the image control with a bitmap and
 // with a magnified JPEG, the canvas tiled and stretched, the graphic push
-// button, the colour push button and the media panel; and --picture, which shows any
+// button, the colour push button, the media panel and OCX parts; and --picture, which shows any
 // picture file in the image control.
 #include <QCoreApplication>
 #include <QPainter>
@@ -11,6 +11,7 @@
 #include "gui/controlkit/agraphicbutton.h"
 #include "gui/controlkit/aimage.h"
 #include "gui/controlkit/amediapanel.h"
+#include "gui/controlkit/ocxpart.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/windowimpl.h"
@@ -109,6 +110,30 @@ QImage mediaPanelShot(bool playing) {
   return drawn(panel);
 }
 
+// Two controls of the stand-in registry in a project of their own.
+QImage ocxShot() {
+  QTemporaryDir dir;
+  if (!dir.isValid()) return QImage();
+  OCXCenter& center = *OCXCenter::getOCXCenter();
+  center.setProjectInfo(IString(dir.path().toStdString()), IString("gallery"), 1);
+  QImage picture;
+  {
+    IFrameWindow frame(IString("ocx"), 1);
+    ICanvas canvas(2, &frame, &frame, IRectangle(0, 0, 200, 80));
+    AOCXPart gauge(1005, &canvas, &canvas, "Plenvo.Gauge", IRectangle(5, 5, 195, 35));
+    gauge.setProperty("Caption", "Fuel");
+    gauge.invokeMethod("Step", {"65"});
+    gauge.show();
+    AOCXPart lamp(1006, &canvas, &canvas, "Plenvo.Lamp", IRectangle(5, 42, 195, 75));
+    lamp.setProperty("Label", "Door open");
+    lamp.invokeMethod("Toggle", {});
+    lamp.show();
+    picture = drawn(canvas);
+  }
+  center.closeProject();
+  return picture;
+}
+
 }  // namespace
 
 std::vector<Shot> pictureShots() {
@@ -120,6 +145,7 @@ std::vector<Shot> pictureShots() {
       {"pushbuttons-graphic-colour", buttonsShot},
       {"mediapanel-all-playing", [] { return mediaPanelShot(true); }},
       {"mediapanel-stop-play", [] { return mediaPanelShot(false); }},
+      {"ocx-gauge-lamp", ocxShot},
   };
 }
 
