@@ -23,6 +23,7 @@ std::vector<Shot> shots();
 std::vector<Shot> fieldShots();
 std::vector<Shot> chartShots();
 std::vector<Shot> calendarShots();
+std::vector<Shot> pictureShots();
 
 // The forms besides OUTDIR. Each writes its answer on standard output (a
 // refusal on standard error) and returns the program's status.

@@ -1,6 +1,5 @@
-// The gallery's shots and value forms, one group per control family. The
-// families add their shots here as they land.
-#include <cstdio>
+// The gallery's shots, one group per control family, in the order they are
+// written. A family adds its shots here by one line.
 #include <utility>
 
 #include "gui/controlkit/tests/gallery/gallery.h"
@@ -13,14 +12,10 @@ std::vector<Shot> shots() {
     for (Shot& s : family) all.push_back(std::move(s));
   };
   join(fieldShots());
+  join(pictureShots());
   join(calendarShots());
   join(chartShots());
   return all;
-}
-
-int showPicture(const std::string&, const std::string&) {
-  std::fprintf(stderr, "controlgallery: the image control is not in this build\n");
-  return 1;
 }
 
 }  // namespace gallery

@@ -1,0 +1,65 @@
+// The Audio part's control: plays, pauses, stops, seeks and records one
+// media file through a media device, and sets the output volume, bass and
+// treble. Its player is a floating panel or sits in place in the parent at
+// the control's rectangle.
+#pragma once
+
+#include <memory>
+
+#include "gui/controlkit/mediadevice.h"
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
+
+namespace controlkit {
+
+class PLAT_EXPORT AAudio {
+public:
+  // The player is made with the first file; nothing is shown before.
+  AAudio(unsigned long id, IWindow* parent, IWindow* owner, int flag, const IRectangle& rect);
+  virtual ~AAudio();
+
+  // Opens a media file by extension (".WAV", ".MID", ".AVI", ".MPG", ".MOV",
+  // ".DAT", in any case) that the path search finds; non-zero when opened.
+  int setFilename(const IString& name);
+  IString filename() const { return fileName_; }
+  // -1 until a name with a known extension was given.
+  int mediaType() const { return mediaType_; }
+
+  virtual int play();
+  virtual int pause();
+  virtual int stop();
+  virtual int record();
+  unsigned long queryPosition() const;
+  unsigned long length() const;
+  int setPosition(unsigned long percent);
+
+  unsigned long volume() const;
+  int setVolume(unsigned long percent);
+  unsigned int getBass() const;
+  unsigned int getTreble() const;
+  void setBass(unsigned int percent);
+  void setTreble(unsigned int percent);
+
+  void setInplace(int flag);
+  int getInplace() const { return inPlace_; }
+  void setPanelEnabled(int flag);
+  int getPanelEnabled() const { return panel_; }
+  IRectangle inplaceRect() const { return IRectangle(x_, y_, x_ + width_, y_ + height_); }
+
+  MediaDevice* device() const { return device_.get(); }
+  // The media type of a name: its index in the extension list, else -1.
+  static int mediaTypeOf(const std::string& name);
+  // Mixer values (0 to 65535) and per cent, rounded to the nearest.
+  static unsigned long percentOfMixer(unsigned long value);
+  static unsigned long mixerOfPercent(unsigned long percent);
+
+private:
+  MediaType lineType() const;
+  IString fileName_;
+  int mediaType_ = -1;
+  std::unique_ptr<MediaDevice> device_;
+  int inPlace_ = 0, panel_ = 1, savedPanel_ = 1;
+  long x_, y_, width_, height_;
+};
+
+}  // namespace controlkit

@@ -1,0 +1,38 @@
+// The Canvas part's control: a container window whose background is a
+// picture from a file, stretched to the canvas or repeated as tiles from the
+// top-left corner. The picture is read again at every paint.
+#pragma once
+
+#include <QImage>
+#include <vector>
+
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
+
+namespace controlkit {
+
+// Where the copies of a picture go: one rectangle the canvas's size when
+// stretching; else columns and rows one more than fit wholly (truncate of
+// size / picture + 1), row by row from the origin.
+PLAT_EXPORT std::vector<IRectangle> canvasTiles(const ISize& canvas, const ISize& picture, bool tiling);
+
+class PLAT_EXPORT ACanvas : public IWindow {
+public:
+  ACanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, const IString& fileName);
+  // Stores the name and repaints; the picture is loaded when painting.
+  ACanvas& setFileName(const IString& name);
+  ACanvas& enableTiling(int flag);
+  IString fileName() const { return fileName_; }
+  int isTiling() const { return tiling_; }
+  // Loads the picture (a bitmap, else the first icon of the file) and draws
+  // it; false when there is no name or nothing loaded (the plain canvas
+  // shows). Tiles of the last paint stay for inspection.
+  bool paintPicture(void* painter);
+  const std::vector<IRectangle>& tiles() const { return tiles_; }
+private:
+  std::vector<IRectangle> tiles_;
+  IString fileName_;
+  int tiling_ = 0;
+};
+
+}  // namespace controlkit

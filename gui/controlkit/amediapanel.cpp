@@ -1,0 +1,195 @@
+#include "gui/controlkit/amediapanel.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include "gui/controlkit/aimage.h"
+
+namespace controlkit {
+
+namespace {
+// Glyphs of a player's buttons, drawn in dark grey on a clear ground.
+QImage glyph(unsigned long number) {
+  QImage image(20, 20, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 40, 40));
+  const auto triangle = [&](double x, bool right) {
+    p.drawPolygon(QPolygonF({QPointF(right ? x : x + 7, 4), QPointF(right ? x + 7 : x, 10), QPointF(right ? x : x + 7, 16)}));
+  };
+  switch (number) {
+    case 2000: p.drawRect(3, 4, 2, 12); triangle(5, false); triangle(11, false); break;  // previous track
+    case 2001: triangle(3, false); triangle(9, false); break;                           // previous index
+    case 2002: p.drawRect(5, 5, 10, 10); break;                                         // stop
+    case 2003: triangle(6, true); p.drawPolygon(QPolygonF({QPointF(6, 3), QPointF(16, 10), QPointF(6, 17)})); break;
+    case 2004: p.drawRect(5, 4, 3, 12); p.drawRect(12, 4, 3, 12); break;                // pause
+    case 2005: p.setBrush(QColor(200, 30, 30)); p.drawEllipse(QPointF(10, 10), 6, 6); break;
+    case 2006: triangle(4, true); triangle(10, true); break;                            // next index
+    case 2007: triangle(2, true); triangle(8, true); p.drawRect(15, 4, 2, 12); break;  // next track
+    case 2008:  // volume: a loudspeaker
+      p.drawRect(3, 7, 4, 6);
+      p.drawPolygon(QPolygonF({QPointF(7, 7), QPointF(13, 3), QPointF(13, 17), QPointF(7, 13)}));
+      break;
+    case 2009:  // position: a clock face
+      p.setPen(QPen(QColor(40, 40, 40), 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QPointF(10, 10), 7, 7);
+      p.drawLine(QPointF(10, 10), QPointF(10, 5));
+      p.drawLine(QPointF(10, 10), QPointF(14, 10));
+      break;
+    default: return QImage();
+  }
+  return image;
+}
+
+// What a mode does to a control: enable or disable, and the pressed look
+// (1 on, 0 off, -1 unchanged).
+struct ModeEffect {
+  bool enable;
+  int highlight;
+};
+// Rows: previous track, previous index, stop, play, pause, record, next
+// index, next track, position slider; columns: stop, play, pause, record.
+constexpr ModeEffect kModes[9][4] = {
+    {{true, -1}, {false, -1}, {true, -1}, {false, -1}},
+    {{true, -1}, {false, -1}, {true, -1}, {false, -1}},
+    {{false, -1}, {true, -1}, {true, -1}, {true, -1}},
+    {{true, 0}, {false, 1}, {true, -1}, {false, 1}},
+    {{false, 0}, {true, 0}, {false, 1}, {false, 0}},
+    {{true, 0}, {false, 0}, {false, 0}, {false, 1}},
+    {{true, -1}, {false, -1}, {true, -1}, {false, -1}},
+    {{true, -1}, {false, -1}, {true, -1}, {false, -1}},
+    {{true, -1}, {false, -1}, {true, -1}, {false, -1}},
+};
+}  // namespace
+
+QImage AMediaPanel::picture(unsigned long number) { return glyph(number); }
+
+AMediaPanel::AMediaPanel(unsigned long id, IWindow* parent, IWindow* owner, unsigned long buttons, int volumeControl,
+                         int positionIndicator, const IRectangle& rect)
+    : ICanvas(id, parent, owner, rect) {
+  count_ = numberOfButtons(buttons);
+  backdrop_ = std::make_unique<IWindow>(backdropId, this, this, IRectangle(IPoint(), size()));
+  backdrop_->show();
+  initializeButtons(buttons);
+  initializeControls(volumeControl, positionIndicator);
+}
+
+AMediaPanel::~AMediaPanel() { removeControls(); }
+
+void AMediaPanel::removeControls() {
+  for (auto& b : buttons_) b.reset();
+  positionPicture_.reset();
+  volumePicture_.reset();
+  positionSlider_.reset();
+  volumeSlider_.reset();
+}
+
+void AMediaPanel::redefineControls(unsigned long buttons, int volumeControl, int positionIndicator) {
+  removeControls();
+  count_ = numberOfButtons(buttons);
+  initializeButtons(buttons);
+  initializeControls(volumeControl, positionIndicator);
+}
+
+unsigned long AMediaPanel::numberOfButtons(unsigned long buttons) {
+  unsigned long n = 0;
+  for (unsigned bit = 0; bit < 8; ++bit) n += (buttons >> bit) & 1;
+  return n;
+}
+
+void AMediaPanel::initializeButtons(unsigned long buttons) {
+  if (!(buttons & 0xFF)) return;
+  for (unsigned i = 0; i < 8; ++i) {
+    if (!(buttons & (1ul << i))) continue;
+    const QImage face = picture(2000 + i);
+    if (face.isNull()) continue;
+    buttons_[i] = std::make_unique<AGraphicPushButton>(firstButtonId + i, this, this, IRectangle());
+    buttons_[i]->setGraphic(face);
+    buttons_[i]->show();
+  }
+  const auto place = [&](unsigned index, long x, long width) {
+    if (buttons_[index]) buttons_[index]->moveSizeTo(IRectangle(x, 5, x + width, 35));
+  };
+  long right = 250, left = 10;
+  place(5, 250, 30);  // record
+  right = 190;
+  for (unsigned index : {7u, 6u, 4u})  // next track, next index, pause
+    if (buttons_[index]) place(index, right, 30), right -= 30;
+  for (unsigned index : {0u, 1u})  // previous track, previous index
+    if (buttons_[index]) place(index, left, 30), left += 30;
+  const long gap = right - left > 120 ? 60 : 30;
+  if (buttons_[2]) place(2, left, gap), left += gap;
+  if (buttons_[3]) place(3, left, right - left + 30);
+}
+
+void AMediaPanel::initializeControls(int volumeControl, int positionIndicator) {
+  const long base = count_ ? 75 : 40;
+  const auto pictureAt = [&](unsigned long number, unsigned long windowId, const IRectangle& r) {
+    auto w = std::make_unique<APictureWindow>(windowId, this, picture(number));
+    w->moveSizeTo(r);
+    return w;
+  };
+  if (positionIndicator == 1) {
+    positionPicture_ = pictureAt(2009, positionPictureId, IRectangle(10, base + 7, 30, base + 27));
+    positionSlider_ = std::make_unique<ISlider>(positionSliderId, this, this, IRectangle(40, base, 280, base + 35), sliderTicks);
+    positionSlider_->show();
+  }
+  if (volumeControl == 1) {
+    volumePicture_ = pictureAt(2008, volumePictureId, IRectangle(10, base - 30, 30, base - 10));
+    volumeSlider_ = std::make_unique<ISlider>(volumeSliderId, this, this, IRectangle(40, base - 35, 280, base - 5), sliderTicks);
+    volumeSlider_->moveArmToTick(volumeSlider_->numberOfTicks() / 2);
+    volumeSlider_->show();
+  }
+}
+
+namespace {
+long percentOf(const ISlider* slider, long none) {
+  if (!slider || slider->numberOfTicks() == 0) return none;
+  return long(100 * (slider->armTickOffset() + 1) / slider->numberOfTicks());
+}
+
+void moveArmToPercent(ISlider* slider, long percent) {
+  if (!slider) return;
+  const long v = std::clamp(percent, 0L, 100L);
+  const unsigned long ticks = slider->numberOfTicks();
+  unsigned long tick = static_cast<unsigned long>(v) * ticks / 100;
+  if (tick == ticks && ticks > 0) tick = ticks - 1;
+  slider->moveArmToTick(tick);
+}
+}  // namespace
+
+long AMediaPanel::volume() const { return percentOf(volumeSlider_.get(), 80); }
+long AMediaPanel::position() const { return percentOf(positionSlider_.get(), 0); }
+void AMediaPanel::setVolume(long percent) { moveArmToPercent(volumeSlider_.get(), percent); }
+void AMediaPanel::setPosition(long percent) { moveArmToPercent(positionSlider_.get(), percent); }
+
+namespace {
+void applyMode(const std::array<std::unique_ptr<AGraphicPushButton>, 8>& buttons, ISlider* position, int column) {
+  for (unsigned i = 0; i < 8; ++i) {
+    AGraphicPushButton* b = buttons[i].get();
+    if (!b) continue;
+    const ModeEffect e = kModes[i][column];
+    if (e.highlight >= 0 && b->isHighlighted() != (e.highlight == 1)) b->setHighlight(e.highlight == 1);
+    if (b->isEnabled() != e.enable) b->enable(e.enable);
+  }
+  if (position && position->isEnabled() != kModes[8][column].enable) position->enable(kModes[8][column].enable);
+}
+}  // namespace
+
+void AMediaPanel::setModeStop() { applyMode(buttons_, positionSlider_.get(), 0); }
+void AMediaPanel::setModePlay() { applyMode(buttons_, positionSlider_.get(), 1); }
+void AMediaPanel::setModePause() { applyMode(buttons_, positionSlider_.get(), 2); }
+void AMediaPanel::setModeRecord() { applyMode(buttons_, positionSlider_.get(), 3); }
+
+AMediaPanel& AMediaPanel::moveSizeTo(const IRectangle& rect) {
+  ICanvas::moveSizeTo(rect);
+  backdrop_->sizeTo(rect.size());
+  return *this;
+}
+
+AMediaPanel& AMediaPanel::sizeTo(const ISize& newSize) { return moveSizeTo(IRectangle(position(), newSize)); }
+
+}  // namespace controlkit

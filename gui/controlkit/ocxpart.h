@@ -1,0 +1,115 @@
+// The OCX part: a window holding one control of the control registry, the
+// process-wide centre of a project's OCX parts and their ".VCX" storage
+// file, and the type information the settings pages show.
+//
+// The ".VCX" file is a text file of ours (no other tool reads it): the line
+// "VCX 1", then one section a part, "[ID]" (the part's window id) followed
+// by the control's "name=value" lines, a blank line ending the section.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/ocx/ocxregistry.h"
+#include "platform/win/exports.h"
+
+namespace controlkit {
+
+class AOCXPart;
+
+class PLAT_EXPORT AOCXException : public std::runtime_error {
+public:
+  explicit AOCXException(const std::string& why) : std::runtime_error(why) {}
+};
+
+class PLAT_EXPORT OCXCenter {
+public:
+  OCXCenter(const IString& path, const IString& name, int newProject, int designMode);
+  ~OCXCenter();
+  static OCXCenter* getOCXCenter();
+
+  void setProjectInfo(const IString& path, const IString& name, int designMode);
+  int findProjectFullpath();
+  // Opens (or, for a new project, starts) the storage once.
+  void initializeOcxCenter();
+  void openStorage();
+  // Writes every part and the storage; throws AOCXException when the file
+  // cannot be written.
+  void save();
+  void saveAs(const IString& path, const IString& name);
+  void closeProject();
+  void deleteStorage(unsigned long id);
+  void ocxPartCreated(AOCXPart* part);
+  void ocxPartRemoved(AOCXPart* part);
+
+  bool hasStorage() const { return open_; }
+  int isNewProject() const { return newProject_; }
+  int designMode() const { return designMode_; }
+  const std::string& projectFullPath() const { return fullPath_; }
+  const std::string& projectFile() const { return file_; }
+  const std::vector<AOCXPart*>& parts() const { return parts_; }
+  // A part's stored state; empty when it has none.
+  std::string partState(unsigned long id) const;
+  void setPartState(unsigned long id, const std::string& state);
+  void removePartState(unsigned long id);
+
+  // The text of a storage and back; parsing throws AOCXException.
+  static std::string formatStorage(const std::map<unsigned long, std::string>& parts);
+  static std::map<unsigned long, std::string> parseStorage(const std::string& text);
+
+private:
+  void write(const std::string& file);
+  std::string path_, file_, fullPath_;
+  int newProject_, designMode_;
+  bool open_ = false;
+  std::map<unsigned long, std::string> states_;
+  std::vector<AOCXPart*> parts_;
+};
+
+// A value type's text, as the settings pages show it.
+PLAT_EXPORT std::string typeText(ocx::VarType type);
+
+class PLAT_EXPORT AOCXPart : public IWindow {
+public:
+  // Makes the control of the ProgID (or class id); loads its state from the
+  // project's storage when the part has one. Throws AOCXException for a
+  // control that is not registered.
+  AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect);
+  ~AOCXPart() override;
+
+  ocx::Control& control() const { return *control_; }
+  const ocx::TypeLibrary& typeInfo() const { return control_->typeLibrary(); }
+  std::vector<std::string> propertyNames() const;
+  std::vector<std::string> methodNames() const;
+  std::vector<std::string> eventNames() const;
+  // "name(type param, ...) : type" of a method, for the settings pages.
+  std::string methodDescription(const std::string& name) const;
+  std::string eventsClassId() const { return typeInfo().eventsId; }
+
+  // By name, values as text; AOCXException for an unknown name or a value
+  // the control refuses.
+  std::string property(const std::string& name) const;
+  void setProperty(const std::string& name, const std::string& value);
+  std::string invokeMethod(const std::string& name, const std::vector<std::string>& arguments);
+
+  bool hasPropertyPages() const { return !typeInfo().propertyPage.empty(); }
+  // The page's rows: property name and its value.
+  std::vector<std::pair<std::string, std::string>> propertyPage() const;
+
+  void saveObject();
+  void deleteStorage();
+  IWindow* controlWindow() const { return window_.get(); }
+  unsigned long partId() const { return id_; }
+
+private:
+  unsigned long id_;
+  std::unique_ptr<ocx::Control> control_;
+  std::unique_ptr<IWindow> window_;
+  bool storageDeleted_ = false;
+};
+
+}  // namespace controlkit

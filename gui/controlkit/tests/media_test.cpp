@@ -1,0 +1,214 @@
+// The audio control over the stand-in media device (the calls it makes and
+// the state it keeps), one real wave file through Qt Multimedia, and the
+// media panel's layout, volume and modes.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <fstream>
+
+#include "gui/controlkit/aaudio.h"
+#include "gui/controlkit/amediapanel.h"
+#include "platform/classlib/gui/classlibgui.h"
+#include "platform/testsupport/testsupport.h"
+
+using namespace controlkit;
+using testsupport::TempDir;
+
+namespace {
+
+// A mono 8 kHz 16-bit wave file of a 440 Hz tone.
+void writeWave(const std::string& path, unsigned milliseconds) {
+  const uint32_t rate = 8000, samples = rate * milliseconds / 1000, bytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  const auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
+      u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
+  for (uint32_t i = 0; i < samples; ++i) u16(uint16_t(int16_t((i * 440 * 2 / rate) % 2 ? 8000 : -8000)));
+}
+
+class Audio : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setMediaDeviceFactory([](MediaType) { return std::make_unique<StandInMediaDevice>(); });
+    for (const char* name : {"Song.wav", "tune.MID", "clip.avi"}) std::ofstream(dir.path() / name) << "x";
+  }
+  void TearDown() override { setMediaDeviceFactory(nullptr); }
+  std::string at(const char* name) const { return (dir.path() / name).string(); }
+  StandInMediaDevice& device(AAudio& audio) { return *static_cast<StandInMediaDevice*>(audio.device()); }
+  TempDir dir{"audio"};
+  IFrameWindow frame{IString("audio"), 1};
+};
+
+TEST_F(Audio, NamesChooseTheMediaTypeAndMustBeFound) {
+  struct Case { std::string name; int opened, type; } cases[] = {
+      {at("song.wav"), 1, 0}, {"  " + at("SONG.WaV") + "  ", 1, 0}, {at("clip.AVI"), 1, 2},
+      {at("tune.mid"), 1, 1}, {at("notes.txt"), 0, -1}, {at("absent.wav"), 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AAudio audio(1, &frame, &frame, 0, IRectangle(10, 20, 110, 60));
+    EXPECT_EQ(audio.setFilename(IString(c.name)) != 0, c.opened == 1);
+    EXPECT_EQ(audio.mediaType(), c.type);
+  }
+  AAudio audio(1, &frame, &frame, 0, IRectangle(10, 20, 110, 60));
+  ASSERT_EQ(audio.setFilename(IString(at("SONG.WAV"))), 1);
+  EXPECT_EQ(std::string(audio.filename().c_str()), at("Song.wav"));  // the file as found, its case kept
+  EXPECT_EQ(audio.inplaceRect(), IRectangle(10, 20, 110, 60));
+}
+
+TEST_F(Audio, CommandsFollowThePlayersMode) {
+  AAudio audio(1, &frame, &frame, 0, IRectangle());
+  EXPECT_EQ(audio.play() + audio.pause() + audio.stop() + audio.setPosition(10), 0);  // no player yet
+  EXPECT_EQ(audio.length(), 0u);
+  ASSERT_EQ(audio.setFilename(IString(at("Song.wav"))), 1);
+  StandInMediaDevice& d = device(audio);
+  d.clearCalls();
+  EXPECT_EQ(audio.pause(), 0);  // stopped: nothing sent
+  EXPECT_TRUE(d.calls().empty());
+  EXPECT_EQ(audio.play(), 1);
+  EXPECT_EQ(audio.play(), 0);  // already playing
+  EXPECT_EQ(audio.pause(), 1);
+  EXPECT_EQ(audio.setPosition(25), 1);  // of 60000 ms
+  EXPECT_EQ(audio.queryPosition(), 15000u);
+  EXPECT_EQ(audio.stop(), 1);  // after playing: nothing saved
+  EXPECT_EQ(audio.record(), 0);
+  EXPECT_EQ(audio.play(), 0);  // recording
+  EXPECT_EQ(audio.stop(), 1);
+  EXPECT_EQ(d.calls(), (std::vector<std::string>{"play", "pause", "seek 15000", "stop", "record", "stop",
+                                                 "save " + at("Song.wav")}));
+}
+
+TEST_F(Audio, RecordsOnlyWaveAudio) {
+  AAudio audio(1, &frame, &frame, 0, IRectangle());
+  ASSERT_EQ(audio.setFilename(IString(at("tune.mid"))), 1);
+  device(audio).clearCalls();
+  audio.record();
+  EXPECT_TRUE(device(audio).calls().empty());
+}
+
+TEST_F(Audio, MixerValuesInPerCent) {
+  EXPECT_EQ(AAudio::percentOfMixer(32768), 50u);
+  EXPECT_EQ(AAudio::percentOfMixer(65535), 100u);
+  EXPECT_EQ(AAudio::mixerOfPercent(50), 32768u);
+  EXPECT_EQ(AAudio::mixerOfPercent(100), 65535u);
+  AAudio wave(1, &frame, &frame, 0, IRectangle()), midi(2, &frame, &frame, 0, IRectangle());
+  ASSERT_EQ(wave.setFilename(IString(at("Song.wav"))), 1);
+  ASSERT_EQ(midi.setFilename(IString(at("tune.mid"))), 1);
+  device(wave).clearCalls();
+  EXPECT_EQ(wave.setVolume(50), 1);
+  wave.setBass(100);
+  wave.setTreble(0);
+  EXPECT_EQ(midi.setVolume(100), 1);
+  EXPECT_EQ(device(wave).calls(), (std::vector<std::string>{"mixer volume 0 32768 32768", "mixer bass 0 65535 65535",
+                                                            "mixer treble 0 0 0"}));
+  EXPECT_EQ(device(midi).calls().back(), "mixer volume 1 65535 65535");  // the MIDI line
+  EXPECT_EQ(wave.volume(), 50u);
+  EXPECT_EQ(wave.getBass(), 100u);
+  device(wave).setStoredMixerValue(MixerControl::treble, 32768);
+  EXPECT_EQ(wave.getTreble(), 50u);
+}
+
+TEST_F(Audio, APlayerWithoutPanelStaysHidden) {
+  AAudio audio(1, &frame, &frame, 0, IRectangle());
+  audio.setPanelEnabled(0);
+  ASSERT_EQ(audio.setFilename(IString(at("Song.wav"))), 1);
+  EXPECT_FALSE(device(audio).isShown());
+  audio.play();
+  EXPECT_EQ(device(audio).calls().back(), "hide");
+  audio.setPanelEnabled(1);
+  EXPECT_TRUE(device(audio).isShown());
+}
+
+TEST(RealWave, PlaysPausesSeeksAndStops) {
+  TempDir dir("wave");
+  const std::string path = (dir.path() / "tone.wav").string();
+  writeWave(path, 2000);
+  setMediaDeviceFactory([](MediaType) { return makeQtMediaDevice(); });
+  {
+    IFrameWindow frame(IString("wave"), 1);
+    AAudio audio(1, &frame, &frame, 0, IRectangle());
+    ASSERT_EQ(audio.setFilename(IString(path)), 1);
+    EXPECT_NEAR(double(audio.length()), 2000.0, 50.0);
+    const auto waitFor = [](const std::function<bool()>& done) {
+      QElapsedTimer clock;
+      clock.start();
+      while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      return done();
+    };
+    ASSERT_EQ(audio.play(), 1);
+    EXPECT_TRUE(waitFor([&] { return audio.queryPosition() > 100; })) << audio.queryPosition();
+    EXPECT_EQ(audio.pause(), 1);
+    EXPECT_TRUE(waitFor([&] { return audio.device()->mode() == MediaMode::paused; }));
+    const unsigned long paused = audio.queryPosition();
+    EXPECT_EQ(audio.setPosition(75), 1);
+    EXPECT_TRUE(waitFor([&] { return audio.queryPosition() >= 1400; })) << paused << " " << audio.queryPosition();
+    EXPECT_EQ(audio.stop(), 1);
+    EXPECT_TRUE(waitFor([&] { return audio.device()->mode() == MediaMode::stopped; }));
+  }
+  setMediaDeviceFactory(nullptr);
+}
+
+TEST(MediaPanel, ButtonsAreLaidOutByTheMask) {
+  IFrameWindow frame(IString("panel"), 1);
+  struct Case { unsigned long mask; std::vector<std::pair<unsigned, IRectangle>> places; } cases[] = {
+      {0xFF, {{0, {10, 5, 40, 35}}, {1, {40, 5, 70, 35}}, {2, {70, 5, 100, 35}}, {3, {100, 5, 130, 35}},
+              {4, {130, 5, 160, 35}}, {6, {160, 5, 190, 35}}, {7, {190, 5, 220, 35}}, {5, {250, 5, 280, 35}}}},
+      // The right group starts at 190 whether or not record is there.
+      {0x0C, {{2, {10, 5, 70, 35}}, {3, {70, 5, 220, 35}}}},
+  };
+  for (const Case& c : cases) {
+    AMediaPanel panel(3, &frame, &frame, c.mask, 1, 1, IRectangle(0, 0, 290, 120));
+    EXPECT_EQ(AMediaPanel::numberOfButtons(c.mask), c.places.size());
+    for (const auto& [index, rect] : c.places) {
+      ASSERT_NE(panel.button(index), nullptr) << index;
+      EXPECT_EQ(panel.button(index)->rect(), rect) << c.mask << " " << index;
+      EXPECT_EQ(panel.button(index)->id(), AMediaPanel::firstButtonId + index);
+    }
+    EXPECT_EQ(panel.volumeSlider()->rect(), IRectangle(40, 40, 280, 70));
+    EXPECT_EQ(panel.positionSlider()->rect(), IRectangle(40, 75, 280, 110));
+  }
+  AMediaPanel bare(3, &frame, &frame, 0x100, 1, 0, IRectangle(0, 0, 290, 80));
+  EXPECT_EQ(bare.volumeSlider()->rect(), IRectangle(40, 5, 280, 35));  // in the buttons' place
+  EXPECT_EQ(bare.position(), 0);
+  bare.redefineControls(0x08, 0, 1);
+  EXPECT_EQ(bare.volume(), 80);
+  EXPECT_NE(bare.button(3), nullptr);
+  EXPECT_EQ(bare.backdrop()->size(), ISize(290, 80));
+}
+
+TEST(MediaPanel, VolumeAndPositionInPerCentOfTwentyTicks) {
+  IFrameWindow frame(IString("panel"), 1);
+  AMediaPanel panel(3, &frame, &frame, 0xFF, 1, 1, IRectangle(0, 0, 290, 120));
+  EXPECT_EQ(panel.volume(), 55);
+  struct Case { long set; unsigned long tick; long read; } cases[] = {{50, 10, 55}, {100, 19, 100}, {-5, 0, 5}, {300, 19, 100}};
+  for (const Case& c : cases) {
+    panel.setVolume(c.set);
+    EXPECT_EQ(panel.volumeSlider()->armTickOffset(), c.tick) << c.set;
+    EXPECT_EQ(panel.volume(), c.read) << c.set;
+  }
+  panel.setPosition(25);
+  EXPECT_EQ(panel.positionSlider()->armTickOffset(), 5u);
+}
+
+TEST(MediaPanel, ModesEnableAndHighlightTheButtons) {
+  IFrameWindow frame(IString("panel"), 1);
+  AMediaPanel panel(3, &frame, &frame, 0xFF, 1, 1, IRectangle(0, 0, 290, 120));
+  // Enabled and highlighted per button (0 previous track ... 7 next track).
+  const auto state = [&] {
+    std::string s;
+    for (unsigned i = 0; i < 8; ++i)
+      s += std::string(panel.button(i)->isEnabled() ? "E" : "d") + (panel.button(i)->isHighlighted() ? "H" : "-");
+    return s + (panel.positionSlider()->isEnabled() ? "E" : "d");
+  };
+  panel.setModePlay();
+  EXPECT_EQ(state(), "d-d-E-dHE-d-d-d-d");
+  panel.setModePause();
+  EXPECT_EQ(state(), "E-E-E-EHdHd-E-E-E");
+  panel.setModeRecord();
+  EXPECT_EQ(state(), "d-d-E-dHd-dHd-d-d");
+  panel.setModeStop();
+  EXPECT_EQ(state(), "E-E-d-E-d-E-E-E-E");
+}
+
+}  // namespace
