@@ -3,6 +3,7 @@
 #include "forms/formclient/design/designpage.h"
 
 #include "forms/formclient/design/areashared.h"
+#include "forms/formclient/design/typing.h"
 
 int DesignArea::mayChangeTextAtCaret() const { return mayChangeTextAt(caretRow(), caretCol()); }
 
@@ -17,6 +18,19 @@ int DesignArea::mayChangeTextAt(int row, int col) const {
   if (designKeyword(field->fieldKeywords, TK_CHOICE)) return 0;
   const unsigned width = page.model() && page.model()->isPrinter() ? 0 : NamedField(field).CNTFLD();
   return width > 0 && width + 1 >= FieldNode(field).length() ? 0 : 1;
+}
+
+int DesignArea::fitsInFront(int col, int cells) const {
+  const int row = caretRow();
+  int first = 0, last = 0;
+  for (const auto& g : *drawn) {
+    if (!g->visible || g->row != row || g->col < col || !g->isSelectable()) continue;
+    if (!last || g->col < first) {
+      first = g->col;
+      last = g->col + std::max(g->length, 1) - 1;
+    }
+  }
+  return typing::fitInFront(col, cells, first, last, columns()).fits ? 1 : 0;
 }
 
 int DesignArea::typeBorderCharacter(char c) {
@@ -74,14 +88,30 @@ int DesignArea::typeAtCaret(char c) {
     return refuseAtCaret();
   }
   const bool inserting = DesignPage::fInsertMode && at < static_cast<int>(typed.size());
-  if (at == static_cast<int>(typed.size())) typed += c;
-  else if (inserting) typed.insert(size_t(at), 1, c);
-  else typed[size_t(at)] = c;
+  // A new constant typed in front of a field pushes it right: the field
+  // must stay on the row.
+  if (DesignPage::fInsertMode && !g->item && !fitsInFront(g->col, static_cast<int>(typed.size()) + 1)) {
+    return refuseAtCaret();
+  }
+  // A number with edit characters is typed over its digits; any other text
+  // keeps its double-byte runs between their markers.
+  int step = 1;
+  if (editor.edited) {
+    if (at == static_cast<int>(typed.size())) typed += c;
+    else if (inserting) typed.insert(size_t(at), 1, c);
+    else typed[size_t(at)] = c;
+  } else {
+    typing::Edit edit{typed, at + 1};
+    typing::putText(edit, std::string(1, c), false, !inserting, !editor.keepsDoubleByte);
+    step = edit.index - (at + 1);
+    typed = edit.text;
+  }
   // A text that is not allowed to wrap stays inside the display.
   if (g->wrapAt == 0 && g->col + int(typed.size()) - 1 > columns()) {
     return refuseAtCaret();
   }
   if (!editor.advance(inserting)) return refuseAtCaret();
+  if (!editor.edited) editor.step = step;
   editor.setEditGraphicText(typed);
   if (!advanceCaretAfterTyping()) endPendingEdit();
   return 1;

@@ -355,6 +355,9 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
     } else if (event.mouseAction() == IMouseClickEvent::down) {
       buttonPressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
       page.setFocusedPage();
+      // The keys that follow (Shift+arrows, Delete) are the area's, even
+      // when another view had the keyboard before.
+      setFocus();
     } else if (event.mouseAction() == IMouseClickEvent::up) {
       buttonReleased();
     }

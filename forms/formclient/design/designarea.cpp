@@ -3,6 +3,8 @@
 // zooming, the grid, and the extents of menu bars and pull-down windows.
 #include "forms/formclient/design/designpage.h"
 
+#include "forms/formclient/design/bundles.h"
+
 #include "forms/formclient/design/areashared.h"
 
 std::unique_ptr<TextGraphic> DesignArea::createFieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry,
@@ -131,7 +133,7 @@ DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent)
   IKeyboardHandler::handleEventsFor(this);
   DesignUserMessageHandler::handleEventsFor(this);
   const bool printer = page.model() && page.model()->isPrinter();
-  designcolors::setKind(printer);
+  designbundles::constructArea(printer);
   // The design face comes from a font file added while areas exist; without
   // it the fixed font draws and the zoom cannot step.
   if (DesignFont::acquire()) {

@@ -342,6 +342,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // corner or side) or on a menu bar's separator line: 1 when taken, 0
   // when refused, -1 when the caret is on neither.
   int typeBorderCharacter(char c);
+  // 1 when a new constant of `cells` cells from column col, typed in front
+  // of the next field or constant on its row, leaves that one on the row.
+  int fitsInFront(int col, int cells) const;
   // Whether all of the object's cells stay on the screen moved by the offset.
   int onScreen(const DesignGraphic& g, int dRows, int dColumns) const;
   // After a character was typed: the caret goes on by the editor's step

@@ -4,10 +4,22 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 
-namespace {
+// The list taking the keyboard focus makes the page the focused one, so
+// that the frame's commands (the properties, delete, copy) act on its
+// rows and not on the outline's node.
+class LumoDetailsViewPage::FocusHandler : public IFocusHandler {
+ public:
+  explicit FocusHandler(LumoDetailsViewPage& page) : page_(page) {}
 
+ protected:
+  bool gotFocus(IControlEvent&) override {
+    page_.setFocusedPage();
+    return false;
+  }
 
-}  // namespace
+ private:
+  LumoDetailsViewPage& page_;
+};
 
 // The rows' pop-up menu and the properties window following the selection.
 class LumoDetailsViewPage::RowHandler : public IContainerHandler {
@@ -49,10 +61,14 @@ LumoDetailsViewPage::LumoDetailsViewPage(unsigned long id, IWindow* parent, IWin
   cnr.showDetailsView();
   rowHandler = std::make_unique<RowHandler>(*this);
   rowHandler->handleEventsFor(&cnr);
+  focusHandler = std::make_unique<FocusHandler>(*this);
+  focusHandler->handleEventsFor(&cnr);
   (void)helpId;
 }
 
 LumoDetailsViewPage::~LumoDetailsViewPage() {
+  focusHandler->stopHandlingEventsFor(&cnr);
+  focusHandler.reset();
   rowHandler.reset();
   delete nameColumn;
   delete trailingColumn;

@@ -48,4 +48,6 @@ class LumoDetailsViewPage : public LumoPage {
  private:
   class RowHandler;
   std::unique_ptr<RowHandler> rowHandler;
+  class FocusHandler;
+  std::unique_ptr<FocusHandler> focusHandler;
 };

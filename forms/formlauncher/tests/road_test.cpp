@@ -273,6 +273,67 @@ TEST(DesignerRoad, MoveDeleteUndoInsertAndSaveARealDisplayFile) {
   testsupport::keepPicture(account.work() / "walk.png", TEST_OUTPUT_DIR, "road-designer-walk.png");
 }
 
+// In a printer record's details list the properties come for the row
+// chosen (not for the outline's record) and follow the next row chosen;
+// a click on the design page after the outline had the keyboard gives the
+// keys to the design area.
+TEST(DesignerRoad, ThePrinterDetailsListAndDesignAreaTakeTheKeyboardFromTheOutline) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  testsupport::FreshAccount account("designer-printer-focus");
+  const fs::path source = account.work() / "RTVFDPR.prtf";
+  copyForTheUser(kCorpus / "prtf" / "011_RTVFDPR.PRTF", source);
+  const std::string picture = (account.work() / "properties.png").string();
+  // The outline's cursor to the record HEADER (after File keywords).
+  const std::string toHeader = "click RTVFDPR\nkey Right\nkey Down\nkey Down\nwait 300\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect RTVFDPR.prtf\n"
+      "wait 300\n" +
+          toHeader +
+          "click FILE DESCRIPTION\n"
+          "key Shift+Right\n"
+          "key Return\n"
+          "wait 200\n"
+          "dump\n"
+          "click Details\n"
+          "click RTVFDPR\n"
+          "key Down\n"
+          "key Down\n"
+          "wait 300\n"
+          "click FILE DESCRIP...\n"
+          "key F4\n"
+          "wait 300\n"
+          "dump\n"
+          "shot " + picture + "\n"
+          "click SPNAME\n"
+          "wait 300\n"
+          "click Description:\n"
+          "dump\n"
+          "click Details\n"
+          "menu File > Save\n"
+          "wait 300\n"
+          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const size_t constant = run.out.find("QLineEdit \"\" \"FILE DESCRIPTION\"");
+  const size_t field = run.out.find("QLineEdit \"\" \"SPNAME\"");
+  ASSERT_NE(constant, std::string::npos) << run.out;
+  ASSERT_NE(field, std::string::npos) << run.out;
+  EXPECT_LT(constant, field);
+  EXPECT_EQ(run.out.find("\"Record properties\""), std::string::npos);
+  // The constant moved one right by the keys.
+  EXPECT_NE(run.out.find(elementLine("constant", "FILE DESCRIPTION", 1, 16)), std::string::npos) << run.out;
+  // Saved, the move is in the source: the constant one position further.
+  EXPECT_NE(testsupport::readFile(source).find("  16'FILE DESCRIPTION'"), std::string::npos)
+      << testsupport::readFile(source);
+  const testsupport::ScriptRun verified = testsupport::runScript(
+      account.start((kStage / "bin" / "ddsverify").string(),
+                    {"-PRTF", source.string() + ",,," + (account.work() / "saved.lst").string() + "," +
+                                  (account.work() / "saved.evt").string() + ";"}),
+      "");
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+  testsupport::keepPicture(account.work() / "properties.png", TEST_OUTPUT_DIR, "road-printer-properties.png");
+}
+
 // The pull-downs the page fills hold its items and leave the menu bar as
 // it was; Ctrl+Shift+D designs the record chosen in the outline.
 TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndTheDesignKeyDesigns) {
