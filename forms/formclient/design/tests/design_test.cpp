@@ -3043,7 +3043,8 @@ TEST_F(DesignPageTest, AReferenceWithoutItsHostIsDrawnItsOwnLengthOrAPlaceholder
     showLoaded(f.kind, f.records);
     std::map<std::string, const DesignGraphic*> drawn;
     for (const auto& g : area().graphics())
-      if (g->item) drawn[static_cast<ND_Field*>(g->item)->fieldName] = g.get();
+      if (g->item && static_cast<anynode*>(g->item)->nodeType == NT_FIELD)
+        drawn[static_cast<ND_Field*>(g->item)->fieldName] = g.get();
     ASSERT_TRUE(drawn.count("AGNTNM") && drawn.count("AGNTID"));
     const auto* named = dynamic_cast<const TextGraphic*>(drawn["AGNTNM"]);
     const auto* unsized = dynamic_cast<const TextGraphic*>(drawn["AGNTID"]);
