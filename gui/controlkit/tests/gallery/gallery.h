@@ -21,6 +21,7 @@ struct Shot {
 std::vector<Shot> shots();
 // The shots of one control family.
 std::vector<Shot> fieldShots();
+std::vector<Shot> subfileShots();
 
 // The forms besides OUTDIR. Each writes its answer on standard output (a
 // refusal on standard error) and returns the program's status.

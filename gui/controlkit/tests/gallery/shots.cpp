@@ -10,6 +10,7 @@ std::vector<Shot> shots() {
   std::vector<Shot> all;
   const auto join = [&all](std::vector<Shot> family) { all.insert(all.end(), family.begin(), family.end()); };
   join(fieldShots());
+  join(subfileShots());
   return all;
 }
 

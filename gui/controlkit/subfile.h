@@ -1,0 +1,154 @@
+// The subfile part: a list of records whose fields sit at fixed positions in
+// one record text, shown as rows and columns. Columns are described the way
+// a host display file describes a field; the application writes and reads
+// whole record texts, the user edits cells in place (Tab, Back Tab, Up and
+// Down move between editable cells), and each opening of a cell editor is
+// routed as the part event "OPENEDIT".
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gui/controlkit/eventrouter.h"
+#include "gui/controlkit/subfilesort.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+namespace controlkit {
+
+class ZonedDecimal;
+
+// A grid row: per-cell edit permissions beside what the subfile keeps.
+class PLAT_EXPORT AContainerObject {
+public:
+  virtual ~AContainerObject() = default;
+  std::vector<int> allowEdit = std::vector<int>(256, 1);
+};
+
+// One column's definition.
+struct SubfileColumnSpec {
+  IString name;
+  IString heading;  // lines separated by line feeds, at most three
+  int hidden = 0;
+  int readOnly = 0;
+  int numeric = 0;  // 1: zoned-decimal field of `length` digits
+  unsigned short length = 1;
+  unsigned short decimals = 0;
+  IString minimum, maximum;  // numeric range check when both are given
+};
+
+class PLAT_EXPORT ASubfileRecord : public AContainerObject {
+public:
+  std::vector<IString> display = std::vector<IString>(100);  // what the grid shows
+  std::vector<IString> data = std::vector<IString>(100);     // numeric fields as stored
+  int changed = 0;
+};
+
+// The virtual keys the cell editor reacts to.
+enum class SubfileKey { Tab, BackTab, Up, Down, Enter, Escape };
+
+class PLAT_EXPORT ASubfile : public SubfileSortOrder {
+public:
+  static constexpr unsigned long kMaxColumns = 100;
+  static constexpr unsigned long kOpenEditEventId = 0;
+
+  // `window` is the part window events carry (may be null); `router` the
+  // part's event router (may be null: nothing is routed).
+  ASubfile(IWindow* window, EventRouter* router);
+  ~ASubfile() override;
+
+  // Notifications; empty here.
+  virtual void recordsChanged() {}
+  virtual void cellChanged(unsigned long column, unsigned long record) { (void)column, (void)record; }
+
+  // Columns. `position` 0 (or beyond the last) appends; nothing past 100.
+  void addColumn(const SubfileColumnSpec& spec, unsigned long position = 0);
+  unsigned long columnCount() const { return static_cast<unsigned long>(columns_.size()); }
+  unsigned long getColumnNumber(const IString& name) const;
+  void convertRecordToFields(const IString& record, std::vector<IString>& fields) const;
+  void convertFieldsToRecord(const std::vector<IString>& fields, IString& record) const;
+
+  // Positions (1-based, 0 none).
+  void setIndex(unsigned long n) { index_ = n, lastRecord_ = n; }
+  unsigned long getIndex() const { return index_; }
+  int setFieldNumber(unsigned long n);
+  unsigned long getFieldNumber() const { return column_; }
+  void setHeadingIndex(unsigned long n) { headingLine_ = n; }
+  unsigned long getHeadingIndex() const { return headingLine_; }
+  void setReadChangeIndex(unsigned long n) { readChangeStart_ = n; }
+  std::int32_t isByteOrderSort() const override { return byteOrder_; }
+  void setByteOrderSort(int flag) { byteOrder_ = flag; }
+
+  // Records.
+  const IString& addRecord(const IString& text);
+  const IString& updateRecord(const IString& text);
+  const IString& readRecord();
+  const IString& readChange();
+  void deleteRecord();
+  void deleteAllRecord();
+  unsigned long recordCount() const { return static_cast<unsigned long>(records_.size()); }
+  int isChanged() const;
+  IString fieldTextByRowColumn(unsigned long record, unsigned long column) const;
+  int sort(unsigned long column, int ascending);
+  // 1 done, 0 an unknown code; IInvalidParameter for a position out of range.
+  int setAllowEdit(unsigned long code);
+
+  // Heading lines of the current column (current heading line 1 to 3).
+  IString getHeadingText() const;
+  void setHeadingText(IString text);
+
+  // Change record written before each recordsChanged: kind 0 added,
+  // 1 updated, 2 deleted, 3 all removed, 4 cell edited.
+  struct Change {
+    unsigned char kind = 0;
+    unsigned long record = 0, column = 0;
+  };
+  const Change& lastChange() const { return change_; }
+
+  // In-place editing of cell (current record, current column).
+  void openEdit();
+  bool isEditing() const { return editRecord_ != 0; }
+  unsigned long editedRecord() const { return editRecord_; }
+  unsigned long editedColumn() const { return editColumn_; }
+  const IString& editorText() const { return editorText_; }
+  void setEditorText(const IString& text) { editorText_ = text; }
+  // The editor's key; true when consumed.
+  bool virtualKeyPress(SubfileKey key);
+  // The value-accepted flag of the last edited value.
+  int isValueAccepted() const { return accepted_; }
+
+  // The grid as it is drawn: headings, the vertical separators, the rows
+  // (the edited cell framed).
+  QImage render(int width, int rowsShown) const;
+
+private:
+  struct Column;
+  ASubfileRecord* record(unsigned long n) const;
+  Column* column(unsigned long n) const;
+  void fillRecord(ASubfileRecord& r, const IString& text) const;
+  void notify(unsigned char kind, unsigned long record, unsigned long column);
+  void fireOpenEdit(unsigned long record, unsigned long column);
+  bool editable(unsigned long record, unsigned long column) const;
+  void beginEdit(unsigned long record, unsigned long column);
+  bool commitEdit();
+  void endEdit(bool handedOver);
+  void nextCell(SubfileKey key, unsigned long& record, unsigned long& column) const;
+
+  IWindow* window_;
+  EventRouter* router_;
+  std::vector<std::unique_ptr<Column>> columns_;
+  std::vector<std::unique_ptr<ASubfileRecord>> records_;
+  std::vector<int> columnEditDefaults_ = std::vector<int>(256, 1);
+  unsigned long index_ = 0, column_ = 0, headingLine_ = 0, readChangeStart_ = 1;
+  unsigned long lastRecord_ = 1, lastColumn_ = 1;
+  int byteOrder_ = 0;
+  IString buffer_;
+  Change change_;
+  unsigned long editRecord_ = 0, editColumn_ = 0;
+  IString editorText_, savedText_;
+  int accepted_ = 1;
+};
+
+}  // namespace controlkit

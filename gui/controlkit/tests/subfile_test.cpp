@@ -1,0 +1,250 @@
+// The subfile driven as a user and a program drive it: 3 columns and 50
+// records written, updated, read back as changed, sorted, edited cell by
+// cell, and every opening of the cell editor routed to the component.
+#include "gui/controlkit/subfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/classlib/iexception.h"
+
+namespace {
+
+using controlkit::ASubfile;
+using controlkit::SubfileKey;
+
+controlkit::DControl* const kControl = reinterpret_cast<controlkit::DControl*>(0x10);
+
+struct Part : controlkit::PartObject {
+  controlkit::DControl* queryDControl() override { return kControl; }
+};
+
+// Records each routed event's name, record and column.
+struct RecordingComponent : controlkit::ComponentObject {
+  struct Seen {
+    std::string name;
+    unsigned long record, column;
+  };
+  std::vector<Seen> seen;
+  std::int32_t processEvent(controlkit::DEvent& e) override {
+    unsigned long index = 0, column = 0;
+    e.queryAttributeValue("INDEX", controlkit::VUV_ULONG, &index);
+    e.queryAttributeValue("COLNUMBER", controlkit::VUV_ULONG, &column);
+    seen.push_back({e.queryEventName(), index, column});
+    return 1;
+  }
+};
+
+struct CountingSubfile : ASubfile {
+  using ASubfile::ASubfile;
+  std::vector<std::pair<unsigned long, unsigned long>> cells;  // (record, column)
+  int changes = 0;
+  void recordsChanged() override { ++changes; }
+  void cellChanged(unsigned long column, unsigned long record) override { cells.emplace_back(record, column); }
+};
+
+// Number (5 digits, read only), name (10 characters), amount (4 digits, 0-5000).
+class SubfileTest : public ::testing::Test {
+protected:
+  Part part;
+  RecordingComponent component;
+  controlkit::EventRouter router{"WIN1", "SFL1", &part, &component};
+  CountingSubfile sf{nullptr, &router};
+
+  void SetUp() override {
+    router.enableActions(1);
+    sf.addColumn({"NUM", "Cust\nnumber", 0, 1, 1, 5, 0, "", ""});
+    sf.addColumn({"NAME", "Name", 0, 0, 0, 10, 0, "", ""});
+    sf.addColumn({"AMT", "Amount", 0, 0, 1, 4, 0, "0", "5000"});
+    for (int i = 1; i <= 50; ++i) {
+      char record[32];
+      std::snprintf(record, sizeof record, "%05dname%-6d%04d", i, i, (i * 37) % 100);
+      sf.addRecord(record);
+    }
+  }
+  void edit(unsigned long record, unsigned long column) {
+    sf.setIndex(record);
+    sf.setFieldNumber(column);
+    sf.openEdit();
+  }
+};
+
+TEST_F(SubfileTest, RecordsComeBackAsWrittenAndChangedOnesOnce) {
+  EXPECT_EQ(sf.recordCount(), 50u);
+  EXPECT_EQ(sf.getIndex(), 50u);
+  EXPECT_EQ(sf.lastChange().kind, 0);
+  EXPECT_EQ(sf.changes, 50);
+  sf.setIndex(7);
+  EXPECT_EQ(sf.readRecord().str(), "00007name7     0059");
+  EXPECT_EQ(sf.fieldTextByRowColumn(7, 3).str(), "59");  // shown without leading zeros
+  EXPECT_EQ(sf.fieldTextByRowColumn(7, 4).str(), "");
+  EXPECT_EQ(sf.fieldTextByRowColumn(51, 1).str(), "");
+  sf.updateRecord("00007seven");  // a short text is filled with blanks
+  EXPECT_EQ(sf.lastChange().kind, 1);
+  EXPECT_EQ(sf.readRecord().str(), "00007seven         ");
+
+  // The user changes records 12 and 30; readChange hands each back once.
+  edit(30, 2);
+  sf.setEditorText("thirty");
+  sf.virtualKeyPress(SubfileKey::Enter);
+  edit(12, 3);
+  sf.setEditorText("4321");
+  sf.virtualKeyPress(SubfileKey::Enter);
+  EXPECT_EQ(sf.lastChange().kind, 4);
+  EXPECT_EQ(sf.lastChange().record, 12u);
+  EXPECT_EQ(sf.lastChange().column, 3u);
+  EXPECT_EQ(sf.readChange().str(), "00012name12    4321");
+  EXPECT_EQ(sf.getIndex(), 12u);
+  EXPECT_EQ(sf.readChange().str(), "00030thirty    0010");
+  EXPECT_EQ(sf.readChange().str(), "");
+  EXPECT_EQ(sf.getIndex(), 0u);
+
+  sf.setIndex(0);
+  sf.updateRecord("99999");
+  EXPECT_EQ(sf.lastChange().kind, 4);  // nothing addressed, nothing changed
+  sf.setIndex(3);
+  sf.deleteRecord();
+  EXPECT_EQ(sf.recordCount(), 49u);
+  EXPECT_EQ(sf.fieldTextByRowColumn(3, 1).str(), "4");
+  sf.deleteAllRecord();
+  EXPECT_EQ(sf.recordCount(), 0u);
+  EXPECT_EQ(sf.lastChange().kind, 3);
+}
+
+TEST_F(SubfileTest, SortsByNumberAndByText) {
+  EXPECT_EQ(sf.sort(0, 1), 0);
+  EXPECT_EQ(sf.sort(4, 1), 0);
+  ASSERT_EQ(sf.sort(3, 0), 1);
+  for (unsigned long r = 2; r <= 50; ++r)
+    EXPECT_GE(sf.fieldTextByRowColumn(r - 1, 3).asDouble(), sf.fieldTextByRowColumn(r, 3).asDouble()) << r;
+  EXPECT_EQ(sf.fieldTextByRowColumn(1, 3).str(), "99");  // 27 * 37 = 999
+  ASSERT_EQ(sf.sort(2, 1), 1);
+  sf.setByteOrderSort(1);
+  ASSERT_EQ(sf.sort(2, 1), 1);
+  EXPECT_EQ(sf.fieldTextByRowColumn(1, 2).str(), "name1     ");
+  EXPECT_EQ(sf.fieldTextByRowColumn(2, 2).str(), "name10    ");  // bytes: "10" before "2"
+  sf.setIndex(1);
+  EXPECT_EQ(sf.readRecord().str(), "00001name1     0037");  // the whole record moved
+}
+
+TEST_F(SubfileTest, HeadingLines) {
+  sf.setFieldNumber(1);
+  const std::pair<unsigned long, const char*> reads[] = {{1, "Cust"}, {2, "number"}, {3, ""}};
+  for (const auto& [line, text] : reads) {
+    sf.setHeadingIndex(line);
+    EXPECT_EQ(sf.getHeadingText().str(), text) << line;
+  }
+  sf.setFieldNumber(2);
+  sf.setHeadingIndex(3);
+  sf.setHeadingText("  third  ");
+  sf.setHeadingIndex(2);
+  EXPECT_EQ(sf.getHeadingText().str(), "");
+  sf.setHeadingIndex(3);
+  EXPECT_EQ(sf.getHeadingText().str(), "third");
+  sf.setHeadingIndex(2);
+  sf.setHeadingText("two\nthree\nfour");  // lines past the third are dropped
+  sf.setHeadingIndex(1);
+  EXPECT_EQ(sf.getHeadingText().str(), "Name");
+  sf.setHeadingIndex(3);
+  EXPECT_EQ(sf.getHeadingText().str(), "three");
+
+  sf.setHeadingIndex(4);
+  sf.setHeadingText("ignored");
+  EXPECT_THROW(sf.getHeadingText(), IInvalidParameter);
+  EXPECT_EQ(sf.setFieldNumber(4), 0);
+  EXPECT_EQ(sf.getFieldNumber(), 2u);
+}
+
+TEST_F(SubfileTest, EditPermissions) {
+  EXPECT_EQ(sf.setAllowEdit(7), 0);
+  sf.setIndex(0);
+  EXPECT_THROW(sf.setAllowEdit(4), IInvalidParameter);
+  sf.setFieldNumber(2);
+  EXPECT_EQ(sf.setAllowEdit(3), 1);  // column 2 closed, also for later records
+  sf.addRecord("00051late");
+  for (unsigned long r : {1ul, 51ul}) {
+    edit(r, 2);
+    EXPECT_FALSE(sf.isEditing()) << r;
+  }
+  EXPECT_TRUE(component.seen.empty());
+  sf.setAllowEdit(13);
+  edit(51, 2);
+  EXPECT_TRUE(sf.isEditing());
+}
+
+// Each move routes one OPENEDIT naming the cell where the editor opens; the
+// walk skips the read-only column and wraps at either end.
+TEST_F(SubfileTest, TabBackTabUpDownMoveAndRouteOpenEdit) {
+  edit(50, 3);
+  ASSERT_TRUE(sf.isEditing());
+  const struct {
+    SubfileKey key;
+    unsigned long record, column;
+  } moves[] = {
+      {SubfileKey::Tab, 1, 2},      // past the last cell: the first editable one
+      {SubfileKey::Tab, 1, 3},      //
+      {SubfileKey::Tab, 2, 2},      // column 1 is read only
+      {SubfileKey::BackTab, 1, 3},  //
+      {SubfileKey::BackTab, 1, 2},  //
+      {SubfileKey::BackTab, 50, 3}, // before the first: the last
+      {SubfileKey::Down, 1, 3},     //
+      {SubfileKey::Up, 50, 3},      //
+      {SubfileKey::Up, 49, 3},      //
+  };
+  for (const auto& m : moves) {
+    EXPECT_TRUE(sf.virtualKeyPress(m.key));
+    EXPECT_EQ(sf.editedRecord(), m.record);
+    EXPECT_EQ(sf.editedColumn(), m.column);
+  }
+  ASSERT_EQ(component.seen.size(), 1u + std::size(moves));
+  EXPECT_EQ(component.seen[0].name, "OPENEDIT");
+  EXPECT_EQ(component.seen[0].record, 50u);
+  EXPECT_EQ(component.seen[0].column, 3u);
+  for (std::size_t i = 0; i < std::size(moves); ++i) {
+    EXPECT_EQ(component.seen[i + 1].name, "OPENEDIT");
+    EXPECT_EQ(component.seen[i + 1].record, moves[i].record) << i;
+    EXPECT_EQ(component.seen[i + 1].column, moves[i].column) << i;
+  }
+  EXPECT_TRUE(sf.cells.empty());  // nothing typed, nothing changed
+}
+
+TEST_F(SubfileTest, RejectedNumberKeepsTheCellAndEscapeRestoresIt) {
+  edit(5, 3);
+  EXPECT_EQ(sf.editorText().str(), "85");
+  for (const char* bad : {"6000", "12a", "12345"}) {
+    sf.setEditorText(bad);
+    EXPECT_TRUE(sf.virtualKeyPress(SubfileKey::Tab));
+    EXPECT_EQ(sf.isValueAccepted(), 0) << bad;
+    EXPECT_EQ(sf.editedRecord(), 5u) << bad;
+    EXPECT_EQ(sf.editedColumn(), 3u) << bad;
+    EXPECT_EQ(sf.editorText().str(), bad);  // re-opened with what was typed
+  }
+  EXPECT_TRUE(sf.virtualKeyPress(SubfileKey::Escape));
+  EXPECT_FALSE(sf.isEditing());
+  EXPECT_EQ(sf.fieldTextByRowColumn(5, 3).str(), "85");
+  sf.setIndex(5);
+  EXPECT_EQ(sf.isChanged(), 0);
+  EXPECT_TRUE(sf.cells.empty());
+  EXPECT_EQ(sf.readChange().str(), "");
+
+  // The same text again is no change; a new valid one is stored zoned.
+  edit(5, 3);
+  sf.setEditorText(" 85 ");
+  sf.virtualKeyPress(SubfileKey::Enter);
+  EXPECT_TRUE(sf.cells.empty());
+  edit(5, 3);
+  sf.setEditorText("250");
+  sf.virtualKeyPress(SubfileKey::Enter);
+  EXPECT_FALSE(sf.isEditing());
+  ASSERT_EQ(sf.cells.size(), 1u);
+  EXPECT_EQ(sf.cells[0], std::make_pair(5ul, 3ul));
+  EXPECT_EQ(sf.fieldTextByRowColumn(5, 3).str(), "250");
+  EXPECT_EQ(sf.readChange().str(), "00005name5     0250");
+  EXPECT_FALSE(sf.virtualKeyPress(SubfileKey::Tab));  // no editor open
+}
+
+}  // namespace
