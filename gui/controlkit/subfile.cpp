@@ -2,7 +2,9 @@
 // tracking, sorting, heading lines and in-place cell editing.
 #include "gui/controlkit/subfile.h"
 
+#include <QClipboard>
 #include <QColor>
+#include <QGuiApplication>
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
@@ -33,6 +35,21 @@ std::vector<IString> lines(const IString& text, std::size_t max) {
     rest.erase(0, at + 1);
   }
   return out;
+}
+
+// Digits with an optional sign and decimal point, as many as the column
+// holds.
+bool fitsColumn(const SubfileColumnSpec& spec, const IString& text) {
+  std::string s = text.str();
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.erase(0, 1);
+  const auto point = s.find('.');
+  const std::string whole = s.substr(0, point);
+  const std::string fraction = point == std::string::npos ? std::string() : s.substr(point + 1);
+  const auto digits = [](const std::string& d) {
+    return std::all_of(d.begin(), d.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; });
+  };
+  return !s.empty() && digits(whole) && digits(fraction) && fraction.size() <= spec.decimals &&
+         whole.size() <= static_cast<std::size_t>(spec.length - spec.decimals);
 }
 
 }  // namespace
@@ -323,17 +340,7 @@ bool ASubfile::commitEdit() {
     accepted_ = 1;
     return true;
   }
-  // Digits with an optional sign and decimal point, fitting the column.
-  std::string s = text.str();
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.erase(0, 1);
-  const auto point = s.find('.');
-  const std::string whole = s.substr(0, point);
-  const std::string fraction = point == std::string::npos ? std::string() : s.substr(point + 1);
-  const auto digits = [](const std::string& d) {
-    return std::all_of(d.begin(), d.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; });
-  };
-  bool ok = !s.empty() && digits(whole) && digits(fraction) && fraction.size() <= c.spec.decimals &&
-            whole.size() <= static_cast<std::size_t>(c.spec.length - c.spec.decimals);
+  bool ok = fitsColumn(c.spec, text);
   if (ok && c.spec.minimum.length() > 0 && c.spec.maximum.length() > 0) {
     const double v = text.asDouble();
     ok = v >= c.spec.minimum.asDouble() && v <= c.spec.maximum.asDouble();
@@ -357,6 +364,23 @@ void ASubfile::endEdit(bool handedOver) {
   }
   if (accepted_) notify(4, editRecord_, editColumn_);
   editRecord_ = editColumn_ = 0;
+}
+
+bool ASubfile::paste() {
+  if (!isEditing()) return false;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  std::string text = clipboard ? clipboard->text().toStdString() : std::string();
+  const Column& c = *column(editColumn_);
+  if (c.zoned) {
+    // The number is taken from a copy; the clipboard keeps what the user put there.
+    std::erase_if(text, [](char ch) { return ch == ' ' || ch == ','; });
+    if (!fitsColumn(c.spec, IString(text))) {
+      pasteRefused();
+      return true;
+    }
+  }
+  editorText_ = IString(text);
+  return true;
 }
 
 void ASubfile::nextCell(SubfileKey key, unsigned long& r, unsigned long& c) const {

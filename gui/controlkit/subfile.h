@@ -62,6 +62,9 @@ public:
   // Notifications; empty here.
   virtual void recordsChanged() {}
   virtual void cellChanged(unsigned long column, unsigned long record) { (void)column, (void)record; }
+  // A paste into a numeric cell was refused; the run-time part shows its
+  // message for it.
+  virtual void pasteRefused() {}
 
   // Columns. `position` 0 (or beyond the last) appends; nothing past 100.
   void addColumn(const SubfileColumnSpec& spec, unsigned long position = 0);
@@ -116,6 +119,11 @@ public:
   void setEditorText(const IString& text) { editorText_ = text; }
   // The editor's key; true when consumed.
   bool virtualKeyPress(SubfileKey key);
+  // The clipboard's text into the open editor. Into a numeric cell only a
+  // number that fits the column goes, blanks and thousands marks dropped;
+  // anything else is refused (pasteRefused) and nothing is pasted. The
+  // user's clipboard is never changed. False when no editor is open.
+  bool paste();
   // The value-accepted flag of the last edited value.
   int isValueAccepted() const { return accepted_; }
 

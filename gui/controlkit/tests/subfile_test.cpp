@@ -3,6 +3,8 @@
 // cell, and every opening of the cell editor routed to the component.
 #include "gui/controlkit/subfile.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,7 +45,9 @@ struct CountingSubfile : ASubfile {
   using ASubfile::ASubfile;
   std::vector<std::pair<unsigned long, unsigned long>> cells;  // (record, column)
   int changes = 0;
+  int refusedPastes = 0;
   void recordsChanged() override { ++changes; }
+  void pasteRefused() override { ++refusedPastes; }
   void cellChanged(unsigned long column, unsigned long record) override { cells.emplace_back(record, column); }
 };
 
@@ -245,6 +249,41 @@ TEST_F(SubfileTest, RejectedNumberKeepsTheCellAndEscapeRestoresIt) {
   EXPECT_EQ(sf.fieldTextByRowColumn(5, 3).str(), "250");
   EXPECT_EQ(sf.readChange().str(), "00005name5     0250");
   EXPECT_FALSE(sf.virtualKeyPress(SubfileKey::Tab));  // no editor open
+}
+
+// A number pasted into a numeric cell goes in without its blanks and
+// thousands marks; the clipboard still holds what the user copied.
+TEST_F(SubfileTest, PasteChecksNumbersAndLeavesTheClipboardAlone) {
+  static int argc = 1;
+  static char name[] = "subfile_test";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  EXPECT_FALSE(sf.paste());  // no editor open
+
+  const struct {
+    unsigned long column;
+    const char* copied;
+    const char* editor;  // after the paste
+    int refused;
+  } cases[] = {
+      {3, " 4,321 ", "4321", 0},
+      {3, "-12", "-12", 0},
+      {3, "12x", "85", 1},
+      {3, "12345", "85", 1},  // more digits than the column holds
+      {2, " any text ", " any text ", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copied);
+    sf.refusedPastes = 0;
+    edit(5, c.column);
+    clipboard->setText(c.copied);
+    EXPECT_TRUE(sf.paste());
+    EXPECT_EQ(sf.editorText().str(), c.editor);
+    EXPECT_EQ(sf.refusedPastes, c.refused);
+    EXPECT_EQ(clipboard->text().toStdString(), c.copied);
+    sf.virtualKeyPress(SubfileKey::Escape);
+  }
 }
 
 }  // namespace
