@@ -17,6 +17,7 @@ namespace controlkit {
 
 struct ASubfile::Column {
   SubfileColumnSpec spec;
+  long color[2] = {-1, -1};  // the grid column's foreground and background
   std::unique_ptr<ZonedDecimal> zoned;  // numeric columns only
 };
 
@@ -51,6 +52,18 @@ bool fitsColumn(const SubfileColumnSpec& spec, const IString& text) {
   return !s.empty() && digits(whole) && digits(fraction) && fraction.size() <= spec.decimals &&
          whole.size() <= static_cast<std::size_t>(spec.length - spec.decimals);
 }
+
+// A colour as the grid stores it: the Windows value, palette relative.
+long stored(const IColor& c) {
+  return static_cast<long>(c.redMix() | (c.greenMix() << 8) | (c.blueMix() << 16) | 0x02000000);
+}
+
+IColor colorOf(long value) {
+  return IColor(static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>((value >> 8) & 0xFF),
+                static_cast<unsigned char>((value >> 16) & 0xFF));
+}
+
+int side(int fore) { return fore ? 0 : 1; }
 
 }  // namespace
 
@@ -257,6 +270,47 @@ int ASubfile::setAllowEdit(unsigned long code) {
       return 0;
   }
 }
+
+// --- colours ------------------------------------------------------------------
+
+void ASubfile::setColumnColor(int fore, const IColor& color) {
+  Column* c = column(column_);
+  if (!c) ITHROW(IInvalidParameter("Invalid COLNUMBER "));
+  c->color[side(fore)] = stored(color);
+  for (auto& r : records_) r->cellColor[side(fore)][column_ - 1] = stored(color);
+}
+
+IColor ASubfile::getColumnColor(int fore) const {
+  const Column* c = column(column_);
+  if (!c) ITHROW(IInvalidParameter("Invalid COLNUMBER "));
+  return colorOf(c->color[side(fore)]);
+}
+
+void ASubfile::setRowColor(int fore, const IColor& color) {
+  if (index_ < 1 || index_ > recordCount()) ITHROW(IInvalidParameter("Invalid INDEX"));
+  record(index_)->rowColor[side(fore)] = stored(color);
+}
+
+IColor ASubfile::getRowColor(int fore) const {
+  if (index_ < 1 || index_ > recordCount()) ITHROW(IInvalidParameter("Invalid INDEX "));
+  return colorOf(record(index_)->rowColor[side(fore)]);
+}
+
+void ASubfile::setCellColor(int fore, const IColor& color) {
+  if (!record(index_) || !column(column_)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
+  record(index_)->cellColor[side(fore)][column_ - 1] = stored(color);
+}
+
+IColor ASubfile::cellColor(int fore, unsigned long recordNumber, unsigned long columnNumber) const {
+  if (!record(recordNumber) || !column(columnNumber)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
+  const long value = record(recordNumber)->cellColor[side(fore)][columnNumber - 1];
+  // A cell without a colour of its own shows the window's.
+  if (value == -1) return fore ? IColor(0, 0, 0) : IColor(255, 255, 255);
+  return colorOf(value);
+}
+
+IColor ASubfile::getCellColor(int fore) const { return cellColor(fore, index_, column_); }
+IColor ASubfile::getCellColorNew(int fore) const { return cellColor(fore, lastRecord_, lastColumn_); }
 
 // --- heading lines -----------------------------------------------------------
 

@@ -13,6 +13,7 @@
 
 #include "gui/controlkit/eventrouter.h"
 #include "gui/controlkit/subfilesort.h"
+#include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
@@ -41,6 +42,10 @@ struct SubfileColumnSpec {
 
 class PLAT_EXPORT ASubfileRecord : public AContainerObject {
 public:
+  // Palette-relative colour values, -1 for none of its own: the row's and
+  // each cell's foreground (index 0) and background (index 1).
+  long rowColor[2] = {-1, -1};
+  std::vector<long> cellColor[2] = {std::vector<long>(100, -1), std::vector<long>(100, -1)};
   std::vector<IString> display = std::vector<IString>(100);  // what the grid shows
   std::vector<IString> data = std::vector<IString>(100);     // numeric fields as stored
   int changed = 0;
@@ -98,6 +103,17 @@ public:
   // 1 done, 0 an unknown code; IInvalidParameter for a position out of range.
   int setAllowEdit(unsigned long code);
 
+  // Colours; `fore` non-zero the foreground, zero the background. The
+  // current column, record or cell (last cell for getCellColorNew) must
+  // exist, else IInvalidParameter.
+  void setColumnColor(int fore, const IColor& color);
+  IColor getColumnColor(int fore) const;
+  void setRowColor(int fore, const IColor& color);
+  IColor getRowColor(int fore) const;
+  void setCellColor(int fore, const IColor& color);
+  IColor getCellColor(int fore) const;
+  IColor getCellColorNew(int fore) const;
+
   // Heading lines of the current column (current heading line 1 to 3).
   IString getHeadingText() const;
   void setHeadingText(IString text);
@@ -139,6 +155,7 @@ private:
   void notify(unsigned char kind, unsigned long record, unsigned long column);
   void fireOpenEdit(unsigned long record, unsigned long column);
   bool editable(unsigned long record, unsigned long column) const;
+  IColor cellColor(int fore, unsigned long record, unsigned long column) const;
   void beginEdit(unsigned long record, unsigned long column);
   bool commitEdit();
   void endEdit(bool handedOver);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +162,38 @@ TEST_F(SubfileTest, HeadingLines) {
   EXPECT_THROW(sf.getHeadingText(), IInvalidParameter);
   EXPECT_EQ(sf.setFieldNumber(4), 0);
   EXPECT_EQ(sf.getFieldNumber(), 2u);
+}
+
+// Each colour operation's range check and message, then what a set colour reads back as.
+TEST_F(SubfileTest, Colours) {
+  const IColor red(200, 0, 0);
+  const auto message = [&](unsigned long record, unsigned long column, const std::function<void()>& call) {
+    sf.setIndex(record);
+    if (column) sf.setFieldNumber(column);
+    try {
+      call();
+    } catch (const IException& e) {
+      return std::string(e.text());
+    }
+    return std::string("none");
+  };
+  EXPECT_EQ(message(0, 1, [&] { sf.setCellColor(1, red); }), "Invalid INDEX or COLNUMBER");
+  EXPECT_EQ(message(51, 1, [&] { sf.setRowColor(1, red); }), "Invalid INDEX");
+  EXPECT_EQ(message(51, 1, [&] { sf.getRowColor(1); }), "Invalid INDEX ");
+  EXPECT_EQ(message(2, 0, [&] { ASubfile(nullptr, nullptr).getColumnColor(0); }), "Invalid COLNUMBER ");
+
+  sf.setIndex(4);
+  sf.setFieldNumber(2);
+  EXPECT_EQ(sf.getCellColor(0).asRGBLong(), 0xFFFFFFu);  // none of its own: the window's
+  sf.setColumnColor(0, IColor(0, 128, 255));
+  EXPECT_EQ(sf.getColumnColor(0).asRGBLong(), 0x0080FFu);
+  sf.setCellColor(1, red);
+  EXPECT_EQ(sf.getCellColor(1).asRGBLong(), 0xC80000u);
+  EXPECT_EQ(sf.getCellColor(0).asRGBLong(), 0x0080FFu);  // from the column
+  sf.setRowColor(0, IColor(1, 2, 3));
+  EXPECT_EQ(sf.getRowColor(0).asRGBLong(), 0x010203u);
+  edit(4, 2);  // the editor takes the last cell's colours
+  EXPECT_EQ(sf.getCellColorNew(1).asRGBLong(), 0xC80000u);
 }
 
 TEST_F(SubfileTest, EditPermissions) {
