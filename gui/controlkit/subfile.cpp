@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "gui/controlkit/editword.h"
 #include "gui/controlkit/fieldattrs.h"
 #include "platform/classlib/iexception.h"
 
@@ -18,6 +19,7 @@ namespace controlkit {
 struct ASubfile::Column {
   SubfileColumnSpec spec;
   long color[2] = {-1, -1};  // the grid column's foreground and background
+  std::vector<IString> values;
   std::unique_ptr<ZonedDecimal> zoned;  // numeric columns only
 };
 
@@ -311,6 +313,48 @@ IColor ASubfile::cellColor(int fore, unsigned long recordNumber, unsigned long c
 
 IColor ASubfile::getCellColor(int fore) const { return cellColor(fore, index_, column_); }
 IColor ASubfile::getCellColorNew(int fore) const { return cellColor(fore, lastRecord_, lastColumn_); }
+
+// --- lists of values --------------------------------------------------------------
+
+int ASubfile::appendFldValue(IString value) {
+  Column* c = column(column_);
+  if (!c || !c->spec.valueList) return 0;
+  if (!c->zoned) {
+    if (value.length() > c->spec.length) return 1;
+    c->values.push_back(value);
+    return 0;
+  }
+  std::string s = value.str();
+  if (const auto sign = s.find_first_of("+-"); sign != std::string::npos) s.erase(sign, 1);
+  if (!fitsColumn(c->spec, IString(s))) return 1;
+  // Stored as the column's plain display form shows it; the user's decimal
+  // symbol stands for the column's decimal point there.
+  std::string plain = value.str();
+  if (const auto point = plain.find('.'); point != std::string::npos)
+    plain.replace(point, 1, 1, userDecimalSymbol());
+  c->values.push_back(EditWord(c->spec.length, c->spec.decimals).formatDisplayValue(IString(plain)));
+  return 0;
+}
+
+void ASubfile::removeFldValueAt(long position) {
+  Column* c = column(column_);
+  if (!c || !c->spec.valueList || position <= 0 || static_cast<std::size_t>(position) > c->values.size()) return;
+  c->values.erase(c->values.begin() + (position - 1));
+}
+
+void ASubfile::removeAllFldValues() {
+  if (Column* c = column(column_); c && c->spec.valueList) c->values.clear();
+}
+
+unsigned long ASubfile::getNumOfItems() const {
+  const Column* c = column(column_);
+  return c && c->spec.valueList ? static_cast<unsigned long>(c->values.size()) : 0;
+}
+
+IString ASubfile::fldValueAt(unsigned long position) const {
+  const Column* c = column(column_);
+  return c && position >= 1 && position <= c->values.size() ? c->values[position - 1] : IString();
+}
 
 // --- heading lines -----------------------------------------------------------
 

@@ -38,6 +38,7 @@ struct SubfileColumnSpec {
   unsigned short length = 1;
   unsigned short decimals = 0;
   IString minimum, maximum;  // numeric range check when both are given
+  int valueList = 0;         // 1: the cell is chosen from the column's list of values
 };
 
 class PLAT_EXPORT ASubfileRecord : public AContainerObject {
@@ -113,6 +114,15 @@ public:
   void setCellColor(int fore, const IColor& color);
   IColor getCellColor(int fore) const;
   IColor getCellColorNew(int fore) const;
+
+  // The current column's list of values (a value-list column only).
+  // appendFldValue answers 1 when the value is refused: a text longer than
+  // the column, or a number that does not fit its digits and decimals.
+  int appendFldValue(IString value);
+  void removeFldValueAt(long position);
+  void removeAllFldValues();
+  unsigned long getNumOfItems() const;
+  IString fldValueAt(unsigned long position) const;
 
   // Heading lines of the current column (current heading line 1 to 3).
   IString getHeadingText() const;

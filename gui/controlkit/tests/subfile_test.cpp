@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/controlkit/fieldattrs.h"
 #include "platform/classlib/iexception.h"
 
 namespace {
@@ -194,6 +195,36 @@ TEST_F(SubfileTest, Colours) {
   EXPECT_EQ(sf.getRowColor(0).asRGBLong(), 0x010203u);
   edit(4, 2);  // the editor takes the last cell's colours
   EXPECT_EQ(sf.getCellColorNew(1).asRGBLong(), 0xC80000u);
+}
+
+TEST(SubfileValues, ListsTakeOnlyWhatFitsTheColumn) {
+  ASubfile sf(nullptr, nullptr);
+  sf.addColumn({"PLAIN", "", 0, 0, 0, 3, 0, "", ""});
+  sf.addColumn({"CODE", "", 0, 0, 0, 3, 0, "", "", 1});
+  sf.addColumn({"RATE", "", 0, 0, 1, 5, 2, "", "", 1});
+  sf.setFieldNumber(1);  // no list: nothing is taken, nothing is refused
+  EXPECT_EQ(sf.appendFldValue("A"), 0);
+  EXPECT_EQ(sf.getNumOfItems(), 0u);
+
+  sf.setFieldNumber(2);
+  const std::pair<const char*, int> codes[] = {{"abc", 0}, {"abcd", 1}, {"x", 0}};
+  for (const auto& [value, refused] : codes) EXPECT_EQ(sf.appendFldValue(value), refused) << value;
+  EXPECT_EQ(sf.getNumOfItems(), 2u);
+  sf.removeFldValueAt(0);
+  sf.removeFldValueAt(3);
+  sf.removeFldValueAt(1);
+  ASSERT_EQ(sf.getNumOfItems(), 1u);
+  EXPECT_EQ(sf.fldValueAt(1).str(), "x");
+  sf.removeAllFldValues();
+  EXPECT_EQ(sf.getNumOfItems(), 0u);
+
+  sf.setFieldNumber(3);  // 5 digits, 2 of them decimals
+  const std::pair<const char*, int> rates[] = {{"-12.5", 0}, {"1234", 1}, {"1.234", 1}, {"12a", 1}, {"999.99", 0}};
+  for (const auto& [value, refused] : rates) EXPECT_EQ(sf.appendFldValue(value), refused) << value;
+  ASSERT_EQ(sf.getNumOfItems(), 2u);
+  const std::string point(1, controlkit::userDecimalSymbol());
+  EXPECT_EQ(sf.fldValueAt(1).str(), "012" + point + "50-");  // the plain display form
+  EXPECT_EQ(sf.fldValueAt(2).str(), "999" + point + "99");
 }
 
 TEST_F(SubfileTest, EditPermissions) {
