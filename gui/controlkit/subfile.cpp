@@ -205,6 +205,38 @@ const IString& ASubfile::readChange() {
   return buffer_;
 }
 
+const IString& ASubfile::readSelected() {
+  index_ = 0;
+  buffer_ = IString();
+  for (unsigned long n = 1; n <= recordCount(); ++n) {
+    if (record(n)->selected) {
+      index_ = n;
+      readRecord();
+      if (selection_ != single) record(n)->selected = 0;
+      break;
+    }
+  }
+  return buffer_;
+}
+
+int ASubfile::selectRecord(unsigned long n, int select) {
+  if (n == 0) {
+    for (auto& r : records_) r->selected = select ? 1 : 0;
+    return 1;
+  }
+  ASubfileRecord* r = record(n);
+  if (!r) return 0;
+  if (select && selection_ == single)
+    for (auto& other : records_) other->selected = 0;
+  r->selected = select ? 1 : 0;
+  return 1;
+}
+
+int ASubfile::isRecordSelected() const {
+  const ASubfileRecord* r = record(index_);
+  return r ? r->selected : 0;
+}
+
 void ASubfile::deleteRecord() {
   if (!record(index_)) return;
   notify(2, index_, 0);

@@ -50,6 +50,7 @@ public:
   std::vector<IString> display = std::vector<IString>(100);  // what the grid shows
   std::vector<IString> data = std::vector<IString>(100);     // numeric fields as stored
   int changed = 0;
+  int selected = 0;
 };
 
 // The virtual keys the cell editor reacts to.
@@ -59,6 +60,7 @@ class PLAT_EXPORT ASubfile : public SubfileSortOrder {
 public:
   static constexpr unsigned long kMaxColumns = 100;
   static constexpr unsigned long kOpenEditEventId = 0;
+  enum SELECTION : unsigned char { single = 0, multiple = 1, extended = 2 };
 
   // `window` is the part window events carry (may be null); `router` the
   // part's event router (may be null: nothing is routed).
@@ -95,6 +97,16 @@ public:
   const IString& updateRecord(const IString& text);
   const IString& readRecord();
   const IString& readChange();
+  // The first selected record; with multiple or extended selection it is
+  // deselected, so each comes back once.
+  const IString& readSelected();
+  // n 0 addresses every record; 0 when record n does not exist. With single
+  // selection selecting a record deselects the others.
+  int selectRecord(unsigned long n, int select);
+  int isRecordSelected() const;
+  void setSelectionMode(SELECTION mode) { selection_ = mode; }
+  int isMultSelect() const { return selection_ == multiple; }
+  int isExtSelect() const { return selection_ == extended; }
   void deleteRecord();
   void deleteAllRecord();
   unsigned long recordCount() const { return static_cast<unsigned long>(records_.size()); }
@@ -179,6 +191,7 @@ private:
   unsigned long index_ = 0, column_ = 0, headingLine_ = 0, readChangeStart_ = 1;
   unsigned long lastRecord_ = 1, lastColumn_ = 1;
   int byteOrder_ = 0;
+  SELECTION selection_ = single;
   IString buffer_;
   Change change_;
   unsigned long editRecord_ = 0, editColumn_ = 0;

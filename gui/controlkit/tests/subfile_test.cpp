@@ -121,6 +121,25 @@ TEST_F(SubfileTest, RecordsComeBackAsWrittenAndChangedOnesOnce) {
   EXPECT_EQ(sf.lastChange().kind, 3);
 }
 
+TEST_F(SubfileTest, SelectedRecordsByMode) {
+  EXPECT_EQ(sf.selectRecord(51, 1), 0);
+  sf.setSelectionMode(ASubfile::extended);
+  sf.selectRecord(3, 1);
+  sf.selectRecord(1, 1);
+  EXPECT_EQ(sf.readSelected().str(), "00001name1     0037");
+  EXPECT_EQ(sf.readSelected().str(), "00003name3     0011");
+  EXPECT_EQ(sf.readSelected().str(), "");
+  EXPECT_EQ(sf.getIndex(), 0u);
+
+  sf.setSelectionMode(ASubfile::single);
+  sf.selectRecord(4, 1);
+  sf.selectRecord(2, 1);  // takes the selection from record 4
+  for (int call = 0; call < 2; ++call) EXPECT_EQ(sf.readSelected().str(), "00002name2     0074") << call;
+  EXPECT_EQ(sf.isRecordSelected(), 1);
+  sf.selectRecord(0, 0);
+  EXPECT_EQ(sf.readSelected().str(), "");
+}
+
 TEST_F(SubfileTest, SortsByNumberAndByText) {
   EXPECT_EQ(sf.sort(0, 1), 0);
   EXPECT_EQ(sf.sort(4, 1), 0);
