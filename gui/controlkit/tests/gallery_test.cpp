@@ -47,6 +47,7 @@ TEST(ControlGallery, WritesAPicturePerLine) {
   for (const char* mine : {"entryfield-numeric", "entryfield-character", "entryfield-editing", "statictext-values",
                            "container-design"})
     EXPECT_TRUE(sizes.count(mine)) << mine;
+  EXPECT_TRUE(sizes.count("subfile-grid"));
   for (const auto& [shot, size] : sizes) {
     SCOPED_TRACE(shot);
     const QImage image((out / (shot + ".png")).string().c_str());

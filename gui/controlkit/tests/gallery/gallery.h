@@ -24,6 +24,7 @@ std::vector<Shot> fieldShots();
 std::vector<Shot> chartShots();
 std::vector<Shot> calendarShots();
 std::vector<Shot> pictureShots();
+std::vector<Shot> subfileShots();
 
 // The forms besides OUTDIR. Each writes its answer on standard output (a
 // refusal on standard error) and returns the program's status.

@@ -15,6 +15,7 @@ std::vector<Shot> shots() {
   join(pictureShots());
   join(calendarShots());
   join(chartShots());
+  join(subfileShots());
   return all;
 }
 

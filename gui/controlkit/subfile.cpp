@@ -1,0 +1,610 @@
+// The subfile part: record texts split into columns, positions, change
+// tracking, sorting, heading lines and in-place cell editing.
+#include "gui/controlkit/subfile.h"
+
+#include <QClipboard>
+#include <QColor>
+#include <QGuiApplication>
+#include <QFont>
+#include <QPainter>
+#include <algorithm>
+#include <cctype>
+
+#include "gui/controlkit/editword.h"
+#include "gui/controlkit/fieldattrs.h"
+#include "platform/classlib/iexception.h"
+
+namespace controlkit {
+
+struct ASubfile::Column {
+  SubfileColumnSpec spec;
+  long color[2] = {-1, -1};  // the grid column's foreground and background
+  std::vector<IString> values;
+  std::unique_ptr<ZonedDecimal> zoned;  // numeric columns only
+};
+
+namespace {
+
+IString stripped(IString s) { return s.strip(); }
+
+// Splits at line feeds into at most `max` lines.
+std::vector<IString> lines(const IString& text, std::size_t max) {
+  std::vector<IString> out;
+  std::string rest = text.str();
+  while (out.size() < max) {
+    const auto at = rest.find('\n');
+    out.emplace_back(rest.substr(0, at));
+    if (at == std::string::npos) break;
+    rest.erase(0, at + 1);
+  }
+  return out;
+}
+
+// Digits with an optional sign and decimal point, as many as the column
+// holds.
+bool fitsColumn(const SubfileColumnSpec& spec, const IString& text) {
+  std::string s = text.str();
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.erase(0, 1);
+  const auto point = s.find('.');
+  const std::string whole = s.substr(0, point);
+  const std::string fraction = point == std::string::npos ? std::string() : s.substr(point + 1);
+  const auto digits = [](const std::string& d) {
+    return std::all_of(d.begin(), d.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; });
+  };
+  return !s.empty() && digits(whole) && digits(fraction) && fraction.size() <= spec.decimals &&
+         whole.size() <= static_cast<std::size_t>(spec.length - spec.decimals);
+}
+
+// A colour as the grid stores it: the Windows value, palette relative.
+long stored(const IColor& c) {
+  return static_cast<long>(c.redMix() | (c.greenMix() << 8) | (c.blueMix() << 16) | 0x02000000);
+}
+
+IColor colorOf(long value) {
+  return IColor(static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>((value >> 8) & 0xFF),
+                static_cast<unsigned char>((value >> 16) & 0xFF));
+}
+
+int side(int fore) { return fore ? 0 : 1; }
+
+}  // namespace
+
+ASubfile::ASubfile(IWindow* window, EventRouter* router) : window_(window), router_(router) {}
+ASubfile::~ASubfile() = default;
+
+// --- columns -----------------------------------------------------------------
+
+void ASubfile::addColumn(const SubfileColumnSpec& spec, unsigned long position) {
+  if (columns_.size() >= kMaxColumns) return;
+  auto c = std::make_unique<Column>();
+  c->spec = spec;
+  if (c->spec.length == 0) c->spec.length = 1;
+  if (spec.numeric) {
+    c->zoned = std::make_unique<ZonedDecimal>(c->spec.length, c->spec.decimals);
+    c->zoned->setDecimalSymbol('.');
+  }
+  const std::size_t at = position == 0 || position > columns_.size() ? columns_.size() : position - 1;
+  columns_.insert(columns_.begin() + static_cast<long>(at), std::move(c));
+}
+
+unsigned long ASubfile::getColumnNumber(const IString& name) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i]->spec.name.str() == name.str()) return static_cast<unsigned long>(i + 1);
+  return 0;
+}
+
+void ASubfile::convertRecordToFields(const IString& record, std::vector<IString>& fields) const {
+  fields.clear();
+  unsigned start = 1;
+  for (const auto& c : columns_) {
+    fields.push_back(record.subString(start, c->spec.length, ' '));
+    start += c->spec.length;
+  }
+}
+
+void ASubfile::convertFieldsToRecord(const std::vector<IString>& fields, IString& record) const {
+  std::string out = record.str();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    std::string f = i < fields.size() ? fields[i].str() : std::string();
+    f.resize(columns_[i]->spec.length, ' ');
+    if (out.size() < start + f.size()) out.resize(start + f.size(), ' ');
+    out.replace(start, f.size(), f);
+    start += f.size();
+  }
+  record = IString(out);
+}
+
+ASubfile::Column* ASubfile::column(unsigned long n) const {
+  return n >= 1 && n <= columns_.size() ? columns_[n - 1].get() : nullptr;
+}
+
+ASubfileRecord* ASubfile::record(unsigned long n) const {
+  return n >= 1 && n <= records_.size() ? records_[n - 1].get() : nullptr;
+}
+
+int ASubfile::setFieldNumber(unsigned long n) {
+  if (!column(n)) return 0;
+  column_ = n;
+  lastColumn_ = n;
+  return 1;
+}
+
+// --- records -----------------------------------------------------------------
+
+// The shown form of a zoned field: no leading zeros, the sign in front.
+static IString shownNumber(const ZonedDecimal& zoned, const IString& field) {
+  std::string s = zoned.zonedDecimalToNumeric(field).str();
+  const bool negative = !s.empty() && s.back() == '-';
+  if (!s.empty()) s.pop_back();
+  std::size_t lead = 0;
+  while (lead + 1 < s.size() && s[lead] == '0' && s[lead + 1] != '.') ++lead;
+  s.erase(0, lead);
+  return IString((negative ? "-" : "") + s);
+}
+
+void ASubfile::fillRecord(ASubfileRecord& r, const IString& text) const {
+  std::vector<IString> fields;
+  convertRecordToFields(text, fields);
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const Column& c = *columns_[i];
+    if (c.zoned) {
+      r.data[i] = fields[i];
+      r.display[i] = shownNumber(*c.zoned, fields[i]);
+    } else {
+      r.display[i] = fields[i];
+      r.data[i] = IString();
+    }
+  }
+}
+
+void ASubfile::notify(unsigned char kind, unsigned long recordNumber, unsigned long columnNumber) {
+  change_ = {kind, recordNumber, columnNumber};
+  recordsChanged();
+}
+
+const IString& ASubfile::addRecord(const IString& text) {
+  auto r = std::make_unique<ASubfileRecord>();
+  r->allowEdit = columnEditDefaults_;
+  fillRecord(*r, text);
+  records_.push_back(std::move(r));
+  index_ = recordCount();
+  notify(0, index_, 0);
+  return buffer_;
+}
+
+const IString& ASubfile::updateRecord(const IString& text) {
+  if (ASubfileRecord* r = record(index_)) {
+    fillRecord(*r, text);
+    notify(1, index_, 0);
+  }
+  return buffer_;
+}
+
+const IString& ASubfile::readRecord() {
+  buffer_ = IString();
+  if (const ASubfileRecord* r = record(index_)) {
+    std::vector<IString> fields;
+    for (std::size_t i = 0; i < columns_.size(); ++i) fields.push_back(columns_[i]->zoned ? r->data[i] : r->display[i]);
+    convertFieldsToRecord(fields, buffer_);
+  }
+  return buffer_;
+}
+
+const IString& ASubfile::readChange() {
+  index_ = 0;
+  buffer_ = IString();
+  for (unsigned long n = std::max<unsigned long>(readChangeStart_, 1); n <= recordCount(); ++n) {
+    if (record(n)->changed) {
+      index_ = n;
+      readRecord();
+      record(n)->changed = 0;
+      break;
+    }
+  }
+  return buffer_;
+}
+
+const IString& ASubfile::readSelected() {
+  index_ = 0;
+  buffer_ = IString();
+  for (unsigned long n = 1; n <= recordCount(); ++n) {
+    if (record(n)->selected) {
+      index_ = n;
+      readRecord();
+      if (selection_ != single) record(n)->selected = 0;
+      break;
+    }
+  }
+  return buffer_;
+}
+
+int ASubfile::selectRecord(unsigned long n, int select) {
+  if (n == 0) {
+    for (auto& r : records_) r->selected = select ? 1 : 0;
+    return 1;
+  }
+  ASubfileRecord* r = record(n);
+  if (!r) return 0;
+  if (select && selection_ == single)
+    for (auto& other : records_) other->selected = 0;
+  r->selected = select ? 1 : 0;
+  return 1;
+}
+
+int ASubfile::isRecordSelected() const {
+  const ASubfileRecord* r = record(index_);
+  return r ? r->selected : 0;
+}
+
+void ASubfile::deleteRecord() {
+  if (!record(index_)) return;
+  notify(2, index_, 0);
+  records_.erase(records_.begin() + static_cast<long>(index_ - 1));
+}
+
+void ASubfile::deleteAllRecord() {
+  index_ = 0;
+  notify(3, 0, 0);
+  records_.clear();
+}
+
+int ASubfile::isChanged() const {
+  const ASubfileRecord* r = record(index_);
+  return r ? r->changed : 0;
+}
+
+IString ASubfile::fieldTextByRowColumn(unsigned long recordNumber, unsigned long columnNumber) const {
+  const ASubfileRecord* r = record(recordNumber);
+  return r && column(columnNumber) ? r->display[columnNumber - 1] : IString();
+}
+
+int ASubfile::sort(unsigned long columnNumber, int ascending) {
+  const Column* c = column(columnNumber);
+  if (!c) return 0;
+  std::vector<SubfileSortRecord> keys;
+  for (const auto& r : records_) {
+    const IString& shown = r->display[columnNumber - 1];
+    keys.push_back({r.get(), shown, c->zoned ? stripped(shown).asDouble() : 0});
+  }
+  SubfileRecordSorter sorter(this);
+  sorter.ascending = ascending ? 1 : 0;
+  sorter.numeric = c->zoned ? 1 : 0;
+  sorter.sort(keys);
+  std::vector<std::unique_ptr<ASubfileRecord>> sorted;
+  for (const SubfileSortRecord& k : keys) {
+    auto it = std::find_if(records_.begin(), records_.end(), [&](const auto& p) { return p.get() == k.row; });
+    sorted.push_back(std::move(*it));
+  }
+  records_ = std::move(sorted);
+  return 1;
+}
+
+int ASubfile::setAllowEdit(unsigned long code) {
+  const int allow = code > 10 ? 1 : 0;
+  switch (code % 10 + (code > 14 ? 100 : 0)) {
+    case 1:
+      std::fill(columnEditDefaults_.begin(), columnEditDefaults_.end(), allow);
+      for (auto& r : records_) std::fill(r->allowEdit.begin(), r->allowEdit.end(), allow);
+      return 1;
+    case 2:
+      if (!record(index_)) ITHROW(IInvalidParameter("Invalid INDEX "));
+      std::fill(record(index_)->allowEdit.begin(), record(index_)->allowEdit.end(), allow);
+      return 1;
+    case 3:
+      if (!column(column_)) ITHROW(IInvalidParameter("Invalid COLNUMBER"));
+      columnEditDefaults_[column_ - 1] = allow;
+      for (auto& r : records_) r->allowEdit[column_ - 1] = allow;
+      return 1;
+    case 4:
+      if (!record(index_) || !column(column_)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
+      record(index_)->allowEdit[column_ - 1] = allow;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// --- colours ------------------------------------------------------------------
+
+void ASubfile::setColumnColor(int fore, const IColor& color) {
+  Column* c = column(column_);
+  if (!c) ITHROW(IInvalidParameter("Invalid COLNUMBER "));
+  c->color[side(fore)] = stored(color);
+  for (auto& r : records_) r->cellColor[side(fore)][column_ - 1] = stored(color);
+}
+
+IColor ASubfile::getColumnColor(int fore) const {
+  const Column* c = column(column_);
+  if (!c) ITHROW(IInvalidParameter("Invalid COLNUMBER "));
+  return colorOf(c->color[side(fore)]);
+}
+
+void ASubfile::setRowColor(int fore, const IColor& color) {
+  if (index_ < 1 || index_ > recordCount()) ITHROW(IInvalidParameter("Invalid INDEX"));
+  record(index_)->rowColor[side(fore)] = stored(color);
+}
+
+IColor ASubfile::getRowColor(int fore) const {
+  if (index_ < 1 || index_ > recordCount()) ITHROW(IInvalidParameter("Invalid INDEX "));
+  return colorOf(record(index_)->rowColor[side(fore)]);
+}
+
+void ASubfile::setCellColor(int fore, const IColor& color) {
+  if (!record(index_) || !column(column_)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
+  record(index_)->cellColor[side(fore)][column_ - 1] = stored(color);
+}
+
+IColor ASubfile::cellColor(int fore, unsigned long recordNumber, unsigned long columnNumber) const {
+  if (!record(recordNumber) || !column(columnNumber)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
+  const long value = record(recordNumber)->cellColor[side(fore)][columnNumber - 1];
+  // A cell without a colour of its own shows the window's.
+  if (value == -1) return fore ? IColor(0, 0, 0) : IColor(255, 255, 255);
+  return colorOf(value);
+}
+
+IColor ASubfile::getCellColor(int fore) const { return cellColor(fore, index_, column_); }
+IColor ASubfile::getCellColorNew(int fore) const { return cellColor(fore, lastRecord_, lastColumn_); }
+
+// --- lists of values --------------------------------------------------------------
+
+int ASubfile::appendFldValue(IString value) {
+  Column* c = column(column_);
+  if (!c || !c->spec.valueList) return 0;
+  if (!c->zoned) {
+    if (value.length() > c->spec.length) return 1;
+    c->values.push_back(value);
+    return 0;
+  }
+  std::string s = value.str();
+  if (const auto sign = s.find_first_of("+-"); sign != std::string::npos) s.erase(sign, 1);
+  if (!fitsColumn(c->spec, IString(s))) return 1;
+  // Stored as the column's plain display form shows it; the user's decimal
+  // symbol stands for the column's decimal point there.
+  std::string plain = value.str();
+  if (const auto point = plain.find('.'); point != std::string::npos)
+    plain.replace(point, 1, 1, userDecimalSymbol());
+  c->values.push_back(EditWord(c->spec.length, c->spec.decimals).formatDisplayValue(IString(plain)));
+  return 0;
+}
+
+void ASubfile::removeFldValueAt(long position) {
+  Column* c = column(column_);
+  if (!c || !c->spec.valueList || position <= 0 || static_cast<std::size_t>(position) > c->values.size()) return;
+  c->values.erase(c->values.begin() + (position - 1));
+}
+
+void ASubfile::removeAllFldValues() {
+  if (Column* c = column(column_); c && c->spec.valueList) c->values.clear();
+}
+
+unsigned long ASubfile::getNumOfItems() const {
+  const Column* c = column(column_);
+  return c && c->spec.valueList ? static_cast<unsigned long>(c->values.size()) : 0;
+}
+
+IString ASubfile::fldValueAt(unsigned long position) const {
+  const Column* c = column(column_);
+  return c && position >= 1 && position <= c->values.size() ? c->values[position - 1] : IString();
+}
+
+// --- heading lines -----------------------------------------------------------
+
+IString ASubfile::getHeadingText() const {
+  const Column* c = column(column_);
+  if (!c) ITHROW(IInvalidParameter("Invalid COLNUMBER "));
+  if (headingLine_ < 1 || headingLine_ > 3) ITHROW(IInvalidParameter("Invalid HDGIDX "));
+  const std::vector<IString> l = lines(stripped(c->spec.heading), 3);
+  return headingLine_ <= l.size() ? l[headingLine_ - 1] : IString();
+}
+
+void ASubfile::setHeadingText(IString text) {
+  Column* c = column(column_);
+  if (!c || headingLine_ < 1 || headingLine_ > 3) return;
+  std::vector<IString> l(3);
+  std::size_t count = 1;
+  if (c->spec.heading.length() > 0) {
+    const std::vector<IString> old = lines(stripped(c->spec.heading), 3);
+    std::copy(old.begin(), old.end(), l.begin());
+    count = old.size();
+  }
+  const std::vector<IString> added = lines(text.strip(), 4 - headingLine_);
+  for (std::size_t i = 0; i < added.size(); ++i) l[headingLine_ - 1 + i] = added[i];
+  count = std::max(count, headingLine_ - 1 + added.size());
+  std::string h = l[0].str();
+  for (std::size_t i = 1; i < count; ++i) h += "\n" + l[i].str();
+  c->spec.heading = IString(h);
+}
+
+// --- cell editing ------------------------------------------------------------
+
+bool ASubfile::editable(unsigned long recordNumber, unsigned long columnNumber) const {
+  const ASubfileRecord* r = record(recordNumber);
+  const Column* c = column(columnNumber);
+  return r && c && !c->spec.hidden && !c->spec.readOnly && r->allowEdit[columnNumber - 1];
+}
+
+void ASubfile::fireOpenEdit(unsigned long recordNumber, unsigned long columnNumber) {
+  if (!router_) return;
+  VSubfileEvent event("OPENEDIT", IEvent(window_, kOpenEditEventId, columnNumber, recordNumber));
+  router_->routeEvent(event);
+}
+
+void ASubfile::openEdit() {
+  if (!record(index_) || !column(column_)) return;
+  if (editable(index_, column_)) {
+    fireOpenEdit(index_, column_);
+    lastRecord_ = index_, lastColumn_ = column_;
+    beginEdit(index_, column_);
+  }
+}
+
+void ASubfile::beginEdit(unsigned long recordNumber, unsigned long columnNumber) {
+  editRecord_ = recordNumber;
+  editColumn_ = columnNumber;
+  const IString& shown = record(recordNumber)->display[columnNumber - 1];
+  // A rejected value re-opens with the text the user typed.
+  if (accepted_) {
+    savedText_ = shown;
+    editorText_ = shown;
+  }
+}
+
+// Takes the editor's text into the cell; false when a numeric value is
+// rejected (the cell keeps its old value).
+bool ASubfile::commitEdit() {
+  ASubfileRecord& r = *record(editRecord_);
+  const Column& c = *column(editColumn_);
+  const std::size_t i = editColumn_ - 1;
+  const IString text = stripped(editorText_);
+  if (!c.zoned) {
+    accepted_ = 1;
+    if (stripped(r.display[i]).str() != text.str()) {
+      r.display[i] = text;
+      r.changed = 1;
+      cellChanged(editColumn_, editRecord_);
+    }
+    return true;
+  }
+  if (text.str() == stripped(r.display[i]).str()) {
+    accepted_ = 1;
+    return true;
+  }
+  bool ok = fitsColumn(c.spec, text);
+  if (ok && c.spec.minimum.length() > 0 && c.spec.maximum.length() > 0) {
+    const double v = text.asDouble();
+    ok = v >= c.spec.minimum.asDouble() && v <= c.spec.maximum.asDouble();
+  }
+  accepted_ = ok ? 1 : 0;
+  if (!ok) return false;
+  const IString zoned = c.zoned->numericToZonedDecimal(text);
+  if (zoned.str() != r.data[i].str()) {
+    r.data[i] = zoned;
+    r.display[i] = shownNumber(*c.zoned, zoned);
+    r.changed = 1;
+    cellChanged(editColumn_, editRecord_);
+  }
+  return true;
+}
+
+void ASubfile::endEdit(bool handedOver) {
+  if (!handedOver) {
+    record(editRecord_)->display[editColumn_ - 1] = savedText_;
+    accepted_ = 1;
+  }
+  if (accepted_) notify(4, editRecord_, editColumn_);
+  editRecord_ = editColumn_ = 0;
+}
+
+bool ASubfile::paste() {
+  if (!isEditing()) return false;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  std::string text = clipboard ? clipboard->text().toStdString() : std::string();
+  const Column& c = *column(editColumn_);
+  if (c.zoned) {
+    // The number is taken from a copy; the clipboard keeps what the user put there.
+    std::erase_if(text, [](char ch) { return ch == ' ' || ch == ','; });
+    if (!fitsColumn(c.spec, IString(text))) {
+      pasteRefused();
+      return true;
+    }
+  }
+  editorText_ = IString(text);
+  return true;
+}
+
+void ASubfile::nextCell(SubfileKey key, unsigned long& r, unsigned long& c) const {
+  const unsigned long records = recordCount(), cols = columnCount();
+  const unsigned long startR = r, startC = c;
+  do {
+    switch (key) {
+      case SubfileKey::Tab:
+        if (++c > cols) c = 1, r = r % records + 1;
+        break;
+      case SubfileKey::BackTab:
+        if (--c == 0) c = cols, r = r == 1 ? records : r - 1;
+        break;
+      case SubfileKey::Down:
+        r = r % records + 1;
+        break;
+      default:
+        r = r == 1 ? records : r - 1;
+        break;
+    }
+  } while (!editable(r, c) && !(r == startR && c == startC));
+}
+
+bool ASubfile::virtualKeyPress(SubfileKey key) {
+  if (!isEditing()) return false;
+  unsigned long r = editRecord_, c = editColumn_;
+  switch (key) {
+    case SubfileKey::Escape:
+      endEdit(false);
+      return true;
+    case SubfileKey::Enter: {
+      const bool ok = commitEdit();
+      endEdit(true);
+      if (!ok) beginEdit(r, c);
+      return true;
+    }
+    default: {
+      const bool ok = commitEdit();
+      endEdit(true);
+      if (ok) nextCell(key, r, c);
+      fireOpenEdit(r, c);
+      lastRecord_ = r, lastColumn_ = c;
+      index_ = r, column_ = c;
+      beginEdit(r, c);
+      return true;
+    }
+  }
+}
+
+// --- drawing -----------------------------------------------------------------
+
+QImage ASubfile::render(int width, int rowsShown) const {
+  const int rowHeight = 20, headingLines = 2, top = headingLines * 16 + 6;
+  QImage image(width, top + rowsShown * rowHeight + 1, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  QFont font("Monospace", 9);
+  font.setStyleHint(QFont::TypeWriter);
+  p.setFont(font);
+  const int charWidth = p.fontMetrics().horizontalAdvance('0');
+  p.fillRect(0, 0, width, top, QColor(224, 224, 224));
+  int x = 0;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const Column& c = *columns_[i];
+    if (c.spec.hidden) continue;
+    const std::vector<IString> h = lines(c.spec.heading, 3);
+    // As wide as the data or the widest heading line, at least 10 pixels.
+    int chars = std::max<int>(c.spec.length, 4);
+    for (const IString& l : h) chars = std::max<int>(chars, static_cast<int>(l.length()));
+    const int w = std::max(charWidth * (chars + 2), 10);
+    for (std::size_t l = 0; l < h.size() && l < headingLines; ++l)
+      p.drawText(QRect(x + 4, 2 + int(l) * 16, w - 8, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                 QString::fromStdString(h[l].str()));
+    for (int row = 0; row < rowsShown && row < int(records_.size()); ++row) {
+      const QRect cell(x, top + row * rowHeight, w, rowHeight);
+      if (editRecord_ == unsigned(row + 1) && editColumn_ == i + 1) {
+        p.fillRect(cell.adjusted(1, 1, 0, 0), QColor(255, 255, 200));
+        p.setPen(QColor(0, 0, 200));
+        p.drawRect(cell.adjusted(1, 1, -1, -1));
+        p.setPen(Qt::black);
+      }
+      const IString& text = editRecord_ == unsigned(row + 1) && editColumn_ == i + 1 ? editorText_
+                                                                                       : records_[row]->display[i];
+      p.drawText(cell.adjusted(4, 0, -4, 0), (c.zoned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                 QString::fromStdString(text.str()));
+    }
+    x += w;
+    p.setPen(QColor(160, 160, 160));
+    p.drawLine(x - 1, 0, x - 1, image.height());
+    p.setPen(Qt::black);
+  }
+  p.setPen(QColor(160, 160, 160));
+  for (int row = 0; row <= rowsShown; ++row) p.drawLine(0, top + row * rowHeight, x, top + row * rowHeight);
+  return image;
+}
+
+}  // namespace controlkit

@@ -1,0 +1,202 @@
+// The subfile part: a list of records whose fields sit at fixed positions in
+// one record text, shown as rows and columns. Columns are described the way
+// a host display file describes a field; the application writes and reads
+// whole record texts, the user edits cells in place (Tab, Back Tab, Up and
+// Down move between editable cells), and each opening of a cell editor is
+// routed as the part event "OPENEDIT".
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gui/controlkit/eventrouter.h"
+#include "gui/controlkit/subfilesort.h"
+#include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+namespace controlkit {
+
+class ZonedDecimal;
+
+// A grid row: per-cell edit permissions beside what the subfile keeps.
+class PLAT_EXPORT AContainerObject {
+public:
+  virtual ~AContainerObject() = default;
+  std::vector<int> allowEdit = std::vector<int>(256, 1);
+};
+
+// One column's definition.
+struct SubfileColumnSpec {
+  IString name;
+  IString heading;  // lines separated by line feeds, at most three
+  int hidden = 0;
+  int readOnly = 0;
+  int numeric = 0;  // 1: zoned-decimal field of `length` digits
+  unsigned short length = 1;
+  unsigned short decimals = 0;
+  IString minimum, maximum;  // numeric range check when both are given
+  int valueList = 0;         // 1: the cell is chosen from the column's list of values
+};
+
+class PLAT_EXPORT ASubfileRecord : public AContainerObject {
+public:
+  // Palette-relative colour values, -1 for none of its own: the row's and
+  // each cell's foreground (index 0) and background (index 1).
+  long rowColor[2] = {-1, -1};
+  std::vector<long> cellColor[2] = {std::vector<long>(100, -1), std::vector<long>(100, -1)};
+  std::vector<IString> display = std::vector<IString>(100);  // what the grid shows
+  std::vector<IString> data = std::vector<IString>(100);     // numeric fields as stored
+  int changed = 0;
+  int selected = 0;
+};
+
+// The virtual keys the cell editor reacts to.
+enum class SubfileKey { Tab, BackTab, Up, Down, Enter, Escape };
+
+class PLAT_EXPORT ASubfile : public SubfileSortOrder {
+public:
+  static constexpr unsigned long kMaxColumns = 100;
+  static constexpr unsigned long kOpenEditEventId = 0;
+  enum SELECTION : unsigned char { single = 0, multiple = 1, extended = 2 };
+
+  // `window` is the part window events carry (may be null); `router` the
+  // part's event router (may be null: nothing is routed).
+  ASubfile(IWindow* window, EventRouter* router);
+  ~ASubfile() override;
+
+  // Notifications; empty here.
+  virtual void recordsChanged() {}
+  virtual void cellChanged(unsigned long column, unsigned long record) { (void)column, (void)record; }
+  // A paste into a numeric cell was refused; the run-time part shows its
+  // message for it.
+  virtual void pasteRefused() {}
+
+  // Columns. `position` 0 (or beyond the last) appends; nothing past 100.
+  void addColumn(const SubfileColumnSpec& spec, unsigned long position = 0);
+  unsigned long columnCount() const { return static_cast<unsigned long>(columns_.size()); }
+  unsigned long getColumnNumber(const IString& name) const;
+  void convertRecordToFields(const IString& record, std::vector<IString>& fields) const;
+  void convertFieldsToRecord(const std::vector<IString>& fields, IString& record) const;
+
+  // Positions (1-based, 0 none).
+  void setIndex(unsigned long n) { index_ = n, lastRecord_ = n; }
+  unsigned long getIndex() const { return index_; }
+  int setFieldNumber(unsigned long n);
+  unsigned long getFieldNumber() const { return column_; }
+  void setHeadingIndex(unsigned long n) { headingLine_ = n; }
+  unsigned long getHeadingIndex() const { return headingLine_; }
+  void setReadChangeIndex(unsigned long n) { readChangeStart_ = n; }
+  std::int32_t isByteOrderSort() const override { return byteOrder_; }
+  void setByteOrderSort(int flag) { byteOrder_ = flag; }
+
+  // Records.
+  const IString& addRecord(const IString& text);
+  const IString& updateRecord(const IString& text);
+  const IString& readRecord();
+  const IString& readChange();
+  // The first selected record; with multiple or extended selection it is
+  // deselected, so each comes back once.
+  const IString& readSelected();
+  // n 0 addresses every record; 0 when record n does not exist. With single
+  // selection selecting a record deselects the others.
+  int selectRecord(unsigned long n, int select);
+  int isRecordSelected() const;
+  void setSelectionMode(SELECTION mode) { selection_ = mode; }
+  int isMultSelect() const { return selection_ == multiple; }
+  int isExtSelect() const { return selection_ == extended; }
+  void deleteRecord();
+  void deleteAllRecord();
+  unsigned long recordCount() const { return static_cast<unsigned long>(records_.size()); }
+  int isChanged() const;
+  IString fieldTextByRowColumn(unsigned long record, unsigned long column) const;
+  int sort(unsigned long column, int ascending);
+  // 1 done, 0 an unknown code; IInvalidParameter for a position out of range.
+  int setAllowEdit(unsigned long code);
+
+  // Colours; `fore` non-zero the foreground, zero the background. The
+  // current column, record or cell (last cell for getCellColorNew) must
+  // exist, else IInvalidParameter.
+  void setColumnColor(int fore, const IColor& color);
+  IColor getColumnColor(int fore) const;
+  void setRowColor(int fore, const IColor& color);
+  IColor getRowColor(int fore) const;
+  void setCellColor(int fore, const IColor& color);
+  IColor getCellColor(int fore) const;
+  IColor getCellColorNew(int fore) const;
+
+  // The current column's list of values (a value-list column only).
+  // appendFldValue answers 1 when the value is refused: a text longer than
+  // the column, or a number that does not fit its digits and decimals.
+  int appendFldValue(IString value);
+  void removeFldValueAt(long position);
+  void removeAllFldValues();
+  unsigned long getNumOfItems() const;
+  IString fldValueAt(unsigned long position) const;
+
+  // Heading lines of the current column (current heading line 1 to 3).
+  IString getHeadingText() const;
+  void setHeadingText(IString text);
+
+  // Change record written before each recordsChanged: kind 0 added,
+  // 1 updated, 2 deleted, 3 all removed, 4 cell edited.
+  struct Change {
+    unsigned char kind = 0;
+    unsigned long record = 0, column = 0;
+  };
+  const Change& lastChange() const { return change_; }
+
+  // In-place editing of cell (current record, current column).
+  void openEdit();
+  bool isEditing() const { return editRecord_ != 0; }
+  unsigned long editedRecord() const { return editRecord_; }
+  unsigned long editedColumn() const { return editColumn_; }
+  const IString& editorText() const { return editorText_; }
+  void setEditorText(const IString& text) { editorText_ = text; }
+  // The editor's key; true when consumed.
+  bool virtualKeyPress(SubfileKey key);
+  // The clipboard's text into the open editor. Into a numeric cell only a
+  // number that fits the column goes, blanks and thousands marks dropped;
+  // anything else is refused (pasteRefused) and nothing is pasted. The
+  // user's clipboard is never changed. False when no editor is open.
+  bool paste();
+  // The value-accepted flag of the last edited value.
+  int isValueAccepted() const { return accepted_; }
+
+  // The grid as it is drawn: headings, the vertical separators, the rows
+  // (the edited cell framed).
+  QImage render(int width, int rowsShown) const;
+
+private:
+  struct Column;
+  ASubfileRecord* record(unsigned long n) const;
+  Column* column(unsigned long n) const;
+  void fillRecord(ASubfileRecord& r, const IString& text) const;
+  void notify(unsigned char kind, unsigned long record, unsigned long column);
+  void fireOpenEdit(unsigned long record, unsigned long column);
+  bool editable(unsigned long record, unsigned long column) const;
+  IColor cellColor(int fore, unsigned long record, unsigned long column) const;
+  void beginEdit(unsigned long record, unsigned long column);
+  bool commitEdit();
+  void endEdit(bool handedOver);
+  void nextCell(SubfileKey key, unsigned long& record, unsigned long& column) const;
+
+  IWindow* window_;
+  EventRouter* router_;
+  std::vector<std::unique_ptr<Column>> columns_;
+  std::vector<std::unique_ptr<ASubfileRecord>> records_;
+  std::vector<int> columnEditDefaults_ = std::vector<int>(256, 1);
+  unsigned long index_ = 0, column_ = 0, headingLine_ = 0, readChangeStart_ = 1;
+  unsigned long lastRecord_ = 1, lastColumn_ = 1;
+  int byteOrder_ = 0;
+  SELECTION selection_ = single;
+  IString buffer_;
+  Change change_;
+  unsigned long editRecord_ = 0, editColumn_ = 0;
+  IString editorText_, savedText_;
+  int accepted_ = 1;
+};
+
+}  // namespace controlkit
