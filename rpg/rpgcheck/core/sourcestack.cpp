@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "rpg/rpgcheck/message/eventsfile.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
-#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/reports.h"
+#include "rpg/rpglang/rpgmessages.h"
 
 namespace rpgcheck {
 namespace {
