@@ -26,6 +26,7 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/core/textcase.h"
+#include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
 

@@ -50,6 +50,8 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/source/reader.h"
+#include "rpg/rpgcheck/run/driver.h"
 #include "platform/win/filedata.h"
 
 namespace rpgcheck {

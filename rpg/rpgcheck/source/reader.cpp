@@ -14,6 +14,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
 
