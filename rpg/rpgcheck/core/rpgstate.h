@@ -152,8 +152,9 @@ struct run_state {
 // The run state of the current run context.
 PLAT_TEST_EXPORT run_state& state();
 
-// The driver's services the lower rooms call (defined in run).
-QuilletCONTEXT* current_editor_context();
+// The editor of the current run (none for a run without one), and the stop
+// check: ends the run when the editor asks for it to stop (editorcalls.cpp).
+inline QuilletCONTEXT* current_editor_context() { return state().editor; }
 void stop_check();
 
 // The source reader's services the lower rooms call (defined in source).
