@@ -29,6 +29,7 @@ enum input_kind : int { kInputEditor = 0, kInputMember = 1, kInputLocal = 2 };
 
 constexpr int kLineWidth = 104;          // columns 1 to 103 and a terminator
 constexpr int kLineColumns = 103;
+constexpr int kColumnSpec = 5;           // the specification letter: column 6, counted from 0
 constexpr int kCopyNestingDefault = 32;
 
 // One source being read: the main source or an included member.
@@ -159,13 +160,17 @@ void stop_check();
 
 // The source reader's services the lower rooms call (defined in source).
 void read_next_statement();
-char spec_type_letter();
-bool is_free_form_statement();
 // Lists the current line (once) with its kind.
 void list_current_line();
-// The number of the source that holds the current line, and its line.
+
+// The current statement as the reader left it: its specification letter
+// ('C' for a free-form one), whether it is free-form, and its number.
+char spec_type_letter();
+inline bool is_free_form_statement() { return state().free_form; }
+inline std::uint32_t current_statement_number() { return state().statement; }
+// The number of the source that holds the current line, and the source and
+// line of a statement (sourcestack.cpp).
 int current_source_number();
-std::uint32_t current_statement_number();
 std::uint32_t statement_line(std::uint32_t statement, int* source_number);
 
 // Message numbers this part issues.
