@@ -12,6 +12,7 @@
 #include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/constantcalls.h"
 #include "rpg/rpgcheck/core/editwords.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -399,6 +400,20 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
     default:
       return nullptr;
   }
+}
+
+// The literal of a call's value when each argument is one literal or named
+// constant ("%LEN('abc')" is 3); none otherwise.
+dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& arguments,
+                              const source_position& at) {
+  std::vector<builtin_slot> slots;
+  for (dict_entry* argument : arguments) {
+    builtin_slot slot;
+    if (argument == nullptr || !builtin_slot_of(argument, at, slot) || !slot.constant || slot.figurative)
+      return nullptr;
+    slots.push_back(slot);
+  }
+  return slots.empty() ? nullptr : fold_builtin_call(call->builtin().number, slots);
 }
 
 }  // namespace rpgcheck

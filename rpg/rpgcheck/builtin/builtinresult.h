@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/def/constantcalls.h"
 #include "platform/win/exports.h"
 
 namespace rpgcheck {
@@ -111,8 +112,6 @@ dict_entry* fold_editc(const std::vector<builtin_slot>& args);
 // %EDITW of a numeric literal with a literal edit word; none when the
 // word has double-byte sections or too few digit positions.
 dict_entry* fold_editw(const std::vector<builtin_slot>& args);
-// A named constant's %EDITC or %EDITFLT call of a numeric literal under
-// DECEDIT(*JOBRUN): RNF0379 at the call (the first token of each argument).
-void check_constant_edit_call(dict_entry* call, const std::vector<dict_entry*>& arguments, const source_position& at);
+// check_constant_edit_call is declared in def/constantcalls.h.
 
 }  // namespace rpgcheck

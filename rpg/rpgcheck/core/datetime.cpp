@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/reports.h"
 
 namespace rpgcheck {
 

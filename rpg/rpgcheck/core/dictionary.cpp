@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "rpg/rpgcheck/core/fatalexit.h"
-#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/reports.h"
+#include "rpg/rpglang/rpgmessages.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {

@@ -1,5 +1,6 @@
 // The editor's entries, bound once by name in the editor's library.
 #include "rpg/rpgcheck/core/editorcalls.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
 
 #include "platform/win/library.h"
 
@@ -66,6 +67,16 @@ int edit_display_message(QuilletCONTEXT* context, const char* text) {
 long edit_init_query_stop(volatile long** slot) {
   const editor_entries* e = entries();
   return e ? e->init_query_stop(slot) : 0;
+}
+
+// Ends the run with kFatalStopped when the editor asks for the run to stop.
+void stop_check() {
+  QuilletCONTEXT* editor = state().editor;
+  if (!editor) return;
+  long stop = 0;
+  if (!editor->stopFlag) stop = edit_init_query_stop(&editor->stopFlag);
+  else stop = *editor->stopFlag;
+  if (stop) leave_run(kFatalStopped);
 }
 
 }  // namespace rpgcheck

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "rpg/rpgcheck/message/eventsfile.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
-#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/reports.h"
+#include "rpg/rpglang/rpgmessages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 

@@ -20,6 +20,7 @@
 #include "rpg/rpgcheck/core/editwords.h"
 #include "rpg/rpgcheck/core/numconv.h"
 #include "rpg/rpgcheck/core/statuscodes.h"
+#include "rpg/rpgcheck/core/reports.h"
 #include "rpg/rpgcheck/core/editorcalls.h"
 #include "rpg/rpgcheck/core/optionsnotebook.h"
 #include "platform/win/library.h"

@@ -29,6 +29,7 @@ enum input_kind : int { kInputEditor = 0, kInputMember = 1, kInputLocal = 2 };
 
 constexpr int kLineWidth = 104;          // columns 1 to 103 and a terminator
 constexpr int kLineColumns = 103;
+constexpr int kColumnSpec = 5;           // the specification letter: column 6, counted from 0
 constexpr int kCopyNestingDefault = 32;
 
 // One source being read: the main source or an included member.
@@ -151,60 +152,26 @@ struct run_state {
 
 // The run state of the current run context.
 PLAT_TEST_EXPORT run_state& state();
-// Ends the current run and starts an empty context (tests between runs).
-PLAT_TEST_EXPORT void reset_run_state();
 
-// The run's entry points (driver).
-PLAT_TEST_EXPORT int run_verification(QuilletCONTEXT* editor, const char* system_name, const char* source_name,
-                                      const char* events_path, verify_options* options, const char* text,
-                                      int change_managed, int word, int local_flag);
-QuilletCONTEXT* current_editor_context();
+// The editor of the current run (none for a run without one), and the stop
+// check: ends the run when the editor asks for it to stop (editorcalls.cpp).
+inline QuilletCONTEXT* current_editor_context() { return state().editor; }
 void stop_check();
 
-// Name splitting of the driver, exposed for the names the listing shows.
-struct source_names {
-  std::string library, file, member, display;
-};
-PLAT_TEST_EXPORT source_names split_source_name(const std::string& name, bool local, bool change_managed);
-
-// Listing pages: the run's date and time, and the page body limit.
-void listing_date_time(std::string& date, std::string& time);
-void set_page_limit(int limit);
-void reset_listing_pages();
-
-// Source reader.
-int open_main_source(QuilletCONTEXT* editor, const char* source_name);
+// The source reader's services the lower rooms call (defined in source).
 void read_next_statement();
-void read_source_line();
-int read_ctdata_record();
-void close_current_input();
-void close_all_inputs();
-char spec_type_letter();
-bool is_free_form_statement();
-// The statement has been taken by its pass.
-void take_statement();
 // Lists the current line (once) with its kind.
 void list_current_line();
-// The number of the source that holds the current line, and its line.
-int current_source_number();
-std::uint32_t current_statement_number();
-std::uint32_t statement_line(std::uint32_t statement, int* source_number);
-// Registers the main source (source 0) for the listing and the events file.
-void register_main_source();
-// Makes a member found for /COPY the innermost source.
-void push_source(open_source source);
 
-// Directives.
-void init_directives();
-bool is_directive_line(int* column);
-void process_directive(int column);
-bool line_is_active();
-// Whether the lines at this point are read (no /EOF in force, and no /IF or
-// the innermost one's branch is taken); unlike line_is_active it looks at
-// the state only.
-bool lines_active();
-void pop_source_conditions(int source, bool report);
-bool condition_is_defined(const std::string& name);
+// The current statement as the reader left it: its specification letter
+// ('C' for a free-form one), whether it is free-form, and its number.
+char spec_type_letter();
+inline bool is_free_form_statement() { return state().free_form; }
+inline std::uint32_t current_statement_number() { return state().statement; }
+// The number of the source that holds the current line, and the source and
+// line of a statement (sourcestack.cpp).
+int current_source_number();
+std::uint32_t statement_line(std::uint32_t statement, int* source_number);
 
 // Message numbers this part issues.
 namespace msg {

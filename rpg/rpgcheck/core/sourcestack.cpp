@@ -1,13 +1,15 @@
 #include "rpg/rpgcheck/core/sourcestack.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "rpg/rpgcheck/message/eventsfile.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
-#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/reports.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpglang/rpgmessages.h"
 
 namespace rpgcheck {
 namespace {
@@ -290,5 +292,22 @@ const source_table_entry* source_table_at(int source_number) {
   return source_number >= 0 && source_number < st().table_count ? table_slot(source_number) : nullptr;
 }
 int source_table_count() { return st().table_count; }
+
+int current_source_number() {
+  const source_entry* top = top_source();
+  return top ? top->source_number : 0;
+}
+
+std::uint32_t statement_line(std::uint32_t statement, int* source_number) {
+  const line_map_entry where = line_map_record(statement);
+  if (source_number) *source_number = where.source_number;
+  return where.line;
+}
+
+char spec_type_letter() {
+  const run_state& st = state();
+  if (st.free_form) return 'C';
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(st.line[kColumnSpec])));
+}
 
 }  // namespace rpgcheck

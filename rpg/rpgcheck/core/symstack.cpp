@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/reports.h"
+#include "rpg/rpglang/rpgmessages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 
 namespace rpgcheck {

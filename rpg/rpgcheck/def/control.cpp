@@ -21,6 +21,7 @@
 #include "rpg/rpgcheck/core/sourcestack.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
 

@@ -1,6 +1,7 @@
 // The keyword area of a definition statement (columns 44-80 and its
 // continuation lines): which keywords each kind of definition accepts, and
 // the parameters the definition pass reads back.
+#include "rpg/rpgcheck/def/constantcalls.h"
 #include "rpg/rpgcheck/def/defkeywords.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/scan/keywords.h"
@@ -222,20 +222,6 @@ void on_keyword(int keyword, const source_position& span) {
   check_keyword_conflicts(keyword, span);
 }
 
-
-// The literal of a call's value when each argument is one literal or named
-// constant ("%LEN('abc')" is 3); none otherwise.
-dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& arguments,
-                              const source_position& at) {
-  std::vector<builtin_slot> slots;
-  for (dict_entry* argument : arguments) {
-    builtin_slot slot;
-    if (argument == nullptr || !builtin_slot_of(argument, at, slot) || !slot.constant || slot.figurative)
-      return nullptr;
-    slots.push_back(slot);
-  }
-  return slots.empty() ? nullptr : fold_builtin_call(call->builtin().number, slots);
-}
 
 // The value of a named constant may be a built-in call whose arguments the
 // keyword reader leaves to the scanner ("%LEN('abc')"): its argument list,

@@ -7,7 +7,7 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/defkeywords.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/file/filespec.h"
+#include "rpg/rpgcheck/def/filerecords.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 #include "rpg/rpgcheck/core/runcontext.h"

@@ -16,7 +16,7 @@
 #include "rpg/rpgcheck/def/defcolumns.h"
 #include "rpg/rpgcheck/def/defkeywords.h"
 #include "rpg/rpgcheck/def/definitions.h"
-#include "rpg/rpgcheck/file/filespec.h"
+#include "rpg/rpgcheck/def/filerecords.h"
 #include "rpg/rpgcheck/def/entryqueries.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
@@ -26,6 +26,7 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/core/textcase.h"
+#include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
 

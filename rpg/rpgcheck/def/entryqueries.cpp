@@ -4,8 +4,7 @@
 
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
-#include "rpg/rpgcheck/file/filedetails.h"
-#include "rpg/rpgcheck/file/filespec.h"
+#include "rpg/rpgcheck/def/filerecords.h"
 
 namespace rpgcheck {
 namespace {
@@ -135,11 +134,10 @@ int file_ds_role(dict_entry* entry) {
   // The file keywords that name a structure.
   for (dict_entry* file = first_file(); file != nullptr; file = file_of(file).next_file) {
     if (resolve_alias_entry(file_of(file).prtctl) == e) return kPrinterControlDs;
-    if (const file_details* d = file_of(file).details) {
-      if (d->infds != nullptr && resolve_alias_entry(d->infds) == e) return kFileInformationDs;
-      if (d->indds != nullptr && resolve_alias_entry(d->indds) == e) return kIndicatorDs;
-      if (d->saveds != nullptr && resolve_alias_entry(d->saveds) == e) return kSaveDs;
-    }
+    const file_named_structures d = named_structures_of(file);
+    if (d.infds != nullptr && resolve_alias_entry(d.infds) == e) return kFileInformationDs;
+    if (d.indds != nullptr && resolve_alias_entry(d.indds) == e) return kIndicatorDs;
+    if (d.saveds != nullptr && resolve_alias_entry(d.saveds) == e) return kSaveDs;
   }
   return kNoFileRole;
 }

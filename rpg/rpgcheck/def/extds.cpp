@@ -13,7 +13,7 @@
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/defkeywords.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
-#include "rpg/rpgcheck/file/filespec.h"
+#include "rpg/rpgcheck/def/filerecords.h"
 #include "rpg/rpgcheck/listing/infoblocks.h"
 #include "rpg/rpgcheck/listing/heldlist.h"
 #include "rpg/rpgcheck/listing/listing.h"

@@ -14,3 +14,5 @@
 #include "rpg/rpgcheck/def/deflists.h"
 #include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/def/entryqueries.h"
+#include "rpg/rpgcheck/def/filerecords.h"
+#include "rpg/rpgcheck/def/constantcalls.h"

@@ -19,6 +19,7 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/scan/scanclass.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
 

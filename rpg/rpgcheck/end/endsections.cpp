@@ -23,6 +23,7 @@
 #include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/scan/scanclass.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
 

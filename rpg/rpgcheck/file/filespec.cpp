@@ -210,6 +210,12 @@ file_details& details_of(dict_entry* file) {
   return *f.details;
 }
 
+file_named_structures named_structures_of(dict_entry* file) {
+  const file_details* d = file_of(file).details;
+  if (d == nullptr) return {};
+  return {d->infds, d->indds, d->saveds};
+}
+
 std::uint32_t file_message(const char* id) {
   static std::unordered_map<std::string, std::uint32_t> cache;
   const auto hit = cache.find(id);

@@ -125,4 +125,9 @@ PLAT_TEST_EXPORT int listing_line_on_page();
 // The heading lines written on the current page.
 int heading_line_count();
 
+// Listing pages: the run's date and time, and the page body limit.
+void listing_date_time(std::string& date, std::string& time);
+void set_page_limit(int limit);
+void reset_listing_pages();
+
 }  // namespace rpgcheck

@@ -11,6 +11,7 @@
 
 #include <string>
 #include "platform/win/exports.h"
+#include "rpg/rpgcheck/core/reports.h"
 
 namespace rpgcheck {
 
@@ -20,12 +21,8 @@ namespace rpgcheck {
 PLAT_TEST_EXPORT void open_events_file(const std::string& path, bool local_source, const std::string& source_name,
                                        const std::string& host_system, bool managed);
 
-// A source is opened. The name is written as "<system>library/file(member)"
-// for a /COPY member of the host, as the plain name for a local source (or
-// when plain_name is set; an empty name gives the main source's name), and
-// as "<system>" + name otherwise ("<system/PLX>" for a managed source).
-PLAT_TEST_EXPORT void write_fileid_record(int file_number, long line, const std::string& library,
-                                          const std::string& file, const std::string& name, bool plain_name);
+// write_fileid_record, the record of a source that opens, is declared in
+// core/reports.h.
 
 // A /COPY member ends.
 PLAT_TEST_EXPORT void write_fileend_record(int file_number, long);

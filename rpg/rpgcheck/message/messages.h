@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "rpg/rpgcheck/core/reports.h"
+
 #include "rpg/rpglang/rpgmessages.h"
 #include "platform/win/exports.h"
 
@@ -78,10 +80,7 @@ bool listing_wanted();
 // summary buckets (the listing set-up of a run).
 PLAT_TEST_EXPORT void reset_message_state();
 
-// Issues message `message` at column (from 0) and length on statement `line`
-// with value_count (0..8) zero-terminated values.
-PLAT_TEST_EXPORT void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t length,
-                                    std::uint32_t line, int value_count, const char* const* values);
+// issue_message and list_pending_messages are declared in core/reports.h.
 
 // Fills a value block for message `number` (the RNS number when values are
 // given), each value cut to the descriptor's maximum length for it and to the
@@ -139,9 +138,8 @@ struct listing_hooks {
   void (*relist_current_line)() = nullptr;
 };
 PLAT_TEST_EXPORT void set_listing_hooks(const listing_hooks& hooks);
-// Lists the pending table's markers and messages through the listing's
-// hook; nothing before the listing has installed it.
-void list_pending_messages();
+// list_pending_messages lists the pending table's markers and messages
+// through the listing's hook; nothing before the listing has installed it.
 
 // The 26 marker characters, in the order messages on one statement take
 // them (the first 26 characters of message RNT0080's text).

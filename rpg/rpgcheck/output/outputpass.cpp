@@ -20,6 +20,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
 

@@ -50,6 +50,8 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/source/reader.h"
+#include "rpg/rpgcheck/run/driver.h"
 #include "platform/win/filedata.h"
 
 namespace rpgcheck {
@@ -349,15 +351,6 @@ void open_run_outputs(verify_options* options, const std::string& events_path, Q
   register_main_source();
 }
 
-void stop_check_now() {
-  QuilletCONTEXT* editor = state().editor;
-  if (!editor) return;
-  long stop = 0;
-  if (!editor->stopFlag) stop = edit_init_query_stop(&editor->stopFlag);
-  else stop = *editor->stopFlag;
-  if (stop) leave_run(kFatalStopped);
-}
-
 }  // namespace
 
 run_state& state() { return current_run().state(); }
@@ -390,10 +383,6 @@ run_context& start_run_context(std::string source_name, std::string events_path)
 }  // namespace
 
 void reset_run_state() { start_run_context("", ""); }
-
-QuilletCONTEXT* current_editor_context() { return state().editor; }
-
-void stop_check() { stop_check_now(); }
 
 source_names split_source_name(const std::string& name, bool local, bool change_managed) {
   source_names out;
@@ -455,7 +444,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     st.phase = kPhaseSetUp;
     set_stack_base(&stack_base);
     st.editor = editor;
-    stop_check_now();
+    stop_check();
     st.options = options;
     st.change_managed = change_managed != 0;
     st.system_name = system_name ? system_name : "";
@@ -476,19 +465,19 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     list_section_title(rpgmsg::kSourceTitle);
     if (st.opts.null_values == '1') st.opts.null_values = '2';
     set_option_flags(false);
-    stop_check_now();
+    stop_check();
     init_directives();
-    stop_check_now();
+    stop_check();
     init_scanner_tables();
-    stop_check_now();
+    stop_check();
     make_marker_entries();
-    stop_check_now();
+    stop_check();
     begin_intermediate_output();
-    stop_check_now();
+    stop_check();
 
     verifier_phase() = 1;
     control_spec_pass(run);
-    stop_check_now();
+    stop_check();
     if (compile_options().command_keywords) {
       // Keywords of the creation commands on the control specifications:
       // the options in force are listed again.
@@ -501,7 +490,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
       refresh_listing_options();
     }
     statement_passes(run);
-    stop_check_now();
+    stop_check();
     list_error_markers();
     list_section_title(rpgmsg::kDiagnosticsSection);
     select_listing_headings(3);
@@ -515,7 +504,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     }
     st.pass = 2;
     verifier_phase() = 2;
-    stop_check_now();
+    stop_check();
     list_copy_member_table();
     list_output_positions();
     if (!st.end_of_file || compile_options().altseq_ext) {
@@ -528,7 +517,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     list_section_title(rpgmsg::kEndSection);
     st.pass = 4;
     verifier_phase() = 4;
-    stop_check_now();
+    stop_check();
     list_cross_reference();
     list_external_references();
     list_external_descriptions();

@@ -16,6 +16,7 @@
 #include "platform/win/library.h"
 #include "rpg/rpgcheck/rpgcheck.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/run/driver.h"
 
 namespace rpgcheck {
 

@@ -3,3 +3,5 @@
 // the command-line driver call (rpgcheck.h). It stands above all the other
 // rooms and may use each of them through its room.h; no room uses it.
 #pragma once
+
+#include "rpg/rpgcheck/run/driver.h"

@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/textcase.h"
+#include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
 

@@ -14,12 +14,12 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
 
 namespace {
 
-constexpr int kColumnSpec = 5;      // column 6, counted from 0
 constexpr int kColumnMark = 6;      // column 7
 constexpr int kLastFixedColumn = 80;
 
@@ -247,19 +247,6 @@ void next_line() {
 
 }  // namespace
 
-int current_source_number() {
-  const source_entry* top = top_source();
-  return top ? top->source_number : 0;
-}
-
-std::uint32_t current_statement_number() { return state().statement; }
-
-std::uint32_t statement_line(std::uint32_t statement, int* source_number) {
-  const line_map_entry where = line_map_record(statement);
-  if (source_number) *source_number = where.source_number;
-  return where.line;
-}
-
 void register_main_source() {
   run_state& st = state();
   source_entry* entry = open_member_source(st.source_name, nullptr, kSourceLineLength, 0);
@@ -378,13 +365,5 @@ void close_all_inputs() {
   st.sources.clear();
   drop_host_members();
 }
-
-char spec_type_letter() {
-  const run_state& st = state();
-  if (st.free_form) return 'C';
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(st.line[kColumnSpec])));
-}
-
-bool is_free_form_statement() { return state().free_form; }
 
 }  // namespace rpgcheck

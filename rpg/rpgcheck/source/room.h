@@ -5,3 +5,5 @@
 //
 // The other rooms of the verifier use nothing else of this folder.
 #pragma once
+
+#include "rpg/rpgcheck/source/reader.h"

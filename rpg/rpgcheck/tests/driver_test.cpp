@@ -10,6 +10,7 @@
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
+#include "rpg/rpgcheck/run/driver.h"
 
 namespace driver_test {
 namespace {

@@ -10,6 +10,7 @@
 #include "rpg/rpgcheck/scan/interp.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/run/driver.h"
 
 namespace rpgcheck {
 namespace {

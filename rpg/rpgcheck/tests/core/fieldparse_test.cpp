@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/run/driver.h"
 
 namespace rpgcheck {
 namespace {

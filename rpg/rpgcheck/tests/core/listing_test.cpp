@@ -15,6 +15,7 @@
 
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/run/driver.h"
 
 // The listing file writer, replaced in this program so that the tests see
 // the lines the listing hands it: pages of 20 lines.
