@@ -47,6 +47,13 @@ constexpr std::uint32_t kWithoutSequenceAndDate = 0x00000400;
 // prefix.
 constexpr std::uint32_t kReadWithSequenceAndDate = 0x00000400;
 
+// The current library of a user's jobs: one per user on the stand-in host,
+// kept in <root>/.jobs/<USER>.CURLIB; "" when none was set. The command
+// CHGCURLIB sets it.
+PLAT_EXPORT std::string jobCurrentLibrary(const std::filesystem::path& root, const std::string& user);
+PLAT_EXPORT void setJobCurrentLibrary(const std::filesystem::path& root, const std::string& user,
+                                      const std::string& library);
+
 // One record of a member in workstation text.
 struct MemberLine {
   std::string sequence = "000000";  // 6 digits, e.g. "000100" for 1.00

@@ -1341,11 +1341,11 @@ TEST_F(ChannelPathTest, ACompileRunsTheVerifierAndReportsItsEventsFile) {
     uint32_t flags;
     int16_t code;
     uint32_t byte;
-    const char* info;
+    const char* info;  // the events file's resolved qualified name
   };
   const Case cases[] = {
-      {"CRTDSPF FILE(CMPLIB/GOODSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, 0, 1, "GOODSCR"},
-      {"CRTDSPF FILE(CMPLIB/BADSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, QRERC_CMD_ERR, 1, "BADSCR"},
+      {"CRTDSPF FILE(CMPLIB/GOODSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, 0, 1, "CMPLIB/EVFEVENT(GOODSCR)"},
+      {"CRTDSPF FILE(CMPLIB/BADSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, QRERC_CMD_ERR, 1, "CMPLIB/EVFEVENT(BADSCR)"},
       {"CRTDSPF FILE(CMPLIB/BADSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2400, QRERC_CMD_ERR, 1, ""},  // no look-up
       {"CRTDSPF FILE(CMPLIB/NOSRC) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, QRERC_CMD_ERR, 0, ""},
   };

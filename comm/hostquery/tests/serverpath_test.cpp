@@ -746,7 +746,7 @@ TEST_F(ServerPathTest, CommandModeCompileAndFieldListsGoThroughTheDaemon) {
             QRERC_CMD_ERR);
   EXPECT_EQ(byte, 1u);
   EXPECT_GT(value, 0u) << "the verifier's messages";
-  EXPECT_EQ(std::string(info).rfind("BADSCR", 0), 0u) << info;
+  EXPECT_EQ(std::string(info), "MYLIB/EVFEVENT(BADSCR)");  // the events file, qualified
   EXPECT_TRUE(library_.readMember("MYLIB", "EVFEVENT", "BADSCR"));
 
   library_.putMemberText("ORDLIB", "QDDSSRC", "ORDERS", "PF",
