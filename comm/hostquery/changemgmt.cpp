@@ -421,8 +421,6 @@ int16_t queryOutfile(const char* server, const std::string& command, const char*
     std::string line;
     while (rc == 0 && std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      // The records come with their sequence number and date.
-      if (line.size() >= 12) line.erase(0, 12);
       if (!take(line)) break;
     }
   }

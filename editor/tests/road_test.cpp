@@ -142,4 +142,30 @@ TEST_F(EditorRoad, AHostMemberThatCopiesAnotherVerifiesWithoutANotFoundMessage) 
   keep("copying-2.png", "road-editor-copying-2.png");
 }
 
+// A host search from the editor's command line: the host finds the string
+// in the members, and the search list shows each member with its lines and
+// the count of hits. The lists are closed before the editor ends.
+TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
+  const fs::path first = account_.work() / "first.rpgle", second = account_.work() / "second.rpgle";
+  std::ofstream(first) << "     C                   EVAL      TOTAL = NEEDLE + 1\n"
+                       << "     C                   RETURN\n";
+  std::ofstream(second) << "     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account_, kStage / "bin",
+                               {{"MYLIB/QRPGLESRC(FIRST)", "RPGLE", first.string()},
+                                {"MYLIB/QRPGLESRC(SECOND)", "RPGLE", second.string()}});
+  ASSERT_EQ(host.problems(), "");
+  const testsupport::ScriptRun run = edit(
+      {},
+      typed("LIST SHOWFIND /SRV DEVHOST /LIB MYLIB /F QRPGLESRC needle *ALL") +
+      "expect <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n"
+      "expect EVAL      TOTAL = NEEDLE + 1\n"
+      "expect-not QRPGLESRC(SECOND)\n"
+      "shot " + picture("hostsearch.png") + "\n" +
+      typed("LIST CLOSE") +
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("hostsearch.png", "road-editor-hostsearch.png");
+  keep("hostsearch-2.png", "road-editor-hostsearch-2.png");
+}
+
 }  // namespace

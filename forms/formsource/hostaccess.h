@@ -27,6 +27,9 @@ namespace lumohost {
 constexpr int16_t kOk = 0, kNoRequestLayer = -1, kMemberNotFound = 295, kMemberLocked = 298,
                   kObjectLocked = 294;
 constexpr uint32_t kTakeLock = 0xC000;
+// Transfer option of a member's get and put: a design's source is text
+// without sequence numbers and dates; the host numbers and dates the lines.
+constexpr uint32_t kPlainText = 0x400;
 // Room for a stamp field: a 2-byte length and at most 8 bytes of stamp,
 // with room to spare.
 constexpr unsigned kStampSize = 64;

@@ -447,7 +447,7 @@ private:
     const fs::path local = folder_.sub("host") / baseName();
     std::error_code ec;
     fs::remove(local, ec);
-    if (const int16_t rc = LUMO_GetFile(server_.c_str(), member_.c_str(), local.c_str(), 0, nullptr)) {
+    if (const int16_t rc = LUMO_GetFile(server_.c_str(), member_.c_str(), local.c_str(), lumohost::kPlainText, nullptr)) {
       releaseLock();
       hostFailure(rc, "cannot read <" + server_ + ">" + member_);
     }
@@ -462,7 +462,7 @@ private:
     const fs::path local = folder_.sub("put") / baseName();
     if (saveDesign(local.string(), 0) != WS_RC_OK)
       fail(kWriteFailed, "cannot write " + local.string() + ": " + std::strerror(errno));
-    if (const int16_t rc = LUMO_PutFile(server.c_str(), local.c_str(), spec.c_str(), 0, stamp))
+    if (const int16_t rc = LUMO_PutFile(server.c_str(), local.c_str(), spec.c_str(), lumohost::kPlainText, stamp))
       hostFailure(rc, "cannot write <" + server + ">" + spec);
   }
 

@@ -104,10 +104,6 @@ void encodingElements(std::vector<std::string>& parameters) {
   parameters[5].replace(0, 12, feedback(found));
 }
 
-std::filesystem::path currentLibraryPath(const std::filesystem::path& root, const std::string& user) {
-  return root / ".jobs" / (upper(user) + ".CURLIB");
-}
-
 // QSYRUSRI: receiver, its length, format, user profile, error code.
 void userInformation(int ccsid, const std::filesystem::path& root, const std::string& user,
                      std::vector<std::string>& parameters) {
@@ -117,22 +113,6 @@ void userInformation(int ccsid, const std::filesystem::path& root, const std::st
 }
 
 }  // namespace
-
-std::string jobCurrentLibrary(const std::filesystem::path& root, const std::string& user) {
-  std::ifstream in(currentLibraryPath(root, user));
-  std::string library;
-  std::getline(in, library);
-  return library;
-}
-
-void setJobCurrentLibrary(const std::filesystem::path& root, const std::string& user, const std::string& library) {
-  const std::filesystem::path path = currentLibraryPath(root, user);
-  std::filesystem::create_directories(path.parent_path());
-  plat::ReplacingFile file(path);
-  const std::string text = upper(library) + "\n";
-  if (!file.isOpen() || std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size() || !file.commit())
-    throw std::runtime_error("the current library of " + user + " cannot be written");
-}
 
 bool callHostApi(const std::string& program, const std::string& user, int ccsid,
                  const std::filesystem::path& root, std::vector<std::string>& parameters) {

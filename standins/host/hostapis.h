@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "platform/win/exports.h"
+#include "standins/host/hostprograms.h"
 
 namespace hostsim {
 
@@ -18,13 +19,6 @@ namespace hostsim {
 // them. False for a program that is not one of these APIs.
 bool callHostApi(const std::string& program, const std::string& user, int ccsid,
                  const std::filesystem::path& root, std::vector<std::string>& parameters);
-
-// The current library of a user's jobs: one per user on the stand-in host,
-// kept in <root>/.jobs/<USER>.CURLIB; "" when none was set. The command
-// CHGCURLIB sets it.
-PLAT_EXPORT std::string jobCurrentLibrary(const std::filesystem::path& root, const std::string& user);
-PLAT_TEST_EXPORT void setJobCurrentLibrary(const std::filesystem::path& root, const std::string& user,
-                                           const std::string& library);
 
 // Writes an object's description file (for setting up a host).
 PLAT_TEST_EXPORT void describeHostObject(const std::filesystem::path& root, const std::string& library,

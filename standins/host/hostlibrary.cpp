@@ -162,4 +162,28 @@ std::string HostLibrary::lockOwner(const std::string& key) const {
   return holder;
 }
 
+namespace {
+
+std::filesystem::path currentLibraryPath(const std::filesystem::path& root, const std::string& user) {
+  return root / ".jobs" / (upper(user) + ".CURLIB");
+}
+
+}  // namespace
+
+std::string jobCurrentLibrary(const std::filesystem::path& root, const std::string& user) {
+  std::ifstream in(currentLibraryPath(root, user));
+  std::string library;
+  std::getline(in, library);
+  return library;
+}
+
+void setJobCurrentLibrary(const std::filesystem::path& root, const std::string& user, const std::string& library) {
+  const std::filesystem::path path = currentLibraryPath(root, user);
+  std::filesystem::create_directories(path.parent_path());
+  plat::ReplacingFile file(path);
+  const std::string text = upper(library) + "\n";
+  if (!file.isOpen() || std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size() || !file.commit())
+    throw std::runtime_error("the current library of " + user + " cannot be written");
+}
+
 }  // namespace hostsim

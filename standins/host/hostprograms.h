@@ -35,9 +35,24 @@ constexpr const char* kHostHistoryFile = "QHST.LOG";
 // The reply code of a host command that failed.
 constexpr std::uint16_t kCommandFailed = 576;
 
-// Bit of a request's options word (member reads, gets and puts): the
-// records carry their 12-character prefix, the sequence number and the date.
-constexpr std::uint32_t kWithSequenceAndDate = 0x00000400;
+// Bit of the options word of a request that gets or puts a member with a
+// text behind the member (the whole-member get and put, the open-and-get and
+// the open-and-put): the workstation's text is without sequence numbers and
+// dates, so a get drops each record's 12-character prefix and a put numbers
+// and dates the records itself. Without it a get sends the prefix and a put
+// takes it from the records.
+constexpr std::uint32_t kWithoutSequenceAndDate = 0x00000400;
+// The same bit in the options word of a record-level open of a member (no
+// text behind the member) and of a numbered read: the records carry their
+// prefix.
+constexpr std::uint32_t kReadWithSequenceAndDate = 0x00000400;
+
+// The current library of a user's jobs: one per user on the stand-in host,
+// kept in <root>/.jobs/<USER>.CURLIB; "" when none was set. The command
+// CHGCURLIB sets it.
+PLAT_EXPORT std::string jobCurrentLibrary(const std::filesystem::path& root, const std::string& user);
+PLAT_EXPORT void setJobCurrentLibrary(const std::filesystem::path& root, const std::string& user,
+                                      const std::string& library);
 
 // One record of a member in workstation text.
 struct MemberLine {

@@ -161,7 +161,8 @@ inline std::optional<MemberName> parseMemberName(const std::string& text) {
     spec = spec.substr(0, open);
   }
   m.file = trim(spec);
-  if (!m.library.empty() && m.library != "*LIBL" && !validName(m.library)) return std::nullopt;
+  if (!m.library.empty() && m.library != "*LIBL" && m.library != "*CURLIB" && !validName(m.library))
+    return std::nullopt;
   if (!validName(m.file) || (!m.member.empty() && !validName(m.member))) return std::nullopt;
   if (m.library == "*LIBL") m.library.clear();
   return m;
@@ -303,17 +304,21 @@ struct HostSession::State {
 
   // The library that holds the file (the library list is every library,
   // in name order).
-  std::optional<std::string> findLibrary(const MemberName& m) const {
-    if (!m.library.empty()) {
-      if (!fs::is_directory(library.root() / m.library)) return std::nullopt;
-      return m.library;
-    }
+  // The library list: every library of the host in name order.
+  std::vector<std::string> libraryList() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(library.root()))
       if (entry.is_directory() && entry.path().filename().string()[0] != '.')
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
+    return names;
+  }
+  std::optional<std::string> findLibrary(const MemberName& m) const {
+    if (!m.library.empty()) {
+      if (!fs::is_directory(library.root() / m.library)) return std::nullopt;
+      return m.library;
+    }
+    for (const std::string& name : libraryList())
       if (fs::is_directory(library.root() / name / m.file)) return name;
     return std::nullopt;
   }
@@ -355,6 +360,7 @@ struct HostSession::State {
     std::optional<MemberName> parsed = parseMemberName(text);
     if (!parsed || parsed->member.empty()) return kBadData;
     m = *parsed;
+    if (m.library == "*CURLIB") m.library = currentLibrary();
     std::optional<std::string> lib = findLibrary(m);
     if (!lib) return m.library.empty() ? kFileNotFound : kLibraryNotFound;
     m.library = *lib;
@@ -685,6 +691,15 @@ struct HostSession::State {
   // CHGPFM FILE(LIB/FILE) MBR(M) [SRCTYPE(T)] [TEXT('...')] changes a
   // member's source type and text; RNMM FILE(LIB/FILE) MBR(M) NEWMBR(N)
   // gives it a new name.
+  // FNDSTRWBX STRING('...') FILE(LIB/FILE) MBR(M) and FNDSTRPART STRING('...')
+  // PRJ(P) GRP(G) PART(('NAME' 'TYPE') ...), each with COL(...) and
+  // CASE(*MATCH) when given: the hits go to the events file ZOLEVENT of the
+  // current library.
+  void findString(const std::string& verb, const std::string& text, const std::string& spec,
+                  std::vector<std::string>& messages, std::uint16_t& code);
+  // The job's current library; QGPL when it has none.
+  std::string currentLibrary() const;
+
   void changeMember(const std::string& verb, const std::string& text, const std::string& spec,
                     std::vector<std::string>& messages, std::uint16_t& code);
 

@@ -391,6 +391,8 @@ void HostSession::State::command(std::string_view message, std::size_t at, bool 
     else if (verb == "ADDLIBLE")
       messages.push_back("CPC2196 Library " + lib + " added to library list.");
   } else if (verb == "DLTSPLF") {
+  } else if (verb == "FNDSTRWBX" || verb == "FNDSTRPART") {
+    findString(verb, text, spec, messages, code);
   } else if (verb == "CHGPFM" || verb == "RNMM") {
     changeMember(verb, text, spec, messages, code);
   } else if (const auto plx = runPlxCommand(library.root(), text, user, messages, outfiles)) {

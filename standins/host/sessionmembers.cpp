@@ -30,7 +30,10 @@ void HostSession::State::readMember(std::string_view message, std::size_t at) {
   }
   out.push_back(reply);
   if (code != kOk) return;
-  answerRecords(*records, 0, records->size(), options & kWithSequenceAndDate, packedTransfer(options));
+  // A whole-member get (it sends a text behind the member) and a record-level
+  // open read the bit each their own way.
+  const bool withPrefix = getForm ? !(options & kWithoutSequenceAndDate) : (options & kReadWithSequenceAndDate) != 0;
+  answerRecords(*records, 0, records->size(), withPrefix, packedTransfer(options));
 }
 
 void HostSession::State::answerRecords(const std::vector<std::string>& records, std::size_t from, std::size_t to,
@@ -57,6 +60,7 @@ void HostSession::State::beginPut(std::string_view message, std::size_t at) {
     return from + 2 <= message.size() ? from + 2 + u16(message, from) : message.size() + 1;
   };
   const bool stampAlone = at + 2 <= message.size() && fieldEnd(at) == message.size();
+  const bool transferForm = !stampAlone && at + 2 <= message.size();
   std::string attributes;
   if (!stampAlone && at + 2 <= message.size()) attributes = readText(message, at);
   std::string expected;
@@ -67,7 +71,9 @@ void HostSession::State::beginPut(std::string_view message, std::size_t at) {
   putOpen = true;
   putMember = MemberName{};
   putStamp = expected;
-  putWithPrefix = options & kWithSequenceAndDate;
+  // A whole-member put (the attributes text and the stamp field behind the
+  // member) and a record-level put read the bit each their own way.
+  putWithPrefix = transferForm ? !(options & kWithoutSequenceAndDate) : (options & kReadWithSequenceAndDate) != 0;
   putPacked = packedTransfer(options);
   putRecordLength = recordLengthOf(attributes);
   putRecords.clear();
@@ -289,7 +295,7 @@ void HostSession::State::readNumbered(std::string_view message, std::size_t at) 
   if (code != kOk) return;
   const std::size_t from = first == 0 ? 0 : first - 1;
   const std::size_t to = last == 0 ? records->size() : std::min<std::size_t>(last, records->size());
-  answerRecords(*records, from, to, options & kWithSequenceAndDate);
+  answerRecords(*records, from, to, options & kReadWithSequenceAndDate);
 }
 
 void HostSession::State::recordUnit(std::string_view unit) {

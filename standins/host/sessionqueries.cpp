@@ -35,7 +35,8 @@ void HostSession::State::fileInfo(std::string_view message, std::size_t at) {
   put32(reply, code == kOk ? asked : 0);
   if (code == kOk) {
     const auto records = library.records(m.library, m.file, m.member);
-    reply += entryFields(asked, m.member, library.describe(m.library, m.file, m.member),
+    // The name is the member's resolved qualified name.
+    reply += entryFields(asked, lockKey(m), library.describe(m.library, m.file, m.member),
                          library.memberPath(m.library, m.file, m.member),
                          records ? records->size() : 0);
   }

@@ -21,10 +21,9 @@ const char* const kActionFileSet[kSetSize] = {"actionfile.WAC", "ZOLACTFM.WAC", 
 
 namespace {
 
-// The request layer's whole-member transfer: the workstation's 0x401 is
-// 0x001 here, since 0x400 would carry sequence numbers and dates in the
-// lines of the local file, which an actions file does not have.
-constexpr uint32_t kTransferFlags = 0x001;
+// The request layer's whole-member transfer of plain text: 0x400 leaves out
+// the sequence numbers and dates, which an actions file does not have.
+constexpr uint32_t kTransferFlags = 0x401;
 constexpr uint32_t kRecordLengthInfo = 0x20000000, kTypeAndText = 0x0a000001;
 constexpr std::size_t kInfoAnswer = 300;
 constexpr long kShortestRecord = 92, kPrefix = 12;

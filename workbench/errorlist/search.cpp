@@ -372,10 +372,12 @@ namespace {
 
 class SearchProgress : public ProgressIndicator {
 public:
-  SearchProgress(_TYPE_Progress settings, ListWindow* frame) : ProgressIndicator(settings), frame_(frame) {
+  // A host search cannot be stopped: its window has no stop button.
+  SearchProgress(_TYPE_Progress settings, ListWindow* frame)
+      : ProgressIndicator(settings), frame_(frame), stoppable_((settings.flags & stopButton) != 0) {
     watch_.start(
         [this] {
-          if (frame_->resultsReady) updateStopbutton(0);
+          if (frame_->resultsReady && stoppable_) updateStopbutton(0);
           if (frame_->searchFinished) dismiss(0);
         },
         50);
@@ -387,6 +389,7 @@ public:
 
 private:
   ListWindow* frame_;
+  bool stoppable_;
   ITimer watch_;
 };
 

@@ -74,8 +74,10 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
       return 1;
     }
     file = tmpFilename("GET");
-    const int rc = fetchThroughEditor(ctx, system, check.hostName, file, kFetchBase | (EditIsDBCSSystem() ? kDoubleByte : 0),
-                                      nullptr);
+    // The sequence numbers and dates come only when a prefix format reads them.
+    const std::uint32_t mode =
+        kFetchBase | (EditIsDBCSSystem() ? kDoubleByte : 0) | (prefixFormat.isSpecified() ? 0 : kWithoutSequence);
+    const int rc = fetchThroughEditor(ctx, system, check.hostName, file, mode, nullptr);
     if (rc != 0) {
       hostMessage(check.hostName, rc);
       std::error_code ec;

@@ -31,8 +31,9 @@ struct FileData {
 constexpr std::uint8_t kHost = 1, kPart = 2, kSequenced = 4, kReadOnly = 8, kIfs = 32;
 
 // Modes of the host requests of a working copy. The request layer's option
-// 0x400 means the records travel with their sequence number and date.
-constexpr std::uint32_t kFetchBase = 1, kDoubleByte = 0x40, kWithPrefix = 0x400, kTakeLock = 0xC000;
+// 0x400 means the text is without sequence numbers and dates; without it
+// the records travel with their sequence number and date.
+constexpr std::uint32_t kFetchBase = 1, kDoubleByte = 0x40, kWithoutSequence = 0x400, kTakeLock = 0xC000;
 constexpr std::uint32_t kPutBase = 0x8001, kReleaseLock = 0;
 
 // File information the open and the rename ask of the host: the source

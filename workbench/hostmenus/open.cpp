@@ -164,7 +164,9 @@ int fetchMember(QuilletCONTEXT* ctx, Target& t) {
     return kStopped;
   }
   t.localFile = tmpFilename("400");
-  t.fetchMode = kFetchBase | (t.sequenced ? kWithPrefix : 0) | (EditIsDBCSSystem() ? kDoubleByte : 0) |
+  // A text without sequence numbers is fetched without them, as the put
+  // sends it back, so neither adds nor drops a prefix.
+  t.fetchMode = kFetchBase | (t.sequenced ? 0 : kWithoutSequence) | (EditIsDBCSSystem() ? kDoubleByte : 0) |
                 (t.readOnly ? 0 : kTakeLock);
   if (t.newMember) return 0;
   const int rc = fetchThroughEditor(ctx, t.system, t.hostName, t.localFile, t.fetchMode, t.stamp);

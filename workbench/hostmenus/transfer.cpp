@@ -68,7 +68,7 @@ int putWorkingCopy(QuilletCONTEXT* ctx) {
   if (!data || !(data->flags & kHost) || (data->flags & kReadOnly)) return 0;
   const bool sequenced = data->flags & kSequenced;
   std::uint32_t mode = kPutBase;
-  if (sequenced) mode |= kWithPrefix | (EditIsDBCSSystem() ? kDoubleByte : 0);
+  mode |= sequenced ? (EditIsDBCSSystem() ? kDoubleByte : 0) : kWithoutSequence;
   const bool neverFetched = stampIsZero(data->stamp);
   char hostName[sizeof data->hostName];
   std::memcpy(hostName, data->hostName, sizeof hostName);

@@ -49,10 +49,9 @@ using namespace deskwin;
 
 namespace {
 
-// Members and project copies travel as plain text: without the sequence
-// numbers and dates (0x400) that the transfer would otherwise read from
-// their lines.
-constexpr uint32_t kTransferOptions = 0x001;
+// Members and project copies travel as plain text: 0x400 asks for them
+// without the sequence numbers and dates of the host's records.
+constexpr uint32_t kTransferOptions = 0x401;
 
 // What a tree item carries beside its shown text.
 constexpr int kRoleText = Qt::UserRole;

@@ -362,22 +362,21 @@ TEST_F(ChannelPathTest, WholeMembersTravelBothWaysKeepingSequenceNumbersAndDates
   // Text transfer without the prefix: records only, empty one kept.
   char plain[512];
   std::snprintf(plain, sizeof plain, "%s", local("plain.txt").c_str());
-  EXPECT_EQ(QreGetFile(kServer, "DEVLIB/QRPGSRC(DATED)", plain, 0, nullptr), 0);
+  EXPECT_EQ(QreGetFile(kServer, "DEVLIB/QRPGSRC(DATED)", plain, hostsim::kWithoutSequenceAndDate, nullptr), 0);
   EXPECT_EQ(slurp(plain), "     H\n\n     C                   RETURN");
 
   // With the prefix, and back under another name: numbers and dates survive.
   char dated[512];
   std::snprintf(dated, sizeof dated, "%s", local("dated.txt").c_str());
   unsigned char stamp[16] = {};
-  EXPECT_EQ(QreGetFile(kServer, "DEVLIB/QRPGSRC(DATED)", dated,
-                       hostsim::kWithSequenceAndDate | 0x8000, stamp), 0);
+  EXPECT_EQ(QreGetFile(kServer, "DEVLIB/QRPGSRC(DATED)", dated, 0x8000, stamp), 0);
   EXPECT_EQ(slurp(dated),
             "000100991231     H\n000150000101\n000200260301     C                   RETURN");
   EXPECT_EQ(stamp[1], 8);
   library_->putMemberText("DEVLIB", "QRPGSRC", "COPY", "RPGLE", "");
   char target[] = "DEVLIB/QRPGSRC(COPY)";
   unsigned char newStamp[16] = {};
-  EXPECT_EQ(QrePutFile(kServer, dated, target, hostsim::kWithSequenceAndDate, newStamp), 0);
+  EXPECT_EQ(QrePutFile(kServer, dated, target, 0, newStamp), 0);
   EXPECT_EQ(newStamp[1], 8);
   const auto copy = library_->readMember("DEVLIB", "QRPGSRC", "COPY");
   ASSERT_TRUE(copy);
@@ -410,7 +409,7 @@ TEST_F(ChannelPathTest, AGetThatFailsKeepsTheLocalFileAndALinkStays) {
   char link[512];
   std::snprintf(link, sizeof link, "%s", local("link.txt").c_str());
   std::filesystem::create_symlink(kept, link);
-  EXPECT_EQ(QreGetFile(kServer, "DEVLIB/QRPGSRC(GOT)", link, 0, nullptr), 0);
+  EXPECT_EQ(QreGetFile(kServer, "DEVLIB/QRPGSRC(GOT)", link, hostsim::kWithoutSequenceAndDate, nullptr), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(slurp(kept), "     H");
 }
@@ -1342,11 +1341,11 @@ TEST_F(ChannelPathTest, ACompileRunsTheVerifierAndReportsItsEventsFile) {
     uint32_t flags;
     int16_t code;
     uint32_t byte;
-    const char* info;
+    const char* info;  // the events file's resolved qualified name
   };
   const Case cases[] = {
-      {"CRTDSPF FILE(CMPLIB/GOODSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, 0, 1, "GOODSCR"},
-      {"CRTDSPF FILE(CMPLIB/BADSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, QRERC_CMD_ERR, 1, "BADSCR"},
+      {"CRTDSPF FILE(CMPLIB/GOODSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, 0, 1, "CMPLIB/EVFEVENT(GOODSCR)"},
+      {"CRTDSPF FILE(CMPLIB/BADSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, QRERC_CMD_ERR, 1, "CMPLIB/EVFEVENT(BADSCR)"},
       {"CRTDSPF FILE(CMPLIB/BADSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2400, QRERC_CMD_ERR, 1, ""},  // no look-up
       {"CRTDSPF FILE(CMPLIB/NOSRC) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, QRERC_CMD_ERR, 0, ""},
   };
@@ -1612,7 +1611,7 @@ TEST_F(ChannelPathTest, RequestClassesRunEachRequestOnAThreadOfItsOwn) {
   char member[] = "CLSLIB/QRPGSRC(FIRST)";
   std::string localName = local("first.rpg").string();
   transfer.rc = kRunning;
-  transfer.get(server, member, localName.data(), 0, nullptr);
+  transfer.get(server, member, localName.data(), hostsim::kWithoutSequenceAndDate, nullptr);
   ASSERT_EQ(settledCode(transfer.rc, kRunning), 0);
   EXPECT_EQ(slurp(localName), "     C                   RETURN");
 
@@ -1681,7 +1680,9 @@ TEST_F(ChannelPathTest, AnOpenAndGetOfAFileTheEditorHoldsLocksTheEditorsDocument
   EXPECT_EQ(EditInvokeCommand(&view, nullptr, "LOAD", held.c_str()), kEditOk);
 
   // A member the editor does not hold comes from the host as usual.
-  ASSERT_EQ(QreOpenGet(kServer, "EDLIB/QDDSSRC(FREE)", nullptr, 0x20, info, sizeof info, nullptr, &handle), 0);
+  ASSERT_EQ(QreOpenGet(kServer, "EDLIB/QDDSSRC(FREE)", nullptr, 0x20 | hostsim::kWithoutSequenceAndDate, info,
+                       sizeof info, nullptr, &handle),
+            0);
   EXPECT_EQ(NylEditorDocument(handle, &current), nullptr);
   ASSERT_EQ(QreRead(handle, buffer, sizeof buffer, &length), 0);
   EXPECT_EQ(std::string(buffer, length), "from the host");
@@ -1693,8 +1694,8 @@ TEST_F(ChannelPathTest, OpenAndGetGivesTheFileInformationAndTheLockFieldBeforeTh
   char info[64] = {};
   unsigned char lock[16] = {};
   void* handle = nullptr;
-  ASSERT_EQ(QreOpenGet(kServer, "GETLIB/QDDSSRC(SCREEN)", nullptr, 0x48008000, info, sizeof info,
-                       reinterpret_cast<char*>(lock), &handle),
+  ASSERT_EQ(QreOpenGet(kServer, "GETLIB/QDDSSRC(SCREEN)", nullptr, 0x48008000 | hostsim::kWithoutSequenceAndDate, info,
+                       sizeof info, reinterpret_cast<char*>(lock), &handle),
             0);
   EXPECT_STREQ(info, "     2 DSPF ");
   int16_t last = 0;
@@ -1769,7 +1770,8 @@ TEST_F(ChannelPathTest, OpenAndGetKeepsACopyInTheCacheOnceTheMemberWasReadWhole)
   auto get = [&](uint32_t flags, int records, std::string* info) {
     char buffer[64] = {};
     void* handle = nullptr;
-    EXPECT_EQ(QreOpenGet(kServer, "GETLIB/QRPGSRC(CACHED)", nullptr, flags, buffer, sizeof buffer, nullptr, &handle),
+    EXPECT_EQ(QreOpenGet(kServer, "GETLIB/QRPGSRC(CACHED)", nullptr, flags | hostsim::kWithoutSequenceAndDate, buffer,
+                         sizeof buffer, nullptr, &handle),
               0);
     *info = buffer;
     std::vector<std::string> lines;

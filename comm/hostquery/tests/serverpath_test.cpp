@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -175,19 +176,77 @@ TEST_F(ServerPathTest, DatesOfSeveralMembersComeThroughTheDaemon) {
 TEST_F(ServerPathTest, WholeMembersTravelBothWaysThroughTheDaemon) {
   char local[512];
   std::snprintf(local, sizeof local, "%s", (work_.path() / "cust.txt").c_str());
-  ASSERT_EQ(NylGetFile(kServer, "MYLIB/QDDSSRC(CUST)", local, hostsim::kWithSequenceAndDate, nullptr), 0);
+  ASSERT_EQ(NylGetFile(kServer, "MYLIB/QDDSSRC(CUST)", local, 0, nullptr), 0);
   EXPECT_EQ(slurp(local), "000100250101     A          R REC\n000200250101\n"
                           "000300250101     A            F1            10A");
   library_.putMemberText("MYLIB", "QDDSSRC", "BACK", "DSPF", "");
   char target[] = "MYLIB/QDDSSRC(BACK)";
   unsigned char stamp[16] = {};
-  ASSERT_EQ(NylPutFile(kServer, local, target, hostsim::kWithSequenceAndDate, stamp), 0);
+  ASSERT_EQ(NylPutFile(kServer, local, target, 0, stamp), 0);
   EXPECT_EQ(stamp[1], 8);
   const auto back = library_.readMember("MYLIB", "QDDSSRC", "BACK");
   ASSERT_TRUE(back);
   ASSERT_EQ(back->size(), 3u);
   EXPECT_EQ((*back)[1].sequence, "000200");
   EXPECT_EQ((*back)[2].text, "     A            F1            10A");
+}
+
+// Every mode pair the workbench's tools send (get, then put of the same text)
+// leaves a member as it was: a text with sequence numbers and dates travels
+// with them, a text without them gets the host's numbering back. A member
+// numbered by the host today is the one a text without numbers round-trips
+// to exactly; a member of its own numbers and dates keeps them only where
+// the tool carries them.
+TEST_F(ServerPathTest, AMemberGotAndPutBackByEachToolStaysByteEqual) {
+  char today[8];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(today, sizeof today, "%y%m%d", std::localtime(&now));
+  const std::vector<hostsim::MemberLine> numbered = {
+      {"000150", "991231", "     H DATFMT(*ISO)"}, {"000175", "000101", ""}, {"000900", "260301", "     C   RETURN"}};
+  const std::vector<hostsim::MemberLine> plain = {
+      {"000100", today, "     A          R REC"}, {"000200", today, ""}, {"000300", today, "     A  1  2'Hi'"}};
+  struct Case {
+    const char* tool;
+    uint32_t get, put;
+    bool keepsOwnNumbers;  // the local text carries the sequence numbers and dates
+  };
+  const Case cases[] = {
+      {"editor, sequence-numbered document", 0xC001, 0x8001, true},
+      {"editor, document without sequence numbers", 0xC401, 0x8401, false},
+      {"project organizer and actions editor", 0x401, 0x401, false},
+      {"screen designer", 0x400, 0x400, false},
+  };
+  const auto bytes = [&](const char* member) {
+    return transfercheck::slurp(library_.memberPath("RTLIB", "QDDSSRC", member));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    for (const auto* lines : {&numbered, &plain}) {
+      const char* name = lines == &numbered ? "NUMBERED" : "PLAIN";
+      SCOPED_TRACE(name);
+      library_.putMember("RTLIB", "QDDSSRC", name, {"DSPF", "", 92}, *lines);
+      const std::string before = bytes(name);
+      char local[512];
+      std::snprintf(local, sizeof local, "%s", (work_.path() / "roundtrip.txt").c_str());
+      unsigned char stamp[16] = {};
+      const std::string member = std::string("RTLIB/QDDSSRC(") + name + ")";
+      ASSERT_EQ(NylGetFile(kServer, member.c_str(), local, c.get, stamp), 0);
+      // The local text has the prefix exactly when the tool edits it.
+      const std::string text = transfercheck::slurp(local);
+      EXPECT_EQ(text.rfind((*lines)[0].sequence + (*lines)[0].date, 0) == 0, c.keepsOwnNumbers) << text;
+      char target[64];
+      std::snprintf(target, sizeof target, "%s", member.c_str());
+      ASSERT_EQ(NylPutFile(kServer, local, target, c.put, (c.get & 0xC000) ? stamp : nullptr), 0);
+      NylLock(kServer, member.c_str(), 0, stamp);
+      const auto back = library_.readMember("RTLIB", "QDDSSRC", name);
+      ASSERT_TRUE(back);
+      ASSERT_EQ(back->size(), lines->size());
+      for (std::size_t i = 0; i < lines->size(); ++i) EXPECT_EQ((*back)[i].text, (*lines)[i].text) << i;
+      if (c.keepsOwnNumbers || lines == &plain) {
+        EXPECT_EQ(bytes(name), before);
+      }
+    }
+  }
 }
 
 TEST_F(ServerPathTest, PackedWholeMembersTravelBothWaysWithTheirRecordAttributes) {
@@ -687,7 +746,7 @@ TEST_F(ServerPathTest, CommandModeCompileAndFieldListsGoThroughTheDaemon) {
             QRERC_CMD_ERR);
   EXPECT_EQ(byte, 1u);
   EXPECT_GT(value, 0u) << "the verifier's messages";
-  EXPECT_EQ(std::string(info).rfind("BADSCR", 0), 0u) << info;
+  EXPECT_EQ(std::string(info), "MYLIB/EVFEVENT(BADSCR)");  // the events file, qualified
   EXPECT_TRUE(library_.readMember("MYLIB", "EVFEVENT", "BADSCR"));
 
   library_.putMemberText("ORDLIB", "QDDSSRC", "ORDERS", "PF",

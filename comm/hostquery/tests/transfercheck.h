@@ -22,7 +22,7 @@ struct Requests {
   int16_t (*put)(const char*, const char*, char*, uint32_t, void*);
 };
 
-constexpr uint32_t kPacked = 0x100, kAllAttributes = 0x10000000;
+constexpr uint32_t kPacked = 0x100, kAllAttributes = 0x10000000, kPlain = hostsim::kWithoutSequenceAndDate;
 
 inline std::string attribute(const std::string& file, const char* name) {
   char value[64] = {};
@@ -56,8 +56,8 @@ inline void packedRecordsAndAttributesTravelBothWays(const Requests& r, const ch
     const char* recordFormat;
   };
   const Case cases[] = {
-      {"packed, all three attributes", kPacked | kAllAttributes, "4", "F"},
-      {"plain, the record length alone", 0, "", ""},
+      {"packed, all three attributes", kPlain | kPacked | kAllAttributes, "4", "F"},
+      {"plain, the record length alone", kPlain, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -75,7 +75,7 @@ inline void packedRecordsAndAttributesTravelBothWays(const Requests& r, const ch
   char local[512];
   std::snprintf(local, sizeof local, "%s", (work / "wide.rpgle").c_str());
   char target[] = "XFRLIB/QRPGSRC(NEWWIDE)";
-  ASSERT_EQ(r.put(server, local, target, kPacked, nullptr), 0);
+  ASSERT_EQ(r.put(server, local, target, kPlain | kPacked, nullptr), 0);
   const auto lines = library.readMember("XFRLIB", "QRPGSRC", "NEWWIDE");
   ASSERT_TRUE(lines);
   std::vector<std::string> texts;
@@ -90,7 +90,7 @@ inline void packedRecordsAndAttributesTravelBothWays(const Requests& r, const ch
   library.putMemberText("XFRLIB", "QRPGSRC", "EMPTY", "RPGLE", "");
   char empty[512];
   std::snprintf(empty, sizeof empty, "%s", (work / "empty.rpgle").c_str());
-  ASSERT_EQ(r.get(server, "XFRLIB/QRPGSRC(EMPTY)", empty, kAllAttributes, nullptr), 0);
+  ASSERT_EQ(r.get(server, "XFRLIB/QRPGSRC(EMPTY)", empty, kPlain | kAllAttributes, nullptr), 0);
   EXPECT_EQ(slurp(empty), "");
   EXPECT_EQ(attribute(empty, ".BLKSIZE"), "0");
   EXPECT_EQ(attribute(empty, ".LRECL"), "92");
@@ -100,7 +100,7 @@ inline void packedRecordsAndAttributesTravelBothWays(const Requests& r, const ch
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(work);
   char derived[512] = "";
-  EXPECT_EQ(r.get(server, "XFRLIB/QRPGSRC(WIDE)", derived, 0, nullptr), 0);
+  EXPECT_EQ(r.get(server, "XFRLIB/QRPGSRC(WIDE)", derived, kPlain, nullptr), 0);
   std::filesystem::current_path(before);
   ASSERT_NE(derived[0], '\0');
   EXPECT_EQ(slurp(work / derived), text);

@@ -113,6 +113,30 @@ TEST_F(HostMemberTest, AMemberOpensLockedSavesBackAndIsUnlockedOnClose) {
   EXPECT_FALSE(fs::exists(events)) << "the member's work folder goes with it";
 }
 
+// The design's source travels without sequence numbers and dates both ways:
+// none is read into the design's text, and the host numbers and dates the
+// lines of the put itself. So a member the designer saved today, opened and
+// saved again unchanged, is the same bytes on the host.
+TEST_F(HostMemberTest, AMemberSavedAgainUnchangedIsTheSameBytesOnTheHost) {
+  const fs::path member = library_.memberPath("MYLIB", "QDDSSRC", "CUSTINQ");
+  std::string saved[2];
+  for (std::string& bytes : saved) {
+    SourceFilex* source = frame_->openInto(kMember, DDS_DSPF);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->isPrefixed(), 0);
+    DDSModel::incrementChanges();
+    ASSERT_TRUE(frame_->executeCommand(LumoWindow::cmdSave));
+    ASSERT_TRUE(frame_->closeFile());
+    bytes = testsupport::readFile(member);
+  }
+  EXPECT_EQ(saved[1], saved[0]);
+  const auto lines = library_.readMember("MYLIB", "QDDSSRC", "CUSTINQ");
+  ASSERT_TRUE(lines);
+  ASSERT_FALSE(lines->empty());
+  EXPECT_EQ(lines->front().sequence, "000100");
+  EXPECT_EQ(lines->front().text.rfind("     A", 0), 0u) << lines->front().text;
+}
+
 TEST_F(HostMemberTest, AMemberAnotherJobHoldsIsRefusedWithTheHostsMessage) {
   ASSERT_TRUE(library_.lock(kLockKey, "OTHER"));
   const std::vector<std::string> before = memberTexts();

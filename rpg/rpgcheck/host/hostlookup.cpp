@@ -90,7 +90,6 @@ constexpr std::uint16_t kOpenInfoSize = 100;
 // A host record is read whole into this much room; the reader keeps its
 // first kLineColumns characters.
 constexpr std::uint16_t kHostRecordRoom = 1024;
-constexpr std::size_t kRecordPrefix = 12;
 
 std::uint32_t read_u32(const char* at) {
   std::uint32_t v = 0;
@@ -148,16 +147,15 @@ int open_host_member(const std::string& server, std::string library, const std::
 
   // The request lives as long as its records are read from it.
   std::shared_ptr<void> request(handle, [](void* h) { host_close(h); });
-  // The options ask the host for each record's sequence number and date in
-  // front (12 characters); the source text follows them. A member the editor
-  // holds gives its lines as they are.
-  const std::size_t prefix = editor_request(handle) ? 0 : kRecordPrefix;
-  const copy_record_source records = [request, prefix](std::string& out) {
+  // The options ask for the records without their sequence numbers and
+  // dates: each record is the source text, as a member the editor holds
+  // gives its lines.
+  const copy_record_source records = [request](std::string& out) {
     char buffer[kHostRecordRoom];
     std::uint16_t length = 0;
     const int read_rc = read_request_record(request.get(), buffer, sizeof buffer, length);
     const std::size_t got = std::min<std::size_t>(length, sizeof buffer);
-    out.assign(buffer + std::min(got, prefix), buffer + got);
+    out.assign(buffer, buffer + got);
     return read_rc;
   };
   const bool streamed = year == 0;

@@ -3,6 +3,7 @@
 // and names that must never reach outside the host's files; the member
 // store's writes.
 #include "standins/host/hostprograms.h"
+#include "standins/host/hostplx.h"
 #include "platform/codepage/codepage.h"
 #include "platform/testsupport/fulloutputs.h"
 #include "platform/testsupport/testsupport.h"
@@ -136,6 +137,89 @@ TEST(HostLibraryStore, APutOnAFullDiskFailsAndKeepsTheMember) {
   EXPECT_NE(report.find("No space left on device"), std::string::npos) << report;
   EXPECT_EQ(report.find(".new"), std::string::npos) << report;
   EXPECT_EQ(report.find(".tmp"), std::string::npos) << report;
+}
+
+// The host's string searches over members and change-managed parts: the hits
+// go as an events file into the job's current library, which the file
+// information names qualified under *CURLIB.
+class HostSearchTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    library_.putMemberText("SRCLIB", "QRPGSRC", "ONE", "RPGLE", "     C   EVAL X = 'abc'\n     C   RETURN");
+    library_.putMemberText("SRCLIB", "QRPGSRC", "TWO", "RPGLE", "     C   EVAL Y = 1");
+    library_.putMemberText("PLXLIB", "QRPGSRC", "PARTA", "RPGLE", "     D ABC             S              1A");
+    std::filesystem::create_directories(dir_.path() / "WORKLIB");
+    hostsim::setJobCurrentLibrary(dir_.path(), "QUSER", "WORKLIB");
+    hostsim::putPlxPart(dir_.path(), {"PAYPRJ", "DEV", "RPGLE", "PARTA", "PLXLIB", "QRPGSRC", "", "part a"});
+  }
+  // The command's reply code.
+  unsigned run(const std::string& command) {
+    std::filesystem::remove(library_.memberPath("WORKLIB", "ZOLEVENT", "ZOLEVENT"));
+    const auto answer = units(job_.call("NYLEXECUTE", u16(2) + u16(2) + u32(0) + text(command), true, ""));
+    return answer.empty() ? 0xFFFF : code(answer[0]);
+  }
+  std::vector<std::string> events() {
+    std::vector<std::string> out;
+    if (const auto lines = library_.readMember("WORKLIB", "ZOLEVENT", "ZOLEVENT"))
+      for (const auto& l : *lines) out.push_back(l.text);
+    return out;
+  }
+
+  testsupport::TempDir dir_{"hostsearch"};
+  hostsim::HostLibrary library_{dir_.path()};
+  hostsim::HostJob job_{dir_.path(), "quser"};
+};
+
+TEST_F(HostSearchTest, TheSearchCommandsWriteTheirHitsIntoTheCurrentLibrarysEventsFile) {
+  const std::string tail = " OPTION(*NONE) PRTRCDS(*ALL *CHAR) PARM(*EVENTF)";
+  struct Case {
+    const char* command;
+    unsigned code;
+    std::vector<std::string> hits;  // FILEID and ERROR lines; none: no events file
+  };
+  const std::string one = "ERROR 1 1 1 0 1 20 1 22 FNDSTR I 0 0      C   EVAL X = 'abc'";
+  const std::string part = "ERROR 1 1 1 0 1 8 1 10 FNDSTR I 0 0      D ABC             S              1A";
+  const Case cases[] = {
+      {"FNDSTRWBX STRING('ABC') FILE(SRCLIB/QRPGSRC) MBR(*ALL)", 0, {"FILEID 0 1 0 19 SRCLIB/QRPGSRC(ONE) 0", one}},
+      // The library list searches the first library that has the file.
+      {"FNDSTRWBX STRING('ABC') FILE(*LIBL/QRPGSRC) MBR(P*)", 0, {"FILEID 0 1 0 21 PLXLIB/QRPGSRC(PARTA) 0", part}},
+      {"FNDSTRWBX STRING('ABC') FILE(SRCLIB/QRPGSRC) MBR(*ALL) CASE(*MATCH)", 0, {}},
+      {"FNDSTRWBX STRING('ABC') FILE(SRCLIB/QRPGSRC) MBR(*ALL) COL(1 19)", 0, {}},
+      {"FNDSTRWBX STRING('''abc''') FILE(SRCLIB/QRPGSRC) MBR(ONE) COL(19 *RCDLEN) CASE(*MATCH)", 0,
+       {"FILEID 0 1 0 19 SRCLIB/QRPGSRC(ONE) 0", "ERROR 1 1 1 0 1 19 1 23 FNDSTR I 0 0      C   EVAL X = 'abc'"}},
+      {"FNDSTRWBX STRING('ABC') FILE(SRCLIB/QRPGSRC) MBR(X*)", hostsim::kCommandFailed, {}},
+      {"FNDSTRPART STRING('abc') PRJ(PAYPRJ) GRP(DEV) PART( ('PARTA' 'RPGLE') ) SCAN(*NO)", 0,
+       {"FILEID 0 1 0 21 PLXLIB/QRPGSRC(PARTA) 0", part}},
+      {"FNDSTRPART STRING('abc') PRJ(PAYPRJ) GRP(DEV) PART( ('OTHER' 'RPGLE') ) SCAN(*NO)", hostsim::kCommandFailed,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(run(c.command + tail), c.code);
+    std::vector<std::string> expected;
+    if (!c.hits.empty()) expected = {"TIMESTAMP 0 00000000000000", "PROCESSOR 0 000 1"};
+    expected.insert(expected.end(), c.hits.begin(), c.hits.end());
+    EXPECT_EQ(events(), expected);
+  }
+  EXPECT_EQ(run("FNDSTRWBX STRING('abc) FILE(SRCLIB/QRPGSRC) MBR(*ALL)"), hostsim::kCommandFailed);
+  // A run may name the events member of its own.
+  ASSERT_EQ(run("FNDSTRWBX STRING('abc') FILE(SRCLIB/QRPGSRC) MBR(ONE) EVTMBR(ZRUN1)"), 0u);
+  EXPECT_TRUE(events().empty());
+  const auto own = library_.readMember("WORKLIB", "ZOLEVENT", "ZRUN1");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->size(), 4u);
+}
+
+TEST_F(HostSearchTest, TheFileInformationNamesAnEventsFileUnderCurlibQualified) {
+  ASSERT_EQ(run("FNDSTRWBX STRING('abc') FILE(SRCLIB/QRPGSRC) MBR(ONE)"), 0u);
+  const auto answer =
+      units(job_.call("NYLGETFINF", u16(1) + u16(4) + u32(0x101008) + '\0' + text("*CURLIB/ZOLEVENT(ZOLEVENT)"), true,
+                      ""));
+  ASSERT_EQ(answer.size(), 1u);
+  ASSERT_EQ(code(answer[0]), 0u);
+  // Behind the reply header and the bits: a zero byte, then the name.
+  const std::string name = "WORKLIB/ZOLEVENT(ZOLEVENT)";
+  EXPECT_EQ(answer[0].substr(15, 2 + name.size()), text(name));
 }
 
 }  // namespace

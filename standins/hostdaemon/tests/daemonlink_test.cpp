@@ -276,7 +276,7 @@ struct MemberRead {
 };
 MemberRead readMember(QRECB& cb, const std::string& spec) {
   MemberRead result;
-  const std::string request = message(1, hostsim::kWithSequenceAndDate, {spec});
+  const std::string request = message(1, hostsim::kReadWithSequenceAndDate, {spec});
   result.rc = VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      ");
   if (result.rc != 0) return result;
   std::vector<unsigned char> buffer(4096);
@@ -350,7 +350,7 @@ TEST_F(DaemonPath, LargeUploadTravelsInBlocksAndBecomesTheMember) {
   EXPECT_EQ(cb.transferCount, 0u) << "the end record leaves the block idle";
 
   const std::string request =
-      message(3, hostsim::kWithSequenceAndDate, {"MYLIB/QRPGSRC(PUT)", ""}) + big16(0);
+      message(3, 0, {"MYLIB/QRPGSRC(PUT)", ""}) + big16(0);
   ASSERT_EQ(VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      "), 0);
   std::vector<unsigned char> reply(512);
   EXPECT_EQ(NylReadReplyRc(reply.data(), uint16_t(reply.size()), &cb), 0);

@@ -87,6 +87,33 @@ TEST_F(HostMenusMembers, AMemberIsEditedInALockedCopySavedBackAndReleasedOnClose
   EXPECT_TRUE(workingCopies().empty());
 }
 
+// A member opened and saved back is on the host byte for byte as before:
+// its own sequence numbers and dates travel through the working copy, none
+// is added to the text and none is lost. A line edited takes today's date.
+TEST_F(HostMenusMembers, AMemberSavedBackKeepsItsRecordsByteForByte) {
+  library_.putMember("MYLIB", "QRPGSRC", "DATED", {"RPGLE", "", 92},
+                     {{"000150", "991231", "     H DATFMT(*ISO)"}, {"000175", "000101", ""},
+                      {"000900", "260301", "     C                   RETURN"}});
+  const std::string file = library_.memberPath("MYLIB", "QRPGSRC", "DATED").string();
+  const std::string before = menustest::slurp(file);
+  ASSERT_GE(open(std::string("<") + kServer + ">MYLIB/QRPGSRC(DATED)"), 0) << ed().messageLine();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"     H DATFMT(*ISO)", "", "     C                   RETURN"}));
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(menustest::slurp(file), before);
+
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(3), "     C                   SETON"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  const auto saved = library_.readMember("MYLIB", "QRPGSRC", "DATED");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->size(), 3u);
+  EXPECT_EQ((*saved)[0].sequence + (*saved)[0].date + (*saved)[0].text, "000150991231     H DATFMT(*ISO)");
+  EXPECT_EQ((*saved)[1].sequence + (*saved)[1].date + (*saved)[1].text, "000175000101");
+  EXPECT_EQ((*saved)[2].sequence, "000900");
+  EXPECT_NE((*saved)[2].date, "260301");
+  EXPECT_EQ((*saved)[2].text, "     C                   SETON");
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+}
+
 TEST_F(HostMenusMembers, APutTheHostRefusesKeepsTheTextTheCopyAndTheLock) {
   ASSERT_GE(open(kMember), 0) << ed().messageLine();
   // Someone changes the member behind the document's back.
