@@ -122,6 +122,9 @@ TEST_F(Audio, APlayerWithoutPanelStaysHidden) {
 
 TEST(RealWave, PlaysPausesSeeksAndStops) {
   TempDir dir("wave");
+  // The sound server's client keeps its run-time files in a folder of the
+  // test's own, so nothing stays in the user's run-time folder.
+  testsupport::ScopedEnv pulse("PULSE_RUNTIME_PATH", (dir.path() / "pulse").string());
   const std::string path = (dir.path() / "tone.wav").string();
   writeWave(path, 2000);
   setMediaDeviceFactory([](MediaType) { return makeQtMediaDevice(); });
