@@ -16,6 +16,7 @@
 
 #include "forms/formshell/formshell.h"
 #include "forms/formsource/hostaccess.h"
+#include "forms/formworkspace/sourceimage.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/requestqueue.h"
 #include "forms/formworkspace/sourcerequests.h"
@@ -37,8 +38,6 @@ constexpr unsigned long kHostFailed = 10023;
 // bytes, as the compiler's own runs size it (about a kilobyte a line).
 constexpr unsigned long kNodeSpaceBase = 1638375;
 constexpr unsigned long kNodeSpacePerByte = 16;
-// Sequence number and date in front of each line of a prefixed source.
-constexpr std::size_t kPrefixWidth = 12;
 
 [[noreturn]] void fail(unsigned long id, const std::string& text) {
   ITHROW(IAccessError(text.c_str(), id));
@@ -77,17 +76,9 @@ src_typ sourceTypeOf(DDS_TYPES kind) {
 // sequence number and a date (a host member saved with its prefix).
 bool hasSequencePrefix(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string line;
-  bool any = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (line.size() < kPrefixWidth) return false;
-    for (std::size_t i = 0; i < kPrefixWidth; ++i)
-      if (!std::isdigit(static_cast<unsigned char>(line[i]))) return false;
-    any = true;
-  }
-  return any;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+  return wsimage::allPrefixed(lines);
 }
 
 // What the window thread does while it waits for the request server: it

@@ -60,21 +60,6 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
-// Every line has at least the prefix and it is digits (a host member saved
-// with its sequence numbers and dates).
-bool allPrefixed(const std::vector<std::string>& lines) {
-  bool any = false;
-  for (const std::string& line : lines) {
-    const std::string_view text = columns(line);
-    if (text.empty()) continue;
-    if (text.size() < kPrefixWidth) return false;
-    for (std::size_t i = 0; i < kPrefixWidth; ++i)
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    any = true;
-  }
-  return any;
-}
-
 struct Statement {
   const void* node;
   const ND_Comment* comments;
@@ -187,6 +172,21 @@ std::map<const ND_File*, std::unique_ptr<SourceImage>>& registry() {
 }
 
 }  // namespace
+
+// Every line has at least the prefix and it is digits (a host member saved
+// with its sequence numbers and dates).
+bool allPrefixed(const std::vector<std::string>& lines) {
+  bool any = false;
+  for (const std::string& line : lines) {
+    const std::string_view text = columns(line);
+    if (text.empty()) continue;
+    if (text.size() < kPrefixWidth) return false;
+    for (std::size_t i = 0; i < kPrefixWidth; ++i)
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    any = true;
+  }
+  return any;
+}
 
 const NodeLines* SourceImage::find(const void* node) const {
   const auto* n = static_cast<const anynode*>(node);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "forms/formworkspace/nodes.h"
+#include "platform/win/exports.h"
 
 namespace wsimage {
 
@@ -54,6 +55,11 @@ struct SourceImage {
 
 // Builds the image of the source `bytes` that the design `file` was just
 // read from. The statements' nodes are found by their line numbers.
+// True when the lines (a CR of CR LF allowed) have text and each that has
+// begins with the 12 digits of a sequence number and a date: a host member
+// saved with its prefix. Empty lines are passed over.
+PLAT_EXPORT bool allPrefixed(const std::vector<std::string>& lines);
+
 std::unique_ptr<SourceImage> build(ND_File* file, const std::string& bytes, StatementEntry statement);
 
 // The text of a comment chain, one line each, as compared between read and save.
