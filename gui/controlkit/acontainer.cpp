@@ -586,7 +586,7 @@ void AContainerControl::syncColumns() {
       const SubfileColumnSpec& spec = *subfile_->columnSpec(n + 1);
       c->setHeadingText(spec.heading);
       if (spec.numeric) c->justifyData(1);
-      c->setDisplayWidthInChar(std::max<unsigned long>(spec.length, static_cast<unsigned long>(c->maxHdgTextWidth())));
+      c->setDisplayWidth(naturalWidth(spec));
       columns_.push_back(std::move(c));
     }
   }
@@ -599,6 +599,17 @@ void AContainerControl::syncColumns() {
   }
   recordWidth_ = 0;
   recalcRecordSize();
+}
+
+// As wide as the field's characters, its digits or its widest heading line
+// in the fonts shown, whichever is widest.
+unsigned long AContainerControl::naturalWidth(const SubfileColumnSpec& spec) const {
+  const QFontMetrics data(dataFont_), head(headingFont_);
+  long pixels = static_cast<long>(spec.length * charWidth_);
+  if (spec.numeric) pixels = std::max<long>(pixels, data.horizontalAdvance(QString(spec.length + 1, '0')));
+  for (const QString& line : QString::fromStdString(spec.heading.str()).split('\n'))
+    pixels = std::max<long>(pixels, head.horizontalAdvance(line));
+  return static_cast<unsigned long>(pixels);
 }
 
 long AContainerControl::getIndexOfObject(const AContainerObject* row) const {
@@ -833,9 +844,11 @@ bool AContainerControl::listClicked(IMouseClickEvent& event) {
     list_->setFocus();
     return false;
   }
-  if (event.mouseAction() != IMouseClickEvent::up) return false;
+  // An edit click: a release with Ctrl held, or a double-click.
+  const bool doubleClick = event.mouseAction() == IMouseClickEvent::doubleClick;
+  if (event.mouseAction() != IMouseClickEvent::up && !doubleClick) return false;
   const IPoint at = event.mousePosition();
-  const bool editClick = (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) != 0;
+  const bool editClick = doubleClick || (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) != 0;
   if (!editClick) {
     clickedColumn_ = columnNumberAt(at);
     clickedRow_ = objectIndexAt(at);
@@ -990,7 +1003,8 @@ void AContainerControl::showEditor() {
       edit->viewport()->installEventFilter(guard);
     }
     lineEditor_->setText(IString(text.toStdString()));
-    static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()))->moveCursor(QTextCursor::End);
+    // All of the text selected: typing replaces it.
+    static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()))->selectAll();
     next = lineEditor_.get();
     editKind_ = 1;
   }
@@ -1020,7 +1034,9 @@ void AContainerControl::placeEditor() {
   const long height = h * 3 / 2;
   const long rowTop = (editRow_ - static_cast<long>(top_)) * h;
   const long bottom = rowTop + h + h * 3 / 10;
-  editorRect_ = IRectangle(leftEdge, bottom - height, leftEdge + std::max(width, 10L), bottom);
+  // A combo box is at least as wide as it needs for its values and button.
+  const long least = editKind_ == 2 ? widgetOf(current_)->sizeHint().width() : 10;
+  editorRect_ = IRectangle(leftEdge, bottom - height, leftEdge + std::max(width, least), bottom);
   current_->moveSizeTo(editorRect_);
 }
 

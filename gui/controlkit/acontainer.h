@@ -180,7 +180,8 @@ public:
   int sortColumn() const { return sortColumn_; }
   int sortAscending() const { return sortAscending_; }
 
-  // Clicks and editing.
+  // Clicks and editing: a plain click selects the row; a click with Ctrl
+  // held, or a double-click, opens the editor on the cell.
   int listViewIndexClicked() const { return clickedRow_; }
   int listViewColumnClicked() const { return clickedColumn_; }
   void resetListViewClickedIndexColumn() { clickedRow_ = clickedColumn_ = 0; }
@@ -243,6 +244,7 @@ private:
   void fontChanged(int area);
   void updateTextMetrics();
   void syncColumns();
+  unsigned long naturalWidth(const SubfileColumnSpec& spec) const;
   void syncScrollBars();
   void repaint();
   void showEditor();

@@ -136,7 +136,8 @@ void SubfileToolbar::layoutButtons() {
     if (mask_ & b.bit) {
       button->moveSizeTo(IRectangle(IPoint(5, offset + 3), ISize(buttonSize_, buttonSize_)));
       button->sizeToGraphic();
-      button->show();
+      // The buttons show while the strip is open.
+      button->show(shown_ != 0);
       offset += buttonSize_ + 1;
     } else {
       button->hide();
@@ -146,6 +147,7 @@ void SubfileToolbar::layoutButtons() {
 
 void SubfileToolbar::showButtons(int show) {
   shown_ = show ? 1 : 0;
+  layoutButtons();
   layoutChanged();
 }
 
@@ -156,6 +158,7 @@ void SubfileToolbar::enableButtonsActivation(int enable) {
 
 void SubfileToolbar::toggleToolbar() {
   shown_ = !shown_;
+  layoutButtons();
   layoutChanged();
 }
 

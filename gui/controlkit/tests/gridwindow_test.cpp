@@ -250,6 +250,10 @@ TEST_F(GridWindowTest, AnEditClickOpensTheEditorOverTheCellAndRoutesOpenEdit) {
   EXPECT_TRUE(component.seen.empty());
   EXPECT_EQ(grid->editObject(5, 1), 0);
   EXPECT_EQ(grid->editObject(50, 1), 0);
+  // A double-click is an edit click too.
+  mouse(list(), QEvent::MouseButtonDblClick, cell(3, 2));
+  EXPECT_EQ(edited(), std::pair(4ul, 3ul));
+  EXPECT_EQ(component.seen, (std::vector<RecordingComponent::Seen>{{"OPENEDIT", 4, 3}}));
 }
 
 TEST_F(GridWindowTest, EditorKeysMoveBetweenCellsAndStoreWhatWasTyped) {
