@@ -587,6 +587,7 @@ void AContainerControl::syncColumns() {
       c->setHeadingText(spec.heading);
       if (spec.numeric) c->justifyData(1);
       c->setDisplayWidth(naturalWidth(spec));
+      if (spec.hidden) c->hide();
       columns_.push_back(std::move(c));
     }
   }
@@ -594,8 +595,6 @@ void AContainerControl::syncColumns() {
     const SubfileColumnSpec& spec = *subfile_->columnSpec(n + 1);
     AContainerColumn& c = *columns_[n];
     if (c.getHeadingText().str() != spec.heading.str()) c.setHeadingText(spec.heading);
-    if (spec.hidden && c.isVisible()) c.hide();
-    if (!spec.hidden && !c.isVisible()) c.show(1);
   }
   recordWidth_ = 0;
   recalcRecordSize();
@@ -633,7 +632,89 @@ IString AContainerControl::selectionList() const {
   return IString(out);
 }
 
+int AContainerControl::setSelected(const AContainerObject* row, int select) {
+  if (!row) return subfile_->selectRecord(0, select);
+  const long i = getIndexOfObject(row);
+  return i < 0 ? 0 : subfile_->selectRecord(static_cast<unsigned long>(i + 1), select);
+}
+
+bool AContainerControl::isSelected(const AContainerObject* row) const {
+  const long i = getIndexOfObject(row);
+  return i >= 0 && subfile_->recordAt(static_cast<unsigned long>(i + 1))->selected;
+}
+
+unsigned long AContainerControl::numberOfSelections() const {
+  unsigned long n = 0;
+  for (unsigned long i = 1; i <= objectCount(); ++i) n += subfile_->recordAt(i)->selected ? 1 : 0;
+  return n;
+}
+
+long AContainerControl::selection() const {
+  for (unsigned long i = 1; i <= objectCount(); ++i)
+    if (subfile_->recordAt(i)->selected) return static_cast<long>(i - 1);
+  return -1;
+}
+
+bool AContainerControl::scrollToObject(const AContainerObject* row) {
+  const long i = getIndexOfObject(row);
+  if (i < 0) return false;
+  setTop(i);
+  return true;
+}
+
+bool AContainerControl::ObjectCursor::moveTo(long index) {
+  if (index < 0 || index >= static_cast<long>(grid_.objectCount())) {
+    invalidate();
+    return false;
+  }
+  index_ = index;
+  return true;
+}
+
+void AContainerControl::ObjectCursor::setCurrent(const AContainerObject* row) {
+  index_ = row ? grid_.getIndexOfObject(row) : -1;
+}
+
+bool AContainerControl::ColumnCursor::moveTo(long position) {
+  if (position < 1 || position > static_cast<long>(grid_.columnCount())) {
+    invalidate();
+    return false;
+  }
+  position_ = position;
+  return true;
+}
+
+void AContainerControl::ColumnCursor::setCurrent(const AContainerColumn* column) {
+  position_ = -1;
+  for (unsigned long i = 0; i < grid_.columnCount(); ++i)
+    if (grid_.columnAt(i) == column) {
+      position_ = static_cast<long>(i + 1);
+      return;
+    }
+}
+
 // --- geometry ------------------------------------------------------------------------
+
+unsigned long AContainerControl::getNextDspWidth(int reset) {
+  if (reset) displayCursor_ = 0;
+  while (displayCursor_ < static_cast<int>(columns_.size())) {
+    const AContainerColumn* c = columnAt(static_cast<unsigned long>(mapper_.getDataColumn(displayCursor_++)));
+    if (c && c->isVisible()) return c->getDisplayWidthInPixel();
+  }
+  return 0;
+}
+
+unsigned long AContainerControl::integralHeight() const {
+  const unsigned long rows = numberOfVisibleRecords(), sb = static_cast<unsigned long>(scrollBarExtent());
+  unsigned long height = rows * rowHeight_ + headingHeight_;
+  if (static_cast<unsigned long>(listRect_.height()) >= rows * rowHeight_ + sb) height += sb;
+  return height;
+}
+
+IWindowHandle AContainerControl::navButtonHandle() const {
+  const AGraphicPushButton* b = toolbar_->getNavButton(toolbar_->getButtonIndex());
+  return b ? b->handle() : IWindowHandle();
+}
 
 long AContainerControl::getGridPosAt(int viewPosition) const {
   long x = -static_cast<long>(leadingSpace_);
@@ -1016,6 +1097,8 @@ void AContainerControl::showEditor() {
   if (current_ == next && editing_) editorHandlers_->detach(current_);
   current_ = next;
   editRow_ = r, editColumn_ = c;
+  editObject_ = objectAt(static_cast<unsigned long>(r));
+  editColumnObject_ = columnAt(static_cast<unsigned long>(c));
   editing_ = 1;
   placeEditor();
   editorHandlers_->attach(current_);
@@ -1187,6 +1270,24 @@ void AContainerControl::setPointSize(unsigned long points) {
   currentFont().setPointSize(static_cast<int>(points));
   fontChanged(fontArea_ == 1 ? 1 : 2);
   (fontArea_ == 1 ? headingFontDefault_ : dataFontDefault_) = 0;
+}
+
+void AContainerControl::setStrikeout(int on) {
+  currentFont().setStrikeOut(on != 0);
+  fontChanged(fontArea_ == 1 ? 1 : 2);
+  (fontArea_ == 1 ? headingFontDefault_ : dataFontDefault_) = 0;
+}
+
+void AContainerControl::setName(const IString& face) {
+  QFont font = dataFont_;
+  font.setFamily(QString::fromStdString(face.str()));
+  (fontArea_ == 1 ? headingFontDefault_ : dataFontDefault_) = 0;
+  currentFont() = font;
+  fontChanged(fontArea_ == 1 ? 1 : 2);
+}
+
+unsigned long AContainerControl::avgCharWidth() const {
+  return static_cast<unsigned long>(QFontMetrics(dataFont_).horizontalAdvance(QLatin1Char('a')));
 }
 
 void AContainerControl::resetFont(int area) {

@@ -164,6 +164,20 @@ public:
   void scrollToColumn(unsigned long viewPosition);
   void scrollIfOutOfBoundary(unsigned long row, unsigned long dataColumn);
 
+  // The visible columns in view order: the next one's width (reset: from
+  // the first), 0 when none is left; getNextDspColIdx its view position.
+  unsigned long getNextDspWidth(int reset);
+  int getNextDspColIdx() const { return displayCursor_ - 1; }
+  // The grid height that shows the whole rows that fit now.
+  unsigned long integralHeight() const;
+
+  // The platform handles of the parts; 0 for a navigation button that is
+  // absent (the strip's button index names it).
+  IWindowHandle listBoxHandle() const { return list_->handle(); }
+  IWindowHandle headingHandle() const { return heading_->handle(); }
+  IWindowHandle toolbarHandle() const { return toolbar_->handle(); }
+  IWindowHandle navButtonHandle() const;
+
   // Rows and columns (indexes from 0; rows in display order).
   unsigned long objectCount() const { return subfile_->recordCount(); }
   AContainerObject* objectAt(unsigned long index) const { return subfile_->recordAt(index + 1); }
@@ -173,6 +187,53 @@ public:
   unsigned long caretIndex() const { return caret_; }
   // The 1-based indexes of the selected rows, six digits each.
   IString selectionList() const;
+  // A null row selects or deselects them all; 0 when the row is not here.
+  int setSelected(const AContainerObject* row, int select);
+  bool isSelected(const AContainerObject* row) const;
+  unsigned long numberOfSelections() const;
+  // The first selected row (from 0), -1 none.
+  long selection() const;
+  // Makes the row the top one; false when it is not here.
+  bool scrollToObject(const AContainerObject* row);
+
+  // Walks the rows in display order; changing the rows invalidates nothing,
+  // but isValid compares with the rows there are now.
+  class PLAT_EXPORT ObjectCursor {
+  public:
+    explicit ObjectCursor(const AContainerControl& grid) : grid_(grid) {}
+    bool first() { return moveTo(0); }
+    bool last() { return moveTo(static_cast<long>(grid_.objectCount()) - 1); }
+    bool next() { return index_ == -1 ? first() : moveTo(index_ + 1); }
+    bool previous() { return index_ == -1 ? last() : moveTo(index_ - 1); }
+    void setCurrent(const AContainerObject* row);
+    bool isValid() const { return index_ != -1 && index_ < static_cast<long>(grid_.objectCount()); }
+    AContainerObject* current() const { return isValid() ? grid_.objectAt(static_cast<unsigned long>(index_)) : nullptr; }
+    void invalidate() { index_ = -1; }
+  private:
+    bool moveTo(long index);
+    const AContainerControl& grid_;
+    long index_ = -1;
+  };
+  // Walks the columns in the order they were added (positions from 1).
+  class PLAT_EXPORT ColumnCursor {
+  public:
+    explicit ColumnCursor(const AContainerControl& grid) : grid_(grid) {}
+    bool first() { return moveTo(1); }
+    bool last() { return moveTo(static_cast<long>(grid_.columnCount())); }
+    bool next() { return position_ == -1 ? first() : moveTo(position_ + 1); }
+    bool previous() { return position_ == -1 ? last() : moveTo(position_ - 1); }
+    void setCurrent(const AContainerColumn* column);
+    bool isValid() const { return position_ >= 1 && position_ <= static_cast<long>(grid_.columnCount()); }
+    AContainerColumn* current() const {
+      return isValid() ? grid_.columnAt(static_cast<unsigned long>(position_ - 1)) : nullptr;
+    }
+    long currentIndex() const { return position_; }
+    void invalidate() { position_ = -1; }
+  private:
+    bool moveTo(long position);
+    const AContainerControl& grid_;
+    long position_ = -1;
+  };
 
   // Sorting: by the 1-based data column; a heading click sorts by the
   // column clicked, ascending first and the other way on the next click.
@@ -197,6 +258,11 @@ public:
   IRectangle editorRect() const { return editorRect_; }
   int getCurrentEditedRowIndex() const { return editRow_; }
   int getCurrentEditedColumnIndex() const { return editColumn_; }
+  // The row and column of the open or last edit.
+  AContainerObject* currentEditObject() const { return editObject_; }
+  AContainerColumn* currentEditColumn() const { return editColumnObject_; }
+  // Closes an open edit, handing its text over; 0 when none was open.
+  int closeEdit() { return editing_ ? endOpenEdit(0) : 0; }
 
   // Colours and fonts.
   IColor foregroundColor() const;
@@ -217,7 +283,16 @@ public:
   void setItalic(int on);
   void setUnderscore(int on);
   void setPointSize(unsigned long points);
+  void setStrikeout(int on);
+  // A font of that face with the data font's size and styles, in the
+  // current area.
+  void setName(const IString& face);
   int isBold() const { return currentFont().bold() ? 1 : 0; }
+  int isItalic() const { return currentFont().italic() ? 1 : 0; }
+  int isStrikeout() const { return currentFont().strikeOut() ? 1 : 0; }
+  // The data font's point size, and the width of "a" in it.
+  unsigned long pointSize() const { return static_cast<unsigned long>(dataFont_.pointSize()); }
+  unsigned long avgCharWidth() const;
   int isUnderscore() const { return currentFont().underline() ? 1 : 0; }
   int isDefaultFont(int area) const { return area == 2 ? dataFontDefault_ : headingFontDefault_; }
   void resetFont(int area);
@@ -289,7 +364,9 @@ private:
   long hOffset_ = 0;
   int editing_ = 0, editKind_ = 0, editRow_ = -1, editColumn_ = -1;
   int ending_ = 0, destroying_ = 0;
-  int clickedRow_ = 0, clickedColumn_ = 0, pressedColumn_ = -1;
+  int clickedRow_ = 0, clickedColumn_ = 0, pressedColumn_ = -1, displayCursor_ = 0;
+  AContainerObject* editObject_ = nullptr;
+  AContainerColumn* editColumnObject_ = nullptr;
   int sortColumn_ = 0, sortAscending_ = 1;
   int dragColumns_;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -442,6 +443,71 @@ TEST_F(GridWindowTest, CellRowAndSelectionColoursArePainted) {
   EXPECT_EQ(at(2, 2), QColor(0, 0, 255));
   EXPECT_EQ(at(3, 1), QApplication::palette().color(QPalette::Highlight));
   EXPECT_EQ(at(0, 0), QColor(255, 255, 224));
+}
+
+TEST_F(GridWindowTest, CursorsSelectionsAndTheWalkOfVisibleColumns) {
+  AContainerControl::ObjectCursor rows(*grid);
+  EXPECT_TRUE(rows.previous());  // unpositioned: the last row
+  EXPECT_EQ(rows.current(), grid->objectAt(49));
+  EXPECT_FALSE(rows.next());
+  EXPECT_FALSE(rows.isValid());
+  rows.setCurrent(grid->objectAt(3));
+  EXPECT_TRUE(rows.next());
+  EXPECT_EQ(rows.current(), grid->objectAt(4));
+  AContainerControl::ColumnCursor columns(*grid);
+  EXPECT_TRUE(columns.next());  // unpositioned: the first column
+  EXPECT_EQ(columns.currentIndex(), 1);
+  EXPECT_TRUE(columns.next() && columns.next());
+  EXPECT_FALSE(columns.next());
+  EXPECT_EQ(columns.current(), nullptr);
+
+  // Rows 1 and 10 selected (multiple selection), then by a null row all off.
+  sf.setSelectionMode(ASubfile::multiple);
+  click(list(), cell(0, 1));
+  grid->setSelected(grid->objectAt(9), 1);
+  EXPECT_EQ(grid->selectionList().str(), "000001000010");
+  EXPECT_EQ(grid->numberOfSelections(), 2u);
+  EXPECT_EQ(grid->selection(), 0);
+  EXPECT_TRUE(grid->isSelected(grid->objectAt(9)));
+  grid->setSelected(nullptr, 0);
+  EXPECT_EQ(grid->selection(), -1);
+  EXPECT_EQ(grid->setSelected(reinterpret_cast<controlkit::AContainerObject*>(&sf), 1), 0);
+
+  // The walk in view order skips a hidden column.
+  grid->mapper().mapViewToData(0, 2);
+  grid->columnAt(0)->hide();
+  sf.selectRecord(3, 1);  // a change of the subfile leaves the column hidden
+  std::vector<std::pair<unsigned long, int>> walked;
+  for (unsigned long w = grid->getNextDspWidth(1); w; w = grid->getNextDspWidth(0))
+    walked.emplace_back(w, grid->getNextDspColIdx());
+  using W = std::pair<unsigned long, int>;
+  EXPECT_EQ(walked, (std::vector<W>{{grid->columnWidthAt(2), 0}, {grid->columnWidthAt(1), 2}}));
+  // The cell of a view position has the width of the column shown there.
+  EXPECT_EQ(grid->getCellRect(0, 0).width(), long(grid->columnWidthAt(2)));
+  EXPECT_EQ(grid->getRecordSize(), grid->columnWidthAt(1) + grid->columnWidthAt(2));
+}
+
+TEST_F(GridWindowTest, FontChangesRemeasureAndOnlySomeLeaveTheDefault) {
+  grid->setFontArea(2);
+  const unsigned long rowBefore = grid->rowHeight();
+  grid->setBold(1);
+  EXPECT_EQ(grid->isBold(), 1);
+  EXPECT_EQ(grid->isDefaultFont(2), 1);
+  grid->setPointSize(grid->pointSize() * 2);
+  EXPECT_EQ(grid->isDefaultFont(2), 0);
+  EXPECT_GT(grid->rowHeight(), rowBefore);
+  EXPECT_EQ(grid->avgCharWidth(), static_cast<unsigned long>(QFontMetrics(grid->dataFont()).horizontalAdvance('a')));
+  grid->resetFont(2);
+  EXPECT_EQ(grid->isDefaultFont(2), 1);
+  EXPECT_EQ(grid->rowHeight(), rowBefore);
+  // The leading column space follows the heading font's character width.
+  const unsigned long a = static_cast<unsigned long>(QFontMetrics(grid->headingFont()).averageCharWidth());
+  EXPECT_EQ(std::vector<unsigned long>({grid->columnSpacing(), grid->textInset(), grid->leadingColumnSpace()}),
+            std::vector<unsigned long>({3 * a, a * 3 / 2, a}));
+  grid->enableLeadingColSpace(0);
+  EXPECT_EQ(std::vector<unsigned long>({grid->columnSpacing(), grid->textInset(), grid->leadingColumnSpace()}),
+            std::vector<unsigned long>({a * 3 / 2, 2, 0}));
+  EXPECT_EQ(grid->getGridPosAt(0), 0);
 }
 
 TEST(SubfileViewDataMapperTest, ReordersAndGrows) {
