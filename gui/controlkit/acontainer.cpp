@@ -786,6 +786,19 @@ void AContainerControl::scrollToColumn(unsigned long viewPosition) {
   listWidgetOf(list_.get())->horizontal->setValue(int(std::max(0L, getGridPosAt(int(viewPosition)))));
 }
 
+void AContainerControl::scroll(long dy, long dx) {
+  const long rh = static_cast<long>(rowHeight_);
+  if (dy != 0) {
+    suppressPageEvent_ = 1;
+    // Rows up or down, a part of a row downward counting as a whole one.
+    setTop(static_cast<long>(top_) + (dy > 0 ? (dy + rh - 1) / rh : dy / rh));
+  }
+  if (dx != 0) {
+    QScrollBar* h = listWidgetOf(list_.get())->horizontal;
+    h->setValue(int(std::max(0L, hOffset_ + dx)));
+  }
+}
+
 void AContainerControl::scrollIfOutOfBoundary(unsigned long row, unsigned long dataColumn) {
   const int view = mapper_.getViewColumn(static_cast<int>(dataColumn));
   if (view < 0 || row >= objectCount()) return;
@@ -979,7 +992,10 @@ bool AContainerControl::listKey(IKeyboardEvent& event) {
     default:
       return false;
   }
-  if (navigation) {
+  const bool edge = navigation == GridEvent::pageTop || navigation == GridEvent::pageEnd;
+  if (edge && suppressPageEvent_) {
+    suppressPageEvent_ = 0;
+  } else if (navigation) {
     IEvent e(this, navigation, 0, 0);
     dispatch(e);
   }

@@ -162,6 +162,10 @@ public:
   // Makes `row` (from 0) the top row, within what the rows allow.
   void setTop(long row);
   void scrollToColumn(unsigned long viewPosition);
+  // Moves the view by pixels (down and right positive, whole rows at a
+  // time downward); the next page-top or page-end the keys would report is
+  // not reported, since the program moved the rows itself.
+  void scroll(long dy, long dx);
   void scrollIfOutOfBoundary(unsigned long row, unsigned long dataColumn);
 
   // The visible columns in view order: the next one's width (reset: from
@@ -363,7 +367,7 @@ private:
   unsigned long top_ = 0, caret_ = 0, anchor_ = 0;
   long hOffset_ = 0;
   int editing_ = 0, editKind_ = 0, editRow_ = -1, editColumn_ = -1;
-  int ending_ = 0, destroying_ = 0;
+  int ending_ = 0, destroying_ = 0, suppressPageEvent_ = 0;
   int clickedRow_ = 0, clickedColumn_ = 0, pressedColumn_ = -1, displayCursor_ = 0;
   AContainerObject* editObject_ = nullptr;
   AContainerColumn* editColumnObject_ = nullptr;

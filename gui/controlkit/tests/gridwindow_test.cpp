@@ -182,6 +182,16 @@ TEST_F(GridWindowTest, StripButtonsAndPageKeysSendTheNavigationEvents) {
   key(list(), Qt::Key_PageDown);
   EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageTop, 0}, {GridEvent::pageDown, 0}, {GridEvent::pageEnd, 0}}));
   EXPECT_TRUE(grid->isPageEnd());
+  // After the program scrolled, the next page end is not reported; the
+  // one after it is.
+  navigation.seen.clear();
+  grid->scroll(-long(grid->rowHeight()), 0);
+  grid->scroll(1, 0);  // part of a row down: a whole row
+  EXPECT_TRUE(grid->isPageEnd());
+  key(list(), Qt::Key_PageDown);
+  EXPECT_TRUE(navigation.seen.empty());
+  key(list(), Qt::Key_PageDown);
+  EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageEnd, 0}}));
 
   // A double-click on the strip closes it when activation is on; on a
   // button it does not.
