@@ -111,7 +111,7 @@ public:
   static constexpr unsigned long multiLineEditId = 100, headingId = 103, comboBoxId = 104, toolbarId = 106;
 
   // The grid of `subfile`, which it watches (the subfile's view) until it
-  // is destroyed. `buttons` is the navigation strip's mask; `dragColumns`
+  // is destroyed; the subfile outlives it. `buttons` is the navigation strip's mask; `dragColumns`
   // lets the user resize columns by their heading boundaries.
   AContainerControl(unsigned long id, IWindow* parent, IWindow* owner, ASubfile* subfile, const IRectangle& rect,
                     unsigned long style, unsigned long attribute, unsigned long buttons, int dragColumns = 1);
