@@ -85,6 +85,17 @@ void ASubfile::addColumn(const SubfileColumnSpec& spec, unsigned long position) 
   }
   const std::size_t at = position == 0 || position > columns_.size() ? columns_.size() : position - 1;
   columns_.insert(columns_.begin() + static_cast<long>(at), std::move(c));
+  changed();
+}
+
+const SubfileColumnSpec* ASubfile::columnSpec(unsigned long n) const {
+  const Column* c = column(n);
+  return c ? &c->spec : nullptr;
+}
+
+std::vector<IString> ASubfile::columnValues(unsigned long n) const {
+  const Column* c = column(n);
+  return c ? c->values : std::vector<IString>();
 }
 
 unsigned long ASubfile::getColumnNumber(const IString& name) const {
@@ -161,6 +172,7 @@ void ASubfile::fillRecord(ASubfileRecord& r, const IString& text) const {
 void ASubfile::notify(unsigned char kind, unsigned long recordNumber, unsigned long columnNumber) {
   change_ = {kind, recordNumber, columnNumber};
   recordsChanged();
+  changed();
 }
 
 const IString& ASubfile::addRecord(const IString& text) {
@@ -222,6 +234,7 @@ const IString& ASubfile::readSelected() {
 int ASubfile::selectRecord(unsigned long n, int select) {
   if (n == 0) {
     for (auto& r : records_) r->selected = select ? 1 : 0;
+    changed();
     return 1;
   }
   ASubfileRecord* r = record(n);
@@ -229,6 +242,7 @@ int ASubfile::selectRecord(unsigned long n, int select) {
   if (select && selection_ == single)
     for (auto& other : records_) other->selected = 0;
   r->selected = select ? 1 : 0;
+  changed();
   return 1;
 }
 
@@ -241,12 +255,14 @@ void ASubfile::deleteRecord() {
   if (!record(index_)) return;
   notify(2, index_, 0);
   records_.erase(records_.begin() + static_cast<long>(index_ - 1));
+  changed();
 }
 
 void ASubfile::deleteAllRecord() {
   index_ = 0;
   notify(3, 0, 0);
   records_.clear();
+  changed();
 }
 
 int ASubfile::isChanged() const {
@@ -277,6 +293,7 @@ int ASubfile::sort(unsigned long columnNumber, int ascending) {
     sorted.push_back(std::move(*it));
   }
   records_ = std::move(sorted);
+  changed();
   return 1;
 }
 
@@ -286,19 +303,23 @@ int ASubfile::setAllowEdit(unsigned long code) {
     case 1:
       std::fill(columnEditDefaults_.begin(), columnEditDefaults_.end(), allow);
       for (auto& r : records_) std::fill(r->allowEdit.begin(), r->allowEdit.end(), allow);
+      changed();
       return 1;
     case 2:
       if (!record(index_)) ITHROW(IInvalidParameter("Invalid INDEX "));
       std::fill(record(index_)->allowEdit.begin(), record(index_)->allowEdit.end(), allow);
+      changed();
       return 1;
     case 3:
       if (!column(column_)) ITHROW(IInvalidParameter("Invalid COLNUMBER"));
       columnEditDefaults_[column_ - 1] = allow;
       for (auto& r : records_) r->allowEdit[column_ - 1] = allow;
+      changed();
       return 1;
     case 4:
       if (!record(index_) || !column(column_)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
       record(index_)->allowEdit[column_ - 1] = allow;
+      changed();
       return 1;
     default:
       return 0;
@@ -312,6 +333,7 @@ void ASubfile::setColumnColor(int fore, const IColor& color) {
   if (!c) ITHROW(IInvalidParameter("Invalid COLNUMBER "));
   c->color[side(fore)] = stored(color);
   for (auto& r : records_) r->cellColor[side(fore)][column_ - 1] = stored(color);
+  changed();
 }
 
 IColor ASubfile::getColumnColor(int fore) const {
@@ -323,6 +345,7 @@ IColor ASubfile::getColumnColor(int fore) const {
 void ASubfile::setRowColor(int fore, const IColor& color) {
   if (index_ < 1 || index_ > recordCount()) ITHROW(IInvalidParameter("Invalid INDEX"));
   record(index_)->rowColor[side(fore)] = stored(color);
+  changed();
 }
 
 IColor ASubfile::getRowColor(int fore) const {
@@ -333,6 +356,7 @@ IColor ASubfile::getRowColor(int fore) const {
 void ASubfile::setCellColor(int fore, const IColor& color) {
   if (!record(index_) || !column(column_)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
   record(index_)->cellColor[side(fore)][column_ - 1] = stored(color);
+  changed();
 }
 
 IColor ASubfile::cellColor(int fore, unsigned long recordNumber, unsigned long columnNumber) const {
@@ -414,6 +438,7 @@ void ASubfile::setHeadingText(IString text) {
   std::string h = l[0].str();
   for (std::size_t i = 1; i < count; ++i) h += "\n" + l[i].str();
   c->spec.heading = IString(h);
+  changed();
 }
 
 // --- cell editing ------------------------------------------------------------

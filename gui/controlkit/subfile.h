@@ -53,6 +53,14 @@ public:
   int selected = 0;
 };
 
+// The window that shows a subfile: told after every change of records,
+// columns, colours, permissions, selection or order, so that it repaints.
+class SubfileView {
+public:
+  virtual ~SubfileView() = default;
+  virtual void subfileChanged() = 0;
+};
+
 // The virtual keys the cell editor reacts to.
 enum class SubfileKey { Tab, BackTab, Up, Down, Enter, Escape };
 
@@ -66,6 +74,18 @@ public:
   // part's event router (may be null: nothing is routed).
   ASubfile(IWindow* window, EventRouter* router);
   ~ASubfile() override;
+
+  // The window showing the subfile (null: none); it must outlive the
+  // subfile or be taken away first.
+  void setView(SubfileView* view) { view_ = view; }
+  SubfileView* view() const { return view_; }
+  // What a window reads: record n (1-based, null when absent), column n's
+  // definition (null when absent) and its list of values, and whether the
+  // user may edit that cell.
+  ASubfileRecord* recordAt(unsigned long n) const { return record(n); }
+  const SubfileColumnSpec* columnSpec(unsigned long n) const;
+  std::vector<IString> columnValues(unsigned long n) const;
+  bool isCellEditable(unsigned long record, unsigned long column) const { return editable(record, column); }
 
   // Notifications; empty here.
   virtual void recordsChanged() {}
@@ -175,6 +195,9 @@ private:
   Column* column(unsigned long n) const;
   void fillRecord(ASubfileRecord& r, const IString& text) const;
   void notify(unsigned char kind, unsigned long record, unsigned long column);
+  void changed() const {
+    if (view_) view_->subfileChanged();
+  }
   void fireOpenEdit(unsigned long record, unsigned long column);
   bool editable(unsigned long record, unsigned long column) const;
   IColor cellColor(int fore, unsigned long record, unsigned long column) const;
@@ -185,6 +208,7 @@ private:
 
   IWindow* window_;
   EventRouter* router_;
+  SubfileView* view_ = nullptr;
   std::vector<std::unique_ptr<Column>> columns_;
   std::vector<std::unique_ptr<ASubfileRecord>> records_;
   std::vector<int> columnEditDefaults_ = std::vector<int>(256, 1);

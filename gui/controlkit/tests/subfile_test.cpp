@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/tests/subfiledoubles.h"
 #include "platform/classlib/iexception.h"
 
 namespace {
@@ -21,27 +22,8 @@ namespace {
 using controlkit::ASubfile;
 using controlkit::SubfileKey;
 
-controlkit::DControl* const kControl = reinterpret_cast<controlkit::DControl*>(0x10);
-
-struct Part : controlkit::PartObject {
-  controlkit::DControl* queryDControl() override { return kControl; }
-};
-
-// Records each routed event's name, record and column.
-struct RecordingComponent : controlkit::ComponentObject {
-  struct Seen {
-    std::string name;
-    unsigned long record, column;
-  };
-  std::vector<Seen> seen;
-  std::int32_t processEvent(controlkit::DEvent& e) override {
-    unsigned long index = 0, column = 0;
-    e.queryAttributeValue("INDEX", controlkit::VUV_ULONG, &index);
-    e.queryAttributeValue("COLNUMBER", controlkit::VUV_ULONG, &column);
-    seen.push_back({e.queryEventName(), index, column});
-    return 1;
-  }
-};
+using subfiledoubles::Part;
+using subfiledoubles::RecordingComponent;
 
 struct CountingSubfile : ASubfile {
   using ASubfile::ASubfile;
@@ -63,14 +45,7 @@ protected:
 
   void SetUp() override {
     router.enableActions(1);
-    sf.addColumn({"NUM", "Cust\nnumber", 0, 1, 1, 5, 0, "", ""});
-    sf.addColumn({"NAME", "Name", 0, 0, 0, 10, 0, "", ""});
-    sf.addColumn({"AMT", "Amount", 0, 0, 1, 4, 0, "0", "5000"});
-    for (int i = 1; i <= 50; ++i) {
-      char record[32];
-      std::snprintf(record, sizeof record, "%05dname%-6d%04d", i, i, (i * 37) % 100);
-      sf.addRecord(record);
-    }
+    subfiledoubles::addCustomers(sf);
   }
   void edit(unsigned long record, unsigned long column) {
     sf.setIndex(record);

@@ -5,6 +5,7 @@
 //   controlgallery --edit CODE-OR-WORD LENGTH DECIMALS VALUE
 //   controlgallery --stored TYPE LENGTH DECIMALS TEXT
 //   controlgallery --picture FILE OUT.png
+//   controlgallery --grid
 #include <QApplication>
 #include <QBuffer>
 #include <cstdio>
@@ -23,12 +24,15 @@ const char kUsage[] =
     "       controlgallery --edit CODE-OR-WORD LENGTH DECIMALS VALUE\n"
     "       controlgallery --stored TYPE LENGTH DECIMALS TEXT\n"
     "       controlgallery --picture FILE OUT.png\n"
+    "       controlgallery --grid\n"
     "  OUTDIR     writes one PNG per control and state, and prints a line per PNG:\n"
     "             its name, width and height\n"
     "  --edit     prints VALUE as the entry field shows it; an argument of one\n"
     "             character is an edit code, a longer one an edit word\n"
     "  --stored   prints the stored (zoned) form of a typed TEXT, or the refusal\n"
     "  --picture  shows a picture file in the image control and writes it\n"
+    "  --grid     shows a subfile in its grid window until it is closed, then\n"
+    "             prints its records and those changed\n"
     "Exit status: 0 done, 1 refused or not written, 2 bad command line.\n";
 
 const plat::ProgramUsage kProgram{"controlgallery", kUsage};
@@ -77,7 +81,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return plat::badCommandLine(kProgram, "missing OUTDIR");
   const std::string first = argv[1];
   const auto wants = [&](int count) { return argc == count + 2; };
-  const bool form = first == "--edit" || first == "--stored" || first == "--picture";
+  const bool form = first == "--edit" || first == "--stored" || first == "--picture" || first == "--grid";
   if (!form && first.size() > 1 && first[0] == '-') return plat::unknownOption(kProgram, first);
   // The gallery draws offscreen unless told otherwise.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -93,6 +97,10 @@ int main(int argc, char** argv) {
   if (first == "--picture") {
     if (!wants(2)) return plat::badCommandLine(kProgram, "--picture takes FILE OUT.png");
     return gallery::showPicture(argv[2], argv[3]);
+  }
+  if (first == "--grid") {
+    if (!wants(0)) return plat::badCommandLine(kProgram, "--grid takes nothing after it");
+    return gallery::showGrid();
   }
   if (argc != 2) return plat::badCommandLine(kProgram, "one OUTDIR only");
   return writeShots(first);

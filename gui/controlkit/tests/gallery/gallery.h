@@ -25,6 +25,7 @@ std::vector<Shot> chartShots();
 std::vector<Shot> calendarShots();
 std::vector<Shot> pictureShots();
 std::vector<Shot> subfileShots();
+std::vector<Shot> gridShots();
 
 // The forms besides OUTDIR. Each writes its answer on standard output (a
 // refusal on standard error) and returns the program's status.
@@ -33,6 +34,9 @@ int showEdited(const std::string& codeOrWord, const std::string& length, const s
 int showStored(const std::string& type, const std::string& length, const std::string& decimals,
                const std::string& text);
 int showPicture(const std::string& file, const std::string& out);
+// Shows the customers' subfile in a grid window until it is closed, then
+// prints the records and those the user changed.
+int showGrid();
 
 // Writes a picture as PNG through the tool set's one writer; false (with a
 // message on standard error) when it cannot be written.

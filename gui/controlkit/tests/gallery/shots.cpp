@@ -16,6 +16,7 @@ std::vector<Shot> shots() {
   join(calendarShots());
   join(chartShots());
   join(subfileShots());
+  join(gridShots());
   return all;
 }
 

@@ -1,0 +1,378 @@
+// The subfile grid as a window: a heading band with the column headings,
+// the rows of the subfile's records drawn cell by cell below it, the
+// navigation strip at the right edge, and a cell editor (a multi-line edit,
+// or a combo box for a column with a list of values) laid over the cell
+// being edited. The subfile part keeps the records, decides which cell may
+// be edited and stores what the user typed; the grid shows them, places the
+// editor and hands it the user's keys, clicks and pastes.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <memory>
+#include <vector>
+
+#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/subfiletoolbar.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
+
+class QPainter;
+
+namespace controlkit {
+
+class AContainerControl;
+
+// The order in which the data columns are shown: view position v (from 0)
+// shows data column getDataColumn(v).
+class PLAT_EXPORT SubfileViewDataMapper {
+public:
+  SubfileViewDataMapper();
+  virtual ~SubfileViewDataMapper() = default;
+  // One more column, shown last; answers its number.
+  int addColumn();
+  int getDataColumn(int view) const;
+  int getViewColumn(int data) const;
+  void moveRight(int view);
+  void moveLeft(int view);
+  // Moves data column `data` to view position `view`, the columns between
+  // shifting one place toward the gap.
+  void mapViewToData(int view, int data);
+  int count() const { return count_; }
+  int capacity() const { return static_cast<int>(map_.size()); }
+private:
+  std::vector<int> map_;
+  int count_ = 0;
+};
+
+// One grid column: heading, widths, alignment, visibility.
+class PLAT_EXPORT AContainerColumn {
+public:
+  enum Alignment { left = 0, centred = 1, right = 2 };
+  explicit AContainerColumn(unsigned int number) : number_(number) {}
+  virtual ~AContainerColumn() = default;
+
+  unsigned int number() const { return number_; }
+  // Line feeds separate the heading's lines; the grid hears the line count.
+  void setHeadingText(const IString& text);
+  const IString& getHeadingText() const { return heading_; }
+  int headingRows() const { return rows_; }
+  int maxHdgTextWidth() const { return longest_; }
+  unsigned long getColumnDataWidth() const { return dataWidth_; }
+  unsigned long getDisplayWidthInPixel() const { return displayWidth_; }
+  void setDisplayWidthInChar(unsigned long characters);
+  void setDisplayWidth(unsigned long pixels);
+  void setDisplayWidthInPixel(unsigned long pixels);
+  // Recomputes the pixel width from the width in characters.
+  void sizeChanged();
+  // h: 0 left, 1 right, 2 centred; anything else changes nothing.
+  void justifyData(int h);
+  void justifyHeading(int h);
+  int getCellTextAlignment() const { return dataAlign_; }
+  int getHeadingTextAlignment() const { return headingAlign_; }
+  void showSeparators() { separators_ = 1, refreshOwner(); }
+  void hideSeparators() { separators_ = 0, refreshOwner(); }
+  int hasSeparators() const { return separators_; }
+  bool isVisible() const { return !hidden_; }
+  void hide();
+  void show(int visible);
+  void setOwnerCnr(AContainerControl* owner) { owner_ = owner; }
+
+private:
+  void refreshOwner();
+  unsigned int number_;
+  IString heading_;
+  int rows_ = 1, longest_ = 0;
+  unsigned long dataWidth_ = 0, displayWidth_ = 0, savedWidth_ = 0;
+  AContainerControl* owner_ = nullptr;
+  int headingAlign_ = left, dataAlign_ = left;
+  int hidden_ = 0, separators_ = 1;
+};
+
+// The band above the rows on which the grid paints the column headings.
+class PLAT_EXPORT AHeading : public IWindow {
+public:
+  AHeading(unsigned long id, IWindow* parent, AContainerControl* grid, const IRectangle& rect);
+  int textHeight = 10;
+  int overhang = 0;
+};
+
+class PLAT_EXPORT AContainerControl : public IWindow, public SubfileView {
+public:
+  // Style and attribute flags.
+  enum Style : unsigned long {
+    classDefaultStyle = 0, readOnly = 1, autoPosition = 2, extendedSelection = 4, singleSelection = 8,
+    multipleSelection = 16, verifyPointers = 32, noSharedObjects = 64
+  };
+  enum Attribute : unsigned long { readOnlyTitle = 3, detailsViewTitles = 4 };
+  // Window ids of the parts.
+  static constexpr unsigned long multiLineEditId = 100, headingId = 103, comboBoxId = 104, toolbarId = 106;
+
+  // The grid of `subfile`, which it watches (the subfile's view) until it
+  // is destroyed; the subfile outlives it. `buttons` is the navigation strip's mask; `dragColumns`
+  // lets the user resize columns by their heading boundaries.
+  AContainerControl(unsigned long id, IWindow* parent, IWindow* owner, ASubfile* subfile, const IRectangle& rect,
+                    unsigned long style, unsigned long attribute, unsigned long buttons, int dragColumns = 1);
+  ~AContainerControl() override;
+
+  ASubfile* subfile() const { return subfile_; }
+  SubfileToolbar* getSubfileToolbar() const { return toolbar_.get(); }
+  AHeading* heading() const { return heading_.get(); }
+  IWindow* listWindow() const { return list_.get(); }
+  SubfileViewDataMapper& mapper() { return mapper_; }
+  void subfileChanged() override;
+
+  // Layout and metrics.
+  void layoutChildren();
+  IRectangle listRect() const { return listRect_; }
+  IRectangle headingRect() const { return headingRect_; }
+  IRectangle toolbarRect() const { return toolbarRect_; }
+  unsigned long headingHeight() const { return headingHeight_; }
+  unsigned long rowHeight() const { return rowHeight_; }
+  unsigned long charWidth() const { return charWidth_; }
+  unsigned long columnSpacing() const { return columnSpacing_; }
+  unsigned long textInset() const { return textInset_; }
+  unsigned long leadingColumnSpace() const { return leadingSpace_; }
+  unsigned long getRecordSize() const { return recordWidth_; }
+  void recalcRecordSize();
+  void headingRowChanged(unsigned int rows);
+  void showDetailsViewTitles(int show);
+  void enableLeadingColSpace(int on);
+  void setCharWidthAdj(unsigned long percent);
+  unsigned long charWidthAdj() const { return widthAdjustment_; }
+  void showItemHSeparator(int on);
+  void showVerticalSeparator(int on);
+  bool isItemHSeparatorVisible() const { return rowSeparators_; }
+  bool isVSeparatorVisible() const { return columnSeparators_; }
+
+  // Geometry in the list's client coordinates.
+  long getGridPosAt(int viewPosition) const;
+  unsigned long columnWidthAt(int dataColumn) const;
+  int columnNumberAt(const IPoint& point) const;  // 1-based view position, 0 none
+  int objectIndexAt(const IPoint& point) const;   // 1-based row, 0 none
+  IRectangle getCellRect(unsigned long viewPosition, unsigned long row) const;
+  unsigned long numberOfVisibleRecords() const;
+  IRectangle listClientRect() const;
+  bool isPageTop() const { return top_ == 0; }
+  bool isPageEnd() const;
+  unsigned long top() const { return top_; }
+  long horizontalOffset() const { return hOffset_; }
+  // Makes `row` (from 0) the top row, within what the rows allow.
+  void setTop(long row);
+  void scrollToColumn(unsigned long viewPosition);
+  // Moves the view by pixels (down and right positive, whole rows at a
+  // time downward); the next page-top or page-end the keys would report is
+  // not reported, since the program moved the rows itself.
+  void scroll(long dy, long dx);
+  void scrollIfOutOfBoundary(unsigned long row, unsigned long dataColumn);
+
+  // The visible columns in view order: the next one's width (reset: from
+  // the first), 0 when none is left; getNextDspColIdx its view position.
+  unsigned long getNextDspWidth(int reset);
+  int getNextDspColIdx() const { return displayCursor_ - 1; }
+  // The grid height that shows the whole rows that fit now.
+  unsigned long integralHeight() const;
+
+  // The platform handles of the parts; 0 for a navigation button that is
+  // absent (the strip's button index names it).
+  IWindowHandle listBoxHandle() const { return list_->handle(); }
+  IWindowHandle headingHandle() const { return heading_->handle(); }
+  IWindowHandle toolbarHandle() const { return toolbar_->handle(); }
+  IWindowHandle navButtonHandle() const;
+
+  // Rows and columns (indexes from 0; rows in display order).
+  unsigned long objectCount() const { return subfile_->recordCount(); }
+  AContainerObject* objectAt(unsigned long index) const { return subfile_->recordAt(index + 1); }
+  long getIndexOfObject(const AContainerObject* row) const;
+  unsigned long columnCount() const { return static_cast<unsigned long>(columns_.size()); }
+  AContainerColumn* columnAt(unsigned long index) const;
+  unsigned long caretIndex() const { return caret_; }
+  // The 1-based indexes of the selected rows, six digits each.
+  IString selectionList() const;
+  // A null row selects or deselects them all; 0 when the row is not here.
+  int setSelected(const AContainerObject* row, int select);
+  bool isSelected(const AContainerObject* row) const;
+  unsigned long numberOfSelections() const;
+  // The first selected row (from 0), -1 none.
+  long selection() const;
+  // Makes the row the top one; false when it is not here.
+  bool scrollToObject(const AContainerObject* row);
+
+  // Walks the rows in display order; changing the rows invalidates nothing,
+  // but isValid compares with the rows there are now.
+  class PLAT_EXPORT ObjectCursor {
+  public:
+    explicit ObjectCursor(const AContainerControl& grid) : grid_(grid) {}
+    bool first() { return moveTo(0); }
+    bool last() { return moveTo(static_cast<long>(grid_.objectCount()) - 1); }
+    bool next() { return index_ == -1 ? first() : moveTo(index_ + 1); }
+    bool previous() { return index_ == -1 ? last() : moveTo(index_ - 1); }
+    void setCurrent(const AContainerObject* row);
+    bool isValid() const { return index_ != -1 && index_ < static_cast<long>(grid_.objectCount()); }
+    AContainerObject* current() const { return isValid() ? grid_.objectAt(static_cast<unsigned long>(index_)) : nullptr; }
+    void invalidate() { index_ = -1; }
+  private:
+    bool moveTo(long index);
+    const AContainerControl& grid_;
+    long index_ = -1;
+  };
+  // Walks the columns in the order they were added (positions from 1).
+  class PLAT_EXPORT ColumnCursor {
+  public:
+    explicit ColumnCursor(const AContainerControl& grid) : grid_(grid) {}
+    bool first() { return moveTo(1); }
+    bool last() { return moveTo(static_cast<long>(grid_.columnCount())); }
+    bool next() { return position_ == -1 ? first() : moveTo(position_ + 1); }
+    bool previous() { return position_ == -1 ? last() : moveTo(position_ - 1); }
+    void setCurrent(const AContainerColumn* column);
+    bool isValid() const { return position_ >= 1 && position_ <= static_cast<long>(grid_.columnCount()); }
+    AContainerColumn* current() const {
+      return isValid() ? grid_.columnAt(static_cast<unsigned long>(position_ - 1)) : nullptr;
+    }
+    long currentIndex() const { return position_; }
+    void invalidate() { position_ = -1; }
+  private:
+    bool moveTo(long position);
+    const AContainerControl& grid_;
+    long position_ = -1;
+  };
+
+  // Sorting: by the 1-based data column; a heading click sorts by the
+  // column clicked, ascending first and the other way on the next click.
+  void sort(int dataColumn, int ascending);
+  int sortColumn() const { return sortColumn_; }
+  int sortAscending() const { return sortAscending_; }
+
+  // Clicks and editing: a plain click selects the row; a click with Ctrl
+  // held, or a double-click, opens the editor on the cell.
+  int listViewIndexClicked() const { return clickedRow_; }
+  int listViewColumnClicked() const { return clickedColumn_; }
+  void resetListViewClickedIndexColumn() { clickedRow_ = clickedColumn_ = 0; }
+  int pressedHeadingColumn() const { return pressedColumn_; }
+  // Opens the editor on that cell (from 0); 1 opened, 0 refused.
+  int editObject(unsigned long row, unsigned long dataColumn);
+  // Closes the open edit: the text goes to the subfile unless cancelled.
+  int endOpenEdit(int cancel);
+  bool isEditing() const { return editing_; }
+  // 1 multi-line edit, 2 combo box, 0 no edit open; the editor while open.
+  int currentEditCtrlType() const { return editing_ ? editKind_ : 0; }
+  IControl* currentEditCtrl() const { return editing_ ? current_ : nullptr; }
+  IRectangle editorRect() const { return editorRect_; }
+  int getCurrentEditedRowIndex() const { return editRow_; }
+  int getCurrentEditedColumnIndex() const { return editColumn_; }
+  // The row and column of the open or last edit.
+  AContainerObject* currentEditObject() const { return editObject_; }
+  AContainerColumn* currentEditColumn() const { return editColumnObject_; }
+  // Closes an open edit, handing its text over; 0 when none was open.
+  int closeEdit() { return editing_ ? endOpenEdit(0) : 0; }
+
+  // Colours and fonts.
+  IColor foregroundColor() const;
+  IColor backgroundColor() const;
+  AContainerControl& setForegroundColor(const IColor& color);
+  AContainerControl& setBackgroundColor(const IColor& color);
+  AContainerControl& resetForegroundColor();
+  AContainerControl& resetBackgroundColor();
+  IColor getHeadingColor(int foreground) const;
+  void setHeadingColor(int foreground, const IColor& color);
+  void resetColorToDefault(int area);
+  // 1 the heading font, 2 the data font.
+  void setFontArea(int area) { fontArea_ = area; }
+  int getFontArea() const { return fontArea_; }
+  const QFont& dataFont() const { return dataFont_; }
+  const QFont& headingFont() const { return headingFont_; }
+  void setBold(int on);
+  void setItalic(int on);
+  void setUnderscore(int on);
+  void setPointSize(unsigned long points);
+  void setStrikeout(int on);
+  // A font of that face with the data font's size and styles, in the
+  // current area.
+  void setName(const IString& face);
+  int isBold() const { return currentFont().bold() ? 1 : 0; }
+  int isItalic() const { return currentFont().italic() ? 1 : 0; }
+  int isStrikeout() const { return currentFont().strikeOut() ? 1 : 0; }
+  // The data font's point size, and the width of "a" in it.
+  unsigned long pointSize() const { return static_cast<unsigned long>(dataFont_.pointSize()); }
+  unsigned long avgCharWidth() const;
+  int isUnderscore() const { return currentFont().underline() ? 1 : 0; }
+  int isDefaultFont(int area) const { return area == 2 ? dataFontDefault_ : headingFontDefault_; }
+  void resetFont(int area);
+
+  // Painting, called by the parts' widgets.
+  void paintList(QPainter& painter, const IRectangle& area);
+  void paintHeading(QPainter& painter);
+
+protected:
+  // The navigation events nobody handled: the grid moves through its rows,
+  // or sorts by the selected column.
+  bool defaultProcessing(IEvent& event) override;
+
+private:
+  class ListHandlers;
+  class EditorHandlers;
+  class DragHandler;
+  friend class ListHandlers;
+  friend class EditorHandlers;
+  friend class DragHandler;
+
+  QFont& currentFont() { return fontArea_ == 1 ? headingFont_ : dataFont_; }
+  const QFont& currentFont() const { return fontArea_ == 1 ? headingFont_ : dataFont_; }
+  void fontChanged(int area);
+  void updateTextMetrics();
+  void syncColumns();
+  unsigned long naturalWidth(const SubfileColumnSpec& spec) const;
+  void syncScrollBars();
+  void repaint();
+  void showEditor();
+  void hideEditor();
+  void placeEditor();
+  IString editorText() const;
+  bool editorKey(IKeyboardEvent& event);
+  bool editorLostFocus();
+  bool pasteIntoEditor();
+  bool listClicked(IMouseClickEvent& event);
+  bool listKey(IKeyboardEvent& event);
+  void moveCaret(long row);
+  // Scrolls just enough to show the row (from 0).
+  void showRow(unsigned long row);
+  QColor rowColor(const ASubfileRecord& r, unsigned long column, int fore) const;
+
+  ASubfile* subfile_;
+  IWindow* owner_;
+  unsigned long style_, attribute_;
+  SubfileViewDataMapper mapper_;
+  std::vector<std::unique_ptr<AContainerColumn>> columns_;
+  std::unique_ptr<AHeading> heading_;
+  std::unique_ptr<IWindow> list_;
+  std::unique_ptr<SubfileToolbar> toolbar_;
+  std::unique_ptr<IMultiLineEdit> lineEditor_;
+  std::unique_ptr<IComboBox> comboEditor_;
+  std::unique_ptr<ListHandlers> listHandlers_;
+  std::unique_ptr<EditorHandlers> editorHandlers_;
+  std::unique_ptr<DragHandler> dragHandler_;
+  IControl* current_ = nullptr;
+  QFont dataFont_, headingFont_;
+  int dataFontDefault_ = 1, headingFontDefault_ = 1, fontArea_ = 2;
+  unsigned long charWidth_ = 8, dataFontHeight_ = 16, rowHeight_ = 16;
+  unsigned long headingRows_ = 1, headingHeight_ = 3;
+  unsigned long columnSpacing_ = 24, textInset_ = 12, leadingSpace_ = 8, widthAdjustment_ = 100;
+  unsigned long recordWidth_ = 0;
+  int headingsShown_;
+  int leadingFlag_ = 1, columnSeparators_ = 1, rowSeparators_ = 0;
+  IRectangle headingRect_, listRect_, toolbarRect_, editorRect_;
+  QColor background_, foreground_, headingBackground_, headingForeground_, selection_, selectionText_;
+  unsigned long top_ = 0, caret_ = 0, anchor_ = 0;
+  long hOffset_ = 0;
+  int editing_ = 0, editKind_ = 0, editRow_ = -1, editColumn_ = -1;
+  int ending_ = 0, destroying_ = 0, suppressPageEvent_ = 0;
+  int clickedRow_ = 0, clickedColumn_ = 0, pressedColumn_ = -1, displayCursor_ = 0;
+  AContainerObject* editObject_ = nullptr;
+  AContainerColumn* editColumnObject_ = nullptr;
+  int sortColumn_ = 0, sortAscending_ = 1;
+  int dragColumns_;
+};
+
+}  // namespace controlkit

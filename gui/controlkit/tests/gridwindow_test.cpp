@@ -1,0 +1,542 @@
+// The subfile grid as a window, driven offscreen the way a user drives it:
+// clicks and keys delivered to its widgets, the cell editor opened, moved
+// from cell to cell and closed, pastes into a numeric cell, sorting by a
+// heading, the navigation strip, colours and column sizing.
+#include "gui/controlkit/acontainer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/controlkit/eventrouter.h"
+#include "gui/controlkit/tests/subfiledoubles.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/windowimpl.h"
+
+namespace {
+namespace gridwindow {
+
+using controlkit::AContainerControl;
+using controlkit::ASubfile;
+namespace GridEvent = controlkit::GridEvent;
+
+using subfiledoubles::Part;
+using subfiledoubles::RecordingComponent;
+
+struct CountingSubfile : ASubfile {
+  using ASubfile::ASubfile;
+  int refusedPastes = 0;
+  void pasteRefused() override { ++refusedPastes; }
+};
+
+// Sees the grid's navigation events first and lets them through.
+struct NavigationRecorder : IHandler {
+  std::vector<std::pair<unsigned long, unsigned long>> seen;  // (event, first parameter)
+  bool dispatchHandlerEvent(IEvent& e) override {
+    if (e.eventId() >= GridEvent::pageUp && e.eventId() <= GridEvent::columnSelect)
+      seen.emplace_back(e.eventId(), e.parameter1().asUnsignedLong());
+    return false;
+  }
+};
+
+QWidget* widget(const IWindow* w) { return w->impl().widget.data(); }
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier,
+           Qt::MouseButton button = Qt::LeftButton) {
+  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : button, mods);
+  QApplication::sendEvent(w, &e);
+}
+
+void click(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  mouse(w, QEvent::MouseButtonPress, at, mods);
+  mouse(w, QEvent::MouseButtonRelease, at, mods);
+}
+
+void key(QWidget* w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+  QKeyEvent e(QEvent::KeyPress, k, mods, text);
+  QApplication::sendEvent(w, &e);
+}
+
+// Number (5 digits, read only), name (10 characters), amount (4 digits,
+// 0-5000); 50 records shown in a grid of 12 or so rows.
+class GridWindowTest : public ::testing::Test {
+protected:
+  Part part;
+  RecordingComponent component;
+  controlkit::EventRouter router{"WIN1", "SFL1", &part, &component};
+  CountingSubfile sf{nullptr, &router};
+  std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<AContainerControl> grid;
+  NavigationRecorder navigation;
+
+  void SetUp() override {
+    router.enableActions(1);
+    subfiledoubles::addCustomers(sf);
+    frame = std::make_unique<IFrameWindow>(IString("grid"), 1);
+    frame->sizeTo(ISize(460, 320));
+    grid = std::make_unique<AContainerControl>(7, frame.get(), frame.get(), &sf, IRectangle(0, 0, 400, 260),
+                                               AContainerControl::singleSelection,
+                                               AContainerControl::detailsViewTitles, 0x3F);
+    grid->moveSizeTo(IRectangle(0, 0, 400, 260));
+    frame->show();
+    navigation.handleEventsFor(grid.get());
+  }
+  void TearDown() override {
+    navigation.stopHandlingEventsFor(grid.get());
+    grid.reset();
+    frame.reset();
+  }
+
+  QWidget* list() const { return widget(grid->listWindow()); }
+  QWidget* heading() const { return widget(grid->heading()); }
+  // The middle of the cell of a row (from 0) in a data column (from 0), in
+  // the list's coordinates.
+  QPoint cell(unsigned long row, int dataColumn) const {
+    const IRectangle r = grid->getCellRect(static_cast<unsigned long>(grid->mapper().getViewColumn(dataColumn)), row);
+    return QPoint(int(r.minX() + r.width() / 2), int(r.minY() + r.height() / 2));
+  }
+  void editClick(unsigned long row, int dataColumn) { click(list(), cell(row, dataColumn), Qt::ControlModifier); }
+  QWidget* editor() const { return grid->currentEditCtrl() ? widget(grid->currentEditCtrl()) : nullptr; }
+  std::string editorText() const { return grid->currentEditCtrl() ? grid->currentEditCtrl()->text().str() : "<none>"; }
+  void type(const std::string& text) {
+    static_cast<QPlainTextEdit*>(editor())->setPlainText(QString::fromStdString(text));
+  }
+  std::string cellText(unsigned long record, unsigned long column) const {
+    return IString(sf.fieldTextByRowColumn(record, column)).strip().str();
+  }
+  // Where the editor stands: (1-based record, column), or (0, 0).
+  std::pair<unsigned long, unsigned long> edited() const {
+    return grid->isEditing() ? std::pair(sf.editedRecord(), sf.editedColumn()) : std::pair(0ul, 0ul);
+  }
+};
+
+TEST_F(GridWindowTest, LaysOutHeadingRowsAndStripAndFollowsTheStripWidth) {
+  const unsigned long textHeight = static_cast<unsigned long>(grid->heading()->textHeight);
+  // The two-line heading of the first column makes a band of three lines.
+  EXPECT_EQ(grid->headingHeight(), 3 * textHeight);
+  EXPECT_EQ(grid->headingRect().height(), long(3 * textHeight));
+  EXPECT_EQ(grid->listRect().minY(), long(3 * textHeight));
+  // Closed strip: no room kept, the rows take all but 4 pixels.
+  controlkit::SubfileToolbar& bar = *grid->getSubfileToolbar();
+  EXPECT_EQ(bar.width(), 0u);
+  EXPECT_EQ(grid->listRect().width(), 396);
+  bar.enableButtonsActivation(1);
+  EXPECT_EQ(grid->listRect().width(), 400 - 10 - 4);
+  bar.showButtons(1);
+  const long full = bar.fullWidth();
+  EXPECT_EQ(grid->listRect().width(), 400 - full - 4);
+  EXPECT_EQ(grid->toolbarRect().minX(), grid->listRect().width());
+  EXPECT_EQ(grid->toolbarRect().width(), full + 4);
+  // Six buttons, one below the other, a pixel apart.
+  const long size = full + 4 - 11;
+  for (unsigned long type = 1; type <= 6; ++type) {
+    const IRectangle r = bar.getNavButton(type)->rect();
+    EXPECT_EQ(r.minX(), 5);
+    EXPECT_EQ(r.minY(), 3 + long(type - 1) * (size + 1)) << type;
+  }
+  // Only previous and last record: the second straight after the first.
+  bar.changeButtons(0x24);
+  EXPECT_FALSE(bar.getNavButton(1)->isVisible());
+  EXPECT_EQ(bar.getNavButton(3)->rect().minY(), 3);
+  EXPECT_EQ(bar.getNavButton(6)->rect().minY(), 3 + size + 1);
+  EXPECT_EQ(bar.getNavButton(0), nullptr);
+  EXPECT_EQ(bar.getNavButton(7), nullptr);
+  // Headings off: a band of 3 pixels.
+  grid->showDetailsViewTitles(0);
+  EXPECT_EQ(grid->headingHeight(), 3u);
+  EXPECT_EQ(grid->listRect().minY(), 3);
+}
+
+TEST_F(GridWindowTest, StripButtonsAndPageKeysSendTheNavigationEvents) {
+  controlkit::SubfileToolbar& bar = *grid->getSubfileToolbar();
+  bar.showButtons(1);
+  for (unsigned long type = 1; type <= 6; ++type) static_cast<IPushButton*>(bar.getNavButton(type))->click();
+  using E = std::pair<unsigned long, unsigned long>;
+  EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::firstRecord, 0}, {GridEvent::pageUp, 0},
+                                            {GridEvent::previousRecord, 0}, {GridEvent::nextRecord, 0},
+                                            {GridEvent::pageDown, 0}, {GridEvent::lastRecord, 0}}));
+  // Unhandled, they move the caret: last record, then page up from there.
+  EXPECT_EQ(grid->caretIndex(), 49u);
+
+  navigation.seen.clear();
+  grid->setTop(0);
+  key(list(), Qt::Key_PageUp);    // at the top already
+  key(list(), Qt::Key_PageDown);  // a page on
+  const unsigned long visible = grid->numberOfVisibleRecords();
+  EXPECT_EQ(grid->top(), visible);
+  grid->setTop(50);  // as far as the rows go
+  key(list(), Qt::Key_PageDown);
+  EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageTop, 0}, {GridEvent::pageDown, 0}, {GridEvent::pageEnd, 0}}));
+  EXPECT_TRUE(grid->isPageEnd());
+  // After the program scrolled, the next page end is not reported; the
+  // one after it is.
+  navigation.seen.clear();
+  grid->scroll(-long(grid->rowHeight()), 0);
+  grid->scroll(1, 0);  // part of a row down: a whole row
+  EXPECT_TRUE(grid->isPageEnd());
+  key(list(), Qt::Key_PageDown);
+  EXPECT_TRUE(navigation.seen.empty());
+  key(list(), Qt::Key_PageDown);
+  EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageEnd, 0}}));
+
+  // A double-click on the strip closes it when activation is on; on a
+  // button it does not.
+  QWidget* strip = widget(&bar);
+  mouse(widget(bar.getNavButton(2)), QEvent::MouseButtonDblClick, QPoint(2, 2));
+  EXPECT_EQ(bar.isButtonShown(), 1);
+  mouse(strip, QEvent::MouseButtonDblClick, QPoint(2, 200));
+  EXPECT_EQ(bar.isButtonShown(), 1);  // activation off
+  bar.enableButtonsActivation(1);
+  mouse(strip, QEvent::MouseButtonDblClick, QPoint(2, 200));
+  EXPECT_EQ(bar.isButtonShown(), 0);
+  EXPECT_EQ(grid->listRect().width(), 400 - 10 - 4);
+}
+
+TEST_F(GridWindowTest, PlainClicksRecordTheCellAndSelectTheRow) {
+  click(list(), cell(1, 2));
+  EXPECT_EQ(grid->listViewIndexClicked(), 2);
+  EXPECT_EQ(grid->listViewColumnClicked(), 3);
+  EXPECT_EQ(sf.selectRecord(2, 1), 1);
+  EXPECT_EQ(grid->selectionList().str(), "000002");
+  EXPECT_FALSE(grid->isEditing());
+  // Past the last column and below the last row nothing is there.
+  const long right = grid->getGridPosAt(3) + 5;
+  click(list(), QPoint(int(right), 5));
+  EXPECT_EQ(grid->listViewColumnClicked(), 0);
+  sf.setIndex(3);
+  sf.deleteRecord();
+  for (int i = 0; i < 46; ++i) {
+    sf.setIndex(1);
+    sf.deleteRecord();
+  }
+  EXPECT_EQ(grid->objectCount(), 3u);
+  click(list(), QPoint(cell(0, 1).x(), int(grid->rowHeight()) * 5));
+  EXPECT_EQ(grid->listViewIndexClicked(), 0);
+  // A point on the line between two rows belongs to the upper one.
+  EXPECT_EQ(grid->objectIndexAt(IPoint(10, long(grid->rowHeight()))), 1);
+  EXPECT_EQ(grid->objectIndexAt(IPoint(10, long(grid->rowHeight()) + 1)), 2);
+}
+
+TEST_F(GridWindowTest, AnEditClickOpensTheEditorOverTheCellAndRoutesOpenEdit) {
+  editClick(2, 1);
+  ASSERT_TRUE(grid->isEditing());
+  EXPECT_EQ(grid->currentEditCtrlType(), 1);
+  EXPECT_EQ(grid->currentEditCtrl()->id(), AContainerControl::multiLineEditId);
+  EXPECT_EQ(editorText(), "name3");
+  EXPECT_EQ(component.seen, (std::vector<RecordingComponent::Seen>{{"OPENEDIT", 3, 2}}));
+  // Over the cell: its text's left edge less 5, reaching 0.2 rows above.
+  const IRectangle c = grid->getCellRect(1, 2);
+  const IRectangle e = grid->editorRect();
+  EXPECT_EQ(e.minX(), c.minX() + long(grid->textInset()) - 5);
+  EXPECT_EQ(e.height(), long(grid->rowHeight()) * 3 / 2);
+  EXPECT_EQ(e.maxY(), c.maxY() + long(grid->rowHeight()) * 3 / 10);
+  EXPECT_EQ(widget(grid->currentEditCtrl())->geometry().top(), int(e.minY()));
+  EXPECT_TRUE(editor()->isVisible());
+
+  // The read-only number column and a row the program closed refuse with
+  // a beep, and nothing is routed.
+  key(editor(), Qt::Key_Escape);
+  component.seen.clear();
+  const unsigned long beeps = IApplication::beepCount();
+  editClick(4, 0);
+  sf.setIndex(6);
+  sf.setAllowEdit(2);  // record 6 closed for editing
+  editClick(5, 1);
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(IApplication::beepCount() - beeps, 2u);
+  EXPECT_TRUE(component.seen.empty());
+  EXPECT_EQ(grid->editObject(5, 1), 0);
+  EXPECT_EQ(grid->editObject(50, 1), 0);
+  // A double-click is an edit click too.
+  mouse(list(), QEvent::MouseButtonDblClick, cell(3, 2));
+  EXPECT_EQ(edited(), std::pair(4ul, 3ul));
+  EXPECT_EQ(component.seen, (std::vector<RecordingComponent::Seen>{{"OPENEDIT", 4, 3}}));
+}
+
+TEST_F(GridWindowTest, EditorKeysMoveBetweenCellsAndStoreWhatWasTyped) {
+  editClick(0, 1);
+  type("alpha");
+  // Tab: the name is kept, the editor goes to the amount of the same row.
+  key(editor(), Qt::Key_Tab);
+  EXPECT_EQ(cellText(1, 2), "alpha");
+  EXPECT_EQ(edited(), std::pair(1ul, 3ul));
+  EXPECT_EQ(editorText(), "37");
+  type("4321");
+  // Tab from the last column wraps past the read-only number to the next
+  // record's name; Back Tab comes back.
+  key(editor(), Qt::Key_Tab);
+  EXPECT_EQ(edited(), std::pair(2ul, 2ul));
+  key(editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(edited(), std::pair(1ul, 3ul));
+  EXPECT_EQ(editorText(), "4321");
+  key(editor(), Qt::Key_Down);
+  key(editor(), Qt::Key_Down);
+  EXPECT_EQ(edited(), std::pair(3ul, 3ul));
+  key(editor(), Qt::Key_Up);
+  EXPECT_EQ(edited(), std::pair(2ul, 3ul));
+  // The editor follows: it stands over the cell it edits.
+  EXPECT_EQ(grid->editorRect().maxY(), grid->getCellRect(2, 1).maxY() + long(grid->rowHeight()) * 3 / 10);
+  // Escape drops what was typed.
+  type("999");
+  key(editor(), Qt::Key_Escape);
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_FALSE(grid->currentEditCtrl());
+  EXPECT_EQ(cellText(2, 3), "74");
+  EXPECT_EQ(cellText(1, 3), "4321");
+
+  using Seen = RecordingComponent::Seen;
+  EXPECT_EQ(component.seen, (std::vector<Seen>{{"OPENEDIT", 1, 2}, {"OPENEDIT", 1, 3}, {"OPENEDIT", 2, 2},
+                                               {"OPENEDIT", 1, 3}, {"OPENEDIT", 2, 3}, {"OPENEDIT", 3, 3},
+                                               {"OPENEDIT", 2, 3}}));
+  // Read changed hands back the one record the user changed.
+  sf.setReadChangeIndex(1);
+  EXPECT_EQ(sf.readChange().str(), "00001alpha     4321");
+  EXPECT_EQ(sf.readChange().str(), "");
+}
+
+TEST_F(GridWindowTest, ARefusedNumberKeepsTheEditorOpenAndLosingFocusStoresTheText) {
+  editClick(0, 2);
+  type("9999");  // beyond 5000
+  key(editor(), Qt::Key_Return);
+  EXPECT_EQ(edited(), std::pair(1ul, 3ul));
+  EXPECT_EQ(editorText(), "9999");
+  EXPECT_EQ(sf.isValueAccepted(), 0);
+  EXPECT_EQ(cellText(1, 3), "37");
+  type("4000");
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(editor(), &out);
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(cellText(1, 3), "4000");
+  EXPECT_EQ(sf.isValueAccepted(), 1);
+  // A press in the rows ends an open edit the same way.
+  editClick(1, 1);
+  type("beta");
+  mouse(list(), QEvent::MouseButtonPress, cell(5, 1));
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(cellText(2, 2), "beta");
+}
+
+TEST_F(GridWindowTest, PasteIntoANumericCellIsCheckedAndLeavesTheClipboardAsItWas) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  struct Case {
+    int column;  // from 0
+    QString clip;
+    std::string editor;
+    int refused;
+  };
+  const Case cases[] = {
+      {2, " 1,234 ", "1234", 0},  // blanks and thousands marks dropped
+      {2, "12ab", "37", 1},       // not a number: nothing pasted
+      {2, "123456", "37", 1},     // too many digits
+      {1, "any text", "any text", 0},  // a text cell is not checked
+  };
+  for (const Case& c : cases) {
+    clipboard->setText(c.clip);
+    editClick(0, c.column);
+    const int before = sf.refusedPastes;
+    key(editor(), Qt::Key_V, Qt::ControlModifier, "\x16");
+    EXPECT_EQ(editorText(), c.editor) << c.clip.toStdString();
+    EXPECT_EQ(sf.refusedPastes - before, c.refused) << c.clip.toStdString();
+    EXPECT_EQ(clipboard->text(), c.clip);
+    key(editor(), Qt::Key_Escape);
+  }
+  // Shift+Insert goes the same checked way.
+  clipboard->setText("12ab");
+  editClick(0, 2);
+  key(editor(), Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(editorText(), "37");
+  EXPECT_EQ(clipboard->text(), QString("12ab"));
+  key(editor(), Qt::Key_Escape);
+}
+
+TEST_F(GridWindowTest, AValueListColumnIsEditedWithAComboBoxOfItsValues) {
+  ASubfile choices(nullptr, nullptr);
+  choices.addColumn({"CODE", "Code", 0, 0, 0, 4, 0, "", "", 1});
+  choices.addRecord("B   ");
+  choices.setFieldNumber(1);
+  for (const char* v : {"A", "    ", "B", "C"}) choices.appendFldValue(v);
+  AContainerControl cgrid(8, frame.get(), frame.get(), &choices, IRectangle(0, 0, 200, 120), 0,
+                          AContainerControl::detailsViewTitles, 0);
+  ASSERT_EQ(cgrid.editObject(0, 0), 1);
+  EXPECT_EQ(cgrid.currentEditCtrlType(), 2);
+  EXPECT_EQ(cgrid.currentEditCtrl()->id(), AContainerControl::comboBoxId);
+  auto* combo = static_cast<QComboBox*>(widget(cgrid.currentEditCtrl()));
+  QStringList offered;
+  for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+  EXPECT_EQ(offered, QStringList({"A", "B", "C"}));  // the blank value is not offered
+  EXPECT_EQ(combo->currentText(), "B");
+  combo->setCurrentIndex(2);
+  key(combo, Qt::Key_Return);
+  EXPECT_FALSE(cgrid.isEditing());
+  EXPECT_EQ(IString(choices.fieldTextByRowColumn(1, 1)).strip().str(), "C");
+}
+
+TEST_F(GridWindowTest, AHeadingClickSortsByThatColumnAndAgainTheOtherWay) {
+  const QPoint amountHeading(cell(0, 2).x(), int(grid->headingHeight()) / 2);
+  mouse(heading(), QEvent::MouseButtonPress, amountHeading);
+  EXPECT_EQ(grid->pressedHeadingColumn(), 3);
+  mouse(heading(), QEvent::MouseButtonRelease, amountHeading);
+  EXPECT_EQ(grid->pressedHeadingColumn(), -1);
+  ASSERT_EQ(navigation.seen, (std::vector<std::pair<unsigned long, unsigned long>>{{GridEvent::columnSelect, 3}}));
+  std::vector<double> amounts;
+  for (unsigned long n = 1; n <= 50; ++n) amounts.push_back(IString(sf.fieldTextByRowColumn(n, 3)).asDouble());
+  EXPECT_TRUE(std::is_sorted(amounts.begin(), amounts.end()));
+  EXPECT_EQ(cellText(1, 3), "2");  // the smallest amount, 46 * 37 % 100
+  EXPECT_EQ(grid->selectionList().str(), "");
+  click(heading(), amountHeading);
+  EXPECT_EQ(grid->sortAscending(), 0);
+  EXPECT_EQ(cellText(1, 3), "99");
+  // The name column's heading, then a text sort.
+  click(heading(), QPoint(cell(0, 1).x(), 4));
+  EXPECT_EQ(grid->sortColumn(), 2);
+  EXPECT_EQ(cellText(1, 2), "name1");
+  EXPECT_EQ(cellText(2, 2), "name10");
+  // A second-button press does nothing.
+  navigation.seen.clear();
+  mouse(heading(), QEvent::MouseButtonPress, amountHeading, Qt::NoModifier, Qt::RightButton);
+  EXPECT_TRUE(navigation.seen.empty());
+}
+
+TEST_F(GridWindowTest, DraggingAHeadingBoundarySizesTheColumn) {
+  controlkit::AContainerColumn& name = *grid->columnAt(1);
+  const unsigned long before = name.getDisplayWidthInPixel();
+  const int edge = int(grid->getGridPosAt(2));
+  const int y = int(grid->headingHeight()) / 2;
+  // A press and release on the boundary without moving changes nothing.
+  click(heading(), QPoint(edge - 2, y));
+  EXPECT_EQ(name.getDisplayWidthInPixel(), before);
+  EXPECT_TRUE(navigation.seen.empty());  // a boundary press selects no column
+  mouse(heading(), QEvent::MouseButtonPress, QPoint(edge + 1, y));
+  mouse(heading(), QEvent::MouseMove, QPoint(edge + 31, y));
+  mouse(heading(), QEvent::MouseButtonRelease, QPoint(edge + 31, y));
+  // The boundary goes where the pointer is: 31 pixels right of the edge.
+  EXPECT_EQ(name.getDisplayWidthInPixel(), before + 31);
+  EXPECT_EQ(grid->getGridPosAt(3), grid->getGridPosAt(2) + long(grid->columnAt(2)->getDisplayWidthInPixel()));
+  // 2 pixels right of the edge is outside the boundary: a heading press.
+  const int newEdge = int(grid->getGridPosAt(2));
+  mouse(heading(), QEvent::MouseButtonPress, QPoint(newEdge + 2, y));
+  EXPECT_EQ(navigation.seen.size(), 1u);
+  mouse(heading(), QEvent::MouseButtonRelease, QPoint(newEdge + 2, y));
+}
+
+TEST_F(GridWindowTest, CellRowAndSelectionColoursArePainted) {
+  sf.setIndex(2);
+  sf.setFieldNumber(2);
+  sf.setCellColor(0, IColor(255, 0, 0));  // background of record 2's name
+  sf.setIndex(3);
+  sf.setRowColor(0, IColor(0, 0, 255));  // background of record 3
+  sf.selectRecord(4, 1);
+  grid->setBackgroundColor(IColor(255, 255, 224));
+  QApplication::processEvents();
+  const QImage shot = list()->grab().toImage();
+  const auto at = [&](unsigned long row, int column) {
+    const QPoint c = cell(row, column);
+    return shot.pixelColor(c.x(), int(grid->getCellRect(0, row).minY()) + 1);
+  };
+  EXPECT_EQ(at(1, 1), QColor(255, 0, 0));
+  EXPECT_EQ(at(1, 2), QColor(255, 255, 224));
+  EXPECT_EQ(at(2, 0), QColor(0, 0, 255));
+  EXPECT_EQ(at(2, 2), QColor(0, 0, 255));
+  EXPECT_EQ(at(3, 1), QApplication::palette().color(QPalette::Highlight));
+  EXPECT_EQ(at(0, 0), QColor(255, 255, 224));
+}
+
+TEST_F(GridWindowTest, CursorsSelectionsAndTheWalkOfVisibleColumns) {
+  AContainerControl::ObjectCursor rows(*grid);
+  EXPECT_TRUE(rows.previous());  // unpositioned: the last row
+  EXPECT_EQ(rows.current(), grid->objectAt(49));
+  EXPECT_FALSE(rows.next());
+  EXPECT_FALSE(rows.isValid());
+  rows.setCurrent(grid->objectAt(3));
+  EXPECT_TRUE(rows.next());
+  EXPECT_EQ(rows.current(), grid->objectAt(4));
+  AContainerControl::ColumnCursor columns(*grid);
+  EXPECT_TRUE(columns.next());  // unpositioned: the first column
+  EXPECT_EQ(columns.currentIndex(), 1);
+  EXPECT_TRUE(columns.next() && columns.next());
+  EXPECT_FALSE(columns.next());
+  EXPECT_EQ(columns.current(), nullptr);
+
+  // Rows 1 and 10 selected (multiple selection), then by a null row all off.
+  sf.setSelectionMode(ASubfile::multiple);
+  click(list(), cell(0, 1));
+  grid->setSelected(grid->objectAt(9), 1);
+  EXPECT_EQ(grid->selectionList().str(), "000001000010");
+  EXPECT_EQ(grid->numberOfSelections(), 2u);
+  EXPECT_EQ(grid->selection(), 0);
+  EXPECT_TRUE(grid->isSelected(grid->objectAt(9)));
+  grid->setSelected(nullptr, 0);
+  EXPECT_EQ(grid->selection(), -1);
+  EXPECT_EQ(grid->setSelected(reinterpret_cast<controlkit::AContainerObject*>(&sf), 1), 0);
+
+  // The walk in view order skips a hidden column.
+  grid->mapper().mapViewToData(0, 2);
+  grid->columnAt(0)->hide();
+  sf.selectRecord(3, 1);  // a change of the subfile leaves the column hidden
+  std::vector<std::pair<unsigned long, int>> walked;
+  for (unsigned long w = grid->getNextDspWidth(1); w; w = grid->getNextDspWidth(0))
+    walked.emplace_back(w, grid->getNextDspColIdx());
+  using W = std::pair<unsigned long, int>;
+  EXPECT_EQ(walked, (std::vector<W>{{grid->columnWidthAt(2), 0}, {grid->columnWidthAt(1), 2}}));
+  // The cell of a view position has the width of the column shown there.
+  EXPECT_EQ(grid->getCellRect(0, 0).width(), long(grid->columnWidthAt(2)));
+  EXPECT_EQ(grid->getRecordSize(), grid->columnWidthAt(1) + grid->columnWidthAt(2));
+}
+
+TEST_F(GridWindowTest, FontChangesRemeasureAndOnlySomeLeaveTheDefault) {
+  grid->setFontArea(2);
+  const unsigned long rowBefore = grid->rowHeight();
+  grid->setBold(1);
+  EXPECT_EQ(grid->isBold(), 1);
+  EXPECT_EQ(grid->isDefaultFont(2), 1);
+  grid->setPointSize(grid->pointSize() * 2);
+  EXPECT_EQ(grid->isDefaultFont(2), 0);
+  EXPECT_GT(grid->rowHeight(), rowBefore);
+  EXPECT_EQ(grid->avgCharWidth(), static_cast<unsigned long>(QFontMetrics(grid->dataFont()).horizontalAdvance('a')));
+  grid->resetFont(2);
+  EXPECT_EQ(grid->isDefaultFont(2), 1);
+  EXPECT_EQ(grid->rowHeight(), rowBefore);
+  // The leading column space follows the heading font's character width.
+  const unsigned long a = static_cast<unsigned long>(QFontMetrics(grid->headingFont()).averageCharWidth());
+  EXPECT_EQ(std::vector<unsigned long>({grid->columnSpacing(), grid->textInset(), grid->leadingColumnSpace()}),
+            std::vector<unsigned long>({3 * a, a * 3 / 2, a}));
+  grid->enableLeadingColSpace(0);
+  EXPECT_EQ(std::vector<unsigned long>({grid->columnSpacing(), grid->textInset(), grid->leadingColumnSpace()}),
+            std::vector<unsigned long>({a * 3 / 2, 2, 0}));
+  EXPECT_EQ(grid->getGridPosAt(0), 0);
+}
+
+TEST(SubfileViewDataMapperTest, ReordersAndGrows) {
+  controlkit::SubfileViewDataMapper m;
+  for (int i = 0; i < 3; ++i) m.addColumn();
+  m.mapViewToData(0, 2);
+  EXPECT_EQ(std::vector<int>({m.getDataColumn(0), m.getDataColumn(1), m.getDataColumn(2)}), std::vector<int>({2, 0, 1}));
+  m.moveRight(2);
+  m.moveLeft(0);
+  EXPECT_EQ(std::vector<int>({m.getDataColumn(0), m.getDataColumn(1), m.getDataColumn(2)}), std::vector<int>({2, 0, 1}));
+  m.mapViewToData(2, 2);
+  EXPECT_EQ(std::vector<int>({m.getDataColumn(0), m.getDataColumn(1), m.getDataColumn(2)}), std::vector<int>({0, 1, 2}));
+  EXPECT_EQ(m.getDataColumn(3), -1);
+  EXPECT_EQ(m.getViewColumn(7), -1);
+  controlkit::SubfileViewDataMapper big;
+  for (int i = 0; i < 40; ++i) big.addColumn();
+  EXPECT_EQ(big.addColumn(), 40);
+  EXPECT_EQ(big.capacity(), 50);
+}
+
+}  // namespace gridwindow
+}  // namespace
