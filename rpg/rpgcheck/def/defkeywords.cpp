@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -389,7 +390,11 @@ definition_keyword_state& definition_keywords() { return keywords_run().state; }
 
 void parse_definition_keywords(int kind) {
   static const handler_tables tables;
-  keywords_run().state = definition_keyword_state{};
+  // Made afresh in place: the state is large, and a copy of a fresh one
+  // would cost more than the statement's keywords.
+  definition_keyword_state& fresh = keywords_run().state;
+  std::destroy_at(&fresh);
+  std::construct_at(&fresh);
   keywords_run().kind = kind;
   constexpr int kKeywordStart = 43;  // column 44
   constexpr int kKeywordWidth = 37;  // to column 80

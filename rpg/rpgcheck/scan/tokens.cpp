@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -310,12 +311,15 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
   scanner_state& s = scanner();
   const int from = s.offset;
   const int limit = s.mode == kScanNameField ? std::max(field_end(), kNameFieldEnd - s.start) : field_end();
-  std::string name;
+  // The name upper-cased in a buffer of its longest length: no string is
+  // made for the many names of a statement.
+  char text[kMaxNameLength + 1];
+  std::size_t size = 0;
   while (s.offset < limit) {
     const char c = scan_char(s.offset);
     if (c == '.' && name_start(scan_char(s.offset + 1))) {
       s.qualified = true;
-    } else if (c == '.' && !name.empty() && !continues_name(s.offset, limit)) {
+    } else if (c == '.' && size != 0 && !continues_name(s.offset, limit)) {
       // A name ends with a period, or two periods stand in a row: the
       // period is taken and reported.
       issue_message(rpgmsg::kMisplacedPeriod, static_cast<std::uint16_t>(s.start + s.offset), 1, s.statement, 0, nullptr);
@@ -325,9 +329,11 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
     } else if (!name_char(c)) {
       break;
     }
-    if (name.size() < kMaxNameLength) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (size < kMaxNameLength) text[size++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ++s.offset;
   }
+  text[size] = 0;
+  const std::string_view name(text, size);
   set_position(token, from, s.offset - from);
   if (s.qualified && options.qualified_names == 0) {
     issue_message(rpgmsg::kQualifiedNotAllowed, token.position, token.length, token.statement, 0, nullptr);
@@ -344,8 +350,7 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
   if (options.raw_names != 0) {
     token.kind = kTokenRawName;
     if (options.name_buffer != nullptr) {
-      std::memcpy(options.name_buffer, name.data(), name.size());
-      options.name_buffer[name.size()] = 0;
+      std::memcpy(options.name_buffer, text, size + 1);
     }
     return kTokenRead;
   }
@@ -361,7 +366,7 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
   token.kind = kTokenOperand;
   const int kind = options.new_name_kind != 0 ? static_cast<int>(options.new_name_kind) : static_cast<int>(FIELD_NAME);
   token.entry = note_first_appearance(
-      lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), kind), token);
+      lookup_symbol(text, static_cast<std::uint16_t>(size), kind), token);
   return kTokenRead;
 }
 
