@@ -353,8 +353,6 @@ void open_run_outputs(verify_options* options, const std::string& events_path, Q
 
 }  // namespace
 
-run_state& state() { return current_run().state(); }
-
 void note_run_failure(int result, const std::string& text) {
   failure().result = result;
   failure().text = text;

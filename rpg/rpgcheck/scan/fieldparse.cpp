@@ -37,17 +37,6 @@ std::string field_text(int start, int length) {
 
 }  // namespace
 
-namespace {
-// A column of the line, a blank beyond it or where the line ends.
-char column_of(const char* line, int position) {
-  if (position < 0 || position >= kLineColumns) return ' ';
-  const char c = line[position];
-  return c == 0 ? ' ' : c;
-}
-}  // namespace
-
-char line_char(int position) { return column_of(state().line, position); }
-
 int columns_blank(int start, int count) {
   count = std::min(count, kMaxBlankCompare);
   const bool free_form = is_free_form_statement();
