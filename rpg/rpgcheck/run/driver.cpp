@@ -46,7 +46,7 @@
 #include "rpg/rpgcheck/scan/interp.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/operandblocks.h"
-#include "rpg/rpgcheck/op/opclasses.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
