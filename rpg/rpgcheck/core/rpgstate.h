@@ -168,11 +168,6 @@ inline run_state& state() {
 inline QuilletCONTEXT* current_editor_context() { return state().editor; }
 void stop_check();
 
-// The source reader's services the lower rooms call (defined in source).
-void read_next_statement();
-// Lists the current line (once) with its kind.
-void list_current_line();
-
 // The current statement as the reader left it: its specification letter
 // ('C' for a free-form one), whether it is free-form, and its number.
 char spec_type_letter();

@@ -141,4 +141,14 @@ int scan_percent_token(const scan_options& options, verifier_token& token);
 // did, 0 at the end of the statement (the reader's).
 int read_continuation_line(int mode);
 
+// What the scanner calls of the source reader, which stands above it, to go
+// on to a statement's next line: listing the current line and reading the
+// next statement. The reader sets them when it opens the main source;
+// without them a statement ends with its line.
+struct statement_reader {
+  void (*list_current_line)() = nullptr;
+  void (*read_next_statement)() = nullptr;
+};
+PLAT_TEST_EXPORT void set_statement_reader(const statement_reader& reader);
+
 }  // namespace rpgcheck
