@@ -63,10 +63,10 @@ struct builder_state {
   bool indicator_array_read = false;
 };
 
-builder_state& bs() {
-  static builder_state s;
-  return s;
-}
+// Made before the program starts (constant initialisation), so a use asks
+// no guard whether it was made.
+constinit builder_state builder;
+builder_state& bs() { return builder; }
 
 source_position span_of(const verifier_token& t) { return {t.statement, t.position, t.length}; }
 

@@ -541,9 +541,12 @@ void run_parse_program(parse_instruction* const* table, int start, parse_frame* 
   long idle_steps = 0;
   // A step that reads no token while one stays pending counts towards the
   // endless-loop guard; false when the guard ends the run.
-  auto count_idle_step = [&](bool pending_before) {
-    idle_steps = s.pending && pending_before ? idle_steps + 1 : 0;
-    if (idle_steps <= kStepsWithoutProgress) return true;
+  auto count_idle_step = [&idle_steps](bool idle) {
+    if (!idle) {
+      idle_steps = 0;
+      return true;
+    }
+    if (++idle_steps <= kStepsWithoutProgress) return true;
     internal_error("SPAR 3");
     return false;
   };
@@ -636,7 +639,7 @@ void run_parse_program(parse_instruction* const* table, int start, parse_frame* 
           index = target_of(test);
           const std::uint8_t next = opcode_of(code[index]);
           if (next != kOpWhen && next != kOpWhenEntry) break;
-          if (!count_idle_step(pending_before)) return;
+          if (!count_idle_step(pending_before && s.pending)) return;
           test = code[index++];
         }
         break;
@@ -681,7 +684,7 @@ void run_parse_program(parse_instruction* const* table, int start, parse_frame* 
         break;
     }
     if (stop) return;
-    if (!count_idle_step(pending_before)) return;
+    if (!count_idle_step(pending_before && s.pending)) return;
   }
 }
 
