@@ -121,17 +121,9 @@ void set_entry_code(dict_entry* entry, int code) {
 
 bool entry_has_name(const dict_entry* entry) { return entry != nullptr && entry->namelen > 0; }
 
-scanner_state& scanner() {
-  static scanner_state s;
-  return s;
-}
-
-char scan_char(int offset) {
-  const scanner_state& s = scanner();
-  const int at = s.start + offset;
-  if (s.text == nullptr || at < 0 || at >= s.text_length) return 0;
-  return s.text[at];
-}
+namespace scan_detail {
+constinit scanner_state current_scanner;
+}  // namespace scan_detail
 
 void init_line_scanner(const char* text, continuation_reader continuation, int start, int length, int mode) {
   scanner_state& s = scanner();
