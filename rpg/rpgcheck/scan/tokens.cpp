@@ -23,10 +23,24 @@ bool name_start(char c) {
 }
 bool name_char(char c) { return name_start(c) || std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool literal_prefix(char c) { return std::strchr("XxGgUuDdTtZz", c) != nullptr && c != 0; }
+bool literal_prefix(char c) {
+  switch (c) {
+    case 'X': case 'x': case 'G': case 'g': case 'U': case 'u':
+    case 'D': case 'd': case 'T': case 't': case 'Z': case 'z':
+      return true;
+    default:
+      return false;
+  }
+}
 // Characters of no class end an invalid token only at a blank or a classed character.
 bool has_class(char c) {
-  return name_char(c) || c == '\'' || std::strchr("()+-*/=<>.,:;%", c) != nullptr;
+  switch (c) {
+    case 0: case '\'': case '(': case ')': case '+': case '-': case '*': case '/': case '=':
+    case '<': case '>': case '.': case ',': case ':': case ';': case '%':
+      return true;
+    default:
+      return name_char(c);
+  }
 }
 
 struct word_operator {
