@@ -19,9 +19,9 @@
 #include "rpg/rpgcheck/core/intermediate.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/op/opclasses.h"
-#include "rpg/rpgcheck/op/opcodetable.h"
-#include "rpg/rpgcheck/op/opslots.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
+#include "rpg/rpgcheck/calc/opcodetable.h"
+#include "rpg/rpgcheck/calc/opslots.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 

@@ -11,10 +11,10 @@
 #include "rpg/rpgcheck/core/intermediate.h"
 #include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/scan/literals.h"
-#include "rpg/rpgcheck/op/opclasses.h"
-#include "rpg/rpgcheck/op/opcodetable.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
+#include "rpg/rpgcheck/calc/opcodetable.h"
 #include "rpg/rpgcheck/scan/operandblocks.h"
-#include "rpg/rpgcheck/op/opslots.h"
+#include "rpg/rpgcheck/calc/opslots.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {

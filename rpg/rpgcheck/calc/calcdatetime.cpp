@@ -10,9 +10,9 @@
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/scan/literals.h"
-#include "rpg/rpgcheck/op/opclasses.h"
-#include "rpg/rpgcheck/op/opcodetable.h"
-#include "rpg/rpgcheck/op/opslots.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
+#include "rpg/rpgcheck/calc/opcodetable.h"
+#include "rpg/rpgcheck/calc/opslots.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {

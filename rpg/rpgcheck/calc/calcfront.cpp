@@ -49,7 +49,8 @@ bool has_compound_assignment(const scanner_state& s) {
   for (int i = s.offset; i + 1 < s.length; ++i) {
     const char c = scan_char(i);
     if (c == '\'') quoted = !quoted;
-    if (!quoted && std::strchr("+-*/", c) != nullptr && c != 0 && scan_char(i + 1) == '=') return true;
+    const bool arithmetic = c == '+' || c == '-' || c == '*' || c == '/';
+    if (!quoted && arithmetic && scan_char(i + 1) == '=') return true;
     if (!quoted && c == ';') break;
   }
   return false;

@@ -16,8 +16,8 @@
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/operandblocks.h"
-#include "rpg/rpgcheck/op/opcodetable.h"
-#include "rpg/rpgcheck/op/opslots.h"
+#include "rpg/rpgcheck/calc/opcodetable.h"
+#include "rpg/rpgcheck/calc/opslots.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 

@@ -150,18 +150,23 @@ struct run_state {
   std::string target_release = "V7R5M0";
 };
 
-// The run state of the current run context.
-PLAT_TEST_EXPORT run_state& state();
+namespace run_detail {
+// The run state of the current context once one is made; null before the
+// first use (runcontext.cpp keeps it with the context).
+extern PLAT_TEST_EXPORT run_state* active_state;
+PLAT_TEST_EXPORT run_state& first_state();
+}  // namespace run_detail
+
+// The run state of the current run context (inline: asked for many times a
+// statement).
+inline run_state& state() {
+  return run_detail::active_state != nullptr ? *run_detail::active_state : run_detail::first_state();
+}
 
 // The editor of the current run (none for a run without one), and the stop
 // check: ends the run when the editor asks for it to stop (editorcalls.cpp).
 inline QuilletCONTEXT* current_editor_context() { return state().editor; }
 void stop_check();
-
-// The source reader's services the lower rooms call (defined in source).
-void read_next_statement();
-// Lists the current line (once) with its kind.
-void list_current_line();
 
 // The current statement as the reader left it: its specification letter
 // ('C' for a free-form one), whether it is free-form, and its number.

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,22 +190,24 @@ definition_keywords_run& keywords_run() { return current_run().part<definition_k
 // stand with this one gives its own conflict message; the keyword met now is
 // rejected.
 bool check_keyword_conflicts(int keyword, const source_position& span) {
+  definition_keywords_run& kw_run = keywords_run();
   const conflict_table& t = conflicts();
   if (t.messages[keyword] == 0) return true;
   for (int i = 0; i < kDefinitionKeywordCount; ++i) {
-    const definition_keyword_state& s = keywords_run().state;
+    const definition_keyword_state& s = kw_run.state;
     if (i == keyword || !s.met[i] || s.rejected[i] || t.allowed[keyword][i]) continue;
     const std::uint32_t message = t.messages[i] != 0 ? t.messages[i] : t.messages[keyword];
     issue_message(message, span.column, span.length, span.statement, 0, nullptr);
-    keywords_run().state.rejected[keyword] = 1;
+    kw_run.state.rejected[keyword] = 1;
     return false;
   }
   return true;
 }
 
 void on_keyword(int keyword, const source_position& span) {
+  definition_keywords_run& kw_run = keywords_run();
   if (keyword < 0 || keyword >= kDefinitionKeywordCount) return;
-  definition_keyword_state& s = keywords_run().state;
+  definition_keyword_state& s = kw_run.state;
   if (s.met[keyword]) {
     // A keyword given twice (a second value of a named constant too): the
     // repeat is reported and its parameters are not recorded.
@@ -214,8 +217,8 @@ void on_keyword(int keyword, const source_position& span) {
   }
   s.met[keyword] = 1;
   s.positions[keyword] = span;
-  if (!(kShapes[keyword].kinds & (1u << keywords_run().kind))) {
-    issue_message(kNotInSet[keywords_run().kind], span.column, span.length, span.statement, 0, nullptr);
+  if (!(kShapes[keyword].kinds & (1u << kw_run.kind))) {
+    issue_message(kNotInSet[kw_run.kind], span.column, span.length, span.statement, 0, nullptr);
     s.rejected[keyword] = 1;
     return;
   }
@@ -269,28 +272,30 @@ dict_entry* read_call_arguments(dict_entry* call, source_position& span) {
 }
 
 void on_token(int keyword, int parameter, dict_entry* entry, const source_position& given) {
+  definition_keywords_run& kw_run = keywords_run();
   if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
-  if (keywords_run().state.repeated[keyword]) return;
+  if (kw_run.state.repeated[keyword]) return;
   source_position span = given;
-  if (keyword == kKwConst && keywords_run().kind == kKindConstant && entry != nullptr && entry->type == BUILTIN_CALL &&
+  if (keyword == kKwConst && kw_run.kind == kKindConstant && entry != nullptr && entry->type == BUILTIN_CALL &&
       !(entry->flags & ANALYSED)) {
     if (dict_entry* value = read_call_arguments(entry, span)) entry = value;
   }
-  keywords_run().state.values[keyword][parameter] = entry;
-  keywords_run().state.value_positions[keyword][parameter] = span;
-  if (parameter + 1 > keywords_run().state.counts[keyword]) keywords_run().state.counts[keyword] = parameter + 1;
+  kw_run.state.values[keyword][parameter] = entry;
+  kw_run.state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > kw_run.state.counts[keyword]) kw_run.state.counts[keyword] = parameter + 1;
 }
 
 void on_word(int keyword, int parameter, int word, const source_position& span) {
+  definition_keywords_run& kw_run = keywords_run();
   if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
-  if (keywords_run().state.words[keyword] & (1u << word)) {
+  if (kw_run.state.words[keyword] & (1u << word)) {
     // A word of the list given twice.
     issue_message(rpgmsg::kWordRepeated, span.column, span.length, span.statement, 0, nullptr);
     return;
   }
-  keywords_run().state.words[keyword] |= 1u << word;
-  keywords_run().state.value_positions[keyword][parameter] = span;
-  if (parameter + 1 > keywords_run().state.counts[keyword]) keywords_run().state.counts[keyword] = parameter + 1;
+  kw_run.state.words[keyword] |= 1u << word;
+  kw_run.state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > kw_run.state.counts[keyword]) kw_run.state.counts[keyword] = parameter + 1;
 }
 
 constexpr int kBuiltinAddrNumber = 3;  // %ADDR
@@ -299,6 +304,7 @@ constexpr int kBuiltinAddrNumber = 3;  // %ADDR
 // read token by token on its own, so that its literals are checked, and its
 // first operand is kept.
 dict_entry* scan_value_text(const source_position& span) {
+  definition_keywords_run& kw_run = keywords_run();
   const scanner_state saved = scanner();
   init_line_scanner(nullptr, nullptr, span.column, span.length, kScanField);
   scan_options options;
@@ -315,14 +321,14 @@ dict_entry* scan_value_text(const source_position& span) {
         first = token.entry;
       } else if (first->type == BUILTIN_CALL && entry_code(first) == kBuiltinAddrNumber) {
         // The addressed name, then the index values of its element.
-        if (!keywords_run().state.inz_address_target) {
-          keywords_run().state.inz_address_target = token.entry;
+        if (!kw_run.state.inz_address_target) {
+          kw_run.state.inz_address_target = token.entry;
           indicators_addressed(token.entry);
-          for (std::uint32_t& index : keywords_run().state.inz_address_indexes) index = 1;
+          for (std::uint32_t& index : kw_run.state.inz_address_indexes) index = 1;
         } else if (indexes < 3) {
           dict_entry* value = resolve_alias_entry(token.entry);
           if (value && value->type == NUMERIC_LITERAL)
-            keywords_run().state.inz_address_indexes[indexes] =
+            kw_run.state.inz_address_indexes[indexes] =
                 static_cast<std::uint32_t>(std::strtoul(std::string(value->name, value->namelen).c_str(), nullptr, 10));
           ++indexes;
         }
@@ -335,21 +341,22 @@ dict_entry* scan_value_text(const source_position& span) {
 }
 
 void on_text(int keyword, int parameter, const source_position& span) {
+  definition_keywords_run& kw_run = keywords_run();
   if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
-  keywords_run().state.value_positions[keyword][parameter] = span;
-  if (parameter + 1 > keywords_run().state.counts[keyword]) keywords_run().state.counts[keyword] = parameter + 1;
-  if (keyword == kKwInz && !keywords_run().state.repeated[keyword])
-    keywords_run().state.values[keyword][parameter] = scan_value_text(span);
-  if ((keyword == kKwExtname || keyword == kKwExtfld) && !keywords_run().state.repeated[keyword]) {
+  kw_run.state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > kw_run.state.counts[keyword]) kw_run.state.counts[keyword] = parameter + 1;
+  if (keyword == kKwInz && !kw_run.state.repeated[keyword])
+    kw_run.state.values[keyword][parameter] = scan_value_text(span);
+  if ((keyword == kKwExtname || keyword == kKwExtfld) && !kw_run.state.repeated[keyword]) {
     // The scanner is still on the line of the text.
     std::string text;
     for (int i = 0; i < span.length; ++i)
       text += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(span.column + i))));
     const std::size_t first = text.find_first_not_of(' ');
     text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (keyword == kKwExtfld) keywords_run().state.extfld = text;
-    else if (parameter == 0) keywords_run().state.extname_file = text;
-    else keywords_run().state.extname_format = text;
+    if (keyword == kKwExtfld) kw_run.state.extfld = text;
+    else if (parameter == 0) kw_run.state.extname_file = text;
+    else kw_run.state.extname_format = text;
   }
 }
 
@@ -388,9 +395,14 @@ const char* definition_keyword_name(int keyword) {
 definition_keyword_state& definition_keywords() { return keywords_run().state; }
 
 void parse_definition_keywords(int kind) {
+  definition_keywords_run& kw_run = keywords_run();
   static const handler_tables tables;
-  keywords_run().state = definition_keyword_state{};
-  keywords_run().kind = kind;
+  // Made afresh in place: the state is large, and a copy of a fresh one
+  // would cost more than the statement's keywords.
+  definition_keyword_state& fresh = kw_run.state;
+  std::destroy_at(&fresh);
+  std::construct_at(&fresh);
+  kw_run.kind = kind;
   constexpr int kKeywordStart = 43;  // column 44
   constexpr int kKeywordWidth = 37;  // to column 80
   init_line_scanner(nullptr, nullptr, kKeywordStart, kKeywordWidth, kScanContinued);
@@ -405,10 +417,10 @@ void parse_definition_keywords(int kind) {
   source_position spans[kDefinitionKeywordCount] = {};
   parse_keyword_area(set, handlers, seen, errors, spans);
   for (int k = 0; k < kDefinitionKeywordCount; ++k) {
-    if (errors[k]) keywords_run().state.rejected[k] = 1;
-    if (seen[k] && !keywords_run().state.met[k]) {
-      keywords_run().state.met[k] = 1;
-      keywords_run().state.positions[k] = spans[k];
+    if (errors[k]) kw_run.state.rejected[k] = 1;
+    if (seen[k] && !kw_run.state.met[k]) {
+      kw_run.state.met[k] = 1;
+      kw_run.state.positions[k] = spans[k];
     }
   }
 }

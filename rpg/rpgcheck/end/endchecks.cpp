@@ -23,7 +23,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/op/moveaindicators.h"
 #include "rpg/rpgcheck/op/opchecks.h"
-#include "rpg/rpgcheck/op/opclasses.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/end/undefnames.h"

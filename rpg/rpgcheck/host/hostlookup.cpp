@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -206,41 +207,45 @@ bool open_local_source(const std::string& path, open_source& source, bool member
 bool read_local_line(open_source& source, std::string& out, std::size_t max) {
   out.clear();
   if (!source.stream || source.at_end) return false;
-  // One reader per stream: the unlocked reads spare a lock per character.
-  int c = getc_unlocked(source.stream);
-  if (c == EOF) {
+  // getline finds the end of the line in the stream's buffer at once; the
+  // buffer it fills is kept for the next line unless a long line grew it.
+  struct line_buffer {
+    char* data = nullptr;
+    std::size_t size = 0;
+    ~line_buffer() { std::free(data); }
+  };
+  thread_local line_buffer buffer;
+  const ssize_t got = getline(&buffer.data, &buffer.size, source.stream);
+  if (got <= 0) {
     source.at_end = true;
     if (std::ferror(source.stream)) source.read_error = true;
     return false;
   }
-  // The characters are gathered in a buffer of the line's kept length and
-  // taken once; the rest of an overlong line is dropped.
+  std::size_t length = static_cast<std::size_t>(got);
+  const bool newline = buffer.data[length - 1] == '\n';
+  if (newline) --length;
+  // What the line takes of the source: its characters and the newline, or
+  // the end of the file that ends it.
+  const std::uint64_t bytes = static_cast<std::uint64_t>(length) + 1;
+  // The characters are taken to the line's kept length; the rest of an
+  // overlong line is dropped.
   const std::size_t keep = max * 2 + 8;
-  char gathered[512];
-  std::unique_ptr<char[]> larger;
-  char* raw = gathered;
-  if (keep > sizeof gathered) {
-    larger = std::make_unique<char[]>(keep);
-    raw = larger.get();
+  out.assign(buffer.data, std::min(length, keep));
+  constexpr std::size_t kKeptBuffer = 64 * 1024;
+  if (buffer.size > kKeptBuffer) {
+    std::free(buffer.data);
+    buffer.data = nullptr;
+    buffer.size = 0;
   }
-  std::size_t length = 0;
   // A member file that grows past its bound while it is read ends there.
-  const std::uint64_t room = source.bytes_left != 0 ? source.bytes_left : UINT64_MAX;
-  std::uint64_t bytes = 1;
-  while (c != EOF && c != '\n' && bytes < room) {
-    if (length < keep) raw[length++] = static_cast<char>(c);
-    c = getc_unlocked(source.stream);
-    ++bytes;
-  }
-  out.assign(raw, length);
-  if (bytes >= room) {
+  if (source.bytes_left != 0 && bytes >= source.bytes_left) {
     out.clear();
     source.at_end = true;
     source.read_error = true;
     return false;
   }
   if (source.bytes_left != 0) source.bytes_left -= bytes;
-  if (c == EOF && std::ferror(source.stream)) {
+  if (!newline && std::ferror(source.stream)) {
     source.read_error = true;
     source.at_end = true;
   }

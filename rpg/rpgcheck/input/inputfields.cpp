@@ -16,7 +16,7 @@
 #include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/operandblocks.h"
-#include "rpg/rpgcheck/op/opslots.h"
+#include "rpg/rpgcheck/calc/opslots.h"
 
 namespace rpgcheck {
 

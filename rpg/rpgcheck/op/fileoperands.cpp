@@ -2,7 +2,7 @@
 // the statement's operands and error bits handed to the search-argument and
 // file-operand rules, the error bits taken back.
 #include "rpg/rpgcheck/calc/calcanalysis.h"
-#include "rpg/rpgcheck/op/opcodetable.h"
+#include "rpg/rpgcheck/calc/opcodetable.h"
 #include "rpg/rpgcheck/op/searchargs.h"
 
 namespace rpgcheck {

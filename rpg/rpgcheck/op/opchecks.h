@@ -11,11 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "rpg/rpgcheck/calc/operationchecks.h"
 #include "rpg/rpgcheck/core/dictionary.h"
 
 namespace rpgcheck {
-
-struct calc_operand_state;
 
 // One PARM of a parameter list, kept for the end-of-run checks.
 struct parm_record {
@@ -47,10 +46,6 @@ struct data_area_node {
   bool used = false;
 };
 
-// The checks of the statement just read. previous is the operation of the
-// statement before it; open_group the operation that opened the innermost
-// group still open (0 none; a CAS group counts while it is open).
-void check_statement_operation(calc_operand_state& s, int previous, int open_group);
 
 // What the checks recorded, for the end-of-run checks.
 const std::vector<parm_record>* parm_records_of(dict_entry* list);

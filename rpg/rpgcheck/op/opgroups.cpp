@@ -13,7 +13,7 @@
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/op/opclasses.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {

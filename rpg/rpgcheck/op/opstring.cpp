@@ -10,8 +10,8 @@
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/op/opclasses.h"
-#include "rpg/rpgcheck/op/opslots.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
+#include "rpg/rpgcheck/calc/opslots.h"
 
 namespace rpgcheck {
 

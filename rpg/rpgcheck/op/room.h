@@ -1,5 +1,5 @@
-// The checks of single operations: the operation-code table, operand slots
-// and type classes, and the checks by operation group.
+// The checks of single operations: the checks by operation group, of file
+// operands, of string and storage operations, and of MOVEA's indicators.
 //
 // The other rooms of the verifier may use the headers included here and
 // nothing else of this folder.
@@ -7,7 +7,4 @@
 #pragma once
 
 #include "rpg/rpgcheck/op/moveaindicators.h"
-#include "rpg/rpgcheck/op/opcodetable.h"
 #include "rpg/rpgcheck/op/opchecks.h"
-#include "rpg/rpgcheck/op/opclasses.h"
-#include "rpg/rpgcheck/op/opslots.h"

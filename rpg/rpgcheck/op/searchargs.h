@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "rpg/rpgcheck/core/dictionary.h"
-#include "rpg/rpgcheck/op/opslots.h"
+#include "rpg/rpgcheck/calc/opslots.h"
 
 namespace rpgcheck {
 

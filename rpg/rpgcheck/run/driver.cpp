@@ -46,7 +46,7 @@
 #include "rpg/rpgcheck/scan/interp.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/operandblocks.h"
-#include "rpg/rpgcheck/op/opclasses.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
@@ -352,8 +352,6 @@ void open_run_outputs(verify_options* options, const std::string& events_path, Q
 }
 
 }  // namespace
-
-run_state& state() { return current_run().state(); }
 
 void note_run_failure(int result, const std::string& text) {
   failure().result = result;

@@ -63,10 +63,10 @@ struct builder_state {
   bool indicator_array_read = false;
 };
 
-builder_state& bs() {
-  static builder_state s;
-  return s;
-}
+// Made before the program starts (constant initialisation), so a use asks
+// no guard whether it was made.
+constinit builder_state builder;
+builder_state& bs() { return builder; }
 
 source_position span_of(const verifier_token& t) { return {t.statement, t.position, t.length}; }
 
@@ -498,7 +498,21 @@ int program_for(std::string_view operation) {
 // from fixed slots adds its references after theirs without marking them.
 void run_expression_program(int program, expression_context& context, bool scanner_set, bool marks_operands = true) {
   builder_state& s = bs();
+  // Made afresh for the statement; the lists keep their storage from the
+  // statement before.
+  std::vector<frame> frames = std::move(s.frames);
+  std::vector<operand_item> stream = std::move(s.stream);
+  std::vector<dict_entry*> index_owners = std::move(s.index_owners);
+  std::vector<bool> call_parens = std::move(s.call_parens);
   s = builder_state{};
+  frames.clear();
+  stream.clear();
+  index_owners.clear();
+  call_parens.clear();
+  s.frames = std::move(frames);
+  s.stream = std::move(stream);
+  s.index_owners = std::move(index_owners);
+  s.call_parens = std::move(call_parens);
   s.context = &context;
   if (context.statement == 0) context.statement = current_statement_number();
   s.last_statement = context.statement;

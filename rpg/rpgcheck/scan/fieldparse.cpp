@@ -37,18 +37,13 @@ std::string field_text(int start, int length) {
 
 }  // namespace
 
-char line_char(int position) {
-  if (position < 0 || position >= kLineColumns) return ' ';
-  const char c = state().line[position];
-  return c == 0 ? ' ' : c;
-}
-
 int columns_blank(int start, int count) {
   count = std::min(count, kMaxBlankCompare);
   const bool free_form = is_free_form_statement();
+  const char* line = state().line;
   for (int i = 0; i < count; ++i) {
-    const char c = line_char(start + i);
-    if (free_form && c == '/' && line_char(start + i + 1) == '/') return 1;
+    const char c = column_of(line, start + i);
+    if (free_form && c == '/' && column_of(line, start + i + 1) == '/') return 1;
     if (c != ' ') return 0;
   }
   return 1;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
 #include "platform/win/exports.h"
 
 namespace rpgcheck {
@@ -17,8 +18,16 @@ namespace rpgcheck {
 // The widest numeric field a column parser reads.
 constexpr int kMaxNumberField = 13;
 
-// The character at a position of the current line; a blank outside it.
-char line_char(int position);
+// A column of a line, a blank beyond it or where the line ends.
+inline char column_of(const char* line, int position) {
+  if (position < 0 || position >= kLineColumns) return ' ';
+  const char c = line[position];
+  return c == 0 ? ' ' : c;
+}
+
+// The character at a position of the current line; a blank outside it
+// (inline: read for nearly every column of a statement).
+inline char line_char(int position) { return column_of(state().line, position); }
 
 // 1 when count columns from start are blank (in a free-form statement, up
 // to a "//" comment).

@@ -324,7 +324,6 @@ struct interpreter_state {
   int stack_size = 0;
   int depth = 0;
   int program = 0;
-  int index = 0;
   bool pending = false;
   bool matched = false;
   int usage = 2;
@@ -535,10 +534,24 @@ void run_parse_program(parse_instruction* const* table, int start, parse_frame* 
   s.options.new_name_kind = FIELD_NAME;
   s.token = verifier_token{};
   s.program = start;
-  s.index = 0;
+  // The program and the step run in locals: the routines never re-enter the
+  // interpreter, and only a call or a return changes the program.
+  const parse_instruction* code = table[start];
+  int index = 0;
   long idle_steps = 0;
+  // A step that reads no token while one stays pending counts towards the
+  // endless-loop guard; false when the guard ends the run.
+  auto count_idle_step = [&idle_steps](bool idle) {
+    if (!idle) {
+      idle_steps = 0;
+      return true;
+    }
+    if (++idle_steps <= kStepsWithoutProgress) return true;
+    internal_error("SPAR 3");
+    return false;
+  };
   for (;;) {
-    const parse_instruction ins = table[s.program][s.index++];
+    const parse_instruction ins = code[index++];
     int result = 0;
     bool stop = false;
     bool was_expect = false;
@@ -569,9 +582,10 @@ void run_parse_program(parse_instruction* const* table, int start, parse_frame* 
           result = 1;
           break;
         }
-        s.stack[s.depth++] = {static_cast<std::int16_t>(s.program), static_cast<std::int16_t>(s.index)};
+        s.stack[s.depth++] = {static_cast<std::int16_t>(s.program), static_cast<std::int16_t>(index)};
         s.program = byte1(ins);
-        s.index = 0;
+        code = table[s.program];
+        index = 0;
         break;
       case kOpReturn:
       case kOpEnd:
@@ -581,7 +595,8 @@ void run_parse_program(parse_instruction* const* table, int start, parse_frame* 
         }
         --s.depth;
         s.program = s.stack[s.depth].program;
-        s.index = s.stack[s.depth].index;
+        code = table[s.program];
+        index = s.stack[s.depth].index;
         break;
       case kOpStop:
         stop = true;
@@ -611,13 +626,21 @@ void run_parse_program(parse_instruction* const* table, int start, parse_frame* 
       case kOpWhen:
       case kOpWhenEntry: {
         if (s.matched) break;
-        const bool ok = opcode_of(ins) == kOpWhenEntry ? entry_matches(s.token, byte1(ins), byte2(ins))
-                                                       : token_matches(s.token, byte1(ins), byte2(ins));
-        if (ok && s.pending) {
-          s.pending = false;
-          s.matched = true;
-        } else {
-          s.index = target_of(ins);
+        // The tests of a choice that fail run here one after the other, each
+        // still a step of its own for the guard.
+        for (parse_instruction test = ins;;) {
+          const bool ok = opcode_of(test) == kOpWhenEntry ? entry_matches(s.token, byte1(test), byte2(test))
+                                                          : token_matches(s.token, byte1(test), byte2(test));
+          if (ok && s.pending) {
+            s.pending = false;
+            s.matched = true;
+            break;
+          }
+          index = target_of(test);
+          const std::uint8_t next = opcode_of(code[index]);
+          if (next != kOpWhen && next != kOpWhenEntry) break;
+          if (!count_idle_step(pending_before && s.pending)) return;
+          test = code[index++];
         }
         break;
       }
@@ -628,10 +651,10 @@ void run_parse_program(parse_instruction* const* table, int start, parse_frame* 
       case kOpEndLoop:
       case kOpBreakChoice:
       case kOpExitLoop:
-        s.index = target_of(ins);
+        index = target_of(ins);
         break;
       default: {
-        std::printf(" *SPAR - Invalid parse instruction %d at address %d:%d\n", opcode_of(ins), s.program, s.index - 1);
+        std::printf(" *SPAR - Invalid parse instruction %d at address %d:%d\n", opcode_of(ins), s.program, index - 1);
         internal_error("SPAR 1");
         result = 1;
         break;
@@ -651,7 +674,7 @@ void run_parse_program(parse_instruction* const* table, int start, parse_frame* 
         break;
       case 4:
         s.pending = false;
-        if (was_expect) --s.index;
+        if (was_expect) --index;
         break;
       case 5:
       case 6:
@@ -661,11 +684,7 @@ void run_parse_program(parse_instruction* const* table, int start, parse_frame* 
         break;
     }
     if (stop) return;
-    idle_steps = s.pending && pending_before ? idle_steps + 1 : 0;
-    if (idle_steps > kStepsWithoutProgress) {
-      internal_error("SPAR 3");
-      return;
-    }
+    if (!count_idle_step(pending_before && s.pending)) return;
   }
 }
 

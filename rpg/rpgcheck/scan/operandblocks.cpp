@@ -6,7 +6,7 @@
 
 #include <cstring>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "rpg/rpgcheck/scan/exprbuild.h"
@@ -47,9 +47,31 @@ struct reader_state {
 
 // A 32-bit reference to an entry: its place (from 1) in the run's table of
 // referenced entries; 0 is none.
+// The entries by reference number (from 1), and the numbers by entry in an
+// open-addressed table: a reference is looked up for every operand written.
 struct reference_table {
   std::vector<dict_entry*> entries;
-  std::unordered_map<const dict_entry*, std::uint32_t> numbers;
+  std::vector<std::pair<const dict_entry*, std::uint32_t>> slots;  // a null entry: free
+  int slot_bits = 0;
+
+  std::size_t slot_of(const dict_entry* entry) const {
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entry));
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits));
+  }
+  // The free slot or the entry's own.
+  std::size_t find(const dict_entry* entry) const {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = slot_of(entry);
+    while (slots[i].first != nullptr && slots[i].first != entry) i = (i + 1) & mask;
+    return i;
+  }
+  // Kept at most three quarters full.
+  void make_room() {
+    if ((entries.size() + 1) * 4 <= slots.size() * 3) return;
+    slot_bits = slot_bits == 0 ? 10 : slot_bits + 1;
+    slots.assign(std::size_t{1} << slot_bits, {nullptr, 0});
+    for (std::size_t n = 0; n < entries.size(); ++n) slots[find(entries[n])] = {entries[n], static_cast<std::uint32_t>(n + 1)};
+  }
 };
 
 // The run's operand blocks (a part of the run context): the writer, the
@@ -71,9 +93,10 @@ void put_u32(std::uint8_t* at, std::uint32_t v) { std::memcpy(at, &v, 4); }
 void put_u16(std::uint8_t* at, std::uint16_t v) { std::memcpy(at, &v, 2); }
 
 operand_block* take_block() {
-  operand_block* b = blocks().free_blocks;
+  blocks_state& run_blocks = blocks();
+  operand_block* b = run_blocks.free_blocks;
   if (b != nullptr) {
-    blocks().free_blocks = b->next;
+    run_blocks.free_blocks = b->next;
   } else {
     // Blocks are owned by this module, not by the run's memory, so that a
     // release of the run's memory never leaves the writer on a freed block.
@@ -100,21 +123,23 @@ std::uint8_t* write_prologue(operand_block* b) {
 
 // Links a further block behind the last one, for the statement given.
 void open_further_block(std::uint32_t statement) {
-  if (blocks().writer.current != nullptr) put_u16(blocks().writer.current->data + kPrologueFurther, 1);
+  blocks_state& run_blocks = blocks();
+  if (run_blocks.writer.current != nullptr) put_u16(run_blocks.writer.current->data + kPrologueFurther, 1);
   operand_block* b = take_block();
-  if (blocks().writer.last != nullptr) blocks().writer.last->next = b;
-  if (blocks().writer.first == nullptr) blocks().writer.first = b;
-  blocks().writer.current = blocks().writer.last = b;
-  blocks().writer.prologue = write_prologue(b);
+  if (run_blocks.writer.last != nullptr) run_blocks.writer.last->next = b;
+  if (run_blocks.writer.first == nullptr) run_blocks.writer.first = b;
+  run_blocks.writer.current = run_blocks.writer.last = b;
+  run_blocks.writer.prologue = write_prologue(b);
   b->statement = statement;
-  put_u16(blocks().writer.prologue + kPrologueContinues, 1);
+  put_u16(run_blocks.writer.prologue + kPrologueContinues, 1);
 }
 
 // Room for an item in the current block, opening a further one when needed.
 std::uint8_t* item_place(std::size_t size) {
-  if (blocks().writer.current == nullptr) begin_operand_blocks(current_statement_number());
-  if (!has_room(blocks().writer.current, size)) open_further_block(blocks().writer.current->statement);
-  return blocks().writer.current->data + blocks().writer.current->place;
+  blocks_state& run_blocks = blocks();
+  if (run_blocks.writer.current == nullptr) begin_operand_blocks(current_statement_number());
+  if (!has_room(run_blocks.writer.current, size)) open_further_block(run_blocks.writer.current->statement);
+  return run_blocks.writer.current->data + run_blocks.writer.current->place;
 }
 
 void free_chain_to_list(operand_block* first) {
@@ -128,21 +153,22 @@ void free_chain_to_list(operand_block* first) {
 // Positions the reader on the first statement header of its block and the
 // first reference behind it.
 void position_reader() {
-  operand_block* b = blocks().reader.first;
-  blocks().reader.current = b;
-  blocks().reader.prologue = b->data;
+  blocks_state& run_blocks = blocks();
+  operand_block* b = run_blocks.reader.first;
+  run_blocks.reader.current = b;
+  run_blocks.reader.prologue = b->data;
   std::uint32_t place = kBlockPrologueSize;
   while (place + kConditionRecordSize <= b->data_length && item_u16(b->data, place) == kItemCondition) {
     place += kConditionRecordSize;
   }
-  blocks().reader.header = nullptr;
+  run_blocks.reader.header = nullptr;
   if (place + kStatementHeaderSize <= b->data_length && item_u16(b->data, place) == kItemHeader) {
-    blocks().reader.header = b->data + place;
+    run_blocks.reader.header = b->data + place;
     place += kStatementHeaderSize;
   }
   b->place = place;
-  blocks().reader.ref_block = b;
-  blocks().reader.ref_place = place;
+  run_blocks.reader.ref_block = b;
+  run_blocks.reader.ref_place = place;
 }
 
 reference_table& references() { return blocks().references; }
@@ -152,9 +178,13 @@ reference_table& references() { return blocks().references; }
 std::uint32_t entry_reference(dict_entry* entry) {
   if (entry == nullptr) return 0;
   reference_table& t = references();
-  auto [it, added] = t.numbers.try_emplace(entry, static_cast<std::uint32_t>(t.entries.size() + 1));
-  if (added) t.entries.push_back(entry);
-  return it->second;
+  t.make_room();
+  const std::size_t i = t.find(entry);
+  if (t.slots[i].first == nullptr) {
+    t.entries.push_back(entry);
+    t.slots[i] = {entry, static_cast<std::uint32_t>(t.entries.size())};
+  }
+  return t.slots[i].second;
 }
 
 dict_entry* referenced_entry(std::uint32_t reference) {
@@ -179,14 +209,16 @@ std::uint16_t item_u16(const std::uint8_t* item, std::size_t offset) {
 }
 
 void begin_operand_blocks(std::uint32_t statement) {
+  blocks_state& run_blocks = blocks();
   operand_block* b = take_block();
-  blocks().writer.first = blocks().writer.current = blocks().writer.last = b;
+  run_blocks.writer.first = run_blocks.writer.current = run_blocks.writer.last = b;
   b->statement = statement;
-  blocks().writer.prologue = write_prologue(b);
-  blocks().writer.header = nullptr;
+  run_blocks.writer.prologue = write_prologue(b);
+  run_blocks.writer.header = nullptr;
 }
 
 std::uint8_t* begin_operand_statement(std::uint8_t kind, const source_position* position) {
+  blocks_state& run_blocks = blocks();
   std::uint8_t* h = item_place(kStatementHeaderSize);
   std::memset(h, 0, kStatementHeaderSize);
   put_u16(h, kItemHeader);
@@ -196,12 +228,12 @@ std::uint8_t* begin_operand_statement(std::uint8_t kind, const source_position* 
     put_u16(h + 24, position->column);
     put_u16(h + 26, position->length);
   } else {
-    put_u32(h + 20, item_u32(blocks().writer.prologue, 4));
+    put_u32(h + 20, item_u32(run_blocks.writer.prologue, 4));
     put_u16(h + 24, kOperationColumn);
     put_u16(h + 26, kOperationLength);
   }
-  blocks().writer.current->place += kStatementHeaderSize;
-  blocks().writer.header = h;
+  run_blocks.writer.current->place += kStatementHeaderSize;
+  run_blocks.writer.header = h;
   return h;
 }
 
@@ -217,10 +249,11 @@ void add_condition_record(std::uint8_t value, bool bit1, bool bit2) {
 }
 
 int add_short_item(const std::uint8_t bytes[3]) {
+  blocks_state& run_blocks = blocks();
   std::uint8_t* at = item_place(kShortItemSize);
   std::memcpy(at, bytes, kShortItemSize);
-  blocks().writer.current->place += kShortItemSize;
-  if (blocks().writer.header != nullptr) put_u32(blocks().writer.header + 12, item_u32(blocks().writer.header, 12) | kUsageShortItems);
+  run_blocks.writer.current->place += kShortItemSize;
+  if (run_blocks.writer.header != nullptr) put_u32(run_blocks.writer.header + 12, item_u32(run_blocks.writer.header, 12) | kUsageShortItems);
   return 1;
 }
 
@@ -258,8 +291,9 @@ void patch_operand_ref(dict_entry* entry, const operand_handle& handle) {
 }
 
 int flush_pending_records() {
+  blocks_state& run_blocks = blocks();
   int result = 0;
-  operand_block* b = blocks().writer.first;
+  operand_block* b = run_blocks.writer.first;
   while (b != nullptr) {
     result = emit_intermediate_record(b->data, b->place, kRecordOperandBlock);
     if (result != 0) break;
@@ -268,28 +302,31 @@ int flush_pending_records() {
     b = next;
   }
   // Blocks not written stay the run's memory; the chain is empty either way.
-  blocks().writer.first = blocks().writer.current = blocks().writer.last = nullptr;
-  blocks().writer.header = blocks().writer.prologue = nullptr;
+  run_blocks.writer.first = run_blocks.writer.current = run_blocks.writer.last = nullptr;
+  run_blocks.writer.header = run_blocks.writer.prologue = nullptr;
   return result;
 }
 
 std::uint8_t* save_operand_state() {
-  std::uint8_t* header = blocks().writer.header;
-  blocks().saved_writer = blocks().writer;
-  blocks().writer = writer_state{};
+  blocks_state& run_blocks = blocks();
+  std::uint8_t* header = run_blocks.writer.header;
+  run_blocks.saved_writer = run_blocks.writer;
+  run_blocks.writer = writer_state{};
   return header;
 }
 
 void restore_operand_state(std::uint8_t** first_block_data, std::uint8_t** header) {
-  blocks().writer = blocks().saved_writer;
-  blocks().saved_writer = writer_state{};
-  if (first_block_data != nullptr) *first_block_data = blocks().writer.prologue;
-  if (header != nullptr) *header = blocks().writer.header;
+  blocks_state& run_blocks = blocks();
+  run_blocks.writer = run_blocks.saved_writer;
+  run_blocks.saved_writer = writer_state{};
+  if (first_block_data != nullptr) *first_block_data = run_blocks.writer.prologue;
+  if (header != nullptr) *header = run_blocks.writer.header;
 }
 
 int read_operand_blocks(std::uint8_t** prologue, std::uint8_t** header) {
-  free_chain_to_list(blocks().reader.first);
-  blocks().reader = reader_state{};
+  blocks_state& run_blocks = blocks();
+  free_chain_to_list(run_blocks.reader.first);
+  run_blocks.reader = reader_state{};
   operand_block* last = nullptr;
   for (;;) {
     const std::uint8_t* data = nullptr;
@@ -301,23 +338,24 @@ int read_operand_blocks(std::uint8_t** prologue, std::uint8_t** header) {
     b->data_length = kept;
     tell_intermediate_record(&b->handle);
     if (last != nullptr) last->next = b;
-    else blocks().reader.first = b;
+    else run_blocks.reader.first = b;
     last = b;
     if (kept < kBlockPrologueSize || item_u16(b->data, kPrologueFurther) == 0) break;
   }
-  if (blocks().reader.first == nullptr) return 0;
+  if (run_blocks.reader.first == nullptr) return 0;
   position_reader();
-  if (prologue != nullptr) *prologue = blocks().reader.prologue;
-  if (header != nullptr) *header = blocks().reader.header;
+  if (prologue != nullptr) *prologue = run_blocks.reader.prologue;
+  if (header != nullptr) *header = run_blocks.reader.header;
   return 1;
 }
 
 dict_entry* next_operand_ref(source_position* position, operand_handle* handle) {
-  operand_block* b = blocks().reader.current;
+  blocks_state& run_blocks = blocks();
+  operand_block* b = run_blocks.reader.current;
   if (b == nullptr) return nullptr;
   if (b->place + kOperandRefSize > b->data_length) {
     if (item_u16(b->data, kPrologueFurther) == 0 || b->next == nullptr) return nullptr;
-    b = blocks().reader.current = b->next;
+    b = run_blocks.reader.current = b->next;
     b->place = kBlockPrologueSize;
     if (b->place + kOperandRefSize > b->data_length) return nullptr;
   }
@@ -337,9 +375,10 @@ const std::uint8_t* skip_short_item() {
 }
 
 void rewind_operand_refs() {
-  if (blocks().reader.ref_block == nullptr) return;
-  blocks().reader.current = blocks().reader.ref_block;
-  blocks().reader.current->place = blocks().reader.ref_place;
+  blocks_state& run_blocks = blocks();
+  if (run_blocks.reader.ref_block == nullptr) return;
+  run_blocks.reader.current = run_blocks.reader.ref_block;
+  run_blocks.reader.current->place = run_blocks.reader.ref_place;
 }
 
 void write_back_operand_blocks() {
@@ -354,9 +393,10 @@ void set_statement_kind(std::uint8_t* prologue, std::uint8_t kind) {
 }
 
 void release_block(operand_block* block) {
+  blocks_state& run_blocks = blocks();
   if (block == nullptr) return;
-  block->next = blocks().free_blocks;
-  blocks().free_blocks = block;
+  block->next = run_blocks.free_blocks;
+  run_blocks.free_blocks = block;
 }
 
 void release_block_chain(operand_block* first) {

@@ -107,6 +107,15 @@ bool is_page_name(const std::string& name) {
   return name.size() == 5 && name.compare(0, 4, "PAGE") == 0 && name[4] >= '1' && name[4] <= '7';
 }
 
+namespace {
+statement_reader& reader_calls() {
+  static statement_reader calls;
+  return calls;
+}
+}  // namespace
+
+void set_statement_reader(const statement_reader& reader) { reader_calls() = reader; }
+
 // The statement the scanner is on continues on the next line of the same
 // specification type: the reader passes comments, blank lines and directives
 // on the way; a line that does not continue the statement stays ready for
@@ -114,10 +123,14 @@ bool is_page_name(const std::string& name) {
 int read_continuation_line(int mode) {
   scanner_state& sc = scanner();
   run_state& st = state();
+  const statement_reader& reader = reader_calls();
+  auto list_current_line = [&reader] {
+    if (reader.list_current_line != nullptr) reader.list_current_line();
+  };
   list_current_line();
   for (;;) {
     st.line_ready = false;
-    read_next_statement();
+    if (reader.read_next_statement != nullptr) reader.read_next_statement();
     if (!st.line_ready || st.kind == kLineCtdataHeader) {
       sc.end = true;
       return 0;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -22,10 +23,24 @@ bool name_start(char c) {
 }
 bool name_char(char c) { return name_start(c) || std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool literal_prefix(char c) { return std::strchr("XxGgUuDdTtZz", c) != nullptr && c != 0; }
+bool literal_prefix(char c) {
+  switch (c) {
+    case 'X': case 'x': case 'G': case 'g': case 'U': case 'u':
+    case 'D': case 'd': case 'T': case 't': case 'Z': case 'z':
+      return true;
+    default:
+      return false;
+  }
+}
 // Characters of no class end an invalid token only at a blank or a classed character.
 bool has_class(char c) {
-  return name_char(c) || c == '\'' || std::strchr("()+-*/=<>.,:;%", c) != nullptr;
+  switch (c) {
+    case 0: case '\'': case '(': case ')': case '+': case '-': case '*': case '/': case '=':
+    case '<': case '>': case '.': case ',': case ':': case ';': case '%':
+      return true;
+    default:
+      return name_char(c);
+  }
 }
 
 struct word_operator {
@@ -120,17 +135,9 @@ void set_entry_code(dict_entry* entry, int code) {
 
 bool entry_has_name(const dict_entry* entry) { return entry != nullptr && entry->namelen > 0; }
 
-scanner_state& scanner() {
-  static scanner_state s;
-  return s;
-}
-
-char scan_char(int offset) {
-  const scanner_state& s = scanner();
-  const int at = s.start + offset;
-  if (s.text == nullptr || at < 0 || at >= s.text_length) return 0;
-  return s.text[at];
-}
+namespace scan_detail {
+constinit scanner_state current_scanner;
+}  // namespace scan_detail
 
 void init_line_scanner(const char* text, continuation_reader continuation, int start, int length, int mode) {
   scanner_state& s = scanner();
@@ -310,12 +317,15 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
   scanner_state& s = scanner();
   const int from = s.offset;
   const int limit = s.mode == kScanNameField ? std::max(field_end(), kNameFieldEnd - s.start) : field_end();
-  std::string name;
+  // The name upper-cased in a buffer of its longest length: no string is
+  // made for the many names of a statement.
+  char text[kMaxNameLength + 1];
+  std::size_t size = 0;
   while (s.offset < limit) {
     const char c = scan_char(s.offset);
     if (c == '.' && name_start(scan_char(s.offset + 1))) {
       s.qualified = true;
-    } else if (c == '.' && !name.empty() && !continues_name(s.offset, limit)) {
+    } else if (c == '.' && size != 0 && !continues_name(s.offset, limit)) {
       // A name ends with a period, or two periods stand in a row: the
       // period is taken and reported.
       issue_message(rpgmsg::kMisplacedPeriod, static_cast<std::uint16_t>(s.start + s.offset), 1, s.statement, 0, nullptr);
@@ -325,9 +335,11 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
     } else if (!name_char(c)) {
       break;
     }
-    if (name.size() < kMaxNameLength) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (size < kMaxNameLength) text[size++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ++s.offset;
   }
+  text[size] = 0;
+  const std::string_view name(text, size);
   set_position(token, from, s.offset - from);
   if (s.qualified && options.qualified_names == 0) {
     issue_message(rpgmsg::kQualifiedNotAllowed, token.position, token.length, token.statement, 0, nullptr);
@@ -344,8 +356,7 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
   if (options.raw_names != 0) {
     token.kind = kTokenRawName;
     if (options.name_buffer != nullptr) {
-      std::memcpy(options.name_buffer, name.data(), name.size());
-      options.name_buffer[name.size()] = 0;
+      std::memcpy(options.name_buffer, text, size + 1);
     }
     return kTokenRead;
   }
@@ -361,7 +372,7 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
   token.kind = kTokenOperand;
   const int kind = options.new_name_kind != 0 ? static_cast<int>(options.new_name_kind) : static_cast<int>(FIELD_NAME);
   token.entry = note_first_appearance(
-      lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), kind), token);
+      lookup_symbol(text, static_cast<std::uint16_t>(size), kind), token);
   return kTokenRead;
 }
 

@@ -113,7 +113,11 @@ struct scanner_state {
   int pushed_result = 0;
   bool has_pushed = false;
 };
-scanner_state& scanner();
+namespace scan_detail {
+extern scanner_state current_scanner;  // tokens.cpp
+}  // namespace scan_detail
+// Inline, as scan_char: asked for at every character of a statement.
+inline scanner_state& scanner() { return scan_detail::current_scanner; }
 
 // Sets the scanner on a text (none: the current source line) from start for
 // length characters in a scan mode.
@@ -127,7 +131,12 @@ PLAT_TEST_EXPORT void skip_rest_of_statement();
 void report_misplaced_not(const verifier_token& token);
 
 // The character at a scan position (relative to start), or 0 past the field.
-char scan_char(int offset);
+inline char scan_char(int offset) {
+  const scanner_state& s = scanner();
+  const int at = s.start + offset;
+  if (s.text == nullptr || at < 0 || at >= s.text_length) return 0;
+  return s.text[at];
+}
 
 // Token readers, called with the scanner on the token's first character;
 // each advances the scan offset past its token and gives 1 or 3.
@@ -140,5 +149,15 @@ int scan_percent_token(const scan_options& options, verifier_token& token);
 // Moves the scan onto the next continuation line of the statement; 1 when it
 // did, 0 at the end of the statement (the reader's).
 int read_continuation_line(int mode);
+
+// What the scanner calls of the source reader, which stands above it, to go
+// on to a statement's next line: listing the current line and reading the
+// next statement. The reader sets them when it opens the main source;
+// without them a statement ends with its line.
+struct statement_reader {
+  void (*list_current_line)() = nullptr;
+  void (*read_next_statement)() = nullptr;
+};
+PLAT_TEST_EXPORT void set_statement_reader(const statement_reader& reader);
 
 }  // namespace rpgcheck

@@ -14,6 +14,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/scan/tokens.h"
 #include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
@@ -266,6 +267,7 @@ void push_source(open_source source) {
 
 int open_main_source(QuilletCONTEXT* editor, const char* source_name) {
   run_state& st = state();
+  set_statement_reader({&list_current_line, &read_next_statement});
   open_source main;
   main.number = 0;
   main.path = source_name ? source_name : "";

@@ -1,8 +1,8 @@
 // The source reader's and the directives' entry points: opening the main
 // source, reading lines and compile-time data records, the statement a pass
 // takes, /COPY members, and the directives that decide which lines are
-// read. The services the lower rooms call as well stay in core/rpgstate.h.
-// Internal to rpgcheck.
+// read. The scanner below reaches the two it needs through the statement
+// reader it is handed (scan/tokens.h). Internal to rpgcheck.
 #pragma once
 
 #include <string>
@@ -12,6 +12,11 @@
 namespace rpgcheck {
 
 int open_main_source(QuilletCONTEXT* editor, const char* source_name);
+// Reads up to the next statement a pass takes (lines of other kinds are
+// listed and handled on the way).
+void read_next_statement();
+// Lists the current line (once) with its kind.
+void list_current_line();
 void read_source_line();
 int read_ctdata_record();
 void close_current_input();

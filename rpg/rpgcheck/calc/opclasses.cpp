@@ -1,6 +1,6 @@
 // Operand type classes and the one-rule type diagnostics of the calculation
 // checks.
-#include "rpg/rpgcheck/op/opclasses.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
 
 #include <string>
 #include <unordered_map>

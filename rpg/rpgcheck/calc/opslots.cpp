@@ -1,6 +1,6 @@
 // The checks of one operand slot of a calculation statement, of indexes,
 // position literals, bit values, whole arrays and storage overlap.
-#include "rpg/rpgcheck/op/opslots.h"
+#include "rpg/rpgcheck/calc/opslots.h"
 
 #include <algorithm>
 #include <string>

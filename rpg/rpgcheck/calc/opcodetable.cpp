@@ -1,6 +1,6 @@
 // The verifier's operation-code table, encoded from the language table at
 // compile time (initialised data, never changed).
-#include "rpg/rpgcheck/op/opcodetable.h"
+#include "rpg/rpgcheck/calc/opcodetable.h"
 
 #include <string_view>
 

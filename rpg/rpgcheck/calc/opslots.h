@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "rpg/rpgcheck/core/dictionary.h"
-#include "rpg/rpgcheck/op/opclasses.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
 
 namespace rpgcheck {
 
