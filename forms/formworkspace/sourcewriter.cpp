@@ -20,7 +20,6 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourceimage.h"
 #include "forms/formworkspace/sourcerequests.h"
-#include "platform/codepage/codepage.h"
 
 namespace {
 
@@ -81,9 +80,7 @@ private:
     while (!l.empty() && l.back() == ' ') l.pop_back();
     // The records hold the workstation's code page; a source is written in
     // the encoding it was read in (UTF-8 for a new one).
-    const bool utf8 = !image_ || image_->utf8;
-    if (utf8 && !codepage::sameInUtf8(l, ND_SHIFT_OUT)) l = codepage::workstationToUtf8(l, ND_SHIFT_OUT, ND_SHIFT_IN);
-    text_ += l;
+    text_ += wsimage::inSourceEncoding(image_, l);
     text_ += eol_;
     endsWithCopy_ = false;
   }
@@ -124,10 +121,11 @@ private:
     const char* from = text.c_str();
     for (const char* end; (end = std::strchr(from, '\n')); from = end + 1) line(std::string(from, end));
     if (!e) return;
-    // What the user left of the statement keeps the characters the records
-    // could not hold.
-    if (!e->lost.empty()) {
+    // What the user left of the statement keeps the keywords the compiler
+    // did not take as written and the characters the records could not hold.
+    if (!e->refused.empty() || !e->lost.empty()) {
       std::string written = text_.substr(start);
+      if (!e->refused.empty()) wsimage::restoreRefused(written, e->refused, eol_);
       wsimage::restoreLost(written, e->lost);
       text_.replace(start, std::string::npos, written);
     }
