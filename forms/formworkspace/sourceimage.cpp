@@ -45,21 +45,6 @@ bool isConditioningOnly(std::string_view text) {
   return isStatementLine(text) && !blankFrom(text, 7, 16) && blankFrom(text, 17, text.size());
 }
 
-bool validUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t more = 0;
-    if (c >= 0xC2 && c <= 0xDF) more = 1;
-    else if (c >= 0xE0 && c <= 0xEF) more = 2;
-    else if (c >= 0xF0 && c <= 0xF4) more = 3;
-    else if (c >= 0x80) return false;
-    for (std::size_t k = 1; k <= more; ++k)
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += more + 1;
-  }
-  return true;
-}
-
 struct Statement {
   const void* node;
   const ND_Comment* comments;
@@ -340,6 +325,21 @@ void restoreLost(std::string& text, const std::vector<std::pair<std::string, std
     text.replace(at, held.size(), read);
     from = at + read.size();
   }
+}
+
+bool validUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t more = 0;
+    if (c >= 0xC2 && c <= 0xDF) more = 1;
+    else if (c >= 0xE0 && c <= 0xEF) more = 2;
+    else if (c >= 0xF0 && c <= 0xF4) more = 3;
+    else if (c >= 0x80) return false;
+    for (std::size_t k = 1; k <= more; ++k)
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += more + 1;
+  }
+  return true;
 }
 
 std::string inSourceEncoding(const SourceImage* image, const std::string& text) {

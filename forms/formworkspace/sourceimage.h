@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,9 @@ void restoreLost(std::string& text, const std::vector<std::pair<std::string, std
 // in place of the compiler's text of them while it is the one it gave when
 // read, or where they stood when it gave none.
 void restoreRefused(std::string& text, const std::vector<RefusedKeyword>& refused, const char* eol);
+
+// True when `bytes` is UTF-8 throughout.
+PLAT_EXPORT bool validUtf8(std::string_view bytes);
 
 // A text of the records (the workstation's code page) in the encoding of
 // the source `image` (UTF-8 for a new source).

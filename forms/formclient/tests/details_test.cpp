@@ -66,6 +66,19 @@ TEST_F(DetailsTest, TheChildrenListInColumnsUnderATitle) {
   picture(*page, "details-custsfl.png");
 }
 
+// The records hold the workstation's code page: a Latin-1 source's
+// characters show as themselves in the rows, not as "?".
+TEST_F(DetailsTest, RowsShowTheRecordsCodePageAsItsCharacters) {
+  loadText("     A          R VATREC\n"
+           "     A                                  2  2'Vat N\xB0'\n",
+           kDisplay);
+  outlineObject = std::make_unique<RecordContainer>(record("VATREC"));
+  page = std::make_unique<DSPFFieldsDetailPage>(*outlineObject, nullptr, nullptr);
+  const std::vector<std::string> names = rowNames(*page);
+  EXPECT_NE(std::find(names.begin(), names.end(), "'Vat N\xC2\xB0'"), names.end())
+      << ::testing::PrintToString(names);
+}
+
 TEST_F(DetailsTest, ChangesReachThePageThroughItsQueueInOrder) {
   open("CUSTSFL");
   pump();

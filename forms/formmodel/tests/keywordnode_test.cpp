@@ -7,6 +7,7 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 
@@ -226,6 +227,33 @@ TEST_F(Keywords, TypedTextIsHeldInTheWorkstationPageOrRefused) {
   TextConstantNode added(record("PANEL"), where, kanji);
   EXPECT_TRUE(refused());
   EXPECT_EQ(source().find("\xE9\xA1"), std::string::npos) << source();
+}
+
+// The windows show the records' code page as UTF-8, and what they show is
+// taken back as it was held.
+TEST(TextForWindows, ShowsTheRecordsCodePageAndTakesItBack) {
+  struct Case {
+    const char* what;
+    std::string held;
+    bool blanks;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain text", "Total", false, "Total"},
+      {"a Latin-1 character", "Vat N\xB0", false, "Vat N\xC2\xB0"},
+      {"a character only 1252 has", "\x80 5", false, "\xE2\x82\xAC 5"},
+      {"typed text not yet held", "N\xC2\xB0", false, "N\xC2\xB0"},
+      {"a double-byte run", "A\x1E\x88\x9F\x1F", false, "A\xE4\xBA\x9C"},
+      {"a double-byte run, markers as blanks", "A\x1E\x88\x9F\x1F" "b", true, "A \xE4\xBA\x9C b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(textForWindows(c.held, c.blanks), c.shown);
+    if (c.held.find('\x1E') != std::string::npos || c.held == "N\xC2\xB0") continue;
+    std::string back;
+    ASSERT_TRUE(typedTextForRecords(c.shown.c_str(), back));
+    EXPECT_EQ(back, c.held);
+  }
 }
 
 }  // namespace
