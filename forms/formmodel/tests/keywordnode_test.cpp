@@ -40,6 +40,22 @@ TEST_F(Keywords, ParametersByPlaceTokenAndKind) {
   EXPECT_EQ(color.findParameterOfKind(PAR_SPECIAL_VALUE), color.findParameter(static_cast<unsigned short>(1)));
 }
 
+// MOUBTN's mouse events share their codes with the command keys: each
+// value shows by its own name, as the source wrote it.
+TEST_F(Keywords, MouseButtonValuesShowTheirOwnNames) {
+  loadText("     A          R MAP\n"
+           "     A                                      MOUBTN(*ULD CA13)\n"
+           "     A                                      MOUBTN(*SMP CF01)\n"
+           "     A                                      MOUBTN(*URR E03)\n"
+           "     A                                      CA13 CF01\n"
+           "     A                                  1  2'Map'\n",
+           kDisplay);
+  std::vector<std::string> shown;
+  for (auto* k = static_cast<ND_Keyword*>(QryFirst(record("MAP"), NT_KEYWORD)); k; k = k->next)
+    if (k->token == TK_MOUBTN) shown.push_back(KeywordNode(k).asText().str());
+  EXPECT_EQ(shown, (std::vector<std::string>{"MOUBTN(*ULD CA13)", "MOUBTN(*SMP CF01)", "MOUBTN(*URR E03)"}));
+}
+
 TEST_F(Keywords, ReplacingAnnouncesOnlyRealChanges) {
   loadText(kKeywordScreen, kDisplay);
   ND_Field* custno = field("PANEL", "CUSTNO");
