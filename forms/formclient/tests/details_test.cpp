@@ -489,3 +489,37 @@ TEST_F(DetailsTest, TextPagesWithAndWithoutAToolRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new field from a printer record's list goes behind the record's last
+// field, which a printed "+n" places n behind the field before it, or to
+// the next line's start once it would start past the page's width (132
+// positions for a file that gives no page size).
+TEST_F(DetailsTest, ANewPrinterFieldGoesBehindTheLastFieldOnThePage) {
+  loadText("     A          R LINES\n"
+           "     A            NAME          30      3 90\n"
+           "     A            CODE           5        +2\n"
+           "     A          R FULL\n"
+           "     A            TEXT          22      4110\n",
+           kPrinter);
+  struct Case {
+    const char* record;
+    unsigned row, column;
+  };
+  for (const Case c : {Case{"LINES", 3, 128}, Case{"FULL", 5, 1}}) {
+    SCOPED_TRACE(c.record);
+    outlineObject = std::make_unique<RecordContainer>(record(c.record));
+    page = std::make_unique<DSPFFieldsDetailPage>(*outlineObject, nullptr, nullptr);
+    ND_Record* into = nullptr;
+    std::unique_ptr<FieldPosition> where(page->newFieldPosition(into));
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(into, record(c.record));
+    EXPECT_EQ(where->row(0), c.row);
+    EXPECT_EQ(where->column(0), c.column);
+    EXPECT_EQ(where->previousField(), static_cast<ND_Field*>(QryLast(QryFirst(into, NT_FIELD))));
+    page.reset();
+  }
+}
+
+}  // namespace
