@@ -23,6 +23,17 @@ bool isMarker(char c) { return c == 0x0E || c == 0x0F || c == ND_SHIFT_OUT || c 
 
 }  // namespace
 
+bool typedCharacterForRecords(const std::string& typed, std::string& key, bool& doubleByte) {
+  const codepage::WorkstationLine held = codepage::utf8ToWorkstation(typed, true, ND_SHIFT_OUT, ND_SHIFT_IN);
+  if (held.badCount > 0 || held.text.empty()) {
+    showDesignerMessage(msgid::kCharacterNotInCodePage, {typed.c_str()});
+    return false;
+  }
+  doubleByte = held.text.size() == 4 && held.text.front() == ND_SHIFT_OUT;
+  key = doubleByte ? held.text.substr(1, 2) : held.text;
+  return true;
+}
+
 std::string textForWindows(std::string_view held, bool markersAsBlanks) {
   bool markers = false;
   for (char c : held) markers = markers || isMarker(c);

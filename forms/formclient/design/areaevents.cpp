@@ -461,8 +461,8 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
 
 bool DesignArea::characterKeyPress(IKeyboardEvent& event) {
   const unsigned long c = event.character();
-  if (c < 0x20 || c > 0xFF) return false;
-  guardedHandler([&] { typeAtCaret(static_cast<char>(c)); });
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c > 0x10FFFF) return false;
+  guardedHandler([&] { typeCharacter(c); });
   return true;
 }
 

@@ -415,3 +415,40 @@ TEST(DesignerRoad, AnUnknownOptionIsTheDesignersOwnBoxBeforeTheFrame) {
   EXPECT_TRUE(frame == std::string::npos || box < frame) << "the frame came before the box:\n" << run.out;
   EXPECT_EQ(run.out.find("\"W These"), std::string::npos) << run.out;
 }
+
+// Typed on the design page, a character comes whole: a double-byte one
+// goes between its shift markers, one only the workstation's single-byte
+// page has takes its byte there, and one neither page has is refused with
+// its message. Saved, the constant holds what was typed.
+TEST(DesignerRoad, TypingOnTheDesignPageTakesDoubleByteCharactersWhole) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  testsupport::FreshAccount account("designer-typing");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string picture = (account.work() / "typed.png").string();
+  // Row 4, column 40: an empty cell behind "5=View 8=New Employee".
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "click AT 355 47 IN designarea\n"
+      "type A\xE6\xBC\xA2" "B\xE2\x82\xAC\n"
+      "type \xE0\xB8\x81\n"
+      "expect has no form in the code page\n"
+      "key Return\n"
+      "wait 200\n"
+      "dump\n"
+      "shot " + picture + "\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The run's markers stand as blanks in their cells, the character on the
+  // first of its two.
+  EXPECT_NE(run.out.find(elementLine("constant", "A \xE6\xBC\xA2 B\xE2\x82\xAC", 4, 40)), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("  4 40'A\xE6\xBC\xA2" "B\xE2\x82\xAC'\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("\xE0\xB8\x81"), std::string::npos);
+  EXPECT_EQ(saved.find('?'), std::string::npos) << saved;
+  testsupport::keepPicture(account.work() / "typed.png", TEST_OUTPUT_DIR, "road-designer-typed.png");
+}

@@ -3,7 +3,6 @@
 
 #include "forms/sheetpages/props/pageshared.h"
 #include "forms/formmodel/typedtext.h"
-#include "forms/formworkspace/formworkspace.h"
 
 // ---- constants ----------------------------------------------------------------
 
@@ -134,8 +133,8 @@ void TextConstantPage::showText() {
   ND_Keyword* dft = constant.findKeyword(TK_DFT);
   written = dft && dft->firstParm ? KeywordNode(dft).parameterAsString(dft->firstParm, nullptr) : constant.asText();
   // The records hold the workstation's code page; the page shows and
-  // compares the text as the window has it (a double-byte run as held).
-  if (written.str().find(ND_SHIFT_OUT) == std::string::npos) written = IString(textForWindows(written.str()));
+  // compares the text as the window has it.
+  written = IString(textForWindows(written.str()));
   text.setText(toShown(written, kind));
   for (int i = 0; i < 3; ++i) kinds[i]->select(i == kind);
   // Hexadecimal constants belong to printer files; one read from another
