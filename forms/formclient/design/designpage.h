@@ -130,6 +130,8 @@ class FrameMoveUndo : public UndoObject {
 namespace designcolors {
 extern unsigned char designColors[19];
 IColor color(unsigned char index);
+// The colour of a colour number (as the bundles hold them).
+IColor numbered(unsigned char number);
 void setKind(bool printer);
 }  // namespace designcolors
 
