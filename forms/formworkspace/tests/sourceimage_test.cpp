@@ -249,4 +249,27 @@ TEST_F(SourceImageTest, AChangedStatementKeepsTheKeywordsTheCompilerRefused) {
     const std::string saved = lines(design.saved());
     EXPECT_NE(saved.find(c.kept), std::string::npos) << saved;
   }
+
+  // A host member's lines, numbered and dated, keep the keyword the same way.
+  std::string numbered;
+  for (const std::string& l : {std::string("     A          R BAR2"),
+                               std::string("     A            QRDATA       106O         BARCODE(QRCODE 1 *HRZ +"),
+                               std::string("     A                                      (*QRCODE 6 1 *CONVERT(4) *TRIM))"),
+                               std::string("     A                                      POSITION(&B2Y &B2X)"),
+                               std::string("     A            B2Y            5S 3P"),
+                               std::string("     A            B2X            5S 3P")})
+    numbered += "000100240101" + l + "\n";
+  ReadDesign member(dirs.path(), "BAR2.prtf", numbered, SRC_PRTF);
+  ASSERT_EQ(member.read, 0);
+  ASSERT_NE(member.field("QRDATA"), nullptr);
+  member.field("QRDATA")->length = 107;
+  const fs::path out = dirs.path() / "BAR2-saved.prtf";
+  ASSERT_EQ(WorkspaceSave(member.file, out.c_str(), 1), WS_RC_OK);
+  const std::string saved = readAll(out);
+  EXPECT_NE(saved.find("     A            QRDATA       107O         BARCODE(QRCODE 1 *HRZ +\n"), std::string::npos)
+      << saved;
+  const std::size_t kept = saved.find("     A                                      (*QRCODE 6 1 *CONVERT(4) *TRIM))\n");
+  ASSERT_NE(kept, std::string::npos) << saved;
+  ASSERT_GE(kept, 13u);
+  EXPECT_EQ(saved[kept - 13], '\n') << "the kept line has its own sequence number and date:\n" << saved;
 }
