@@ -157,11 +157,16 @@ TEST(DesignGraphics, AFieldPastTheRightEdgeGoesOnAtTheNextRowsStart) {
 class DesignPageTest : public ViewsTest {
  protected:
   void TearDown() override {
+    closeWindows();
+    DesignFont::setFontFilePath(IString());
+    ViewsTest::TearDown();
+  }
+  // The page and its model point into the loaded nodes: they go first, at a
+  // new load as at the end.
+  void closeWindows() override {
     page.reset();
     model.reset();
     frame.reset();
-    DesignFont::setFontFilePath(IString());
-    ViewsTest::TearDown();
   }
   // A design page over a new group of the named records (blank-separated).
   DesignPage& show(const std::string& corpus, uint8_t kind, const std::string& records) {
@@ -170,6 +175,7 @@ class DesignPageTest : public ViewsTest {
   }
   // The same over the design loaded last.
   DesignPage& showLoaded(uint8_t kind, const std::string& records) {
+    closeWindows();
     GroupNode group(nullptr);
     size_t start = 0;
     while (start < records.size()) {
