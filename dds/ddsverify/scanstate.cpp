@@ -15,78 +15,7 @@ keyword_table UnknownKwEntry = {UnknownKwName, nullptr, 0xFFFF, TK_UNKNOWN, 0x00
 
 }  // extern "C"
 
-namespace {
-
-// The scanner state of one run, each member with the value a run starts
-// from; every member is initialised, so the object is ready before any
-// constructor of the process runs.
-struct ScanRunState {
-  char KeywdData[KEYWD_DATA_SIZE] = {};
-  int LenKeywdData = 0;
-  int ParCnt = 0;
-  int ParmPos = 0;
-  ParmType ParType = 0;
-  int OpenBracePresent = 0;
-  int EndOfStatement = 0;
-  int ErrInKwParm = 0;
-  int Pass1 = 0;
-  SpecLevels SpecType = 0;
-  int PlusForced = 0;
-  int ChrInStatementCnt = 0;
-  int PosLastChrInStatment = 0;
-  char LineNumLastChrInStatement[LINENUM_TEXT_SIZE] = {};
-  int ChrFolwAposPos = 0;
-  char LNumChrFolwAposPos[LINENUM_TEXT_SIZE] = {};
-  int DelimeterPos = -1;
-  int FileNamePos = 0;
-  char FileNameLineNum[LINENUM_TEXT_SIZE] = {};
-  char LineNum[LINENUM_TEXT_SIZE] = {};
-  src_rec_info* SrcPtr = nullptr;
-  char* TmpSrcRec = nullptr;
-  int16_t SrIdx = 0;
-  unsigned SrcLineGeneration = 0;
-  const char* LineLengthText = nullptr;
-  unsigned LineLengthGeneration = 0;
-  int LineLengthValue = 0;
-  GetParmFunction GetParameter = GetParm;
-  GetParmFunction ParmReader = GetSBCSParameter;
-
-  ND_File* FilePtrDfsn = nullptr;
-  ND_Record* CurRecPtr = nullptr;
-  ND_Field* CurFldPtr = nullptr;
-  ND_Key* CurKeyPtr = nullptr;
-  ND_Help* CurHelpPtr = nullptr;
-  ND_Join* CurJoinPtr = nullptr;
-  ND_Sltomt* CurSOPtr = nullptr;
-  ND_Keyword* CurKeywd = nullptr;
-  ND_Ind* CurIndPtr = nullptr;
-  int fIndsAssigned = 0;
-  ND_Keyword** CurStatKwList = nullptr;
-  ND_Comment* CurCmt = nullptr;
-  ND_Comment** CurCmtChain = &CurCmt;
-  int JFILE_Specified = 0;
-
-  ND_File* Gsem_FilePtr = nullptr;
-  ND_Record* Gsem_RecdPtr = nullptr;
-  ND_Join* Gsem_JoinPtr = nullptr;
-  ND_Field* Gsem_FldPtr = nullptr;
-  ND_Keyword* Gsem_KwdPtr = nullptr;
-  ND_Parm* Gsem_ParmPtr = nullptr;
-  ND_Help* Gsem_HlpPtr = nullptr;
-  ND_Key* Gsem_KeyPtr = nullptr;
-  ND_Sltomt* Gsem_SOPtr = nullptr;
-  int InterSemChk = 0;
-
-  int int_action = 0;
-  int NotPellixPhyFileKwd = 0;
-  int KwDropErrIssued = 0;
-  int dbcs = 0;
-  int Tmp = 0;
-};
-
 ScanRunState scanRun;
-
-}  // namespace
 
 extern "C" {
 
