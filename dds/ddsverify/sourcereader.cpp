@@ -398,7 +398,7 @@ src_rec_info* ddsSourceInfo::setSrcRecInfo(const KeptLine& line, unsigned number
   const std::size_t n = line.length < kMaxLineLength ? line.length : kMaxLineLength;
   // The buffers are reused: lengths cached for the old text are stale. A
   // look ahead leaves the current line as it is.
-  if (!peek || TmpSrcRec == globalPeekLine) ++SrcLineGeneration;
+  if (!peek || scanRun.TmpSrcRec == globalPeekLine) ++scanRun.SrcLineGeneration;
   if (peek) {
     ddstext::copyBytes(globalPeekLine, line.text, n);
     globalPeekLine[n] = '\0';
