@@ -50,11 +50,11 @@ void reportAt(unsigned long message, int position, int width, const char* line, 
 // Node and scanner buffers hold the same 12 characters.
 static_assert(ND_LINENUM_LEN == LINENUM_TEXT_SIZE, "line-number buffers differ");
 
-void takeLineNumber() { copyLineNumber(LineNum, SrcPtr ? SrcPtr->lineNumber : ""); }
+void takeLineNumber() { copyLineNumber(scanRun.LineNum, scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : ""); }
 
-char* statementText() { return SrcPtr ? SrcPtr->text : nullptr; }
+char* statementText() { return scanRun.SrcPtr ? scanRun.SrcPtr->text : nullptr; }
 
-bool fileHasIndara() { return FilePtrDfsn && (FilePtrDfsn->fileFlagsA & FFA_INDARA); }
+bool fileHasIndara() { return scanRun.FilePtrDfsn && (scanRun.FilePtrDfsn->fileFlagsA & FFA_INDARA); }
 
 const keyword_table* prtKeywordEntry(unsigned token) {
   for (const keyword_table& e : TF_keyword)
