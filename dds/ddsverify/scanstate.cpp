@@ -19,72 +19,9 @@ ScanRunState scanRun;
 
 extern "C" {
 
-// The names the scanners use: the members of the run's object.
-char (&KeywdData)[KEYWD_DATA_SIZE] = scanRun.KeywdData;
-int& LenKeywdData = scanRun.LenKeywdData;
-int& ParCnt = scanRun.ParCnt;
-int& ParmPos = scanRun.ParmPos;
-ParmType& ParType = scanRun.ParType;
-int& OpenBracePresent = scanRun.OpenBracePresent;
-int& EndOfStatement = scanRun.EndOfStatement;
-int& ErrInKwParm = scanRun.ErrInKwParm;
-int& Pass1 = scanRun.Pass1;
-SpecLevels& SpecType = scanRun.SpecType;
-int& PlusForced = scanRun.PlusForced;
-int& ChrInStatementCnt = scanRun.ChrInStatementCnt;
-int& PosLastChrInStatment = scanRun.PosLastChrInStatment;
-char (&LineNumLastChrInStatement)[LINENUM_TEXT_SIZE] = scanRun.LineNumLastChrInStatement;
-int& ChrFolwAposPos = scanRun.ChrFolwAposPos;
-char (&LNumChrFolwAposPos)[LINENUM_TEXT_SIZE] = scanRun.LNumChrFolwAposPos;
-int& DelimeterPos = scanRun.DelimeterPos;
-int& FileNamePos = scanRun.FileNamePos;
-char (&FileNameLineNum)[LINENUM_TEXT_SIZE] = scanRun.FileNameLineNum;
-char (&LineNum)[LINENUM_TEXT_SIZE] = scanRun.LineNum;
-src_rec_info*& SrcPtr = scanRun.SrcPtr;
-char*& TmpSrcRec = scanRun.TmpSrcRec;
-int16_t& SrIdx = scanRun.SrIdx;
-unsigned& SrcLineGeneration = scanRun.SrcLineGeneration;
-const char*& LineLengthText = scanRun.LineLengthText;
-unsigned& LineLengthGeneration = scanRun.LineLengthGeneration;
-int& LineLengthValue = scanRun.LineLengthValue;
-GetParmFunction& GetParameter = scanRun.GetParameter;
-GetParmFunction& ParmReader = scanRun.ParmReader;
-
-ND_File*& FilePtrDfsn = scanRun.FilePtrDfsn;
-ND_Record*& CurRecPtr = scanRun.CurRecPtr;
-ND_Field*& CurFldPtr = scanRun.CurFldPtr;
-ND_Key*& CurKeyPtr = scanRun.CurKeyPtr;
-ND_Help*& CurHelpPtr = scanRun.CurHelpPtr;
-ND_Join*& CurJoinPtr = scanRun.CurJoinPtr;
-ND_Sltomt*& CurSOPtr = scanRun.CurSOPtr;
-ND_Keyword*& CurKeywd = scanRun.CurKeywd;
-ND_Ind*& CurIndPtr = scanRun.CurIndPtr;
-int& fIndsAssigned = scanRun.fIndsAssigned;
-ND_Keyword**& CurStatKwList = scanRun.CurStatKwList;
-ND_Comment*& CurCmt = scanRun.CurCmt;
-ND_Comment**& CurCmtChain = scanRun.CurCmtChain;
-int& JFILE_Specified = scanRun.JFILE_Specified;
-
-ND_File*& Gsem_FilePtr = scanRun.Gsem_FilePtr;
-ND_Record*& Gsem_RecdPtr = scanRun.Gsem_RecdPtr;
-ND_Join*& Gsem_JoinPtr = scanRun.Gsem_JoinPtr;
-ND_Field*& Gsem_FldPtr = scanRun.Gsem_FldPtr;
-ND_Keyword*& Gsem_KwdPtr = scanRun.Gsem_KwdPtr;
-ND_Parm*& Gsem_ParmPtr = scanRun.Gsem_ParmPtr;
-ND_Help*& Gsem_HlpPtr = scanRun.Gsem_HlpPtr;
-ND_Key*& Gsem_KeyPtr = scanRun.Gsem_KeyPtr;
-ND_Sltomt*& Gsem_SOPtr = scanRun.Gsem_SOPtr;
-int& InterSemChk = scanRun.InterSemChk;
-
-int& int_action = scanRun.int_action;
-int& NotPellixPhyFileKwd = scanRun.NotPellixPhyFileKwd;
-int& KwDropErrIssued = scanRun.KwDropErrIssued;
-int& dbcs = scanRun.dbcs;
-int& Tmp = scanRun.Tmp;
-
 void BeginScanRun(void) {
-  // A new object in the place of the old one (the names stay bound to
-  // it): what a run left is gone, and nothing is reset member by member.
+  // A new object in the place of the old one: what a run left is gone,
+  // and nothing is reset member by member.
   std::destroy_at(&scanRun);
   std::construct_at(&scanRun);
   ResetScannerCore();

@@ -2,8 +2,8 @@
 // every file kind and the scanner state of the statement being read. The
 // syntax scanners, the semantic rules and the compiler's own checks share
 // these by linking against ddsverify. The scanner state is one run's: the
-// names below are the members of one object, which BeginScanRun makes anew
-// at the start of every run.
+// members of scanRun, which BeginScanRun makes anew at the start of every
+// run.
 #pragma once
 
 #include <stdint.h>
@@ -390,88 +390,5 @@ inline int CurrentTextLength(const char* text) {
   if (text && text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
     return scanRun.LineLengthValue;
   return SourceTextLength(text);
-}
-#endif
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-/* The scanner state of one run, from KeywdData down to Tmp: each name is a
- * member of the run's object. BeginScanRun puts a new object in its place
- * at the start of a run, with the values a first run starts from, and so
- * does it with the scanner core's private state. */
-
-PLAT_EXPORT extern char (&KeywdData)[KEYWD_DATA_SIZE];   /* keyword name or parameter just read */
-PLAT_EXPORT extern int& LenKeywdData;
-PLAT_EXPORT extern int& ParCnt;                        /* parameters counted for the keyword */
-PLAT_EXPORT extern int& ParmPos;                       /* position of the parameter in error or last read */
-PLAT_EXPORT extern ParmType& ParType;                  /* syntax class of the last parameter */
-PLAT_EXPORT extern int& OpenBracePresent;              /* the keyword has a parameter list */
-PLAT_EXPORT extern int& EndOfStatement;                /* the statement was ended early */
-PLAT_EXPORT extern int& ErrInKwParm;                   /* a parameter of the keyword is in error */
-PLAT_EXPORT extern int& Pass1;                         /* 1 while nodes are built, 0 on a recheck */
-PLAT_EXPORT extern SpecLevels& SpecType;               /* level of the statement being scanned */
-PLAT_TEST_EXPORT extern int& PlusForced;                    /* the reader wrote a '+' into a nested list */
-PLAT_EXPORT extern int& ChrInStatementCnt;             /* characters counted in the statement */
-PLAT_EXPORT extern int& PosLastChrInStatment;          /* position of the 4,957th character */
-PLAT_EXPORT extern char (&LineNumLastChrInStatement)[LINENUM_TEXT_SIZE];
-PLAT_EXPORT extern int& ChrFolwAposPos;                /* characters after a closing apostrophe; 0 none */
-PLAT_EXPORT extern char (&LNumChrFolwAposPos)[LINENUM_TEXT_SIZE];
-PLAT_EXPORT extern int& DelimeterPos;                  /* index of the '/' of a qualified name, -1 none */
-PLAT_EXPORT extern int& FileNamePos;                   /* where the name after the '/' begins */
-PLAT_EXPORT extern char (&FileNameLineNum)[LINENUM_TEXT_SIZE];
-PLAT_EXPORT extern char (&LineNum)[LINENUM_TEXT_SIZE];   /* line of the current keyword or parameter */
-PLAT_EXPORT extern src_rec_info*& SrcPtr;              /* the current source record */
-PLAT_EXPORT extern char*& TmpSrcRec;                   /* its text; index n is column n + 1 */
-PLAT_EXPORT extern int16_t& SrIdx;                     /* next character of TmpSrcRec to read */
-PLAT_EXPORT extern unsigned& SrcLineGeneration;        /* counts refills of the reader's line buffers */
-/* The length of TmpSrcRec, measured once a line: valid while LineLengthText
- * is TmpSrcRec and LineLengthGeneration is SrcLineGeneration. */
-PLAT_EXPORT extern const char*& LineLengthText;
-PLAT_EXPORT extern unsigned& LineLengthGeneration;
-PLAT_EXPORT extern int& LineLengthValue;
-PLAT_EXPORT extern GetParmFunction& GetParameter;      /* GetParm during a run */
-
-PLAT_EXPORT extern ND_File*& FilePtrDfsn;              /* the file being built */
-PLAT_EXPORT extern ND_Record*& CurRecPtr;
-PLAT_EXPORT extern ND_Field*& CurFldPtr;
-PLAT_EXPORT extern ND_Key*& CurKeyPtr;
-PLAT_EXPORT extern ND_Help*& CurHelpPtr;
-PLAT_EXPORT extern ND_Join*& CurJoinPtr;
-PLAT_EXPORT extern ND_Sltomt*& CurSOPtr;
-PLAT_EXPORT extern ND_Keyword*& CurKeywd;              /* the keyword being built */
-PLAT_EXPORT extern ND_Ind*& CurIndPtr;                 /* option indicators of the statement */
-PLAT_EXPORT extern int& fIndsAssigned;                 /* CurIndPtr already given to a keyword */
-PLAT_EXPORT extern ND_Keyword**& CurStatKwList;        /* where the next keyword of the statement goes */
-PLAT_EXPORT extern ND_Comment*& CurCmt;                /* comments read since the last node */
-PLAT_EXPORT extern ND_Comment**& CurCmtChain;          /* where the next comment is appended */
-PLAT_EXPORT extern int& JFILE_Specified;
-
-/* The parameter reader behind GetParm: GetDBCSParameter for a source with
- * double-byte data, else GetSBCSParameter. The run driver chooses it. */
-PLAT_TEST_EXPORT extern GetParmFunction& ParmReader;
-
-/* Nodes the semantic rules are applied to; set by relcheck. */
-PLAT_EXPORT extern ND_File*& Gsem_FilePtr;
-PLAT_EXPORT extern ND_Record*& Gsem_RecdPtr;
-extern ND_Join*& Gsem_JoinPtr;
-PLAT_EXPORT extern ND_Field*& Gsem_FldPtr;
-PLAT_EXPORT extern ND_Keyword*& Gsem_KwdPtr;
-PLAT_EXPORT extern ND_Parm*& Gsem_ParmPtr;
-PLAT_EXPORT extern ND_Help*& Gsem_HlpPtr;
-PLAT_EXPORT extern ND_Key*& Gsem_KeyPtr;
-extern ND_Sltomt*& Gsem_SOPtr;
-
-/* Written and read only by the display-file semantic rules. */
-PLAT_EXPORT extern int& InterSemChk;
-
-/* Kept for the libraries that take their addresses. */
-extern int& int_action;
-PLAT_EXPORT extern int& NotPellixPhyFileKwd;
-PLAT_EXPORT extern int& KwDropErrIssued;
-PLAT_EXPORT extern int& dbcs;
-extern int& Tmp;
-
-#ifdef __cplusplus
 }
 #endif
