@@ -66,7 +66,8 @@ ParmType loadParameter(ND_Parm* p) {
   }
   if (!compileRun()) {
     if (isOneOf(p->parmType, {0, 15, 16}))
-      p->parmForm = ChkActualParmType(scanRun.KeywdData, static_cast<short>(scanRun.LenKeywdData), p->parmType, scanRun.FilePtrDfsn);
+      p->parmForm = ChkActualParmType(scanRun.KeywdData, static_cast<short>(scanRun.LenKeywdData), p->parmType,
+                                      scanRun.FilePtrDfsn);
     else
       p->parmForm = SetActualParmType(p->parmType);
   }

@@ -165,7 +165,8 @@ void RevalPFDftParm() {
   }
   if (!(semanticCompileRun() && p->parmType == PAR_VALUE_LITERAL)) {
     if (p->parmType == 0 || p->parmType == 15 || p->parmType == 16)
-      p->parmForm = ChkActualParmType(scanRun.KeywdData, static_cast<short>(scanRun.LenKeywdData), p->parmType, scanRun.Gsem_FilePtr);
+      p->parmForm = ChkActualParmType(scanRun.KeywdData, static_cast<short>(scanRun.LenKeywdData), p->parmType,
+                                      scanRun.Gsem_FilePtr);
     else
       p->parmForm = SetActualParmType(p->parmType);
   }

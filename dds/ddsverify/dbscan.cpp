@@ -231,7 +231,8 @@ Next scanKeyword(SpecLevels level, ND_Keyword**& link, ND_Keyword*& first) {
     return Next::LeaveLine;
   }
   if (!CheckOpenBrace()) return Next::LeaveLine;
-  const keyword_table* entry = scanRun.LenKeywdData > 0 ? Schkytab(scanRun.KeywdData, area->table, area->count) : nullptr;
+  const keyword_table* entry =
+      scanRun.LenKeywdData > 0 ? Schkytab(scanRun.KeywdData, area->table, area->count) : nullptr;
   if (!entry) {
     scanRun.FilePtrDfsn->fileFlagsA |= FFA_SOURCE_DROPPED;
     reportAtPosition(ddsmsg::kMsgNotAKeyword, start, scanRun.LineNum);

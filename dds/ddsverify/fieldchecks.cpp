@@ -166,7 +166,9 @@ int VerField(const char* text, int position, int length, const char* values, int
       }
     }
   }
-  if (message) report(message, position, scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : "", IString(), static_cast<unsigned>(length));
+  if (message)
+    report(message, position, scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : "", IString(),
+           static_cast<unsigned>(length));
   return 1;
 }
 

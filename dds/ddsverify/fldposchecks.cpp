@@ -195,7 +195,8 @@ void RevalPrtDftParm(ND_Keyword* k) {
     if (p->parmType == 24)
       p->parmForm = HEX_PAR;
     else if (p->parmType == 0 || (p->parmType >= 6 && p->parmType <= 9))
-      p->parmForm = ChkActualParmType(scanRun.KeywdData, static_cast<short>(scanRun.LenKeywdData), p->parmType, scanRun.FilePtrDfsn);
+      p->parmForm = ChkActualParmType(scanRun.KeywdData, static_cast<short>(scanRun.LenKeywdData), p->parmType,
+                                      scanRun.FilePtrDfsn);
   }
   par_type kind;
   switch (p->parmForm) {

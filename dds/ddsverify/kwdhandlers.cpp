@@ -124,7 +124,8 @@ int HandleFORMATorTRNTBL(tokens token) {
 }
 
 int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
-  if (!scanRun.OpenBracePresent) return entry && entry->minParms != 0 ? static_cast<int>(ddsmsg::kMsgParameterMissing) : 0;
+  if (!scanRun.OpenBracePresent)
+    return entry && entry->minParms != 0 ? static_cast<int>(ddsmsg::kMsgParameterMissing) : 0;
   int result = 0;
   ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
@@ -321,7 +322,8 @@ int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, Key
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = entry ? entry->token : keywordToken();
-  if (scanRun.SpecType == SPEC_SLTOMT && NodeFileKind(scanRun.FilePtrDfsn) == DDS_LF && std::strcmp(scanRun.KeywdData, "*NULL") == 0)
+  if (scanRun.SpecType == SPEC_SLTOMT && NodeFileKind(scanRun.FilePtrDfsn) == DDS_LF &&
+      std::strcmp(scanRun.KeywdData, "*NULL") == 0)
     return static_cast<int>(take(slot, 2, r, TK_LF_STAR_NULL, r.type));
   return static_cast<int>(take(slot, 0, r, token, r.type));
 }

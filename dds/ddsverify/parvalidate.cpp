@@ -563,14 +563,16 @@ unsigned checkKeywordNumber(par_type kind, int token, int syntax) {
   for (int i = 0; i < rule.valueCount; ++i) inRange = inRange || rule.values[i] == v;
   if (!inRange) return refuse(rule.outOfRange);
   if (token == TK_PRTF_DFNLIN && scanRun.FilePtrDfsn) {
-    const long limit = kind == 26 ? scanRun.FilePtrDfsn->prtfProps.pageWidth : scanRun.FilePtrDfsn->prtfProps.pageLength;
+    const long limit =
+        kind == 26 ? scanRun.FilePtrDfsn->prtfProps.pageWidth : scanRun.FilePtrDfsn->prtfProps.pageLength;
     if (limit > 0 && v > limit) report(ddsmsg::kMsgBeyondPage, scanRun.ParmPos, scanRun.LineNum);
   }
   return 0;
 }
 
 unsigned checkResponseIndicator(int syntax) {
-  if (scanRun.LenKeywdData != 2) return isOneOf(syntax, {1, 2, 3}) ? ddsmsg::kMsgBadResponseIndicator : ddsmsg::kMsgWrongValueKind;
+  if (scanRun.LenKeywdData != 2)
+    return isOneOf(syntax, {1, 2, 3}) ? ddsmsg::kMsgBadResponseIndicator : ddsmsg::kMsgWrongValueKind;
   if (std::strchr(scanRun.KeywdData, '.') || std::strchr(scanRun.KeywdData, ',')) return ddsmsg::kMsgWrongValueKind;
   if (scanRun.KeywdData[0] == '+' || scanRun.KeywdData[0] == '-') return ddsmsg::kMsgBadResponseIndicator;
   const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
@@ -854,9 +856,10 @@ unsigned checkRecordOrFieldName(par_type kind, int token, int syntax) {
   if (isNumberSyntax(syntax) && syntax <= NUM_PAR) return ddsmsg::kMsgWrongValueKind;
   if (isLiteralSyntax(syntax) || syntax == HEX_PAR) return ddsmsg::kMsgWrongValueKind;
   if (token == TK_LF_COMP)
-    return VerFldName(scanRun.KeywdData, scanRun.LenKeywdData, 0) ? 0u : static_cast<unsigned>(ddsmsg::kMsgBadCompFieldName);
-  return checkName(scanRun.KeywdData, static_cast<NameType>(kind == 35 ? NAME_FIELD : NAME_RECORD), scanRun.LenKeywdData,
-                   scanRun.LineNum, scanRun.ParmPos);
+    return VerFldName(scanRun.KeywdData, scanRun.LenKeywdData, 0) ? 0u
+                                                                  : static_cast<unsigned>(ddsmsg::kMsgBadCompFieldName);
+  return checkName(scanRun.KeywdData, static_cast<NameType>(kind == 35 ? NAME_FIELD : NAME_RECORD),
+                   scanRun.LenKeywdData, scanRun.LineNum, scanRun.ParmPos);
 }
 
 unsigned checkPlainName(par_type kind, int syntax) {

@@ -23,7 +23,8 @@ namespace {
 // within their limits; false (nothing taken) otherwise.
 bool takeRunOfLine(int end) {
   const int n = end - scanRun.SrIdx;
-  if (n <= 0 || scanRun.ChrInStatementCnt + n > MAX_STATEMENT_CHARS || scanRun.LenKeywdData + n > KEYWD_DATA_SIZE - 1) return false;
+  if (n <= 0 || scanRun.ChrInStatementCnt + n > MAX_STATEMENT_CHARS || scanRun.LenKeywdData + n > KEYWD_DATA_SIZE - 1)
+    return false;
   std::memcpy(scanRun.KeywdData + scanRun.LenKeywdData, scanRun.TmpSrcRec + scanRun.SrIdx, static_cast<size_t>(n));
   scanRun.LenKeywdData += n;
   scanRun.KeywdData[scanRun.LenKeywdData] = 0;
@@ -85,7 +86,8 @@ int measureLength(const char* text) {
 }
 
 inline int textLength(const char* text) {
-  if (text && text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration) return scanRun.LineLengthValue;
+  if (text && text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
+    return scanRun.LineLengthValue;
   return measureLength(text);
 }
 
@@ -123,7 +125,9 @@ bool isContinuationLine(const char* text) { return blankRange(text, 6, KW_AREA_S
 
 // A '+' or '-' at i continues the statement: it is the last position of the
 // keyword area or only blanks follow it there.
-bool atContinuationPosition(int i) { return i == core.KwAreaEnd - 1 || blankRange(scanRun.TmpSrcRec, i + 1, core.KwAreaEnd); }
+bool atContinuationPosition(int i) {
+  return i == core.KwAreaEnd - 1 || blankRange(scanRun.TmpSrcRec, i + 1, core.KwAreaEnd);
+}
 
 bool isContinuationChar(int i) {
   const char c = areaChar(i);
@@ -187,7 +191,8 @@ void skipRestOfStatement() {
 // reported and skipped (-1).
 inline int statementSize() {
   noteStatementChar();
-  if (scanRun.ChrInStatementCnt > MAX_STATEMENT_CHARS && scanRun.SrIdx < core.KwAreaEnd && areaChar(scanRun.SrIdx) != ' ') {
+  if (scanRun.ChrInStatementCnt > MAX_STATEMENT_CHARS && scanRun.SrIdx < core.KwAreaEnd &&
+      areaChar(scanRun.SrIdx) != ' ') {
     reportAtColumn(ddsmsg::kMsgStatementTooLong, scanRun.PosLastChrInStatment, scanRun.LineNumLastChrInStatement);
     scanRun.EndOfStatement = 1;
     scanRun.ChrInStatementCnt = 0;
@@ -347,7 +352,10 @@ void finishParameter(ParmReading& r, bool failed) {
   scanRun.KeywdData[scanRun.LenKeywdData] = 0;
   if (r.type == NUM_PAR) {
     if (r.decimalMark)
-      r.type = scanRun.LenKeywdData == 1 ? NAME_PAR : r.sign == '+' ? POS_DEC_PAR : r.sign == '-' ? NEG_DEC_PAR : DEC_PAR;
+      r.type = scanRun.LenKeywdData == 1 ? NAME_PAR
+               : r.sign == '+'           ? POS_DEC_PAR
+               : r.sign == '-'           ? NEG_DEC_PAR
+                                         : DEC_PAR;
     else if (scanRun.LenKeywdData > 1)
       r.type = r.sign == '+' ? POS_NUM_PAR : r.sign == '-' ? NEG_NUM_PAR : NUM_PAR;
   }
@@ -419,7 +427,8 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
         ++j;
       }
       const int n = j - scanRun.SrIdx;
-      if (n > 0 && scanRun.ChrInStatementCnt + n <= MAX_STATEMENT_CHARS && scanRun.LenKeywdData + n <= KEYWD_DATA_SIZE - 1) {
+      if (n > 0 && scanRun.ChrInStatementCnt + n <= MAX_STATEMENT_CHARS &&
+          scanRun.LenKeywdData + n <= KEYWD_DATA_SIZE - 1) {
         int from = scanRun.SrIdx;
         if (!r.started) startParameter(r, scanRun.TmpSrcRec[from++]);
         for (; from < j && r.type == NUM_PAR; ++from) classifyLater(r, scanRun.TmpSrcRec[from]);
@@ -433,7 +442,9 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
     if (!data && !r.literalOpen) {
       if (r.depth == 0 && (c == ' ' || c == ')')) break;
       if (nesting && r.depth > 0 && c == ' ' && !scanRun.PlusForced) {
-        while (scanRun.SrIdx + 2 < core.KwAreaEnd && areaChar(scanRun.SrIdx + 1) == ' ' && areaChar(scanRun.SrIdx + 2) == ' ') ++scanRun.SrIdx;
+        while (scanRun.SrIdx + 2 < core.KwAreaEnd && areaChar(scanRun.SrIdx + 1) == ' ' &&
+               areaChar(scanRun.SrIdx + 2) == ' ')
+          ++scanRun.SrIdx;
       }
       // A nested list left open at the end of the line continues on the
       // next one: a '+' is written into the last position.
@@ -449,8 +460,8 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
       const bool forced = scanRun.PlusForced && scanRun.SrIdx == core.KwAreaEnd - 1;
       if ((rc = CheckConChar(r.literalOpen ? 1 : 0))) return readerFailure(r, rc);
       if (!scanRun.SrcPtr) break;
-      if (r.dbcs && r.literalOpen && charOf(scanRun.TmpSrcRec, scanRun.SrIdx) == DDS_SHIFT_OUT && scanRun.LenKeywdData > 0 &&
-          scanRun.KeywdData[scanRun.LenKeywdData - 1] == DDS_SHIFT_IN) {
+      if (r.dbcs && r.literalOpen && charOf(scanRun.TmpSrcRec, scanRun.SrIdx) == DDS_SHIFT_OUT &&
+          scanRun.LenKeywdData > 0 && scanRun.KeywdData[scanRun.LenKeywdData - 1] == DDS_SHIFT_IN) {
         // Double-byte data joins across the lines.
         scanRun.KeywdData[--scanRun.LenKeywdData] = 0;
         ++scanRun.SrIdx;
@@ -462,7 +473,8 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
       }
       if (r.literalOpen) {
         if (areaChar(scanRun.SrIdx) == ')' && closingParenEnds(scanRun.SrIdx, '\'')) break;
-      } else if (r.depth == 0 && (areaChar(scanRun.SrIdx) == ' ' || areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd)) {
+      } else if (r.depth == 0 && (areaChar(scanRun.SrIdx) == ' ' || areaChar(scanRun.SrIdx) == ')' ||
+                                  scanRun.SrIdx >= core.KwAreaEnd)) {
         break;
       }
       continue;
@@ -470,7 +482,8 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
 
     if (!data && c == '\'') {
       if (!r.literalOpen) {
-        const bool hexStart = r.started && r.type == NAME_PAR && scanRun.LenKeywdData == 1 && scanRun.KeywdData[0] == 'X';
+        const bool hexStart =
+            r.started && r.type == NAME_PAR && scanRun.LenKeywdData == 1 && scanRun.KeywdData[0] == 'X';
         const bool graphicStart =
             dbcs && r.started && r.type == NAME_PAR && scanRun.LenKeywdData == 1 && scanRun.KeywdData[0] == 'G';
         if (!r.started || r.depth == 1) {
@@ -522,7 +535,9 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
             ++scanRun.SrIdx;
             continue;
           }
-          if (r.depth == 0 && (areaChar(scanRun.SrIdx) == ' ' || areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd)) break;
+          if (r.depth == 0 &&
+              (areaChar(scanRun.SrIdx) == ' ' || areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd))
+            break;
           continue;
         }
         if (r.depth == 0) {
@@ -749,7 +764,8 @@ int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
 
 void StartImpCont(void) {
   core.ImpContActive = 0;
-  core.KwAreaEnd = ChkImpCont(scanRun.TmpSrcRec ? scanRun.TmpSrcRec + scanRun.SrIdx : nullptr, KW_AREA_END, scanRun.SrcPtr);
+  core.KwAreaEnd =
+      ChkImpCont(scanRun.TmpSrcRec ? scanRun.TmpSrcRec + scanRun.SrIdx : nullptr, KW_AREA_END, scanRun.SrcPtr);
 }
 
 void EndImpCont(void) {
@@ -910,12 +926,15 @@ int GetNames(int* position, ParmType* type) {
     if ((c == '+' || c == '-') && isContinuationChar(scanRun.SrIdx)) {
       if (scanRun.SrIdx > 0 && charOf(scanRun.TmpSrcRec, scanRun.SrIdx - 1) != ' ') core.KeepContBlanks = 1;
       if ((rc = CheckConChar(quoteOpen ? 1 : 0))) return readerFailure(r, rc);
-      if (!quoteOpen && (areaChar(scanRun.SrIdx) == ' ' || areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd)) break;
+      if (!quoteOpen &&
+          (areaChar(scanRun.SrIdx) == ' ' || areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd))
+        break;
       continue;
     }
     if (c == '"') {
       if (!quoteOpen) {
-        if (!r.started || (scanRun.DelimeterPos >= 0 && scanRun.LenKeywdData == scanRun.DelimeterPos + 1)) quoteOpen = true;
+        if (!r.started || (scanRun.DelimeterPos >= 0 && scanRun.LenKeywdData == scanRun.DelimeterPos + 1))
+          quoteOpen = true;
         if ((rc = store(c))) return rc;
         continue;
       }
@@ -951,7 +970,8 @@ int GetNames(int* position, ParmType* type) {
     long value = 0;
     SignType sign = SIGN_NONE;
     int decimal = 0;
-    switch (VerFreeFmtNumber(scanRun.KeywdData, static_cast<int16_t>(scanRun.LenKeywdData), &value, &sign, &decimal, 1)) {
+    switch (
+        VerFreeFmtNumber(scanRun.KeywdData, static_cast<int16_t>(scanRun.LenKeywdData), &value, &sign, &decimal, 1)) {
       case 0: case 4: case 6:
         if (decimal)
           *type = sign == SIGN_PLUS ? POS_DEC_PAR : sign == SIGN_MINUS ? NEG_DEC_PAR : DEC_PAR;
@@ -1090,7 +1110,8 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
 
   if (listClosed && scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
     const char c = areaChar(scanRun.SrIdx);
-    if (c != ' ' && !isContinuationChar(scanRun.SrIdx)) reportAtColumn(ddsmsg::kMsgNoBlankAfterParen, scanRun.SrIdx, currentLineNumber());
+    if (c != ' ' && !isContinuationChar(scanRun.SrIdx))
+      reportAtColumn(ddsmsg::kMsgNoBlankAfterParen, scanRun.SrIdx, currentLineNumber());
   }
 
   if (scanRun.SpecType == SPEC_FIELD && scanRun.CurFldPtr && errorFound && isReffld(k->token) && !k->refExempt) {

@@ -62,7 +62,8 @@ ParmType joinNumberSyntax() {
   long value = 0;
   SignType sign = SIGN_NONE;
   int decimals = 0;
-  const int rc = VerFreeFmtNumber(scanRun.KeywdData, static_cast<int16_t>(scanRun.LenKeywdData), &value, &sign, &decimals, 0);
+  const int rc =
+      VerFreeFmtNumber(scanRun.KeywdData, static_cast<int16_t>(scanRun.LenKeywdData), &value, &sign, &decimals, 0);
   if ((rc != 0 && rc != 4 && rc != 5) || decimals) return 0;
   return sign == SIGN_PLUS ? POS_NUM_PAR : sign == SIGN_MINUS ? NEG_NUM_PAR : NUM_PAR;
 }
@@ -213,8 +214,8 @@ int HandlePFILEorJFILE(const keyword_table* entry, ND_Parm** parms) {
     // A reader that no longer moves ends the list.
     if (scanRun.SrIdx == index && (ddsSource ? ddsSource->linesRead() : 0) == lines) break;
   }
-  if (scanRun.ParCnt < entry->minParms || scanRun.ParCnt > entry->maxParms || last == kReaderFailed || scanRun.ErrInKwParm ||
-      !scanRun.SrcPtr || scanRun.SrIdx >= KW_AREA_END) {
+  if (scanRun.ParCnt < entry->minParms || scanRun.ParCnt > entry->maxParms || last == kReaderFailed ||
+      scanRun.ErrInKwParm || !scanRun.SrcPtr || scanRun.SrIdx >= KW_AREA_END) {
     if (scanRun.CurRecPtr) scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR;
   }
   if (scanRun.ErrInKwParm && last != kReaderFailed) return kReported;

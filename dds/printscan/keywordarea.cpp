@@ -124,7 +124,8 @@ ND_Keyword* buildKeyword(ND_Keyword**& chain, const keyword_table* entry, int po
 bool isLiteralStart() {
   if (scanRun.LenKeywdData == 0) return false;
   if (scanRun.KeywdData[0] == '\'') return true;
-  return (scanRun.KeywdData[0] == 'X' || scanRun.KeywdData[0] == 'G') && scanRun.LenKeywdData > 1 && scanRun.KeywdData[1] == '\'';
+  return (scanRun.KeywdData[0] == 'X' || scanRun.KeywdData[0] == 'G') && scanRun.LenKeywdData > 1 &&
+         scanRun.KeywdData[1] == '\'';
 }
 
 // A literal in the keyword area is the value of an implicit DFT keyword.
@@ -163,7 +164,8 @@ bool takeLiteral(ND_Keyword**& chain, int position, bool parametersDone, bool& k
       k->nodeFlags |= ND_IN_ERROR;
     }
   }
-  if (scanRun.SrIdx < KW_AREA_END && column(scanRun.TmpSrcRec, scanRun.SrIdx) != ' ') reportAt(ddsmsg::kMsgNoBlankAfterParen, scanRun.SrIdx, 1);
+  if (scanRun.SrIdx < KW_AREA_END && column(scanRun.TmpSrcRec, scanRun.SrIdx) != ' ')
+    reportAt(ddsmsg::kMsgNoBlankAfterParen, scanRun.SrIdx, 1);
   if (scanRun.EndOfStatement && !current.done) {
     FlagPrtKwdParmError(&current.done);
     return false;
@@ -305,7 +307,8 @@ int handleParameters(ND_Keyword* k, const keyword_table* entry, keyword_table* o
     case TK_PRTF_INDTXT: return first ? Key2Parm(entry, parms) : result;
     case TK_PRTF_MSGCON: return first ? MsgconParChk(parms) : result;
     case TK_PRTF_PAGNBR:
-    case TK_PRTF_TIME: return first && scanRun.OpenBracePresent ? static_cast<int>(ddsmsg::kMsgParameterTooMany) : result;
+    case TK_PRTF_TIME:
+      return first && scanRun.OpenBracePresent ? static_cast<int>(ddsmsg::kMsgParameterTooMany) : result;
     case TK_PRTF_REF: return first ? HandleRef(parms) : result;
     case TK_PRTF_REFFLD:
       if (!first) return result;
@@ -395,7 +398,8 @@ bool scanKeyword(ND_Keyword**& chain, bool& keywordTaken) {
   }
   if (!CheckOpenBrace()) return false;
 
-  const keyword_table* entry = scanRun.LenKeywdData ? Schkytab(scanRun.KeywdData, TF_keyword, TF_KEYWORD_COUNT) : nullptr;
+  const keyword_table* entry =
+      scanRun.LenKeywdData ? Schkytab(scanRun.KeywdData, TF_keyword, TF_KEYWORD_COUNT) : nullptr;
   int result = 0;
   keyword_table ownEntry{};
   if (!entry) {
@@ -428,7 +432,8 @@ bool scanKeyword(ND_Keyword**& chain, bool& keywordTaken) {
 
 // Whether the keyword area of the current statement has more to read.
 bool keywordsRemain() {
-  return scanRun.SrcPtr && scanRun.SrIdx < KW_AREA_END && !blankColumns(scanRun.TmpSrcRec, scanRun.SrIdx, KW_AREA_END - scanRun.SrIdx);
+  return scanRun.SrcPtr && scanRun.SrIdx < KW_AREA_END &&
+         !blankColumns(scanRun.TmpSrcRec, scanRun.SrIdx, KW_AREA_END - scanRun.SrIdx);
 }
 
 }  // namespace

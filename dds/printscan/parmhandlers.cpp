@@ -267,8 +267,9 @@ int HandlePrtDFNLIN(const keyword_table* entry, ND_Parm** slot) {
     const long maxEnd = vertical ? kMaxVerticalEnd : kMaxHorizontalEnd;
     if (length > maxLength || from + length > maxEnd) return prtparm::refuse(ddsmsg::kMsgNumberRange, lengthParm);
     // The page size is known only when the compile was given it.
-    const long page =
-        scanRun.FilePtrDfsn ? (vertical ? scanRun.FilePtrDfsn->prtfProps.pageLength : scanRun.FilePtrDfsn->prtfProps.pageWidth) : 0;
+    const long page = scanRun.FilePtrDfsn ? (vertical ? scanRun.FilePtrDfsn->prtfProps.pageLength
+                                                      : scanRun.FilePtrDfsn->prtfProps.pageWidth)
+                                          : 0;
     if (page > 0 && from + length > page + 1 && scanRun.CurKeywd)
       reportAt(ddsmsg::kMsgDfnlinBeyondPage, scanRun.CurKeywd->column, 1, scanRun.CurKeywd->linenum);
   }

@@ -33,7 +33,8 @@ int noList(const keyword_table* entry) {
 }
 
 bool listContinues(int maxParms) {
-  return scanRun.ParCnt < maxParms && scanRun.SrcPtr && scanRun.SrIdx < KW_AREA_END && prtscan::column(scanRun.TmpSrcRec, scanRun.SrIdx) != ')';
+  return scanRun.ParCnt < maxParms && scanRun.SrcPtr && scanRun.SrIdx < KW_AREA_END &&
+         prtscan::column(scanRun.TmpSrcRec, scanRun.SrIdx) != ')';
 }
 
 ND_Parm** next(ND_Parm** slot) { return *slot ? &(*slot)->next : slot; }

@@ -194,7 +194,8 @@ int ScanPrtFieldStatements(ND_File* file) {
     // Field kind and print positions, once the keywords are checked.
     SetFieldKind(scanRun.CurFldPtr);
     scanRun.CurFldPtr->dspLength = static_cast<int16_t>(QryDispLen(scanRun.CurFldPtr));
-    if (!(scanRun.CurRecPtr->nodeFlags & ND_IN_ERROR) && (scanRun.CurFldPtr->nodeFlags & ND_IN_ERROR)) flagKept(scanRun.CurRecPtr);
+    if (!(scanRun.CurRecPtr->nodeFlags & ND_IN_ERROR) && (scanRun.CurFldPtr->nodeFlags & ND_IN_ERROR))
+      flagKept(scanRun.CurRecPtr);
   }
   return count;
 }

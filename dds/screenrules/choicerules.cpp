@@ -132,7 +132,8 @@ void Rule268(void) {
   if (!cur || !scanRun.Gsem_FldPtr) return;
   bool missing = !QueryKeywd(fieldKeywords(), TK_CHOICE);
   if (cur->token == TK_CHCUNAVAIL) missing = missing && !QueryKeywd(fieldKeywords(), TK_PSHBTNCHC);
-  if (missing) reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoice, cur, keywordName(cur->token), scanRun.Gsem_FldPtr->fieldName);
+  if (missing)
+    reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoice, cur, keywordName(cur->token), scanRun.Gsem_FldPtr->fieldName);
 }
 
 void Rule267(void) {
@@ -156,7 +157,9 @@ void Rule263(void) {
   const bool hasChoice = cur->token == TK_CHCAVAIL
                              ? QueryMultiKwdsIE(fieldKeywords(), 3, TK_CHOICE, TK_MNUBARCHC, TK_PSHBTNCHC)
                              : QueryMultiKwdsIE(fieldKeywords(), 2, TK_CHOICE, TK_MNUBARCHC);
-  if (!hasChoice) reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoiceKeyword, cur, keywordName(cur->token), scanRun.Gsem_FldPtr->fieldName);
+  if (!hasChoice)
+    reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoiceKeyword, cur, keywordName(cur->token),
+                           scanRun.Gsem_FldPtr->fieldName);
 }
 
 void Rule262(void) {

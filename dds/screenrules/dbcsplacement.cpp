@@ -28,7 +28,8 @@ void Rule507(void) {
   ND_File* file = scanRun.Gsem_FilePtr;
   ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!file || !r) return;
-  ND_Keyword* igc = scanRun.InterSemChk ? QueryKwd(file->fileKeywords, TK_IGCCNV) : QueryKeywd(file->fileKeywords, TK_IGCCNV);
+  ND_Keyword* igc =
+      scanRun.InterSemChk ? QueryKwd(file->fileKeywords, TK_IGCCNV) : QueryKeywd(file->fileKeywords, TK_IGCCNV);
   const ND_Parm* second = igc && igc->firstParm ? igc->firstParm->next : nullptr;
   if (!second || isInError(second) || isDropped(second) || second->parmType != PAR_NUMBER) return;
   const long promptLine = second->parmValue.num16;

@@ -208,7 +208,8 @@ extern "C" void Rule168(void) {
   }
   if (!first) return;
   const std::string recordName = parmText(first);
-  ND_Record* bar = QueryRecName(scanRun.Gsem_FilePtr ? scanRun.Gsem_FilePtr->firstRecord : nullptr, nullptr, recordName.c_str());
+  ND_Record* bar =
+      QueryRecName(scanRun.Gsem_FilePtr ? scanRun.Gsem_FilePtr->firstRecord : nullptr, nullptr, recordName.c_str());
   if (!bar || bar->recType != REC_MNUBAR) {
     reportOnParm(ddsmsg::kMsgNotMenuBarRecord, first, IString(recordName));
     softFlag(first);

@@ -93,7 +93,8 @@ void scanNamedField() {
     flagSoft(field);
   }
   field->fieldIndicators = scanRun.CurIndPtr;
-  if (length > 0 && length <= 10) std::memcpy(field->fieldName, scanRun.TmpSrcRec + kColName, static_cast<size_t>(length));
+  if (length > 0 && length <= 10)
+    std::memcpy(field->fieldName, scanRun.TmpSrcRec + kColName, static_cast<size_t>(length));
   copyPrimaryToSecondary(field);
 }
 
@@ -226,7 +227,8 @@ void ScanFieldStatements() {
       report(ddsmsg::kMsgBadCharacter, kColNameType, 1, scanRun.SrcPtr->lineNumber);
       scanRun.TmpSrcRec[kColNameType] = ' ';
     }
-    if (at(scanRun.TmpSrcRec, kColReserved) != ' ') report(ddsmsg::kMsgColumn18, kColReserved, 1, scanRun.SrcPtr->lineNumber);
+    if (at(scanRun.TmpSrcRec, kColReserved) != ' ')
+      report(ddsmsg::kMsgColumn18, kColReserved, 1, scanRun.SrcPtr->lineNumber);
     if (blank(scanRun.TmpSrcRec, kColName, 64)) {
       NextSourceStatement();
       continue;

@@ -10,7 +10,8 @@ namespace dsphandlers {
 int readValue(Value& v, bool qualified) {
   v.pos = scanRun.SrIdx;
   v.kind = NAME_PAR;
-  const int rc = qualified ? GetNames(&v.pos, &v.kind) : (scanRun.GetParameter ? scanRun.GetParameter(&v.pos, &v.kind) : -1);
+  const int rc =
+      qualified ? GetNames(&v.pos, &v.kind) : (scanRun.GetParameter ? scanRun.GetParameter(&v.pos, &v.kind) : -1);
   if (rc) return rc;
   if (scanRun.LenKeywdData <= 0) {
     scanRun.LenKeywdData = 0;
@@ -54,7 +55,8 @@ bool isLiteralOrNumber(ParmType kind, bool hexToo) {
 }
 
 bool valueIs(const char* text) {
-  return scanRun.LenKeywdData == static_cast<int>(std::strlen(text)) && std::memcmp(scanRun.KeywdData, text, scanRun.LenKeywdData) == 0;
+  return scanRun.LenKeywdData == static_cast<int>(std::strlen(text)) &&
+         std::memcmp(scanRun.KeywdData, text, scanRun.LenKeywdData) == 0;
 }
 
 unsigned store(par_type kind, ND_Parm**& slot, const Value& v, int id, ND_Parm** created) {

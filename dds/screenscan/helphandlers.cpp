@@ -209,7 +209,8 @@ int HandlePRINT(keyword_table* entry, ND_Parm** slot, uint8_t condState) {
   long number = 0;
   SignType sign = SIGN_NONE;
   int decimals = 0;
-  const int form = VerFreeFmtNumber(scanRun.KeywdData, static_cast<int16_t>(scanRun.LenKeywdData), &number, &sign, &decimals, 1);
+  const int form =
+      VerFreeFmtNumber(scanRun.KeywdData, static_cast<int16_t>(scanRun.LenKeywdData), &number, &sign, &decimals, 1);
   if (form == 0 || form == 4 || form == 5) {
     // PRINT(indicator ['text']): the response indicator and its text.
     entry->maxParms = 2;

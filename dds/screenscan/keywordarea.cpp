@@ -177,7 +177,8 @@ void scanLiteral(Area& area, int start, bool ended) {
     }
   }
   if (scanRun.SrIdx < kStatementEnd && at(scanRun.TmpSrcRec, scanRun.SrIdx) != ' ')
-    report(ddsmsg::kMsgNoBlankAfterParen, scanRun.SrIdx, 1, scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : scanRun.LineNum);
+    report(ddsmsg::kMsgNoBlankAfterParen, scanRun.SrIdx, 1,
+           scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : scanRun.LineNum);
 }
 
 // A keyword name and its parameter list.
@@ -225,13 +226,15 @@ void scanKeyword(Area& area, int start, bool& ended) {
         flagSoft(k);
         break;
     }
-    if (scanRun.ErrInKwParm && scanRun.CurKeywd && !area.endedReported && result != static_cast<int>(ddsmsg::kMsgKeywordTwice))
+    if (scanRun.ErrInKwParm && scanRun.CurKeywd && !area.endedReported &&
+        result != static_cast<int>(ddsmsg::kMsgKeywordTwice))
       reportEndedKeyword(area);
   }
   if (scanRun.EndOfStatement) ended = true;
   if (ended && scanRun.CurKeywd && !area.endedReported) reportEndedKeyword(area);
   CleanupKwEntry(result, scanRun.CurKeywd, entry);
-  if (scanRun.CurKeywd && scanRun.CurKeywd->token == TK_TEXT) CleanupTEXT(scanRun.CurRecPtr, scanRun.CurFldPtr, scanRun.CurKeywd);
+  if (scanRun.CurKeywd && scanRun.CurKeywd->token == TK_TEXT)
+    CleanupTEXT(scanRun.CurRecPtr, scanRun.CurFldPtr, scanRun.CurKeywd);
   CheckKwdRecovery(scanRun.CurKeywd, entry);
   if (entry) KeepKeywordLimits(work);
 }
@@ -240,7 +243,8 @@ void scanKeyword(Area& area, int start, bool& ended) {
 // keyword area was found blank and nothing was read.
 bool scanLineKeywords(Area& area) {
   bool read = false;
-  while (scanRun.SrcPtr && scanRun.SrIdx < kStatementEnd && !blank(scanRun.TmpSrcRec, scanRun.SrIdx, kStatementEnd - scanRun.SrIdx)) {
+  while (scanRun.SrcPtr && scanRun.SrIdx < kStatementEnd &&
+         !blank(scanRun.TmpSrcRec, scanRun.SrIdx, kStatementEnd - scanRun.SrIdx)) {
     read = true;
     scanRun.CurKeywd = nullptr;
     scanRun.OpenBracePresent = 0;
@@ -253,7 +257,8 @@ bool scanLineKeywords(Area& area) {
       applyDspsizCondition(area);
       if (!scanRun.SrcPtr) scanRun.EndOfStatement = 1;
     }
-    if (scanRun.LenKeywdData > 0 && (scanRun.KeywdData[0] == '\'' || (scanRun.KeywdData[0] == 'G' && scanRun.KeywdData[1] == '\''))) {
+    if (scanRun.LenKeywdData > 0 &&
+        (scanRun.KeywdData[0] == '\'' || (scanRun.KeywdData[0] == 'G' && scanRun.KeywdData[1] == '\''))) {
       scanLiteral(area, start, ended);
       if (ended && scanRun.CurKeywd && !area.endedReported) {
         reportEndedKeyword(area);
@@ -404,7 +409,8 @@ void ScanKeywordArea(SpecLevels level, ND_Keyword** head) {
     }
     // A blank area stays blank: the display-size condition reads no line.
     if (!scanRun.EndOfStatement && scanRun.SrcPtr &&
-        (scanRun.ChrInStatementCnt || (!blankArea && !blank(scanRun.TmpSrcRec, kColKeywords, kStatementEnd - kColKeywords)))) {
+        (scanRun.ChrInStatementCnt ||
+         (!blankArea && !blank(scanRun.TmpSrcRec, kColKeywords, kStatementEnd - kColKeywords)))) {
       if (SkipBlankSpace(1)) {
         if (scanRun.SrcPtr) NextSourceStatement();
         break;

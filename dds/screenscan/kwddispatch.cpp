@@ -115,8 +115,8 @@ int DispatchKeyword(keyword_table* entry, char column8) {
       if (rc == 0) return 0;
       scanRun.ParCnt = entry->minParms;
       if (rc != -1)
-        report(static_cast<unsigned long>(rc), rc == static_cast<int>(ddsmsg::kMsgWrongValueKind) ? scanRun.ParmPos : k->column, 1,
-               scanRun.LineNum);
+        report(static_cast<unsigned long>(rc),
+               rc == static_cast<int>(ddsmsg::kMsgWrongValueKind) ? scanRun.ParmPos : k->column, 1, scanRun.LineNum);
       return -2;
     }
     case TK_ALTNAME: case TK_DFTVAL: case TK_EDTMSK: case TK_EDTWRD: case TK_TEXT: case TK_HLPTITLE:
@@ -239,7 +239,8 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     case TK_REFFLD:
       result = HandleReffld(parms, entry);
       if (result == 0 && scanRun.CurFldPtr && scanRun.CurFldPtr->reference != 'R' &&
-          !QueryKwd(scanRun.CurFldPtr->fieldKeywords, TK_SFLMSGKEY) && !QueryKwd(scanRun.CurFldPtr->fieldKeywords, TK_SFLPGMQ)) {
+          !QueryKwd(scanRun.CurFldPtr->fieldKeywords, TK_SFLMSGKEY) &&
+          !QueryKwd(scanRun.CurFldPtr->fieldKeywords, TK_SFLPGMQ)) {
         report(ddsmsg::kMsgDeleteNeedsReference, k->column, 1, k->linenum);
         scanRun.ErrInKwParm = 0;
         return -2;

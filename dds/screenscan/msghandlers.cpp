@@ -158,7 +158,8 @@ int HandleSFLMSGKEYorSFLPGMQ(SpecLevels level, ND_Keyword* keyword, keyword_tabl
     reportSpan(ddsmsg::kMsgEntryMustBeBlank, 37, 1, line);
     result = kReported;
   } else if (blankUsage(usage)) {
-    const int size = scanRun.FilePtrDfsn && scanRun.FilePtrDfsn->primaryDspsiz <= 1 ? scanRun.FilePtrDfsn->primaryDspsiz : 0;
+    const int size =
+        scanRun.FilePtrDfsn && scanRun.FilePtrDfsn->primaryDspsiz <= 1 ? scanRun.FilePtrDfsn->primaryDspsiz : 0;
     const char dataType = f->fieldShiftChar;
     if (f->length > 0) {
       reportSpan(ddsmsg::kMsgEntryMustBeBlank, 29, 5, line);

@@ -90,7 +90,8 @@ void reportUnended(ND_Keyword* k, const keyword_table* entry) {
   switch (entry ? entry->token : k->token) {
     // Keywords whose parameters are names or numbers: the keyword is in error.
     case TK_PF_ALIAS: case TK_PF_FLTPCN: case TK_PF_CCSID: case TK_PF_VARLEN:
-      if (!scanRun.EndOfStatement) reportAt(ddsmsg::kMsgKeywordInError, k->column + 1, 1, k->linenum, keywordName(k->token));
+      if (!scanRun.EndOfStatement)
+        reportAt(ddsmsg::kMsgKeywordInError, k->column + 1, 1, k->linenum, keywordName(k->token));
       break;
     default:
       reportAt(ddsmsg::kMsgKeywordIgnored, k->column + 1, 1, k->linenum, keywordName(k->token));
