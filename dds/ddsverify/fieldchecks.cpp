@@ -64,7 +64,7 @@ inline __attribute__((always_inline)) char at(const src_rec_info* line, int posi
   if (position >= 0) {
     // The text ends at or before the position (the current line's length is known).
     const bool ended = text == scanRun.TmpSrcRec ? CurrentTextLength(text) <= position
-                                         : std::memchr(text, 0, static_cast<size_t>(position) + 1) != nullptr;
+                                                 : std::memchr(text, 0, static_cast<size_t>(position) + 1) != nullptr;
     if (ended) return ' ';
   }
   return text[position];
@@ -81,7 +81,7 @@ inline __attribute__((always_inline)) bool blankColumns(const src_rec_info* line
   // current line's is known).
   const int limit = position + width;
   const int end = text == scanRun.TmpSrcRec ? std::min(limit, CurrentTextLength(text))
-                                    : static_cast<int>(strnlen(text, static_cast<size_t>(limit)));
+                                            : static_cast<int>(strnlen(text, static_cast<size_t>(limit)));
   return end <= position || ddstext::allBlank(text + position, static_cast<size_t>(end - position));
 }
 
@@ -126,8 +126,9 @@ int VerField(const char* text, int position, int length, const char* values, int
   int ended = -1;
   auto endedBefore = [&] {
     if (ended < 0)
-      ended = position > 0 && (text == scanRun.TmpSrcRec ? CurrentTextLength(text) < position
-                                                 : std::memchr(text, 0, static_cast<size_t>(position)) != nullptr);
+      ended = position > 0 &&
+              (text == scanRun.TmpSrcRec ? CurrentTextLength(text) < position
+                                         : std::memchr(text, 0, static_cast<size_t>(position)) != nullptr);
     return ended != 0;
   };
   if (length == 1) {

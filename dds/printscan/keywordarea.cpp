@@ -537,7 +537,7 @@ void ScanPrtKeywordArea(SpecLevels level, ND_Keyword** chain) {
         keywordArea.conditioned = 0;
       }
       if (scanRun.SrcPtr && (scanRun.ChrInStatementCnt != 0 ||
-                     !blankColumns(statementText(), KW_AREA_START, KW_AREA_END - KW_AREA_START)))
+                             !blankColumns(statementText(), KW_AREA_START, KW_AREA_END - KW_AREA_START)))
         SkipBlankSpace(1);
     }
     // A line that the readers looked at and gave back comes again here.

@@ -172,8 +172,8 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     case TK_AUTO: case TK_CHECK: case TK_CHGINPDFT: case TK_DSPATR:
       result = HandleTableParms(entry, parms, static_cast<tokens>(id), condState);
       if (scanRun.ParCnt == 1 && (result == static_cast<int>(ddsmsg::kMsgWrongLevel) ||
-                          result == static_cast<int>(ddsmsg::kMsgUsageNotAllowed) ||
-                          result == static_cast<int>(ddsmsg::kMsgTypeNotAllowed))) {
+                                  result == static_cast<int>(ddsmsg::kMsgUsageNotAllowed) ||
+                                  result == static_cast<int>(ddsmsg::kMsgTypeNotAllowed))) {
         scanRun.ParmPos = k->column;
         scanRun.ErrInKwParm = 0;
       }
