@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -17,11 +18,21 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
-TEST(TrivialKinds, LoadingAClassClassifiesEveryMethod) {
-  jvm::VmOptions options = machineOptions();
-  options.classPath.push_back(FRONTEND_CLASS_DIR);
-  jvm::Vm vm{options};
-  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+// A machine over the fixture classes with the compiler attached, so that
+// loading a class classifies its methods.
+class TrivialKinds : public testing::Test {
+ protected:
+  void SetUp() override {
+    jvm::VmOptions options = machineOptions();
+    options.classPath.push_back(FRONTEND_CLASS_DIR);
+    vm_ = std::make_unique<jvm::Vm>(options);
+    ASSERT_EQ(java_lang_Compiler_start(vm_->linkVector()), 0);
+  }
+  std::unique_ptr<jvm::Vm> vm_;
+};
+
+TEST_F(TrivialKinds, LoadingAClassClassifiesEveryMethod) {
+  jvm::Vm& vm = *vm_;
   jvm::ClassClass* cb = vm.findClass("Trivials");
   ASSERT_NE(cb, nullptr);
   const std::map<std::string, int> expected = {
@@ -45,11 +56,8 @@ TEST(TrivialKinds, LoadingAClassClassifiesEveryMethod) {
 // synchronized callee, one per class initialised where the call stood (the
 // callee's and its static field's when not initialised and not the
 // compiling method's own), nothing else.
-TEST(TrivialKinds, ATranslatedCallAddsTheSlotsOfItsLockAndItsInitialisations) {
-  jvm::VmOptions options = machineOptions();
-  options.classPath.push_back(FRONTEND_CLASS_DIR);
-  jvm::Vm vm{options};
-  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+TEST_F(TrivialKinds, ATranslatedCallAddsTheSlotsOfItsLockAndItsInitialisations) {
+  jvm::Vm& vm = *vm_;
   jvm::ClassClass* sync = vm.findClass("TrivialSync");
   jvm::ClassClass* late = vm.findClass("LateInit");
   jvm::ClassClass* reader = vm.findClass("OtherReader");
