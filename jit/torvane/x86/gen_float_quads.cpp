@@ -142,15 +142,49 @@ void round_top(instgenattribute* st, int p, bool isDouble) {
   release_store_slot(st, pushed);
 }
 
+// Whether the quadruple after `quad` only stores the operand-stack entry t
+// to a local, a field or a static of t's type and pops it: the store rounds
+// the value, so no rounding through memory is needed before.
+bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute** quad) {
+  if (!quad || !is_op_stack(t)) return false;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  const int i = st->codeattr_idx;
+  if (i < 0 || i + 1 >= bb->n_code || &bb->code[i] != quad) return false;
+  const codeattribute* next = bb->code[i + 1];
+  if ((next->q.flags & QUAD_REMOVED) || (next->q.flags2 & QUAD_REUSE_STACKTOP)) return false;
+  const bool isDouble = is_op_double(t);
+  const uint16_t type = isDouble ? TP_DOUBLE : TP_FLOAT;
+  const unit* from = nullptr;
+  switch (quad_opcode(next)) {
+    case OPC_FMOVE: case OPC_DMOVE:
+      if (unitType(next->q.destination) != type || unitClass(next->q.destination) != MC_LOCAL) return false;
+      from = &next->q.first;
+      break;
+    case OPC_FPUTFIELD: case OPC_DPUTFIELD:
+      if ((quad_opcode(next) == OPC_DPUTFIELD) != isDouble || (next->q.flags & 3) != OPERANDS_TWO) return false;
+      from = &next->q.second;
+      break;
+    case OPC_FPUTSTATIC: case OPC_DPUTSTATIC:
+      if ((quad_opcode(next) == OPC_DPUTSTATIC) != isDouble) return false;
+      from = &next->q.first;
+      break;
+    default: return false;
+  }
+  if (unitType(*from) != type) return false;
+  return unitClass(*from) == MC_STACKTOP ||
+         (unitClass(*from) == MC_ARGUMENT && int(from->data & 0xFF) == t.op_offset);
+}
+
 // The top register p holds the quadruple's result: it becomes an
 // operand-stack entry (rounded first when it may carry more precision than
-// its type), or is stored to the local, popped unless the next quadruple
-// reads it from the stack top.
+// its type, unless the next quadruple stores it to a local at once), or is
+// stored to the local, popped unless the next quadruple reads it from the
+// stack top.
 void finish(instgenattribute* st, const oprnd& t, int p, bool mayBeWide, codeattribute** quad) {
   JIT_CHECK(p == topOf(st));
   const bool reuse = quad && ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP);
   if (is_op_stack(t) || reuse) {
-    if (mayBeWide) round_top(st, p, is_op_double(t));
+    if (mayBeWide && !(is_op_stack(t) && !reuse && nextStoresEntry(st, t, quad))) round_top(st, p, is_op_double(t));
     if (is_op_local(t)) gen_move_local_freg(st, t.op_offset, p, is_op_double(t), 0);
     st->curr_fp_reg[slotOf(p)] = oprnd{OP_STACK, t.op_dtype, 0, st->fp_stack_top, nullptr};
     set_curr_fp_reg_flags(st, slotOf(p), kStackEntryFlags);
