@@ -76,7 +76,7 @@ protected:
 
 TEST_F(ServerPathTest, AMemberOpenedThroughTheDaemonIsReadToItsEnd) {
   void* handle = nullptr;
-  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, 0, "MYLIB/QDDSSRC(CUST)", &handle), 0);
+  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, hostsim::kWithoutSequenceAndDate, "MYLIB/QDDSSRC(CUST)", &handle), 0);
   std::vector<std::string> lines;
   char buffer[256];
   int16_t rc = 0;
@@ -97,7 +97,7 @@ TEST_F(ServerPathTest, AMemberOpenedThroughTheDaemonIsReadToItsEnd) {
 
 TEST_F(ServerPathTest, AReadAfterTheDaemonDroppedTheServerGivesItsStatusAndNoRecord) {
   void* handle = nullptr;
-  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, 0, "MYLIB/QDDSSRC(CUST)", &handle), 0);
+  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, hostsim::kWithoutSequenceAndDate, "MYLIB/QDDSSRC(CUST)", &handle), 0);
   char buffer[256];
   uint16_t length = 0;
   ASSERT_EQ(NylRead(handle, buffer, sizeof buffer, &length), 0);
@@ -675,7 +675,7 @@ TEST_F(ServerPathTest, TheMemberKindsOfTheOpenGoThroughTheDaemon) {
   library_.putMemberText("MYLIB", "QRPGSRC", "FIVE", "RPGLE", "one\ntwo\nthree\nfour\nfive");
   NumberedMemberRequest numbered{"MYLIB/QRPGSRC(FIVE)", 4, 0, {}, {}};
   void* handle = nullptr;
-  ASSERT_EQ(NylOpen(kServer, kQreOpenNumbered, 0x8000, reinterpret_cast<const char*>(&numbered), &handle), 0);
+  ASSERT_EQ(NylOpen(kServer, kQreOpenNumbered, 0x8000 | hostsim::kWithoutSequenceAndDate, reinterpret_cast<const char*>(&numbered), &handle), 0);
   int16_t last = 0;
   EXPECT_EQ(readTexts(handle, 100, &last), (std::vector<std::string>{"four", "five"}));
   EXPECT_EQ(last, QRERC_EOF);
