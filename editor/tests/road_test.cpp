@@ -168,4 +168,30 @@ TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
   keep("hostsearch-2.png", "road-editor-hostsearch-2.png");
 }
 
+// After a host search the user leaves the editor with its menu while the
+// search list is still open, and then closes the list with the list's menu:
+// the editor ends (a hidden list kept it running).
+TEST_F(EditorRoad, AfterAHostSearchExitingTheEditorAndThenClosingTheListEndsTheEditor) {
+  const fs::path first = account_.work() / "first.rpgle";
+  std::ofstream(first) << "     C                   EVAL      TOTAL = NEEDLE + 1\n";
+  testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(FIRST)", "RPGLE", first.string()}});
+  ASSERT_EQ(host.problems(), "");
+  testsupport::ScriptStart start = account_.start((kStage / "bin" / "merrowedit").string());
+  start.timeoutSeconds = 30;
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start,
+      typed("LIST SHOWFIND /SRV DEVHOST /LIB MYLIB /F QRPGLESRC needle *ALL") +
+      "expect <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n"
+      "click Command\n"
+      "menu File > Exit\n"
+      "expect-not MERROWEDIT\n"
+      "click <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n"
+      "menu File > Close\n"
+      "wait 10000\n");
+  // The program ends by itself, before the script's last line is done.
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+}
+
 }  // namespace
