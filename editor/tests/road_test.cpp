@@ -168,30 +168,42 @@ TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
   keep("hostsearch-2.png", "road-editor-hostsearch-2.png");
 }
 
-// After a host search the user leaves the editor with its menu while the
-// search list is still open, and then closes the list with the list's menu:
-// the editor ends (a hidden list kept it running).
-TEST_F(EditorRoad, AfterAHostSearchExitingTheEditorAndThenClosingTheListEndsTheEditor) {
+// After a host search the user ends the editor in either order: leaving it
+// with its menu while the search list is still open ends it, the list with
+// it (its settings written as it goes); closing the list with the list's
+// menu first and then leaving the editor ends it too.
+TEST_F(EditorRoad, AfterAHostSearchTheEditorEndsWhicheverWindowTheUserClosesFirst) {
   const fs::path first = account_.work() / "first.rpgle";
   std::ofstream(first) << "     C                   EVAL      TOTAL = NEEDLE + 1\n";
   testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(FIRST)", "RPGLE", first.string()}});
   ASSERT_EQ(host.problems(), "");
-  testsupport::ScriptStart start = account_.start((kStage / "bin" / "merrowedit").string());
-  start.timeoutSeconds = 30;
-  const testsupport::ScriptRun run = testsupport::runScript(
-      start,
-      typed("LIST SHOWFIND /SRV DEVHOST /LIB MYLIB /F QRPGLESRC needle *ALL") +
-      "expect <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n"
-      "click Command\n"
-      "menu File > Exit\n"
-      "expect-not MERROWEDIT\n"
-      "click <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n"
-      "menu File > Close\n"
-      "wait 10000\n");
-  // The program ends by itself, before the script's last line is done.
-  EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+  const std::string search = typed("LIST SHOWFIND /SRV DEVHOST /LIB MYLIB /F QRPGLESRC needle *ALL") +
+                             "expect <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n";
+  struct Order {
+    const char* what;
+    std::string steps;
+  };
+  const Order orders[] = {
+      {"the editor first", "click Command\nmenu File > Exit\n"},
+      {"the list first",
+       "click <DEVHOST>MYLIB/QRPGLESRC(FIRST)\nmenu File > Close\nexpect-not needle - Multi-File Search\n"
+       "click Command\nmenu File > Exit\n"},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.what);
+    // The workbench profile lives in the user's registry file.
+    const fs::path profile = account_.home() / ".config" / "ostrin" / "registry" / "current-user.reg";
+    std::error_code ignored;
+    fs::remove(profile, ignored);
+    testsupport::ScriptStart start = account_.start((kStage / "bin" / "merrowedit").string());
+    start.timeoutSeconds = 30;
+    // The program ends by itself on the last step; the wait is never reached.
+    const testsupport::ScriptRun run = testsupport::runScript(start, search + order.steps + "wait 10000\n");
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+    EXPECT_NE(testsupport::readFile(profile).find("Application settings\\Multi-File Search]"), std::string::npos);
+  }
 }
 
 }  // namespace
