@@ -283,6 +283,20 @@ TEST_F(ServerPathTest, ACompileCommandOnTheRemoteCommandServerRunsTheDdsVerifier
   ASSERT_TRUE(events) << "the events file of the compile";
   EXPECT_FALSE(events->empty());
 
+  EXPECT_FALSE(library_.isDataFile("MYLIB", "ORDSCR"));
+
+  // A physical file made from its DDS is a data file with an empty member
+  // of its name.
+  library_.putMemberText("MYLIB", "QDDSSRC", "ORDERS", "PF",
+                         "     A          R ORDREC\n     A            ORDNO          7S 0\n");
+  ids.clear();
+  EXPECT_EQ(run("CRTPF FILE(MYLIB/ORDERS) SRCFILE(MYLIB/QDDSSRC)", ids), 0);
+  EXPECT_EQ(ids, std::vector<std::string>{"CPC7301"});
+  EXPECT_TRUE(library_.isDataFile("MYLIB", "ORDERS"));
+  const auto records = library_.readMember("MYLIB", "ORDERS", "ORDERS");
+  ASSERT_TRUE(records);
+  EXPECT_TRUE(records->empty());
+
   ids.clear();
   EXPECT_NE(run("CRTDSPF FILE(MYLIB/NOSRC) SRCFILE(MYLIB/QDDSSRC)", ids), 0);
   EXPECT_EQ(ids, std::vector<std::string>{"CPF9812"});
