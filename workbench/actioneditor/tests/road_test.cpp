@@ -102,4 +102,27 @@ TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
   EXPECT_EQ(saved.find("the team's terminal"), std::string::npos) << saved;
 }
 
+// On a fresh account the user exports the set to a folder before opening
+// most pages: every file of the set goes out, the unread ones as shipped.
+TEST(ActionsEditorRoad, AFreshAccountExportsTheWholeSetToAFolder) {
+  testsupport::FreshAccount account("actions-export-road");
+  const fs::path folder = account.work() / "exported";
+  fs::create_directories(folder);
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
+      "expect Actions Editor\n"
+      "click Export...\n"
+      "expect Export Actions To\n"
+      "type <LOCAL>" + folder.string() + "/\n"
+      "click OK\n"
+      "expect The actions were exported to\n"
+      "click Cancel\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  for (const char* file : {"actionfile.WAC", "ZOLACTFM.WAC", "ZOLACTFO.WAC", "ZOLACTFJ.WAC", "ZOLACTFG.WAC",
+                           "ZOLACTFP.WAC", "ZOLACTPR.WAC", "ZOLTYPES.WAC"}) {
+    const fs::path shipped = fs::path(STAGE_DIR) / "system" / (std::string(file) == "actionfile.WAC" ? "ZOLACTFL.WAC" : file);
+    EXPECT_EQ(testsupport::readFile(folder / file), testsupport::readFile(shipped)) << file;
+  }
+}
+
 }  // namespace
