@@ -206,4 +206,36 @@ TEST_F(EditorRoad, AfterAHostSearchTheEditorEndsWhicheverWindowTheUserClosesFirs
   }
 }
 
+// A search of the workstation's files from the editor on a fresh account:
+// the search verb opens the dialog on the editor's folder, the user gives
+// the text, and the list shows the file with its line.
+TEST_F(EditorRoad, ALocalSearchFromTheDialogListsTheFilesLines) {
+  const fs::path sources = account_.work() / "src";
+  fs::create_directories(sources);
+  std::ofstream(sources / "order.rpgle") << "     C                   EVAL      TOTAL = NEEDLE + 1\n";
+  std::ofstream(sources / "other.rpgle") << "     C                   RETURN\n";
+  testsupport::ScriptStart start = account_.start((kStage / "bin" / "merrowedit").string());
+  start.workingDirectory = sources;
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start,
+      typed("LIST GETFINDSTRING") +
+      // The server list of a fresh account offers to start a host first.
+      "expect No host server is active.\n"
+      "click No\n"
+      "expect Search Files\n"
+      "expect " + sources.string() + "\n"
+      "type needle\n"
+      "click Search\n"
+      "expect needle - Multi-File Search\n"
+      "expect " + (sources / "order.rpgle").string() + "\n"
+      "expect EVAL      TOTAL = NEEDLE + 1\n"
+      "expect 1 hits of needle in 1 of 2 files searched.\n"
+      "expect-not other.rpgle\n"
+      "shot " + picture("localsearch.png") + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("localsearch.png", "road-editor-localsearch.png");
+  keep("localsearch-2.png", "road-editor-localsearch-2.png");
+}
+
 }  // namespace

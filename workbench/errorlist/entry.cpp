@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,12 @@ std::vector<std::string> entryWords(const std::string& text) {
 
 std::string errorlist::editorDirectory() {
   const std::string drive = editorValue("DRIVE"), directory = editorValue("DIRECTORY");
+  if (directory.empty() && drive.empty()) {
+    // No document in the editor: the folder the editor was started in.
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? std::string() : here.string();
+  }
   return drive.empty() ? directory : drive + ":" + directory;
 }
 
