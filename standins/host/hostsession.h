@@ -377,9 +377,10 @@ struct HostSession::State {
 
   void readMember(std::string_view message, std::size_t at);
 
-  // Whether a read of the member sends each record's sequence number and
-  // date: in a source file unless the options ask for the text alone.
-  bool sendsPrefix(const MemberName& m, std::uint32_t options) const;
+  // Whether a read of the member sends its records whole: a data file's
+  // always (they have no prefix), a source file's with their sequence number
+  // and date unless the options ask for the text alone.
+  bool sendsWholeRecords(const MemberName& m, std::uint32_t options) const;
   // Records from..to (0-based, end excluded) as units, each with or without
   // its sequence number and date (and packed when asked), then the end marker.
   void answerRecords(const std::vector<std::string>& records, std::size_t from, std::size_t to, bool withPrefix,

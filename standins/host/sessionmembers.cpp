@@ -30,10 +30,10 @@ void HostSession::State::readMember(std::string_view message, std::size_t at) {
   }
   out.push_back(reply);
   if (code != kOk) return;
-  answerRecords(*records, 0, records->size(), sendsPrefix(m, options), packedTransfer(options));
+  answerRecords(*records, 0, records->size(), sendsWholeRecords(m, options), packedTransfer(options));
 }
 
-bool HostSession::State::sendsPrefix(const MemberName& m, std::uint32_t options) const {
+bool HostSession::State::sendsWholeRecords(const MemberName& m, std::uint32_t options) const {
   return !(options & kWithoutSequenceAndDate) || library.isDataFile(m.library, m.file);
 }
 
@@ -294,7 +294,7 @@ void HostSession::State::readNumbered(std::string_view message, std::size_t at) 
   if (code != kOk) return;
   const std::size_t from = first == 0 ? 0 : first - 1;
   const std::size_t to = last == 0 ? records->size() : std::min<std::size_t>(last, records->size());
-  answerRecords(*records, from, to, sendsPrefix(m, options));
+  answerRecords(*records, from, to, sendsWholeRecords(m, options));
 }
 
 void HostSession::State::recordUnit(std::string_view unit) {
