@@ -416,6 +416,9 @@ void EditWindow::closeEvent(QCloseEvent* event) {
       return;
     }
   event->accept();
+  // Closing the editor's window ends the editor, the windows its extensions
+  // opened (the error and search lists) with it.
+  QCoreApplication::quit();
 }
 
 }  // namespace merrowedit

@@ -168,4 +168,74 @@ TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
   keep("hostsearch-2.png", "road-editor-hostsearch-2.png");
 }
 
+// After a host search the user ends the editor in either order: leaving it
+// with its menu while the search list is still open ends it, the list with
+// it (its settings written as it goes); closing the list with the list's
+// menu first and then leaving the editor ends it too.
+TEST_F(EditorRoad, AfterAHostSearchTheEditorEndsWhicheverWindowTheUserClosesFirst) {
+  const fs::path first = account_.work() / "first.rpgle";
+  std::ofstream(first) << "     C                   EVAL      TOTAL = NEEDLE + 1\n";
+  testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(FIRST)", "RPGLE", first.string()}});
+  ASSERT_EQ(host.problems(), "");
+  const std::string search = typed("LIST SHOWFIND /SRV DEVHOST /LIB MYLIB /F QRPGLESRC needle *ALL") +
+                             "expect <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n";
+  struct Order {
+    const char* what;
+    std::string steps;
+  };
+  const Order orders[] = {
+      {"the editor first", "click Command\nmenu File > Exit\n"},
+      {"the list first",
+       "click <DEVHOST>MYLIB/QRPGLESRC(FIRST)\nmenu File > Close\nexpect-not needle - Multi-File Search\n"
+       "click Command\nmenu File > Exit\n"},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.what);
+    // The workbench profile lives in the user's registry file.
+    const fs::path profile = account_.home() / ".config" / "ostrin" / "registry" / "current-user.reg";
+    std::error_code ignored;
+    fs::remove(profile, ignored);
+    testsupport::ScriptStart start = account_.start((kStage / "bin" / "merrowedit").string());
+    start.timeoutSeconds = 30;
+    // The program ends by itself on the last step; the wait is never reached.
+    const testsupport::ScriptRun run = testsupport::runScript(start, search + order.steps + "wait 10000\n");
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+    EXPECT_NE(testsupport::readFile(profile).find("Application settings\\Multi-File Search]"), std::string::npos);
+  }
+}
+
+// A search of the workstation's files from the editor on a fresh account:
+// the search verb opens the dialog on the editor's folder, the user gives
+// the text, and the list shows the file with its line.
+TEST_F(EditorRoad, ALocalSearchFromTheDialogListsTheFilesLines) {
+  const fs::path sources = account_.work() / "src";
+  fs::create_directories(sources);
+  std::ofstream(sources / "order.rpgle") << "     C                   EVAL      TOTAL = NEEDLE + 1\n";
+  std::ofstream(sources / "other.rpgle") << "     C                   RETURN\n";
+  testsupport::ScriptStart start = account_.start((kStage / "bin" / "merrowedit").string());
+  start.workingDirectory = sources;
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start,
+      typed("LIST GETFINDSTRING") +
+      // The server list of a fresh account offers to start a host first.
+      "expect No host server is active.\n"
+      "click No\n"
+      "expect Search Files\n"
+      "expect " + sources.string() + "\n"
+      "type needle\n"
+      "click Search\n"
+      "expect needle - Multi-File Search\n"
+      "expect " + (sources / "order.rpgle").string() + "\n"
+      "expect EVAL      TOTAL = NEEDLE + 1\n"
+      "expect 1 hits of needle in 1 of 2 files searched.\n"
+      "expect-not other.rpgle\n"
+      "shot " + picture("localsearch.png") + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("localsearch.png", "road-editor-localsearch.png");
+  keep("localsearch-2.png", "road-editor-localsearch-2.png");
+}
+
 }  // namespace

@@ -10,6 +10,27 @@ HostLibrary::HostLibrary(std::filesystem::path root, int ccsid) : root_(std::mov
   fs::create_directories(root_);
 }
 
+namespace {
+
+// The mark a data file carries in its folder (no member is named so: member
+// files end in ".MBR" and ".ATR").
+constexpr const char* kDataFileMark = ".DATAFILE";
+
+}  // namespace
+
+void HostLibrary::createFile(const std::string& library, const std::string& file, FileKind kind) {
+  const fs::path folder = memberPath(library, file, "X").parent_path();
+  const std::lock_guard<std::mutex> hold(lock_);
+  if (fs::is_directory(folder)) return;
+  fs::create_directories(folder);
+  if (kind == FileKind::data) plat::replaceFile(folder / kDataFileMark, "");
+}
+
+bool HostLibrary::isDataFile(const std::string& library, const std::string& file) const {
+  std::error_code ec;
+  return fs::exists(root_ / upper(library) / upper(file) / kDataFileMark, ec);
+}
+
 fs::path HostLibrary::memberPath(const std::string& library, const std::string& file,
                                  const std::string& member) const {
   for (const std::string* name : {&library, &file, &member})
@@ -56,9 +77,10 @@ void HostLibrary::storeRecords(const std::string& library, const std::string& fi
 void HostLibrary::putMember(const std::string& library, const std::string& file,
                             const std::string& member, const MemberDescription& description,
                             const std::vector<MemberLine>& lines) {
+  const bool data = isDataFile(library, file);
   std::vector<std::string> out;
   for (const MemberLine& line : lines)
-    out.push_back(codepage::toHost(line.sequence + line.date + line.text, ccsid_));
+    out.push_back(codepage::toHost(data ? line.text : line.sequence + line.date + line.text, ccsid_));
   const std::lock_guard<std::mutex> hold(lock_);
   storeRecords(library, file, member, out, &description);
 }
@@ -87,10 +109,17 @@ std::optional<std::vector<MemberLine>> HostLibrary::readMember(const std::string
     raw = records(library, file, member);
   }
   if (!raw) return std::nullopt;
+  const bool data = isDataFile(library, file);
   std::vector<MemberLine> lines;
   for (const std::string& r : *raw) {
     const std::string text = codepage::fromHost(r, ccsid_);
     MemberLine line;
+    if (data) {
+      line.sequence = line.date = "";
+      line.text = text;
+      lines.push_back(line);
+      continue;
+    }
     line.sequence = text.substr(0, 6);
     line.date = text.size() > 6 ? text.substr(6, 6) : "";
     line.text = text.size() > kPrefixSize ? text.substr(kPrefixSize) : "";

@@ -35,17 +35,15 @@ constexpr const char* kHostHistoryFile = "QHST.LOG";
 // The reply code of a host command that failed.
 constexpr std::uint16_t kCommandFailed = 576;
 
-// Bit of the options word of a request that gets or puts a member with a
-// text behind the member (the whole-member get and put, the open-and-get and
-// the open-and-put): the workstation's text is without sequence numbers and
-// dates, so a get drops each record's 12-character prefix and a put numbers
-// and dates the records itself. Without it a get sends the prefix and a put
-// takes it from the records.
+// Bit of the options word of every request that reads or writes a member's
+// records (the whole-member get and put, the open-and-get and open-and-put,
+// the record-level open and the numbered read): the workstation's text is
+// without sequence numbers and dates, so a read drops each record's
+// 12-character prefix and a write numbers and dates the records itself.
+// Without it a read sends the prefix and a write takes it from the records.
+// Members of a data file have no prefix: their records travel as stored
+// either way.
 constexpr std::uint32_t kWithoutSequenceAndDate = 0x00000400;
-// The same bit in the options word of a record-level open of a member (no
-// text behind the member) and of a numbered read: the records carry their
-// prefix.
-constexpr std::uint32_t kReadWithSequenceAndDate = 0x00000400;
 
 // The current library of a user's jobs: one per user on the stand-in host,
 // kept in <root>/.jobs/<USER>.CURLIB; "" when none was set. The command
@@ -61,6 +59,12 @@ struct MemberLine {
   std::string text;
 };
 
+// A file of a library: a source physical file, whose records carry the
+// 12-character prefix of sequence number and date, or a data file, whose
+// records are the data alone. A file is a source file unless it was made a
+// data file.
+enum class FileKind { source, data };
+
 struct MemberDescription {
   std::string type;     // source type, e.g. "DSPF"
   std::string text;     // member text
@@ -74,7 +78,13 @@ public:
   const std::filesystem::path& root() const { return root_; }
   int ccsid() const { return ccsid_; }
 
-  // Creates library, file and member as needed and replaces the member.
+  // Creates the file (and its library) as the kind says; a file that is
+  // there keeps its kind.
+  void createFile(const std::string& library, const std::string& file, FileKind kind);
+  bool isDataFile(const std::string& library, const std::string& file) const;
+
+  // Creates library, file and member as needed and replaces the member; in
+  // a data file only the lines' texts are stored.
   void putMember(const std::string& library, const std::string& file, const std::string& member,
                  const MemberDescription& description, const std::vector<MemberLine>& lines);
   // Workstation text, one line per record; numbers 1.00, 2.00 ... and `date`.
@@ -87,7 +97,8 @@ public:
   std::optional<MemberDescription> describe(const std::string& library, const std::string& file,
                                             const std::string& member) const;
 
-  // Raw access used by the programs (EBCDIC records, prefix included).
+  // Raw access used by the programs (EBCDIC records, the prefix included in
+  // a source file).
   std::filesystem::path memberPath(const std::string& library, const std::string& file,
                                    const std::string& member) const;
   std::optional<std::vector<std::string>> records(const std::string& library,

@@ -89,7 +89,8 @@ inline std::vector<std::string> librariesToSearch(const HostLibrary& library, co
 inline std::vector<std::string> sourceFilesOf(const HostLibrary& library, const std::string& lib) {
   std::vector<std::string> sources;
   for (const auto& entry : fs::directory_iterator(library.root() / lib))
-    if (entry.is_directory()) sources.push_back(entry.path().filename().string());
+    if (entry.is_directory() && !library.isDataFile(lib, entry.path().filename().string()))
+      sources.push_back(entry.path().filename().string());
   std::sort(sources.begin(), sources.end(), [](const std::string& a, const std::string& b) {
     return (a == "QDDSSRC") != (b == "QDDSSRC") ? a == "QDDSSRC" : a < b;
   });
@@ -376,6 +377,10 @@ struct HostSession::State {
 
   void readMember(std::string_view message, std::size_t at);
 
+  // Whether a read of the member sends its records whole: a data file's
+  // always (they have no prefix), a source file's with their sequence number
+  // and date unless the options ask for the text alone.
+  bool sendsWholeRecords(const MemberName& m, std::uint32_t options) const;
   // Records from..to (0-based, end excluded) as units, each with or without
   // its sequence number and date (and packed when asked), then the end marker.
   void answerRecords(const std::vector<std::string>& records, std::size_t from, std::size_t to, bool withPrefix,
@@ -651,6 +656,7 @@ struct HostSession::State {
       std::string text;
       for (const std::string& line : lines) text += line + "\n";
       if (!text.empty()) text.pop_back();
+      library.createFile(lib, file, FileKind::data);
       library.putMemberText(lib, file, member, "PF", text);
     }
     HostLibrary& library;

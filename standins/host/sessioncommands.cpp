@@ -116,6 +116,12 @@ std::uint16_t HostSession::State::compile(const std::string& spec, const Compile
   eventsName = target->library + "/EVFEVENT(" + target->file + ")";
   for (std::size_t at = 0; (at = eventText.find("\nERROR ", at)) != std::string::npos; ++at) ++messageCount;
   if (madeOk) {
+    // A physical file made from its DDS is a data file with one empty member
+    // of its own name.
+    if (std::string(kind.verb) == "CRTPF" && !fs::exists(library.root() / target->library / target->file)) {
+      library.createFile(target->library, target->file, FileKind::data);
+      library.storeRecords(target->library, target->file, target->file, {}, nullptr);
+    }
     messages.push_back(std::string(kind.ddsKind ? "CPC7301 " : "CPC5D07 ") + made + " created in library " +
                        target->library + ".");
     return kOk;

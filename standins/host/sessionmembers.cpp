@@ -30,10 +30,11 @@ void HostSession::State::readMember(std::string_view message, std::size_t at) {
   }
   out.push_back(reply);
   if (code != kOk) return;
-  // A whole-member get (it sends a text behind the member) and a record-level
-  // open read the bit each their own way.
-  const bool withPrefix = getForm ? !(options & kWithoutSequenceAndDate) : (options & kReadWithSequenceAndDate) != 0;
-  answerRecords(*records, 0, records->size(), withPrefix, packedTransfer(options));
+  answerRecords(*records, 0, records->size(), sendsWholeRecords(m, options), packedTransfer(options));
+}
+
+bool HostSession::State::sendsWholeRecords(const MemberName& m, std::uint32_t options) const {
+  return !(options & kWithoutSequenceAndDate) || library.isDataFile(m.library, m.file);
 }
 
 void HostSession::State::answerRecords(const std::vector<std::string>& records, std::size_t from, std::size_t to,
@@ -60,7 +61,6 @@ void HostSession::State::beginPut(std::string_view message, std::size_t at) {
     return from + 2 <= message.size() ? from + 2 + u16(message, from) : message.size() + 1;
   };
   const bool stampAlone = at + 2 <= message.size() && fieldEnd(at) == message.size();
-  const bool transferForm = !stampAlone && at + 2 <= message.size();
   std::string attributes;
   if (!stampAlone && at + 2 <= message.size()) attributes = readText(message, at);
   std::string expected;
@@ -71,9 +71,7 @@ void HostSession::State::beginPut(std::string_view message, std::size_t at) {
   putOpen = true;
   putMember = MemberName{};
   putStamp = expected;
-  // A whole-member put (the attributes text and the stamp field behind the
-  // member) and a record-level put read the bit each their own way.
-  putWithPrefix = transferForm ? !(options & kWithoutSequenceAndDate) : (options & kReadWithSequenceAndDate) != 0;
+  putWithPrefix = !(options & kWithoutSequenceAndDate);
   putPacked = packedTransfer(options);
   putRecordLength = recordLengthOf(attributes);
   putRecords.clear();
@@ -118,10 +116,11 @@ void HostSession::State::finishPut() {
     const std::time_t now = std::time(nullptr);
     std::strftime(today, sizeof today, "%y%m%d", std::localtime(&now));
     int number = 0;
+    const bool data = library.isDataFile(putMember.library, putMember.file);
     for (std::string& r : putRecords) {
       ++number;
       if (putPacked) r = unpackRecord(r);
-      if (putWithPrefix && r.size() >= kPrefixSize) {
+      if (data || (putWithPrefix && r.size() >= kPrefixSize)) {
         stored.push_back(r);
       } else {
         char sequence[16];
@@ -295,7 +294,7 @@ void HostSession::State::readNumbered(std::string_view message, std::size_t at) 
   if (code != kOk) return;
   const std::size_t from = first == 0 ? 0 : first - 1;
   const std::size_t to = last == 0 ? records->size() : std::min<std::size_t>(last, records->size());
-  answerRecords(*records, from, to, options & kReadWithSequenceAndDate);
+  answerRecords(*records, from, to, sendsWholeRecords(m, options));
 }
 
 void HostSession::State::recordUnit(std::string_view unit) {

@@ -72,7 +72,8 @@ void HostSession::State::objectInformation(const std::string& spec) {
     place(332, ptf, 5);
     place(464, level, 6);
     MemberDescription description;
-    description.recordLength = 12 + int(record.size());
+    description.recordLength = int(record.size());
+    library.createFile("QTEMP", "PGMOUTPUT", FileKind::data);
     library.putMember("QTEMP", "PGMOUTPUT", "PGMOUTPUT", description, {MemberLine{"000100", "260101", record}});
   }
   std::string reply = replyHeader(code);
@@ -173,6 +174,13 @@ void HostSession::State::objectList(const std::string& text, std::uint32_t bits)
           described.type = kind == "PF" ? "PF-DTA" : kind;
           if (files.emplace(member, described).second) places[member] = e.path();
         }
+      }
+      for (const auto& e : fs::directory_iterator(library.root() / l)) {
+        const std::string file = e.path().filename().string();
+        if (!e.is_directory() || !library.isDataFile(l, file) || !matches(pattern, file)) continue;
+        MemberDescription dataFile;
+        dataFile.type = "PF-DTA";
+        if (files.emplace(file, dataFile).second) places[file] = e.path();
       }
       if (!lib.empty()) break;
     }

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -27,6 +28,7 @@ constexpr unsigned long kTextOfferedFrom = 1502, kTextImportTitle = 1504, kTextT
                         kTextCommentHeading = 1177, kTextTakeHeading = 1520, kTextButtonOk = 1211,
                         kTextButtonCancel = 1212, kTextButtonHelp = 1213;
 constexpr const char* kColumnsSection = "Merrow Project";
+constexpr const char* kLocalMark = "<LOCAL>";
 
 // The columns: their headings, default widths and the tag that names each
 // in the profile key "DW_" + tag.
@@ -262,7 +264,7 @@ ImportPage::ImportPage(ImportWindow* window, unsigned long id, INotebook* notebo
   source_ = std::make_unique<IStaticText>(importid::kSourceLabel, this, this);
   const IString description = window->sourceName();
   const std::string file = fileName();
-  if (description.includes("<LOCAL>")) {
+  if (description.includes(kLocalMark)) {
     const char last = description.length() ? description[description.length()] : '\0';
     source_->setText(description + (last == '/' ? "" : "/") + IString(file.c_str()));
   } else
@@ -331,7 +333,10 @@ IPushButton& ImportPage::button(unsigned long id) {
 
 int ImportPage::fill() {
   if (filled_) return 1;
-  IString source = window_->sourceDirectory() + fileName();
+  // A workstation folder comes marked as such; the mark is no part of its path.
+  IString directory = window_->sourceDirectory();
+  if (directory.str().rfind(kLocalMark, 0) == 0) directory = directory.subString(static_cast<unsigned>(std::strlen(kLocalMark)) + 1);
+  IString source = directory + fileName();
   if (!source.subString(source.lastIndexOfAnyOf("\\/") + 1).includes('.')) source += ".WAC";
   const IString target = targetPath();
   std::vector<ImportItem*> offered;
@@ -457,10 +462,10 @@ void ImportPage::cursorReaction(bool gained) {
 // ---------------------------------------------------------------------------
 // The window
 
-ImportWindow::ImportWindow(const IString& sourceName, ActionsWindow* owner)
+ImportWindow::ImportWindow(const IString& sourceName, ActionsWindow* owner, const IString& sourceDirectory)
     : IFrameWindow(importid::kFrame, nullptr, owner, IRectangle(), dialogStyle | sizingBorder, IString()),
       settingsDir_(owner->settingsDir()),
-      tempDir_(IString(editorTempDirectory().c_str()) + "/"),
+      tempDir_(sourceDirectory.empty() ? IString(editorTempDirectory().c_str()) + "/" : sourceDirectory),
       sourceName_(sourceName) {
   ICommandHandler::handleEventsFor(this);
   try {

@@ -154,7 +154,10 @@ private:
 
 class ImportWindow : public IFrameWindow, public ICommandHandler, public ISelectHandler {
 public:
-  ImportWindow(const IString& sourceName, ActionsWindow* owner);
+  // The pages read their files from sourceDirectory (ending in a
+  // separator; a leading "<LOCAL>" is dropped), the editor's temporary
+  // folder when it is empty; sourceName tells the user where they come from.
+  ImportWindow(const IString& sourceName, ActionsWindow* owner, const IString& sourceDirectory = IString());
   ~ImportWindow() override;
 
   int accepted() const { return accepted_; }

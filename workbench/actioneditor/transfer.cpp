@@ -63,6 +63,24 @@ fs::path userFile(const fs::path& dir, const char* file) {
   return dir / file;
 }
 
+// The user's files of the set that no page has read yet are made from the
+// shipped ones, as a first read makes them, so that the whole set goes out.
+void completeUsersSet(const fs::path& dir) {
+  std::error_code ec;
+  for (const char* file : kActionFileSet) {
+    if (fs::exists(userFile(dir, file), ec)) continue;
+    const std::string name = std::string(file) == kLocalActionsFileOldName ? kLocalActionsFile : file;
+    const IString path((dir / name).string().c_str());
+    if (name == kTypesFile) {
+      TypesCollection types(path);
+      types.readIn(0);
+    } else {
+      ActionsCollection actions(path);
+      actions.readIn();
+    }
+  }
+}
+
 bool existingDirectory(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
@@ -224,6 +242,7 @@ Status exportActionSet(const std::string& selection, const std::string& descript
   RunLog log(tempDir / "WPJEXPORT.LOG");
   const SelectionName name = splitSelectionName(selection);
   std::string insert = selection;
+  completeUsersSet(sourceDir);
   bool ok = true;
   std::vector<std::string> targets;  // the names that get type and text
 

@@ -211,8 +211,8 @@ listContainer::listContainer(unsigned long id, IWindow* parent, IWindow* owner, 
 }
 
 listContainer::~listContainer() {
-  // The items belong to the container's owner: the list frame deletes them
-  // with clear(); the rows of the control go with the control.
+  // The items left in the tree are the container's and go with it; the rows
+  // of the control go with the control.
   for (listFileObject* f : files_) {
     f->viewItem_ = nullptr;
     for (listStringObject* m : f->messages_) m->viewItem_ = nullptr;

@@ -1,6 +1,9 @@
 // The extension's entry: the editor command "LIST" with its verbs, and the
 // option string of the search verbs.
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +17,42 @@ using namespace errorlist;
 
 namespace {
 
+// Ends both lists: a search stops, and its thread ends before its window
+// goes. A list with a dialog open stays for the dialog to end: -1, else 0.
+int closeLists() {
+  int result = 0;
+  for (ListWindowType kind : {compileErrors, searchResults}) {
+    ListWindow* w = listWindowSlot(kind);
+    if (!w) continue;
+    if (kind == searchResults && !w->searchFinished) w->stopSearch(1);
+    if (w->hasOpenDialog()) {
+      result = -1;
+      continue;
+    }
+    w->joinSearch();
+    delete w;
+  }
+  return result;
+}
+
 ListWindow* windowOf(ListWindowType kind) {
   ListWindow*& slot = listWindowSlot(kind);
   if (!slot) {
     slot = new ListWindow(IWindow::desktopWindow(), nullptr, kind);
     slot->sizeTo(ISize(640, 360));
+    // The lists go when the program ends, as "LIST CLOSE" ends them, so
+    // that their settings are written while the editor is still there. The
+    // connection's slot is code of this library: it is undone when the
+    // library goes (the editor unloads its extensions before the
+    // application object goes, which would undo it too late).
+    struct QuitWatch {
+      QMetaObject::Connection connection;
+      ~QuitWatch() { QObject::disconnect(connection); }
+    };
+    static QuitWatch watch;
+    if (!watch.connection)
+      watch.connection =
+          QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { closeLists(); });
   }
   return slot;
 }
@@ -85,6 +119,12 @@ std::vector<std::string> entryWords(const std::string& text) {
 
 std::string errorlist::editorDirectory() {
   const std::string drive = editorValue("DRIVE"), directory = editorValue("DIRECTORY");
+  if (directory.empty() && drive.empty()) {
+    // No document in the editor: the folder the editor was started in.
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? std::string() : here.string();
+  }
   return drive.empty() ? directory : drive + ":" + directory;
 }
 
@@ -223,24 +263,7 @@ extern "C" ERRORLIST_API int QuilletEntry(const char* text) {
         if (outcome == 3) w->startSearch();
       }
     } else if (verb == "CLOSE") {
-      int result = 0;
-      if (ListWindow* w = listWindowSlot(compileErrors)) {
-        if (w->hasOpenDialog())
-          result = -1;
-        else
-          delete w;
-      }
-      if (ListWindow* w = listWindowSlot(searchResults)) {
-        if (!w->searchFinished) w->stopSearch(1);
-        if (w->hasOpenDialog()) {
-          result = -1;
-        } else {
-          // The search thread ends before its window goes.
-          w->joinSearch();
-          delete w;
-        }
-      }
-      return result;
+      return closeLists();
     } else if (verb == "CHANGEDLINE" || verb == "DELETEDLINE") {
       ListWindow* w = listWindowSlot(compileErrors);
       if (!w) return 0;

@@ -2,6 +2,10 @@
 // marks and enabling rules, and its settings in the workbench profile.
 #include "workbench/errorlist/listwindow.h"
 
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
 #include "editor/editorcore.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -109,6 +113,22 @@ ListWindow::~ListWindow() {
   }
   // The items are the list's: emptied before the control goes.
   container_->setRefresh(false);
+}
+
+void ListWindow::closeWindow() {
+  IFrameWindow::closeWindow();
+  if (isVisible() || !QGuiApplication::quitOnLastWindowClosed()) return;
+  // Qt ends the program when its last primary window closes; a hidden frame
+  // is not closed, so with the editor's window closed before it nothing
+  // would end the program.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = w->windowType();
+    if (!w->isVisible() || !w->testAttribute(Qt::WA_QuitOnClose) || type == Qt::Popup || type == Qt::ToolTip)
+      continue;
+    if (w->windowHandle() && w->windowHandle()->transientParent()) continue;
+    return;
+  }
+  QCoreApplication::quit();
 }
 
 void ListWindow::showHelpPanel(unsigned long panel) {
@@ -268,7 +288,7 @@ bool ListWindowCommandHandler::command(ICommandEvent& event) {
       w.refreshList();
       return true;
     case 1008:
-      w.hide();
+      w.closeWindow();
       return true;
     case 1011: case 1073: case 1095: case 1102:
       c.executeCommand(1011, w.handle());

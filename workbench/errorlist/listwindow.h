@@ -69,6 +69,10 @@ public:
   bool isShowOnUpdate() const;
   IWindow& show(bool visible = true);
   IWindow& hide() { return show(false); }
+  // A close hides the frame, which stays for the next list; when no other
+  // window of the program is left on the screen the program ends, as it
+  // does when its last window closes.
+  void closeWindow() override;
   void closeDialogs();
   // Runs a command as the menu would; what the handler answered.
   bool runCommand(unsigned long id);

@@ -9,9 +9,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/classlib/iexception.h"
 #include "platform/win/install.h"
+
+extern char** environ;
 
 namespace {
 
@@ -48,6 +52,29 @@ std::string monitorPiece(std::string piece) {
   return end == std::string::npos ? std::string() : piece.substr(0, end + 1);
 }
 
+// The environment of the interpreter: the caller's, with the folder of the
+// workbench's own programs at the end of PATH, so that an action names them
+// ("merrowedit", "rpgverify") as the shipped actions do, while a program of
+// the same name earlier in the user's PATH still comes first.
+std::vector<std::string> interpreterEnvironment() {
+  const std::string programs = plat::installDir(plat::InstallDir::Bin).string();
+  std::vector<std::string> out;
+  bool pathSeen = false;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry = *e;
+    if (entry.rfind("PATH=", 0) == 0) {
+      pathSeen = true;
+      const std::string path = entry.substr(5);
+      const std::string wrapped = ":" + path + ":";
+      if (wrapped.find(":" + programs + ":") == std::string::npos)
+        entry = "PATH=" + path + (path.empty() ? "" : ":") + programs;
+    }
+    out.push_back(std::move(entry));
+  }
+  if (!pathSeen) out.push_back("PATH=/usr/bin:/bin:" + programs);
+  return out;
+}
+
 }  // namespace
 
 std::filesystem::path CommandShell::defaultInterpreter() {
@@ -72,6 +99,12 @@ CommandShell::CommandShell(CommandMonitor& monitor, const std::string& directory
     outOfResource("CreatePipe failed", 1);
   }
   const std::string program = interpreter.string();
+  // Made before the fork: the child only calls what is safe after it.
+  const std::vector<std::string> environment = interpreterEnvironment();
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
   const pid_t child = ::fork();
   if (child == 0) {
     // The child's ends become its standard handles and the status channel;
@@ -81,7 +114,7 @@ CommandShell::CommandShell(CommandMonitor& monitor, const std::string& directory
     ::dup2(output[1], 2);
     ::dup2(status[1], kStatusDescriptor);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execve(program.c_str(), argv, envp.data());
     ::_exit(127);
   }
   ::close(input[0]);

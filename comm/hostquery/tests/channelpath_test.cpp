@@ -119,7 +119,7 @@ std::vector<std::string> readAll(void* handle, uint16_t size, int16_t* last) {
 TEST_F(ChannelPathTest, AMemberIsReadRecordByRecordToItsEnd) {
   library_->putMemberText("DEVLIB", "QDDSSRC", "CUSTD", "DSPF", "     A          R CUSTREC\n\n     A            NAME          20A");
   void* handle = nullptr;
-  ASSERT_EQ(QreOpen(kServer, kQreOpenMember, 0, "DEVLIB/QDDSSRC(CUSTD)", &handle), 0);
+  ASSERT_EQ(QreOpen(kServer, kQreOpenMember, hostsim::kWithoutSequenceAndDate, "DEVLIB/QDDSSRC(CUSTD)", &handle), 0);
   int16_t last = 0;
   const auto lines = readAll(handle, 100, &last);
   EXPECT_EQ(last, QRERC_EOF);
@@ -131,7 +131,7 @@ TEST_F(ChannelPathTest, AMemberIsReadRecordByRecordToItsEnd) {
   EXPECT_EQ(QreClose(handle), 0);
 
   // A record longer than the caller's buffer comes cut, with 388.
-  ASSERT_EQ(QreOpen(kServer, kQreOpenMember, 0, "DEVLIB/QDDSSRC(CUSTD)", &handle), 0);
+  ASSERT_EQ(QreOpen(kServer, kQreOpenMember, hostsim::kWithoutSequenceAndDate, "DEVLIB/QDDSSRC(CUSTD)", &handle), 0);
   length = 0;
   EXPECT_EQ(QreRead(handle, buffer, 10, &length), QRERC_TRUNCATED);
   EXPECT_EQ(std::string(buffer, length), "     A   ");  // the first size - 1 bytes
@@ -141,7 +141,7 @@ TEST_F(ChannelPathTest, AMemberIsReadRecordByRecordToItsEnd) {
 TEST_F(ChannelPathTest, StreamFormCutsLinesWhereverTheBufferEndsAndLosesNothing) {
   library_->putMemberText("DEVLIB", "QRPGSRC", "STREAM", "RPGLE", "first line\nsecond\nthird one");
   void* handle = nullptr;
-  ASSERT_EQ(QreOpen(kServer, kQreOpenMember, 0x02, "DEVLIB/QRPGSRC(STREAM)", &handle), 0);
+  ASSERT_EQ(QreOpen(kServer, kQreOpenMember, 0x02 | hostsim::kWithoutSequenceAndDate, "DEVLIB/QRPGSRC(STREAM)", &handle), 0);
   std::string all;
   char buffer[7];
   int16_t rc = 0;
@@ -188,7 +188,7 @@ TEST_F(ChannelPathTest, MissingMembersLibrariesAndBadNamesAnswerTheirCodes) {
 TEST_F(ChannelPathTest, RecordsWrittenToAPutReplaceTheMemberAndTheCloseGivesTheNewStamp) {
   library_->putMemberText("DEVLIB", "QRPGSRC", "PUTME", "RPGLE", "old");
   void* handle = nullptr;
-  ASSERT_EQ(QreOpen(kServer, kQreOpenPut, 0, "DEVLIB/QRPGSRC(PUTME)", &handle), 0);
+  ASSERT_EQ(QreOpen(kServer, kQreOpenPut, hostsim::kWithoutSequenceAndDate, "DEVLIB/QRPGSRC(PUTME)", &handle), 0);
   uint16_t written = 0;
   for (const char* record : {"      * one", "", "      * three"}) {
     ASSERT_EQ(QreWrite(handle, record, static_cast<uint16_t>(std::strlen(record)), &written), 0);
@@ -210,7 +210,7 @@ TEST_F(ChannelPathTest, RecordsWrittenToAPutReplaceTheMemberAndTheCloseGivesTheN
 
   // Stream form: lines split across calls, a CR at one call's end and its LF
   // at the next; the last line without a line end is sent by the close.
-  ASSERT_EQ(QreOpen(kServer, kQreOpenPut, 0x02, "DEVLIB/QRPGSRC(PUTME)", &handle), 0);
+  ASSERT_EQ(QreOpen(kServer, kQreOpenPut, 0x02 | hostsim::kWithoutSequenceAndDate, "DEVLIB/QRPGSRC(PUTME)", &handle), 0);
   for (const char* piece : {"alpha\r\nbe", "ta\r", "\ngamma\r\nlast\x1A"})
     ASSERT_EQ(QreWrite(handle, piece, static_cast<uint16_t>(std::strlen(piece)), &written), 0);
   EXPECT_EQ(QreClose(handle), 0);
@@ -1099,7 +1099,7 @@ TEST_F(ChannelPathTest, NumberedReadsDeliverTheRangeAndTheMembersStamp) {
   library_->putMemberText("NUMLIB", "QRPGSRC", "FIVE", "RPGLE", "one\ntwo\nthree\nfour\nfive");
   NumberedMemberRequest request{"NUMLIB/QRPGSRC(FIVE)", 2, 4, {}, {}};
   void* handle = nullptr;
-  ASSERT_EQ(QreOpen(kServer, kQreOpenNumbered, 0x8000, &request, &handle), 0);
+  ASSERT_EQ(QreOpen(kServer, kQreOpenNumbered, 0x8000 | hostsim::kWithoutSequenceAndDate, &request, &handle), 0);
   int16_t last = 0;
   EXPECT_EQ(readAll(handle, 100, &last), (std::vector<std::string>{"two", "three", "four"}));
   EXPECT_EQ(last, QRERC_EOF);
@@ -1113,7 +1113,7 @@ TEST_F(ChannelPathTest, NumberedReadsDeliverTheRangeAndTheMembersStamp) {
 
   // To the end with 0 as the second number; no answer without 0x4000/0x8000.
   NumberedMemberRequest tail{"NUMLIB/QRPGSRC(FIVE)", 5, 0, {}, {}};
-  ASSERT_EQ(QreOpen(kServer, kQreOpenNumbered, 0, &tail, &handle), 0);
+  ASSERT_EQ(QreOpen(kServer, kQreOpenNumbered, hostsim::kWithoutSequenceAndDate, &tail, &handle), 0);
   EXPECT_EQ(readAll(handle, 100, &last), std::vector<std::string>{"five"});
   EXPECT_EQ(QreClose(handle), 0);
   EXPECT_EQ(tail.answer[0] | tail.answer[1], 0);
@@ -1625,7 +1625,7 @@ TEST_F(ChannelPathTest, RequestClassesRunEachRequestOnAThreadOfItsOwn) {
 
   // Reads and writes wait for open(); a part's check-in answers at once.
   char member2[] = "CLSLIB/QRPGSRC(SECOND)";
-  DIRUReadWrite open(server, char(kQreOpenMember), 0, member2);
+  DIRUReadWrite open(server, char(kQreOpenMember), hostsim::kWithoutSequenceAndDate, member2);
   char buffer[32];
   unsigned short length = 0;
   EXPECT_EQ(open.read(buffer, sizeof buffer, &length), QRERC_PROG_ERR);
@@ -1830,7 +1830,7 @@ TEST_F(ChannelPathTest, TheFirstRequestToAServerChecksItsHostObjectsOnceAndGoesO
   EXPECT_NE(told[0].find("SF60669"), std::string::npos) << told[0];
   // Later requests do not check again.
   void* handle = nullptr;
-  ASSERT_EQ(QreOpen(kServer, kQreOpenMember, 0, "CHKLIB/QDDSSRC(ONE)", &handle), 0);
+  ASSERT_EQ(QreOpen(kServer, kQreOpenMember, hostsim::kWithoutSequenceAndDate, "CHKLIB/QDDSSRC(ONE)", &handle), 0);
   EXPECT_EQ(QreClose(handle), 0);
   EXPECT_EQ(told.size(), 1u);
   setMessageBoxAnswer(nullptr);

@@ -33,7 +33,7 @@ inline std::vector<std::string> texts(const hostsim::HostLibrary& library, const
 inline int16_t putWithStamp(const Requests& r, const char* server, MemberRequest& request,
                             const std::vector<std::string>& records) {
   void* handle = nullptr;
-  int16_t rc = r.open(server, kQreOpenPut, 0x8000, &request, &handle);
+  int16_t rc = r.open(server, kQreOpenPut, 0x8000 | hostsim::kWithoutSequenceAndDate, &request, &handle);
   for (const std::string& record : records) {
     if (rc != 0) break;
     uint16_t written = 0;
@@ -48,7 +48,7 @@ inline void aReadHandsOutTheStampAndAPutWithItRefusesAChangedMember(const Reques
   library.putMemberText("STAMPLIB", "QRPGSRC", "ONE", "RPGLE", "first\nsecond");
   MemberRequest read{"STAMPLIB/QRPGSRC(ONE)", {}};
   void* handle = nullptr;
-  ASSERT_EQ(r.open(server, kQreOpenMember, 0x8000, &read, &handle), 0);
+  ASSERT_EQ(r.open(server, kQreOpenMember, 0x8000 | hostsim::kWithoutSequenceAndDate, &read, &handle), 0);
   std::vector<std::string> lines;
   char buffer[256];
   int16_t rc = 0;

@@ -43,7 +43,7 @@ inline void membersReadPerSecondBesideAFileCopy(const Requests& r, const char* s
   const auto start = Clock::now();
   for (int n = 0; n < reads; ++n) {
     void* handle = nullptr;
-    ASSERT_EQ(r.open(server, kQreOpenMember, 0, "BENCHLIB/QRPGSRC(THOUSAND)", &handle), 0);
+    ASSERT_EQ(r.open(server, kQreOpenMember, hostsim::kWithoutSequenceAndDate, "BENCHLIB/QRPGSRC(THOUSAND)", &handle), 0);
     char buffer[256];
     uint16_t length = 0;
     int lines = 0;

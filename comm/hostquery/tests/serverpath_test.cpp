@@ -76,7 +76,7 @@ protected:
 
 TEST_F(ServerPathTest, AMemberOpenedThroughTheDaemonIsReadToItsEnd) {
   void* handle = nullptr;
-  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, 0, "MYLIB/QDDSSRC(CUST)", &handle), 0);
+  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, hostsim::kWithoutSequenceAndDate, "MYLIB/QDDSSRC(CUST)", &handle), 0);
   std::vector<std::string> lines;
   char buffer[256];
   int16_t rc = 0;
@@ -97,7 +97,7 @@ TEST_F(ServerPathTest, AMemberOpenedThroughTheDaemonIsReadToItsEnd) {
 
 TEST_F(ServerPathTest, AReadAfterTheDaemonDroppedTheServerGivesItsStatusAndNoRecord) {
   void* handle = nullptr;
-  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, 0, "MYLIB/QDDSSRC(CUST)", &handle), 0);
+  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, hostsim::kWithoutSequenceAndDate, "MYLIB/QDDSSRC(CUST)", &handle), 0);
   char buffer[256];
   uint16_t length = 0;
   ASSERT_EQ(NylRead(handle, buffer, sizeof buffer, &length), 0);
@@ -282,6 +282,20 @@ TEST_F(ServerPathTest, ACompileCommandOnTheRemoteCommandServerRunsTheDdsVerifier
   const auto events = library_.readMember("MYLIB", "EVFEVENT", "ORDSCR");
   ASSERT_TRUE(events) << "the events file of the compile";
   EXPECT_FALSE(events->empty());
+
+  EXPECT_FALSE(library_.isDataFile("MYLIB", "ORDSCR"));
+
+  // A physical file made from its DDS is a data file with an empty member
+  // of its name.
+  library_.putMemberText("MYLIB", "QDDSSRC", "ORDERS", "PF",
+                         "     A          R ORDREC\n     A            ORDNO          7S 0\n");
+  ids.clear();
+  EXPECT_EQ(run("CRTPF FILE(MYLIB/ORDERS) SRCFILE(MYLIB/QDDSSRC)", ids), 0);
+  EXPECT_EQ(ids, std::vector<std::string>{"CPC7301"});
+  EXPECT_TRUE(library_.isDataFile("MYLIB", "ORDERS"));
+  const auto records = library_.readMember("MYLIB", "ORDERS", "ORDERS");
+  ASSERT_TRUE(records);
+  EXPECT_TRUE(records->empty());
 
   ids.clear();
   EXPECT_NE(run("CRTDSPF FILE(MYLIB/NOSRC) SRCFILE(MYLIB/QDDSSRC)", ids), 0);
@@ -675,7 +689,7 @@ TEST_F(ServerPathTest, TheMemberKindsOfTheOpenGoThroughTheDaemon) {
   library_.putMemberText("MYLIB", "QRPGSRC", "FIVE", "RPGLE", "one\ntwo\nthree\nfour\nfive");
   NumberedMemberRequest numbered{"MYLIB/QRPGSRC(FIVE)", 4, 0, {}, {}};
   void* handle = nullptr;
-  ASSERT_EQ(NylOpen(kServer, kQreOpenNumbered, 0x8000, reinterpret_cast<const char*>(&numbered), &handle), 0);
+  ASSERT_EQ(NylOpen(kServer, kQreOpenNumbered, 0x8000 | hostsim::kWithoutSequenceAndDate, reinterpret_cast<const char*>(&numbered), &handle), 0);
   int16_t last = 0;
   EXPECT_EQ(readTexts(handle, 100, &last), (std::vector<std::string>{"four", "five"}));
   EXPECT_EQ(last, QRERC_EOF);

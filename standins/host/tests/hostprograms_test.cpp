@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -39,7 +40,8 @@ TEST(HostProgramsTest, AMemberReadEndsWithTheEndMarkerAndItsCode) {
   testsupport::TempDir dir("hostprograms");
   hostsim::HostLibrary(dir.path()).putMemberText("LIB1", "QSRC", "MBR1", "TXT", "one\ntwo");
   hostsim::HostJob job(dir.path(), "quser");
-  const std::string request = u16(1) + u16(1) + u32(0) + '\0' + text("LIB1/QSRC(MBR1)");
+  const std::string request =
+      u16(1) + u16(1) + u32(hostsim::kWithoutSequenceAndDate) + '\0' + text("LIB1/QSRC(MBR1)");
   const auto answer = units(job.call("NYLOPEN   ", request, true, ""));
   ASSERT_EQ(answer.size(), 4u);
   EXPECT_EQ(code(answer[0]), 0u);
@@ -64,6 +66,52 @@ TEST(HostProgramsTest, RecordsUploadedBeforeThePutRequestBecomeTheMember) {
   EXPECT_EQ((*lines)[0].text, "first");
   EXPECT_EQ((*lines)[1].text, "");
   EXPECT_EQ((*lines)[2].sequence, "000300");
+}
+
+// A data file's records have no sequence number and date: they travel as
+// stored whatever the options say, where a source file's records carry
+// their prefix unless the options ask for the text alone.
+TEST(HostProgramsTest, ADataFilesRecordsTravelAsStoredAndASourceFilesByTheOptions) {
+  testsupport::TempDir dir("hostprograms");
+  hostsim::HostLibrary library(dir.path());
+  library.createFile("LIB1", "CUSTOMERS", hostsim::FileKind::data);
+  library.putMember("LIB1", "CUSTOMERS", "CUSTOMERS", hostsim::MemberDescription{"PF", "", 18},
+                    {hostsim::MemberLine{"000100", "260101", "CUSTOMER0001SMITH"}});
+  library.putMemberText("LIB1", "QSRC", "SRC", "TXT", "CUSTOMER0001SMITH", "260101");
+  EXPECT_TRUE(library.isDataFile("LIB1", "CUSTOMERS"));
+  EXPECT_FALSE(library.isDataFile("LIB1", "QSRC"));
+  hostsim::HostJob job(dir.path(), "quser");
+  struct Case {
+    const char* member;
+    unsigned options;
+    const char* record;
+  };
+  for (const Case& c : {Case{"LIB1/CUSTOMERS(CUSTOMERS)", 0, "CUSTOMER0001SMITH"},
+                        Case{"LIB1/CUSTOMERS(CUSTOMERS)", hostsim::kWithoutSequenceAndDate, "CUSTOMER0001SMITH"},
+                        Case{"LIB1/QSRC(SRC)", 0, "000100260101CUSTOMER0001SMITH"},
+                        Case{"LIB1/QSRC(SRC)", hostsim::kWithoutSequenceAndDate, "CUSTOMER0001SMITH"}}) {
+    SCOPED_TRACE(std::string(c.member) + " options " + std::to_string(c.options));
+    // A record-level open (nothing behind the member) and a whole-member get
+    // (an options text behind it) read the bit alike.
+    for (const std::string& behind : {std::string(), text("")}) {
+      const std::string request = u16(1) + u16(1) + u32(c.options) + '\0' + text(c.member) + behind;
+      const auto answer = units(job.call("NYLOPEN   ", request, true, ""));
+      ASSERT_EQ(answer.size(), 3u);
+      EXPECT_EQ(code(answer[0]), 0u);
+      EXPECT_EQ(answer[1], u16(static_cast<unsigned>(std::strlen(c.record))) + codepage::toHost(c.record));
+    }
+  }
+
+  // A put into the data file stores its records as they come, a record as
+  // long as a prefix included; the member's lines are the records whole.
+  const std::string uploaded = u16(19) + u16(17) + codepage::toHost("CUSTOMER0002JONES") + u16(0xFFFF);
+  const std::string put = u16(1) + u16(3) + u32(0) + '\0' + text("LIB1/CUSTOMERS(CUSTOMERS)") + u16(0) + u16(0);
+  ASSERT_EQ(code(units(job.call("NYLPUTFILE", put, true, uploaded)).at(0)), 0u);
+  const auto lines = library.readMember("LIB1", "CUSTOMERS", "CUSTOMERS");
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 1u);
+  EXPECT_EQ((*lines)[0].text, "CUSTOMER0002JONES");
+  EXPECT_EQ((*lines)[0].sequence, "");
 }
 
 TEST(HostProgramsTest, NamesOutsideTheHostRulesNeverReachTheFileSystem) {

@@ -276,7 +276,7 @@ struct MemberRead {
 };
 MemberRead readMember(QRECB& cb, const std::string& spec) {
   MemberRead result;
-  const std::string request = message(1, hostsim::kReadWithSequenceAndDate, {spec});
+  const std::string request = message(1, 0, {spec});  // the records with their prefix
   result.rc = VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      ");
   if (result.rc != 0) return result;
   std::vector<unsigned char> buffer(4096);

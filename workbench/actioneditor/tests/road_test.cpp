@@ -1,7 +1,10 @@
 // The actions editor as a user walks it, from the staged program on a fresh
 // account, driven by a UI script: a new action of the host members' level
-// made in the edit dialog and saved into the user's actions file.
+// made in the edit dialog and saved into the user's actions file, and a
+// team's set of actions files imported from a folder.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -50,6 +53,76 @@ TEST(ActionsEditorRoad, HelpOnTheCommandLineShowsTheWindowsHelpPanel) {
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-actions-help.png");
+}
+
+// A team's copy of the actions files in a folder: the shipped set with one
+// action of the host members' level of its own and one the team changed.
+// The user imports it, leaves the changed one and takes the new one.
+TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
+  testsupport::FreshAccount account("actions-import-road");
+  const fs::path team = account.work() / "team";
+  fs::create_directories(team);
+  for (const auto& entry : fs::directory_iterator(fs::path(STAGE_DIR) / "system")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".WAC") continue;
+    fs::copy_file(entry.path(), team / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
+  }
+  std::string members = testsupport::readFile(team / "ZOLACTFM.WAC");
+  const std::string shown = "ACTION_CMT:  Display the member's records";
+  ASSERT_NE(members.find(shown), std::string::npos);
+  members.replace(members.find(shown), shown.size(), "ACTION_CMT:  Show the records on the team's terminal");
+  members +=
+      "\nACTION_NAME: Team build\nACTION_CMD:  CALL TEAMLIB/BUILD PARM(&L &N)\n"
+      "ACTION_CMT:  Build the member with the team's program\nACTION_PROMPT: N\nACTION_REMOTE: Y\n"
+      "ACTION_REFRESH: N\nACTION_COLLECT: N\nACTION_TYPES: <RPG>\nACTION_VANTREL: N\nACTION_CHANGED: N\n";
+  std::ofstream(team / "ZOLACTFM.WAC", std::ios::trunc) << members;
+
+  const fs::path shot = account.work() / "import.png";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
+      "expect Actions Editor\n"
+      "click Import...\n"
+      "expect Read a Project Copy\n"
+      "type <LOCAL>" + team.string() + "/\n"
+      "click OK\n"
+      "expect Import Actions\n"
+      "click Host members\n"
+      "expect Team build\n"
+      "expect <LOCAL>" + team.string() + "/ZOLACTFM.WAC\n"
+      "click Display\n"
+      "click Leave\n"
+      "shot " + shot.string() + "\n"
+      "click OK\n"
+      "expect items were imported.\n"
+      "click OK\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-actions-import.png");
+  const std::string saved = testsupport::readFile(account.home() / ".config" / "ostrin" / "ZOLACTFM.WAC");
+  EXPECT_NE(saved.find("ACTION_NAME: Team build\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("the team's terminal"), std::string::npos) << saved;
+}
+
+// On a fresh account the user exports the set to a folder before opening
+// most pages: every file of the set goes out, the unread ones as shipped.
+TEST(ActionsEditorRoad, AFreshAccountExportsTheWholeSetToAFolder) {
+  testsupport::FreshAccount account("actions-export-road");
+  const fs::path folder = account.work() / "exported";
+  fs::create_directories(folder);
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
+      "expect Actions Editor\n"
+      "click Export...\n"
+      "expect Export Actions To\n"
+      "type <LOCAL>" + folder.string() + "/\n"
+      "click OK\n"
+      "expect The actions were exported to\n"
+      "click Cancel\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  for (const char* file : {"actionfile.WAC", "ZOLACTFM.WAC", "ZOLACTFO.WAC", "ZOLACTFJ.WAC", "ZOLACTFG.WAC",
+                           "ZOLACTFP.WAC", "ZOLACTPR.WAC", "ZOLTYPES.WAC"}) {
+    const fs::path shipped = fs::path(STAGE_DIR) / "system" / (std::string(file) == "actionfile.WAC" ? "ZOLACTFL.WAC" : file);
+    EXPECT_EQ(testsupport::readFile(folder / file), testsupport::readFile(shipped)) << file;
+  }
 }
 
 }  // namespace

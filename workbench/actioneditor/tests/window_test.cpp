@@ -452,6 +452,35 @@ TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFil
   EXPECT_NE(find(turnTo(3), "Team build"), nullptr);
 }
 
+// The window hands each page the folder it reads from: a workstation folder
+// marked "<LOCAL>" is read without the mark. Every page and its list lead to
+// the import window's help panel.
+TEST_F(ActionsEditorWindow, ImportPagesReadAMarkedLocalFolderAndShareTheWindowsHelp) {
+  const fs::path team = writeTeamSet(dir_ / "team");
+  ImportWindow import("<DEVHOST>TEAM/QACTSRC", window_.get(), IString(("<LOCAL>" + team.string() + "/").c_str()));
+  ASSERT_EQ(import.pageCount(), 8u);
+  ImportPage& members = import.page(2);
+  ASSERT_EQ(members.fill(), 1);
+  EXPECT_NE(findItem(members, "Team build"), nullptr);
+  EXPECT_EQ(std::string(members.sourceLabel().text().c_str()), "<DEVHOST>TEAM/QACTSRC(ZOLACTFM)");
+  const IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(&import);
+  ASSERT_NE(help, nullptr);
+  for (std::size_t i = 0; i < import.pageCount(); ++i) {
+    ImportPage& page = import.page(i);
+    SCOPED_TRACE(page.fileName());
+    EXPECT_EQ(page.id(), page.kind() == 0 ? importid::kTypesPage : importid::kFirstActionsPage + page.kind() - 1);
+    EXPECT_EQ(help->helpPanelFor(page), 20960u);
+    EXPECT_EQ(help->helpPanelFor(page.container()), 20960u);
+    for (unsigned long id : {importid::kTake, importid::kLeave, importid::kRename})
+      EXPECT_FALSE(page.button(id).isEnabled()) << id;
+  }
+  // A folder that lacks the file leaves the page unfilled, to be tried again.
+  ImportWindow empty("<LOCAL>" + IString(dir_.string().c_str()), window_.get(),
+                     IString(("<LOCAL>" + (dir_ / "none").string() + "/").c_str()));
+  EXPECT_EQ(empty.page(2).fill(), 0);
+  EXPECT_EQ(empty.page(2).isFilled(), 0);
+}
+
 TEST_F(ActionsEditorWindow, ASetLikeTheUsersOffersNothingAndWritesNothing) {
   const fs::path same = dir_ / "same";
   copyShippedSet(same);

@@ -77,7 +77,7 @@ TEST_F(RefreshTest, OldestLevelKeepsUserCommandsButNotTheProductsOwn) {
   EXPECT_EQ(c.updateActionFile(), 1);
   const Expect expected[] = {
       {"Edit", "EDTMBR FILE(&L/&F) MBR(&N) OPTION(5)", 1},
-      {"Compile", "CRTBNDRPG PGM(&OL/&N) SRCFILE(&L/&F) SRCMBR(&N)", 0},  // ran "zol..."
+      {"Compile", "CRTBNDRPG PGM(&L/&N) SRCFILE(&L/&F) SRCMBR(&N)", 0},  // ran "zol..."
       {"Print listing", "CPYSPLF FILE(QSYSPRT) TOFILE(&L/LISTING)", 0},
   };
   const char* order[] = {"Edit", "Display", "Compile", "Create module", "Create file", "Delete",

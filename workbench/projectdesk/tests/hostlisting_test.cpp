@@ -64,6 +64,8 @@ TEST_F(HostListing, AMemberFilterListsItsMembersAsRows) {
 }
 
 TEST_F(HostListing, LibrariesObjectsAndFieldsListAsRowsWithTheirColumns) {
+  // A data file of the library: listed as one, not as a source file.
+  library_.createFile("MYLIB", "SALES", hostsim::FileKind::data);
   ListingResult result;
   auto libraries = list("<LISTSRV>MY*", kFilterLib, result);
   ASSERT_EQ(result.rc, 0) << std::string(result.errorText);
@@ -80,7 +82,7 @@ TEST_F(HostListing, LibrariesObjectsAndFieldsListAsRowsWithTheirColumns) {
                    " " + std::string(row->description));
   EXPECT_EQ(seen, (std::vector<std::string>{"<LISTSRV>MYLIB/BADSCR *FILE DSPF ", "<LISTSRV>MYLIB/CUSTF *FILE PF-DTA Customer master",
                                             "<LISTSRV>MYLIB/GOODSCR *FILE DSPF ", "<LISTSRV>MYLIB/ORDERS *FILE PF-DTA ",
-                                            "<LISTSRV>MYLIB/QDDSSRC *FILE PF-SRC "}));
+                                            "<LISTSRV>MYLIB/QDDSSRC *FILE PF-SRC ", "<LISTSRV>MYLIB/SALES *FILE PF-DTA "}));
 
   // Fields: the data type's name, the length with its decimals (column 9)
   // and the field's text (column 1).

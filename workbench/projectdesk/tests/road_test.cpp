@@ -1,7 +1,8 @@
 // The organizer as a new user walks it, from the staged program on a fresh
 // account, driven by a UI script against the stand-in host: a first project
 // created, a filter on a host library listed, the shipped Compile of a
-// member's pop-up menu run with its output in the command monitor; and a
+// member's pop-up menu run, the program made, with the host's messages in the
+// command monitor; the shipped Verify of a local file; and a
 // project that does not exist named on the command line. The pictures stay
 // beside the test program.
 #include <gtest/gtest.h>
@@ -68,9 +69,11 @@ TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPop
       "expect Commands to run\n"
       "shot " + picture("confirm.png") + "\n"
       "click OK\n"
-      // The host's answer in the monitor, the outcome in the status line.
-      "expect <DEVHOST> CRTBNDRPG\n"
-      "expect Compile failed\n"
+      // The host's answer in the monitor: the shipped command names the
+      // program in the member's library, and the host makes it.
+      "expect <DEVHOST> CRTBNDRPG PGM(MYLIB/PROG1) SRCFILE(MYLIB/QRPGLESRC) SRCMBR(PROG1)\n"
+      "expect CPC5D07 Program PROG1 created in library MYLIB.\n"
+      "expect-not Compile failed\n"
       "shot " + picture("compiled.png") + "\n"
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
@@ -89,6 +92,39 @@ TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPop
   EXPECT_NE(project.find("FILTER: MBR <DEVHOST>MYLIB/QRPGLESRC(*)"), std::string::npos) << project;
   EXPECT_TRUE(fs::is_directory(settings() / "local"));
   EXPECT_NE(testsupport::readFile(settings() / "tmp" / "NAMES.LST").find("PROG1"), std::string::npos);
+}
+
+// The shipped Verify of a local file's pop-up menu: the command names the
+// file whole and the workbench's own verifier, which the interpreter finds
+// though the user's PATH does not name the workbench's programs.
+TEST_F(OrganizerRoad, TheShippedVerifyOfALocalFileRunsTheWorkbenchsVerifierOnIt) {
+  const fs::path sources = account_.work() / "sources";
+  fs::create_directories(sources);
+  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const testsupport::ScriptRun run = desk(
+      {},
+      "menu Project > New...\n"
+      "type LOCALS\n"
+      "click OK\n"
+      "expect Local directory\n"
+      "click OK\n"
+      "expect LOCALS - Project Organizer\n"
+      "menu Filters > Add local files...\n"
+      "expect Add Local Files to Project\n"
+      "key Ctrl+A\n"
+      "type " + sources.string() + "\n"
+      "click OK\n"
+      "expect prog1.rpgle\n"
+      "popup prog1.rpgle\n"
+      "menu Verify\n"
+      "expect rpgverify " + (sources / "prog1.rpgle").string() + "\n"
+      "click OK\n"
+      "expect prog1.rpgle: 0 messages, highest severity 0\n"
+      "expect Verify ended.\n"
+      "shot " + picture("verified.png") + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("verified.png", "road-organizer-verified.png");
 }
 
 TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {
