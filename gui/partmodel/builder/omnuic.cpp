@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstring>
 
 #include "gui/partmodel/ormelmanager.h"
@@ -43,7 +44,7 @@ bool isControlTypeOnly(ClassEnum type) {
 }
 
 std::string& moduleCodeCell() {
-  static std::string code = "KAPE";
+  static std::string code = OmnuiControls::moduleCodeOf(program_invocation_name);
   return code;
 }
 
@@ -275,6 +276,13 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
 
 // ---------------------------------------------------------------------------
 // The libraries bound by name
+
+std::string OmnuiControls::moduleCodeOf(const std::string& argument0) {
+  const std::size_t slash = argument0.find_last_of("/\\");
+  std::string code = slash == std::string::npos ? argument0 : argument0.substr(slash + 1);
+  code.resize(4, ' ');
+  return code;
+}
 
 std::string OmnuiControls::moduleCode() { return moduleCodeCell(); }
 void OmnuiControls::setModuleCode(const std::string& code) { moduleCodeCell() = code; }

@@ -87,8 +87,10 @@ public:
   QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
   void deleteIWindow(ormel::Environment* ev, PWindow* part);
 
-  // The module code the libraries' names are made from ("KAPE" unless the
-  // program's name gives another), and the two libraries bound by name.
+  // The module code the libraries' names are made from: the program's file
+  // name (argument 0) after its last "/" or "\\", cut or padded with blanks
+  // to four characters ("KAPE" for the designer).
+  static std::string moduleCodeOf(const std::string& argument0);
   static std::string moduleCode();
   static void setModuleCode(const std::string& code);
   // Binds "newSettingsNotebook" of the module code + "NB" and calls it with
