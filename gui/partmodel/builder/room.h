@@ -1,0 +1,2 @@
+// What the rest of the part model may use of the design-time control builder.
+#pragma once

@@ -1,0 +1,2 @@
+// What the rest of the part model may use of the part classes.
+#pragma once
