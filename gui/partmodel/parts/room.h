@@ -1,2 +1,9 @@
 // What the rest of the part model may use of the part classes.
 #pragma once
+
+#include "gui/partmodel/parts/attrtext.h"
+#include "gui/partmodel/parts/partclasses.h"
+#include "gui/partmodel/parts/partstreamhost.h"
+#include "gui/partmodel/parts/pcontainerwindow.h"
+#include "gui/partmodel/parts/ptextwindow.h"
+#include "gui/partmodel/parts/pwindow.h"

@@ -1,0 +1,317 @@
+#include "gui/partmodel/builder/omnuic.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <cstring>
+
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/room.h"
+#include "platform/win/library.h"
+
+using controlkit::ClassEnum;
+using ormel::Environment;
+
+namespace {
+
+const char* kNotImplemented = "*** THIS FUNCTION HAS NOT YET BEEN IMPLEMENTED ***";
+
+// The builder's failure group and its reasons.
+constexpr unsigned long kBuilderGroup = 7000;
+constexpr unsigned long kBuildFailed = 50;
+
+bool isControlTypeOnly(ClassEnum type) {
+  return type == ClassEnum::TextSpinButton || type == ClassEnum::NumericSpinButton ||
+         type == ClassEnum::NoPartType;
+}
+
+std::string& moduleCodeCell() {
+  static std::string code = "KAPE";
+  return code;
+}
+
+}  // namespace
+
+std::string notImplementedText(ClassEnum type) {
+  return std::string(kNotImplemented) + std::to_string(static_cast<unsigned>(type));
+}
+
+OmnuiControls* OmnuiControls::instance() {
+  static OmnuiControls* builder = new OmnuiControls;  // kept to the end of the process
+  return builder;
+}
+
+std::string OmnuiControls::defaultColorAreas(ClassEnum type) {
+  unsigned areas = 0;
+  if (isControlTypeOnly(type))
+    areas = 2;
+  else if (const controlkit::PartType* row = controlkit::partType(type))
+    areas = row->colorAreas;
+  std::string text;
+  for (unsigned i = 0; i < areas; ++i) text += i ? " FFFFFFFF" : "FFFFFFFF";
+  return text;
+}
+
+long OmnuiControls::colorAreaIndex(ClassEnum type, unsigned long which) {
+  if (type == ClassEnum::TextSpinButton || type == ClassEnum::NumericSpinButton) return which == 0 ? 0 : 1;
+  const controlkit::PartType* row = controlkit::partType(type);
+  if (!row || which > 1) return -1;
+  return which == 0 ? row->backgroundArea : row->foregroundArea;
+}
+
+void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigned long& extStyles) {
+  styles = partstyle::kVisible;
+  extStyles = 0;
+  switch (type) {
+    case ClassEnum::EntryField:
+    case ClassEnum::SubfileEntryField:
+      styles |= partstyle::kTabStop | partstyle::kEntryAutoScroll | partstyle::kBorder;
+      break;
+    case ClassEnum::PushButton:
+    case ClassEnum::GraphicPushButton:
+    case ClassEnum::CheckBox:
+    case ClassEnum::ComboBox:
+    case ClassEnum::ListBox:
+    case ClassEnum::MultiLineEdit:
+    case ClassEnum::Slider:
+    case ClassEnum::SpinButton:
+      styles |= partstyle::kTabStop;
+      break;
+    case ClassEnum::RadioButton:
+      styles |= partstyle::kTabStop | partstyle::kGroup;
+      break;
+    case ClassEnum::StaticText:
+      styles |= partstyle::kTextLeft | partstyle::kTextVCenter;
+      break;
+    default:
+      break;
+  }
+}
+
+unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long number, const char* module) {
+  // The part model's texts: the name of each part type is the text of its
+  // default names (2000 + type) and of its control name (5000 + type).
+  if (!module || !*module) return 2;
+  for (unsigned long base : {kNameTextBase, kControlNameBase}) {
+    if (number < base) continue;
+    if (const controlkit::PartType* row = controlkit::partType(static_cast<ClassEnum>(number - base))) {
+      out = IString(std::string(row->name));
+      return 0;
+    }
+  }
+  return 3;
+}
+
+// ---------------------------------------------------------------------------
+// The factory
+
+QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* parent) {
+  const ClassEnum type = part->queryControlType(ev);
+  const char* text = part->queryWindowText(ev);
+  const QString label = QString::fromLocal8Bit(text ? text : "");
+  QWidget* w = nullptr;
+  switch (type) {
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas: {
+      auto* frame = new QFrame(parent);
+      frame->setFrameShape(QFrame::Box);
+      frame->setWindowTitle(label);
+      w = frame;
+      break;
+    }
+    case ClassEnum::Canvas:
+    case ClassEnum::NotebookPageCanvas:
+    case ClassEnum::NotebookPage:
+      w = new QWidget(parent);
+      break;
+    case ClassEnum::CheckBox:
+      w = new QCheckBox(label, parent);
+      break;
+    case ClassEnum::RadioButton:
+      w = new QRadioButton(label, parent);
+      break;
+    case ClassEnum::PushButton:
+    case ClassEnum::GraphicPushButton:
+      w = new QPushButton(label, parent);
+      break;
+    case ClassEnum::ComboBox: {
+      auto* combo = new QComboBox(parent);
+      combo->setEditable(true);
+      combo->setEditText(label);
+      w = combo;
+      break;
+    }
+    case ClassEnum::EntryField:
+    case ClassEnum::SubfileEntryField:
+      w = new QLineEdit(label, parent);
+      break;
+    case ClassEnum::GroupBox:
+    case ClassEnum::OutlineBox:
+      w = new QGroupBox(label, parent);
+      break;
+    case ClassEnum::ListBox: {
+      auto* list = new QListWidget(parent);
+      list->addItem(label.isEmpty() ? QStringLiteral("List item") : label);
+      w = list;
+      break;
+    }
+    case ClassEnum::MultiLineEdit:
+      w = new QPlainTextEdit(label, parent);
+      break;
+    case ClassEnum::StaticText:
+    case ClassEnum::Image:
+    case ClassEnum::MediaPanel:
+    case ClassEnum::Calendar:
+    case ClassEnum::Graph:
+    case ClassEnum::OCX: {
+      auto* l = new QLabel(label.isEmpty() ? QString::fromLatin1(controlkit::partType(type)->name.data(),
+                                                                 int(controlkit::partType(type)->name.size()))
+                                           : label,
+                           parent);
+      if (type != ClassEnum::StaticText) l->setFrameShape(QFrame::Panel);
+      w = l;
+      break;
+    }
+    case ClassEnum::Slider:
+      w = new QSlider(Qt::Horizontal, parent);
+      break;
+    case ClassEnum::SpinButton:
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      w = new QSpinBox(parent);
+      break;
+    case ClassEnum::ProgressBar: {
+      auto* bar = new QProgressBar(parent);
+      bar->setValue(40);
+      w = bar;
+      break;
+    }
+    case ClassEnum::VScrollBar:
+      w = new QScrollBar(Qt::Vertical, parent);
+      break;
+    case ClassEnum::HScrollBar:
+      w = new QScrollBar(Qt::Horizontal, parent);
+      break;
+    case ClassEnum::Notebook:
+      w = new QTabWidget(parent);
+      break;
+    case ClassEnum::ContainerControl:
+      w = new QTreeWidget(parent);
+      break;
+    case ClassEnum::Subfile:
+    case ClassEnum::MessageSubfile:
+      w = new QTableWidget(3, 2, parent);
+      break;
+    case ClassEnum::MenuBar:
+      w = new QMenuBar(parent);
+      break;
+    case ClassEnum::StatusBar: {
+      auto* l = new QLabel(label, parent);
+      l->setFrameShape(QFrame::StyledPanel);
+      w = l;
+      break;
+    }
+    case ClassEnum::Audio:
+    case ClassEnum::DDEClient:
+    case ClassEnum::Timer:
+    case ClassEnum::VComponentReference:
+    case ClassEnum::ODBCInterface:
+    case ClassEnum::AnimationControl:
+    case ClassEnum::JavaBean: {
+      // Non-visual parts show as a small labelled box at design time.
+      auto* l = new QLabel(QString::fromLatin1(controlkit::partType(type)->name.data(),
+                                               int(controlkit::partType(type)->name.size())),
+                           parent);
+      l->setFrameShape(QFrame::Box);
+      l->setAlignment(Qt::AlignCenter);
+      w = l;
+      break;
+    }
+    case ClassEnum::MenuItem:
+    case ClassEnum::Submenu:
+    case ClassEnum::PopUpMenu:
+      return nullptr;  // menus are drawn by their menu bar
+    default:
+      setNylException(part, kBuilderGroup, kBuildFailed);
+      return nullptr;
+  }
+  // Part rectangles count y up from the parent's bottom; windows count y down.
+  const int width = static_cast<int>(part->_get_l_Width(ev));
+  const int height = static_cast<int>(part->_get_l_Height(ev));
+  const int left = static_cast<int>(part->_get_l_Left(ev));
+  const int bottom = static_cast<int>(part->_get_l_Bottom(ev));
+  const int parentHeight = parent ? parent->height() : height + bottom;
+  w->setGeometry(left, parentHeight - bottom - height, width, height);
+  w->setEnabled((part->_get_ul_TolqaStyles(ev) & kFlagEnabled) != 0);
+  if (parent) w->setVisible((part->_get_ul_TolqaStyles(ev) & kFlagVisible) != 0);
+  return w;
+}
+
+void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window) return;
+  // Children's live windows go with their parent's; forget them first.
+  for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
+    p->set_pIWindow(ev, nullptr);
+  delete window;
+}
+
+// ---------------------------------------------------------------------------
+// The libraries bound by name
+
+std::string OmnuiControls::moduleCode() { return moduleCodeCell(); }
+void OmnuiControls::setModuleCode(const std::string& code) { moduleCodeCell() = code; }
+
+bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
+  try {
+    if (!notebookLibrary_) notebookLibrary_ = plat::loadLibrary(moduleCode() + "NB");
+    using Entry = void* (*)(PWindow*, Environment*);
+    auto entry = reinterpret_cast<Entry>(plat::procAddress(notebookLibrary_, "newSettingsNotebook"));
+    if (!entry) return false;
+    part->set_pSettings(ev, entry(part, ev));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+long OmnuiControls::generateRC(ClassEnum type, unsigned long id, const char* iconFile, const char* name,
+                               unsigned long shortcutKey, unsigned long a, unsigned long b, unsigned long c) {
+  try {
+    if (!codeLibrary_) codeLibrary_ = plat::loadLibrary(moduleCode() + "CG");
+    using Entry = long (*)(unsigned long, unsigned long, const char*, const char*, unsigned long, unsigned long,
+                           unsigned long, unsigned long);
+    auto entry = reinterpret_cast<Entry>(plat::procAddress(codeLibrary_, "addCodeFromPWindow"));
+    return entry ? entry(static_cast<unsigned long>(type), id, iconFile, name, shortcutKey, a, b, c) : -1;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+long OmnuiControls::endGenerateRC(Environment* ev, PWindow* part) {
+  try {
+    if (!codeLibrary_) codeLibrary_ = plat::loadLibrary(moduleCode() + "CG");
+    using Entry = long (*)(PWindow*, Environment*);
+    auto entry = reinterpret_cast<Entry>(plat::procAddress(codeLibrary_, "endCodeFromPWindow"));
+    return entry ? entry(part, ev) : -1;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}

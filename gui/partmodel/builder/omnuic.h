@@ -1,0 +1,110 @@
+// OmnuiControls, the single design-time control builder: every operation of
+// a part on its live window passes through it with the part's control type.
+// It answers the defaults of each type (colour areas, styles), loads the
+// part model's texts, makes the live controls (the factory), and binds the
+// settings notebook library and the code library by name on first use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gui/controlkit/parttypes.h"
+#include "gui/partmodel/ormel.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+class PWindow;
+class QWidget;
+
+// The window style bits the designer's parts store (ul_Styles). The values
+// are the class library's; the live controls read them back.
+namespace partstyle {
+inline constexpr unsigned long kVisible = 0x80000000;
+inline constexpr unsigned long kDisabled = 0x40000000;
+inline constexpr unsigned long kTabStop = 0x00020000;
+inline constexpr unsigned long kGroup = 0x00010000;
+inline constexpr unsigned long kBorder = 0x00800000;
+// Entry field.
+inline constexpr unsigned long kEntryAutoScroll = 0x0001;
+inline constexpr unsigned long kEntryLeft = 0x0000;
+inline constexpr unsigned long kEntryCenter = 0x0002;
+inline constexpr unsigned long kEntryRight = 0x0004;
+inline constexpr unsigned long kEntryReadOnly = 0x0008;
+// Buttons.
+inline constexpr unsigned long kButtonNoBorder = 0x0010;
+inline constexpr unsigned long kButtonHelp = 0x00200000;  // high word: the class library's own bit
+// List box.
+inline constexpr unsigned long kListExtendedSelect = 0x0020;
+inline constexpr unsigned long kListMultipleSelect = 0x0040;
+// Multi-line edit.
+inline constexpr unsigned long kMleReadOnly = 0x0008;
+inline constexpr unsigned long kMleWordWrap = 0x0100;
+// Spin button.
+inline constexpr unsigned long kSpinLeft = 0x0000;
+inline constexpr unsigned long kSpinCenter = 0x0002;
+inline constexpr unsigned long kSpinRight = 0x0004;
+inline constexpr unsigned long kSpinReadOnly = 0x0008;
+// Static text: horizontal and vertical placement.
+inline constexpr unsigned long kTextLeft = 0x0001;
+inline constexpr unsigned long kTextCenter = 0x0002;
+inline constexpr unsigned long kTextRight = 0x0004;
+inline constexpr unsigned long kTextTop = 0x0010;
+inline constexpr unsigned long kTextVCenter = 0x0020;
+inline constexpr unsigned long kTextBottom = 0x0040;
+// Scroll bars.
+inline constexpr unsigned long kScrollFirst = 0x0001;
+inline constexpr unsigned long kScrollSecond = 0x0002;
+// Container attributes.
+inline constexpr unsigned long kContainerFlagA = 0x0001;
+inline constexpr unsigned long kContainerFlagB = 0x0002;
+inline constexpr unsigned long kContainerChoice1 = 0x0010;
+inline constexpr unsigned long kContainerChoice2 = 0x0020;
+inline constexpr unsigned long kContainerChoice3 = 0x0040;
+}  // namespace partstyle
+
+// The text numbers of the part model's resource module.
+inline constexpr unsigned long kNameTextBase = 2000;
+inline constexpr unsigned long kControlNameBase = 5000;
+
+class PLAT_EXPORT OmnuiControls {
+public:
+  static OmnuiControls* instance();
+
+  // "FFFFFFFF" once per colour area of the type, blank-separated.
+  static std::string defaultColorAreas(controlkit::ClassEnum type);
+  // The area of colour 0 (background) or 1 (foreground); -1 when none.
+  static long colorAreaIndex(controlkit::ClassEnum type, unsigned long which);
+  static void defaultStyles(controlkit::ClassEnum type, unsigned long& styles, unsigned long& extStyles);
+  // The text of `number` from the module; 0 when found, else a non-zero code.
+  static unsigned long loadStringResource(IString& out, unsigned long number, const char* module);
+
+  // The part remembered while its live window is rebuilt or its subtree deleted.
+  PWindow* partBeingRebuilt = nullptr;
+
+  // The design-time control factory: the live control of the part's type in
+  // `parent` (null: a top-level window), placed from the part's rectangle
+  // (y up from the parent's bottom) in the parent's coordinates (y down).
+  QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+  void deleteIWindow(ormel::Environment* ev, PWindow* part);
+
+  // The module code the libraries' names are made from ("KAPE" unless the
+  // program's name gives another), and the two libraries bound by name.
+  static std::string moduleCode();
+  static void setModuleCode(const std::string& code);
+  // Binds "newSettingsNotebook" of the module code + "NB" and calls it with
+  // the part; the notebook it answers is stored in the part. False when the
+  // library or its entry cannot be had.
+  bool openSettingsNotebook(ormel::Environment* ev, PWindow* part);
+  // "addCodeFromPWindow" / "endCodeFromPWindow" of the module code + "CG".
+  long generateRC(controlkit::ClassEnum type, unsigned long id, const char* iconFile, const char* name,
+                  unsigned long shortcutKey, unsigned long a, unsigned long b, unsigned long c);
+  long endGenerateRC(ormel::Environment* ev, PWindow* part);
+
+private:
+  OmnuiControls() = default;
+  void* notebookLibrary_ = nullptr;
+  void* codeLibrary_ = nullptr;
+};
+
+// "*** THIS FUNCTION HAS NOT YET BEEN IMPLEMENTED ***" and the type in decimal.
+PLAT_EXPORT std::string notImplementedText(controlkit::ClassEnum type);

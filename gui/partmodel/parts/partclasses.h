@@ -1,0 +1,81 @@
+// The part type classes: one class "KAPES" + type per part type of the
+// designer, each with its metaclass "M_KAPES" + type, over the bases the
+// class tree gives it. The metaclass answers from the part type table of
+// the control library; the class answers its font and colour areas, its
+// default size, and builds its attribute text.
+#pragma once
+
+#include "gui/partmodel/parts/pcontainerwindow.h"
+
+// The metaclass of a part class: the class-level answers of its type.
+class PLAT_EXPORT M_KAPESPart : public M_PWindow {
+public:
+  ClassEnum type = ClassEnum::NoPartType;
+  ClassEnum getControlID(Environment*) const override { return type; }
+  void getDefaultRect(Environment* ev, long& left, long& bottom, long& width, long& height) const override;
+};
+
+// What every part class shares over its base.
+template <class Base>
+class PLAT_EXPORT KAPESPart : public Base {
+public:
+  unsigned long getMinorVersion(Environment*) const override;
+  unsigned long fontAreas(Environment* ev) override;
+  unsigned long extraColorAreas(Environment* ev) override;
+  bool isTabStopType(Environment* ev) override;
+  void initDefaultAttributes(Environment* ev) override;
+  IString getAttributesAsString(Environment* ev) override;
+};
+
+using KAPESLeafPart = KAPESPart<PWindow>;
+using KAPESTextPart = KAPESPart<PTextWindow>;
+using KAPESContainerPart = KAPESPart<PContainerWindow>;
+
+// The audio part, the model of a part class with an attribute of its own.
+class PLAT_EXPORT KAPESAudio : public KAPESLeafPart {
+public:
+  const char* _get_s_FileName(Environment* ev) const;
+  void _set_s_FileName(Environment* ev, const char* name);
+  bool hasFile(Environment*) override { return true; }
+  const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
+  void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  std::string fileName_;
+  bool hasFileName_ = false;
+};
+
+inline constexpr unsigned long kAudioGroup = 18000;
+inline constexpr unsigned long kPartClassMinorVersion = 0x60000;
+
+// The part classes: type, and the base their instances are made of.
+#define PARTMODEL_PART_CLASSES(X)                                                                                   \
+  X(Audio, KAPESAudio) X(Canvas, KAPESContainerPart) X(CheckBox, KAPESTextPart) X(ComboBox, KAPESTextPart)          \
+  X(ContainerControl, KAPESTextPart) X(DDEClient, KAPESLeafPart) X(EntryField, KAPESTextPart)                      \
+  X(FrameWindow, KAPESContainerPart) X(FrameWindowCanvas, KAPESContainerPart)                                       \
+  X(GraphicPushButton, KAPESTextPart) X(GroupBox, KAPESTextPart) X(Image, KAPESTextPart) X(ListBox, KAPESTextPart)   \
+  X(MediaPanel, KAPESLeafPart) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
+  X(MessageSubfile, KAPESTextPart) X(MultiLineEdit, KAPESTextPart) X(Notebook, KAPESContainerPart)                  \
+  X(OutlineBox, KAPESTextPart) X(PushButton, KAPESTextPart) X(RadioButton, KAPESTextPart) X(Slider, KAPESTextPart)   \
+  X(SpinButton, KAPESTextPart) X(StaticText, KAPESTextPart) X(Subfile, KAPESContainerPart)                          \
+  X(SubfileEntryField, KAPESTextPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
+  X(NotebookPage, KAPESContainerPart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESContainerPart)    \
+  X(VComponentReference, KAPESLeafPart) X(Graph, KAPESTextPart) X(Calendar, KAPESTextPart)                          \
+  X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESLeafPart)                  \
+  X(OCX, KAPESLeafPart) X(StatusBar, KAPESTextPart) X(VScrollBar, KAPESLeafPart) X(HScrollBar, KAPESLeafPart)       \
+  X(JavaBean, KAPESLeafPart)
+
+#define PARTMODEL_DECLARE_PART_CLASS(T, Type) \
+  ORMEL_DECLARE_CLASS(M_KAPES##T);            \
+  ORMEL_DECLARE_CLASS(KAPES##T);
+PARTMODEL_PART_CLASSES(PARTMODEL_DECLARE_PART_CLASS)
+#undef PARTMODEL_DECLARE_PART_CLASS
+
+// Builds every part class (the class manager builds them on lookup too).
+PLAT_EXPORT void buildPartClasses();

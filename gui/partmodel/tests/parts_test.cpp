@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/partmodel/objectstream.h"
+#include "gui/partmodel/tests/partfixtures.h"
+
+using namespace parttest;
+
+namespace {
+
+class Parts : public ::testing::Test {
+protected:
+  void TearDown() override { ormel::ormelExceptionFree(env()); }
+  PartStreamHost host;
+};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+std::string dumpOf(PWindow* part) {
+  std::vector<std::pair<std::string, std::string>> attributes;
+  part->describeAttributes(env(), attributes);
+  std::string out = part->get_s_ClassName(env());
+  for (const auto& [name, value] : attributes) out += " " + name + "=" + value;
+  return out;
+}
+
+TEST_F(Parts, MetaclassAnswersFromThePartTypeTable) {
+  struct Case {
+    const char* className;
+    unsigned long icon, page, catalog;
+    bool help, frame, nonVisual, internal;
+  };
+  const Case cases[] = {
+      {"KAPESAudio", 1000, 4006, 3, false, false, true, false},
+      {"KAPESFrameWindow", 1007, 4001, 2, true, true, false, false},
+      {"KAPESSubfileEntryField", 1030, 4000, 0, true, false, false, true},
+      {"KAPESJavaBean", 1047, 4000, 3, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    auto* meta = dynamic_cast<M_PWindow*>(findPartClass(env(), nullptr, c.className, 43000));
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->getIconID(env(), 0), c.icon);
+    EXPECT_EQ(meta->getPageNameMsgNum(env(), 0), c.page);
+    EXPECT_EQ(meta->getCatalogInfo(env()), c.catalog);
+    EXPECT_EQ(meta->hasHelpText(env()), c.help);
+    EXPECT_EQ(meta->isFrameWindowType(env(), 0), c.frame);
+    EXPECT_EQ(meta->isNonVisiualType(env()), c.nonVisual);
+    EXPECT_EQ(meta->isInternal(env()), c.internal);
+  }
+  auto* base = dynamic_cast<M_PWindow*>(PWindowNewClass(0, 0));
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->getIconID(env(), 0), 33767u);
+  EXPECT_EQ(base->getNameID(env(), 0), 34767u);
+  EXPECT_EQ(base->getControlNameMsgNum(env()), 37767u);
+  long l = 1, b = 1, w = 1, h = 1;
+  base->getDefaultRect(env(), l, b, w, h);
+  EXPECT_EQ(l + b + w + h, 0);
+
+  // A text the module lacks leaves the out text and raises group 15000.
+  auto* checkBox = dynamic_cast<M_PWindow*>(KAPESCheckBoxNewClass(0, 0));
+  IString out("kept");
+  checkBox->getStringResource(env(), out, 15, false, 0);
+  EXPECT_EQ(std::string(out), "kept");
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 15000u);
+}
+
+TEST_F(Parts, EveryPartTypeHasItsClassAndTheGraphSampleNameFindsTheGraph) {
+  for (const controlkit::PartType& row : controlkit::kPartTypes) {
+    SCOPED_TRACE(std::string(row.className));
+    PartPtr<> part(makePart(std::string(row.className).c_str()));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->queryControlType(env()), row.type);
+  }
+  EXPECT_EQ(findPartClass(env(), nullptr, "KAPES VantrelSimpleGraphSample", 43000), KAPESGraphNewClass(0, 0));
+}
+
+TEST_F(Parts, NewPartGetsItsDefaultsAndNameFromItsIdentifier) {
+  PartPtr<> field(newPart("KAPESEntryField", 0x2A));
+  EXPECT_STREQ(field->_get_s_Name(env()), "EntryField000002A");
+  EXPECT_EQ(field->_get_ul_TolqaStyles(env()), 0x4000003u);
+  EXPECT_STREQ(field->_get_s_ColorAreas(env()), "FFFFFFFF FFFFFFFF");
+  EXPECT_EQ(field->_get_ul_MinorVersion(env()), 0x60000u);
+  EXPECT_TRUE(field->isTooltipType(env()));
+  // A null text keeps the old one and records the setter's reason.
+  field->_set_s_TooltipText(env(), "tip");
+  field->_set_s_TooltipText(env(), nullptr);
+  EXPECT_STREQ(field->_get_s_TooltipText(env()), "tip");
+  EXPECT_EQ(pendingNylException(env())->reason, 47u);
+}
+
+TEST_F(Parts, RenamingMovesTheRegistrationAndTheFirstNameRegistersNothing) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  PWindow* button = makePart("KAPESPushButton");
+  button->_set_s_Name(env(), "First");
+  frame->addChildPWindow(env(), button, -1);
+  EXPECT_EQ(frame->registeredNames(), std::vector<std::string>{"First"}) << "added by whoever attaches it";
+  button->_set_s_Name(env(), "Second");
+  EXPECT_EQ(frame->registeredNames(), std::vector<std::string>{"Second"});
+}
+
+TEST_F(Parts, DeepWalkIsPreOrderFromTheLastChild) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* a = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  newPart("KAPESPushButton", 3, a);
+  newPart("KAPESEntryField", 4, a);
+  newPart("KAPESStaticText", 5, frame.get());
+  std::vector<unsigned long> order;
+  for (PWindow* p = frame->getNextDeepPWindow(env(), false, 0); p; p = frame->getNextDeepPWindow(env(), true, 0))
+    order.push_back(p->_get_ul_ID(env()));
+  EXPECT_EQ(order, (std::vector<unsigned long>{5, 2, 4, 3}));
+  EXPECT_TRUE(frame->isSelfOrDescendant(env(), a->children()[0], 0));
+  int visited = 0;
+  frame->traversePWindowObjects(
+      env(), [](void* n, PWindow*, long) { return ++*static_cast<int*>(n), 2; }, &visited, 0, 0);
+  EXPECT_EQ(visited, 1) << "code 2 for the starting part visits no child";
+}
+
+TEST_F(Parts, TextFormCarriesTheSixteenLabelsInOrder) {
+  PartPtr<> button(newPart("KAPESPushButton", 7));
+  P2Stream stream(host);
+  button->externalize_to_stream(stream);
+  std::vector<std::string> labels;
+  for (const std::string& line : lines(stream.content())) labels.push_back(line.substr(0, line.find('=') + 1));
+  const std::vector<std::string> expected = {
+      "[MinorVersion]=", "Width=", "Height=", "Left=", "Bottom=", "[Styles]=", "[ID]=", "[TolqaStyles]=",
+      "PartName=", "ColorAreas=", "[ShortcutKey]=", "[LinkName]=", "[EventNames]=", "[ActionSubroutineNames]=",
+      "[ExtStyles]=", "[TooltipText]=", "Text=", "FontName=", "[FontFlags]=", "FontSize="};
+  EXPECT_EQ(labels, expected);
+  EXPECT_EQ(lines(stream.content())[0], "[MinorVersion]=00060000");
+}
+
+TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
+  TestDocument* doc = newDocument();
+  doc->subroutines = {"Press1"};
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  PWindow* button = newPart("KAPESPushButton", 3, canvas);
+  button->_set_s_EventName(env(), "Press");
+  button->_set_s_ActionSubroutineName(env(), "Press1");
+  newPart<KAPESAudio>("KAPESAudio", 4, canvas)->_set_s_FileName(env(), "ding.wav");
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "binary");
+    std::unique_ptr<P1Stream> out = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+    frame->externalize_to_stream(*out);
+    std::unique_ptr<P1Stream> in = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+    const std::string content = out->content();
+    in->set_buffer(content.data(), static_cast<long>(content.size()));
+    PartPtr<PContainerWindow> copy(makePart<PContainerWindow>("KAPESFrameWindow"));
+    copy->ormelpActivatedBeforeRead(nullptr);
+    copy->_set_p_GUIDO(env(), asGUIDO(doc));
+    copy->internalize_from_stream(*in);
+    EXPECT_FALSE(host.exceptionPending());
+    std::vector<std::string> before, after;
+    for (PWindow* p = frame->getNextDeepPWindow(env(), false, 0); p; p = frame->getNextDeepPWindow(env(), true, 0))
+      before.push_back(dumpOf(p));
+    for (PWindow* p = copy->getNextDeepPWindow(env(), false, 0); p; p = copy->getNextDeepPWindow(env(), true, 0))
+      after.push_back(dumpOf(p));
+    EXPECT_EQ(dumpOf(frame.get()), dumpOf(copy.get()));
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(std::string(button->getAttributesAsString(env())),
+              std::string(copy->getNthChildPWindow(env(), 0)->getNextDeepPWindow(env(), false, 0)
+                              ? static_cast<PContainerWindow*>(copy->children()[0])->children()[0]->getAttributesAsString(env())
+                              : IString()));
+  }
+  EXPECT_EQ(doc->links, (std::vector<std::string>{"Press=Press1", "Press=Press1"})) << "one link a read";
+  ormel::ormelFree(doc, env());
+}
+
+// An older stream of a part, written value by value as the older layout has them.
+std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, bool container) {
+  P1Stream s(host);
+  s.write_unsigned_long_hex(version);
+  for (long v : {60, 20, 5, 6}) s.write_long(v);
+  s.write_unsigned_long_hex(0x80000000);
+  s.write_unsigned_long(12);
+  s.write_boolean(true);   // enabled
+  s.write_boolean(false);  // visible
+  s.write_string("Old1");
+  s.write_unsigned_long_hex(0x00112233);  // first colour
+  s.write_unsigned_long_hex(0x00445566);  // second colour
+  s.write_boolean(false);
+  s.write_boolean(true);  // the second colour is default
+  s.write_unsigned_long(0);
+  s.write_boolean(true);  // links allowed
+  s.write_string("Other1");
+  s.write_unsigned_short(0);
+  s.write_boolean(true);   // client area
+  s.write_boolean(false);  // frame extension
+  if (withExtra) s.write_unsigned_long(77);
+  s.write_string("");
+  s.write_string("");
+  s.write_unsigned_long_hex(0);
+  // the text part: text and one font record of the older layout
+  s.write_string("Old text");
+  s.write_string("Courier");
+  s.write_unsigned_long_hex(0x1);
+  s.write_unsigned_long(10);
+  if (container) s.write_long(0);  // no children
+  return s.content();
+}
+
+TEST_F(Parts, OlderStreamsAreUpgraded) {
+  struct Case {
+    unsigned long version;
+    bool extra;
+    const char* className;
+    const char* colours;
+  };
+  const Case cases[] = {
+      {0x30000, false, "KAPESCheckBox", "FF445566 00112233 "},
+      {0x20001, false, "KAPESPushButton", "FF445566 00112233 "},
+      {0x20000, true, "KAPESGroupBox", "00112233 "},
+      {0x20000, true, "KAPESImage", "FF445566  "},
+      {0x30000, false, "KAPESSubfile", "FF445566 00112233 FFFFFFFF FFFFFFFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    P1Stream in(host);
+    const std::string content = oldStream(host, c.version, c.extra, std::string(c.className) == "KAPESSubfile");
+    in.set_buffer(content.data(), static_cast<long>(content.size()));
+    PartPtr<PTextWindow> part(makePart<PTextWindow>(c.className));
+    part->ormelpActivatedBeforeRead(nullptr);
+    part->internalize_from_stream(in);
+    const NylExceptionRecord* failure = pendingNylException(env());
+    EXPECT_EQ(failure, nullptr) << failure->classCode << " " << failure->reason;
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x4000000u | kFlagEnabled | kFlagLinksAllowed | kFlagClientArea);
+    EXPECT_STREQ(part->_get_s_ColorAreas(env()), c.colours);
+    EXPECT_STREQ(part->_get_s_TooltipText(env()), "");
+    EXPECT_STREQ(part->_get_s_OPName(env()), "Other1");
+    EXPECT_STREQ(part->_get_s_Text(env()), "Old text");
+    EXPECT_EQ(part->fonts(env())[0].faceName, "Courier");
+    EXPECT_EQ(part->_get_ul_MinorVersion(env()), 0x50000u) << "read again in the current layout";
+  }
+}
+
+TEST_F(Parts, DefinitionTextKeepsDefaultsForDAndNeverTouchesIdEventsOrTooltip) {
+  PartPtr<PTextWindow> field(newPart<PTextWindow>("KAPESEntryField", 9));
+  field->_set_s_TooltipText(env(), "tip");
+  TokenReader reader(
+      "V 120 D V 5 V 6 V 80000000 D V 0 V 1 V My\x1F" "Field V 0 V 00FF0000 D D V 0 V 1 D "
+      "V Hello\x1F" "there D D D");
+  field->initializeAttributesFromFile(env(), reader);
+  EXPECT_EQ(reader.badTokens, 0u);
+  EXPECT_EQ(field->_get_l_Width(env()), 120);
+  EXPECT_EQ(field->_get_l_Left(env()), 5);
+  EXPECT_STREQ(field->_get_s_Name(env()), "My Field");
+  EXPECT_EQ(field->_get_ul_TolqaStyles(env()) & (kFlagEnabled | kFlagVisible | kFlagLinksAllowed),
+            kFlagVisible | kFlagLinksAllowed);
+  EXPECT_STREQ(field->_get_s_ColorAreas(env()), "FFFFFFFF 00FF0000 ");
+  EXPECT_STREQ(field->_get_s_Text(env()), "Hello there");
+  EXPECT_EQ(field->_get_ul_ID(env()), 9u);
+  EXPECT_STREQ(field->_get_s_TooltipText(env()), "tip");
+}
+
+TEST_F(Parts, AudioPartKeepsItsFileName) {
+  PartPtr<KAPESAudio> audio(newPart<KAPESAudio>("KAPESAudio", 0x10));
+  audio->_set_s_Name(env(), "Audio1");
+  EXPECT_EQ(audio->_get_l_Width(env()), 40);
+  EXPECT_EQ(std::string(audio->getAttributesAsString(env())),
+            "Audio1 Audio1 16 600 393216 0 0 40 40 %&&% 0 %&&% 1 0 ");
+  audio->_set_s_FileName(env(), nullptr);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 18000u);
+  EXPECT_STREQ(audio->_get_s_FileName(env()), "");
+  ormel::ormelExceptionFree(env());
+  audio->_set_s_FileName(env(), "ding.wav");
+  PartPtr<KAPESAudio> copy(makePart<KAPESAudio>("KAPESAudio"));
+  audio->copyAttributes(env(), copy.get(), false);
+  audio.reset();
+  EXPECT_STREQ(copy->_get_s_FileName(env()), "ding.wav");
+  EXPECT_STREQ(copy->_get_s_EventName(env()), "");
+}
+
+}  // namespace
