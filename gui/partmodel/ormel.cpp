@@ -201,8 +201,9 @@ ormelId ormelIdFromString(const char* name) {
   if (!name || !*name) return nullptr;
   for (const char* p = name; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
-    if (!std::isalnum(c) && c != '_' && c != ':') return nullptr;
+    if (!std::isalnum(c) && c != '_' && c != ':' && c != ' ') return nullptr;
   }
+  if (name[0] == ' ') return nullptr;
   return ormelStrdup(name);
 }
 
@@ -248,7 +249,9 @@ void OrmelClassMgr::registerClass(const char* module, const char* name, NewClass
 
 OrmelClass* OrmelClassMgr::ormelFindClsInFile(ormelId id, long major, long minor, const char* module) {
   if (!id || !module) return nullptr;
-  const NewClassFunction create = findCreate(id, module);
+  // A name of several words names the class of its first word.
+  const std::string_view name(id);
+  const NewClassFunction create = findCreate(name.substr(0, name.find(' ')), module);
   return create ? create(major, minor) : nullptr;
 }
 

@@ -201,7 +201,8 @@ R ormelCall(Method impl, OrmelObject* self, Environment* ev, A... args) {
 
 using ormelId = char*;
 // An identifier for a name (a copy made with OrmelMalloc, released with
-// OrmelFree); null when the name is empty or holds a character no class name has.
+// OrmelFree); null when the name is empty, starts with a blank or holds a
+// character other than letters, digits, "_", ":" and blanks.
 PLAT_EXPORT ormelId ormelIdFromString(const char* name);
 
 class PLAT_EXPORT OrmelClassMgr {
@@ -210,7 +211,8 @@ public:
   // built when first looked up.
   void registerClass(const char* module, const char* name, NewClassFunction create);
   // The class of that name in that module (compared without case, as names
-  // of modules are), built on demand; null when the module has no such class.
+  // of modules are), built on demand; null when the module has no such
+  // class. A name of several words names the class of its first word.
   OrmelClass* ormelFindClsInFile(ormelId id, long major, long minor, const char* module);
   // The class of that name in any module, built on demand; null when none.
   OrmelClass* findClass(std::string_view name);

@@ -142,6 +142,32 @@ public:
 
   ormel::OrmelObject* makeOrmelObject_E(const char* className);
 
+  // Class-level questions of a part's class, or of the class named when no
+  // part is given; a class that cannot be found throws the question's number.
+  unsigned long getApplicationType_E(PWindow* part, const char* className);
+  // Left, bottom, width and height, the smaller coordinates first.
+  void getDefaultRect_E(PWindow* part, const char* className, long& left, long& bottom, long& width,
+                        long& height);
+  bool mustBeChildOfFrameWindowType_E(PWindow* part, const char* className);
+  bool isFrameExtensionType_E(PWindow* part, const char* className);
+  bool isControlBottomType_E(PWindow* part, const char* className);
+  bool isControlSubfileType_E(PWindow* part, const char* className);
+  bool isControlSubfileEntryFieldType_E(PWindow* part, const char* className);
+  bool isControlPopUpMenuType_E(PWindow* part, const char* className);
+  bool isControlMenuItemType_E(PWindow* part, const char* className);
+  bool isControlSubmenuType_E(PWindow* part, const char* className);
+  bool isControlNotebookPageType_E(PWindow* part, const char* className);
+  bool isControlNotebookType_E(PWindow* part, const char* className);
+  bool isControlMenuBarType_E(PWindow* part, const char* className);
+  bool hasControlHelpText_E(PWindow* part, const char* className);
+  bool isControlCanvasType_E(PWindow* part, const char* className);
+  bool isControlInternal_E(PWindow* part, const char* className);
+  unsigned long getCatalogInfo_E(PWindow* part, const char* className);
+  unsigned long getControlType_E(PWindow* part, const char* className);
+  unsigned long getIconId_E(PWindow* part, const char* className);
+  IString getRCDLLName_E(PWindow* part, const char* className);
+  bool isControlFrameWindowType_E(PWindow* part, const char* className);
+
 protected:
   ormel::OrmelClass* classObject_ = nullptr;  // set by the derived managers
 

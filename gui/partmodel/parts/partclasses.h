@@ -51,6 +51,16 @@ private:
   bool hasFileName_ = false;
 };
 
+// The message subfile: a line of its frame's extension area, neither moved
+// nor restyled, with no text of its own to edit.
+class PLAT_EXPORT KAPESMessageSubfile : public KAPESTextPart {
+public:
+  bool isStylesType(Environment*) override { return false; }
+  bool isTextType(Environment*) override { return false; }
+  bool isMoveable(Environment*) override { return false; }
+  unsigned long sizingDirections(Environment*) override { return 4; }
+};
+
 inline constexpr unsigned long kAudioGroup = 18000;
 inline constexpr unsigned long kPartClassMinorVersion = 0x60000;
 
@@ -61,7 +71,7 @@ inline constexpr unsigned long kPartClassMinorVersion = 0x60000;
   X(FrameWindow, KAPESContainerPart) X(FrameWindowCanvas, KAPESContainerPart)                                       \
   X(GraphicPushButton, KAPESTextPart) X(GroupBox, KAPESTextPart) X(Image, KAPESTextPart) X(ListBox, KAPESTextPart)   \
   X(MediaPanel, KAPESLeafPart) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
-  X(MessageSubfile, KAPESTextPart) X(MultiLineEdit, KAPESTextPart) X(Notebook, KAPESContainerPart)                  \
+  X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESTextPart) X(Notebook, KAPESContainerPart)                  \
   X(OutlineBox, KAPESTextPart) X(PushButton, KAPESTextPart) X(RadioButton, KAPESTextPart) X(Slider, KAPESTextPart)   \
   X(SpinButton, KAPESTextPart) X(StaticText, KAPESTextPart) X(Subfile, KAPESContainerPart)                          \
   X(SubfileEntryField, KAPESTextPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \

@@ -4,6 +4,7 @@
 
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/partsequence.h"
 
 namespace {
 
@@ -14,9 +15,6 @@ enum ContainerReason : unsigned long {
   kDeleteNotChild = 18,
   kNthEmpty = 29,
   kNthBeyond = 30,
-  kInsertIntoEmpty = 101,
-  kInsertBelowMinusOne = 102,
-  kInsertBeyondEnd = 103,
   kFindNotThere = 105,
 };
 
@@ -105,12 +103,9 @@ void PContainerWindow::addChildPWindow(Environment* ev, PWindow* child, long ind
   child->setTopParent(ev, newTop);
   child->_set_p_GUIDO(ev, _get_p_GUIDO(ev));
   const long length = static_cast<long>(children_.size());
-  if (index < -1) {
-    setNylException(this, kContainerGroup, kInsertBelowMinusOne);
-  } else if (length == 0 && index != 0 && index != -1) {
-    setNylException(this, kContainerGroup, kInsertIntoEmpty);
-  } else if (index > length) {
-    setNylException(this, kContainerGroup, kInsertBeyondEnd);
+  // The codes of the sequence functions, raised negated (101 to 103).
+  if (const long code = sequencePositionCheck(index, static_cast<std::uint32_t>(length))) {
+    setNylException(this, kContainerGroup, static_cast<unsigned long>(-code));
   } else {
     const long at = index == -1 ? length : index;
     children_.insert(children_.begin() + at, child);

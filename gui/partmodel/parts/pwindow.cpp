@@ -733,6 +733,11 @@ std::string PWindow::convertedColors(Environment* ev, unsigned long first, unsig
 
 void PWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
   Environment* ev = ormel::ormelGetGlobalEnvironment();
+  // The root of a design file is read without an owner: it is a top part.
+  if (topParent_ == unattached<PWindow>()) {
+    parent_ = nullptr;
+    topParent_ = this;
+  }
   minorVersion_ = s.read_unsigned_long_hex();
   width_ = s.read_long();
   height_ = s.read_long();

@@ -148,7 +148,11 @@ TEST(OrmelClassManager, FindsRegisteredClassesByNameAndModuleWithoutCase) {
   EXPECT_EQ(mgr->findClass("TShape"), TShapeNewClass(0, 0));
   EXPECT_EQ(mgr->classNames("shapes"), (std::vector<std::string>{"TMShape", "TMSquare", "TShape", "TSquare"}));
   EXPECT_EQ(ormelIdFromString(""), nullptr);
-  EXPECT_EQ(ormelIdFromString("two words"), nullptr);
+  EXPECT_EQ(ormelIdFromString("tab\tname"), nullptr);
+  EXPECT_EQ(ormelIdFromString(" leading"), nullptr);
+  id = ormelIdFromString("TSquare with words");
+  EXPECT_EQ(mgr->ormelFindClsInFile(id, 0, 0, "shapes"), TSquareNewClass(0, 0));
+  OrmelFree(id);
 }
 
 TEST(OrmelEnvironment, ExceptionOwnsItsValueUntilFreed) {

@@ -172,6 +172,7 @@ TEST_F(ManagerTest, ClassLookupRecordsItsReasons) {
       {nullptr, nullptr, kLookupNothingGiven},
       {nullptr, "KAPES Other", kLookupRefusedName},
       {nullptr, "no-such", kLookupNoIdentifier},
+      {nullptr, "", kLookupNoIdentifier},
       {nullptr, "KAPESNoSuchPart", kLookupNoSuchClass},
       {nullptr, "TTreePart", kLookupNoSuchClass},  // registered, but not in the part module
   };

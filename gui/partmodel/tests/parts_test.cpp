@@ -291,3 +291,38 @@ TEST_F(Parts, AudioPartKeepsItsFileName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Parts, ManagerAsksThePartsClassOrTheClassNamed) {
+  OrmelManager mgr;
+  PartPtr<> subfile(newPart("KAPESMessageSubfile", 3));
+  EXPECT_TRUE(mgr.isFrameExtensionType_E(subfile.get(), nullptr));
+  EXPECT_FALSE(subfile->isMoveable(env()));
+  EXPECT_EQ(subfile->sizingDirections(env()), 4u);
+  EXPECT_TRUE(mgr.isControlMenuBarType_E(nullptr, "KAPESMenuBar")) << "a class without a part";
+  EXPECT_FALSE(mgr.isControlMenuBarType_E(subfile.get(), "KAPESMenuBar")) << "the part's class is asked";
+  EXPECT_EQ(mgr.getControlType_E(nullptr, "KAPESGraph"), 38u);
+  EXPECT_EQ(mgr.getIconId_E(nullptr, "KAPESCheckBox"), 1002u);
+  EXPECT_EQ(std::string(mgr.getRCDLLName_E(nullptr, "KAPESCheckBox")), "kapectrr");
+  long l, b, w, h;
+  mgr.getDefaultRect_E(nullptr, "KAPESFrameWindow", l, b, w, h);
+  EXPECT_EQ(w, 500);
+  EXPECT_EQ(h, 400);
+  try {
+    mgr.getControlType_E(nullptr, nullptr);
+    FAIL();
+  } catch (const MgrException& e) {
+    EXPECT_EQ(e.errorNumber(), kMgrLookupControlType);
+    EXPECT_EQ(e.minorError(), kLookupNothingGiven);
+  }
+  try {
+    mgr.makeOrmelObject_E("KAPESPushButton extra");
+    FAIL();
+  } catch (const MgrException& e) {
+    EXPECT_EQ(e.errorNumber(), kMgrNoObjectMade);
+    EXPECT_EQ(pendingNylException(env())->reason, kCreateWordCount) << "the reason stays pending";
+  }
+}
+
+}  // namespace
