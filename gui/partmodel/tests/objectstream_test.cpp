@@ -337,6 +337,13 @@ TEST(DesignFileStore, ChoosesTheFormAndReplacesTheFileWhole) {
   host.clear();
   root->children[1]->failOnWrite = false;
   root->text = "changed";
+  ::chmod(file.c_str(), 0444);  // refused to the superuser as well
+  EXPECT_FALSE(ormelpStoreObject(host, *root, file));
+  EXPECT_EQ(host.record.reason, designfilereason::kStoreWrite);
+  ::chmod(file.c_str(), 0644);
+  EXPECT_EQ(plat::readFileBytes(file), before);
+
+  host.clear();
   ::chmod(dir.path().c_str(), 0500);
   const bool stored = ormelpStoreObject(host, *root, file);
   ::chmod(dir.path().c_str(), 0700);
