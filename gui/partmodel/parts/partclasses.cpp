@@ -52,7 +52,7 @@ void M_KAPESPart::getDefaultRect(Environment* ev, long& left, long& bottom, long
 }
 
 template <class Base>
-unsigned long KAPESPart<Base>::getMinorVersion(Environment*) const {
+unsigned long KAPESPart<Base>::getMinorVersion(Environment*) {
   return kPartClassMinorVersion;
 }
 

@@ -19,7 +19,7 @@ public:
 template <class Base>
 class PLAT_EXPORT KAPESPart : public Base {
 public:
-  unsigned long getMinorVersion(Environment*) const override;
+  unsigned long getMinorVersion(Environment*) override;
   unsigned long fontAreas(Environment* ev) override;
   unsigned long extraColorAreas(Environment* ev) override;
   bool isTabStopType(Environment* ev) override;

@@ -162,7 +162,7 @@ void M_PWindow::getControlRealName(Environment* ev, IString& out, unsigned long)
 
 namespace {
 ormel::ClassInfo mPWindowInfo() {
-  ormel::ClassInfo info{"M_PWindow", kPartModule, nullptr, nullptr,
+  ormel::ClassInfo info{"M_PWindow", kPartModule, &M_ORMELPKAPENewClass, nullptr,
                         [] { return static_cast<OrmelObject*>(new M_PWindow); }, nullptr, nullptr, {}, {}, 0};
   info.introduced = {
       ORMEL_METHOD(M_PWindow, getStringResource),   ORMEL_METHOD(M_PWindow, getPageNameMsgNum),
@@ -277,8 +277,10 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, addName),             ORMEL_METHOD(PWindow, removeName),
       ORMEL_METHOD(PWindow, getTopParentNoException),
   };
-  ormel::ClassInfo info{"PWindow", kPartModule, nullptr, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
+  ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
                         kPWindowMinorVersion};
+  info.overrides = {ORMEL_METHOD(PWindow, isPWindow), ORMEL_METHOD(PWindow, getMinorVersion),
+                    ORMEL_METHOD(PWindow, makeObjectDirty)};
   for (const char* name : kPWindowReleaseOrder) {
     ormel::Method impl = nullptr;
     for (const ormel::MethodSpec& spec : offered)
@@ -297,8 +299,6 @@ ORMEL_DEFINE_CLASS(PWindow, PWindow, kPartModule, pWindowInfo);
 
 PWindow::PWindow() = default;
 PWindow::~PWindow() { deleteIWindow(ormel::ormelGetGlobalEnvironment()); }
-
-bool PWindow::checkException(Environment* ev) const { return ev && ev->_major != ormel::NO_EXCEPTION; }
 
 void PWindow::traceAccessor(const char* method) const { ormel::ormelTraceMethod(kModule, 1, "PWindow", method); }
 
@@ -668,11 +668,6 @@ void PWindow::deleteIWindow(Environment* ev) {
 }
 
 // --- persistence
-
-std::string PWindow::streamClassName() const {
-  const char* name = ormel::ormelGetClassName(this);
-  return name ? name : "";
-}
 
 void PWindow::ormelpActivatedBeforeRead(StreamedObject* owner) {
   Environment* ev = ormel::ormelGetGlobalEnvironment();

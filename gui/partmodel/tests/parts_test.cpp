@@ -13,7 +13,7 @@ namespace {
 class Parts : public ::testing::Test {
 protected:
   void TearDown() override { ormel::ormelExceptionFree(env()); }
-  PartStreamHost host;
+  OrmelStreamHost host;
 };
 
 std::vector<std::string> lines(const std::string& text) {
