@@ -18,7 +18,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QPainter>
+#include <QStyleOptionSlider>
 #include <QWidget>
+
+#include <algorithm>
+#include <map>
 
 #include <cerrno>
 #include <cstring>
@@ -47,6 +52,45 @@ std::string& moduleCodeCell() {
   static std::string code = OmnuiControls::moduleCodeOf(program_invocation_name);
   return code;
 }
+
+// The design-time slider: the class library's slider with a text under
+// each tick that has one.
+class DesignSlider : public QSlider {
+public:
+  DesignSlider(unsigned long ticks, QWidget* parent) : QSlider(Qt::Horizontal, parent), ticks_(ticks) {
+    setRange(0, ticks ? static_cast<int>(ticks) - 1 : 0);
+    setTickPosition(QSlider::TicksAbove);
+    setTickInterval(1);
+  }
+  // False for a tick the slider does not have.
+  bool setTickText(unsigned long index, const QString& text) {
+    if (index >= ticks_) return false;
+    texts_[index] = text;
+    update();
+    return true;
+  }
+  const std::map<unsigned long, QString>& tickTexts() const { return texts_; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QSlider::paintEvent(event);
+    if (texts_.empty() || ticks_ < 2) return;
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const int span = style()->pixelMetric(QStyle::PM_SliderSpaceAvailable, &option, this);
+    const int offset = (width() - span) / 2;
+    for (const auto& [index, text] : texts_) {
+      const int x = offset + QStyle::sliderPositionFromValue(minimum(), maximum(), static_cast<int>(index), span);
+      const int w = painter.fontMetrics().horizontalAdvance(text);
+      painter.drawText(std::clamp(x - w / 2, 0, std::max(0, width() - w)), height() - 2, text);
+    }
+  }
+
+private:
+  unsigned long ticks_;
+  std::map<unsigned long, QString> texts_;
+};
 
 }  // namespace
 
@@ -91,9 +135,11 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
     case ClassEnum::ComboBox:
     case ClassEnum::ListBox:
     case ClassEnum::MultiLineEdit:
-    case ClassEnum::Slider:
     case ClassEnum::SpinButton:
       styles |= partstyle::kTabStop;
+      break;
+    case ClassEnum::Slider:
+      styles |= partstyle::kTabStop | partstyle::kSliderHorizontal;
       break;
     case ClassEnum::RadioButton:
       styles |= partstyle::kTabStop | partstyle::kGroup;
@@ -190,9 +236,11 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = l;
       break;
     }
-    case ClassEnum::Slider:
-      w = new QSlider(Qt::Horizontal, parent);
+    case ClassEnum::Slider: {
+      auto* slider = dynamic_cast<KAPESSlider*>(part);
+      w = new DesignSlider(slider ? slider->_get_ul_NumOfIncrements(ev) : 0, parent);
       break;
+    }
     case ClassEnum::SpinButton:
     case ClassEnum::TextSpinButton:
     case ClassEnum::NumericSpinButton:
@@ -272,6 +320,53 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
   for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
     p->set_pIWindow(ev, nullptr);
   delete window;
+}
+
+// ---------------------------------------------------------------------------
+// Slider tick texts and orientation
+
+long OmnuiControls::setSliderTickText(Environment* ev, PWindow* part) {
+  auto* slider = dynamic_cast<DesignSlider*>(part->get_pIWindow(ev));
+  auto* sliderPart = dynamic_cast<KAPESSlider*>(part);
+  if (!slider || !sliderPart) return 0;
+  const char* stored = sliderPart->_get_s_TickText(ev);
+  std::string work = stored ? stored : "";
+  work.erase(0, work.find_first_not_of(' ') == std::string::npos ? work.size() : work.find_first_not_of(' '));
+  work += ' ';
+  if (work.size() <= 1) return 0;
+  constexpr long kNotANumber = 7, kNoText = 8, kRefused = 10;
+  std::size_t at = 0;
+  while (at + 1 < work.size()) {
+    const std::size_t blank = work.find(' ', at);
+    const std::string index = work.substr(at, blank - at);
+    if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos) return kNotANumber;
+    const std::size_t end = work.find(' ', blank + 1);
+    if (end == std::string::npos) return kNoText;
+    std::string text = work.substr(blank + 1, end - blank - 1);
+    for (char& c : text)
+      if (c == '\x1F') c = ' ';
+    if (!slider->setTickText(std::stoul(index), QString::fromLocal8Bit(text.c_str()))) return kRefused;
+    at = end + 1;
+  }
+  return 0;
+}
+
+bool OmnuiControls::hasSliderOrientationChanged(unsigned long newStyles, unsigned long newExt, unsigned long styles,
+                                                unsigned long ext, unsigned long& code) {
+  auto has = [](unsigned long word, unsigned long extWord, unsigned long style) {
+    return (word & style) != 0 || (extWord & style) != 0;
+  };
+  const unsigned long p = partstyle::kSliderHorizontal, q = partstyle::kSliderVertical;
+  code = 0;
+  if (has(newStyles, newExt, p) && has(newStyles, newExt, q)) {
+    code = 2;
+    return false;
+  }
+  if (has(styles, ext, p) && has(styles, ext, q)) {
+    code = 3;
+    return false;
+  }
+  return (has(styles, ext, p) && has(newStyles, newExt, q)) || (has(styles, ext, q) && has(newStyles, newExt, p));
 }
 
 // ---------------------------------------------------------------------------

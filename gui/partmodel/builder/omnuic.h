@@ -54,6 +54,9 @@ inline constexpr unsigned long kTextBottom = 0x0040;
 // Scroll bars.
 inline constexpr unsigned long kScrollFirst = 0x0001;
 inline constexpr unsigned long kScrollSecond = 0x0002;
+// Slider: the two orientations, one at a time.
+inline constexpr unsigned long kSliderHorizontal = 0x0001;
+inline constexpr unsigned long kSliderVertical = 0x0002;
 // Container attributes.
 inline constexpr unsigned long kContainerFlagA = 0x0001;
 inline constexpr unsigned long kContainerFlagB = 0x0002;
@@ -86,6 +89,15 @@ public:
   // (y up from the parent's bottom) in the parent's coordinates (y down).
   QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
   void deleteIWindow(ormel::Environment* ev, PWindow* part);
+
+  // Applies the slider part's tick texts to its live slider: 0 when done
+  // (or nothing to do), 7 an index that is no number, 8 a text missing
+  // after its index, 10 the slider refused a tick.
+  long setSliderTickText(ormel::Environment* ev, PWindow* slider);
+  // Whether new style words turn the slider to its other orientation;
+  // `code` is 2 when the new words hold both, 3 when the current ones do.
+  static bool hasSliderOrientationChanged(unsigned long newStyles, unsigned long newExt, unsigned long styles,
+                                          unsigned long ext, unsigned long& code);
 
   // The module code the libraries' names are made from: the program's file
   // name (argument 0) after its last "/" or "\\", cut or padded with blanks

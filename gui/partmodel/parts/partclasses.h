@@ -19,7 +19,6 @@ public:
 template <class Base>
 class PLAT_EXPORT KAPESPart : public Base {
 public:
-  unsigned long getMinorVersion(Environment*) override;
   unsigned long fontAreas(Environment* ev) override;
   unsigned long extraColorAreas(Environment* ev) override;
   bool isTabStopType(Environment* ev) override;
@@ -62,7 +61,6 @@ public:
 };
 
 inline constexpr unsigned long kAudioGroup = 18000;
-inline constexpr unsigned long kPartClassMinorVersion = 0x60000;
 
 // The part classes: type, and the base their instances are made of.
 #define PARTMODEL_PART_CLASSES(X)                                                                                   \
@@ -72,13 +70,13 @@ inline constexpr unsigned long kPartClassMinorVersion = 0x60000;
   X(GraphicPushButton, KAPESTextPart) X(GroupBox, KAPESTextPart) X(Image, KAPESTextPart) X(ListBox, KAPESTextPart)   \
   X(MediaPanel, KAPESLeafPart) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
   X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESTextPart) X(Notebook, KAPESContainerPart)                  \
-  X(OutlineBox, KAPESTextPart) X(PushButton, KAPESTextPart) X(RadioButton, KAPESTextPart) X(Slider, KAPESTextPart)   \
+  X(OutlineBox, KAPESTextPart) X(PushButton, KAPESTextPart) X(RadioButton, KAPESTextPart) X(Slider, KAPESSlider)   \
   X(SpinButton, KAPESTextPart) X(StaticText, KAPESTextPart) X(Subfile, KAPESContainerPart)                          \
   X(SubfileEntryField, KAPESTextPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
   X(NotebookPage, KAPESContainerPart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESContainerPart)    \
   X(VComponentReference, KAPESLeafPart) X(Graph, KAPESTextPart) X(Calendar, KAPESTextPart)                          \
-  X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESLeafPart)                  \
-  X(OCX, KAPESLeafPart) X(StatusBar, KAPESTextPart) X(VScrollBar, KAPESLeafPart) X(HScrollBar, KAPESLeafPart)       \
+  X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESProgressBar)                  \
+  X(OCX, KAPESLeafPart) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \
   X(JavaBean, KAPESLeafPart)
 
 #define PARTMODEL_DECLARE_PART_CLASS(T, Type) \

@@ -5,4 +5,5 @@
 #include "gui/partmodel/parts/partclasses.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"
 #include "gui/partmodel/parts/ptextwindow.h"
+#include "gui/partmodel/parts/valueparts.h"
 #include "gui/partmodel/parts/pwindow.h"

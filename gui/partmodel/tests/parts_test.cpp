@@ -97,7 +97,7 @@ TEST_F(Parts, NewPartGetsItsDefaultsAndNameFromItsIdentifier) {
   EXPECT_STREQ(field->_get_s_Name(env()), "EntryField000002A");
   EXPECT_EQ(field->_get_ul_TolqaStyles(env()), 0x4000003u);
   EXPECT_STREQ(field->_get_s_ColorAreas(env()), "FFFFFFFF FFFFFFFF");
-  EXPECT_EQ(field->_get_ul_MinorVersion(env()), 0x60000u);
+  EXPECT_EQ(field->_get_ul_MinorVersion(env()), 0x50000u) << "the text base's layout";
   EXPECT_TRUE(field->isTooltipType(env()));
   // A null text keeps the old one and records the setter's reason.
   field->_set_s_TooltipText(env(), "tip");
@@ -144,7 +144,7 @@ TEST_F(Parts, TextFormCarriesTheSixteenLabelsInOrder) {
       "PartName=", "ColorAreas=", "[ShortcutKey]=", "[LinkName]=", "[EventNames]=", "[ActionSubroutineNames]=",
       "[ExtStyles]=", "[TooltipText]=", "Text=", "FontName=", "[FontFlags]=", "FontSize="};
   EXPECT_EQ(labels, expected);
-  EXPECT_EQ(lines(stream.content())[0], "[MinorVersion]=00060000");
+  EXPECT_EQ(lines(stream.content())[0], "[MinorVersion]=00050000");
 }
 
 TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
@@ -323,6 +323,95 @@ TEST_F(Parts, ManagerAsksThePartsClassOrTheClassNamed) {
     EXPECT_EQ(e.errorNumber(), kMgrNoObjectMade);
     EXPECT_EQ(pendingNylException(env())->reason, kCreateWordCount) << "the reason stays pending";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Parts, SliderTickTextsReachTheLiveSliderUntilTheFirstBadItem) {
+  struct Case {
+    const char* ticks;
+    long code;
+    unsigned long textsSet;
+  };
+  const Case cases[] = {
+      {"0 Low 4 High ", 0, 2},
+      {"  0 Low 4 High", 0, 2},  // leading blanks ignored, the end blank supplied
+      {"0 Low word High", 7, 1},
+      {"0 Low 4", 8, 1},
+      {"0 Low 4  ", 0, 2},  // the last text is empty
+      {"0 Low 99 High", 10, 1},
+      {"", 0, 0},
+  };
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->restorePWindow(env(), nullptr, -1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ticks);
+    auto* slider = newPart<KAPESSlider>("KAPESSlider", 2, frame.get());
+    slider->_set_ul_NumOfIncrements(env(), 11);
+    slider->_set_s_TickText(env(), c.ticks);
+    slider->restorePWindow(env(), frame->get_pIWindow(env()), -1);
+    const NylExceptionRecord* failure = pendingNylException(env());
+    EXPECT_EQ(failure ? long(failure->reason) : 0L, c.code);
+    ormel::ormelExceptionFree(env());
+    EXPECT_EQ(OmnuiControls::instance()->setSliderTickText(env(), slider), c.code);
+    ormel::ormelExceptionFree(env());
+    frame->deleteChild(env(), slider);
+  }
+}
+
+TEST_F(Parts, SliderTurnsWithItsOrientationAndWritesItsTickPairs) {
+  PartPtr<KAPESSlider> slider(newPart<KAPESSlider>("KAPESSlider", 5));
+  slider->_set_s_Name(env(), "Slider1");
+  EXPECT_EQ(slider->_get_l_Width(env()), 300);
+  slider->setSliderStyles(env(), partstyle::kVisible | partstyle::kSliderVertical, 0);
+  EXPECT_EQ(slider->_get_l_Width(env()), 50) << "width and height exchanged";
+  EXPECT_EQ(slider->_get_l_Height(env()), 300);
+  slider->setSliderStyles(env(), partstyle::kSliderVertical | partstyle::kSliderHorizontal, 0);
+  EXPECT_EQ(pendingNylException(env())->reason, 2u);
+  EXPECT_EQ(slider->_get_ul_Styles(env()), partstyle::kVisible | partstyle::kSliderVertical) << "styles kept";
+  ormel::ormelExceptionFree(env());
+
+  slider->_set_s_TickText(env(), "1 Low 5 High 9");
+  const std::string text(slider->getAttributesAsString(env()));
+  EXPECT_NE(text.find(" 0 10 50 4 2 1 5 %&Low&% %&High&% 0 "), std::string::npos) << text;
+  PartPtr<KAPESSlider> copy(makePart<KAPESSlider>("KAPESSlider"));
+  slider->copyAttributes(env(), copy.get(), false);
+  slider.reset();
+  EXPECT_STREQ(copy->_get_s_TickText(env()), "1 Low 5 High 9");
+}
+
+TEST_F(Parts, ProgressBarBeforeItsLayoutGetsItsDefaults) {
+  PartPtr<KAPESProgressBar> bar(newPart<KAPESProgressBar>("KAPESProgressBar", 6));
+  bar->_set_ul_ProgressRange(env(), 500);
+  bar->_set_ul_MinorVersion(env(), 0x40000);
+  P1Stream out(host);
+  bar->externalize_to_stream(out);
+  std::string content = out.content();
+  content.resize(content.size() - 8);  // an object of the older layout holds no range and step
+  P1Stream in(host);
+  in.set_buffer(content.data(), static_cast<long>(content.size()));
+  PartPtr<KAPESProgressBar> read(makePart<KAPESProgressBar>("KAPESProgressBar"));
+  read->internalize_from_stream(in);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(read->_get_ul_ProgressRange(env()), 100u);
+  EXPECT_EQ(read->_get_ul_StepSize(env()), 10u);
+  EXPECT_EQ(read->_get_ul_MinorVersion(env()), 0x50000u);
+}
+
+TEST_F(Parts, StatusBarOnlyOnAFrameWindow) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  PWindow* onFrame = newPart("KAPESStatusBar", 3, frame.get());
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(onFrame->_get_l_Height(env()), 19);
+  PartPtr<> onCanvas(makePart("KAPESStatusBar"));
+  onCanvas->makeIWindow(env(), canvas, nullptr, false, true, true);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 48000u);
+  EXPECT_EQ(canvas->children().size(), 0u);
 }
 
 }  // namespace
