@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -184,10 +185,15 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       break;
     }
     case ClassEnum::Canvas:
-    case ClassEnum::NotebookPageCanvas:
-    case ClassEnum::NotebookPage:
       w = new QWidget(parent);
       break;
+    case ClassEnum::NotebookPageCanvas:
+    case ClassEnum::NotebookPage: {
+      // The page goes into the notebook, which is the page part's live window.
+      PWindow* notebook = part->get_pPWParentNoExceptions(ev);
+      const long index = notebook && notebook != unattached<PWindow>() ? notebook->getIndexOfPWindow(ev, part) : -1;
+      return addNotebookPage(ev, parent, part, index) ? parent : nullptr;
+    }
     case ClassEnum::CheckBox:
       w = new QCheckBox(label, parent);
       break;
@@ -316,10 +322,86 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
 void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   if (!window) return;
+  if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
+    // The live window is the notebook's: only the page goes.
+    const auto found = pages_.find(page->get_ulPageId(ev));
+    if (found != pages_.end()) {
+      for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
+        p->set_pIWindow(ev, nullptr);
+      delete found->second;
+      pages_.erase(found);
+    }
+    page->set_ulPageId(ev, 0);
+    return;
+  }
   // Children's live windows go with their parent's; forget them first.
   for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
     p->set_pIWindow(ev, nullptr);
   delete window;
+}
+
+// ---------------------------------------------------------------------------
+// Notebook pages
+
+namespace {
+constexpr unsigned long kPageNoPlace = 29;
+constexpr unsigned long kPageNoNotebook = 27;
+constexpr unsigned long kPageNoPage = 34;
+}  // namespace
+
+long OmnuiControls::addNotebookPage(Environment* ev, QWidget* notebook, PWindow* page, long index) {
+  auto* tabs = qobject_cast<QTabWidget*>(notebook);
+  auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
+  if (!tabs || !pagePart) {
+    setNylException(page, kBuilderGroup, kPageNoNotebook);
+    return 0;
+  }
+  const char* text = page->queryWindowText(ev);
+  auto* sheet = new QWidget;
+  const QString label = QString::fromLocal8Bit(text ? text : "");
+  PWindow* notebookPart = page->get_pPWParentNoExceptions(ev);
+  const long count = notebookPart && notebookPart != unattached<PWindow>()
+                         ? static_cast<long>(notebookPart->getPWindowCount(ev, 0))
+                         : 0;
+  if (index == -1 || tabs->count() == 0 || index == count - 1) {
+    tabs->addTab(sheet, label);
+  } else if (index >= count || count == 0) {
+    delete sheet;
+    setNylException(page, kBuilderGroup, kPageNoPlace);
+    return 0;
+  } else {
+    // Before the page of the part that follows.
+    auto* next = dynamic_cast<KAPESNotebookPagePart*>(
+        dynamic_cast<PContainerWindow*>(notebookPart)->getNthChildPWindow(ev, index + 1));
+    const int at = next ? tabs->indexOf(notebookPage(next->get_ulPageId(ev))) : -1;
+    tabs->insertTab(at, sheet, label);
+  }
+  const unsigned long id = nextPageId_++;
+  pages_[id] = sheet;
+  pagePart->set_ulPageId(ev, id);
+  return 1;
+}
+
+void OmnuiControls::setNotebookPageControl(Environment* ev, PWindow* page, QWidget* window) {
+  auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
+  QWidget* sheet = pagePart ? notebookPage(pagePart->get_ulPageId(ev)) : nullptr;
+  if (!sheet || !window) {
+    setNylException(page, kBuilderGroup, kPageNoPage);
+    return;
+  }
+  // The window was placed from the notebook's bottom edge; the page's bottom
+  // edge is the same, its top lies below the tabs.
+  QRect place = window->geometry();
+  if (auto* tabs = qobject_cast<QTabWidget*>(window->parentWidget()))
+    place.translate(0, -tabs->tabBar()->sizeHint().height());
+  window->setParent(sheet);
+  window->setGeometry(place);
+  window->show();
+}
+
+QWidget* OmnuiControls::notebookPage(unsigned long pageId) const {
+  const auto found = pages_.find(pageId);
+  return found == pages_.end() ? nullptr : found->second;
 }
 
 // ---------------------------------------------------------------------------

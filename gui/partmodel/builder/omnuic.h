@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "gui/controlkit/parttypes.h"
@@ -90,6 +91,16 @@ public:
   QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
   void deleteIWindow(ormel::Environment* ev, PWindow* part);
 
+  // Places the page of a notebook page part into the live notebook at the
+  // part's place among the notebook part's children (-1: last); 1 when
+  // placed, 0 after recording the reason (29 no such place, 27 no notebook).
+  long addNotebookPage(ormel::Environment* ev, QWidget* notebook, PWindow* page, long index);
+  // Puts a child's live window on the page of its notebook page part
+  // (reason 34 when the page part has no page).
+  void setNotebookPageControl(ormel::Environment* ev, PWindow* page, QWidget* window);
+  // The page of a page part; null when it has none.
+  QWidget* notebookPage(unsigned long pageId) const;
+
   // Applies the slider part's tick texts to its live slider: 0 when done
   // (or nothing to do), 7 an index that is no number, 8 a text missing
   // after its index, 10 the slider refused a tick.
@@ -116,6 +127,8 @@ public:
 
 private:
   OmnuiControls() = default;
+  std::map<unsigned long, QWidget*> pages_;
+  unsigned long nextPageId_ = 1;
   void* notebookLibrary_ = nullptr;
   void* codeLibrary_ = nullptr;
 };

@@ -60,6 +60,19 @@ public:
   unsigned long sizingDirections(Environment*) override { return 4; }
 };
 
+// A page of a notebook: not a window of its own but a page of its
+// notebook's live control, which is its live window; its children's live
+// windows are put on the page.
+class PLAT_EXPORT KAPESNotebookPagePart : public KAPESContainerPart {
+public:
+  unsigned long get_ulPageId(Environment*) const { return pageId_; }
+  void set_ulPageId(Environment*, unsigned long id) { pageId_ = id; }
+  bool isMoveable(Environment*) override { return false; }
+
+private:
+  unsigned long pageId_ = 0;
+};
+
 inline constexpr unsigned long kAudioGroup = 18000;
 
 // The part classes: type, and the base their instances are made of.
@@ -73,7 +86,7 @@ inline constexpr unsigned long kAudioGroup = 18000;
   X(OutlineBox, KAPESTextPart) X(PushButton, KAPESTextPart) X(RadioButton, KAPESTextPart) X(Slider, KAPESSlider)   \
   X(SpinButton, KAPESTextPart) X(StaticText, KAPESTextPart) X(Subfile, KAPESContainerPart)                          \
   X(SubfileEntryField, KAPESTextPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
-  X(NotebookPage, KAPESContainerPart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESContainerPart)    \
+  X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
   X(VComponentReference, KAPESLeafPart) X(Graph, KAPESTextPart) X(Calendar, KAPESTextPart)                          \
   X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESProgressBar)                  \
   X(OCX, KAPESLeafPart) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \

@@ -657,6 +657,12 @@ void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
   QWidget* window = OmnuiControls::instance()->buildIWindow(ev, this, parentWindow);
   if (checkException(ev)) return;
   iWindow_ = window;
+  // A child of a notebook page stands on that page.
+  if (parent_ && parent_ != unattached<PWindow>() && window) {
+    const M_PWindow* meta = parent_->metaclassObject();
+    if (meta && meta->isNotebookPageType(ev)) OmnuiControls::instance()->setNotebookPageControl(ev, parent_, window);
+    if (checkException(ev)) return;
+  }
   if (monitor_ && window) monitor_->liveWindowBuilt(this, window);
 }
 

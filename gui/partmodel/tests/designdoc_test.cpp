@@ -40,7 +40,7 @@ TEST(DesignDocCommands, AttributeTextOfEveryPartInDocumentOrder) {
       line += c;
     }
   }
-  ASSERT_EQ(lines.size(), 29u) << "the window and its 28 parts";
+  ASSERT_EQ(lines.size(), 32u) << "the window and its 31 parts";
   EXPECT_EQ(lines[0].substr(0, 44), "Controls1 Controls1 1000 600 393217 0 0 560 ");
   EXPECT_EQ(lines[3].substr(0, 36), "Customer1 Controls1 1003 600 393216 ");
   EXPECT_NE(lines[3].find("%&ACME &# Sons&% "), std::string::npos) << lines[3];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTabWidget>
 
 #include <memory>
 #include <sstream>

@@ -415,3 +415,49 @@ TEST_F(Parts, StatusBarOnlyOnAFrameWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  for (const char* text : {"A", "B"})
+    newPart<PTextWindow>("KAPESNotebookPageCanvas", 3, notebook)->_set_s_Text(env(), text);
+  frame->restorePWindow(env(), nullptr, -1);
+  auto* tabs = qobject_cast<QTabWidget*>(notebook->get_pIWindow(env()));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 2);
+  auto tabTexts = [&] {
+    std::string out;
+    for (int i = 0; i < tabs->count(); ++i) out += tabs->tabText(i).toStdString();
+    return out;
+  };
+  struct Case {
+    const char* text;
+    long index;
+    long placed;
+    const char* tabs;
+  };
+  const Case cases[] = {
+      {"C", 1, 1, "ACB"},   // before the page of the part that follows
+      {"D", 3, 1, "ACBD"},  // the last place appends
+      {"E", 5, 0, "ACBD"},  // no such place: reason 29, nothing added
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto* page = makePart<PTextWindow>("KAPESNotebookPageCanvas");
+    page->makeIWindow(env(), nullptr, nullptr, false, true, false);
+    page->_set_s_Text(env(), c.text);
+    notebook->addChildPWindow(env(), page, std::min<long>(c.index, notebook->children().size()));
+    EXPECT_EQ(OmnuiControls::instance()->addNotebookPage(env(), tabs, page, c.index), c.placed);
+    EXPECT_EQ(tabTexts(), c.tabs);
+    if (!c.placed) {
+      EXPECT_EQ(pendingNylException(env())->reason, 29u);
+      ormel::ormelExceptionFree(env());
+    }
+  }
+  frame->deleteIWindow(env());
+}
+
+}  // namespace
