@@ -341,6 +341,85 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
 }
 
 // ---------------------------------------------------------------------------
+// Visibility and geometry
+
+namespace {
+
+bool hasNoWindowOfItsOwn(ClassEnum type) {
+  switch (type) {
+    case ClassEnum::MenuItem:
+    case ClassEnum::SubfileEntryField:
+    case ClassEnum::Submenu:
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int parentHeightOf(const QWidget* w) { return w->parentWidget() ? w->parentWidget()->height() : w->height(); }
+
+}  // namespace
+
+void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window || part == partBeingRebuilt || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
+  if (part->queryControlType(ev) == ClassEnum::Notebook) placeIWindow(ev, part);  // back from off-screen
+  window->show();
+}
+
+void OmnuiControls::hideIWindow(Environment* ev, PWindow* part, bool offScreen) {
+  QWidget* window = part->get_pIWindow(ev);
+  const ClassEnum type = part->queryControlType(ev);
+  if (!window || type == ClassEnum::MenuBar || hasNoWindowOfItsOwn(type)) return;
+  if (type == ClassEnum::Notebook && offScreen) {
+    constexpr int kBeyondTheScreen = 1 << 15;
+    window->move(kBeyondTheScreen, kBeyondTheScreen);
+    return;
+  }
+  window->hide();
+}
+
+void OmnuiControls::getIWindowSize(Environment* ev, PWindow* part, long& width, long& height) {
+  const ClassEnum type = part->queryControlType(ev);
+  QWidget* window = part->get_pIWindow(ev);
+  if (type == ClassEnum::SubfileEntryField) {
+    width = height = 0;
+  } else if (!window || hasNoWindowOfItsOwn(type)) {
+    width = part->_get_l_Width(ev);
+    height = part->_get_l_Height(ev);
+  } else {
+    width = window->width();
+    height = window->height();
+  }
+}
+
+void OmnuiControls::getIWindowPosition(Environment* ev, PWindow* part, long& x, long& y) {
+  const ClassEnum type = part->queryControlType(ev);
+  QWidget* window = part->get_pIWindow(ev);
+  if (type == ClassEnum::SubfileEntryField) {
+    x = y = 0;
+  } else if (!window || hasNoWindowOfItsOwn(type)) {
+    x = part->_get_l_Left(ev);
+    y = part->_get_l_Bottom(ev);
+  } else {
+    x = window->x();
+    y = parentHeightOf(window) - window->y() - window->height();
+  }
+}
+
+void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
+  const int height = static_cast<int>(part->_get_l_Height(ev));
+  const int bottom = static_cast<int>(part->_get_l_Bottom(ev));
+  window->setGeometry(static_cast<int>(part->_get_l_Left(ev)),
+                      window->parentWidget() ? parentHeightOf(window) - bottom - height : window->y(),
+                      static_cast<int>(part->_get_l_Width(ev)), height);
+}
+
+// ---------------------------------------------------------------------------
 // Notebook pages
 
 namespace {

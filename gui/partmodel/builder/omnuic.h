@@ -91,6 +91,18 @@ public:
   QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
   void deleteIWindow(ormel::Environment* ev, PWindow* part);
 
+  // Shows or hides the part's live control; `offScreen` moves a notebook
+  // beyond the screen's corner instead of hiding it. Menu items, submenus,
+  // menu bars, subfile columns and notebook pages have nothing to show.
+  void showIWindow(ormel::Environment* ev, PWindow* part, bool noActivate);
+  void hideIWindow(ormel::Environment* ev, PWindow* part, bool offScreen);
+  // The live control's size, and its position in its parent with y up from
+  // the parent's bottom; the stored ones without a live control.
+  void getIWindowSize(ormel::Environment* ev, PWindow* part, long& width, long& height);
+  void getIWindowPosition(ormel::Environment* ev, PWindow* part, long& x, long& y);
+  // Moves and sizes the live control to the part's stored rectangle.
+  void placeIWindow(ormel::Environment* ev, PWindow* part);
+
   // Places the page of a notebook page part into the live notebook at the
   // part's place among the notebook part's children (-1: last); 1 when
   // placed, 0 after recording the reason (29 no such place, 27 no notebook).

@@ -673,6 +673,47 @@ void PWindow::deleteIWindow(Environment* ev) {
   iWindow_ = nullptr;
 }
 
+void PWindow::show(Environment* ev, bool noActivate) { OmnuiControls::instance()->showIWindow(ev, this, noActivate); }
+void PWindow::hide(Environment* ev) { OmnuiControls::instance()->hideIWindow(ev, this, false); }
+void PWindow::getSize(Environment* ev, long& width, long& height) {
+  OmnuiControls::instance()->getIWindowSize(ev, this, width, height);
+}
+void PWindow::getPosition(Environment* ev, long& x, long& y) {
+  OmnuiControls::instance()->getIWindowPosition(ev, this, x, y);
+}
+
+void PWindow::setPosition(Environment* ev, long x, long y) {
+  left_ = x;
+  bottom_ = y;
+  OmnuiControls::instance()->placeIWindow(ev, this);
+}
+
+void PWindow::setSize(Environment* ev, long width, long height) {
+  width_ = width;
+  height_ = height;
+  OmnuiControls::instance()->placeIWindow(ev, this);
+}
+
+void PWindow::copyAttributesPM2Ormel(Environment* ev, unsigned long what) {
+  if (!iWindow_) return;
+  bool changed = false;
+  if ((what & 2) && isMoveable(ev)) {
+    long x = 0, y = 0;
+    getPosition(ev, x, y);
+    changed = changed || x != left_ || y != bottom_;
+    left_ = x;
+    bottom_ = y;
+  }
+  if ((what & 1) && (sizingDirections(ev) != 0 || (tolqaStyles_ & kFlagClientArea))) {
+    long w = 0, h = 0;
+    getSize(ev, w, h);
+    changed = changed || w != width_ || h != height_;
+    width_ = w;
+    height_ = h;
+  }
+  if (changed) makeObjectDirty(ev);
+}
+
 // --- persistence
 
 void PWindow::ormelpActivatedBeforeRead(StreamedObject* owner) {

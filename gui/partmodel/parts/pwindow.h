@@ -270,6 +270,16 @@ public:
   QWidget* getIWindowParent(Environment* ev, PWindow* parentPart);
   virtual void deleteIWindow(Environment* ev);
   bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
+  void show(Environment* ev, bool noActivate);
+  void hide(Environment* ev);
+  void getSize(Environment* ev, long& width, long& height);
+  void getPosition(Environment* ev, long& x, long& y);
+  // Store the new values and move or size the live window with them.
+  void setPosition(Environment* ev, long x, long y);
+  void setSize(Environment* ev, long width, long height);
+  // After the user moved (bit 2) or sized (bit 1) the live window: its
+  // place and size back into the attributes; the document is marked changed.
+  void copyAttributesPM2Ormel(Environment* ev, unsigned long what);
 
   // --- attribute text and persistence
   virtual IString getAttributesAsString(Environment*) { return IString(); }

@@ -461,3 +461,40 @@ TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
+  ensureApplication();
+  TestDocument* doc = newDocument();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  PWindow* button = newPart("KAPESPushButton", 2, frame.get());
+  button->setPosition(env(), 10, 20);
+  frame->restorePWindow(env(), nullptr, -1);
+  QWidget* live = button->get_pIWindow(env());
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->y(), 400 - 20 - 28) << "y down from the frame's top";
+  long x = 0, y = 0;
+  button->getPosition(env(), x, y);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+
+  // The user drags the button up by 30 and widens it: the attributes follow.
+  live->setGeometry(live->x(), live->y() - 30, 120, live->height());
+  button->copyAttributesPM2Ormel(env(), 3);
+  EXPECT_EQ(button->_get_l_Bottom(env()), 50);
+  EXPECT_EQ(button->_get_l_Width(env()), 120);
+  EXPECT_EQ(doc->dirty, 1) << "the document is marked changed once";
+  button->copyAttributesPM2Ormel(env(), 3);
+  EXPECT_EQ(doc->dirty, 1) << "nothing changed, nothing marked";
+
+  PWindow* column = newPart("KAPESSubfileEntryField", 3, frame.get());
+  long w = 1, h = 1;
+  column->getSize(env(), w, h);
+  EXPECT_EQ(w + h, 0) << "a subfile column has no window of its own";
+  frame->deleteIWindow(env());
+  ormel::ormelFree(doc, env());
+}
+
+}  // namespace
