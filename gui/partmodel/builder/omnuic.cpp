@@ -301,8 +301,11 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     }
     case ClassEnum::MenuItem:
     case ClassEnum::Submenu:
+      // An item has no window of its own: its menu bar shows its text.
+      if (auto* bar = qobject_cast<QMenuBar*>(parent)) bar->addAction(label);
+      return nullptr;
     case ClassEnum::PopUpMenu:
-      return nullptr;  // menus are drawn by their menu bar
+      return nullptr;
     default:
       setNylException(part, kBuilderGroup, kBuildFailed);
       return nullptr;

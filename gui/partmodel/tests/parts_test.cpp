@@ -498,3 +498,42 @@ TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string written(StreamHost& host, PWindow* root, bool text) {
+  std::unique_ptr<P1Stream> out = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+  root->externalize_to_stream(*out);
+  return out->content();
+}
+
+PWindow* readBack(StreamHost& host, const std::string& content, bool text) {
+  std::unique_ptr<P1Stream> in = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+  in->set_buffer(content.data(), static_cast<long>(content.size()));
+  auto* root = makePart("KAPESFrameWindow");
+  root->internalize_from_stream(*in);
+  return root;
+}
+
+TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  unsigned long id = 2;
+  for (const controlkit::PartType& row : controlkit::kPartTypes) {
+    PWindow* part = newPart(std::string(row.className).c_str(), id++, frame.get());
+    part->_set_s_TooltipText(env(), "tip\nwith a line end");
+  }
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  const std::string text = written(host, frame.get(), true);
+  PartPtr<> fromText(readBack(host, text, true));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  const std::string binary = written(host, fromText.get(), false);
+  PartPtr<> fromBinary(readBack(host, binary, false));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(written(host, fromBinary.get(), true), text);
+  auto* read = static_cast<PContainerWindow*>(fromBinary.get());
+  ASSERT_EQ(read->children().size(), controlkit::kPartTypes.size());
+  for (std::size_t i = 0; i < read->children().size(); ++i)
+    EXPECT_EQ(dumpOf(read->children()[i]), dumpOf(frame->children()[i]));
+}
+
+}  // namespace
