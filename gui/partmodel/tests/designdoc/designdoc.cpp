@@ -12,11 +12,22 @@ namespace designdoc {
 
 void fail(const std::string& text) { std::fprintf(stderr, "designdoc: %s\n", text.c_str()); }
 
+// Weak, so that the store's file defines the commands when it is built in.
+__attribute__((weak)) const std::vector<Command>& storeCommands() {
+  static const std::vector<Command> none;
+  return none;
+}
+
 }  // namespace designdoc
 
 namespace {
 
-std::vector<designdoc::Command> commands() { return designdoc::partCommands(); }
+std::vector<designdoc::Command> commands() {
+  std::vector<designdoc::Command> all = designdoc::storeCommands();
+  const std::vector<designdoc::Command>& parts = designdoc::partCommands();
+  all.insert(all.end(), parts.begin(), parts.end());
+  return all;
+}
 
 void help(std::FILE* out) {
   std::fprintf(out, "usage: designdoc COMMAND ARGUMENTS...\n\ncommands:\n");

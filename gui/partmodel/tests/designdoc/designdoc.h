@@ -17,6 +17,9 @@ struct Command {
 
 // The part model's commands: dump, attrtext, render.
 const std::vector<Command>& partCommands();
+// The design document store's commands (convert, merge), in a file of the
+// store's; until that file is built in, none.
+const std::vector<Command>& storeCommands();
 
 // A failure message on standard error: "designdoc: <text>".
 void fail(const std::string& text);
