@@ -28,6 +28,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -546,17 +547,41 @@ std::string OmnuiControls::moduleCodeOf(const std::string& argument0) {
 std::string OmnuiControls::moduleCode() { return moduleCodeCell(); }
 void OmnuiControls::setModuleCode(const std::string& code) { moduleCodeCell() = code; }
 
+namespace {
+constexpr unsigned long kMayNotebookOpen = 1229;
+constexpr unsigned long kNotebookOpenedOrClosed = 1230;
+constexpr unsigned long kNoNotebookAnswered = 22;
+constexpr unsigned long kNotebookLibraryFailed = 43;
+}  // namespace
+
 bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
+  if (singleNotebook && mainWindowEvent && mainWindowEvent(kMayNotebookOpen, nullptr) == 0) return false;
   try {
     if (!notebookLibrary_) notebookLibrary_ = plat::loadLibrary(moduleCode() + "NB");
     using Entry = void* (*)(PWindow*, Environment*);
     auto entry = reinterpret_cast<Entry>(plat::procAddress(notebookLibrary_, "newSettingsNotebook"));
-    if (!entry) return false;
-    part->set_pSettings(ev, entry(part, ev));
+    void* notebook = entry ? entry(part, ev) : nullptr;
+    if (!entry) throw std::runtime_error("no entry newSettingsNotebook");
+    if (!notebook) {
+      setNylException(part, kBuilderGroup, kNoNotebookAnswered);
+      return false;
+    }
+    part->set_pSettings(ev, notebook);
+    if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, notebook);
     return true;
   } catch (const std::exception&) {
+    setNylException(part, kBuilderGroup, kNotebookLibraryFailed);
     return false;
   }
+}
+
+void OmnuiControls::closeSettingsNotebook(Environment*, PWindow*) {
+  // The notebook belongs to the notebook library, which closes it.
+  if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
+}
+
+void OmnuiControls::surfaceSettingsNotebook(void* notebook) {
+  if (notebook) ++notebooksSurfaced;
 }
 
 long OmnuiControls::generateRC(ClassEnum type, unsigned long id, const char* iconFile, const char* name,

@@ -129,9 +129,22 @@ public:
   static std::string moduleCode();
   static void setModuleCode(const std::string& code);
   // Binds "newSettingsNotebook" of the module code + "NB" and calls it with
-  // the part; the notebook it answers is stored in the part. False when the
-  // library or its entry cannot be had.
+  // the part; the notebook it answers is stored in the part. False after
+  // recording the reason (22 no notebook answered, 43 the library or its
+  // entry cannot be had), or when the main window refuses.
   bool openSettingsNotebook(ormel::Environment* ev, PWindow* part);
+  // Tells the main window that the part's notebook closes.
+  void closeSettingsNotebook(ormel::Environment* ev, PWindow* part);
+  // Brings an open notebook to the front (counted, for the designer's
+  // main window and the tests).
+  void surfaceSettingsNotebook(void* notebook);
+  unsigned long notebooksSurfaced = 0;
+
+  // The designer's single-notebook mode, and its main window's answer to an
+  // event (1229: may a notebook open, 0 no; 1230: a notebook opened, or
+  // closed when the parameter is null). Null: no main window.
+  bool singleNotebook = false;
+  long (*mainWindowEvent)(unsigned long event, void* parameter) = nullptr;
   // "addCodeFromPWindow" / "endCodeFromPWindow" of the module code + "CG".
   long generateRC(controlkit::ClassEnum type, unsigned long id, const char* iconFile, const char* name,
                   unsigned long shortcutKey, unsigned long a, unsigned long b, unsigned long c);

@@ -673,6 +673,19 @@ void PWindow::deleteIWindow(Environment* ev) {
   iWindow_ = nullptr;
 }
 
+void PWindow::showSettingsNotebook(Environment* ev, QWidget*) {
+  if (settings_)
+    OmnuiControls::instance()->surfaceSettingsNotebook(settings_);
+  else
+    OmnuiControls::instance()->openSettingsNotebook(ev, this);
+}
+
+void PWindow::notifyCloseSettingsNotebook(Environment* ev, bool keep) {
+  if (monitor_) monitor_->settingsNotebookClosed();
+  if (!keep) OmnuiControls::instance()->closeSettingsNotebook(ev, this);
+  settings_ = nullptr;
+}
+
 void PWindow::show(Environment* ev, bool noActivate) { OmnuiControls::instance()->showIWindow(ev, this, noActivate); }
 void PWindow::hide(Environment* ev) { OmnuiControls::instance()->hideIWindow(ev, this, false); }
 void PWindow::getSize(Environment* ev, long& width, long& height) {

@@ -270,6 +270,11 @@ public:
   QWidget* getIWindowParent(Environment* ev, PWindow* parentPart);
   virtual void deleteIWindow(Environment* ev);
   bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
+  // Opens the part's settings notebook, or brings the open one to the front.
+  void showSettingsNotebook(Environment* ev, QWidget* owner);
+  // The notebook closes: the monitor is told, and unless it closes itself
+  // (`keep`) the notebook library is left to close it; the part forgets it.
+  void notifyCloseSettingsNotebook(Environment* ev, bool keep);
   void show(Environment* ev, bool noActivate);
   void hide(Environment* ev);
   void getSize(Environment* ev, long& width, long& height);

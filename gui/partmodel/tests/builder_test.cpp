@@ -46,6 +46,41 @@ TEST(BuilderLibraries, NotebookAndCodeLibrariesAreBoundByNameAndCalled) {
             "addCodeFromPWindow 22 48 ok.ico PushButton1 0 1 2 3\nendCodeFromPWindow KAPESPushButton\n");
 }
 
+std::vector<std::pair<unsigned long, bool>> mainWindowEvents;
+long answer1229 = 1;
+
+TEST(BuilderLibraries, SingleNotebookModeAsksAndTellsTheMainWindow) {
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
+  const std::string oldCode = OmnuiControls::moduleCode();
+  OmnuiControls* builder = OmnuiControls::instance();
+  builder->singleNotebook = true;
+  builder->mainWindowEvent = [](unsigned long event, void* parameter) {
+    mainWindowEvents.emplace_back(event, parameter != nullptr);
+    return event == 1229 ? answer1229 : 0L;
+  };
+  OmnuiControls::setModuleCode("KAPE");
+  PartPtr<> field(newPart("KAPESEntryField", 0x31));
+
+  answer1229 = 0;
+  field->showSettingsNotebook(env(), nullptr);
+  EXPECT_EQ(field->get_pSettings(env()), nullptr) << "the main window refused";
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+
+  answer1229 = 1;
+  const unsigned long surfaced = builder->notebooksSurfaced;
+  field->showSettingsNotebook(env(), nullptr);
+  field->showSettingsNotebook(env(), nullptr);
+  EXPECT_NE(field->get_pSettings(env()), nullptr);
+  EXPECT_EQ(builder->notebooksSurfaced, surfaced + 1) << "the second request brings the open one forward";
+  field->notifyCloseSettingsNotebook(env(), false);
+  EXPECT_EQ(field->get_pSettings(env()), nullptr);
+  EXPECT_EQ(mainWindowEvents, (std::vector<std::pair<unsigned long, bool>>{
+                                  {1229, false}, {1229, false}, {1230, true}, {1230, false}}));
+  builder->singleNotebook = false;
+  builder->mainWindowEvent = nullptr;
+  OmnuiControls::setModuleCode(oldCode);
+}
+
 TEST(BuilderDefaults, ColourAreasAndIndexesByType) {
   struct Case {
     ClassEnum type;
