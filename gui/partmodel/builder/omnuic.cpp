@@ -423,6 +423,32 @@ void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
                       static_cast<int>(part->_get_l_Width(ev)), height);
 }
 
+void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* text) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window) return;
+  const QString t = QString::fromLocal8Bit(text ? text : "");
+  if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(window)) {
+      const int at = tabs->indexOf(notebookPage(page->get_ulPageId(ev)));
+      if (at >= 0) tabs->setTabText(at, t);
+    }
+  } else if (auto* button = qobject_cast<QAbstractButton*>(window)) {
+    button->setText(t);
+  } else if (auto* line = qobject_cast<QLineEdit*>(window)) {
+    line->setText(t);
+  } else if (auto* label = qobject_cast<QLabel*>(window)) {
+    label->setText(t);
+  } else if (auto* group = qobject_cast<QGroupBox*>(window)) {
+    group->setTitle(t);
+  } else if (auto* combo = qobject_cast<QComboBox*>(window)) {
+    combo->setEditText(t);
+  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(window)) {
+    edit->setPlainText(t);
+  } else {
+    window->setWindowTitle(t);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Notebook pages
 

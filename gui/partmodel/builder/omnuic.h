@@ -103,6 +103,9 @@ public:
   // Moves and sizes the live control to the part's stored rectangle.
   void placeIWindow(ormel::Environment* ev, PWindow* part);
 
+  // Shows the text in the part's live control (a notebook page: its tab).
+  void setControlText(ormel::Environment* ev, PWindow* part, const char* text);
+
   // Places the page of a notebook page part into the live notebook at the
   // part's place among the notebook part's children (-1: last); 1 when
   // placed, 0 after recording the reason (29 no such place, 27 no notebook).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
 
 namespace {
@@ -14,7 +15,7 @@ ormel::ClassInfo pTextWindowInfo() {
   info.introduced = {
       ORMEL_METHOD(PTextWindow, _get_s_Text),
       ORMEL_METHOD(PTextWindow, _set_s_Text),
-      {"setIWindowText", nullptr},
+      ORMEL_METHOD(PTextWindow, setIWindowText),
       ORMEL_METHOD(PTextWindow, initDefaultText),
       {"queryIFont", nullptr},
       {"afterSettingText", nullptr},
@@ -58,6 +59,15 @@ void PTextWindow::setTextOnly(Environment*, const char* text) {
   }
   text_ = text;
   hasText_ = true;
+}
+
+void PTextWindow::setText(Environment* ev, const char* text) {
+  _set_s_Text(ev, text);
+  if (!checkException(ev)) setIWindowText(ev, text);
+}
+
+void PTextWindow::setIWindowText(Environment* ev, const char* text) {
+  OmnuiControls::instance()->setControlText(ev, this, text);
 }
 
 void PTextWindow::initDefaultText(Environment* ev) {

@@ -34,6 +34,9 @@ public:
   void _set_s_Text(Environment* ev, const char* text);
   void setTextOnly(Environment* ev, const char* text);
   virtual void initDefaultText(Environment* ev);
+  // The text stored and shown in the live control.
+  void setText(Environment* ev, const char* text);
+  void setIWindowText(Environment* ev, const char* text);
   // The font records, one per font area (sized on first use).
   std::vector<FontRecord>& fonts(Environment* ev);
   bool isFontAreaDefault(Environment* ev, unsigned long area);

@@ -441,8 +441,8 @@ TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
   };
   const Case cases[] = {
       {"C", 1, 1, "ACB"},   // before the page of the part that follows
-      {"D", 3, 1, "ACBD"},  // the last place appends
-      {"E", 5, 0, "ACBD"},  // no such place: reason 29, nothing added
+      {"D", 3, 1, "AC!BD"},  // the last place appends; a page's text is its tab's
+      {"E", 5, 0, "AC!BD!"},  // no such place: reason 29, nothing added
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -452,6 +452,10 @@ TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
     notebook->addChildPWindow(env(), page, std::min<long>(c.index, notebook->children().size()));
     EXPECT_EQ(OmnuiControls::instance()->addNotebookPage(env(), tabs, page, c.index), c.placed);
     EXPECT_EQ(tabTexts(), c.tabs);
+    if (c.placed) {
+      page->set_pIWindow(env(), tabs);  // the factory answers the notebook for a page
+      page->setText(env(), (std::string(c.text) + "!").c_str());
+    }
     if (!c.placed) {
       EXPECT_EQ(pendingNylException(env())->reason, 29u);
       ormel::ormelExceptionFree(env());
