@@ -32,6 +32,14 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// A stream of the text form (ready for its text values) or the binary form.
+std::unique_ptr<P1Stream> streamOf(StreamHost& host, bool text) {
+  if (!text) return std::make_unique<P1Stream>(host);
+  auto stream = std::make_unique<P2Stream>(host);
+  stream->initASCII();
+  return stream;
+}
+
 std::string dumpOf(PWindow* part) {
   std::vector<std::pair<std::string, std::string>> attributes;
   part->describeAttributes(env(), attributes);
@@ -136,6 +144,7 @@ TEST_F(Parts, DeepWalkIsPreOrderFromTheLastChild) {
 TEST_F(Parts, TextFormCarriesTheSixteenLabelsInOrder) {
   PartPtr<> button(newPart("KAPESPushButton", 7));
   P2Stream stream(host);
+  stream.initASCII();
   button->externalize_to_stream(stream);
   std::vector<std::string> labels;
   for (const std::string& line : lines(stream.content())) labels.push_back(line.substr(0, line.find('=') + 1));
@@ -159,9 +168,9 @@ TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
   newPart<KAPESAudio>("KAPESAudio", 4, canvas)->_set_s_FileName(env(), "ding.wav");
   for (bool text : {false, true}) {
     SCOPED_TRACE(text ? "text" : "binary");
-    std::unique_ptr<P1Stream> out = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+    std::unique_ptr<P1Stream> out = streamOf(host, text);
     frame->externalize_to_stream(*out);
-    std::unique_ptr<P1Stream> in = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+    std::unique_ptr<P1Stream> in = streamOf(host, text);
     const std::string content = out->content();
     in->set_buffer(content.data(), static_cast<long>(content.size()));
     PartPtr<PContainerWindow> copy(makePart<PContainerWindow>("KAPESFrameWindow"));
@@ -506,13 +515,13 @@ TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
 namespace {
 
 std::string written(StreamHost& host, PWindow* root, bool text) {
-  std::unique_ptr<P1Stream> out = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+  std::unique_ptr<P1Stream> out = streamOf(host, text);
   root->externalize_to_stream(*out);
   return out->content();
 }
 
 PWindow* readBack(StreamHost& host, const std::string& content, bool text) {
-  std::unique_ptr<P1Stream> in = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+  std::unique_ptr<P1Stream> in = streamOf(host, text);
   in->set_buffer(content.data(), static_cast<long>(content.size()));
   auto* root = makePart("KAPESFrameWindow");
   root->internalize_from_stream(*in);
