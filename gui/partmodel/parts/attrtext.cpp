@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/ptextwindow.h"
 
 using controlkit::ClassEnum;
@@ -113,6 +114,24 @@ void getDragDrop(PWindow* part, IString& text, Environment* ev) {
   const unsigned long flags = part->_get_ul_TolqaStyles(ev);
   flag(text, flags & kFlagDragEnabled);
   flag(text, flags & kFlagDropEnabled);
+}
+
+void getEntryFieldAttributes(PFormatTextWindow* part, IString& text, Environment* ev) {
+  auto character = [&](char c) {
+    const char value[2] = {c, 0};
+    appendTextItem(text, c ? value : nullptr);
+  };
+  number(text, part->_get_us_DataType(ev));
+  number(text, part->_get_us_DataLength(ev));
+  number(text, part->_get_us_DecimalPlaces(ev));
+  number(text, part->_get_us_Edit(ev));
+  character(part->_get_c_EditCode(ev));
+  number(text, part->_get_us_EditCodeParm(ev));
+  appendTextItem(text, part->_get_s_EditWord(ev));
+  appendTextItem(text, part->_get_s_CurrencySymbol(ev));
+  character(part->_get_c_DecimalSymbol(ev));
+  character(part->_get_c_ThousandSeparator(ev));
+  appendTextItem(text, part->_get_s_OutputCurrencySym(ev));
 }
 
 void getActionSubroutine(PWindow* part, IString& text, Environment* ev) {

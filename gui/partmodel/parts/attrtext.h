@@ -17,6 +17,7 @@
 class GUIDO;
 class PWindow;
 class PTextWindow;
+class PFormatTextWindow;
 
 // The design document whose action subroutines the texts number. Null until
 // getGUIDO finds it; the document store sets it when a document opens and
@@ -34,6 +35,7 @@ PLAT_EXPORT void getTooltipText(PWindow* part, IString& text, ormel::Environment
 PLAT_EXPORT void getColor(PWindow* part, IString& text, ormel::Environment* ev, int selectors, int count);
 PLAT_EXPORT void getFontsInfo(PTextWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getDragDrop(PWindow* part, IString& text, ormel::Environment* ev);
+PLAT_EXPORT void getEntryFieldAttributes(PFormatTextWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getActionSubroutine(PWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getInfoFromStyles(controlkit::ClassEnum type, unsigned long styles, unsigned long extStyles,
                                    IString& text);

@@ -117,6 +117,9 @@ IString KAPESPart<Base>::getAttributesAsString(Environment* ev) {
 template class KAPESPart<PWindow>;
 template class KAPESPart<PTextWindow>;
 template class KAPESPart<PContainerWindow>;
+template class KAPESPart<PDBWindow>;
+template class KAPESPart<PFormatTextWindow>;
+template class KAPESPart<PFormatEntryWindow>;
 
 // --- the audio part
 
@@ -238,6 +241,12 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
     ormel::NewClassFunction base = &PWindowNewClass;                                                            \
     if (std::is_base_of_v<PContainerWindow, Type>)                                                              \
       base = &PContainerWindowNewClass;                                                                         \
+    else if (std::is_base_of_v<PFormatEntryWindow, Type>)                                                       \
+      base = &PFormatEntryWindowNewClass;                                                                       \
+    else if (std::is_base_of_v<PFormatTextWindow, Type>)                                                        \
+      base = &PFormatTextWindowNewClass;                                                                        \
+    else if (std::is_base_of_v<PDBWindow, Type>)                                                                \
+      base = &PDBWindowNewClass;                                                                                \
     else if (std::is_base_of_v<PTextWindow, Type>)                                                              \
       base = &PTextWindowNewClass;                                                                              \
     return {"KAPES" #T, kPartModule, base, &M_KAPES##T##NewClass, &makePart<Type>, nullptr, nullptr,             \

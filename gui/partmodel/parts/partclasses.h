@@ -5,6 +5,7 @@
 // default size, and builds its attribute text.
 #pragma once
 
+#include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"
 
 // The metaclass of a part class: the class-level answers of its type.
@@ -29,6 +30,9 @@ public:
 using KAPESLeafPart = KAPESPart<PWindow>;
 using KAPESTextPart = KAPESPart<PTextWindow>;
 using KAPESContainerPart = KAPESPart<PContainerWindow>;
+using KAPESDBPart = KAPESPart<PDBWindow>;
+using KAPESFormatTextPart = KAPESPart<PFormatTextWindow>;
+using KAPESFormatEntryPart = KAPESPart<PFormatEntryWindow>;
 
 // The audio part, the model of a part class with an attribute of its own.
 class PLAT_EXPORT KAPESAudio : public KAPESLeafPart {
@@ -52,7 +56,7 @@ private:
 
 // The message subfile: a line of its frame's extension area, neither moved
 // nor restyled, with no text of its own to edit.
-class PLAT_EXPORT KAPESMessageSubfile : public KAPESTextPart {
+class PLAT_EXPORT KAPESMessageSubfile : public KAPESDBPart {
 public:
   bool isStylesType(Environment*) override { return false; }
   bool isTextType(Environment*) override { return false; }
@@ -77,15 +81,15 @@ inline constexpr unsigned long kAudioGroup = 18000;
 
 // The part classes: type, and the base their instances are made of.
 #define PARTMODEL_PART_CLASSES(X)                                                                                   \
-  X(Audio, KAPESAudio) X(Canvas, KAPESContainerPart) X(CheckBox, KAPESTextPart) X(ComboBox, KAPESTextPart)          \
-  X(ContainerControl, KAPESTextPart) X(DDEClient, KAPESLeafPart) X(EntryField, KAPESTextPart)                      \
+  X(Audio, KAPESAudio) X(Canvas, KAPESContainerPart) X(CheckBox, KAPESTextPart) X(ComboBox, KAPESDBPart)          \
+  X(ContainerControl, KAPESTextPart) X(DDEClient, KAPESLeafPart) X(EntryField, KAPESFormatEntryPart)                      \
   X(FrameWindow, KAPESContainerPart) X(FrameWindowCanvas, KAPESContainerPart)                                       \
-  X(GraphicPushButton, KAPESTextPart) X(GroupBox, KAPESTextPart) X(Image, KAPESTextPart) X(ListBox, KAPESTextPart)   \
+  X(GraphicPushButton, KAPESTextPart) X(GroupBox, KAPESTextPart) X(Image, KAPESTextPart) X(ListBox, KAPESDBPart)   \
   X(MediaPanel, KAPESLeafPart) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
-  X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESTextPart) X(Notebook, KAPESContainerPart)                  \
+  X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESDBPart) X(Notebook, KAPESContainerPart)                  \
   X(OutlineBox, KAPESTextPart) X(PushButton, KAPESTextPart) X(RadioButton, KAPESTextPart) X(Slider, KAPESSlider)   \
-  X(SpinButton, KAPESTextPart) X(StaticText, KAPESTextPart) X(Subfile, KAPESContainerPart)                          \
-  X(SubfileEntryField, KAPESTextPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
+  X(SpinButton, KAPESTextPart) X(StaticText, KAPESFormatTextPart) X(Subfile, KAPESContainerPart)                          \
+  X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
   X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
   X(VComponentReference, KAPESLeafPart) X(Graph, KAPESTextPart) X(Calendar, KAPESTextPart)                          \
   X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESProgressBar)                  \

@@ -794,6 +794,7 @@ void PWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
     topParent_ = this;
   }
   minorVersion_ = s.read_unsigned_long_hex();
+  storedMinorVersion_ = minorVersion_;
   width_ = s.read_long();
   height_ = s.read_long();
   left_ = s.read_long();

@@ -293,6 +293,9 @@ public:
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
   void ormelpActivatedBeforeRead(StreamedObject* owner) override;
 
+  // The minor version the stream held, before any class raised it.
+  unsigned long storedMinorVersion() const { return storedMinorVersion_; }
+
   // Each attribute as "name=value" in stream order (what `designdoc dump` shows).
   virtual void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out);
 
@@ -308,6 +311,7 @@ protected:
 
 private:
   unsigned long minorVersion_ = 0;
+  unsigned long storedMinorVersion_ = 0;
   long width_ = 0;
   long height_ = 0;
   long left_ = 0;

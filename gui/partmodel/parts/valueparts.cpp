@@ -259,7 +259,7 @@ void KAPESScrollBar::describeAttributes(Environment* ev, std::vector<std::pair<s
 // --- status bar
 
 bool KAPESStatusBar::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
-  if (!KAPESTextPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
+  if (!KAPESDBPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
   const M_PWindow* meta = parentPart->metaclassObject();
   if (meta && meta->isFrameWindowType(ev, 0) && meta->getControlID(ev) != ClassEnum::NoPartType) return true;
   setNylException(this, kStatusBarGroup, 1);
@@ -267,7 +267,7 @@ bool KAPESStatusBar::checkMakeIWindowPreconditions(Environment* ev, PWindow* par
 }
 
 void KAPESStatusBar::initDefaultAttributes(Environment* ev) {
-  KAPESTextPart::initDefaultAttributes(ev);
+  KAPESDBPart::initDefaultAttributes(ev);
   panes_[0] = 10000;
   for (unsigned i = 1; i < 5; ++i) panes_[i] = 0;
   _set_l_Height(ev, 19);
@@ -276,7 +276,7 @@ void KAPESStatusBar::initDefaultAttributes(Environment* ev) {
 void KAPESStatusBar::copyAttributes(Environment* ev, PWindow* target, bool flag) {
   if (auto* t = dynamic_cast<KAPESStatusBar*>(target))
     for (unsigned i = 0; i < 5; ++i) t->panes_[i] = panes_[i];
-  KAPESTextPart::copyAttributes(ev, target, flag);
+  KAPESDBPart::copyAttributes(ev, target, flag);
 }
 
 IString KAPESStatusBar::getAttributesAsString(Environment* ev) {
@@ -289,18 +289,18 @@ IString KAPESStatusBar::getAttributesAsString(Environment* ev) {
 }
 
 void KAPESStatusBar::externalize_to_stream(CosPersistenceStream::Stream& s) {
-  KAPESTextPart::externalize_to_stream(s);
+  KAPESDBPart::externalize_to_stream(s);
   static const char* const labels[] = {"Pane1=", "Pane2=", "Pane3=", "Pane4=", "Pane5=", nullptr};
   s.setKeywordTable(labels);
   for (unsigned short pane : panes_) s.write_unsigned_short(pane);
 }
 
 void KAPESStatusBar::internalize_from_stream(CosPersistenceStream::Stream& s) {
-  KAPESTextPart::internalize_from_stream(s);
+  KAPESDBPart::internalize_from_stream(s);
   for (unsigned short& pane : panes_) pane = s.read_unsigned_short();
 }
 
 void KAPESStatusBar::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
-  KAPESTextPart::describeAttributes(ev, out);
+  KAPESDBPart::describeAttributes(ev, out);
   for (unsigned i = 0; i < 5; ++i) out.emplace_back("Pane" + std::to_string(i + 1), std::to_string(panes_[i]));
 }

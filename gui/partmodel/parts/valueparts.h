@@ -86,7 +86,7 @@ private:
   unsigned long visible_ = 0;
 };
 
-class PLAT_EXPORT KAPESStatusBar : public KAPESTextPart {
+class PLAT_EXPORT KAPESStatusBar : public KAPESDBPart {
 public:
   unsigned short pane(unsigned i) const { return panes_[i]; }
   void setPane(unsigned i, unsigned short v) { panes_[i] = v; }

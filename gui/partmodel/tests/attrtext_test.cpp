@@ -69,6 +69,16 @@ TEST_F(AttributeText, FontGroupHasTenItemsPerArea) {
   EXPECT_EQ(std::string(text), "1 %&Arial&% 0 0 9 0 0 0 0 0 ");
 }
 
+TEST_F(AttributeText, DataFormatItemsWithAbsentSymbolsAsEmptyTexts) {
+  auto* format = dynamic_cast<PFormatTextWindow*>(static_cast<PWindow*>(field));
+  ASSERT_NE(format, nullptr);
+  format->_set_c_DecimalSymbol(env(), 0);
+  format->_set_s_EditWord(env(), "  &  ");
+  IString text;
+  getEntryFieldAttributes(format, text, env());
+  EXPECT_EQ(std::string(text), "1 255 0 0 %&1&% 0 %&  &#  &% %&$&% %&&% %&,&% %&&% ");
+}
+
 TEST_F(AttributeText, EventLinksAreNumberedByTheOpenDocument) {
   TestDocument* doc = newDocument();
   doc->subroutines = {"First", "DoIt", "Other", "More", "DoThat"};

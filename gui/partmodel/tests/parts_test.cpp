@@ -105,7 +105,13 @@ TEST_F(Parts, NewPartGetsItsDefaultsAndNameFromItsIdentifier) {
   EXPECT_STREQ(field->_get_s_Name(env()), "EntryField000002A");
   EXPECT_EQ(field->_get_ul_TolqaStyles(env()), 0x4000003u);
   EXPECT_STREQ(field->_get_s_ColorAreas(env()), "FFFFFFFF FFFFFFFF");
-  EXPECT_EQ(field->_get_ul_MinorVersion(env()), 0x50000u) << "the text base's layout";
+  EXPECT_EQ(field->_get_ul_MinorVersion(env()), 0x90000u) << "the format bases' layout";
+  auto* format = dynamic_cast<PFormatTextWindow*>(field.get());
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->_get_us_DataType(env()), 1);
+  EXPECT_EQ(format->maxTextLength(env()), 255u);
+  EXPECT_EQ(format->_get_c_EditCode(env()), '1');
+  EXPECT_EQ(format->_get_us_DBEdit(env()), 1);
   EXPECT_TRUE(field->isTooltipType(env()));
   // A null text keeps the old one and records the setter's reason.
   field->_set_s_TooltipText(env(), "tip");
@@ -266,7 +272,9 @@ TEST_F(Parts, DefinitionTextKeepsDefaultsForDAndNeverTouchesIdEventsOrTooltip) {
   field->_set_s_TooltipText(env(), "tip");
   TokenReader reader(
       "V 120 D V 5 V 6 V 80000000 D V 0 V 1 V My\x1F" "Field V 0 V 00FF0000 D D V 0 V 1 D "
-      "V Hello\x1F" "there D D D");
+      "V Hello\x1F" "there D D D "
+      // the database reference, its drag and drop word, the format and the entry check
+      "V CUSTNO V 3 D D D D D D D D D D D D D D D D D D D D D D D D D D");
   field->initializeAttributesFromFile(env(), reader);
   EXPECT_EQ(reader.badTokens, 0u);
   EXPECT_EQ(field->_get_l_Width(env()), 120);
@@ -278,6 +286,10 @@ TEST_F(Parts, DefinitionTextKeepsDefaultsForDAndNeverTouchesIdEventsOrTooltip) {
   EXPECT_STREQ(field->_get_s_Text(env()), "Hello there");
   EXPECT_EQ(field->_get_ul_ID(env()), 9u);
   EXPECT_STREQ(field->_get_s_TooltipText(env()), "tip");
+  auto* db = dynamic_cast<PDBWindow*>(field.get());
+  EXPECT_STREQ(db->_get_s_DBRefField(env()), "CUSTNO");
+  EXPECT_EQ(field->_get_ul_TolqaStyles(env()) & (kFlagDragEnabled | kFlagDropEnabled),
+            kFlagDragEnabled | kFlagDropEnabled);
 }
 
 TEST_F(Parts, AudioPartKeepsItsFileName) {
