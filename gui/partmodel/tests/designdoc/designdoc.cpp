@@ -16,7 +16,12 @@ void fail(const std::string& text) { std::fprintf(stderr, "designdoc: %s\n", tex
 
 namespace {
 
-std::vector<designdoc::Command> commands() { return designdoc::partCommands(); }
+std::vector<designdoc::Command> commands() {
+  std::vector<designdoc::Command> all = designdoc::partCommands();
+  const std::vector<designdoc::Command>& store = designdoc::storeCommands();
+  all.insert(all.end(), store.begin(), store.end());
+  return all;
+}
 
 void help(std::FILE* out) {
   std::fprintf(out, "usage: designdoc COMMAND ARGUMENTS...\n\ncommands:\n");

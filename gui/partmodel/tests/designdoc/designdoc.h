@@ -17,6 +17,8 @@ struct Command {
 
 // The part model's commands: dump, attrtext, render.
 const std::vector<Command>& partCommands();
+// The store's commands: convert, merge.
+const std::vector<Command>& storeCommands();
 
 // A failure message on standard error: "designdoc: <text>".
 void fail(const std::string& text);
