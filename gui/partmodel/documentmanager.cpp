@@ -186,6 +186,15 @@ void ODFManager::initalizeCreatedObject_E() {
     ormel::ormelFree(document, environment());
     setError(MgrErrNum(kMgrNewDocumentNotAttached));
   }
+  // Every new design document starts with one list of each.
+  auto* boxes = static_cast<MBox*>(MBoxNewClass(0, 0)->ormelNew(environment()));
+  if (boxes == nullptr) setError(MgrErrNum(kMgrNoMessageBoxes));
+  document->addMBox(environment(), boxes);
+  if (environment()->_major != ormel::NO_EXCEPTION) setError(MgrErrNum(kMgrMessageBoxesNotAdded));
+  auto* refs = static_cast<MRef*>(MRefNewClass(0, 0)->ormelNew(environment()));
+  if (refs == nullptr) setError(MgrErrNum(kMgrNoMessageRefs));
+  document->addMRef(environment(), refs);
+  if (environment()->_major != ormel::NO_EXCEPTION) setError(MgrErrNum(kMgrMessageRefsNotAdded));
 }
 
 void ODFManager::initalizeRestoredObject_E() {}
