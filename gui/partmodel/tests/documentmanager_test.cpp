@@ -12,6 +12,7 @@
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/parts/room.h"
+#include "gui/partmodel/tests/documentfixtures.h"
 #include "gui/partmodel/tests/mgrfailure.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
@@ -36,8 +37,7 @@ protected:
 
 PWindow* addWindow(ODFManager& m, const char* name) {
   ormel::Environment* ev = m.environment();
-  auto* window = dynamic_cast<PWindow*>(findPartClass(ev, nullptr, "KAPESFrameWindow", kClassCodeClassLookup)->ormelNew(ev));
-  window->initDefaultAttributes(ev);
+  PWindow* window = storetest::newPart("KAPESFrameWindow");
   window->_set_s_Name(ev, name);
   m.getGUIDOObject()->addPWindow(ev, window, -1);
   return window;

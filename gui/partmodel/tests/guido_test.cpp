@@ -9,21 +9,18 @@
 #include "gui/partmodel/odf/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
+#include "gui/partmodel/tests/documentfixtures.h"
 
 using ormel::Environment;
 
 namespace {
 
-Environment* env() { return ormel::ormelGetGlobalEnvironment(); }
+using storetest::env;
 
 template <class T = PWindow>
 T* part(const char* className, const char* name) {
-  ormel::OrmelClass* cls = findPartClass(env(), nullptr, className, kClassCodeClassLookup);
-  T* p = dynamic_cast<T*>(cls ? cls->ormelNew(env()) : nullptr);
-  if (p) {
-    p->initDefaultAttributes(env());
-    p->_set_s_Name(env(), name);
-  }
+  T* p = storetest::newPart<T>(className);
+  p->_set_s_Name(env(), name);
   return p;
 }
 
