@@ -3,6 +3,7 @@
 // merged into a program source.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -47,6 +48,36 @@ TEST(DesignDocStore, ConvertedBothWaysTheTextFormsAreIdenticalAndTheDumpTheSame)
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(after.out, before.out);
   }
+}
+
+TEST(DesignDocStore, APartDefinitionTextWithEveryClassBecomesADesignFile) {
+  FreshAccount account("designdoc");
+  fs::copy_file(kFixtures / "everypart.def", account.work() / "everypart.def");
+  for (const auto& step : {std::vector<std::string>{"convert", "everypart.def", "text1.odf", "--text"},
+                           std::vector<std::string>{"convert", "text1.odf", "binary.odf", "--binary"},
+                           std::vector<std::string>{"convert", "binary.odf", "text2.odf", "--text"}}) {
+    SCOPED_TRACE(step[1]);
+    const testsupport::ScriptRun run = designdoc(account, step);
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  EXPECT_EQ(bytes(account.work() / "text1.odf"), bytes(account.work() / "text2.odf"));
+  const testsupport::ScriptRun before = designdoc(account, {"dump", "text1.odf"});
+  const testsupport::ScriptRun after = designdoc(account, {"dump", "binary.odf"});
+  ASSERT_EQ(before.status, 0) << before.err;
+  EXPECT_EQ(after.out, before.out);
+  // Values given in the text, blanks written as 0x1F among them.
+  EXPECT_NE(before.out.find("  PartName=Every part\n"), std::string::npos);
+  EXPECT_NE(before.out.find("    Text=Customer number\n"), std::string::npos);
+  // One part of every class: the window and its 42 parts.
+  const testsupport::ScriptRun lines = designdoc(account, {"attrtext", "text1.odf"});
+  EXPECT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 43);
+
+  plat::replaceFile(account.work() / "short.def", "B 100 0 W KAPESFrameWindow D D X E\n");
+  const testsupport::ScriptRun bad = designdoc(account, {"convert", "short.def", "short.odf", "--text"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("short.def: the part-definition text cannot be read (failure 1119"), std::string::npos)
+      << bad.err;
+  EXPECT_FALSE(fs::exists(account.work() / "short.odf"));
 }
 
 TEST(DesignDocStore, AFileThatCannotBeReadLeavesTheOutputAlone) {

@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gui/partmodel/actionmerge.h"
 #include "gui/partmodel/designfile.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/partdefinition.h"
 #include "gui/partmodel/odf/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/persistent.h"
@@ -23,6 +26,40 @@ std::string pendingText() {
   const NylExceptionRecord* failure = pendingNylException(env());
   if (!failure) return {};
   return "(" + std::to_string(failure->classCode) + ", reason " + std::to_string(failure->reason) + ")";
+}
+
+bool writeWhole(const std::filesystem::path& out, const std::string& bytes) {
+  try {
+    plat::replaceFile(out, bytes);
+  } catch (const std::exception& e) {
+    fail(e.what());
+    return false;
+  }
+  return true;
+}
+
+// A part-definition text read into the document of a new design file.
+int convertDefinition(const std::filesystem::path& in, const std::filesystem::path& out, const std::string& text,
+                      bool textForm) {
+  try {
+    ODFManager manager(1);
+    manager.createObject_E(0);
+    std::istringstream stream(text);
+    PartDefinitionText(manager, stream, false).read(manager.getGUIDOObject());
+    OrmelStreamHost host;
+    std::string image;
+    if (!buildDesignImage(host, *manager.getODFObject(), textForm ? 'A' : 'B', image)) {
+      fail(in.string() + ": the document cannot be written " + pendingText());
+      ormel::ormelExceptionFree(env());
+      return 1;
+    }
+    return writeWhole(out, image) ? 0 : 1;
+  } catch (const MgrException& e) {
+    fail(in.string() + ": the part-definition text cannot be read (failure " + std::to_string(e.errorNumber()) +
+         (e.partName().str().empty() ? std::string() : ", part " + e.partName().str()) + ")");
+    ormel::ormelExceptionFree(env());
+    return 1;
+  }
 }
 
 // convert IN OUT --text|--binary
@@ -41,6 +78,7 @@ int convert(const std::vector<std::string>& args) {
     return 1;
   }
   OrmelStreamHost host;
+  if (looksLikePartDefinition(image)) return convertDefinition(in, out, image, args[2] == "--text");
   char type = 0;
   StreamedObject* root = readDesignImage(host, designImageRootClass(image), image, type);
   struct Free {
@@ -74,13 +112,7 @@ int convert(const std::vector<std::string>& args) {
     ormel::ormelExceptionFree(env());
     return 1;
   }
-  try {
-    plat::replaceFile(out, converted);
-  } catch (const std::exception& e) {
-    fail(e.what());
-    return 1;
-  }
-  return 0;
+  return writeWhole(out, converted) ? 0 : 1;
 }
 
 // merge FROM.wzn INTO.wzn SUBROUTINE[=NEWNAME]... [--rename OLDWIN,OLDPART,NEWWIN,NEWPART]... [--next-message N]
@@ -122,7 +154,8 @@ int merge(const std::vector<std::string>& args) {
 
 const std::vector<Command>& storeCommands() {
   static const std::vector<Command> commands = {
-      {"convert", "IN OUT --text|--binary", "writes the design file IN again as OUT in the keyword text or binary form",
+      {"convert", "IN OUT --text|--binary", "writes the design file IN (or the document of a part-definition text) as OUT in the keyword text or "
+       "binary form",
        convert},
       {"merge", "FROM.wzn INTO.wzn SUBROUTINE[=NEWNAME]... [--rename OLDWIN,OLDPART,NEWWIN,NEWPART]... "
                 "[--next-message N]",
