@@ -15,11 +15,18 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QPainter>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
+#include <algorithm>
+#include <map>
+
+#include <cerrno>
 #include <cstring>
 
 #include "gui/partmodel/ormelmanager.h"
@@ -43,9 +50,48 @@ bool isControlTypeOnly(ClassEnum type) {
 }
 
 std::string& moduleCodeCell() {
-  static std::string code = "KAPE";
+  static std::string code = OmnuiControls::moduleCodeOf(program_invocation_name);
   return code;
 }
+
+// The design-time slider: the class library's slider with a text under
+// each tick that has one.
+class DesignSlider : public QSlider {
+public:
+  DesignSlider(unsigned long ticks, QWidget* parent) : QSlider(Qt::Horizontal, parent), ticks_(ticks) {
+    setRange(0, ticks ? static_cast<int>(ticks) - 1 : 0);
+    setTickPosition(QSlider::TicksAbove);
+    setTickInterval(1);
+  }
+  // False for a tick the slider does not have.
+  bool setTickText(unsigned long index, const QString& text) {
+    if (index >= ticks_) return false;
+    texts_[index] = text;
+    update();
+    return true;
+  }
+  const std::map<unsigned long, QString>& tickTexts() const { return texts_; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QSlider::paintEvent(event);
+    if (texts_.empty() || ticks_ < 2) return;
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const int span = style()->pixelMetric(QStyle::PM_SliderSpaceAvailable, &option, this);
+    const int offset = (width() - span) / 2;
+    for (const auto& [index, text] : texts_) {
+      const int x = offset + QStyle::sliderPositionFromValue(minimum(), maximum(), static_cast<int>(index), span);
+      const int w = painter.fontMetrics().horizontalAdvance(text);
+      painter.drawText(std::clamp(x - w / 2, 0, std::max(0, width() - w)), height() - 2, text);
+    }
+  }
+
+private:
+  unsigned long ticks_;
+  std::map<unsigned long, QString> texts_;
+};
 
 }  // namespace
 
@@ -90,9 +136,11 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
     case ClassEnum::ComboBox:
     case ClassEnum::ListBox:
     case ClassEnum::MultiLineEdit:
-    case ClassEnum::Slider:
     case ClassEnum::SpinButton:
       styles |= partstyle::kTabStop;
+      break;
+    case ClassEnum::Slider:
+      styles |= partstyle::kTabStop | partstyle::kSliderHorizontal;
       break;
     case ClassEnum::RadioButton:
       styles |= partstyle::kTabStop | partstyle::kGroup;
@@ -137,10 +185,15 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       break;
     }
     case ClassEnum::Canvas:
-    case ClassEnum::NotebookPageCanvas:
-    case ClassEnum::NotebookPage:
       w = new QWidget(parent);
       break;
+    case ClassEnum::NotebookPageCanvas:
+    case ClassEnum::NotebookPage: {
+      // The page goes into the notebook, which is the page part's live window.
+      PWindow* notebook = part->get_pPWParentNoExceptions(ev);
+      const long index = notebook && notebook != unattached<PWindow>() ? notebook->getIndexOfPWindow(ev, part) : -1;
+      return addNotebookPage(ev, parent, part, index) ? parent : nullptr;
+    }
     case ClassEnum::CheckBox:
       w = new QCheckBox(label, parent);
       break;
@@ -189,9 +242,11 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = l;
       break;
     }
-    case ClassEnum::Slider:
-      w = new QSlider(Qt::Horizontal, parent);
+    case ClassEnum::Slider: {
+      auto* slider = dynamic_cast<KAPESSlider*>(part);
+      w = new DesignSlider(slider ? slider->_get_ul_NumOfIncrements(ev) : 0, parent);
       break;
+    }
     case ClassEnum::SpinButton:
     case ClassEnum::TextSpinButton:
     case ClassEnum::NumericSpinButton:
@@ -246,8 +301,11 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     }
     case ClassEnum::MenuItem:
     case ClassEnum::Submenu:
+      // An item has no window of its own: its menu bar shows its text.
+      if (auto* bar = qobject_cast<QMenuBar*>(parent)) bar->addAction(label);
+      return nullptr;
     case ClassEnum::PopUpMenu:
-      return nullptr;  // menus are drawn by their menu bar
+      return nullptr;
     default:
       setNylException(part, kBuilderGroup, kBuildFailed);
       return nullptr;
@@ -267,6 +325,18 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
 void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   if (!window) return;
+  if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
+    // The live window is the notebook's: only the page goes.
+    const auto found = pages_.find(page->get_ulPageId(ev));
+    if (found != pages_.end()) {
+      for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
+        p->set_pIWindow(ev, nullptr);
+      delete found->second;
+      pages_.erase(found);
+    }
+    page->set_ulPageId(ev, 0);
+    return;
+  }
   // Children's live windows go with their parent's; forget them first.
   for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
     p->set_pIWindow(ev, nullptr);
@@ -274,7 +344,204 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
 }
 
 // ---------------------------------------------------------------------------
+// Visibility and geometry
+
+namespace {
+
+bool hasNoWindowOfItsOwn(ClassEnum type) {
+  switch (type) {
+    case ClassEnum::MenuItem:
+    case ClassEnum::SubfileEntryField:
+    case ClassEnum::Submenu:
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int parentHeightOf(const QWidget* w) { return w->parentWidget() ? w->parentWidget()->height() : w->height(); }
+
+}  // namespace
+
+void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window || part == partBeingRebuilt || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
+  if (part->queryControlType(ev) == ClassEnum::Notebook) placeIWindow(ev, part);  // back from off-screen
+  window->show();
+}
+
+void OmnuiControls::hideIWindow(Environment* ev, PWindow* part, bool offScreen) {
+  QWidget* window = part->get_pIWindow(ev);
+  const ClassEnum type = part->queryControlType(ev);
+  if (!window || type == ClassEnum::MenuBar || hasNoWindowOfItsOwn(type)) return;
+  if (type == ClassEnum::Notebook && offScreen) {
+    constexpr int kBeyondTheScreen = 1 << 15;
+    window->move(kBeyondTheScreen, kBeyondTheScreen);
+    return;
+  }
+  window->hide();
+}
+
+void OmnuiControls::getIWindowSize(Environment* ev, PWindow* part, long& width, long& height) {
+  const ClassEnum type = part->queryControlType(ev);
+  QWidget* window = part->get_pIWindow(ev);
+  if (type == ClassEnum::SubfileEntryField) {
+    width = height = 0;
+  } else if (!window || hasNoWindowOfItsOwn(type)) {
+    width = part->_get_l_Width(ev);
+    height = part->_get_l_Height(ev);
+  } else {
+    width = window->width();
+    height = window->height();
+  }
+}
+
+void OmnuiControls::getIWindowPosition(Environment* ev, PWindow* part, long& x, long& y) {
+  const ClassEnum type = part->queryControlType(ev);
+  QWidget* window = part->get_pIWindow(ev);
+  if (type == ClassEnum::SubfileEntryField) {
+    x = y = 0;
+  } else if (!window || hasNoWindowOfItsOwn(type)) {
+    x = part->_get_l_Left(ev);
+    y = part->_get_l_Bottom(ev);
+  } else {
+    x = window->x();
+    y = parentHeightOf(window) - window->y() - window->height();
+  }
+}
+
+void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
+  const int height = static_cast<int>(part->_get_l_Height(ev));
+  const int bottom = static_cast<int>(part->_get_l_Bottom(ev));
+  window->setGeometry(static_cast<int>(part->_get_l_Left(ev)),
+                      window->parentWidget() ? parentHeightOf(window) - bottom - height : window->y(),
+                      static_cast<int>(part->_get_l_Width(ev)), height);
+}
+
+// ---------------------------------------------------------------------------
+// Notebook pages
+
+namespace {
+constexpr unsigned long kPageNoPlace = 29;
+constexpr unsigned long kPageNoNotebook = 27;
+constexpr unsigned long kPageNoPage = 34;
+}  // namespace
+
+long OmnuiControls::addNotebookPage(Environment* ev, QWidget* notebook, PWindow* page, long index) {
+  auto* tabs = qobject_cast<QTabWidget*>(notebook);
+  auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
+  if (!tabs || !pagePart) {
+    setNylException(page, kBuilderGroup, kPageNoNotebook);
+    return 0;
+  }
+  const char* text = page->queryWindowText(ev);
+  auto* sheet = new QWidget;
+  const QString label = QString::fromLocal8Bit(text ? text : "");
+  PWindow* notebookPart = page->get_pPWParentNoExceptions(ev);
+  const long count = notebookPart && notebookPart != unattached<PWindow>()
+                         ? static_cast<long>(notebookPart->getPWindowCount(ev, 0))
+                         : 0;
+  if (index == -1 || tabs->count() == 0 || index == count - 1) {
+    tabs->addTab(sheet, label);
+  } else if (index >= count || count == 0) {
+    delete sheet;
+    setNylException(page, kBuilderGroup, kPageNoPlace);
+    return 0;
+  } else {
+    // Before the page of the part that follows.
+    auto* next = dynamic_cast<KAPESNotebookPagePart*>(
+        dynamic_cast<PContainerWindow*>(notebookPart)->getNthChildPWindow(ev, index + 1));
+    const int at = next ? tabs->indexOf(notebookPage(next->get_ulPageId(ev))) : -1;
+    tabs->insertTab(at, sheet, label);
+  }
+  const unsigned long id = nextPageId_++;
+  pages_[id] = sheet;
+  pagePart->set_ulPageId(ev, id);
+  return 1;
+}
+
+void OmnuiControls::setNotebookPageControl(Environment* ev, PWindow* page, QWidget* window) {
+  auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
+  QWidget* sheet = pagePart ? notebookPage(pagePart->get_ulPageId(ev)) : nullptr;
+  if (!sheet || !window) {
+    setNylException(page, kBuilderGroup, kPageNoPage);
+    return;
+  }
+  // The window was placed from the notebook's bottom edge; the page's bottom
+  // edge is the same, its top lies below the tabs.
+  QRect place = window->geometry();
+  if (auto* tabs = qobject_cast<QTabWidget*>(window->parentWidget()))
+    place.translate(0, -tabs->tabBar()->sizeHint().height());
+  window->setParent(sheet);
+  window->setGeometry(place);
+  window->show();
+}
+
+QWidget* OmnuiControls::notebookPage(unsigned long pageId) const {
+  const auto found = pages_.find(pageId);
+  return found == pages_.end() ? nullptr : found->second;
+}
+
+// ---------------------------------------------------------------------------
+// Slider tick texts and orientation
+
+long OmnuiControls::setSliderTickText(Environment* ev, PWindow* part) {
+  auto* slider = dynamic_cast<DesignSlider*>(part->get_pIWindow(ev));
+  auto* sliderPart = dynamic_cast<KAPESSlider*>(part);
+  if (!slider || !sliderPart) return 0;
+  const char* stored = sliderPart->_get_s_TickText(ev);
+  std::string work = stored ? stored : "";
+  work.erase(0, work.find_first_not_of(' ') == std::string::npos ? work.size() : work.find_first_not_of(' '));
+  work += ' ';
+  if (work.size() <= 1) return 0;
+  constexpr long kNotANumber = 7, kNoText = 8, kRefused = 10;
+  std::size_t at = 0;
+  while (at + 1 < work.size()) {
+    const std::size_t blank = work.find(' ', at);
+    const std::string index = work.substr(at, blank - at);
+    if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos) return kNotANumber;
+    const std::size_t end = work.find(' ', blank + 1);
+    if (end == std::string::npos) return kNoText;
+    std::string text = work.substr(blank + 1, end - blank - 1);
+    for (char& c : text)
+      if (c == '\x1F') c = ' ';
+    if (!slider->setTickText(std::stoul(index), QString::fromLocal8Bit(text.c_str()))) return kRefused;
+    at = end + 1;
+  }
+  return 0;
+}
+
+bool OmnuiControls::hasSliderOrientationChanged(unsigned long newStyles, unsigned long newExt, unsigned long styles,
+                                                unsigned long ext, unsigned long& code) {
+  auto has = [](unsigned long word, unsigned long extWord, unsigned long style) {
+    return (word & style) != 0 || (extWord & style) != 0;
+  };
+  const unsigned long p = partstyle::kSliderHorizontal, q = partstyle::kSliderVertical;
+  code = 0;
+  if (has(newStyles, newExt, p) && has(newStyles, newExt, q)) {
+    code = 2;
+    return false;
+  }
+  if (has(styles, ext, p) && has(styles, ext, q)) {
+    code = 3;
+    return false;
+  }
+  return (has(styles, ext, p) && has(newStyles, newExt, q)) || (has(styles, ext, q) && has(newStyles, newExt, p));
+}
+
+// ---------------------------------------------------------------------------
 // The libraries bound by name
+
+std::string OmnuiControls::moduleCodeOf(const std::string& argument0) {
+  const std::size_t slash = argument0.find_last_of("/\\");
+  std::string code = slash == std::string::npos ? argument0 : argument0.substr(slash + 1);
+  code.resize(4, ' ');
+  return code;
+}
 
 std::string OmnuiControls::moduleCode() { return moduleCodeCell(); }
 void OmnuiControls::setModuleCode(const std::string& code) { moduleCodeCell() = code; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "gui/controlkit/parttypes.h"
@@ -54,6 +55,9 @@ inline constexpr unsigned long kTextBottom = 0x0040;
 // Scroll bars.
 inline constexpr unsigned long kScrollFirst = 0x0001;
 inline constexpr unsigned long kScrollSecond = 0x0002;
+// Slider: the two orientations, one at a time.
+inline constexpr unsigned long kSliderHorizontal = 0x0001;
+inline constexpr unsigned long kSliderVertical = 0x0002;
 // Container attributes.
 inline constexpr unsigned long kContainerFlagA = 0x0001;
 inline constexpr unsigned long kContainerFlagB = 0x0002;
@@ -87,8 +91,41 @@ public:
   QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
   void deleteIWindow(ormel::Environment* ev, PWindow* part);
 
-  // The module code the libraries' names are made from ("KAPE" unless the
-  // program's name gives another), and the two libraries bound by name.
+  // Shows or hides the part's live control; `offScreen` moves a notebook
+  // beyond the screen's corner instead of hiding it. Menu items, submenus,
+  // menu bars, subfile columns and notebook pages have nothing to show.
+  void showIWindow(ormel::Environment* ev, PWindow* part, bool noActivate);
+  void hideIWindow(ormel::Environment* ev, PWindow* part, bool offScreen);
+  // The live control's size, and its position in its parent with y up from
+  // the parent's bottom; the stored ones without a live control.
+  void getIWindowSize(ormel::Environment* ev, PWindow* part, long& width, long& height);
+  void getIWindowPosition(ormel::Environment* ev, PWindow* part, long& x, long& y);
+  // Moves and sizes the live control to the part's stored rectangle.
+  void placeIWindow(ormel::Environment* ev, PWindow* part);
+
+  // Places the page of a notebook page part into the live notebook at the
+  // part's place among the notebook part's children (-1: last); 1 when
+  // placed, 0 after recording the reason (29 no such place, 27 no notebook).
+  long addNotebookPage(ormel::Environment* ev, QWidget* notebook, PWindow* page, long index);
+  // Puts a child's live window on the page of its notebook page part
+  // (reason 34 when the page part has no page).
+  void setNotebookPageControl(ormel::Environment* ev, PWindow* page, QWidget* window);
+  // The page of a page part; null when it has none.
+  QWidget* notebookPage(unsigned long pageId) const;
+
+  // Applies the slider part's tick texts to its live slider: 0 when done
+  // (or nothing to do), 7 an index that is no number, 8 a text missing
+  // after its index, 10 the slider refused a tick.
+  long setSliderTickText(ormel::Environment* ev, PWindow* slider);
+  // Whether new style words turn the slider to its other orientation;
+  // `code` is 2 when the new words hold both, 3 when the current ones do.
+  static bool hasSliderOrientationChanged(unsigned long newStyles, unsigned long newExt, unsigned long styles,
+                                          unsigned long ext, unsigned long& code);
+
+  // The module code the libraries' names are made from: the program's file
+  // name (argument 0) after its last "/" or "\\", cut or padded with blanks
+  // to four characters ("KAPE" for the designer).
+  static std::string moduleCodeOf(const std::string& argument0);
   static std::string moduleCode();
   static void setModuleCode(const std::string& code);
   // Binds "newSettingsNotebook" of the module code + "NB" and calls it with
@@ -102,6 +139,8 @@ public:
 
 private:
   OmnuiControls() = default;
+  std::map<unsigned long, QWidget*> pages_;
+  unsigned long nextPageId_ = 1;
   void* notebookLibrary_ = nullptr;
   void* codeLibrary_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
+#include "gui/partmodel/parts/valueparts.h"
 
 using ormel::OrmelObject;
 
@@ -49,11 +50,6 @@ void M_KAPESPart::getDefaultRect(Environment* ev, long& left, long& bottom, long
     width = 500;
     height = 400;
   }
-}
-
-template <class Base>
-unsigned long KAPESPart<Base>::getMinorVersion(Environment*) const {
-  return kPartClassMinorVersion;
 }
 
 template <class Base>
@@ -190,6 +186,41 @@ OrmelObject* makePart() {
   return new Type;
 }
 
+// The methods a part class introduces, in release order.
+template <class Type>
+std::vector<ormel::MethodSpec> introducedOf() {
+  return {};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESAudio>() {
+  return {ORMEL_METHOD(KAPESAudio, _get_s_FileName), ORMEL_METHOD(KAPESAudio, _set_s_FileName)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESSlider>() {
+  return {ORMEL_METHOD(KAPESSlider, _get_ul_NumOfIncrements), ORMEL_METHOD(KAPESSlider, _set_ul_NumOfIncrements),
+          ORMEL_METHOD(KAPESSlider, _get_ul_IncrementSpacing), ORMEL_METHOD(KAPESSlider, _set_ul_IncrementSpacing),
+          ORMEL_METHOD(KAPESSlider, _get_l_Min),              ORMEL_METHOD(KAPESSlider, _set_l_Min),
+          ORMEL_METHOD(KAPESSlider, _get_l_Max),              ORMEL_METHOD(KAPESSlider, _set_l_Max),
+          ORMEL_METHOD(KAPESSlider, _get_s_TickText),         ORMEL_METHOD(KAPESSlider, _set_s_TickText),
+          ORMEL_METHOD(KAPESSlider, setTickText)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESProgressBar>() {
+  return {{"", nullptr},
+          {"", nullptr},
+          {"", nullptr},
+          {"", nullptr},
+          ORMEL_METHOD(KAPESProgressBar, _get_ul_ProgressRange),
+          ORMEL_METHOD(KAPESProgressBar, _set_ul_ProgressRange),
+          ORMEL_METHOD(KAPESProgressBar, _get_ul_StepSize),
+          ORMEL_METHOD(KAPESProgressBar, _set_ul_StepSize)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
+  return {ORMEL_METHOD(KAPESScrollBar, _get_ul_Range), ORMEL_METHOD(KAPESScrollBar, _set_ul_Range),
+          ORMEL_METHOD(KAPESScrollBar, _get_ul_VisibleItems), ORMEL_METHOD(KAPESScrollBar, _set_ul_VisibleItems)};
+}
+
 }  // namespace
 
 #define PARTMODEL_DEFINE_PART_CLASS(T, Type)                                                                    \
@@ -209,8 +240,8 @@ OrmelObject* makePart() {
       base = &PContainerWindowNewClass;                                                                         \
     else if (std::is_base_of_v<PTextWindow, Type>)                                                              \
       base = &PTextWindowNewClass;                                                                              \
-    return {"KAPES" #T, kPartModule, base, &M_KAPES##T##NewClass, &makePart<Type>, nullptr, nullptr, {}, {},    \
-            kPartClassMinorVersion};                                                                            \
+    return {"KAPES" #T, kPartModule, base, &M_KAPES##T##NewClass, &makePart<Type>, nullptr, nullptr,             \
+            introducedOf<Type>(), {}, 0};                                                                       \
   }                                                                                                             \
   }
 PARTMODEL_PART_CLASSES(PARTMODEL_DEFINE_PART_CLASS)

@@ -19,7 +19,6 @@ public:
 template <class Base>
 class PLAT_EXPORT KAPESPart : public Base {
 public:
-  unsigned long getMinorVersion(Environment*) const override;
   unsigned long fontAreas(Environment* ev) override;
   unsigned long extraColorAreas(Environment* ev) override;
   bool isTabStopType(Environment* ev) override;
@@ -61,8 +60,20 @@ public:
   unsigned long sizingDirections(Environment*) override { return 4; }
 };
 
+// A page of a notebook: not a window of its own but a page of its
+// notebook's live control, which is its live window; its children's live
+// windows are put on the page.
+class PLAT_EXPORT KAPESNotebookPagePart : public KAPESContainerPart {
+public:
+  unsigned long get_ulPageId(Environment*) const { return pageId_; }
+  void set_ulPageId(Environment*, unsigned long id) { pageId_ = id; }
+  bool isMoveable(Environment*) override { return false; }
+
+private:
+  unsigned long pageId_ = 0;
+};
+
 inline constexpr unsigned long kAudioGroup = 18000;
-inline constexpr unsigned long kPartClassMinorVersion = 0x60000;
 
 // The part classes: type, and the base their instances are made of.
 #define PARTMODEL_PART_CLASSES(X)                                                                                   \
@@ -72,13 +83,13 @@ inline constexpr unsigned long kPartClassMinorVersion = 0x60000;
   X(GraphicPushButton, KAPESTextPart) X(GroupBox, KAPESTextPart) X(Image, KAPESTextPart) X(ListBox, KAPESTextPart)   \
   X(MediaPanel, KAPESLeafPart) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
   X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESTextPart) X(Notebook, KAPESContainerPart)                  \
-  X(OutlineBox, KAPESTextPart) X(PushButton, KAPESTextPart) X(RadioButton, KAPESTextPart) X(Slider, KAPESTextPart)   \
+  X(OutlineBox, KAPESTextPart) X(PushButton, KAPESTextPart) X(RadioButton, KAPESTextPart) X(Slider, KAPESSlider)   \
   X(SpinButton, KAPESTextPart) X(StaticText, KAPESTextPart) X(Subfile, KAPESContainerPart)                          \
   X(SubfileEntryField, KAPESTextPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
-  X(NotebookPage, KAPESContainerPart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESContainerPart)    \
+  X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
   X(VComponentReference, KAPESLeafPart) X(Graph, KAPESTextPart) X(Calendar, KAPESTextPart)                          \
-  X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESLeafPart)                  \
-  X(OCX, KAPESLeafPart) X(StatusBar, KAPESTextPart) X(VScrollBar, KAPESLeafPart) X(HScrollBar, KAPESLeafPart)       \
+  X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESProgressBar)                  \
+  X(OCX, KAPESLeafPart) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \
   X(JavaBean, KAPESLeafPart)
 
 #define PARTMODEL_DECLARE_PART_CLASS(T, Type) \

@@ -42,7 +42,7 @@ public:
   unsigned long setFontInfoFromData(Environment* ev, const char* name, unsigned long flags, unsigned long size,
                                     unsigned long area);
 
-  unsigned long getMinorVersion(Environment*) const override { return kTextWindowMinorVersion; }
+  unsigned long getMinorVersion(Environment*) override { return kTextWindowMinorVersion; }
   bool isTextType(Environment*) override { return true; }
   unsigned long fontAreas(Environment*) override { return 1; }
   const char* queryWindowText(Environment* ev) override { return _get_s_Text(ev); }

@@ -162,7 +162,7 @@ void M_PWindow::getControlRealName(Environment* ev, IString& out, unsigned long)
 
 namespace {
 ormel::ClassInfo mPWindowInfo() {
-  ormel::ClassInfo info{"M_PWindow", kPartModule, nullptr, nullptr,
+  ormel::ClassInfo info{"M_PWindow", kPartModule, &M_ORMELPKAPENewClass, nullptr,
                         [] { return static_cast<OrmelObject*>(new M_PWindow); }, nullptr, nullptr, {}, {}, 0};
   info.introduced = {
       ORMEL_METHOD(M_PWindow, getStringResource),   ORMEL_METHOD(M_PWindow, getPageNameMsgNum),
@@ -277,8 +277,10 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, addName),             ORMEL_METHOD(PWindow, removeName),
       ORMEL_METHOD(PWindow, getTopParentNoException),
   };
-  ormel::ClassInfo info{"PWindow", kPartModule, nullptr, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
+  ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
                         kPWindowMinorVersion};
+  info.overrides = {ORMEL_METHOD(PWindow, isPWindow), ORMEL_METHOD(PWindow, getMinorVersion),
+                    ORMEL_METHOD(PWindow, makeObjectDirty)};
   for (const char* name : kPWindowReleaseOrder) {
     ormel::Method impl = nullptr;
     for (const ormel::MethodSpec& spec : offered)
@@ -297,8 +299,6 @@ ORMEL_DEFINE_CLASS(PWindow, PWindow, kPartModule, pWindowInfo);
 
 PWindow::PWindow() = default;
 PWindow::~PWindow() { deleteIWindow(ormel::ormelGetGlobalEnvironment()); }
-
-bool PWindow::checkException(Environment* ev) const { return ev && ev->_major != ormel::NO_EXCEPTION; }
 
 void PWindow::traceAccessor(const char* method) const { ormel::ormelTraceMethod(kModule, 1, "PWindow", method); }
 
@@ -657,6 +657,12 @@ void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
   QWidget* window = OmnuiControls::instance()->buildIWindow(ev, this, parentWindow);
   if (checkException(ev)) return;
   iWindow_ = window;
+  // A child of a notebook page stands on that page.
+  if (parent_ && parent_ != unattached<PWindow>() && window) {
+    const M_PWindow* meta = parent_->metaclassObject();
+    if (meta && meta->isNotebookPageType(ev)) OmnuiControls::instance()->setNotebookPageControl(ev, parent_, window);
+    if (checkException(ev)) return;
+  }
   if (monitor_ && window) monitor_->liveWindowBuilt(this, window);
 }
 
@@ -667,12 +673,48 @@ void PWindow::deleteIWindow(Environment* ev) {
   iWindow_ = nullptr;
 }
 
-// --- persistence
-
-std::string PWindow::streamClassName() const {
-  const char* name = ormel::ormelGetClassName(this);
-  return name ? name : "";
+void PWindow::show(Environment* ev, bool noActivate) { OmnuiControls::instance()->showIWindow(ev, this, noActivate); }
+void PWindow::hide(Environment* ev) { OmnuiControls::instance()->hideIWindow(ev, this, false); }
+void PWindow::getSize(Environment* ev, long& width, long& height) {
+  OmnuiControls::instance()->getIWindowSize(ev, this, width, height);
 }
+void PWindow::getPosition(Environment* ev, long& x, long& y) {
+  OmnuiControls::instance()->getIWindowPosition(ev, this, x, y);
+}
+
+void PWindow::setPosition(Environment* ev, long x, long y) {
+  left_ = x;
+  bottom_ = y;
+  OmnuiControls::instance()->placeIWindow(ev, this);
+}
+
+void PWindow::setSize(Environment* ev, long width, long height) {
+  width_ = width;
+  height_ = height;
+  OmnuiControls::instance()->placeIWindow(ev, this);
+}
+
+void PWindow::copyAttributesPM2Ormel(Environment* ev, unsigned long what) {
+  if (!iWindow_) return;
+  bool changed = false;
+  if ((what & 2) && isMoveable(ev)) {
+    long x = 0, y = 0;
+    getPosition(ev, x, y);
+    changed = changed || x != left_ || y != bottom_;
+    left_ = x;
+    bottom_ = y;
+  }
+  if ((what & 1) && (sizingDirections(ev) != 0 || (tolqaStyles_ & kFlagClientArea))) {
+    long w = 0, h = 0;
+    getSize(ev, w, h);
+    changed = changed || w != width_ || h != height_;
+    width_ = w;
+    height_ = h;
+  }
+  if (changed) makeObjectDirty(ev);
+}
+
+// --- persistence
 
 void PWindow::ormelpActivatedBeforeRead(StreamedObject* owner) {
   Environment* ev = ormel::ormelGetGlobalEnvironment();

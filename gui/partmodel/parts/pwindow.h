@@ -14,6 +14,7 @@
 #include "gui/controlkit/parttypes.h"
 #include "gui/partmodel/objectstream.h"
 #include "gui/partmodel/ormel.h"
+#include "gui/partmodel/persistent.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
@@ -95,7 +96,7 @@ inline constexpr unsigned long kPWindowGroup = 7000;
 
 // The metaclass: the class-level answers of a part class. The part classes'
 // metaclasses answer from the part type table of the control library.
-class PLAT_EXPORT M_PWindow : public ormel::OrmelClass {
+class PLAT_EXPORT M_PWindow : public M_ORMELPKAPE {
 public:
   // The part type whose row answers for this class; NoPartType for the base.
   virtual ClassEnum getControlID(Environment* ev) const;
@@ -137,16 +138,16 @@ private:
   bool hasKind(Environment* ev, std::uint32_t kind) const;
 };
 
-class PLAT_EXPORT PWindow : public ormel::OrmelObject, public StreamedObject {
+class PLAT_EXPORT PWindow : public ORMELPKAPE {
 public:
   PWindow();
   ~PWindow() override;
 
   // --- the persistent base's questions
-  bool checkException(Environment* ev) const;
-  virtual bool isPWindow(Environment*) const { return true; }
-  virtual unsigned long getMinorVersion(Environment*) const { return kPWindowMinorVersion; }
-  virtual void makeObjectDirty(Environment* ev);
+  bool isPWindow(Environment*) override { return true; }
+  unsigned long getMinorVersion(Environment*) override { return kPWindowMinorVersion; }
+  // Marks the document of the part's top part changed.
+  void makeObjectDirty(Environment* ev) override;
 
   // --- attributes
   unsigned long _get_ul_MinorVersion(Environment* ev) const;
@@ -269,11 +270,20 @@ public:
   QWidget* getIWindowParent(Environment* ev, PWindow* parentPart);
   virtual void deleteIWindow(Environment* ev);
   bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
+  void show(Environment* ev, bool noActivate);
+  void hide(Environment* ev);
+  void getSize(Environment* ev, long& width, long& height);
+  void getPosition(Environment* ev, long& x, long& y);
+  // Store the new values and move or size the live window with them.
+  void setPosition(Environment* ev, long x, long y);
+  void setSize(Environment* ev, long width, long height);
+  // After the user moved (bit 2) or sized (bit 1) the live window: its
+  // place and size back into the attributes; the document is marked changed.
+  void copyAttributesPM2Ormel(Environment* ev, unsigned long what);
 
   // --- attribute text and persistence
   virtual IString getAttributesAsString(Environment*) { return IString(); }
   virtual void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader);
-  std::string streamClassName() const override;
   void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
   void ormelpActivatedBeforeRead(StreamedObject* owner) override;

@@ -3,7 +3,7 @@
 
 #include "gui/partmodel/parts/attrtext.h"
 #include "gui/partmodel/parts/partclasses.h"
-#include "gui/partmodel/parts/partstreamhost.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"
 #include "gui/partmodel/parts/ptextwindow.h"
+#include "gui/partmodel/parts/valueparts.h"
 #include "gui/partmodel/parts/pwindow.h"

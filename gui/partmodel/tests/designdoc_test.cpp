@@ -40,11 +40,14 @@ TEST(DesignDocCommands, AttributeTextOfEveryPartInDocumentOrder) {
       line += c;
     }
   }
-  ASSERT_EQ(lines.size(), 29u) << "the window and its 28 parts";
+  ASSERT_EQ(lines.size(), 35u) << "the window and its 34 parts";
   EXPECT_EQ(lines[0].substr(0, 44), "Controls1 Controls1 1000 600 393217 0 0 560 ");
-  EXPECT_EQ(lines[3].substr(0, 36), "Customer1 Controls1 1003 600 393216 ");
-  EXPECT_NE(lines[3].find("%&ACME &# Sons&% "), std::string::npos) << lines[3];
-  EXPECT_NE(lines[3].find("1 Change 0 ChangeCustomer1 -1 "), std::string::npos) << "no open document numbers it";
+  EXPECT_EQ(lines[1].substr(0, 19), "MenuBar1 Controls1 ") << "a window's children follow it, first to last";
+  EXPECT_EQ(lines[2].substr(0, 15), "File Controls1 ") << "and each child's own children follow it";
+  const std::string customer = lines[6];
+  EXPECT_EQ(customer.substr(0, 36), "Customer1 Controls1 1006 600 393216 ");
+  EXPECT_NE(customer.find("%&ACME &# Sons&% "), std::string::npos) << customer;
+  EXPECT_NE(customer.find("1 Change 0 ChangeCustomer1 -1 "), std::string::npos) << "no open document numbers it";
 }
 
 TEST(DesignDocCommands, DumpShowsEveryAttributeOneLineEach) {
@@ -52,7 +55,7 @@ TEST(DesignDocCommands, DumpShowsEveryAttributeOneLineEach) {
   copyFixture(account, "controls.odf");
   const testsupport::ScriptRun run = designdoc(account, {"dump", "controls.odf"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("KAPESFrameWindow\n  MinorVersion=00060000\n  Width=560\n", 0), 0u) << run.out.substr(0, 200);
+  EXPECT_EQ(run.out.rfind("KAPESFrameWindow\n  MinorVersion=00050000\n  Width=560\n", 0), 0u) << run.out.substr(0, 200);
   EXPECT_NE(run.out.find("\n  KAPESMultiLineEdit\n"), std::string::npos);
   EXPECT_NE(run.out.find("    Text=Notes\\nsecond line\n"), std::string::npos) << "a line end inside a value is escaped";
   EXPECT_NE(run.out.find("    FileName=\n"), std::string::npos);

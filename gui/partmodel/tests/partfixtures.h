@@ -3,6 +3,9 @@
 // the part model's tests.
 #pragma once
 
+#include <QApplication>
+#include <QTabWidget>
+
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +18,14 @@
 namespace parttest {
 
 inline ormel::Environment* env() { return ormel::ormelGetGlobalEnvironment(); }
+
+// The application the live design-time controls need, made once.
+inline void ensureApplication() {
+  static int argc = 1;
+  static char name[] = "partmodel_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
 
 template <class T = PWindow>
 T* makePart(const char* className) {

@@ -13,7 +13,7 @@ namespace {
 class Parts : public ::testing::Test {
 protected:
   void TearDown() override { ormel::ormelExceptionFree(env()); }
-  PartStreamHost host;
+  OrmelStreamHost host;
 };
 
 std::vector<std::string> lines(const std::string& text) {
@@ -97,7 +97,7 @@ TEST_F(Parts, NewPartGetsItsDefaultsAndNameFromItsIdentifier) {
   EXPECT_STREQ(field->_get_s_Name(env()), "EntryField000002A");
   EXPECT_EQ(field->_get_ul_TolqaStyles(env()), 0x4000003u);
   EXPECT_STREQ(field->_get_s_ColorAreas(env()), "FFFFFFFF FFFFFFFF");
-  EXPECT_EQ(field->_get_ul_MinorVersion(env()), 0x60000u);
+  EXPECT_EQ(field->_get_ul_MinorVersion(env()), 0x50000u) << "the text base's layout";
   EXPECT_TRUE(field->isTooltipType(env()));
   // A null text keeps the old one and records the setter's reason.
   field->_set_s_TooltipText(env(), "tip");
@@ -144,7 +144,7 @@ TEST_F(Parts, TextFormCarriesTheSixteenLabelsInOrder) {
       "PartName=", "ColorAreas=", "[ShortcutKey]=", "[LinkName]=", "[EventNames]=", "[ActionSubroutineNames]=",
       "[ExtStyles]=", "[TooltipText]=", "Text=", "FontName=", "[FontFlags]=", "FontSize="};
   EXPECT_EQ(labels, expected);
-  EXPECT_EQ(lines(stream.content())[0], "[MinorVersion]=00060000");
+  EXPECT_EQ(lines(stream.content())[0], "[MinorVersion]=00050000");
 }
 
 TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
@@ -323,6 +323,217 @@ TEST_F(Parts, ManagerAsksThePartsClassOrTheClassNamed) {
     EXPECT_EQ(e.errorNumber(), kMgrNoObjectMade);
     EXPECT_EQ(pendingNylException(env())->reason, kCreateWordCount) << "the reason stays pending";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Parts, SliderTickTextsReachTheLiveSliderUntilTheFirstBadItem) {
+  struct Case {
+    const char* ticks;
+    long code;
+    unsigned long textsSet;
+  };
+  const Case cases[] = {
+      {"0 Low 4 High ", 0, 2},
+      {"  0 Low 4 High", 0, 2},  // leading blanks ignored, the end blank supplied
+      {"0 Low word High", 7, 1},
+      {"0 Low 4", 8, 1},
+      {"0 Low 4  ", 0, 2},  // the last text is empty
+      {"0 Low 99 High", 10, 1},
+      {"", 0, 0},
+  };
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->restorePWindow(env(), nullptr, -1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ticks);
+    auto* slider = newPart<KAPESSlider>("KAPESSlider", 2, frame.get());
+    slider->_set_ul_NumOfIncrements(env(), 11);
+    slider->_set_s_TickText(env(), c.ticks);
+    slider->restorePWindow(env(), frame->get_pIWindow(env()), -1);
+    const NylExceptionRecord* failure = pendingNylException(env());
+    EXPECT_EQ(failure ? long(failure->reason) : 0L, c.code);
+    ormel::ormelExceptionFree(env());
+    EXPECT_EQ(OmnuiControls::instance()->setSliderTickText(env(), slider), c.code);
+    ormel::ormelExceptionFree(env());
+    frame->deleteChild(env(), slider);
+  }
+}
+
+TEST_F(Parts, SliderTurnsWithItsOrientationAndWritesItsTickPairs) {
+  PartPtr<KAPESSlider> slider(newPart<KAPESSlider>("KAPESSlider", 5));
+  slider->_set_s_Name(env(), "Slider1");
+  EXPECT_EQ(slider->_get_l_Width(env()), 300);
+  slider->setSliderStyles(env(), partstyle::kVisible | partstyle::kSliderVertical, 0);
+  EXPECT_EQ(slider->_get_l_Width(env()), 50) << "width and height exchanged";
+  EXPECT_EQ(slider->_get_l_Height(env()), 300);
+  slider->setSliderStyles(env(), partstyle::kSliderVertical | partstyle::kSliderHorizontal, 0);
+  EXPECT_EQ(pendingNylException(env())->reason, 2u);
+  EXPECT_EQ(slider->_get_ul_Styles(env()), partstyle::kVisible | partstyle::kSliderVertical) << "styles kept";
+  ormel::ormelExceptionFree(env());
+
+  slider->_set_s_TickText(env(), "1 Low 5 High 9");
+  const std::string text(slider->getAttributesAsString(env()));
+  EXPECT_NE(text.find(" 0 10 50 4 2 1 5 %&Low&% %&High&% 0 "), std::string::npos) << text;
+  PartPtr<KAPESSlider> copy(makePart<KAPESSlider>("KAPESSlider"));
+  slider->copyAttributes(env(), copy.get(), false);
+  slider.reset();
+  EXPECT_STREQ(copy->_get_s_TickText(env()), "1 Low 5 High 9");
+}
+
+TEST_F(Parts, ProgressBarBeforeItsLayoutGetsItsDefaults) {
+  PartPtr<KAPESProgressBar> bar(newPart<KAPESProgressBar>("KAPESProgressBar", 6));
+  bar->_set_ul_ProgressRange(env(), 500);
+  bar->_set_ul_MinorVersion(env(), 0x40000);
+  P1Stream out(host);
+  bar->externalize_to_stream(out);
+  std::string content = out.content();
+  content.resize(content.size() - 8);  // an object of the older layout holds no range and step
+  P1Stream in(host);
+  in.set_buffer(content.data(), static_cast<long>(content.size()));
+  PartPtr<KAPESProgressBar> read(makePart<KAPESProgressBar>("KAPESProgressBar"));
+  read->internalize_from_stream(in);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(read->_get_ul_ProgressRange(env()), 100u);
+  EXPECT_EQ(read->_get_ul_StepSize(env()), 10u);
+  EXPECT_EQ(read->_get_ul_MinorVersion(env()), 0x50000u);
+}
+
+TEST_F(Parts, StatusBarOnlyOnAFrameWindow) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  PWindow* onFrame = newPart("KAPESStatusBar", 3, frame.get());
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(onFrame->_get_l_Height(env()), 19);
+  PartPtr<> onCanvas(makePart("KAPESStatusBar"));
+  onCanvas->makeIWindow(env(), canvas, nullptr, false, true, true);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 48000u);
+  EXPECT_EQ(canvas->children().size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  for (const char* text : {"A", "B"})
+    newPart<PTextWindow>("KAPESNotebookPageCanvas", 3, notebook)->_set_s_Text(env(), text);
+  frame->restorePWindow(env(), nullptr, -1);
+  auto* tabs = qobject_cast<QTabWidget*>(notebook->get_pIWindow(env()));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 2);
+  auto tabTexts = [&] {
+    std::string out;
+    for (int i = 0; i < tabs->count(); ++i) out += tabs->tabText(i).toStdString();
+    return out;
+  };
+  struct Case {
+    const char* text;
+    long index;
+    long placed;
+    const char* tabs;
+  };
+  const Case cases[] = {
+      {"C", 1, 1, "ACB"},   // before the page of the part that follows
+      {"D", 3, 1, "ACBD"},  // the last place appends
+      {"E", 5, 0, "ACBD"},  // no such place: reason 29, nothing added
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto* page = makePart<PTextWindow>("KAPESNotebookPageCanvas");
+    page->makeIWindow(env(), nullptr, nullptr, false, true, false);
+    page->_set_s_Text(env(), c.text);
+    notebook->addChildPWindow(env(), page, std::min<long>(c.index, notebook->children().size()));
+    EXPECT_EQ(OmnuiControls::instance()->addNotebookPage(env(), tabs, page, c.index), c.placed);
+    EXPECT_EQ(tabTexts(), c.tabs);
+    if (!c.placed) {
+      EXPECT_EQ(pendingNylException(env())->reason, 29u);
+      ormel::ormelExceptionFree(env());
+    }
+  }
+  frame->deleteIWindow(env());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
+  ensureApplication();
+  TestDocument* doc = newDocument();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  PWindow* button = newPart("KAPESPushButton", 2, frame.get());
+  button->setPosition(env(), 10, 20);
+  frame->restorePWindow(env(), nullptr, -1);
+  QWidget* live = button->get_pIWindow(env());
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->y(), 400 - 20 - 28) << "y down from the frame's top";
+  long x = 0, y = 0;
+  button->getPosition(env(), x, y);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+
+  // The user drags the button up by 30 and widens it: the attributes follow.
+  live->setGeometry(live->x(), live->y() - 30, 120, live->height());
+  button->copyAttributesPM2Ormel(env(), 3);
+  EXPECT_EQ(button->_get_l_Bottom(env()), 50);
+  EXPECT_EQ(button->_get_l_Width(env()), 120);
+  EXPECT_EQ(doc->dirty, 1) << "the document is marked changed once";
+  button->copyAttributesPM2Ormel(env(), 3);
+  EXPECT_EQ(doc->dirty, 1) << "nothing changed, nothing marked";
+
+  PWindow* column = newPart("KAPESSubfileEntryField", 3, frame.get());
+  long w = 1, h = 1;
+  column->getSize(env(), w, h);
+  EXPECT_EQ(w + h, 0) << "a subfile column has no window of its own";
+  frame->deleteIWindow(env());
+  ormel::ormelFree(doc, env());
+}
+
+}  // namespace
+
+namespace {
+
+std::string written(StreamHost& host, PWindow* root, bool text) {
+  std::unique_ptr<P1Stream> out = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+  root->externalize_to_stream(*out);
+  return out->content();
+}
+
+PWindow* readBack(StreamHost& host, const std::string& content, bool text) {
+  std::unique_ptr<P1Stream> in = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+  in->set_buffer(content.data(), static_cast<long>(content.size()));
+  auto* root = makePart("KAPESFrameWindow");
+  root->internalize_from_stream(*in);
+  return root;
+}
+
+TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  unsigned long id = 2;
+  for (const controlkit::PartType& row : controlkit::kPartTypes) {
+    PWindow* part = newPart(std::string(row.className).c_str(), id++, frame.get());
+    part->_set_s_TooltipText(env(), "tip\nwith a line end");
+  }
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  const std::string text = written(host, frame.get(), true);
+  PartPtr<> fromText(readBack(host, text, true));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  const std::string binary = written(host, fromText.get(), false);
+  PartPtr<> fromBinary(readBack(host, binary, false));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(written(host, fromBinary.get(), true), text);
+  auto* read = static_cast<PContainerWindow*>(fromBinary.get());
+  ASSERT_EQ(read->children().size(), controlkit::kPartTypes.size());
+  for (std::size_t i = 0; i < read->children().size(); ++i)
+    EXPECT_EQ(dumpOf(read->children()[i]), dumpOf(frame->children()[i]));
 }
 
 }  // namespace

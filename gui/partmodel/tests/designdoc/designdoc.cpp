@@ -12,14 +12,20 @@ namespace designdoc {
 
 void fail(const std::string& text) { std::fprintf(stderr, "designdoc: %s\n", text.c_str()); }
 
+// Weak, so that the store's file defines the commands when it is built in.
+__attribute__((weak)) const std::vector<Command>& storeCommands() {
+  static const std::vector<Command> none;
+  return none;
+}
+
 }  // namespace designdoc
 
 namespace {
 
 std::vector<designdoc::Command> commands() {
-  std::vector<designdoc::Command> all = designdoc::partCommands();
-  const std::vector<designdoc::Command>& store = designdoc::storeCommands();
-  all.insert(all.end(), store.begin(), store.end());
+  std::vector<designdoc::Command> all = designdoc::storeCommands();
+  const std::vector<designdoc::Command>& parts = designdoc::partCommands();
+  all.insert(all.end(), parts.begin(), parts.end());
   return all;
 }
 

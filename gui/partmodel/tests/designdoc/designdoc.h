@@ -17,7 +17,8 @@ struct Command {
 
 // The part model's commands: dump, attrtext, render.
 const std::vector<Command>& partCommands();
-// The store's commands: convert, merge.
+// The design document store's commands (convert, merge), in a file of the
+// store's; until that file is built in, none.
 const std::vector<Command>& storeCommands();
 
 // A failure message on standard error: "designdoc: <text>".

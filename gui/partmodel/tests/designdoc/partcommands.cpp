@@ -38,7 +38,7 @@ std::string rootClassOf(const std::string& image) {
 }
 
 struct Loaded {
-  PartStreamHost host;
+  OrmelStreamHost host;
   ormel::OrmelObject* root = nullptr;
   ~Loaded() { ormel::ormelFree(root, env()); }
 };
