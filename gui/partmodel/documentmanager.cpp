@@ -1,11 +1,18 @@
 #include "gui/partmodel/documentmanager.h"
 
+#include "gui/partmodel/parts/room.h"
+
 #include <exception>
 
 namespace {
 
 ODFManager* slots[2] = {nullptr, nullptr};
 int slotIndex(int slot) { return slot == 0 ? 0 : 1; }
+
+GUIDO* projectDocument() {
+  ODFManager* m = slots[0];
+  return m ? m->getGUIDOObject() : nullptr;
+}
 
 }  // namespace
 
@@ -159,6 +166,8 @@ void ODFManager::initODFMgrObject_E() {
   classObject_ = ODFNewClass(0, 0);
   if (environment()->_major != ormel::NO_EXCEPTION || classObject_ == nullptr) setError(MgrErrNum(kMgrClassSetUp));
   slots[slotIndex(slot_)] = this;
+  // The attribute texts number action subroutines in the project's document.
+  setMainDocumentLookup(&projectDocument);
 }
 
 void ODFManager::setIOGObject(ORMELPKAPE* object) {
@@ -174,8 +183,13 @@ void ODFManager::makeNewIOGObject_E() {
 }
 
 void ODFManager::deleteIOGObject() {
+  if (odf_ && slotIndex(slot_) == 0 && slots[0] == this) setAttributeTextDocument(nullptr);
   if (odf_) ormel::ormelFree(odf_, environment());
   odf_ = nullptr;
+}
+
+void ODFManager::documentOpened() {
+  if (slotIndex(slot_) == 0 && slots[0] == this) setAttributeTextDocument(getGUIDOObject());
 }
 
 void ODFManager::initalizeCreatedObject_E() {
@@ -195,9 +209,10 @@ void ODFManager::initalizeCreatedObject_E() {
   if (refs == nullptr) setError(MgrErrNum(kMgrNoMessageRefs));
   document->addMRef(environment(), refs);
   if (environment()->_major != ormel::NO_EXCEPTION) setError(MgrErrNum(kMgrMessageRefsNotAdded));
+  documentOpened();
 }
 
-void ODFManager::initalizeRestoredObject_E() {}
+void ODFManager::initalizeRestoredObject_E() { documentOpened(); }
 
 ORMELPKAPE* ODFManager::incrementFileVersion() {
   if (odf_) odf_->incrementFileVersion(environment());

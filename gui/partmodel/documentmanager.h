@@ -112,6 +112,8 @@ public:
 
 private:
   void initODFMgrObject_E();
+  // The project's manager tells the attribute texts which document is open.
+  void documentOpened();
   ODF* odf_ = nullptr;
   int slot_;
 };

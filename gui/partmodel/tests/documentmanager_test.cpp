@@ -140,3 +140,17 @@ TEST_F(Manager, AFailedSaveLeavesTheOldFileByteForByte) {
     EXPECT_EQ(plat::readFileBytes(file("SHOP.ODF")), before);
   }
 }
+
+TEST_F(Manager, AttributeTextsFollowTheOpenProjectDocument) {
+  {
+    ODFManager first(0);
+    first.createObject_E(dirText().c_str(), "ONE.ODF", 1);
+    EXPECT_EQ(getGUIDO(), first.getGUIDOObject());
+    ODFManager other(1);  // a second document does not take the project's place
+    other.createObject_E(dirText().c_str(), "TWO.ODF", 0);
+    EXPECT_EQ(getGUIDO(), first.getGUIDOObject());
+  }
+  EXPECT_EQ(getGUIDO(), nullptr);  // closed
+  ODFManager reopened(file("ONE.ODF").c_str(), 0);
+  EXPECT_EQ(getGUIDO(), reopened.getGUIDOObject());
+}
