@@ -86,6 +86,16 @@ bool buildDesignImage(StreamHost& host, StreamedObject& root, char type, std::st
   return true;
 }
 
+std::string designImageRootClass(std::string_view image) {
+  if (!image.empty() && (image[0] == 'B' || image[0] == 'S') && image.size() >= kLeadSize + kNameLengthSize) {
+    const long length = headerNumber(image.substr(kLeadSize, kNameLengthSize));
+    const std::size_t at = kLeadSize + kNameLengthSize;
+    if (length > 0 && image.size() - at >= static_cast<std::size_t>(length))
+      return std::string(image.substr(at, static_cast<std::size_t>(length)));
+  }
+  return "ODF";
+}
+
 StreamedObject* readDesignImage(StreamHost& host, const std::string& rootClass, std::string_view image, char& type) {
   std::string_view content;
   if (!image.empty() && (image[0] == 'B' || image[0] == 'S')) {

@@ -39,6 +39,10 @@ inline bool isTextForm(char type) { return type == 'A'; }
 // a failure left in the host while the root externalizes itself fails it too.
 PLAT_EXPORT bool buildDesignImage(StreamHost& host, StreamedObject& root, char type, std::string& image);
 
+// The class of a design file's root: the binary header names it; the root
+// of a text file is the design file object "ODF".
+PLAT_EXPORT std::string designImageRootClass(std::string_view image);
+
 // A new object of `rootClass` read from a design file's bytes; the form read
 // is stored in `type`. Null after reporting the failure with the host when
 // the header or the object cannot be had; failures while the object reads

@@ -118,6 +118,11 @@ DocumentFile::DocumentFile(OrmelManager* manager, const char* path, bool ensureN
   if (ensureName) ensureFileName();
 }
 
+std::string DocumentFile::path() const {
+  if (directory_.empty() || directory_.back() == '/' || directory_.back() == '\\') return directory_ + fileName_;
+  return directory_ + "/" + fileName_;
+}
+
 void DocumentFile::setFileName(const char* name) { fileName_ = upper(name); }
 void DocumentFile::setDirectory(const char* directory) { directory_ = directory ? directory : ""; }
 

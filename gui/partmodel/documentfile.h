@@ -36,7 +36,7 @@ public:
   void setFileName(const char* name);
   void setDirectory(const char* directory);
   // The directory and the file name together.
-  std::string path() const { return directory_ + fileName_; }
+  std::string path() const;
 
   // Gives an empty file name a new object ID and ".ODF".
   void ensureFileName();

@@ -2,4 +2,5 @@
 #pragma once
 
 #include "gui/partmodel/odf/common/guido.h"
+#include "gui/partmodel/odf/common/mbox.h"
 #include "gui/partmodel/odf/common/odf.h"

@@ -8,19 +8,14 @@
 #include <thread>
 #include <vector>
 #include "gui/partmodel/documentfile.h"
+#include "gui/partmodel/tests/mgrfailure.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 
+using storetest::thrown;
+
 namespace {
 
-int thrown(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const MgrException& e) {
-    return e.errorNumber();
-  }
-  return 0;
-}
 
 }  // namespace
 

@@ -9,21 +9,18 @@
 #include "gui/partmodel/odf/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
+#include "gui/partmodel/tests/documentfixtures.h"
 
 using ormel::Environment;
 
 namespace {
 
-Environment* env() { return ormel::ormelGetGlobalEnvironment(); }
+using storetest::env;
 
 template <class T = PWindow>
 T* part(const char* className, const char* name) {
-  ormel::OrmelClass* cls = findPartClass(env(), nullptr, className, kClassCodeClassLookup);
-  T* p = dynamic_cast<T*>(cls ? cls->ormelNew(env()) : nullptr);
-  if (p) {
-    p->initDefaultAttributes(env());
-    p->_set_s_Name(env(), name);
-  }
+  T* p = storetest::newPart<T>(className);
+  p->_set_s_Name(env(), name);
   return p;
 }
 
@@ -207,5 +204,48 @@ TEST_F(Document, OlderLayoutsCarryMoreNumbers) {
     EXPECT_EQ(read->_get_ul_MinorVersion(env()), c.after);
     EXPECT_TRUE(read->_get_b_IGUIDO(env()));  // the root of its file: stand-alone
     ormel::ormelFree(read, env());
+  }
+}
+
+TEST_F(Document, MessageBoxesAndReferencesByIdentifier) {
+  auto* boxes = static_cast<MBox*>(MBoxNewClass(0, 0)->ormelNew(env()));
+  auto* refs = static_cast<MRef*>(MRefNewClass(0, 0)->ormelNew(env()));
+  doc->addMBox(env(), boxes);
+  doc->addMRef(env(), refs);
+  boxes->makeNewMessageBox(env(), 1, 100, 2, 13, true, 1, "NOTFOUND");
+  boxes->makeNewMessageBox(env(), 7, 101, 2, 0, false, 1, "   ");
+  boxes->makeNewMessageBox(env(), 3, 102, 2, 0, false, 1, " SAVED ");
+  EXPECT_EQ(boxes->getMessageBoxWithMessageID(env(), 7)->alias, "MSG0007");
+  EXPECT_EQ(boxes->getMessageBoxWithMessageID(env(), 3)->alias, "SAVED");
+  EXPECT_EQ(boxes->getMaxMessageID(env()), 7);
+  boxes->deleteMessageBoxWithMessageID(env(), 1);
+  EXPECT_EQ(boxes->getNextMessageBox(env(), false)->messageId, 3);  // the last took the first place
+  boxes->deleteMessageBoxWithMessageID(env(), 1);
+  EXPECT_EQ(reason(), 3u);
+
+  refs->makeNewMessageRef(env(), 7, "MSG0007");
+  refs->makeNewMessageRef(env(), 3, "SAVED");
+  EXPECT_EQ(refs->getIDofMessageLabel(env(), "SAVED"), 3);
+  EXPECT_EQ(refs->getIDofMessageLabel(env(), "saved"), -1);
+
+  // Stored with the document and read back in both forms.
+  OrmelStreamHost host;
+  for (char form : {'A', 'B'}) {
+    SCOPED_TRACE(form);
+    std::string image;
+    ASSERT_TRUE(buildDesignImage(host, *odf, form, image));
+    char type = 0;
+    auto* back = dynamic_cast<ODF*>(readDesignImage(host, "ODF", image, type));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(reason(), 0u);
+    auto* document = dynamic_cast<GUIDO*>(back->_get_guido(env()));
+    auto* readBoxes = dynamic_cast<MBox*>(document->_get_mbox(env()));
+    auto* readRefs = dynamic_cast<MRef*>(document->_get_mref(env()));
+    ASSERT_TRUE(readBoxes && readRefs);
+    EXPECT_EQ(readBoxes->getMessageBoxCount(env()), 2);
+    EXPECT_EQ(readBoxes->getMessageBoxWithMessageID(env(), 3)->resId, 102);
+    EXPECT_EQ(readBoxes->getMessageBoxWithMessageID(env(), 3)->alias, "SAVED");
+    EXPECT_EQ(readRefs->getIDofMessageLabel(env(), "MSG0007"), 7);
+    ormel::ormelFree(back, env());
   }
 }
