@@ -77,6 +77,26 @@ TEST(DesignDocCommands, RenderDrawsTheWindowWithItsControls) {
   testsupport::keepPicture(account.work() / "controls.png", fs::path(DESIGNDOC).parent_path(), "designdoc_controls.png");
 }
 
+TEST(DesignDocCommands, BothFormsOfADesignFileShowTheSameParts) {
+  FreshAccount account("designdoc");
+  copyFixture(account, "controls.odf");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"convert", "controls.odf", "first.odf", "--text"},
+        std::vector<std::string>{"convert", "first.odf", "binary.odf", "--binary"},
+        std::vector<std::string>{"convert", "binary.odf", "second.odf", "--text"}}) {
+    const testsupport::ScriptRun run = designdoc(account, args);
+    ASSERT_EQ(run.status, 0) << args[1] << ": " << run.err;
+  }
+  const std::string first = testsupport::detail::slurp(account.work() / "first.odf");
+  EXPECT_EQ(testsupport::detail::slurp(account.work() / "second.odf"), first) << "text, binary and back";
+  const testsupport::ScriptRun text = designdoc(account, {"dump", "first.odf"});
+  const testsupport::ScriptRun binary = designdoc(account, {"dump", "binary.odf"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(binary.out, text.out);
+  const testsupport::ScriptRun original = designdoc(account, {"dump", "controls.odf"});
+  EXPECT_EQ(original.out, text.out) << "the window put into a document keeps every attribute";
+}
+
 TEST(DesignDocCommands, FailuresAreReportedWithoutOutput) {
   FreshAccount account("designdoc");
   copyFixture(account, "controls.odf");
