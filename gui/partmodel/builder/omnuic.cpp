@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QPainter>
+#include <QPalette>
 #include <QStyleOptionSlider>
 #include <QWidget>
 
@@ -428,6 +429,27 @@ void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
   window->setGeometry(static_cast<int>(part->_get_l_Left(ev)),
                       window->parentWidget() ? parentHeightOf(window) - bottom - height : window->y(),
                       static_cast<int>(part->_get_l_Width(ev)), height);
+}
+
+void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
+  QPalette palette = reset ? QPalette() : window->palette();
+  auto colourOf = [&](long area) {
+    const unsigned long rgb = part->getRGB(ev, static_cast<unsigned long>(area));
+    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+  };
+  const long background = part->getColorAreaIndex(ev, 0);
+  if (background != -1 && !part->isColorAreaDefault(ev, static_cast<unsigned long>(background))) {
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+      palette.setColor(role, colourOf(background));
+    window->setAutoFillBackground(true);
+  }
+  const long foreground = part->getColorAreaIndex(ev, 1);
+  if (foreground != -1 && !part->isColorAreaDefault(ev, static_cast<unsigned long>(foreground)))
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(role, colourOf(foreground));
+  window->setPalette(palette);
 }
 
 void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* text) {

@@ -103,6 +103,11 @@ public:
   // Moves and sizes the live control to the part's stored rectangle.
   void placeIWindow(ormel::Environment* ev, PWindow* part);
 
+  // Gives the live control the part's colours of its background and
+  // foreground areas that are not default; `reset` first takes it back to
+  // the control's own colours.
+  void setIWindowColor(ormel::Environment* ev, PWindow* part, bool reset);
+
   // Shows the text in the part's live control (a notebook page: its tab).
   void setControlText(ormel::Environment* ev, PWindow* part, const char* text);
 

@@ -546,11 +546,21 @@ void PWindow::setColor(Environment* ev, unsigned long area, unsigned long red, u
   if (area >= colorWorking_.size()) return;
   colorWorking_[area] = (colorWorking_[area] & 0xFF000000ul) | ((red & 0xFF) << 16) | ((green & 0xFF) << 8) |
                         (blue & 0xFF);
+  const bool becomesDefault = isDefault && !isColorAreaDefault(ev, area);
   setColorAreaDefault(ev, area, isDefault);
   std::string text;
   for (std::size_t i = 0; i < colorWorking_.size(); ++i) text += (i ? " " : "") + hex8(colorWorking_[i]);
   _set_s_ColorAreas(ev, text.c_str());
-  (void)updateWindow;  // the live window takes its colours when it is built
+  if (becomesDefault) {
+    // The control's own colours come back, then the areas still set.
+    if (updateWindow) OmnuiControls::instance()->setIWindowColor(ev, this, true);
+  } else {
+    setIWindowColor(ev, updateWindow);
+  }
+}
+
+void PWindow::setIWindowColor(Environment* ev, bool update) {
+  if (update) OmnuiControls::instance()->setIWindowColor(ev, this, false);
 }
 
 long PWindow::getColorAreaIndex(Environment* ev, unsigned long which) {
@@ -657,6 +667,8 @@ void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
   QWidget* window = OmnuiControls::instance()->buildIWindow(ev, this, parentWindow);
   if (checkException(ev)) return;
   iWindow_ = window;
+  const M_PWindow* ownMeta = metaclassObject();
+  if (window && !(ownMeta && ownMeta->isInternal(ev))) setIWindowColor(ev, true);
   // A child of a notebook page stands on that page.
   if (parent_ && parent_ != unattached<PWindow>() && window) {
     const M_PWindow* meta = parent_->metaclassObject();

@@ -253,6 +253,8 @@ public:
   void setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green, unsigned long blue,
                 bool isDefault, bool updateWindow);
   long getColorAreaIndex(Environment* ev, unsigned long which);
+  // Applies the colour areas to the live window when `update`.
+  void setIWindowColor(Environment* ev, bool update);
 
   // --- defaults, names, copy
   virtual void initDefaultAttributes(Environment* ev);

@@ -74,6 +74,8 @@ TEST(DesignDocCommands, RenderDrawsTheWindowWithItsControls) {
   const QColor filled = image.pixelColor(180, 420 - 184 - 10);
   const QColor empty = image.pixelColor(300, 420 - 184 - 10);
   EXPECT_NE(filled, empty);
+  // The entry field's background colour area, a light yellow.
+  EXPECT_EQ(image.pixelColor(240, 50), QColor(0xFF, 0xFF, 0xC0));
   testsupport::keepPicture(account.work() / "controls.png", fs::path(DESIGNDOC).parent_path(), "designdoc_controls.png");
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPalette>
 #include <QTabWidget>
 
 #include <memory>

@@ -514,6 +514,15 @@ TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
   button->copyAttributesPM2Ormel(env(), 3);
   EXPECT_EQ(doc->dirty, 1) << "nothing changed, nothing marked";
 
+  // Colours reach the live control; an area made default again gives the
+  // control its own colour back.
+  const QColor before = live->palette().color(QPalette::Button);
+  button->setColor(env(), 0, 255, 0, 0, false, true);
+  EXPECT_EQ(live->palette().color(QPalette::Button), QColor(255, 0, 0));
+  button->setColor(env(), 0, 0, 0, 0, true, true);
+  EXPECT_EQ(live->palette().color(QPalette::Button), before);
+  EXPECT_STREQ(button->_get_s_ColorAreas(env()), "FF000000 FFFFFFFF");
+
   PWindow* column = newPart("KAPESSubfileEntryField", 3, frame.get());
   long w = 1, h = 1;
   column->getSize(env(), w, h);
