@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QFont>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleOptionSlider>
@@ -450,6 +451,24 @@ void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) 
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
       palette.setColor(role, colourOf(foreground));
   window->setPalette(palette);
+}
+
+void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  auto* text = dynamic_cast<PTextWindow*>(part);
+  if (!window || !text || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
+  std::vector<FontRecord>& fonts = text->fonts(ev);
+  if (fonts.empty() || (fonts[0].flags & kFontDefault)) {
+    window->setFont(QFont());
+    return;
+  }
+  QFont font(QString::fromLocal8Bit(fonts[0].faceName.c_str()));
+  if (fonts[0].pointSize) font.setPointSize(static_cast<int>(fonts[0].pointSize));
+  font.setBold(fonts[0].flags & kFontBold);
+  font.setItalic(fonts[0].flags & kFontItalic);
+  font.setUnderline(fonts[0].flags & kFontUnderline);
+  font.setStrikeOut(fonts[0].flags & kFontStrikeOut);
+  window->setFont(font);
 }
 
 void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* text) {

@@ -108,6 +108,10 @@ public:
   // the control's own colours.
   void setIWindowColor(ormel::Environment* ev, PWindow* part, bool reset);
 
+  // Gives the live control the font of the part's first font area unless
+  // that area uses the control's default font.
+  void setIWindowFont(ormel::Environment* ev, PWindow* part);
+
   // Shows the text in the part's live control (a notebook page: its tab).
   void setControlText(ormel::Environment* ev, PWindow* part, const char* text);
 

@@ -70,6 +70,16 @@ void PTextWindow::setIWindowText(Environment* ev, const char* text) {
   OmnuiControls::instance()->setControlText(ev, this, text);
 }
 
+void PTextWindow::setIWindowFont(Environment* ev) {
+  if (!areAllFontAreasDefault(ev)) OmnuiControls::instance()->setIWindowFont(ev, this);
+}
+
+void PTextWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long index) {
+  PWindow::restorePWindow(ev, parentWindow, index);
+  if (checkException(ev)) return;
+  if (queryControlType(ev) != ClassEnum::Canvas) setIWindowFont(ev);
+}
+
 void PTextWindow::initDefaultText(Environment* ev) {
   IString name;
   if (const M_PWindow* meta = metaclassObject()) meta->getControlRealName(ev, name, 0);

@@ -37,6 +37,9 @@ public:
   // The text stored and shown in the live control.
   void setText(Environment* ev, const char* text);
   void setIWindowText(Environment* ev, const char* text);
+  // The fonts reach the live control, unless every area is default.
+  void setIWindowFont(Environment* ev);
+  void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
   // The font records, one per font area (sized on first use).
   std::vector<FontRecord>& fonts(Environment* ev);
   bool isFontAreaDefault(Environment* ev, unsigned long area);
