@@ -1,6 +1,7 @@
 #include "gui/partmodel/parts/pcontainerwindow.h"
 
 #include <algorithm>
+#include <string>
 
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -24,24 +25,24 @@ ormel::ClassInfo pContainerWindowInfo() {
   info.introduced = {
       {"_get_controls", nullptr},
       {"_set_controls", nullptr},
-      {"deleteChildPWindowWithIndex", nullptr},
-      {"getIndexOfPWindowWithID", nullptr},
-      {"getIndexOfPWindowWithName", nullptr},
+      ORMEL_METHOD(PContainerWindow, deleteChildPWindowWithIndex),
+      ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithID),
+      ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithName),
       ORMEL_METHOD(PContainerWindow, moveChildPWindow),
       {"addChildPWindow_I", nullptr},
       {"", nullptr},
-      {"getChildPWindowWithIndex", nullptr},
-      {"moveChildPWindowToAnother", nullptr},
+      ORMEL_METHOD(PContainerWindow, getChildPWindowWithIndex),
+      ORMEL_METHOD(PContainerWindow, moveChildPWindowToAnother),
       {"", nullptr},
       ORMEL_METHOD(PContainerWindow, getNthChildPWindow),
       {"", nullptr},
       {"", nullptr},
-      {"getFirstChildPWindow", nullptr},
+      ORMEL_METHOD(PContainerWindow, getFirstChildPWindow),
       ORMEL_METHOD(PContainerWindow, deleteChild),
       {"initializeChildAttributes", nullptr},
       {"getDBRefClasses", nullptr},
       {"", nullptr},
-      {"getIndexOfPWindowWithClassEnum", nullptr},
+      ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithClassEnum),
       {"", nullptr},
       {"", nullptr},
       {"locateName", nullptr},
@@ -145,11 +146,137 @@ void PContainerWindow::moveChildPWindow(Environment* ev, long from, long to) {
   if (length == 0) return setNylException(this, kContainerGroup, kMoveEmpty);
   if (from < 0) return setNylException(this, kContainerGroup, kMoveFromNegative);
   if (from >= length) return setNylException(this, kContainerGroup, kMoveFromBeyond);
+  // The child goes in again at `to` before its old entry goes: behind the
+  // new one the old entry stays at `from`, before it at `from` + 1.
+  if (const long code = sequencePositionCheck(to, static_cast<std::uint32_t>(length)))
+    return setNylException(this, kContainerGroup, static_cast<unsigned long>(-code));
   PWindow* child = children_[from];
-  children_.erase(children_.begin() + from);
-  const long at = to == -1 || to > length - 1 ? length - 1 : to;
+  const long at = to == -1 ? length : to;
   children_.insert(children_.begin() + at, child);
+  children_.erase(children_.begin() + (at > from ? from : from + 1));
   child->set_pPWParent(ev, this);
+  makeObjectDirty(ev);
+}
+
+void PContainerWindow::moveChildPWindowToAnother(Environment* ev, PWindow* child, PContainerWindow* newParent,
+                                                 long index) {
+  constexpr unsigned long kNoChildren = 21, kNotAChild = 22, kNoNewParent = 23, kBeyondNewParent = 24;
+  if (children_.empty()) return setNylException(this, kContainerGroup, kNoChildren);
+  const auto found = std::find(children_.begin(), children_.end(), child);
+  if (found == children_.end()) return setNylException(this, kContainerGroup, kNotAChild);
+  if (!ormel::ormelIsObj(newParent)) return setNylException(this, kContainerGroup, kNoNewParent);
+  if (index != -1 && index > static_cast<long>(newParent->children_.size()))
+    return setNylException(this, kContainerGroup, kBeyondNewParent);
+  children_.erase(found);
+  newParent->addChildPWindow(ev, child, index);
+  if (checkException(ev)) return;
+  child->set_pIWOwner(ev, newParent->get_pIWindow(ev));
+  makeObjectDirty(ev);
+}
+
+void PContainerWindow::deleteChildPWindowWithIndex(Environment* ev, long index) {
+  constexpr unsigned long kNoChildren = 9, kNoObject = 10, kBeyond = 27;
+  if (children_.empty()) return setNylException(this, kContainerGroup, kNoChildren);
+  if (index < 0 || index >= static_cast<long>(children_.size()))
+    return setNylException(this, kContainerGroup, kBeyond);
+  if (!ormel::ormelIsObj(children_[index])) return setNylException(this, kContainerGroup, kNoObject);
+  deleteChild(ev, children_[index]);
+}
+
+PWindow* PContainerWindow::getChildPWindowWithIndex(Environment*, long index) {
+  constexpr unsigned long kSupportGroup = 45000, kEmpty = 18, kBeyond = 19, kNoObject = 20;
+  if (children_.empty()) {
+    setNylException(this, kSupportGroup, kEmpty);
+    return nullptr;
+  }
+  if (index < 0 || index >= static_cast<long>(children_.size())) {
+    setNylException(this, kSupportGroup, kBeyond);
+    return nullptr;
+  }
+  if (!ormel::ormelIsObj(children_[index])) {
+    setNylException(this, kSupportGroup, kNoObject);
+    return nullptr;
+  }
+  return children_[index];
+}
+
+long PContainerWindow::getIndexOfPWindowWithName(Environment* ev, const char* name) {
+  constexpr unsigned long kNullName = 3, kNoChildren = 4, kNoSuchName = 5;
+  if (!name) {
+    setNylException(this, kContainerGroup, kNullName);
+    return 0;
+  }
+  if (children_.empty()) {
+    setNylException(this, kContainerGroup, kNoChildren);
+    return 0;
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    const char* childName = children_[i]->_get_s_Name(ev);
+    if (childName && std::string(childName) == name) return static_cast<long>(i);
+  }
+  setNylException(this, kContainerGroup, kNoSuchName);
+  return 0;
+}
+
+long PContainerWindow::getIndexOfPWindowWithID(Environment* ev, unsigned long id) {
+  constexpr unsigned long kNoChildren = 1, kNoSuchID = 2;
+  if (children_.empty()) {
+    setNylException(this, kContainerGroup, kNoChildren);
+    return 0;
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (ormel::ormelIsObj(children_[i]) && children_[i]->_get_ul_ID(ev) == id) return static_cast<long>(i);
+  setNylException(this, kContainerGroup, kNoSuchID);
+  return 0;
+}
+
+long PContainerWindow::getIndexOfPWindowWithClassEnum(Environment* ev, ClassEnum type) {
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]->queryControlType(ev) == type) return static_cast<long>(i);
+  return -1;
+}
+
+PWindow* PContainerWindow::getFirstChildPWindow(Environment* ev, ClassEnum type) {
+  for (PWindow* child : children_)
+    if (child->queryControlType(ev) == type) return child;
+  return children_.empty() ? nullptr : children_.back();
+}
+
+void PContainerWindow::sortWithTabOrderIndex(Environment* ev) {
+  bool swapped = false;
+  for (bool pass = true; pass;) {
+    pass = false;
+    for (std::size_t i = 1; i < children_.size(); ++i)
+      if (children_[i - 1]->get_l_TabOrderIndex(ev) > children_[i]->get_l_TabOrderIndex(ev)) {
+        std::swap(children_[i - 1], children_[i]);
+        pass = swapped = true;
+      }
+  }
+  if (!swapped) return;
+  makeObjectDirty(ev);
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->set_l_TabOrderIndex(ev, static_cast<long>(i));
+}
+
+const char* PContainerWindow::defaultChildClass(Environment* ev) {
+  switch (queryControlType(ev)) {
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      return "KAPESCanvas";
+    case ClassEnum::MenuBar:
+    case ClassEnum::Submenu:
+    case ClassEnum::PopUpMenu:
+      return "KAPESMenuItem";
+    case ClassEnum::MenuItem:
+      return "KAPESSubmenu";
+    case ClassEnum::Notebook:
+      return "KAPESNotebookPageCanvas";
+    case ClassEnum::Subfile:
+      return "KAPESSubfileEntryField";
+    default:
+      return "";
+  }
 }
 
 PWindow* PContainerWindow::getNthChildPWindow(Environment*, long n) {

@@ -24,7 +24,20 @@ public:
   // Deletes the child and its subtree; reason 18 when it is no child.
   void deleteChild(Environment* ev, PWindow* child);
   void moveChildPWindow(Environment* ev, long from, long to);
+  void moveChildPWindowToAnother(Environment* ev, PWindow* child, PContainerWindow* newParent, long index);
+  void deleteChildPWindowWithIndex(Environment* ev, long index);
   PWindow* getNthChildPWindow(Environment* ev, long n);
+  // The element fetch of the document store (group 45000, reasons 18 to 20).
+  PWindow* getChildPWindowWithIndex(Environment* ev, long index);
+  long getIndexOfPWindowWithName(Environment* ev, const char* name);
+  long getIndexOfPWindowWithID(Environment* ev, unsigned long id);
+  long getIndexOfPWindowWithClassEnum(Environment* ev, ClassEnum type);
+  // The first child of the type, or the last child when none is of it.
+  PWindow* getFirstChildPWindow(Environment* ev, ClassEnum type);
+  // Orders the children by their tab order indexes and numbers them anew.
+  void sortWithTabOrderIndex(Environment* ev);
+  // "KAPESCanvas" for frame windows and notebook pages, and so on; "" else.
+  const char* defaultChildClass(Environment* ev);
   const std::vector<PWindow*>& children() const { return children_; }
   // The names registered below this top part.
   const std::vector<std::string>& registeredNames() const { return names_; }

@@ -77,6 +77,10 @@ public:
 };
 
 TestDocument* newDocument();
+// Frees any object of the model at the end of a scope.
+struct PartDeleterOf {
+  void operator()(ormel::OrmelObject* o) const { ormel::ormelFree(o, env()); }
+};
 inline GUIDO* asGUIDO(TestDocument* d) { return reinterpret_cast<GUIDO*>(static_cast<ormel::OrmelObject*>(d)); }
 
 // Tokens separated by blanks: "D", or "V" and the value.

@@ -571,3 +571,64 @@ TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string namesOf(PContainerWindow* container) {
+  std::string out;
+  for (PWindow* child : container->children()) out += child->_get_s_Name(env());
+  return out;
+}
+
+TEST_F(Parts, ChildrenMoveLookUpAndSortByTheirContainersRules) {
+  std::unique_ptr<TestDocument, PartDeleterOf> doc(newDocument());
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc.get()));
+  unsigned long id = 10;
+  for (const char* name : {"A", "B", "C"}) newPart("KAPESPushButton", id++, frame.get())->_set_s_Name(env(), name);
+  struct Move {
+    long from, to;
+    const char* order;
+  };
+  const Move moves[] = {{0, 2, "BAC"}, {2, 0, "CBA"}, {1, -1, "CAB"}, {0, 3, "ABC"}};
+  for (const Move& m : moves) {
+    frame->moveChildPWindow(env(), m.from, m.to);
+    EXPECT_EQ(namesOf(frame.get()), m.order) << m.from << " to " << m.to;
+  }
+  frame->moveChildPWindow(env(), 3, 0);
+  EXPECT_EQ(pendingNylException(env())->reason, 13u);
+  ormel::ormelExceptionFree(env());
+
+  EXPECT_EQ(frame->getIndexOfPWindowWithName(env(), "C"), 2);
+  EXPECT_EQ(frame->getIndexOfPWindowWithID(env(), 11), 1) << "B kept its identifier";
+  EXPECT_EQ(frame->getIndexOfPWindowWithName(env(), "Z"), 0);
+  EXPECT_EQ(pendingNylException(env())->reason, 5u);
+  ormel::ormelExceptionFree(env());
+  EXPECT_EQ(frame->getIndexOfPWindowWithClassEnum(env(), ClassEnum::EntryField), -1);
+  EXPECT_EQ(frame->getFirstChildPWindow(env(), ClassEnum::EntryField), frame->children().back());
+  EXPECT_EQ(frame->getChildPWindowWithIndex(env(), 3), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 45000u);
+  ormel::ormelExceptionFree(env());
+  EXPECT_STREQ(frame->defaultChildClass(env()), "KAPESCanvas");
+
+  // The tab order: C before A before B; the children are numbered anew.
+  const long order[] = {5, 9, 1};  // A, B, C
+  for (std::size_t i = 0; i < 3; ++i) frame->children()[i]->set_l_TabOrderIndex(env(), order[i]);
+  frame->sortWithTabOrderIndex(env());
+  EXPECT_EQ(namesOf(frame.get()), "CAB");
+  EXPECT_EQ(frame->children()[2]->get_l_TabOrderIndex(env()), 2);
+
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 20, frame.get());
+  frame->moveChildPWindowToAnother(env(), frame->children()[0], canvas, -1);
+  EXPECT_EQ(namesOf(canvas), "C");
+  EXPECT_EQ(canvas->children()[0]->get_pPWParentNoExceptions(env()), canvas);
+  frame->moveChildPWindowToAnother(env(), canvas, canvas, 5);
+  EXPECT_EQ(pendingNylException(env())->reason, 24u) << "beyond the new parent's children";
+  ormel::ormelExceptionFree(env());
+  frame->deleteChildPWindowWithIndex(env(), 7);
+  EXPECT_EQ(pendingNylException(env())->reason, 27u);
+  EXPECT_EQ(frame->children().size(), 3u) << "nothing deleted";
+  EXPECT_GT(doc->dirty, 0) << "the moves and the sort mark the document changed";
+}
+
+}  // namespace
