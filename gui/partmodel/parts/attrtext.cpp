@@ -18,20 +18,32 @@ namespace {
 
 MainDocumentLookup mainDocument = nullptr;
 
-void number(IString& text, unsigned long value) { text += IString(std::to_string(value) + " "); }
-void signedNumber(IString& text, long value) { text += IString(std::to_string(value) + " "); }
-void flag(IString& text, bool value) { text += value ? "1 " : "0 "; }
+void number(IString& text, unsigned long value) { appendNumber(text, static_cast<long long>(value)); }
+void signedNumber(IString& text, long value) { appendNumber(text, value); }
+void flag(IString& text, bool value) { appendFlag(text, value); }
 
 bool shares(unsigned long word, unsigned long style) { return (word & style & 0xFFFF) != 0; }
 bool sharesHigh(unsigned long word, unsigned long style) { return (word & style & 0xFFFF0000ul) != 0; }
 
 }  // namespace
 
+void appendNumber(IString& text, long long value) { text += IString(std::to_string(value) + " "); }
+void appendFlag(IString& text, bool value) { text += value ? "1 " : "0 "; }
+
+void appendHead(PWindow* part, IString& text, Environment* ev) {
+  getCommonAttr(part, text, ev);
+  appendNumber(text, kAttributeTextVersion);
+}
+
 void appendTextItem(IString& text, const char* value) {
   std::string item = "%&";
   for (const char* p = value; p && *p; ++p) {
-    item += *p;
-    if (*p == '&') item += '#';
+    if (*p == '\n')
+      item += "&n";
+    else if (*p == '\r')
+      item += "&r";
+    else
+      item += *p == '&' ? "&#" : std::string(1, *p);
   }
   item += "&% ";
   text += IString(item);

@@ -5,8 +5,9 @@
 //
 // Items: a number in decimal and one blank; a flag "1" or "0" and one
 // blank; a text "%&", the text, "&%" and one blank. Inside a text every "&"
-// is written "&#", so no text can hold the "&%" that ends its item (the
-// reader turns "&#" back into "&").
+// is written "&#", a line feed "&n" and a carriage return "&r", so no text
+// can hold the "&%" that ends its item nor break the line (the reader turns
+// them back).
 #pragma once
 
 #include "gui/controlkit/parttypes.h"
@@ -24,7 +25,13 @@ class PFormatTextWindow;
 // clears it when one closes, so it always follows the open document.
 PLAT_EXPORT extern GUIDO* pGUIDO;
 
-// Appends a text item ("%&" text "&%" and a blank), escaping "&".
+// Appends a number item (decimal and a blank) and a flag item ("1 " or "0 ").
+PLAT_EXPORT void appendNumber(IString& text, long long value);
+PLAT_EXPORT void appendFlag(IString& text, bool value);
+// Appends the part's common head and the text version of its class.
+PLAT_EXPORT void appendHead(PWindow* part, IString& text, ormel::Environment* ev);
+
+// Appends a text item ("%&" text "&%" and a blank), escaping "&" and line ends.
 PLAT_EXPORT void appendTextItem(IString& text, const char* value);
 
 PLAT_EXPORT void getCommonAttr(PWindow* part, IString& text, ormel::Environment* ev);

@@ -3,6 +3,7 @@
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
+#include "gui/partmodel/parts/buttonparts.h"
 #include "gui/partmodel/parts/valueparts.h"
 
 using ormel::OrmelObject;
@@ -206,6 +207,14 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESSlider>() {
           ORMEL_METHOD(KAPESSlider, _get_l_Max),              ORMEL_METHOD(KAPESSlider, _set_l_Max),
           ORMEL_METHOD(KAPESSlider, _get_s_TickText),         ORMEL_METHOD(KAPESSlider, _set_s_TickText),
           ORMEL_METHOD(KAPESSlider, setTickText)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESMultiLineEdit>() {
+  return {ORMEL_METHOD(KAPESMultiLineEdit, _get_ul_MaxBytes), ORMEL_METHOD(KAPESMultiLineEdit, _set_ul_MaxBytes)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESPushButton>() {
+  return {ORMEL_METHOD(KAPESPushButton, _get_b_Validate), ORMEL_METHOD(KAPESPushButton, _set_b_Validate)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESProgressBar>() {

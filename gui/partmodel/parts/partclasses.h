@@ -86,9 +86,9 @@ inline constexpr unsigned long kAudioGroup = 18000;
   X(FrameWindow, KAPESContainerPart) X(FrameWindowCanvas, KAPESContainerPart)                                       \
   X(GraphicPushButton, KAPESTextPart) X(GroupBox, KAPESTextPart) X(Image, KAPESTextPart) X(ListBox, KAPESDBPart)   \
   X(MediaPanel, KAPESLeafPart) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
-  X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESDBPart) X(Notebook, KAPESContainerPart)                  \
-  X(OutlineBox, KAPESTextPart) X(PushButton, KAPESTextPart) X(RadioButton, KAPESTextPart) X(Slider, KAPESSlider)   \
-  X(SpinButton, KAPESTextPart) X(StaticText, KAPESFormatTextPart) X(Subfile, KAPESContainerPart)                          \
+  X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESContainerPart)                  \
+  X(OutlineBox, KAPESOutlineBox) X(PushButton, KAPESPushButton) X(RadioButton, KAPESRadioButton) X(Slider, KAPESSlider)   \
+  X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESContainerPart)                          \
   X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
   X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
   X(VComponentReference, KAPESLeafPart) X(Graph, KAPESTextPart) X(Calendar, KAPESTextPart)                          \

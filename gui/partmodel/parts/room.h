@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gui/partmodel/parts/attrtext.h"
+#include "gui/partmodel/parts/buttonparts.h"
 #include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/partclasses.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"

@@ -6,12 +6,6 @@
 
 namespace {
 
-void number(IString& text, long value) { text += IString(std::to_string(value) + " "); }
-
-void head(PWindow* part, IString& text, Environment* ev) {
-  getCommonAttr(part, text, ev);
-  number(text, static_cast<long>(kAttributeTextVersion));
-}
 
 }  // namespace
 
@@ -95,20 +89,20 @@ void KAPESSlider::restorePWindow(Environment* ev, QWidget* parentWindow, long in
 
 IString KAPESSlider::getAttributesAsString(Environment* ev) {
   IString text;
-  head(this, text, ev);
+  appendHead(this, text, ev);
   getTooltipText(this, text, ev);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 7);
   getColor(this, text, ev, 3, 0);
   getLink(this, text, ev);
   getFontsInfo(this, text, ev);
-  number(text, min_);
-  number(text, max_);
-  number(text, static_cast<long>(increments_));
-  number(text, static_cast<long>(spacing_));
+  appendNumber(text, min_);
+  appendNumber(text, max_);
+  appendNumber(text, static_cast<long>(increments_));
+  appendNumber(text, static_cast<long>(spacing_));
   const std::vector<std::string> words = blankWords(tickText_.c_str());
   const std::size_t pairs = words.size() / 2;
-  number(text, static_cast<long>(pairs));
+  appendNumber(text, static_cast<long>(pairs));
   for (std::size_t i = 0; i < pairs; ++i) text += IString(words[2 * i] + " ");
   for (std::size_t i = 0; i < pairs; ++i) appendTextItem(text, words[2 * i + 1].c_str());
   getActionSubroutine(this, text, ev);
@@ -166,11 +160,11 @@ void KAPESProgressBar::copyAttributes(Environment* ev, PWindow* target, bool fla
 
 IString KAPESProgressBar::getAttributesAsString(Environment* ev) {
   IString text;
-  head(this, text, ev);
+  appendHead(this, text, ev);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 4);
-  number(text, static_cast<long>(range_));
-  number(text, static_cast<long>(step_));
+  appendNumber(text, static_cast<long>(range_));
+  appendNumber(text, static_cast<long>(step_));
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -225,13 +219,13 @@ void KAPESScrollBar::copyAttributes(Environment* ev, PWindow* target, bool flag)
 IString KAPESScrollBar::getAttributesAsString(Environment* ev) {
   IString text;
   const ClassEnum type = queryControlType(ev);
-  head(this, text, ev);
+  appendHead(this, text, ev);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 6);
   getInfoFromStyles(type, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
-  number(text, static_cast<long>(range_));
-  number(text, static_cast<long>(visible_));
-  number(text, type == ClassEnum::VScrollBar ? 1 : 0);
+  appendNumber(text, static_cast<long>(range_));
+  appendNumber(text, static_cast<long>(visible_));
+  appendNumber(text, type == ClassEnum::VScrollBar ? 1 : 0);
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -281,9 +275,9 @@ void KAPESStatusBar::copyAttributes(Environment* ev, PWindow* target, bool flag)
 
 IString KAPESStatusBar::getAttributesAsString(Environment* ev) {
   IString text;
-  head(this, text, ev);
+  appendHead(this, text, ev);
   text += (_get_ul_TolqaStyles(ev) & kFlagExtensionPlacement) ? "1 " : "0 ";
-  for (unsigned short pane : panes_) number(text, pane);
+  for (unsigned short pane : panes_) appendNumber(text, pane);
   getActionSubroutine(this, text, ev);
   return text;
 }

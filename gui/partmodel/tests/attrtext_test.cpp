@@ -117,6 +117,7 @@ TEST_F(AttributeText, TextsHoldingTheItemEndAreEscaped) {
       {"Save file", "%&Save file&% "},
       {"a&%b", "%&a&#%b&% "},
       {"x&% 1 %&y", "%&x&#% 1 %&#y&% "},
+      {"two\r\nlines", "%&two&r&nlines&% "},  // the attribute text stays one line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -125,6 +126,7 @@ TEST_F(AttributeText, TextsHoldingTheItemEndAreEscaped) {
     EXPECT_EQ(std::string(text), c.item);
     const std::string inner = std::string(text).substr(2, std::string(text).size() - 5);
     EXPECT_EQ(inner.find("&%"), std::string::npos);
+    EXPECT_EQ(inner.find_first_of("\r\n"), std::string::npos);
   }
   field->_set_s_TooltipText(env(), "tip&%");
   IString text;

@@ -40,7 +40,7 @@ TEST(DesignDocCommands, AttributeTextOfEveryPartInDocumentOrder) {
       line += c;
     }
   }
-  ASSERT_EQ(lines.size(), 35u) << "the window and its 34 parts";
+  ASSERT_EQ(lines.size(), 34u) << "the window and its 33 parts, one line each";
   EXPECT_EQ(lines[0].substr(0, 44), "Controls1 Controls1 1000 600 393217 0 0 560 ");
   EXPECT_EQ(lines[1].substr(0, 19), "MenuBar1 Controls1 ") << "a window's children follow it, first to last";
   EXPECT_EQ(lines[2].substr(0, 15), "File Controls1 ") << "and each child's own children follow it";

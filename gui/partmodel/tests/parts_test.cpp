@@ -95,7 +95,7 @@ TEST_F(Parts, EveryPartTypeHasItsClassAndTheGraphSampleNameFindsTheGraph) {
     SCOPED_TRACE(std::string(row.className));
     PartPtr<> part(makePart(std::string(row.className).c_str()));
     ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->queryControlType(env()), row.type);
+    EXPECT_EQ(part->metaclassObject()->getControlID(env()), row.type);
   }
   EXPECT_EQ(findPartClass(env(), nullptr, "KAPES VantrelSimpleGraphSample", 43000), KAPESGraphNewClass(0, 0));
 }
@@ -159,7 +159,7 @@ TEST_F(Parts, TextFormCarriesTheSixteenLabelsInOrder) {
       "PartName=", "ColorAreas=", "[ShortcutKey]=", "[LinkName]=", "[EventNames]=", "[ActionSubroutineNames]=",
       "[ExtStyles]=", "[TooltipText]=", "Text=", "FontName=", "[FontFlags]=", "FontSize="};
   EXPECT_EQ(labels, expected);
-  EXPECT_EQ(lines(stream.content())[0], "[MinorVersion]=00050000");
+  EXPECT_EQ(lines(stream.content())[0], "[MinorVersion]=00060000") << "the button's own layout";
 }
 
 TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
@@ -201,7 +201,7 @@ TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
 }
 
 // An older stream of a part, written value by value as the older layout has them.
-std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, bool container) {
+std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, bool container, bool buttonFlag) {
   P1Stream s(host);
   s.write_unsigned_long_hex(version);
   for (long v : {60, 20, 5, 6}) s.write_long(v);
@@ -230,6 +230,7 @@ std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, b
   s.write_unsigned_long_hex(0x1);
   s.write_unsigned_long(10);
   if (container) s.write_long(0);  // no children
+  if (buttonFlag) s.write_boolean(true);  // the button's flag of the older layout
   return s.content();
 }
 
@@ -239,31 +240,35 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
     bool extra;
     const char* className;
     const char* colours;
+    unsigned long classFlag;  // the bit a button's older boolean sets
+    unsigned long minor;      // the layout the part then reports
   };
   const Case cases[] = {
-      {0x30000, false, "KAPESCheckBox", "FF445566 00112233 "},
-      {0x20001, false, "KAPESPushButton", "FF445566 00112233 "},
-      {0x20000, true, "KAPESGroupBox", "00112233 "},
-      {0x20000, true, "KAPESImage", "FF445566  "},
-      {0x30000, false, "KAPESSubfile", "FF445566 00112233 FFFFFFFF FFFFFFFF"},
+      {0x30000, false, "KAPESCheckBox", "FF445566 00112233 ", 0, 0x50000},
+      {0x20001, false, "KAPESPushButton", "FF445566 00112233 ", 0x800000, 0x60000},
+      {0x20000, true, "KAPESGroupBox", "00112233 ", 0, 0x50000},
+      {0x20000, true, "KAPESImage", "FF445566  ", 0, 0x50000},
+      {0x30000, false, "KAPESSubfile", "FF445566 00112233 FFFFFFFF FFFFFFFF", 0, 0x50000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.className);
     P1Stream in(host);
-    const std::string content = oldStream(host, c.version, c.extra, std::string(c.className) == "KAPESSubfile");
+    const std::string content =
+        oldStream(host, c.version, c.extra, std::string(c.className) == "KAPESSubfile", c.classFlag != 0);
     in.set_buffer(content.data(), static_cast<long>(content.size()));
     PartPtr<PTextWindow> part(makePart<PTextWindow>(c.className));
     part->ormelpActivatedBeforeRead(nullptr);
     part->internalize_from_stream(in);
     const NylExceptionRecord* failure = pendingNylException(env());
     EXPECT_EQ(failure, nullptr) << failure->classCode << " " << failure->reason;
-    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x4000000u | kFlagEnabled | kFlagLinksAllowed | kFlagClientArea);
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()),
+              0x4000000u | kFlagEnabled | kFlagLinksAllowed | kFlagClientArea | c.classFlag);
     EXPECT_STREQ(part->_get_s_ColorAreas(env()), c.colours);
     EXPECT_STREQ(part->_get_s_TooltipText(env()), "");
     EXPECT_STREQ(part->_get_s_OPName(env()), "Other1");
     EXPECT_STREQ(part->_get_s_Text(env()), "Old text");
     EXPECT_EQ(part->fonts(env())[0].faceName, "Courier");
-    EXPECT_EQ(part->_get_ul_MinorVersion(env()), 0x50000u) << "read again in the current layout";
+    EXPECT_EQ(part->_get_ul_MinorVersion(env()), c.minor) << "read again in the current layout";
   }
 }
 
@@ -499,7 +504,7 @@ TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
   frame->restorePWindow(env(), nullptr, -1);
   QWidget* live = button->get_pIWindow(env());
   ASSERT_NE(live, nullptr);
-  EXPECT_EQ(live->y(), 400 - 20 - 28) << "y down from the frame's top";
+  EXPECT_EQ(live->y(), 400 - 20 - button->_get_l_Height(env())) << "y down from the frame's top";
   long x = 0, y = 0;
   button->getPosition(env(), x, y);
   EXPECT_EQ(x, 10);
