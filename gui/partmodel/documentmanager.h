@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include "gui/partmodel/documentfile.h"
+#include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/odf/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "platform/win/exports.h"
@@ -100,6 +101,11 @@ public:
   ORMELPKAPE* incrementFileVersion() override;
 
   ODF* getODFObject() const { return odf_; }
+  // The manager of the document's parts; throws 1060 when there is none.
+  GUIDOManager* getGUIDOMgrObject();
+  // Makes the part manager of `guido`, or of a new document given to the
+  // design file object; throws 1054 when there is one already.
+  void makeGUIDOManager_E(GUIDO* guido);
   GUIDO* getGUIDOObject() override;
   void deleteODFObject();
   bool isObjectModified_E();
@@ -115,6 +121,7 @@ private:
   // The project's manager tells the attribute texts which document is open.
   void documentOpened();
   ODF* odf_ = nullptr;
+  std::unique_ptr<GUIDOManager> guidoManager_;
   int slot_;
 };
 
