@@ -147,19 +147,35 @@ void IOGManager::getIOGObjectName_E(std::string& name) const {
 
 ODFManager::ODFManager(int slot) : slot_(slot) { initODFMgrObject_E(); }
 
+// A constructor that throws runs no destructor: the slot is cleared here.
 ODFManager::ODFManager(const char* path, int slot) : slot_(slot) {
   initODFMgrObject_E();
-  restoreObject_E(path);
+  try {
+    restoreObject_E(path);
+  } catch (...) {
+    unregister();
+    throw;
+  }
 }
 
 ODFManager::ODFManager(const char* directory, const char* fileName, int slot) : slot_(slot) {
   initODFMgrObject_E();
-  restoreObject_E(directory, fileName);
+  try {
+    restoreObject_E(directory, fileName);
+  } catch (...) {
+    unregister();
+    throw;
+  }
+}
+
+void ODFManager::unregister() {
+  deleteODFObject();
+  if (slots[slotIndex(slot_)] == this) slots[slotIndex(slot_)] = nullptr;
 }
 
 ODFManager::~ODFManager() {
   deleteODFObject();
-  slots[slotIndex(slot_)] = nullptr;
+  slots[slotIndex(slot_)] = nullptr;  // whichever manager it holds
 }
 
 void ODFManager::initODFMgrObject_E() {

@@ -31,6 +31,11 @@ enum : std::uint16_t {
   kMgrNoMessageRefs = 1123,
   kMgrMessageRefsNotAdded = 1124,
   kMgrRenameWithoutDocument = 1207,
+  kMgrCopyMergeFailed = 1026,
+  kMgrCopyNoFileRecord = 1069,
+  kMgrCopyNoDirectory = 1071,
+  kMgrCopyNoName = 1072,
+  kMgrCopyNoSuchWindow = 1199,
   kMgrClassSetUp = 1217,
   kMgrWrongRootClass = 1232,
 };
@@ -113,6 +118,14 @@ public:
   // The document's file becomes ".\NAME" (upper case) in its directory; the
   // next save writes it, and the old file stays.
   void renameODFObject_E(const char* newName);
+  // Copies windows of the design OTHERDIRECTORY/OTHERNAME.ODF (every main
+  // window, or the parts named "WINDOW.PART" in `windows`) under `target`
+  // (null: as main windows), with their help, notebook texts and action
+  // subroutines, logged in this document's ".MRG". 0 when done; 14308, or
+  // 14309 for a failure of the document itself, when it failed, and then
+  // the design, its help source and its program source are as before.
+  int copyPWindowsFromOtherODF_E(const std::string& otherDirectory, const std::string& otherName,
+                                 const std::string& windows, PWindow* target);
   static long getTolqaVersion_E() { return 600; }
   static long getLanguage_E() { return 170; }
 
@@ -120,6 +133,7 @@ private:
   void initODFMgrObject_E();
   // The project's manager tells the attribute texts which document is open.
   void documentOpened();
+  void unregister();
   ODF* odf_ = nullptr;
   std::unique_ptr<GUIDOManager> guidoManager_;
   int slot_;

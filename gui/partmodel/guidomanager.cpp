@@ -14,24 +14,12 @@ constexpr int kMaxCloneDepth = 64;
 constexpr unsigned long kClientAreaBit = 0x80;
 constexpr std::size_t kMaxName = 10;
 
-std::vector<std::string> words(const char* text) {
-  std::vector<std::string> out;
-  std::istringstream in(text ? text : "");
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
-
-std::string nameOf(PWindow* part, Environment* ev) {
-  const char* n = part ? part->_get_s_Name(ev) : nullptr;
-  return n ? n : "";
-}
-
 // Whether a part of that name stands in the window (the part model keeps
 // no list of a window's part names yet, so the window is walked).
 bool windowHoldsName(PWindow* window, Environment* ev, const std::string& name) {
   if (window == nullptr) return false;
   for (PWindow* p = window->getNextDeepPWindow(ev, false, 1); p; p = window->getNextDeepPWindow(ev, true, 1))
-    if (nameOf(p, ev) == name) return true;
+    if (partNameOf(p, ev) == name) return true;
   return false;
 }
 
@@ -175,10 +163,10 @@ PWindow* GUIDOManager::clonePWindowCM_I(PWindow* stopMark, PWindow* source, PWin
     doc->addPWindow(ev, clone, -1);
   checkOrmelError(MgrErrNum(kMgrMergeCloneAttached));
 
-  const std::string oldWindow = nameOf(source->getTopParent(ev), ev);
-  const std::string oldPart = nameOf(source, ev);
-  const std::string newWindow = nameOf(clone->getTopParent(ev), ev);
-  const std::string newPart = nameOf(clone, ev);
+  const std::string oldWindow = partNameOf(source->getTopParent(ev), ev);
+  const std::string oldPart = partNameOf(source, ev);
+  const std::string newWindow = partNameOf(clone->getTopParent(ev), ev);
+  const std::string newPart = partNameOf(clone, ev);
   if (oldWindow != newWindow || oldPart != newPart) merge->addPartRename(oldWindow, oldPart, newWindow, newPart);
   const unsigned long oldId = source->_get_ul_ID(ev);
   const unsigned long newId = doc->getNewPWindowID(ev);
@@ -189,8 +177,8 @@ PWindow* GUIDOManager::clonePWindowCM_I(PWindow* stopMark, PWindow* source, PWin
   if (source->isTooltipType(ev)) addMessageRef(source->_get_s_TooltipText(ev), merge);
   addMessageRef(source->queryWindowText(ev), merge);
 
-  const auto events = words(source->_get_s_EventName(ev));
-  const auto subroutines = words(source->_get_s_ActionSubroutineName(ev));
+  const auto events = blankWords(source->_get_s_EventName(ev));
+  const auto subroutines = blankWords(source->_get_s_ActionSubroutineName(ev));
   for (std::size_t k = 0; k < events.size() && k < subroutines.size(); ++k) {
     const std::string& s = subroutines[k];
     std::string renamed = s;

@@ -105,6 +105,9 @@ TEST_F(Manager, CopyKeepsTheDocumentDirtyAndInItsFolder) {
 }
 
 TEST_F(Manager, RestoreRefusesMissingAndOldDocuments) {
+  EXPECT_EQ(thrown([&] { ODFManager missing(file("NONE.ODF").c_str(), 1); }), kMgrRestoreFailed);
+  EXPECT_EQ(getODFMgrObject(1), nullptr);  // a manager that could not restore is not left in its slot
+  ormel::ormelExceptionFree(ormel::ormelGetGlobalEnvironment());
   ODFManager m(0);
   EXPECT_EQ(thrown([&] { m.getGUIDOMgrObject(); }), kMgrNoGUIDOManager);
   EXPECT_EQ(thrown([&] { m.restoreObject_E(file("NONE.ODF").c_str()); }), kMgrRestoreFailed);
