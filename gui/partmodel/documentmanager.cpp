@@ -147,19 +147,35 @@ void IOGManager::getIOGObjectName_E(std::string& name) const {
 
 ODFManager::ODFManager(int slot) : slot_(slot) { initODFMgrObject_E(); }
 
+// A constructor that throws runs no destructor: the slot is cleared here.
 ODFManager::ODFManager(const char* path, int slot) : slot_(slot) {
   initODFMgrObject_E();
-  restoreObject_E(path);
+  try {
+    restoreObject_E(path);
+  } catch (...) {
+    unregister();
+    throw;
+  }
 }
 
 ODFManager::ODFManager(const char* directory, const char* fileName, int slot) : slot_(slot) {
   initODFMgrObject_E();
-  restoreObject_E(directory, fileName);
+  try {
+    restoreObject_E(directory, fileName);
+  } catch (...) {
+    unregister();
+    throw;
+  }
+}
+
+void ODFManager::unregister() {
+  deleteODFObject();
+  if (slots[slotIndex(slot_)] == this) slots[slotIndex(slot_)] = nullptr;
 }
 
 ODFManager::~ODFManager() {
   deleteODFObject();
-  slots[slotIndex(slot_)] = nullptr;
+  slots[slotIndex(slot_)] = nullptr;  // whichever manager it holds
 }
 
 void ODFManager::initODFMgrObject_E() {
@@ -178,6 +194,7 @@ void ODFManager::setIOGObject(ORMELPKAPE* object) {
 
 void ODFManager::makeNewIOGObject_E() {
   deleteIOGObject();
+  guidoManager_.reset();
   odf_ = static_cast<ODF*>(classObject_->ormelNew(environment()));
   if (odf_ == nullptr) setError(MgrErrNum(kMgrNewRootNotMade));
 }
@@ -192,14 +209,29 @@ void ODFManager::documentOpened() {
   if (slotIndex(slot_) == 0 && slots[0] == this) setAttributeTextDocument(getGUIDOObject());
 }
 
+GUIDOManager* ODFManager::getGUIDOMgrObject() {
+  if (!guidoManager_) setError(MgrErrNum(kMgrNoGUIDOManager));
+  return guidoManager_.get();
+}
+
+void ODFManager::makeGUIDOManager_E(GUIDO* guido) {
+  if (guidoManager_) setError(MgrErrNum(kMgrSecondGUIDOManager));
+  guidoManager_ = std::make_unique<GUIDOManager>(guido, odf_);
+  if (guido == nullptr) {
+    GUIDO* document = guidoManager_->getGUIDOObject();
+    odf_->addGUIDO(environment(), document);
+    if (environment()->_major != ormel::NO_EXCEPTION) {
+      ormel::ormelFree(document, environment());
+      guidoManager_.reset();
+      setError(MgrErrNum(kMgrNewDocumentNotAttached));
+    }
+  }
+}
+
 void ODFManager::initalizeCreatedObject_E() {
   odf_->initDefaultAttributes(environment());
-  auto* document = static_cast<GUIDO*>(GUIDONewClass(0, 0)->ormelNew(environment()));
-  odf_->addGUIDO(environment(), document);
-  if (environment()->_major != ormel::NO_EXCEPTION) {
-    ormel::ormelFree(document, environment());
-    setError(MgrErrNum(kMgrNewDocumentNotAttached));
-  }
+  makeGUIDOManager_E(nullptr);
+  GUIDO* document = getGUIDOObject();
   // Every new design document starts with one list of each.
   auto* boxes = static_cast<MBox*>(MBoxNewClass(0, 0)->ormelNew(environment()));
   if (boxes == nullptr) setError(MgrErrNum(kMgrNoMessageBoxes));
@@ -212,7 +244,11 @@ void ODFManager::initalizeCreatedObject_E() {
   documentOpened();
 }
 
-void ODFManager::initalizeRestoredObject_E() { documentOpened(); }
+void ODFManager::initalizeRestoredObject_E() {
+  guidoManager_.reset();
+  makeGUIDOManager_E(getGUIDOObject());
+  documentOpened();
+}
 
 ORMELPKAPE* ODFManager::incrementFileVersion() {
   if (odf_) odf_->incrementFileVersion(environment());
@@ -221,7 +257,10 @@ ORMELPKAPE* ODFManager::incrementFileVersion() {
 
 GUIDO* ODFManager::getGUIDOObject() { return odf_ ? dynamic_cast<GUIDO*>(odf_->_get_guido(environment())) : nullptr; }
 
-void ODFManager::deleteODFObject() { deleteIOGObject(); }
+void ODFManager::deleteODFObject() {
+  guidoManager_.reset();
+  deleteIOGObject();
+}
 
 bool ODFManager::isObjectModified_E() {
   GUIDO* document = getGUIDOObject();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include "gui/partmodel/documentfile.h"
+#include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/odf/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "platform/win/exports.h"
@@ -30,6 +31,11 @@ enum : std::uint16_t {
   kMgrNoMessageRefs = 1123,
   kMgrMessageRefsNotAdded = 1124,
   kMgrRenameWithoutDocument = 1207,
+  kMgrCopyMergeFailed = 1026,
+  kMgrCopyNoFileRecord = 1069,
+  kMgrCopyNoDirectory = 1071,
+  kMgrCopyNoName = 1072,
+  kMgrCopyNoSuchWindow = 1199,
   kMgrClassSetUp = 1217,
   kMgrWrongRootClass = 1232,
 };
@@ -100,6 +106,11 @@ public:
   ORMELPKAPE* incrementFileVersion() override;
 
   ODF* getODFObject() const { return odf_; }
+  // The manager of the document's parts; throws 1060 when there is none.
+  GUIDOManager* getGUIDOMgrObject();
+  // Makes the part manager of `guido`, or of a new document given to the
+  // design file object; throws 1054 when there is one already.
+  void makeGUIDOManager_E(GUIDO* guido);
   GUIDO* getGUIDOObject() override;
   void deleteODFObject();
   bool isObjectModified_E();
@@ -107,6 +118,14 @@ public:
   // The document's file becomes ".\NAME" (upper case) in its directory; the
   // next save writes it, and the old file stays.
   void renameODFObject_E(const char* newName);
+  // Copies windows of the design OTHERDIRECTORY/OTHERNAME.ODF (every main
+  // window, or the parts named "WINDOW.PART" in `windows`) under `target`
+  // (null: as main windows), with their help, notebook texts and action
+  // subroutines, logged in this document's ".MRG". 0 when done; 14308, or
+  // 14309 for a failure of the document itself, when it failed, and then
+  // the design, its help source and its program source are as before.
+  int copyPWindowsFromOtherODF_E(const std::string& otherDirectory, const std::string& otherName,
+                                 const std::string& windows, PWindow* target);
   static long getTolqaVersion_E() { return 600; }
   static long getLanguage_E() { return 170; }
 
@@ -114,7 +133,9 @@ private:
   void initODFMgrObject_E();
   // The project's manager tells the attribute texts which document is open.
   void documentOpened();
+  void unregister();
   ODF* odf_ = nullptr;
+  std::unique_ptr<GUIDOManager> guidoManager_;
   int slot_;
 };
 

@@ -59,6 +59,8 @@ TEST_F(Manager, NewDocumentIsNamedFromTheCounterAndSavedInTheChosenForm) {
 
     addWindow(m, "ORDERS");
     EXPECT_TRUE(m.isObjectModified_E());
+    EXPECT_EQ(m.getGUIDOMgrObject()->getGUIDOObject(), m.getGUIDOObject());
+    EXPECT_EQ(thrown([&] { m.makeGUIDOManager_E(nullptr); }), kMgrSecondGUIDOManager);
     m.setPersistenceType(IOGManager::Text);
     m.saveObject_E();
     EXPECT_FALSE(m.isObjectModified_E());
@@ -77,6 +79,7 @@ TEST_F(Manager, NewDocumentIsNamedFromTheCounterAndSavedInTheChosenForm) {
   EXPECT_EQ(back.getPersistenceType(), IOGManager::Text);
   EXPECT_EQ(back.getGUIDOObject()->getPWindowCount(back.environment()), 1);
   EXPECT_TRUE(back.getGUIDOObject()->locateName(back.environment(), "ORDERS"));
+  EXPECT_EQ(back.getGUIDOMgrObject()->getNumberOfMainWindows_E(), 1);
   back.saveObject_E();
   EXPECT_EQ(plat::readFileBytes(file("P0000001.ODF"))[0], '[');
   back.setPersistenceType(IOGManager::Binary);
@@ -102,7 +105,11 @@ TEST_F(Manager, CopyKeepsTheDocumentDirtyAndInItsFolder) {
 }
 
 TEST_F(Manager, RestoreRefusesMissingAndOldDocuments) {
+  EXPECT_EQ(thrown([&] { ODFManager missing(file("NONE.ODF").c_str(), 1); }), kMgrRestoreFailed);
+  EXPECT_EQ(getODFMgrObject(1), nullptr);  // a manager that could not restore is not left in its slot
+  ormel::ormelExceptionFree(ormel::ormelGetGlobalEnvironment());
   ODFManager m(0);
+  EXPECT_EQ(thrown([&] { m.getGUIDOMgrObject(); }), kMgrNoGUIDOManager);
   EXPECT_EQ(thrown([&] { m.restoreObject_E(file("NONE.ODF").c_str()); }), kMgrRestoreFailed);
   ormel::ormelExceptionFree(m.environment());
   plat::replaceFile(file("OLD.ODF"),

@@ -18,22 +18,10 @@ constexpr std::size_t kMaxPartName = 10;
 
 void fail(unsigned long reason) { setNylException(nullptr, kClassCodeGUIDO, reason); }
 
-std::vector<std::string> words(const char* text) {
-  std::vector<std::string> out;
-  std::istringstream in(text ? text : "");
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
-
 std::string joined(const std::vector<std::string>& list) {
   std::string out;
   for (const auto& w : list) out += w + " ";
   return out;
-}
-
-std::string nameOf(PWindow* part, Environment* ev) {
-  const char* name = part->_get_s_Name(ev);
-  return name ? name : "";
 }
 
 ClassInfo guidoInfo() {
@@ -93,7 +81,7 @@ void GUIDO::addMRef(Environment* ev, ORMELPKAPE* mref) {
 // ---- main windows
 
 void GUIDO::uniqueName(Environment* ev, PWindow* part) {
-  const std::string name = nameOf(part, ev);
+  const std::string name = partNameOf(part, ev);
   if (name.empty() || !locateName(ev, name.c_str())) return;
   for (int i = 0; i < kUniqueNameTries; ++i) {
     const std::string number = std::to_string(std::rand() % 100000);
@@ -120,7 +108,7 @@ void GUIDO::addPWindow(Environment* ev, PWindow* part, long position) {
   if (position > static_cast<long>(windows_.size())) return fail(103);
   windows_.insert(position == -1 ? windows_.end() : windows_.begin() + position, part);
   makeObjectDirty(ev);
-  if (!standAlone_) addName(ev, nameOf(part, ev).c_str());
+  if (!standAlone_) addName(ev, partNameOf(part, ev).c_str());
 }
 
 PWindow* GUIDO::getNextPWindow(Environment*, bool next) {
@@ -133,7 +121,7 @@ PWindow* GUIDO::getNextPWindow(Environment*, bool next) {
 }
 
 void GUIDO::deleteChild(Environment* ev, PWindow* part) {
-  if (!standAlone_) removeName(ev, nameOf(part, ev).c_str());
+  if (!standAlone_) removeName(ev, partNameOf(part, ev).c_str());
   const auto it = std::find(windows_.begin(), windows_.end(), part);
   if (it == windows_.end()) return fail(guidoreason::kNotMainWindow);
   if (auto* container = dynamic_cast<PContainerWindow*>(part)) {
@@ -165,13 +153,13 @@ void GUIDO::replacePWindow(Environment* ev, PWindow* oldWindow, PWindow* newWind
     *it = newWindow;
   for (PWindow* p = newWindow->getNextDeepPWindow(ev, false, 1); p; p = newWindow->getNextDeepPWindow(ev, true, 1)) {
     p->_set_p_GUIDO(ev, this);
-    const auto events = words(p->_get_s_EventName(ev));
-    const auto subroutines = words(p->_get_s_ActionSubroutineName(ev));
+    const auto events = blankWords(p->_get_s_EventName(ev));
+    const auto subroutines = blankWords(p->_get_s_ActionSubroutineName(ev));
     for (std::size_t k = 0; k < events.size() && k < subroutines.size(); ++k)
       addLink(ev, p, events[k].c_str(), subroutines[k].c_str(), 1);
   }
-  removeName(ev, nameOf(oldWindow, ev).c_str());
-  addName(ev, nameOf(newWindow, ev).c_str());
+  removeName(ev, partNameOf(oldWindow, ev).c_str());
+  addName(ev, partNameOf(newWindow, ev).c_str());
   newWindow->set_pPWParent(ev, nullptr);
   newWindow->_set_p_GUIDO(ev, this);
 }
@@ -230,12 +218,12 @@ void* GUIDO::addLink(Environment* ev, PWindow* part, const char* event, const ch
       fail(guidoreason::kSubroutineTooLong);
       return nullptr;
     }
-    std::vector<std::string> events = words(part->_get_s_EventName(ev));
+    std::vector<std::string> events = blankWords(part->_get_s_EventName(ev));
     if (std::find(events.begin(), events.end(), event) != events.end()) {
       fail(guidoreason::kEventLinked);
       return nullptr;
     }
-    std::vector<std::string> subroutines = words(part->_get_s_ActionSubroutineName(ev));
+    std::vector<std::string> subroutines = blankWords(part->_get_s_ActionSubroutineName(ev));
     events.push_back(event);
     subroutines.push_back(name);
     part->_set_s_EventName(ev, joined(events).c_str());
@@ -258,11 +246,11 @@ void GUIDO::removeLink(Environment* ev, PWindow* part, const char* event) {
   for (auto it = links_.begin(); it != links_.end(); ++it) {
     if (std::find(it->parts.begin(), it->parts.end(), part) == it->parts.end()) continue;
     listed = true;
-    std::vector<std::string> events = words(part->_get_s_EventName(ev));
+    std::vector<std::string> events = blankWords(part->_get_s_EventName(ev));
     const auto at = std::find(events.begin(), events.end(), event);
     if (at == events.end()) continue;
     const auto k = static_cast<std::size_t>(at - events.begin());
-    std::vector<std::string> subroutines = words(part->_get_s_ActionSubroutineName(ev));
+    std::vector<std::string> subroutines = blankWords(part->_get_s_ActionSubroutineName(ev));
     const std::string subroutine = k < subroutines.size() ? subroutines[k] : std::string();
     events.erase(at);
     if (k < subroutines.size()) subroutines.erase(subroutines.begin() + static_cast<long>(k));
@@ -295,12 +283,12 @@ void GUIDO::getLinkPartEvents(Environment* ev, const char* subroutine, std::stri
   const auto it = std::find_if(links_.begin(), links_.end(), [&](const Link& l) { return l.subroutine == subroutine; });
   if (it == links_.end()) return;
   for (PWindow* p : it->parts) {
-    const auto events = words(p->_get_s_EventName(ev));
-    const auto subroutines = words(p->_get_s_ActionSubroutineName(ev));
+    const auto events = blankWords(p->_get_s_EventName(ev));
+    const auto subroutines = blankWords(p->_get_s_ActionSubroutineName(ev));
     PWindow* top = p->getTopParent(ev);
     for (std::size_t k = 0; k < subroutines.size() && k < events.size(); ++k)
       if (subroutines[k] == subroutine)
-        *result += (top ? nameOf(top, ev) : std::string()) + "+" + nameOf(p, ev) + "+" + events[k] + " ";
+        *result += (top ? partNameOf(top, ev) : std::string()) + "+" + partNameOf(p, ev) + "+" + events[k] + " ";
   }
 }
 
@@ -372,7 +360,7 @@ void GUIDO::internalize_from_stream(CosPersistenceStream::Stream& stream) {
       break;
     }
     windows_.push_back(window);
-    if (!standAlone_) addName(ev, nameOf(window, ev).c_str());
+    if (!standAlone_) addName(ev, partNameOf(window, ev).c_str());
   }
   auto readList = [&](StreamedObject* parent) -> ORMELPKAPE* {
     StreamedObject* read = stream.read_object(parent);

@@ -36,6 +36,12 @@ constexpr unsigned long kNamePresent = 15;
 constexpr unsigned long kIndexNotListed = 105;
 }  // namespace guidoreason
 
+// The part's name, empty when it has none.
+inline std::string partNameOf(PWindow* part, Environment* ev) {
+  const char* name = part ? part->_get_s_Name(ev) : nullptr;
+  return name ? name : "";
+}
+
 class PLAT_EXPORT GUIDO : public ORMELPKAPE {
 public:
   ~GUIDO() override;
