@@ -1,0 +1,683 @@
+#include "gui/partmodel/builder/omnuic.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QFont>
+#include <QPainter>
+#include <QPalette>
+#include <QStyleOptionSlider>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/room.h"
+#include "platform/win/library.h"
+
+using controlkit::ClassEnum;
+using ormel::Environment;
+
+namespace {
+
+const char* kNotImplemented = "*** THIS FUNCTION HAS NOT YET BEEN IMPLEMENTED ***";
+
+// The builder's failure group and its reasons.
+constexpr unsigned long kBuilderGroup = 7000;
+constexpr unsigned long kBuildFailed = 50;
+
+bool isControlTypeOnly(ClassEnum type) {
+  return type == ClassEnum::TextSpinButton || type == ClassEnum::NumericSpinButton ||
+         type == ClassEnum::NoPartType;
+}
+
+std::string& moduleCodeCell() {
+  static std::string code = OmnuiControls::moduleCodeOf(program_invocation_name);
+  return code;
+}
+
+// The design-time slider: the class library's slider with a text under
+// each tick that has one.
+class DesignSlider : public QSlider {
+public:
+  DesignSlider(unsigned long ticks, QWidget* parent) : QSlider(Qt::Horizontal, parent), ticks_(ticks) {
+    setRange(0, ticks ? static_cast<int>(ticks) - 1 : 0);
+    setTickPosition(QSlider::TicksAbove);
+    setTickInterval(1);
+  }
+  // False for a tick the slider does not have.
+  bool setTickText(unsigned long index, const QString& text) {
+    if (index >= ticks_) return false;
+    texts_[index] = text;
+    update();
+    return true;
+  }
+  const std::map<unsigned long, QString>& tickTexts() const { return texts_; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QSlider::paintEvent(event);
+    if (texts_.empty() || ticks_ < 2) return;
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const int span = style()->pixelMetric(QStyle::PM_SliderSpaceAvailable, &option, this);
+    const int offset = (width() - span) / 2;
+    for (const auto& [index, text] : texts_) {
+      const int x = offset + QStyle::sliderPositionFromValue(minimum(), maximum(), static_cast<int>(index), span);
+      const int w = painter.fontMetrics().horizontalAdvance(text);
+      painter.drawText(std::clamp(x - w / 2, 0, std::max(0, width() - w)), height() - 2, text);
+    }
+  }
+
+private:
+  unsigned long ticks_;
+  std::map<unsigned long, QString> texts_;
+};
+
+}  // namespace
+
+std::string notImplementedText(ClassEnum type) {
+  return std::string(kNotImplemented) + std::to_string(static_cast<unsigned>(type));
+}
+
+OmnuiControls* OmnuiControls::instance() {
+  static OmnuiControls* builder = new OmnuiControls;  // kept to the end of the process
+  return builder;
+}
+
+std::string OmnuiControls::defaultColorAreas(ClassEnum type) {
+  unsigned areas = 0;
+  if (isControlTypeOnly(type))
+    areas = 2;
+  else if (const controlkit::PartType* row = controlkit::partType(type))
+    areas = row->colorAreas;
+  std::string text;
+  for (unsigned i = 0; i < areas; ++i) text += i ? " FFFFFFFF" : "FFFFFFFF";
+  return text;
+}
+
+long OmnuiControls::colorAreaIndex(ClassEnum type, unsigned long which) {
+  if (type == ClassEnum::TextSpinButton || type == ClassEnum::NumericSpinButton) return which == 0 ? 0 : 1;
+  const controlkit::PartType* row = controlkit::partType(type);
+  if (!row || which > 1) return -1;
+  return which == 0 ? row->backgroundArea : row->foregroundArea;
+}
+
+void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigned long& extStyles) {
+  styles = partstyle::kVisible;
+  extStyles = 0;
+  switch (type) {
+    case ClassEnum::EntryField:
+    case ClassEnum::SubfileEntryField:
+      styles |= partstyle::kTabStop | partstyle::kEntryAutoScroll | partstyle::kBorder;
+      break;
+    case ClassEnum::PushButton:
+    case ClassEnum::GraphicPushButton:
+    case ClassEnum::CheckBox:
+    case ClassEnum::ComboBox:
+    case ClassEnum::ListBox:
+    case ClassEnum::MultiLineEdit:
+    case ClassEnum::SpinButton:
+      styles |= partstyle::kTabStop;
+      break;
+    case ClassEnum::Slider:
+      styles |= partstyle::kTabStop | partstyle::kSliderHorizontal;
+      break;
+    case ClassEnum::RadioButton:
+      styles |= partstyle::kTabStop | partstyle::kGroup;
+      break;
+    case ClassEnum::StaticText:
+      styles |= partstyle::kTextLeft | partstyle::kTextVCenter;
+      break;
+    default:
+      break;
+  }
+}
+
+unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long number, const char* module) {
+  // The part model's texts: the name of each part type is the text of its
+  // default names (2000 + type) and of its control name (5000 + type).
+  if (!module || !*module) return 2;
+  // The currency symbol, decimal symbol and thousands separator of new parts.
+  constexpr std::pair<unsigned long, const char*> kSymbols[] = {{3001, "$"}, {3002, "."}, {3003, ","}};
+  for (const auto& [n, text] : kSymbols)
+    if (n == number) {
+      out = IString(text);
+      return 0;
+    }
+  for (unsigned long base : {kNameTextBase, kControlNameBase}) {
+    if (number < base) continue;
+    if (const controlkit::PartType* row = controlkit::partType(static_cast<ClassEnum>(number - base))) {
+      out = IString(std::string(row->name));
+      return 0;
+    }
+  }
+  return 3;
+}
+
+// ---------------------------------------------------------------------------
+// The factory
+
+QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* parent) {
+  const ClassEnum type = part->queryControlType(ev);
+  const char* text = part->queryWindowText(ev);
+  const QString label = QString::fromLocal8Bit(text ? text : "");
+  QWidget* w = nullptr;
+  switch (type) {
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas: {
+      auto* frame = new QFrame(parent);
+      frame->setFrameShape(QFrame::Box);
+      frame->setWindowTitle(label);
+      w = frame;
+      break;
+    }
+    case ClassEnum::Canvas:
+      w = new QWidget(parent);
+      break;
+    case ClassEnum::NotebookPageCanvas:
+    case ClassEnum::NotebookPage: {
+      // The page goes into the notebook, which is the page part's live window.
+      PWindow* notebook = part->get_pPWParentNoExceptions(ev);
+      const long index = notebook && notebook != unattached<PWindow>() ? notebook->getIndexOfPWindow(ev, part) : -1;
+      return addNotebookPage(ev, parent, part, index) ? parent : nullptr;
+    }
+    case ClassEnum::CheckBox:
+      w = new QCheckBox(label, parent);
+      break;
+    case ClassEnum::RadioButton:
+      w = new QRadioButton(label, parent);
+      break;
+    case ClassEnum::PushButton:
+    case ClassEnum::GraphicPushButton:
+      w = new QPushButton(label, parent);
+      break;
+    case ClassEnum::ComboBox: {
+      auto* combo = new QComboBox(parent);
+      combo->setEditable(true);
+      combo->setEditText(label);
+      w = combo;
+      break;
+    }
+    case ClassEnum::EntryField:
+    case ClassEnum::SubfileEntryField:
+      w = new QLineEdit(label, parent);
+      break;
+    case ClassEnum::GroupBox:
+    case ClassEnum::OutlineBox:
+      w = new QGroupBox(label, parent);
+      break;
+    case ClassEnum::ListBox: {
+      auto* list = new QListWidget(parent);
+      list->addItem(label.isEmpty() ? QStringLiteral("List item") : label);
+      w = list;
+      break;
+    }
+    case ClassEnum::MultiLineEdit:
+      w = new QPlainTextEdit(label, parent);
+      break;
+    case ClassEnum::StaticText:
+    case ClassEnum::Image:
+    case ClassEnum::MediaPanel:
+    case ClassEnum::Calendar:
+    case ClassEnum::Graph:
+    case ClassEnum::OCX: {
+      auto* l = new QLabel(label.isEmpty() ? QString::fromLatin1(controlkit::partType(type)->name.data(),
+                                                                 int(controlkit::partType(type)->name.size()))
+                                           : label,
+                           parent);
+      if (type != ClassEnum::StaticText) l->setFrameShape(QFrame::Panel);
+      w = l;
+      break;
+    }
+    case ClassEnum::Slider: {
+      auto* slider = dynamic_cast<KAPESSlider*>(part);
+      w = new DesignSlider(slider ? slider->_get_ul_NumOfIncrements(ev) : 0, parent);
+      break;
+    }
+    case ClassEnum::SpinButton:
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      w = new QSpinBox(parent);
+      break;
+    case ClassEnum::ProgressBar: {
+      auto* bar = new QProgressBar(parent);
+      bar->setValue(40);
+      w = bar;
+      break;
+    }
+    case ClassEnum::VScrollBar:
+      w = new QScrollBar(Qt::Vertical, parent);
+      break;
+    case ClassEnum::HScrollBar:
+      w = new QScrollBar(Qt::Horizontal, parent);
+      break;
+    case ClassEnum::Notebook:
+      w = new QTabWidget(parent);
+      break;
+    case ClassEnum::ContainerControl:
+      w = new QTreeWidget(parent);
+      break;
+    case ClassEnum::Subfile:
+    case ClassEnum::MessageSubfile:
+      w = new QTableWidget(3, 2, parent);
+      break;
+    case ClassEnum::MenuBar:
+      w = new QMenuBar(parent);
+      break;
+    case ClassEnum::StatusBar: {
+      auto* l = new QLabel(label, parent);
+      l->setFrameShape(QFrame::StyledPanel);
+      w = l;
+      break;
+    }
+    case ClassEnum::Audio:
+    case ClassEnum::DDEClient:
+    case ClassEnum::Timer:
+    case ClassEnum::VComponentReference:
+    case ClassEnum::ODBCInterface:
+    case ClassEnum::AnimationControl:
+    case ClassEnum::JavaBean: {
+      // Non-visual parts show as a small labelled box at design time.
+      auto* l = new QLabel(QString::fromLatin1(controlkit::partType(type)->name.data(),
+                                               int(controlkit::partType(type)->name.size())),
+                           parent);
+      l->setFrameShape(QFrame::Box);
+      l->setAlignment(Qt::AlignCenter);
+      w = l;
+      break;
+    }
+    case ClassEnum::MenuItem:
+    case ClassEnum::Submenu:
+      // An item has no window of its own: its menu bar shows its text.
+      if (auto* bar = qobject_cast<QMenuBar*>(parent)) bar->addAction(label);
+      return nullptr;
+    case ClassEnum::PopUpMenu:
+      return nullptr;
+    default:
+      setNylException(part, kBuilderGroup, kBuildFailed);
+      return nullptr;
+  }
+  // Part rectangles count y up from the parent's bottom; windows count y down.
+  const int width = static_cast<int>(part->_get_l_Width(ev));
+  const int height = static_cast<int>(part->_get_l_Height(ev));
+  const int left = static_cast<int>(part->_get_l_Left(ev));
+  const int bottom = static_cast<int>(part->_get_l_Bottom(ev));
+  const int parentHeight = parent ? parent->height() : height + bottom;
+  w->setGeometry(left, parentHeight - bottom - height, width, height);
+  w->setEnabled((part->_get_ul_TolqaStyles(ev) & kFlagEnabled) != 0);
+  if (parent) w->setVisible((part->_get_ul_TolqaStyles(ev) & kFlagVisible) != 0);
+  return w;
+}
+
+void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window) return;
+  if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
+    // The live window is the notebook's: only the page goes.
+    const auto found = pages_.find(page->get_ulPageId(ev));
+    if (found != pages_.end()) {
+      for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
+        p->set_pIWindow(ev, nullptr);
+      delete found->second;
+      pages_.erase(found);
+    }
+    page->set_ulPageId(ev, 0);
+    return;
+  }
+  // Children's live windows go with their parent's; forget them first.
+  for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
+    p->set_pIWindow(ev, nullptr);
+  delete window;
+}
+
+// ---------------------------------------------------------------------------
+// Visibility and geometry
+
+namespace {
+
+bool hasNoWindowOfItsOwn(ClassEnum type) {
+  switch (type) {
+    case ClassEnum::MenuItem:
+    case ClassEnum::SubfileEntryField:
+    case ClassEnum::Submenu:
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int parentHeightOf(const QWidget* w) { return w->parentWidget() ? w->parentWidget()->height() : w->height(); }
+
+}  // namespace
+
+void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window || part == partBeingRebuilt || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
+  if (part->queryControlType(ev) == ClassEnum::Notebook) placeIWindow(ev, part);  // back from off-screen
+  window->show();
+}
+
+void OmnuiControls::hideIWindow(Environment* ev, PWindow* part, bool offScreen) {
+  QWidget* window = part->get_pIWindow(ev);
+  const ClassEnum type = part->queryControlType(ev);
+  if (!window || type == ClassEnum::MenuBar || hasNoWindowOfItsOwn(type)) return;
+  if (type == ClassEnum::Notebook && offScreen) {
+    constexpr int kBeyondTheScreen = 1 << 15;
+    window->move(kBeyondTheScreen, kBeyondTheScreen);
+    return;
+  }
+  window->hide();
+}
+
+void OmnuiControls::getIWindowSize(Environment* ev, PWindow* part, long& width, long& height) {
+  const ClassEnum type = part->queryControlType(ev);
+  QWidget* window = part->get_pIWindow(ev);
+  if (type == ClassEnum::SubfileEntryField) {
+    width = height = 0;
+  } else if (!window || hasNoWindowOfItsOwn(type)) {
+    width = part->_get_l_Width(ev);
+    height = part->_get_l_Height(ev);
+  } else {
+    width = window->width();
+    height = window->height();
+  }
+}
+
+void OmnuiControls::getIWindowPosition(Environment* ev, PWindow* part, long& x, long& y) {
+  const ClassEnum type = part->queryControlType(ev);
+  QWidget* window = part->get_pIWindow(ev);
+  if (type == ClassEnum::SubfileEntryField) {
+    x = y = 0;
+  } else if (!window || hasNoWindowOfItsOwn(type)) {
+    x = part->_get_l_Left(ev);
+    y = part->_get_l_Bottom(ev);
+  } else {
+    x = window->x();
+    y = parentHeightOf(window) - window->y() - window->height();
+  }
+}
+
+void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
+  const int height = static_cast<int>(part->_get_l_Height(ev));
+  const int bottom = static_cast<int>(part->_get_l_Bottom(ev));
+  window->setGeometry(static_cast<int>(part->_get_l_Left(ev)),
+                      window->parentWidget() ? parentHeightOf(window) - bottom - height : window->y(),
+                      static_cast<int>(part->_get_l_Width(ev)), height);
+}
+
+void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
+  QPalette palette = reset ? QPalette() : window->palette();
+  auto colourOf = [&](long area) {
+    const unsigned long rgb = part->getRGB(ev, static_cast<unsigned long>(area));
+    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+  };
+  const long background = part->getColorAreaIndex(ev, 0);
+  if (background != -1 && !part->isColorAreaDefault(ev, static_cast<unsigned long>(background))) {
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+      palette.setColor(role, colourOf(background));
+    window->setAutoFillBackground(true);
+  }
+  const long foreground = part->getColorAreaIndex(ev, 1);
+  if (foreground != -1 && !part->isColorAreaDefault(ev, static_cast<unsigned long>(foreground)))
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(role, colourOf(foreground));
+  window->setPalette(palette);
+}
+
+void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  auto* text = dynamic_cast<PTextWindow*>(part);
+  if (!window || !text || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
+  std::vector<FontRecord>& fonts = text->fonts(ev);
+  if (fonts.empty() || (fonts[0].flags & kFontDefault)) {
+    window->setFont(QFont());
+    return;
+  }
+  QFont font(QString::fromLocal8Bit(fonts[0].faceName.c_str()));
+  if (fonts[0].pointSize) font.setPointSize(static_cast<int>(fonts[0].pointSize));
+  font.setBold(fonts[0].flags & kFontBold);
+  font.setItalic(fonts[0].flags & kFontItalic);
+  font.setUnderline(fonts[0].flags & kFontUnderline);
+  font.setStrikeOut(fonts[0].flags & kFontStrikeOut);
+  window->setFont(font);
+}
+
+void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* text) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window) return;
+  const QString t = QString::fromLocal8Bit(text ? text : "");
+  if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(window)) {
+      const int at = tabs->indexOf(notebookPage(page->get_ulPageId(ev)));
+      if (at >= 0) tabs->setTabText(at, t);
+    }
+  } else if (auto* button = qobject_cast<QAbstractButton*>(window)) {
+    button->setText(t);
+  } else if (auto* line = qobject_cast<QLineEdit*>(window)) {
+    line->setText(t);
+  } else if (auto* label = qobject_cast<QLabel*>(window)) {
+    label->setText(t);
+  } else if (auto* group = qobject_cast<QGroupBox*>(window)) {
+    group->setTitle(t);
+  } else if (auto* combo = qobject_cast<QComboBox*>(window)) {
+    combo->setEditText(t);
+  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(window)) {
+    edit->setPlainText(t);
+  } else {
+    window->setWindowTitle(t);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Notebook pages
+
+namespace {
+constexpr unsigned long kPageNoPlace = 29;
+constexpr unsigned long kPageNoNotebook = 27;
+constexpr unsigned long kPageNoPage = 34;
+}  // namespace
+
+long OmnuiControls::addNotebookPage(Environment* ev, QWidget* notebook, PWindow* page, long index) {
+  auto* tabs = qobject_cast<QTabWidget*>(notebook);
+  auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
+  if (!tabs || !pagePart) {
+    setNylException(page, kBuilderGroup, kPageNoNotebook);
+    return 0;
+  }
+  const char* text = page->queryWindowText(ev);
+  auto* sheet = new QWidget;
+  const QString label = QString::fromLocal8Bit(text ? text : "");
+  PWindow* notebookPart = page->get_pPWParentNoExceptions(ev);
+  const long count = notebookPart && notebookPart != unattached<PWindow>()
+                         ? static_cast<long>(notebookPart->getPWindowCount(ev, 0))
+                         : 0;
+  if (index == -1 || tabs->count() == 0 || index == count - 1) {
+    tabs->addTab(sheet, label);
+  } else if (index >= count || count == 0) {
+    delete sheet;
+    setNylException(page, kBuilderGroup, kPageNoPlace);
+    return 0;
+  } else {
+    // Before the page of the part that follows.
+    auto* next = dynamic_cast<KAPESNotebookPagePart*>(
+        dynamic_cast<PContainerWindow*>(notebookPart)->getNthChildPWindow(ev, index + 1));
+    const int at = next ? tabs->indexOf(notebookPage(next->get_ulPageId(ev))) : -1;
+    tabs->insertTab(at, sheet, label);
+  }
+  const unsigned long id = nextPageId_++;
+  pages_[id] = sheet;
+  pagePart->set_ulPageId(ev, id);
+  return 1;
+}
+
+void OmnuiControls::setNotebookPageControl(Environment* ev, PWindow* page, QWidget* window) {
+  auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
+  QWidget* sheet = pagePart ? notebookPage(pagePart->get_ulPageId(ev)) : nullptr;
+  if (!sheet || !window) {
+    setNylException(page, kBuilderGroup, kPageNoPage);
+    return;
+  }
+  // The window was placed from the notebook's bottom edge; the page's bottom
+  // edge is the same, its top lies below the tabs.
+  QRect place = window->geometry();
+  if (auto* tabs = qobject_cast<QTabWidget*>(window->parentWidget()))
+    place.translate(0, -tabs->tabBar()->sizeHint().height());
+  window->setParent(sheet);
+  window->setGeometry(place);
+  window->show();
+}
+
+QWidget* OmnuiControls::notebookPage(unsigned long pageId) const {
+  const auto found = pages_.find(pageId);
+  return found == pages_.end() ? nullptr : found->second;
+}
+
+// ---------------------------------------------------------------------------
+// Slider tick texts and orientation
+
+long OmnuiControls::setSliderTickText(Environment* ev, PWindow* part) {
+  auto* slider = dynamic_cast<DesignSlider*>(part->get_pIWindow(ev));
+  auto* sliderPart = dynamic_cast<KAPESSlider*>(part);
+  if (!slider || !sliderPart) return 0;
+  const char* stored = sliderPart->_get_s_TickText(ev);
+  std::string work = stored ? stored : "";
+  work.erase(0, work.find_first_not_of(' ') == std::string::npos ? work.size() : work.find_first_not_of(' '));
+  work += ' ';
+  if (work.size() <= 1) return 0;
+  constexpr long kNotANumber = 7, kNoText = 8, kRefused = 10;
+  std::size_t at = 0;
+  while (at + 1 < work.size()) {
+    const std::size_t blank = work.find(' ', at);
+    const std::string index = work.substr(at, blank - at);
+    if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos) return kNotANumber;
+    const std::size_t end = work.find(' ', blank + 1);
+    if (end == std::string::npos) return kNoText;
+    std::string text = work.substr(blank + 1, end - blank - 1);
+    for (char& c : text)
+      if (c == '\x1F') c = ' ';
+    if (!slider->setTickText(std::stoul(index), QString::fromLocal8Bit(text.c_str()))) return kRefused;
+    at = end + 1;
+  }
+  return 0;
+}
+
+bool OmnuiControls::hasSliderOrientationChanged(unsigned long newStyles, unsigned long newExt, unsigned long styles,
+                                                unsigned long ext, unsigned long& code) {
+  auto has = [](unsigned long word, unsigned long extWord, unsigned long style) {
+    return (word & style) != 0 || (extWord & style) != 0;
+  };
+  const unsigned long p = partstyle::kSliderHorizontal, q = partstyle::kSliderVertical;
+  code = 0;
+  if (has(newStyles, newExt, p) && has(newStyles, newExt, q)) {
+    code = 2;
+    return false;
+  }
+  if (has(styles, ext, p) && has(styles, ext, q)) {
+    code = 3;
+    return false;
+  }
+  return (has(styles, ext, p) && has(newStyles, newExt, q)) || (has(styles, ext, q) && has(newStyles, newExt, p));
+}
+
+// ---------------------------------------------------------------------------
+// The libraries bound by name
+
+std::string OmnuiControls::moduleCodeOf(const std::string& argument0) {
+  const std::size_t slash = argument0.find_last_of("/\\");
+  std::string code = slash == std::string::npos ? argument0 : argument0.substr(slash + 1);
+  code.resize(4, ' ');
+  return code;
+}
+
+std::string OmnuiControls::moduleCode() { return moduleCodeCell(); }
+void OmnuiControls::setModuleCode(const std::string& code) { moduleCodeCell() = code; }
+
+namespace {
+constexpr unsigned long kMayNotebookOpen = 1229;
+constexpr unsigned long kNotebookOpenedOrClosed = 1230;
+constexpr unsigned long kNoNotebookAnswered = 22;
+constexpr unsigned long kNotebookLibraryFailed = 43;
+}  // namespace
+
+bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
+  if (singleNotebook && mainWindowEvent && mainWindowEvent(kMayNotebookOpen, nullptr) == 0) return false;
+  try {
+    if (!notebookLibrary_) notebookLibrary_ = plat::loadLibrary(moduleCode() + "NB");
+    using Entry = void* (*)(PWindow*, Environment*);
+    auto entry = reinterpret_cast<Entry>(plat::procAddress(notebookLibrary_, "newSettingsNotebook"));
+    void* notebook = entry ? entry(part, ev) : nullptr;
+    if (!entry) throw std::runtime_error("no entry newSettingsNotebook");
+    if (!notebook) {
+      setNylException(part, kBuilderGroup, kNoNotebookAnswered);
+      return false;
+    }
+    part->set_pSettings(ev, notebook);
+    if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, notebook);
+    return true;
+  } catch (const std::exception&) {
+    setNylException(part, kBuilderGroup, kNotebookLibraryFailed);
+    return false;
+  }
+}
+
+void OmnuiControls::closeSettingsNotebook(Environment*, PWindow*) {
+  // The notebook belongs to the notebook library, which closes it.
+  if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
+}
+
+void OmnuiControls::surfaceSettingsNotebook(void* notebook) {
+  if (notebook) ++notebooksSurfaced;
+}
+
+long OmnuiControls::generateRC(ClassEnum type, unsigned long id, const char* iconFile, const char* name,
+                               unsigned long shortcutKey, unsigned long a, unsigned long b, unsigned long c) {
+  try {
+    if (!codeLibrary_) codeLibrary_ = plat::loadLibrary(moduleCode() + "CG");
+    using Entry = long (*)(unsigned long, unsigned long, const char*, const char*, unsigned long, unsigned long,
+                           unsigned long, unsigned long);
+    auto entry = reinterpret_cast<Entry>(plat::procAddress(codeLibrary_, "addCodeFromPWindow"));
+    return entry ? entry(static_cast<unsigned long>(type), id, iconFile, name, shortcutKey, a, b, c) : -1;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+long OmnuiControls::endGenerateRC(Environment* ev, PWindow* part) {
+  try {
+    if (!codeLibrary_) codeLibrary_ = plat::loadLibrary(moduleCode() + "CG");
+    using Entry = long (*)(PWindow*, Environment*);
+    auto entry = reinterpret_cast<Entry>(plat::procAddress(codeLibrary_, "endCodeFromPWindow"));
+    return entry ? entry(part, ev) : -1;
+  } catch (const std::exception&) {
+    return -1;
+  }
+}

@@ -1,0 +1,174 @@
+// OmnuiControls, the single design-time control builder: every operation of
+// a part on its live window passes through it with the part's control type.
+// It answers the defaults of each type (colour areas, styles), loads the
+// part model's texts, makes the live controls (the factory), and binds the
+// settings notebook library and the code library by name on first use.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "gui/controlkit/parttypes.h"
+#include "gui/partmodel/ormel.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+class PWindow;
+class QWidget;
+
+// The window style bits the designer's parts store (ul_Styles). The values
+// are the class library's; the live controls read them back.
+namespace partstyle {
+inline constexpr unsigned long kVisible = 0x80000000;
+inline constexpr unsigned long kDisabled = 0x40000000;
+inline constexpr unsigned long kTabStop = 0x00020000;
+inline constexpr unsigned long kGroup = 0x00010000;
+inline constexpr unsigned long kBorder = 0x00800000;
+// Entry field.
+inline constexpr unsigned long kEntryAutoScroll = 0x0001;
+inline constexpr unsigned long kEntryLeft = 0x0000;
+inline constexpr unsigned long kEntryCenter = 0x0002;
+inline constexpr unsigned long kEntryRight = 0x0004;
+inline constexpr unsigned long kEntryReadOnly = 0x0008;
+// Buttons.
+inline constexpr unsigned long kButtonNoBorder = 0x0010;
+inline constexpr unsigned long kButtonHelp = 0x00200000;  // high word: the class library's own bit
+// List box.
+inline constexpr unsigned long kListExtendedSelect = 0x0020;
+inline constexpr unsigned long kListMultipleSelect = 0x0040;
+// Multi-line edit.
+inline constexpr unsigned long kMleReadOnly = 0x0008;
+inline constexpr unsigned long kMleWordWrap = 0x0100;
+// Spin button.
+inline constexpr unsigned long kSpinLeft = 0x0000;
+inline constexpr unsigned long kSpinCenter = 0x0002;
+inline constexpr unsigned long kSpinRight = 0x0004;
+inline constexpr unsigned long kSpinReadOnly = 0x0008;
+// Static text: horizontal and vertical placement.
+inline constexpr unsigned long kTextLeft = 0x0001;
+inline constexpr unsigned long kTextCenter = 0x0002;
+inline constexpr unsigned long kTextRight = 0x0004;
+inline constexpr unsigned long kTextTop = 0x0010;
+inline constexpr unsigned long kTextVCenter = 0x0020;
+inline constexpr unsigned long kTextBottom = 0x0040;
+// Scroll bars.
+inline constexpr unsigned long kScrollFirst = 0x0001;
+inline constexpr unsigned long kScrollSecond = 0x0002;
+// Slider: the two orientations, one at a time.
+inline constexpr unsigned long kSliderHorizontal = 0x0001;
+inline constexpr unsigned long kSliderVertical = 0x0002;
+// Container attributes.
+inline constexpr unsigned long kContainerFlagA = 0x0001;
+inline constexpr unsigned long kContainerFlagB = 0x0002;
+inline constexpr unsigned long kContainerChoice1 = 0x0010;
+inline constexpr unsigned long kContainerChoice2 = 0x0020;
+inline constexpr unsigned long kContainerChoice3 = 0x0040;
+}  // namespace partstyle
+
+// The text numbers of the part model's resource module.
+inline constexpr unsigned long kNameTextBase = 2000;
+inline constexpr unsigned long kControlNameBase = 5000;
+
+class PLAT_EXPORT OmnuiControls {
+public:
+  static OmnuiControls* instance();
+
+  // "FFFFFFFF" once per colour area of the type, blank-separated.
+  static std::string defaultColorAreas(controlkit::ClassEnum type);
+  // The area of colour 0 (background) or 1 (foreground); -1 when none.
+  static long colorAreaIndex(controlkit::ClassEnum type, unsigned long which);
+  static void defaultStyles(controlkit::ClassEnum type, unsigned long& styles, unsigned long& extStyles);
+  // The text of `number` from the module; 0 when found, else a non-zero code.
+  static unsigned long loadStringResource(IString& out, unsigned long number, const char* module);
+
+  // The part remembered while its live window is rebuilt or its subtree deleted.
+  PWindow* partBeingRebuilt = nullptr;
+
+  // The design-time control factory: the live control of the part's type in
+  // `parent` (null: a top-level window), placed from the part's rectangle
+  // (y up from the parent's bottom) in the parent's coordinates (y down).
+  QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+  void deleteIWindow(ormel::Environment* ev, PWindow* part);
+
+  // Shows or hides the part's live control; `offScreen` moves a notebook
+  // beyond the screen's corner instead of hiding it. Menu items, submenus,
+  // menu bars, subfile columns and notebook pages have nothing to show.
+  void showIWindow(ormel::Environment* ev, PWindow* part, bool noActivate);
+  void hideIWindow(ormel::Environment* ev, PWindow* part, bool offScreen);
+  // The live control's size, and its position in its parent with y up from
+  // the parent's bottom; the stored ones without a live control.
+  void getIWindowSize(ormel::Environment* ev, PWindow* part, long& width, long& height);
+  void getIWindowPosition(ormel::Environment* ev, PWindow* part, long& x, long& y);
+  // Moves and sizes the live control to the part's stored rectangle.
+  void placeIWindow(ormel::Environment* ev, PWindow* part);
+
+  // Gives the live control the part's colours of its background and
+  // foreground areas that are not default; `reset` first takes it back to
+  // the control's own colours.
+  void setIWindowColor(ormel::Environment* ev, PWindow* part, bool reset);
+
+  // Gives the live control the font of the part's first font area unless
+  // that area uses the control's default font.
+  void setIWindowFont(ormel::Environment* ev, PWindow* part);
+
+  // Shows the text in the part's live control (a notebook page: its tab).
+  void setControlText(ormel::Environment* ev, PWindow* part, const char* text);
+
+  // Places the page of a notebook page part into the live notebook at the
+  // part's place among the notebook part's children (-1: last); 1 when
+  // placed, 0 after recording the reason (29 no such place, 27 no notebook).
+  long addNotebookPage(ormel::Environment* ev, QWidget* notebook, PWindow* page, long index);
+  // Puts a child's live window on the page of its notebook page part
+  // (reason 34 when the page part has no page).
+  void setNotebookPageControl(ormel::Environment* ev, PWindow* page, QWidget* window);
+  // The page of a page part; null when it has none.
+  QWidget* notebookPage(unsigned long pageId) const;
+
+  // Applies the slider part's tick texts to its live slider: 0 when done
+  // (or nothing to do), 7 an index that is no number, 8 a text missing
+  // after its index, 10 the slider refused a tick.
+  long setSliderTickText(ormel::Environment* ev, PWindow* slider);
+  // Whether new style words turn the slider to its other orientation;
+  // `code` is 2 when the new words hold both, 3 when the current ones do.
+  static bool hasSliderOrientationChanged(unsigned long newStyles, unsigned long newExt, unsigned long styles,
+                                          unsigned long ext, unsigned long& code);
+
+  // The module code the libraries' names are made from: the program's file
+  // name (argument 0) after its last "/" or "\\", cut or padded with blanks
+  // to four characters ("KAPE" for the designer).
+  static std::string moduleCodeOf(const std::string& argument0);
+  static std::string moduleCode();
+  static void setModuleCode(const std::string& code);
+  // Binds "newSettingsNotebook" of the module code + "NB" and calls it with
+  // the part; the notebook it answers is stored in the part. False after
+  // recording the reason (22 no notebook answered, 43 the library or its
+  // entry cannot be had), or when the main window refuses.
+  bool openSettingsNotebook(ormel::Environment* ev, PWindow* part);
+  // Tells the main window that the part's notebook closes.
+  void closeSettingsNotebook(ormel::Environment* ev, PWindow* part);
+  // Brings an open notebook to the front (counted, for the designer's
+  // main window and the tests).
+  void surfaceSettingsNotebook(void* notebook);
+  unsigned long notebooksSurfaced = 0;
+
+  // The designer's single-notebook mode, and its main window's answer to an
+  // event (1229: may a notebook open, 0 no; 1230: a notebook opened, or
+  // closed when the parameter is null). Null: no main window.
+  bool singleNotebook = false;
+  long (*mainWindowEvent)(unsigned long event, void* parameter) = nullptr;
+  // "addCodeFromPWindow" / "endCodeFromPWindow" of the module code + "CG".
+  long generateRC(controlkit::ClassEnum type, unsigned long id, const char* iconFile, const char* name,
+                  unsigned long shortcutKey, unsigned long a, unsigned long b, unsigned long c);
+  long endGenerateRC(ormel::Environment* ev, PWindow* part);
+
+private:
+  OmnuiControls() = default;
+  std::map<unsigned long, QWidget*> pages_;
+  unsigned long nextPageId_ = 1;
+  void* notebookLibrary_ = nullptr;
+  void* codeLibrary_ = nullptr;
+};
+
+// "*** THIS FUNCTION HAS NOT YET BEEN IMPLEMENTED ***" and the type in decimal.
+PLAT_EXPORT std::string notImplementedText(controlkit::ClassEnum type);

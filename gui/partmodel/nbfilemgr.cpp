@@ -1,0 +1,148 @@
+#include "gui/partmodel/nbfilemgr.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include "platform/win/error.h"
+#include "platform/win/filedata.h"
+
+namespace {
+
+Nyl_NBFileMgr* registeredManager = nullptr;
+
+bool createWhenMissing(const std::string& file, const std::string& content) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return true;
+  try {
+    plat::replaceFile(file, content);
+  } catch (const plat::Error&) {
+    return false;
+  }
+  return true;
+}
+
+// Sets the text of `id` in `to` to that of `from`, or removes it there.
+template <class F>
+void follow(F& from, F& to, const std::string& id) {
+  const std::string text = from.extract(id);
+  if (text.empty())
+    to.remove(id);
+  else
+    to.save(text, id);
+}
+
+}  // namespace
+
+Nyl_NBFileMgr::Nyl_NBFileMgr(const std::string& stub) {
+  load(stub);
+  registeredManager = this;
+}
+
+Nyl_NBFileMgr::~Nyl_NBFileMgr() {
+  if (registeredManager == this) registeredManager = nullptr;
+}
+
+Nyl_NBFileMgr* Nyl_NBFileMgr::registered() { return registeredManager; }
+
+int Nyl_NBFileMgr::initialize(const std::string& stub) {
+  const std::string end(1, IndxFile::kEndMark);
+  if (!HlpFile::createMasterHelpSource(stub)) return 0;
+  if (!createWhenMissing(stub + ".wzf", end)) return 0;
+  if (!createWhenMissing(stub + ".ipm", end)) return 0;
+  return 1;
+}
+
+void Nyl_NBFileMgr::load(const std::string& stub) {
+  stub_ = stub;
+  initialize(stub);
+  txcWork_ = std::make_unique<TxcFile>(stub);
+  txcSaved_ = std::make_unique<TxcFile>(*txcWork_);
+  partHelpWork_ = std::make_unique<HlpFile>(stub, ".wzf");
+  partHelpSaved_ = std::make_unique<HlpFile>(*partHelpWork_);
+}
+
+void Nyl_NBFileMgr::changeContext(const std::string& stub) { load(stub); }
+
+int Nyl_NBFileMgr::save(const std::string& text, const std::string& id, int which) {
+  return which == 1 ? txcWork_->save(text, id) : partHelpWork_->save(text, "", id);
+}
+
+std::string Nyl_NBFileMgr::extract(const std::string& id, int which) {
+  return which == 1 ? txcWork_->extract(id) : partHelpWork_->extract(id);
+}
+
+void Nyl_NBFileMgr::removeHelpText(const std::string& id) { partHelpWork_->remove(id); }
+
+void Nyl_NBFileMgr::remove(PWindow* part) { txcWork_->remove(idOf(part)); }
+
+std::string Nyl_NBFileMgr::idOf(PWindow* part) {
+  return std::to_string(part->_get_ul_ID(ormel::ormelGetGlobalEnvironment()));
+}
+
+std::set<std::string> Nyl_NBFileMgr::idsBelow(PWindow* part) {
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  std::set<std::string> ids;
+  for (PWindow* p = part->getNextDeepPWindow(ev, false, 1); p; p = part->getNextDeepPWindow(ev, true, 1))
+    ids.insert(idOf(p));
+  return ids;
+}
+
+int Nyl_NBFileMgr::cancel(PWindow* part) {
+  for (const std::string& id : idsBelow(part)) {
+    follow(*txcSaved_, *txcWork_, id);
+    follow(*partHelpSaved_, *partHelpWork_, id);
+  }
+  return 1;
+}
+
+int Nyl_NBFileMgr::writeToFile(PWindow* part) {
+  for (const std::string& id : idsBelow(part)) {
+    follow(*txcWork_, *txcSaved_, id);
+    follow(*partHelpWork_, *partHelpSaved_, id);
+  }
+  txcSaved_->writeToFile();
+  return 1;
+}
+
+int Nyl_NBFileMgr::writeToFile(const std::string& newStub) {
+  if (newStub.empty()) {
+    const int written = txcWork_->writeToFile();
+    txcSaved_ = std::make_unique<TxcFile>(*txcWork_);
+    partHelpSaved_ = std::make_unique<HlpFile>(*partHelpWork_);
+    return written;
+  }
+  const int written = txcWork_->writeToFile(newStub + ".txc");
+  if (written) changeContext(newStub);
+  return written;
+}
+
+int Nyl_NBFileMgr::writeToFileAutosave(const std::string& autosaveStub) {
+  return txcWork_->writeToFile(autosaveStub + ".txc");
+}
+
+void Nyl_NBFileMgr::duplicateTDFileEntry(const std::string& fromId, const std::string& toId) {
+  const std::string text = txcWork_->extract(fromId);
+  if (!text.empty()) txcWork_->save(text, toId);
+}
+
+int saveNBFiles(const char* text, const char* id, int which) {
+  try {
+    Nyl_NBFileMgr* m = Nyl_NBFileMgr::registered();
+    return m && text && id ? m->save(text, id, which) : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+char* extractNBFiles(const char* id, int which) {
+  try {
+    Nyl_NBFileMgr* m = Nyl_NBFileMgr::registered();
+    if (!m || !id) return nullptr;
+    const std::string text = m->extract(id, which);
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+  } catch (...) {
+    return nullptr;
+  }
+}

@@ -1,0 +1,118 @@
+// GUIDO, the content of one design: its main windows (each the root of a
+// tree of parts), the counter of part IDs, the message boxes and message
+// references, the table linking action subroutines to the parts whose
+// events run them, and the names of the main windows.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+#include "gui/partmodel/parts/room.h"
+#include "gui/partmodel/persistent.h"
+#include "platform/win/exports.h"
+
+// The current layout of stored documents.
+inline constexpr std::uint32_t kGUIDOMinorVersion = 0x60000;
+// Action subroutine names: part, event and window, at most 33 characters.
+inline constexpr std::size_t kMaxSubroutineName = 33;
+
+// Reasons of the document's failures (class code 6000).
+namespace guidoreason {
+constexpr unsigned long kNotMainWindow = 1;
+constexpr unsigned long kReplacedNotListed = 2;
+constexpr unsigned long kRemovedNotListed = 3;
+constexpr unsigned long kSubroutineTooLong = 5;
+constexpr unsigned long kEventLinked = 6;
+constexpr unsigned long kPartNotLinked = 7;
+constexpr unsigned long kEventNotLinked = 8;
+constexpr unsigned long kMoveEmpty = 9;
+constexpr unsigned long kMoveFromNegative = 10;
+constexpr unsigned long kMoveFromBeyond = 11;
+constexpr unsigned long kNoSuchSubroutine = 12;
+constexpr unsigned long kNameNotPresent = 13;
+constexpr unsigned long kNoNames = 14;
+constexpr unsigned long kNamePresent = 15;
+constexpr unsigned long kIndexNotListed = 105;
+}  // namespace guidoreason
+
+// The part's name, empty when it has none.
+inline std::string partNameOf(PWindow* part, Environment* ev) {
+  const char* name = part ? part->_get_s_Name(ev) : nullptr;
+  return name ? name : "";
+}
+
+class PLAT_EXPORT GUIDO : public ORMELPKAPE {
+public:
+  ~GUIDO() override;
+
+  unsigned long _get_ul_PWindowID(Environment*) const { return idCounter_; }
+  void _set_ul_PWindowID(Environment*, unsigned long id) { idCounter_ = static_cast<std::uint32_t>(id); }
+  unsigned long _get_ul_MinorVersion(Environment*) const { return minorVersion_; }
+  void _set_ul_MinorVersion(Environment*, unsigned long v) { minorVersion_ = static_cast<std::uint32_t>(v); }
+  ORMELPKAPE* _get_mbox(Environment*) const { return mbox_; }
+  ORMELPKAPE* _get_mref(Environment*) const { return mref_; }
+  void addMBox(Environment* ev, ORMELPKAPE* mbox);
+  void addMRef(Environment* ev, ORMELPKAPE* mref);
+  bool _get_b_Dirty(Environment*) const { return dirty_; }
+  void _set_b_Dirty(Environment*, bool dirty) { dirty_ = dirty; }
+  bool _get_b_IGUIDO(Environment*) const { return standAlone_; }
+  void _set_b_IGUIDO(Environment*, bool standAlone) { standAlone_ = standAlone; }
+
+  const std::vector<PWindow*>& windows() const { return windows_; }
+  void addPWindow(Environment* ev, PWindow* part, long position);
+  PWindow* getNextPWindow(Environment* ev, bool next);
+  long getPWindowCount(Environment*) const { return static_cast<long>(windows_.size()); }
+  void deleteChild(Environment* ev, PWindow* part);
+  void removePWindow(Environment* ev, PWindow* part);
+  void replacePWindow(Environment* ev, PWindow* oldWindow, PWindow* newWindow);
+  long getIndexOfPWindow(Environment* ev, PWindow* part);
+  PWindow* getChildPWindowWithIndex(Environment* ev, long index);
+  void moveChildPWindow(Environment* ev, long from, long to);
+  unsigned long getNewPWindowID(Environment* ev);
+  unsigned long getInternalPWindowID(Environment*) const { return 1; }
+  void initDefaultAttributes(Environment* ev);
+
+  // The links between events of parts and action subroutines. With
+  // `restoring` the part's own lists hold the link already.
+  void* addLink(Environment* ev, PWindow* part, const char* event, const char* subroutine, long restoring);
+  void removeLink(Environment* ev, PWindow* part, const char* event);
+  void removeLinkedPWindow(Environment* ev, PWindow* part);
+  // "WINDOW+PART+EVENT " for each event linked to the subroutine.
+  void getLinkPartEvents(Environment* ev, const char* subroutine, std::string* result);
+  // From 1; -1 with a failure when no part is linked to it.
+  long getActionSubroutineIndex(Environment* ev, const char* name);
+  bool locateActionSubroutine(Environment* ev, const char* name) const;
+
+  void* addName(Environment* ev, const char* name);
+  void* removeName(Environment* ev, const char* name);
+  bool locateName(Environment* ev, const char* name) const;
+
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void ormelpActivatedBeforeRead(StreamedObject* parent) override;
+  unsigned long getMinorVersion(Environment*) override { return kGUIDOMinorVersion; }
+  bool isDirty(Environment*) override { return dirty_; }
+  void makeObjectDirty(Environment*) override { dirty_ = true; }
+
+private:
+  struct Link {
+    std::string subroutine;
+    std::vector<PWindow*> parts;
+  };
+  void uniqueName(Environment* ev, PWindow* part);
+  void dropLinks(PWindow* part);
+  std::uint32_t minorVersion_ = kGUIDOMinorVersion;
+  std::uint32_t idCounter_ = 9;
+  std::vector<PWindow*> windows_;
+  ORMELPKAPE* mbox_ = nullptr;
+  ORMELPKAPE* mref_ = nullptr;
+  bool dirty_ = true;
+  bool standAlone_ = true;
+  long walk_ = -1;
+  std::vector<Link> links_;  // in ascending byte order of the subroutine name
+  bool hasNames_ = false;
+  std::multiset<std::string> names_;
+};
+
+ORMEL_DECLARE_CLASS(GUIDO);

@@ -1,0 +1,254 @@
+#include "gui/partmodel/parts/attrtext.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/parts/formatwindows.h"
+#include "gui/partmodel/parts/ptextwindow.h"
+
+using controlkit::ClassEnum;
+using ormel::Environment;
+
+GUIDO* pGUIDO = nullptr;
+
+namespace {
+
+MainDocumentLookup mainDocument = nullptr;
+
+void number(IString& text, unsigned long value) { appendNumber(text, static_cast<long long>(value)); }
+void signedNumber(IString& text, long value) { appendNumber(text, value); }
+void flag(IString& text, bool value) { appendFlag(text, value); }
+
+bool shares(unsigned long word, unsigned long style) { return (word & style & 0xFFFF) != 0; }
+bool sharesHigh(unsigned long word, unsigned long style) { return (word & style & 0xFFFF0000ul) != 0; }
+
+}  // namespace
+
+void appendNumber(IString& text, long long value) { text += IString(std::to_string(value) + " "); }
+void appendFlag(IString& text, bool value) { text += value ? "1 " : "0 "; }
+
+void appendHead(PWindow* part, IString& text, Environment* ev) {
+  getCommonAttr(part, text, ev);
+  appendNumber(text, kAttributeTextVersion);
+}
+
+void appendTextItem(IString& text, const char* value) {
+  std::string item = "%&";
+  for (const char* p = value; p && *p; ++p) {
+    if (*p == '\n')
+      item += "&n";
+    else if (*p == '\r')
+      item += "&r";
+    else
+      item += *p == '&' ? "&#" : std::string(1, *p);
+  }
+  item += "&% ";
+  text += IString(item);
+}
+
+void getCommonAttr(PWindow* part, IString& text, Environment* ev) {
+  const char* name = part->_get_s_Name(ev);
+  text += IString(std::string(name ? name : "") + " ");
+  PWindow* top = part->getTopParent(ev);
+  const bool failed = ev && ev->_major != ormel::NO_EXCEPTION;
+  const char* topName = !failed && top && top != unattached<PWindow>() && ormel::ormelIsObj(top)
+                            ? top->_get_s_Name(ev)
+                            : name;
+  text += IString(std::string(topName ? topName : "") + " ");
+  number(text, part->_get_ul_ID(ev));
+  number(text, 600);
+}
+
+void getRectangle(PWindow* part, IString& text, Environment* ev) {
+  signedNumber(text, part->_get_l_Left(ev));
+  signedNumber(text, part->_get_l_Bottom(ev));
+  signedNumber(text, part->_get_l_Width(ev));
+  signedNumber(text, part->_get_l_Height(ev));
+}
+
+void getSEV(PWindow* part, IString& text, Environment* ev, int selectors) {
+  if (selectors & 1) {
+    text += "0 0 ";
+    number(text, part->_get_ul_Styles(ev));
+    number(text, part->_get_ul_ExtStyles(ev));
+  }
+  const unsigned long flags = part->_get_ul_TolqaStyles(ev);
+  if (selectors & 2) flag(text, flags & kFlagEnabled);
+  if (selectors & 4) flag(text, flags & kFlagVisible);
+}
+
+void getLink(PWindow* part, IString& text, Environment* ev) {
+  appendTextItem(text, part->_get_s_OPName(ev));
+  flag(text, part->_get_ul_TolqaStyles(ev) & kFlagLinksAllowed);
+}
+
+void getTooltipText(PWindow* part, IString& text, Environment* ev) {
+  if (part->isTooltipType(ev)) appendTextItem(text, part->_get_s_TooltipText(ev));
+}
+
+void getColor(PWindow* part, IString& text, Environment* ev, int selectors, int count) {
+  auto pair = [&](long area) {
+    flag(text, part->isColorAreaDefault(ev, static_cast<unsigned long>(area)));
+    number(text, part->getRGB(ev, static_cast<unsigned long>(area)));
+  };
+  long n = 0;
+  if (selectors & 1) {
+    pair(part->getColorAreaIndex(ev, 0));
+    n = 1;
+  }
+  if (selectors & 2) {
+    pair(part->getColorAreaIndex(ev, 1));
+    ++n;
+  }
+  for (int i = 0; i < count; ++i) pair(n + i);
+}
+
+void getFontsInfo(PTextWindow* part, IString& text, Environment* ev) {
+  std::vector<FontRecord>& fonts = part->fonts(ev);
+  for (const FontRecord& f : fonts) {
+    flag(text, f.flags & kFontDefault);
+    appendTextItem(text, f.faceName.c_str());
+    flag(text, f.flags & kFontBold);
+    flag(text, f.flags & kFontItalic);
+    number(text, f.pointSize);
+    flag(text, f.flags & kFontStrikeOut);
+    flag(text, f.flags & kFontUnderline);
+    flag(text, f.flags & kFontOther1);
+    flag(text, f.flags & kFontOther2);
+    flag(text, f.flags & kFontOther3);
+  }
+}
+
+void getDragDrop(PWindow* part, IString& text, Environment* ev) {
+  const unsigned long flags = part->_get_ul_TolqaStyles(ev);
+  flag(text, flags & kFlagDragEnabled);
+  flag(text, flags & kFlagDropEnabled);
+}
+
+void getEntryFieldAttributes(PFormatTextWindow* part, IString& text, Environment* ev) {
+  auto character = [&](char c) {
+    const char value[2] = {c, 0};
+    appendTextItem(text, c ? value : nullptr);
+  };
+  number(text, part->_get_us_DataType(ev));
+  number(text, part->_get_us_DataLength(ev));
+  number(text, part->_get_us_DecimalPlaces(ev));
+  number(text, part->_get_us_Edit(ev));
+  character(part->_get_c_EditCode(ev));
+  number(text, part->_get_us_EditCodeParm(ev));
+  appendTextItem(text, part->_get_s_EditWord(ev));
+  appendTextItem(text, part->_get_s_CurrencySymbol(ev));
+  character(part->_get_c_DecimalSymbol(ev));
+  character(part->_get_c_ThousandSeparator(ev));
+  appendTextItem(text, part->_get_s_OutputCurrencySym(ev));
+}
+
+void getActionSubroutine(PWindow* part, IString& text, Environment* ev) {
+  const std::vector<std::string> events = blankWords(part->_get_s_EventName(ev));
+  const std::vector<std::string> subroutines = blankWords(part->_get_s_ActionSubroutineName(ev));
+  number(text, events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const std::string subroutine = i < subroutines.size() ? subroutines[i] : "";
+    text += IString(events[i] + " 0 " + subroutine + " ");
+    signedNumber(text, documentcalls::getActionSubroutineIndex(getGUIDO(), ev, subroutine.c_str()));
+  }
+}
+
+void getInfoFromStyles(ClassEnum type, unsigned long styles, unsigned long extStyles, IString& text) {
+  namespace st = partstyle;
+  switch (static_cast<unsigned>(type) & 0xFFFF) {
+    case unsigned(ClassEnum::EntryField): {
+      flag(text, shares(styles, st::kEntryAutoScroll));
+      unsigned long align = st::kEntryRight & 0xFFFF;
+      if (shares(extStyles, st::kEntryCenter))
+        align = st::kEntryCenter & 0xFFFF;
+      else if (shares(styles, st::kEntryLeft))
+        align = st::kEntryLeft & 0xFFFF;
+      number(text, align);
+      flag(text, shares(styles, st::kEntryReadOnly));
+      break;
+    }
+    case unsigned(ClassEnum::GraphicPushButton):
+    case unsigned(ClassEnum::PushButton):
+      flag(text, !shares(styles, st::kButtonNoBorder));
+      flag(text, sharesHigh(extStyles, st::kButtonHelp));
+      break;
+    case unsigned(ClassEnum::ListBox):
+      flag(text, shares(styles, st::kListExtendedSelect));
+      flag(text, shares(styles, st::kListMultipleSelect));
+      break;
+    case unsigned(ClassEnum::MultiLineEdit):
+      flag(text, shares(styles, st::kMleReadOnly));
+      flag(text, (styles & st::kMleWordWrap) != 0);
+      break;
+    case unsigned(ClassEnum::SpinButton): {
+      unsigned long align = st::kSpinLeft & 0xFFFF;
+      if (shares(styles, st::kSpinCenter))
+        align = st::kSpinCenter & 0xFFFF;
+      else if (shares(styles, st::kSpinRight))
+        align = st::kSpinRight & 0xFFFF;
+      number(text, align);
+      flag(text, shares(styles, st::kSpinReadOnly));
+      break;
+    }
+    case unsigned(ClassEnum::ComboBox):
+      text += "0 0 ";
+      break;
+    case unsigned(ClassEnum::StaticText): {
+      unsigned long v = 0;
+      for (unsigned long h : {st::kTextLeft, st::kTextCenter, st::kTextRight})
+        if (shares(h == st::kTextLeft ? extStyles : styles, h)) {
+          v |= h & 0xFFFF;
+          break;
+        }
+      for (unsigned long vv : {st::kTextTop, st::kTextVCenter, st::kTextBottom})
+        if (shares(vv == st::kTextTop ? extStyles : styles, vv)) {
+          v |= vv & 0xFFFF;
+          break;
+        }
+      number(text, v);
+      break;
+    }
+    case unsigned(ClassEnum::VScrollBar):
+    case unsigned(ClassEnum::HScrollBar):
+      flag(text, shares(styles, st::kScrollFirst));
+      flag(text, shares(styles, st::kScrollSecond));
+      break;
+    default:
+      break;
+  }
+}
+
+void getContainerStyles(unsigned long attributes, unsigned long, unsigned long& a, unsigned long& b,
+                        unsigned long& c) {
+  a = (attributes & partstyle::kContainerFlagA) ? 1 : 0;
+  b = (attributes & partstyle::kContainerFlagB) ? 1 : 0;
+  c = 1;
+  if (attributes & partstyle::kContainerChoice1)
+    c = 1;
+  else if (attributes & partstyle::kContainerChoice2)
+    c = 2;
+  else if (attributes & partstyle::kContainerChoice3)
+    c = 3;
+}
+
+IString string2HexDigits(const char* text) {
+  std::string out;
+  for (const char* p = text; p && *p; ++p) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(*p));
+    out += digits;
+  }
+  return IString(out + "00");
+}
+
+GUIDO* getGUIDO() {
+  if (!pGUIDO && mainDocument) pGUIDO = mainDocument();
+  return pGUIDO;
+}
+
+void setMainDocumentLookup(MainDocumentLookup lookup) { mainDocument = lookup; }
+void setAttributeTextDocument(GUIDO* document) { pGUIDO = document; }

@@ -1,0 +1,221 @@
+#include "gui/partmodel/parts/buttonparts.h"
+
+#include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/parts/attrtext.h"
+
+namespace {
+
+
+// The common middle: tooltip, rectangle, styles with enabled and visible,
+// the two colours.
+void middle(PWindow* part, IString& text, Environment* ev) {
+  getTooltipText(part, text, ev);
+  getRectangle(part, text, ev);
+  getSEV(part, text, ev, 7);
+  getColor(part, text, ev, 3, 0);
+}
+
+// Word n (from 1) of the style text of the part's type, and one blank.
+std::string styleWord(PWindow* part, Environment* ev, std::size_t n) {
+  IString styles;
+  getInfoFromStyles(part->queryControlType(ev), part->_get_ul_Styles(ev), part->_get_ul_ExtStyles(ev), styles);
+  const std::vector<std::string> words = blankWords(styles);
+  return n <= words.size() ? words[n - 1] + " " : std::string();
+}
+
+void defaultSize(PWindow* part, Environment* ev, long width, long height) {
+  part->_set_l_Width(ev, width);
+  part->_set_l_Height(ev, height);
+}
+
+bool flagSet(PWindow* part, Environment* ev, unsigned long bit) { return (part->_get_ul_TolqaStyles(ev) & bit) != 0; }
+
+// A number token whose non-zero value sets the bit; "D" leaves it.
+void readFlagToken(PWindow* part, Environment* ev, PartDefinitionReader& r, unsigned long bit) {
+  if (!r.readDefinitionLong() && r.longValue != 0) part->_set_ul_TolqaStyles(ev, part->_get_ul_TolqaStyles(ev) | bit);
+}
+
+}  // namespace
+
+// --- multi-line entry
+
+unsigned long KAPESMultiLineEdit::_get_ul_MaxBytes(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\smle", 1, "KAPESMultiLineEdit", "_get_ul_MaxBytes");
+  return maxBytes_;
+}
+void KAPESMultiLineEdit::_set_ul_MaxBytes(Environment*, unsigned long v) {
+  ormel::ormelTraceMethod("control\\common\\smle", 1, "KAPESMultiLineEdit", "_set_ul_MaxBytes");
+  maxBytes_ = v;
+}
+
+void KAPESMultiLineEdit::initDefaultAttributes(Environment* ev) {
+  KAPESDBPart::initDefaultAttributes(ev);
+  defaultSize(this, ev, 100, 100);
+  maxBytes_ = 65535;
+}
+
+void KAPESMultiLineEdit::copyAttributes(Environment* ev, PWindow* target, bool f) {
+  if (auto* t = dynamic_cast<KAPESMultiLineEdit*>(target)) t->_set_ul_MaxBytes(ev, maxBytes_);
+  KAPESDBPart::copyAttributes(ev, target, f);
+}
+
+void KAPESMultiLineEdit::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  KAPESDBPart::initializeAttributesFromFile(ev, r);
+  if (!r.readDefinitionLong()) maxBytes_ = static_cast<unsigned long>(r.longValue);
+}
+
+IString KAPESMultiLineEdit::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  middle(this, text, ev);
+  getFontsInfo(this, text, ev);
+  getDragDrop(this, text, ev);
+  text += IString(styleWord(this, ev, 1));
+  appendNumber(text, maxBytes_);
+  text += IString(styleWord(this, ev, 2));
+  appendFlag(text, flagSet(this, ev, kMleFlag));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESMultiLineEdit::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESDBPart::externalize_to_stream(s);
+  static const char* const labels[] = {"_ul_MaxBytes=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_unsigned_long(static_cast<std::uint32_t>(maxBytes_));
+}
+
+void KAPESMultiLineEdit::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESDBPart::internalize_from_stream(s);
+  maxBytes_ = s.read_unsigned_long();
+}
+
+void KAPESMultiLineEdit::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESDBPart::describeAttributes(ev, out);
+  out.emplace_back("MaxBytes", std::to_string(maxBytes_));
+}
+
+// --- buttons
+
+void KAPESFlagButton::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESTextPart::internalize_from_stream(s);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  if (storedMinorVersion() < kButtonMinorVersion) {
+    if (s.read_boolean()) _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | flag_);
+    _set_ul_MinorVersion(ev, kButtonMinorVersion);
+  }
+}
+
+void KAPESPushButton::initDefaultAttributes(Environment* ev) {
+  KAPESFlagButton::initDefaultAttributes(ev);
+  defaultSize(this, ev, 130, 30);
+}
+
+void KAPESPushButton::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  KAPESFlagButton::initializeAttributesFromFile(ev, r);
+  readFlagToken(this, ev, r, kPushButtonFlag);
+}
+
+IString KAPESPushButton::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  middle(this, text, ev);
+  getLink(this, text, ev);
+  appendTextItem(text, _get_s_Text(ev));
+  getFontsInfo(this, text, ev);
+  getInfoFromStyles(ClassEnum::PushButton, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
+  appendFlag(text, flagSet(this, ev, kPushButtonFlag));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESRadioButton::initDefaultAttributes(Environment* ev) {
+  KAPESFlagButton::initDefaultAttributes(ev);
+  defaultSize(this, ev, 140, 30);
+}
+
+void KAPESRadioButton::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  KAPESFlagButton::initializeAttributesFromFile(ev, r);
+  readFlagToken(this, ev, r, kRadioButtonFlag);
+}
+
+IString KAPESRadioButton::getAttributesAsString(Environment* ev) {
+  const unsigned long styles = _get_ul_Styles(ev), extStyles = _get_ul_ExtStyles(ev);
+  auto* parent = dynamic_cast<PContainerWindow*>(get_pPWParentNoExceptions(ev));
+  const bool first = parent && parent != unattached<PWindow>() && parent->queryControlType(ev) == ClassEnum::Canvas &&
+                     parent->getFirstChildPWindow(ev, ClassEnum::RadioButton) == this;
+  if (first) {
+    _set_ul_Styles(ev, styles | partstyle::kGroup);
+    _set_ul_ExtStyles(ev, extStyles | partstyle::kGroup);
+  }
+  IString text;
+  appendHead(this, text, ev);
+  middle(this, text, ev);
+  getLink(this, text, ev);
+  appendTextItem(text, _get_s_Text(ev));
+  getFontsInfo(this, text, ev);
+  appendFlag(text, flagSet(this, ev, kRadioButtonFlag));
+  appendFlag(text, flagSet(this, ev, kRadioButtonOtherFlag));
+  getActionSubroutine(this, text, ev);
+  _set_ul_Styles(ev, styles);
+  _set_ul_ExtStyles(ev, extStyles);
+  return text;
+}
+
+ClassEnum KAPESSpinButton::queryControlType(Environment* ev) {
+  return flagSet(this, ev, kNumericSpinFlag) ? ClassEnum::NumericSpinButton : ClassEnum::TextSpinButton;
+}
+
+void KAPESSpinButton::initDefaultAttributes(Environment* ev) {
+  KAPESFlagButton::initDefaultAttributes(ev);
+  _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | kNumericSpinFlag);
+  defaultSize(this, ev, 130, 28);
+}
+
+IString KAPESSpinButton::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  middle(this, text, ev);
+  getLink(this, text, ev);
+  getFontsInfo(this, text, ev);
+  // The style items are those of the spin button part type.
+  IString styles;
+  getInfoFromStyles(ClassEnum::SpinButton, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), styles);
+  const std::vector<std::string> words = blankWords(styles);
+  if (words.size() >= 2) text += IString(words[1] + " ");
+  appendFlag(text, flagSet(this, ev, kNumericSpinFlag));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESStaticText::initDefaultAttributes(Environment* ev) {
+  KAPESFormatTextPart::initDefaultAttributes(ev);
+  defaultSize(this, ev, 110, 20);
+}
+
+IString KAPESStaticText::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  middle(this, text, ev);
+  getLink(this, text, ev);
+  appendTextItem(text, _get_s_Text(ev));
+  getFontsInfo(this, text, ev);
+  getDragDrop(this, text, ev);
+  getEntryFieldAttributes(this, text, ev);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESOutlineBox::initDefaultAttributes(Environment* ev) {
+  KAPESLeafPart::initDefaultAttributes(ev);
+  defaultSize(this, ev, 100, 100);
+}
+
+IString KAPESOutlineBox::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 5);
+  getActionSubroutine(this, text, ev);
+  return text;
+}

@@ -1,0 +1,93 @@
+// The parts that show or take text and react to clicks: the multi-line
+// entry, the push, radio and spin buttons, the static text and the outline
+// box. Flags older streams kept in booleans of their own live in bits of
+// the designer flag word.
+#pragma once
+
+#include "gui/partmodel/parts/partclasses.h"
+
+inline constexpr unsigned long kButtonMinorVersion = 0x60000;
+inline constexpr unsigned long kMleFlag = 0x400000;
+inline constexpr unsigned long kPushButtonFlag = 0x800000;
+inline constexpr unsigned long kRadioButtonFlag = 0x2000;
+inline constexpr unsigned long kRadioButtonOtherFlag = 0x40000000;
+inline constexpr unsigned long kNumericSpinFlag = 0x400000;
+
+class PLAT_EXPORT KAPESMultiLineEdit : public KAPESDBPart {
+public:
+  unsigned long _get_ul_MaxBytes(Environment* ev) const;
+  void _set_ul_MaxBytes(Environment* ev, unsigned long v);
+  bool isTextType(Environment*) override { return false; }
+  unsigned long fontAreas(Environment*) override { return 1; }
+  bool isTabStopType(Environment*) override { return true; }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  unsigned long maxBytes_ = 0;
+};
+
+// A button whose flag older streams kept in a boolean after the text
+// part's fields; the part-definition text gives it as a number.
+class PLAT_EXPORT KAPESFlagButton : public KAPESTextPart {
+public:
+  explicit KAPESFlagButton(unsigned long flag) : flag_(flag) {}
+  unsigned long getMinorVersion(Environment*) override { return kButtonMinorVersion; }
+  bool isTabStopType(Environment*) override { return true; }
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+
+protected:
+  unsigned long flag_;
+};
+
+class PLAT_EXPORT KAPESPushButton : public KAPESFlagButton {
+public:
+  KAPESPushButton() : KAPESFlagButton(kPushButtonFlag) {}
+  bool _get_b_Validate(Environment*) const { return validate_; }
+  void _set_b_Validate(Environment*, bool v) { validate_ = v; }
+  void initDefaultAttributes(Environment* ev) override;
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  IString getAttributesAsString(Environment* ev) override;
+
+private:
+  bool validate_ = false;
+};
+
+class PLAT_EXPORT KAPESRadioButton : public KAPESFlagButton {
+public:
+  KAPESRadioButton() : KAPESFlagButton(kRadioButtonFlag) {}
+  void initDefaultAttributes(Environment* ev) override;
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  // The first radio button of a canvas carries the group style in its text.
+  IString getAttributesAsString(Environment* ev) override;
+};
+
+class PLAT_EXPORT KAPESSpinButton : public KAPESFlagButton {
+public:
+  KAPESSpinButton() : KAPESFlagButton(kNumericSpinFlag) {}
+  bool isTextType(Environment*) override { return false; }
+  unsigned long fontAreas(Environment*) override { return 1; }
+  // TextSpinButton, or NumericSpinButton when the numeric flag is set.
+  ClassEnum queryControlType(Environment* ev) override;
+  void initDefaultAttributes(Environment* ev) override;
+  IString getAttributesAsString(Environment* ev) override;
+};
+
+class PLAT_EXPORT KAPESStaticText : public KAPESFormatTextPart {
+public:
+  bool isTranslucentType(Environment*) override { return true; }
+  void initDefaultAttributes(Environment* ev) override;
+  IString getAttributesAsString(Environment* ev) override;
+};
+
+class PLAT_EXPORT KAPESOutlineBox : public KAPESLeafPart {
+public:
+  bool isTranslucentType(Environment*) override { return true; }
+  void initDefaultAttributes(Environment* ev) override;
+  IString getAttributesAsString(Environment* ev) override;
+};

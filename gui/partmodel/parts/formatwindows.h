@@ -1,0 +1,113 @@
+// The database and format part bases: PDBWindow (a part that refers to a
+// database field, and may be dragged or take drops), PFormatTextWindow (a
+// part with a data type, length, decimals, edit code and word, and the
+// symbols of its output) and PFormatEntryWindow (an input part with its
+// validity check, comparison and range).
+#pragma once
+
+#include "gui/partmodel/parts/ptextwindow.h"
+
+inline constexpr unsigned long kDBWindowGroup = 30000;
+inline constexpr unsigned long kFormatTextGroup = 13000;
+inline constexpr unsigned long kFormatEntryGroup = 8000;
+inline constexpr unsigned long kDBWindowMinorVersion = 0x60000;
+inline constexpr unsigned long kFormatMinorVersion = 0x90000;
+
+class PLAT_EXPORT PDBWindow : public PTextWindow {
+public:
+  const char* _get_s_DBRefField(Environment* ev) const;
+  void _set_s_DBRefField(Environment* ev, const char* name);
+
+  unsigned long getMinorVersion(Environment*) override { return kDBWindowMinorVersion; }
+  bool isDBRefFieldType(Environment*) { return true; }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  std::string dbRefField_;
+  bool hasDBRefField_ = false;
+};
+
+class PLAT_EXPORT PFormatTextWindow : public PDBWindow {
+public:
+#define PARTMODEL_FORMAT_NUMBER(Name, field) \
+  unsigned short _get_us_##Name(Environment*) const { return field; } \
+  void _set_us_##Name(Environment*, unsigned short v) { field = v; }
+  PARTMODEL_FORMAT_NUMBER(DataType, dataType_)
+  PARTMODEL_FORMAT_NUMBER(DataLength, dataLength_)
+  PARTMODEL_FORMAT_NUMBER(DecimalPlaces, decimals_)
+  PARTMODEL_FORMAT_NUMBER(DBDataType, dbDataType_)
+  PARTMODEL_FORMAT_NUMBER(DBDataLength, dbDataLength_)
+  PARTMODEL_FORMAT_NUMBER(DBDecimalPlaces, dbDecimals_)
+  PARTMODEL_FORMAT_NUMBER(Edit, edit_)
+  PARTMODEL_FORMAT_NUMBER(EditCodeParm, editCodeParm_)
+  PARTMODEL_FORMAT_NUMBER(DBEdit, dbEdit_)
+  PARTMODEL_FORMAT_NUMBER(DBEditCodeParm, dbEditCodeParm_)
+#undef PARTMODEL_FORMAT_NUMBER
+  char _get_c_EditCode(Environment*) const { return editCode_; }
+  void _set_c_EditCode(Environment*, char c) { editCode_ = c; }
+  char _get_c_DBEditCode(Environment*) const { return dbEditCode_; }
+  void _set_c_DBEditCode(Environment*, char c) { dbEditCode_ = c; }
+  char _get_c_DecimalSymbol(Environment*) const { return decimalSymbol_; }
+  void _set_c_DecimalSymbol(Environment*, char c) { decimalSymbol_ = c; }
+  char _get_c_ThousandSeparator(Environment*) const { return thousandSeparator_; }
+  void _set_c_ThousandSeparator(Environment*, char c) { thousandSeparator_ = c; }
+  const char* _get_s_EditWord(Environment*) const { return editWord_.c_str(); }
+  void _set_s_EditWord(Environment* ev, const char* text);
+  const char* _get_s_DBEditWord(Environment*) const { return dbEditWord_.c_str(); }
+  void _set_s_DBEditWord(Environment* ev, const char* text);
+  const char* _get_s_CurrencySymbol(Environment*) const { return currency_.c_str(); }
+  void _set_s_CurrencySymbol(Environment* ev, const char* text);
+  const char* _get_s_OutputCurrencySym(Environment*) const { return outputCurrency_.c_str(); }
+  void _set_s_OutputCurrencySym(Environment* ev, const char* text);
+
+  unsigned long getMinorVersion(Environment*) override { return kFormatMinorVersion; }
+  unsigned long maxTextLength(Environment*) override { return dataLength_; }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  unsigned short dataType_ = 0, dataLength_ = 0, decimals_ = 0, dbDataType_ = 0, dbDataLength_ = 0,
+                 dbDecimals_ = 0, edit_ = 0, editCodeParm_ = 0, dbEdit_ = 0, dbEditCodeParm_ = 0;
+  char editCode_ = 0, dbEditCode_ = 0, decimalSymbol_ = 0, thousandSeparator_ = 0;
+  std::string editWord_, dbEditWord_, currency_, outputCurrency_;
+};
+
+class PLAT_EXPORT PFormatEntryWindow : public PFormatTextWindow {
+public:
+  unsigned short _get_us_ValidityCheck(Environment*) const { return validityCheck_; }
+  void _set_us_ValidityCheck(Environment*, unsigned short v) { validityCheck_ = v; }
+  unsigned short _get_us_CompareOp(Environment*) const { return compareOp_; }
+  void _set_us_CompareOp(Environment*, unsigned short v) { compareOp_ = v; }
+  unsigned short _get_us_DBCompareOp(Environment*) const { return dbCompareOp_; }
+  void _set_us_DBCompareOp(Environment*, unsigned short v) { dbCompareOp_ = v; }
+  // The texts of the check, in stream order: compare value, its database
+  // value, range minimum, its database value, range maximum, its database
+  // value, validation message.
+  enum CheckText { kCompareValue, kDBCompareValue, kRangeMin, kDBRangeMin, kRangeMax, kDBRangeMax, kMessage };
+  const char* checkText(CheckText which) const { return texts_[which].c_str(); }
+  void setCheckText(Environment* ev, CheckText which, const char* text);
+
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  unsigned short validityCheck_ = 0, compareOp_ = 0, dbCompareOp_ = 0;
+  std::string texts_[7];
+};
+
+ORMEL_DECLARE_CLASS(PDBWindow);
+ORMEL_DECLARE_CLASS(PFormatTextWindow);
+ORMEL_DECLARE_CLASS(PFormatEntryWindow);

@@ -1,0 +1,272 @@
+#include "gui/partmodel/parts/partclasses.h"
+
+#include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/attrtext.h"
+#include "gui/partmodel/parts/buttonparts.h"
+#include "gui/partmodel/parts/valueparts.h"
+
+using ormel::OrmelObject;
+
+namespace {
+
+// The size of a new part of each type.
+struct DefaultSize {
+  ClassEnum type;
+  long width;
+  long height;
+};
+constexpr DefaultSize kDefaultSizes[] = {
+    {ClassEnum::Audio, 40, 40},           {ClassEnum::Canvas, 200, 150},       {ClassEnum::CheckBox, 100, 20},
+    {ClassEnum::ComboBox, 120, 24},       {ClassEnum::ContainerControl, 200, 120},
+    {ClassEnum::DDEClient, 40, 40},       {ClassEnum::EntryField, 100, 24},    {ClassEnum::FrameWindow, 500, 400},
+    {ClassEnum::FrameWindowCanvas, 500, 400},                                  {ClassEnum::GraphicPushButton, 80, 60},
+    {ClassEnum::GroupBox, 150, 100},      {ClassEnum::Image, 80, 80},          {ClassEnum::ListBox, 120, 90},
+    {ClassEnum::MediaPanel, 200, 40},     {ClassEnum::MenuBar, 500, 22},       {ClassEnum::MenuItem, 60, 20},
+    {ClassEnum::MessageSubfile, 300, 60}, {ClassEnum::MultiLineEdit, 150, 80}, {ClassEnum::Notebook, 250, 180},
+    {ClassEnum::OutlineBox, 150, 100},    {ClassEnum::PushButton, 80, 28},     {ClassEnum::RadioButton, 100, 20},
+    {ClassEnum::Slider, 150, 30},         {ClassEnum::SpinButton, 80, 24},     {ClassEnum::StaticText, 100, 20},
+    {ClassEnum::Subfile, 300, 120},       {ClassEnum::SubfileEntryField, 80, 20},
+    {ClassEnum::Submenu, 60, 20},         {ClassEnum::Timer, 40, 40},          {ClassEnum::NotebookPage, 250, 160},
+    {ClassEnum::PopUpMenu, 60, 20},       {ClassEnum::NotebookPageCanvas, 250, 160},
+    {ClassEnum::VComponentReference, 40, 40},                                  {ClassEnum::Graph, 200, 150},
+    {ClassEnum::Calendar, 200, 150},      {ClassEnum::ODBCInterface, 40, 40},  {ClassEnum::AnimationControl, 40, 40},
+    {ClassEnum::ProgressBar, 150, 20},    {ClassEnum::OCX, 100, 60},           {ClassEnum::StatusBar, 500, 20},
+    {ClassEnum::VScrollBar, 16, 100},     {ClassEnum::HScrollBar, 100, 16},    {ClassEnum::JavaBean, 40, 40},
+};
+
+const DefaultSize* defaultSizeOf(ClassEnum type) {
+  for (const DefaultSize& d : kDefaultSizes)
+    if (d.type == type) return &d;
+  return nullptr;
+}
+
+bool isFrameType(ClassEnum type) { return type == ClassEnum::FrameWindow || type == ClassEnum::FrameWindowCanvas; }
+
+}  // namespace
+
+void M_KAPESPart::getDefaultRect(Environment* ev, long& left, long& bottom, long& width, long& height) const {
+  left = bottom = width = height = 0;
+  if (isFrameType(getControlID(ev))) {
+    width = 500;
+    height = 400;
+  }
+}
+
+template <class Base>
+unsigned long KAPESPart<Base>::fontAreas(Environment* ev) {
+  if (!this->isTextType(ev)) return 0;
+  switch (this->queryControlType(ev)) {
+    case ClassEnum::Calendar:
+    case ClassEnum::Graph:
+      return 4;
+    case ClassEnum::Subfile:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+template <class Base>
+unsigned long KAPESPart<Base>::extraColorAreas(Environment* ev) {
+  switch (this->queryControlType(ev)) {
+    case ClassEnum::Graph:
+      return 8;
+    case ClassEnum::Calendar:
+      return 17;
+    default:
+      return 0;
+  }
+}
+
+template <class Base>
+bool KAPESPart<Base>::isTabStopType(Environment* ev) {
+  return (this->_get_ul_Styles(ev) & partstyle::kTabStop) != 0;
+}
+
+template <class Base>
+void KAPESPart<Base>::initDefaultAttributes(Environment* ev) {
+  Base::initDefaultAttributes(ev);
+  if (const DefaultSize* size = defaultSizeOf(this->queryControlType(ev))) {
+    this->_set_l_Width(ev, size->width);
+    this->_set_l_Height(ev, size->height);
+  }
+}
+
+// The common shape of a part's line: head, version, rectangle, styles with
+// enabled and visible, link, text, colours, fonts, tooltip, event links.
+template <class Base>
+IString KAPESPart<Base>::getAttributesAsString(Environment* ev) {
+  IString text;
+  const ClassEnum type = this->queryControlType(ev);
+  getCommonAttr(this, text, ev);
+  text += IString(std::to_string(isFrameType(type) ? kFrameAttributeTextVersion : kAttributeTextVersion) + " ");
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, this->isStylesType(ev) ? 7 : 4);
+  getLink(this, text, ev);
+  if (this->isTextType(ev)) appendTextItem(text, this->queryWindowText(ev));
+  getInfoFromStyles(type, this->_get_ul_Styles(ev), this->_get_ul_ExtStyles(ev), text);
+  const long extra = static_cast<long>(this->extraColorAreas(ev));
+  const int selectors = (this->getColorAreaIndex(ev, 0) != -1 ? 1 : 0) | (this->getColorAreaIndex(ev, 1) != -1 ? 2 : 0);
+  getColor(this, text, ev, extra ? 0 : selectors, static_cast<int>(extra));
+  if (auto* textPart = dynamic_cast<PTextWindow*>(static_cast<PWindow*>(this))) getFontsInfo(textPart, text, ev);
+  getTooltipText(this, text, ev);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+template class KAPESPart<PWindow>;
+template class KAPESPart<PTextWindow>;
+template class KAPESPart<PContainerWindow>;
+template class KAPESPart<PDBWindow>;
+template class KAPESPart<PFormatTextWindow>;
+template class KAPESPart<PFormatEntryWindow>;
+
+// --- the audio part
+
+const char* KAPESAudio::_get_s_FileName(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\saudio", 1, "KAPESAudio", "_get_s_FileName");
+  return hasFileName_ ? fileName_.c_str() : nullptr;
+}
+
+void KAPESAudio::_set_s_FileName(Environment*, const char* name) {
+  ormel::ormelTraceMethod("control\\common\\saudio", 1, "KAPESAudio", "_set_s_FileName");
+  setOwnedText(fileName_, hasFileName_, name, kAudioGroup, 1);
+}
+
+void KAPESAudio::initDefaultAttributes(Environment* ev) {
+  KAPESLeafPart::initDefaultAttributes(ev);
+  _set_s_FileName(ev, "");
+}
+
+void KAPESAudio::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* audio = dynamic_cast<KAPESAudio*>(target)) audio->_set_s_FileName(ev, fileName_.c_str());
+  KAPESLeafPart::copyAttributes(ev, target, flag);
+}
+
+IString KAPESAudio::getAttributesAsString(Environment* ev) {
+  IString text;
+  getCommonAttr(this, text, ev);
+  text += IString(std::to_string(kAttributeTextVersion) + " ");
+  getRectangle(this, text, ev);
+  getLink(this, text, ev);
+  appendTextItem(text, _get_s_FileName(ev));
+  getSEV(this, text, ev, 4);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESAudio::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESLeafPart::externalize_to_stream(s);
+  static const char* const labels[] = {"FileName=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_string(fileName_);
+}
+
+void KAPESAudio::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESLeafPart::internalize_from_stream(s);
+  fileName_ = s.read_string();
+  hasFileName_ = true;
+}
+
+void KAPESAudio::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESLeafPart::describeAttributes(ev, out);
+  out.emplace_back("FileName", fileName_);
+}
+
+// --- the classes
+
+namespace {
+
+template <ClassEnum T>
+OrmelObject* makeMetaclass() {
+  auto* meta = new M_KAPESPart;
+  meta->type = T;
+  return meta;
+}
+
+template <class Type>
+OrmelObject* makePart() {
+  return new Type;
+}
+
+// The methods a part class introduces, in release order.
+template <class Type>
+std::vector<ormel::MethodSpec> introducedOf() {
+  return {};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESAudio>() {
+  return {ORMEL_METHOD(KAPESAudio, _get_s_FileName), ORMEL_METHOD(KAPESAudio, _set_s_FileName)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESSlider>() {
+  return {ORMEL_METHOD(KAPESSlider, _get_ul_NumOfIncrements), ORMEL_METHOD(KAPESSlider, _set_ul_NumOfIncrements),
+          ORMEL_METHOD(KAPESSlider, _get_ul_IncrementSpacing), ORMEL_METHOD(KAPESSlider, _set_ul_IncrementSpacing),
+          ORMEL_METHOD(KAPESSlider, _get_l_Min),              ORMEL_METHOD(KAPESSlider, _set_l_Min),
+          ORMEL_METHOD(KAPESSlider, _get_l_Max),              ORMEL_METHOD(KAPESSlider, _set_l_Max),
+          ORMEL_METHOD(KAPESSlider, _get_s_TickText),         ORMEL_METHOD(KAPESSlider, _set_s_TickText),
+          ORMEL_METHOD(KAPESSlider, setTickText)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESMultiLineEdit>() {
+  return {ORMEL_METHOD(KAPESMultiLineEdit, _get_ul_MaxBytes), ORMEL_METHOD(KAPESMultiLineEdit, _set_ul_MaxBytes)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESPushButton>() {
+  return {ORMEL_METHOD(KAPESPushButton, _get_b_Validate), ORMEL_METHOD(KAPESPushButton, _set_b_Validate)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESProgressBar>() {
+  return {{"", nullptr},
+          {"", nullptr},
+          {"", nullptr},
+          {"", nullptr},
+          ORMEL_METHOD(KAPESProgressBar, _get_ul_ProgressRange),
+          ORMEL_METHOD(KAPESProgressBar, _set_ul_ProgressRange),
+          ORMEL_METHOD(KAPESProgressBar, _get_ul_StepSize),
+          ORMEL_METHOD(KAPESProgressBar, _set_ul_StepSize)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
+  return {ORMEL_METHOD(KAPESScrollBar, _get_ul_Range), ORMEL_METHOD(KAPESScrollBar, _set_ul_Range),
+          ORMEL_METHOD(KAPESScrollBar, _get_ul_VisibleItems), ORMEL_METHOD(KAPESScrollBar, _set_ul_VisibleItems)};
+}
+
+}  // namespace
+
+#define PARTMODEL_DEFINE_PART_CLASS(T, Type)                                                                    \
+  namespace {                                                                                                   \
+  ormel::ClassInfo m##T##Info() {                                                                               \
+    return {"M_KAPES" #T, kPartModule, &M_PWindowNewClass, nullptr, &makeMetaclass<ClassEnum::T>, nullptr,      \
+            nullptr, {}, {}, 0};                                                                                \
+  }                                                                                                             \
+  ormel::ClassInfo k##T##Info();                                                                                \
+  }                                                                                                             \
+  ORMEL_DEFINE_CLASS(M_KAPES##T, M_KAPESPart, kPartModule, m##T##Info);                                         \
+  ORMEL_DEFINE_CLASS(KAPES##T, Type, kPartModule, k##T##Info);                                                  \
+  namespace {                                                                                                   \
+  ormel::ClassInfo k##T##Info() {                                                                               \
+    ormel::NewClassFunction base = &PWindowNewClass;                                                            \
+    if (std::is_base_of_v<PContainerWindow, Type>)                                                              \
+      base = &PContainerWindowNewClass;                                                                         \
+    else if (std::is_base_of_v<PFormatEntryWindow, Type>)                                                       \
+      base = &PFormatEntryWindowNewClass;                                                                       \
+    else if (std::is_base_of_v<PFormatTextWindow, Type>)                                                        \
+      base = &PFormatTextWindowNewClass;                                                                        \
+    else if (std::is_base_of_v<PDBWindow, Type>)                                                                \
+      base = &PDBWindowNewClass;                                                                                \
+    else if (std::is_base_of_v<PTextWindow, Type>)                                                              \
+      base = &PTextWindowNewClass;                                                                              \
+    return {"KAPES" #T, kPartModule, base, &M_KAPES##T##NewClass, &makePart<Type>, nullptr, nullptr,             \
+            introducedOf<Type>(), {}, 0};                                                                       \
+  }                                                                                                             \
+  }
+PARTMODEL_PART_CLASSES(PARTMODEL_DEFINE_PART_CLASS)
+#undef PARTMODEL_DEFINE_PART_CLASS
+
+void buildPartClasses() {
+#define PARTMODEL_BUILD_PART_CLASS(T, Type) KAPES##T##NewClass(0, 0);
+  PARTMODEL_PART_CLASSES(PARTMODEL_BUILD_PART_CLASS)
+#undef PARTMODEL_BUILD_PART_CLASS
+}

@@ -1,0 +1,106 @@
+// The part type classes: one class "KAPES" + type per part type of the
+// designer, each with its metaclass "M_KAPES" + type, over the bases the
+// class tree gives it. The metaclass answers from the part type table of
+// the control library; the class answers its font and colour areas, its
+// default size, and builds its attribute text.
+#pragma once
+
+#include "gui/partmodel/parts/formatwindows.h"
+#include "gui/partmodel/parts/pcontainerwindow.h"
+
+// The metaclass of a part class: the class-level answers of its type.
+class PLAT_EXPORT M_KAPESPart : public M_PWindow {
+public:
+  ClassEnum type = ClassEnum::NoPartType;
+  ClassEnum getControlID(Environment*) const override { return type; }
+  void getDefaultRect(Environment* ev, long& left, long& bottom, long& width, long& height) const override;
+};
+
+// What every part class shares over its base.
+template <class Base>
+class PLAT_EXPORT KAPESPart : public Base {
+public:
+  unsigned long fontAreas(Environment* ev) override;
+  unsigned long extraColorAreas(Environment* ev) override;
+  bool isTabStopType(Environment* ev) override;
+  void initDefaultAttributes(Environment* ev) override;
+  IString getAttributesAsString(Environment* ev) override;
+};
+
+using KAPESLeafPart = KAPESPart<PWindow>;
+using KAPESTextPart = KAPESPart<PTextWindow>;
+using KAPESContainerPart = KAPESPart<PContainerWindow>;
+using KAPESDBPart = KAPESPart<PDBWindow>;
+using KAPESFormatTextPart = KAPESPart<PFormatTextWindow>;
+using KAPESFormatEntryPart = KAPESPart<PFormatEntryWindow>;
+
+// The audio part, the model of a part class with an attribute of its own.
+class PLAT_EXPORT KAPESAudio : public KAPESLeafPart {
+public:
+  const char* _get_s_FileName(Environment* ev) const;
+  void _set_s_FileName(Environment* ev, const char* name);
+  bool hasFile(Environment*) override { return true; }
+  const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
+  void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  std::string fileName_;
+  bool hasFileName_ = false;
+};
+
+// The message subfile: a line of its frame's extension area, neither moved
+// nor restyled, with no text of its own to edit.
+class PLAT_EXPORT KAPESMessageSubfile : public KAPESDBPart {
+public:
+  bool isStylesType(Environment*) override { return false; }
+  bool isTextType(Environment*) override { return false; }
+  bool isMoveable(Environment*) override { return false; }
+  unsigned long sizingDirections(Environment*) override { return 4; }
+};
+
+// A page of a notebook: not a window of its own but a page of its
+// notebook's live control, which is its live window; its children's live
+// windows are put on the page.
+class PLAT_EXPORT KAPESNotebookPagePart : public KAPESContainerPart {
+public:
+  unsigned long get_ulPageId(Environment*) const { return pageId_; }
+  void set_ulPageId(Environment*, unsigned long id) { pageId_ = id; }
+  bool isMoveable(Environment*) override { return false; }
+
+private:
+  unsigned long pageId_ = 0;
+};
+
+inline constexpr unsigned long kAudioGroup = 18000;
+
+// The part classes: type, and the base their instances are made of.
+#define PARTMODEL_PART_CLASSES(X)                                                                                   \
+  X(Audio, KAPESAudio) X(Canvas, KAPESContainerPart) X(CheckBox, KAPESTextPart) X(ComboBox, KAPESDBPart)          \
+  X(ContainerControl, KAPESTextPart) X(DDEClient, KAPESLeafPart) X(EntryField, KAPESFormatEntryPart)                      \
+  X(FrameWindow, KAPESContainerPart) X(FrameWindowCanvas, KAPESContainerPart)                                       \
+  X(GraphicPushButton, KAPESTextPart) X(GroupBox, KAPESTextPart) X(Image, KAPESTextPart) X(ListBox, KAPESDBPart)   \
+  X(MediaPanel, KAPESLeafPart) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
+  X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESContainerPart)                  \
+  X(OutlineBox, KAPESOutlineBox) X(PushButton, KAPESPushButton) X(RadioButton, KAPESRadioButton) X(Slider, KAPESSlider)   \
+  X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESContainerPart)                          \
+  X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
+  X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
+  X(VComponentReference, KAPESLeafPart) X(Graph, KAPESTextPart) X(Calendar, KAPESTextPart)                          \
+  X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESProgressBar)                  \
+  X(OCX, KAPESLeafPart) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \
+  X(JavaBean, KAPESLeafPart)
+
+#define PARTMODEL_DECLARE_PART_CLASS(T, Type) \
+  ORMEL_DECLARE_CLASS(M_KAPES##T);            \
+  ORMEL_DECLARE_CLASS(KAPES##T);
+PARTMODEL_PART_CLASSES(PARTMODEL_DECLARE_PART_CLASS)
+#undef PARTMODEL_DECLARE_PART_CLASS
+
+// Builds every part class (the class manager builds them on lookup too).
+PLAT_EXPORT void buildPartClasses();

@@ -1,0 +1,325 @@
+#include "gui/partmodel/parts/pcontainerwindow.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/partsequence.h"
+
+namespace {
+
+enum ContainerReason : unsigned long {
+  kMoveEmpty = 11,
+  kMoveFromNegative = 12,
+  kMoveFromBeyond = 13,
+  kDeleteNotChild = 18,
+  kNthEmpty = 29,
+  kNthBeyond = 30,
+  kFindNotThere = 105,
+};
+
+ormel::ClassInfo pContainerWindowInfo() {
+  ormel::ClassInfo info{"PContainerWindow", kPartModule, &PTextWindowNewClass, nullptr, nullptr, nullptr, nullptr,
+                        {}, {}, kTextWindowMinorVersion};
+  info.introduced = {
+      {"_get_controls", nullptr},
+      {"_set_controls", nullptr},
+      ORMEL_METHOD(PContainerWindow, deleteChildPWindowWithIndex),
+      ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithID),
+      ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithName),
+      ORMEL_METHOD(PContainerWindow, moveChildPWindow),
+      {"addChildPWindow_I", nullptr},
+      {"", nullptr},
+      ORMEL_METHOD(PContainerWindow, getChildPWindowWithIndex),
+      ORMEL_METHOD(PContainerWindow, moveChildPWindowToAnother),
+      {"", nullptr},
+      ORMEL_METHOD(PContainerWindow, getNthChildPWindow),
+      {"", nullptr},
+      {"", nullptr},
+      ORMEL_METHOD(PContainerWindow, getFirstChildPWindow),
+      ORMEL_METHOD(PContainerWindow, deleteChild),
+      {"initializeChildAttributes", nullptr},
+      {"getDBRefClasses", nullptr},
+      {"", nullptr},
+      ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithClassEnum),
+      {"", nullptr},
+      {"", nullptr},
+      {"locateName", nullptr},
+  };
+  return info;
+}
+
+}  // namespace
+
+ORMEL_DEFINE_CLASS(PContainerWindow, PContainerWindow, kPartModule, pContainerWindowInfo);
+
+PContainerWindow::~PContainerWindow() {
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  deleteIWindow(ev);  // the children's live windows go with this one
+  for (PWindow* child : children_) ormel::ormelFree(child, ev);
+  children_.clear();
+}
+
+PWindow* PContainerWindow::getNextShallowPWindow(Environment*, bool next, unsigned long) {
+  shallowCursor_ = next ? shallowCursor_ + 1 : 0;
+  return shallowCursor_ >= 0 && shallowCursor_ < static_cast<long>(children_.size()) ? children_[shallowCursor_]
+                                                                                    : nullptr;
+}
+
+// Pre-order, children from the last to the first.
+PWindow* PContainerWindow::getNextDeepPWindow(Environment* ev, bool next, unsigned long flag) {
+  if (!next) {
+    deepInside_ = false;
+    deepCursor_ = static_cast<long>(children_.size()) - 1;
+  }
+  for (;;) {
+    if (deepCursor_ < 0 && !deepInside_) return nullptr;
+    if (!deepInside_) {
+      deepChild_ = children_[deepCursor_--];
+      deepInside_ = true;
+      deepChildStarted_ = false;
+      return deepChild_;
+    }
+    PWindow* below = deepChild_->getNextDeepPWindow(ev, deepChildStarted_, flag);
+    deepChildStarted_ = true;
+    if (below) return below;
+    deepInside_ = false;
+  }
+}
+
+long PContainerWindow::getIndexOfPWindow(Environment*, PWindow* child) {
+  const auto found = std::find(children_.begin(), children_.end(), child);
+  if (found == children_.end()) {
+    setNylException(this, kContainerGroup, kFindNotThere);
+    return -kFindNotThere;
+  }
+  return found - children_.begin();
+}
+
+void PContainerWindow::addChildPWindow(Environment* ev, PWindow* child, long index) {
+  PWindow* oldTop = child->getTopParentNoException(ev);
+  PWindow* newTop = getTopParent(ev);
+  child->set_pPWParent(ev, this);
+  child->setTopParent(ev, newTop);
+  child->_set_p_GUIDO(ev, _get_p_GUIDO(ev));
+  const long length = static_cast<long>(children_.size());
+  // The codes of the sequence functions, raised negated (101 to 103).
+  if (const long code = sequencePositionCheck(index, static_cast<std::uint32_t>(length))) {
+    setNylException(this, kContainerGroup, static_cast<unsigned long>(-code));
+  } else {
+    const long at = index == -1 ? length : index;
+    children_.insert(children_.begin() + at, child);
+    child->set_l_TabOrderIndex(ev, at);
+  }
+  if (oldTop != newTop && child->_get_s_Name(ev)) {
+    if (oldTop && oldTop != unattached<PWindow>()) oldTop->removeName(ev, child->_get_s_Name(ev));
+    if (newTop && newTop != unattached<PWindow>()) newTop->addName(ev, child->_get_s_Name(ev));
+  }
+}
+
+void PContainerWindow::addName(Environment*, const char* name) {
+  if (name) names_.emplace_back(name);
+}
+
+void PContainerWindow::removeName(Environment*, const char* name) {
+  if (!name) return;
+  const auto found = std::find(names_.begin(), names_.end(), name);
+  if (found != names_.end()) names_.erase(found);
+}
+
+void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
+  const auto found = std::find(children_.begin(), children_.end(), child);
+  if (found == children_.end()) {
+    setNylException(this, kContainerGroup, kDeleteNotChild);
+    return;
+  }
+  if (PWindow* top = getTopParent(ev); top && top != unattached<PWindow>() && child->_get_s_Name(ev))
+    top->removeName(ev, child->_get_s_Name(ev));
+  if (IWindowMonitor* monitor = get_pIWindowMonitor(ev)) monitor->childChanged(child, 4);
+  children_.erase(found);
+  ormel::ormelFree(child, ev);
+}
+
+void PContainerWindow::moveChildPWindow(Environment* ev, long from, long to) {
+  const long length = static_cast<long>(children_.size());
+  if (length == 0) return setNylException(this, kContainerGroup, kMoveEmpty);
+  if (from < 0) return setNylException(this, kContainerGroup, kMoveFromNegative);
+  if (from >= length) return setNylException(this, kContainerGroup, kMoveFromBeyond);
+  // The child goes in again at `to` before its old entry goes: behind the
+  // new one the old entry stays at `from`, before it at `from` + 1.
+  if (const long code = sequencePositionCheck(to, static_cast<std::uint32_t>(length)))
+    return setNylException(this, kContainerGroup, static_cast<unsigned long>(-code));
+  PWindow* child = children_[from];
+  const long at = to == -1 ? length : to;
+  children_.insert(children_.begin() + at, child);
+  children_.erase(children_.begin() + (at > from ? from : from + 1));
+  child->set_pPWParent(ev, this);
+  makeObjectDirty(ev);
+}
+
+void PContainerWindow::moveChildPWindowToAnother(Environment* ev, PWindow* child, PContainerWindow* newParent,
+                                                 long index) {
+  constexpr unsigned long kNoChildren = 21, kNotAChild = 22, kNoNewParent = 23, kBeyondNewParent = 24;
+  if (children_.empty()) return setNylException(this, kContainerGroup, kNoChildren);
+  const auto found = std::find(children_.begin(), children_.end(), child);
+  if (found == children_.end()) return setNylException(this, kContainerGroup, kNotAChild);
+  if (!ormel::ormelIsObj(newParent)) return setNylException(this, kContainerGroup, kNoNewParent);
+  if (index != -1 && index > static_cast<long>(newParent->children_.size()))
+    return setNylException(this, kContainerGroup, kBeyondNewParent);
+  children_.erase(found);
+  newParent->addChildPWindow(ev, child, index);
+  if (checkException(ev)) return;
+  child->set_pIWOwner(ev, newParent->get_pIWindow(ev));
+  makeObjectDirty(ev);
+}
+
+void PContainerWindow::deleteChildPWindowWithIndex(Environment* ev, long index) {
+  constexpr unsigned long kNoChildren = 9, kNoObject = 10, kBeyond = 27;
+  if (children_.empty()) return setNylException(this, kContainerGroup, kNoChildren);
+  if (index < 0 || index >= static_cast<long>(children_.size()))
+    return setNylException(this, kContainerGroup, kBeyond);
+  if (!ormel::ormelIsObj(children_[index])) return setNylException(this, kContainerGroup, kNoObject);
+  deleteChild(ev, children_[index]);
+}
+
+PWindow* PContainerWindow::getChildPWindowWithIndex(Environment*, long index) {
+  constexpr unsigned long kSupportGroup = 45000, kEmpty = 18, kBeyond = 19, kNoObject = 20;
+  if (children_.empty()) {
+    setNylException(this, kSupportGroup, kEmpty);
+    return nullptr;
+  }
+  if (index < 0 || index >= static_cast<long>(children_.size())) {
+    setNylException(this, kSupportGroup, kBeyond);
+    return nullptr;
+  }
+  if (!ormel::ormelIsObj(children_[index])) {
+    setNylException(this, kSupportGroup, kNoObject);
+    return nullptr;
+  }
+  return children_[index];
+}
+
+long PContainerWindow::getIndexOfPWindowWithName(Environment* ev, const char* name) {
+  constexpr unsigned long kNullName = 3, kNoChildren = 4, kNoSuchName = 5;
+  if (!name) {
+    setNylException(this, kContainerGroup, kNullName);
+    return 0;
+  }
+  if (children_.empty()) {
+    setNylException(this, kContainerGroup, kNoChildren);
+    return 0;
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    const char* childName = children_[i]->_get_s_Name(ev);
+    if (childName && std::string(childName) == name) return static_cast<long>(i);
+  }
+  setNylException(this, kContainerGroup, kNoSuchName);
+  return 0;
+}
+
+long PContainerWindow::getIndexOfPWindowWithID(Environment* ev, unsigned long id) {
+  constexpr unsigned long kNoChildren = 1, kNoSuchID = 2;
+  if (children_.empty()) {
+    setNylException(this, kContainerGroup, kNoChildren);
+    return 0;
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (ormel::ormelIsObj(children_[i]) && children_[i]->_get_ul_ID(ev) == id) return static_cast<long>(i);
+  setNylException(this, kContainerGroup, kNoSuchID);
+  return 0;
+}
+
+long PContainerWindow::getIndexOfPWindowWithClassEnum(Environment* ev, ClassEnum type) {
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]->queryControlType(ev) == type) return static_cast<long>(i);
+  return -1;
+}
+
+PWindow* PContainerWindow::getFirstChildPWindow(Environment* ev, ClassEnum type) {
+  for (PWindow* child : children_)
+    if (child->queryControlType(ev) == type) return child;
+  return children_.empty() ? nullptr : children_.back();
+}
+
+void PContainerWindow::sortWithTabOrderIndex(Environment* ev) {
+  bool swapped = false;
+  for (bool pass = true; pass;) {
+    pass = false;
+    for (std::size_t i = 1; i < children_.size(); ++i)
+      if (children_[i - 1]->get_l_TabOrderIndex(ev) > children_[i]->get_l_TabOrderIndex(ev)) {
+        std::swap(children_[i - 1], children_[i]);
+        pass = swapped = true;
+      }
+  }
+  if (!swapped) return;
+  makeObjectDirty(ev);
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->set_l_TabOrderIndex(ev, static_cast<long>(i));
+}
+
+const char* PContainerWindow::defaultChildClass(Environment* ev) {
+  switch (queryControlType(ev)) {
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      return "KAPESCanvas";
+    case ClassEnum::MenuBar:
+    case ClassEnum::Submenu:
+    case ClassEnum::PopUpMenu:
+      return "KAPESMenuItem";
+    case ClassEnum::MenuItem:
+      return "KAPESSubmenu";
+    case ClassEnum::Notebook:
+      return "KAPESNotebookPageCanvas";
+    case ClassEnum::Subfile:
+      return "KAPESSubfileEntryField";
+    default:
+      return "";
+  }
+}
+
+PWindow* PContainerWindow::getNthChildPWindow(Environment*, long n) {
+  if (children_.empty()) {
+    setNylException(this, kContainerGroup, kNthEmpty);
+    return nullptr;
+  }
+  if (n < 0 || n >= static_cast<long>(children_.size())) {
+    setNylException(this, kContainerGroup, kNthBeyond);
+    return nullptr;
+  }
+  return children_[n];
+}
+
+void PContainerWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long index) {
+  PTextWindow::restorePWindow(ev, parentWindow, index);
+  if (checkException(ev)) return;
+  for (PWindow* child : children_) {
+    child->set_pPWParent(ev, this);
+    child->restorePWindow(ev, child->getIWindowParent(ev, this), -1);
+    if (checkException(ev)) return;
+  }
+}
+
+void PContainerWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  PTextWindow::externalize_to_stream(s);
+  static const char* const labels[] = {"[Count]=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_long(static_cast<std::int32_t>(children_.size()));
+  for (PWindow* child : children_) s.write_object(child);
+}
+
+void PContainerWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  PTextWindow::internalize_from_stream(s);
+  const long n = s.read_long();
+  for (long i = 0; i < n; ++i) {
+    StreamedObject* object = s.read_object(this);
+    auto* child = dynamic_cast<PWindow*>(object);
+    if (!child) {
+      if (object) s.host().destroyObject(object);
+      break;
+    }
+    children_.push_back(child);
+    child->set_l_TabOrderIndex(nullptr, i);
+  }
+}

@@ -1,0 +1,59 @@
+// PContainerWindow, the base of every part that holds child parts: the
+// ordered children, the shallow and deep walks, adding, moving and deleting
+// children, and the children's persistence together with the part.
+#pragma once
+
+#include <vector>
+
+#include "gui/partmodel/parts/ptextwindow.h"
+
+inline constexpr unsigned long kContainerGroup = 9000;
+
+class PLAT_EXPORT PContainerWindow : public PTextWindow {
+public:
+  ~PContainerWindow() override;
+
+  bool mayHaveChildren(Environment*) override { return true; }
+  unsigned long getPWindowCount(Environment*, unsigned long) override { return children_.size(); }
+  PWindow* getNextShallowPWindow(Environment* ev, bool next, unsigned long flag) override;
+  PWindow* getNextDeepPWindow(Environment* ev, bool next, unsigned long flag) override;
+  long getIndexOfPWindow(Environment* ev, PWindow* child) override;
+  void addChildPWindow(Environment* ev, PWindow* child, long index) override;
+  void addName(Environment* ev, const char* name) override;
+  void removeName(Environment* ev, const char* name) override;
+  // Deletes the child and its subtree; reason 18 when it is no child.
+  void deleteChild(Environment* ev, PWindow* child);
+  void moveChildPWindow(Environment* ev, long from, long to);
+  void moveChildPWindowToAnother(Environment* ev, PWindow* child, PContainerWindow* newParent, long index);
+  void deleteChildPWindowWithIndex(Environment* ev, long index);
+  PWindow* getNthChildPWindow(Environment* ev, long n);
+  // The element fetch of the document store (group 45000, reasons 18 to 20).
+  PWindow* getChildPWindowWithIndex(Environment* ev, long index);
+  long getIndexOfPWindowWithName(Environment* ev, const char* name);
+  long getIndexOfPWindowWithID(Environment* ev, unsigned long id);
+  long getIndexOfPWindowWithClassEnum(Environment* ev, ClassEnum type);
+  // The first child of the type, or the last child when none is of it.
+  PWindow* getFirstChildPWindow(Environment* ev, ClassEnum type);
+  // Orders the children by their tab order indexes and numbers them anew.
+  void sortWithTabOrderIndex(Environment* ev);
+  // "KAPESCanvas" for frame windows and notebook pages, and so on; "" else.
+  const char* defaultChildClass(Environment* ev);
+  const std::vector<PWindow*>& children() const { return children_; }
+  // The names registered below this top part.
+  const std::vector<std::string>& registeredNames() const { return names_; }
+
+  void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+
+private:
+  std::vector<PWindow*> children_;
+  std::vector<std::string> names_;
+  long shallowCursor_ = -1;
+  long deepCursor_ = -1;
+  bool deepInside_ = false;
+  PWindow* deepChild_ = nullptr;
+  bool deepChildStarted_ = false;
+};
+
+ORMEL_DECLARE_CLASS(PContainerWindow);

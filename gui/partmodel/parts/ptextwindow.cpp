@@ -1,0 +1,210 @@
+#include "gui/partmodel/parts/ptextwindow.h"
+
+#include <cstdio>
+
+#include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/ormelmanager.h"
+
+namespace {
+
+enum TextReason : unsigned long { kNullText = 1, kNoFontArray = 3, kNullFaceName = 11, kNullTextOnly = 12 };
+
+ormel::ClassInfo pTextWindowInfo() {
+  ormel::ClassInfo info{"PTextWindow", kPartModule, &PWindowNewClass, nullptr, nullptr, nullptr, nullptr, {}, {},
+                        kTextWindowMinorVersion};
+  info.introduced = {
+      ORMEL_METHOD(PTextWindow, _get_s_Text),
+      ORMEL_METHOD(PTextWindow, _set_s_Text),
+      ORMEL_METHOD(PTextWindow, setIWindowText),
+      ORMEL_METHOD(PTextWindow, initDefaultText),
+      {"queryIFont", nullptr},
+      {"afterSettingText", nullptr},
+      {"setFontInfoFromIFont", nullptr},
+      ORMEL_METHOD(PTextWindow, setFontInfoFromData),
+      ORMEL_METHOD(PTextWindow, setFontName),
+      {"setFontInfoFromIFontAndUpdateIWindow", nullptr},
+      ORMEL_METHOD(PTextWindow, areAllFontAreasDefault),
+      {"_get_f", nullptr},
+      {"_set_f", nullptr},
+      ORMEL_METHOD(PTextWindow, setTextOnly),
+      ORMEL_METHOD(PTextWindow, isFontAreaDefault),
+  };
+  return info;
+}
+
+}  // namespace
+
+ORMEL_DEFINE_CLASS(PTextWindow, PTextWindow, kPartModule, pTextWindowInfo);
+
+const char* PTextWindow::_get_s_Text(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\ptextwin", 1, "PTextWindow", "_get_s_Text");
+  return hasText_ ? text_.c_str() : nullptr;
+}
+
+void PTextWindow::_set_s_Text(Environment*, const char* text) {
+  if (!text) {
+    setNylException(this, kTextWindowGroup, kNullText);
+    return;
+  }
+  const IString old(text_);
+  text_ = text;
+  hasText_ = true;
+  if (IWindowMonitor* monitor = get_pIWindowMonitor(nullptr)) monitor->textChanged(old, IString(text_));
+}
+
+void PTextWindow::setTextOnly(Environment*, const char* text) {
+  if (!text) {
+    setNylException(this, kTextWindowGroup, kNullTextOnly);
+    return;
+  }
+  text_ = text;
+  hasText_ = true;
+}
+
+void PTextWindow::setText(Environment* ev, const char* text) {
+  _set_s_Text(ev, text);
+  if (!checkException(ev)) setIWindowText(ev, text);
+}
+
+void PTextWindow::setIWindowText(Environment* ev, const char* text) {
+  OmnuiControls::instance()->setControlText(ev, this, text);
+}
+
+void PTextWindow::setIWindowFont(Environment* ev) {
+  if (!areAllFontAreasDefault(ev)) OmnuiControls::instance()->setIWindowFont(ev, this);
+}
+
+void PTextWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long index) {
+  PWindow::restorePWindow(ev, parentWindow, index);
+  if (checkException(ev)) return;
+  if (queryControlType(ev) != ClassEnum::Canvas) setIWindowFont(ev);
+}
+
+void PTextWindow::initDefaultText(Environment* ev) {
+  IString name;
+  if (const M_PWindow* meta = metaclassObject()) meta->getControlRealName(ev, name, 0);
+  _set_s_Text(ev, name);
+}
+
+std::vector<FontRecord>& PTextWindow::fonts(Environment* ev) {
+  if (!fontsSized_) {
+    fonts_.resize(fontAreas(ev));
+    fontsSized_ = true;
+  }
+  return fonts_;
+}
+
+bool PTextWindow::isFontAreaDefault(Environment* ev, unsigned long area) {
+  std::vector<FontRecord>& f = fonts(ev);
+  return area < f.size() && (f[area].flags & kFontDefault) != 0;
+}
+
+bool PTextWindow::areAllFontAreasDefault(Environment* ev) {
+  for (const FontRecord& r : fonts(ev))
+    if (!(r.flags & kFontDefault)) return false;
+  return true;
+}
+
+bool PTextWindow::setFontName(Environment* ev, const char* name, unsigned long area) {
+  std::vector<FontRecord>& f = fonts(ev);
+  if (f.empty()) {
+    setNylException(this, kTextWindowGroup, kNoFontArray);
+    return false;
+  }
+  if (!name) {
+    setNylException(this, kTextWindowGroup, kNullFaceName);
+    return false;
+  }
+  if (area >= f.size() || f[area].faceName == name) return false;
+  f[area].faceName = name;
+  return true;
+}
+
+unsigned long PTextWindow::setFontInfoFromData(Environment* ev, const char* name, unsigned long flags,
+                                               unsigned long size, unsigned long area) {
+  unsigned long changes = setFontName(ev, name, area) ? 1 : 0;
+  std::vector<FontRecord>& f = fonts(ev);
+  if (area >= f.size()) return changes;
+  if (f[area].flags != flags || f[area].pointSize != size) changes |= 2;
+  f[area].flags = flags;
+  f[area].pointSize = size;
+  return changes;
+}
+
+void PTextWindow::initDefaultAttributes(Environment* ev) {
+  initDefaultText(ev);
+  for (FontRecord& r : fonts(ev)) r = FontRecord{0, kFontDefault, ""};
+  PWindow::initDefaultAttributes(ev);
+}
+
+void PTextWindow::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<PTextWindow*>(target)) {
+    std::vector<FontRecord>& mine = fonts(ev);
+    std::vector<FontRecord>& theirs = t->fonts(ev);
+    for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i) theirs[i] = mine[i];
+    t->_set_s_Text(ev, text_.c_str());
+  }
+  PWindow::copyAttributes(ev, target, flag);
+}
+
+void PTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  PWindow::initializeAttributesFromFile(ev, r);
+  if (!r.readDefinitionString()) _set_s_Text(ev, r.restoreDefinitionBlanks().c_str());
+  std::string name;
+  unsigned long flags = kFontDefault, size = 0;
+  if (!r.readDefinitionString()) name = r.restoreDefinitionBlanks();
+  if (!r.readDefinitionHex()) flags = r.hexValue;
+  if (!r.readDefinitionLong()) size = static_cast<unsigned long>(r.longValue);
+  std::vector<FontRecord>& f = fonts(ev);
+  for (std::size_t i = 0; i < f.size(); ++i) f[i] = i == 0 ? FontRecord{size, flags, name} : FontRecord{0, kFontDefault, ""};
+}
+
+void PTextWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  PWindow::externalize_to_stream(s);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  static const char* const textLabel[] = {"Text=", nullptr};
+  static const char* const fontLabels[] = {"FontName=", "[FontFlags]=", "FontSize=", nullptr};
+  s.setKeywordTable(textLabel);
+  s.write_string(text_);
+  for (const FontRecord& r : fonts(ev)) {
+    s.setKeywordTable(fontLabels);
+    s.write_string(r.faceName);
+    s.write_unsigned_long_hex(static_cast<std::uint32_t>(r.flags));
+    s.write_unsigned_long(static_cast<std::uint32_t>(r.pointSize));
+  }
+}
+
+void PTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  PWindow::internalize_from_stream(s);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  text_ = s.read_string();
+  hasText_ = true;
+  std::vector<FontRecord>& f = fonts(ev);
+  if (_get_ul_MinorVersion(ev) < kTextWindowMinorVersion) {
+    // The older layout has one font record whatever the class.
+    FontRecord first;
+    first.faceName = s.read_string();
+    first.flags = s.read_unsigned_long_hex();
+    first.pointSize = s.read_unsigned_long();
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] = i == 0 ? first : FontRecord{0, kFontDefault, ""};
+    _set_ul_MinorVersion(ev, kTextWindowMinorVersion);
+    return;
+  }
+  for (FontRecord& r : f) {
+    r.faceName = s.read_string();
+    r.flags = s.read_unsigned_long_hex();
+    r.pointSize = s.read_unsigned_long();
+  }
+}
+
+void PTextWindow::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  PWindow::describeAttributes(ev, out);
+  out.emplace_back("Text", text_);
+  const std::vector<FontRecord>& f = fonts(ev);
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const std::string n = std::to_string(i);
+    out.emplace_back("FontName" + n, f[i].faceName);
+    out.emplace_back("FontFlags" + n, hex8(f[i].flags));
+    out.emplace_back("FontSize" + n, std::to_string(f[i].pointSize));
+  }
+}

@@ -1,0 +1,69 @@
+// PTextWindow, the base of every part that shows a text or uses fonts: the
+// part's text and one font record per font area of its class.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/partmodel/parts/pwindow.h"
+
+// One font area: the point size, the flags and the face name.
+struct FontRecord {
+  unsigned long pointSize = 0;
+  unsigned long flags = 0;
+  std::string faceName;
+};
+
+enum FontFlag : unsigned long {
+  kFontBold = 0x1,
+  kFontItalic = 0x2,
+  kFontUnderline = 0x4,
+  kFontStrikeOut = 0x8,
+  kFontOther1 = 0x10,
+  kFontDefault = 0x20,
+  kFontOther2 = 0x40,
+  kFontOther3 = 0x80,
+};
+
+inline constexpr unsigned long kTextWindowMinorVersion = 0x50000;
+inline constexpr unsigned long kTextWindowGroup = 8000;
+
+class PLAT_EXPORT PTextWindow : public PWindow {
+public:
+  const char* _get_s_Text(Environment* ev) const;
+  void _set_s_Text(Environment* ev, const char* text);
+  void setTextOnly(Environment* ev, const char* text);
+  virtual void initDefaultText(Environment* ev);
+  // The text stored and shown in the live control.
+  void setText(Environment* ev, const char* text);
+  void setIWindowText(Environment* ev, const char* text);
+  // The fonts reach the live control, unless every area is default.
+  void setIWindowFont(Environment* ev);
+  void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
+  // The font records, one per font area (sized on first use).
+  std::vector<FontRecord>& fonts(Environment* ev);
+  bool isFontAreaDefault(Environment* ev, unsigned long area);
+  bool areAllFontAreasDefault(Environment* ev);
+  bool setFontName(Environment* ev, const char* name, unsigned long area);
+  unsigned long setFontInfoFromData(Environment* ev, const char* name, unsigned long flags, unsigned long size,
+                                    unsigned long area);
+
+  unsigned long getMinorVersion(Environment*) override { return kTextWindowMinorVersion; }
+  bool isTextType(Environment*) override { return true; }
+  unsigned long fontAreas(Environment*) override { return 1; }
+  const char* queryWindowText(Environment* ev) override { return _get_s_Text(ev); }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  std::string text_;
+  bool hasText_ = false;
+  std::vector<FontRecord> fonts_;
+  bool fontsSized_ = false;
+};
+
+ORMEL_DECLARE_CLASS(PTextWindow);

@@ -1,0 +1,915 @@
+#include "gui/partmodel/parts/pwindow.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/ormelmanager.h"
+
+using ormel::OrmelObject;
+
+namespace {
+
+constexpr const char* kModule = "control\\common\\pwindow";
+
+enum PWindowReason : unsigned long {
+  kNullName = 1,
+  kNullEventNames = 2,
+  kNullSubroutineNames = 3,
+  kNullOPName = 13,
+  kParentNoObject = 14,
+  kParentUnattached = 15,
+  kParentNotObject = 16,
+  kNoPartValue = 20,
+  kParentIdUnattached = 44,
+  kNullColorAreas = 46,
+  kNullTooltip = 47,
+  kDocumentUnattached = 48,
+  kNoDocument = 49,
+};
+
+const controlkit::PartType* rowOf(ClassEnum type) { return controlkit::partType(type); }
+
+// The part tree as the document's methods see it: by name, so that any
+// document class that offers them will do.
+template <class R, class... A>
+R callDocument(GUIDO* document, Environment* ev, const char* method, R fallback, A... args) {
+  auto* object = reinterpret_cast<OrmelObject*>(document);
+  if (!document || document == unattached<GUIDO>() || !ormel::ormelIsObj(object)) return fallback;
+  ormel::Method impl = ormel::ormelResolveByName(object, method);
+  return impl ? ormel::ormelCall<R>(impl, object, ev, args...) : fallback;
+}
+
+}  // namespace
+
+std::string hex8(unsigned long value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08lX", value & 0xFFFFFFFFul);
+  return text;
+}
+
+std::vector<std::string> blankWords(const char* text) {
+  std::vector<std::string> out;
+  if (!text) return out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+IWindowMonitor::~IWindowMonitor() = default;
+PartDefinitionReader::~PartDefinitionReader() = default;
+
+std::string PartDefinitionReader::restoreDefinitionBlanks() const {
+  std::string text = textValue;
+  for (char& c : text)
+    if (c == '\x1F') c = ' ';
+  return text;
+}
+
+namespace documentcalls {
+void addName(GUIDO* document, Environment* ev, const char* name) {
+  callDocument<void*>(document, ev, "addName", nullptr, name);
+}
+void removeName(GUIDO* document, Environment* ev, const char* name) {
+  callDocument<void*>(document, ev, "removeName", nullptr, name);
+}
+void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event, const char* subroutine) {
+  callDocument<void*>(document, ev, "addLink", nullptr, part, event, subroutine, 1L);
+}
+void makeObjectDirty(GUIDO* document, Environment* ev) {
+  callDocument<void*>(document, ev, "makeObjectDirty", nullptr);
+}
+long getActionSubroutineIndex(GUIDO* document, Environment* ev, const char* name) {
+  return callDocument<long>(document, ev, "getActionSubroutineIndex", -1L, name);
+}
+}  // namespace documentcalls
+
+// ---------------------------------------------------------------------------
+// M_PWindow
+
+ClassEnum M_PWindow::getControlID(Environment*) const { return ClassEnum::NoPartType; }
+
+bool M_PWindow::hasKind(Environment* ev, std::uint32_t kind) const {
+  const controlkit::PartType* row = rowOf(getControlID(ev));
+  return row && (row->kinds & kind) != 0;
+}
+
+void M_PWindow::getStringResource(Environment* ev, IString& out, unsigned long number, bool absolute,
+                                  unsigned long partValue) const {
+  const unsigned long n = absolute ? number : static_cast<unsigned long>(getControlID(ev)) + number;
+  const unsigned long code = OmnuiControls::loadStringResource(out, n, getRCDLLName(ev, partValue));
+  if (code != 0) setNylException(nullptr, kClassCodeMPWindow, code);
+}
+
+unsigned long M_PWindow::getPageNameMsgNum(Environment* ev, unsigned long) const {
+  const controlkit::PartType* row = rowOf(getControlID(ev));
+  return row ? row->pageNameMsg : 4000;
+}
+unsigned long M_PWindow::getIconID(Environment* ev, unsigned long) const {
+  return static_cast<unsigned long>(getControlID(ev)) + 1000;
+}
+const char* M_PWindow::getDLLName(Environment*, unsigned long) const { return kPartModule; }
+bool M_PWindow::isInternal(Environment* ev) const { return hasKind(ev, controlkit::kInternal); }
+bool M_PWindow::isFrameWindowType(Environment* ev, unsigned long) const {
+  return hasKind(ev, controlkit::kFrameWindow);
+}
+unsigned long M_PWindow::getControlNameMsgNum(Environment* ev) const {
+  return static_cast<unsigned long>(getControlID(ev)) + kControlNameBase;
+}
+bool M_PWindow::hasHelpText(Environment* ev) const { return !hasKind(ev, controlkit::kNoHelpText); }
+bool M_PWindow::isMenuBarType(Environment* ev) const { return hasKind(ev, controlkit::kMenuBar); }
+bool M_PWindow::isSubmenuType(Environment* ev) const { return hasKind(ev, controlkit::kSubmenu); }
+bool M_PWindow::isMenuItemType(Environment* ev) const { return hasKind(ev, controlkit::kMenuItem); }
+bool M_PWindow::isSubfileType(Environment* ev) const { return hasKind(ev, controlkit::kSubfile); }
+bool M_PWindow::isSubfileEntryFieldType(Environment* ev) const {
+  return hasKind(ev, controlkit::kSubfileEntryField);
+}
+bool M_PWindow::isBottomType(Environment* ev) const { return hasKind(ev, controlkit::kBottom); }
+bool M_PWindow::isFrameExtensionType(Environment* ev) const { return hasKind(ev, controlkit::kFrameExtension); }
+bool M_PWindow::isCanvasType(Environment* ev) const { return hasKind(ev, controlkit::kCanvas); }
+bool M_PWindow::mayBecomeClientArea(Environment* ev, unsigned long) const {
+  return !hasKind(ev, controlkit::kNotClientArea);
+}
+bool M_PWindow::mustBeChildOfFrameWindowType(Environment* ev) const {
+  return hasKind(ev, controlkit::kMustBeChildOfFrame);
+}
+bool M_PWindow::mayBecomeAChildOfCanvas(Environment* ev, unsigned long) const {
+  return !hasKind(ev, controlkit::kNotChildOfCanvas);
+}
+bool M_PWindow::isNotebookType(Environment* ev) const { return hasKind(ev, controlkit::kNotebook); }
+bool M_PWindow::isNotebookPageType(Environment* ev) const { return hasKind(ev, controlkit::kNotebookPage); }
+bool M_PWindow::isPopUpMenuType(Environment* ev) const { return hasKind(ev, controlkit::kPopUpMenu); }
+unsigned long M_PWindow::getNameID(Environment* ev, unsigned long) const {
+  return static_cast<unsigned long>(getControlID(ev)) + kNameTextBase;
+}
+bool M_PWindow::isContainerControlType(Environment* ev) const {
+  return hasKind(ev, controlkit::kContainerControl);
+}
+bool M_PWindow::isTopMenuType(Environment* ev) const { return hasKind(ev, controlkit::kTopMenu); }
+bool M_PWindow::isNonVisiualType(Environment* ev) const { return hasKind(ev, controlkit::kNonVisual); }
+unsigned long M_PWindow::getCatalogInfo(Environment* ev) const {
+  const controlkit::PartType* row = rowOf(getControlID(ev));
+  return row ? row->catalogInfo : 3;
+}
+void M_PWindow::getDefaultRect(Environment*, long& left, long& bottom, long& width, long& height) const {
+  left = bottom = width = height = 0;
+}
+unsigned long M_PWindow::getApplicationType(Environment*) const { return 3; }
+const char* M_PWindow::getRCDLLName(Environment*, unsigned long) const { return "kapectrr"; }
+void M_PWindow::getControlRealName(Environment* ev, IString& out, unsigned long) const {
+  getStringResource(ev, out, getControlNameMsgNum(ev), true, 0);
+}
+
+namespace {
+ormel::ClassInfo mPWindowInfo() {
+  ormel::ClassInfo info{"M_PWindow", kPartModule, &M_ORMELPKAPENewClass, nullptr,
+                        [] { return static_cast<OrmelObject*>(new M_PWindow); }, nullptr, nullptr, {}, {}, 0};
+  info.introduced = {
+      ORMEL_METHOD(M_PWindow, getStringResource),   ORMEL_METHOD(M_PWindow, getPageNameMsgNum),
+      ORMEL_METHOD(M_PWindow, getIconID),           ORMEL_METHOD(M_PWindow, getControlID),
+      ORMEL_METHOD(M_PWindow, getDLLName),          ORMEL_METHOD(M_PWindow, isInternal),
+      ORMEL_METHOD(M_PWindow, isFrameWindowType),   ORMEL_METHOD(M_PWindow, getControlNameMsgNum),
+      ORMEL_METHOD(M_PWindow, hasHelpText),         ORMEL_METHOD(M_PWindow, isMenuBarType),
+      ORMEL_METHOD(M_PWindow, isSubmenuType),       ORMEL_METHOD(M_PWindow, isMenuItemType),
+      ORMEL_METHOD(M_PWindow, isSubfileType),       ORMEL_METHOD(M_PWindow, isSubfileEntryFieldType),
+      ORMEL_METHOD(M_PWindow, isBottomType),        ORMEL_METHOD(M_PWindow, isFrameExtensionType),
+      ORMEL_METHOD(M_PWindow, isCanvasType),        ORMEL_METHOD(M_PWindow, mayBecomeClientArea),
+      ORMEL_METHOD(M_PWindow, mustBeChildOfFrameWindowType),
+      ORMEL_METHOD(M_PWindow, mayBecomeAChildOfCanvas),
+      ORMEL_METHOD(M_PWindow, isNotebookType),      ORMEL_METHOD(M_PWindow, isNotebookPageType),
+      ORMEL_METHOD(M_PWindow, isPopUpMenuType),     ORMEL_METHOD(M_PWindow, getNameID),
+      ORMEL_METHOD(M_PWindow, isContainerControlType),
+      ORMEL_METHOD(M_PWindow, isTopMenuType),       ORMEL_METHOD(M_PWindow, isNonVisiualType),
+      ORMEL_METHOD(M_PWindow, getCatalogInfo),      ORMEL_METHOD(M_PWindow, getDefaultRect),
+      ORMEL_METHOD(M_PWindow, getApplicationType),  ORMEL_METHOD(M_PWindow, getRCDLLName),
+      ORMEL_METHOD(M_PWindow, getControlRealName),
+  };
+  return info;
+}
+
+// PWindow's operations in the release order of its class data record; those
+// the object model offers by name carry their implementation.
+const char* const kPWindowReleaseOrder[] = {
+    "_get_l_Width", "_set_l_Width", "_get_l_Height", "_set_l_Height", "_get_l_Left", "_set_l_Left",
+    "_get_l_Bottom", "_set_l_Bottom", "_get_ul_Styles", "_set_ul_Styles", "_get_ul_ID", "_set_ul_ID",
+    "_get_s_Name", "_set_s_Name", "makeIWindow", "restorePWindow", "getNextDeepPWindow",
+    "copyAttributesPM2Ormel", "addChildPWindow", "showSettingsNotebook", "getNextShallowPWindow", "isTextType",
+    "queryWindowText", "set_pIWindow", "get_pIWindow", "isAutoResizable", "queryTextRectangle",
+    "mayHaveChildren", "copyAttributes", "tracePWindow", "getPWindowCount", "setStyles",
+    "initDefaultAttributes", "set_pSettings", "get_pSettings", "notifyCloseSettingsNotebook",
+    "queryControlType", "getClientAreaPWindow", "get_pIWParent", "get_pPWParent", "set_pPWParent",
+    "mayBecomeParentOrOwner", "initializeName", "isMoveable", "initRestorePWindow",
+    "getConstructorControlOwner", "getConstructorID", "deleteIWindow", "get_pIWindowMonitor",
+    "set_pIWindowMonitor", "numberOfIDsRequired", "isStylesType", "traversePWindowObjects",
+    "restoreExistingPWindow", "checkMakeIWindowPreconditions", "setNonOmnuiAttributes", "makeIWindowWithIndex",
+    "makePWindowObject_I", "getRed", "getGreen", "getBlue", "setColor", "setIWindowColor",
+    "_get_ul_ShortcutKey", "_set_ul_ShortcutKey", "getDestructorControlOwner", "getDestructorID",
+    "isTabStopType", "_get_s_OPName", "_set_s_OPName", "mayPWindowBeAdded", "isDBRefFieldType",
+    "destroyThenRecreateIWindow", "hasValidEvents", "getAttributesAsString", "initializeAttributesFromFile",
+    "_get_ul_MinorVersion", "_set_ul_MinorVersion", "getPosition", "setPosition", "getSize", "setSize", "hide",
+    "show", "mayHaveGrid", "getTopParent", "getHWND", "get_l_TabOrderIndex", "set_l_TabOrderIndex",
+    "maxTextLength", "setSizeAndPosition", "setChildSizeAndPosition", "isTranslucentType", "enableNotebook",
+    "surfaceNotebook", "positionWRTSiblings", "isDirectEditType", "refreshSettingsNotebook", "isTextValid",
+    "getValidationFlags", "setTextAndValidationFlags", "getExternalText", "setExternalText",
+    "createsImplictChild", "hasGlass", "mayMultipleControlsBeAdded", "isSelfOrDescendant", "getIWindowParent",
+    "isChildAutoResizable", "sizingDirections", "findPWindowParentOfTopMenuType", "isCurrentlyAccessible",
+    "childrenAreDrawnOn", "drawnOnParent", "childAtPosition", "hasDefaultChild", "defaultChildClass",
+    "getIndexOfPWindow", "isIWindowInstantiated", "isInsertDroppedPartsBefore", "isDeleteWithLastChildType",
+    "_get_ul_ExtStyles", "_set_ul_ExtStyles", "isResizeWhenFontOrTextChanges", "generateRC",
+    "getRCIconFileName", "doesAutoResizeChildren", "getSetTabGroup", "setText", "sortWithTabOrderIndex",
+    "setAttributes", "get_s_ClassName", "getAttributes", "get_pIWOwner", "_get_s_EventName",
+    "_set_s_EventName", "_get_s_ActionSubroutineName", "_set_s_ActionSubroutineName", "afterSettingName",
+    "get_pPWParentNoExceptions", "set_ulVP", "get_ulVP", "get_ulVP_E", "hasFile", "getFileName",
+    "setFileName", "setIWindowFont", "activeStyles", "set_pIWOwner", "getParentID", "_get_ul_TolqaStyles",
+    "_set_ul_TolqaStyles", "get_b_IAmClientArea", "getColorAreaIndex", "_get_s_ColorAreas",
+    "_set_s_ColorAreas", "isColorAreaDefault", "setColorAreaDefault", "getRGB", "extraColorAreas",
+    "_get_s_TooltipText", "_set_s_TooltipText", "isTooltipType", "_get_p_GUIDO", "_set_p_GUIDO",
+    "extraColorAreaStartID", "fontAreas", "extraFontAreaStartID", "setTolqaStyles", "setTopParent",
+    "addName", "removeName", "getTopParentNoException", "refreshParentFontAfterDuplicateOrCreateAnother",
+    "parentFrameResized",
+};
+
+ormel::ClassInfo pWindowInfo() {
+  const std::vector<ormel::MethodSpec> offered = {
+      ORMEL_METHOD(PWindow, _get_l_Width),        ORMEL_METHOD(PWindow, _set_l_Width),
+      ORMEL_METHOD(PWindow, _get_l_Height),       ORMEL_METHOD(PWindow, _set_l_Height),
+      ORMEL_METHOD(PWindow, _get_l_Left),         ORMEL_METHOD(PWindow, _set_l_Left),
+      ORMEL_METHOD(PWindow, _get_l_Bottom),       ORMEL_METHOD(PWindow, _set_l_Bottom),
+      ORMEL_METHOD(PWindow, _get_ul_Styles),      ORMEL_METHOD(PWindow, _set_ul_Styles),
+      ORMEL_METHOD(PWindow, _get_ul_ID),          ORMEL_METHOD(PWindow, _set_ul_ID),
+      ORMEL_METHOD(PWindow, _get_s_Name),         ORMEL_METHOD(PWindow, _set_s_Name),
+      ORMEL_METHOD(PWindow, getNextDeepPWindow),  ORMEL_METHOD(PWindow, addChildPWindow),
+      ORMEL_METHOD(PWindow, getNextShallowPWindow), ORMEL_METHOD(PWindow, isTextType),
+      ORMEL_METHOD(PWindow, queryWindowText),     ORMEL_METHOD(PWindow, get_pIWindow),
+      ORMEL_METHOD(PWindow, mayHaveChildren),     ORMEL_METHOD(PWindow, copyAttributes),
+      ORMEL_METHOD(PWindow, getPWindowCount),     ORMEL_METHOD(PWindow, setStyles),
+      ORMEL_METHOD(PWindow, initDefaultAttributes), ORMEL_METHOD(PWindow, queryControlType),
+      ORMEL_METHOD(PWindow, get_pPWParent),       ORMEL_METHOD(PWindow, set_pPWParent),
+      ORMEL_METHOD(PWindow, initializeName),      ORMEL_METHOD(PWindow, isMoveable),
+      ORMEL_METHOD(PWindow, numberOfIDsRequired), ORMEL_METHOD(PWindow, isStylesType),
+      ORMEL_METHOD(PWindow, getRed),              ORMEL_METHOD(PWindow, getGreen),
+      ORMEL_METHOD(PWindow, getBlue),             ORMEL_METHOD(PWindow, setColor),
+      ORMEL_METHOD(PWindow, _get_ul_ShortcutKey), ORMEL_METHOD(PWindow, _set_ul_ShortcutKey),
+      ORMEL_METHOD(PWindow, isTabStopType),       ORMEL_METHOD(PWindow, _get_s_OPName),
+      ORMEL_METHOD(PWindow, _set_s_OPName),       ORMEL_METHOD(PWindow, getAttributesAsString),
+      ORMEL_METHOD(PWindow, _get_ul_MinorVersion), ORMEL_METHOD(PWindow, _set_ul_MinorVersion),
+      ORMEL_METHOD(PWindow, getTopParent),        ORMEL_METHOD(PWindow, get_l_TabOrderIndex),
+      ORMEL_METHOD(PWindow, set_l_TabOrderIndex), ORMEL_METHOD(PWindow, maxTextLength),
+      ORMEL_METHOD(PWindow, isTranslucentType),   ORMEL_METHOD(PWindow, isSelfOrDescendant),
+      ORMEL_METHOD(PWindow, sizingDirections),    ORMEL_METHOD(PWindow, getIndexOfPWindow),
+      ORMEL_METHOD(PWindow, isIWindowInstantiated), ORMEL_METHOD(PWindow, _get_ul_ExtStyles),
+      ORMEL_METHOD(PWindow, _set_ul_ExtStyles),   ORMEL_METHOD(PWindow, get_s_ClassName),
+      ORMEL_METHOD(PWindow, _get_s_EventName),    ORMEL_METHOD(PWindow, _set_s_EventName),
+      ORMEL_METHOD(PWindow, _get_s_ActionSubroutineName), ORMEL_METHOD(PWindow, _set_s_ActionSubroutineName),
+      ORMEL_METHOD(PWindow, get_pPWParentNoExceptions), ORMEL_METHOD(PWindow, set_ulVP),
+      ORMEL_METHOD(PWindow, get_ulVP),            ORMEL_METHOD(PWindow, get_ulVP_E),
+      ORMEL_METHOD(PWindow, hasFile),             ORMEL_METHOD(PWindow, getFileName),
+      ORMEL_METHOD(PWindow, setFileName),         ORMEL_METHOD(PWindow, getParentID),
+      ORMEL_METHOD(PWindow, _get_ul_TolqaStyles), ORMEL_METHOD(PWindow, _set_ul_TolqaStyles),
+      ORMEL_METHOD(PWindow, get_b_IAmClientArea), ORMEL_METHOD(PWindow, getColorAreaIndex),
+      ORMEL_METHOD(PWindow, _get_s_ColorAreas),   ORMEL_METHOD(PWindow, _set_s_ColorAreas),
+      ORMEL_METHOD(PWindow, isColorAreaDefault),  ORMEL_METHOD(PWindow, setColorAreaDefault),
+      ORMEL_METHOD(PWindow, getRGB),              ORMEL_METHOD(PWindow, extraColorAreas),
+      ORMEL_METHOD(PWindow, _get_s_TooltipText),  ORMEL_METHOD(PWindow, _set_s_TooltipText),
+      ORMEL_METHOD(PWindow, isTooltipType),       ORMEL_METHOD(PWindow, _get_p_GUIDO),
+      ORMEL_METHOD(PWindow, _set_p_GUIDO),        ORMEL_METHOD(PWindow, fontAreas),
+      ORMEL_METHOD(PWindow, setTolqaStyles),      ORMEL_METHOD(PWindow, setTopParent),
+      ORMEL_METHOD(PWindow, addName),             ORMEL_METHOD(PWindow, removeName),
+      ORMEL_METHOD(PWindow, getTopParentNoException),
+  };
+  ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
+                        kPWindowMinorVersion};
+  info.overrides = {ORMEL_METHOD(PWindow, isPWindow), ORMEL_METHOD(PWindow, getMinorVersion),
+                    ORMEL_METHOD(PWindow, makeObjectDirty)};
+  for (const char* name : kPWindowReleaseOrder) {
+    ormel::Method impl = nullptr;
+    for (const ormel::MethodSpec& spec : offered)
+      if (std::string(spec.name) == name) impl = spec.impl;
+    info.introduced.push_back({name, impl});
+  }
+  return info;
+}
+}  // namespace
+
+ORMEL_DEFINE_CLASS(M_PWindow, M_PWindow, kPartModule, mPWindowInfo);
+ORMEL_DEFINE_CLASS(PWindow, PWindow, kPartModule, pWindowInfo);
+
+// ---------------------------------------------------------------------------
+// PWindow
+
+PWindow::PWindow() = default;
+PWindow::~PWindow() { deleteIWindow(ormel::ormelGetGlobalEnvironment()); }
+
+void PWindow::traceAccessor(const char* method) const { ormel::ormelTraceMethod(kModule, 1, "PWindow", method); }
+
+void PWindow::makeObjectDirty(Environment* ev) {
+  GUIDO* document = topParent_ && topParent_ != unattached<PWindow>() ? topParent_->guido_ : guido_;
+  if (document == unattached<GUIDO>()) {
+    setNylException(this, kPWindowGroup, kDocumentUnattached);
+    return;
+  }
+  if (!document) {
+    setNylException(this, kPWindowGroup, kNoDocument);
+    return;
+  }
+  documentcalls::makeObjectDirty(document, ev);
+}
+
+#define PWINDOW_NUMBER(Type, Name, field)                    \
+  Type PWindow::_get_##Name(Environment*) const {            \
+    traceAccessor("_get_" #Name);                            \
+    return field;                                            \
+  }                                                          \
+  void PWindow::_set_##Name(Environment*, Type v) {          \
+    traceAccessor("_set_" #Name);                            \
+    field = v;                                               \
+  }
+PWINDOW_NUMBER(unsigned long, ul_MinorVersion, minorVersion_)
+PWINDOW_NUMBER(long, l_Width, width_)
+PWINDOW_NUMBER(long, l_Height, height_)
+PWINDOW_NUMBER(long, l_Left, left_)
+PWINDOW_NUMBER(long, l_Bottom, bottom_)
+PWINDOW_NUMBER(unsigned long, ul_Styles, styles_)
+PWINDOW_NUMBER(unsigned long, ul_ExtStyles, extStyles_)
+PWINDOW_NUMBER(unsigned long, ul_ID, id_)
+PWINDOW_NUMBER(unsigned long, ul_TolqaStyles, tolqaStyles_)
+PWINDOW_NUMBER(unsigned long, ul_ShortcutKey, shortcutKey_)
+#undef PWINDOW_NUMBER
+
+bool PWindow::setOwnedText(std::string& field, bool& isSet, const char* text, unsigned long group,
+                           unsigned long reason) {
+  if (!text) {
+    setNylException(this, group, reason);
+    return false;
+  }
+  field = text;
+  isSet = true;
+  return true;
+}
+
+#define PWINDOW_TEXT(Name, field, isSet, reason)                    \
+  const char* PWindow::_get_##Name(Environment*) const {            \
+    traceAccessor("_get_" #Name);                                   \
+    return isSet ? field.c_str() : nullptr;                         \
+  }                                                                 \
+  void PWindow::_set_##Name(Environment*, const char* text) {       \
+    traceAccessor("_set_" #Name);                                   \
+    setOwnedText(field, isSet, text, kPWindowGroup, reason);        \
+  }
+PWINDOW_TEXT(s_OPName, opName_, hasOPName_, kNullOPName)
+PWINDOW_TEXT(s_EventName, eventNames_, hasEventNames_, kNullEventNames)
+PWINDOW_TEXT(s_ActionSubroutineName, subroutineNames_, hasSubroutineNames_, kNullSubroutineNames)
+PWINDOW_TEXT(s_TooltipText, tooltip_, hasTooltip_, kNullTooltip)
+#undef PWINDOW_TEXT
+
+const char* PWindow::_get_s_Name(Environment*) const {
+  traceAccessor("_get_s_Name");
+  return hasName_ ? name_.c_str() : nullptr;
+}
+
+void PWindow::_set_s_Name(Environment* ev, const char* name) {
+  traceAccessor("_set_s_Name");
+  if (!name) {
+    setNylException(this, kPWindowGroup, kNullName);
+    return;
+  }
+  const bool hadName = hasName_;
+  const bool attachedBelow = parent_ && parent_ != unattached<PWindow>() && topParent_ &&
+                             topParent_ != unattached<PWindow>();
+  if (hadName) {
+    if (attachedBelow)
+      topParent_->removeName(ev, name_.c_str());
+    else
+      documentcalls::removeName(guido_, ev, name_.c_str());
+  }
+  name_ = name;
+  hasName_ = true;
+  if (hadName) {
+    if (attachedBelow && topParent_ != this)
+      topParent_->addName(ev, name_.c_str());
+    else
+      documentcalls::addName(guido_, ev, name_.c_str());
+  }
+  // The monitor learns of the change; a part without one tells its parent's.
+  if (monitor_)
+    monitor_->nameChanged(this);
+  else if (parent_ && parent_ != unattached<PWindow>() && parent_->monitor_)
+    parent_->monitor_->childChanged(this, 1);
+}
+
+const char* PWindow::_get_s_ColorAreas(Environment*) const {
+  traceAccessor("_get_s_ColorAreas");
+  return hasColorAreas_ ? colorAreas_.c_str() : nullptr;
+}
+
+void PWindow::_set_s_ColorAreas(Environment*, const char* areas) {
+  traceAccessor("_set_s_ColorAreas");
+  // The working copy follows every new text, so the colour operations and
+  // the attribute text always read what was set last.
+  if (setOwnedText(colorAreas_, hasColorAreas_, areas, kPWindowGroup, kNullColorAreas)) rebuildColorWorkingCopy();
+}
+
+GUIDO* PWindow::_get_p_GUIDO(Environment*) const {
+  traceAccessor("_get_p_GUIDO");
+  return guido_;
+}
+void PWindow::_set_p_GUIDO(Environment*, GUIDO* document) {
+  traceAccessor("_set_p_GUIDO");
+  guido_ = document;
+}
+
+unsigned long PWindow::get_ulVP_E(Environment*) const {
+  if (vp_ == 0) setNylException(const_cast<PWindow*>(this), kPWindowGroup, kNoPartValue);
+  return vp_;
+}
+
+PWindow* PWindow::get_pPWParent(Environment*) const {
+  if (parent_ == unattached<PWindow>())
+    setNylException(const_cast<PWindow*>(this), kPWindowGroup, kParentUnattached);
+  else if (parent_ && !ormel::ormelIsObj(parent_))
+    setNylException(const_cast<PWindow*>(this), kPWindowGroup, kParentNotObject);
+  return parent_;
+}
+
+unsigned long PWindow::getParentID(Environment* ev) const {
+  if (parent_ == unattached<PWindow>()) {
+    setNylException(const_cast<PWindow*>(this), kPWindowGroup, kParentIdUnattached);
+    return 0;
+  }
+  return parent_ ? parent_->_get_ul_ID(ev) : 0;
+}
+
+unsigned long PWindow::getPWindowCount(Environment*, unsigned long) { return 0; }
+PWindow* PWindow::getNextShallowPWindow(Environment*, bool, unsigned long) { return nullptr; }
+PWindow* PWindow::getNextDeepPWindow(Environment*, bool, unsigned long) { return nullptr; }
+long PWindow::getIndexOfPWindow(Environment*, PWindow*) { return -1; }
+void PWindow::addChildPWindow(Environment*, PWindow*, long) {}
+void PWindow::addName(Environment*, const char*) {}
+void PWindow::removeName(Environment*, const char*) {}
+
+bool PWindow::isSelfOrDescendant(Environment* ev, PWindow* other, unsigned long flag) {
+  if (other == this) return true;
+  for (PWindow* p = getNextDeepPWindow(ev, false, flag); p; p = getNextDeepPWindow(ev, true, flag))
+    if (p == other) return true;
+  return false;
+}
+
+int PWindow::traversePWindowObjects(Environment* ev, Visitor visit, void* context, long depth, unsigned long flag) {
+  int code = visit(context, this, depth);
+  if (code == 2 || !mayHaveChildren(ev)) return code;
+  for (PWindow* child = getNextShallowPWindow(ev, false, flag); child;) {
+    code = child->traversePWindowObjects(ev, visit, context, depth + 1, flag);
+    if (code == 2) return 2;
+    child = code == 3 ? getNextShallowPWindow(ev, false, flag) : getNextShallowPWindow(ev, true, flag);
+  }
+  return code;
+}
+
+M_PWindow* PWindow::metaclassObject() const { return dynamic_cast<M_PWindow*>(ormelGetClass()); }
+
+bool PWindow::isStylesType(Environment* ev) {
+  const M_PWindow* meta = metaclassObject();
+  return !(meta && meta->isNonVisiualType(ev));
+}
+
+bool PWindow::isTranslucentType(Environment* ev) {
+  const M_PWindow* meta = metaclassObject();
+  return meta && meta->isNonVisiualType(ev);
+}
+
+bool PWindow::isTooltipType(Environment* ev) {
+  switch (queryControlType(ev)) {
+    case ClassEnum::CheckBox:
+    case ClassEnum::ComboBox:
+    case ClassEnum::EntryField:
+    case ClassEnum::GraphicPushButton:
+    case ClassEnum::Image:
+    case ClassEnum::ListBox:
+    case ClassEnum::MessageSubfile:
+    case ClassEnum::MultiLineEdit:
+    case ClassEnum::PushButton:
+    case ClassEnum::RadioButton:
+    case ClassEnum::Slider:
+    case ClassEnum::StaticText:
+    case ClassEnum::Subfile:
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      return true;
+    default:
+      return false;
+  }
+}
+
+ClassEnum PWindow::queryControlType(Environment* ev) {
+  const M_PWindow* meta = metaclassObject();
+  return meta ? meta->getControlID(ev) : ClassEnum::NoPartType;
+}
+
+unsigned long PWindow::sizingDirections(Environment*) { return (tolqaStyles_ & kFlagClientArea) ? 0 : 0x10; }
+
+bool PWindow::isMoveable(Environment* ev) {
+  if (tolqaStyles_ & kFlagClientArea) return false;
+  if (parent_ && parent_ != unattached<PWindow>()) {
+    const M_PWindow* meta = parent_->metaclassObject();
+    if (meta && meta->isNotebookPageType(ev)) return false;
+  }
+  return true;
+}
+
+bool PWindow::get_b_IAmClientArea(Environment*) const { return (tolqaStyles_ & kFlagClientArea) != 0; }
+
+const char* PWindow::get_s_ClassName(Environment*) const { return ormel::ormelGetClassName(this); }
+
+// --- colours
+
+void PWindow::rebuildColorWorkingCopy() {
+  colorWorking_.clear();
+  for (const std::string& word : blankWords(colorAreas_.c_str()))
+    colorWorking_.push_back(std::strtoul(word.c_str(), nullptr, 16));
+}
+
+unsigned long PWindow::getRGB(Environment*, unsigned long area) const {
+  return area < colorWorking_.size() ? colorWorking_[area] & 0xFFFFFF : 0;
+}
+
+bool PWindow::isColorAreaDefault(Environment*, unsigned long area) const {
+  return area < colorWorking_.size() && (colorWorking_[area] & 0xFF000000ul) != 0;
+}
+
+void PWindow::setColorAreaDefault(Environment*, unsigned long area, bool isDefault) {
+  if (area >= colorWorking_.size()) return;
+  colorWorking_[area] = (colorWorking_[area] & 0xFFFFFF) | (isDefault ? 0xFF000000ul : 0);
+}
+
+void PWindow::setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green,
+                       unsigned long blue, bool isDefault, bool updateWindow) {
+  if (area >= colorWorking_.size()) return;
+  colorWorking_[area] = (colorWorking_[area] & 0xFF000000ul) | ((red & 0xFF) << 16) | ((green & 0xFF) << 8) |
+                        (blue & 0xFF);
+  const bool becomesDefault = isDefault && !isColorAreaDefault(ev, area);
+  setColorAreaDefault(ev, area, isDefault);
+  std::string text;
+  for (std::size_t i = 0; i < colorWorking_.size(); ++i) text += (i ? " " : "") + hex8(colorWorking_[i]);
+  _set_s_ColorAreas(ev, text.c_str());
+  if (becomesDefault) {
+    // The control's own colours come back, then the areas still set.
+    if (updateWindow) OmnuiControls::instance()->setIWindowColor(ev, this, true);
+  } else {
+    setIWindowColor(ev, updateWindow);
+  }
+}
+
+void PWindow::setIWindowColor(Environment* ev, bool update) {
+  if (update) OmnuiControls::instance()->setIWindowColor(ev, this, false);
+}
+
+long PWindow::getColorAreaIndex(Environment* ev, unsigned long which) {
+  return OmnuiControls::colorAreaIndex(queryControlType(ev), which);
+}
+
+// --- defaults, names, copy
+
+void PWindow::initDefaultAttributes(Environment* ev) {
+  left_ = 0;
+  bottom_ = 0;
+  tolqaStyles_ = kDefaultTolqaStyles;
+  parent_ = parent_ == unattached<PWindow>() ? nullptr : parent_;
+  tabOrderIndex_ = 0;
+  const ClassEnum type = queryControlType(ev);
+  hasColorAreas_ = false;
+  _set_s_ColorAreas(ev, OmnuiControls::defaultColorAreas(type).c_str());
+  shortcutKey_ = 0;
+  _set_s_OPName(ev, "");
+  _set_s_EventName(ev, "");
+  _set_s_ActionSubroutineName(ev, "");
+  _set_s_TooltipText(ev, "");
+  if (isStylesType(ev)) OmnuiControls::defaultStyles(type, styles_, extStyles_);
+  minorVersion_ = getMinorVersion(ev);
+  if (!hasName_) initializeName(ev, id_);
+}
+
+const char* PWindow::initializeName(Environment* ev, unsigned long id) {
+  IString text;
+  const M_PWindow* meta = metaclassObject();
+  if (meta) meta->getStringResource(ev, text, meta->getNameID(ev, vp_), true, vp_);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%07lX", id & 0xFFFFFFFul);
+  name_ = std::string(text) + digits;
+  hasName_ = true;
+  return name_.c_str();
+}
+
+void PWindow::copyAttributes(Environment* ev, PWindow* target, bool) {
+  if (!target) return;
+  target->_set_s_Name(ev, _get_s_Name(ev) ? _get_s_Name(ev) : "");
+  target->_set_ul_MinorVersion(ev, minorVersion_);
+  target->_set_l_Width(ev, width_);
+  target->_set_l_Height(ev, height_);
+  target->_set_l_Left(ev, left_);
+  target->_set_l_Bottom(ev, bottom_);
+  target->_set_ul_Styles(ev, styles_);
+  target->_set_ul_TolqaStyles(ev, tolqaStyles_);
+  target->_set_s_ColorAreas(ev, colorAreas_.c_str());
+  target->rebuildColorWorkingCopy();
+  target->_set_ul_ShortcutKey(ev, shortcutKey_);
+  target->_set_s_OPName(ev, opName_.c_str());
+  target->_set_s_EventName(ev, "");
+  target->_set_s_ActionSubroutineName(ev, "");
+  target->_set_s_TooltipText(ev, tooltip_.c_str());
+  target->_set_ul_ExtStyles(ev, extStyles_);
+  target->_set_p_GUIDO(ev, guido_);
+}
+
+void PWindow::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+  if (queryControlType(ev) == ClassEnum::Subfile || isStylesType(ev)) {
+    styles_ = styles;
+    extStyles_ = extStyles;
+  }
+}
+
+void PWindow::setTolqaStyles(Environment*, unsigned long value) { tolqaStyles_ = value; }
+
+// --- building
+
+bool PWindow::checkMakeIWindowPreconditions(Environment*, PWindow* parentPart) {
+  if (ormel::ormelIsObj(parentPart)) return true;
+  setNylException(this, kPWindowGroup, kParentNoObject);
+  return false;
+}
+
+void PWindow::makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, bool makeLive, bool initDefaults,
+                          bool addToParent) {
+  if (parentPart && !checkMakeIWindowPreconditions(ev, parentPart)) return;
+  if (initDefaults) initDefaultAttributes(ev);
+  if (parentPart && addToParent) {
+    parentPart->addChildPWindow(ev, this, -1);
+    if (checkException(ev)) return;
+  } else if (!parentPart) {
+    parent_ = nullptr;
+    if (topParent_ == unattached<PWindow>()) topParent_ = this;
+  }
+  if (!monitor_ && parentPart && parentPart->monitor_) parentPart->monitor_->childChanged(this, 2);
+  iwOwner_ = owner;
+  if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), -1);
+}
+
+QWidget* PWindow::getIWindowParent(Environment* ev, PWindow* parentPart) {
+  if (!parentPart) return nullptr;
+  const M_PWindow* meta = parentPart->metaclassObject();
+  if (meta && meta->isNotebookPageType(ev)) {
+    PWindow* grand = parentPart->parent_;
+    return grand && grand != unattached<PWindow>() ? grand->iWindow_ : nullptr;
+  }
+  return parentPart->iWindow_;
+}
+
+void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
+  QWidget* window = OmnuiControls::instance()->buildIWindow(ev, this, parentWindow);
+  if (checkException(ev)) return;
+  iWindow_ = window;
+  const M_PWindow* ownMeta = metaclassObject();
+  if (window && !(ownMeta && ownMeta->isInternal(ev))) setIWindowColor(ev, true);
+  // A child of a notebook page stands on that page.
+  if (parent_ && parent_ != unattached<PWindow>() && window) {
+    const M_PWindow* meta = parent_->metaclassObject();
+    if (meta && meta->isNotebookPageType(ev)) OmnuiControls::instance()->setNotebookPageControl(ev, parent_, window);
+    if (checkException(ev)) return;
+  }
+  if (monitor_ && window) monitor_->liveWindowBuilt(this, window);
+}
+
+void PWindow::deleteIWindow(Environment* ev) {
+  if (!iWindow_) return;
+  if (monitor_) monitor_->liveWindowGoing(this);
+  OmnuiControls::instance()->deleteIWindow(ev, this);
+  iWindow_ = nullptr;
+}
+
+void PWindow::showSettingsNotebook(Environment* ev, QWidget*) {
+  if (settings_)
+    OmnuiControls::instance()->surfaceSettingsNotebook(settings_);
+  else
+    OmnuiControls::instance()->openSettingsNotebook(ev, this);
+}
+
+void PWindow::notifyCloseSettingsNotebook(Environment* ev, bool keep) {
+  if (monitor_) monitor_->settingsNotebookClosed();
+  if (!keep) OmnuiControls::instance()->closeSettingsNotebook(ev, this);
+  settings_ = nullptr;
+}
+
+void PWindow::show(Environment* ev, bool noActivate) { OmnuiControls::instance()->showIWindow(ev, this, noActivate); }
+void PWindow::hide(Environment* ev) { OmnuiControls::instance()->hideIWindow(ev, this, false); }
+void PWindow::getSize(Environment* ev, long& width, long& height) {
+  OmnuiControls::instance()->getIWindowSize(ev, this, width, height);
+}
+void PWindow::getPosition(Environment* ev, long& x, long& y) {
+  OmnuiControls::instance()->getIWindowPosition(ev, this, x, y);
+}
+
+void PWindow::setPosition(Environment* ev, long x, long y) {
+  left_ = x;
+  bottom_ = y;
+  OmnuiControls::instance()->placeIWindow(ev, this);
+}
+
+void PWindow::setSize(Environment* ev, long width, long height) {
+  width_ = width;
+  height_ = height;
+  OmnuiControls::instance()->placeIWindow(ev, this);
+}
+
+void PWindow::copyAttributesPM2Ormel(Environment* ev, unsigned long what) {
+  if (!iWindow_) return;
+  bool changed = false;
+  if ((what & 2) && isMoveable(ev)) {
+    long x = 0, y = 0;
+    getPosition(ev, x, y);
+    changed = changed || x != left_ || y != bottom_;
+    left_ = x;
+    bottom_ = y;
+  }
+  if ((what & 1) && (sizingDirections(ev) != 0 || (tolqaStyles_ & kFlagClientArea))) {
+    long w = 0, h = 0;
+    getSize(ev, w, h);
+    changed = changed || w != width_ || h != height_;
+    width_ = w;
+    height_ = h;
+  }
+  if (changed) makeObjectDirty(ev);
+}
+
+// --- persistence
+
+void PWindow::ormelpActivatedBeforeRead(StreamedObject* owner) {
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  auto* ownerPart = dynamic_cast<PWindow*>(owner);
+  if (ownerPart) {
+    parent_ = ownerPart;
+    topParent_ = ownerPart->getTopParent(ev);
+    guido_ = ownerPart->_get_p_GUIDO(ev);
+  } else {
+    parent_ = nullptr;
+    topParent_ = this;
+    guido_ = reinterpret_cast<GUIDO*>(dynamic_cast<OrmelObject*>(owner));
+  }
+}
+
+void PWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  static const char* const labels[] = {"[MinorVersion]=", "Width=", "Height=", "Left=", "Bottom=", "[Styles]=",
+                                       "[ID]=", "[TolqaStyles]=", "PartName=", "ColorAreas=", "[ShortcutKey]=",
+                                       "[LinkName]=", "[EventNames]=", "[ActionSubroutineNames]=", "[ExtStyles]=",
+                                       "[TooltipText]=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_unsigned_long_hex(static_cast<std::uint32_t>(minorVersion_));
+  s.write_long(static_cast<std::int32_t>(width_));
+  s.write_long(static_cast<std::int32_t>(height_));
+  s.write_long(static_cast<std::int32_t>(left_));
+  s.write_long(static_cast<std::int32_t>(bottom_));
+  s.write_unsigned_long_hex(static_cast<std::uint32_t>(styles_));
+  s.write_unsigned_long(static_cast<std::uint32_t>(id_));
+  s.write_unsigned_long_hex(static_cast<std::uint32_t>(tolqaStyles_));
+  s.write_string(name_);
+  s.write_string(colorAreas_);
+  s.write_unsigned_long(static_cast<std::uint32_t>(shortcutKey_));
+  s.write_string(opName_);
+  s.write_string(eventNames_);
+  s.write_string(subroutineNames_);
+  s.write_unsigned_long_hex(static_cast<std::uint32_t>(extStyles_));
+  s.write_string(tooltip_);
+}
+
+std::string PWindow::convertedColors(Environment* ev, unsigned long first, unsigned long second,
+                                     bool firstDefault, bool secondDefault, bool fromStream) {
+  if (firstDefault) first |= 0xFF000000ul;
+  if (secondDefault) second |= 0xFF000000ul;
+  const ClassEnum type = queryControlType(ev);
+  if (type == ClassEnum::Subfile) return hex8(second) + " " + hex8(first) + " FFFFFFFF FFFFFFFF";
+  if (type == ClassEnum::Graph && fromStream) {
+    vp_ = 0x89ABCDEF;  // the graph's own reader converts its old data by this mark
+    return "FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF";
+  }
+  const long area0 = OmnuiControls::colorAreaIndex(type, 0);
+  const long area1 = OmnuiControls::colorAreaIndex(type, 1);
+  std::string text;
+  if (area0 != -1) text += hex8(second) + " ";
+  if (area1 != -1) text += hex8(first) + " ";
+  if (area0 != -1 && area1 == -1) text += " ";
+  return text;
+}
+
+void PWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  // The root of a design file is read without an owner: it is a top part.
+  if (topParent_ == unattached<PWindow>()) {
+    parent_ = nullptr;
+    topParent_ = this;
+  }
+  minorVersion_ = s.read_unsigned_long_hex();
+  storedMinorVersion_ = minorVersion_;
+  width_ = s.read_long();
+  height_ = s.read_long();
+  left_ = s.read_long();
+  bottom_ = s.read_long();
+  styles_ = s.read_unsigned_long_hex();
+  id_ = s.read_unsigned_long();
+  const unsigned long stored = minorVersion_;
+  const bool current = stored >= kOldestNewLayout;
+  unsigned long firstColor = 0;
+  unsigned long secondColor = 0;
+  if (current) {
+    tolqaStyles_ = s.read_unsigned_long_hex();
+    name_ = s.read_string();
+    colorAreas_ = s.read_string();
+  } else {
+    tolqaStyles_ = kFlagNewOrUpgraded;
+    if (s.read_boolean()) tolqaStyles_ |= kFlagEnabled;
+    if (s.read_boolean()) tolqaStyles_ |= kFlagVisible;
+    name_ = s.read_string();
+    firstColor = s.read_unsigned_long_hex();
+    secondColor = s.read_unsigned_long_hex();
+    const bool firstDefault = s.read_boolean();
+    const bool secondDefault = s.read_boolean();
+    colorAreas_ = convertedColors(ev, firstColor, secondColor, firstDefault, secondDefault, true);
+  }
+  hasName_ = hasColorAreas_ = true;
+  rebuildColorWorkingCopy();
+  shortcutKey_ = s.read_unsigned_long();
+  if (!current && s.read_boolean()) tolqaStyles_ |= kFlagLinksAllowed;
+  opName_ = s.read_string();
+  hasOPName_ = true;
+  if (!current) {
+    s.read_unsigned_short();  // dropped
+    if (s.read_boolean()) tolqaStyles_ |= kFlagClientArea;
+    if (s.read_boolean()) tolqaStyles_ |= kFlagFrameExtension;
+    if (stored <= 0x20000) s.read_unsigned_long();  // dropped
+  }
+  eventNames_ = s.read_string();
+  subroutineNames_ = s.read_string();
+  hasEventNames_ = hasSubroutineNames_ = true;
+  extStyles_ = s.read_unsigned_long_hex();
+  if (current) {
+    tooltip_ = s.read_string();
+  } else {
+    tooltip_.clear();
+    minorVersion_ = kPWindowMinorVersion;
+  }
+  hasTooltip_ = true;
+  const std::vector<std::string> events = blankWords(eventNames_.c_str());
+  const std::vector<std::string> subroutines = blankWords(subroutineNames_.c_str());
+  for (std::size_t i = 0; i < events.size(); ++i)
+    documentcalls::addLink(guido_, ev, this, events[i].c_str(), i < subroutines.size() ? subroutines[i].c_str() : "");
+  if (topParent_ != this && topParent_ && topParent_ != unattached<PWindow>()) topParent_->addName(ev, name_.c_str());
+}
+
+void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  if (!r.readDefinitionLong()) width_ = r.longValue;
+  if (!r.readDefinitionLong()) height_ = r.longValue;
+  if (!r.readDefinitionLong()) left_ = r.longValue;
+  if (!r.readDefinitionLong()) bottom_ = r.longValue;
+  if (!r.readDefinitionHex()) styles_ = r.hexValue;
+  if (!r.readDefinitionHex()) extStyles_ = r.hexValue;
+  unsigned long flags = tolqaStyles_;
+  if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagEnabled : flags & ~kFlagEnabled;
+  if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagVisible : flags & ~kFlagVisible;
+  _set_ul_TolqaStyles(ev, flags);
+  if (!r.readDefinitionString()) {
+    name_ = r.restoreDefinitionBlanks();
+    hasName_ = true;
+  }
+  // A "D" leaves a colour's area at the class's default colour.
+  bool firstDefault = true, secondDefault = true;
+  unsigned long first = 0xFFFFFFFFul, second = 0xFFFFFFFFul;
+  if (!r.readDefinitionLong()) firstDefault = r.longValue != 0;
+  if (!r.readDefinitionHex()) first = r.hexValue;
+  if (!r.readDefinitionLong()) secondDefault = r.longValue != 0;
+  if (!r.readDefinitionHex()) second = r.hexValue;
+  const std::string colors = convertedColors(ev, first, second, firstDefault, secondDefault, false);
+  hasColorAreas_ = false;
+  _set_s_ColorAreas(ev, colors.c_str());
+  rebuildColorWorkingCopy();
+  if (!r.readDefinitionLong()) shortcutKey_ = static_cast<unsigned long>(r.longValue);
+  if (!r.readDefinitionLong() && r.longValue != 0) tolqaStyles_ |= kFlagLinksAllowed;
+  if (!r.readDefinitionString()) _set_s_OPName(ev, r.restoreDefinitionBlanks().c_str());
+}
+
+void PWindow::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  auto hex = [](unsigned long v) { return hex8(v); };
+  out.emplace_back("MinorVersion", hex(minorVersion_));
+  out.emplace_back("Width", std::to_string(width_));
+  out.emplace_back("Height", std::to_string(height_));
+  out.emplace_back("Left", std::to_string(left_));
+  out.emplace_back("Bottom", std::to_string(bottom_));
+  out.emplace_back("Styles", hex(styles_));
+  out.emplace_back("ID", std::to_string(id_));
+  out.emplace_back("TolqaStyles", hex(tolqaStyles_));
+  out.emplace_back("PartName", name_);
+  out.emplace_back("ColorAreas", colorAreas_);
+  out.emplace_back("ShortcutKey", std::to_string(shortcutKey_));
+  out.emplace_back("LinkName", opName_);
+  out.emplace_back("EventNames", eventNames_);
+  out.emplace_back("ActionSubroutineNames", subroutineNames_);
+  out.emplace_back("ExtStyles", hex(extStyles_));
+  out.emplace_back("TooltipText", tooltip_);
+  (void)ev;
+}

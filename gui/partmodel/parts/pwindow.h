@@ -1,0 +1,361 @@
+// PWindow, the base of every part of a designed window, and its metaclass
+// M_PWindow. A part holds the attributes every part has (geometry, styles,
+// identifier, name, colour areas, link, event links, tooltip), its place in
+// the part tree (parent, top parent, document), the pointers to its live
+// design-time window and the design editor's objects, and it writes and
+// reads its attributes to the design document stream under their labels.
+// Failures are recorded as "nylException" (group 7000) and never thrown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/controlkit/parttypes.h"
+#include "gui/partmodel/objectstream.h"
+#include "gui/partmodel/ormel.h"
+#include "gui/partmodel/persistent.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+class GUIDO;
+class PWindow;
+class QWidget;
+
+using ormel::Environment;
+using controlkit::ClassEnum;
+
+// The value of the document, parent and top-parent fields of a part that was
+// made but not yet attached.
+template <class T>
+inline T* unattached() {
+  return reinterpret_cast<T*>(~std::uintptr_t(0));
+}
+
+// A value as eight upper-case hexadecimal digits, and the blank-separated
+// words of a text (none for null), as the part texts and colour lists use them.
+PLAT_EXPORT std::string hex8(unsigned long value);
+PLAT_EXPORT std::vector<std::string> blankWords(const char* text);
+
+// The design editor's watcher of a part (window monitor). A part without one
+// (null) tells nobody.
+class PLAT_EXPORT IWindowMonitor {
+public:
+  virtual ~IWindowMonitor();
+  virtual void nameChanged(PWindow* part) = 0;
+  virtual void textChanged(const IString& oldText, const IString& newText) = 0;
+  virtual void liveWindowBuilt(PWindow* part, QWidget* window) = 0;
+  virtual void liveWindowGoing(PWindow* part) = 0;
+  virtual void settingsNotebookClosed() = 0;
+  virtual void childChanged(PWindow* child, unsigned long code) = 0;  // 1 renamed, 2 added, 4 deleted
+  virtual void refresh() = 0;
+};
+
+// The reader of a part-definition text: each read answers true for the token
+// "D" (the current value stays) and false after a "V" and its value, which
+// stands in the reader's value cells. A token that is neither is counted
+// (`badTokens`) and read as "V".
+class PLAT_EXPORT PartDefinitionReader {
+public:
+  virtual ~PartDefinitionReader();
+  virtual bool readDefinitionLong() = 0;
+  virtual bool readDefinitionString() = 0;
+  virtual bool readDefinitionHex() = 0;
+  virtual bool readDefinitionChar() = 0;
+  // The next value without a "D" or "V" token (entries of value lists).
+  virtual void readDefinitionPlain() = 0;
+
+  long longValue = 0;
+  unsigned long hexValue = 0;
+  std::string textValue;  // with 0x1F still in place of blanks
+  char charValue = 0;     // 0x1F already turned into a blank
+  unsigned long badTokens = 0;
+  // The text value just read with every 0x1F turned back into a blank.
+  std::string restoreDefinitionBlanks() const;
+};
+
+// Designer flag bits of every part (ul_TolqaStyles).
+enum TolqaFlag : unsigned long {
+  kFlagEnabled = 0x1,
+  kFlagVisible = 0x2,
+  kFlagLinksAllowed = 0x40,
+  kFlagClientArea = 0x80,
+  kFlagFrameExtension = 0x100,
+  kFlagDragEnabled = 0x400,
+  kFlagDropEnabled = 0x800,
+  kFlagNewOrUpgraded = 0x4000000,
+  kFlagExtensionPlacement = 0x20000000,
+};
+inline constexpr unsigned long kDefaultTolqaStyles = kFlagNewOrUpgraded | kFlagVisible | kFlagEnabled;
+
+// Layout versions of the stored attributes.
+inline constexpr unsigned long kPWindowMinorVersion = 0x40000;
+inline constexpr unsigned long kOldestNewLayout = 0x40000;
+// The failure group of PWindow.
+inline constexpr unsigned long kPWindowGroup = 7000;
+
+// The metaclass: the class-level answers of a part class. The part classes'
+// metaclasses answer from the part type table of the control library.
+class PLAT_EXPORT M_PWindow : public M_ORMELPKAPE {
+public:
+  // The part type whose row answers for this class; NoPartType for the base.
+  virtual ClassEnum getControlID(Environment* ev) const;
+
+  void getStringResource(Environment* ev, IString& out, unsigned long number, bool absolute,
+                         unsigned long partValue) const;
+  unsigned long getPageNameMsgNum(Environment* ev, unsigned long partValue) const;
+  unsigned long getIconID(Environment* ev, unsigned long partValue) const;
+  const char* getDLLName(Environment* ev, unsigned long partValue) const;
+  bool isInternal(Environment* ev) const;
+  bool isFrameWindowType(Environment* ev, unsigned long partValue) const;
+  unsigned long getControlNameMsgNum(Environment* ev) const;
+  bool hasHelpText(Environment* ev) const;
+  bool isMenuBarType(Environment* ev) const;
+  bool isSubmenuType(Environment* ev) const;
+  bool isMenuItemType(Environment* ev) const;
+  bool isSubfileType(Environment* ev) const;
+  bool isSubfileEntryFieldType(Environment* ev) const;
+  bool isBottomType(Environment* ev) const;
+  bool isFrameExtensionType(Environment* ev) const;
+  bool isCanvasType(Environment* ev) const;
+  bool mayBecomeClientArea(Environment* ev, unsigned long partValue) const;
+  bool mustBeChildOfFrameWindowType(Environment* ev) const;
+  bool mayBecomeAChildOfCanvas(Environment* ev, unsigned long partValue) const;
+  bool isNotebookType(Environment* ev) const;
+  bool isNotebookPageType(Environment* ev) const;
+  bool isPopUpMenuType(Environment* ev) const;
+  unsigned long getNameID(Environment* ev, unsigned long partValue) const;
+  bool isContainerControlType(Environment* ev) const;
+  bool isTopMenuType(Environment* ev) const;
+  bool isNonVisiualType(Environment* ev) const;
+  unsigned long getCatalogInfo(Environment* ev) const;
+  virtual void getDefaultRect(Environment* ev, long& left, long& bottom, long& width, long& height) const;
+  unsigned long getApplicationType(Environment* ev) const;
+  const char* getRCDLLName(Environment* ev, unsigned long partValue) const;
+  void getControlRealName(Environment* ev, IString& out, unsigned long value) const;
+
+private:
+  bool hasKind(Environment* ev, std::uint32_t kind) const;
+};
+
+class PLAT_EXPORT PWindow : public ORMELPKAPE {
+public:
+  PWindow();
+  ~PWindow() override;
+
+  // --- the persistent base's questions
+  bool isPWindow(Environment*) override { return true; }
+  unsigned long getMinorVersion(Environment*) override { return kPWindowMinorVersion; }
+  // Marks the document of the part's top part changed.
+  void makeObjectDirty(Environment* ev) override;
+
+  // --- attributes
+  unsigned long _get_ul_MinorVersion(Environment* ev) const;
+  void _set_ul_MinorVersion(Environment* ev, unsigned long v);
+  long _get_l_Width(Environment* ev) const;
+  void _set_l_Width(Environment* ev, long v);
+  long _get_l_Height(Environment* ev) const;
+  void _set_l_Height(Environment* ev, long v);
+  long _get_l_Left(Environment* ev) const;
+  void _set_l_Left(Environment* ev, long v);
+  long _get_l_Bottom(Environment* ev) const;
+  void _set_l_Bottom(Environment* ev, long v);
+  unsigned long _get_ul_Styles(Environment* ev) const;
+  void _set_ul_Styles(Environment* ev, unsigned long v);
+  unsigned long _get_ul_ExtStyles(Environment* ev) const;
+  void _set_ul_ExtStyles(Environment* ev, unsigned long v);
+  unsigned long _get_ul_ID(Environment* ev) const;
+  void _set_ul_ID(Environment* ev, unsigned long v);
+  unsigned long _get_ul_TolqaStyles(Environment* ev) const;
+  void _set_ul_TolqaStyles(Environment* ev, unsigned long v);
+  unsigned long _get_ul_ShortcutKey(Environment* ev) const;
+  void _set_ul_ShortcutKey(Environment* ev, unsigned long v);
+  const char* _get_s_Name(Environment* ev) const;
+  void _set_s_Name(Environment* ev, const char* name);
+  const char* _get_s_ColorAreas(Environment* ev) const;
+  void _set_s_ColorAreas(Environment* ev, const char* areas);
+  const char* _get_s_OPName(Environment* ev) const;
+  void _set_s_OPName(Environment* ev, const char* name);
+  const char* _get_s_EventName(Environment* ev) const;
+  void _set_s_EventName(Environment* ev, const char* names);
+  const char* _get_s_ActionSubroutineName(Environment* ev) const;
+  void _set_s_ActionSubroutineName(Environment* ev, const char* names);
+  const char* _get_s_TooltipText(Environment* ev) const;
+  void _set_s_TooltipText(Environment* ev, const char* text);
+  GUIDO* _get_p_GUIDO(Environment* ev) const;
+  void _set_p_GUIDO(Environment* ev, GUIDO* document);
+
+  QWidget* get_pIWindow(Environment*) const { return iWindow_; }
+  void set_pIWindow(Environment*, QWidget* window) { iWindow_ = window; }
+  QWidget* get_pIWOwner(Environment*) const { return iwOwner_; }
+  void set_pIWOwner(Environment*, QWidget* window) { iwOwner_ = window; }
+  void* get_pSettings(Environment*) const { return settings_; }
+  void set_pSettings(Environment*, void* notebook) { settings_ = notebook; }
+  IWindowMonitor* get_pIWindowMonitor(Environment*) const { return monitor_; }
+  void set_pIWindowMonitor(Environment*, IWindowMonitor* monitor) { monitor_ = monitor; }
+  long get_l_TabOrderIndex(Environment*) const { return tabOrderIndex_; }
+  void set_l_TabOrderIndex(Environment*, long index) { tabOrderIndex_ = index; }
+  unsigned long get_ulVP(Environment*) const { return vp_; }
+  void set_ulVP(Environment*, unsigned long value) { vp_ = value; }
+  unsigned long get_ulVP_E(Environment* ev) const;
+
+  // --- the part tree
+  PWindow* get_pPWParent(Environment* ev) const;
+  PWindow* get_pPWParentNoExceptions(Environment*) const { return parent_; }
+  void set_pPWParent(Environment*, PWindow* parent) { parent_ = parent; }
+  PWindow* getTopParent(Environment*) const { return topParent_; }
+  PWindow* getTopParentNoException(Environment*) const { return topParent_; }
+  void setTopParent(Environment*, PWindow* top) { topParent_ = top; }
+  unsigned long getParentID(Environment* ev) const;
+  // The children are the containers'; a leaf has none.
+  virtual unsigned long getPWindowCount(Environment* ev, unsigned long flag);
+  virtual PWindow* getNextShallowPWindow(Environment* ev, bool next, unsigned long flag);
+  virtual PWindow* getNextDeepPWindow(Environment* ev, bool next, unsigned long flag);
+  virtual long getIndexOfPWindow(Environment* ev, PWindow* child);
+  virtual void addChildPWindow(Environment* ev, PWindow* child, long index);
+  virtual void addName(Environment* ev, const char* name);
+  virtual void removeName(Environment* ev, const char* name);
+  bool isSelfOrDescendant(Environment* ev, PWindow* other, unsigned long flag);
+  // Calls visit(part, depth) for the part and its subtree; 2 ends the walk,
+  // 3 restarts the children of the part being walked.
+  using Visitor = int (*)(void* context, PWindow* part, long depth);
+  int traversePWindowObjects(Environment* ev, Visitor visit, void* context, long depth, unsigned long flag);
+
+  // --- class-kind questions
+  virtual bool isTextType(Environment*) { return false; }
+  virtual bool mayHaveChildren(Environment*) { return false; }
+  virtual bool isTabStopType(Environment*) { return false; }
+  virtual bool hasFile(Environment*) { return false; }
+  virtual bool isStylesType(Environment* ev);
+  virtual bool isTranslucentType(Environment* ev);
+  virtual bool isTooltipType(Environment* ev);
+  virtual ClassEnum queryControlType(Environment* ev);
+  virtual unsigned long sizingDirections(Environment* ev);
+  virtual bool isMoveable(Environment* ev);
+  virtual unsigned long numberOfIDsRequired(Environment*) { return 1; }
+  virtual unsigned long maxTextLength(Environment*) { return 255; }
+  virtual const char* queryWindowText(Environment*) { return nullptr; }
+  virtual const char* getFileName(Environment*) { return nullptr; }
+  virtual void setFileName(Environment*, const char*) {}
+  virtual unsigned long extraColorAreas(Environment*) { return 0; }
+  virtual unsigned long fontAreas(Environment*) { return 0; }
+  bool get_b_IAmClientArea(Environment* ev) const;
+  const char* get_s_ClassName(Environment* ev) const;
+  M_PWindow* metaclassObject() const;
+
+  // --- colours (areas count from 0)
+  unsigned long getRGB(Environment* ev, unsigned long area) const;
+  unsigned long getRed(Environment* ev, unsigned long area) const { return (getRGB(ev, area) >> 16) & 0xFF; }
+  unsigned long getGreen(Environment* ev, unsigned long area) const { return (getRGB(ev, area) >> 8) & 0xFF; }
+  unsigned long getBlue(Environment* ev, unsigned long area) const { return getRGB(ev, area) & 0xFF; }
+  bool isColorAreaDefault(Environment* ev, unsigned long area) const;
+  void setColorAreaDefault(Environment* ev, unsigned long area, bool isDefault);
+  void setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green, unsigned long blue,
+                bool isDefault, bool updateWindow);
+  long getColorAreaIndex(Environment* ev, unsigned long which);
+  // Applies the colour areas to the live window when `update`.
+  void setIWindowColor(Environment* ev, bool update);
+
+  // --- defaults, names, copy
+  virtual void initDefaultAttributes(Environment* ev);
+  const char* initializeName(Environment* ev, unsigned long id);
+  virtual void copyAttributes(Environment* ev, PWindow* target, bool flag);
+  void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles);
+  void setTolqaStyles(Environment* ev, unsigned long value);
+
+  // --- building the part in its tree and its live window
+  virtual bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart);
+  void makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, bool makeLive, bool initDefaults,
+                   bool addToParent);
+  // Builds the live control (and those of the children) in `parentWindow`.
+  virtual void restorePWindow(Environment* ev, QWidget* parentWindow, long index);
+  QWidget* getIWindowParent(Environment* ev, PWindow* parentPart);
+  virtual void deleteIWindow(Environment* ev);
+  bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
+  // Opens the part's settings notebook, or brings the open one to the front.
+  void showSettingsNotebook(Environment* ev, QWidget* owner);
+  // The notebook closes: the monitor is told, and unless it closes itself
+  // (`keep`) the notebook library is left to close it; the part forgets it.
+  void notifyCloseSettingsNotebook(Environment* ev, bool keep);
+  void show(Environment* ev, bool noActivate);
+  void hide(Environment* ev);
+  void getSize(Environment* ev, long& width, long& height);
+  void getPosition(Environment* ev, long& x, long& y);
+  // Store the new values and move or size the live window with them.
+  void setPosition(Environment* ev, long x, long y);
+  void setSize(Environment* ev, long width, long height);
+  // After the user moved (bit 2) or sized (bit 1) the live window: its
+  // place and size back into the attributes; the document is marked changed.
+  void copyAttributesPM2Ormel(Environment* ev, unsigned long what);
+
+  // --- attribute text and persistence
+  virtual IString getAttributesAsString(Environment*) { return IString(); }
+  virtual void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader);
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void ormelpActivatedBeforeRead(StreamedObject* owner) override;
+
+  // The minor version the stream held, before any class raised it.
+  unsigned long storedMinorVersion() const { return storedMinorVersion_; }
+
+  // Each attribute as "name=value" in stream order (what `designdoc dump` shows).
+  virtual void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out);
+
+protected:
+  // Replaces an owned text; a null `text` records `reason` and keeps the old one.
+  bool setOwnedText(std::string& field, bool& isSet, const char* text, unsigned long group, unsigned long reason);
+  // The colour working copy: one value per area.
+  void rebuildColorWorkingCopy();
+  // The colour text of the older layouts and the part-definition text.
+  std::string convertedColors(Environment* ev, unsigned long first, unsigned long second, bool firstDefault,
+                              bool secondDefault, bool fromStream);
+  void traceAccessor(const char* method) const;
+
+private:
+  unsigned long minorVersion_ = 0;
+  unsigned long storedMinorVersion_ = 0;
+  long width_ = 0;
+  long height_ = 0;
+  long left_ = 0;
+  long bottom_ = 0;
+  unsigned long styles_ = 0;
+  unsigned long id_ = 0;
+  unsigned long tolqaStyles_ = 0;
+  std::string name_;
+  bool hasName_ = false;
+  std::string colorAreas_;
+  bool hasColorAreas_ = false;
+  unsigned long shortcutKey_ = 0;
+  std::string opName_;
+  bool hasOPName_ = false;
+  unsigned long extStyles_ = 0;
+  std::string eventNames_;
+  bool hasEventNames_ = false;
+  std::string subroutineNames_;
+  bool hasSubroutineNames_ = false;
+  std::string tooltip_;
+  bool hasTooltip_ = false;
+  GUIDO* guido_ = unattached<GUIDO>();
+  QWidget* iWindow_ = nullptr;
+  QWidget* iwOwner_ = nullptr;
+  void* settings_ = nullptr;
+  IWindowMonitor* monitor_ = nullptr;
+  PWindow* parent_ = unattached<PWindow>();
+  PWindow* topParent_ = unattached<PWindow>();
+  long tabOrderIndex_ = 0;
+  unsigned long vp_ = 0;
+  std::vector<unsigned long> colorWorking_;
+};
+
+ORMEL_DECLARE_CLASS(M_PWindow);
+ORMEL_DECLARE_CLASS(PWindow);
+
+// The methods of the document a part calls, reached by name so that the
+// part model does not depend on the document class.
+namespace documentcalls {
+PLAT_EXPORT void addName(GUIDO* document, Environment* ev, const char* name);
+PLAT_EXPORT void removeName(GUIDO* document, Environment* ev, const char* name);
+PLAT_EXPORT void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event, const char* subroutine);
+PLAT_EXPORT void makeObjectDirty(GUIDO* document, Environment* ev);
+PLAT_EXPORT long getActionSubroutineIndex(GUIDO* document, Environment* ev, const char* name);
+}  // namespace documentcalls

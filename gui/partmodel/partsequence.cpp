@@ -1,0 +1,43 @@
+#include "gui/partmodel/partsequence.h"
+
+#include <cstdlib>
+#include <cstring>
+
+long sequencePositionCheck(long position, std::uint32_t length) {
+  if (position < -1) return kSequenceBelowMinusOne;
+  if (length == 0 && position != 0 && position != -1) return kSequenceEmptyPosition;
+  if (position > static_cast<long>(length)) return kSequencePastEnd;
+  return 0;
+}
+
+long insertIntoSequence(ormel::OrmelObject* object, long position, PartSequence& s) {
+  if (const long code = sequencePositionCheck(position, s.length)) return code;
+  if (position == static_cast<long>(s.length)) position = -1;
+  if (s.length >= s.maximum) {
+    const std::uint32_t grown = s.maximum + kSequenceGrowth;
+    void* buffer = std::realloc(s.buffer, grown * sizeof(ormel::OrmelObject*));
+    if (!buffer) return kSequenceNoMemory;
+    s.buffer = static_cast<ormel::OrmelObject**>(buffer);
+    std::memset(s.buffer + s.maximum, 0, kSequenceGrowth * sizeof(ormel::OrmelObject*));
+    s.maximum = grown;
+  }
+  const std::uint32_t at = position == -1 ? s.length : static_cast<std::uint32_t>(position);
+  std::memmove(s.buffer + at + 1, s.buffer + at, (s.length - at) * sizeof(ormel::OrmelObject*));
+  s.buffer[at] = object;
+  ++s.length;
+  return at;
+}
+
+long indexInSequence(const ormel::OrmelObject* object, const PartSequence& s) {
+  if (s.length == 0 || s.maximum < s.length || !s.buffer) return kSequenceEmpty;
+  for (std::uint32_t i = 0; i < s.length; ++i)
+    if (s.buffer[i] == object && ormel::ormelIsObj(s.buffer[i])) return i;
+  return kSequenceNotThere;
+}
+
+void freeSequence(PartSequence& s) {
+  std::free(s.buffer);
+  s = PartSequence{};
+}
+
+unsigned long vpOfClassName(const char*) { return 0; }

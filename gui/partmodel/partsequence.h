@@ -1,0 +1,42 @@
+// Ordered lists of object-model objects in the object model's sequence
+// record (maximum, length, buffer): the children of containers, the parts
+// and links of a document. Problems are answered as negative codes, which
+// the callers turn into their errors.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/partmodel/ormel.h"
+#include "platform/win/exports.h"
+
+struct PartSequence {
+  std::uint32_t maximum = 0;
+  std::uint32_t length = 0;
+  ormel::OrmelObject** buffer = nullptr;  // the C heap's (OrmelMalloc and realloc)
+};
+
+enum : long {
+  kSequenceEmptyPosition = -101,   // a position other than 0 or -1 for an empty sequence
+  kSequenceBelowMinusOne = -102,   // a position below -1
+  kSequencePastEnd = -103,         // a position past the end
+  kSequenceEmpty = -104,           // an empty or inconsistent sequence
+  kSequenceNotThere = -105,        // the object is not in the sequence
+  kSequenceNoMemory = -106,        // the buffer could not grow; nothing inserted
+};
+
+// The growth of a sequence's buffer.
+inline constexpr std::uint32_t kSequenceGrowth = 20;
+
+// 0 when an object may go in at `position` of a sequence of `length`
+// entries, else the negative code insertIntoSequence answers.
+PLAT_EXPORT long sequencePositionCheck(long position, std::uint32_t length);
+// Puts the object at the position (-1, or the length, appends); the index
+// used, or a negative code with the sequence unchanged.
+PLAT_EXPORT long insertIntoSequence(ormel::OrmelObject* object, long position, PartSequence& sequence);
+// The index of the first entry that is a live object and is the object.
+PLAT_EXPORT long indexInSequence(const ormel::OrmelObject* object, const PartSequence& sequence);
+// Frees the buffer (not the objects) and empties the sequence.
+PLAT_EXPORT void freeSequence(PartSequence& sequence);
+// The resource selector of a part class known only by name: 0, that of
+// every built-in part class.
+PLAT_EXPORT unsigned long vpOfClassName(const char* className);

@@ -1,0 +1,176 @@
+#include "gui/partmodel/parts/attrtext.h"
+
+#include <gtest/gtest.h>
+
+#include "gui/partmodel/tests/partfixtures.h"
+
+using namespace parttest;
+
+namespace {
+
+class AttributeText : public ::testing::Test {
+protected:
+  void SetUp() override {
+    frame.reset(newPart("KAPESFrameWindow", 1000));
+    frame->_set_s_Name(env(), "FrameWindow1");
+    field = newPart<PTextWindow>("KAPESEntryField", 1001, frame.get());
+    field->_set_s_Name(env(), "EntryField1");
+  }
+  void TearDown() override {
+    setAttributeTextDocument(nullptr);
+    ormel::ormelExceptionFree(env());
+  }
+  PartPtr<> frame;
+  PTextWindow* field = nullptr;
+};
+
+TEST_F(AttributeText, CommonHeadNamesThePartItsTopPartAndIdAndKeepsWhatStoodBefore) {
+  IString text("x ");
+  getCommonAttr(field, text, env());
+  EXPECT_EQ(std::string(text), "x EntryField1 FrameWindow1 1001 600 ");
+}
+
+TEST_F(AttributeText, ItemsOfGeometryStylesLinkAndColours) {
+  field->_set_l_Left(env(), -5);
+  field->_set_l_Bottom(env(), 10);
+  field->_set_l_Width(env(), 100);
+  field->_set_l_Height(env(), 24);
+  field->_set_ul_Styles(env(), 65536);
+  field->_set_ul_ExtStyles(env(), 0);
+  field->_set_ul_TolqaStyles(env(), kFlagEnabled | kFlagLinksAllowed);
+  field->_set_s_ColorAreas(env(), "FFFFFFFF 00FF0000");
+  struct Case {
+    const char* name;
+    void (*append)(PWindow*, IString&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"rectangle", [](PWindow* p, IString& t) { getRectangle(p, t, env()); }, "-5 10 100 24 "},
+      {"SEV 7", [](PWindow* p, IString& t) { getSEV(p, t, env(), 7); }, "0 0 65536 0 1 0 "},
+      {"SEV 4", [](PWindow* p, IString& t) { getSEV(p, t, env(), 4); }, "0 "},
+      {"link", [](PWindow* p, IString& t) { getLink(p, t, env()); }, "%&&% 1 "},
+      {"colours 3 0", [](PWindow* p, IString& t) { getColor(p, t, env(), 3, 0); }, "1 16777215 0 16711680 "},
+      {"colours 2 1", [](PWindow* p, IString& t) { getColor(p, t, env(), 2, 1); },
+       "0 16711680 0 16711680 "},  // the foreground, then the area after one selector
+      {"drag and drop", [](PWindow* p, IString& t) { getDragDrop(p, t, env()); }, "0 0 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IString text;
+    c.append(field, text);
+    EXPECT_EQ(std::string(text), c.expected);
+  }
+}
+
+TEST_F(AttributeText, FontGroupHasTenItemsPerArea) {
+  field->fonts(env())[0] = FontRecord{9, kFontDefault, "Arial"};
+  IString text;
+  getFontsInfo(field, text, env());
+  EXPECT_EQ(std::string(text), "1 %&Arial&% 0 0 9 0 0 0 0 0 ");
+}
+
+TEST_F(AttributeText, DataFormatItemsWithAbsentSymbolsAsEmptyTexts) {
+  auto* format = dynamic_cast<PFormatTextWindow*>(static_cast<PWindow*>(field));
+  ASSERT_NE(format, nullptr);
+  format->_set_c_DecimalSymbol(env(), 0);
+  format->_set_s_EditWord(env(), "  &  ");
+  IString text;
+  getEntryFieldAttributes(format, text, env());
+  EXPECT_EQ(std::string(text), "1 255 0 0 %&1&% 0 %&  &#  &% %&$&% %&&% %&,&% %&&% ");
+}
+
+TEST_F(AttributeText, EventLinksAreNumberedByTheOpenDocument) {
+  TestDocument* doc = newDocument();
+  doc->subroutines = {"First", "DoIt", "Other", "More", "DoThat"};
+  setAttributeTextDocument(asGUIDO(doc));
+  field->_set_s_EventName(env(), "Click Select");
+  field->_set_s_ActionSubroutineName(env(), "DoIt DoThat");
+  IString text;
+  getActionSubroutine(field, text, env());
+  EXPECT_EQ(std::string(text), "2 Click 0 DoIt 2 Select 0 DoThat 5 ");
+
+  // The cache follows the open document: another document numbers anew.
+  TestDocument* other = newDocument();
+  other->subroutines = {"DoThat"};
+  setAttributeTextDocument(asGUIDO(other));
+  text = IString();
+  getActionSubroutine(field, text, env());
+  EXPECT_EQ(std::string(text), "2 Click 0 DoIt -1 Select 0 DoThat 1 ");
+  setAttributeTextDocument(nullptr);
+  field->_set_s_EventName(env(), "");
+  text = IString();
+  getActionSubroutine(field, text, env());
+  EXPECT_EQ(std::string(text), "0 ");
+  ormel::ormelFree(doc, env());
+  ormel::ormelFree(other, env());
+}
+
+TEST_F(AttributeText, TextsHoldingTheItemEndAreEscaped) {
+  // A text must not end its item early nor carry items of its own.
+  struct Case {
+    const char* value;
+    const char* item;
+  };
+  const Case cases[] = {
+      {nullptr, "%&&% "},
+      {"", "%&&% "},
+      {"Save file", "%&Save file&% "},
+      {"a&%b", "%&a&#%b&% "},
+      {"x&% 1 %&y", "%&x&#% 1 %&#y&% "},
+      {"two\r\nlines", "%&two&r&nlines&% "},  // the attribute text stays one line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    IString text;
+    appendTextItem(text, c.value);
+    EXPECT_EQ(std::string(text), c.item);
+    const std::string inner = std::string(text).substr(2, std::string(text).size() - 5);
+    EXPECT_EQ(inner.find("&%"), std::string::npos);
+    EXPECT_EQ(inner.find_first_of("\r\n"), std::string::npos);
+  }
+  field->_set_s_TooltipText(env(), "tip&%");
+  IString text;
+  getTooltipText(field, text, env());
+  EXPECT_EQ(std::string(text), "%&tip&#%&% ");
+}
+
+TEST(AttributeTextStyles, ItemsDerivedFromStylesByType) {
+  struct Case {
+    ClassEnum type;
+    unsigned long styles;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {ClassEnum::ComboBox, 0xFFFF, "0 0 "},
+      {ClassEnum::TextSpinButton, 0xFFFF, ""},
+      {ClassEnum::NoPartType, 0xFFFF, ""},
+      {ClassEnum::SubfileEntryField, 0xFFFF, ""},
+      {ClassEnum::PushButton, partstyle::kButtonNoBorder, "0 0 "},
+      {ClassEnum::PushButton, 0, "1 0 "},
+      {ClassEnum::ListBox, partstyle::kListMultipleSelect, "0 1 "},
+      {ClassEnum::HScrollBar, partstyle::kScrollFirst, "1 0 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    IString text;
+    getInfoFromStyles(c.type, c.styles, 0, text);
+    EXPECT_EQ(std::string(text), c.expected);
+  }
+  unsigned long a = 9, b = 9, choice = 9;
+  getContainerStyles(0, 0, a, b, choice);
+  EXPECT_EQ(a, 0u);
+  EXPECT_EQ(b, 0u);
+  EXPECT_EQ(choice, 1u);
+  getContainerStyles(partstyle::kContainerFlagB | partstyle::kContainerChoice3, 0, a, b, choice);
+  EXPECT_EQ(b, 1u);
+  EXPECT_EQ(choice, 3u);
+}
+
+TEST(AttributeTextHex, EveryByteAsTwoDigitsThenZero) {
+  EXPECT_EQ(std::string(string2HexDigits("Az")), "417A00");
+  EXPECT_EQ(std::string(string2HexDigits("\n")), "0A00");
+  EXPECT_EQ(std::string(string2HexDigits("")), "00");
+  EXPECT_EQ(std::string(string2HexDigits(nullptr)), "00");
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Windows copied from another design document with their help, notebook
+// texts and action subroutines, and a failed copy that leaves the design
+// and its files as they were.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/nbfilemgr.h"
+#include "gui/partmodel/tests/documentfixtures.h"
+#include "gui/partmodel/tests/mgrfailure.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/filedata.h"
+
+using storetest::env;
+using storetest::thrown;
+
+namespace {
+
+std::string rpg(const std::string& factor1, const std::string& op, const std::string& factor2 = "",
+                const std::string& result = "") {
+  std::string line = "     C     " + factor1;
+  line.resize(25, ' ');
+  line += op;
+  line.resize(35, ' ');
+  line += factor2;
+  if (!result.empty()) {
+    line.resize(49, ' ');
+    line += result;
+  }
+  return line + "\n";
+}
+
+class CopyWindows : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const std::string d = dir.path().string();
+    // The other design: WIN1 with the button PB1, whose PRESS runs PB1+PRESS+WIN1.
+    {
+      ODFManager other(1);
+      other.createObject_E(d.c_str(), "OTHER.ODF", 0);
+      GUIDOManager* parts = other.getGUIDOMgrObject();
+      PWindow* win = parts->makePWindow_E("KAPESFrameWindow");
+      win->_set_s_Name(env(), "WIN1");
+      parts->makeIWindow_E(win, nullptr, nullptr, false, true, true, -1, false);
+      PWindow* pb = parts->makePWindow_E("KAPESPushButton");
+      pb->_set_s_Name(env(), "PB1");
+      parts->makeIWindow_E(pb, win, nullptr, false, true, true, -1, false);
+      other.getGUIDOObject()->addLink(env(), pb, "PRESS", "PB1+PRESS+WIN1", 0);
+      buttonId = std::to_string(pb->_get_ul_ID(env()));
+      other.saveObject_E();
+    }
+    plat::replaceFile(dir.path() / "OTHER.WZN", rpg("PB1", "BEGACT", "PRESS", "WIN1") + rpg("", "ENDACT"));
+    plat::replaceFile(dir.path() / "OTHER.wzf", ":h1 res=" + buttonId + ".Help of " + buttonId + ".PB1\n:p.\nPress it.\n");
+    plat::replaceFile(dir.path() / "OTHER.txc", "&$%" + buttonId + "\nButton notes\n");
+
+    // This design: a window WIN1 of its own.
+    manager.createObject_E(d.c_str(), "SHOP.ODF", 0);
+    PWindow* own = manager.getGUIDOMgrObject()->makePWindow_E("KAPESFrameWindow");
+    own->_set_s_Name(env(), "WIN1");
+    manager.getGUIDOMgrObject()->makeIWindow_E(own, nullptr, nullptr, false, true, true, -1, false);
+    manager.saveObject_E();
+    plat::replaceFile(dir.path() / "SHOP.WZN", rpg("WIN1", "BEGACT", "OPEN", "WIN1") + rpg("", "ENDACT"));
+  }
+  void TearDown() override { ormel::ormelExceptionFree(env()); }
+  std::string file(const char* name) const { return plat::readFileBytes(dir.path() / name); }
+  testsupport::TempDir dir;
+  ODFManager manager{0};
+  std::string buttonId;
+};
+
+}  // namespace
+
+TEST_F(CopyWindows, CopiesWindowsWithTheirHelpNotebookTextsAndSubroutines) {
+  Nyl_NBFileMgr texts((dir.path() / "SHOP").string());
+  ASSERT_EQ(manager.copyPWindowsFromOtherODF_E(dir.path().string(), "OTHER", "", nullptr), 0);
+  EXPECT_EQ(getODFMgrObject(1), nullptr);
+  GUIDO* doc = manager.getGUIDOObject();
+  ASSERT_EQ(doc->getPWindowCount(env()), 2);
+  PWindow* copy = doc->getChildPWindowWithIndex(env(), 1);
+  const std::string window = copy->_get_s_Name(env());
+  ASSERT_NE(window, "WIN1");
+  PWindow* button = copy->getNextShallowPWindow(env(), false, 1);
+  const std::string newId = std::to_string(button->_get_ul_ID(env()));
+  EXPECT_NE(newId, buttonId);
+
+  // The subroutine follows the window's new name into the program source.
+  EXPECT_NE(file("SHOP.WZN").find("     C     PB1           BEGACT    PRESS         " + window), std::string::npos)
+      << file("SHOP.WZN");
+  EXPECT_TRUE(doc->locateActionSubroutine(env(), ("PB1+PRESS+" + window).c_str()));
+  EXPECT_NE(file("SHOP.wzf").find(":h1 res=" + buttonId + ".Help of " + newId + ".PB1"), std::string::npos)
+      << file("SHOP.wzf");
+  EXPECT_EQ(texts.extract(newId, 1), "Button notes");
+  const std::string log = file("SHOP.MRG");
+  EXPECT_NE(log.find("    WIN1:WIN1                         " + window + ":" + window), std::string::npos) << log;
+  EXPECT_NE(log.find("Merge of action subroutines"), std::string::npos);
+}
+
+TEST_F(CopyWindows, AFailedCopyIsRolledBack) {
+  EXPECT_EQ(thrown([&] { manager.copyPWindowsFromOtherODF_E(dir.path().string(), "", "", nullptr); }),
+            kMgrCopyNoName);
+  const std::string help = "kept help\n";
+  plat::replaceFile(dir.path() / "SHOP.wzf", help);
+  const std::string source = file("SHOP.WZN");
+  ::chmod((dir.path() / "SHOP.WZN").c_str(), 0444);  // the merge cannot replace it
+  const int result = manager.copyPWindowsFromOtherODF_E(dir.path().string(), "OTHER", "WIN1.PB1", nullptr);
+  ::chmod((dir.path() / "SHOP.WZN").c_str(), 0644);
+  EXPECT_EQ(result, 14308);
+  EXPECT_EQ(getODFMgrObject(1), nullptr);
+  EXPECT_EQ(manager.getGUIDOObject()->getPWindowCount(env()), 1);
+  EXPECT_FALSE(manager.getGUIDOObject()->locateActionSubroutine(env(), "PB1+PRESS+WIN1"));
+  EXPECT_EQ(file("SHOP.wzf"), help);
+  EXPECT_EQ(file("SHOP.WZN"), source);
+  EXPECT_EQ(manager.copyPWindowsFromOtherODF_E(dir.path().string(), "OTHER", "NOWIN.X", nullptr), 14308);
+}

@@ -1,0 +1,135 @@
+// designdoc's part commands from the command line, in a fresh account.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/testsupport/buildpath.h"
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+using testsupport::FreshAccount;
+using testsupport::runScript;
+
+namespace {
+
+const fs::path kFixtures = fs::path(PARTMODEL_SOURCE_DIR) / "tests" / "fixtures";
+
+testsupport::ScriptRun designdoc(const FreshAccount& account, std::vector<std::string> args) {
+  return runScript(account.start(DESIGNDOC, std::move(args)), "");
+}
+
+void copyFixture(const FreshAccount& account, const char* name) {
+  fs::copy_file(kFixtures / name, account.work() / name);
+}
+
+TEST(DesignDocCommands, AttributeTextOfEveryPartInDocumentOrder) {
+  FreshAccount account("designdoc");
+  copyFixture(account, "controls.odf");
+  const testsupport::ScriptRun run = designdoc(account, {"attrtext", "controls.odf"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : run.out) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  ASSERT_EQ(lines.size(), 34u) << "the window and its 33 parts, one line each";
+  EXPECT_EQ(lines[0].substr(0, 44), "Controls1 Controls1 1000 600 393217 0 0 560 ");
+  EXPECT_EQ(lines[1].substr(0, 19), "MenuBar1 Controls1 ") << "a window's children follow it, first to last";
+  EXPECT_EQ(lines[2].substr(0, 15), "File Controls1 ") << "and each child's own children follow it";
+  const std::string customer = lines[6];
+  EXPECT_EQ(customer.substr(0, 36), "Customer1 Controls1 1006 600 393216 ");
+  EXPECT_NE(customer.find("%&ACME &# Sons&% "), std::string::npos) << customer;
+  EXPECT_NE(customer.find("1 Change 0 ChangeCustomer1 -1 "), std::string::npos) << "no open document numbers it";
+}
+
+TEST(DesignDocCommands, DumpShowsEveryAttributeOneLineEach) {
+  FreshAccount account("designdoc");
+  copyFixture(account, "controls.odf");
+  const testsupport::ScriptRun run = designdoc(account, {"dump", "controls.odf"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("KAPESFrameWindow\n  MinorVersion=00050000\n  Width=560\n", 0), 0u) << run.out.substr(0, 200);
+  EXPECT_NE(run.out.find("\n  KAPESMultiLineEdit\n"), std::string::npos);
+  EXPECT_NE(run.out.find("    Text=Notes\\nsecond line\n"), std::string::npos) << "a line end inside a value is escaped";
+  EXPECT_NE(run.out.find("    FileName=\n"), std::string::npos);
+}
+
+TEST(DesignDocCommands, RenderDrawsTheWindowWithItsControls) {
+  FreshAccount account("designdoc");
+  copyFixture(account, "controls.odf");
+  const testsupport::ScriptRun run = designdoc(account, {"render", "controls.odf", "Controls1", "controls.png"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  QImage image(QString::fromStdString((account.work() / "controls.png").string()));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 560);
+  EXPECT_EQ(image.height(), 420);
+  // The progress bar's filled part, 40 of 100, sits left of the bar's middle.
+  const QColor filled = image.pixelColor(180, 420 - 184 - 10);
+  const QColor empty = image.pixelColor(300, 420 - 184 - 10);
+  EXPECT_NE(filled, empty);
+  // The entry field's background colour area, a light yellow.
+  EXPECT_EQ(image.pixelColor(240, 50), QColor(0xFF, 0xFF, 0xC0));
+  testsupport::keepPicture(account.work() / "controls.png", fs::path(DESIGNDOC).parent_path(), "designdoc_controls.png");
+}
+
+TEST(DesignDocCommands, BothFormsOfADesignFileShowTheSameParts) {
+  FreshAccount account("designdoc");
+  copyFixture(account, "controls.odf");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"convert", "controls.odf", "first.odf", "--text"},
+        std::vector<std::string>{"convert", "first.odf", "binary.odf", "--binary"},
+        std::vector<std::string>{"convert", "binary.odf", "second.odf", "--text"}}) {
+    const testsupport::ScriptRun run = designdoc(account, args);
+    ASSERT_EQ(run.status, 0) << args[1] << ": " << run.err;
+  }
+  const std::string first = testsupport::detail::slurp(account.work() / "first.odf");
+  EXPECT_EQ(testsupport::detail::slurp(account.work() / "second.odf"), first) << "text, binary and back";
+  const testsupport::ScriptRun text = designdoc(account, {"dump", "first.odf"});
+  const testsupport::ScriptRun binary = designdoc(account, {"dump", "binary.odf"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(binary.out, text.out);
+  const testsupport::ScriptRun original = designdoc(account, {"dump", "controls.odf"});
+  EXPECT_EQ(original.out, text.out) << "the window put into a document keeps every attribute";
+}
+
+TEST(DesignDocCommands, FailuresAreReportedWithoutOutput) {
+  FreshAccount account("designdoc");
+  copyFixture(account, "controls.odf");
+  const std::string whole = testsupport::detail::slurp(account.work() / "controls.odf");
+  {
+    std::ofstream cut(account.work() / "cut.odf", std::ios::binary);
+    cut << whole.substr(0, whole.size() / 2);
+  }
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"render", "controls.odf", "NoSuchWindow", "out.png"}, 1, "no window named \"NoSuchWindow\""},
+      {{"dump", "missing.odf"}, 1, "missing.odf"},
+      {{"dump", "cut.odf"}, 1, "cut.odf: the design file cannot be read"},
+      {{"dump"}, 2, ""},
+      {{"frobnicate"}, 2, "no command \"frobnicate\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    const testsupport::ScriptRun run = designdoc(account, c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(account.work() / "out.png"));
+  const testsupport::ScriptRun help = designdoc(account, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* command : {"dump FILE", "attrtext FILE", "render FILE WINDOW OUT.png"})
+    EXPECT_NE(help.out.find(command), std::string::npos) << command;
+}
+
+}  // namespace

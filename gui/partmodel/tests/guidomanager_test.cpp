@@ -1,0 +1,142 @@
+// The part operations of a document's manager: IDs and names of new
+// parts, clones inside a design, to the clipboard and when windows of
+// another design are merged in, moves and deletes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/tests/documentfixtures.h"
+#include "gui/partmodel/tests/mgrfailure.h"
+
+using storetest::env;
+using storetest::thrown;
+
+namespace {
+
+// A design document with its own manager.
+struct Design {
+  Design() : odf(static_cast<ODF*>(ODFNewClass(0, 0)->ormelNew(env()))), manager(nullptr, odf) {
+    odf->addGUIDO(env(), manager.getGUIDOObject());
+  }
+  ~Design() { ormel::ormelFree(odf, env()); }
+  GUIDO* doc() { return manager.getGUIDOObject(); }
+  // A main window with a push button, named and linked as given.
+  PContainerWindow* window(const char* name, const char* button, const char* subroutine = nullptr) {
+    auto* win = dynamic_cast<PContainerWindow*>(manager.makePWindow_E("KAPESFrameWindow"));
+    win->_set_s_Name(env(), name);
+    manager.makeIWindow_E(win, nullptr, nullptr, false, false, true, -1, false);
+    PWindow* pb = manager.makePWindow_E("KAPESPushButton");
+    pb->_set_s_Name(env(), button);
+    manager.makeIWindow_E(pb, win, nullptr, false, false, true, -1, false);
+    if (subroutine) doc()->addLink(env(), pb, "PRESS", subroutine, 0);
+    return win;
+  }
+  ODF* odf;
+  GUIDOManager manager;
+};
+
+struct Recorder : CloneManipulator {
+  int updateClone(PWindow* source, PWindow*) override {
+    seen.push_back(source->_get_s_Name(env()));
+    return 1;
+  }
+  std::vector<std::string> seen;
+};
+
+}  // namespace
+
+TEST(PartOperations, NewPartsGetIdsFromTheDocument) {
+  Design d;
+  PWindow* first = d.manager.makePWindow_E("KAPESFrameWindow");
+  EXPECT_EQ(first->_get_ul_ID(env()), 10u);
+  EXPECT_EQ(d.manager.makePWindow_E("KAPESPushButton")->_get_ul_ID(env()), 11u);
+  d.manager.makeIWindow_E(first, nullptr, nullptr, false, true, true, -1, false);
+  EXPECT_EQ(d.manager.getNumberOfMainWindows_E(), 1);
+  EXPECT_EQ(d.manager.getFrameWindowOfChildPWindow_E(first), nullptr);
+  PWindow* loose = d.manager.makePWindow_E("KAPESPushButton");
+  EXPECT_EQ(thrown([&] { d.manager.makeIWindow_E(loose, first, nullptr, false, false, false, 3, false); }),
+            kMgrBadPositionWithoutAdd);
+  ormel::ormelFree(loose, env());
+}
+
+TEST(PartOperations, ClipboardClonesKeepIdsAndPastedOnesGetNewOnes) {
+  Design design, clipboard;
+  PContainerWindow* win = design.window("WIN1", "PB1");
+  win->_set_ul_TolqaStyles(env(), win->_get_ul_TolqaStyles(env()) | 0x80);
+  PWindow* button = win->getNextShallowPWindow(env(), false, 1);
+  button->_set_ul_TolqaStyles(env(), button->_get_ul_TolqaStyles(env()) | 0x80);
+
+  PWindow* copy = design.manager.clonePWindow_E(win, nullptr, nullptr, CloneForClipboard, 0, &clipboard.manager, -1,
+                                                nullptr);
+  EXPECT_TRUE(clipboard.doc()->_get_b_IGUIDO(env()));
+  EXPECT_EQ(copy->_get_ul_ID(env()), win->_get_ul_ID(env()));
+  EXPECT_EQ(copy->_get_ul_TolqaStyles(env()) & 0x80, 0u);
+  EXPECT_EQ(copy->getNextShallowPWindow(env(), false, 1)->_get_ul_TolqaStyles(env()) & 0x80, 0x80u);
+
+  // Pasted back: new IDs, a new name for the window, children seen first.
+  Recorder recorder;
+  PWindow* pasted = clipboard.manager.clonePWindow_E(copy, nullptr, nullptr, CloneForPaste, 0, &design.manager, -1,
+                                                     &recorder);
+  EXPECT_EQ(recorder.seen, (std::vector<std::string>{"PB1", "WIN1"}));
+  EXPECT_GT(pasted->_get_ul_ID(env()), win->_get_ul_ID(env()));
+  EXPECT_STRNE(pasted->_get_s_Name(env()), "WIN1");
+  EXPECT_EQ(design.manager.getNumberOfMainWindows_E(), 2);
+}
+
+TEST(PartOperations, CloneIntoItsOwnDescendantStopsThere) {
+  Design d;
+  PContainerWindow* win = d.window("WIN1", "PB1");
+  auto* canvas = dynamic_cast<PContainerWindow*>(d.manager.makePWindow_E("KAPESCanvas"));
+  d.manager.makeIWindow_E(canvas, win, nullptr, false, false, true, -1, false);
+  PWindow* clone = d.manager.clonePWindow_E(win, canvas, nullptr, CloneInEditor, 0, nullptr, -1, nullptr);
+  // The button was cloned; the canvas, where the walk met the new parent, was not.
+  EXPECT_EQ(clone->getPWindowCount(env(), 1), 1u);
+  EXPECT_EQ(canvas->getPWindowCount(env(), 1), 1u);
+}
+
+TEST(PartOperations, MergedWindowsRenameTheirSubroutinesWhereTheyCollide) {
+  Design other, design;
+  other.window("WIN1", "PB1", "PB1+PRESS+WIN1");
+  design.window("WIN1", "PB9", "PB9+PRESS+WIN1");
+  TRUManager merge("ORDERS.wzn", "SHOP.wzn", "SHOP.MRG", 20, env());
+  PWindow* source = other.manager.getNextMainWindow_E(0);
+  PWindow* clone = design.manager.clonePWindowCM_E(source, nullptr, &design.manager, other.doc(), &merge);
+  const std::string newWindow = clone->_get_s_Name(env());
+  ASSERT_NE(newWindow, "WIN1");
+  PWindow* button = clone->getNextShallowPWindow(env(), false, 1);
+  EXPECT_STREQ(button->_get_s_Name(env()), "PB1");
+  ASSERT_NE(merge.findSubroutineRename("PB1+PRESS+WIN1"), nullptr);
+  EXPECT_EQ(*merge.findSubroutineRename("PB1+PRESS+WIN1"), "PB1+PRESS+" + newWindow);
+  EXPECT_TRUE(design.doc()->locateActionSubroutine(env(), ("PB1+PRESS+" + newWindow).c_str()));
+  ASSERT_EQ(merge.mergeRequest().renames.size(), 2u);  // the window and, under it, the button
+  EXPECT_EQ(merge.mergeRequest().renames[0].newWindow, newWindow);
+  EXPECT_EQ(merge.partMap().size(), 2u);
+
+  // A name that is taken in the design becomes DUP and a counter.
+  Design third;
+  third.window("WIN3", "PB3", "TAKEN");
+  design.doc()->addLink(env(), design.manager.getNextMainWindow_E(0), "CLICK", "TAKEN", 0);
+  TRUManager again("A.wzn", "B.wzn", "B.MRG", 1, env());
+  design.manager.clonePWindowCM_E(third.manager.getNextMainWindow_E(0), nullptr, &design.manager, third.doc(), &again);
+  ASSERT_NE(again.findSubroutineRename("TAKEN"), nullptr);
+  EXPECT_EQ(*again.findSubroutineRename("TAKEN"), "DUP0000000");
+}
+
+TEST(PartOperations, MainWindowsMoveInsideTheDocumentAndAreDeleted) {
+  Design d;
+  PWindow* a = d.window("A", "PA");
+  PWindow* b = d.window("B", "PB");
+  d.manager.movePWindow_E(a, 0, false, nullptr, nullptr, 1, false);
+  EXPECT_EQ(d.manager.getIndexOfPWindow_E(a), 0);
+  d.manager.movePWindow_E(a, 0, false, nullptr, nullptr, 2, false);
+  EXPECT_EQ(d.manager.getIndexOfPWindow_E(b), 0);
+  EXPECT_EQ(d.manager.getIndexOfPWindow_E(a), 1);
+  PWindow* button = a->getNextShallowPWindow(env(), false, 1);
+  EXPECT_EQ(d.manager.getIndexOfPWindow_E(button), 0);
+  EXPECT_EQ(d.manager.getFrameWindowOfChildPWindow_E(button), a);
+  d.manager.deletePWindow_E(button, a);
+  EXPECT_EQ(a->getPWindowCount(env(), 1), 0u);
+  d.manager.deletePWindow_E(a, nullptr);
+  EXPECT_EQ(d.manager.getNumberOfMainWindows_E(), 1);
+}

@@ -1,0 +1,639 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/partmodel/objectstream.h"
+#include "gui/partmodel/tests/partfixtures.h"
+
+using namespace parttest;
+
+namespace {
+
+class Parts : public ::testing::Test {
+protected:
+  void TearDown() override { ormel::ormelExceptionFree(env()); }
+  OrmelStreamHost host;
+};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+// A stream of the text form (ready for its text values) or the binary form.
+std::unique_ptr<P1Stream> streamOf(StreamHost& host, bool text) {
+  if (!text) return std::make_unique<P1Stream>(host);
+  auto stream = std::make_unique<P2Stream>(host);
+  stream->initASCII();
+  return stream;
+}
+
+std::string dumpOf(PWindow* part) {
+  std::vector<std::pair<std::string, std::string>> attributes;
+  part->describeAttributes(env(), attributes);
+  std::string out = part->get_s_ClassName(env());
+  for (const auto& [name, value] : attributes) out += " " + name + "=" + value;
+  return out;
+}
+
+TEST_F(Parts, MetaclassAnswersFromThePartTypeTable) {
+  struct Case {
+    const char* className;
+    unsigned long icon, page, catalog;
+    bool help, frame, nonVisual, internal;
+  };
+  const Case cases[] = {
+      {"KAPESAudio", 1000, 4006, 3, false, false, true, false},
+      {"KAPESFrameWindow", 1007, 4001, 2, true, true, false, false},
+      {"KAPESSubfileEntryField", 1030, 4000, 0, true, false, false, true},
+      {"KAPESJavaBean", 1047, 4000, 3, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    auto* meta = dynamic_cast<M_PWindow*>(findPartClass(env(), nullptr, c.className, 43000));
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->getIconID(env(), 0), c.icon);
+    EXPECT_EQ(meta->getPageNameMsgNum(env(), 0), c.page);
+    EXPECT_EQ(meta->getCatalogInfo(env()), c.catalog);
+    EXPECT_EQ(meta->hasHelpText(env()), c.help);
+    EXPECT_EQ(meta->isFrameWindowType(env(), 0), c.frame);
+    EXPECT_EQ(meta->isNonVisiualType(env()), c.nonVisual);
+    EXPECT_EQ(meta->isInternal(env()), c.internal);
+  }
+  auto* base = dynamic_cast<M_PWindow*>(PWindowNewClass(0, 0));
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->getIconID(env(), 0), 33767u);
+  EXPECT_EQ(base->getNameID(env(), 0), 34767u);
+  EXPECT_EQ(base->getControlNameMsgNum(env()), 37767u);
+  long l = 1, b = 1, w = 1, h = 1;
+  base->getDefaultRect(env(), l, b, w, h);
+  EXPECT_EQ(l + b + w + h, 0);
+
+  // A text the module lacks leaves the out text and raises group 15000.
+  auto* checkBox = dynamic_cast<M_PWindow*>(KAPESCheckBoxNewClass(0, 0));
+  IString out("kept");
+  checkBox->getStringResource(env(), out, 15, false, 0);
+  EXPECT_EQ(std::string(out), "kept");
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 15000u);
+}
+
+TEST_F(Parts, EveryPartTypeHasItsClassAndTheGraphSampleNameFindsTheGraph) {
+  for (const controlkit::PartType& row : controlkit::kPartTypes) {
+    SCOPED_TRACE(std::string(row.className));
+    PartPtr<> part(makePart(std::string(row.className).c_str()));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->metaclassObject()->getControlID(env()), row.type);
+  }
+  EXPECT_EQ(findPartClass(env(), nullptr, "KAPES VantrelSimpleGraphSample", 43000), KAPESGraphNewClass(0, 0));
+}
+
+TEST_F(Parts, NewPartGetsItsDefaultsAndNameFromItsIdentifier) {
+  PartPtr<> field(newPart("KAPESEntryField", 0x2A));
+  EXPECT_STREQ(field->_get_s_Name(env()), "EntryField000002A");
+  EXPECT_EQ(field->_get_ul_TolqaStyles(env()), 0x4000003u);
+  EXPECT_STREQ(field->_get_s_ColorAreas(env()), "FFFFFFFF FFFFFFFF");
+  EXPECT_EQ(field->_get_ul_MinorVersion(env()), 0x90000u) << "the format bases' layout";
+  auto* format = dynamic_cast<PFormatTextWindow*>(field.get());
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->_get_us_DataType(env()), 1);
+  EXPECT_EQ(format->maxTextLength(env()), 255u);
+  EXPECT_EQ(format->_get_c_EditCode(env()), '1');
+  EXPECT_EQ(format->_get_us_DBEdit(env()), 1);
+  EXPECT_TRUE(field->isTooltipType(env()));
+  // A null text keeps the old one and records the setter's reason.
+  field->_set_s_TooltipText(env(), "tip");
+  field->_set_s_TooltipText(env(), nullptr);
+  EXPECT_STREQ(field->_get_s_TooltipText(env()), "tip");
+  EXPECT_EQ(pendingNylException(env())->reason, 47u);
+}
+
+TEST_F(Parts, RenamingMovesTheRegistrationAndTheFirstNameRegistersNothing) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  PWindow* button = makePart("KAPESPushButton");
+  button->_set_s_Name(env(), "First");
+  frame->addChildPWindow(env(), button, -1);
+  EXPECT_EQ(frame->registeredNames(), std::vector<std::string>{"First"}) << "added by whoever attaches it";
+  button->_set_s_Name(env(), "Second");
+  EXPECT_EQ(frame->registeredNames(), std::vector<std::string>{"Second"});
+}
+
+TEST_F(Parts, DeepWalkIsPreOrderFromTheLastChild) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* a = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  newPart("KAPESPushButton", 3, a);
+  newPart("KAPESEntryField", 4, a);
+  newPart("KAPESStaticText", 5, frame.get());
+  std::vector<unsigned long> order;
+  for (PWindow* p = frame->getNextDeepPWindow(env(), false, 0); p; p = frame->getNextDeepPWindow(env(), true, 0))
+    order.push_back(p->_get_ul_ID(env()));
+  EXPECT_EQ(order, (std::vector<unsigned long>{5, 2, 4, 3}));
+  EXPECT_TRUE(frame->isSelfOrDescendant(env(), a->children()[0], 0));
+  int visited = 0;
+  frame->traversePWindowObjects(
+      env(), [](void* n, PWindow*, long) { return ++*static_cast<int*>(n), 2; }, &visited, 0, 0);
+  EXPECT_EQ(visited, 1) << "code 2 for the starting part visits no child";
+}
+
+TEST_F(Parts, TextFormCarriesTheSixteenLabelsInOrder) {
+  PartPtr<> button(newPart("KAPESPushButton", 7));
+  P2Stream stream(host);
+  stream.initASCII();
+  button->externalize_to_stream(stream);
+  std::vector<std::string> labels;
+  for (const std::string& line : lines(stream.content())) labels.push_back(line.substr(0, line.find('=') + 1));
+  const std::vector<std::string> expected = {
+      "[MinorVersion]=", "Width=", "Height=", "Left=", "Bottom=", "[Styles]=", "[ID]=", "[TolqaStyles]=",
+      "PartName=", "ColorAreas=", "[ShortcutKey]=", "[LinkName]=", "[EventNames]=", "[ActionSubroutineNames]=",
+      "[ExtStyles]=", "[TooltipText]=", "Text=", "FontName=", "[FontFlags]=", "FontSize="};
+  EXPECT_EQ(labels, expected);
+  EXPECT_EQ(lines(stream.content())[0], "[MinorVersion]=00060000") << "the button's own layout";
+}
+
+TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
+  TestDocument* doc = newDocument();
+  doc->subroutines = {"Press1"};
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  PWindow* button = newPart("KAPESPushButton", 3, canvas);
+  button->_set_s_EventName(env(), "Press");
+  button->_set_s_ActionSubroutineName(env(), "Press1");
+  newPart<KAPESAudio>("KAPESAudio", 4, canvas)->_set_s_FileName(env(), "ding.wav");
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "binary");
+    std::unique_ptr<P1Stream> out = streamOf(host, text);
+    frame->externalize_to_stream(*out);
+    std::unique_ptr<P1Stream> in = streamOf(host, text);
+    const std::string content = out->content();
+    in->set_buffer(content.data(), static_cast<long>(content.size()));
+    PartPtr<PContainerWindow> copy(makePart<PContainerWindow>("KAPESFrameWindow"));
+    copy->ormelpActivatedBeforeRead(nullptr);
+    copy->_set_p_GUIDO(env(), asGUIDO(doc));
+    copy->internalize_from_stream(*in);
+    EXPECT_FALSE(host.exceptionPending());
+    std::vector<std::string> before, after;
+    for (PWindow* p = frame->getNextDeepPWindow(env(), false, 0); p; p = frame->getNextDeepPWindow(env(), true, 0))
+      before.push_back(dumpOf(p));
+    for (PWindow* p = copy->getNextDeepPWindow(env(), false, 0); p; p = copy->getNextDeepPWindow(env(), true, 0))
+      after.push_back(dumpOf(p));
+    EXPECT_EQ(dumpOf(frame.get()), dumpOf(copy.get()));
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(std::string(button->getAttributesAsString(env())),
+              std::string(copy->getNthChildPWindow(env(), 0)->getNextDeepPWindow(env(), false, 0)
+                              ? static_cast<PContainerWindow*>(copy->children()[0])->children()[0]->getAttributesAsString(env())
+                              : IString()));
+  }
+  EXPECT_EQ(doc->links, (std::vector<std::string>{"Press=Press1", "Press=Press1"})) << "one link a read";
+  ormel::ormelFree(doc, env());
+}
+
+// An older stream of a part, written value by value as the older layout has them.
+std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, bool container, bool buttonFlag) {
+  P1Stream s(host);
+  s.write_unsigned_long_hex(version);
+  for (long v : {60, 20, 5, 6}) s.write_long(v);
+  s.write_unsigned_long_hex(0x80000000);
+  s.write_unsigned_long(12);
+  s.write_boolean(true);   // enabled
+  s.write_boolean(false);  // visible
+  s.write_string("Old1");
+  s.write_unsigned_long_hex(0x00112233);  // first colour
+  s.write_unsigned_long_hex(0x00445566);  // second colour
+  s.write_boolean(false);
+  s.write_boolean(true);  // the second colour is default
+  s.write_unsigned_long(0);
+  s.write_boolean(true);  // links allowed
+  s.write_string("Other1");
+  s.write_unsigned_short(0);
+  s.write_boolean(true);   // client area
+  s.write_boolean(false);  // frame extension
+  if (withExtra) s.write_unsigned_long(77);
+  s.write_string("");
+  s.write_string("");
+  s.write_unsigned_long_hex(0);
+  // the text part: text and one font record of the older layout
+  s.write_string("Old text");
+  s.write_string("Courier");
+  s.write_unsigned_long_hex(0x1);
+  s.write_unsigned_long(10);
+  if (container) s.write_long(0);  // no children
+  if (buttonFlag) s.write_boolean(true);  // the button's flag of the older layout
+  return s.content();
+}
+
+TEST_F(Parts, OlderStreamsAreUpgraded) {
+  struct Case {
+    unsigned long version;
+    bool extra;
+    const char* className;
+    const char* colours;
+    unsigned long classFlag;  // the bit a button's older boolean sets
+    unsigned long minor;      // the layout the part then reports
+  };
+  const Case cases[] = {
+      {0x30000, false, "KAPESCheckBox", "FF445566 00112233 ", 0, 0x50000},
+      {0x20001, false, "KAPESPushButton", "FF445566 00112233 ", 0x800000, 0x60000},
+      {0x20000, true, "KAPESGroupBox", "00112233 ", 0, 0x50000},
+      {0x20000, true, "KAPESImage", "FF445566  ", 0, 0x50000},
+      {0x30000, false, "KAPESSubfile", "FF445566 00112233 FFFFFFFF FFFFFFFF", 0, 0x50000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    P1Stream in(host);
+    const std::string content =
+        oldStream(host, c.version, c.extra, std::string(c.className) == "KAPESSubfile", c.classFlag != 0);
+    in.set_buffer(content.data(), static_cast<long>(content.size()));
+    PartPtr<PTextWindow> part(makePart<PTextWindow>(c.className));
+    part->ormelpActivatedBeforeRead(nullptr);
+    part->internalize_from_stream(in);
+    const NylExceptionRecord* failure = pendingNylException(env());
+    EXPECT_EQ(failure, nullptr) << failure->classCode << " " << failure->reason;
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()),
+              0x4000000u | kFlagEnabled | kFlagLinksAllowed | kFlagClientArea | c.classFlag);
+    EXPECT_STREQ(part->_get_s_ColorAreas(env()), c.colours);
+    EXPECT_STREQ(part->_get_s_TooltipText(env()), "");
+    EXPECT_STREQ(part->_get_s_OPName(env()), "Other1");
+    EXPECT_STREQ(part->_get_s_Text(env()), "Old text");
+    EXPECT_EQ(part->fonts(env())[0].faceName, "Courier");
+    EXPECT_EQ(part->_get_ul_MinorVersion(env()), c.minor) << "read again in the current layout";
+  }
+}
+
+TEST_F(Parts, DefinitionTextKeepsDefaultsForDAndNeverTouchesIdEventsOrTooltip) {
+  PartPtr<PTextWindow> field(newPart<PTextWindow>("KAPESEntryField", 9));
+  field->_set_s_TooltipText(env(), "tip");
+  TokenReader reader(
+      "V 120 D V 5 V 6 V 80000000 D V 0 V 1 V My\x1F" "Field V 0 V 00FF0000 D D V 0 V 1 D "
+      "V Hello\x1F" "there D D D "
+      // the database reference, its drag and drop word, the format and the entry check
+      "V CUSTNO V 3 D D D D D D D D D D D D D D D D D D D D D D D D D D");
+  field->initializeAttributesFromFile(env(), reader);
+  EXPECT_EQ(reader.badTokens, 0u);
+  EXPECT_EQ(field->_get_l_Width(env()), 120);
+  EXPECT_EQ(field->_get_l_Left(env()), 5);
+  EXPECT_STREQ(field->_get_s_Name(env()), "My Field");
+  EXPECT_EQ(field->_get_ul_TolqaStyles(env()) & (kFlagEnabled | kFlagVisible | kFlagLinksAllowed),
+            kFlagVisible | kFlagLinksAllowed);
+  EXPECT_STREQ(field->_get_s_ColorAreas(env()), "FFFFFFFF 00FF0000 ");
+  EXPECT_STREQ(field->_get_s_Text(env()), "Hello there");
+  EXPECT_EQ(field->_get_ul_ID(env()), 9u);
+  EXPECT_STREQ(field->_get_s_TooltipText(env()), "tip");
+  auto* db = dynamic_cast<PDBWindow*>(field.get());
+  EXPECT_STREQ(db->_get_s_DBRefField(env()), "CUSTNO");
+  EXPECT_EQ(field->_get_ul_TolqaStyles(env()) & (kFlagDragEnabled | kFlagDropEnabled),
+            kFlagDragEnabled | kFlagDropEnabled);
+}
+
+TEST_F(Parts, AudioPartKeepsItsFileName) {
+  PartPtr<KAPESAudio> audio(newPart<KAPESAudio>("KAPESAudio", 0x10));
+  audio->_set_s_Name(env(), "Audio1");
+  EXPECT_EQ(audio->_get_l_Width(env()), 40);
+  EXPECT_EQ(std::string(audio->getAttributesAsString(env())),
+            "Audio1 Audio1 16 600 393216 0 0 40 40 %&&% 0 %&&% 1 0 ");
+  audio->_set_s_FileName(env(), nullptr);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 18000u);
+  EXPECT_STREQ(audio->_get_s_FileName(env()), "");
+  ormel::ormelExceptionFree(env());
+  audio->_set_s_FileName(env(), "ding.wav");
+  PartPtr<KAPESAudio> copy(makePart<KAPESAudio>("KAPESAudio"));
+  audio->copyAttributes(env(), copy.get(), false);
+  audio.reset();
+  EXPECT_STREQ(copy->_get_s_FileName(env()), "ding.wav");
+  EXPECT_STREQ(copy->_get_s_EventName(env()), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Parts, ManagerAsksThePartsClassOrTheClassNamed) {
+  OrmelManager mgr;
+  PartPtr<> subfile(newPart("KAPESMessageSubfile", 3));
+  EXPECT_TRUE(mgr.isFrameExtensionType_E(subfile.get(), nullptr));
+  EXPECT_FALSE(subfile->isMoveable(env()));
+  EXPECT_EQ(subfile->sizingDirections(env()), 4u);
+  EXPECT_TRUE(mgr.isControlMenuBarType_E(nullptr, "KAPESMenuBar")) << "a class without a part";
+  EXPECT_FALSE(mgr.isControlMenuBarType_E(subfile.get(), "KAPESMenuBar")) << "the part's class is asked";
+  EXPECT_EQ(mgr.getControlType_E(nullptr, "KAPESGraph"), 38u);
+  EXPECT_EQ(mgr.getIconId_E(nullptr, "KAPESCheckBox"), 1002u);
+  EXPECT_EQ(std::string(mgr.getRCDLLName_E(nullptr, "KAPESCheckBox")), "kapectrr");
+  long l, b, w, h;
+  mgr.getDefaultRect_E(nullptr, "KAPESFrameWindow", l, b, w, h);
+  EXPECT_EQ(w, 500);
+  EXPECT_EQ(h, 400);
+  try {
+    mgr.getControlType_E(nullptr, nullptr);
+    FAIL();
+  } catch (const MgrException& e) {
+    EXPECT_EQ(e.errorNumber(), kMgrLookupControlType);
+    EXPECT_EQ(e.minorError(), kLookupNothingGiven);
+  }
+  try {
+    mgr.makeOrmelObject_E("KAPESPushButton extra");
+    FAIL();
+  } catch (const MgrException& e) {
+    EXPECT_EQ(e.errorNumber(), kMgrNoObjectMade);
+    EXPECT_EQ(pendingNylException(env())->reason, kCreateWordCount) << "the reason stays pending";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Parts, SliderTickTextsReachTheLiveSliderUntilTheFirstBadItem) {
+  struct Case {
+    const char* ticks;
+    long code;
+    unsigned long textsSet;
+  };
+  const Case cases[] = {
+      {"0 Low 4 High ", 0, 2},
+      {"  0 Low 4 High", 0, 2},  // leading blanks ignored, the end blank supplied
+      {"0 Low word High", 7, 1},
+      {"0 Low 4", 8, 1},
+      {"0 Low 4  ", 0, 2},  // the last text is empty
+      {"0 Low 99 High", 10, 1},
+      {"", 0, 0},
+  };
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->restorePWindow(env(), nullptr, -1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ticks);
+    auto* slider = newPart<KAPESSlider>("KAPESSlider", 2, frame.get());
+    slider->_set_ul_NumOfIncrements(env(), 11);
+    slider->_set_s_TickText(env(), c.ticks);
+    slider->restorePWindow(env(), frame->get_pIWindow(env()), -1);
+    const NylExceptionRecord* failure = pendingNylException(env());
+    EXPECT_EQ(failure ? long(failure->reason) : 0L, c.code);
+    ormel::ormelExceptionFree(env());
+    EXPECT_EQ(OmnuiControls::instance()->setSliderTickText(env(), slider), c.code);
+    ormel::ormelExceptionFree(env());
+    frame->deleteChild(env(), slider);
+  }
+}
+
+TEST_F(Parts, SliderTurnsWithItsOrientationAndWritesItsTickPairs) {
+  PartPtr<KAPESSlider> slider(newPart<KAPESSlider>("KAPESSlider", 5));
+  slider->_set_s_Name(env(), "Slider1");
+  EXPECT_EQ(slider->_get_l_Width(env()), 300);
+  slider->setSliderStyles(env(), partstyle::kVisible | partstyle::kSliderVertical, 0);
+  EXPECT_EQ(slider->_get_l_Width(env()), 50) << "width and height exchanged";
+  EXPECT_EQ(slider->_get_l_Height(env()), 300);
+  slider->setSliderStyles(env(), partstyle::kSliderVertical | partstyle::kSliderHorizontal, 0);
+  EXPECT_EQ(pendingNylException(env())->reason, 2u);
+  EXPECT_EQ(slider->_get_ul_Styles(env()), partstyle::kVisible | partstyle::kSliderVertical) << "styles kept";
+  ormel::ormelExceptionFree(env());
+
+  slider->_set_s_TickText(env(), "1 Low 5 High 9");
+  const std::string text(slider->getAttributesAsString(env()));
+  EXPECT_NE(text.find(" 0 10 50 4 2 1 5 %&Low&% %&High&% 0 "), std::string::npos) << text;
+  PartPtr<KAPESSlider> copy(makePart<KAPESSlider>("KAPESSlider"));
+  slider->copyAttributes(env(), copy.get(), false);
+  slider.reset();
+  EXPECT_STREQ(copy->_get_s_TickText(env()), "1 Low 5 High 9");
+}
+
+TEST_F(Parts, ProgressBarBeforeItsLayoutGetsItsDefaults) {
+  PartPtr<KAPESProgressBar> bar(newPart<KAPESProgressBar>("KAPESProgressBar", 6));
+  bar->_set_ul_ProgressRange(env(), 500);
+  bar->_set_ul_MinorVersion(env(), 0x40000);
+  P1Stream out(host);
+  bar->externalize_to_stream(out);
+  std::string content = out.content();
+  content.resize(content.size() - 8);  // an object of the older layout holds no range and step
+  P1Stream in(host);
+  in.set_buffer(content.data(), static_cast<long>(content.size()));
+  PartPtr<KAPESProgressBar> read(makePart<KAPESProgressBar>("KAPESProgressBar"));
+  read->internalize_from_stream(in);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(read->_get_ul_ProgressRange(env()), 100u);
+  EXPECT_EQ(read->_get_ul_StepSize(env()), 10u);
+  EXPECT_EQ(read->_get_ul_MinorVersion(env()), 0x50000u);
+}
+
+TEST_F(Parts, StatusBarOnlyOnAFrameWindow) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  PWindow* onFrame = newPart("KAPESStatusBar", 3, frame.get());
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(onFrame->_get_l_Height(env()), 19);
+  PartPtr<> onCanvas(makePart("KAPESStatusBar"));
+  onCanvas->makeIWindow(env(), canvas, nullptr, false, true, true);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 48000u);
+  EXPECT_EQ(canvas->children().size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  for (const char* text : {"A", "B"})
+    newPart<PTextWindow>("KAPESNotebookPageCanvas", 3, notebook)->_set_s_Text(env(), text);
+  frame->restorePWindow(env(), nullptr, -1);
+  auto* tabs = qobject_cast<QTabWidget*>(notebook->get_pIWindow(env()));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 2);
+  auto tabTexts = [&] {
+    std::string out;
+    for (int i = 0; i < tabs->count(); ++i) out += tabs->tabText(i).toStdString();
+    return out;
+  };
+  struct Case {
+    const char* text;
+    long index;
+    long placed;
+    const char* tabs;
+  };
+  const Case cases[] = {
+      {"C", 1, 1, "ACB"},   // before the page of the part that follows
+      {"D", 3, 1, "AC!BD"},  // the last place appends; a page's text is its tab's
+      {"E", 5, 0, "AC!BD!"},  // no such place: reason 29, nothing added
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto* page = makePart<PTextWindow>("KAPESNotebookPageCanvas");
+    page->makeIWindow(env(), nullptr, nullptr, false, true, false);
+    page->_set_s_Text(env(), c.text);
+    notebook->addChildPWindow(env(), page, std::min<long>(c.index, notebook->children().size()));
+    EXPECT_EQ(OmnuiControls::instance()->addNotebookPage(env(), tabs, page, c.index), c.placed);
+    EXPECT_EQ(tabTexts(), c.tabs);
+    if (c.placed) {
+      page->set_pIWindow(env(), tabs);  // the factory answers the notebook for a page
+      page->setText(env(), (std::string(c.text) + "!").c_str());
+    }
+    if (!c.placed) {
+      EXPECT_EQ(pendingNylException(env())->reason, 29u);
+      ormel::ormelExceptionFree(env());
+    }
+  }
+  frame->deleteIWindow(env());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
+  ensureApplication();
+  TestDocument* doc = newDocument();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  PWindow* button = newPart("KAPESPushButton", 2, frame.get());
+  button->setPosition(env(), 10, 20);
+  frame->restorePWindow(env(), nullptr, -1);
+  QWidget* live = button->get_pIWindow(env());
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->y(), 400 - 20 - button->_get_l_Height(env())) << "y down from the frame's top";
+  long x = 0, y = 0;
+  button->getPosition(env(), x, y);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+
+  // The user drags the button up by 30 and widens it: the attributes follow.
+  live->setGeometry(live->x(), live->y() - 30, 120, live->height());
+  button->copyAttributesPM2Ormel(env(), 3);
+  EXPECT_EQ(button->_get_l_Bottom(env()), 50);
+  EXPECT_EQ(button->_get_l_Width(env()), 120);
+  EXPECT_EQ(doc->dirty, 1) << "the document is marked changed once";
+  button->copyAttributesPM2Ormel(env(), 3);
+  EXPECT_EQ(doc->dirty, 1) << "nothing changed, nothing marked";
+
+  // Colours reach the live control; an area made default again gives the
+  // control its own colour back.
+  const QColor before = live->palette().color(QPalette::Button);
+  button->setColor(env(), 0, 255, 0, 0, false, true);
+  EXPECT_EQ(live->palette().color(QPalette::Button), QColor(255, 0, 0));
+  button->setColor(env(), 0, 0, 0, 0, true, true);
+  EXPECT_EQ(live->palette().color(QPalette::Button), before);
+  EXPECT_STREQ(button->_get_s_ColorAreas(env()), "FF000000 FFFFFFFF");
+
+  PWindow* column = newPart("KAPESSubfileEntryField", 3, frame.get());
+  long w = 1, h = 1;
+  column->getSize(env(), w, h);
+  EXPECT_EQ(w + h, 0) << "a subfile column has no window of its own";
+  frame->deleteIWindow(env());
+  ormel::ormelFree(doc, env());
+}
+
+}  // namespace
+
+namespace {
+
+std::string written(StreamHost& host, PWindow* root, bool text) {
+  std::unique_ptr<P1Stream> out = streamOf(host, text);
+  root->externalize_to_stream(*out);
+  return out->content();
+}
+
+PWindow* readBack(StreamHost& host, const std::string& content, bool text) {
+  std::unique_ptr<P1Stream> in = streamOf(host, text);
+  in->set_buffer(content.data(), static_cast<long>(content.size()));
+  auto* root = makePart("KAPESFrameWindow");
+  root->internalize_from_stream(*in);
+  return root;
+}
+
+TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  unsigned long id = 2;
+  for (const controlkit::PartType& row : controlkit::kPartTypes) {
+    PWindow* part = newPart(std::string(row.className).c_str(), id++, frame.get());
+    part->_set_s_TooltipText(env(), "tip\nwith a line end");
+  }
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  const std::string text = written(host, frame.get(), true);
+  PartPtr<> fromText(readBack(host, text, true));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  const std::string binary = written(host, fromText.get(), false);
+  PartPtr<> fromBinary(readBack(host, binary, false));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(written(host, fromBinary.get(), true), text);
+  auto* read = static_cast<PContainerWindow*>(fromBinary.get());
+  ASSERT_EQ(read->children().size(), controlkit::kPartTypes.size());
+  for (std::size_t i = 0; i < read->children().size(); ++i)
+    EXPECT_EQ(dumpOf(read->children()[i]), dumpOf(frame->children()[i]));
+}
+
+}  // namespace
+
+namespace {
+
+std::string namesOf(PContainerWindow* container) {
+  std::string out;
+  for (PWindow* child : container->children()) out += child->_get_s_Name(env());
+  return out;
+}
+
+TEST_F(Parts, ChildrenMoveLookUpAndSortByTheirContainersRules) {
+  std::unique_ptr<TestDocument, PartDeleterOf> doc(newDocument());
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc.get()));
+  unsigned long id = 10;
+  for (const char* name : {"A", "B", "C"}) newPart("KAPESPushButton", id++, frame.get())->_set_s_Name(env(), name);
+  struct Move {
+    long from, to;
+    const char* order;
+  };
+  const Move moves[] = {{0, 2, "BAC"}, {2, 0, "CBA"}, {1, -1, "CAB"}, {0, 3, "ABC"}};
+  for (const Move& m : moves) {
+    frame->moveChildPWindow(env(), m.from, m.to);
+    EXPECT_EQ(namesOf(frame.get()), m.order) << m.from << " to " << m.to;
+  }
+  frame->moveChildPWindow(env(), 3, 0);
+  EXPECT_EQ(pendingNylException(env())->reason, 13u);
+  ormel::ormelExceptionFree(env());
+
+  EXPECT_EQ(frame->getIndexOfPWindowWithName(env(), "C"), 2);
+  EXPECT_EQ(frame->getIndexOfPWindowWithID(env(), 11), 1) << "B kept its identifier";
+  EXPECT_EQ(frame->getIndexOfPWindowWithName(env(), "Z"), 0);
+  EXPECT_EQ(pendingNylException(env())->reason, 5u);
+  ormel::ormelExceptionFree(env());
+  EXPECT_EQ(frame->getIndexOfPWindowWithClassEnum(env(), ClassEnum::EntryField), -1);
+  EXPECT_EQ(frame->getFirstChildPWindow(env(), ClassEnum::EntryField), frame->children().back());
+  EXPECT_EQ(frame->getChildPWindowWithIndex(env(), 3), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 45000u);
+  ormel::ormelExceptionFree(env());
+  EXPECT_STREQ(frame->defaultChildClass(env()), "KAPESCanvas");
+
+  // The tab order: C before A before B; the children are numbered anew.
+  const long order[] = {5, 9, 1};  // A, B, C
+  for (std::size_t i = 0; i < 3; ++i) frame->children()[i]->set_l_TabOrderIndex(env(), order[i]);
+  frame->sortWithTabOrderIndex(env());
+  EXPECT_EQ(namesOf(frame.get()), "CAB");
+  EXPECT_EQ(frame->children()[2]->get_l_TabOrderIndex(env()), 2);
+
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 20, frame.get());
+  frame->moveChildPWindowToAnother(env(), frame->children()[0], canvas, -1);
+  EXPECT_EQ(namesOf(canvas), "C");
+  EXPECT_EQ(canvas->children()[0]->get_pPWParentNoExceptions(env()), canvas);
+  frame->moveChildPWindowToAnother(env(), canvas, canvas, 5);
+  EXPECT_EQ(pendingNylException(env())->reason, 24u) << "beyond the new parent's children";
+  ormel::ormelExceptionFree(env());
+  frame->deleteChildPWindowWithIndex(env(), 7);
+  EXPECT_EQ(pendingNylException(env())->reason, 27u);
+  EXPECT_EQ(frame->children().size(), 3u) << "nothing deleted";
+  EXPECT_GT(doc->dirty, 0) << "the moves and the sort mark the document changed";
+}
+
+}  // namespace
