@@ -61,10 +61,13 @@ TEST(FpChecks, LevelTwoAndUnscheduledCodeGiveTheSameResults) {
   expectRun("6", kAllPasses, true, false);
 }
 
-// The register manager's trace with every pass on: the loop's x87 stack
-// caches seven of its ten doubles (the others stay in their frame slots),
-// the dumps show them dirty in the loop, and the exit writes them back.
-TEST(FpChecks, TheRegisterDumpsShowTheCachedDoublesAndTheirWriteBack) {
+// The register manager's trace with every pass on: the float generators
+// keep doubles in their frame slots between quadruples, so the loop's
+// record maps none of its ten doubles onto the x87 stack (each would be
+// loaded at the loop's entry only to be written back by the first
+// floating-point operation): no record caches an x87 register and no x87
+// dump line holds a local.
+TEST(FpChecks, TheLoopsDoublesStayInTheirFrameSlotsWithNoX87CacheToWriteBack) {
   const CompiledRun run = runCompiled("FpChecks", "6",
                                       {{"DARU_COMPILEOPT", kAllPasses},
                                        {"DARU_DEBUGLEVEL", "40"},
@@ -75,15 +78,19 @@ TEST(FpChecks, TheRegisterDumpsShowTheCachedDoublesAndTheirWriteBack) {
   EXPECT_EQ(run.result.compiled, javaOutput());
   // The code trace shares the gen trace's file.
   const std::string& code = run.gen;
-  EXPECT_NE(code.find("HW_FP_STACK_TOP=7, HW_FP_STACK_BOTTOM=0, N_FP_CACHE_REG=7"), std::string::npos);
-  EXPECT_NE(code.find("REG: _flush_fp_regs"), std::string::npos);
-  // A dump line of a dirty cached double: the status letters U u a h v l d.
-  bool dirty = false;
-  for (size_t at = code.find("  freg["); at != std::string::npos && !dirty; at = code.find("  freg[", at + 1)) {
-    const std::string letters = code.substr(at + 11, 10);
-    dirty = letters[0] == 'U' && letters[6] == 'd' && code.compare(at + 24, 3, "[LD") == 0;
+  const std::string record = "===[reg_info] fp register dump ====\n";
+  size_t records = 0;
+  for (size_t at = code.find(record); at != std::string::npos; at = code.find(record, at + 1), ++records) {
+    const size_t line = at + record.size();
+    EXPECT_EQ(code.compare(line, code.find('\n', line) - line, "HW_FP_STACK_TOP=0, HW_FP_STACK_BOTTOM=0, N_FP_CACHE_REG=0"),
+              0)
+        << code.substr(line, 80);
   }
-  EXPECT_TRUE(dirty);
+  EXPECT_GT(records, 0u);
+  // The loop's doubles are in its record's local table all the same.
+  EXPECT_NE(code.find("  flocal["), std::string::npos);
+  for (size_t at = code.find("  freg["); at != std::string::npos; at = code.find("  freg[", at + 1))
+    EXPECT_NE(code.compare(at + 24, 2, "[L"), 0) << code.substr(at, 40);
   EXPECT_EQ(code.find("Start compilation FpChecks/swapped"), std::string::npos);
 }
 

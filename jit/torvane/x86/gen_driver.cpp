@@ -447,6 +447,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   st.clinit_done = &clinitDone;
   st.est_code_size = blockSizes;
   st.md = &md;
+  st.fp_locals_in_frame = true;
   md.exc_jump_next = excJumps;
   test_and_throw_records checkRecords;
   checkRecords.first = checks;

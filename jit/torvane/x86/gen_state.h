@@ -240,6 +240,12 @@ struct instgenattribute : register_state, pass_trace_state {
   int32_t cs_inst_count = 0;
   // Per block: the bytes pass 1 counted while the block was generated.
   int32_t* est_code_size = nullptr;
+  // The float generators keep floating-point locals in their frame slots
+  // between quadruples (the x87 stack holds the operand stack's values
+  // only), so a block's default record maps no local or constant onto the
+  // x87 stack: each would be loaded at the block's entry only to be stored
+  // back and given up by the first floating-point operation.
+  bool fp_locals_in_frame = false;
 };
 
 inline bool is_CS_scope(const instgenattribute* st) { return (st->flags & IATTR_CS_SCOPE) != 0; }

@@ -326,6 +326,7 @@ void setup_local_map(instgenattribute* st, int bbidx, register_info* r) {
   c.tileOutsideLoop = tile && !validLoop;
   c.dirty = (bb->n_bwd_entry == 1 || (bb->attr & BBATTR_IN_TRY_REGION)) ? reg_flags(0) : reg_flags(RF_DIRTY);
   c.budget = r->n_fp_cache_reg < NUMBER_OF_FP_WORK_REG ? r->n_fp_cache_reg : NUMBER_OF_FP_WORK_REG;
+  if (st->fp_locals_in_frame) c.budget = 0;
   int frdx = mapFpLocals(st, bbidx, r, fpThreshold, liveSet, c);
   if (loop) frdx = mapLoopConstants(st, bbidx, r, loop, frdx, c.budget);
   for (int k = 0; k < frdx / 2; ++k) swap_freg_entries(r, k, frdx - 1 - k, 1);
