@@ -98,6 +98,8 @@ public:
   long itemCount() const { return itemCount_; }
   long groupCount() const { return groupCount_; }
   const std::vector<GraphDatum>& shownData() const { return shown_; }
+  // The point the data operations address.
+  const GraphDatum& currentDatum() const { return current_; }
 
   // Colour areas 1 .. 10 (a chart's defaults, or the colours set).
   IColor colour(unsigned long area) const;

@@ -26,6 +26,7 @@ std::vector<Shot> calendarShots();
 std::vector<Shot> pictureShots();
 std::vector<Shot> subfileShots();
 std::vector<Shot> gridShots();
+std::vector<Shot> windowShots();
 
 // The forms besides OUTDIR. Each writes its answer on standard output (a
 // refusal on standard error) and returns the program's status.
