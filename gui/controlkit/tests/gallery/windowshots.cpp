@@ -1,10 +1,12 @@
 // The calendar and the chart as windows: a month with active dates (texts,
-// rectangles, one colour set) after a click on a day, and a bar chart whose
-// bar under a click became the current point and is highlighted.
+// rectangles, one colour set) after a click on a day, and a bar chart with a
+// colour per group whose bar under a click became the current point and is
+// highlighted.
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 
 #include "gui/controlkit/calendar/calendargeometry.h"
@@ -71,6 +73,9 @@ QImage chartWithClickedBar() {
     }
   }
   g.constructGraph();
+  // Each group its own colour, the same on every run.
+  std::srand(5);
+  g.generateEqualGroupColours();
   // The observer's way: a click, then the point under it made current and highlighted.
   IGraphicContext measure;
   for (const controlkit::GraphDatum& d : g.shownData())
