@@ -56,6 +56,9 @@ public:
   void setCustomized(int custom, int foreground);
   // The face inside the 3-pixel edge, one pixel down and right when pushed.
   static IRectangle textRect(const ISize& button, bool pushed);
+  // Where the overlay draws the focus rectangle while the button has the
+  // focus: the overlay less 1 pixel, one pixel up and left when pushed.
+  static IRectangle focusRect(const ISize& overlay, bool pushed);
   void adjustRects();
 
   IStaticText* overlayText() const { return overlayText_.get(); }
@@ -69,11 +72,13 @@ protected:
   bool defaultProcessing(IEvent& event) override;
 
 private:
+  friend class OverlayFocusPainter;
   void postFontUpdate();
   void updateTextFont();
   void removeOverlay();
   std::unique_ptr<IStaticText> overlayText_;
   std::unique_ptr<IWindow> overlayCanvas_;
+  std::unique_ptr<IHandler> focusPainter_;
   int customForeground_ = 0, customBackground_ = 0, customFont_ = 0;
   IColor plainBackground_{IColor::paleGray}, plainForeground_{IColor::black};
   bool fontUpdatePending_ = false;

@@ -299,4 +299,38 @@ TEST(ColourPushButton, OverlayComesWithTheFirstColourAndGoesWithTheLast) {
   EXPECT_EQ(ColourPushButton::textRect(ISize(20, 10), true), IRectangle(4, 4, 18, 8));
 }
 
+TEST(ColourPushButton, TheOverlayDrawsTheFocusRectangleWhileTheButtonHasTheFocus) {
+  IFrameWindow frame(IString("focus"), 1);
+  ColourPushButton button(4, &frame, &frame, IRectangle(0, 0, 80, 30), IString("Press"));
+  ICheckBox other(5, &frame, &frame, IRectangle(0, 40, 80, 60));
+  frame.show();
+  button.setBackgroundColor(IColor(255, 255, 255));
+  ASSERT_NE(button.overlayCanvas(), nullptr);
+  QWidget* canvas = button.overlayCanvas()->impl().widget;
+  // Dark pixels on the rectangle's top edge, the overlay text white below.
+  const auto darkOnTopEdge = [&] {
+    QApplication::processEvents();
+    const QImage shot = canvas->grab().toImage();
+    int dark = 0;
+    for (int x = 1; x < shot.width() - 1; ++x) dark += qGray(shot.pixel(x, 1)) < 100;
+    return dark;
+  };
+  frame.impl().widget->activateWindow();
+  button.setFocus();
+  ASSERT_TRUE(IApplication::current().waitUntil([&] { return button.hasFocus(); }, 2000));
+  EXPECT_GT(darkOnTopEdge(), 10);
+  other.setFocus();
+  ASSERT_TRUE(IApplication::current().waitUntil([&] { return other.hasFocus(); }, 2000));
+  EXPECT_EQ(darkOnTopEdge(), 0);
+
+  const struct {
+    ISize overlay;
+    bool pushed;
+    IRectangle rect;
+  } cases[] = {{ISize(74, 24), false, IRectangle(1, 1, 73, 23)},
+               {ISize(74, 24), true, IRectangle(0, 0, 72, 22)},
+               {ISize(2, 24), false, IRectangle()}};
+  for (const auto& c : cases) EXPECT_EQ(ColourPushButton::focusRect(c.overlay, c.pushed), c.rect);
+}
+
 }  // namespace
