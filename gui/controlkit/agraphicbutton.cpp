@@ -62,6 +62,15 @@ int AGraphicPushButton::setFileName(const IString& name) {
   return result;
 }
 
+int AGraphicPushButton::setFileName(unsigned long id, const IString& name) {
+  QImage picture = loadPictureResource(PictureResource::icon, id);
+  if (picture.isNull()) picture = loadPictureResource(PictureResource::bitmap, id);
+  if (picture.isNull()) return setFileName(name);
+  setGraphic(picture);
+  sizeToGraphic();
+  return 1;
+}
+
 void AGraphicPushButton::sizeToGraphic() {
   graphicPosition_ = centred(size(), ISize(graphic_.width(), graphic_.height()));
 }

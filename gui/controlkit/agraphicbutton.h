@@ -19,6 +19,9 @@ public:
   AGraphicPushButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect);
   // 1 when a picture was set; an empty name clears the picture (0).
   int setFileName(const IString& name);
+  // The icon resource `id` of the user resource library, else its bitmap
+  // resource `id`, else the file `name`.
+  int setFileName(unsigned long id, const IString& name);
   // Centres the picture in the button, never above or left of its corner.
   void sizeToGraphic();
   const IString& filename() const { return fileName_; }
