@@ -38,6 +38,9 @@ int showPicture(const std::string& file, const std::string& out);
 // Shows the customers' subfile in a grid window until it is closed, then
 // prints the records and those the user changed.
 int showGrid();
+// Shows September 1999 in a calendar window until it is closed, printing
+// what the calendar tells its owner, then the selected date.
+int showCalendar();
 
 // Writes a picture as PNG through the tool set's one writer; false (with a
 // message on standard error) when it cannot be written.

@@ -3,9 +3,11 @@
 // colour per group whose bar under a click became the current point and is
 // highlighted.
 #include <QApplication>
+#include <QTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "gui/controlkit/chart/chartwindow.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/windowimpl.h"
 
 namespace gallery {
@@ -85,7 +88,56 @@ QImage chartWithClickedBar() {
   return grabOf(chart);
 }
 
+// Prints what the calendar tells its owner and the events it posts.
+struct PrintingClient : controlkit::CalendarClient {
+  static std::string text(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
+  void dateChosen(const QDate& d, int byKeyboard) override {
+    std::printf("chosen %s %d\n", text(d).c_str(), byKeyboard);
+    std::fflush(stdout);
+  }
+  void monthChosen(int year, int month) override {
+    std::printf("month chosen %d %d\n", year, month);
+    std::fflush(stdout);
+  }
+};
+
+struct CalendarEvents : IHandler {
+  bool dispatchHandlerEvent(IEvent& e) override {
+    if (e.eventId() == IMessageId::close) QApplication::quit();
+    if (e.eventId() == controlkit::CalendarEvent::monthChanged || e.eventId() == controlkit::CalendarEvent::yearChanged)
+      std::printf("posted %lu\n", e.eventId());
+    return false;
+  }
+};
+
 }  // namespace
+
+int showCalendar() {
+  IFrameWindow frame(IString("Calendar"), 1);
+  frame.sizeTo(ISize(400, 320));
+  PrintingClient client;
+  // September 1999, weeks from Sunday, with month arrows; today the 14th.
+  controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 380, 280), 0x2000 | 0x4000 | 0x10, &client,
+                                      QDate(1999, 9, 30), QDate(1999, 9, 14));
+  frame.setClient(&calendar);
+  calendar.setObjectName("calendar");
+  calendar.setDateTipText("Dentist", QDate(1999, 9, 9));
+  CalendarEvents events;
+  events.handleEventsFor(&frame);
+  events.handleEventsFor(&calendar);
+  frame.show();
+  // Where a script clicks: the grid's corner and a square's size.
+  QTimer::singleShot(0, [&] {
+    std::printf("grid %ld %ld box %ld %ld first %ld\n", calendar.canvas().origin().x(), calendar.canvas().origin().y(),
+                calendar.canvas().boxSize().width(), calendar.canvas().boxSize().height(), calendar.minIndex());
+    std::fflush(stdout);
+  });
+  QApplication::exec();
+  events.stopHandlingEventsFor(&calendar);
+  events.stopHandlingEventsFor(&frame);
+  std::printf("selected %s\n", PrintingClient::text(calendar.currentDate()).c_str());
+  return 0;
+}
 
 std::vector<Shot> windowShots() {
   return {
