@@ -1,5 +1,6 @@
 #include "gui/controlkit/calendar/calendarwindow.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWidget>
@@ -58,6 +59,10 @@ public:
         IMouseClickEvent m(e);
         return calendar_.mouseClicked(m);
       }
+      case IMessageId::command: {
+        IControlEvent c(e);
+        return c.notificationCode() == IControlEvent::select && calendar_.selected(c);
+      }
       default:
         return false;
     }
@@ -115,6 +120,46 @@ CalendarWindow::CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner
   static_cast<CalendarWidget*>(ownWidget())->calendar = this;
   handler_ = std::make_unique<CalendarHandler>(*this);
   handler_->handleEventsFor(this);
+  if (attributes & cal::kComboBoxes) createComboBoxes();
+}
+
+void CalendarWindow::createComboBoxes() {
+  const long w = size().width();
+  monthCombo_ = std::make_unique<IComboBox>(monthComboId, this, this, IRectangle(2, 2, 112, 26),
+                                            IComboBox::readOnlyDropDown);
+  yearCombo_ = std::make_unique<IComboBox>(yearComboId, this, this, IRectangle(std::max(w - 82, 114L), 2, std::max(w - 2, 194L), 26),
+                                           IComboBox::readOnlyDropDown);
+  const QLocale locale;
+  for (int m = 1; m <= 12; ++m)
+    monthCombo_->addAsLast(IString(locale.monthName(m).toStdString().c_str()));
+  for (int y = 1900; y <= 2100; ++y) yearCombo_->addAsLast(IString(std::to_string(y).c_str()));
+  syncComboBoxes();
+  monthCombo_->show();
+  yearCombo_->show();
+}
+
+void CalendarWindow::syncComboBoxes() {
+  if (monthCombo_ && monthCombo_->selection() != unsigned(month())) monthCombo_->select(unsigned(month()));
+  if (yearCombo_ && calendarNumber(std::string(yearCombo_->text().c_str())) != year() && year() >= 1900 &&
+      year() <= 2100)
+    yearCombo_->select(unsigned(year() - 1900));
+}
+
+bool CalendarWindow::selected(IControlEvent& e) {
+  if (e.controlId() == monthComboId && monthCombo_) {
+    const unsigned long entry = monthCombo_->selection();
+    if (entry != IBaseListControl::notFound && long(entry) != month()) {
+      setmonth(int(entry));
+      postEvent(CalendarEvent::monthChanged);
+    }
+  } else if (e.controlId() == yearComboId && yearCombo_) {
+    const long y = calendarNumber(std::string(yearCombo_->text().c_str()));
+    if (y != year()) {
+      setyear(int(y));
+      postEvent(CalendarEvent::yearChanged);
+    }
+  }
+  return false;
 }
 
 CalendarWindow::~CalendarWindow() {
@@ -134,6 +179,7 @@ void CalendarWindow::setmonth(int m) {
   if (m == month() || m < 0 || m > 11) return;
   if (client_ && !client_->allowMonthChange(month() + 1, m + 1, year())) return;
   canvas_->setDate(year(), m + 1, canvas_->day());
+  syncComboBoxes();
   changed();
   noticeSelection();
 }
@@ -142,6 +188,7 @@ void CalendarWindow::setyear(int y) {
   if (y == year()) return;
   if (client_ && !client_->allowYearChange(year(), y)) return;
   canvas_->setDate(y, canvas_->month(), canvas_->day());
+  syncComboBoxes();
   changed();
   noticeSelection();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/controlkit/calendar/datecanvas.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/istring.h"
@@ -96,6 +97,13 @@ public:
   bool virtualKeyPress(IKeyboardEvent& event);
   bool mouseClicked(IMouseClickEvent& event);
   bool mouseMoved(IMouseEvent& event);
+  // A choice in the month (id 150) or the year (id 151) combo box shows
+  // that month or year; never consumed.
+  bool selected(IControlEvent& event);
+  static constexpr unsigned long monthComboId = 150, yearComboId = 151;
+  // With the combo-box style: the month's names, and the years from 1900.
+  IComboBox* monthCombo() const { return monthCombo_.get(); }
+  IComboBox* yearCombo() const { return yearCombo_.get(); }
 
   // Active dates.
   void setDateText(const IString& text, const QDate& date);
@@ -142,6 +150,8 @@ public:
 private:
   void changed();
   void noticeSelection();
+  void createComboBoxes();
+  void syncComboBoxes();
   IRectangle squareRectOf(long square) const;
   const DateInfo* activeDate(const QDate& date) const;
 
@@ -150,6 +160,7 @@ private:
   std::map<QDate, DateInfo> activeDates_;
   std::map<unsigned long, IColor> colours_;
   std::vector<Tool> tools_;
+  std::unique_ptr<IComboBox> monthCombo_, yearCombo_;
   std::unique_ptr<IHandler> handler_;
 };
 

@@ -102,6 +102,7 @@ protected:
   std::unique_ptr<CalendarWindow> calendar;
 
   void make(unsigned long attributes, const QDate& shown) {
+    calendar.reset();  // before the frame that holds it
     frame = std::make_unique<IFrameWindow>(IString("calendar"), 1);
     frame->sizeTo(ISize(420, 340));
     calendar = std::make_unique<CalendarWindow>(7, frame.get(), frame.get(), IRectangle(0, 0, 360, 280), attributes,
@@ -233,6 +234,31 @@ TEST_F(CalendarWindowTest, ArrowsAndPagingTurnTheMonthAndPostItsEvents) {
   calendar->setmonth(3);
   EXPECT_EQ(calendar->month(), 3);
   EXPECT_TRUE(postedEvents().empty());
+}
+
+TEST_F(CalendarWindowTest, TheComboBoxesChooseAndFollowTheMonthAndYear) {
+  make(cal::kComboBoxes, QDate(1999, 9, 30));
+  ASSERT_NE(calendar->monthCombo(), nullptr);
+  ASSERT_NE(calendar->yearCombo(), nullptr);
+  EXPECT_EQ(calendar->monthCombo()->selection(), 8u);
+  EXPECT_EQ(calendar->yearCombo()->text().str(), "1999");
+
+  calendar->monthCombo()->select(1);  // as the user chooses February
+  EXPECT_EQ(calendar->currentDate(), QDate(1999, 2, 28));
+  EXPECT_EQ(postedEvents(), std::vector<unsigned long>{2051});
+  calendar->yearCombo()->select(2000 - 1900);
+  EXPECT_EQ(calendar->year(), 2000);
+  EXPECT_EQ(postedEvents(), std::vector<unsigned long>{2052});
+
+  // Turning the month moves the combo boxes along, without events of theirs.
+  calendar->setmonth(11);
+  calendar->nextMonth();
+  EXPECT_EQ(calendar->monthCombo()->selection(), 0u);
+  EXPECT_EQ(calendar->yearCombo()->text().str(), "2001");
+  EXPECT_EQ(postedEvents(), (std::vector<unsigned long>{2051, 2052}));
+  // Without the style there are none.
+  make(0, QDate(1999, 9, 30));
+  EXPECT_EQ(calendar->monthCombo(), nullptr);
 }
 
 TEST_F(CalendarWindowTest, ActiveDatesFromSettersAndFromText) {
