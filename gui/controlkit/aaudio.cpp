@@ -1,6 +1,8 @@
 #include "gui/controlkit/aaudio.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <filesystem>
 
 #include "gui/controlkit/picturefile.h"
@@ -12,11 +14,130 @@ namespace {
 const char* const kExtensions[] = {".wav", ".mid", ".avi", ".mpg", ".mov", ".dat"};
 }
 
-AAudio::AAudio(unsigned long, IWindow*, IWindow*, int, const IRectangle& rect)
-    : x_(rect.minX()), y_(rect.minY()), width_(rect.width()), height_(rect.height()) {}
+// ---- player ---------------------------------------------------------------------
+
+namespace {
+
+// The player's commands and its clock.
+class PlayerHandler : public IHandler {
+public:
+  PlayerHandler(AAudio& audio, AAudioPlayer& player) : audio_(audio), player_(player) {}
+  bool dispatchHandlerEvent(IEvent& e) override {
+    if (e.eventId() == IMessageId::timer) {
+      player_.updateStatus();
+      return true;
+    }
+    if (e.eventId() != IMessageId::command) return false;
+    switch (ICommandEvent(e).commandId()) {
+      case AAudioPlayer::playId: audio_.play(); break;
+      case AAudioPlayer::pauseId: audio_.pause(); break;
+      case AAudioPlayer::stopId: audio_.stop(); break;
+      default: return false;
+    }
+    player_.updateStatus();
+    return true;
+  }
+
+private:
+  AAudio& audio_;
+  AAudioPlayer& player_;
+};
+
+constexpr unsigned long kPlayerClock = 1;
+constexpr long kButtonWidth = 56, kBarHeight = 26;
+
+std::string minutes(unsigned long milliseconds) {
+  const unsigned long seconds = milliseconds / 1000;
+  const std::string s = std::to_string(seconds % 60);
+  return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" + s : s);
+}
+
+std::string modeName(unsigned long mode) {
+  switch (mode) {
+    case MediaMode::stopped: return "stopped";
+    case MediaMode::playing: return "playing";
+    case MediaMode::recording: return "recording";
+    case MediaMode::seeking: return "seeking";
+    case MediaMode::paused: return "paused";
+    case MediaMode::open: return "open";
+    default: return "not ready";
+  }
+}
+
+}  // namespace
+
+AAudioPlayer::AAudioPlayer(AAudio& audio, IWindow* parent, const IRectangle& rect)
+    : IWindow(0, parent, nullptr, rect), audio_(audio) {
+  play_ = std::make_unique<IPushButton>(playId, this, this, IRectangle(), IString("Play"));
+  pause_ = std::make_unique<IPushButton>(pauseId, this, this, IRectangle(), IString("Pause"));
+  stop_ = std::make_unique<IPushButton>(stopId, this, this, IRectangle(), IString("Stop"));
+  status_ = std::make_unique<IStaticText>(statusId, this, this);
+  handler_ = std::make_unique<PlayerHandler>(audio, *this);
+  handler_->handleEventsFor(this);
+  layout();
+  updateStatus();
+  startTimer(kPlayerClock, 250);
+}
+
+AAudioPlayer::~AAudioPlayer() {
+  stopTimer(kPlayerClock);
+  handler_->stopHandlingEventsFor(this);
+}
+
+IPushButton& AAudioPlayer::button(unsigned long id) const {
+  return id == playId ? *play_ : id == pauseId ? *pause_ : *stop_;
+}
+
+void AAudioPlayer::layout() {
+  const ISize s = size();
+  long x = 2;
+  for (IPushButton* b : {play_.get(), pause_.get(), stop_.get()}) {
+    b->moveSizeTo(IRectangle(x, 2, x + kButtonWidth, 2 + kBarHeight - 4));
+    b->show();
+    x += kButtonWidth + 2;
+  }
+  status_->moveSizeTo(IRectangle(x + 4, 2, std::max(x + 4, s.width() - 2), 2 + kBarHeight - 4));
+  status_->show();
+}
+
+void AAudioPlayer::updateStatus() {
+  const MediaDevice* d = audio_.device();
+  const std::string name = std::filesystem::path(std::string(audio_.filename().c_str())).filename().string();
+  status_->setText(IString(statusText(name, d ? d->mode() : MediaMode::notReady, audio_.queryPosition(),
+                                      audio_.length())
+                               .c_str()));
+}
+
+std::string AAudioPlayer::statusText(const std::string& name, unsigned long mode, unsigned long position,
+                                     unsigned long length) {
+  return name + " - " + modeName(mode) + " - " + minutes(position) + " / " + minutes(length);
+}
+
+// ---- control ----------------------------------------------------------------------
+
+AAudio::AAudio(unsigned long, IWindow* parent, IWindow*, int, const IRectangle& rect)
+    : parent_(parent), x_(rect.minX()), y_(rect.minY()), width_(rect.width()), height_(rect.height()) {}
 
 AAudio::~AAudio() {
+  player_.reset();
   if (device_) device_->close();
+}
+
+void AAudio::placePlayer() {
+  // The player is made again for its new place: in the parent at the
+  // control's rectangle, or floating where it was last seen.
+  if (player_ && playerFloating_) floatingRect_ = player_->rect();
+  player_.reset();
+  playerFloating_ = !inPlace_ || !parent_;
+  if (playerFloating_) {
+    if (floatingRect_.width() <= 0)
+      floatingRect_ = IRectangle(IPoint(100, 100), ISize(std::max(width_, 360L), long(kBarHeight) + 4));
+    player_ = std::make_unique<AAudioPlayer>(*this, IWindow::desktopWindow(), floatingRect_);
+    player_->setText(fileName_);
+  } else {
+    player_ = std::make_unique<AAudioPlayer>(*this, parent_, inplaceRect());
+  }
+  player_->show(panel_ != 0);
 }
 
 int AAudio::mediaTypeOf(const std::string& name) {
@@ -52,6 +173,9 @@ int AAudio::setFilename(const IString& name) {
   setInplace(inPlace_);
   setPanelEnabled(panel_);
   fileName_ = IString(path);
+  if (!player_) placePlayer();
+  if (playerFloating_) player_->setText(fileName_);
+  player_->updateStatus();
   return result;
 }
 
@@ -127,12 +251,15 @@ void AAudio::setInplace(int flag) {
     }
     if (!flag) savedPanel_ = panel_;
   }
+  const int before = inPlace_;
   inPlace_ = flag ? 1 : 0;
+  if (player_ && before != inPlace_) placePlayer();
 }
 
 void AAudio::setPanelEnabled(int flag) {
   panel_ = flag ? 1 : 0;
   if (device_) device_->show(panel_ != 0);
+  if (player_) player_->show(panel_ != 0);
 }
 
 }  // namespace controlkit

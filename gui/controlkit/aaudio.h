@@ -5,12 +5,42 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "gui/controlkit/mediadevice.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
 namespace controlkit {
+
+class AAudio;
+
+// The audio control's player: a play bar of Play, Pause and Stop and a line
+// with the file's name, the mode and the position, which follows the
+// device while the player lives. It floats as a window of its own, titled
+// with the file's name, or sits in place in the control's parent.
+class PLAT_EXPORT AAudioPlayer : public IWindow {
+public:
+  static constexpr unsigned long playId = 1, pauseId = 2, stopId = 3, statusId = 4;
+  AAudioPlayer(AAudio& audio, IWindow* parent, const IRectangle& rect);
+  ~AAudioPlayer() override;
+  IPushButton& button(unsigned long id) const;
+  IStaticText& status() const { return *status_; }
+  // Reads the device's mode and position into the status line.
+  void updateStatus();
+  // "name - mode - m:ss / m:ss".
+  static std::string statusText(const std::string& name, unsigned long mode, unsigned long position,
+                                unsigned long length);
+
+private:
+  void layout();
+  AAudio& audio_;
+  std::unique_ptr<IPushButton> play_, pause_, stop_;
+  std::unique_ptr<IStaticText> status_;
+  std::unique_ptr<IHandler> handler_;
+};
 
 class PLAT_EXPORT AAudio {
 public:
@@ -47,6 +77,8 @@ public:
   IRectangle inplaceRect() const { return IRectangle(x_, y_, x_ + width_, y_ + height_); }
 
   MediaDevice* device() const { return device_.get(); }
+  // The player, made with the first file; null before.
+  AAudioPlayer* player() const { return player_.get(); }
   // The media type of a name: its index in the extension list, else -1.
   static int mediaTypeOf(const std::string& name);
   // Mixer values (0 to 65535) and per cent, rounded to the nearest.
@@ -54,7 +86,12 @@ public:
   static unsigned long mixerOfPercent(unsigned long percent);
 
 private:
+  void placePlayer();
   MediaType lineType() const;
+  IWindow* parent_;
+  std::unique_ptr<AAudioPlayer> player_;
+  IRectangle floatingRect_;
+  bool playerFloating_ = true;
   IString fileName_;
   int mediaType_ = -1;
   std::unique_ptr<MediaDevice> device_;

@@ -47,6 +47,17 @@ ACanvas::ACanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRecta
 
 ACanvas& ACanvas::setFileName(const IString& name) {
   fileName_ = name;
+  resourcePicture_ = QImage();
+  refresh();
+  return *this;
+}
+
+ACanvas& ACanvas::setFileName(unsigned long id, const IString& name) {
+  QImage picture = loadPictureResource(PictureResource::bitmap, id);
+  if (picture.isNull()) picture = loadPictureResource(PictureResource::icon, id);
+  if (picture.isNull()) return setFileName(name);
+  fileName_ = name;
+  resourcePicture_ = picture;
   refresh();
   return *this;
 }
@@ -59,11 +70,14 @@ ACanvas& ACanvas::enableTiling(int flag) {
 
 bool ACanvas::paintPicture(void* painterPointer) {
   tiles_.clear();
-  const std::string name = std::string(IString::strip(fileName_).c_str());
-  if (name.empty()) return false;
-  const std::string path = resolvePicturePath(name);
-  QImage picture = loadBitmapFile(path);
-  if (picture.isNull()) picture = loadIconFile(path);
+  QImage picture = resourcePicture_;
+  if (picture.isNull()) {
+    const std::string name = std::string(IString::strip(fileName_).c_str());
+    if (name.empty()) return false;
+    const std::string path = resolvePicturePath(name);
+    picture = loadBitmapFile(path);
+    if (picture.isNull()) picture = loadIconFile(path);
+  }
   if (picture.isNull()) return false;
   tiles_ = canvasTiles(size(), ISize(picture.width(), picture.height()), tiling_ != 0);
   auto& painter = *static_cast<QPainter*>(painterPointer);

@@ -21,6 +21,9 @@ public:
   ACanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, const IString& fileName);
   // Stores the name and repaints; the picture is loaded when painting.
   ACanvas& setFileName(const IString& name);
+  // The bitmap resource `id` of the user resource library, else its icon
+  // resource `id`, else the file `name`.
+  ACanvas& setFileName(unsigned long id, const IString& name);
   ACanvas& enableTiling(int flag);
   IString fileName() const { return fileName_; }
   int isTiling() const { return tiling_; }
@@ -32,6 +35,7 @@ public:
 private:
   std::vector<IRectangle> tiles_;
   IString fileName_;
+  QImage resourcePicture_;  // a picture resource shown in place of the file
   int tiling_ = 0;
 };
 

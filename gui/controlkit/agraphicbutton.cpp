@@ -62,6 +62,15 @@ int AGraphicPushButton::setFileName(const IString& name) {
   return result;
 }
 
+int AGraphicPushButton::setFileName(unsigned long id, const IString& name) {
+  QImage picture = loadPictureResource(PictureResource::icon, id);
+  if (picture.isNull()) picture = loadPictureResource(PictureResource::bitmap, id);
+  if (picture.isNull()) return setFileName(name);
+  setGraphic(picture);
+  sizeToGraphic();
+  return 1;
+}
+
 void AGraphicPushButton::sizeToGraphic() {
   graphicPosition_ = centred(size(), ISize(graphic_.width(), graphic_.height()));
 }
@@ -85,6 +94,36 @@ IRectangle ColourPushButton::textRect(const ISize& button, bool pushed) {
   return IRectangle(3 + d, 3 + d, button.width() - 3 + d, button.height() - 3 + d);
 }
 
+IRectangle ColourPushButton::focusRect(const ISize& overlay, bool pushed) {
+  if (overlay.width() <= 2 || overlay.height() <= 2) return IRectangle();
+  const long d = pushed ? -1 : 0;
+  return IRectangle(1 + d, 1 + d, overlay.width() - 1 + d, overlay.height() - 1 + d);
+}
+
+// Draws the focus rectangle on the overlay while the button has the focus,
+// and has the overlay drawn again when the button gains or loses it.
+class OverlayFocusPainter : public IHandler {
+public:
+  explicit OverlayFocusPainter(ColourPushButton& button) : button_(button) {}
+  bool dispatchHandlerEvent(IEvent& e) override {
+    IWindow* canvas = button_.overlayCanvas_.get();
+    if (e.window() == canvas && e.eventId() == IMessageId::paint) {
+      if (button_.hasFocus()) {
+        IPaintEvent paint(e);
+        paint.drawFocusRectangle(ColourPushButton::focusRect(canvas->size(), buttonOf(&button_)->isDown()));
+      }
+      return true;
+    }
+    if (e.window() == &button_ && canvas &&
+        (e.eventId() == IMessageId::setFocus || e.eventId() == IMessageId::killFocus))
+      canvas->refresh();
+    return false;
+  }
+
+private:
+  ColourPushButton& button_;
+};
+
 void ColourPushButton::setCustomized(int custom, int foreground) {
   int& flag = foreground ? customForeground_ : customBackground_;
   if (flag == custom) return;
@@ -99,6 +138,9 @@ void ColourPushButton::setCustomized(int custom, int foreground) {
     overlayCanvas_ = std::make_unique<IWindow>(0, this, this, textRect(size(), false));
     overlayCanvas_->impl().widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlayCanvas_->show();
+    focusPainter_ = std::make_unique<OverlayFocusPainter>(*this);
+    focusPainter_->handleEventsFor(overlayCanvas_.get());
+    focusPainter_->handleEventsFor(this);
     handleEventsFor(this);
     postFontUpdate();
   }
@@ -110,8 +152,11 @@ void ColourPushButton::setCustomized(int custom, int foreground) {
 void ColourPushButton::removeOverlay() {
   if (!overlayText_) return;
   stopHandlingEventsFor(this);
+  focusPainter_->stopHandlingEventsFor(this);
+  focusPainter_->stopHandlingEventsFor(overlayCanvas_.get());
   overlayText_.reset();
   overlayCanvas_.reset();
+  focusPainter_.reset();
 }
 
 ColourPushButton& ColourPushButton::setBackgroundColor(const IColor& colour) {

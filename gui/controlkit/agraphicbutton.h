@@ -19,6 +19,9 @@ public:
   AGraphicPushButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect);
   // 1 when a picture was set; an empty name clears the picture (0).
   int setFileName(const IString& name);
+  // The icon resource `id` of the user resource library, else its bitmap
+  // resource `id`, else the file `name`.
+  int setFileName(unsigned long id, const IString& name);
   // Centres the picture in the button, never above or left of its corner.
   void sizeToGraphic();
   const IString& filename() const { return fileName_; }
@@ -56,6 +59,9 @@ public:
   void setCustomized(int custom, int foreground);
   // The face inside the 3-pixel edge, one pixel down and right when pushed.
   static IRectangle textRect(const ISize& button, bool pushed);
+  // Where the overlay draws the focus rectangle while the button has the
+  // focus: the overlay less 1 pixel, one pixel up and left when pushed.
+  static IRectangle focusRect(const ISize& overlay, bool pushed);
   void adjustRects();
 
   IStaticText* overlayText() const { return overlayText_.get(); }
@@ -69,11 +75,13 @@ protected:
   bool defaultProcessing(IEvent& event) override;
 
 private:
+  friend class OverlayFocusPainter;
   void postFontUpdate();
   void updateTextFont();
   void removeOverlay();
   std::unique_ptr<IStaticText> overlayText_;
   std::unique_ptr<IWindow> overlayCanvas_;
+  std::unique_ptr<IHandler> focusPainter_;
   int customForeground_ = 0, customBackground_ = 0, customFont_ = 0;
   IColor plainBackground_{IColor::paleGray}, plainForeground_{IColor::black};
   bool fontUpdatePending_ = false;

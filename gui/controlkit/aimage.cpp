@@ -215,6 +215,22 @@ int AImage::setFileName(const IString& name) {
   return result;
 }
 
+int AImage::setFileName(unsigned long id, const IString& name) {
+  const QImage bitmap = loadPictureResource(PictureResource::bitmap, id);
+  const QImage icon = bitmap.isNull() ? loadPictureResource(PictureResource::icon, id) : QImage();
+  if (bitmap.isNull() && icon.isNull()) return setFileName(name);
+  createViewPort();
+  if (!bitmap.isNull())
+    bitmapControl_ = std::make_unique<APictureWindow>(0, viewPort_.get(), bitmap);
+  else
+    iconControl_ = std::make_unique<APictureWindow>(iconControlId, viewPort_.get(), icon);
+  const QImage& shown = bitmap.isNull() ? icon : bitmap;
+  pictureWidth_ = shown.width();
+  pictureHeight_ = shown.height();
+  forceRepaint();
+  return 1;
+}
+
 void AImage::setMagnification(unsigned long percent, int sizeGiven, ISize room) {
   APictureWindow* shown = iconControl_ ? iconControl_.get() : bitmapControl_.get();
   if (!viewPort_ || !shown) return;

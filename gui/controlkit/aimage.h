@@ -49,6 +49,9 @@ public:
 
   // Loads and shows a picture; 1 when shown (or the name is empty), else 0.
   int setFileName(const IString& name);
+  // Shows the bitmap resource `id` of the user resource library, else its
+  // icon resource `id`, else the file `name`. The stored name stays.
+  int setFileName(unsigned long id, const IString& name);
 
   void enableBorder(int flag);
   void enableScaleToFit(int flag);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "gui/controlkit/picturefile.h"
+#include "platform/classlib/gui/iframe.h"
 #include "platform/win/filedata.h"
 #include "platform/win/paths.h"
 
@@ -162,21 +163,46 @@ std::string typeText(ocx::VarType type) {
   return "VARIANT";
 }
 
-AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect)
-    : IWindow(id, parent, owner, rect), id_(id), control_(ocx::Registry::instance().create(progId)) {
+AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect,
+                   OCXFrame* frame)
+    : IWindow(id, parent, owner, rect), id_(id), frame_(frame), control_(ocx::Registry::instance().create(progId)) {
   if (!control_) throw AOCXException("the control " + progId + " is not registered");
   OCXCenter& center = *OCXCenter::getOCXCenter();
   center.initializeOcxCenter();
-  const std::string state = center.partState(id);
-  if (!state.empty()) control_->load(state);
   window_ = control_->createWindow(this, IRectangle(IPoint(), rect.size()));
+  if (!frame_) {
+    IWindow* w = parent;
+    while (w && !dynamic_cast<IFrameWindow*>(w)) w = w->parent();
+    if (auto* frameWindow = dynamic_cast<IFrameWindow*>(w)) {
+      ownFrame_ = std::make_unique<OCXFrame>(frameWindow);
+      ownFrame_->setOCXFrameClient(frameWindow->client());
+      frame_ = ownFrame_.get();
+    }
+  }
+  document_ = std::make_unique<OCXDocument>(frame_, this);
+  if (document_->site()->isLoaded())
+    document_->loadObject();
+  else
+    document_->insertObject();
   center.ocxPartCreated(this);
 }
 
 AOCXPart::~AOCXPart() {
   OCXCenter& center = *OCXCenter::getOCXCenter();
   if (!storageDeleted_ && center.hasStorage()) saveObject();
+  if (frame_ && frame_->activePart() == this) frame_->setInPlaceActive(0, nullptr);
+  document_.reset();
   center.ocxPartRemoved(this);
+}
+
+void AOCXPart::activateControl() {
+  if (!document_ || !document_->site()) return;
+  OCXSite& site = *document_->site();
+  if (site.onInPlaceActivate()) site.onUIActivate();
+}
+
+void AOCXPart::deactivateControl() {
+  if (document_ && document_->site() && document_->site()->isInPlaceActive()) document_->site()->onInPlaceDeactivate();
 }
 
 std::vector<std::string> AOCXPart::propertyNames() const {

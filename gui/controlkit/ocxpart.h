@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/controlkit/ocxsite.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/ocx/ocxregistry.h"
 #include "platform/win/exports.h"
@@ -54,6 +55,7 @@ public:
   const std::vector<AOCXPart*>& parts() const { return parts_; }
   // A part's stored state; empty when it has none.
   std::string partState(unsigned long id) const;
+  bool hasPartState(unsigned long id) const { return states_.count(id) != 0; }
   void setPartState(unsigned long id, const std::string& state);
   void removePartState(unsigned long id);
 
@@ -75,10 +77,13 @@ PLAT_EXPORT std::string typeText(ocx::VarType type);
 
 class PLAT_EXPORT AOCXPart : public IWindow {
 public:
-  // Makes the control of the ProgID (or class id); loads its state from the
-  // project's storage when the part has one. Throws AOCXException for a
-  // control that is not registered.
-  AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect);
+  // Makes the control of the ProgID (or class id) in a document of its
+  // own; a part the project's storage has loads its state from there, a
+  // new one is written to it at once. The container frame is the one given,
+  // else one of the part's own for the frame window that holds it. Throws
+  // AOCXException for a control that is not registered.
+  AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect,
+           OCXFrame* frame = nullptr);
   ~AOCXPart() override;
 
   ocx::Control& control() const { return *control_; }
@@ -105,8 +110,19 @@ public:
   IWindow* controlWindow() const { return window_.get(); }
   unsigned long partId() const { return id_; }
 
+  // Null when the control could not take its stored state.
+  OCXDocument* document() const { return document_.get(); }
+  OCXFrame* containerFrame() const { return frame_; }
+  // Activates the control in place in the part's window, the frame's other
+  // part going inactive; deactivating hides it from the frame again.
+  void activateControl();
+  void deactivateControl();
+
 private:
   unsigned long id_;
+  std::unique_ptr<OCXFrame> ownFrame_;
+  OCXFrame* frame_ = nullptr;
+  std::unique_ptr<OCXDocument> document_;
   std::unique_ptr<ocx::Control> control_;
   std::unique_ptr<IWindow> window_;
   bool storageDeleted_ = false;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <jpeglib.h>
 
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/paths.h"
 
 namespace controlkit {
@@ -72,6 +74,19 @@ void putCmykScanlineToRgb(const unsigned char* source, unsigned int width, unsig
 
 QImage loadBitmapFile(const std::string& path) { return readAs(path, "bmp"); }
 QImage loadIconFile(const std::string& path) { return readAs(path, "ico"); }
+
+QImage loadPictureResource(PictureResource kind, unsigned long id) {
+  try {
+    const std::string& bytes = IApplication::current().userResourceLibrary().resource(
+        kind == PictureResource::bitmap ? plat::ResourceType::Bitmap : plat::ResourceType::Icon, id);
+    QImage picture;
+    picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()),
+                         kind == PictureResource::bitmap ? "bmp" : "ico");
+    return picture;
+  } catch (const IAccessError&) {
+    return QImage();
+  }
+}
 
 RgbPixels jpegFileToRgb(const std::string& path, std::string* message) {
   const auto fail = [&](const std::string& why) {

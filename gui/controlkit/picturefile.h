@@ -26,6 +26,12 @@ PLAT_EXPORT QImage loadBitmapFile(const std::string& path);
 // The first icon of an icon file; a null image when there is none.
 PLAT_EXPORT QImage loadIconFile(const std::string& path);
 
+// The bitmap or icon resource `id` of the application's user resource
+// library; a null image when there is no library, no such resource, or
+// bytes that are no picture of that kind.
+enum class PictureResource { bitmap, icon };
+PLAT_EXPORT QImage loadPictureResource(PictureResource kind, unsigned long id);
+
 // Decoded pixels: 3 bytes (R, G, B) a pixel, rows top-down without padding.
 struct PLAT_EXPORT RgbPixels {
   unsigned char* data = nullptr;  // malloc'ed; the caller frees it

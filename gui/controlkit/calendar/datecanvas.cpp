@@ -256,6 +256,11 @@ long DateCanvas::squareFromPos(const IPoint& p) const {
   return -1;
 }
 
+IRectangle DateCanvas::titleBox() const {
+  IGraphicContext gc;
+  return title_->boundingRect(gc);
+}
+
 bool DateCanvas::click(const IPoint& p) {
   const long square = squareFromPos(p);
   const long first = cal::minIndex(year_, month_, cal::weekStart(attributes_));
@@ -264,8 +269,7 @@ bool DateCanvas::click(const IPoint& p) {
     setDate(year_, month_, int(square - first + 1));
     return true;
   }
-  IGraphicContext gc;
-  if (title_->boundingRect(gc).contains(p)) return false;
+  if (titleBox().contains(p)) return false;
   for (size_t k = 0; k < arrowBoxes_.size(); ++k) {
     if (!arrowBoxes_[k].contains(p)) continue;
     switch (k) {

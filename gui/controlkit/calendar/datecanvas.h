@@ -33,6 +33,8 @@ public:
   ISize boxSize() const { return box_; }
   IPoint origin() const { return origin_; }
   IString titleText() const { return title_->text(); }
+  // The title line's bounding box.
+  IRectangle titleBox() const;
   const IGList& drawList() const { return drawList_; }
 
   // The square whose rectangle holds p (x0 <= x < x1, y0 <= y < y1), else

@@ -4,3 +4,4 @@
 
 #include "gui/controlkit/calendar/calendargeometry.h"
 #include "gui/controlkit/calendar/datecanvas.h"
+#include "gui/controlkit/calendar/calendarwindow.h"

@@ -237,8 +237,11 @@ void Graph::genDemoData() {
 }
 
 IColor Graph::colour(unsigned long area) const {
-  const auto set = colours_.find(area);
-  if (set != colours_.end()) return set->second;
+  if (!isColourDefault(area)) {
+    if (area == 9) return current_.fillColour;
+    const auto stored = colours_.find(area);
+    if (stored != colours_.end()) return stored->second;
+  }
   switch (area) {
     case 2:
     case 7: return kWindowBackground;
@@ -247,11 +250,88 @@ IColor Graph::colour(unsigned long area) const {
   }
 }
 
+bool Graph::isColourDefault(unsigned long area) const {
+  return area >= 1 && area <= 32 ? (colourDefaults_ >> (area - 1)) & 1 : false;
+}
+
+void Graph::setColourDefault(unsigned long area, int isDefault) {
+  if (area < 1 || area > 32) return;
+  const unsigned long bit = 1ul << (area - 1);
+  colourDefaults_ = isDefault ? colourDefaults_ | bit : colourDefaults_ & ~bit;
+}
+
 void Graph::setcolour(const IColor& c, unsigned long area) {
   if (area < 1 || area > 10) return;
+  setColourDefault(area, 0);
+  if (area == 9) {
+    setdatumFillColour(c);
+    return;
+  }
   colours_.insert_or_assign(area, c);
   constructGraphics();
   adjustLayout();
+}
+
+void Graph::resetColourToDefault(unsigned long area) {
+  if (area < 1 || area > 10) return;
+  const IColor old = colour(area);
+  setColourDefault(area, 1);
+  if (colour(area) == old) return;
+  constructGraphics();
+  adjustLayout();
+}
+
+void Graph::recolourDatum(GraphDatum& d, const IColor& fill, const IColor& line) {
+  d.fillColour = fill;
+  const IGraphicBundle b = datumBundle(d);
+  for (IGraphic* shape : {static_cast<IGraphic*>(d.bar), static_cast<IGraphic*>(d.slice),
+                          static_cast<IGraphic*>(d.legendSquare)})
+    if (shape) shape->setBundle(b);
+  if (d.segment) d.segment->setBundle(penBundle(line, 2));
+  if (d.marker) d.marker->setBundle(penBundle(line));
+}
+
+void Graph::generateEqualPointColours() {
+  if (itemCount_ == 0) return;
+  const std::vector<IColor> colours = fixupColours(size_t(itemCount_), colour(7));
+  for (GraphDatum& d : shown_)
+    if (d.item >= 1 && d.item <= itemCount_) recolourDatum(d, colours[size_t(d.item - 1)], colours[size_t(d.item - 1)]);
+}
+
+void Graph::generateEqualGroupColours() {
+  if (groupCount_ == 0) return;
+  const std::vector<IColor> colours = fixupColours(size_t(groupCount_), colour(7));
+  for (GraphDatum& d : shown_)
+    if (d.group >= 1 && d.group <= groupCount_) recolourDatum(d, colours[size_t(d.group - 1)], colours[size_t(d.group - 1)]);
+}
+
+std::vector<IColor> fixupColours(size_t n, const IColor& avoid) {
+  // A true-colour screen: steps through the colour cube from a random
+  // corner, each colour on a different axis than the last; a colour whose
+  // product with the avoided one is below a quarter step squared (close to
+  // it, or anything when black is avoided) is replaced by a random one.
+  std::vector<IColor> colours;
+  if (n == 0) return colours;
+  long root = 1;
+  while (size_t(root * root * root) < n) ++root;
+  const long step = 256 / root;
+  long rgb[3] = {std::rand() % 256, std::rand() % 256, std::rand() % 256};
+  const auto byte = [](long v) { return static_cast<unsigned char>(v); };
+  for (size_t i = 0; i < n; ++i) {
+    IColor c(byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
+    if (rgb[0] * avoid.redMix() + rgb[1] * avoid.greenMix() + rgb[2] * avoid.blueMix() < step * step / 4)
+      c = IColor(byte(std::rand() % 256), byte(std::rand() % 256), byte(std::rand() % 256));
+    colours.push_back(c);
+    long& axis = rgb[i % 3];
+    axis = (axis + step) % 256;
+  }
+  return colours;
+}
+
+IString colourToString(const IColor& c) {
+  return IString(("IColor( " + std::to_string(c.redMix()) + ", " + std::to_string(c.greenMix()) + ", " +
+                  std::to_string(c.blueMix()) + ")")
+                     .c_str());
 }
 
 void Graph::settitleText(const IString& text) {

@@ -98,10 +98,23 @@ public:
   long itemCount() const { return itemCount_; }
   long groupCount() const { return groupCount_; }
   const std::vector<GraphDatum>& shownData() const { return shown_; }
+  // The point the data operations address.
+  const GraphDatum& currentDatum() const { return current_; }
 
-  // Colour areas 1 .. 10 (a chart's defaults, or the colours set).
+  // Colour areas 1 .. 10: a default area has its area's default colour,
+  // any other the colour stored for it (area 9: the current point's fill).
+  // Setting a colour stores it and clears the area's default mark.
   IColor colour(unsigned long area) const;
   void setcolour(const IColor& colour, unsigned long area);
+  void resetColourToDefault(unsigned long area);
+  bool isColourDefault(unsigned long area) const;
+  // Only the mark; nothing is drawn again.
+  void setColourDefault(unsigned long area, int isDefault);
+  // Every item, or every group, its own colour, kept clear of the plot
+  // background: the fill of its points and the pen of their line segments
+  // and markers.
+  void generateEqualPointColours();
+  void generateEqualGroupColours();
 
   IString titleText() const { return title_->text(); }
   void settitleText(const IString& text);
@@ -142,6 +155,7 @@ private:
   void adjustHighLightSlice();
   std::vector<IRectangle> turnOnHighLight(bool on, bool points);
   GraphDatum& datumAt(long item, long group);
+  void recolourDatum(GraphDatum& d, const IColor& fill, const IColor& line);
   // Sets a field of the current datum and of the stored point it addresses.
   template <class T> void setCurrent(T GraphDatum::*field, const T& value) {
     current_.*field = value;
@@ -161,7 +175,8 @@ private:
   GraphDatum current_;
   bool newGraph_ = true;
   bool labelFlag_ = false;
-  std::map<unsigned long, IColor> colours_;  // areas whose colour was set
+  std::map<unsigned long, IColor> colours_;  // the colours stored for the areas
+  unsigned long colourDefaults_ = ~0ul;      // bit n-1: area n is default
 
   // The graphic tree. Owned lists are members of main_ through these
   // pointers; the main list owns everything.
@@ -198,5 +213,11 @@ private:
   IPoint plotOffset_;
   long xAxisPosition_ = 0;
 };
+
+// n distinct colours for a true-colour screen, kept clear of `avoid` (the
+// C library's rand() picks the corner of the colour cube they start from).
+PLAT_EXPORT std::vector<IColor> fixupColours(size_t n, const IColor& avoid);
+// "IColor( r, g, b)".
+PLAT_EXPORT IString colourToString(const IColor& colour);
 
 }  // namespace controlkit

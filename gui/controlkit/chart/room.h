@@ -6,3 +6,4 @@
 #include "gui/controlkit/chart/chartgeometry.h"
 #include "gui/controlkit/chart/ellipseinfo.h"
 #include "gui/controlkit/chart/graph.h"
+#include "gui/controlkit/chart/chartwindow.h"

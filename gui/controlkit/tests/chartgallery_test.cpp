@@ -30,7 +30,8 @@ TEST(ChartGallery, WritesEachCalendarAndChartPictureAtItsSize) {
   } want[] = {{"calendar-month", 360, 280},        {"calendar-selected", 360, 280},
               {"chart-bar", 480, 360},             {"chart-line", 480, 360},
               {"chart-linebar", 480, 360},         {"chart-pie", 480, 360},
-              {"chart-bar-highlighted", 480, 360}, {"chart-pie-highlighted", 480, 360}};
+              {"chart-bar-highlighted", 480, 360}, {"chart-pie-highlighted", 480, 360},
+              {"calendar-window", 360, 280},       {"chart-window", 480, 360}};
   for (const auto& s : want) {
     SCOPED_TRACE(s.name);
     ASSERT_TRUE(lines.count(s.name));

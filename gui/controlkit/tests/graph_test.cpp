@@ -1,12 +1,16 @@
 // The chart: what lies under given points of bar, line and pie charts, the
-// highlight and its repaints, and a chart printed to a PDF page.
+// highlight and its repaints, a chart printed to a PDF page, and the colour
+// areas and generated colours.
 #include "gui/controlkit/chart/graph.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -182,6 +186,69 @@ TEST(GraphPrint, PrintsTheChartOnOnePdfPage) {
                           std::filesystem::directory_iterator()),
             1);
   std::filesystem::remove_all(dir);
+}
+
+TEST(GraphColours, AreasKeepTheirStoredColourBesideTheDefaultMark) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
+  const IColor black(0, 0, 0), red(200, 0, 0);
+  EXPECT_TRUE(g->isColourDefault(1));
+  EXPECT_EQ(g->colour(1), black);
+  g->setcolour(red, 1);
+  EXPECT_FALSE(g->isColourDefault(1));
+  EXPECT_EQ(g->colour(1), red);
+  g->resetColourToDefault(1);
+  EXPECT_TRUE(g->isColourDefault(1));
+  EXPECT_EQ(g->colour(1), black);
+  // The stored colour stays behind the mark.
+  g->setColourDefault(1, 0);
+  EXPECT_EQ(g->colour(1), red);
+  // Area 9 is the current point's fill.
+  g->setdatumItem(2);
+  g->setdatumGroup(1);
+  g->setcolour(IColor(1, 2, 3), 9);
+  EXPECT_EQ(g->colour(9), IColor(1, 2, 3));
+  EXPECT_EQ(g->currentDatum().fillColour, IColor(1, 2, 3));
+  EXPECT_EQ(controlkit::colourToString(IColor(1, 20, 255)).str(), "IColor( 1, 20, 255)");
+}
+
+TEST(GraphColours, GeneratedColoursStepThroughTheCubeClearOfTheAvoidedColour) {
+  std::srand(11);
+  const std::vector<IColor> c = controlkit::fixupColours(8, IColor(255, 255, 255));
+  ASSERT_EQ(c.size(), 8u);
+  // Eight colours: a step of 128, red, green and blue in turn.
+  for (size_t i = 1; i < c.size(); ++i) {
+    const int axis = int((i - 1) % 3);
+    const int before[3] = {c[i - 1].redMix(), c[i - 1].greenMix(), c[i - 1].blueMix()};
+    const int now[3] = {c[i].redMix(), c[i].greenMix(), c[i].blueMix()};
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(now[k], k == axis ? (before[k] + 128) % 256 : before[k]) << i;
+  }
+  // Black avoided: every colour is a fresh random one, off the steps.
+  std::srand(11);
+  const std::vector<IColor> random = controlkit::fixupColours(8, IColor(0, 0, 0));
+  EXPECT_NE(random, c);
+
+  // Per group: each group's points share one colour, and the groups differ.
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::line | gs::bar);
+  g->generateEqualGroupColours();
+  std::map<long, IColor> ofGroup;
+  for (const GraphDatum& d : g->shownData()) {
+    ofGroup.emplace(d.group, d.fillColour);
+    EXPECT_EQ(d.fillColour, ofGroup.at(d.group));
+    EXPECT_EQ(d.bar->bundle().fillColor(), d.fillColour);
+    EXPECT_EQ(d.marker->bundle().penColor(), d.fillColour);
+    if (d.segment) {
+      EXPECT_EQ(d.segment->bundle().penColor(), d.fillColour);
+    }
+  }
+  EXPECT_NE(ofGroup.at(1), ofGroup.at(2));
+  g->generateEqualPointColours();
+  std::map<long, IColor> ofItem;
+  for (const GraphDatum& d : g->shownData()) {
+    ofItem.emplace(d.item, d.fillColour);
+    EXPECT_EQ(d.fillColour, ofItem.at(d.item));
+  }
+  EXPECT_NE(ofItem.at(1), ofItem.at(2));
 }
 
 }  // namespace

@@ -79,6 +79,43 @@ TEST_F(Audio, CommandsFollowThePlayersMode) {
                                                  "save " + at("Song.wav")}));
 }
 
+TEST_F(Audio, ThePlayerFloatsOrSitsInPlaceAndItsButtonsDriveTheDevice) {
+  AAudio audio(1, &frame, &frame, 0, IRectangle(10, 20, 370, 50));
+  EXPECT_EQ(audio.player(), nullptr);  // nothing before the first file
+  ASSERT_EQ(audio.setFilename(IString(at("Song.wav"))), 1);
+  AAudioPlayer* floating = audio.player();
+  ASSERT_NE(floating, nullptr);
+  EXPECT_NE(floating->parent(), &frame);
+  EXPECT_EQ(std::string(floating->text().c_str()), at("Song.wav"));
+  EXPECT_TRUE(floating->isVisible());
+  EXPECT_EQ(floating->status().text().str(), "Song.wav - stopped - 0:00 / 1:00");
+
+  // The play bar's buttons are the control's commands.
+  device(audio).clearCalls();
+  floating->button(AAudioPlayer::playId).click();
+  EXPECT_EQ(device(audio).calls(), std::vector<std::string>{"play"});
+  EXPECT_EQ(floating->status().text().str(), "Song.wav - playing - 0:00 / 1:00");
+  floating->button(AAudioPlayer::pauseId).click();
+  floating->button(AAudioPlayer::stopId).click();
+  EXPECT_EQ(device(audio).calls(), (std::vector<std::string>{"play", "pause", "stop"}));
+
+  // In place: in the parent at the control's rectangle; floating again
+  // where it was last seen.
+  floating->moveTo(IPoint(140, 160));
+  const IRectangle seen = floating->rect();
+  audio.setInplace(1);
+  ASSERT_NE(audio.player(), nullptr);
+  EXPECT_EQ(audio.player()->parent(), &frame);
+  EXPECT_EQ(audio.player()->rect(), IRectangle(10, 20, 370, 50));
+  audio.setPanelEnabled(0);
+  EXPECT_FALSE(audio.player()->isVisible());
+  audio.setPanelEnabled(1);
+  audio.setInplace(0);
+  EXPECT_EQ(audio.player()->rect(), seen);
+
+  EXPECT_EQ(AAudioPlayer::statusText("a.wav", MediaMode::paused, 61500, 600000), "a.wav - paused - 1:01 / 10:00");
+}
+
 TEST_F(Audio, RecordsOnlyWaveAudio) {
   AAudio audio(1, &frame, &frame, 0, IRectangle());
   ASSERT_EQ(audio.setFilename(IString(at("tune.mid"))), 1);

@@ -1,8 +1,10 @@
 // The OCX part over the stand-in control registry: type information, calls
-// by name, the events a control fires, and the project's ".VCX" storage.
+// by name, the events a control fires, the project's ".VCX" storage, and
+// the container: the frame, the document and the control's site.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "gui/controlkit/ocxpart.h"
 #include "platform/classlib/gui/classlibgui.h"
@@ -113,6 +115,124 @@ TEST(OcxPart, BrokenStorageFilesAreRefused) {
   for (const char* text : broken) EXPECT_THROW(OCXCenter::parseStorage(text), AOCXException) << text;
   const std::map<unsigned long, std::string> parts{{7, "Value=1\n"}, {12, "On=0\nLabel=x\n"}};
   EXPECT_EQ(OCXCenter::parseStorage(OCXCenter::formatStorage(parts)), parts);
+}
+
+TEST(OcxSite, HimetricAndPixelsRoundToTheNearest) {
+  const struct {
+    long value, ppi, converted;
+  } toPixels[] = {{2540, 96, 96}, {1000, 96, 38}, {-1000, 96, -38}, {13, 96, 0}, {14, 96, 1}},
+    toHimetric[] = {{96, 96, 2540}, {1, 96, 26}, {-1, 96, -26}, {10, 120, 212}};
+  for (const auto& c : toPixels) EXPECT_EQ(himetricToPixels(c.value, c.ppi), c.converted) << c.value;
+  for (const auto& c : toHimetric) EXPECT_EQ(pixelsToHimetric(c.value, c.ppi), c.converted) << c.value;
+}
+
+// A frame window with a client for the parts, in a generated application
+// whose project storage lies in the current folder.
+class OcxSiteTest : public ::testing::Test {
+protected:
+  testsupport::TempDir dir{"ocxsite"};
+  fs::path home = fs::current_path();
+  OCXCenter& center = *OCXCenter::getOCXCenter();
+  std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<IWindow> client;
+  void SetUp() override {
+    plat::replaceFile(dir.path() / "Sites.VCX", "VCX 1\n");
+    fs::current_path(dir.path());
+    center.setProjectInfo(IString(dir.path().string()), IString("Sites"), 0);
+    frame = std::make_unique<IFrameWindow>(IString("ocx"), 1);
+    frame->sizeTo(ISize(400, 300));
+    client = std::make_unique<IWindow>(5, frame.get());
+    frame->setClient(client.get());
+  }
+  void TearDown() override {
+    client.reset();
+    frame.reset();
+    center.closeProject();
+    fs::current_path(home);
+  }
+  std::unique_ptr<AOCXPart> gauge(unsigned long id, const IRectangle& rect) {
+    return std::make_unique<AOCXPart>(id, client.get(), frame.get(), "Plenvo.Gauge", rect);
+  }
+};
+
+TEST_F(OcxSiteTest, ANewPartIsStoredAtOnceAndLoadsFromThereNextTime) {
+  {
+    std::unique_ptr<AOCXPart> part = gauge(1010, IRectangle(10, 10, 130, 40));
+    ASSERT_NE(part->document(), nullptr);
+    OCXSite& site = *part->document()->site();
+    EXPECT_EQ(site.isLoaded(), 0);
+    EXPECT_TRUE(center.hasPartState(1010));
+    // The extent travels in HIMETRIC and comes back as the control's size.
+    EXPECT_EQ(site.getObjRect(), IRectangle(0, 0, 120, 30));
+    part->setProperty("Value", "55");
+  }
+  std::unique_ptr<AOCXPart> again = gauge(1010, IRectangle(10, 10, 130, 40));
+  EXPECT_EQ(again->document()->site()->isLoaded(), 1);
+  EXPECT_EQ(again->property("Value"), "55");
+}
+
+TEST_F(OcxSiteTest, OnePartOfAFrameIsActiveInPlaceAtATime) {
+  std::unique_ptr<AOCXPart> first = gauge(1011, IRectangle(0, 0, 120, 40));
+  std::unique_ptr<AOCXPart> second = gauge(1012, IRectangle(0, 50, 120, 90));
+  OCXFrame* container = first->containerFrame();
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->frameWindow(), frame.get());
+  EXPECT_EQ(container->client(), client.get());
+  OCXSite& site = *first->document()->site();
+
+  // Where the control may show itself: the part less 5 pixels, within the
+  // frame's client area.
+  const OCXSite::WindowContext context = site.getWindowContext();
+  EXPECT_EQ(context.position, IRectangle(5, 5, 115, 35));
+  EXPECT_EQ(context.clip, IRectangle(IPoint(), client->size()));
+  EXPECT_EQ(context.frameWindow, frame.get());
+  EXPECT_EQ(site.getWindow(), first.get());
+
+  first->activateControl();
+  EXPECT_TRUE(site.isUIActive());
+  EXPECT_EQ(container->isInPlaceActive(), 1);
+  EXPECT_EQ(container->activePart(), first.get());
+  EXPECT_EQ(first->controlWindow()->rect(), IRectangle(0, 0, 120, 40));
+
+  // Each part keeps a frame of its own unless the parts are given one.
+  EXPECT_NE(second->containerFrame(), container);
+  OCXFrame shared(frame.get());
+  std::unique_ptr<AOCXPart> a = std::make_unique<AOCXPart>(1013, client.get(), frame.get(), "Plenvo.Gauge",
+                                                           IRectangle(0, 100, 120, 140), &shared);
+  std::unique_ptr<AOCXPart> b = std::make_unique<AOCXPart>(1014, client.get(), frame.get(), "Plenvo.Lamp",
+                                                           IRectangle(0, 150, 120, 190), &shared);
+  a->activateControl();
+  b->activateControl();
+  EXPECT_EQ(shared.activePart(), b.get());
+  EXPECT_FALSE(a->document()->site()->isInPlaceActive());
+  EXPECT_TRUE(b->document()->site()->isUIActive());
+  b->deactivateControl();
+  EXPECT_EQ(shared.activePart(), nullptr);
+  EXPECT_EQ(shared.isInPlaceActive(), 0);
+  b.reset();
+  a.reset();
+
+  // Border widths move the client inside the frame's client area.
+  const IRectangle area = container->getBorder();
+  const BorderWidths widths{10, 20, 5, 5};
+  container->setBorderSpace(&widths);
+  EXPECT_EQ(client->rect(), IRectangle(10, 20, area.maxX() - 5, area.maxY() - 5));
+
+  // References are counted only: the window context above handed out one,
+  // and giving it back deletes nothing.
+  EXPECT_EQ(container->release(), 0);
+  EXPECT_EQ(container->frameWindow(), frame.get());
+  EXPECT_EQ(container->getWindow(), frame.get());
+}
+
+TEST_F(OcxSiteTest, TheDesignerSeesNoWindowsOfFrameOrSite) {
+  center.closeProject();
+  center.setProjectInfo(IString(dir.path().string()), IString("Design"), 1);
+  std::unique_ptr<AOCXPart> part = gauge(1015, IRectangle(0, 0, 120, 40));
+  OCXSite& site = *part->document()->site();
+  EXPECT_EQ(site.getWindow(), nullptr);
+  EXPECT_EQ(part->containerFrame()->getWindow(), nullptr);
+  EXPECT_EQ(site.getWindowContext().frameWindow, nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/resourcefile.h"
 
 using namespace controlkit;
 using picturetest::gradient;
@@ -297,6 +300,100 @@ TEST(ColourPushButton, OverlayComesWithTheFirstColourAndGoesWithTheLast) {
 
   EXPECT_EQ(ColourPushButton::textRect(ISize(6, 40), false), IRectangle());
   EXPECT_EQ(ColourPushButton::textRect(ISize(20, 10), true), IRectangle(4, 4, 18, 8));
+}
+
+TEST(ColourPushButton, TheOverlayDrawsTheFocusRectangleWhileTheButtonHasTheFocus) {
+  IFrameWindow frame(IString("focus"), 1);
+  ColourPushButton button(4, &frame, &frame, IRectangle(0, 0, 80, 30), IString("Press"));
+  ICheckBox other(5, &frame, &frame, IRectangle(0, 40, 80, 60));
+  frame.show();
+  button.setBackgroundColor(IColor(255, 255, 255));
+  ASSERT_NE(button.overlayCanvas(), nullptr);
+  QWidget* canvas = button.overlayCanvas()->impl().widget;
+  // Dark pixels on the rectangle's top edge, the overlay text white below.
+  const auto darkOnTopEdge = [&] {
+    QApplication::processEvents();
+    const QImage shot = canvas->grab().toImage();
+    int dark = 0;
+    for (int x = 1; x < shot.width() - 1; ++x) dark += qGray(shot.pixel(x, 1)) < 100;
+    return dark;
+  };
+  frame.impl().widget->activateWindow();
+  button.setFocus();
+  ASSERT_TRUE(IApplication::current().waitUntil([&] { return button.hasFocus(); }, 2000));
+  EXPECT_GT(darkOnTopEdge(), 10);
+  other.setFocus();
+  ASSERT_TRUE(IApplication::current().waitUntil([&] { return other.hasFocus(); }, 2000));
+  EXPECT_EQ(darkOnTopEdge(), 0);
+
+  const struct {
+    ISize overlay;
+    bool pushed;
+    IRectangle rect;
+  } cases[] = {{ISize(74, 24), false, IRectangle(1, 1, 73, 23)},
+               {ISize(74, 24), true, IRectangle(0, 0, 72, 22)},
+               {ISize(2, 24), false, IRectangle()}};
+  for (const auto& c : cases) EXPECT_EQ(ColourPushButton::focusRect(c.overlay, c.pushed), c.rect);
+}
+
+// Bytes of a picture in a format Qt writes.
+std::string pictureBytes(int width, int height, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImage picture(width, height, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  picture.save(&buffer, format);
+  return bytes.toStdString();
+}
+
+TEST(PictureResources, ResourceNumbersComeBeforeTheFileName) {
+  TempDir dir("pictureres");
+  ASSERT_TRUE(picturetest::writeImage(gradient(5, 5), at(dir, "file.bmp"), "BMP"));
+  const std::string library = at(dir, "PICTURES.res");
+  plat::writeResourceFile(library, {{{plat::ResourceType::Bitmap, 300}, pictureBytes(8, 6, "BMP")},
+                                    {{plat::ResourceType::Icon, 301}, pictureBytes(16, 16, "ICO")},
+                                    {{plat::ResourceType::Bitmap, 302}, pictureBytes(10, 10, "BMP")},
+                                    {{plat::ResourceType::Icon, 302}, pictureBytes(20, 20, "ICO")},
+                                    {{plat::ResourceType::Bitmap, 303}, "not a picture"}});
+  IApplication::current().setUserResourceLibrary(library.c_str());
+  IFrameWindow frame(IString("resources"), 1);
+  AImage image(3, &frame, &frame, IRectangle(0, 0, 120, 90), 0, 0, 0, 0);
+  AGraphicPushButton button(4, &frame, &frame, IRectangle(0, 0, 60, 40));
+  ACanvas canvas(5, &frame, &frame, IRectangle(0, 0, 40, 30), IString());
+  canvas.enableTiling(1);
+  const auto canvasTile = [&] {
+    QImage target(40, 30, QImage::Format_RGB32);
+    QPainter painter(&target);
+    return canvas.paintPicture(&painter) ? canvas.tiles().front().size() : ISize();
+  };
+  const IString file(at(dir, "file.bmp").c_str());
+  // The image and the canvas try the bitmap first, the button the icon.
+  const struct {
+    unsigned long id;
+    ISize image;
+    bool imageIcon;
+    ISize button;
+  } cases[] = {{300, {8, 6}, false, {8, 6}},
+               {301, {16, 16}, true, {16, 16}},
+               {302, {10, 10}, false, {20, 20}},
+               {303, {5, 5}, false, {5, 5}},  // bytes that are no picture: the file
+               {999, {5, 5}, false, {5, 5}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(image.setFileName(c.id, file), 1);
+    EXPECT_EQ(image.pictureSize(), c.image);
+    EXPECT_EQ(image.iconControl() != nullptr, c.imageIcon);
+    EXPECT_EQ(button.setFileName(c.id, file), 1);
+    EXPECT_EQ(ISize(button.graphic().width(), button.graphic().height()), c.button);
+    canvas.setFileName(c.id, file);
+    EXPECT_EQ(canvasTile(), c.image);
+  }
+  // Without a user resource library only the file counts.
+  IApplication::current().setUserResourceLibrary(nullptr);
+  EXPECT_EQ(button.setFileName(300, IString(at(dir, "missing.bmp").c_str())), 0);
+  canvas.setFileName(300, file);
+  EXPECT_EQ(canvasTile(), ISize(5, 5));
 }
 
 }  // namespace

@@ -128,6 +128,17 @@ IPaintEvent& IPaintEvent::drawRectangle(const IRectangle& r, const IColor& color
   return *this;
 }
 
+IPaintEvent& IPaintEvent::drawFocusRectangle(const IRectangle& r) {
+  if (QPainter* p = currentPainter()) {
+    QPen pen(Qt::black);
+    pen.setStyle(Qt::DotLine);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(int(r.minX()), int(r.minY()), int(r.width()) - 1, int(r.height()) - 1);
+  }
+  return *this;
+}
+
 // ---- the handler families --------------------------------------------------------------
 
 namespace {

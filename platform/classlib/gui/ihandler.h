@@ -121,6 +121,9 @@ public:
   IPaintEvent& setFont(const IFont& font);
   // The outline of a rectangle, its right and bottom edges inside it.
   IPaintEvent& drawRectangle(const IRectangle& r, const IColor& color);
+  // The platform's focus rectangle: a dotted outline, its right and bottom
+  // edges inside the rectangle.
+  IPaintEvent& drawFocusRectangle(const IRectangle& r);
 };
 
 class IMenuEvent : public IEvent {

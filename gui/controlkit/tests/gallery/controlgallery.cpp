@@ -6,6 +6,7 @@
 //   controlgallery --stored TYPE LENGTH DECIMALS TEXT
 //   controlgallery --picture FILE OUT.png
 //   controlgallery --grid
+//   controlgallery --calendar
 #include <QApplication>
 #include <QBuffer>
 #include <cstdio>
@@ -25,6 +26,7 @@ const char kUsage[] =
     "       controlgallery --stored TYPE LENGTH DECIMALS TEXT\n"
     "       controlgallery --picture FILE OUT.png\n"
     "       controlgallery --grid\n"
+    "       controlgallery --calendar\n"
     "  OUTDIR     writes one PNG per control and state, and prints a line per PNG:\n"
     "             its name, width and height\n"
     "  --edit     prints VALUE as the entry field shows it; an argument of one\n"
@@ -33,6 +35,9 @@ const char kUsage[] =
     "  --picture  shows a picture file in the image control and writes it\n"
     "  --grid     shows a subfile in its grid window until it is closed, then\n"
     "             prints its records and those changed\n"
+    "  --calendar shows a month in the calendar window until it is closed,\n"
+    "             printing the dates chosen and the month and year events, then\n"
+    "             the date selected\n"
     "Exit status: 0 done, 1 refused or not written, 2 bad command line.\n";
 
 const plat::ProgramUsage kProgram{"controlgallery", kUsage};
@@ -81,7 +86,8 @@ int main(int argc, char** argv) {
   if (argc < 2) return plat::badCommandLine(kProgram, "missing OUTDIR");
   const std::string first = argv[1];
   const auto wants = [&](int count) { return argc == count + 2; };
-  const bool form = first == "--edit" || first == "--stored" || first == "--picture" || first == "--grid";
+  const bool form = first == "--edit" || first == "--stored" || first == "--picture" || first == "--grid" ||
+                    first == "--calendar";
   if (!form && first.size() > 1 && first[0] == '-') return plat::unknownOption(kProgram, first);
   // The gallery draws offscreen unless told otherwise.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -101,6 +107,10 @@ int main(int argc, char** argv) {
   if (first == "--grid") {
     if (!wants(0)) return plat::badCommandLine(kProgram, "--grid takes nothing after it");
     return gallery::showGrid();
+  }
+  if (first == "--calendar") {
+    if (!wants(0)) return plat::badCommandLine(kProgram, "--calendar takes nothing after it");
+    return gallery::showCalendar();
   }
   if (argc != 2) return plat::badCommandLine(kProgram, "one OUTDIR only");
   return writeShots(first);

@@ -26,6 +26,7 @@ std::vector<Shot> calendarShots();
 std::vector<Shot> pictureShots();
 std::vector<Shot> subfileShots();
 std::vector<Shot> gridShots();
+std::vector<Shot> windowShots();
 
 // The forms besides OUTDIR. Each writes its answer on standard output (a
 // refusal on standard error) and returns the program's status.
@@ -37,6 +38,9 @@ int showPicture(const std::string& file, const std::string& out);
 // Shows the customers' subfile in a grid window until it is closed, then
 // prints the records and those the user changed.
 int showGrid();
+// Shows September 1999 in a calendar window until it is closed, printing
+// what the calendar tells its owner, then the selected date.
+int showCalendar();
 
 // Writes a picture as PNG through the tool set's one writer; false (with a
 // message on standard error) when it cannot be written.

@@ -17,6 +17,7 @@ std::vector<Shot> shots() {
   join(chartShots());
   join(subfileShots());
   join(gridShots());
+  join(windowShots());
   return all;
 }
 

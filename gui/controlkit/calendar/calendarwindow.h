@@ -1,0 +1,167 @@
+// The month calendar as a window: the date canvas drawn on every paint and
+// laid out again on every resize, the keys and clicks that move the
+// selection and turn the month, the active dates with their texts, colours,
+// rectangles and tips, and the owner's client, which may veto a change and
+// hears of chosen dates. Turning the month or the year posts 2051 or 2052
+// to the window itself, for the part that owns it.
+#pragma once
+
+#include <QDate>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "gui/controlkit/calendar/datecanvas.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+namespace controlkit {
+
+// Window events the calendar posts to itself.
+namespace CalendarEvent {
+constexpr unsigned long monthChanged = 2051;
+constexpr unsigned long yearChanged = 2052;
+}  // namespace CalendarEvent
+
+// One active date: a text in its square, a tip, and the colours of both.
+struct PLAT_EXPORT DateInfo {
+  DateInfo() = default;
+  DateInfo(const QDate& d, const IString& t, const IColor& textColour_, int textColourSet_)
+      : date(d), textColour(textColour_), textColourSet(textColourSet_), text(t) {}
+  QDate date;
+  IColor textColour{0, 0, 0};
+  int textColourSet = 0;
+  IColor rectColour{0, 0, 0};
+  int rectColourSet = 0;
+  int showRect = 0;
+  IString text;
+  IString tipText;
+};
+
+// Through the client the calendar's owner vetoes changes and hears of
+// chosen dates; without one everything is allowed and nothing reported.
+class PLAT_EXPORT CalendarClient {
+public:
+  virtual ~CalendarClient() = default;
+  virtual bool allowSelectionChange(const QDate& /*from*/, const QDate& /*to*/) { return true; }
+  // Months 1 to 12.
+  virtual bool allowMonthChange(int /*from*/, int /*to*/, int /*year*/) { return true; }
+  virtual bool allowYearChange(int /*from*/, int /*to*/) { return true; }
+  // byKeyboard: 1 for the Enter key, 0 for a double click.
+  virtual void dateChosen(const QDate& /*date*/, int /*byKeyboard*/) {}
+  virtual void monthChosen(int /*year*/, int /*month*/) {}
+};
+
+class PLAT_EXPORT CalendarWindow : public IWindow {
+public:
+  // A calendar showing `shown` selected (today framed, a test passes a
+  // fixed one); attributes: the calendar's style word.
+  CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                 unsigned long attributes, CalendarClient* client, const QDate& shown,
+                 const QDate& today = QDate::currentDate());
+  ~CalendarWindow() override;
+
+  const DateCanvas& canvas() const { return *canvas_; }
+  void setClient(CalendarClient* client) { client_ = client; }
+
+  // The month shown, 0 to 11, and its year.
+  int month() const { return canvas_->month() - 1; }
+  int year() const { return canvas_->year(); }
+  void setmonth(int month);
+  void setyear(int year);
+  void nextMonth();
+  void lastMonth();
+  void nextYear();
+  void lastYear();
+  void setCurrentDate(const QDate& date);
+  QDate currentDate() const;
+
+  long selectedIndex() const { return canvas_->selectedIndex(); }
+  long minIndex() const;
+  long maxIndex() const;
+  long homeIndex(long square) const;
+  long endIndex(long square) const;
+  QDate dateOfSquare(long square) const;
+  // The square of a day of the shown month, else -1 (month 1 to 12).
+  long squareFromDate(int year, int month, int day) const;
+  long squareFromDate(const QDate& date) const;
+  long squareFromPos(const IPoint& p) const { return canvas_->squareFromPos(p); }
+  // 1 and the date under p when p lies on a day of the month, else 0.
+  int dateFromPos(QDate& out, const IPoint& p) const;
+  void setselectedIndex(long square);
+
+  // Handlers; each answers whether the event is consumed.
+  bool virtualKeyPress(IKeyboardEvent& event);
+  bool mouseClicked(IMouseClickEvent& event);
+  bool mouseMoved(IMouseEvent& event);
+  // A choice in the month (id 150) or the year (id 151) combo box shows
+  // that month or year; never consumed.
+  bool selected(IControlEvent& event);
+  static constexpr unsigned long monthComboId = 150, yearComboId = 151;
+  // With the combo-box style: the month's names, and the years from 1900.
+  IComboBox* monthCombo() const { return monthCombo_.get(); }
+  IComboBox* yearCombo() const { return yearCombo_.get(); }
+
+  // Active dates.
+  void setDateText(const IString& text, const QDate& date);
+  void setDateTipText(const IString& text, const QDate& date);
+  void setDateTextColour(const IColor& colour, int useIt, const QDate& date);
+  void setDateRectColour(const IColor& colour, int useIt, const QDate& date);
+  void setDateRect(int show, const QDate& date);
+  IString getDateText(const QDate& date) const;
+  int getDateRect(const QDate& date) const;
+  IColor getDateTextColour(const QDate& date) const;
+  IColor getDateRectColour(const QDate& date) const;
+  bool getDateInfo(DateInfo& info) const;
+  bool getAndRemoveDateInfo(DateInfo& info);
+  // additions: entries `year month day "text" red green blue`; removals:
+  // `year month day` groups. With removeAll every active date goes first.
+  void addRemoveActiveDates(const IString& additions, const IString& removals, int removeAll);
+  void removeYearsData(int year);
+  void removeMonthsData(int year, int month);
+  void clearData() { addRemoveActiveDates(IString(), IString(), 1); }
+  // Three to five active dates of this month with random colours.
+  void generateDemoData();
+  size_t activeDateCount() const { return activeDates_.size(); }
+
+  // Colour areas 13 (active-date rectangles) and 14 (active-date texts).
+  IColor colour(unsigned long area) const;
+  void setcolour(const IColor& colour, unsigned long area);
+
+  // The tips of the shown month's active dates, one tool per date with a
+  // tip; the window's tool tip follows the pointer over them.
+  void setupToolTip();
+  struct Tool {
+    unsigned long id;
+    IRectangle rect;
+    IString text;
+  };
+  const std::vector<Tool>& toolTips() const { return tools_; }
+  // The tip of the tool under p, empty when there is none.
+  IString toolTipAt(const IPoint& p) const;
+
+  // Draws the month and its active dates.
+  void paint(IGraphicContext& gc) const;
+  void resized(const ISize& size);
+
+private:
+  void changed();
+  void noticeSelection();
+  void createComboBoxes();
+  void syncComboBoxes();
+  IRectangle squareRectOf(long square) const;
+  const DateInfo* activeDate(const QDate& date) const;
+
+  std::unique_ptr<DateCanvas> canvas_;
+  CalendarClient* client_;
+  std::map<QDate, DateInfo> activeDates_;
+  std::map<unsigned long, IColor> colours_;
+  std::vector<Tool> tools_;
+  std::unique_ptr<IComboBox> monthCombo_, yearCombo_;
+  std::unique_ptr<IHandler> handler_;
+};
+
+}  // namespace controlkit

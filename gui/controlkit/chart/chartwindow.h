@@ -1,0 +1,62 @@
+// The chart as a window: the chart's retained graphics drawn on every paint
+// and laid out again on every resize; mouse activity reported to the
+// observers as two notifications, after which an observer asks what lies
+// under the pointer; the tips of bars and line points follow the pointer.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gui/controlkit/chart/graph.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
+
+namespace controlkit {
+
+class PLAT_EXPORT ChartWindow : public IWindow {
+public:
+  // Every mouse button event the window receives, and every move over it.
+  static const INotificationId clickedOnGraph;
+  static const INotificationId movedOverGraph;
+
+  ChartWindow(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+              unsigned long graphStyles, const IString& title, const IString& xAxisLabel,
+              const IString& yAxisLabel);
+  ~ChartWindow() override;
+
+  Graph& graph() { return *graph_; }
+  const Graph& graph() const { return *graph_; }
+  // The position of the last click or move.
+  IPoint mousePosition() const { return mousePosition_; }
+
+  // Makes the data point under p the current point: the bar or slice hit,
+  // point (1, g) over the label of pie group g, else point (1, 1).
+  void getDatumUnderPoint(const IPoint& p);
+  // Makes the point of d's item and group the current point.
+  void setDatumInfo(const GraphDatum& d);
+
+  // Handlers; none consumes its event.
+  bool mouseClicked(IMouseClickEvent& event);
+  bool mouseMoved(IMouseEvent& event);
+
+  // The tips of the shown points: one tool per point with a tip, over its
+  // bar (bar charts) or its line marker (line charts); none in a pie chart.
+  struct Tool {
+    unsigned long id;
+    IRectangle rect;
+    IString text;
+  };
+  std::vector<Tool> toolTips() const;
+  IString toolTipAt(const IPoint& p) const;
+
+  void paint(IGraphicContext& gc) const;
+  void resized(const ISize& size);
+
+private:
+  std::unique_ptr<Graph> graph_;
+  IPoint mousePosition_;
+  std::unique_ptr<IHandler> handler_;
+};
+
+}  // namespace controlkit

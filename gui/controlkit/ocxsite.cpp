@@ -1,0 +1,236 @@
+#include "gui/controlkit/ocxsite.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "gui/controlkit/ocxpart.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+
+namespace controlkit {
+
+namespace {
+
+constexpr long kHimetricPerInch = 2540;
+
+// a * b / c rounded to the nearest, as the platform's MulDiv rounds.
+long mulDiv(long a, long b, long c) { return c == 0 ? -1 : long(std::llround(double(a) * double(b) / double(c))); }
+
+bool inDesigner() { return OCXCenter::getOCXCenter()->designMode() != 0; }
+
+IRectangle clientArea(const IWindow* w) { return w ? IRectangle(IPoint(), w->size()) : IRectangle(); }
+
+// Tells the frame when its client changes size.
+class OCXFrameResize : public IResizeHandler {
+public:
+  explicit OCXFrameResize(OCXFrame& frame) : frame_(frame) {}
+  bool windowResize(IResizeEvent&) override {
+    frame_.clientResized();
+    return false;
+  }
+
+private:
+  OCXFrame& frame_;
+};
+
+}  // namespace
+
+long himetricToPixels(long himetric, long ppi) { return mulDiv(ppi, himetric, kHimetricPerInch); }
+long pixelsToHimetric(long pixels, long ppi) { return mulDiv(kHimetricPerInch, pixels, ppi); }
+
+long screenPixelsPerInch() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? std::max(1L, long(screen->logicalDotsPerInch() + 0.5)) : 96;
+}
+
+// ---- frame --------------------------------------------------------------------
+
+OCXFrame::OCXFrame(IFrameWindow* frame) : frame_(frame) {
+  if (frame_) client_ = frame_->client();
+}
+
+OCXFrame::~OCXFrame() {
+  if (resizeHandler_ && client_) resizeHandler_->stopHandlingEventsFor(client_);
+}
+
+void OCXFrame::setOCXFrameClient(IWindow* client) {
+  if (resizeHandler_ && client_) resizeHandler_->stopHandlingEventsFor(client_);
+  client_ = client;
+  if (!client_) return;
+  if (!resizeHandler_) resizeHandler_ = std::make_unique<OCXFrameResize>(*this);
+  resizeHandler_->handleEventsFor(client_);
+}
+
+void OCXFrame::setInPlaceActive(int flag, AOCXPart* part) {
+  inPlaceActive_ = flag;
+  // The new part is recorded first, so that the old one's deactivation,
+  // which tells this frame again, finds it already replaced.
+  AOCXPart* previous = activePart_;
+  activePart_ = part;
+  if (previous && previous != part) previous->deactivateControl();
+}
+
+IWindow* OCXFrame::getWindow() const { return inDesigner() ? nullptr : frame_; }
+
+IRectangle OCXFrame::getBorder() const { return frame_ ? IRectangle(IPoint(), frame_->clientRect().size()) : IRectangle(); }
+
+void OCXFrame::setBorderSpace(const BorderWidths* widths) {
+  if (!widths) return addFrameLevelTools();
+  if (!frame_ || !client_) return;
+  const IRectangle area = getBorder();
+  client_->moveSizeTo(IRectangle(area.minX() + widths->left, area.minY() + widths->top,
+                                 area.maxX() - widths->right, area.maxY() - widths->bottom));
+  client_->refresh();
+}
+
+void OCXFrame::clientResized() {
+  if (!inPlaceActive_ || !activePart_ || !activePart_->document()) return;
+  if (OCXSite* site = activePart_->document()->site()) site->onPosRectChange(site->getWindowContext().position);
+}
+
+// ---- site -----------------------------------------------------------------------
+
+OCXSite::OCXSite(OCXDocument& document) : document_(document) {
+  OCXCenter& center = *OCXCenter::getOCXCenter();
+  center.initializeOcxCenter();
+  loaded_ = center.hasPartState(document_.part().partId()) ? 1 : 0;
+}
+
+OCXSite::~OCXSite() { unloadOleObject(); }
+
+IRectangle OCXSite::partClientRect() const { return clientArea(&document_.part()); }
+
+void OCXSite::initObject(int create) {
+  const long ppi = screenPixelsPerInch();
+  const IWindow* shown = document_.part().controlWindow();
+  const ISize pixels = shown ? shown->size() : document_.part().size();
+  extent_ = ISize(pixelsToHimetric(pixels.width(), ppi), pixelsToHimetric(pixels.height(), ppi));
+  if (!create) return;
+  saveObject();
+  document_.lResizeDoc(partClientRect());
+}
+
+IRectangle OCXSite::getObjRect() const {
+  const long ppi = screenPixelsPerInch();
+  return IRectangle(0, 0, himetricToPixels(extent_.width(), ppi), himetricToPixels(extent_.height(), ppi));
+}
+
+void OCXSite::saveObject() { document_.part().saveObject(); }
+
+void OCXSite::onShowWindow(bool show) {
+  open_ = show;
+  AOCXPart& part = document_.part();
+  part.refresh();
+  if (!show) part.bringToFront().setFocus();
+}
+
+IWindow* OCXSite::getWindow() const { return inDesigner() ? nullptr : &document_.part(); }
+
+OCXSite::WindowContext OCXSite::getWindowContext() const {
+  const IRectangle client = partClientRect();
+  OCXFrame& frame = document_.frame();
+  frame.addRef();
+  const IWindow* clipWindow = frame.client() ? frame.client() : frame.frameWindow();
+  return {&frame, frame.getWindow(),
+          IRectangle(client.minX() + 5, client.minY() + 5, client.maxX() - 5, client.maxY() - 5),
+          clientArea(clipWindow)};
+}
+
+bool OCXSite::onInPlaceActivate() {
+  if (!held_) return false;
+  inPlace_ = true;
+  const WindowContext context = getWindowContext();
+  document_.frame().release();
+  setObjectRects(context.position, context.clip);
+  return true;
+}
+
+void OCXSite::onInPlaceDeactivate() {
+  onUIDeactivate();
+  inPlace_ = false;
+}
+
+void OCXSite::onUIActivate() {
+  if (!inPlace_ || uiActive_) return;
+  uiActive_ = true;
+  document_.frame().setInPlaceActive(1, &document_.part());
+  const IRectangle client = partClientRect();
+  setObjectRects(client, client);
+}
+
+void OCXSite::onUIDeactivate() {
+  if (!uiActive_) return;
+  uiActive_ = false;
+  OCXFrame& frame = document_.frame();
+  if (frame.activePart() == &document_.part()) frame.setInPlaceActive(0, nullptr);
+  frame.addFrameLevelTools();
+}
+
+void OCXSite::onPosRectChange(const IRectangle& position) {
+  const long ppi = screenPixelsPerInch();
+  extent_ = ISize(pixelsToHimetric(position.width(), ppi), pixelsToHimetric(position.height(), ppi));
+  setObjectRects(position, partClientRect());
+}
+
+void OCXSite::setObjectRects(const IRectangle& position, const IRectangle& clip) {
+  IWindow* shown = document_.part().controlWindow();
+  if (!shown) return;
+  shown->moveSizeTo(IRectangle(std::max(position.minX(), clip.minX()), std::max(position.minY(), clip.minY()),
+                               std::min(position.maxX(), clip.maxX()), std::min(position.maxY(), clip.maxY())));
+}
+
+void OCXSite::closeOleObject() {
+  if (!held_) return;
+  if (inPlace_) onInPlaceDeactivate();
+}
+
+void OCXSite::unloadOleObject() {
+  if (!held_) return;
+  closeOleObject();
+  held_ = false;
+}
+
+// ---- document -------------------------------------------------------------------
+
+OCXDocument::OCXDocument(OCXFrame* frame, AOCXPart* part) : frame_(frame), part_(part) {
+  if (!frame_) {
+    ownFrame_ = std::make_unique<OCXFrame>(nullptr);
+    frame_ = ownFrame_.get();
+  }
+  site_ = std::make_unique<OCXSite>(*this);
+}
+
+OCXDocument::~OCXDocument() {
+  if (site_) site_->unloadOleObject();
+  site_.reset();
+}
+
+void OCXDocument::loadObject() {
+  if (!site_) return;
+  try {
+    part_->control().load(OCXCenter::getOCXCenter()->partState(part_->partId()));
+  } catch (const std::exception&) {
+    // A state the control cannot take: the part is left without a site.
+    site_.reset();
+    return;
+  }
+  site_->initObject(1);
+}
+
+void OCXDocument::insertObject() {
+  if (site_) site_->initObject(1);
+}
+
+long OCXDocument::lResizeDoc(const IRectangle& rect) {
+  if (site_) site_->onPosRectChange(rect);
+  return 0;
+}
+
+void OCXDocument::save() {
+  if (site_) site_->saveObject();
+}
+
+}  // namespace controlkit

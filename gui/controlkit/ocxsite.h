@@ -1,0 +1,166 @@
+// The container of an OCX part's control: the frame that holds the parts of
+// one frame window (at most one of them active in place at a time), the
+// document of one part, and the control's site, which keeps the part's
+// state in the project's storage, answers where the control may show
+// itself, and follows its activation. In the designer the frame and the
+// site report no window, so a control never activates in a window there.
+#pragma once
+
+#include <memory>
+
+#include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/win/exports.h"
+
+class IFrameWindow;
+class IHandler;
+
+namespace controlkit {
+
+class AOCXPart;
+class OCXDocument;
+
+// HIMETRIC units (hundredths of a millimetre, 2540 to the inch) and pixels
+// at ppi pixels per inch, rounded to the nearest.
+PLAT_EXPORT long himetricToPixels(long himetric, long ppi);
+PLAT_EXPORT long pixelsToHimetric(long pixels, long ppi);
+// The screen's logical pixels per inch (96 without a screen).
+PLAT_EXPORT long screenPixelsPerInch();
+
+// Widths a control asks for around the frame's client.
+struct BorderWidths {
+  long left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class PLAT_EXPORT OCXFrame {
+public:
+  // frame: the frame window holding the parts; null for a frame of its own
+  // that has no window.
+  explicit OCXFrame(IFrameWindow* frame);
+  ~OCXFrame();
+  OCXFrame(const OCXFrame&) = delete;
+  OCXFrame& operator=(const OCXFrame&) = delete;
+
+  IFrameWindow* frameWindow() const { return frame_; }
+  IWindow* client() const { return client_; }
+  // The frame follows the client's size from now on.
+  void setOCXFrameClient(IWindow* client);
+  // Records the part active in place; the part that was active before is
+  // deactivated.
+  void setInPlaceActive(int flag, AOCXPart* part);
+  int isInPlaceActive() const { return inPlaceActive_; }
+  AOCXPart* activePart() const { return activePart_; }
+
+  // The frame window, or null in the designer or without one.
+  IWindow* getWindow() const;
+  // The frame window's client area.
+  IRectangle getBorder() const;
+  // Moves the client inside the frame window's client area, the widths
+  // kept free around it; without widths, the frame's own border comes back.
+  void setBorderSpace(const BorderWidths* widths);
+  void addFrameLevelTools() { setBorderSpace(&border_); }
+  void contextSensitiveHelp(bool on) { contextHelp_ = on; }
+  bool contextHelp() const { return contextHelp_; }
+  // The active part's control follows the client's new size.
+  void clientResized();
+
+  // Counted only: releasing the last reference deletes nothing.
+  long addRef() { return ++references_; }
+  long release() { return --references_; }
+
+private:
+  IFrameWindow* frame_;
+  IWindow* client_ = nullptr;
+  AOCXPart* activePart_ = nullptr;
+  int inPlaceActive_ = 0;
+  bool contextHelp_ = false;
+  BorderWidths border_;
+  long references_ = 0;
+  std::unique_ptr<IHandler> resizeHandler_;
+};
+
+class PLAT_EXPORT OCXSite {
+public:
+  // Opens the part's section of the project's storage: loaded when the
+  // part had one, else new.
+  explicit OCXSite(OCXDocument& document);
+  ~OCXSite();
+  OCXSite(const OCXSite&) = delete;
+  OCXSite& operator=(const OCXSite&) = delete;
+
+  int isLoaded() const { return loaded_; }
+  // Takes the control's extent from its window; with create the control is
+  // written to the storage at once and sized to the part's window.
+  void initObject(int create);
+  // The control's extent in pixels of the screen, at (0, 0).
+  IRectangle getObjRect() const;
+  ISize extent() const { return extent_; }
+  // Writes the control's state to the part's section.
+  void saveObject();
+  // The control shows itself in a window of its own (open) or not; when it
+  // comes back the part window takes the focus.
+  void onShowWindow(bool show);
+  bool isOpen() const { return open_; }
+
+  // The part window, or null in the designer.
+  IWindow* getWindow() const;
+  struct WindowContext {
+    OCXFrame* frame;
+    IWindow* frameWindow;  // null in the designer
+    IRectangle position;   // the part's client area less 5 pixels on every side
+    IRectangle clip;       // the frame's client area
+  };
+  WindowContext getWindowContext() const;
+  bool onInPlaceActivate();
+  void onInPlaceDeactivate();
+  bool isInPlaceActive() const { return inPlace_; }
+  void onUIActivate();
+  void onUIDeactivate();
+  bool isUIActive() const { return uiActive_; }
+  void onPosRectChange(const IRectangle& position);
+  // Places the control's window at position, within clip.
+  void setObjectRects(const IRectangle& position, const IRectangle& clip);
+  // Ends the control's activation, and the site's hold on it.
+  void closeOleObject();
+  void unloadOleObject();
+
+  long addRef() { return ++references_; }
+  long release() { return --references_; }
+
+private:
+  IRectangle partClientRect() const;
+  OCXDocument& document_;
+  int loaded_ = 0;
+  bool inPlace_ = false, uiActive_ = false, open_ = false, held_ = true;
+  ISize extent_;  // HIMETRIC
+  long references_ = 0;
+};
+
+class PLAT_EXPORT OCXDocument {
+public:
+  // Without a frame the document makes one of its own, without a window.
+  OCXDocument(OCXFrame* frame, AOCXPart* part);
+  ~OCXDocument();
+  OCXDocument(const OCXDocument&) = delete;
+  OCXDocument& operator=(const OCXDocument&) = delete;
+
+  OCXFrame& frame() const { return *frame_; }
+  AOCXPart& part() const { return *part_; }
+  OCXSite* site() const { return site_.get(); }
+  // The control of a loaded site takes its stored state; a state it
+  // refuses leaves the part without site.
+  void loadObject();
+  // A new site: the control is written to the storage at once.
+  void insertObject();
+  // A new size for the control.
+  long lResizeDoc(const IRectangle& rect);
+  void save();
+
+private:
+  std::unique_ptr<OCXFrame> ownFrame_;
+  OCXFrame* frame_;
+  AOCXPart* part_;
+  std::unique_ptr<OCXSite> site_;
+};
+
+}  // namespace controlkit

@@ -1,0 +1,149 @@
+// The calendar and the chart as windows: a month with active dates (texts,
+// rectangles, one colour set) after a click on a day, and a bar chart with a
+// colour per group whose bar under a click became the current point and is
+// highlighted.
+#include <QApplication>
+#include <QTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gui/controlkit/calendar/calendargeometry.h"
+#include "gui/controlkit/calendar/calendarwindow.h"
+#include "gui/controlkit/chart/chartwindow.h"
+#include "gui/controlkit/tests/gallery/gallery.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/windowimpl.h"
+
+namespace gallery {
+
+namespace {
+
+QImage grabOf(const IWindow& window) {
+  QWidget* w = window.impl().widget;
+  w->ensurePolished();
+  return w->grab().toImage();
+}
+
+void clickAt(const IWindow& window, const IPoint& p) {
+  QWidget* w = window.impl().widget;
+  const QPointF at(double(p.x()), double(p.y()));
+  QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &down);
+  QApplication::sendEvent(w, &up);
+}
+
+QImage calendarWithActiveDates() {
+  IFrameWindow frame(IString("calendar"), 1);
+  // Border, month arrows, short day names, weeks from Monday.
+  controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 360, 280), 0x2000 | 0x4000 | 0x10 | 0x100000,
+                                      nullptr, QDate(2026, 12, 1), QDate(2026, 12, 29));
+  calendar.addRemoveActiveDates("2026 12 4 \"Audit\" 0 0 0 2026 12 18 \"Party\" 0 0 0 2026 12 24 \"Eve\" 0 0 0",
+                                "", 0);
+  calendar.setDateRect(1, QDate(2026, 12, 18));
+  calendar.setDateRectColour(IColor(0, 150, 0), 1, QDate(2026, 12, 18));
+  calendar.setDateTextColour(IColor(200, 0, 0), 1, QDate(2026, 12, 24));
+  calendar.setDateRect(1, QDate(2026, 12, 4));
+  calendar.setDateTipText("Quarterly audit", QDate(2026, 12, 4));
+  // The user clicks the 17th.
+  const long square = calendar.squareFromDate(2026, 12, 17);
+  clickAt(calendar, calendargeometry::squareRect(calendar.canvas().origin(), calendar.canvas().boxSize(), square / 7,
+                                                 square % 7)
+                        .centerXY());
+  return grabOf(calendar);
+}
+
+QImage chartWithClickedBar() {
+  namespace gs = controlkit::GraphStyle;
+  IFrameWindow frame(IString("chart"), 1);
+  controlkit::ChartWindow chart(8, &frame, &frame, IRectangle(0, 0, 480, 360), gs::titleTop | gs::bar | gs::legendPerGroup,
+                                "Orders", "Quarter", "Orders");
+  controlkit::Graph& g = chart.graph();
+  g.startNewGraph();
+  const long values[2][4] = {{12, 30, 22, 41}, {18, 25, 35, 28}};
+  for (long grp = 1; grp <= 2; ++grp) {
+    g.setdatumGroup(grp);
+    g.setgroupLabel(grp == 1 ? "East" : "West", grp);
+    for (long item = 1; item <= 4; ++item) {
+      g.setdatumItem(item);
+      g.setdatumValue(values[grp - 1][item - 1]);
+      g.setdatumText(IString(("Q" + std::to_string(item)).c_str()));
+    }
+  }
+  g.constructGraph();
+  // Each group its own colour, the same on every run.
+  std::srand(5);
+  g.generateEqualGroupColours();
+  // The observer's way: a click, then the point under it made current and highlighted.
+  IGraphicContext measure;
+  for (const controlkit::GraphDatum& d : g.shownData())
+    if (d.item == 3 && d.group == 2) clickAt(chart, d.bar->boundingRect(measure).centerXY());
+  chart.getDatumUnderPoint(chart.mousePosition());
+  g.highLight(true);
+  return grabOf(chart);
+}
+
+// Prints what the calendar tells its owner and the events it posts.
+struct PrintingClient : controlkit::CalendarClient {
+  static std::string text(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
+  void dateChosen(const QDate& d, int byKeyboard) override {
+    std::printf("chosen %s %d\n", text(d).c_str(), byKeyboard);
+    std::fflush(stdout);
+  }
+  void monthChosen(int year, int month) override {
+    std::printf("month chosen %d %d\n", year, month);
+    std::fflush(stdout);
+  }
+};
+
+struct CalendarEvents : IHandler {
+  bool dispatchHandlerEvent(IEvent& e) override {
+    if (e.eventId() == IMessageId::close) QApplication::quit();
+    if (e.eventId() == controlkit::CalendarEvent::monthChanged || e.eventId() == controlkit::CalendarEvent::yearChanged)
+      std::printf("posted %lu\n", e.eventId());
+    return false;
+  }
+};
+
+}  // namespace
+
+int showCalendar() {
+  IFrameWindow frame(IString("Calendar"), 1);
+  frame.sizeTo(ISize(400, 320));
+  PrintingClient client;
+  // September 1999, weeks from Sunday, with month arrows; today the 14th.
+  controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 380, 280), 0x2000 | 0x4000 | 0x10, &client,
+                                      QDate(1999, 9, 30), QDate(1999, 9, 14));
+  frame.setClient(&calendar);
+  calendar.setObjectName("calendar");
+  calendar.setDateTipText("Dentist", QDate(1999, 9, 9));
+  CalendarEvents events;
+  events.handleEventsFor(&frame);
+  events.handleEventsFor(&calendar);
+  frame.show();
+  // Where a script clicks: the grid's corner and a square's size.
+  QTimer::singleShot(0, [&] {
+    std::printf("grid %ld %ld box %ld %ld first %ld\n", calendar.canvas().origin().x(), calendar.canvas().origin().y(),
+                calendar.canvas().boxSize().width(), calendar.canvas().boxSize().height(), calendar.minIndex());
+    std::fflush(stdout);
+  });
+  QApplication::exec();
+  events.stopHandlingEventsFor(&calendar);
+  events.stopHandlingEventsFor(&frame);
+  std::printf("selected %s\n", PrintingClient::text(calendar.currentDate()).c_str());
+  return 0;
+}
+
+std::vector<Shot> windowShots() {
+  return {
+      {"calendar-window", calendarWithActiveDates},
+      {"chart-window", chartWithClickedBar},
+  };
+}
+
+}  // namespace gallery
