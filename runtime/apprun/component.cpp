@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/classlib/gui/iapp.h"
 #include "runtime/apprun/componentpart.h"
 #include "runtime/apprun/langlib.h"
 #include "runtime/apprun/registry.h"
@@ -130,7 +131,7 @@ bool Component::event(QEvent* e) {
   }
   // The last component gone ends the application's loop.
   if (state_ != Constructed && root_->children_.empty())
-    QMetaObject::invokeMethod(QCoreApplication::instance(), "quit", Qt::QueuedConnection);
+    IApplication::current().exit(0);
   return true;
 }
 

@@ -1,13 +1,11 @@
 // The "*COMPONENT" part's attributes.
 #include "runtime/apprun/componentpart.h"
 
-#include <QApplication>
-#include <QCoreApplication>
-
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 
+#include "platform/classlib/gui/iapp.h"
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/sysattrs.h"
 
@@ -82,8 +80,8 @@ std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, c
   if (n == "APPDATA") appData_ = *static_cast<const std::string*>(value);
   else if (n == "MSGFILE") messageFile_ = *static_cast<const std::string*>(value);
   else if (n == "SHOWMSGID") showMessageId_ = numberOf(value) == 1;
-  else if (n == "ALARM") QApplication::beep();
-  else if (n == "DOEVENTS") QCoreApplication::processEvents();
+  else if (n == "ALARM") IApplication::beep();
+  else if (n == "DOEVENTS") IApplication::current().dispatchEventsFromQueue();
   return VUVRT_RC_OK;
 }
 

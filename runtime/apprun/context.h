@@ -18,7 +18,7 @@
 
 namespace apprun {
 
-struct VuvRtContext {
+struct PLAT_TEST_EXPORT VuvRtContext {
   VuvRtContext();
   ~VuvRtContext();
 
@@ -36,6 +36,7 @@ struct VuvRtContext {
   std::FILE* log = nullptr;
 };
 
-VuvRtContext* context();
+// Null outside VuvRtInitialize ... VuvRtTerminate.
+PLAT_TEST_EXPORT VuvRtContext* context();
 
 }  // namespace apprun

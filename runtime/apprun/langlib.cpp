@@ -49,12 +49,13 @@ double seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 }  // namespace
 
-LanguageLibrary::LanguageLibrary(const std::string& name) : name_(name) {
+LanguageLibrary::LanguageLibrary(const std::string& name, const std::vector<std::filesystem::path>& folders)
+    : name_(name) {
   if (name.empty()) return;
   // Only from the application's own folder or the install tree.
   std::string file = "lib" + name + ".so";
   for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const auto path = findApplicationFile(file, applicationFolders());
+  const auto path = findApplicationFile(file, folders);
   if (!path) throw ComponentRtExLangDLL("langdll", __LINE__, 0);
   try {
     module_ = plat::loadLibrary(path->string());

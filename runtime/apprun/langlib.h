@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/win/exports.h"
 #include "platform/win/library.h"
@@ -39,8 +41,9 @@ inline constexpr const char* kLanguageTraceFile = "kaperun.log";
 
 class PLAT_TEST_EXPORT LanguageLibrary {
 public:
-  // An empty name binds nothing; every call then raises reason 1.
-  explicit LanguageLibrary(const std::string& name);
+  // Loads lib<name>.so from `folders`. An empty name binds nothing; every
+  // call then raises reason 1.
+  LanguageLibrary(const std::string& name, const std::vector<std::filesystem::path>& folders);
   LanguageLibrary(const LanguageLibrary&) = delete;
   LanguageLibrary& operator=(const LanguageLibrary&) = delete;
 

@@ -99,7 +99,7 @@ LanguageLibrary* languageLibrary(const std::string& name) {
   auto& names = theContext->languageNames;
   const auto it = std::find(names.begin(), names.end(), name);
   if (it != names.end()) return theContext->languageLibraries[static_cast<std::size_t>(it - names.begin())].get();
-  auto library = std::make_unique<LanguageLibrary>(name);
+  auto library = std::make_unique<LanguageLibrary>(name, theContext->folders);
   theContext->languageLibraries.push_back(std::move(library));
   names.push_back(name);
   return theContext->languageLibraries.back().get();
