@@ -60,6 +60,9 @@ struct HeldLibrary {
 struct HeldLibraries {
   std::mutex lock;
   std::vector<HeldLibrary> libraries;
+  // The name last asked for and its key: every message of a run asks with
+  // the same name, and making the key takes longer than the look-up.
+  std::string lastName, lastKey;
 };
 
 HeldLibraries& heldLibraries() {
@@ -79,7 +82,12 @@ std::shared_ptr<const plat::ResourceLibrary> heldTexts(const IString& library) {
   HeldLibraries& held = heldLibraries();
   std::lock_guard<std::mutex> guard(held.lock);
   if (held.libraries.empty()) return nullptr;
-  const std::string key = libraryKey(str(library));
+  const std::string& name = str(library);
+  if (held.lastKey.empty() || name != held.lastName) {
+    held.lastName = name;
+    held.lastKey = libraryKey(name);
+  }
+  const std::string& key = held.lastKey;
   for (const HeldLibrary& h : held.libraries)
     if (h.key == key) return h.texts;
   return nullptr;

@@ -166,6 +166,11 @@ TEST_F(MsgInfoTest, HeldLibraryGivesTheSameTextsFromOneRead) {
       EXPECT_EQ(msg.severityLetter(), c.letter);
       EXPECT_EQ(msg.header().str(), "ZOL000" + std::to_string(c.id) + c.letter + "  ");
     }
+    // Another name asked between two asks of the held one is not given
+    // the held texts, and the held one still is.
+    const IString other = (tmpDir() / "TBOTHER").string();
+    EXPECT_FALSE(MsgInfo(MsgInfo::resourceLibrary, other, "ZOL", 1, 0, "", 0, 0).isTextValid());
+    EXPECT_TRUE(load(cases[0]).isTextValid());
   }
   // Released, the library is looked for again, and is gone.
   EXPECT_FALSE(load(cases[0]).isTextValid());

@@ -32,8 +32,8 @@ constexpr unsigned kValueSkipped = 0xFFFFu;
 // Parameter checks made on existing nodes run outside the first pass.
 class LaterPass {
 public:
-  LaterPass() : saved_(Pass1) { Pass1 = 0; }
-  ~LaterPass() { Pass1 = saved_; }
+  LaterPass() : saved_(scanRun.Pass1) { scanRun.Pass1 = 0; }
+  ~LaterPass() { scanRun.Pass1 = saved_; }
   LaterPass(const LaterPass&) = delete;
   LaterPass& operator=(const LaterPass&) = delete;
 
@@ -42,9 +42,9 @@ private:
 };
 
 
-bool compileRun() { return FilePtrDfsn && (FilePtrDfsn->fileKind[1] & FK1_COMPILE_RUN); }
-bool inSelectOmit() { return SpecType == SPEC_SLTOMT; }
-bool logicalFile() { return NodeFileKind(FilePtrDfsn) == DDS_LF; }
+bool compileRun() { return scanRun.FilePtrDfsn && (scanRun.FilePtrDfsn->fileKind[1] & FK1_COMPILE_RUN); }
+bool inSelectOmit() { return scanRun.SpecType == SPEC_SLTOMT; }
+bool logicalFile() { return NodeFileKind(scanRun.FilePtrDfsn) == DDS_LF; }
 
 void copyLine(char* target, const char* source) {
   const size_t n = strnlen(source, LINENUM_TEXT_SIZE - 1);
@@ -55,18 +55,19 @@ void copyLine(char* target, const char* source) {
 // Puts a stored parameter into the scanner state as the reader would have
 // left it and gives its syntax class (set again outside a compile run).
 ParmType loadParameter(ND_Parm* p) {
-  copyLine(LineNum, p->linenum);
-  LenKeywdData = 0;
-  KeywdData[0] = 0;
+  copyLine(scanRun.LineNum, p->linenum);
+  scanRun.LenKeywdData = 0;
+  scanRun.KeywdData[0] = 0;
   if (ParmKindHoldsText(p->parmType) && p->parmValue.text) {
     const size_t n = std::min<size_t>(p->parmTextLength, KEYWD_DATA_SIZE - 1);
-    std::memcpy(KeywdData, p->parmValue.text, n);
-    KeywdData[n] = 0;
-    LenKeywdData = static_cast<int>(n);
+    std::memcpy(scanRun.KeywdData, p->parmValue.text, n);
+    scanRun.KeywdData[n] = 0;
+    scanRun.LenKeywdData = static_cast<int>(n);
   }
   if (!compileRun()) {
     if (isOneOf(p->parmType, {0, 15, 16}))
-      p->parmForm = ChkActualParmType(KeywdData, static_cast<short>(LenKeywdData), p->parmType, FilePtrDfsn);
+      p->parmForm = ChkActualParmType(scanRun.KeywdData, static_cast<short>(scanRun.LenKeywdData), p->parmType,
+                                      scanRun.FilePtrDfsn);
     else
       p->parmForm = SetActualParmType(p->parmType);
   }
@@ -110,15 +111,15 @@ unsigned checkComparisonValue(ND_Keyword* k, ND_Parm* p) {
   int token = k->token;
   if (logicalFile() && inSelectOmit()) {
     if (syntax == HEX_PAR) return validateAgain(p, 24, TK_LF_COMP, syntax);
-    if (syntax == NAME_PAR && std::strcmp(KeywdData, "*NULL") != 0)
+    if (syntax == NAME_PAR && std::strcmp(scanRun.KeywdData, "*NULL") != 0)
       return validateAgain(p, 35, TK_LF_COMP, syntax);
     token = TK_LF_COMP;
-  } else if (decimalMark(CurFldPtr) == 'I') {
+  } else if (decimalMark(scanRun.CurFldPtr) == 'I') {
     markInError(k);
     k->kwdStatus |= KS_SOFT_ERROR;
     return kValueSkipped;
   }
-  return validateAgain(p, hasDecimals(CurFldPtr) ? 15 : literalKind(syntax), token, syntax);
+  return validateAgain(p, hasDecimals(scanRun.CurFldPtr) ? 15 : literalKind(syntax), token, syntax);
 }
 
 void reportAtParm(unsigned rc, ND_Parm* p, int token) {
@@ -132,15 +133,15 @@ int checkDefault(ND_Keyword* k, ND_Parm** at) {
   const ParmType syntax = loadParameter(p);
   const unsigned rc = validateAgain(p, literalKind(syntax), k->token, syntax);
   if (rc) return static_cast<int>(rc);
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   const char type = fieldType(f);
   if (!f || type == 0 || type == static_cast<char>(0xFF) || f->length <= 0) return 0;
   const long extra = (typeIn(type, "NYI") && f->decimals > 0) ? 1 : 0;
-  const long size = LenKeywdData;
+  const long size = scanRun.LenKeywdData;
   bool tooLong = false;
-  if (size >= 3 && KeywdData[0] == 'G' && KeywdData[1] == '\'')
+  if (size >= 3 && scanRun.KeywdData[0] == 'G' && scanRun.KeywdData[1] == '\'')
     tooLong = size - 5 > 2 * f->length + extra;
-  else if (KeywdData[0] == '\'')
+  else if (scanRun.KeywdData[0] == '\'')
     tooLong = size - 2 > f->length + extra;
   if (!tooLong) return 0;
   report(ddsmsg::kMsgDefaultTooLong, p->column, p->linenum, insertName(k->token));
@@ -211,7 +212,7 @@ int checkRange(ND_Keyword* k) {
     }
   }
   if (!comparable || !low->parmValue.text || !high->parmValue.text) return result;
-  const bool numeric = decimalMark(CurFldPtr) == '=';
+  const bool numeric = decimalMark(scanRun.CurFldPtr) == '=';
   // Numbers must ascend strictly; plain character literals may not descend in
   // the host's collating order (RANGE('Z' 'A') can never be met).
   const bool refused = numeric ? StrNumCmp(low->parmValue.text, high->parmValue.text) >= 0
@@ -225,7 +226,7 @@ int checkValues(ND_Keyword* k) {
   ND_Parm* accepted[kMaxValues];
   int acceptedCount = 0;
   bool refused = false, repeated = false;
-  const bool numeric = hasDecimals(CurFldPtr);
+  const bool numeric = hasDecimals(scanRun.CurFldPtr);
   int seen = 0;
   for (ND_Parm* p = nextLive(k->firstParm); p && seen < kMaxValues; p = nextLive(p->next), ++seen) {
     const unsigned rc = checkComparisonValue(k, p);
@@ -256,7 +257,7 @@ int checkValues(ND_Keyword* k) {
 }
 
 void checkEditCodeLength(ND_Keyword* k) {
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   ND_Parm* p = nextLive(k->firstParm);
   if (!f || isConstantField(f) || !p || p->parmType != 46) return;
   const char code = p->parmValue.ch;
@@ -338,13 +339,13 @@ char referencedType(const ND_Field* f) {
 }
 
 ND_Keyword* keywordChainOfLevel() {
-  switch (SpecType) {
-    case SPEC_FILE: return FilePtrDfsn ? FilePtrDfsn->fileKeywords : nullptr;
-    case SPEC_RECORD: return CurRecPtr ? CurRecPtr->recKeywords : nullptr;
-    case SPEC_FIELD: return CurFldPtr ? CurFldPtr->fieldKeywords : nullptr;
-    case SPEC_KEY: return CurKeyPtr ? CurKeyPtr->keyKeywords : nullptr;
-    case SPEC_JOIN: return CurJoinPtr ? CurJoinPtr->joinKeywords : nullptr;
-    case SPEC_SLTOMT: return CurSOPtr ? CurSOPtr->soKeywords : nullptr;
+  switch (scanRun.SpecType) {
+    case SPEC_FILE: return scanRun.FilePtrDfsn ? scanRun.FilePtrDfsn->fileKeywords : nullptr;
+    case SPEC_RECORD: return scanRun.CurRecPtr ? scanRun.CurRecPtr->recKeywords : nullptr;
+    case SPEC_FIELD: return scanRun.CurFldPtr ? scanRun.CurFldPtr->fieldKeywords : nullptr;
+    case SPEC_KEY: return scanRun.CurKeyPtr ? scanRun.CurKeyPtr->keyKeywords : nullptr;
+    case SPEC_JOIN: return scanRun.CurJoinPtr ? scanRun.CurJoinPtr->joinKeywords : nullptr;
+    case SPEC_SLTOMT: return scanRun.CurSOPtr ? scanRun.CurSOPtr->soKeywords : nullptr;
     default: return nullptr;
   }
 }
@@ -390,12 +391,12 @@ extern "C" {
 
 void ChkCommonKwdParms(ND_Keyword* k) {
   if (!k) return;
-  CurKeywd = k;
+  scanRun.CurKeywd = k;
   LaterPass later;
   int result = 0;
   ND_Parm* at = nullptr;
   const int token = k->token;
-  if (referenceUnresolved(CurFldPtr)) {
+  if (referenceUnresolved(scanRun.CurFldPtr)) {
     // Nothing of the field is known to hold the values against.
   } else if (isOneOf(token, {TK_DFT, TK_DFTVAL})) {
     result = checkDefault(k, &at);
@@ -426,8 +427,8 @@ void ChkCommonKwdParms(ND_Keyword* k) {
 }
 
 unsigned ChkShift(tokens keyword, tokens value, int checkDecimals) {
-  ND_Field* f = CurFldPtr;
-  ND_Keyword* k = CurKeywd;
+  ND_Field* f = scanRun.CurFldPtr;
+  ND_Keyword* k = scanRun.CurKeywd;
   if (!value && k && (k->kwdStatus2 & KS2_SPLIT)) return 0;
   const Masks m = masksOf(keyword, value);
   if (!m.found || !f) return 0;
@@ -452,7 +453,7 @@ unsigned ChkShift(tokens keyword, tokens value, int checkDecimals) {
 
 unsigned ChkUsage(tokens keyword, tokens value) {
   const Masks m = masksOf(keyword, value);
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   if (!m.found || !f) return 0;
   uint8_t bit = 0;
   switch (f->fieldUse) {
@@ -492,7 +493,7 @@ unsigned CheckDBKeywordAllow(void* entry, TableType kind, kwd_intyp*) {
     levels = static_cast<const par_table*>(entry)->levels;
   }
   uint16_t bit = 0;
-  switch (SpecType) {
+  switch (scanRun.SpecType) {
     case SPEC_FILE: bit = LVL_DB_FILE; break;
     case SPEC_RECORD: bit = LVL_DB_RECORD; break;
     case SPEC_FIELD: bit = LVL_DB_FIELD; break;
@@ -503,7 +504,7 @@ unsigned CheckDBKeywordAllow(void* entry, TableType kind, kwd_intyp*) {
   }
   if (!(levels & bit)) return ddsmsg::kMsgWrongLevel;
   if (kind != KEYWORD_TABLE_ENTRY || !(options & KWO_ONCE_PER_NODE)) return 0;
-  for (ND_Keyword* k = keywordChainOfLevel(); k && k != CurKeywd; k = k->next) {
+  for (ND_Keyword* k = keywordChainOfLevel(); k && k != scanRun.CurKeywd; k = k->next) {
     if (k->nodeFlags & (ND_DROPPED | ND_CHAIN_END)) continue;
     if (k->token == token) return ddsmsg::kMsgKeywordTwice;
   }
@@ -549,15 +550,15 @@ int ChkEdtCdeHost(ND_File* file, ND_Keyword* edtcde, ND_Field* field) {
 }
 
 void ChkKwAllowWithPosEntries(void) {
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   if (!f) {
-    CurKeywd = nullptr;
+    scanRun.CurKeywd = nullptr;
     return;
   }
   const char type = fieldType(f);
-  for (ND_Keyword* k = CurKeywd; k; k = k->next) {
+  for (ND_Keyword* k = scanRun.CurKeywd; k; k = k->next) {
     if (!activeKeyword(k)) continue;
-    CurKeywd = k;
+    scanRun.CurKeywd = k;
     if (typeIn(type, "AHLTZ")) setDecimalMarks(f, ' ');
     else if (typeIn(type, "BFPS")) setDecimalMarks(f, '=');
     const int token = k->token;
@@ -580,7 +581,7 @@ void ChkKwAllowWithPosEntries(void) {
       ChkCommonKwdParms(k);
     }
   }
-  CurKeywd = nullptr;
+  scanRun.CurKeywd = nullptr;
 
   if (logicalFile() && typeIn(type, "AH") && referencedType(f) == 'S' && !(f->compFlags & FCF_CONVERSION)) {
     if (ND_Keyword* varlen = QueryKwd(f->fieldKeywords, TK_LF_VARLEN)) {
@@ -592,7 +593,7 @@ void ChkKwAllowWithPosEntries(void) {
   if (ND_Keyword* edtcde = QueryKwd(f->fieldKeywords, edtcdeToken)) {
     ND_Parm* code = nextLive(edtcde->firstParm);
     const int runMode = ddsRunMode(0);
-    if (code && code->parmValue.ch != 'X' && runMode < 3) ChkEdtCdeHost(FilePtrDfsn, edtcde, f);
+    if (code && code->parmValue.ch != 'X' && runMode < 3) ChkEdtCdeHost(scanRun.FilePtrDfsn, edtcde, f);
   }
   if (type == 'F' && lengthExplicit(f) && f->length >= 10 && f->length <= 17 &&
       !(f->fieldMarksA & FMA_DOUBLE_FLOAT)) {

@@ -21,13 +21,13 @@ constexpr int32_t kAlwnullVarlenLimit = 32739;
 constexpr int32_t kVarlenLimit = 32740;
 constexpr int32_t kVarlenNullLimit = 32739;
 
-bool semanticCompileRun() { return Gsem_FilePtr && (Gsem_FilePtr->fileKind[1] & FK1_COMPILE_RUN); }
+bool semanticCompileRun() { return scanRun.Gsem_FilePtr && (scanRun.Gsem_FilePtr->fileKind[1] & FK1_COMPILE_RUN); }
 void keptInError(void* node) {
   if (node && !isInError(node)) markInError(node);
 }
 void clearSoft(ND_Keyword* k) { k->kwdStatus &= static_cast<uint8_t>(~KS_SOFT_ERROR); }
-ND_Keyword* fieldKeywords() { return Gsem_FldPtr ? Gsem_FldPtr->fieldKeywords : nullptr; }
-IString fieldName() { return Gsem_FldPtr ? IString(Gsem_FldPtr->fieldName) : IString(); }
+ND_Keyword* fieldKeywords() { return scanRun.Gsem_FldPtr ? scanRun.Gsem_FldPtr->fieldKeywords : nullptr; }
+IString fieldName() { return scanRun.Gsem_FldPtr ? IString(scanRun.Gsem_FldPtr->fieldName) : IString(); }
 
 IString nameOf(const ND_Keyword* k) {
   const keyword_table* entry = k ? KeywordEntryOfToken(k->token) : nullptr;
@@ -38,7 +38,7 @@ void atKeyword(unsigned message, const ND_Keyword* k, const IString& insert = IS
   report(message, k->column, k->linenum, insert, 1);
 }
 void atReferenceColumn(unsigned message, const IString& insert = IString()) {
-  report(message, kReferenceColumn, Gsem_FldPtr ? Gsem_FldPtr->linenum : "", insert, 1);
+  report(message, kReferenceColumn, scanRun.Gsem_FldPtr ? scanRun.Gsem_FldPtr->linenum : "", insert, 1);
 }
 // The place of a keyword: the reference column for an inherited one.
 void atPlace(unsigned message, const ND_Keyword* k, const IString& insert = IString()) {
@@ -50,7 +50,7 @@ void atParameterPlace(unsigned message, const ND_Keyword* k, const IString& inse
   else report(message, k->firstParm->column, k->firstParm->linenum, insert, 1);
 }
 void atLength(unsigned message) {
-  report(message, kLengthColumn, Gsem_FldPtr ? Gsem_FldPtr->linenum : "", IString(), 5);
+  report(message, kLengthColumn, scanRun.Gsem_FldPtr ? scanRun.Gsem_FldPtr->linenum : "", IString(), 5);
 }
 
 ND_Keyword* find(ND_Keyword* chain, int pf, int lf, ND_Keyword* except = nullptr) {
@@ -88,10 +88,10 @@ bool isNullValue(const ND_Parm* p) {
 
 // Key-field rules: the first condition that holds reports at the current keyword.
 void keyConflict(std::initializer_list<std::pair<std::pair<int, int>, unsigned>> conditions) {
-  ND_Keyword* current = Gsem_KwdPtr;
-  if (!Gsem_KeyPtr || !current) return;
+  ND_Keyword* current = scanRun.Gsem_KwdPtr;
+  if (!scanRun.Gsem_KeyPtr || !current) return;
   for (const auto& c : conditions) {
-    if (!find(Gsem_KeyPtr->keyKeywords, c.first.first, c.first.second, current)) continue;
+    if (!find(scanRun.Gsem_KeyPtr->keyKeywords, c.first.first, c.first.second, current)) continue;
     atKeyword(c.second, current, nameOf(current));
     keptInError(current);
     clearSoft(current);
@@ -101,8 +101,8 @@ void keyConflict(std::initializer_list<std::pair<std::pair<int, int>, unsigned>>
 
 // Key-field rules: every usable keyword of the given kinds is reported.
 void keyEach(std::initializer_list<std::pair<int, int>> kinds, unsigned message) {
-  if (!Gsem_KeyPtr) return;
-  for (ND_Keyword* k = Gsem_KeyPtr->keyKeywords; k; k = k->next) {
+  if (!scanRun.Gsem_KeyPtr) return;
+  for (ND_Keyword* k = scanRun.Gsem_KeyPtr->keyKeywords; k; k = k->next) {
     if (!NodeUsable(k)) continue;
     for (const auto& kind : kinds) {
       if (k->token != kind.first && k->token != kind.second) continue;
@@ -120,8 +120,8 @@ const std::pair<int, int> kUnsigned{TK_PF_UNSIGNED, TK_LF_UNSIGNED};
 const std::pair<int, int> kZone{TK_PF_ZONE, TK_LF_ZONE};
 
 void separatorRule(char type, const int (&formats)[4], const char* insert) {
-  ND_Keyword* current = Gsem_KwdPtr;
-  ND_Field* f = Gsem_FldPtr;
+  ND_Keyword* current = scanRun.Gsem_KwdPtr;
+  ND_Field* f = scanRun.Gsem_FldPtr;
   if (!current || !f || referenceUnresolved(f)) return;
   if (fieldType(f) != type) {
     atKeyword(ddsmsg::kMsgTypeNotAllowed, current);
@@ -147,25 +147,26 @@ void separatorRule(char type, const int (&formats)[4], const char* insert) {
 
 // The DFT's first parameter checked once more by its written form.
 void RevalPFDftParm() {
-  ND_Keyword* d = Gsem_KwdPtr;
+  ND_Keyword* d = scanRun.Gsem_KwdPtr;
   ND_Parm* p = d ? d->firstParm : nullptr;
   if (!p) return;
-  CurKeywd = d;
-  CurFldPtr = Gsem_FldPtr;
-  FilePtrDfsn = Gsem_FilePtr;
-  SpecType = SPEC_FIELD;
-  Pass1 = 0;
-  std::memcpy(LineNum, p->linenum, sizeof LineNum);
-  LineNum[sizeof LineNum - 1] = 0;
+  scanRun.CurKeywd = d;
+  scanRun.CurFldPtr = scanRun.Gsem_FldPtr;
+  scanRun.FilePtrDfsn = scanRun.Gsem_FilePtr;
+  scanRun.SpecType = SPEC_FIELD;
+  scanRun.Pass1 = 0;
+  std::memcpy(scanRun.LineNum, p->linenum, sizeof scanRun.LineNum);
+  scanRun.LineNum[sizeof scanRun.LineNum - 1] = 0;
   const bool text = ParmKindHoldsText(p->parmType) && p->parmValue.text;
-  LenKeywdData = text ? std::min<int>(p->parmTextLength, KEYWD_DATA_SIZE - 1) : 0;
+  scanRun.LenKeywdData = text ? std::min<int>(p->parmTextLength, KEYWD_DATA_SIZE - 1) : 0;
   if (p->parmType != PAR_SPECIAL_VALUE) {
-    if (text) std::memcpy(KeywdData, p->parmValue.text, static_cast<size_t>(LenKeywdData));
-    KeywdData[LenKeywdData] = 0;
+    if (text) std::memcpy(scanRun.KeywdData, p->parmValue.text, static_cast<size_t>(scanRun.LenKeywdData));
+    scanRun.KeywdData[scanRun.LenKeywdData] = 0;
   }
   if (!(semanticCompileRun() && p->parmType == PAR_VALUE_LITERAL)) {
     if (p->parmType == 0 || p->parmType == 15 || p->parmType == 16)
-      p->parmForm = ChkActualParmType(KeywdData, static_cast<short>(LenKeywdData), p->parmType, Gsem_FilePtr);
+      p->parmForm = ChkActualParmType(scanRun.KeywdData, static_cast<short>(scanRun.LenKeywdData), p->parmType,
+                                      scanRun.Gsem_FilePtr);
     else
       p->parmForm = SetActualParmType(p->parmType);
   }
@@ -214,7 +215,7 @@ void PFRule301(void) {
 }
 
 void PFRule302(void) {
-  ND_Keyword* current = Gsem_KwdPtr;
+  ND_Keyword* current = scanRun.Gsem_KwdPtr;
   if (!current || !find(fieldKeywords(), TK_PF_EDTWRD, TK_LF_EDTWRD, current)) return;
   atKeyword(ddsmsg::kMsgEditKeywordConflict, current, IString("EDTCDE"));
   keptInError(current);
@@ -222,7 +223,7 @@ void PFRule302(void) {
 }
 
 void PFRule303(void) {
-  ND_Keyword* current = Gsem_KwdPtr;
+  ND_Keyword* current = scanRun.Gsem_KwdPtr;
   if (!current || !find(fieldKeywords(), TK_PF_COMP, TK_LF_COMP, current)) return;
   const bool values = current->token == TK_PF_VALUES || current->token == TK_LF_VALUES;
   atKeyword(ddsmsg::kMsgValueCheckWithComp, current, IString(values ? "VALUES" : "RANGE"));
@@ -240,8 +241,8 @@ void PFRule406(void) { keyEach({kUnsigned, kZone}, ddsmsg::kMsgWithSigned); }
 void PFRule407(void) { keyConflict({{kAbsval, ddsmsg::kMsgWithAbsval}, {kSigned, ddsmsg::kMsgWithSigned}}); }
 
 void PFRule309(void) {
-  ND_Keyword* dft = Gsem_KwdPtr;
-  ND_Field* f = Gsem_FldPtr;
+  ND_Keyword* dft = scanRun.Gsem_KwdPtr;
+  ND_Field* f = scanRun.Gsem_FldPtr;
   if (!dft || !f) return;
   ND_Parm* p = dft->firstParm;
   ND_Keyword* varlen = QueryKwdBon(f->fieldKeywords, TK_PF_VARLEN);
@@ -295,8 +296,8 @@ void PFRule309(void) {
 }
 
 void PFRule310(void) {
-  ND_Keyword* current = Gsem_KwdPtr;
-  ND_Field* f = Gsem_FldPtr;
+  ND_Keyword* current = scanRun.Gsem_KwdPtr;
+  ND_Field* f = scanRun.Gsem_FldPtr;
   if (!current || !f) return;
   const int32_t limit = QueryKwd(f->fieldKeywords, TK_PF_VARLEN) ? kAlwnullVarlenLimit : kAlwnullLimit;
   if (lengthExplicit(f) && f->length > limit) {
@@ -306,7 +307,7 @@ void PFRule310(void) {
     keptInError(f);
     f->lenMark[1] = 'I';
   }
-  const bool physical = NodeFileKind(Gsem_FilePtr) == DDS_PF;
+  const bool physical = NodeFileKind(scanRun.Gsem_FilePtr) == DDS_PF;
   if (NodeUsable(current) && physical && !semanticCompileRun()) {
     ND_Keyword* datfmt = findAny(f->fieldKeywords, kDatfmtTokens);
     if (datfmt && !standardFormat(valueOf(datfmt)) && !QueryKwd(f->fieldKeywords, TK_PF_DFT)) {
@@ -318,8 +319,8 @@ void PFRule310(void) {
 }
 
 void DBRule308(void) {
-  ND_Keyword* current = Gsem_KwdPtr;
-  ND_Field* f = Gsem_FldPtr;
+  ND_Keyword* current = scanRun.Gsem_KwdPtr;
+  ND_Field* f = scanRun.Gsem_FldPtr;
   if (!current || !f) return;
   const int32_t limit = (f->compFlags & FCF_NULL_CAPABLE) ? kVarlenNullLimit : kVarlenLimit;
   if (lengthExplicit(f) && f->length > limit) {
@@ -342,8 +343,8 @@ void DBRule304(void) { separatorRule('L', kDatfmtTokens, "DATSEP"); }
 void DBRule306(void) { separatorRule('T', kTimfmtTokens, "TIMSEP"); }
 
 void DBRule305(void) {
-  ND_Keyword* current = Gsem_KwdPtr;
-  ND_Field* f = Gsem_FldPtr;
+  ND_Keyword* current = scanRun.Gsem_KwdPtr;
+  ND_Field* f = scanRun.Gsem_FldPtr;
   if (!current || !f || referenceUnresolved(f)) return;
   if (fieldType(f) != 'L') {
     atKeyword(ddsmsg::kMsgTypeNotAllowed, current);
@@ -351,7 +352,7 @@ void DBRule305(void) {
     return;
   }
   const std::string format = valueOf(current);
-  const DDS_TYPES kind = NodeFileKind(Gsem_FilePtr);
+  const DDS_TYPES kind = NodeFileKind(scanRun.Gsem_FilePtr);
   if (standardFormat(format)) {
     if (ND_Keyword* datsep = findAny(f->fieldKeywords, kDatsep)) {
       if (inherited(datsep)) {
@@ -384,16 +385,16 @@ void DBRule305(void) {
   if (kind == DDS_LF && NodeUsable(current)) {
     if (format == "*DMY" || format == "*MDY" || format == "*YMD") f->length = 8;
     else if (format == "*JUL") f->length = 6;
-    else if (format == "*JOB") f->length = Gsem_FilePtr && Gsem_FilePtr->jobDateFormat == 26 ? 6 : 8;
+    else if (format == "*JOB") f->length = scanRun.Gsem_FilePtr && scanRun.Gsem_FilePtr->jobDateFormat == 26 ? 6 : 8;
     else f->length = 10;
   }
-  if (format == "*JOB" && Gsem_FilePtr && !Gsem_FilePtr->jobAttrs && !inherited(current))
+  if (format == "*JOB" && scanRun.Gsem_FilePtr && !scanRun.Gsem_FilePtr->jobAttrs && !inherited(current))
     report(ddsmsg::kMsgNoHostToAsk, current->column, current->linenum, IString(), 1);
 }
 
 void DBRule307(void) {
-  ND_Keyword* current = Gsem_KwdPtr;
-  ND_Field* f = Gsem_FldPtr;
+  ND_Keyword* current = scanRun.Gsem_KwdPtr;
+  ND_Field* f = scanRun.Gsem_FldPtr;
   if (!current || !f || referenceUnresolved(f)) return;
   if (fieldType(f) != 'T') {
     atKeyword(ddsmsg::kMsgTypeNotAllowed, current);

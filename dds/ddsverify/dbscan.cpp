@@ -20,10 +20,10 @@ constexpr int kChainBound = 65535;
 namespace dbscan {
 
 char column(int c) {
-  if (!SrcPtr || !SrcPtr->text || c < 1 || c > 80) return ' ';
+  if (!scanRun.SrcPtr || !scanRun.SrcPtr->text || c < 1 || c > 80) return ' ';
   // The reader pads every statement to 80 columns; a NUL inside counts as
   // a character that is not blank.
-  return SrcPtr->text[c - 1];
+  return scanRun.SrcPtr->text[c - 1];
 }
 
 bool columnsBlank(int from, int to) {
@@ -54,8 +54,8 @@ void* newNode(unsigned size, uint16_t type) {
   auto* node = static_cast<anynode*>(nd_alloc(size, DLL_ALLOC_NODE));
   if (!node) return nullptr;
   node->nodeType = type;
-  if (SrcPtr) {
-    std::strncpy(node->linenum, SrcPtr->lineNumber, ND_LINENUM_LEN - 1);
+  if (scanRun.SrcPtr) {
+    std::strncpy(node->linenum, scanRun.SrcPtr->lineNumber, ND_LINENUM_LEN - 1);
     node->linenum[ND_LINENUM_LEN - 1] = 0;
   }
   return node;
@@ -66,8 +66,8 @@ ND_Key* startKeyNode(ND_Key**& link, bool outOfOrder) {
   if (!key) return nullptr;
   *link = key;
   link = &key->next;
-  CurKeyPtr = key;
-  key->keyRecord = CurRecPtr;
+  scanRun.CurKeyPtr = key;
+  key->keyRecord = scanRun.CurRecPtr;
   if (outOfOrder) key->keyFlags |= kKeyOutOfOrder;
   checkConditioning();
   return key;
@@ -99,16 +99,16 @@ void checkKeywordsAgainstType(ND_Field* field) {
 bool startScan(ND_File* file, const char** rootName, int* rootLength) {
   *rootName = nullptr;
   *rootLength = 0;
-  Pass1 = 1;
-  FilePtrDfsn = file;
-  CurRecPtr = nullptr;
-  CurKeyPtr = nullptr;
-  CurFldPtr = nullptr;
-  CurJoinPtr = nullptr;
-  CurSOPtr = nullptr;
-  CurKeywd = nullptr;
+  scanRun.Pass1 = 1;
+  scanRun.FilePtrDfsn = file;
+  scanRun.CurRecPtr = nullptr;
+  scanRun.CurKeyPtr = nullptr;
+  scanRun.CurFldPtr = nullptr;
+  scanRun.CurJoinPtr = nullptr;
+  scanRun.CurSOPtr = nullptr;
+  scanRun.CurKeywd = nullptr;
   ReadFirstStatement(file);
-  if (!SrcPtr) {
+  if (!scanRun.SrcPtr) {
     // An empty source holds no record format, as for a display file.
     reportAt(ddsmsg::kMsgNoRecord, 0, 0);
     file->nodeFlags |= ND_IN_ERROR;
@@ -123,9 +123,9 @@ bool startScan(ND_File* file, const char** rootName, int* rootLength) {
 
 RecordName checkRecordName(const char* rootName, int rootLength) {
   RecordName r;
-  r.valid = VerName(SrcPtr->text, NAME_RECORD, &r.position, &r.length, "") != 0;
+  r.valid = VerName(scanRun.SrcPtr->text, NAME_RECORD, &r.position, &r.length, "") != 0;
   if (!r.valid) return r;
-  const char* name = SrcPtr->text + r.position;
+  const char* name = scanRun.SrcPtr->text + r.position;
   if (rootLength > 0 && r.length == rootLength && std::memcmp(name, rootName, static_cast<size_t>(rootLength)) == 0)
     reportAt(ddsmsg::kMsgRecordNameIsSource, 19, 10);
   ND_Field* owner = nullptr;
@@ -171,9 +171,9 @@ bool isQuiet(int result) {
 }
 
 bool restOfLineBlank() {
-  if (!SrcPtr) return true;
-  for (int i = SrIdx; i < KW_AREA_END; ++i)
-    if (SrcPtr->text[i] != ' ') return false;
+  if (!scanRun.SrcPtr) return true;
+  for (int i = scanRun.SrIdx; i < KW_AREA_END; ++i)
+    if (scanRun.SrcPtr->text[i] != ' ') return false;
   return true;
 }
 
@@ -184,7 +184,7 @@ struct ReadPoint {
   int index;
   bool operator==(const ReadPoint& o) const { return linesRead == o.linesRead && index == o.index; }
 };
-ReadPoint readPoint() { return {ddsSource ? ddsSource->linesRead() : 0, SrIdx}; }
+ReadPoint readPoint() { return {ddsSource ? ddsSource->linesRead() : 0, scanRun.SrIdx}; }
 
 // Acts on the result of the level check or the handler.
 void actOnResult(ND_Keyword* k, int result) {
@@ -194,56 +194,57 @@ void actOnResult(ND_Keyword* k, int result) {
     if (k->token != area->unknownToken) setHardError(k);
   } else if (result == kDbAreaReaderFailed) {
     setHardError(k);
-    EndOfStatement = 1;
+    scanRun.EndOfStatement = 1;
   } else if (isQuiet(result)) {
     if (area->onQuietResult) area->onQuietResult(k);
   } else {
     setHardError(k);
-    reportAtPosition(static_cast<unsigned>(result), ParmPos, LineNum);
+    reportAtPosition(static_cast<unsigned>(result), scanRun.ParmPos, scanRun.LineNum);
   }
 }
 
 // Consumes the parameter list of a word that made no keyword node.
 void skipParameterList() {
-  if (!EndOfStatement && CheckOpenBrace() && OpenBracePresent) CleanupKwEntry(0, nullptr, nullptr);
+  if (!scanRun.EndOfStatement && CheckOpenBrace() && scanRun.OpenBracePresent) CleanupKwEntry(0, nullptr, nullptr);
 }
 
 enum class Next { Keyword, LeaveLine };
 
 // One keyword of the line.
 Next scanKeyword(SpecLevels level, ND_Keyword**& link, ND_Keyword*& first) {
-  OpenBracePresent = 0;
-  ParCnt = 0;
-  ErrInKwParm = 0;
-  CurKeywd = nullptr;
+  scanRun.OpenBracePresent = 0;
+  scanRun.ParCnt = 0;
+  scanRun.ErrInKwParm = 0;
+  scanRun.CurKeywd = nullptr;
   endedReported = false;
   int position = -1;
   const int rc = GetKeyword(&position);
-  if (rc && !SrcPtr) EndOfStatement = 1;
-  const int start = position >= 0 ? position : SrIdx;
-  if (LenKeywdData > kLongestName) {
-    reportAtPosition(ddsmsg::kMsgKeywordTooLong, start, LineNum);
+  if (rc && !scanRun.SrcPtr) scanRun.EndOfStatement = 1;
+  const int start = position >= 0 ? position : scanRun.SrIdx;
+  if (scanRun.LenKeywdData > kLongestName) {
+    reportAtPosition(ddsmsg::kMsgKeywordTooLong, start, scanRun.LineNum);
     skipParameterList();
     return Next::Keyword;
   }
-  if (EndOfStatement) {
-    ErrInKwParm = 1;
+  if (scanRun.EndOfStatement) {
+    scanRun.ErrInKwParm = 1;
     return Next::LeaveLine;
   }
   if (!CheckOpenBrace()) return Next::LeaveLine;
-  const keyword_table* entry = LenKeywdData > 0 ? Schkytab(KeywdData, area->table, area->count) : nullptr;
+  const keyword_table* entry =
+      scanRun.LenKeywdData > 0 ? Schkytab(scanRun.KeywdData, area->table, area->count) : nullptr;
   if (!entry) {
-    FilePtrDfsn->fileFlagsA |= FFA_SOURCE_DROPPED;
-    reportAtPosition(ddsmsg::kMsgNotAKeyword, start, LineNum);
-    if (OpenBracePresent) CleanupKwEntry(0, nullptr, nullptr);
-    if (EndOfStatement) ErrInKwParm = 1;
+    scanRun.FilePtrDfsn->fileFlagsA |= FFA_SOURCE_DROPPED;
+    reportAtPosition(ddsmsg::kMsgNotAKeyword, start, scanRun.LineNum);
+    if (scanRun.OpenBracePresent) CleanupKwEntry(0, nullptr, nullptr);
+    if (scanRun.EndOfStatement) scanRun.ErrInKwParm = 1;
     return Next::Keyword;
   }
   currentEntry = entry;
   auto* k = static_cast<ND_Keyword*>(area->newNode(sizeof(ND_Keyword), NT_KEYWORD));
   if (!k) return Next::LeaveLine;
   *link = k;
-  CurKeywd = k;
+  scanRun.CurKeywd = k;
   if (!first) first = k;
   link = &k->next;
   k->condKind = COND_NONE;
@@ -252,8 +253,8 @@ Next scanKeyword(SpecLevels level, ND_Keyword**& link, ND_Keyword*& first) {
   TakeComments(&k->kwdComments);
   k->nameEntry = KeywordNameEntry(entry);
   k->column = static_cast<uint16_t>(start);
-  ParmPos = start;
-  std::memcpy(k->linenum, LineNum, ND_LINENUM_LEN);
+  scanRun.ParmPos = start;
+  std::memcpy(k->linenum, scanRun.LineNum, ND_LINENUM_LEN);
   k->linenum[ND_LINENUM_LEN - 1] = 0;
   k->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
   k->token = entry->token;
@@ -262,7 +263,7 @@ Next scanKeyword(SpecLevels level, ND_Keyword**& link, ND_Keyword*& first) {
   if (entry == &UnknownKwEntry) {
     // A word that no keyword of the kind has: kept, in error, with its
     // parameters as written.
-    reportAtPosition(ddsmsg::kMsgNotAKeyword, k->column, LineNum);
+    reportAtPosition(ddsmsg::kMsgNotAKeyword, k->column, scanRun.LineNum);
     result = KeyUNKNOWNParm(k, entry);
     if (result == 0) result = kDbAreaReported;
     setSoftError(k);
@@ -273,30 +274,30 @@ Next scanKeyword(SpecLevels level, ND_Keyword**& link, ND_Keyword*& first) {
     // The parameters are read all the same; the repeat is reported at the
     // keyword.
     area->runHandler(k, entry);
-    std::memcpy(LineNum, k->linenum, sizeof(LineNum));
-    ParmPos = k->column;
+    std::memcpy(scanRun.LineNum, k->linenum, sizeof(scanRun.LineNum));
+    scanRun.ParmPos = k->column;
   }
   if (stopped()) return Next::LeaveLine;
   actOnResult(k, result);
-  if (ErrInKwParm && !endedReported && result != kMsgKeywordTwice) ReportUnendedDbKeyword();
+  if (scanRun.ErrInKwParm && !endedReported && result != kMsgKeywordTwice) ReportUnendedDbKeyword();
 
-  if (EndOfStatement && !endedReported) {
-    ErrInKwParm = 1;
+  if (scanRun.EndOfStatement && !endedReported) {
+    scanRun.ErrInKwParm = 1;
     ReportUnendedDbKeyword();
   }
   CleanupKwEntry(0, k, entry);
-  if (k->token == area->textToken) CleanupTEXT(CurRecPtr, CurFldPtr, k);
+  if (k->token == area->textToken) CleanupTEXT(scanRun.CurRecPtr, scanRun.CurFldPtr, k);
   CheckKwdRecovery(k, entry);
   return Next::Keyword;
 }
 
 // The keywords of one line.
 void scanLine(SpecLevels level, ND_Keyword**& link, ND_Keyword*& first) {
-  for (int n = 0; n < kMaxKeywordsPerLine && SrcPtr && SrIdx < KW_AREA_END && !restOfLineBlank(); ++n) {
+  for (int n = 0; n < kMaxKeywordsPerLine && scanRun.SrcPtr && scanRun.SrIdx < KW_AREA_END && !restOfLineBlank(); ++n) {
     const ReadPoint before = readPoint();
     if (scanKeyword(level, link, first) == Next::LeaveLine) return;
     if (stopped()) return;
-    if (readPoint() == before && !EndOfStatement) return;  // nothing was read
+    if (readPoint() == before && !scanRun.EndOfStatement) return;  // nothing was read
   }
 }
 
@@ -315,27 +316,27 @@ void splitCheckKeywords(ND_Keyword* first) {
 
 void ScanDbKeywordArea(const DbKeywordArea& spec, SpecLevels level, ND_Keyword** head) {
   area = &spec;
-  SpecType = level;
-  TmpSrcRec = SrcPtr ? SrcPtr->text : nullptr;
+  scanRun.SpecType = level;
+  scanRun.TmpSrcRec = scanRun.SrcPtr ? scanRun.SrcPtr->text : nullptr;
   const int continuationFrom = level == SPEC_FILE ? 17 : 7;
-  ChrInStatementCnt = 0;
-  EndOfStatement = 0;
+  scanRun.ChrInStatementCnt = 0;
+  scanRun.EndOfStatement = 0;
   ND_Keyword* first = nullptr;
   ND_Keyword** link = head;
   for (int n = 0; *link && n < kChainBound; ++n) link = &(*link)->next;
   bool endedEarly = false;
-  while (SrcPtr && !stopped()) {
-    SrIdx = KW_AREA_START;
-    TmpSrcRec = SrcPtr->text;
-    std::snprintf(LineNum, LINENUM_TEXT_SIZE, "%s", SrcPtr->lineNumber);
+  while (scanRun.SrcPtr && !stopped()) {
+    scanRun.SrIdx = KW_AREA_START;
+    scanRun.TmpSrcRec = scanRun.SrcPtr->text;
+    std::snprintf(scanRun.LineNum, LINENUM_TEXT_SIZE, "%s", scanRun.SrcPtr->lineNumber);
     if (level == SPEC_FILE) checkConditioning();
     scanLine(level, link, first);
     if (stopped()) return;
-    if (EndOfStatement) {
+    if (scanRun.EndOfStatement) {
       endedEarly = true;
       break;
     }
-    if (SrcPtr && (ChrInStatementCnt != 0 || !columnsBlank(45, 80)) && SkipBlankSpace(1)) {
+    if (scanRun.SrcPtr && (scanRun.ChrInStatementCnt != 0 || !columnsBlank(45, 80)) && SkipBlankSpace(1)) {
       endedEarly = true;
       break;
     }
@@ -345,12 +346,12 @@ void ScanDbKeywordArea(const DbKeywordArea& spec, SpecLevels level, ND_Keyword**
   }
   // A statement ended inside its keywords is done: the scan goes on with
   // the next statement.
-  if (endedEarly && SrcPtr) NextSourceStatement();
+  if (endedEarly && scanRun.SrcPtr) NextSourceStatement();
   if (level == SPEC_FIELD) splitCheckKeywords(first);
 }
 
 void ReportUnendedDbKeyword() {
-  ND_Keyword* k = CurKeywd;
+  ND_Keyword* k = scanRun.CurKeywd;
   if (!k || !area) return;
   endedReported = true;
   area->reportUnended(k, currentEntry);

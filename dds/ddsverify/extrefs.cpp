@@ -289,8 +289,8 @@ void CopyLibFileName(char* text, int length, char* library, char* file) {
 }
 
 int HandleExtReference(void) {
-  ND_Field* f = CurFldPtr;
-  ND_File* file = FilePtrDfsn;
+  ND_Field* f = scanRun.CurFldPtr;
+  ND_File* file = scanRun.FilePtrDfsn;
   if (!f) return 0;
   const char usage = f->fieldUse;
   const DDS_TYPES kind = NodeFileKind(file);
@@ -307,7 +307,7 @@ int HandleExtReference(void) {
     ref->nodeType = NT_REF;
     f->fieldRef = ref;
     const Names names = fillNames(file, f, ref);
-    result = ExtRef(file, CurRecPtr, f, 0);
+    result = ExtRef(file, scanRun.CurRecPtr, f, 0);
     reportResult(result, f, names);
     // Up to this answer the lookup failed before any attribute was copied.
     constexpr EXTRC kLastLookupFailure = 18;

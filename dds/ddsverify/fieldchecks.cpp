@@ -63,8 +63,8 @@ inline __attribute__((always_inline)) char at(const src_rec_info* line, int posi
   if (!text) return ' ';
   if (position >= 0) {
     // The text ends at or before the position (the current line's length is known).
-    const bool ended = text == TmpSrcRec ? CurrentTextLength(text) <= position
-                                         : std::memchr(text, 0, static_cast<size_t>(position) + 1) != nullptr;
+    const bool ended = text == scanRun.TmpSrcRec ? CurrentTextLength(text) <= position
+                                                 : std::memchr(text, 0, static_cast<size_t>(position) + 1) != nullptr;
     if (ended) return ' ';
   }
   return text[position];
@@ -80,8 +80,8 @@ inline __attribute__((always_inline)) bool blankColumns(const src_rec_info* line
   // As at() for each column, with the end of the text found once (the
   // current line's is known).
   const int limit = position + width;
-  const int end = text == TmpSrcRec ? std::min(limit, CurrentTextLength(text))
-                                    : static_cast<int>(strnlen(text, static_cast<size_t>(limit)));
+  const int end = text == scanRun.TmpSrcRec ? std::min(limit, CurrentTextLength(text))
+                                            : static_cast<int>(strnlen(text, static_cast<size_t>(limit)));
   return end <= position || ddstext::allBlank(text + position, static_cast<size_t>(end - position));
 }
 
@@ -103,7 +103,7 @@ bool ParmKindHoldsTextOrNull(const ND_Parm* p) { return p && ParmKindHoldsText(p
 bool usable(const ND_Keyword* k) { return !(k->nodeFlags & (ND_IN_ERROR | ND_DROPPED)); }
 
 ND_File* currentFile() {
-  if (FilePtrDfsn) return FilePtrDfsn;
+  if (scanRun.FilePtrDfsn) return scanRun.FilePtrDfsn;
   ND_WrkSpc* space = QryCurWrkSpc();
   return space ? space->file : nullptr;
 }
@@ -126,8 +126,9 @@ int VerField(const char* text, int position, int length, const char* values, int
   int ended = -1;
   auto endedBefore = [&] {
     if (ended < 0)
-      ended = position > 0 && (text == TmpSrcRec ? CurrentTextLength(text) < position
-                                                 : std::memchr(text, 0, static_cast<size_t>(position)) != nullptr);
+      ended = position > 0 &&
+              (text == scanRun.TmpSrcRec ? CurrentTextLength(text) < position
+                                         : std::memchr(text, 0, static_cast<size_t>(position)) != nullptr);
     return ended != 0;
   };
   if (length == 1) {
@@ -140,7 +141,7 @@ int VerField(const char* text, int position, int length, const char* values, int
         return 0;
       }
     }
-    if (message) report(message, position, SrcPtr ? SrcPtr->lineNumber : "", IString(), 1u);
+    if (message) report(message, position, scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : "", IString(), 1u);
     return 1;
   }
   for (int v = 0; v < count; ++v) {
@@ -166,7 +167,9 @@ int VerField(const char* text, int position, int length, const char* values, int
       }
     }
   }
-  if (message) report(message, position, SrcPtr ? SrcPtr->lineNumber : "", IString(), static_cast<unsigned>(length));
+  if (message)
+    report(message, position, scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : "", IString(),
+           static_cast<unsigned>(length));
   return 1;
 }
 
@@ -255,11 +258,11 @@ ND_Ind* ScanInd(src_rec_info** linePtr, int* error, int* orphan) {
     if (!blankColumns(line, 17, 63)) break;  // the line carries the statement
     // A line of conditioning only: the statement follows on a later line.
     std::memcpy(remembered, line->lineNumber, sizeof remembered);
-    line = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
+    line = ddsSource ? ddsSource->getSourceLine(&scanRun.CurCmtChain) : nullptr;
     if (linePtr) *linePtr = line;
     if (!line) break;
     if (count > 0 && blankColumns(line, 6, 10)) {
-      const bool alternative = FilePtrDfsn && FilePtrDfsn->useMsg5208;
+      const bool alternative = scanRun.FilePtrDfsn && scanRun.FilePtrDfsn->useMsg5208;
       report(alternative ? ddsmsg::kMsgOrphanConditioningIndara : ddsmsg::kMsgOrphanConditioning, 6, remembered,
              IString(remembered), 10);
       if (orphan) *orphan = 1;
@@ -477,7 +480,7 @@ int ChkDataTypeAndDecPos(ND_Field* field, src_rec_info* line, const char* allowe
 }
 
 void HandleDBCols29to44(int message) {
-  const src_rec_info* line = SrcPtr;
+  const src_rec_info* line = scanRun.SrcPtr;
   if (!line) return;
   if (at(line, 28) != ' ') reportLine(ddsmsg::kMsgBadCharacter, 28, 1, line);
   const struct { int position, width; } columns[] = {{29, 5}, {34, 1}, {35, 2}, {37, 1}, {38, 3}, {41, 3}};
@@ -487,9 +490,9 @@ void HandleDBCols29to44(int message) {
 }
 
 void ChkUsageAndLoc(const char* fromColumn38, const char* allowedUsages) {
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   if (!f || !fromColumn38) return;
-  const src_rec_info* line = SrcPtr;
+  const src_rec_info* line = scanRun.SrcPtr;
   int index = 0;
   const int count = allowedUsages ? static_cast<int>(std::strlen(allowedUsages)) : 0;
   if (VerField(fromColumn38, 0, 1, allowedUsages, count, 0, &index) != 0) {
@@ -498,7 +501,7 @@ void ChkUsageAndLoc(const char* fromColumn38, const char* allowedUsages) {
   } else {
     f->fieldUse = allowedUsages[index];
   }
-  if (NodeFileKind(FilePtrDfsn) == DDS_PF) f->fieldUse = 'B';
+  if (NodeFileKind(scanRun.FilePtrDfsn) == DDS_PF) f->fieldUse = 'B';
   auto blankFrom = [&](int offset) {
     for (int i = 0; i < offset + 3; ++i)
       if (!fromColumn38[i]) return true;
@@ -511,7 +514,7 @@ void ChkUsageAndLoc(const char* fromColumn38, const char* allowedUsages) {
 }
 
 int ChkFldDataAndDec(src_rec_info line) {
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   if (!f) return 0;
   const int lengthOk = ChkFieldLength(f, &line);
   const int typeOk = ChkDataTypeAndDecPos(f, &line, " PSBFAHLTZJOEG", 1);
@@ -520,8 +523,8 @@ int ChkFldDataAndDec(src_rec_info line) {
   const bool referenced = at(&line, 28) == 'R';
   const bool dateType = typeIn(at(&line, 34), "LTZ");
   if (f->lenMark[1] == ' ') {
-    if (NodeFileKind(FilePtrDfsn) != DDS_PF) {
-      if (CurRecPtr && CurRecPtr->basedOnUnavailable) setLengthMarks(f, 'I');
+    if (NodeFileKind(scanRun.FilePtrDfsn) != DDS_PF) {
+      if (scanRun.CurRecPtr && scanRun.CurRecPtr->basedOnUnavailable) setLengthMarks(f, 'I');
     } else if (!referenced && !typeIn(fieldType(f), "LTZ")) {
       reportWithLine(ddsmsg::kMsgMissingEntry, 29, 5, &line);
       result = 1;
@@ -537,7 +540,7 @@ int ChkFldDataAndDec(src_rec_info line) {
 }
 
 void SetDataType(void) {
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   if (!f) return;
   switch (f->fieldShiftChar) {
     case 'A': case 'E': case 'G': case 'J': case 'O': f->fieldDataCode = 0; break;

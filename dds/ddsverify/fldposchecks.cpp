@@ -177,25 +177,26 @@ keyword_table GetPrtKwdEntry(int token) {
 }
 
 void RevalPrtDftParm(ND_Keyword* k) {
-  ND_Field* f = CurFldPtr;
-  CurKeywd = k;
+  ND_Field* f = scanRun.CurFldPtr;
+  scanRun.CurKeywd = k;
   ND_Parm* p = k->firstParm;
   if (!p) return;
-  std::memcpy(LineNum, p->linenum, sizeof LineNum);
-  LineNum[sizeof LineNum - 1] = 0;
-  LenKeywdData = 0;
-  KeywdData[0] = 0;
+  std::memcpy(scanRun.LineNum, p->linenum, sizeof scanRun.LineNum);
+  scanRun.LineNum[sizeof scanRun.LineNum - 1] = 0;
+  scanRun.LenKeywdData = 0;
+  scanRun.KeywdData[0] = 0;
   if (ParmKindHoldsText(p->parmType) && p->parmValue.text) {
-    LenKeywdData = std::min<int>(p->parmTextLength, KEYWD_DATA_SIZE - 1);
-    std::memcpy(KeywdData, p->parmValue.text, static_cast<size_t>(LenKeywdData));
-    KeywdData[LenKeywdData] = 0;
+    scanRun.LenKeywdData = std::min<int>(p->parmTextLength, KEYWD_DATA_SIZE - 1);
+    std::memcpy(scanRun.KeywdData, p->parmValue.text, static_cast<size_t>(scanRun.LenKeywdData));
+    scanRun.KeywdData[scanRun.LenKeywdData] = 0;
   }
-  ParmPos = p->column;
-  if (!compileRun(FilePtrDfsn)) {
+  scanRun.ParmPos = p->column;
+  if (!compileRun(scanRun.FilePtrDfsn)) {
     if (p->parmType == 24)
       p->parmForm = HEX_PAR;
     else if (p->parmType == 0 || (p->parmType >= 6 && p->parmType <= 9))
-      p->parmForm = ChkActualParmType(KeywdData, static_cast<short>(LenKeywdData), p->parmType, FilePtrDfsn);
+      p->parmForm = ChkActualParmType(scanRun.KeywdData, static_cast<short>(scanRun.LenKeywdData), p->parmType,
+                                      scanRun.FilePtrDfsn);
   }
   par_type kind;
   switch (p->parmForm) {
@@ -251,7 +252,7 @@ int datfmtLength(ND_Field* f, const ND_File* file) {
 extern "C" {
 
 unsigned ChkPrtKwdOnFld(tokens keyword, tokens value) {
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   if (!f) return 0;
   const keyword_table entry = GetPrtKwdEntry(keyword);
   uint16_t mask = entry.dataTypes;
@@ -274,7 +275,7 @@ unsigned ChkPrtKwdOnFld(tokens keyword, tokens value) {
 }
 
 unsigned ChkBarcodeTypeOnFld(tokens value) {
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   if (!f || referenceUnresolved(f)) return 0;
   const bool decimalsGiven = givenMark(decimalMark(f));
   const std::string name = valueName(TF_barcode_par, value);
@@ -285,7 +286,7 @@ unsigned ChkBarcodeTypeOnFld(tokens value) {
 }
 
 int ChkDBFldLength(void) {
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   if (!f) return 0;
   const long n = f->length;
   unsigned message = 0;
@@ -318,10 +319,10 @@ int ChkDBFldLength(void) {
 
 void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   if (!f) return;
-  CurFldPtr = f;
-  CurRecPtr = record;
-  FilePtrDfsn = file;
-  Pass1 = 0;
+  scanRun.CurFldPtr = f;
+  scanRun.CurRecPtr = record;
+  scanRun.FilePtrDfsn = file;
+  scanRun.Pass1 = 0;
   const bool compile = compileRun(file);
   const int idx = primaryIndex(file);
   // Without its referenced attributes a field keeps its columns as written
@@ -504,9 +505,9 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
 
 void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {
   if (!f) return;
-  CurFldPtr = f;
-  FilePtrDfsn = file;
-  Pass1 = 0;
+  scanRun.CurFldPtr = f;
+  scanRun.FilePtrDfsn = file;
+  scanRun.Pass1 = 0;
   const bool compile = compileRun(file);
   const bool attributesKnown = !referenceUnresolved(f);
 
@@ -553,7 +554,7 @@ void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {
   // Each keyword against the field.
   for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) {
     if (!((usableKeyword(k) && !inherited(k)) || isConstantField(f))) continue;
-    CurKeywd = k;
+    scanRun.CurKeywd = k;
     const unsigned rc = ChkPrtKwdOnFld(static_cast<tokens>(k->token), TK_INVALID);
     if (rc) {
       reportKeyword(rc, k);
@@ -644,14 +645,14 @@ void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {
 }
 
 void RelChkAndSetDef(int applyDefaults) {
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   if (!f) return;
   char t = fieldType(f);
   char d = decimalMark(f);
   const char none = static_cast<char>(0xFF);
   if (applyDefaults) {
     if (typeIn(t, "LTZ") && !(givenMark(f->lenMark[0]) && givenMark(f->lenMark[1]))) {
-      f->length = t == 'T' ? 8 : t == 'Z' ? 26 : datfmtLength(f, FilePtrDfsn);
+      f->length = t == 'T' ? 8 : t == 'Z' ? 26 : datfmtLength(f, scanRun.FilePtrDfsn);
       setLengthMarks(f, '=');
     } else {
       if (d == 'I' && t == ' ') {

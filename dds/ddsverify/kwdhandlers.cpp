@@ -19,7 +19,7 @@ using namespace ddscheck;
 ParmRead ReadNextParm(ParmType type) {
   ParmRead r;
   r.type = type;
-  r.rc = GetParameter ? GetParameter(&r.position, &r.type) : 1;
+  r.rc = scanRun.GetParameter ? scanRun.GetParameter(&r.position, &r.type) : 1;
   return r;
 }
 
@@ -41,7 +41,7 @@ constexpr int kOperatorCount = 8;
 
 // Validates the parameter just read; an accepted one moves the slot on.
 unsigned take(ND_Parm**& slot, par_type kind, const ParmRead& r, int token, ParmType syntax) {
-  ++ParCnt;
+  ++scanRun.ParCnt;
   const unsigned rc = ParValidate(kind, slot, r.position, token, syntax);
   if (!rc && *slot) slot = &(*slot)->next;
   return rc;
@@ -57,12 +57,12 @@ int required(ND_Parm**& slot, par_type kind, int token, bool names) {
 }
 
 void reportRefusal(unsigned rc) {
-  report(rc, ParmPos, LineNum);
-  ErrInKwParm = 1;
+  report(rc, scanRun.ParmPos, scanRun.LineNum);
+  scanRun.ErrInKwParm = 1;
 }
 
 unsigned emptyParameter(const ParmRead& r) {
-  ParmPos = std::min(r.position - 1, kLastKeywordColumn);
+  scanRun.ParmPos = std::min(r.position - 1, kLastKeywordColumn);
   return ddsmsg::kMsgEmptyParameter;
 }
 
@@ -70,7 +70,7 @@ par_type textKind(ParmType syntax) {
   return syntax == MIXED_PAR ? 8 : syntax == DBCS_PAR ? 7 : 6;
 }
 
-int keywordToken() { return CurKeywd ? CurKeywd->token : 0; }
+int keywordToken() { return scanRun.CurKeywd ? scanRun.CurKeywd->token : 0; }
 
 
 // Syntax classes that may stand together in one RANGE or VALUES.
@@ -81,10 +81,10 @@ int syntaxFamily(int syntax) {
 }
 
 unsigned kindsDiffer() {
-  if (CurKeywd) {
-    ParmPos = CurKeywd->column;
-    std::memcpy(LineNum, CurKeywd->linenum, sizeof(LineNum));
-    LineNum[sizeof(LineNum) - 1] = 0;
+  if (scanRun.CurKeywd) {
+    scanRun.ParmPos = scanRun.CurKeywd->column;
+    std::memcpy(scanRun.LineNum, scanRun.CurKeywd->linenum, sizeof(scanRun.LineNum));
+    scanRun.LineNum[sizeof(scanRun.LineNum) - 1] = 0;
   }
   return ddsmsg::kMsgValueKindsDiffer;
 }
@@ -101,7 +101,7 @@ const par_table* Schpmtab(const char* name, const par_table* table) {
 }
 
 int HandleFileNm(ND_Parm** slot, tokens token) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const ParmRead r = ReadNextNames();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
@@ -109,22 +109,23 @@ int HandleFileNm(ND_Parm** slot, tokens token) {
 }
 
 int HandleFORMATorTRNTBL(tokens token) {
-  if (!CurKeywd) return static_cast<int>(ddsmsg::kMsgParameterMissing);
-  const int rc = HandleFileNm(&CurKeywd->firstParm, token);
+  if (!scanRun.CurKeywd) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  const int rc = HandleFileNm(&scanRun.CurKeywd->firstParm, token);
   if (rc) return rc;
   const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (!r.empty()) {
-    ParmPos = r.position;
-    ParType = r.type;
+    scanRun.ParmPos = r.position;
+    scanRun.ParType = r.type;
     return static_cast<int>(ddsmsg::kMsgParameterTooMany);
   }
-  if (!SrcPtr || SrIdx >= KW_AREA_END) return static_cast<int>(ddsmsg::kMsgStatementEnded);
+  if (!scanRun.SrcPtr || scanRun.SrIdx >= KW_AREA_END) return static_cast<int>(ddsmsg::kMsgStatementEnded);
   return 0;
 }
 
 int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
-  if (!OpenBracePresent) return entry && entry->minParms != 0 ? static_cast<int>(ddsmsg::kMsgParameterMissing) : 0;
+  if (!scanRun.OpenBracePresent)
+    return entry && entry->minParms != 0 ? static_cast<int>(ddsmsg::kMsgParameterMissing) : 0;
   int result = 0;
   ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
@@ -149,12 +150,12 @@ int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
 }
 
 int Key1ParmLit(ND_Parm** slot, tokens token) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   par_type kind = 6;
-  if (Pass1) {
+  if (scanRun.Pass1) {
     if (isOneOf(token, {TK_DFT, TK_DFTVAL, TK_PRTF_DFT, TK_PF_DFT})) {
       if (r.type == MIXED_PAR) kind = 8;
       else if (r.type == DBCS_PAR) kind = 7;
@@ -171,7 +172,7 @@ int Key1ParmLit(ND_Parm** slot, tokens token) {
 
 int KeyMsgPar(ND_Parm** slot, tokens token) {
   *slot = nullptr;
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const bool editCode = isOneOf(token, {TK_EDTCDE, TK_PF_EDTCDE, TK_LF_EDTCDE, TK_PRTF_EDTCDE});
   ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
@@ -191,14 +192,14 @@ int KeyMsgPar(ND_Parm** slot, tokens token) {
     report(ddsmsg::kMsgEditCodeTakesNoOption, (*second)->column, (*second)->linenum);
     (*second)->nodeFlags |= ND_IN_ERROR;
     (*second)->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
     return kAlreadyReported;
   }
   return 0;
 }
 
 int ChkmsgidParChk(ND_Parm** slot) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = keywordToken();
   if (const int rc = required(slot, 19, token, false)) return rc;
   if (const int rc = required(slot, 31, token, true)) return rc;
@@ -209,7 +210,7 @@ int ChkmsgidParChk(ND_Parm** slot) {
 }
 
 int MsgconParChk(ND_Parm** slot) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = keywordToken();
   if (const int rc = required(slot, 56, token, false)) return rc;
   if (const int rc = required(slot, 19, token, false)) return rc;
@@ -217,21 +218,21 @@ int MsgconParChk(ND_Parm** slot) {
 }
 
 int AliasParChk(ND_Parm** slot) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   if (r.type != NAME_PAR) {
-    ParmPos = r.position;
-    ParType = r.type;
-    ErrInKwParm = 1;
+    scanRun.ParmPos = r.position;
+    scanRun.ParType = r.type;
+    scanRun.ErrInKwParm = 1;
     return static_cast<int>(ddsmsg::kMsgWrongValueKind);
   }
   return static_cast<int>(take(slot, 3, r, keywordToken(), NAME_PAR));
 }
 
 int HandleRef(ND_Parm** slot) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = keywordToken();
   ParmRead r = ReadNextNames();
   if (r.rc) return kReaderFailed;
@@ -248,10 +249,10 @@ int HandleRef(ND_Parm** slot) {
   if (!r.empty()) {
     if (const unsigned rc = take(slot, 34, r, token, r.type)) return static_cast<int>(rc);
   }
-  if (result || !FilePtrDfsn) return result;
+  if (result || !scanRun.FilePtrDfsn) return result;
 
   // The reference names go into the file record for the field references.
-  ND_File* file = FilePtrDfsn;
+  ND_File* file = scanRun.FilePtrDfsn;
   ND_Parm* fileParm = *fileSlot;
   if (fileParm && fileParm->parmValue.text) {
     const std::string name(fileParm->parmValue.text, fileParm->parmTextLength);
@@ -281,8 +282,8 @@ int HandleRef(ND_Parm** slot) {
 }
 
 int HandleReffld(ND_Parm** slot, const keyword_table* entry) {
-  ParCnt = 0;
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  scanRun.ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = entry ? entry->token : keywordToken();
   ParmRead r = ReadNextNames();
   if (r.rc) return kReaderFailed;
@@ -291,21 +292,21 @@ int HandleReffld(ND_Parm** slot, const keyword_table* entry) {
   r = ReadNextNames();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return 0;
-  if (const par_table* special = Schpmtab(KeywdData, entry ? entry->parms : nullptr))
+  if (const par_table* special = Schpmtab(scanRun.KeywdData, entry ? entry->parms : nullptr))
     return static_cast<int>(take(slot, 2, r, special->token, r.type));
   return static_cast<int>(take(slot, 31, r, token, NAME_PAR));
 }
 
 int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, KeywordAllowCheck allowed) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
-  const par_table* op = Schpmtab(KeywdData, entry ? entry->parms : nullptr);
-  ParType = r.type;
-  ParmPos = r.position;
+  const par_table* op = Schpmtab(scanRun.KeywdData, entry ? entry->parms : nullptr);
+  scanRun.ParType = r.type;
+  scanRun.ParmPos = r.position;
   if (!op) {
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
     return static_cast<int>(r.type == NAME_PAR ? ddsmsg::kMsgValueNotAllowed : ddsmsg::kMsgWrongValueKind);
   }
   if (std::strcmp(op->name, "*NULL") == 0) return 0;
@@ -321,13 +322,14 @@ int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, Key
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = entry ? entry->token : keywordToken();
-  if (SpecType == SPEC_SLTOMT && NodeFileKind(FilePtrDfsn) == DDS_LF && std::strcmp(KeywdData, "*NULL") == 0)
+  if (scanRun.SpecType == SPEC_SLTOMT && NodeFileKind(scanRun.FilePtrDfsn) == DDS_LF &&
+      std::strcmp(scanRun.KeywdData, "*NULL") == 0)
     return static_cast<int>(take(slot, 2, r, TK_LF_STAR_NULL, r.type));
   return static_cast<int>(take(slot, 0, r, token, r.type));
 }
 
 int RangeParmChk(ND_Parm** slot, const keyword_table* entry) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = entry ? entry->token : keywordToken();
   const int count = entry ? std::max<int>(entry->maxParms, 0) : 2;
   std::vector<int> syntaxes;
@@ -349,7 +351,7 @@ int RangeParmChk(ND_Parm** slot, const keyword_table* entry) {
 }
 
 int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   if (!keyword) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = entry ? entry->token : keyword->token;
   const int count = entry ? std::max<int>(entry->maxParms, 0) : 100;
@@ -364,7 +366,7 @@ int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry) {
     if (r.empty()) break;
     syntaxes.push_back(r.type);
     if (const unsigned rc = take(slot, 0, r, token, r.type)) {
-      report(rc, ParmPos, LineNum);
+      report(rc, scanRun.ParmPos, scanRun.LineNum);
       refused = true;
     }
   }
@@ -377,7 +379,7 @@ int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry) {
 }
 
 int DBKeySysPar(const keyword_table* entry, ND_Parm** slot) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int keywordTok = entry ? entry->token : keywordToken();
   const bool separators = isOneOf(keywordTok, {TK_PF_DATSEP, TK_PF_TIMSEP, TK_LF_DATSEP, TK_LF_TIMSEP});
   const int count = entry ? std::max<int>(entry->maxParms, 0) : 0;
@@ -389,10 +391,10 @@ int DBKeySysPar(const keyword_table* entry, ND_Parm** slot) {
     if (r.empty()) break;
     const bool lookUp = r.type == NAME_PAR ||
                         (separators && isOneOf(r.type, {CHAR_PAR, DBCS_PAR, MIXED_PAR, GRAPHIC_PAR}));
-    const par_table* value = lookUp ? Schpmtab(KeywdData, entry ? entry->parms : nullptr) : nullptr;
+    const par_table* value = lookUp ? Schpmtab(scanRun.KeywdData, entry ? entry->parms : nullptr) : nullptr;
     if (!value) {
-      ++ParCnt;
-      ParmPos = r.position;
+      ++scanRun.ParCnt;
+      scanRun.ParmPos = r.position;
       reportRefusal(!lookUp ? (r.type == BAD_NUM_PAR ? ddsmsg::kMsgSignInsideNumber : ddsmsg::kMsgWrongValueKind)
                             : ddsmsg::kMsgValueNotAllowed);
       result = kAlreadyReported;
@@ -401,7 +403,7 @@ int DBKeySysPar(const keyword_table* entry, ND_Parm** slot) {
     // A repeated value is reported and still stored, marked in error.
     const bool duplicate = QuerySysParm(*first, static_cast<tokens>(value->token)) != nullptr;
     if (duplicate) {
-      ParmPos = r.position;
+      scanRun.ParmPos = r.position;
       reportRefusal(ddsmsg::kMsgValueTwice);
       result = kAlreadyReported;
     }
@@ -413,8 +415,8 @@ int DBKeySysPar(const keyword_table* entry, ND_Parm** slot) {
 }
 
 int HandleColHdg(const keyword_table* entry, ND_Parm** slot, tokens token) {
-  ParCnt = 0;
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  scanRun.ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int count = entry ? std::max<int>(entry->maxParms, 1) : 3;
   int result = 0, read = 0;
   for (; read < count; ++read) {
@@ -431,8 +433,8 @@ int HandleColHdg(const keyword_table* entry, ND_Parm** slot, tokens token) {
 }
 
 int HandleCCSID(const keyword_table* entry, ND_Parm** slot, tokens token) {
-  ParCnt = 0;
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  scanRun.ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int count = entry ? std::max<int>(entry->maxParms, 1) : 1;
   for (int i = 0; i < count; ++i) {
     const ParmRead r = ReadNextParm();
@@ -444,7 +446,7 @@ int HandleCCSID(const keyword_table* entry, ND_Parm** slot, tokens token) {
 }
 
 int HandleInt(ND_Parm** slot, tokens token) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);

@@ -45,7 +45,7 @@ struct ParmRead {
   int rc = 0;
   int position = 0;
   ParmType type = 0;
-  bool empty() const { return LenKeywdData == 0; }
+  bool empty() const { return scanRun.LenKeywdData == 0; }
 };
 /* Reads the next parameter (rc 1 when no reader is set) or the next name
  * list; `type` stands when the reader gives none. */

@@ -33,8 +33,8 @@ const char kDocumentSet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/_";
 const char kLongNameSet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
 void translateSetsOnce() {
-  if (gSetsTranslated || !FilePtrDfsn) return;
-  LUMO_SpecialCharsXlate(FilePtrDfsn->codePage, 6, gFirstSet, gNameSet, gDottedSet, gFileSet,
+  if (gSetsTranslated || !scanRun.FilePtrDfsn) return;
+  LUMO_SpecialCharsXlate(scanRun.FilePtrDfsn->codePage, 6, gFirstSet, gNameSet, gDottedSet, gFileSet,
                          gQuotedFileSet, gNationalSet);
   gSetsTranslated = true;
 }

@@ -34,8 +34,8 @@ ND_NamePos* gPendingNamePos = nullptr;
 bool gLiteralMark = false;
 
 
-DDS_TYPES fileKind() { return NodeFileKind(FilePtrDfsn); }
-bool statementIsSelectOmit() { return SpecType == SPEC_SLTOMT; }
+DDS_TYPES fileKind() { return NodeFileKind(scanRun.FilePtrDfsn); }
+bool statementIsSelectOmit() { return scanRun.SpecType == SPEC_SLTOMT; }
 bool isLiteralSyntax(int syntax) { return isOneOf(syntax, {CHAR_PAR, DBCS_PAR, MIXED_PAR, GRAPHIC_PAR}); }
 bool isNumberSyntax(int syntax) { return syntax >= POS_NUM_PAR && syntax <= DEC_PAR; }
 
@@ -82,8 +82,8 @@ bool isEditWordKeyword(int token) {
   return isOneOf(token, {TK_EDTWRD, TK_PF_EDTWRD, TK_LF_EDTWRD, TK_PRTF_EDTWRD});
 }
 
-ND_Keyword* curKeyword() { return CurKeywd; }
-ND_Field* field() { return CurFldPtr; }
+ND_Keyword* curKeyword() { return scanRun.CurKeywd; }
+ND_Field* field() { return scanRun.CurFldPtr; }
 
 void keywordKept() {
   if (curKeyword()) markKept(curKeyword());
@@ -119,13 +119,13 @@ Converted convert(const char* text, int length) {
   return c;
 }
 
-std::string text() { return std::string(KeywdData, std::max(LenKeywdData, 0)); }
+std::string text() { return std::string(scanRun.KeywdData, std::max(scanRun.LenKeywdData, 0)); }
 
 void setText(const std::string& value) {
-  const size_t n = std::min(value.size(), sizeof(KeywdData) - 1);
-  std::memcpy(KeywdData, value.data(), n);
-  KeywdData[n] = 0;
-  LenKeywdData = static_cast<int>(n);
+  const size_t n = std::min(value.size(), sizeof(scanRun.KeywdData) - 1);
+  std::memcpy(scanRun.KeywdData, value.data(), n);
+  scanRun.KeywdData[n] = 0;
+  scanRun.LenKeywdData = static_cast<int>(n);
 }
 
 using ddstext::copyLineNumber;
@@ -255,7 +255,7 @@ unsigned selectOmitNumber(std::string_view t) {
 // Kind 0: a value literal (default values and comparison values).
 unsigned checkValueLiteral(int token, int syntax) {
   // Read in place: nothing below changes the parameter text.
-  const std::string_view t(KeywdData, static_cast<std::size_t>(std::max(LenKeywdData, 0)));
+  const std::string_view t(scanRun.KeywdData, static_cast<std::size_t>(std::max(scanRun.LenKeywdData, 0)));
   if (quoted(t) && !properlyQuoted(t)) return ddsmsg::kMsgUnclosedLiteral;
   if (t.size() >= 2 && t[0] == 'G' && t[1] == '\'' && (t.size() < 3 || t.back() != '\''))
     return ddsmsg::kMsgUnclosedLiteral;
@@ -280,11 +280,11 @@ unsigned dbcsKeywordChecks(int token, int syntax, bool withDefaults) {
   if (token == TK_ALTNAME) {
     const std::string inner = t.substr(1, t.size() - 2);
     if (unsigned rc = VerKwdObjName(inner.c_str(), NAME_NOT_SPECIAL, static_cast<int>(inner.size()),
-                                    LineNum, ParmPos))
+                                    scanRun.LineNum, scanRun.ParmPos))
       return rc;
   }
   if (isShortTextKeyword(token) && innerLength(t) > 50) {
-    report(ddsmsg::kMsgTextOver50, ParmPos, LineNum);
+    report(ddsmsg::kMsgTextOver50, scanRun.ParmPos, scanRun.LineNum);
     keywordInError();
   }
   if (isOneOf(token, {TK_PF_COLHDG, TK_LF_COLHDG}) && innerLength(t) > 20) return ddsmsg::kMsgTooLong;
@@ -367,7 +367,7 @@ unsigned checkGraphicLiteral(int token) {
 // Kinds 4 and 6: a character literal.
 unsigned checkCharLiteral(int token, int syntax) {
   // Read in place: nothing below changes the parameter text.
-  const std::string_view t(KeywdData, static_cast<std::size_t>(std::max(LenKeywdData, 0)));
+  const std::string_view t(scanRun.KeywdData, static_cast<std::size_t>(std::max(scanRun.LenKeywdData, 0)));
   ND_Field* f = field();
   const char type = fieldType(f);
   if (!quoted(t)) {
@@ -399,11 +399,11 @@ unsigned checkCharLiteral(int token, int syntax) {
 
   if (token == TK_ALTNAME) {
     const std::string name(t.substr(1, t.size() - 2));
-    return VerKwdObjName(name.c_str(), NAME_NOT_SPECIAL, inner, LineNum, ParmPos);
+    return VerKwdObjName(name.c_str(), NAME_NOT_SPECIAL, inner, scanRun.LineNum, scanRun.ParmPos);
   }
   if (isShortTextKeyword(token)) {
     if (inner > 50) {
-      report(ddsmsg::kMsgTextOver50, ParmPos, LineNum);
+      report(ddsmsg::kMsgTextOver50, scanRun.ParmPos, scanRun.LineNum);
       keywordInError();
     }
     return result;
@@ -484,7 +484,7 @@ constexpr long kNoLimit = 0x7fffffffL;
 
 unsigned checkKeywordNumber(par_type kind, int token, int syntax) {
   if (isLiteralSyntax(syntax)) return ddsmsg::kMsgWrongValueKind;
-  const Converted c = convert(KeywdData, LenKeywdData);
+  const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
   const bool sst = token == TK_LF_SST;
   auto refuse = [&](unsigned rc) {
     if (sst) keywordKept();
@@ -562,18 +562,20 @@ unsigned checkKeywordNumber(par_type kind, int token, int syntax) {
   bool inRange = rule.valueCount == 0 && v >= rule.low && v <= rule.high;
   for (int i = 0; i < rule.valueCount; ++i) inRange = inRange || rule.values[i] == v;
   if (!inRange) return refuse(rule.outOfRange);
-  if (token == TK_PRTF_DFNLIN && FilePtrDfsn) {
-    const long limit = kind == 26 ? FilePtrDfsn->prtfProps.pageWidth : FilePtrDfsn->prtfProps.pageLength;
-    if (limit > 0 && v > limit) report(ddsmsg::kMsgBeyondPage, ParmPos, LineNum);
+  if (token == TK_PRTF_DFNLIN && scanRun.FilePtrDfsn) {
+    const long limit =
+        kind == 26 ? scanRun.FilePtrDfsn->prtfProps.pageWidth : scanRun.FilePtrDfsn->prtfProps.pageLength;
+    if (limit > 0 && v > limit) report(ddsmsg::kMsgBeyondPage, scanRun.ParmPos, scanRun.LineNum);
   }
   return 0;
 }
 
 unsigned checkResponseIndicator(int syntax) {
-  if (LenKeywdData != 2) return isOneOf(syntax, {1, 2, 3}) ? ddsmsg::kMsgBadResponseIndicator : ddsmsg::kMsgWrongValueKind;
-  if (std::strchr(KeywdData, '.') || std::strchr(KeywdData, ',')) return ddsmsg::kMsgWrongValueKind;
-  if (KeywdData[0] == '+' || KeywdData[0] == '-') return ddsmsg::kMsgBadResponseIndicator;
-  const Converted c = convert(KeywdData, LenKeywdData);
+  if (scanRun.LenKeywdData != 2)
+    return isOneOf(syntax, {1, 2, 3}) ? ddsmsg::kMsgBadResponseIndicator : ddsmsg::kMsgWrongValueKind;
+  if (std::strchr(scanRun.KeywdData, '.') || std::strchr(scanRun.KeywdData, ',')) return ddsmsg::kMsgWrongValueKind;
+  if (scanRun.KeywdData[0] == '+' || scanRun.KeywdData[0] == '-') return ddsmsg::kMsgBadResponseIndicator;
+  const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
   if (c.rc == 5) return ddsmsg::kMsgSignInsideNumber;
   if (c.rc != 0) return ddsmsg::kMsgWrongValueKind;
   if (c.value == 0) return ddsmsg::kMsgBadResponseIndicator;
@@ -582,7 +584,7 @@ unsigned checkResponseIndicator(int syntax) {
 }
 
 unsigned checkDisplaySize(par_type kind) {
-  const Converted c = convert(KeywdData, LenKeywdData);
+  const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
   if (c.rc == 4) return ddsmsg::kMsgDisplaySizeValue;
   if (c.rc != 0 || c.sign == SIGN_MINUS || c.decimal) return ddsmsg::kMsgDisplaySizeNotValidHere;
   const bool ok = kind == 48 ? (c.value == 24 || c.value == 27) : (c.value == 80 || c.value == 132);
@@ -593,7 +595,7 @@ unsigned checkDisplaySize(par_type kind) {
 
 unsigned checkLineOrPosition(par_type kind) {
   const unsigned range = (kind == 50 || kind == 52) ? ddsmsg::kMsgLineNumberRange : ddsmsg::kMsgPositionNumberRange;
-  const Converted c = convert(KeywdData, LenKeywdData);
+  const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
   if (c.rc == 5) return ddsmsg::kMsgSignInsideNumber;
   if (c.rc == 1) return ddsmsg::kMsgWrongValueKind;
   if (c.rc == 4 || c.sign == SIGN_MINUS) return range;
@@ -604,7 +606,7 @@ unsigned checkLineOrPosition(par_type kind) {
 
 unsigned checkMessageLength(int syntax) {
   if (isLiteralSyntax(syntax)) return ddsmsg::kMsgWrongValueKind;
-  const Converted c = convert(KeywdData, LenKeywdData);
+  const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
   if (c.rc == 5) return ddsmsg::kMsgSignInsideNumber;
   if (c.rc == 1) return ddsmsg::kMsgWrongValueKind;
   if (c.decimal) return ddsmsg::kMsgWrongValueKind;
@@ -614,8 +616,8 @@ unsigned checkMessageLength(int syntax) {
 }
 
 unsigned checkAllocatedLength(ND_Parm** parm) {
-  if (Pass1) {
-    const Converted c = convert(KeywdData, LenKeywdData);
+  if (scanRun.Pass1) {
+    const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
     if (c.rc == 5) return ddsmsg::kMsgSignInsideNumber;
     if (c.rc == 1) return ddsmsg::kMsgWrongValueKind;
     if (c.decimal) return ddsmsg::kMsgWrongValueKind;
@@ -628,7 +630,7 @@ unsigned checkAllocatedLength(ND_Parm** parm) {
   if (parm && *parm) {
     allocated = (*parm)->parmValue.num32;
   } else {
-    const Converted c = convert(KeywdData, LenKeywdData);
+    const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
     allocated = c.value;
   }
   gNumber = allocated;
@@ -646,31 +648,31 @@ unsigned checkAllocatedLength(ND_Parm** parm) {
 
 unsigned checkCcsid(int syntax) {
   if (!isOneOf(syntax, {POS_NUM_PAR, NEG_NUM_PAR, NUM_PAR})) return ddsmsg::kMsgWrongValueKind;
-  const Converted c = convert(KeywdData, LenKeywdData);
+  const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
   if (c.rc == 1 || c.rc == 5) return ddsmsg::kMsgWrongValueKind;
   if (c.sign == SIGN_MINUS || c.rc == 4) return ddsmsg::kMsgValueNotAllowed;
   // An identifier is a 16-bit value; a larger one would reach the host cut
   // to its low 16 bits and be judged as another identifier.
   if (c.value > 65535) return ddsmsg::kMsgValueNotAllowed;
-  const EXTRC answer = VfyCCSID(FilePtrDfsn, static_cast<short>(c.value));
+  const EXTRC answer = VfyCCSID(scanRun.FilePtrDfsn, static_cast<short>(c.value));
   if (answer == EXTRC_CCSID_NOT_VALID) return ddsmsg::kMsgValueNotAllowed;
   if (answer == EXTRC_NO_HOST) {
     ND_Keyword* k = curKeyword();
-    report(ddsmsg::kMsgNoHostToAsk, k ? k->column : ParmPos, k ? k->linenum : LineNum);
+    report(ddsmsg::kMsgNoHostToAsk, k ? k->column : scanRun.ParmPos, k ? k->linenum : scanRun.LineNum);
   }
   gNumber = c.value;
   return 0;
 }
 
 unsigned checkJoinNumber(int token) {
-  const Converted c = convert(KeywdData, LenKeywdData);
+  const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
   if (c.rc != 0 || c.sign == SIGN_MINUS || c.decimal) {
     keywordKept();
     return ddsmsg::kMsgWrongValueKind;
   }
   long low = 1, high = 32;
   if (token == TK_LF_JOIN) {
-    const bool first = ParCnt <= 1;
+    const bool first = scanRun.ParCnt <= 1;
     low = first ? 1 : 2;
     high = first ? 31 : 32;
   }
@@ -743,7 +745,7 @@ unsigned checkFieldNumber(par_type kind, int token, int syntax) {
     const char* name = isOneOf(token, {TK_RANGE, TK_PF_RANGE, TK_LF_RANGE})     ? "RANGE"
                        : isOneOf(token, {TK_VALUES, TK_PF_VALUES, TK_LF_VALUES}) ? "VALUES"
                                                                                 : "COMP";
-    report(ddsmsg::kMsgDecimalsCut, ParmPos, LineNum, IString(name));
+    report(ddsmsg::kMsgDecimalsCut, scanRun.ParmPos, scanRun.LineNum, IString(name));
     if (curKeyword()) curKeyword()->nodeFlags |= ND_REPORTED;
     // Keep as many fraction digits as the field has (no separator for none).
     const size_t keep = separator + (f->decimals > 0 ? 1 + static_cast<size_t>(f->decimals) : 0);
@@ -807,7 +809,7 @@ unsigned checkDecimalValue(par_type kind) {
     if (start == std::string::npos) start = t.size();
   }
   auto refuse = [&](unsigned rc) {
-    if (!PlusForced) ParmPos += static_cast<int>(start);
+    if (!scanRun.PlusForced) scanRun.ParmPos += static_cast<int>(start);
     return rc;
   };
   std::string value;
@@ -854,9 +856,10 @@ unsigned checkRecordOrFieldName(par_type kind, int token, int syntax) {
   if (isNumberSyntax(syntax) && syntax <= NUM_PAR) return ddsmsg::kMsgWrongValueKind;
   if (isLiteralSyntax(syntax) || syntax == HEX_PAR) return ddsmsg::kMsgWrongValueKind;
   if (token == TK_LF_COMP)
-    return VerFldName(KeywdData, LenKeywdData, 0) ? 0u : static_cast<unsigned>(ddsmsg::kMsgBadCompFieldName);
-  return checkName(KeywdData, static_cast<NameType>(kind == 35 ? NAME_FIELD : NAME_RECORD), LenKeywdData,
-                   LineNum, ParmPos);
+    return VerFldName(scanRun.KeywdData, scanRun.LenKeywdData, 0) ? 0u
+                                                                  : static_cast<unsigned>(ddsmsg::kMsgBadCompFieldName);
+  return checkName(scanRun.KeywdData, static_cast<NameType>(kind == 35 ? NAME_FIELD : NAME_RECORD),
+                   scanRun.LenKeywdData, scanRun.LineNum, scanRun.ParmPos);
 }
 
 unsigned checkPlainName(par_type kind, int syntax) {
@@ -872,15 +875,15 @@ unsigned checkPlainName(par_type kind, int syntax) {
   }
   if (isOneOf(kind, {19, 20, 21, 29}) && isOneOf(syntax, {DBCS_PAR, MIXED_PAR, GRAPHIC_PAR}))
     return ddsmsg::kMsgWrongValueKind;
-  return checkName(KeywdData, nameKind, LenKeywdData, LineNum, ParmPos);
+  return checkName(scanRun.KeywdData, nameKind, scanRun.LenKeywdData, scanRun.LineNum, scanRun.ParmPos);
 }
 
 unsigned checkHelpDocumentName(par_type kind, int syntax) {
   if (kind == 74 && syntax != NAME_PAR && syntax != CHAR_PAR) return ddsmsg::kMsgWrongValueKind;
   const NameType nameKind = static_cast<NameType>(
       kind == 74 ? NAME_SHORT_VALUE : kind == 75 ? NAME_LOCAL_FILE : NAME_LOCAL_PATH);
-  const unsigned rc = checkName(KeywdData, nameKind, LenKeywdData, LineNum, ParmPos);
-  if (!rc && KeywdData[0] == '\'') {
+  const unsigned rc = checkName(scanRun.KeywdData, nameKind, scanRun.LenKeywdData, scanRun.LineNum, scanRun.ParmPos);
+  if (!rc && scanRun.KeywdData[0] == '\'') {
     if (curKeyword()) curKeyword()->kwdStatus |= KS_QUOTED;
     gLiteralMark = true;
   }
@@ -889,8 +892,8 @@ unsigned checkHelpDocumentName(par_type kind, int syntax) {
 
 unsigned checkProgramField(int syntax) {
   if (isLiteralSyntax(syntax) || syntax == HEX_PAR || isNumberSyntax(syntax)) return ddsmsg::kMsgWrongValueKind;
-  if (KeywdData[0] != '&' || LenKeywdData < 2) return ddsmsg::kMsgValueNotAllowed;
-  return checkName(KeywdData + 1, NAME_FIELD, LenKeywdData - 1, LineNum, ParmPos + 1);
+  if (scanRun.KeywdData[0] != '&' || scanRun.LenKeywdData < 2) return ddsmsg::kMsgValueNotAllowed;
+  return checkName(scanRun.KeywdData + 1, NAME_FIELD, scanRun.LenKeywdData - 1, scanRun.LineNum, scanRun.ParmPos + 1);
 }
 
 // The object part of a qualified name (kinds 31 and 33), or the field part
@@ -906,7 +909,7 @@ unsigned checkNamePart(par_type kind, bool library, const std::string& part, con
 }
 
 ND_NamePos* makeNamePosition(int column, const char* line) {
-  if (!Pass1) return nullptr;
+  if (!scanRun.Pass1) return nullptr;
   auto* pos = static_cast<ND_NamePos*>(nd_alloc(sizeof(ND_NamePos), DLL_ALLOC_NODE));
   if (!pos) return nullptr;
   pos->nodeType = NT_POSITION;
@@ -919,47 +922,47 @@ unsigned checkQualifiedName(par_type kind, int syntax) {
   if (kind == 28 && (syntax < HEX_PAR || syntax == GRAPHIC_PAR)) return ddsmsg::kMsgWrongValueKind;
   std::string t = text();
   unsigned rc = 0;
-  if (DelimeterPos < 0) {
-    rc = checkNamePart(kind, false, t, LineNum, ParmPos);
+  if (scanRun.DelimeterPos < 0) {
+    rc = checkNamePart(kind, false, t, scanRun.LineNum, scanRun.ParmPos);
   } else if (t.size() > 1) {
     bool behindSlashOnly = false;
     if (t[0] == '/') {
-      report(ddsmsg::kMsgStraySlash, ParmPos, LineNum);
+      report(ddsmsg::kMsgStraySlash, scanRun.ParmPos, scanRun.LineNum);
       t.erase(0, 1);
       behindSlashOnly = true;
     } else if (t.back() == '/') {
-      report(ddsmsg::kMsgStraySlash, ParmPos + static_cast<int>(t.size()) - 1, LineNum);
+      report(ddsmsg::kMsgStraySlash, scanRun.ParmPos + static_cast<int>(t.size()) - 1, scanRun.LineNum);
       t.pop_back();
-      FileNamePos = ParmPos;
-      std::memcpy(FileNameLineNum, LineNum, sizeof(FileNameLineNum));
+      scanRun.FileNamePos = scanRun.ParmPos;
+      std::memcpy(scanRun.FileNameLineNum, scanRun.LineNum, sizeof(scanRun.FileNameLineNum));
       behindSlashOnly = true;
     }
     std::string behind = t;
     if (!behindSlashOnly) {
-      const size_t slash = static_cast<size_t>(DelimeterPos);
+      const size_t slash = static_cast<size_t>(scanRun.DelimeterPos);
       const std::string before = t.substr(0, slash);
       if (slash + 1 < t.size() && t[slash + 1] == '/') return ddsmsg::kMsgTwoSlashes;
-      rc = checkNamePart(kind, true, before, LineNum, ParmPos);
+      rc = checkNamePart(kind, true, before, scanRun.LineNum, scanRun.ParmPos);
       if (rc) return rc;
       behind = t.substr(slash + 1);
     }
-    rc = checkNamePart(kind, false, behind, FileNameLineNum, FileNamePos);
+    rc = checkNamePart(kind, false, behind, scanRun.FileNameLineNum, scanRun.FileNamePos);
     if (rc) {
-      ParmPos = FileNamePos;
-      std::memcpy(LineNum, FileNameLineNum, sizeof(LineNum));
+      scanRun.ParmPos = scanRun.FileNamePos;
+      std::memcpy(scanRun.LineNum, scanRun.FileNameLineNum, sizeof(scanRun.LineNum));
     } else {
-      gPendingNamePos = makeNamePosition(FileNamePos, FileNameLineNum);
+      gPendingNamePos = makeNamePosition(scanRun.FileNamePos, scanRun.FileNameLineNum);
     }
     setText(t);
   } else {
-    rc = checkNamePart(kind, false, t, LineNum, ParmPos);
+    rc = checkNamePart(kind, false, t, scanRun.LineNum, scanRun.ParmPos);
   }
-  if (!rc && (kind == 31 || kind == 33)) StripQuotes(KeywdData, &LenKeywdData);
+  if (!rc && (kind == 31 || kind == 33)) StripQuotes(scanRun.KeywdData, &scanRun.LenKeywdData);
   return rc;
 }
 
 unsigned checkShortName(int syntax) {
-  if (LenKeywdData > 10) return ddsmsg::kMsgTooLong;
+  if (scanRun.LenKeywdData > 10) return ddsmsg::kMsgTooLong;
   if (syntax == POS_NUM_PAR || syntax == NUM_PAR) return 0;
   if (syntax == BAD_NUM_PAR) return ddsmsg::kMsgSignInsideNumber;
   if (isOneOf(syntax, {NEG_NUM_PAR, POS_DEC_PAR, NEG_DEC_PAR, DEC_PAR})) return ddsmsg::kMsgValueNotAllowed;
@@ -1106,8 +1109,8 @@ unsigned checkKind(par_type kind, ND_Parm** parm, int token, int syntax) {
     case 65: case 66: return checkCharacterSize(syntax);
     case 68: return checkProgramField(syntax);
     case 73:
-      if (LenKeywdData != 1) return ddsmsg::kMsgTooLong;
-      gCharacter = KeywdData[0];
+      if (scanRun.LenKeywdData != 1) return ddsmsg::kMsgTooLong;
+      gCharacter = scanRun.KeywdData[0];
       return 0;
     case 74: case 75: case 78: return checkHelpDocumentName(kind, syntax);
     case 81: return checkAllocatedLength(parm);
@@ -1119,10 +1122,10 @@ unsigned checkKind(par_type kind, ND_Parm** parm, int token, int syntax) {
 // The number of digits a number was written with, leading zeros included,
 // so that the designer writes it back as wide; 0 for anything but digits.
 uint8_t writtenDigits() {
-  if (LenKeywdData <= 0 || LenKeywdData > 9) return 0;
-  for (int i = 0; i < LenKeywdData; ++i)
-    if (KeywdData[i] < '0' || KeywdData[i] > '9') return 0;
-  return static_cast<uint8_t>(LenKeywdData);
+  if (scanRun.LenKeywdData <= 0 || scanRun.LenKeywdData > 9) return 0;
+  for (int i = 0; i < scanRun.LenKeywdData; ++i)
+    if (scanRun.KeywdData[i] < '0' || scanRun.KeywdData[i] > '9') return 0;
+  return static_cast<uint8_t>(scanRun.LenKeywdData);
 }
 
 char* copyText(const char* text, int length) {
@@ -1141,39 +1144,39 @@ bool ParmKindHoldsNumber(par_type kind) { return isKeywordNumberKind(kind); }
 extern "C" {
 
 unsigned ParValidate(par_type kind, ND_Parm** parm, int column, int token, ParmType syntax) {
-  ParmPos = column;
-  ParType = syntax;
+  scanRun.ParmPos = column;
+  scanRun.ParType = syntax;
   gPendingNamePos = nullptr;
   gLiteralMark = false;
   gNumber = 0;
   gCharacter = 0;
 
-  if (Pass1 && syntax == BAD_NUM_PAR) {
-    ErrInKwParm = 1;
+  if (scanRun.Pass1 && syntax == BAD_NUM_PAR) {
+    scanRun.ErrInKwParm = 1;
     return ddsmsg::kMsgSignInsideNumber;
   }
 
   const unsigned result = checkKind(kind, parm, token, syntax);
   if (result) {
-    if (ChrFolwAposPos) {
-      report(ddsmsg::kMsgCharAfterApostrophe, ChrFolwAposPos, LNumChrFolwAposPos);
-      ChrFolwAposPos = 0;
+    if (scanRun.ChrFolwAposPos) {
+      report(ddsmsg::kMsgCharAfterApostrophe, scanRun.ChrFolwAposPos, scanRun.LNumChrFolwAposPos);
+      scanRun.ChrFolwAposPos = 0;
     }
     if ((result == ddsmsg::kMsgBadHexLiteral || result == ddsmsg::kMsgValueNotForNumericType) && curKeyword() &&
         !(curKeyword()->nodeFlags & ND_IN_ERROR))
       markInError(curKeyword());
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
     return result;
   }
 
   const Stored stored = storedAs(kind);
   ND_Parm* node = parm ? *parm : nullptr;
-  if (Pass1) {
+  if (scanRun.Pass1) {
     node = static_cast<ND_Parm*>(nd_alloc(sizeof(ND_Parm), DLL_ALLOC_NODE));
     if (!node) return 0;  // the node memory has reported the failure
     node->nodeType = NT_PARM;
     node->nodeFlags &= ~ND_IN_ERROR;
-    ddstext::copyLineNumberText(node->linenum, LineNum);
+    ddstext::copyLineNumberText(node->linenum, scanRun.LineNum);
     node->parmForm = syntax;
     node->column = static_cast<uint16_t>(column);
     node->namePosition = gPendingNamePos;
@@ -1182,44 +1185,44 @@ unsigned ParValidate(par_type kind, ND_Parm** parm, int column, int token, ParmT
   }
   gPendingNamePos = nullptr;
   if (!node) return 0;
-  const bool heldText = Pass1 || storedAs(node->parmType) == Stored::Text;
+  const bool heldText = scanRun.Pass1 || storedAs(node->parmType) == Stored::Text;
   node->parmType = kind;
 
   switch (stored) {
     case Stored::Text:
-      if (Pass1) {
-        node->parmValue.text = copyText(KeywdData, LenKeywdData);
-        node->parmTextLength = static_cast<uint16_t>(LenKeywdData);
-        if (token == textTokenOfFile() && KeywdData[0] == '\'') {
+      if (scanRun.Pass1) {
+        node->parmValue.text = copyText(scanRun.KeywdData, scanRun.LenKeywdData);
+        node->parmTextLength = static_cast<uint16_t>(scanRun.LenKeywdData);
+        if (token == textTokenOfFile() && scanRun.KeywdData[0] == '\'') {
           node->parmFlags2 |= PF2_LITERAL;
           if (curKeyword()) curKeyword()->kwdStatus |= KS_QUOTED;
         }
-        if (ChrFolwAposPos) {
-          std::memcpy(LineNum, LNumChrFolwAposPos, sizeof(LineNum));
-          ddstext::copyLineNumberText(node->linenum, LNumChrFolwAposPos);
-          node->column = static_cast<uint16_t>(ChrFolwAposPos);
-          ParmPos = ChrFolwAposPos;
+        if (scanRun.ChrFolwAposPos) {
+          std::memcpy(scanRun.LineNum, scanRun.LNumChrFolwAposPos, sizeof(scanRun.LineNum));
+          ddstext::copyLineNumberText(node->linenum, scanRun.LNumChrFolwAposPos);
+          node->column = static_cast<uint16_t>(scanRun.ChrFolwAposPos);
+          scanRun.ParmPos = scanRun.ChrFolwAposPos;
           node->nodeFlags |= ND_KEPT;
-          ErrInKwParm = 1;
+          scanRun.ErrInKwParm = 1;
           return ddsmsg::kMsgCharAfterApostrophe;
         }
-      } else if (heldText && node->parmValue.text && LenKeywdData < node->parmTextLength) {
+      } else if (heldText && node->parmValue.text && scanRun.LenKeywdData < node->parmTextLength) {
         // A later check cut the value (decimal positions): the node keeps the cut text.
-        std::memcpy(node->parmValue.text, KeywdData, static_cast<size_t>(LenKeywdData));
-        node->parmValue.text[LenKeywdData] = 0;
-        node->parmTextLength = static_cast<uint16_t>(LenKeywdData);
+        std::memcpy(node->parmValue.text, scanRun.KeywdData, static_cast<size_t>(scanRun.LenKeywdData));
+        node->parmValue.text[scanRun.LenKeywdData] = 0;
+        node->parmTextLength = static_cast<uint16_t>(scanRun.LenKeywdData);
       }
-      if (!Pass1 && heldText && (token == TK_DFT || token == TK_PRTF_DFT) && FilePtrDfsn &&
-          (FilePtrDfsn->fileKind[1] & FK1_COMPILE_RUN) && field() && !field()->dftText) {
+      if (!scanRun.Pass1 && heldText && (token == TK_DFT || token == TK_PRTF_DFT) && scanRun.FilePtrDfsn &&
+          (scanRun.FilePtrDfsn->fileKind[1] & FK1_COMPILE_RUN) && field() && !field()->dftText) {
         field()->dftText = node->parmValue.text;
       }
       break;
     case Stored::Number16:
       node->parmValue.num16 = static_cast<int16_t>(gNumber);
-      if (Pass1) node->writtenDigits = writtenDigits();
+      if (scanRun.Pass1) node->writtenDigits = writtenDigits();
       break;
     case Stored::Number32:
-      if (Pass1) {
+      if (scanRun.Pass1) {
         node->parmValue.num32 = static_cast<int32_t>(gNumber);
         node->writtenDigits = writtenDigits();
       }

@@ -542,10 +542,10 @@ int lumoDDSLoadEnd(void) {
 }
 
 int scandds(ND_File* file) {
-  GetParameter = GetParm;
-  ParmReader = (file && file->dbcs[2]) ? GetDBCSParameter : GetSBCSParameter;
+  scanRun.GetParameter = GetParm;
+  scanRun.ParmReader = (file && file->dbcs[2]) ? GetDBCSParameter : GetSBCSParameter;
   setCompileRun(file, true);
-  CurCmt = nullptr;
+  scanRun.CurCmt = nullptr;
   FreeAllHashTab();
   static const BoundEntry scanners[] = {{"screenscan", "ScanDisplaySrc"},
                                          {"printscan", "ScanPrinterSrc"},
@@ -567,14 +567,14 @@ int scandds(ND_File* file) {
 int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyword,
              ND_Help* help, ND_Join* join, ND_Key* key, ND_Sltomt* selectOmit,
              semchk_level level, semchk_action action) {
-  Gsem_FilePtr = file;
-  Gsem_RecdPtr = record;
-  Gsem_FldPtr = field;
-  Gsem_KwdPtr = keyword;
-  Gsem_HlpPtr = help;
-  Gsem_JoinPtr = join;
-  Gsem_KeyPtr = key;
-  Gsem_SOPtr = selectOmit;
+  scanRun.Gsem_FilePtr = file;
+  scanRun.Gsem_RecdPtr = record;
+  scanRun.Gsem_FldPtr = field;
+  scanRun.Gsem_KwdPtr = keyword;
+  scanRun.Gsem_HlpPtr = help;
+  scanRun.Gsem_JoinPtr = join;
+  scanRun.Gsem_KeyPtr = key;
+  scanRun.Gsem_SOPtr = selectOmit;
   if (file) file->checkOnce = 0;
   static const BoundEntry checkers[] = {{"screenrules", "SemChkDisplay"},
                                          {"printrules", "SemChkPrinter"},

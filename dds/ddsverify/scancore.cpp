@@ -22,13 +22,14 @@ namespace {
 // parameter text at once, when the statement and the parameter text stay
 // within their limits; false (nothing taken) otherwise.
 bool takeRunOfLine(int end) {
-  const int n = end - SrIdx;
-  if (n <= 0 || ChrInStatementCnt + n > MAX_STATEMENT_CHARS || LenKeywdData + n > KEYWD_DATA_SIZE - 1) return false;
-  std::memcpy(KeywdData + LenKeywdData, TmpSrcRec + SrIdx, static_cast<size_t>(n));
-  LenKeywdData += n;
-  KeywdData[LenKeywdData] = 0;
-  ChrInStatementCnt += n;
-  SrIdx = end;
+  const int n = end - scanRun.SrIdx;
+  if (n <= 0 || scanRun.ChrInStatementCnt + n > MAX_STATEMENT_CHARS || scanRun.LenKeywdData + n > KEYWD_DATA_SIZE - 1)
+    return false;
+  std::memcpy(scanRun.KeywdData + scanRun.LenKeywdData, scanRun.TmpSrcRec + scanRun.SrIdx, static_cast<size_t>(n));
+  scanRun.LenKeywdData += n;
+  scanRun.KeywdData[scanRun.LenKeywdData] = 0;
+  scanRun.ChrInStatementCnt += n;
+  scanRun.SrIdx = end;
   return true;
 }
 
@@ -58,12 +59,12 @@ ScannerCore core;
 bool isRejection(int result) { return result == ddsmsg::kMsgWrongLevel || result == ddsmsg::kMsgKeywordTwice ||
                                         result == ddsmsg::kMsgCommandKeyUsed || result == ddsmsg::kMsgAlsoAtFileLevel; }
 
-const char* currentLineNumber() { return SrcPtr ? SrcPtr->lineNumber : ""; }
+const char* currentLineNumber() { return scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : ""; }
 
 // The current line's number into a scanner buffer ("" before the first line).
 inline void takeLineNumber(char (&target)[LINENUM_TEXT_SIZE]) {
-  if (SrcPtr)
-    ddstext::copyLineNumberText(target, SrcPtr->lineNumber);
+  if (scanRun.SrcPtr)
+    ddstext::copyLineNumberText(target, scanRun.SrcPtr->lineNumber);
   else
     target[0] = 0;
 }
@@ -73,19 +74,20 @@ using ddstext::copyLineNumber;
 // The length of the current line (TmpSrcRec), measured once: the reader
 // refills the same buffer for every line, so the key is the text together
 // with the reader's generation. Writes that lengthen the line forget it.
-void forgetLineLength() { LineLengthText = nullptr; }
+void forgetLineLength() { scanRun.LineLengthText = nullptr; }
 
 int measureLength(const char* text) {
   if (!text) return 0;
-  if (text != TmpSrcRec) return static_cast<int>(std::strlen(text));
-  LineLengthText = text;
-  LineLengthGeneration = SrcLineGeneration;
-  LineLengthValue = static_cast<int>(std::strlen(text));
-  return LineLengthValue;
+  if (text != scanRun.TmpSrcRec) return static_cast<int>(std::strlen(text));
+  scanRun.LineLengthText = text;
+  scanRun.LineLengthGeneration = scanRun.SrcLineGeneration;
+  scanRun.LineLengthValue = static_cast<int>(std::strlen(text));
+  return scanRun.LineLengthValue;
 }
 
 inline int textLength(const char* text) {
-  if (text && text == LineLengthText && LineLengthGeneration == SrcLineGeneration) return LineLengthValue;
+  if (text && text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
+    return scanRun.LineLengthValue;
   return measureLength(text);
 }
 
@@ -97,17 +99,17 @@ char charOf(const char* text, int i) {
 
 // The character at index i of the keyword area of the current line.
 inline char areaChar(int i) {
-  if (i >= core.KwAreaEnd || i < 0 || !TmpSrcRec) return ' ';
-  return i < textLength(TmpSrcRec) ? TmpSrcRec[i] : ' ';
+  if (i >= core.KwAreaEnd || i < 0 || !scanRun.TmpSrcRec) return ' ';
+  return i < textLength(scanRun.TmpSrcRec) ? scanRun.TmpSrcRec[i] : ' ';
 }
 
 // Counts one character of the statement and notes where it first grew
 // past its limit.
 inline void noteStatementChar() {
-  ++ChrInStatementCnt;
-  if (ChrInStatementCnt == MAX_STATEMENT_CHARS + 1) {
-    takeLineNumber(LineNumLastChrInStatement);
-    PosLastChrInStatment = SrIdx;
+  ++scanRun.ChrInStatementCnt;
+  if (scanRun.ChrInStatementCnt == MAX_STATEMENT_CHARS + 1) {
+    takeLineNumber(scanRun.LineNumLastChrInStatement);
+    scanRun.PosLastChrInStatment = scanRun.SrIdx;
   }
 }
 
@@ -123,7 +125,9 @@ bool isContinuationLine(const char* text) { return blankRange(text, 6, KW_AREA_S
 
 // A '+' or '-' at i continues the statement: it is the last position of the
 // keyword area or only blanks follow it there.
-bool atContinuationPosition(int i) { return i == core.KwAreaEnd - 1 || blankRange(TmpSrcRec, i + 1, core.KwAreaEnd); }
+bool atContinuationPosition(int i) {
+  return i == core.KwAreaEnd - 1 || blankRange(scanRun.TmpSrcRec, i + 1, core.KwAreaEnd);
+}
 
 bool isContinuationChar(int i) {
   const char c = areaChar(i);
@@ -133,7 +137,7 @@ bool isContinuationChar(int i) {
 // The last non-blank character of the keyword area of the current line.
 char lastAreaChar() {
   for (int i = core.KwAreaEnd - 1; i >= KW_AREA_START; --i)
-    if (charOf(TmpSrcRec, i) != ' ') return charOf(TmpSrcRec, i);
+    if (charOf(scanRun.TmpSrcRec, i) != ' ') return charOf(scanRun.TmpSrcRec, i);
   return ' ';
 }
 
@@ -141,7 +145,7 @@ char lastAreaChar() {
 // closing mark follows on the line and the line does not continue.
 bool closingParenEnds(int i, char mark) {
   for (int j = i + 1; j < core.KwAreaEnd; ++j)
-    if (charOf(TmpSrcRec, j) == mark) return false;
+    if (charOf(scanRun.TmpSrcRec, j) == mark) return false;
   const char last = lastAreaChar();
   return last != '-' && last != '+';
 }
@@ -168,30 +172,31 @@ void giveLineBack() {
 }
 
 void endStatement() {
-  EndOfStatement = 1;
-  SrIdx = core.KwAreaEnd;
+  scanRun.EndOfStatement = 1;
+  scanRun.SrIdx = core.KwAreaEnd;
 }
 
 // Skips what is left of a statement that was cut off.
 void skipRestOfStatement() {
   while (NextSourceStatement()) {
-    if (!isContinuationLine(TmpSrcRec)) {
+    if (!isContinuationLine(scanRun.TmpSrcRec)) {
       giveLineBack();
       break;
     }
   }
-  SrIdx = core.KwAreaEnd;
+  scanRun.SrIdx = core.KwAreaEnd;
 }
 
 // Counts the character at SrIdx; a statement that grows past its limit is
 // reported and skipped (-1).
 inline int statementSize() {
   noteStatementChar();
-  if (ChrInStatementCnt > MAX_STATEMENT_CHARS && SrIdx < core.KwAreaEnd && areaChar(SrIdx) != ' ') {
-    reportAtColumn(ddsmsg::kMsgStatementTooLong, PosLastChrInStatment, LineNumLastChrInStatement);
-    EndOfStatement = 1;
-    ChrInStatementCnt = 0;
-    SrIdx = core.KwAreaEnd;
+  if (scanRun.ChrInStatementCnt > MAX_STATEMENT_CHARS && scanRun.SrIdx < core.KwAreaEnd &&
+      areaChar(scanRun.SrIdx) != ' ') {
+    reportAtColumn(ddsmsg::kMsgStatementTooLong, scanRun.PosLastChrInStatment, scanRun.LineNumLastChrInStatement);
+    scanRun.EndOfStatement = 1;
+    scanRun.ChrInStatementCnt = 0;
+    scanRun.SrIdx = core.KwAreaEnd;
     skipRestOfStatement();
     return -1;
   }
@@ -199,15 +204,15 @@ inline int statementSize() {
 }
 
 inline bool appendKeywdData(char c) {
-  if (LenKeywdData >= KEYWD_DATA_SIZE - 1) return false;
-  KeywdData[LenKeywdData++] = c;
-  KeywdData[LenKeywdData] = 0;
+  if (scanRun.LenKeywdData >= KEYWD_DATA_SIZE - 1) return false;
+  scanRun.KeywdData[scanRun.LenKeywdData++] = c;
+  scanRun.KeywdData[scanRun.LenKeywdData] = 0;
   return true;
 }
 
 bool isNestingKeyword() {
-  if (!CurKeywd) return false;
-  switch (CurKeywd->token) {
+  if (!scanRun.CurKeywd) return false;
+  switch (scanRun.CurKeywd->token) {
     case TK_CHCAVAIL: case TK_CHCSLT: case TK_CHCUNAVAIL: case TK_ENTFLDATR: case TK_MAPVAL:
     case TK_MLTCHCFLD: case TK_MNUBARSEP: case TK_PSHBTNFLD: case TK_SNGCHCFLD: case TK_WDWBORDER:
     case TK_WDWTITLE: case TK_UNKNOWN: case TK_PRTF_BARCODE: case TK_PRTF_FONT:
@@ -259,8 +264,8 @@ struct ParmReading {
 
 // Classifies the first character of a parameter.
 void startParameter(ParmReading& r, char c) {
-  *r.position = SrIdx;
-  takeLineNumber(LineNum);
+  *r.position = scanRun.SrIdx;
+  takeLineNumber(scanRun.LineNum);
   r.started = true;
   r.sign = 0;
   r.decimalMark = false;
@@ -297,9 +302,9 @@ void classifyLater(ParmReading& r, char c) {
 // A failure inside the reader after something was read.
 int readerFailure(ParmReading& r, int rc) {
   if (r.started) {
-    ParmPos = *r.position;
-    ParType = r.type;
-    ++ParCnt;
+    scanRun.ParmPos = *r.position;
+    scanRun.ParType = r.type;
+    ++scanRun.ParCnt;
   }
   return rc;
 }
@@ -308,47 +313,50 @@ int readerFailure(ParmReading& r, int rc) {
 int storeChar(ParmReading& r, char c) {
   const int rc = statementSize();
   if (rc) {
-    ParmPos = *r.position;
-    ParType = r.type;
-    ++ParCnt;
-    if (r.literalOpen || r.closedOverSize) reportAtColumn(ddsmsg::kMsgUnclosedLiteral, *r.position, LineNum);
+    scanRun.ParmPos = *r.position;
+    scanRun.ParType = r.type;
+    ++scanRun.ParCnt;
+    if (r.literalOpen || r.closedOverSize) reportAtColumn(ddsmsg::kMsgUnclosedLiteral, *r.position, scanRun.LineNum);
     return rc;
   }
   appendKeywdData(c);
-  ++SrIdx;
+  ++scanRun.SrIdx;
   return 0;
 }
 
 // Counts, follows across continuations and drops what stands directly
 // behind a closing apostrophe (the parameter checks report it).
 int dropAfterApostrophe() {
-  ChrFolwAposPos = SrIdx;
-  takeLineNumber(LNumChrFolwAposPos);
-  while (SrcPtr && SrIdx < core.KwAreaEnd) {
-    const char c = areaChar(SrIdx);
+  scanRun.ChrFolwAposPos = scanRun.SrIdx;
+  takeLineNumber(scanRun.LNumChrFolwAposPos);
+  while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
+    const char c = areaChar(scanRun.SrIdx);
     if (c == ' ' || c == ')') break;
-    if (isContinuationChar(SrIdx)) {
+    if (isContinuationChar(scanRun.SrIdx)) {
       if (const int rc = CheckConChar(0)) return rc;
       continue;
     }
     if (const int rc = statementSize()) return rc;
-    ++SrIdx;
+    ++scanRun.SrIdx;
   }
   return 0;
 }
 
 void finishParameter(ParmReading& r, bool failed) {
   if (r.literalOpen) {
-    if (!failed && LenKeywdData >= 2 && KeywdData[LenKeywdData - 1] == '\'')
+    if (!failed && scanRun.LenKeywdData >= 2 && scanRun.KeywdData[scanRun.LenKeywdData - 1] == '\'')
       appendKeywdData(' ');
     else
-      reportAtColumn(ddsmsg::kMsgUnclosedLiteral, *r.position, LineNum);
+      reportAtColumn(ddsmsg::kMsgUnclosedLiteral, *r.position, scanRun.LineNum);
   }
-  KeywdData[LenKeywdData] = 0;
+  scanRun.KeywdData[scanRun.LenKeywdData] = 0;
   if (r.type == NUM_PAR) {
     if (r.decimalMark)
-      r.type = LenKeywdData == 1 ? NAME_PAR : r.sign == '+' ? POS_DEC_PAR : r.sign == '-' ? NEG_DEC_PAR : DEC_PAR;
-    else if (LenKeywdData > 1)
+      r.type = scanRun.LenKeywdData == 1 ? NAME_PAR
+               : r.sign == '+'           ? POS_DEC_PAR
+               : r.sign == '-'           ? NEG_DEC_PAR
+                                         : DEC_PAR;
+    else if (scanRun.LenKeywdData > 1)
       r.type = r.sign == '+' ? POS_NUM_PAR : r.sign == '-' ? NEG_NUM_PAR : NUM_PAR;
   }
 }
@@ -381,79 +389,82 @@ void trackDbcs(ParmReading& r, char c) {
 bool inDbcsData(const ParmReading& r) { return r.dbcs && r.literalOpen && r.shiftDepth > 0; }
 
 int readParameter(int* position, ParmType* type, bool dbcs) {
-  ChrFolwAposPos = 0;
-  LenKeywdData = 0;
-  KeywdData[0] = 0;
-  PlusForced = 0;
+  scanRun.ChrFolwAposPos = 0;
+  scanRun.LenKeywdData = 0;
+  scanRun.KeywdData[0] = 0;
+  scanRun.PlusForced = 0;
   ParmReading r;
   r.position = position;
   r.dbcs = dbcs;
   *type = NAME_PAR;
   if (const int rc = SkipBlankSpace(1)) return rc;
-  if (!SrcPtr) return 0;
-  TmpSrcRec = SrcPtr->text;
-  if (areaChar(SrIdx) == ')' || SrIdx >= core.KwAreaEnd) return 0;
-  if (areaChar(SrIdx) == '"') return GetNames(position, type);
+  if (!scanRun.SrcPtr) return 0;
+  scanRun.TmpSrcRec = scanRun.SrcPtr->text;
+  if (areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd) return 0;
+  if (areaChar(scanRun.SrIdx) == '"') return GetNames(position, type);
 
   const bool nesting = isNestingKeyword();
   int rc = 0;
-  while (SrcPtr && SrIdx < core.KwAreaEnd) {
+  while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
     // Inside a single-byte literal a run of ordinary characters (no
     // apostrophe, continuation mark or closing parenthesis) is taken at once,
     // as the character loop below would take it, while the statement and the
     // parameter text stay within their limits.
-    if (r.literalOpen && !r.dbcs && SrIdx >= 0 && TmpSrcRec) {
-      const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(TmpSrcRec));
-      int j = ddstext::firstOfLiteralRunEnd(TmpSrcRec, SrIdx, end);
+    if (r.literalOpen && !r.dbcs && scanRun.SrIdx >= 0 && scanRun.TmpSrcRec) {
+      const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(scanRun.TmpSrcRec));
+      int j = ddstext::firstOfLiteralRunEnd(scanRun.TmpSrcRec, scanRun.SrIdx, end);
       if (takeRunOfLine(j)) continue;
     }
     // Outside literals and nested lists a run of ordinary characters (no
     // blank, parenthesis, apostrophe or sign) is taken at once, classified
     // as the character loop below would classify it one by one.
-    if (!r.literalOpen && !nesting && r.depth == 0 && SrIdx >= 0 && TmpSrcRec) {
-      const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(TmpSrcRec));
-      int j = SrIdx;
+    if (!r.literalOpen && !nesting && r.depth == 0 && scanRun.SrIdx >= 0 && scanRun.TmpSrcRec) {
+      const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(scanRun.TmpSrcRec));
+      int j = scanRun.SrIdx;
       while (j < end) {
-        const char d = TmpSrcRec[j];
+        const char d = scanRun.TmpSrcRec[j];
         if (d == ' ' || d == ')' || d == '\'' || d == '+' || d == '-') break;
         ++j;
       }
-      const int n = j - SrIdx;
-      if (n > 0 && ChrInStatementCnt + n <= MAX_STATEMENT_CHARS && LenKeywdData + n <= KEYWD_DATA_SIZE - 1) {
-        int from = SrIdx;
-        if (!r.started) startParameter(r, TmpSrcRec[from++]);
-        for (; from < j && r.type == NUM_PAR; ++from) classifyLater(r, TmpSrcRec[from]);
+      const int n = j - scanRun.SrIdx;
+      if (n > 0 && scanRun.ChrInStatementCnt + n <= MAX_STATEMENT_CHARS &&
+          scanRun.LenKeywdData + n <= KEYWD_DATA_SIZE - 1) {
+        int from = scanRun.SrIdx;
+        if (!r.started) startParameter(r, scanRun.TmpSrcRec[from++]);
+        for (; from < j && r.type == NUM_PAR; ++from) classifyLater(r, scanRun.TmpSrcRec[from]);
         takeRunOfLine(j);
         continue;
       }
     }
-    char c = areaChar(SrIdx);
+    char c = areaChar(scanRun.SrIdx);
     const bool data = inDbcsData(r);
 
     if (!data && !r.literalOpen) {
       if (r.depth == 0 && (c == ' ' || c == ')')) break;
-      if (nesting && r.depth > 0 && c == ' ' && !PlusForced) {
-        while (SrIdx + 2 < core.KwAreaEnd && areaChar(SrIdx + 1) == ' ' && areaChar(SrIdx + 2) == ' ') ++SrIdx;
+      if (nesting && r.depth > 0 && c == ' ' && !scanRun.PlusForced) {
+        while (scanRun.SrIdx + 2 < core.KwAreaEnd && areaChar(scanRun.SrIdx + 1) == ' ' &&
+               areaChar(scanRun.SrIdx + 2) == ' ')
+          ++scanRun.SrIdx;
       }
       // A nested list left open at the end of the line continues on the
       // next one: a '+' is written into the last position.
-      if (nesting && r.depth > 0 && !PlusForced && SrIdx == core.KwAreaEnd - 2 &&
-          charOf(TmpSrcRec, core.KwAreaEnd - 1) == ' ' && areaChar(SrIdx) != ')') {
-        if (textLength(TmpSrcRec) > core.KwAreaEnd - 1) TmpSrcRec[core.KwAreaEnd - 1] = '+';
-        PlusForced = 1;
+      if (nesting && r.depth > 0 && !scanRun.PlusForced && scanRun.SrIdx == core.KwAreaEnd - 2 &&
+          charOf(scanRun.TmpSrcRec, core.KwAreaEnd - 1) == ' ' && areaChar(scanRun.SrIdx) != ')') {
+        if (textLength(scanRun.TmpSrcRec) > core.KwAreaEnd - 1) scanRun.TmpSrcRec[core.KwAreaEnd - 1] = '+';
+        scanRun.PlusForced = 1;
       }
     }
 
-    if (!data && (c == '+' || c == '-') && isContinuationChar(SrIdx)) {
-      if (SrIdx > 0 && charOf(TmpSrcRec, SrIdx - 1) != ' ') core.KeepContBlanks = 1;
-      const bool forced = PlusForced && SrIdx == core.KwAreaEnd - 1;
+    if (!data && (c == '+' || c == '-') && isContinuationChar(scanRun.SrIdx)) {
+      if (scanRun.SrIdx > 0 && charOf(scanRun.TmpSrcRec, scanRun.SrIdx - 1) != ' ') core.KeepContBlanks = 1;
+      const bool forced = scanRun.PlusForced && scanRun.SrIdx == core.KwAreaEnd - 1;
       if ((rc = CheckConChar(r.literalOpen ? 1 : 0))) return readerFailure(r, rc);
-      if (!SrcPtr) break;
-      if (r.dbcs && r.literalOpen && charOf(TmpSrcRec, SrIdx) == DDS_SHIFT_OUT && LenKeywdData > 0 &&
-          KeywdData[LenKeywdData - 1] == DDS_SHIFT_IN) {
+      if (!scanRun.SrcPtr) break;
+      if (r.dbcs && r.literalOpen && charOf(scanRun.TmpSrcRec, scanRun.SrIdx) == DDS_SHIFT_OUT &&
+          scanRun.LenKeywdData > 0 && scanRun.KeywdData[scanRun.LenKeywdData - 1] == DDS_SHIFT_IN) {
         // Double-byte data joins across the lines.
-        KeywdData[--LenKeywdData] = 0;
-        ++SrIdx;
+        scanRun.KeywdData[--scanRun.LenKeywdData] = 0;
+        ++scanRun.SrIdx;
         continue;
       }
       if (forced) {
@@ -461,8 +472,9 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
         continue;
       }
       if (r.literalOpen) {
-        if (areaChar(SrIdx) == ')' && closingParenEnds(SrIdx, '\'')) break;
-      } else if (r.depth == 0 && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= core.KwAreaEnd)) {
+        if (areaChar(scanRun.SrIdx) == ')' && closingParenEnds(scanRun.SrIdx, '\'')) break;
+      } else if (r.depth == 0 && (areaChar(scanRun.SrIdx) == ' ' || areaChar(scanRun.SrIdx) == ')' ||
+                                  scanRun.SrIdx >= core.KwAreaEnd)) {
         break;
       }
       continue;
@@ -470,13 +482,14 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
 
     if (!data && c == '\'') {
       if (!r.literalOpen) {
-        const bool hexStart = r.started && r.type == NAME_PAR && LenKeywdData == 1 && KeywdData[0] == 'X';
+        const bool hexStart =
+            r.started && r.type == NAME_PAR && scanRun.LenKeywdData == 1 && scanRun.KeywdData[0] == 'X';
         const bool graphicStart =
-            dbcs && r.started && r.type == NAME_PAR && LenKeywdData == 1 && KeywdData[0] == 'G';
+            dbcs && r.started && r.type == NAME_PAR && scanRun.LenKeywdData == 1 && scanRun.KeywdData[0] == 'G';
         if (!r.started || r.depth == 1) {
           if (!r.started) startParameter(r, c);
           r.literalOpen = true;
-          r.literalAtStart = LenKeywdData == 0;
+          r.literalAtStart = scanRun.LenKeywdData == 0;
           if ((rc = storeChar(r, c))) return rc;
           continue;
         }
@@ -486,20 +499,20 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
           if ((rc = storeChar(r, c))) return rc;
           continue;
         }
-        if (r.depth == 0) reportAtColumn(ddsmsg::kMsgApostropheInWord, SrIdx, currentLineNumber());
+        if (r.depth == 0) reportAtColumn(ddsmsg::kMsgApostropheInWord, scanRun.SrIdx, currentLineNumber());
         // read as an ordinary character below
       } else {
-        if (SrIdx == core.KwAreaEnd - 1) {
+        if (scanRun.SrIdx == core.KwAreaEnd - 1) {
           if ((rc = storeChar(r, c))) return rc;
           r.literalOpen = false;
           break;
         }
-        if (areaChar(SrIdx + 1) == '\'') {
+        if (areaChar(scanRun.SrIdx + 1) == '\'') {
           // A doubled apostrophe: one is kept in a literal that opened the parameter.
           if ((rc = storeChar(r, c))) return rc;
           if (r.literalAtStart) {
             if ((rc = statementSize())) return readerFailure(r, rc);
-            ++SrIdx;
+            ++scanRun.SrIdx;
           } else if ((rc = storeChar(r, c))) {
             return rc;
           }
@@ -507,22 +520,24 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
         }
         r.literalOpen = false;
         if ((rc = storeChar(r, c))) return rc;
-        r.closedOverSize = ChrInStatementCnt > MAX_STATEMENT_CHARS;
-        if (SrIdx >= core.KwAreaEnd) break;
-        const char next = areaChar(SrIdx);
+        r.closedOverSize = scanRun.ChrInStatementCnt > MAX_STATEMENT_CHARS;
+        if (scanRun.SrIdx >= core.KwAreaEnd) break;
+        const char next = areaChar(scanRun.SrIdx);
         if (r.depth == 0 && (next == ' ' || next == ')')) break;
-        if (isContinuationChar(SrIdx)) {
+        if (isContinuationChar(scanRun.SrIdx)) {
           if ((rc = CheckConChar(1))) return readerFailure(r, rc);
-          if (!SrcPtr) break;
-          if (areaChar(SrIdx) == '\'') {
+          if (!scanRun.SrcPtr) break;
+          if (areaChar(scanRun.SrIdx) == '\'') {
             // 'AB' + and 'CD' on the next line read as one literal 'ABCD'.
-            --LenKeywdData;
-            KeywdData[LenKeywdData] = 0;
+            --scanRun.LenKeywdData;
+            scanRun.KeywdData[scanRun.LenKeywdData] = 0;
             r.literalOpen = true;
-            ++SrIdx;
+            ++scanRun.SrIdx;
             continue;
           }
-          if (r.depth == 0 && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= core.KwAreaEnd)) break;
+          if (r.depth == 0 &&
+              (areaChar(scanRun.SrIdx) == ' ' || areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd))
+            break;
           continue;
         }
         if (r.depth == 0) {
@@ -533,7 +548,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
       }
     }
 
-    if (!data && r.literalOpen && c == ')' && closingParenEnds(SrIdx, '\'')) break;
+    if (!data && r.literalOpen && c == ')' && closingParenEnds(scanRun.SrIdx, '\'')) break;
 
     if (!data && !r.literalOpen && nesting) {
       if (c == '(' && (!r.started || r.depth > 0)) ++r.depth;
@@ -559,25 +574,25 @@ extern "C" {
 int SourceTextLength(const char* text) { return textLength(text); }
 
 int NextSourceStatement(void) {
-  src_rec_info* record = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
-  SrcPtr = record;
-  TmpSrcRec = record ? record->text : nullptr;
+  src_rec_info* record = ddsSource ? ddsSource->getSourceLine(&scanRun.CurCmtChain) : nullptr;
+  scanRun.SrcPtr = record;
+  scanRun.TmpSrcRec = record ? record->text : nullptr;
   return record != nullptr;
 }
 
 void TakeComments(ND_Comment** slot) {
-  if (slot) *slot = CurCmt;
-  CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
+  if (slot) *slot = scanRun.CurCmt;
+  scanRun.CurCmt = nullptr;
+  scanRun.CurCmtChain = &scanRun.CurCmt;
 }
 
 int ReadFirstStatement(ND_File* file) {
   core.NextLine = NextLineAnswer();
-  CurCmtChain = &CurCmt;
+  scanRun.CurCmtChain = &scanRun.CurCmt;
   NextSourceStatement();
-  file->fileComments = CurCmt;
+  file->fileComments = scanRun.CurCmt;
   ExtFileLvlCmt(&file->fileComments);
-  return SrcPtr != nullptr;
+  return scanRun.SrcPtr != nullptr;
 }
 
 const keyword_table* Schkytab(const char* name, const keyword_table* table, int count) {
@@ -608,27 +623,27 @@ const keyword_table* Schkytab(const char* name, const keyword_table* table, int 
 }
 
 int SkipBlankSpace(int count) {
-  if (!SrcPtr) return 0;
+  if (!scanRun.SrcPtr) return 0;
   // The line does not change while its blanks are skipped (a statement
   // that grows too long returns at once), so its length is taken once.
-  const int length = textLength(TmpSrcRec);
+  const int length = textLength(scanRun.TmpSrcRec);
   // Positions before the line and past its text count as blank.
-  int end = SrIdx;
+  int end = scanRun.SrIdx;
   if (end < core.KwAreaEnd) {
     if (end < 0) end = std::min(0, static_cast<int>(core.KwAreaEnd));
     const int limit = std::min(static_cast<int>(core.KwAreaEnd), length);
-    if (end < limit) end = ddstext::firstNonBlank(TmpSrcRec, end, limit);
+    if (end < limit) end = ddstext::firstNonBlank(scanRun.TmpSrcRec, end, limit);
     if (end >= length && end < core.KwAreaEnd) end = core.KwAreaEnd;
   }
   // A blank counts toward the size but never ends the statement; the run is
   // counted at once unless it takes the statement past its limit, where the
   // position of the first character over it is noted.
-  if (count && ChrInStatementCnt + (end - SrIdx) > MAX_STATEMENT_CHARS) {
-    for (; SrIdx < end; ++SrIdx) noteStatementChar();
+  if (count && scanRun.ChrInStatementCnt + (end - scanRun.SrIdx) > MAX_STATEMENT_CHARS) {
+    for (; scanRun.SrIdx < end; ++scanRun.SrIdx) noteStatementChar();
   } else if (count) {
-    ChrInStatementCnt += end - SrIdx;
+    scanRun.ChrInStatementCnt += end - scanRun.SrIdx;
   }
-  SrIdx = end;
+  scanRun.SrIdx = end;
   return 0;
 }
 
@@ -638,35 +653,35 @@ int CheckConChar(int keepBlanks) {
   char rememberedLine[LINENUM_TEXT_SIZE] = "";
   int rememberedPos = 0;
   bool firstOfChain = true;
-  while (SrcPtr && SrIdx < core.KwAreaEnd && isContinuationChar(SrIdx)) {
-    const bool minus = areaChar(SrIdx) == '-';
+  while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd && isContinuationChar(scanRun.SrIdx)) {
+    const bool minus = areaChar(scanRun.SrIdx) == '-';
     if (firstOfChain) {
       takeLineNumber(rememberedLine);
-      rememberedPos = SrIdx;
+      rememberedPos = scanRun.SrIdx;
       firstOfChain = false;
     }
     for (;;) {
       if (!NextSourceStatement()) {
         reportAtColumn(ddsmsg::kMsgSourceEndsAfterContinuation, rememberedPos, rememberedLine);
-        EndOfStatement = 1;
+        scanRun.EndOfStatement = 1;
         core.KwAreaEnd = KW_AREA_END;
-        SrIdx = core.KwAreaEnd;
+        scanRun.SrIdx = core.KwAreaEnd;
         core.KeepContBlanks = 0;
         return -1;
       }
-      if (!isContinuationLine(TmpSrcRec)) {
-        if (!PlusForced) reportAtColumn(ddsmsg::kMsgContinuedLineNotBlank, SrIdx, rememberedLine);
+      if (!isContinuationLine(scanRun.TmpSrcRec)) {
+        if (!scanRun.PlusForced) reportAtColumn(ddsmsg::kMsgContinuedLineNotBlank, scanRun.SrIdx, rememberedLine);
         giveLineBack();
         core.KwAreaEnd = KW_AREA_END;
         endStatement();
         core.KeepContBlanks = 0;
         return -1;
       }
-      SrIdx = KW_AREA_START;
+      scanRun.SrIdx = KW_AREA_START;
       // Implied continuations exist only while a parameter list is read.
-      core.KwAreaEnd = core.ReaderDepth > 0 ? ChkImpCont(TmpSrcRec + KW_AREA_START, KW_AREA_END, SrcPtr)
+      core.KwAreaEnd = core.ReaderDepth > 0 ? ChkImpCont(scanRun.TmpSrcRec + KW_AREA_START, KW_AREA_END, scanRun.SrcPtr)
                                   : static_cast<int16_t>(KW_AREA_END);
-      if (!blankRange(TmpSrcRec, KW_AREA_START, KW_AREA_END)) break;
+      if (!blankRange(scanRun.TmpSrcRec, KW_AREA_START, KW_AREA_END)) break;
     }
     if (minus) {
       if (!keepBlanks && !(core.KeepContBlanks && areaChar(KW_AREA_START) == ' ')) {
@@ -749,12 +764,13 @@ int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
 
 void StartImpCont(void) {
   core.ImpContActive = 0;
-  core.KwAreaEnd = ChkImpCont(TmpSrcRec ? TmpSrcRec + SrIdx : nullptr, KW_AREA_END, SrcPtr);
+  core.KwAreaEnd =
+      ChkImpCont(scanRun.TmpSrcRec ? scanRun.TmpSrcRec + scanRun.SrIdx : nullptr, KW_AREA_END, scanRun.SrcPtr);
 }
 
 void EndImpCont(void) {
-  if (core.ImpContActive && SrcPtr && SrcPtr->text) {
-    char* line = SrcPtr->text;
+  if (core.ImpContActive && scanRun.SrcPtr && scanRun.SrcPtr->text) {
+    char* line = scanRun.SrcPtr->text;
     const int length = textLength(line);
     const int end = length < KW_AREA_END + 2 ? length : KW_AREA_END + 2;
     for (int i = end - 1; i >= KW_AREA_START; --i) {
@@ -768,73 +784,73 @@ void EndImpCont(void) {
 }
 
 int GetKeyword(int* position) {
-  LenKeywdData = 0;
-  KeywdData[0] = 0;
+  scanRun.LenKeywdData = 0;
+  scanRun.KeywdData[0] = 0;
   if (const int rc = SkipBlankSpace(1)) return rc;
-  if (!SrcPtr) return 0;
-  while (SrcPtr && SrIdx < core.KwAreaEnd) {
-    const char c = areaChar(SrIdx);
+  if (!scanRun.SrcPtr) return 0;
+  while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
+    const char c = areaChar(scanRun.SrIdx);
     if (c == ' ') break;
-    if (c == '(' && LenKeywdData > 0) break;
-    if ((c == '-' || c == '+') && isContinuationChar(SrIdx)) {
-      const int keep = c == '-' && LenKeywdData > 0;
+    if (c == '(' && scanRun.LenKeywdData > 0) break;
+    if ((c == '-' || c == '+') && isContinuationChar(scanRun.SrIdx)) {
+      const int keep = c == '-' && scanRun.LenKeywdData > 0;
       if (CheckConChar(keep)) {
-        if (LenKeywdData > 0) {
-          KeywdData[LenKeywdData] = 0;
-          const keyword_table* entry = Schkytab(KeywdData, keyword, KEYWORD_COUNT);
+        if (scanRun.LenKeywdData > 0) {
+          scanRun.KeywdData[scanRun.LenKeywdData] = 0;
+          const keyword_table* entry = Schkytab(scanRun.KeywdData, keyword, KEYWORD_COUNT);
           if (entry && entry != &UnknownKwEntry && entry->token != TK_UNKNOWN) {
-            if (FilePtrDfsn) FilePtrDfsn->kwdInError = 1;
-            reportAtColumn(ddsmsg::kMsgNotAKeyword, *position, LineNum);
+            if (scanRun.FilePtrDfsn) scanRun.FilePtrDfsn->kwdInError = 1;
+            reportAtColumn(ddsmsg::kMsgNotAKeyword, *position, scanRun.LineNum);
           }
         }
-        EndOfStatement = 1;
-        SrIdx = core.KwAreaEnd;
+        scanRun.EndOfStatement = 1;
+        scanRun.SrIdx = core.KwAreaEnd;
         return -1;
       }
-      if (LenKeywdData > 0 && areaChar(SrIdx) == '(') break;
+      if (scanRun.LenKeywdData > 0 && areaChar(scanRun.SrIdx) == '(') break;
       continue;
     }
-    if (LenKeywdData == 0) {
-      *position = SrIdx;
-      takeLineNumber(LineNum);
-      const char next = areaChar(SrIdx + 1);
+    if (scanRun.LenKeywdData == 0) {
+      *position = scanRun.SrIdx;
+      takeLineNumber(scanRun.LineNum);
+      const char next = areaChar(scanRun.SrIdx + 1);
       if (c == '\'' || ((c == 'X' || c == 'G') && (next == '\'' || next == '-' || next == '+'))) {
         core.LiteralAsKeyword = 1;
         ParmType type = NAME_PAR;
-        const int rc = GetParameter(position, &type);
-        ParType = type;
+        const int rc = scanRun.GetParameter(position, &type);
+        scanRun.ParType = type;
         core.LiteralAsKeyword = 0;
         return rc;
       }
     }
     if (const int rc = statementSize()) return rc;
     appendKeywdData(c);
-    ++SrIdx;
+    ++scanRun.SrIdx;
     // The rest of a plain name (no blank, '(' or possible continuation mark
     // up to the end of the area or the text) is taken at once, as the loop
     // would take it, while the statement and the name stay within their limits.
-    if (TmpSrcRec && SrIdx > 0) {
-      const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(TmpSrcRec));
-      int j = SrIdx;
+    if (scanRun.TmpSrcRec && scanRun.SrIdx > 0) {
+      const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(scanRun.TmpSrcRec));
+      int j = scanRun.SrIdx;
       for (; j < end; ++j) {
-        const char d = TmpSrcRec[j];
+        const char d = scanRun.TmpSrcRec[j];
         if (d == ' ' || d == '(' || d == '-' || d == '+') break;
       }
       takeRunOfLine(j);
     }
   }
-  if (LenKeywdData) KeywdData[LenKeywdData] = 0;
+  if (scanRun.LenKeywdData) scanRun.KeywdData[scanRun.LenKeywdData] = 0;
   return 0;
 }
 
 int CheckOpenBrace(void) {
-  OpenBracePresent = 0;
-  if (!SrcPtr) return 0;
-  if (areaChar(SrIdx) == ' ') return 1;
-  while (SrcPtr && SrIdx < core.KwAreaEnd) {
-    const char c = areaChar(SrIdx);
-    if ((c == '-' || c == '+') && isContinuationChar(SrIdx)) {
-      if (CheckConChar(0) || !SrcPtr) return 0;
+  scanRun.OpenBracePresent = 0;
+  if (!scanRun.SrcPtr) return 0;
+  if (areaChar(scanRun.SrIdx) == ' ') return 1;
+  while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
+    const char c = areaChar(scanRun.SrIdx);
+    if ((c == '-' || c == '+') && isContinuationChar(scanRun.SrIdx)) {
+      if (CheckConChar(0) || !scanRun.SrcPtr) return 0;
       continue;
     }
     if (c == ' ') {
@@ -842,9 +858,9 @@ int CheckOpenBrace(void) {
       continue;
     }
     if (c == '(') {
-      OpenBracePresent = 1;
+      scanRun.OpenBracePresent = 1;
       if (statementSize()) return 0;
-      ++SrIdx;
+      ++scanRun.SrIdx;
     }
     break;
   }
@@ -854,7 +870,7 @@ int CheckOpenBrace(void) {
 int GetParm(int* position, ParmType* type) {
   StartImpCont();
   ++core.ReaderDepth;
-  const int rc = ParmReader ? ParmReader(position, type) : GetSBCSParameter(position, type);
+  const int rc = scanRun.ParmReader ? scanRun.ParmReader(position, type) : GetSBCSParameter(position, type);
   --core.ReaderDepth;
   EndImpCont();
   return rc;
@@ -873,13 +889,13 @@ int GetNames(int* position, ParmType* type) {
       EndImpCont();
     }
   } leave;
-  ChrFolwAposPos = 0;
-  LenKeywdData = 0;
-  KeywdData[0] = 0;
-  DelimeterPos = -1;
+  scanRun.ChrFolwAposPos = 0;
+  scanRun.LenKeywdData = 0;
+  scanRun.KeywdData[0] = 0;
+  scanRun.DelimeterPos = -1;
   *type = NAME_PAR;
   if (const int rc = SkipBlankSpace(1)) return rc;
-  if (!SrcPtr || areaChar(SrIdx) == ')') return 0;
+  if (!scanRun.SrcPtr || areaChar(scanRun.SrIdx) == ')') return 0;
 
   ParmReading r;
   r.position = position;
@@ -887,71 +903,75 @@ int GetNames(int* position, ParmType* type) {
   bool fileNamePending = false;  // the next character begins the name after '/'
   auto store = [&](char c) -> int {
     if (!r.started) {
-      *position = SrIdx;
-      takeLineNumber(LineNum);
-      FileNamePos = SrIdx;
-      takeLineNumber(FileNameLineNum);
+      *position = scanRun.SrIdx;
+      takeLineNumber(scanRun.LineNum);
+      scanRun.FileNamePos = scanRun.SrIdx;
+      takeLineNumber(scanRun.FileNameLineNum);
       r.started = true;
     } else if (fileNamePending && c != '"') {
-      FileNamePos = SrIdx;
-      takeLineNumber(FileNameLineNum);
+      scanRun.FileNamePos = scanRun.SrIdx;
+      takeLineNumber(scanRun.FileNameLineNum);
       fileNamePending = false;
     }
     if (const int rc = statementSize()) return readerFailure(r, rc);
     appendKeywdData(c);
-    ++SrIdx;
+    ++scanRun.SrIdx;
     return 0;
   };
   int rc = 0;
-  while (SrcPtr && SrIdx < core.KwAreaEnd) {
-    const char c = areaChar(SrIdx);
+  while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
+    const char c = areaChar(scanRun.SrIdx);
     if (!quoteOpen && (c == ' ' || c == ')')) break;
-    if (quoteOpen && c == ')' && closingParenEnds(SrIdx, '"')) break;
-    if ((c == '+' || c == '-') && isContinuationChar(SrIdx)) {
-      if (SrIdx > 0 && charOf(TmpSrcRec, SrIdx - 1) != ' ') core.KeepContBlanks = 1;
+    if (quoteOpen && c == ')' && closingParenEnds(scanRun.SrIdx, '"')) break;
+    if ((c == '+' || c == '-') && isContinuationChar(scanRun.SrIdx)) {
+      if (scanRun.SrIdx > 0 && charOf(scanRun.TmpSrcRec, scanRun.SrIdx - 1) != ' ') core.KeepContBlanks = 1;
       if ((rc = CheckConChar(quoteOpen ? 1 : 0))) return readerFailure(r, rc);
-      if (!quoteOpen && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= core.KwAreaEnd)) break;
+      if (!quoteOpen &&
+          (areaChar(scanRun.SrIdx) == ' ' || areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd))
+        break;
       continue;
     }
     if (c == '"') {
       if (!quoteOpen) {
-        if (!r.started || (DelimeterPos >= 0 && LenKeywdData == DelimeterPos + 1)) quoteOpen = true;
+        if (!r.started || (scanRun.DelimeterPos >= 0 && scanRun.LenKeywdData == scanRun.DelimeterPos + 1))
+          quoteOpen = true;
         if ((rc = store(c))) return rc;
         continue;
       }
       quoteOpen = false;
       if ((rc = store(c))) return rc;
-      if (SrIdx >= core.KwAreaEnd) break;
-      if (isContinuationChar(SrIdx)) {
+      if (scanRun.SrIdx >= core.KwAreaEnd) break;
+      if (isContinuationChar(scanRun.SrIdx)) {
         if ((rc = CheckConChar(0))) return readerFailure(r, rc);
-        if (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= core.KwAreaEnd) break;
+        if (areaChar(scanRun.SrIdx) == ' ' || areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd) break;
         continue;
       }
-      if (areaChar(SrIdx) == '/' && DelimeterPos < 0) {
-        DelimeterPos = LenKeywdData;
+      if (areaChar(scanRun.SrIdx) == '/' && scanRun.DelimeterPos < 0) {
+        scanRun.DelimeterPos = scanRun.LenKeywdData;
         if ((rc = store('/'))) return rc;
         fileNamePending = true;
-        if (areaChar(SrIdx) == '"') {
+        if (areaChar(scanRun.SrIdx) == '"') {
           quoteOpen = true;
           if ((rc = store('"'))) return rc;
         }
       }
       continue;
     }
-    if (c == '/' && !quoteOpen && DelimeterPos < 0 && r.started) {
-      DelimeterPos = LenKeywdData;
+    if (c == '/' && !quoteOpen && scanRun.DelimeterPos < 0 && r.started) {
+      scanRun.DelimeterPos = scanRun.LenKeywdData;
       if ((rc = store(c))) return rc;
       fileNamePending = true;
       continue;
     }
     if ((rc = store(c))) return rc;
   }
-  if (LenKeywdData > 0) {
-    KeywdData[LenKeywdData] = 0;
+  if (scanRun.LenKeywdData > 0) {
+    scanRun.KeywdData[scanRun.LenKeywdData] = 0;
     long value = 0;
     SignType sign = SIGN_NONE;
     int decimal = 0;
-    switch (VerFreeFmtNumber(KeywdData, static_cast<int16_t>(LenKeywdData), &value, &sign, &decimal, 1)) {
+    switch (
+        VerFreeFmtNumber(scanRun.KeywdData, static_cast<int16_t>(scanRun.LenKeywdData), &value, &sign, &decimal, 1)) {
       case 0: case 4: case 6:
         if (decimal)
           *type = sign == SIGN_PLUS ? POS_DEC_PAR : sign == SIGN_MINUS ? NEG_DEC_PAR : DEC_PAR;
@@ -979,49 +999,49 @@ int VerBlank(const char* text, int start, int count, unsigned long message) {
 }
 
 int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
-  int q = ParmPos;
+  int q = scanRun.ParmPos;
   bool listClosed = false;
   bool errorFound = false;
 
   if (!e || isRejection(checkResult)) {
     if (SkipBlankSpace(1)) return -1;
     bool literal = false;
-    while (SrcPtr && SrIdx < core.KwAreaEnd) {
-      const char c = areaChar(SrIdx);
+    while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
+      const char c = areaChar(scanRun.SrIdx);
       if (c == '\'') literal = !literal;
-      if ((c == '+' || c == '-') && isContinuationChar(SrIdx)) {
+      if ((c == '+' || c == '-') && isContinuationChar(scanRun.SrIdx)) {
         if (CheckConChar(literal ? 1 : 0)) return -1;
         continue;
       }
-      if (c != ' ' && !OpenBracePresent) break;
+      if (c != ' ' && !scanRun.OpenBracePresent) break;
       if (c == ')' && !literal) {
         if (statementSize()) return -1;
-        ++SrIdx;
+        ++scanRun.SrIdx;
         listClosed = true;
         break;
       }
       if (statementSize()) return -1;
-      ++SrIdx;
+      ++scanRun.SrIdx;
     }
   } else {
-    if (OpenBracePresent) {
+    if (scanRun.OpenBracePresent) {
       bool readerFailed = false;
-      while (SrcPtr && SrIdx < core.KwAreaEnd) {
+      while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
         int position = 0;
         ParmType type = NAME_PAR;
-        if (GetParameter(&position, &type)) {
+        if (scanRun.GetParameter(&position, &type)) {
           readerFailed = true;
           break;
         }
-        if (LenKeywdData > 0) {
-          ++ParCnt;
+        if (scanRun.LenKeywdData > 0) {
+          ++scanRun.ParCnt;
           q = position;
-          ParType = type;
+          scanRun.ParType = type;
           continue;
         }
-        if (SrIdx < core.KwAreaEnd && areaChar(SrIdx) == ')') {
+        if (scanRun.SrIdx < core.KwAreaEnd && areaChar(scanRun.SrIdx) == ')') {
           listClosed = true;
-          if (ParCnt == 0) {
+          if (scanRun.ParCnt == 0) {
             reportOnKeyword(ddsmsg::kMsgEmptyParameter, k);
             errorFound = true;
           }
@@ -1032,51 +1052,51 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
         const bool wasInError = k->nodeFlags & ND_IN_ERROR;
         k->kwdStatus |= KS_NO_CLOSE_PAREN;
         errorFound = true;
-        if (ParCnt == 0) {
+        if (scanRun.ParCnt == 0) {
           k->nodeFlags |= ND_IN_ERROR;
           reportOnKeyword(ddsmsg::kMsgStatementEnded, k);
         } else {
           const bool exempt = isReffld(k->token) && k->refExempt;
           if (keepsOnMissingParen(k->token)) {
-            if (!ErrInKwParm && !exempt) {
+            if (!scanRun.ErrInKwParm && !exempt) {
               if (!wasInError) k->nodeFlags |= ND_IN_ERROR | ND_KEPT;
-              if (!EndOfStatement) reportOnKeyword(ddsmsg::kMsgKeywordInError, k, IString(e->name));
+              if (!scanRun.EndOfStatement) reportOnKeyword(ddsmsg::kMsgKeywordInError, k, IString(e->name));
             }
           } else {
             k->nodeFlags |= ND_IN_ERROR;
-            if (!ErrInKwParm) {
+            if (!scanRun.ErrInKwParm) {
               const keyword_table* named = KeywordEntryOfToken(k->token);
               reportOnKeyword(ddsmsg::kMsgKeywordIgnored, k, IString(named ? named->name : e->name));
             }
           }
-          if (ParType == CHAR_PAR || ParType == NAME_PAR || ParType == BAD_NUM_PAR) {
-            reportAtColumn(ddsmsg::kMsgMissingParenAfterText, q, LineNum);
-            if (ParType == BAD_NUM_PAR) reportAtColumn(ddsmsg::kMsgSignInsideNumber, q, LineNum);
+          if (scanRun.ParType == CHAR_PAR || scanRun.ParType == NAME_PAR || scanRun.ParType == BAD_NUM_PAR) {
+            reportAtColumn(ddsmsg::kMsgMissingParenAfterText, q, scanRun.LineNum);
+            if (scanRun.ParType == BAD_NUM_PAR) reportAtColumn(ddsmsg::kMsgSignInsideNumber, q, scanRun.LineNum);
           } else {
-            reportAtColumn(ddsmsg::kMsgStatementEnded, q, LineNum);
+            reportAtColumn(ddsmsg::kMsgStatementEnded, q, scanRun.LineNum);
           }
         }
         (void)readerFailed;
       }
     }
 
-    if (ParCnt > e->maxParms) {
+    if (scanRun.ParCnt > e->maxParms) {
       reportOnKeyword(k->token == TK_WINDOW ? ddsmsg::kMsgWindowTooManyParms : ddsmsg::kMsgParameterTooMany, k);
       k->nodeFlags |= ND_TOO_MANY;
       if (!(k->nodeFlags & ND_IN_ERROR)) k->nodeFlags |= ND_KEPT;
       errorFound = true;
-    } else if (ParCnt < e->minParms) {
+    } else if (scanRun.ParCnt < e->minParms) {
       reportOnKeyword(ddsmsg::kMsgParameterMissing, k);
       k->nodeFlags |= ND_IN_ERROR;
       k->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
       errorFound = true;
     }
 
-    if (SrcPtr && SrIdx < core.KwAreaEnd && (listClosed || !OpenBracePresent)) {
+    if (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd && (listClosed || !scanRun.OpenBracePresent)) {
       if (statementSize()) {
-        if (OpenBracePresent) {
-          if (ParCnt > 0) {
-            reportAtColumn(ddsmsg::kMsgParenCountedOverSize, q, LineNum);
+        if (scanRun.OpenBracePresent) {
+          if (scanRun.ParCnt > 0) {
+            reportAtColumn(ddsmsg::kMsgParenCountedOverSize, q, scanRun.LineNum);
             if (!(k->nodeFlags & ND_IN_ERROR)) k->nodeFlags |= ND_KEPT;
           } else {
             reportOnKeyword(ddsmsg::kMsgStatementEnded, k);
@@ -1084,18 +1104,19 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
         }
         return -1;
       }
-      ++SrIdx;
+      ++scanRun.SrIdx;
     }
   }
 
-  if (listClosed && SrcPtr && SrIdx < core.KwAreaEnd) {
-    const char c = areaChar(SrIdx);
-    if (c != ' ' && !isContinuationChar(SrIdx)) reportAtColumn(ddsmsg::kMsgNoBlankAfterParen, SrIdx, currentLineNumber());
+  if (listClosed && scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
+    const char c = areaChar(scanRun.SrIdx);
+    if (c != ' ' && !isContinuationChar(scanRun.SrIdx))
+      reportAtColumn(ddsmsg::kMsgNoBlankAfterParen, scanRun.SrIdx, currentLineNumber());
   }
 
-  if (SpecType == SPEC_FIELD && CurFldPtr && errorFound && isReffld(k->token) && !k->refExempt) {
-    CurFldPtr->nodeFlags |= ND_IN_ERROR;
-    k->nodeFlags = static_cast<uint8_t>((k->nodeFlags & ~ND_IN_ERROR) | (CurFldPtr->nodeFlags & ND_IN_ERROR));
+  if (scanRun.SpecType == SPEC_FIELD && scanRun.CurFldPtr && errorFound && isReffld(k->token) && !k->refExempt) {
+    scanRun.CurFldPtr->nodeFlags |= ND_IN_ERROR;
+    k->nodeFlags = static_cast<uint8_t>((k->nodeFlags & ~ND_IN_ERROR) | (scanRun.CurFldPtr->nodeFlags & ND_IN_ERROR));
   }
   return 0;
 }
@@ -1104,17 +1125,17 @@ int KeyUNKNOWNParm(ND_Keyword* k, const keyword_table* e) {
   if (!k || !e) return 0;
   ND_Parm** link = &k->firstParm;
   while (*link) link = &(*link)->next;
-  link = AddParm(link, NAME_PAR, e->name, textLength(e->name), SrIdx, LineNum);
+  link = AddParm(link, NAME_PAR, e->name, textLength(e->name), scanRun.SrIdx, scanRun.LineNum);
   if (!link) return -1;
-  if (!OpenBracePresent) return 0;
+  if (!scanRun.OpenBracePresent) return 0;
   for (;;) {
     int position = 0;
     ParmType type = NAME_PAR;
-    if (GetParameter(&position, &type)) return -1;
-    if (LenKeywdData == 0) return 0;
-    link = AddParm(link, type, KeywdData, LenKeywdData, position, LineNum);
+    if (scanRun.GetParameter(&position, &type)) return -1;
+    if (scanRun.LenKeywdData == 0) return 0;
+    link = AddParm(link, type, scanRun.KeywdData, scanRun.LenKeywdData, position, scanRun.LineNum);
     if (!link) return -1;
-    ++ParCnt;
+    ++scanRun.ParCnt;
   }
 }
 
@@ -1192,45 +1213,45 @@ int CleanupTEXT(ND_Record* record, ND_Field* field, ND_Keyword* k) {
 void SetKwdParent(SpecLevels level, ND_Keyword* k) {
   if (!k) return;
   if (level == SPEC_FILE)
-    k->kwdOwner = FilePtrDfsn;
+    k->kwdOwner = scanRun.FilePtrDfsn;
   else if (level <= SPEC_RECORD_LAST)
-    k->kwdOwner = CurRecPtr;
+    k->kwdOwner = scanRun.CurRecPtr;
   else if (level == SPEC_FIELD || level == SPEC_FIELD2 || (level >= SPEC_FIELD_FIRST_EXTRA && level <= SPEC_FIELD_LAST))
-    k->kwdOwner = CurFldPtr;
+    k->kwdOwner = scanRun.CurFldPtr;
   else if (level == SPEC_KEY)
-    k->kwdOwner = CurKeyPtr;
+    k->kwdOwner = scanRun.CurKeyPtr;
   else if (level == SPEC_HELP)
-    k->kwdOwner = CurHelpPtr;
+    k->kwdOwner = scanRun.CurHelpPtr;
   else if (level == SPEC_JOIN)
-    k->kwdOwner = CurJoinPtr;
+    k->kwdOwner = scanRun.CurJoinPtr;
   else if (level == SPEC_SLTOMT)
-    k->kwdOwner = CurSOPtr;
+    k->kwdOwner = scanRun.CurSOPtr;
 }
 
 void ExtFileLvlCmt(ND_Comment** fileComments) {
-  CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
+  scanRun.CurCmt = nullptr;
+  scanRun.CurCmtChain = &scanRun.CurCmt;
   if (!fileComments) return;
   for (ND_Comment** link = fileComments; *link; link = &(*link)->next) {
     ND_Comment* c = *link;
     if (std::strncmp(c->commentText, "%%EC", 4) != 0) continue;
     *link = nullptr;
-    CurCmt = c->next;
+    scanRun.CurCmt = c->next;
     c->next = nullptr;
-    ND_Comment** tail = &CurCmt;
+    ND_Comment** tail = &scanRun.CurCmt;
     while (*tail) tail = &(*tail)->next;
-    CurCmtChain = tail;
+    scanRun.CurCmtChain = tail;
     return;
   }
 }
 
 void* nd_alloc(unsigned size, dll_alloc_type) {
-  void* block = ND_Crt(FilePtrDfsn, static_cast<unsigned short>(size));
+  void* block = ND_Crt(scanRun.FilePtrDfsn, static_cast<unsigned short>(size));
   if (!block) [[unlikely]] reportNodeMemoryFull();
   return block;
 }
 
-void nd_free(void* node) { ND_Dlt(FilePtrDfsn, node); }
+void nd_free(void* node) { ND_Dlt(scanRun.FilePtrDfsn, node); }
 
 void ResetScannerCore(void) { core = ScannerCore(); }
 

@@ -2,8 +2,8 @@
 // every file kind and the scanner state of the statement being read. The
 // syntax scanners, the semantic rules and the compiler's own checks share
 // these by linking against ddsverify. The scanner state is one run's: the
-// names below are the members of one object, which BeginScanRun makes anew
-// at the start of every run.
+// members of scanRun, which BeginScanRun makes anew at the start of every
+// run.
 #pragma once
 
 #include <stdint.h>
@@ -290,91 +290,105 @@ PLAT_EXPORT const par_table* ParListAfter(const par_table* table, int n);
 /* Scanner state                                                            */
 /* ------------------------------------------------------------------------ */
 
-/* The scanner state of one run, from KeywdData down to Tmp: each name is a
- * member of the run's object. BeginScanRun puts a new object in its place
- * at the start of a run, with the values a first run starts from, and so
- * does it with the scanner core's private state. */
-void BeginScanRun(void);
+/* The parameter readers a run starts with (defined in scancore.cpp). */
+PLAT_TEST_EXPORT int GetParm(int* position, ParmType* type);
+PLAT_TEST_EXPORT int GetSBCSParameter(int* position, ParmType* type);
 
-PLAT_EXPORT extern char (&KeywdData)[KEYWD_DATA_SIZE];   /* keyword name or parameter just read */
-PLAT_EXPORT extern int& LenKeywdData;
-PLAT_EXPORT extern int& ParCnt;                        /* parameters counted for the keyword */
-PLAT_EXPORT extern int& ParmPos;                       /* position of the parameter in error or last read */
-PLAT_EXPORT extern ParmType& ParType;                  /* syntax class of the last parameter */
-PLAT_EXPORT extern int& OpenBracePresent;              /* the keyword has a parameter list */
-PLAT_EXPORT extern int& EndOfStatement;                /* the statement was ended early */
-PLAT_EXPORT extern int& ErrInKwParm;                   /* a parameter of the keyword is in error */
-PLAT_EXPORT extern int& Pass1;                         /* 1 while nodes are built, 0 on a recheck */
-PLAT_EXPORT extern SpecLevels& SpecType;               /* level of the statement being scanned */
-PLAT_TEST_EXPORT extern int& PlusForced;                    /* the reader wrote a '+' into a nested list */
-PLAT_EXPORT extern int& ChrInStatementCnt;             /* characters counted in the statement */
-PLAT_EXPORT extern int& PosLastChrInStatment;          /* position of the 4,957th character */
-PLAT_EXPORT extern char (&LineNumLastChrInStatement)[LINENUM_TEXT_SIZE];
-PLAT_EXPORT extern int& ChrFolwAposPos;                /* characters after a closing apostrophe; 0 none */
-PLAT_EXPORT extern char (&LNumChrFolwAposPos)[LINENUM_TEXT_SIZE];
-PLAT_EXPORT extern int& DelimeterPos;                  /* index of the '/' of a qualified name, -1 none */
-PLAT_EXPORT extern int& FileNamePos;                   /* where the name after the '/' begins */
-PLAT_EXPORT extern char (&FileNameLineNum)[LINENUM_TEXT_SIZE];
-PLAT_EXPORT extern char (&LineNum)[LINENUM_TEXT_SIZE];   /* line of the current keyword or parameter */
-PLAT_EXPORT extern src_rec_info*& SrcPtr;              /* the current source record */
-PLAT_EXPORT extern char*& TmpSrcRec;                   /* its text; index n is column n + 1 */
-PLAT_EXPORT extern int16_t& SrIdx;                     /* next character of TmpSrcRec to read */
-PLAT_EXPORT extern unsigned& SrcLineGeneration;        /* counts refills of the reader's line buffers */
-/* The length of TmpSrcRec, measured once a line: valid while LineLengthText
- * is TmpSrcRec and LineLengthGeneration is SrcLineGeneration. */
-PLAT_EXPORT extern const char*& LineLengthText;
-PLAT_EXPORT extern unsigned& LineLengthGeneration;
-PLAT_EXPORT extern int& LineLengthValue;
+/* The length of a text; that of the current line measured once a line. */
 int SourceTextLength(const char* text);
-PLAT_EXPORT extern GetParmFunction& GetParameter;      /* GetParm during a run */
-
-PLAT_EXPORT extern ND_File*& FilePtrDfsn;              /* the file being built */
-PLAT_EXPORT extern ND_Record*& CurRecPtr;
-PLAT_EXPORT extern ND_Field*& CurFldPtr;
-PLAT_EXPORT extern ND_Key*& CurKeyPtr;
-PLAT_EXPORT extern ND_Help*& CurHelpPtr;
-PLAT_EXPORT extern ND_Join*& CurJoinPtr;
-PLAT_EXPORT extern ND_Sltomt*& CurSOPtr;
-PLAT_EXPORT extern ND_Keyword*& CurKeywd;              /* the keyword being built */
-PLAT_EXPORT extern ND_Ind*& CurIndPtr;                 /* option indicators of the statement */
-PLAT_EXPORT extern int& fIndsAssigned;                 /* CurIndPtr already given to a keyword */
-PLAT_EXPORT extern ND_Keyword**& CurStatKwList;        /* where the next keyword of the statement goes */
-PLAT_EXPORT extern ND_Comment*& CurCmt;                /* comments read since the last node */
-PLAT_EXPORT extern ND_Comment**& CurCmtChain;          /* where the next comment is appended */
-PLAT_EXPORT extern int& JFILE_Specified;
-
-/* The parameter reader behind GetParm: GetDBCSParameter for a source with
- * double-byte data, else GetSBCSParameter. The run driver chooses it. */
-PLAT_TEST_EXPORT extern GetParmFunction& ParmReader;
-
-/* Nodes the semantic rules are applied to; set by relcheck. */
-PLAT_EXPORT extern ND_File*& Gsem_FilePtr;
-PLAT_EXPORT extern ND_Record*& Gsem_RecdPtr;
-extern ND_Join*& Gsem_JoinPtr;
-PLAT_EXPORT extern ND_Field*& Gsem_FldPtr;
-PLAT_EXPORT extern ND_Keyword*& Gsem_KwdPtr;
-PLAT_EXPORT extern ND_Parm*& Gsem_ParmPtr;
-PLAT_EXPORT extern ND_Help*& Gsem_HlpPtr;
-PLAT_EXPORT extern ND_Key*& Gsem_KeyPtr;
-extern ND_Sltomt*& Gsem_SOPtr;
-
-/* Written and read only by the display-file semantic rules. */
-PLAT_EXPORT extern int& InterSemChk;
-
-/* Kept for the libraries that take their addresses. */
-extern int& int_action;
-PLAT_EXPORT extern int& NotPellixPhyFileKwd;
-PLAT_EXPORT extern int& KwDropErrIssued;
-PLAT_EXPORT extern int& dbcs;
-extern int& Tmp;
 
 #ifdef __cplusplus
 }
 
+/* The scanner state of one run: the scanners, the rules and the compiler's
+ * own checks read and write it as members of scanRun. Every member has the
+ * value a run starts from, so the object is ready before any constructor of
+ * the process runs; BeginScanRun puts a new object in its place at the start
+ * of a run, and does so with the scanner core's private state. */
+struct ScanRunState {
+  char KeywdData[KEYWD_DATA_SIZE] = {};          /* keyword name or parameter just read */
+  int LenKeywdData = 0;
+  int ParCnt = 0;                                /* parameters counted for the keyword */
+  int ParmPos = 0;                               /* position of the parameter in error or last read */
+  ParmType ParType = 0;                          /* syntax class of the last parameter */
+  int OpenBracePresent = 0;                      /* the keyword has a parameter list */
+  int EndOfStatement = 0;                        /* the statement was ended early */
+  int ErrInKwParm = 0;                           /* a parameter of the keyword is in error */
+  int Pass1 = 0;                                 /* 1 while nodes are built, 0 on a recheck */
+  SpecLevels SpecType = 0;                       /* level of the statement being scanned */
+  int PlusForced = 0;                            /* the reader wrote a '+' into a nested list */
+  int ChrInStatementCnt = 0;                     /* characters counted in the statement */
+  int PosLastChrInStatment = 0;                  /* position of the 4,957th character */
+  char LineNumLastChrInStatement[LINENUM_TEXT_SIZE] = {};
+  int ChrFolwAposPos = 0;                        /* characters after a closing apostrophe; 0 none */
+  char LNumChrFolwAposPos[LINENUM_TEXT_SIZE] = {};
+  int DelimeterPos = -1;                         /* index of the '/' of a qualified name, -1 none */
+  int FileNamePos = 0;                           /* where the name after the '/' begins */
+  char FileNameLineNum[LINENUM_TEXT_SIZE] = {};
+  char LineNum[LINENUM_TEXT_SIZE] = {};          /* line of the current keyword or parameter */
+  src_rec_info* SrcPtr = nullptr;                /* the current source record */
+  char* TmpSrcRec = nullptr;                     /* its text; index n is column n + 1 */
+  int16_t SrIdx = 0;                             /* next character of TmpSrcRec to read */
+  unsigned SrcLineGeneration = 0;                /* counts refills of the reader's line buffers */
+  /* The length of TmpSrcRec, measured once a line: valid while
+   * LineLengthText is TmpSrcRec and LineLengthGeneration is
+   * SrcLineGeneration. */
+  const char* LineLengthText = nullptr;
+  unsigned LineLengthGeneration = 0;
+  int LineLengthValue = 0;
+  GetParmFunction GetParameter = GetParm;        /* GetParm during a run */
+  /* The parameter reader behind GetParm: GetDBCSParameter for a source with
+   * double-byte data, else GetSBCSParameter. The run driver chooses it. */
+  GetParmFunction ParmReader = GetSBCSParameter;
+
+  ND_File* FilePtrDfsn = nullptr;                /* the file being built */
+  ND_Record* CurRecPtr = nullptr;
+  ND_Field* CurFldPtr = nullptr;
+  ND_Key* CurKeyPtr = nullptr;
+  ND_Help* CurHelpPtr = nullptr;
+  ND_Join* CurJoinPtr = nullptr;
+  ND_Sltomt* CurSOPtr = nullptr;
+  ND_Keyword* CurKeywd = nullptr;                /* the keyword being built */
+  ND_Ind* CurIndPtr = nullptr;                   /* option indicators of the statement */
+  int fIndsAssigned = 0;                         /* CurIndPtr already given to a keyword */
+  ND_Keyword** CurStatKwList = nullptr;          /* where the next keyword of the statement goes */
+  ND_Comment* CurCmt = nullptr;                  /* comments read since the last node */
+  ND_Comment** CurCmtChain = &CurCmt;            /* where the next comment is appended */
+  int JFILE_Specified = 0;
+
+  /* Nodes the semantic rules are applied to; set by relcheck. */
+  ND_File* Gsem_FilePtr = nullptr;
+  ND_Record* Gsem_RecdPtr = nullptr;
+  ND_Join* Gsem_JoinPtr = nullptr;
+  ND_Field* Gsem_FldPtr = nullptr;
+  ND_Keyword* Gsem_KwdPtr = nullptr;
+  ND_Parm* Gsem_ParmPtr = nullptr;
+  ND_Help* Gsem_HlpPtr = nullptr;
+  ND_Key* Gsem_KeyPtr = nullptr;
+  ND_Sltomt* Gsem_SOPtr = nullptr;
+
+  /* Written and read only by the display-file semantic rules. */
+  int InterSemChk = 0;
+
+  /* Kept for the libraries that take their addresses. */
+  int int_action = 0;
+  int NotPellixPhyFileKwd = 0;
+  int KwDropErrIssued = 0;
+  int dbcs = 0;
+  int Tmp = 0;
+};
+
+/* The scanner state of the current run. */
+PLAT_EXPORT extern ScanRunState scanRun;
+
+/* Starts a run's scanner state afresh (see ScanRunState). */
+extern "C" void BeginScanRun(void);
+
 /* The length of a text, the current line's taken from its measure when that
  * is still valid (every character test of the scanners asks it). */
 inline int CurrentTextLength(const char* text) {
-  if (text && text == LineLengthText && LineLengthGeneration == SrcLineGeneration) return LineLengthValue;
+  if (text && text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
+    return scanRun.LineLengthValue;
   return SourceTextLength(text);
 }
 #endif

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,13 +43,23 @@ constexpr uint8_t kModeReadingOptions = 3;
 // Lines of a local source are cut from blocks read straight from the file's
 // stream buffer: taking each line through the stream costs more than the
 // line's bytes. Each open source has its blocks here while it is open.
+constexpr std::size_t kBlockSize = 64 * 1024;
 struct LineBlocks {
   const std::istream* stream = nullptr;
-  std::string block;
+  // The block's room stays from one source to the next and is never
+  // cleared: only the `size` bytes the file gave are read.
+  std::unique_ptr<char[]> room;
+  std::size_t size = 0;
   std::size_t pos = 0;
   bool drained = false;  // the file gave nothing more
+
+  // Ready for the stream `owner` (or free with null), its room kept.
+  void reset(const std::istream* owner) {
+    stream = owner;
+    size = pos = 0;
+    drained = false;
+  }
 };
-constexpr std::size_t kBlockSize = 64 * 1024;
 thread_local LineBlocks gLineBlocks[4];
 
 LineBlocks* lineBlocksOf(const std::istream* stream) {
@@ -66,19 +77,19 @@ bool nextLine(LineBlocks& b, std::istream& stream, std::string& buffer, std::str
   bool any = false;
   bool joined = false;
   for (;;) {
-    if (b.pos == b.block.size()) {
+    if (b.pos == b.size) {
       if (b.drained) break;
-      b.block.resize(kBlockSize);
-      const std::streamsize got = stream.rdbuf()->sgetn(b.block.data(), static_cast<std::streamsize>(kBlockSize));
-      b.block.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+      if (!b.room) b.room.reset(new char[kBlockSize]);
+      const std::streamsize got = stream.rdbuf()->sgetn(b.room.get(), static_cast<std::streamsize>(kBlockSize));
+      b.size = got > 0 ? static_cast<std::size_t>(got) : 0;
       b.pos = 0;
-      if (b.block.empty()) {
+      if (b.size == 0) {
         b.drained = true;
         break;
       }
     }
-    const char* start = b.block.data() + b.pos;
-    const std::size_t left = b.block.size() - b.pos;
+    const char* start = b.room.get() + b.pos;
+    const std::size_t left = b.size - b.pos;
     if (const void* newline = std::memchr(start, '\n', left)) {
       const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
       b.pos += n + 1;
@@ -93,7 +104,7 @@ bool nextLine(LineBlocks& b, std::istream& stream, std::string& buffer, std::str
     if (!joined) buffer.clear();
     joined = true;
     buffer.append(start, left);
-    b.pos = b.block.size();
+    b.pos = b.size;
     any = true;
   }
   text = any ? std::string_view(buffer) : std::string_view();
@@ -241,9 +252,9 @@ void ddsSourceInfo::openPCFile() {
   if (stream->good()) {
     stream_ = std::move(stream);
     // A slot left by a stream that was never closed here is stale.
-    if (LineBlocks* stale = lineBlocksOf(stream_.get())) *stale = LineBlocks();
+    if (LineBlocks* stale = lineBlocksOf(stream_.get())) stale->reset(nullptr);
     if (LineBlocks* free = lineBlocksOf(nullptr)) {
-      free->stream = stream_.get();
+      free->reset(stream_.get());
       blocks_ = free;
     }
     active_ = 1;
@@ -255,7 +266,7 @@ void ddsSourceInfo::openPCFile() {
 
 void ddsSourceInfo::closePCFile() {
   if (!active_ || !stream_) return;
-  if (LineBlocks* blocks = lineBlocksOf(stream_.get())) *blocks = LineBlocks();
+  if (LineBlocks* blocks = lineBlocksOf(stream_.get())) blocks->reset(nullptr);
   blocks_ = nullptr;
   stream_->close();
   stream_.reset();
@@ -398,7 +409,7 @@ src_rec_info* ddsSourceInfo::setSrcRecInfo(const KeptLine& line, unsigned number
   const std::size_t n = line.length < kMaxLineLength ? line.length : kMaxLineLength;
   // The buffers are reused: lengths cached for the old text are stale. A
   // look ahead leaves the current line as it is.
-  if (!peek || TmpSrcRec == globalPeekLine) ++SrcLineGeneration;
+  if (!peek || scanRun.TmpSrcRec == globalPeekLine) ++scanRun.SrcLineGeneration;
   if (peek) {
     ddstext::copyBytes(globalPeekLine, line.text, n);
     globalPeekLine[n] = '\0';

@@ -381,10 +381,10 @@ void ddsSourceInfo::ReadWPcom(char* text) {
 void ddsSourceInfo::ReadWBcom(char* text) {
   const std::string target = wordAt(text, 3);
   anynode* owner = fileAsNode();
-  if (target == "FLD" && CurFldPtr)
-    owner = reinterpret_cast<anynode*>(CurFldPtr);
-  else if (target == "REC" && CurRecPtr)
-    owner = reinterpret_cast<anynode*>(CurRecPtr);
+  if (target == "FLD" && scanRun.CurFldPtr)
+    owner = reinterpret_cast<anynode*>(scanRun.CurFldPtr);
+  else if (target == "REC" && scanRun.CurRecPtr)
+    owner = reinterpret_cast<anynode*>(scanRun.CurRecPtr);
   ReadWB(text, owner);
 }
 

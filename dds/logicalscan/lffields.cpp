@@ -36,9 +36,9 @@ void flagConflict(ND_Keyword* keyword) {
 // Copies the statement's line and columns so that they outlive the keyword
 // area's continuation lines.
 void saveFieldColumns() {
-  std::strncpy(scan.savedField.lineNumber, SrcPtr->lineNumber, LINENUM_TEXT_SIZE - 1);
+  std::strncpy(scan.savedField.lineNumber, scanRun.SrcPtr->lineNumber, LINENUM_TEXT_SIZE - 1);
   scan.savedField.lineNumber[LINENUM_TEXT_SIZE - 1] = 0;
-  std::memcpy(scan.savedFieldText, SrcPtr->text, 80);
+  std::memcpy(scan.savedFieldText, scanRun.SrcPtr->text, 80);
   scan.savedFieldText[80] = 0;
   scan.savedField.text = scan.savedFieldText;
 }
@@ -78,13 +78,13 @@ void checkFloatPrecision(ND_Field* field) {
 // inherits from the field of its based-on file; one that no based-on file
 // holds is reported.
 void describeFromBasedOnFile(ND_Field* field) {
-  ND_File* file = FilePtrDfsn;
+  ND_File* file = scanRun.FilePtrDfsn;
   if (!file || file->hostInfo.alias[0] == '\0' || (field->nodeFlags & ND_IN_ERROR)) return;
   auto* ref = static_cast<ND_Ref*>(newNode(sizeof(ND_Ref), NT_REF));
   if (!ref) return;
   field->fieldRef = ref;
   constexpr EXTRC kFieldNotFound = 9;
-  if (ExtRef(file, CurRecPtr, field, 0) == kFieldNotFound)
+  if (ExtRef(file, scanRun.CurRecPtr, field, 0) == kFieldNotFound)
     reportAt(ddsmsg::kMsgFieldMissing, 19, 10, scan.savedField.lineNumber);
 }
 
@@ -99,14 +99,14 @@ bool scanFieldStatement(bool notAllowed) {
   // CurFldPtr, so the record's last field is taken.
   field->prev = scan.lastField;
   scan.lastField = field;
-  CurFldPtr = field;
-  field->fieldRecord = CurRecPtr;
+  scanRun.CurFldPtr = field;
+  field->fieldRecord = scanRun.CurRecPtr;
   scan.fieldLink = &field->next;
   if (scan.sequenceError || notAllowed) field->fldFlags2 |= FF2_NOT_ALLOWED;
 
   int position = 18;
   int length = 10;
-  if (!VerName(SrcPtr->text, NAME_FIELD, &position, &length, "")) {
+  if (!VerName(scanRun.SrcPtr->text, NAME_FIELD, &position, &length, "")) {
     field->fldFlags2 |= FF2_NAME_INVALID;
     statementInError = true;
   }
@@ -117,17 +117,17 @@ bool scanFieldStatement(bool notAllowed) {
     field->reference = 'R';
   else
     reportAt(ddsmsg::kMsgBadCharacter, 29, 1);
-  ChkUsageAndLoc(SrcPtr->text + 37, " BIN");
+  ChkUsageAndLoc(scanRun.SrcPtr->text + 37, " BIN");
   saveFieldColumns();
   if (length > 0 && length < ND_NAME_LEN && position >= 0 && position + length <= 80)
-    std::memcpy(field->fieldName, SrcPtr->text + position, static_cast<size_t>(length));
+    std::memcpy(field->fieldName, scanRun.SrcPtr->text + position, static_cast<size_t>(length));
 
-  CurKeywd = nullptr;
-  Pass1 = 1;
+  scanRun.CurKeywd = nullptr;
+  scanRun.Pass1 = 1;
   ScanLogicalKeywordArea(SPEC_FIELD, &field->fieldKeywords);
-  Pass1 = 0;
+  scanRun.Pass1 = 0;
   if (scan.stopped) return false;
-  CurFldPtr = field;
+  scanRun.CurFldPtr = field;
   field->fieldShiftChar = ' ';
 
   ND_Keyword* concat = presentKeyword(field, TK_LF_CONCAT);
@@ -150,15 +150,15 @@ bool scanFieldStatement(bool notAllowed) {
 }  // namespace
 
 int ScanLogicalFields() {
-  SpecType = SPEC_FIELD;
+  scanRun.SpecType = SPEC_FIELD;
   bool notAllowed = false;
   // Fields of a record that takes its format from FORMAT: reported once for
   // the run of field statements.
-  if (scan.formatRecord && !scan.sequenceError && SrcPtr && isFieldStatement()) {
+  if (scan.formatRecord && !scan.sequenceError && scanRun.SrcPtr && isFieldStatement()) {
     reportAt(ddsmsg::kMsgEntryNotAllowedHere, 17, 12);
     notAllowed = true;
   }
-  while (SrcPtr && !scan.stopped && isFieldStatement()) {
+  while (scanRun.SrcPtr && !scan.stopped && isFieldStatement()) {
     if (scan.fieldCount >= kMaxFieldsPerRecord) {
       reportAt(ddsmsg::kMsgFieldLimit, 17, 1);
       while (NextSourceStatement() && column(17) != 'R') {

@@ -31,28 +31,28 @@ ND_Parm** tailOf(ND_Parm** slot) {
 
 // Counts and validates the value just read; an accepted one is chained.
 unsigned take(ND_Parm**& slot, par_type kind, const ParmRead& r, int token, ParmType syntax) {
-  ++ParCnt;
+  ++scanRun.ParCnt;
   const unsigned rc = ParValidate(kind, slot, r.position, token, syntax);
   if (!rc) slot = tailOf(slot);
   return rc;
 }
 
-void reportHere(unsigned message) { reportAtPosition(message, ParmPos, LineNum); }
+void reportHere(unsigned message) { reportAtPosition(message, scanRun.ParmPos, scanRun.LineNum); }
 
 // A literal or number where a name is required.
 int refuseNotName(const ParmRead& r) {
-  ParmPos = r.position;
-  ErrInKwParm = 1;
-  ParType = r.type;
+  scanRun.ParmPos = r.position;
+  scanRun.ErrInKwParm = 1;
+  scanRun.ParType = r.type;
   reportHere(ddsmsg::kMsgWrongValueKind);
   return kReported;
 }
 
 // The next character of the list on this line, blanks passed over.
 char nextCharacter() {
-  if (!SrcPtr) return ')';
-  for (int i = SrIdx; i < KW_AREA_END; ++i)
-    if (SrcPtr->text[i] != ' ') return SrcPtr->text[i];
+  if (!scanRun.SrcPtr) return ')';
+  for (int i = scanRun.SrIdx; i < KW_AREA_END; ++i)
+    if (scanRun.SrcPtr->text[i] != ' ') return scanRun.SrcPtr->text[i];
   return ' ';
 }
 
@@ -62,7 +62,8 @@ ParmType joinNumberSyntax() {
   long value = 0;
   SignType sign = SIGN_NONE;
   int decimals = 0;
-  const int rc = VerFreeFmtNumber(KeywdData, static_cast<int16_t>(LenKeywdData), &value, &sign, &decimals, 0);
+  const int rc =
+      VerFreeFmtNumber(scanRun.KeywdData, static_cast<int16_t>(scanRun.LenKeywdData), &value, &sign, &decimals, 0);
   if ((rc != 0 && rc != 4 && rc != 5) || decimals) return 0;
   return sign == SIGN_PLUS ? POS_NUM_PAR : sign == SIGN_MINUS ? NEG_NUM_PAR : NUM_PAR;
 }
@@ -75,7 +76,7 @@ unsigned takeFileReference(ND_Parm**& slot, const ParmRead& r, int token, ParmTy
     return take(slot, kJoinNumber, r, token, syntax);
   }
   *isNumber = false;
-  DelimeterPos = -1;
+  scanRun.DelimeterPos = -1;
   return take(slot, kQualifiedName, r, token, nameSyntax);
 }
 
@@ -91,17 +92,17 @@ int takeFieldName(ND_Parm**& slot, const ParmRead& r, int token, ParmType syntax
 // A field name; a literal or number is refused (counted, reported).
 int takeNameOrRefuse(ND_Parm**& slot, const ParmRead& r, int token) {
   if (r.type == NAME_PAR) return takeFieldName(slot, r, token, NAME_PAR);
-  ++ParCnt;
+  ++scanRun.ParCnt;
   return refuseNotName(r);
 }
 
 // The field names of JFLD (names only) and CONCAT, up to the keyword's
 // maximum or the closing parenthesis; the result is that of the last value.
 int takeFieldNameList(const keyword_table* entry, ND_Parm** parms, int token, bool namesOnly) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   int result = 0;
-  while (ParCnt < entry->maxParms && ParCnt < kMaxListValues && nextCharacter() != ')') {
+  while (scanRun.ParCnt < entry->maxParms && scanRun.ParCnt < kMaxListValues && nextCharacter() != ')') {
     const ParmRead r = ReadNextParm(NAME_PAR);
     if (r.rc) return kReaderFailed;
     if (r.empty()) break;
@@ -113,7 +114,7 @@ int takeFieldNameList(const keyword_table* entry, ND_Parm** parms, int token, bo
 }  // namespace
 
 int HandleSST(ND_Parm** parms) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   int result = 0;
   const par_type kinds[] = {kFieldName, kSubstringStart, kSubstringLength};
@@ -125,7 +126,7 @@ int HandleSST(ND_Parm** parms) {
       break;
     }
     if (const unsigned rc = take(slot, kinds[i], r, TK_LF_SST, r.type)) {
-      if (CurFldPtr) CurFldPtr->nodeFlags |= ND_IN_ERROR;
+      if (scanRun.CurFldPtr) scanRun.CurFldPtr->nodeFlags |= ND_IN_ERROR;
       reportHere(rc);
       result = kReported;
     }
@@ -134,7 +135,7 @@ int HandleSST(ND_Parm** parms) {
 }
 
 int HandleRENAME(ND_Parm** parms) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   const ParmRead r = ReadNextParm(NAME_PAR);
   if (r.rc) return kReaderFailed;
@@ -143,7 +144,7 @@ int HandleRENAME(ND_Parm** parms) {
 }
 
 int HandleJREF(ND_Parm** parms) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   const ParmRead r = ReadNextNames(NAME_PAR);
   if (r.rc) return kReaderFailed;
@@ -153,23 +154,23 @@ int HandleJREF(ND_Parm** parms) {
   if (rc) return static_cast<int>(rc);
   const ParmRead more = ReadNextParm(NAME_PAR);
   if (!more.empty()) {
-    ++ParCnt;
-    ParmPos = more.position;
-    ParType = more.type;
+    ++scanRun.ParCnt;
+    scanRun.ParmPos = more.position;
+    scanRun.ParType = more.type;
     return ddsmsg::kMsgParameterTooMany;
   }
-  if (!SrcPtr || SrIdx >= KW_AREA_END) return ddsmsg::kMsgStatementEnded;
+  if (!scanRun.SrcPtr || scanRun.SrIdx >= KW_AREA_END) return ddsmsg::kMsgStatementEnded;
   return 0;
 }
 
 int HandleJOIN(const keyword_table* entry, ND_Parm** parms) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   int result = 0;
   bool allNumbers = true;
   ND_Parm* values[2] = {nullptr, nullptr};
   int stored = 0;
-  while (ParCnt < entry->maxParms && ParCnt < kMaxListValues && nextCharacter() != ')') {
+  while (scanRun.ParCnt < entry->maxParms && scanRun.ParCnt < kMaxListValues && nextCharacter() != ')') {
     const ParmRead r = ReadNextNames(NAME_PAR);
     if (r.rc) return kReaderFailed;
     if (r.empty()) break;
@@ -186,11 +187,11 @@ int HandleJOIN(const keyword_table* entry, ND_Parm** parms) {
     }
   }
   // Join-file numbers go from the lower to the higher file.
-  if (!ErrInKwParm && allNumbers && stored == 2 && values[0] && values[1] &&
+  if (!scanRun.ErrInKwParm && allNumbers && stored == 2 && values[0] && values[1] &&
       values[1]->parmValue.num16 <= values[0]->parmValue.num16) {
     reportAtPosition(ddsmsg::kMsgJoinNotAscending, values[0]->column, values[0]->linenum);
-    ErrInKwParm = 1;
-    if (CurKeywd) setSoftError(CurKeywd);
+    scanRun.ErrInKwParm = 1;
+    if (scanRun.CurKeywd) setSoftError(scanRun.CurKeywd);
     result = kReported;
   }
   return result;
@@ -204,25 +205,25 @@ int HandlePFILEorJFILE(const keyword_table* entry, ND_Parm** parms) {
   ND_Parm** slot = tailOf(parms);
   int last = 0;
   for (int n = 0; n < kMaxListValues; ++n) {
-    const int index = SrIdx;
+    const int index = scanRun.SrIdx;
     const int lines = ddsSource ? ddsSource->linesRead() : 0;
     last = HandleFileNm(slot, static_cast<tokens>(0));
     slot = tailOf(slot);
     if (last == ddsmsg::kMsgEmptyParameter || last == ddsmsg::kMsgParameterMissing || last == kReaderFailed) break;
     if (last != 0 && last != kReported) reportHere(static_cast<unsigned>(last));
     // A reader that no longer moves ends the list.
-    if (SrIdx == index && (ddsSource ? ddsSource->linesRead() : 0) == lines) break;
+    if (scanRun.SrIdx == index && (ddsSource ? ddsSource->linesRead() : 0) == lines) break;
   }
-  if (ParCnt < entry->minParms || ParCnt > entry->maxParms || last == kReaderFailed || ErrInKwParm ||
-      !SrcPtr || SrIdx >= KW_AREA_END) {
-    if (CurRecPtr) CurRecPtr->nodeFlags |= ND_IN_ERROR;
+  if (scanRun.ParCnt < entry->minParms || scanRun.ParCnt > entry->maxParms || last == kReaderFailed ||
+      scanRun.ErrInKwParm || !scanRun.SrcPtr || scanRun.SrIdx >= KW_AREA_END) {
+    if (scanRun.CurRecPtr) scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR;
   }
-  if (ErrInKwParm && last != kReaderFailed) return kReported;
+  if (scanRun.ErrInKwParm && last != kReaderFailed) return kReported;
   return last;
 }
 
 int HandleJDUPSEQ(ND_Parm** parms) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   const ParmRead r = ReadNextParm(NAME_PAR);
   if (r.rc) return kReaderFailed;
@@ -232,12 +233,12 @@ int HandleJDUPSEQ(ND_Parm** parms) {
   if (order.rc) return kReaderFailed;
   if (!order.empty()) {
     const par_table* descend = Schpmtab("*DESCEND", LF_jdupseq_par);
-    if (order.type == NAME_PAR && descend && std::strcmp(KeywdData, descend->name) == 0) {
+    if (order.type == NAME_PAR && descend && std::strcmp(scanRun.KeywdData, descend->name) == 0) {
       take(slot, kSpecialValue, order, descend->token, order.type);
     } else {
-      ++ParCnt;
-      ParmPos = order.position;
-      ErrInKwParm = 1;
+      ++scanRun.ParCnt;
+      scanRun.ParmPos = order.position;
+      scanRun.ErrInKwParm = 1;
       result = order.type == NAME_PAR ? ddsmsg::kMsgValueNotAllowed : ddsmsg::kMsgWrongValueKind;
     }
   }

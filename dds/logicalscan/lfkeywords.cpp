@@ -43,8 +43,8 @@ int runHandler(ND_Keyword* k, const keyword_table* e) {
 // FORMAT and TRNTBL without what they need leave their record or field
 // unusable.
 void onQuietResult(ND_Keyword* k) {
-  if (k->token == TK_LF_FORMAT && CurRecPtr) setHardError(CurRecPtr);
-  if (k->token == TK_LF_TRNTBL && CurFldPtr) setHardError(CurFldPtr);
+  if (k->token == TK_LF_FORMAT && scanRun.CurRecPtr) setHardError(scanRun.CurRecPtr);
+  if (k->token == TK_LF_TRNTBL && scanRun.CurFldPtr) setHardError(scanRun.CurFldPtr);
 }
 
 void reportUnended(ND_Keyword* k, const keyword_table* entry) {
@@ -53,15 +53,15 @@ void reportUnended(ND_Keyword* k, const keyword_table* entry) {
   switch (entry ? entry->token : k->token) {
     case TK_LF_ALIAS: case TK_LF_FLTPCN: case TK_LF_JFILE: case TK_LF_PFILE:
     case TK_LF_JFLD: case TK_LF_JOIN: case TK_LF_JDUPSEQ: case TK_LF_SST:
-      if (!EndOfStatement) reportAt(ddsmsg::kMsgKeywordInError, k->column + 1, 1, k->linenum, name);
+      if (!scanRun.EndOfStatement) reportAt(ddsmsg::kMsgKeywordInError, k->column + 1, 1, k->linenum, name);
       break;
     case TK_LF_TRNTBL:
-      if (!EndOfStatement) reportAt(ddsmsg::kMsgKeywordInError, k->column + 1, 1, k->linenum, name);
-      if (CurFldPtr) setSoftError(CurFldPtr);
+      if (!scanRun.EndOfStatement) reportAt(ddsmsg::kMsgKeywordInError, k->column + 1, 1, k->linenum, name);
+      if (scanRun.CurFldPtr) setSoftError(scanRun.CurFldPtr);
       break;
     default:
       reportAt(ddsmsg::kMsgKeywordIgnored, k->column + 1, 1, k->linenum, name);
-      if (k->token == TK_LF_FORMAT && CurRecPtr) setHardError(CurRecPtr);
+      if (k->token == TK_LF_FORMAT && scanRun.CurRecPtr) setHardError(scanRun.CurRecPtr);
       break;
   }
 }

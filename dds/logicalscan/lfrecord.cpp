@@ -24,8 +24,8 @@ constexpr int kChainBound = 65535;
 void flagBasedOnError(ND_Keyword* keyword) {
   setHardError(keyword);
   keyword->kwdStatus |= KS_CHECKABLE;
-  setHardError(CurRecPtr);
-  CurRecPtr->recCheckFlags |= RCK_BASED_ON_ERROR;
+  setHardError(scanRun.CurRecPtr);
+  scanRun.CurRecPtr->recCheckFlags |= RCK_BASED_ON_ERROR;
 }
 
 // Reports a based-on file's status at its name; answers whether the file
@@ -55,7 +55,7 @@ void reportFileStatus(ND_Keyword* keyword, ND_Parm* file) {
 // Looks up the files of a PFILE or JFILE keyword and counts those found.
 void CheckBasedOnFiles(ND_Keyword* keyword, char kind, int usable) {
   if (hostExtractionRuns()) {
-    if (ExtPJFile(FilePtrDfsn, CurRecPtr, keyword, kind, usable) == EXTRC_LF_UNRESOLVED) {
+    if (ExtPJFile(scanRun.FilePtrDfsn, scanRun.CurRecPtr, keyword, kind, usable) == EXTRC_LF_UNRESOLVED) {
       flagBasedOnError(keyword);
       reportAt(ddsmsg::kMsgNoHostToAsk, keyword->column + 1, 1, keyword->linenum);
     } else {
@@ -89,7 +89,7 @@ void reportTooManyFiles(ND_Keyword* keyword) {
 // every later one are looked up and merged into the first while the count
 // stays within the limit.
 void takePhysicalFiles(ND_Record* record, ND_Keyword* first, int usable, int usableRecords) {
-  ND_File* file = FilePtrDfsn;
+  ND_File* file = scanRun.FilePtrDfsn;
   scan.pfileTaken = true;
   CheckBasedOnFiles(first, 'P', usable);
   const int limit = LogicalKeywordEntry(TK_LF_PFILE)->maxParms;
@@ -123,7 +123,7 @@ void takePhysicalFiles(ND_Record* record, ND_Keyword* first, int usable, int usa
       *comments = k->kwdComments;
       k->kwdComments = nullptr;
       *link = k->next;
-      if (CurKeywd == k) CurKeywd = first;
+      if (scanRun.CurKeywd == k) scanRun.CurKeywd = first;
       if (k->condSizeName) nd_free(k->condSizeName);
       nd_free(k);
     }
@@ -141,7 +141,7 @@ void takePhysicalFiles(ND_Record* record, ND_Keyword* first, int usable, int usa
 }  // namespace
 
 void ScanLogicalRecord(int namePosition, int nameLength, int nameValid) {
-  ND_File* file = FilePtrDfsn;
+  ND_File* file = scanRun.FilePtrDfsn;
   auto* record = static_cast<ND_Record*>(newNode(sizeof(ND_Record), NT_RECORD));
   if (!record) return;
   linkRecord(record);
@@ -154,15 +154,15 @@ void ScanLogicalRecord(int namePosition, int nameLength, int nameValid) {
   record->recType = REC_RECORD;
   TakeComments(&record->recComments);
   if (nameLength > 0 && nameLength < ND_NAME_LEN && namePosition >= 0 && namePosition + nameLength <= 80)
-    std::memcpy(record->recName, SrcPtr->text + namePosition, static_cast<size_t>(nameLength));
+    std::memcpy(record->recName, scanRun.SrcPtr->text + namePosition, static_cast<size_t>(nameLength));
   startRecordCounts();
 
   checkConditioning();
   if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);
   HandleDBCols29to44(ddsmsg::kMsgPositionalEntries);
 
-  CurFldPtr = nullptr;
-  CurKeywd = nullptr;
+  scanRun.CurFldPtr = nullptr;
+  scanRun.CurKeywd = nullptr;
   ScanLogicalKeywordArea(SPEC_RECORD, &record->recKeywords);
   if (scan.stopped) return;
 
@@ -183,7 +183,7 @@ void ScanLogicalRecord(int namePosition, int nameLength, int nameValid) {
     }
   }
 
-  JFILE_Specified = 0;
+  scanRun.JFILE_Specified = 0;
   scan.pfileTaken = false;
   int usable = 1;
   int count = 0;
@@ -199,14 +199,14 @@ void ScanLogicalRecord(int namePosition, int nameLength, int nameValid) {
       // A join record only in a file of its own.
       joinRefused = true;
     } else {
-      JFILE_Specified = 1;
+      scanRun.JFILE_Specified = 1;
       if (!(file->fileKind[0] & FK0_JOIN_FILE)) {
         CheckBasedOnFiles(jfile, 'J', usable);
         file->fileKind[0] |= FK0_JOIN_FILE;
       }
     }
   }
-  if (!JFILE_Specified && !scan.pfileTaken) {
+  if (!scanRun.JFILE_Specified && !scan.pfileTaken) {
     if (!joinRefused) reportAt(ddsmsg::kMsgNoBasedOnFile, 17, 1, record->linenum);
     setHardError(record);
     record->recCheckFlags |= RCK_BASED_ON_ERROR;

@@ -35,7 +35,7 @@ void scanPlaceholderRecord(ND_File* file) {
   record->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
   std::strcpy(record->recName, kPlaceholderName);
   record->recCheckFlags |= RCK_PLACEHOLDER | RCK_BASED_ON_ERROR;
-  CurKeywd = nullptr;
+  scanRun.CurKeywd = nullptr;
   file->fileKind[0] &= static_cast<uint8_t>(~(FK0_JOIN_FILE | FK0_MULTI_FORMAT));
   file->fileKind[0] |= FK0_SINGLE_FORMAT;
   startRecordCounts();
@@ -49,7 +49,7 @@ void scanPlaceholderRecord(ND_File* file) {
 
 // One record statement and everything up to the next.
 void scanRecordStatement(ND_File* file) {
-  Pass1 = 1;
+  scanRun.Pass1 = 1;
   const dbscan::RecordName name = dbscan::checkRecordName(scan.rootName, scan.rootLength);
   if (name.duplicate) scan.duplicateName = true;
   ScanLogicalRecord(name.position, name.length, name.valid ? 1 : 0);
@@ -66,10 +66,10 @@ void scanSource(ND_File* file) {
   if (dbscan::startScan(file, &scan.rootName, &scan.rootLength)) {
     scan.recordLink = &file->firstRecord;
     while (*scan.recordLink) scan.recordLink = &(*scan.recordLink)->next;
-    CurRecPtr = nullptr;
+    scanRun.CurRecPtr = nullptr;
     if (columnsBlank(17, 44)) ScanLogicalKeywordArea(SPEC_FILE, &file->fileKeywords);
-    if (SrcPtr && !scan.stopped && column(17) != 'R') scanPlaceholderRecord(file);
-    while (SrcPtr && !scan.stopped && column(17) == 'R') scanRecordStatement(file);
+    if (scanRun.SrcPtr && !scan.stopped && column(17) != 'R') scanPlaceholderRecord(file);
+    while (scanRun.SrcPtr && !scan.stopped && column(17) == 'R') scanRecordStatement(file);
   }
   TakeComments(&file->trailingComments);
 }
@@ -95,8 +95,8 @@ void startRecordCounts() {
 
 void linkRecord(ND_Record* record) {
   *scan.recordLink = record;
-  record->prev = CurRecPtr;
-  CurRecPtr = record;
+  record->prev = scanRun.CurRecPtr;
+  scanRun.CurRecPtr = record;
   scan.recordLink = &record->next;
   scan.joinLink = &record->recJoins;
   scan.fieldLink = &record->recFields;
@@ -111,13 +111,13 @@ bool hostExtractionRuns() {
 }
 
 void ScanLogicalRecordContents() {
-  ND_File* file = FilePtrDfsn;
-  while (SrcPtr && !scan.stopped && column(17) != 'R') {
+  ND_File* file = scanRun.FilePtrDfsn;
+  while (scanRun.SrcPtr && !scan.stopped && column(17) != 'R') {
     if (column(17) == 'J') {
       if ((scan.fieldSeen || scan.keySeen || scan.selectOmitSeen) && !scan.sequenceError) {
         reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
         scan.sequenceError = true;
-        CurRecPtr->nodeFlags |= ND_IN_ERROR;
+        scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR;
       }
       ScanLogicalJoins();
     }
@@ -125,20 +125,20 @@ void ScanLogicalRecordContents() {
       if ((scan.keySeen || scan.selectOmitSeen) && !scan.sequenceError) {
         scan.sequenceError = true;
         reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
-        CurRecPtr->nodeFlags |= ND_IN_ERROR;
+        scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR;
       }
       ScanLogicalFields();
       scan.fieldSeen = true;
     }
-    if (!CurRecPtr->recFields && scan.firstGroup && (file->fileKind[0] & FK0_JOIN_FILE)) {
+    if (!scanRun.CurRecPtr->recFields && scan.firstGroup && (file->fileKind[0] & FK0_JOIN_FILE)) {
       scan.keysAllowed = false;
-      setSoftError(CurRecPtr);
+      setSoftError(scanRun.CurRecPtr);
     }
     scan.firstGroup = false;
     if (column(17) == 'K') {
       if (scan.selectOmitSeen && !scan.sequenceError) {
         scan.sequenceError = true;
-        setSoftError(CurRecPtr);
+        setSoftError(scanRun.CurRecPtr);
         reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
       }
       ScanLogicalKeyFields();

@@ -20,17 +20,17 @@ bool nameTypeIs(const char* set) {
 
 void copyName(char* name, int position, int length) {
   if (length > 0 && length < ND_NAME_LEN && position >= 0 && position + length <= 80)
-    std::memcpy(name, SrcPtr->text + position, static_cast<size_t>(length));
+    std::memcpy(name, scanRun.SrcPtr->text + position, static_cast<size_t>(length));
 }
 
 }  // namespace
 
 void ScanLogicalJoins() {
-  while (SrcPtr && !scan.stopped && !nameTypeIs("R KSO")) {
+  while (scanRun.SrcPtr && !scan.stopped && !nameTypeIs("R KSO")) {
     auto* join = static_cast<ND_Join*>(newNode(sizeof(ND_Join), NT_JOIN));
     if (!join) return;
     *scan.joinLink = join;
-    CurJoinPtr = join;
+    scanRun.CurJoinPtr = join;
     scan.joinLink = &join->next;
     if (scan.sequenceError) {
       join->joinFlags |= kJoinOutOfOrder;
@@ -45,15 +45,15 @@ void ScanLogicalJoins() {
     if (!columnsBlank(19, 28)) reportAt(ddsmsg::kMsgJoinPositional, 19, 10);
     TakeComments(&join->joinComments);
     HandleDBCols29to44(ddsmsg::kMsgJoinPositional);
-    CurKeywd = nullptr;
-    Pass1 = 1;
+    scanRun.CurKeywd = nullptr;
+    scanRun.Pass1 = 1;
     ScanLogicalKeywordArea(SPEC_JOIN, &join->joinKeywords);
   }
 }
 
 void ScanLogicalKeyFields() {
-  CurKeyPtr = nullptr;
-  while (SrcPtr && !scan.stopped && !nameTypeIs("R SOJ")) {
+  scanRun.CurKeyPtr = nullptr;
+  while (scanRun.SrcPtr && !scan.stopped && !nameTypeIs("R SOJ")) {
     ND_Key* key = startKeyNode(scan.keyLink, scan.sequenceError);
     if (!key) {  // the node store is full: nothing more is built
       scan.stopped = true;
@@ -64,7 +64,7 @@ void ScanLogicalKeyFields() {
     if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);
     int position = 18;
     int length = 10;
-    if (!VerName(SrcPtr->text, NAME_KEY, &position, &length, ""))
+    if (!VerName(scanRun.SrcPtr->text, NAME_KEY, &position, &length, ""))
       key->keyFlags |= kKeyNameInvalid | kKeyNotUsable;
     else if (!scan.keysAllowed || !markedKey)
       key->keyFlags |= kKeyNotUsable;
@@ -75,19 +75,19 @@ void ScanLogicalKeyFields() {
     else
       key->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
     copyName(key->keyName, position, length);
-    CurFldPtr = nullptr;
-    CurKeywd = nullptr;
+    scanRun.CurFldPtr = nullptr;
+    scanRun.CurKeywd = nullptr;
     ScanLogicalKeywordArea(SPEC_KEY, &key->keyKeywords);
   }
 }
 
 void ScanLogicalSelectOmits() {
-  CurSOPtr = nullptr;
-  SpecType = SPEC_SLTOMT;
+  scanRun.CurSOPtr = nullptr;
+  scanRun.SpecType = SPEC_SLTOMT;
   // The loop starts at an S or O statement, so a kind is always known for
   // the AND continuations.
   bool select = column(17) != 'O';
-  while (SrcPtr && !scan.stopped && !nameTypeIs("RKJ")) {
+  while (scanRun.SrcPtr && !scan.stopped && !nameTypeIs("RKJ")) {
     auto* spec = static_cast<ND_Sltomt*>(newNode(sizeof(ND_Sltomt), NT_SLTOMT));
     if (!spec) return;
     if (scan.sequenceError) {
@@ -95,7 +95,7 @@ void ScanLogicalSelectOmits() {
       spec->nodeFlags |= ND_IN_ERROR;
     }
     *scan.selectOmitLink = spec;
-    CurSOPtr = spec;
+    scanRun.CurSOPtr = spec;
     scan.selectOmitLink = &spec->next;
     checkConditioning();
     switch (column(17)) {
@@ -111,10 +111,10 @@ void ScanLogicalSelectOmits() {
     if (select) spec->soFlags |= SO_SELECT;
     if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);
     TakeComments(&spec->soComments);
-    std::memcpy(spec->soName, SrcPtr->text + 18, 10);
+    std::memcpy(spec->soName, scanRun.SrcPtr->text + 18, 10);
     spec->soName[10] = 0;
     HandleDBCols29to44(ddsmsg::kMsgPositionalEntries);
-    Pass1 = 1;
+    scanRun.Pass1 = 1;
     ScanLogicalKeywordArea(SPEC_SLTOMT, &spec->soKeywords);
     if (scan.stopped) return;
     if (!QueryKwd(spec->soKeywords, TK_LF_ALL)) {

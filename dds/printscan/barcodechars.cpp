@@ -31,10 +31,10 @@ constexpr int kKindCode = 1;
 
 // A character found directly after a closing apostrophe: reported once.
 bool reportCharAfterApostrophe() {
-  if (!ChrFolwAposPos) return false;
-  reportAt(ddsmsg::kMsgCharAfterApostrophe, ChrFolwAposPos, 1, LNumChrFolwAposPos);
-  ChrFolwAposPos = 0;
-  ErrInKwParm = 1;
+  if (!scanRun.ChrFolwAposPos) return false;
+  reportAt(ddsmsg::kMsgCharAfterApostrophe, scanRun.ChrFolwAposPos, 1, scanRun.LNumChrFolwAposPos);
+  scanRun.ChrFolwAposPos = 0;
+  scanRun.ErrInKwParm = 1;
   return true;
 }
 
@@ -71,8 +71,8 @@ bool conflicts(const BarcodeTokens& t, const ND_Parm* chain, uint16_t token) {
 // A parameter "(*WIDTH n)" or "(*RATIO n)".
 int takeParenthesized(const par_table* table, const BarcodeTokens& t, ND_Parm**& slot,
                       const prtparm::Parameter& p, bool seen[2]) {
-  if (LenKeywdData < 2 || KeywdData[1] != '*') return prtparm::refuse(ddsmsg::kMsgBadDecimalChar, p);
-  const std::string word = prtparm::firstWord(KeywdData + 1);
+  if (scanRun.LenKeywdData < 2 || scanRun.KeywdData[1] != '*') return prtparm::refuse(ddsmsg::kMsgBadDecimalChar, p);
+  const std::string word = prtparm::firstWord(scanRun.KeywdData + 1);
   const par_table* value = Schpmtab(word.c_str(), table);
   if (!value || (value->token != t.width && value->token != t.ratio))
     return prtparm::refuse(ddsmsg::kMsgBadDecimalChar, p);
@@ -89,8 +89,8 @@ int takeParenthesized(const par_table* table, const BarcodeTokens& t, ND_Parm**&
 }  // namespace
 
 int HandlePrtBARCODE(const keyword_table* entry, ND_Parm** slot) {
-  ParCnt = 0;
-  if (!OpenBracePresent) return prtparm::noList(entry);
+  scanRun.ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return prtparm::noList(entry);
   const par_table* table = entry->parms;
   const BarcodeTokens t = barcodeTokens(table);
   ND_Parm* const* head = slot;
@@ -102,18 +102,18 @@ int HandlePrtBARCODE(const keyword_table* entry, ND_Parm** slot) {
   while (prtparm::listContinues(entry->maxParms)) {
     prtparm::Parameter p;
     if (prtparm::read(p)) return -1;
-    if (LenKeywdData == 0) break;
-    const int place = ++ParCnt;
+    if (scanRun.LenKeywdData == 0) break;
+    const int place = ++scanRun.ParCnt;
 
-    if (KeywdData[0] == '(') {
+    if (scanRun.KeywdData[0] == '(') {
       if (const int rc = takeParenthesized(table, t, slot, p, parenthesizedSeen)) return rc;
-    } else if (const par_table* value = Schpmtab(KeywdData, table)) {
+    } else if (const par_table* value = Schpmtab(scanRun.KeywdData, table)) {
       const uint16_t token = value->token;
       if (place == 1 && token > t.postnet) return prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
       if (place >= 3 && (token == t.width || token == t.ratio)) return prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
       if (token == t.code39) code39 = true;
       if (token == t.ast && !code39) return prtparm::refuse(ddsmsg::kMsgAsteriskWithoutCode39, p);
-      if (token == t.noast && !code39) reportAt(ddsmsg::kMsgNoAsteriskWithoutCode39, p.position, 1, LineNum);
+      if (token == t.noast && !code39) reportAt(ddsmsg::kMsgNoAsteriskWithoutCode39, p.position, 1, scanRun.LineNum);
       if (conflicts(t, *head, token)) return prtparm::refuse(ddsmsg::kMsgBarCodeOptionsConflict, p);
       if (prtparm::valueStored(*head, token)) return prtparm::refuse(ddsmsg::kMsgValueTwice, p);
       if (const unsigned rc = ParValidate(prtparm::kKindSpecialValue, slot, p.position, token, p.type))
@@ -121,14 +121,14 @@ int HandlePrtBARCODE(const keyword_table* entry, ND_Parm** slot) {
       slot = prtparm::next(slot);
     } else if (place == 1) {
       return prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
-    } else if (KeywdData[0] == 'X' && LenKeywdData > 1 && KeywdData[1] == '\'') {
+    } else if (scanRun.KeywdData[0] == 'X' && scanRun.LenKeywdData > 1 && scanRun.KeywdData[1] == '\'') {
       // The check-digit option; in the second place it stands for an
       // omitted height.
       if (hexSeen) return prtparm::refuse(ddsmsg::kMsgValueTwice, p);
       hexSeen = true;
       if (place == 2) {
         checkDigitForHeight = true;
-        ++ParCnt;
+        ++scanRun.ParCnt;
       }
       if (const unsigned rc = ParValidate(kKindCheckDigit, slot, p.position, TK_PRTF_BARCODE, p.type))
         return static_cast<int>(rc);
@@ -137,13 +137,13 @@ int HandlePrtBARCODE(const keyword_table* entry, ND_Parm** slot) {
       if (const unsigned rc = ParValidate(kKindBarHeight, slot, p.position, TK_PRTF_BARCODE, p.type))
         return static_cast<int>(rc);
       slot = prtparm::next(slot);
-    } else if (KeywdData[0] == '\'') {
-      ErrInKwParm = 1;
-      if (CurKeywd) flagKept(CurKeywd);
-      if (LenKeywdData < 2 || KeywdData[LenKeywdData - 1] != '\'') {
-        reportAt(ddsmsg::kMsgUnclosedLiteral, p.position, 1, LineNum);
-      } else if (LenKeywdData == 2) {
-        reportAt(ddsmsg::kMsgEmptyLiteral, p.position, 1, LineNum);
+    } else if (scanRun.KeywdData[0] == '\'') {
+      scanRun.ErrInKwParm = 1;
+      if (scanRun.CurKeywd) flagKept(scanRun.CurKeywd);
+      if (scanRun.LenKeywdData < 2 || scanRun.KeywdData[scanRun.LenKeywdData - 1] != '\'') {
+        reportAt(ddsmsg::kMsgUnclosedLiteral, p.position, 1, scanRun.LineNum);
+      } else if (scanRun.LenKeywdData == 2) {
+        reportAt(ddsmsg::kMsgEmptyLiteral, p.position, 1, scanRun.LineNum);
         return prtparm::refuse(ddsmsg::kMsgWrongValueKind, p);
       } else {
         return prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
@@ -153,15 +153,15 @@ int HandlePrtBARCODE(const keyword_table* entry, ND_Parm** slot) {
     }
     reportCharAfterApostrophe();
   }
-  if (checkDigitForHeight) --ParCnt;
-  return ParCnt > 0 ? 0 : static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (checkDigitForHeight) --scanRun.ParCnt;
+  return scanRun.ParCnt > 0 ? 0 : static_cast<int>(ddsmsg::kMsgParameterMissing);
 }
 
 unsigned ChkDfnchrHexLiteral(const char* text, int position, int* kind) {
   *kind = kKindNeither;
   const int length = static_cast<int>(std::strlen(text));
   auto fail = [&](unsigned long message) {
-    reportAt(message, position, 1, LineNum);
+    reportAt(message, position, 1, scanRun.LineNum);
     return static_cast<unsigned>(message);
   };
   if (length < 2 || text[0] != 'X' || text[1] != '\'') return fail(ddsmsg::kMsgWrongValueKind);
@@ -179,9 +179,9 @@ unsigned ChkDfnchrHexLiteral(const char* text, int position, int* kind) {
 }
 
 int HandlePrtDFNCHR(const keyword_table* entry, ND_Parm** slot) {
-  ParCnt = 0;
-  if (!OpenBracePresent) return prtparm::noList(entry);
-  ErrInKwParm = 0;
+  scanRun.ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return prtparm::noList(entry);
+  scanRun.ErrInKwParm = 0;
   ND_Parm** const head = slot;
 
   // The literal before the current one.
@@ -197,20 +197,20 @@ int HandlePrtDFNCHR(const keyword_table* entry, ND_Parm** slot) {
   while (prtparm::listContinues(2 * entry->maxParms)) {
     prtparm::Parameter p;
     if (prtparm::read(p)) return -1;
-    if (LenKeywdData == 0) {
-      if (ParCnt == 0) return prtparm::empty(p);
+    if (scanRun.LenKeywdData == 0) {
+      if (scanRun.ParCnt == 0) return prtparm::empty(p);
       break;
     }
-    ++ParCnt;
-    if (LenKeywdData == 2) {
-      reportAt(ddsmsg::kMsgEmptyLiteral, p.position, 1, LineNum);
-      ErrInKwParm = 1;
-      if (CurKeywd) flagKept(CurKeywd);
+    ++scanRun.ParCnt;
+    if (scanRun.LenKeywdData == 2) {
+      reportAt(ddsmsg::kMsgEmptyLiteral, p.position, 1, scanRun.LineNum);
+      scanRun.ErrInKwParm = 1;
+      if (scanRun.CurKeywd) flagKept(scanRun.CurKeywd);
       continue;
     }
     int kind = kKindNeither;
-    const bool passed = ChkDfnchrHexLiteral(KeywdData, p.position, &kind) == 0;
-    if (!passed && CurKeywd) flagKept(CurKeywd);
+    const bool passed = ChkDfnchrHexLiteral(scanRun.KeywdData, p.position, &kind) == 0;
+    if (!passed && scanRun.CurKeywd) flagKept(scanRun.CurKeywd);
 
     ND_Parm* stored = nullptr;
     auto store = [&] {
@@ -218,39 +218,39 @@ int HandlePrtDFNCHR(const keyword_table* entry, ND_Parm** slot) {
         stored = *slot;
         slot = &stored->next;
       } else {
-        ErrInKwParm = 1;
+        scanRun.ErrInKwParm = 1;
       }
     };
     if (previous.kind == kKindDefinition && kind == kKindDefinition) {
       if (passed)
-        reportAt(ddsmsg::kMsgDefinitionWithoutCode, p.position, 1, LineNum);
+        reportAt(ddsmsg::kMsgDefinitionWithoutCode, p.position, 1, scanRun.LineNum);
       else
         reportAt(ddsmsg::kMsgDefinitionWithoutCode, previous.position, 1, previous.line);
-      ErrInKwParm = 1;
+      scanRun.ErrInKwParm = 1;
     } else if (previous.kind == kKindCode && kind == kKindCode) {
       reportAt(ddsmsg::kMsgCodeWithoutDefinition, previous.position, 1, previous.line);
-      ErrInKwParm = 1;
+      scanRun.ErrInKwParm = 1;
       if (previous.node) previous.node->nodeFlags |= ND_IN_ERROR;
       if (passed) store();
     } else if (passed && previous.passed) {
       store();
     } else {
-      ErrInKwParm = 1;
+      scanRun.ErrInKwParm = 1;
     }
     previous.kind = kind;
     previous.passed = passed;
     previous.position = p.position;
-    std::memcpy(previous.line, LineNum, sizeof previous.line);
+    std::memcpy(previous.line, scanRun.LineNum, sizeof previous.line);
     previous.node = stored;
     if (reportCharAfterApostrophe()) charAfterApostrophe = true;
   }
 
-  if (previous.kind == kKindCode && ParCnt > 0 && !charAfterApostrophe) {
+  if (previous.kind == kKindCode && scanRun.ParCnt > 0 && !charAfterApostrophe) {
     reportAt(ddsmsg::kMsgCodeWithoutDefinition, previous.position, 1, previous.line);
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
     if (previous.node) prtscan::flagHard(previous.node);
   }
-  if (!ErrInKwParm) return 0;
+  if (!scanRun.ErrInKwParm) return 0;
 
   // Only complete pairs stay: a code followed by its definition.
   bool completePair = false;
@@ -267,6 +267,6 @@ int HandlePrtDFNCHR(const keyword_table* entry, ND_Parm** slot) {
       link = &p->next;
     }
   }
-  if (!completePair && CurKeywd) prtscan::flagHard(CurKeywd);
+  if (!completePair && scanRun.CurKeywd) prtscan::flagHard(scanRun.CurKeywd);
   return -2;
 }

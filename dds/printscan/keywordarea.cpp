@@ -30,7 +30,7 @@ struct CurrentKeyword {
 CurrentKeyword current;
 
 void markFileNotTaken() {
-  if (FilePtrDfsn) FilePtrDfsn->fileFlagsA |= FFA_SOURCE_DROPPED;
+  if (scanRun.FilePtrDfsn) scanRun.FilePtrDfsn->fileFlagsA |= FFA_SOURCE_DROPPED;
 }
 
 void clearStatus(ND_Keyword* k, uint8_t bits) { k->kwdStatus &= static_cast<uint8_t>(~bits); }
@@ -38,7 +38,7 @@ void clearStatus(ND_Keyword* k, uint8_t bits) { k->kwdStatus &= static_cast<uint
 // Option indicators that condition nothing.
 void reportUnusedIndicators() {
   reportAt(fileHasIndara() ? ddsmsg::kMsgOrphanConditioningIndara : ddsmsg::kMsgOrphanConditioning, kConditioningAt,
-           kConditioningWidth, CurIndPtr ? CurIndPtr->linenum : "");
+           kConditioningWidth, scanRun.CurIndPtr ? scanRun.CurIndPtr->linenum : "");
 }
 
 // The rules of a keyword or value that the usage check reads.
@@ -59,13 +59,13 @@ unsigned checkUsage(const UsageRules& rules, int conditioned) {
   }
   if (!(rules.levels & levelBit)) return ddsmsg::kMsgWrongLevel;
 
-  ND_Keyword* k = CurKeywd;
+  ND_Keyword* k = scanRun.CurKeywd;
   if (conditioned == 1 && !(rules.options & KWO_OPTION_INDICATORS) && k) {
     reportAt(ddsmsg::kMsgIndicatorsNotAllowed, k->column, 1, k->linenum);
     flagKept(k);
     if (k->condKind == COND_INDICATORS && k->condition.ind) {
-      if (k->condition.ind == CurIndPtr)
-        fIndsAssigned = 0;
+      if (k->condition.ind == scanRun.CurIndPtr)
+        scanRun.fIndsAssigned = 0;
       else
         nd_free(k->condition.ind);
     }
@@ -75,7 +75,7 @@ unsigned checkUsage(const UsageRules& rules, int conditioned) {
     markFileNotTaken();
   }
 
-  const ND_Field* field = CurFldPtr;
+  const ND_Field* field = scanRun.CurFldPtr;
   if (!field) return 0;
   if (field->constMarks & FMK_CONSTANT) return (rules.fieldKinds & KFK_CONSTANT) ? 0 : ddsmsg::kMsgUsageNotAllowed;
   const bool isDft = k && k->token == TK_PRTF_DFT;
@@ -101,30 +101,31 @@ ND_Keyword* buildKeyword(ND_Keyword**& chain, const keyword_table* entry, int po
   auto* k = static_cast<ND_Keyword*>(prtscan::newNode(sizeof(ND_Keyword), NT_KEYWORD));
   *chain = k;
   chain = &k->next;
-  CurKeywd = k;
-  ParCnt = 0;
+  scanRun.CurKeywd = k;
+  scanRun.ParCnt = 0;
   current = CurrentKeyword{};
   SetKwdParent(keywordArea.level, k);
-  k->kwdComments = CurCmt;
-  CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
+  k->kwdComments = scanRun.CurCmt;
+  scanRun.CurCmt = nullptr;
+  scanRun.CurCmtChain = &scanRun.CurCmt;
   k->token = entry->token;
   k->nameEntry = KeywordNameEntry(entry);
   k->column = static_cast<uint16_t>(position);
-  ParmPos = position;
-  prtscan::copyLineNumber(k->linenum, LineNum);
+  scanRun.ParmPos = position;
+  prtscan::copyLineNumber(k->linenum, scanRun.LineNum);
   k->condKind = static_cast<uint8_t>(keywordArea.conditioned);
-  if (CurIndPtr) {
-    k->condition.ind = fIndsAssigned ? CopyInds(CurIndPtr) : CurIndPtr;
-    fIndsAssigned = 1;
+  if (scanRun.CurIndPtr) {
+    k->condition.ind = scanRun.fIndsAssigned ? CopyInds(scanRun.CurIndPtr) : scanRun.CurIndPtr;
+    scanRun.fIndsAssigned = 1;
   }
   return k;
 }
 
 bool isLiteralStart() {
-  if (LenKeywdData == 0) return false;
-  if (KeywdData[0] == '\'') return true;
-  return (KeywdData[0] == 'X' || KeywdData[0] == 'G') && LenKeywdData > 1 && KeywdData[1] == '\'';
+  if (scanRun.LenKeywdData == 0) return false;
+  if (scanRun.KeywdData[0] == '\'') return true;
+  return (scanRun.KeywdData[0] == 'X' || scanRun.KeywdData[0] == 'G') && scanRun.LenKeywdData > 1 &&
+         scanRun.KeywdData[1] == '\'';
 }
 
 // A literal in the keyword area is the value of an implicit DFT keyword.
@@ -138,33 +139,34 @@ bool takeLiteral(ND_Keyword**& chain, int position, bool parametersDone, bool& k
         {entry->levels, entry->options, entry->fieldKinds, entry->usages}, keywordArea.conditioned));
     if (result == 0) {
       par_type kind = 6;
-      ParmType syntax = ParType;
-      if (KeywdData[0] == 'G') {
+      ParmType syntax = scanRun.ParType;
+      if (scanRun.KeywdData[0] == 'G') {
         kind = 0;
         syntax = GRAPHIC_PAR;
-      } else if (KeywdData[0] == 'X') {
+      } else if (scanRun.KeywdData[0] == 'X') {
         kind = 0;
         syntax = HEX_PAR;
-      } else if (ParType == MIXED_PAR) {
+      } else if (scanRun.ParType == MIXED_PAR) {
         kind = 8;
-      } else if (ParType == GRAPHIC_PAR) {
+      } else if (scanRun.ParType == GRAPHIC_PAR) {
         kind = 9;
-      } else if (ParType == DBCS_PAR) {
+      } else if (scanRun.ParType == DBCS_PAR) {
         kind = 7;
       }
       result = static_cast<int>(ParValidate(kind, &k->firstParm, position, TK_PRTF_DFT, syntax));
-      if (result == 0 && k->firstParm) ParCnt = 1;
+      if (result == 0 && k->firstParm) scanRun.ParCnt = 1;
     }
     if (result == 0) {
       keywordTaken = true;
       if (!current.indicatorsDropped) k->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
     } else if (result != -2) {
-      reportAt(static_cast<unsigned long>(result), position, 1, LineNum);
+      reportAt(static_cast<unsigned long>(result), position, 1, scanRun.LineNum);
       k->nodeFlags |= ND_IN_ERROR;
     }
   }
-  if (SrIdx < KW_AREA_END && column(TmpSrcRec, SrIdx) != ' ') reportAt(ddsmsg::kMsgNoBlankAfterParen, SrIdx, 1);
-  if (EndOfStatement && !current.done) {
+  if (scanRun.SrIdx < KW_AREA_END && column(scanRun.TmpSrcRec, scanRun.SrIdx) != ' ')
+    reportAt(ddsmsg::kMsgNoBlankAfterParen, scanRun.SrIdx, 1);
+  if (scanRun.EndOfStatement && !current.done) {
     FlagPrtKwdParmError(&current.done);
     return false;
   }
@@ -178,14 +180,14 @@ void attachSpacing(ND_Keyword* k) {
   const bool before = k->token == TK_PRTF_SKIPB || k->token == TK_PRTF_SPACEB;
   const bool skip = k->token == TK_PRTF_SKIPA || k->token == TK_PRTF_SKIPB;
   ND_Keyword** target = nullptr;
-  if (level == SPEC_FILE && FilePtrDfsn && skip) {
-    target = before ? &FilePtrDfsn->skipB : &FilePtrDfsn->skipA;
-  } else if (level == SPEC_RECORD && CurRecPtr) {
-    target = skip ? (before ? &CurRecPtr->recSkipBefore : &CurRecPtr->recSkipAfter)
-                  : (before ? &CurRecPtr->recSpaceBefore : &CurRecPtr->recSpaceAfter);
-  } else if (level == SPEC_FIELD && CurFldPtr) {
-    target = skip ? (before ? &CurFldPtr->skipB : &CurFldPtr->skipA)
-                  : (before ? &CurFldPtr->spaceB : &CurFldPtr->spaceA);
+  if (level == SPEC_FILE && scanRun.FilePtrDfsn && skip) {
+    target = before ? &scanRun.FilePtrDfsn->skipB : &scanRun.FilePtrDfsn->skipA;
+  } else if (level == SPEC_RECORD && scanRun.CurRecPtr) {
+    target = skip ? (before ? &scanRun.CurRecPtr->recSkipBefore : &scanRun.CurRecPtr->recSkipAfter)
+                  : (before ? &scanRun.CurRecPtr->recSpaceBefore : &scanRun.CurRecPtr->recSpaceAfter);
+  } else if (level == SPEC_FIELD && scanRun.CurFldPtr) {
+    target = skip ? (before ? &scanRun.CurFldPtr->skipB : &scanRun.CurFldPtr->skipA)
+                  : (before ? &scanRun.CurFldPtr->spaceB : &scanRun.CurFldPtr->spaceA);
   }
   if (target) *target = k;
 }
@@ -241,8 +243,8 @@ int handleParameters(ND_Keyword* k, const keyword_table* entry, keyword_table* o
       if (!first) return result;
       result = HandlePrtTableParm(entry, parms, id, cond);
       if (result == 0 && k->firstParm && k->firstParm->parmValue.token == TK_VAL_WHT) {
-        ErrInKwParm = 1;
-        ParmPos = k->firstParm->column;
+        scanRun.ErrInKwParm = 1;
+        scanRun.ParmPos = k->firstParm->column;
         result = static_cast<int>(ddsmsg::kMsgColorWhiteOnPrinter);
       }
       if (failed(result)) {
@@ -280,7 +282,7 @@ int handleParameters(ND_Keyword* k, const keyword_table* entry, keyword_table* o
       if (!first) return result;
       result = HandlePrtDFT(entry, parms);
       if (failed(result)) {
-        ParCnt = entry->minParms;
+        scanRun.ParCnt = entry->minParms;
         if (result > 0) {
           reportAt(static_cast<unsigned long>(result), k->column, 1, k->linenum);
           result = -2;
@@ -288,10 +290,10 @@ int handleParameters(ND_Keyword* k, const keyword_table* entry, keyword_table* o
       }
       return result;
     case TK_PRTF_DLTEDT:
-      if (!first || !CurFldPtr) return result;
-      if (CurFldPtr->fieldShiftChar == 'O' || CurFldPtr->fieldShiftChar == 'G')
+      if (!first || !scanRun.CurFldPtr) return result;
+      if (scanRun.CurFldPtr->fieldShiftChar == 'O' || scanRun.CurFldPtr->fieldShiftChar == 'G')
         return static_cast<int>(ddsmsg::kMsgTypeNotAllowed);
-      if (!(CurFldPtr->constMarks & FMK_CONSTANT) && CurFldPtr->reference != 'R')
+      if (!(scanRun.CurFldPtr->constMarks & FMK_CONSTANT) && scanRun.CurFldPtr->reference != 'R')
         return static_cast<int>(ddsmsg::kMsgDeleteNeedsReference);
       return 0;
     case TK_PRTF_DRAWER: return first ? HandlePrtDRAWER(entry, parms, cond) : result;
@@ -300,19 +302,20 @@ int handleParameters(ND_Keyword* k, const keyword_table* entry, keyword_table* o
     case TK_PRTF_TEXT: return first ? Key1ParmLit(parms, id) : result;
     case TK_PRTF_FONT: return first ? HandlePrtFONT(entry, parms, cond) : result;
     case TK_PRTF_INDARA:
-      if (first && FilePtrDfsn) FilePtrDfsn->fileFlagsA |= FFA_INDARA;
+      if (first && scanRun.FilePtrDfsn) scanRun.FilePtrDfsn->fileFlagsA |= FFA_INDARA;
       return result;
     case TK_PRTF_INDTXT: return first ? Key2Parm(entry, parms) : result;
     case TK_PRTF_MSGCON: return first ? MsgconParChk(parms) : result;
     case TK_PRTF_PAGNBR:
-    case TK_PRTF_TIME: return first && OpenBracePresent ? static_cast<int>(ddsmsg::kMsgParameterTooMany) : result;
+    case TK_PRTF_TIME:
+      return first && scanRun.OpenBracePresent ? static_cast<int>(ddsmsg::kMsgParameterTooMany) : result;
     case TK_PRTF_REF: return first ? HandleRef(parms) : result;
     case TK_PRTF_REFFLD:
       if (!first) return result;
       result = HandleReffld(parms, entry);
-      if (result == 0 && CurFldPtr && CurFldPtr->reference != 'R') {
+      if (result == 0 && scanRun.CurFldPtr && scanRun.CurFldPtr->reference != 'R') {
         reportAt(ddsmsg::kMsgDeleteNeedsReference, k->column, 1, k->linenum);
-        ErrInKwParm = 0;
+        scanRun.ErrInKwParm = 0;
         result = -2;
       }
       return result;
@@ -340,7 +343,7 @@ void handleResult(ND_Keyword* k, int result) {
     case -2: k->nodeFlags |= ND_IN_ERROR; break;
     case -1:
       k->nodeFlags |= ND_IN_ERROR;
-      EndOfStatement = 1;
+      scanRun.EndOfStatement = 1;
       break;
     case ddsmsg::kMsgParameterMissing:
     case ddsmsg::kMsgMissingParenAfterText:
@@ -349,12 +352,12 @@ void handleResult(ND_Keyword* k, int result) {
     case ddsmsg::kMsgStatementEnded:
     case ddsmsg::kMsgParameterTooMany:
       // The keyword's clean-up reports what the parameter list lacks.
-      if (k->token == TK_PRTF_REFFLD && CurFldPtr) CurFldPtr->nodeFlags |= ND_IN_ERROR;
+      if (k->token == TK_PRTF_REFFLD && scanRun.CurFldPtr) scanRun.CurFldPtr->nodeFlags |= ND_IN_ERROR;
       clearStatus(k, KS_CHECKABLE);
       flagKept(k);
       break;
     default:
-      reportAt(static_cast<unsigned long>(result), ParmPos, 1, LineNum);
+      reportAt(static_cast<unsigned long>(result), scanRun.ParmPos, 1, scanRun.LineNum);
       switch (result) {
         case ddsmsg::kMsgKeywordTwice:
           flagKept(k);
@@ -375,51 +378,52 @@ void handleResult(ND_Keyword* k, int result) {
       }
       break;
   }
-  if (ErrInKwParm && !current.done && result != static_cast<int>(ddsmsg::kMsgKeywordTwice))
+  if (scanRun.ErrInKwParm && !current.done && result != static_cast<int>(ddsmsg::kMsgKeywordTwice))
     FlagPrtKwdParmError(&current.done);
 }
 
 // One keyword of the keyword area. Returns false when the keyword loop has
 // to end.
 bool scanKeyword(ND_Keyword**& chain, bool& keywordTaken) {
-  int position = SrIdx;
-  OpenBracePresent = 0;
-  ErrInKwParm = 0;
+  int position = scanRun.SrIdx;
+  scanRun.OpenBracePresent = 0;
+  scanRun.ErrInKwParm = 0;
   const bool parametersDone = GetKeyword(&position) != 0;
-  CurKeywd = nullptr;
+  scanRun.CurKeywd = nullptr;
 
   if (isLiteralStart()) return takeLiteral(chain, position, parametersDone, keywordTaken);
-  if (LenKeywdData > 10) {
-    reportAt(ddsmsg::kMsgKeywordTooLong, position, 1, LineNum);
+  if (scanRun.LenKeywdData > 10) {
+    reportAt(ddsmsg::kMsgKeywordTooLong, position, 1, scanRun.LineNum);
     return true;
   }
   if (!CheckOpenBrace()) return false;
 
-  const keyword_table* entry = LenKeywdData ? Schkytab(KeywdData, TF_keyword, TF_KEYWORD_COUNT) : nullptr;
+  const keyword_table* entry =
+      scanRun.LenKeywdData ? Schkytab(scanRun.KeywdData, TF_keyword, TF_KEYWORD_COUNT) : nullptr;
   int result = 0;
   keyword_table ownEntry{};
   if (!entry) {
-    if (!EndOfStatement) {
+    if (!scanRun.EndOfStatement) {
       markFileNotTaken();
-      reportAt(ddsmsg::kMsgNotAKeyword, position, 1, LineNum);
+      reportAt(ddsmsg::kMsgNotAKeyword, position, 1, scanRun.LineNum);
     }
   } else {
     ownEntry = *entry;
     ND_Keyword* k = buildKeyword(chain, entry, position);
     k->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
-    ErrInKwParm = 0;
+    scanRun.ErrInKwParm = 0;
     result = static_cast<int>(ChkPrtKwdUsage(entry, keywordArea.conditioned));
     result = handleParameters(k, entry, &ownEntry, result);
     handleResult(k, result);
   }
 
   // Clean-up of the keyword (or of an unknown word without a node).
-  ND_Keyword* k = CurKeywd;
-  if (k && EndOfStatement && !current.done) FlagPrtKwdParmError(&current.done);
+  ND_Keyword* k = scanRun.CurKeywd;
+  if (k && scanRun.EndOfStatement && !current.done) FlagPrtKwdParmError(&current.done);
   const keyword_table* cleanupEntry = k ? &ownEntry : nullptr;
   CleanupKwEntry(result, k, cleanupEntry);
   if (k) {
-    if (k->token == TK_PRTF_TEXT) CleanupTEXT(CurRecPtr, CurFldPtr, k);
+    if (k->token == TK_PRTF_TEXT) CleanupTEXT(scanRun.CurRecPtr, scanRun.CurFldPtr, k);
     if (!(k->nodeFlags & (ND_IN_ERROR | ND_DROPPED))) keywordTaken = true;
     CheckKwdRecovery(k, cleanupEntry);
   }
@@ -428,7 +432,8 @@ bool scanKeyword(ND_Keyword**& chain, bool& keywordTaken) {
 
 // Whether the keyword area of the current statement has more to read.
 bool keywordsRemain() {
-  return SrcPtr && SrIdx < KW_AREA_END && !blankColumns(TmpSrcRec, SrIdx, KW_AREA_END - SrIdx);
+  return scanRun.SrcPtr && scanRun.SrIdx < KW_AREA_END &&
+         !blankColumns(scanRun.TmpSrcRec, scanRun.SrIdx, KW_AREA_END - scanRun.SrIdx);
 }
 
 }  // namespace
@@ -442,23 +447,23 @@ unsigned ChkPrtKwdUsage(const par_table* value, int conditioned) {
 }
 
 void FlagPrtKwdParmError(bool* done) {
-  ErrInKwParm = 1;
+  scanRun.ErrInKwParm = 1;
   if (done) *done = true;
-  ND_Keyword* k = CurKeywd;
+  ND_Keyword* k = scanRun.CurKeywd;
   if (!k) return;
   if (k->token != TK_PRTF_DFNCHR && k->token != TK_PRTF_UNKNOWN) flagHard(k);
   switch (k->token) {
     case TK_PRTF_DFT:
       reportAt(ddsmsg::kMsgKeywordInError, k->column, 1, k->linenum, IString("DFT"));
-      if (CurFldPtr && !CurFldPtr->constText) {
-        flagKept(CurFldPtr);
-        if (CurRecPtr) flagKept(CurRecPtr);
+      if (scanRun.CurFldPtr && !scanRun.CurFldPtr->constText) {
+        flagKept(scanRun.CurFldPtr);
+        if (scanRun.CurRecPtr) flagKept(scanRun.CurRecPtr);
       }
       break;
     case TK_PRTF_REFFLD:
       reportAt(ddsmsg::kMsgKeywordInError, k->column, 1, k->linenum, IString("REFFLD"));
-      if (CurRecPtr) flagKept(CurRecPtr);
-      if (CurFldPtr) flagKept(CurFldPtr);
+      if (scanRun.CurRecPtr) flagKept(scanRun.CurRecPtr);
+      if (scanRun.CurFldPtr) flagKept(scanRun.CurFldPtr);
       break;
     case TK_PRTF_ALIAS:
     case TK_PRTF_FLTPCN:
@@ -472,46 +477,46 @@ void ScanPrtKeywordArea(SpecLevels level, ND_Keyword** chain) {
   // New keywords go behind those the owner has already.
   while (*chain) chain = &(*chain)->next;
   keywordArea.level = level;
-  SpecType = level;
-  TmpSrcRec = statementText();
-  CurIndPtr = nullptr;
-  fIndsAssigned = 0;
-  ChrInStatementCnt = 0;
-  EndOfStatement = 0;
+  scanRun.SpecType = level;
+  scanRun.TmpSrcRec = statementText();
+  scanRun.CurIndPtr = nullptr;
+  scanRun.fIndsAssigned = 0;
+  scanRun.ChrInStatementCnt = 0;
+  scanRun.EndOfStatement = 0;
   bool scanConditioning = level == SPEC_FILE;
 
-  while (SrcPtr) {
+  while (scanRun.SrcPtr) {
     // One statement of the keyword area.
-    SrIdx = KW_AREA_START;
+    scanRun.SrIdx = KW_AREA_START;
     keywordArea.conditioned = 0;
-    CurIndPtr = nullptr;
-    fIndsAssigned = 0;
+    scanRun.CurIndPtr = nullptr;
+    scanRun.fIndsAssigned = 0;
     prtscan::takeLineNumber();
     int more = 0;
     if (!blankColumns(statementText(), kConditioningAt, kConditioningWidth) && scanConditioning) {
-      ChrInStatementCnt = 0;
-      EndOfStatement = 0;
+      scanRun.ChrInStatementCnt = 0;
+      scanRun.EndOfStatement = 0;
       int indicatorError = 0;
-      CurIndPtr = ScanInd(&SrcPtr, &indicatorError, &more);
-      TmpSrcRec = statementText();
-      fIndsAssigned = 0;
+      scanRun.CurIndPtr = ScanInd(&scanRun.SrcPtr, &indicatorError, &more);
+      scanRun.TmpSrcRec = statementText();
+      scanRun.fIndsAssigned = 0;
       if (indicatorError) {
-        if (level == SPEC_RECORD && CurRecPtr) CurRecPtr->nodeFlags |= ND_IN_ERROR;
+        if (level == SPEC_RECORD && scanRun.CurRecPtr) scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR;
         if (level == SPEC_FIELD) {
-          if (CurFldPtr) CurFldPtr->nodeFlags |= ND_IN_ERROR;
-          if (CurRecPtr) CurRecPtr->nodeFlags |= ND_IN_ERROR;
+          if (scanRun.CurFldPtr) scanRun.CurFldPtr->nodeFlags |= ND_IN_ERROR;
+          if (scanRun.CurRecPtr) scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR;
         }
       }
-      if (CurIndPtr) keywordArea.conditioned = 1;
-      if (!SrcPtr) {
+      if (scanRun.CurIndPtr) keywordArea.conditioned = 1;
+      if (!scanRun.SrcPtr) {
         if (keywordArea.conditioned) reportUnusedIndicators();
         return;
       }
       prtscan::takeLineNumber();
-      SrIdx = KW_AREA_START;
+      scanRun.SrIdx = KW_AREA_START;
     }
     // Conditioning in front of a field statement belongs to that field.
-    if (!blankColumns(statementText(), kNameTypeAt, KW_AREA_START - kNameTypeAt) && (CurIndPtr || more))
+    if (!blankColumns(statementText(), kNameTypeAt, KW_AREA_START - kNameTypeAt) && (scanRun.CurIndPtr || more))
       return;
 
     bool keywordTaken = false;
@@ -520,32 +525,32 @@ void ScanPrtKeywordArea(SpecLevels level, ND_Keyword** chain) {
     while (keywordsRemain()) {
       // Every keyword moves the reading position on; a reader that does not
       // would make the loop spin.
-      if (SrIdx == lastIndex && lastLine == SrcPtr->lineNumber) break;
-      lastLine = SrcPtr->lineNumber;
-      lastIndex = SrIdx;
+      if (scanRun.SrIdx == lastIndex && lastLine == scanRun.SrcPtr->lineNumber) break;
+      lastLine = scanRun.SrcPtr->lineNumber;
+      lastIndex = scanRun.SrIdx;
       if (!scanKeyword(chain, keywordTaken)) break;
     }
 
-    if (!EndOfStatement) {
+    if (!scanRun.EndOfStatement) {
       if (!keywordTaken && keywordArea.conditioned) {
         reportUnusedIndicators();
         keywordArea.conditioned = 0;
       }
-      if (SrcPtr && (ChrInStatementCnt != 0 ||
-                     !blankColumns(statementText(), KW_AREA_START, KW_AREA_END - KW_AREA_START)))
+      if (scanRun.SrcPtr && (scanRun.ChrInStatementCnt != 0 ||
+                             !blankColumns(statementText(), KW_AREA_START, KW_AREA_END - KW_AREA_START)))
         SkipBlankSpace(1);
     }
     // A line that the readers looked at and gave back comes again here.
-    if (SrcPtr) NextSourceStatement();
-    if (!SrcPtr) {
+    if (scanRun.SrcPtr) NextSourceStatement();
+    if (!scanRun.SrcPtr) {
       if (!keywordTaken && keywordArea.conditioned) reportUnusedIndicators();
       return;
     }
     scanConditioning = true;
     if (!blankColumns(statementText(), kNameTypeAt, KW_AREA_START - kNameTypeAt)) break;
   }
-  CurIndPtr = nullptr;
-  fIndsAssigned = 0;
+  scanRun.CurIndPtr = nullptr;
+  scanRun.fIndsAssigned = 0;
 }
 
 extern "C" {

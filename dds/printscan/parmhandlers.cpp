@@ -70,26 +70,26 @@ bool isFontName(const char* text, int length) {
 }  // namespace
 
 int HandlePrtNumParm(const keyword_table* entry, ND_Parm** slot, tokens id) {
-  ParCnt = 0;
-  if (!OpenBracePresent) return prtparm::noList(entry);
+  scanRun.ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return prtparm::noList(entry);
   prtparm::Parameter p;
   if (prtparm::read(p)) return -1;
-  if (LenKeywdData == 0) return prtparm::empty(p);
-  ++ParCnt;
+  if (scanRun.LenKeywdData == 0) return prtparm::empty(p);
+  ++scanRun.ParCnt;
   const unsigned rc = ParValidate(numberKindOf(id), slot, p.position, id, p.type);
   if (!rc) return 0;
-  if (isSpacing(id) && CurKeywd) prtscan::flagHard(CurKeywd);
-  ErrInKwParm = 1;
-  reportAt(rc, ParmPos, 1, LineNum);
+  if (isSpacing(id) && scanRun.CurKeywd) prtscan::flagHard(scanRun.CurKeywd);
+  scanRun.ErrInKwParm = 1;
+  reportAt(rc, scanRun.ParmPos, 1, scanRun.LineNum);
   return -2;
 }
 
 int HandlePrtDFT(const keyword_table* entry, ND_Parm** slot) {
-  if (!OpenBracePresent) return prtparm::noList(entry);
+  if (!scanRun.OpenBracePresent) return prtparm::noList(entry);
   prtparm::Parameter p;
   if (prtparm::read(p)) return -1;
-  if (LenKeywdData == 0) return prtparm::empty(p);
-  ++ParCnt;
+  if (scanRun.LenKeywdData == 0) return prtparm::empty(p);
+  ++scanRun.ParCnt;
   par_type kind = 6;
   switch (p.type) {
     case DBCS_PAR: kind = 7; break;
@@ -100,26 +100,26 @@ int HandlePrtDFT(const keyword_table* entry, ND_Parm** slot) {
   }
   if (const unsigned rc = ParValidate(kind, slot, p.position, TK_PRTF_DFT, p.type))
     return static_cast<int>(rc);
-  return ErrInKwParm ? -2 : 0;
+  return scanRun.ErrInKwParm ? -2 : 0;
 }
 
 int HandlePrtTableParm(const keyword_table* entry, ND_Parm** slot, tokens id, int conditioned) {
-  ParCnt = 0;
-  if (!OpenBracePresent) return prtparm::noList(entry);
+  scanRun.ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return prtparm::noList(entry);
   ND_Parm* const* head = slot;
   int result = 0;
   while (prtparm::listContinues(entry->maxParms)) {
     prtparm::Parameter p;
     if (prtparm::read(p)) return -1;
-    if (LenKeywdData == 0) break;
-    ++ParCnt;
+    if (scanRun.LenKeywdData == 0) break;
+    ++scanRun.ParCnt;
     const bool quotedSeparator =
-        (id == TK_PRTF_DATSEP || id == TK_PRTF_TIMSEP) && p.type == CHAR_PAR && LenKeywdData == 3;
+        (id == TK_PRTF_DATSEP || id == TK_PRTF_TIMSEP) && p.type == CHAR_PAR && scanRun.LenKeywdData == 3;
     if (p.type != NAME_PAR && !quotedSeparator) {
       result = prtparm::refuse(ddsmsg::kMsgWrongValueKind, p);
       break;
     }
-    const par_table* value = Schpmtab(KeywdData, entry->parms);
+    const par_table* value = Schpmtab(scanRun.KeywdData, entry->parms);
     if (!value) {
       result = prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
       break;
@@ -140,18 +140,18 @@ int HandlePrtTableParm(const keyword_table* entry, ND_Parm** slot, tokens id, in
     }
     slot = prtparm::next(slot);
   }
-  if (ErrInKwParm && CurKeywd) CurKeywd->kwdStatus |= KS_CHECKABLE;
-  if (ParCnt == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (scanRun.ErrInKwParm && scanRun.CurKeywd) scanRun.CurKeywd->kwdStatus |= KS_CHECKABLE;
+  if (scanRun.ParCnt == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   return result;
 }
 
 int HandlePrtDRAWER(const keyword_table* entry, ND_Parm** slot, int conditioned) {
-  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!scanRun.OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   prtparm::Parameter p;
   if (prtparm::read(p)) return -1;
-  if (LenKeywdData == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
-  ++ParCnt;
-  if (const par_table* value = Schpmtab(KeywdData, entry->parms)) {
+  if (scanRun.LenKeywdData == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  ++scanRun.ParCnt;
+  if (const par_table* value = Schpmtab(scanRun.KeywdData, entry->parms)) {
     if (const unsigned usage = ChkPrtKwdUsage(value, conditioned)) return prtparm::refuse(usage, p);
     return static_cast<int>(ParValidate(prtparm::kKindSpecialValue, slot, p.position, value->token, p.type));
   }
@@ -159,22 +159,22 @@ int HandlePrtDRAWER(const keyword_table* entry, ND_Parm** slot, int conditioned)
 }
 
 int HandlePrtFONT(const keyword_table* entry, ND_Parm** slot, int conditioned) {
-  if (!OpenBracePresent) return prtparm::noList(entry);
+  if (!scanRun.OpenBracePresent) return prtparm::noList(entry);
   prtparm::Parameter p;
   if (prtparm::read(p)) return -1;
-  if (LenKeywdData == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
-  ++ParCnt;
+  if (scanRun.LenKeywdData == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  ++scanRun.ParCnt;
   const uint16_t pointSize = prtscan::prtValueToken(entry->parms, "*POINTSIZE");
-  const par_table* value = Schpmtab(KeywdData, entry->parms);
+  const par_table* value = Schpmtab(scanRun.KeywdData, entry->parms);
   unsigned rc = 0;
   if (value && value->token != pointSize) {
     if (const unsigned usage = ChkPrtKwdUsage(value, conditioned)) return prtparm::refuse(usage, p);
     rc = ParValidate(prtparm::kKindSpecialValue, slot, p.position, value->token, p.type);
   } else if (p.type == NUM_PAR || p.type == POS_NUM_PAR) {
     // A plus sign after the first digit makes the number malformed.
-    const bool signInside = LenKeywdData > 1 && std::strchr(KeywdData + 1, '+');
+    const bool signInside = scanRun.LenKeywdData > 1 && std::strchr(scanRun.KeywdData + 1, '+');
     rc = ParValidate(kKindFontId, slot, p.position, TK_PRTF_FONT, signInside ? BAD_NUM_PAR : NUM_PAR);
-  } else if (isFontName(KeywdData, LenKeywdData)) {
+  } else if (isFontName(scanRun.KeywdData, scanRun.LenKeywdData)) {
     rc = ParValidate(kKindFontName, slot, p.position, TK_PRTF_FONT, kFontNameSyntax);
   } else {
     rc = ParValidate(kKindFontId, slot, p.position, TK_PRTF_FONT, p.type);
@@ -184,49 +184,49 @@ int HandlePrtFONT(const keyword_table* entry, ND_Parm** slot, int conditioned) {
 
   if (!prtparm::listContinues(entry->maxParms)) return 0;
   if (prtparm::read(p)) return -1;
-  if (LenKeywdData == 0) return 0;
-  ++ParCnt;
-  if (KeywdData[0] != '(') return prtparm::refuse(ddsmsg::kMsgNumberRange, p);
-  if (LenKeywdData < 2 || KeywdData[1] != '*') return prtparm::refuse(ddsmsg::kMsgBadDecimalChar, p);
-  const std::string word = prtparm::firstWord(KeywdData + 1);
+  if (scanRun.LenKeywdData == 0) return 0;
+  ++scanRun.ParCnt;
+  if (scanRun.KeywdData[0] != '(') return prtparm::refuse(ddsmsg::kMsgNumberRange, p);
+  if (scanRun.LenKeywdData < 2 || scanRun.KeywdData[1] != '*') return prtparm::refuse(ddsmsg::kMsgBadDecimalChar, p);
+  const std::string word = prtparm::firstWord(scanRun.KeywdData + 1);
   const par_table* size = Schpmtab(word.c_str(), entry->parms);
   if (!size || size->token != pointSize) return prtparm::refuse(ddsmsg::kMsgBadDecimalChar, p);
   return static_cast<int>(ParValidate(kKindFontSize, slot, p.position, size->token, p.type));
 }
 
 int HandlePrtCHRSIZ(keyword_table* entry, ND_Parm** slot) {
-  ParCnt = 0;
-  if (!OpenBracePresent) return prtparm::noList(entry);
+  scanRun.ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return prtparm::noList(entry);
   while (prtparm::listContinues(entry->maxParms)) {
     prtparm::Parameter p;
     if (prtparm::read(p)) return -1;
-    if (LenKeywdData == 0) break;
-    ++ParCnt;
-    const char last = KeywdData[LenKeywdData - 1];
+    if (scanRun.LenKeywdData == 0) break;
+    ++scanRun.ParCnt;
+    const char last = scanRun.KeywdData[scanRun.LenKeywdData - 1];
     ParmType type = p.type;
     if (type == DEC_PAR && (last == '.' || last == ','))
       type = NUM_PAR;
     else if (type == NUM_PAR && (last == '+' || last == '-'))
       type = BAD_NUM_PAR;
-    const par_type kind = ParCnt == 1 ? kKindCharSizeWidth : kKindCharSizeHeight;
+    const par_type kind = scanRun.ParCnt == 1 ? kKindCharSizeWidth : kKindCharSizeHeight;
     if (const unsigned rc = ParValidate(kind, slot, p.position, TK_PRTF_CHRSIZ, type)) {
-      reportAt(rc, ParmPos, 1, LineNum);
-      ErrInKwParm = 1;
+      reportAt(rc, scanRun.ParmPos, 1, scanRun.LineNum);
+      scanRun.ErrInKwParm = 1;
       continue;
     }
     slot = prtparm::next(slot);
-    if (ParCnt == 1 && (type == POS_NUM_PAR || type == NUM_PAR)) {
-      const long value = std::strtol(KeywdData, nullptr, 10);
+    if (scanRun.ParCnt == 1 && (type == POS_NUM_PAR || type == NUM_PAR)) {
+      const long value = std::strtol(scanRun.KeywdData, nullptr, 10);
       if (value == 1 || value == 2) entry->minParms = 1;
     }
   }
-  if (ParCnt < entry->minParms) return static_cast<int>(ddsmsg::kMsgParameterMissing);
-  return ErrInKwParm ? -2 : 0;
+  if (scanRun.ParCnt < entry->minParms) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  return scanRun.ErrInKwParm ? -2 : 0;
 }
 
 int HandlePrtDFNLIN(const keyword_table* entry, ND_Parm** slot) {
-  ParCnt = 0;
-  if (!OpenBracePresent) return prtparm::noList(entry);
+  scanRun.ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return prtparm::noList(entry);
   bool vertical = false;
   long start[2] = {0, 0};  // line, position
   long length = 0;
@@ -235,26 +235,26 @@ int HandlePrtDFNLIN(const keyword_table* entry, ND_Parm** slot) {
   while (prtparm::listContinues(entry->maxParms)) {
     prtparm::Parameter p;
     if (prtparm::read(p)) return -1;
-    if (LenKeywdData == 0) break;
-    ++ParCnt;
-    if (ParCnt == 1) {
-      const par_table* value = p.type == NAME_PAR ? Schpmtab(KeywdData, entry->parms) : nullptr;
+    if (scanRun.LenKeywdData == 0) break;
+    ++scanRun.ParCnt;
+    if (scanRun.ParCnt == 1) {
+      const par_table* value = p.type == NAME_PAR ? Schpmtab(scanRun.KeywdData, entry->parms) : nullptr;
       if (!value) return prtparm::refuse(ddsmsg::kMsgWrongValueKind, p);
       vertical = value->token == prtscan::prtValueToken(entry->parms, "*VRT");
       if (const unsigned rc = ParValidate(prtparm::kKindSpecialValue, slot, p.position, value->token, p.type))
         return static_cast<int>(rc);
-    } else if (ParCnt <= 3) {
-      const par_type kind = ParCnt == 2 ? kKindDfnlinLine : kKindDfnlinPosition;
+    } else if (scanRun.ParCnt <= 3) {
+      const par_type kind = scanRun.ParCnt == 2 ? kKindDfnlinLine : kKindDfnlinPosition;
       if (const unsigned rc = ParValidate(kind, slot, p.position, TK_PRTF_DFNLIN, p.type)) {
-        reportAt(rc, ParmPos, 1, LineNum);
-        ErrInKwParm = 1;
+        reportAt(rc, scanRun.ParmPos, 1, scanRun.LineNum);
+        scanRun.ErrInKwParm = 1;
         continue;
       }
-      start[ParCnt - 2] = numberOf(KeywdData, LenKeywdData);
+      start[scanRun.ParCnt - 2] = numberOf(scanRun.KeywdData, scanRun.LenKeywdData);
     } else {
       if (const unsigned rc = ParValidate(kKindDfnlinLength, slot, p.position, TK_PRTF_DFNLIN, p.type))
         return static_cast<int>(rc);
-      length = numberOf(KeywdData, LenKeywdData);
+      length = numberOf(scanRun.KeywdData, scanRun.LenKeywdData);
       lengthRead = true;
       lengthParm = p;
     }
@@ -267,10 +267,11 @@ int HandlePrtDFNLIN(const keyword_table* entry, ND_Parm** slot) {
     const long maxEnd = vertical ? kMaxVerticalEnd : kMaxHorizontalEnd;
     if (length > maxLength || from + length > maxEnd) return prtparm::refuse(ddsmsg::kMsgNumberRange, lengthParm);
     // The page size is known only when the compile was given it.
-    const long page =
-        FilePtrDfsn ? (vertical ? FilePtrDfsn->prtfProps.pageLength : FilePtrDfsn->prtfProps.pageWidth) : 0;
-    if (page > 0 && from + length > page + 1 && CurKeywd)
-      reportAt(ddsmsg::kMsgDfnlinBeyondPage, CurKeywd->column, 1, CurKeywd->linenum);
+    const long page = scanRun.FilePtrDfsn ? (vertical ? scanRun.FilePtrDfsn->prtfProps.pageLength
+                                                      : scanRun.FilePtrDfsn->prtfProps.pageWidth)
+                                          : 0;
+    if (page > 0 && from + length > page + 1 && scanRun.CurKeywd)
+      reportAt(ddsmsg::kMsgDfnlinBeyondPage, scanRun.CurKeywd->column, 1, scanRun.CurKeywd->linenum);
   }
-  return ParCnt > 0 ? 0 : static_cast<int>(ddsmsg::kMsgParameterMissing);
+  return scanRun.ParCnt > 0 ? 0 : static_cast<int>(ddsmsg::kMsgParameterMissing);
 }

@@ -9,22 +9,22 @@ namespace prtparm {
 namespace {}  // namespace
 
 int read(Parameter& p) {
-  p.position = SrIdx;
+  p.position = scanRun.SrIdx;
   p.type = NAME_PAR;
-  if (!GetParameter) return -1;
-  return GetParameter(&p.position, &p.type) ? -1 : 0;
+  if (!scanRun.GetParameter) return -1;
+  return scanRun.GetParameter(&p.position, &p.type) ? -1 : 0;
 }
 
 int refuse(unsigned long message, const Parameter& p) {
-  ParmPos = p.position;
-  ParType = p.type;
-  ErrInKwParm = 1;
+  scanRun.ParmPos = p.position;
+  scanRun.ParType = p.type;
+  scanRun.ErrInKwParm = 1;
   return static_cast<int>(message);
 }
 
 int empty(const Parameter& p) {
   const int result = refuse(ddsmsg::kMsgEmptyParameter, p);
-  ParmPos = p.position >= KW_AREA_END ? KW_AREA_END - 1 : p.position - 1;
+  scanRun.ParmPos = p.position >= KW_AREA_END ? KW_AREA_END - 1 : p.position - 1;
   return result;
 }
 
@@ -33,7 +33,8 @@ int noList(const keyword_table* entry) {
 }
 
 bool listContinues(int maxParms) {
-  return ParCnt < maxParms && SrcPtr && SrIdx < KW_AREA_END && prtscan::column(TmpSrcRec, SrIdx) != ')';
+  return scanRun.ParCnt < maxParms && scanRun.SrcPtr && scanRun.SrIdx < KW_AREA_END &&
+         prtscan::column(scanRun.TmpSrcRec, scanRun.SrIdx) != ')';
 }
 
 ND_Parm** next(ND_Parm** slot) { return *slot ? &(*slot)->next : slot; }

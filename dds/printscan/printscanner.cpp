@@ -35,13 +35,13 @@ ScanState scan;
 
 char nameType() { return column(statementText(), kNameTypeAt); }
 
-bool atRecordStatement() { return SrcPtr && nameType() == 'R'; }
+bool atRecordStatement() { return scanRun.SrcPtr && nameType() == 'R'; }
 
 // Hands the pending comments to a new node and starts a new pending chain.
 ND_Comment* takePendingComments() {
-  ND_Comment* pending = CurCmt;
-  CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
+  ND_Comment* pending = scanRun.CurCmt;
+  scanRun.CurCmt = nullptr;
+  scanRun.CurCmtChain = &scanRun.CurCmt;
   return pending;
 }
 
@@ -55,15 +55,15 @@ void copyName(char* target, const char* text, int position, int length) {
 }
 
 void scanKeywords(SpecLevels level, ND_Keyword** chain) {
-  Pass1 = 1;
+  scanRun.Pass1 = 1;
   ScanPrtKeywordArea(level, chain);
 }
 
 ND_Record* newRecord() {
   auto* record = static_cast<ND_Record*>(prtscan::newNode(sizeof(ND_Record), NT_RECORD));
   *scan.recordLink = record;
-  record->prev = CurRecPtr;
-  CurRecPtr = record;
+  record->prev = scanRun.CurRecPtr;
+  scanRun.CurRecPtr = record;
   scan.recordLink = &record->next;
   record->recType = REC_RECORD;
   return record;
@@ -72,12 +72,12 @@ ND_Record* newRecord() {
 ND_Field* newField() {
   auto* field = static_cast<ND_Field*>(prtscan::newNode(sizeof(ND_Field), NT_FIELD));
   *scan.fieldLink = field;
-  field->prev = CurFldPtr;
-  CurFldPtr = field;
-  field->fieldRecord = CurRecPtr;
+  field->prev = scanRun.CurFldPtr;
+  scanRun.CurFldPtr = field;
+  field->fieldRecord = scanRun.CurRecPtr;
   scan.fieldLink = &field->next;
   field->fieldComments = takePendingComments();
-  copyLineNumber(field->linenum, SrcPtr->lineNumber);
+  copyLineNumber(field->linenum, scanRun.SrcPtr->lineNumber);
   field->reference = ' ';
   return field;
 }
@@ -95,11 +95,11 @@ enum class FieldStatement { Named, Constant, End };
 // Reads the conditioning of the statement (when none is pending) and tells
 // a named field from a constant.
 FieldStatement ClassifyPrtFieldStatement() {
-  if (!blankColumns(statementText(), kConditioningAt, kConditioningWidth) && !CurIndPtr) {
+  if (!blankColumns(statementText(), kConditioningAt, kConditioningWidth) && !scanRun.CurIndPtr) {
     int more = 0;
-    CurIndPtr = ScanInd(&SrcPtr, &scan.indicatorError, &more);
-    TmpSrcRec = statementText();
-    if (!SrcPtr) return FieldStatement::End;
+    scanRun.CurIndPtr = ScanInd(&scanRun.SrcPtr, &scan.indicatorError, &more);
+    scanRun.TmpSrcRec = statementText();
+    if (!scanRun.SrcPtr) return FieldStatement::End;
   }
   return blankColumns(statementText(), kReservedAt, 39 - kReservedAt) ? FieldStatement::Constant
                                                                       : FieldStatement::Named;
@@ -123,31 +123,31 @@ void buildNamedField() {
   else if (reference != ' ')
     reportAt(ddsmsg::kMsgBadCharacter, kReferenceAt, 1);
 
-  setErrorFlag(reinterpret_cast<anynode*>(field), ScanPrtFieldPositions(field, SrcPtr));
+  setErrorFlag(reinterpret_cast<anynode*>(field), ScanPrtFieldPositions(field, scanRun.SrcPtr));
   SetPrtLocationKinds(field);
-  if (!(field->nodeFlags & ND_IN_ERROR) && CurIndPtr) CurRecPtr->hasCondFields = 1;
+  if (!(field->nodeFlags & ND_IN_ERROR) && scanRun.CurIndPtr) scanRun.CurRecPtr->hasCondFields = 1;
   if (!unique) prtscan::flagHard(field);
 
-  field->fieldIndicators = CurIndPtr;
-  if (CurIndPtr && (field->nodeFlags & ND_IN_ERROR))
+  field->fieldIndicators = scanRun.CurIndPtr;
+  if (scanRun.CurIndPtr && (field->nodeFlags & ND_IN_ERROR))
     reportAt(fileHasIndara() ? ddsmsg::kMsgIndicatorsOnBadConstantIndara : ddsmsg::kMsgOrphanConditioning, kIndicatorsAt,
-             kIndicatorsWidth, CurIndPtr->linenum);
+             kIndicatorsWidth, scanRun.CurIndPtr->linenum);
   copyName(field->fieldName, text, position, length);
 }
 
 void buildConstant(ND_File* file) {
   ND_Field* field = newField();
-  setErrorFlag(reinterpret_cast<anynode*>(field), HandleCnstFld(field, SrcPtr, file));
+  setErrorFlag(reinterpret_cast<anynode*>(field), HandleCnstFld(field, scanRun.SrcPtr, file));
   field->constMarks |= FMK_CONSTANT;
   SetPrtLocationKinds(field);
-  field->fieldIndicators = CurIndPtr;
-  CurIndPtr = nullptr;
+  field->fieldIndicators = scanRun.CurIndPtr;
+  scanRun.CurIndPtr = nullptr;
 }
 
 // A reference field takes its attributes from the field it names; without a
 // host (reader mode 3) it is only marked.
 void resolveReference() {
-  ND_Field* field = CurFldPtr;
+  ND_Field* field = scanRun.CurFldPtr;
   if (field->reference != 'R' || (field->nodeFlags & ND_IN_ERROR)) return;
   const int mode = ddsRunMode(0);
   if (mode >= 0 && mode < kModeNoHost) {
@@ -163,8 +163,8 @@ void resolveReference() {
 // statement or the end of the source; returns the number of fields built.
 int ScanPrtFieldStatements(ND_File* file) {
   int count = 0;
-  while (SrcPtr) {
-    char* text = SrcPtr->text;
+  while (scanRun.SrcPtr) {
+    char* text = scanRun.SrcPtr->text;
     if (nameType() == 'R') return count;
     if (nameType() != ' ') {
       reportAt(ddsmsg::kMsgBadCharacter, kNameTypeAt, 1);
@@ -185,24 +185,25 @@ int ScanPrtFieldStatements(ND_File* file) {
       buildConstant(file);
     ++count;
 
-    ND_Field* field = CurFldPtr;
-    CurKeywd = nullptr;
+    ND_Field* field = scanRun.CurFldPtr;
+    scanRun.CurKeywd = nullptr;
     scanKeywords(SPEC_FIELD, &field->fieldKeywords);
-    CurFldPtr = field;
+    scanRun.CurFldPtr = field;
     resolveReference();
-    PRTChkKwAgaintFldPosEntry(file, CurFldPtr);
+    PRTChkKwAgaintFldPosEntry(file, scanRun.CurFldPtr);
     // Field kind and print positions, once the keywords are checked.
-    SetFieldKind(CurFldPtr);
-    CurFldPtr->dspLength = static_cast<int16_t>(QryDispLen(CurFldPtr));
-    if (!(CurRecPtr->nodeFlags & ND_IN_ERROR) && (CurFldPtr->nodeFlags & ND_IN_ERROR)) flagKept(CurRecPtr);
+    SetFieldKind(scanRun.CurFldPtr);
+    scanRun.CurFldPtr->dspLength = static_cast<int16_t>(QryDispLen(scanRun.CurFldPtr));
+    if (!(scanRun.CurRecPtr->nodeFlags & ND_IN_ERROR) && (scanRun.CurFldPtr->nodeFlags & ND_IN_ERROR))
+      flagKept(scanRun.CurRecPtr);
   }
   return count;
 }
 
 void clearCurrentNodes() {
-  CurFldPtr = nullptr;
-  CurKeywd = nullptr;
-  CurIndPtr = nullptr;
+  scanRun.CurFldPtr = nullptr;
+  scanRun.CurKeywd = nullptr;
+  scanRun.CurIndPtr = nullptr;
 }
 
 // Statements before the first record statement get a placeholder record:
@@ -215,8 +216,8 @@ void ScanBeforeFirstRecord(ND_File* file) {
   record->nodeFlags |= ND_IN_ERROR;
   clearCurrentNodes();
   scan.fieldLink = &record->recFields;
-  while (SrcPtr && nameType() != 'R') {
-    const char* text = SrcPtr->text;
+  while (scanRun.SrcPtr && nameType() != 'R') {
+    const char* text = scanRun.SrcPtr->text;
     if (blankColumns(text, kNameAt, 44 - kNameAt)) {
       if (column(text, kReservedAt) != ' ') reportAt(ddsmsg::kMsgColumn18, kReservedAt, 1);
       if (nameType() != ' ') reportAt(ddsmsg::kMsgBadCharacter, kNameTypeAt, 1);
@@ -229,12 +230,12 @@ void ScanBeforeFirstRecord(ND_File* file) {
 
 // One record statement and everything up to the next one.
 void ScanPrtRecord(ND_File* file, int namePosition, int nameLength, bool unique) {
-  const char* text = SrcPtr->text;
+  const char* text = scanRun.SrcPtr->text;
   ND_Record* record = newRecord();
   if (!unique) record->nodeFlags |= ND_IN_ERROR;
   record->recComments = takePendingComments();
   copyName(record->recName, text, namePosition, nameLength);
-  copyLineNumber(record->linenum, SrcPtr->lineNumber);
+  copyLineNumber(record->linenum, scanRun.SrcPtr->lineNumber);
 
   struct Entry {
     int position, width;
@@ -254,18 +255,18 @@ void ScanPrtRecord(ND_File* file, int namePosition, int nameLength, bool unique)
 
   clearCurrentNodes();
   scanKeywords(SPEC_RECORD, &record->recKeywords);
-  if (SrcPtr) {
+  if (scanRun.SrcPtr) {
     scan.indicatorError = 0;
     scan.fieldLink = &record->recFields;
     ScanPrtFieldStatements(file);
     if (scan.indicatorError) record->nodeFlags |= ND_IN_ERROR;
   }
-  while (SrcPtr && !atRecordStatement()) NextSourceStatement();
+  while (scanRun.SrcPtr && !atRecordStatement()) NextSourceStatement();
 }
 
 void ScanRecordStatements(ND_File* file) {
   while (atRecordStatement()) {
-    const char* text = SrcPtr->text;
+    const char* text = scanRun.SrcPtr->text;
     int position = kNameAt;
     int length = kNameWidth;
     bool unique = false;
@@ -282,8 +283,8 @@ void ScanRecordStatements(ND_File* file) {
 }
 
 void scanSource(ND_File* file) {
-  FilePtrDfsn = file;
-  CurRecPtr = nullptr;
+  scanRun.FilePtrDfsn = file;
+  scanRun.CurRecPtr = nullptr;
   clearCurrentNodes();
   MakeVisible();
   scan = ScanState{};
@@ -294,20 +295,20 @@ void scanSource(ND_File* file) {
     scan.rootLength = scan.rootName ? static_cast<int>(std::strlen(scan.rootName)) : 0;
   }
 
-  CurCmt = nullptr;
+  scanRun.CurCmt = nullptr;
   ReadFirstStatement(file);
 
-  if (!SrcPtr) {
+  if (!scanRun.SrcPtr) {
     file->nodeFlags |= ND_IN_ERROR;
   } else {
     file->nodeType = NT_FILE;
     scan.recordLink = &file->firstRecord;
-    CurRecPtr = nullptr;
-    if (blankColumns(SrcPtr->text, kNameTypeAt, 44 - kNameTypeAt))
+    scanRun.CurRecPtr = nullptr;
+    if (blankColumns(scanRun.SrcPtr->text, kNameTypeAt, 44 - kNameTypeAt))
       scanKeywords(SPEC_FILE, &file->fileKeywords);
     else
       file->fileKeywords = nullptr;
-    if (SrcPtr && !atRecordStatement()) ScanBeforeFirstRecord(file);
+    if (scanRun.SrcPtr && !atRecordStatement()) ScanBeforeFirstRecord(file);
     ScanRecordStatements(file);
   }
 
@@ -315,7 +316,7 @@ void scanSource(ND_File* file) {
     reportAt(ddsmsg::kMsgNoRecord, 0, 0);
     flagKept(file);
   }
-  file->trailingComments = CurCmt;
+  file->trailingComments = scanRun.CurCmt;
 }
 
 }  // namespace

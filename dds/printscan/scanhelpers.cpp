@@ -1,4 +1,5 @@
 // Small services that every part of the printer-file scanner uses.
+#include <algorithm>
 #include <cstring>
 
 #include "dds/ddsverify/scannerapi.h"
@@ -30,14 +31,17 @@ void flagHard(void* node) {
 char column(const char* text, int index) {
   if (!text || index < 0) return ' ';
   // The reader ends every statement with a NUL; nothing is read past it.
-  for (int i = 0; i < index; ++i)
-    if (!text[i]) return ' ';
-  return text[index] ? text[index] : ' ';
+  const size_t length = strnlen(text, static_cast<size_t>(index) + 1);
+  return static_cast<size_t>(index) < length ? text[index] : ' ';
 }
 
 bool blankColumns(const char* text, int from, int count) {
-  for (int i = from; i < from + count; ++i)
-    if (column(text, i) != ' ') return false;
+  if (!text || count <= 0) return true;
+  // Positions before the text and past its NUL are blank.
+  const int end = from + count;
+  const int length = static_cast<int>(strnlen(text, static_cast<size_t>(std::max(end, 0))));
+  for (int i = std::max(from, 0); i < end && i < length; ++i)
+    if (text[i] != ' ') return false;
   return true;
 }
 
@@ -50,11 +54,11 @@ void reportAt(unsigned long message, int position, int width, const char* line, 
 // Node and scanner buffers hold the same 12 characters.
 static_assert(ND_LINENUM_LEN == LINENUM_TEXT_SIZE, "line-number buffers differ");
 
-void takeLineNumber() { copyLineNumber(LineNum, SrcPtr ? SrcPtr->lineNumber : ""); }
+void takeLineNumber() { copyLineNumber(scanRun.LineNum, scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : ""); }
 
-char* statementText() { return SrcPtr ? SrcPtr->text : nullptr; }
+char* statementText() { return scanRun.SrcPtr ? scanRun.SrcPtr->text : nullptr; }
 
-bool fileHasIndara() { return FilePtrDfsn && (FilePtrDfsn->fileFlagsA & FFA_INDARA); }
+bool fileHasIndara() { return scanRun.FilePtrDfsn && (scanRun.FilePtrDfsn->fileFlagsA & FFA_INDARA); }
 
 const keyword_table* prtKeywordEntry(unsigned token) {
   for (const keyword_table& e : TF_keyword)

@@ -33,7 +33,7 @@ void blankFillConflict() {
 
 // RB or RZ against right-to-left entry and mandatory fill.
 void fillOptionCheck(ND_Keyword* cur, ND_Parm* p, const char* code) {
-  ND_Field* field = Gsem_FldPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (rightToLeftCapable(field) && checkValueAtAnyLevel(kValRL))
     reportOnParm(ddsmsg::kMsgRightToLeftNoEffect, p, code, field->fieldName);
 
@@ -71,8 +71,8 @@ void mandatoryFillCheck() {
 
 // RL with DSPATR(OID): warned once per DSPATR, outside a full verify.
 void rightToLeftCheck() {
-  ND_Field* field = Gsem_FldPtr;
-  if (fullVerify(Gsem_FilePtr) || field->fieldDataCode != 0 || !rightToLeftCapable(field)) return;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  if (fullVerify(scanRun.Gsem_FilePtr) || field->fieldDataCode != 0 || !rightToLeftCapable(field)) return;
   ND_Keyword* d = QueryKwd(fieldKeywords(), TK_DSPATR);
   if (!d || !hasValue(d, TK_VAL_OID) || (d->nodeFlags & ND_REPORTED) || !d->firstParm) return;
   reportOnParm(ddsmsg::kMsgRightToLeftNoEffect, d->firstParm, "DSPATR", field->fieldName);
@@ -84,8 +84,8 @@ void rightToLeftCheck() {
 extern "C" {
 
 void Rule229(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   ND_Parm* q = FlagDupSysParm(fieldKeywords(), cur);
   if (!q) return;
   reportOnParm(ddsmsg::kMsgValueTwice, q);
@@ -97,8 +97,8 @@ void Rule229(void) {
 void Rule220(void) {}
 
 void Rule215(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   for (ND_Parm* p = cur->firstParm; p; p = p->next) {
     if (!isUsable(p) || p->parmType != PAR_SPECIAL_VALUE) continue;
     switch (p->parmValue.token) {
@@ -118,13 +118,13 @@ void Rule215(void) {
         fillOptionCheck(cur, p, "CHECK(RZ)");
         break;
       case TK_VAL_MF:
-        if (Gsem_FilePtr && (Gsem_FilePtr->fileKind[1] & FK1_DISPLAY)) mandatoryFillCheck();
+        if (scanRun.Gsem_FilePtr && (scanRun.Gsem_FilePtr->fileKind[1] & FK1_DISPLAY)) mandatoryFillCheck();
         break;
-      case TK_VAL_M10: Gsem_ParmPtr = p; ChkModulus10(p); break;
-      case TK_VAL_M10F: Gsem_ParmPtr = p; ChkModulus10Fill(p); break;
-      case TK_VAL_M11: Gsem_ParmPtr = p; ChkModulus11(p); break;
-      case TK_VAL_M11F: Gsem_ParmPtr = p; ChkModulus11Fill(p); break;
-      case TK_VAL_VN: Gsem_ParmPtr = p; ChkNameCheck(); break;
+      case TK_VAL_M10: scanRun.Gsem_ParmPtr = p; ChkModulus10(p); break;
+      case TK_VAL_M10F: scanRun.Gsem_ParmPtr = p; ChkModulus10Fill(p); break;
+      case TK_VAL_M11: scanRun.Gsem_ParmPtr = p; ChkModulus11(p); break;
+      case TK_VAL_M11F: scanRun.Gsem_ParmPtr = p; ChkModulus11Fill(p); break;
+      case TK_VAL_VN: scanRun.Gsem_ParmPtr = p; ChkNameCheck(); break;
       case TK_VAL_VNE:
         if (isUsable(cur)) ChkNameCheckExtended(p);
         break;
@@ -138,8 +138,8 @@ void Rule215(void) {
 }
 
 void Rule249(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || !QueryKwd(fieldKeywords(), TK_IGCALTTYP)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || !QueryKwd(fieldKeywords(), TK_IGCALTTYP)) return;
   reportIgcRefusedCodes(cur);
 }
 

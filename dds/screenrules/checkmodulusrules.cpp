@@ -63,7 +63,7 @@ bool refusedValueKeyword(ND_Keyword* k, unsigned long number, bool cmpDisplayIdO
 
 // A code of a right-to-left field: the code has no effect.
 void rightToLeftWarning(ND_Keyword* cur, ND_Parm* p, const char* insert) {
-  ND_Field* field = Gsem_FldPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (rightToLeftCapable(field) && !isOutOfChain(cur) && checkValueAtAnyLevel(kValRL))
     reportOnParm(ddsmsg::kMsgRightToLeftNoEffect, p, insert, field->fieldName);
 }
@@ -127,8 +127,8 @@ void codesOnQ(ND_Parm* p, std::initializer_list<uint16_t> codes, unsigned long n
 extern "C" {
 
 void ChkModulus10(ND_Parm* p) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !p || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !p || !scanRun.Gsem_FldPtr) return;
   rightToLeftWarning(cur, p, "CHECK(M10)");
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (!visitedByFieldWalk(k)) continue;
@@ -145,8 +145,8 @@ void ChkModulus10(ND_Parm* p) {
 }
 
 void ChkModulus11(ND_Parm* p) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !p || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !p || !scanRun.Gsem_FldPtr) return;
   rightToLeftWarning(cur, p, "CHECK(M11)");
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (!visitedByFieldWalk(k)) continue;
@@ -161,8 +161,8 @@ void ChkModulus11(ND_Parm* p) {
 }
 
 void ChkModulus10Fill(ND_Parm* p) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !p || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !p || !scanRun.Gsem_FldPtr) return;
   if (!usrDspMgtStep(cur, p, "CHECK(M10F)", false)) return;
   rightToLeftWarning(cur, p, "CHECK(M10F)");
   fillCodeFieldWalk(cur, p, ddsmsg::kMsgWithCheckM10F, "CHECK(M10F)");
@@ -171,8 +171,8 @@ void ChkModulus10Fill(ND_Parm* p) {
 }
 
 void ChkModulus11Fill(ND_Parm* p) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !p || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !p || !scanRun.Gsem_FldPtr) return;
   if (!usrDspMgtStep(cur, p, "CHECK(M11F)", true)) return;
   rightToLeftWarning(cur, p, "CHECK(M11F)");
   fillCodeFieldWalk(cur, p, ddsmsg::kMsgWithCheckM11F, "CHECK(M11F)");
@@ -190,9 +190,9 @@ void ChkModulus11Fill(ND_Parm* p) {
 }
 
 void ChkNameCheck(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Parm* p = Gsem_ParmPtr;
-  if (!cur || !p || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Parm* p = scanRun.Gsem_ParmPtr;
+  if (!cur || !p || !scanRun.Gsem_FldPtr) return;
   static const struct {
     uint16_t code;
     unsigned long number;
@@ -224,8 +224,8 @@ void ChkNameCheck(void) {
 }
 
 void ChkNameCheckExtended(ND_Parm* p) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !p || !field) return;
   if (field->length > kVNEMaxLength) {
     reportOnParm(ddsmsg::kMsgVneTooLong, p);

@@ -15,7 +15,7 @@ constexpr int kMinChoice = 1;
 constexpr int kMaxChoice = 99;
 
 // The display size the choice-text width limit stands for, and the limit.
-int limitSize() { return Gsem_FilePtr && Gsem_FilePtr->dspSizes[0].defined ? 0 : 1; }
+int limitSize() { return scanRun.Gsem_FilePtr && scanRun.Gsem_FilePtr->dspSizes[0].defined ? 0 : 1; }
 int widthLimit() { return limitSize() == 0 ? 76 : 128; }
 
 
@@ -71,7 +71,7 @@ int ChkMnemonic(const char* text, int length) {
 }
 
 void ChkChoiceText(ND_Parm* choiceText, int n) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!k || !choiceText) return;
   const std::string nt = numText(n);
   if (choiceText->parmType == PAR_CHAR_LITERAL) {
@@ -102,8 +102,8 @@ void ChkChoiceText(ND_Parm* choiceText, int n) {
 }
 
 void Rule272(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || levelGuardHolds(scanRun.Gsem_FilePtr, 20)) return;
   if (!QuerySysParm(cur->firstParm, static_cast<tokens>(kStarNOAUTOENT)) &&
       !QuerySysParm(cur->firstParm, static_cast<tokens>(kStarAUTOENT)) &&
       !QuerySysParm(cur->firstParm, static_cast<tokens>(kStarAUTOENTNN)))
@@ -116,8 +116,8 @@ void Rule272(void) {
 }
 
 void Rule270(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   ND_Parm* p2 = nthParm(cur, 2);
   if (!p2 || p2->parmType != kParmFieldRef) return;
   ND_Field* f = referencedField(p2);
@@ -128,41 +128,44 @@ void Rule270(void) {
 }
 
 void Rule268(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   bool missing = !QueryKeywd(fieldKeywords(), TK_CHOICE);
   if (cur->token == TK_CHCUNAVAIL) missing = missing && !QueryKeywd(fieldKeywords(), TK_PSHBTNCHC);
-  if (missing) reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoice, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
+  if (missing)
+    reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoice, cur, keywordName(cur->token), scanRun.Gsem_FldPtr->fieldName);
 }
 
 void Rule267(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   if (QueryKwd(fieldKeywords(), TK_MLTCHCFLD)) reportOnKeywordAndFlag(ddsmsg::kMsgNotWithMltchcfld, cur, "SNGCHCFLD");
 }
 
 void Rule266(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
-  if (!cur || !Gsem_FldPtr || !record || record->recType == REC_MNUBAR) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || !record || record->recType == REC_MNUBAR) return;
   for (ND_Keyword* k = recordKeywords(); k; k = k->next)
     if (isUsable(k) && k->token == TK_PULLDOWN && k->firstParm && isToken(k->firstParm, kStarNOSLTIND)) return;
-  reportOnKeywordAndFlag(ddsmsg::kMsgChcsltNeedsNoSltInd, cur, Gsem_FldPtr->fieldName);
+  reportOnKeywordAndFlag(ddsmsg::kMsgChcsltNeedsNoSltInd, cur, scanRun.Gsem_FldPtr->fieldName);
 }
 
 void Rule263(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   const bool hasChoice = cur->token == TK_CHCAVAIL
                              ? QueryMultiKwdsIE(fieldKeywords(), 3, TK_CHOICE, TK_MNUBARCHC, TK_PSHBTNCHC)
                              : QueryMultiKwdsIE(fieldKeywords(), 2, TK_CHOICE, TK_MNUBARCHC);
-  if (!hasChoice) reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoiceKeyword, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
+  if (!hasChoice)
+    reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoiceKeyword, cur, keywordName(cur->token),
+                           scanRun.Gsem_FldPtr->fieldName);
 }
 
 void Rule262(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || !Gsem_RecdPtr) return;
-  if (cur->token == TK_CHCACCEL && !(Gsem_RecdPtr->recFlagsC & RFC_PULLDOWN)) {
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || !scanRun.Gsem_RecdPtr) return;
+  if (cur->token == TK_CHCACCEL && !(scanRun.Gsem_RecdPtr->recFlagsC & RFC_PULLDOWN)) {
     reportOnKeywordAndFlag(ddsmsg::kMsgAccelOnlyInPulldown, cur);
     return;
   }
@@ -173,7 +176,7 @@ void Rule262(void) {
 }
 
 void Rule261(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
   if (!cur || !cur->firstParm) return;
   ND_Parm* p1 = cur->firstParm;
   const int n = p1->parmValue.num16;
@@ -184,8 +187,8 @@ void Rule261(void) {
 }
 
 void Rule260(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field || QueryKeywd(fieldKeywords(), TK_CHOICE)) return;
   reportAt(ddsmsg::kMsgNoChoice, kNameColumn, kNameWidth, field->linenum, field->fieldName);
   softFlag(field);
@@ -193,15 +196,15 @@ void Rule260(void) {
 }
 
 void Rule258(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || QueryKeywd(fieldKeywords(), TK_MNUBARCHC)) return;
-  reportOnKeywordAndFlag(ddsmsg::kMsgNeedsMnubarchc, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || QueryKeywd(fieldKeywords(), TK_MNUBARCHC)) return;
+  reportOnKeywordAndFlag(ddsmsg::kMsgNeedsMnubarchc, cur, keywordName(cur->token), scanRun.Gsem_FldPtr->fieldName);
 }
 
 void Rule257(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
-  if (!cur || !Gsem_FldPtr || !record) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || !record) return;
   if (record->recType != REC_MNUBAR) {
     reportOnKeywordAndFlag(ddsmsg::kMsgOnlyInMenuBar, cur);
     return;
@@ -209,7 +212,7 @@ void Rule257(void) {
   ND_Parm* p2 = nthParm(cur, 2);
   if (p2) {
     ND_Record* pulldown =
-        Gsem_FilePtr ? QueryRecName(Gsem_FilePtr->firstRecord, nullptr, parmText(p2)) : nullptr;
+        scanRun.Gsem_FilePtr ? QueryRecName(scanRun.Gsem_FilePtr->firstRecord, nullptr, parmText(p2)) : nullptr;
     if (!pulldown || !isUsableOrKept(pulldown) || !(pulldown->recFlagsC & RFC_PULLDOWN))
       reportOnParmAndFlag(ddsmsg::kMsgNotPulldownRecord, p2, cur, parmText(p2));
   }
@@ -226,8 +229,8 @@ void Rule257(void) {
 }
 
 void Rule255(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   bool controlFieldSeen = cur->token != TK_CHCCTL;
   for (ND_Parm* p = cur->firstParm; p; p = p->next) {
     if (p->parmType == kParmFieldRef) {
@@ -255,8 +258,8 @@ void Rule255(void) {
 }
 
 void Rule254(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field) return;
   if (QueryKwd(fieldKeywords(), TK_MLTCHCFLD)) {
     reportOnKeywordAndFlag(ddsmsg::kMsgNotWithMltchcfld, cur, keywordName(cur->token));

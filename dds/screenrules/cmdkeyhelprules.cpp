@@ -60,8 +60,8 @@ extern "C" {
 // One command key named twice in the record (SFLDROP, SFLFOLD, SFLENTER,
 // MNUBARSW, MNUCNL).
 void Rule122(void) {
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!r || !k) return;
   // A keyword that names no key cannot name one twice.
   const tokens key = QueryKwdCmd(k);
@@ -90,9 +90,9 @@ void Rule122(void) {
 
 // RETCMDKEY and RETKEY: keys that cannot be retained, and INDARA.
 void Rule110(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k || levelGuardHolds(file, 30)) return;
   const bool retkey = k->token == TK_RETKEY;
   const unsigned long conflict = retkey ? ddsmsg::kMsgRetkeyConflict : ddsmsg::kMsgRetcmdkeyConflict;
@@ -113,9 +113,9 @@ void Rule110(void) {
 // HLPCMDKEY needs an unconditioned command key; record command keys must not
 // have response indicators.
 void Rule134(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k) return;
   bool unconditionedKey = false;
   for (ND_Keyword* w = file->fileKeywords; w && !unconditionedKey; w = w->next)
@@ -131,9 +131,9 @@ void Rule134(void) {
 // HLPRTN needs HELP without a response indicator; the record's help areas
 // are then of no use.
 void Rule109(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k) return;
 
   if (ND_Keyword* help = QueryKwd(file->fileKeywords, TK_HELP)) {
@@ -163,8 +163,8 @@ void Rule109(void) {
 
 // HLPCLR in a record without help specifications.
 void Rule115(void) {
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!r || !k || isDropped(r)) return;
   for (const ND_Help* h = r->recHelps; h; h = h->next)
     if (!isDropped(h)) return;
@@ -174,9 +174,9 @@ void Rule115(void) {
 
 // HLPSEQ: a group name and sequence number that an earlier record uses.
 void Rule117(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k || levelGuardHolds(file, 20)) return;
   ND_Parm* group = k->firstParm;
   ND_Parm* sequence = group ? group->next : nullptr;
@@ -197,9 +197,9 @@ void Rule117(void) {
 
 // PRINT: not with a file-level OPENPRT; a RETKEY of the record conflicts.
 void Rule133(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k) return;
   if (QueryKeywd(file->fileKeywords, TK_OPENPRT)) {
     reportOnKeyword(ddsmsg::kMsgPrintWithOpenprt, k);

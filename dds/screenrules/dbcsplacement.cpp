@@ -25,10 +25,11 @@ bool splitsAtLineEnd(int column, long lastColumn, long width, bool oddStart) {
 extern "C" {
 
 void Rule507(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!file || !r) return;
-  ND_Keyword* igc = InterSemChk ? QueryKwd(file->fileKeywords, TK_IGCCNV) : QueryKeywd(file->fileKeywords, TK_IGCCNV);
+  ND_Keyword* igc =
+      scanRun.InterSemChk ? QueryKwd(file->fileKeywords, TK_IGCCNV) : QueryKeywd(file->fileKeywords, TK_IGCCNV);
   const ND_Parm* second = igc && igc->firstParm ? igc->firstParm->next : nullptr;
   if (!second || isInError(second) || isDropped(second) || second->parmType != PAR_NUMBER) return;
   const long promptLine = second->parmValue.num16;
@@ -50,7 +51,7 @@ void Rule507(void) {
 }
 
 void Rule508(ND_Field* field) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file || !field) return;
   const int p = primaryIndex(file), s = otherIndex(file);
   const long wp = file->dspSizes[p].columns, ws = file->dspSizes[s].columns;

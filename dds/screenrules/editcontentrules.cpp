@@ -84,8 +84,8 @@ bool editingRefused(ND_Keyword* cur, const char* name, bool quietMsgcon) {
 // A field that fits on its line on a defined display size (the window's
 // width in a window record).
 bool fitsOnItsLine(const ND_Field* field) {
-  const ND_File* file = Gsem_FilePtr;
-  const ND_Record* record = Gsem_RecdPtr;
+  const ND_File* file = scanRun.Gsem_FilePtr;
+  const ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!file) return false;
   for (int i = 0; i < 2; ++i) {
     if (file->dspSizes[i].defined == 0) continue;
@@ -101,21 +101,21 @@ bool fitsOnItsLine(const ND_Field* field) {
 extern "C" {
 
 void Rule232(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || refusedConstant(cur, "DATE", false)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || refusedConstant(cur, "DATE", false)) return;
   refuseOthers(cur, {TK_TIME, TK_SYSNAME, TK_USER}, ddsmsg::kMsgWithDate);
   checkDateParameters(cur);
 }
 
 void Rule243(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || refusedConstant(cur, "TIME", true)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || refusedConstant(cur, "TIME", true)) return;
   refuseOthers(cur, {TK_SYSNAME, TK_USER}, ddsmsg::kMsgWithTime);
 }
 
 void Rule241(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || refusedConstant(cur, "USER", true)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || refusedConstant(cur, "USER", true)) return;
   ND_Keyword* k = onField(TK_SYSNAME);
   if (!k) k = onField(TK_EDTCDE);
   if (!k) return;
@@ -124,8 +124,8 @@ void Rule241(void) {
 }
 
 void Rule245(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   if (onField(TK_MSGCON)) {
     reportOnKeyword(ddsmsg::kMsgWithMsgcon, cur, "SYSNAME");
     hardFlagAndStop(cur);
@@ -137,14 +137,14 @@ void Rule245(void) {
 }
 
 void Rule240(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || levelGuardHolds(scanRun.Gsem_FilePtr, 20)) return;
   editingRefused(cur, "EDTCDE", false);
 }
 
 void Rule234(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field || !(field->constMarks & FMK_CONSTANT)) return;
   if (QueryMultiKwds(fieldKeywords(), 5, TK_DATE, TK_TIME, TK_SYSNAME, TK_USER, TK_DFT)) return;
   if (!isOutOfChain(cur)) {
@@ -157,8 +157,8 @@ void Rule234(void) {
 }
 
 void Rule226(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || levelGuardHolds(scanRun.Gsem_FilePtr, 20)) return;
   if (editingRefused(cur, "EDTWRD", true)) return;
   if (ND_Keyword* k = QueryMultiKwds(fieldKeywords(), 4, TK_EDTCDE, TK_BLKFOLD, TK_USER, TK_SYSNAME)) {
     if (!isOutOfChain(k)) reportOnKeyword(ddsmsg::kMsgEditKeywordConflict, k, keywordName(k->token));
@@ -167,8 +167,8 @@ void Rule226(void) {
 }
 
 void Rule235(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field) return;
   if (onField(TK_EDTWRD)) {
     reportOnKeyword(ddsmsg::kMsgEditKeywordConflict, cur, "BLKFOLD");
@@ -180,8 +180,8 @@ void Rule235(void) {
 }
 
 void Rule222(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field || (field->constMarks & FMK_CONSTANT)) return;
   const char use = field->fieldUse;
   if (use != 'O' && use != 'B' && !blankType(use)) return;
@@ -191,14 +191,14 @@ void Rule222(void) {
 }
 
 void Rule238(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field) return;
   ND_Fldtext* built = nullptr;
   if (!field->fieldText) {
-    built = CrtFldText(Gsem_FilePtr, field);
+    built = CrtFldText(scanRun.Gsem_FilePtr, field);
     field->fieldText = built;
-    if (built) EditField(Gsem_FilePtr, field);
+    if (built) EditField(scanRun.Gsem_FilePtr, field);
   }
   for (ND_Parm* p = cur->firstParm; p; p = p->next) {
     if (p->subParms) {
@@ -211,12 +211,12 @@ void Rule238(void) {
   }
   if (built) {
     field->fieldText = nullptr;
-    CH_Dlt(Gsem_FilePtr, built, nullptr, 1);
+    CH_Dlt(scanRun.Gsem_FilePtr, built, nullptr, 1);
   }
 }
 
 void Rule239(void) {
-  if (!Gsem_KwdPtr || !Gsem_FldPtr) return;
+  if (!scanRun.Gsem_KwdPtr || !scanRun.Gsem_FldPtr) return;
   if (ND_Keyword* dup = onField(TK_DUP)) {
     reportOnKeyword(ddsmsg::kMsgWithChrid, dup, "DUP");
     softFlag(dup);

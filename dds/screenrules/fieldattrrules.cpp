@@ -25,7 +25,7 @@ void checkOidAgainstRightToLeft(ND_Keyword* dspatr, ND_Parm* oid, ND_Field* fiel
   if (field->fieldDataCode != 0) return;
   if (!blankType(type) && type != 'A' && type != 'W') return;
   if (!rightToLeftApplies(field)) return;
-  if (!fullVerify(Gsem_FilePtr)) {
+  if (!fullVerify(scanRun.Gsem_FilePtr)) {
     if (dspatr->nodeFlags & ND_REPORTED) return;
     dspatr->nodeFlags |= ND_REPORTED;
   }
@@ -44,7 +44,7 @@ extern "C" int VfyFldAttrs(const char* name, char usage, char dataType, int32_t 
     if ((dataType == 'S' || dataType == 'Y') && field->decimals != decimals) return 0;
     return 1;
   }
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (parm) {
     reportOnParm(ddsmsg::kMsgFieldNotInRecord, parm, IString(name ? name : ""), IString(k ? keywordName(k->token) : ""));
     softFlag(parm);
@@ -54,9 +54,9 @@ extern "C" int VfyFldAttrs(const char* name, char usage, char dataType, int32_t 
 }
 
 extern "C" void ChkSpOidConflict(void) {
-  ND_Parm* p = Gsem_ParmPtr;
-  ND_Field* field = Gsem_FldPtr;
-  ND_Keyword* current = Gsem_KwdPtr;
+  ND_Parm* p = scanRun.Gsem_ParmPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  ND_Keyword* current = scanRun.Gsem_KwdPtr;
   if (!p || !field || !current) return;
   if (isToken(p, TK_VAL_OID)) {
     // Every usable DSPATR of the field with a usable SP loses.
@@ -80,13 +80,13 @@ extern "C" void ChkSpOidConflict(void) {
 }
 
 extern "C" void Rule214(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!k || !field) return;
   for (ND_Parm* p = k->firstParm; p; p = p->next) {
     if (!isUsable(p)) continue;
     if (isToken(p, TK_VAL_OID) || isToken(p, TK_VAL_SP)) {
-      Gsem_ParmPtr = p;
+      scanRun.Gsem_ParmPtr = p;
       if (isToken(p, TK_VAL_OID)) checkOidAgainstRightToLeft(k, p, field);
       ChkSpOidConflict();
     } else if (p->parmType == kParmFieldRef) {

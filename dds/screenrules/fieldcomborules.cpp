@@ -79,15 +79,15 @@ void refuseAlongside(ND_Field* field, std::initializer_list<unsigned> ids) {
 // An edit mask may not start in column 1 of a screen (a window or pull-down
 // record has its border there).
 bool maskInColumnOne(ND_Keyword* cur, ND_Field* field) {
-  const ND_File* file = Gsem_FilePtr;
-  const ND_Record* record = Gsem_RecdPtr;
+  const ND_File* file = scanRun.Gsem_FilePtr;
+  const ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!file || !record || (record->recFlagsC & (RFC_WINDOW | RFC_PULLDOWN))) return false;
   const int primary = primaryIndex(file);
   const int other = 1 - primary;
   if (field->col[primary] == 1) {
     reportOnLocation(ddsmsg::kMsgMaskInColumnOne, field->linenum, field->fieldName);
   } else if (file->dspSizes[other].defined && field->col[other] == 1) {
-    const char* line = fullVerify(Gsem_FilePtr) && field->altLocation ? field->altLocation->linenum : "";
+    const char* line = fullVerify(scanRun.Gsem_FilePtr) && field->altLocation ? field->altLocation->linenum : "";
     reportOnLocation(ddsmsg::kMsgMaskInColumnOne, line, field->fieldName);
   } else {
     return false;
@@ -101,25 +101,25 @@ bool maskInColumnOne(ND_Keyword* cur, ND_Field* field) {
 extern "C" {
 
 void Rule271(void) {
-  if (!Gsem_KwdPtr || !Gsem_FilePtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
+  if (!scanRun.Gsem_KwdPtr || !scanRun.Gsem_FilePtr || levelGuardHolds(scanRun.Gsem_FilePtr, 20)) return;
   reportKeywordsWithValue(fileKeywords(), TK_CHGINPDFT, {TK_VAL_MF});
   reportKeywordsWithValue(fileKeywords(), TK_CHECK, {kValRLTB, kValRL});
-  for (ND_Record* r = Gsem_FilePtr->firstRecord; r; r = r->next) {
+  for (ND_Record* r = scanRun.Gsem_FilePtr->firstRecord; r; r = r->next) {
     if (isDropped(r)) continue;
     reportKeywordsWithValue(r->recKeywords, TK_CHGINPDFT, {TK_VAL_MF});
     reportKeywordsWithValue(r->recKeywords, TK_CHECK, {kValRL});
   }
-  if (!Gsem_RecdPtr || !Gsem_RecdPtr->recFields) return;
-  if (Gsem_FldPtr) {
-    rightToLeftOrWrapOnField(Gsem_FldPtr);
+  if (!scanRun.Gsem_RecdPtr || !scanRun.Gsem_RecdPtr->recFields) return;
+  if (scanRun.Gsem_FldPtr) {
+    rightToLeftOrWrapOnField(scanRun.Gsem_FldPtr);
     return;
   }
-  for (ND_Field* f = Gsem_RecdPtr->recFields; f; f = f->next) rightToLeftOrWrapOnField(f);
+  for (ND_Field* f = scanRun.Gsem_RecdPtr->recFields; f; f = f->next) rightToLeftOrWrapOnField(f);
 }
 
 void Rule265(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field || field->fieldShiftChar == 'I') return;
   for (ND_Parm* p = cur->firstParm; p; p = p->next) {
     if (!isToken(p, kStarNOCURSOR)) continue;
@@ -131,8 +131,8 @@ void Rule265(void) {
 }
 
 void Rule264(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field) return;
   refuseAlongside(field, {TK_AUTO, TK_CHECK, TK_CHOICE, TK_CNTFLD, TK_DSPATR});
   if (!QueryMultiKwds(fieldKeywords(), 2, TK_EDTCDE, TK_EDTWRD)) {
@@ -143,7 +143,7 @@ void Rule264(void) {
   // Without the referenced length there is nothing to hold the mask against.
   if (ddscheck::referenceUnresolved(field)) return;
   const std::string mask = parmText(cur->firstParm);
-  const long shown = fullVerify(Gsem_FilePtr) ? field->dspLength : QryDispLen(field);
+  const long shown = fullVerify(scanRun.Gsem_FilePtr) ? field->dspLength : QryDispLen(field);
   const long positions = static_cast<long>(std::count_if(mask.begin(), mask.end(), [](char c) { return c != '\''; }));
   const long ampersands = static_cast<long>(std::count(mask.begin(), mask.end(), '&'));
   if (positions != shown || ampersands != shown - field->length) {
@@ -153,8 +153,8 @@ void Rule264(void) {
 }
 
 void Rule259(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field) return;
   if (cur->firstParm && !ddscheck::referenceUnresolved(field) &&
       field->length < cur->firstParm->parmValue.num16) {
@@ -165,8 +165,8 @@ void Rule259(void) {
 }
 
 void Rule256(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!cur || !record || !isUsable(cur)) return;
   const ND_Record* subfile = record->prev;
   if (!subfile || subfile->recType != REC_SFL || subfile->hasCondFields != 1) return;

@@ -53,8 +53,8 @@ int KwdRefersToFld(ND_Keyword* keyword, const char* name) {
 }
 
 void Rule400(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!file || !r) return;
   const int p = primaryIndex(file);
   // Fields whose places rule out every earlier field need not be asked.
@@ -86,7 +86,7 @@ void Rule400(void) {
 }
 
 void Rule406(ND_Field* field) {
-  ND_Record* r = Gsem_RecdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!field || !r || field->fieldUse != 'P' || !isUsableOrKept(field)) return;
   const char* name = field->fieldName;
   // A keyword of the record, or of a field without errors, that names the

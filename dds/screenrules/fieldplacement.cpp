@@ -183,7 +183,7 @@ private:
 extern "C" {
 
 void Rule403(ND_Record* record) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!record || !file) return;
   const bool slno = QueryKwd(record->recKeywords, TK_SLNO) != nullptr;
   const bool pulldown = record->recFlagsC & RFC_PULLDOWN;

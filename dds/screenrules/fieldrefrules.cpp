@@ -59,8 +59,8 @@ void checkMsgidField(ND_Keyword* cur, const std::string& name, const std::string
 extern "C" {
 
 void Rule253(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field) return;
   ND_Keyword* selection = QueryMultiKwds(fieldKeywords(), 2, TK_SNGCHCFLD, TK_MLTCHCFLD);
   if (!selection) {
@@ -86,8 +86,8 @@ void Rule253(void) {
 }
 
 void Rule252(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || !cur->firstParm) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || !cur->firstParm) return;
   ND_Parm* p = cur->firstParm;
   ND_Field* f = referencedField(p);
   if (!usableField(f)) {
@@ -100,8 +100,8 @@ void Rule252(void) {
 }
 
 void Rule231(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   bool prefixGiven = false;
   ND_Parm* idParm = nullptr;
   ND_Parm* fileParm = nullptr;
@@ -137,9 +137,9 @@ void Rule231(void) {
 }
 
 void Rule251(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
-  if (!cur || !field || !cur->firstParm || levelGuardHolds(Gsem_FilePtr, 20)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  if (!cur || !field || !cur->firstParm || levelGuardHolds(scanRun.Gsem_FilePtr, 20)) return;
   const int v = cur->firstParm->parmValue.num16;
   if (ChkCnstHlpId(recordFields(), field, v)) reportOnParmAndFlag(ddsmsg::kMsgHelpIdRepeated, cur->firstParm, cur);
 }

@@ -44,14 +44,14 @@ unsigned long messageLineFinding(int slot) {
 extern "C" {
 
 void Rule012(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_FilePtr || !hasUsrDspMgt(Gsem_FilePtr)) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!k || !scanRun.Gsem_FilePtr || !hasUsrDspMgt(scanRun.Gsem_FilePtr)) return;
   reportOnKeyword(ddsmsg::kMsgUsrDspMgt, k, keywordName(k->token));
   softFlagAndStop(k);
 }
 
 void Rule013(void) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   for (ND_Keyword* m = QueryKwd(file->fileKeywords, TK_MSGLOC); m; m = QueryKwd(m->next, TK_MSGLOC)) {
     if (isConflictReported(m)) continue;
@@ -64,8 +64,8 @@ void Rule013(void) {
 }
 
 void Rule016(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   for (ND_Keyword* pr = QueryKwd(file->fileKeywords, TK_PRINT); pr; pr = QueryKwd(pr->next, TK_PRINT)) {
     const ND_Parm* p = pr->firstParm;
@@ -76,8 +76,8 @@ void Rule016(void) {
 }
 
 void Rule018(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   if (!QuerySysParm(k->firstParm, static_cast<tokens>(ruleforms::kValRL)) &&
       !QuerySysParm(k->firstParm, static_cast<tokens>(ruleforms::kValRLTB)))
@@ -92,8 +92,8 @@ void Rule018(void) {
 }
 
 void Rule005(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file || isConflictReported(k) || !hasUsrDspMgt(file) || !hasResponse(k)) return;
   if (k->token == TK_HELP) {
     reportOnKeyword(ddsmsg::kMsgHelpResponseUnderUsrDspMgt, k);
@@ -104,7 +104,7 @@ void Rule005(void) {
 }
 
 void Rule010(void) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file || fullVerify(file)) return;
   auto keyFamily = [](unsigned t) { return isCommandKey(t); };
   for (ND_Keyword* f = file->fileKeywords; f; f = f->next) {
@@ -162,8 +162,8 @@ void Rule010(void) {
 }
 
 void Rule007(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file || !QuerySysParm(k->firstParm, static_cast<tokens>(ruleforms::kValRL))) return;
   auto holds = [k](ND_Keyword* chain) {
     for (ND_Keyword* e = chain; e; e = e->next)
@@ -171,10 +171,10 @@ void Rule007(void) {
     return false;
   };
   ND_Keyword* chain = nullptr;
-  if (!Gsem_RecdPtr)
+  if (!scanRun.Gsem_RecdPtr)
     chain = file->fileKeywords;
-  else if (holds(Gsem_RecdPtr->recKeywords))
-    chain = Gsem_RecdPtr->recKeywords;
+  else if (holds(scanRun.Gsem_RecdPtr->recKeywords))
+    chain = scanRun.Gsem_RecdPtr->recKeywords;
   else if (holds(file->fileKeywords))
     chain = file->fileKeywords;
   if (!chain) return;
@@ -190,8 +190,8 @@ void Rule007(void) {
 }
 
 void Rule033(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file || fullVerify(file) || !k->firstParm) return;
   const char* name = parmText(k->firstParm);
   ND_Record* target = nullptr;
@@ -210,8 +210,8 @@ void Rule033(void) {
 }
 
 void Rule002(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   const int p = primaryIndex(file);
   const bool hasSecondary = file->dspSizes[0].defined >= 2 || file->dspSizes[1].defined >= 2;

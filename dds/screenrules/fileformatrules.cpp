@@ -80,7 +80,7 @@ void Rule500(ND_File* file) {
 }
 
 void Rule505(void) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   ND_Keyword* k = QueryKwd(file->fileKeywords, TK_PASSRCD);
   ND_Parm* p = k ? k->firstParm : nullptr;
@@ -92,7 +92,7 @@ void Rule505(void) {
 }
 
 void Rule503(void) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   RecordBufferCheck check(file);
   for (ND_Record* r = file->firstRecord; r; r = r->next) check.record(r);
@@ -100,7 +100,7 @@ void Rule503(void) {
 }
 
 void Rule504(ND_Record* record) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!record || !file) return;
   const int p = primaryIndex(file);
   const int s = otherIndex(file);
@@ -134,7 +134,7 @@ void Rule504(ND_Record* record) {
 }
 
 void Rule506(ND_Record* record, int oneRecord) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   for (ND_Record* r = record; r; r = oneRecord ? nullptr : r->next) {
     if (isDropped(r)) continue;
@@ -151,8 +151,8 @@ void Rule506(ND_Record* record, int oneRecord) {
 }
 
 void ChkDspSizFldOrder(int index) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!file || !r || index < 0 || index > 1) return;
   const int p = primaryIndex(file);
   const int s = index;

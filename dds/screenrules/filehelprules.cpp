@@ -39,8 +39,8 @@ bool helpSpecHolds(ND_File* file, tokens id) {
 extern "C" {
 
 void Rule001(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   bool usableSpec = false;
   forEachHelpSpec(file, [&](ND_Help* h) { usableSpec = usableSpec || isUsable(h); });
@@ -50,8 +50,8 @@ void Rule001(void) {
 }
 
 void Rule008(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file || !QueryKwdResp(k->firstParm)) return;
   for (ND_Keyword* f = file->fileKeywords; f; f = f->next) {
     if (!isUsable(f)) continue;
@@ -63,8 +63,8 @@ void Rule008(void) {
 }
 
 void Rule011(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   ND_Keyword* help = QueryKwd(file->fileKeywords, TK_HELP);
   if (help && !help->firstParm) return;
@@ -73,7 +73,7 @@ void Rule011(void) {
 }
 
 void Rule015(void) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   ND_Keyword* r = QueryKwd(file->fileKeywords, TK_HLPRCD);
   if (!r || isConflictReported(r)) return;
@@ -82,8 +82,8 @@ void Rule015(void) {
 }
 
 void Rule019(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file || !k->firstParm) return;
   for (ND_Record* r = file->firstRecord; r; r = r->next) {
     if (isDropped(r)) continue;
@@ -95,8 +95,8 @@ void Rule019(void) {
 }
 
 void Rule026(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   if (QueryKwd(file->fileKeywords, TK_HLPPNLGRP) || helpSpecHolds(file, TK_HLPPNLGRP)) return;
   reportOnKeyword(ddsmsg::kMsgTitleNeedsPanelGroup, k, keywordName(k->token));
@@ -104,8 +104,8 @@ void Rule026(void) {
 }
 
 void Rule009(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   Rule005();
   if (isInError(k) || isDropped(k)) return;
@@ -127,7 +127,7 @@ void Rule009(void) {
 }
 
 void Rule020(void) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   ND_Keyword* g = QueryKwd(file->fileKeywords, TK_HLPPNLGRP);
   if (!g || isConflictReported(g)) return;
@@ -137,8 +137,8 @@ void Rule020(void) {
 }
 
 void Rule021(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   if (QueryMultiKwds(file->fileKeywords, 2, TK_HLPDOC, TK_HLPRCD)) {
     reportOnKeyword(ddsmsg::kMsgHelpNotWithOtherHelp, k, keywordName(k->token));
@@ -154,8 +154,8 @@ void Rule021(void) {
 }
 
 void Rule027(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   if (ND_Keyword* idx = QueryKwd(file->fileKeywords, TK_HLPSCHIDX)) {
     reportOnKeyword(ddsmsg::kMsgHelpNotWithOtherHelp, idx, "HLPSCHIDX");

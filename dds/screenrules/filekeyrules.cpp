@@ -27,8 +27,8 @@ bool inFileOrRecords(const ND_File* file, tokens a, tokens b, bool subfilesPage)
 }
 
 void pagingNeeded(tokens down, tokens up, const char* name) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file || inFileOrRecords(file, down, up, true)) return;
   reportOnKeyword(ddsmsg::kMsgAltKeyNeedsPaging, k, name);
   softFlagAndStop(k);
@@ -38,8 +38,8 @@ void pagingNeeded(tokens down, tokens up, const char* name) {
 // file keywords before it: the first earlier keyword naming the twin or the
 // same key is reported on the later one.
 void keyAgainstEarlier(int twinOffset) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   const int twin = k->token + twinOffset;
   for (ND_Keyword* e = file->fileKeywords; e && e != k; e = e->next) {
@@ -81,18 +81,18 @@ void Rule003(void) { pagingNeeded(TK_PAGEDOWN, TK_ROLLUP, "ALTPAGEDWN"); }
 void Rule004(void) { pagingNeeded(TK_PAGEUP, TK_ROLLDOWN, "ALTPAGEUP"); }
 
 void Rule024(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file || inFileOrRecords(file, TK_HELP, TK_HELP, false)) return;
   reportOnKeyword(ddsmsg::kMsgAlthelpNeedsHelp, k);
   softFlagAndStop(k);
 }
 
 void Rule034(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
-  if (Gsem_RecdPtr && Gsem_RecdPtr->recType == REC_MNUBAR) return;
+  if (scanRun.Gsem_RecdPtr && scanRun.Gsem_RecdPtr->recType == REC_MNUBAR) return;
   for (ND_Record* r = file->firstRecord; r; r = r->next)
     if (isUsable(r) && r->recType == REC_MNUBAR) return;
   reportOnKeyword(ddsmsg::kMsgNeedsMenuBarRecord, k, keywordName(k->token));
@@ -103,8 +103,8 @@ void Rule022(void) { keyAgainstEarlier(kTwinDistance); }
 void Rule023(void) { keyAgainstEarlier(-kTwinDistance); }
 
 void Rule025(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   const tokens key = QueryKwdCmd(k);
   if (key == TK_INVALID) return;
@@ -119,8 +119,8 @@ void Rule025(void) {
 }
 
 void Rule032(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   const int key = XlateToken(static_cast<tokens>(k->token));
   ND_Keyword* igc = QueryKwd(file->fileKeywords, TK_IGCCNV);
@@ -134,8 +134,8 @@ void Rule032(void) {
 }
 
 void Rule030(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   const int key = conversionKey(k);
   auto walk = [&](ND_Keyword* chain) {
@@ -155,8 +155,8 @@ void Rule030(void) {
 }
 
 void Rule031(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   bool found = false;
   for (ND_Record* r = file->firstRecord; r && !found; r = r->next) {
@@ -164,8 +164,8 @@ void Rule031(void) {
       if (isDropped(f) || (f->fieldUse != 'I' && f->fieldUse != 'B')) continue;
       found = isDoubleByteShift(f->fieldShiftChar) || QueryKwd(f->fieldKeywords, TK_IGCALTTYP);
     }
-    if (InterSemChk) {
-      Gsem_RecdPtr = r;
+    if (scanRun.InterSemChk) {
+      scanRun.Gsem_RecdPtr = r;
       Rule507();
     }
   }

@@ -18,12 +18,12 @@ constexpr uint8_t kParmAreaTop = 50, kParmAreaRight = 53;
 constexpr uint8_t kCleanedUp = 0x20;
 
 // Most help rules stand back during a full verify above these listing levels.
-bool gated(unsigned level) { return levelGuardHolds(Gsem_FilePtr, level); }
+bool gated(unsigned level) { return levelGuardHolds(scanRun.Gsem_FilePtr, level); }
 
 // The help specification the current keyword belongs to, or null (a file
 // keyword).
 ND_Help* currentHelp(const ND_Keyword* k) {
-  ND_Help* h = Gsem_HlpPtr;
+  ND_Help* h = scanRun.Gsem_HlpPtr;
   return h && k && k->kwdOwner == h ? h : nullptr;
 }
 
@@ -45,7 +45,7 @@ void reportOnHelpSpec(unsigned long id, const ND_Help* h, const IString& insert 
 
 void flagHelpAndRecord(ND_Help* h) {
   softFlag(h);
-  softFlag(Gsem_RecdPtr);
+  softFlag(scanRun.Gsem_RecdPtr);
 }
 
 
@@ -71,10 +71,10 @@ bool hasChoice(ND_Field* f, int number) {
 extern "C" {
 
 void Rule300(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   ND_Help* h = currentHelp(k);
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !r || !h || gated(30) || !QuerySysParm(k->firstParm, TK_STAR_RCD)) return;
   unsigned long id = 0;
   if (r->recType == REC_SFLCTL || r->recType == REC_USRDFN) {
@@ -90,20 +90,20 @@ void Rule300(void) {
 }
 
 void Rule301(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   ND_Help* h = currentHelp(k);
   // An excluded area belongs to panel-group help, given by the specification
   // or by the file.
-  if (!k || !h || !Gsem_FilePtr || QueryKwd(h->helpKeywords, TK_HLPPNLGRP) ||
-      QueryKwd(Gsem_FilePtr->fileKeywords, TK_HLPPNLGRP))
+  if (!k || !h || !scanRun.Gsem_FilePtr || QueryKwd(h->helpKeywords, TK_HLPPNLGRP) ||
+      QueryKwd(scanRun.Gsem_FilePtr->fileKeywords, TK_HLPPNLGRP))
     return;
   rejectKeyword(ddsmsg::kMsgExcludeNeedsPanelGroup, k, "HLPEXCLD");
 }
 
 void Rule302(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   ND_Help* h = currentHelp(k);
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !h || !file) return;
   const bool full = fullVerify(file);
   const int p = primaryIndex(file);
@@ -124,13 +124,13 @@ void Rule302(void) {
   if (!h->helpAreaKwd[p]) {
     nodeFlagsOf(h) &= static_cast<uint8_t>(~ND_IN_ERROR);
     reportOnHelpSpec(ddsmsg::kMsgHelpNoPrimaryArea, h);
-    softFlag(Gsem_RecdPtr);
+    softFlag(scanRun.Gsem_RecdPtr);
   }
 }
 
 void Rule303(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file || gated(30)) return;
   ND_Help* h = currentHelp(k);
   ND_Keyword* rtn = QueryKwd(file->fileKeywords, TK_HLPRTN);
@@ -147,10 +147,10 @@ void Rule303(void) {
 }
 
 void Rule304(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   ND_Help* h = currentHelp(k);
-  ND_Record* r = Gsem_RecdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !h || !r || !file || gated(30)) return;
   ND_Parm* box[4];
   for (int i = 0; i < 4; ++i) box[i] = nthParm(k, i + 1);
@@ -177,7 +177,7 @@ void Rule304(void) {
 }
 
 void Rule305(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   ND_Help* h = currentHelp(k);
   if (!k || !h || gated(30)) return;
   for (tokens id : {TK_HLPBDY, TK_HLPRCD})
@@ -185,8 +185,8 @@ void Rule305(void) {
 }
 
 void Rule306(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file || gated(30)) return;
   const IString name(keywordName(k->token));
   const bool fileHas = QueryMultiKwds(file->fileKeywords, 2, TK_HLPDOC, TK_HLPRCD) != nullptr;
@@ -204,8 +204,8 @@ void Rule306(void) {
 }
 
 void Rule307(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file || gated(30)) return;
   if (ND_Keyword* g = QueryKwd(file->fileKeywords, TK_HLPPNLGRP)) {
     reportOnKeyword(ddsmsg::kMsgHelpNotWithOtherHelp, g, "HLPPNLGRP");
@@ -216,9 +216,9 @@ void Rule307(void) {
 }
 
 void Rule308(void) {
-  ND_Help* h = Gsem_HlpPtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Help* h = scanRun.Gsem_HlpPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!h || !r || !file) return;
   if (r->recType == REC_SFL) {
     // Reported, yet the specification and its record stay usable.
@@ -263,33 +263,33 @@ void Rule308(void) {
 }
 
 void Rule309(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   ND_Help* h = currentHelp(k);
   if (!k || !h || !QueryKwd(h->helpKeywords, TK_HLPDOC)) return;
   rejectKeyword(ddsmsg::kMsgHelpNotWithOtherHelp, k, keywordName(k->token), true);
 }
 
 void Rule311(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!k || !file || !r) return;
   if (QueryKwd(file->fileKeywords, TK_HLPTITLE) || QueryKwd(r->recKeywords, TK_HLPTITLE)) return;
   rejectKeyword(ddsmsg::kMsgPanelGroupNeedsHelpSpec, k);
 }
 
 void Rule312(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!k || !file || !r || gated(20)) return;
   if (QueryKwd(file->fileKeywords, TK_HELP) || QueryMultiKwds(r->recKeywords, 2, TK_HELP, TK_RETKEY)) return;
   rejectKeyword(ddsmsg::kMsgExcludeNeedsPanelGroup, k, "HLPEXCLD");
 }
 
 void Rule313(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!k || !r || gated(30)) return;
   const IString kwName(keywordName(k->token));
   auto reject = [&](unsigned long id, ND_Parm* p, const IString& i1, const IString& i2 = IString()) {

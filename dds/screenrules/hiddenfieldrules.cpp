@@ -36,7 +36,7 @@ void checkField(ND_Parm* p, const FieldNeed& need) {
   const std::string name = refName(p);
   if (VfyFldAttrs(name.c_str(), need.usage, need.type, need.length, 0, p)) return;
   reportOnParm(need.message, p, IString(name));
-  if (Gsem_KwdPtr) softFlag(Gsem_KwdPtr);
+  if (scanRun.Gsem_KwdPtr) softFlag(scanRun.Gsem_KwdPtr);
 }
 
 void reportMissingParameter(ND_Keyword* k) {
@@ -54,7 +54,7 @@ bool firstKeywordIs(const ND_Field* f, unsigned id) { return f->fieldKeywords &&
 // A field named on MNUBARDSP must be a hidden field of two digits of the
 // given type; `message` reports one that is not.
 void checkMenuBarField(ND_Parm* p, char type, unsigned long message) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   const std::string text = parmText(p);
   ND_Field* f = referencedField(p);
   if (!f || isInError(f)) {
@@ -75,8 +75,8 @@ void checkMenuBarField(ND_Parm* p, char type, unsigned long message) {
 // followed by its control record, and holds exactly the message-key field
 // and the program-queue field.
 extern "C" void Rule142(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!k || !record || record->recType != REC_SFLMSG) return;
   if (!QueryKwd(record->recKeywords, TK_SFL)) {
     reportOnKeyword(ddsmsg::kMsgNeedsSubfileRecord, k, IString("SFLMSGRCD"));
@@ -124,7 +124,7 @@ extern "C" void Rule142(void) {
 // RTNCSRLOC, SFLCSRRRN, SFLMODE: the hidden fields that receive the cursor
 // location, the relative record number and the subfile mode.
 extern "C" void Rule169(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!k) return;
   ND_Parm* first = k->firstParm;
   switch (k->token) {
@@ -164,7 +164,7 @@ extern "C" void Rule169(void) {
 
 // SFLMLTCHC: the field that receives the number of selected choices.
 extern "C" void Rule172(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!k) return;
   ND_Parm* p = k->firstParm;
   while (p && p->parmType != kParmFieldRef) p = p->next;
@@ -184,8 +184,8 @@ extern "C" void ChkMnuBarDspField(ND_Parm* parm) {
 // form, elsewhere a menu-bar record, its choice field and the pull-down
 // input field.
 extern "C" void Rule168(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!k || !record) return;
   const bool menuBar = record->recType == REC_MNUBAR;
   if (!menuBar && QueryKwd(record->recKeywords, TK_WINDOW)) {
@@ -208,7 +208,8 @@ extern "C" void Rule168(void) {
   }
   if (!first) return;
   const std::string recordName = parmText(first);
-  ND_Record* bar = QueryRecName(Gsem_FilePtr ? Gsem_FilePtr->firstRecord : nullptr, nullptr, recordName.c_str());
+  ND_Record* bar =
+      QueryRecName(scanRun.Gsem_FilePtr ? scanRun.Gsem_FilePtr->firstRecord : nullptr, nullptr, recordName.c_str());
   if (!bar || bar->recType != REC_MNUBAR) {
     reportOnParm(ddsmsg::kMsgNotMenuBarRecord, first, IString(recordName));
     softFlag(first);

@@ -89,7 +89,7 @@ void keywordPass(const ND_File* file, ND_Keyword* chain, IndicatorState& st, boo
 extern "C" {
 
 void HandleIndicators(ND_Record* record, int oneRecord) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   IndicatorState fileState;
   keywordPass(file, file->fileKeywords, fileState, true, oneRecord != 0);

@@ -42,10 +42,10 @@ void hardFlagKeyword(ND_Keyword* k) {
 
 ND_Keyword* ownerChain(semchk_level level) {
   switch (level) {
-    case SEMCHK_FILE: return Gsem_FilePtr ? Gsem_FilePtr->fileKeywords : nullptr;
-    case SEMCHK_RECORD: return Gsem_RecdPtr ? Gsem_RecdPtr->recKeywords : nullptr;
-    case SEMCHK_FIELD: return Gsem_FldPtr ? Gsem_FldPtr->fieldKeywords : nullptr;
-    case SEMCHK_HELP: return Gsem_HlpPtr ? Gsem_HlpPtr->helpKeywords : nullptr;
+    case SEMCHK_FILE: return scanRun.Gsem_FilePtr ? scanRun.Gsem_FilePtr->fileKeywords : nullptr;
+    case SEMCHK_RECORD: return scanRun.Gsem_RecdPtr ? scanRun.Gsem_RecdPtr->recKeywords : nullptr;
+    case SEMCHK_FIELD: return scanRun.Gsem_FldPtr ? scanRun.Gsem_FldPtr->fieldKeywords : nullptr;
+    case SEMCHK_HELP: return scanRun.Gsem_HlpPtr ? scanRun.Gsem_HlpPtr->helpKeywords : nullptr;
     default: return nullptr;
   }
 }
@@ -57,7 +57,7 @@ bool hasSelectionFieldKeyword(ND_Field* f) {
 // The record kind's placement. Returns false when the keyword was
 // hard-flagged and the check ends.
 bool checkRecordKind(semchk_level level, ND_Keyword* k, const keyword_table& e, bool* misplaced) {
-  const ND_Record* r = Gsem_RecdPtr;
+  const ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!r || level == SEMCHK_FILE) return true;
   const bool atRecord = level == SEMCHK_RECORD;
   const bool atField = level == SEMCHK_FIELD;
@@ -122,8 +122,8 @@ const par_table* valueEntry(const keyword_table& e, uint16_t code) {
 // Each value of CHECK, CHGINPDFT and DSPATR against its own table entry; a
 // keyword none of whose values may stand here is flagged too.
 void checkValues(semchk_level level, ND_Keyword* k, const keyword_table& e) {
-  ND_Field* f = level == SEMCHK_FIELD ? Gsem_FldPtr : nullptr;
-  const ND_Record* r = Gsem_RecdPtr;
+  ND_Field* f = level == SEMCHK_FIELD ? scanRun.Gsem_FldPtr : nullptr;
+  const ND_Record* r = scanRun.Gsem_RecdPtr;
   bool allBad = true;
   int guard = 10000;
   for (ND_Parm* p = k->firstParm; p && guard-- > 0; p = p->next) {
@@ -175,7 +175,7 @@ bool isDuplicate(semchk_level level, ND_Keyword* k) {
 }  // namespace
 
 void ChkKwdPlacement(semchk_level level) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!k) return;
   if (isInError(k) && !(k->kwdStatus & KS_CHECKABLE) && k->token != TK_WINDOW) return;
   if (k->token < 1 || k->token > KEYWORD_COUNT) return;
@@ -205,12 +205,12 @@ void ChkKwdPlacement(semchk_level level) {
   }
 
   if (level == SEMCHK_RECORD) {
-    if ((e.options & kOptNotWithFileLevel) && Gsem_FilePtr &&
-        QueryDupKwd(Gsem_FilePtr->fileKeywords, k, static_cast<tokens>(k->token))) {
+    if ((e.options & kOptNotWithFileLevel) && scanRun.Gsem_FilePtr &&
+        QueryDupKwd(scanRun.Gsem_FilePtr->fileKeywords, k, static_cast<tokens>(k->token))) {
       reportOnKeyword(ddsmsg::kMsgAlsoAtFileLevel, k, e.name);
       softFlagAndStop(k);
     }
-    const ND_Record* r = Gsem_RecdPtr;
+    const ND_Record* r = scanRun.Gsem_RecdPtr;
     if (r && (r->recType == REC_RECORD || r->recType == REC_SFLCTL) && isPulldown(r) &&
         (e.levels & kLvlNotInPulldown)) {
       reportOnKeyword(ddsmsg::kMsgNotInPulldown, k, e.name);
@@ -221,8 +221,8 @@ void ChkKwdPlacement(semchk_level level) {
     }
   }
 
-  if (level == SEMCHK_FIELD && Gsem_FldPtr) {
-    ND_Field* f = Gsem_FldPtr;
+  if (level == SEMCHK_FIELD && scanRun.Gsem_FldPtr) {
+    ND_Field* f = scanRun.Gsem_FldPtr;
     const unsigned m = ChkUsageAndShift(k, static_cast<tokens>(0), f);
     if (m != 0) {
       reportOnKeyword(m, k);
@@ -236,7 +236,7 @@ void ChkKwdPlacement(semchk_level level) {
         misplaced = true;
       }
     }
-    const ND_Record* r = Gsem_RecdPtr;
+    const ND_Record* r = scanRun.Gsem_RecdPtr;
     if (!(e.levels & kLvlSelectionField) && r && r->recType != REC_MNUBAR && r->recType != REC_USRDFN &&
         hasSelectionFieldKeyword(f)) {
       reportOnKeyword(ddsmsg::kMsgNotWithMltchcfld, k, e.name);

@@ -87,8 +87,8 @@ uint16_t spacingOfControl(const ND_Record* sfl, int d) {
 extern "C" {
 
 void Rule401(void) {
-  ND_Record* r = Gsem_RecdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!r || !file || r->recType != REC_SFLCTL) return;
   // A second SFLPAG, SFLSIZ or SFLLIN for the same display size.
   for (ND_Keyword* k = r->recKeywords; k; k = k->next) {
@@ -124,8 +124,8 @@ void Rule401(void) {
 }
 
 void Rule402(void) {
-  ND_Record* r = Gsem_RecdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!r || !file || r->recType == REC_SFLMSG) return;
   // A subfile record shows in its control record's window.
   const ND_Record* owner = r->recType == REC_SFL && r->next && r->next->recType == REC_SFLCTL ? r->next : r;

@@ -21,14 +21,14 @@ constexpr int kMaxMenuBarRows = 12;
 void logInconsistency(const char* text) { LogMessage(IString("VEZIVIZE"), IString("DDS"), IString(text)); }
 
 ND_Record* recordNamed(const ND_Parm* p) {
-  return Gsem_FilePtr ? QueryRecName(Gsem_FilePtr->firstRecord, nullptr, parmText(p)) : nullptr;
+  return scanRun.Gsem_FilePtr ? QueryRecName(scanRun.Gsem_FilePtr->firstRecord, nullptr, parmText(p)) : nullptr;
 }
 
 ND_Parm* secondParm(const ND_Keyword* k) { return k->firstParm ? k->firstParm->next : nullptr; }
 
 // The line text of the field's location on display size d.
 const char* locationLine(const ND_Field* f, int d) {
-  const ND_File* file = Gsem_FilePtr;
+  const ND_File* file = scanRun.Gsem_FilePtr;
   const bool ownSecondary = fullVerify(file) ? f->altLocation != nullptr : (f->fldFlags & 0x01) != 0;
   if (d == file->primaryDspsiz || !ownSecondary) return f->linenum;
   return fullVerify(file) ? f->altLocation->linenum : "";
@@ -58,7 +58,7 @@ void ChkMenuBarFlds(ND_Record* r) {
 }
 
 int MbFldPosVfy(ND_Field* f) {
-  const ND_File* file = Gsem_FilePtr;
+  const ND_File* file = scanRun.Gsem_FilePtr;
   if (!f || !file) return 0;
   if (f->length != kMenuBarFieldLength) {
     reportAt(ddsmsg::kMsgMenuBarFieldLength, kLengthColumn, kLengthWidth, f->linenum, f->fieldName);
@@ -76,7 +76,7 @@ int MbFldPosVfy(ND_Field* f) {
 }
 
 void MbFldVfy(ND_Field* f, ND_Record* r) {
-  const ND_File* file = Gsem_FilePtr;
+  const ND_File* file = scanRun.Gsem_FilePtr;
   if (!f || !r || !file) return;
   ND_Keyword* any = QueryKeywd(f->fieldKeywords, TK_MNUBARCHC);
   if (!any) {
@@ -132,7 +132,7 @@ void MbFldVfy(ND_Field* f, ND_Record* r) {
 }
 
 void CleanUpMenuBarDsp(ND_Record* r) {
-  const ND_File* file = Gsem_FilePtr;
+  const ND_File* file = scanRun.Gsem_FilePtr;
   if (!r || !file || isDropped(r) || r->recType == REC_MNUBAR) return;
   for (ND_Keyword* k = QueryKwd(r->recKeywords, TK_MNUBARDSP); k; k = QueryKwd(k->next, TK_MNUBARDSP)) {
     ND_Parm* p1 = k->firstParm;
@@ -162,7 +162,7 @@ void CleanUpMenuBarDsp(ND_Record* r) {
 }
 
 void MarkReferencedRecs() {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   for (ND_Record* r = file->firstRecord; r; r = r->next)
     r->recCheckFlags &= static_cast<uint8_t>(~RCK_REFERENCED);

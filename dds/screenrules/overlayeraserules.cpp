@@ -9,13 +9,13 @@ using namespace recrules;
 namespace {
 
 // Whether the current record has an error-free keyword of the id.
-bool recordHas(tokens token) { return Gsem_RecdPtr && QueryKwd(Gsem_RecdPtr->recKeywords, token); }
+bool recordHas(tokens token) { return scanRun.Gsem_RecdPtr && QueryKwd(scanRun.Gsem_RecdPtr->recKeywords, token); }
 
 // Reports the current keyword when the record lacks (needed) or has (not
 // needed) the keyword `token`; soft-flags and stops it.
 void requireKeyword(tokens token, bool needed, unsigned long number, bool withName) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!Gsem_RecdPtr || !k || recordHas(token) == needed) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!scanRun.Gsem_RecdPtr || !k || recordHas(token) == needed) return;
   if (withName)
     reportOnKeyword(number, k, keywordName(k->token));
   else
@@ -38,8 +38,8 @@ void Rule130(void) { requireKeyword(TK_PUTOVR, false, ddsmsg::kMsgNotWithPutovr,
 
 // Unconditioned PUTOVR and PUTRETAIN of the record.
 void Rule139(void) {
-  if (!Gsem_RecdPtr) return;
-  for (ND_Keyword* w = Gsem_RecdPtr->recKeywords; w; w = w->next) {
+  if (!scanRun.Gsem_RecdPtr) return;
+  for (ND_Keyword* w = scanRun.Gsem_RecdPtr->recKeywords; w; w = w->next) {
     if (!isUsable(w) || (w->token != TK_PUTOVR && w->token != TK_PUTRETAIN)) continue;
     if (w->condKind != COND_NONE) continue;
     reportOnKeyword(ddsmsg::kMsgUnconditionedOverride, w, keywordName(w->token));
@@ -49,13 +49,13 @@ void Rule139(void) {
 
 // INZINP needs PUTOVR, OVERLAY and ERASEINP(*ALL).
 void Rule127(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!Gsem_RecdPtr || !k) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!scanRun.Gsem_RecdPtr || !k) return;
   const tokens all = valueToken(eraseinp_par, "*ALL");
   bool putovr = false;
   bool overlay = false;
   bool eraseAll = false;
-  for (ND_Keyword* w = Gsem_RecdPtr->recKeywords; w; w = w->next) {
+  for (ND_Keyword* w = scanRun.Gsem_RecdPtr->recKeywords; w; w = w->next) {
     if (!isUsable(w)) continue;
     if (w->token == TK_PUTOVR) putovr = true;
     if (w->token == TK_OVERLAY) overlay = true;
@@ -70,11 +70,11 @@ void Rule127(void) {
 // ERASEINP, MDTOFF, MNUBARDSP, SFLMSG, SFLMSGID: a second occurrence is
 // allowed only when both are conditioned.
 void Rule128(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!Gsem_RecdPtr || !k) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!scanRun.Gsem_RecdPtr || !k) return;
   bool earlier = false;
   bool earlierUnconditioned = false;
-  for (ND_Keyword* w = Gsem_RecdPtr->recKeywords; w && w != k; w = w->next) {
+  for (ND_Keyword* w = scanRun.Gsem_RecdPtr->recKeywords; w && w != k; w = w->next) {
     if (!isUsable(w) || w->token != k->token) continue;
     earlier = true;
     if (w->condKind == COND_NONE) {
@@ -90,9 +90,9 @@ void Rule128(void) {
 
 // GETRETAIN needs UNLOCK without values.
 void Rule126(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!Gsem_RecdPtr || !k) return;
-  if (ND_Keyword* unlock = QueryKwd(Gsem_RecdPtr->recKeywords, TK_UNLOCK)) {
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!scanRun.Gsem_RecdPtr || !k) return;
+  if (ND_Keyword* unlock = QueryKwd(scanRun.Gsem_RecdPtr->recKeywords, TK_UNLOCK)) {
     if (!unlock->firstParm || isDropped(unlock->firstParm)) return;
     reportOnKeyword(ddsmsg::kMsgUnlockHasValues, k);
   } else {
@@ -103,14 +103,14 @@ void Rule126(void) {
 
 // UNLOCK: not with RTNDTA; with values it does not go with GETRETAIN.
 void Rule138(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!Gsem_RecdPtr || !k) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!scanRun.Gsem_RecdPtr || !k) return;
   if (recordHas(TK_RTNDTA)) {
     reportOnKeyword(ddsmsg::kMsgUnlockWithRtndta, k);
     softFlagAndStop(k);
     return;
   }
-  ND_Keyword* getretain = QueryKwd(Gsem_RecdPtr->recKeywords, TK_GETRETAIN);
+  ND_Keyword* getretain = QueryKwd(scanRun.Gsem_RecdPtr->recKeywords, TK_GETRETAIN);
   if (getretain && k->firstParm) {
     reportOnKeyword(ddsmsg::kMsgUnlockHasValues, getretain);
     softFlag(getretain);
@@ -119,8 +119,8 @@ void Rule138(void) {
 
 // ERASE and the file-level PASSRCD name records of the file.
 void Rule124(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !k || levelGuardHolds(file, 20)) return;
   for (ND_Parm* p = k->firstParm; p; p = p->next) {
     if (isDropped(p) || QueryRecName(file->firstRecord, nullptr, parmText(p))) continue;

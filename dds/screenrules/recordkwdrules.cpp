@@ -58,8 +58,8 @@ bool anyUsableHelp(ND_Record* record, Test test) {
 // CA01-CA24, CF01-CF24 at record level: not the file's IGCCNV key, and not a
 // key another keyword already assigns.
 extern "C" void Rule144(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !file) return;
   const auto own = static_cast<tokens>(k->token);
   const tokens key = isCaKey(own) ? XlateToken(own) : own;
@@ -91,13 +91,13 @@ extern "C" void Rule148(void) { reportRecordKeywords({TK_ALWROL, TK_CLRL, TK_SLN
 
 // KEEP: ALWROL, CLRL and SLNO lose.
 extern "C" void Rule149(void) {
-  if (levelGuardHolds(Gsem_FilePtr, 20)) return;
+  if (levelGuardHolds(scanRun.Gsem_FilePtr, 20)) return;
   reportRecordKeywords({TK_ALWROL, TK_CLRL, TK_SLNO}, ddsmsg::kMsgNotWithKeep);
 }
 
 // HELP with a response indicator: HLPRTN loses.
 extern "C" void Rule150(void) {
-  if (Gsem_KwdPtr && Gsem_KwdPtr->firstParm)
+  if (scanRun.Gsem_KwdPtr && scanRun.Gsem_KwdPtr->firstParm)
     reportRecordKeyword(TK_HLPRTN, ddsmsg::kMsgHelpHasResponse, IString("HLPRTN"));
 }
 
@@ -109,7 +109,7 @@ extern "C" void Rule152(void) { reportRecordKeyword(TK_UNLOCK, ddsmsg::kMsgUnloc
 
 // CHECK(RL) or CHECK(RLTB) at record level: USRDFN loses.
 extern "C" void Rule153(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!k) return;
   if (!QuerySysParm(k->firstParm, static_cast<tokens>(kValRL)) &&
       !QuerySysParm(k->firstParm, static_cast<tokens>(kValRLTB)))
@@ -119,7 +119,7 @@ extern "C" void Rule153(void) {
 
 // LOCK without FRCDTA: a warning on the record's name.
 extern "C" void Rule164(void) {
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!record || isInError(record) || record->recType == REC_SFLMSG) return;
   if (QueryKwd(record->recKeywords, TK_FRCDTA)) return;
   recrules::reportAtName(ddsmsg::kMsgLockWithoutFrcdta, record);
@@ -128,8 +128,8 @@ extern "C" void Rule164(void) {
 
 // HLPTITLE: the record needs a usable help specification.
 extern "C" void Rule160(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!k || !record || anyUsableHelp(record, [](ND_Help*) { return true; })) return;
   reportOnKeyword(ddsmsg::kMsgHlpclrWithoutHelp, k, IString("HLPTITLE"));
   softFlagAndStop(k);
@@ -137,8 +137,8 @@ extern "C" void Rule160(void) {
 
 // HLPTITLE: a help panel group at file level or in a help specification.
 extern "C" void Rule161(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!k || !record || QueryKwd(fileKeywords(), TK_HLPPNLGRP)) return;
   if (anyUsableHelp(record, [](ND_Help* h) { return QueryKwd(h->helpKeywords, TK_HLPPNLGRP) != nullptr; })) return;
   reportOnKeyword(ddsmsg::kMsgTitleNeedsPanelGroup, k, IString("HLPTITLE"));
@@ -148,10 +148,10 @@ extern "C" void Rule161(void) {
 // HLPTITLE at file or record level: one unconditioned title alone, or
 // conditioned titles, at most 15 of them.
 extern "C" void Rule159(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!k) return;
   ND_Keyword* chain = nullptr;
-  if (!Gsem_RecdPtr) chain = fileKeywords();
+  if (!scanRun.Gsem_RecdPtr) chain = fileKeywords();
   else if (chainHolds(recordKeywords(), k)) chain = recordKeywords();
   else if (chainHolds(fileKeywords(), k)) chain = fileKeywords();
   if (!chain) return;

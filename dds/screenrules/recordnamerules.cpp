@@ -48,9 +48,9 @@ extern "C" {
 // ALTNAME: the alternative name clashes with no record name and no other
 // ALTNAME of the file.
 void Rule114(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k || !k->firstParm) return;
   const char* literal = parmText(k->firstParm);
   const QuotedName name = quotedName(k->firstParm);
@@ -83,7 +83,7 @@ void Rule114(void) {
 
 // A user-defined record has no fields.
 void Rule125(void) {
-  ND_Record* r = Gsem_RecdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!r || r->recType != REC_USRDFN) return;
   for (ND_Field* f = r->recFields; f; f = f->next) {
     if (!isUsable(f)) continue;
@@ -95,9 +95,9 @@ void Rule125(void) {
 
 // USRDFN does not go with right-to-left checking at file or record level.
 void Rule101(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k) return;
   const tokens rl = valueToken(check_par, "RL");
   const tokens rltb = valueToken(check_par, "RLTB");
@@ -113,9 +113,9 @@ void Rule101(void) {
 
 // A record-level CHECK(RL) applies when the file level has none.
 void Rule100(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k) return;
   if (file->fileCheckFlags & kFileLevelRightToLeft) return;
   if (QuerySysParm(k->firstParm, valueToken(check_par, "RL"))) r->recFlags |= RF_CHECK_RL;
@@ -124,9 +124,9 @@ void Rule100(void) {
 // SFLMSGID, CHKMSGID, ERRMSGID: the "&field" that carries the message data
 // is a character field of usage P and data type A of the record.
 void Rule121(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k || levelGuardHolds(file, 30) || !isUsable(k)) return;
   constexpr par_type kAmpersandFieldName = 68;
   for (ND_Parm* p = k->firstParm; p; p = p->next) {
@@ -141,8 +141,8 @@ void Rule121(void) {
     if (!finding) continue;
     if (!isOutOfChain(k))
       reportOnParm(finding, p, text, keywordName(k->token));
-    else if (Gsem_FldPtr)
-      reportAt(finding, kReferenceColumn, 1, Gsem_FldPtr->linenum, text, keywordName(k->token));
+    else if (scanRun.Gsem_FldPtr)
+      reportAt(finding, kReferenceColumn, 1, scanRun.Gsem_FldPtr->linenum, text, keywordName(k->token));
     softFlag(k);
   }
 }

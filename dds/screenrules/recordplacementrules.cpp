@@ -53,9 +53,9 @@ extern "C" {
 // ALWROL, CLRL, SLNO: not with ASSUME or KEEP, ALWROL not in a window, not in
 // the record that PASSRCD names.
 void Rule102(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k) return;
   unsigned long finding = 0;
   if (QueryKwd(r->recKeywords, TK_ASSUME)) {
@@ -77,9 +77,9 @@ void Rule102(void) {
 
 // SLNO must not move the record's fields off the screen.
 void Rule131(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k || !k->firstParm) return;
   const ND_Parm* value = k->firstParm;
   const bool isNumber = ParmKindHoldsNumber(value->parmType);
@@ -130,9 +130,9 @@ void Rule131(void) {
 
 // ASSUME: not in a window, and the record must show something.
 void Rule123(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k || levelGuardHolds(file, 30)) return;
   if (QueryKwd(r->recKeywords, TK_WINDOW)) {
     reportOnKeyword(ddsmsg::kMsgNotInWindowRecord, k, keywordName(k->token));
@@ -149,8 +149,8 @@ void Rule123(void) {
 // Two ASSUME records must not share screen lines; the first overlap found
 // is a warning on the record.
 void Rule106(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!file || !r || levelGuardHolds(file, 20)) return;
   for (ND_Record* other = file->firstRecord; other; other = other->next) {
     if (other == r || !isUsable(other) || !QueryKwd(other->recKeywords, TK_ASSUME)) continue;
@@ -172,8 +172,8 @@ void Rule106(void) {
 
 // DSPMOD names the other display size of a file that has two.
 void Rule140(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !k || !k->firstParm) return;
   ND_Parm* value = k->firstParm;
   const int p = primaryIndex(file);
@@ -192,8 +192,8 @@ void Rule140(void) {
 
 // CSRLOC names two different hidden 3-digit fields of the record.
 void Rule108(void) {
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!r || !k || !k->firstParm) return;
   ND_Parm* first = k->firstParm;
   ND_Parm* second = first->next;

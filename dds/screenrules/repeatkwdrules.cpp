@@ -41,8 +41,8 @@ bool hasChangeableAttribute() {
 extern "C" {
 
 void Rule237(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   bool found = false;
   bool unconditionedFound = false;
   for (ND_Keyword* k = fieldKeywords(); k && k != cur; k = k->next) {
@@ -59,8 +59,8 @@ void Rule237(void) {
 }
 
 void Rule228(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || !isUsable(cur)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || !isUsable(cur)) return;
   bool found = false;
   bool otherUnconditioned = false;
   for (ND_Keyword* k = fieldKeywords(); k && k != cur; k = k->next) {
@@ -81,8 +81,8 @@ void Rule228(void) {
 }
 
 void Rule221(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || levelGuardHolds(scanRun.Gsem_FilePtr, 20)) return;
   if (!QueryKwd(recordKeywords(), TK_PUTOVR)) {
     reportOnKeyword(ddsmsg::kMsgNeedsPutovr, cur, keywordName(cur->token));
     softFlagAndStop(cur);
@@ -92,7 +92,7 @@ void Rule221(void) {
 }
 
 void Rule224(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
   if (!cur) return;
   const bool responseIndicator = cur->firstParm && cur->firstParm->parmType == PAR_RESPONSE_IND;
   if (responseIndicator || !QueryKwd(fileKeywords(), TK_USRDSPMGT)) return;
@@ -101,7 +101,7 @@ void Rule224(void) {
 }
 
 void Rule233(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
   if (!cur || (cur->nodeFlags & ND_REPORTED) || !QueryKwd(recordKeywords(), TK_DSPMOD)) return;
   reportOnKeyword(ddsmsg::kMsgNoEffectWithDspmod, cur, keywordName(cur->token));
   cur->nodeFlags |= ND_REPORTED;

@@ -26,7 +26,7 @@ void RunRuleRow(semchk_level level, const RuleFn* row) {
   for (int i = 0; i < slots && row[i]; ++i) {
     // A rule that flags the keyword without leaving it checkable ends the
     // row; a keyword already so flagged gets none of it.
-    const ND_Keyword* k = Gsem_KwdPtr;
+    const ND_Keyword* k = scanRun.Gsem_KwdPtr;
     if (!k || isDropped(k) || (isInError(k) && !(k->kwdStatus & KS_CHECKABLE))) return;
     row[i]();
   }
@@ -80,7 +80,7 @@ void recordPrologue(ND_Record* r) {
 // The prologue of actions 1 and 2 at `level`; false when the current nodes
 // do not allow the check.
 bool keywordPrologue(semchk_level level) {
-  ND_Record* r = Gsem_RecdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   switch (level) {
     case SEMCHK_FILE:
     case SEMCHK_HELP:
@@ -103,25 +103,25 @@ void stepAndPassrcd(semchk_level level) {
   RunKeywordStep(level);
   // PASSRCD names a record: checked only when the keyword is checked alone
   // or in its chain, after its row.
-  if (level == SEMCHK_FILE && Gsem_KwdPtr && Gsem_KwdPtr->token == TK_PASSRCD) Rule124();
+  if (level == SEMCHK_FILE && scanRun.Gsem_KwdPtr && scanRun.Gsem_KwdPtr->token == TK_PASSRCD) Rule124();
 }
 
 void checkOneKeyword(semchk_level level) {
-  if (!Gsem_KwdPtr || !keywordPrologue(level)) return;
+  if (!scanRun.Gsem_KwdPtr || !keywordPrologue(level)) return;
   stepAndPassrcd(level);
 }
 
 void checkKeywordChain(semchk_level level) {
-  if (!Gsem_KwdPtr || !keywordPrologue(level)) return;
+  if (!scanRun.Gsem_KwdPtr || !keywordPrologue(level)) return;
   int guard = 1000000;
-  for (ND_Keyword* k = Gsem_KwdPtr; k && guard-- > 0; k = k->next) {
-    Gsem_KwdPtr = k;
+  for (ND_Keyword* k = scanRun.Gsem_KwdPtr; k && guard-- > 0; k = k->next) {
+    scanRun.Gsem_KwdPtr = k;
     stepAndPassrcd(level);
   }
 }
 
 void checkRecordsFromCurrent(ND_File* file) {
-  ND_Record* start = Gsem_RecdPtr;
+  ND_Record* start = scanRun.Gsem_RecdPtr;
   if (!start) return;
   forEachRecord(start, [](ND_Record* r) { ChkRecLayout(r); });
   forEachRecord(start, [](ND_Record* r) {
@@ -137,17 +137,17 @@ void checkRecordsFromCurrent(ND_File* file) {
 }
 
 void checkOneRecord(ND_File* file) {
-  ND_Record* r = Gsem_RecdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!r) return;
   if (QueryKwd(r->recKeywords, TK_ASSUME)) {
     // Records with ASSUME share the screen: their figures are measured anew.
     forEachRecord(file->firstRecord, [](ND_Record* other) {
       if (isInError(other) || !QueryKwd(other->recKeywords, TK_ASSUME)) return;
-      Gsem_RecdPtr = other;
+      scanRun.Gsem_RecdPtr = other;
       ClearLayoutFigures(other);
       if (other->recFields) Rule402();
     });
-    Gsem_RecdPtr = r;
+    scanRun.Gsem_RecdPtr = r;
   }
   CleanUpRectFlds(r);
   if (isPulldown(r)) {
@@ -176,21 +176,21 @@ void checkOneRecord(ND_File* file) {
 }  // namespace
 
 void RunKeywordStep(semchk_level level) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!k) return;
   if (isUsableOrKept(k)) ChkKwdPlacement(level);
   RunRuleRow(level, DispatchRow(level, k->token));
 }
 
 extern "C" void SemChkDisplay(semchk_level level, semchk_action action) {
-  InterSemChk = 1;
+  scanRun.InterSemChk = 1;
   InSflMsgRecheck = 0;
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   file->fileKind[1] &= static_cast<uint8_t>(~FK1_FULL_VERIFY);
   switch (action) {
     case FullVerify:
-      InterSemChk = 0;
+      scanRun.InterSemChk = 0;
       file->fileKind[1] |= FK1_FULL_VERIFY;
       checkWholeFile(file);
       break;

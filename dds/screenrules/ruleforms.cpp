@@ -13,8 +13,8 @@ void reportOnLocation(unsigned long number, const char* linenum, const IString& 
 void conditioningNote(const ND_Keyword* k) {
   if (k->condKind != COND_INDICATORS || !k->condition.ind) return;
   if (std::string(k->linenum) != std::string(k->condition.ind->linenum)) return;
-  reportAt(hasIndara(Gsem_FilePtr) ? ddsmsg::kMsgOrphanConditioningIndara : ddsmsg::kMsgOrphanConditioning, kCondColumn, kCondWidth,
-           k->linenum);
+  reportAt(hasIndara(scanRun.Gsem_FilePtr) ? ddsmsg::kMsgOrphanConditioningIndara : ddsmsg::kMsgOrphanConditioning,
+           kCondColumn, kCondWidth, k->linenum);
 }
 
 std::string refName(const ND_Parm* p) {

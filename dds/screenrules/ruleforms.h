@@ -99,10 +99,10 @@ bool isRangeFamily(unsigned id);
 bool isValuesFamily(unsigned id);
 
 // The current field's and record's keyword chains (null when none).
-inline ND_Keyword* fieldKeywords() { return Gsem_FldPtr ? Gsem_FldPtr->fieldKeywords : nullptr; }
-inline ND_Keyword* recordKeywords() { return Gsem_RecdPtr ? Gsem_RecdPtr->recKeywords : nullptr; }
-inline ND_Keyword* fileKeywords() { return Gsem_FilePtr ? Gsem_FilePtr->fileKeywords : nullptr; }
-inline ND_Field* recordFields() { return Gsem_RecdPtr ? Gsem_RecdPtr->recFields : nullptr; }
+inline ND_Keyword* fieldKeywords() { return scanRun.Gsem_FldPtr ? scanRun.Gsem_FldPtr->fieldKeywords : nullptr; }
+inline ND_Keyword* recordKeywords() { return scanRun.Gsem_RecdPtr ? scanRun.Gsem_RecdPtr->recKeywords : nullptr; }
+inline ND_Keyword* fileKeywords() { return scanRun.Gsem_FilePtr ? scanRun.Gsem_FilePtr->fileKeywords : nullptr; }
+inline ND_Field* recordFields() { return scanRun.Gsem_RecdPtr ? scanRun.Gsem_RecdPtr->recFields : nullptr; }
 
 // The first error-free keyword `id` of the current field that has the token
 // value; the value's parameter goes to `found` when given.

@@ -80,10 +80,10 @@ int ChkDBCSWrap(const char* text, int16_t length, int16_t startColumn, int16_t w
 }
 
 void Rule162(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!fullVerify(Gsem_FilePtr) || !k || !Gsem_RecdPtr) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!fullVerify(scanRun.Gsem_FilePtr) || !k || !scanRun.Gsem_RecdPtr) return;
   const ND_Parm* p = k->firstParm;
-  if (p && ParmKindHoldsNumber(p->parmType)) Gsem_RecdPtr->slno = static_cast<uint16_t>(p->parmValue.num16);
+  if (p && ParmKindHoldsNumber(p->parmType)) scanRun.Gsem_RecdPtr->slno = static_cast<uint16_t>(p->parmValue.num16);
 }
 
 void Rule310(void) {}

@@ -41,29 +41,29 @@ bool needsLayoutFigures(ND_Record* r) {
 }
 
 void ChkFileKwds() {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   int guard = kWalkLimit;
   for (ND_Keyword* k = file->fileKeywords; k && guard-- > 0; k = k->next) {
-    Gsem_KwdPtr = k;
+    scanRun.Gsem_KwdPtr = k;
     RunKeywordStep(SEMCHK_FILE);
   }
 }
 
 void ChkRecordKwds(ND_Record* record) {
   if (!record) return;
-  Gsem_RecdPtr = record;
+  scanRun.Gsem_RecdPtr = record;
   // Record-level rules have no current field.
-  Gsem_FldPtr = nullptr;
+  scanRun.Gsem_FldPtr = nullptr;
   int guard = kWalkLimit;
   for (ND_Keyword* k = record->recKeywords; k && guard-- > 0; k = k->next) {
-    Gsem_KwdPtr = k;
+    scanRun.Gsem_KwdPtr = k;
     RunKeywordStep(SEMCHK_RECORD);
   }
   for (ND_Field* f = record->recFields; f && guard-- > 0; f = f->next) {
     if (isDropped(f)) continue;
-    Gsem_FldPtr = f;
-    if (!fullVerify(Gsem_FilePtr)) DSPChkKwAgaintFldPosEntry(Gsem_FilePtr, record, f);
+    scanRun.Gsem_FldPtr = f;
+    if (!fullVerify(scanRun.Gsem_FilePtr)) DSPChkKwAgaintFldPosEntry(scanRun.Gsem_FilePtr, record, f);
     ChkFieldKwds(f);
   }
   Rule507();
@@ -77,23 +77,23 @@ void ChkFieldKwds(ND_Field* field) {
   int guard = kWalkLimit;
   ND_Keyword* k = field->fieldKeywords;
   while (k && guard-- > 0) {
-    Gsem_KwdPtr = k;
+    scanRun.Gsem_KwdPtr = k;
     RunKeywordStep(SEMCHK_FIELD);
     // A rule may have replaced the keyword (a split list): go on from the
     // one it left current.
-    k = Gsem_KwdPtr ? Gsem_KwdPtr->next : nullptr;
+    k = scanRun.Gsem_KwdPtr ? scanRun.Gsem_KwdPtr->next : nullptr;
   }
 }
 
 void ChkHelpSpecs(ND_Record* record) {
   if (!record) return;
-  Gsem_RecdPtr = record;
+  scanRun.Gsem_RecdPtr = record;
   int guard = kWalkLimit;
   for (ND_Help* h = record->recHelps; h && guard-- > 0; h = h->next) {
     if (isDropped(h)) continue;
-    Gsem_HlpPtr = h;
+    scanRun.Gsem_HlpPtr = h;
     // A full verify takes the help areas from the HLPARA keywords it meets.
-    if (fullVerify(Gsem_FilePtr)) h->helpAreaKwd[0] = h->helpAreaKwd[1] = nullptr;
+    if (fullVerify(scanRun.Gsem_FilePtr)) h->helpAreaKwd[0] = h->helpAreaKwd[1] = nullptr;
     Rule308();
     ChkHelpKwds(h);
   }
@@ -103,16 +103,16 @@ void ChkHelpKwds(ND_Help* help) {
   if (!help) return;
   int guard = kWalkLimit;
   for (ND_Keyword* k = help->helpKeywords; k && guard-- > 0; k = k->next) {
-    Gsem_KwdPtr = k;
+    scanRun.Gsem_KwdPtr = k;
     RunKeywordStep(SEMCHK_HELP);
   }
   SetHlpType(help);
 }
 
 void ChkRecLayout(ND_Record* record) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!record || !file) return;
-  Gsem_RecdPtr = record;
+  scanRun.Gsem_RecdPtr = record;
   if (record->recType != REC_SFLMSG && record->recType != REC_USRDFN) {
     Rule403(record);
     const bool twoFields = record->recFields && record->recFields->next;
@@ -128,7 +128,7 @@ void ChkRecLayout(ND_Record* record) {
 }
 
 void FinishRecordChecks() {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   ND_Record* first = file->firstRecord;
   for (ND_Record* r = first; r; r = r->next)
@@ -157,34 +157,34 @@ void FinishRecordChecks() {
 
 void RemeasureRecord(ND_Record* record) {
   if (!record || isInError(record) || isDropped(record) || !needsLayoutFigures(record)) return;
-  ND_Record* savedRecord = Gsem_RecdPtr;
-  Gsem_RecdPtr = record;
+  ND_Record* savedRecord = scanRun.Gsem_RecdPtr;
+  scanRun.Gsem_RecdPtr = record;
   ClearLayoutFigures(record);
   if (record->recFields) Rule402();
   if (record->recType == REC_SFLMSG) {
-    ND_Keyword* savedKeyword = Gsem_KwdPtr;
+    ND_Keyword* savedKeyword = scanRun.Gsem_KwdPtr;
     for (ND_Keyword* k = record->recKeywords; k; k = k->next) {
       if (isDropped(k) || k->token != TK_SFLMSGRCD) continue;
-      Gsem_KwdPtr = k;
+      scanRun.Gsem_KwdPtr = k;
       InSflMsgRecheck = 1;
       Rule136();
       InSflMsgRecheck = 0;
     }
-    Gsem_KwdPtr = savedKeyword;
+    scanRun.Gsem_KwdPtr = savedKeyword;
   }
-  if (QueryKwd(record->recKeywords, TK_ASSUME) && Gsem_FilePtr) {
-    for (ND_Record* other = Gsem_FilePtr->firstRecord; other; other = other->next) {
+  if (QueryKwd(record->recKeywords, TK_ASSUME) && scanRun.Gsem_FilePtr) {
+    for (ND_Record* other = scanRun.Gsem_FilePtr->firstRecord; other; other = other->next) {
       if (other == record || !isUsable(other) || !QueryKwd(other->recKeywords, TK_ASSUME)) continue;
-      Gsem_RecdPtr = other;
+      scanRun.Gsem_RecdPtr = other;
       ClearLayoutFigures(other);
       if (other->recFields) Rule402();
     }
   }
-  Gsem_RecdPtr = savedRecord;
+  scanRun.Gsem_RecdPtr = savedRecord;
 }
 
 void ChkDupMouseBtn(ND_Record* record, int onlyThis) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   bool fileTable[kMouseEvents] = {};
   markMouseEvents(file->fileKeywords, fileTable);

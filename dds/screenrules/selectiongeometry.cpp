@@ -186,7 +186,7 @@ void CleanUpRectFlds(ND_Record* record) {
 }
 
 void CalcPulldownDim(ND_Record* record, int skipErrors) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!record || !file) return;
   for (int d = 0; d < 2; ++d) {
     long lastRow = 0, lastColumn = 0;

@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kSflNumberMaxDigits = 4;
 constexpr int16_t kNoLocation = -2;
 
-bool inSubfileControl() { return Gsem_RecdPtr && Gsem_RecdPtr->recType == REC_SFLCTL; }
+bool inSubfileControl() { return scanRun.Gsem_RecdPtr && scanRun.Gsem_RecdPtr->recType == REC_SFLCTL; }
 
 // The field holds a number: a blank data type becomes "S".
 void defaultToZoned(ND_Keyword* cur, ND_Field* field) {
@@ -26,9 +26,9 @@ void defaultToZoned(ND_Keyword* cur, ND_Field* field) {
 extern "C" {
 
 void Rule250(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
-  if (!cur || !field || fullVerify(Gsem_FilePtr)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  if (!cur || !field || fullVerify(scanRun.Gsem_FilePtr)) return;
   const bool decimalsRejected = field->decMark[1] == 'I';
   if (field->length > kSflNumberMaxDigits || (field->decimals != 0 && !decimalsRejected)) {
     reportOnKeyword(ddsmsg::kMsgSubfileNumberField, cur);
@@ -37,8 +37,8 @@ void Rule250(void) {
 }
 
 void Rule216(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field) return;
   if (!inSubfileControl()) {
     reportOnKeyword(ddsmsg::kMsgOnlyInSflctl, cur, "SFLRCDNBR");
@@ -52,9 +52,9 @@ void Rule216(void) {
 }
 
 void Rule223(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!cur || !field || !record) return;
   if (QueryKwd(fieldKeywords(), TK_SFLRCDNBR)) {
     reportOnKeyword(ddsmsg::kMsgRcdNbrWithRolVal, cur);
@@ -74,11 +74,11 @@ void Rule223(void) {
 }
 
 void Rule218(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!cur || !field || !record || QueryKwd(recordKeywords(), TK_SFLMSGRCD)) return;
-  const int primary = primaryIndex(Gsem_FilePtr);
+  const int primary = primaryIndex(scanRun.Gsem_FilePtr);
   if (field->row[primary] != kNoLocation || field->col[primary] != kNoLocation) {
     reportOnLocation(ddsmsg::kMsgNoLocationWithoutSflmsgrcd, field->linenum);
     softFlag(field);
@@ -89,8 +89,8 @@ void Rule218(void) {
 }
 
 void Rule227(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!cur || !field) return;
   const unsigned partner = cur->token == TK_SFLPGMQ ? TK_SFLMSGKEY : TK_SFLPGMQ;
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {

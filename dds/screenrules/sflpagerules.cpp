@@ -30,8 +30,8 @@ bool isSubfileKind(const ND_Record* r) { return r->recType == REC_SFL || r->recT
 // Control keywords (SFLCLR, SFLDSP, SFLPAG ...): only in a subfile-control
 // record.
 extern "C" void Rule143(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!k || !record || QueryKwd(record->recKeywords, TK_SFLCTL)) return;
   reportOnKeyword(ddsmsg::kMsgOnlyInSflctl, k, IString(keywordName(k->token)));
   if (k->condKind == COND_DSPSIZ)
@@ -43,8 +43,8 @@ extern "C" void Rule143(void) {
 
 // SFLRNA: needs SFLINZ; has no effect for a message subfile.
 extern "C" void Rule146(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!k || !record) return;
   if (!QueryKwd(record->recKeywords, TK_SFLINZ)) {
     reportOnKeyword(ddsmsg::kMsgNeedsSflinz, k, IString("SFLRNA"));
@@ -56,7 +56,7 @@ extern "C" void Rule146(void) {
 
 // SFLSIZ(&field): a five-digit zoned program-to-system field.
 extern "C" void Rule171(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   ND_Parm* p = k ? k->firstParm : nullptr;
   if (!p || !isUsable(p) || p->parmType != kParmFieldRef) return;
   const std::string name = refName(p);
@@ -67,8 +67,8 @@ extern "C" void Rule171(void) {
 
 // SFLCTL: the control record's lines stay clear of the subfile area.
 extern "C" void Rule147(void) {
-  ND_Record* control = Gsem_RecdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Record* control = scanRun.Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!control || !file || !isUsableOrKept(control) || control->recType != REC_SFLCTL) return;
   if (sflpag(control, 0) == 0 || sflsiz(control, 0) == 0) return;
   ND_Record* subfile = control->prev;
@@ -97,9 +97,9 @@ extern "C" void Rule147(void) {
 // SFLPAG: one page of subfile records fits below the first subfile line;
 // the primary page is taken over for a secondary size that has none.
 extern "C" void Rule145(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* control = Gsem_RecdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* control = scanRun.Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !control || !file) return;
   ND_Record* subfile = control->prev;
   if (!subfile || isInError(subfile) || !isSubfileKind(subfile)) return;
@@ -181,9 +181,9 @@ extern "C" void Rule145(void) {
 // SFLPAG against SFLSIZ of the same display size: the size is not less than
 // the page, and equals it when the subfile record has conditioned fields.
 extern "C" void Rule155(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* control = Gsem_RecdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* control = scanRun.Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !control || !file) return;
   if (k->firstParm && isInError(k->firstParm)) return;
   const int d = keywordSizeIndex(file, k);
@@ -202,7 +202,7 @@ extern "C" void Rule155(void) {
     softFlag(size);
     softFlag(control);
   }
-  if (raised && fullVerify(Gsem_FilePtr)) {
+  if (raised && fullVerify(scanRun.Gsem_FilePtr)) {
     // The size becomes the page; only a number is rewritten, never the text
     // of a field-name parameter.
     if (size->firstParm && ParmKindHoldsNumber(size->firstParm->parmType))

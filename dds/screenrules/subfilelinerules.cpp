@@ -38,9 +38,9 @@ extern "C" {
 
 // SFLLIN on a subfile-control record.
 void Rule137(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k) return;
 
   const int d = keywordSizeIndex(file, k);
@@ -84,9 +84,9 @@ void Rule137(void) {
 // SFLMSGRCD on a message-subfile record. While the record is being
 // remeasured (InSflMsgRecheck) only the stored values change.
 void Rule136(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k) return;
   const bool quiet = InSflMsgRecheck == 1;
   const int p = primaryIndex(file);

@@ -37,7 +37,7 @@ extern "C" {
 
 // The subfile record: followed by its control record, with a field to show.
 void Rule113(void) {
-  ND_Record* r = Gsem_RecdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
   if (!r || r->recType != REC_SFL) return;
 
   ND_Record* next = r->next;
@@ -65,8 +65,8 @@ void Rule113(void) {
 // The control record: after its subfile record, naming it, with the three
 // keywords every subfile needs.
 void Rule116(void) {
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!r || !k || r->recType != REC_SFLCTL) return;
 
   ND_Record* subfile = r->prev;
@@ -78,7 +78,7 @@ void Rule116(void) {
              p && !isInError(p) && std::strcmp(parmText(p), subfile->recName) != 0) {
     reportOnKeyword(ddsmsg::kMsgSflctlNeedsSubfile, k);
     softFlag(r);
-    if (fullVerify(Gsem_FilePtr)) repairSubfileName(p, subfile);
+    if (fullVerify(scanRun.Gsem_FilePtr)) repairSubfileName(p, subfile);
   }
 
   if (!QueryKwd(r->recKeywords, TK_SFLSIZ) || !QueryKwd(r->recKeywords, TK_SFLPAG) ||
@@ -92,8 +92,8 @@ void Rule116(void) {
 
 // A subfile keyword (SFLNXTCHG, SFLCSRPRG) in a record without SFL.
 void Rule104(void) {
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!r || !k || QueryKwd(r->recKeywords, TK_SFL)) return;
   reportOnKeyword(ddsmsg::kMsgNeedsSubfileRecord, k, keywordName(k->token));
   softFlagAndStop(k);
@@ -101,8 +101,8 @@ void Rule104(void) {
 
 // SFLINZ of a message subfile needs a field with SFLPGMQ.
 void Rule141(void) {
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!r || !k || !r->prev || r->prev->recType != REC_SFLMSG) return;
   for (ND_Field* f = r->recFields; f; f = f->next)
     if (!isDropped(f) && QueryKwd(f->fieldKeywords, TK_SFLPGMQ)) return;
@@ -112,8 +112,8 @@ void Rule141(void) {
 
 // Keywords that a subfile with conditioned fields cannot use.
 void Rule135(void) {
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!r || !k || !isUsable(k) || !isSubfileWithCondFields(r->prev)) return;
   reportOnKeyword(ddsmsg::kMsgSubfileHasCondFields, k, keywordName(k->token));
   softFlagAndStop(k);
@@ -121,13 +121,13 @@ void Rule135(void) {
 
 // SFLSIZ against SFLPAG of the same display size.
 void Rule120(void) {
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!r || !k) return;
   ND_Parm* p = k->firstParm;
   if (!p || isInError(p)) return;
 
-  const int d = keywordSizeIndex(Gsem_FilePtr, k);
+  const int d = keywordSizeIndex(scanRun.Gsem_FilePtr, k);
   const uint16_t page = r->dszInfo[d];
   const uint16_t size = r->dszInfo[2 + d];
   bool sizeRaised = false;
@@ -141,7 +141,7 @@ void Rule120(void) {
     softFlagAndStop(k);
     softFlag(r);
   }
-  if (sizeRaised && fullVerify(Gsem_FilePtr)) {
+  if (sizeRaised && fullVerify(scanRun.Gsem_FilePtr)) {
     // The size becomes the page. A size given by a field ("&name") keeps its
     // text: only a number is overwritten.
     if (ParmKindHoldsNumber(p->parmType)) p->parmValue.num16 = static_cast<int16_t>(page);
@@ -151,9 +151,9 @@ void Rule120(void) {
 
 // SFLDROP and SFLFOLD: the same key for both, a subfile that can fold.
 void Rule132(void) {
-  ND_File* file = Gsem_FilePtr;
-  ND_Record* r = Gsem_RecdPtr;
-  ND_Keyword* k = Gsem_KwdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
+  ND_Record* r = scanRun.Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
   if (!file || !r || !k) return;
   const int p = primaryIndex(file);
   const int o = otherIndex(file);

@@ -44,10 +44,10 @@ int queueLength(const ND_Keyword* sflpgmq) {
 // ALIAS: no field of the record is named like the alias, and no other field
 // has the same alias.
 extern "C" void Rule200(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
-  ND_Record* record = Gsem_RecdPtr;
-  if (!k || !field || !record || levelGuardHolds(Gsem_FilePtr, 30)) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
+  if (!k || !field || !record || levelGuardHolds(scanRun.Gsem_FilePtr, 30)) return;
   ND_Parm* p = k->firstParm;
   const char* alias = aliasOf(k);
   if (p && alias && *alias) {
@@ -60,7 +60,7 @@ extern "C" void Rule200(void) {
       if (!exempt(later) && !exempt(field)) {
         recrules::reportAtName(ddsmsg::kMsgDuplicateField, later);
         softFlag(later);
-        if (!databaseFile(Gsem_FilePtr)) softFlag(record);
+        if (!databaseFile(scanRun.Gsem_FilePtr)) softFlag(record);
       }
     }
   }
@@ -83,10 +83,10 @@ extern "C" void Rule200(void) {
 // SFLPGMQ, SFLRCDNBR, SFLROLVAL, SFLSCROLL (and NOCCSID): each later field
 // with the same keyword is reported from the first field's row.
 extern "C" void Rule209(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
-  ND_Record* record = Gsem_RecdPtr;
-  if (!k || !field || levelGuardHolds(Gsem_FilePtr, 30)) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
+  if (!k || !field || levelGuardHolds(scanRun.Gsem_FilePtr, 30)) return;
   unsigned long message = 0;
   switch (k->token) {
     case TK_SFLPGMQ: message = ddsmsg::kMsgSflpgmqTwiceOrNoSflinz; break;
@@ -112,9 +112,9 @@ extern "C" void Rule209(void) {
 // the same queue length and that has SFLINZ; elsewhere only in a message
 // subfile record, on a field without a location.
 extern "C" void Rule206(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!k || !field || !record) return;
   if (record->recType == REC_SFLCTL) {
     ND_Record* subfile = record->prev;
@@ -146,7 +146,7 @@ extern "C" void Rule206(void) {
     return;
   }
   if (QueryKwd(record->recKeywords, TK_SFLMSGRCD)) return;
-  const int p = primaryIndex(Gsem_FilePtr);
+  const int p = primaryIndex(scanRun.Gsem_FilePtr);
   if (field->row[p] != -2 || field->col[p] != -2) {
     reportOnLocation(ddsmsg::kMsgNoLocationWithoutSflmsgrcd, field->linenum);
     softFlag(field);

@@ -27,8 +27,8 @@ bool refusedWithIgcAltTyp(unsigned id) {
 extern "C" {
 
 void Rule217(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   if ((cur->token == TK_CMP || isCompFamily(cur->token)) && cur->firstParm && isUsable(cur) &&
       compOperator(cur) == 0)
     ChkValuesCheckModulus();
@@ -38,8 +38,8 @@ void Rule217(void) {
 }
 
 void Rule244(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20) || !isUsable(cur)) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr || levelGuardHolds(scanRun.Gsem_FilePtr, 20) || !isUsable(cur)) return;
   if (ND_Keyword* r = QueryMultiKwds(fieldKeywords(), 3, TK_RANGE, TK_PF_RANGE, TK_LF_RANGE)) {
     if (!isOutOfChain(r)) reportOnKeyword(ddsmsg::kMsgValueCheckWithComp, r, "RANGE");
     softFlag(r);
@@ -51,8 +51,8 @@ void Rule244(void) {
 }
 
 void Rule242(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   const unsigned long fillMessage = checkWithValue(TK_VAL_M10F)   ? ddsmsg::kMsgWithCheckM10F
                                     : checkWithValue(TK_VAL_M11F) ? ddsmsg::kMsgWithCheckM11F
                                                                   : 0;
@@ -67,7 +67,7 @@ void Rule242(void) {
 }
 
 void Rule247(void) {
-  if (!Gsem_KwdPtr || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
+  if (!scanRun.Gsem_KwdPtr || !scanRun.Gsem_FldPtr || levelGuardHolds(scanRun.Gsem_FilePtr, 20)) return;
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (!isUsable(k)) continue;
     if (refusedWithIgcAltTyp(k->token)) {
@@ -80,8 +80,8 @@ void Rule247(void) {
 }
 
 void Rule248(void) {
-  ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* cur = scanRun.Gsem_KwdPtr;
+  if (!cur || !scanRun.Gsem_FldPtr) return;
   ND_Keyword* igc = QueryKwd(fieldKeywords(), TK_IGCALTTYP);
   if (!igc) return;
   reportOnKeyword(ddsmsg::kMsgIgcAltTypConflict, cur, keywordName(cur->token));

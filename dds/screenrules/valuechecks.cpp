@@ -184,7 +184,7 @@ unsigned ChkMapValParm(ND_Parm* value) {
   if (value->parmType == PAR_SPECIAL_VALUE) {
     message = value->parmValue.token == TK_STAR_BLANK || value->parmValue.token == TK_STAR_CUR ? 0 : ddsmsg::kMsgDateValueRange;
   } else if (value->parmType == PAR_CHAR_LITERAL) {
-    const std::string pattern = patternOf(Gsem_FldPtr);
+    const std::string pattern = patternOf(scanRun.Gsem_FldPtr);
     message = pattern.empty() ? 0 : ChkDateTimeValue(withoutQuotes(value->parmValue.text), pattern);
   }
   if (message != 0) {
@@ -198,9 +198,9 @@ unsigned ChkMapValParm(ND_Parm* value) {
 // pattern the field shows. The field's text is built for the check when it
 // has none, and removed again afterwards.
 void Rule269(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !field || (k->token != TK_DFT && k->token != TK_DFTVAL)) return;
   if (hasFlag(k, ND_CHAIN_END | ND_IN_ERROR) || (field->constMarks & FMK_CONSTANT)) return;
   if (field->fieldKind != FT_DATE && field->fieldKind != FT_TIME && field->fieldKind != FT_TIMESTAMP) return;

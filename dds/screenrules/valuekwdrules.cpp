@@ -54,7 +54,7 @@ bool sourceFetchesTexts() {
 }  // namespace
 
 extern "C" void ChkValuesCheckModulus(void) {
-  ND_Keyword* current = Gsem_KwdPtr;
+  ND_Keyword* current = scanRun.Gsem_KwdPtr;
   if (!current) return;
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (!isCheckFamily(k->token) || !isUsable(k)) continue;
@@ -69,33 +69,33 @@ extern "C" void ChkValuesCheckModulus(void) {
 
 // MSGID: a value keyword of the field other than MSGID loses.
 extern "C" void Rule201(void) {
-  if (!Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
+  if (!scanRun.Gsem_FldPtr || levelGuardHolds(scanRun.Gsem_FilePtr, 20)) return;
   reportEachOf({TK_DFT, TK_DFTVAL, TK_FLTFIXDEC, TK_FLTPCN}, ddsmsg::kMsgNotWithMsgid, false);
 }
 
 // MSGCON: not with DFT; the message text is fetched during a full verify;
 // DATE, TIME, EDTCDE, SYSNAME, USER and EDTWRD lose against it.
 extern "C" void Rule202(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
   if (!k || !field) return;
   if (fieldHas(TK_DFT)) {
     reportOnKeyword(ddsmsg::kMsgWithDft, k, IString("MSGCON"));
     hardFlagAndStop(k);
     return;
   }
-  if (InterSemChk == 0 && sourceFetchesTexts() && !GetMsgConstant(Gsem_FilePtr, k, field)) {
+  if (scanRun.InterSemChk == 0 && sourceFetchesTexts() && !GetMsgConstant(scanRun.Gsem_FilePtr, k, field)) {
     softFlag(k);
     softFlag(field);
-    if (Gsem_RecdPtr) softFlag(Gsem_RecdPtr);
+    if (scanRun.Gsem_RecdPtr) softFlag(scanRun.Gsem_RecdPtr);
   }
   reportEachOf({TK_DATE, TK_TIME, TK_EDTCDE, TK_SYSNAME, TK_USER, TK_EDTWRD}, ddsmsg::kMsgWithMsgcon, true);
 }
 
 // MSGID: every MSGID but the last must be conditioned, the last one not.
 extern "C" void Rule203(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_FldPtr) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!k || !scanRun.Gsem_FldPtr) return;
   const bool later = QueryKwd(k->next, TK_MSGID) != nullptr;
   const bool conditioned = k->condKind == COND_INDICATORS;
   if (later && !conditioned) {
@@ -104,15 +104,15 @@ extern "C" void Rule203(void) {
   } else if (!later && conditioned) {
     reportAt(ddsmsg::kMsgLastMsgidConditioned, kCondColumn, kCondWidth, k->linenum);
     softFlag(k);
-    softFlag(Gsem_FldPtr);
+    softFlag(scanRun.Gsem_FldPtr);
   }
 }
 
 // VALUES and RANGE exclude each other, and a value list excludes the
 // modulus and name checks of CHECK.
 extern "C" void Rule204(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_FldPtr || !isUsable(k)) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!k || !scanRun.Gsem_FldPtr || !isUsable(k)) return;
   if (isRangeFamily(k->token)) {
     ND_Keyword* values = QueryMultiKwds(fieldKeywords(), 3, TK_VALUES, TK_PF_VALUES, TK_LF_VALUES);
     if (values) {
@@ -139,8 +139,8 @@ extern "C" void Rule204(void) {
 
 // DFTVAL: not with MSGID; DFT, EDTCDE and EDTWRD lose against it.
 extern "C" void Rule205(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!k || !scanRun.Gsem_FldPtr || levelGuardHolds(scanRun.Gsem_FilePtr, 20)) return;
   if (fieldHas(TK_MSGID)) {
     reportOnKeyword(ddsmsg::kMsgNotWithMsgid, k, IString("DFTVAL"));
     softFlagAndStop(k);
@@ -151,16 +151,16 @@ extern "C" void Rule205(void) {
 
 // DUP: not with CHRID.
 extern "C" void Rule207(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_FldPtr || !fieldHas(TK_CHRID)) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!k || !scanRun.Gsem_FldPtr || !fieldHas(TK_CHRID)) return;
   reportOnKeyword(ddsmsg::kMsgWithChrid, k, IString("DUP"));
   softFlagAndStop(k);
 }
 
 // CHGINPDFT(MF): blank or zero fill of CHECK or AUTO loses.
 extern "C" void Rule208(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20) || !sysParmOf(k, TK_VAL_MF)) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!k || !scanRun.Gsem_FldPtr || levelGuardHolds(scanRun.Gsem_FilePtr, 20) || !sysParmOf(k, TK_VAL_MF)) return;
   for (ND_Keyword* c = fieldKeywords(); c; c = c->next) {
     if (!isUsable(c) || (c->token != TK_CHECK && c->token != TK_AUTO)) continue;
     ND_Parm* fill = nullptr;
@@ -176,9 +176,9 @@ extern "C" void Rule208(void) {
 // DFT: not with MSGID or DFTVAL; DATE, MSGCON, TIME, SYSNAME, USER, EDTCDE
 // and EDTWRD lose against it.
 extern "C" void Rule210(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Field* field = Gsem_FldPtr;
-  if (!k || !field || levelGuardHolds(Gsem_FilePtr, 30)) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Field* field = scanRun.Gsem_FldPtr;
+  if (!k || !field || levelGuardHolds(scanRun.Gsem_FilePtr, 30)) return;
   // MSGID goes before DFTVAL wherever each stands: both looked for in one walk.
   bool msgid = false, dftval = false;
   for (ND_Keyword* c = fieldKeywords(); c && !msgid; c = c->next) {
@@ -217,8 +217,8 @@ extern "C" void Rule210(void) {
 
 // FLTFIXDEC, FLTPCN: not with MSGID.
 extern "C" void Rule211(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_FldPtr || !fieldHas(TK_MSGID)) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!k || !scanRun.Gsem_FldPtr || !fieldHas(TK_MSGID)) return;
   if (!isOutOfChain(k)) reportOnKeyword(ddsmsg::kMsgNotWithMsgid, k, IString(keywordName(k->token)));
   softFlag(k);
 }

@@ -127,9 +127,9 @@ extern "C" ND_Record* FindWdwRecord(ND_File* file, const char* name, uint16_t in
 // WINDOW: once per display size, a reference to a record with a window, and
 // a size and place that fit the display.
 extern "C" void Rule165(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
-  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !record || !file) return;
   const int d = keywordSizeIndex(file, k);
   int rows = file->dspSizes[d].rows;
@@ -184,8 +184,8 @@ extern "C" void Rule165(void) {
 
 // RMVWDW, USRRSTDSP: only in a window record.
 extern "C" void Rule166(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_RecdPtr || windowRecord(Gsem_RecdPtr)) return;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  if (!k || !scanRun.Gsem_RecdPtr || windowRecord(scanRun.Gsem_RecdPtr)) return;
   reportOnKeyword(ddsmsg::kMsgNeedsWindowRecord, k, IString(keywordName(k->token)));
   softFlagAndStop(k);
 }
@@ -193,12 +193,12 @@ extern "C" void Rule166(void) {
 // WDWBORDER, WDWTITLE: a window taken from another record keeps that
 // record's border and title (a warning).
 extern "C" void Rule167(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!k || !record || !windowRecord(record)) return;
   for (int i = 0; i < 2; ++i) {
     const _wdw_info_& w = record->recWindow[i];
-    if (!sizeDefined(Gsem_FilePtr, i) || !defined(w) || (w.wdwFlags & WDW_POSITIONED)) continue;
+    if (!sizeDefined(scanRun.Gsem_FilePtr, i) || !defined(w) || (w.wdwFlags & WDW_POSITIONED)) continue;
     reportOnKeyword(ddsmsg::kMsgWindowFromOtherRecord, k);
     ddscheck::markKept(k);
     return;
@@ -208,10 +208,10 @@ extern "C" void Rule167(void) {
 // WDWTITLE: needs the record's own window; the title text or title field
 // must fit its width.
 extern "C" void Rule170(void) {
-  ND_Keyword* k = Gsem_KwdPtr;
-  ND_Record* record = Gsem_RecdPtr;
+  ND_Keyword* k = scanRun.Gsem_KwdPtr;
+  ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!k || !record) return;
-  const _wdw_info_& w = record->recWindow[primaryIndex(Gsem_FilePtr)];
+  const _wdw_info_& w = record->recWindow[primaryIndex(scanRun.Gsem_FilePtr)];
   if (!ownWindow(w)) {
     reportOnKeyword(ddsmsg::kMsgTitleNeedsOwnWindow, k);
     softFlag(k);

@@ -250,9 +250,9 @@ bool GroupReader::readLiteral(ND_Parm* group, size_t index, const char* groupNam
     ND_Parm* sub = newSub(group, field, subColumn, 0);
     group->subParms = sub;
     if (sub) {
-      std::memcpy(KeywdData, field.data(), field.size());
-      KeywdData[field.size()] = 0;
-      LenKeywdData = static_cast<int>(field.size());
+      std::memcpy(scanRun.KeywdData, field.data(), field.size());
+      scanRun.KeywdData[field.size()] = 0;
+      scanRun.LenKeywdData = static_cast<int>(field.size());
       const unsigned rc = ParValidate(68, &sub, subColumn, 0, NAME_PAR);
       if (rc) {
         hardFlag(group);
@@ -323,9 +323,9 @@ bool GroupReader::takeApart(ND_Parm* group, int firstValueColumn) {
   if (group->parmValue.text) nd_free(group->parmValue.text);
   group->parmValue.text = nullptr;
   group->parmTextLength = 0;
-  std::memcpy(KeywdData, groupName.data(), groupName.size());
-  KeywdData[groupName.size()] = 0;
-  LenKeywdData = static_cast<int>(groupName.size());
+  std::memcpy(scanRun.KeywdData, groupName.data(), groupName.size());
+  scanRun.KeywdData[groupName.size()] = 0;
+  scanRun.LenKeywdData = static_cast<int>(groupName.size());
   ParValidate(PAR_SPECIAL_VALUE, &group, group->column, found->token, NAME_PAR);
 
   switch (found->token) {
@@ -346,13 +346,13 @@ extern "C" {
 int HandleAttrKwds(ND_Keyword* keyword, keyword_table* entry) {
   GroupLayout layout{};
   if (!keyword || !entry || !layoutOf(keyword->token, &layout)) return ddsmsg::kMsgParameterMissing;
-  const int savedPass1 = Pass1;
+  const int savedPass1 = scanRun.Pass1;
   struct RestorePass1 {
     int value;
-    ~RestorePass1() { Pass1 = value; }
+    ~RestorePass1() { scanRun.Pass1 = value; }
   } restore{savedPass1};
-  Pass1 = 0;
-  ParCnt = 0;
+  scanRun.Pass1 = 0;
+  scanRun.ParCnt = 0;
   Value v;
   if (const int rc = openList(v, false)) return rc;
 
@@ -361,43 +361,43 @@ int HandleAttrKwds(ND_Keyword* keyword, keyword_table* entry) {
   const int firstValueColumn = v.pos;
   bool familyGiven[3] = {false, false, false};
   int result = 0;
-  for (int guard = 0; !listEnded() && ParCnt < entry->maxParms && guard < KEYWD_DATA_SIZE; ++guard) {
+  for (int guard = 0; !listEnded() && scanRun.ParCnt < entry->maxParms && guard < KEYWD_DATA_SIZE; ++guard) {
     const int family = optionFamily();
     if (family >= 0) {
-      const par_table* option = Schpmtab(KeywdData, layout.table);
+      const par_table* option = Schpmtab(scanRun.KeywdData, layout.table);
       if (!option || familyGiven[family]) {
         report(ddsmsg::kMsgValueNotAllowed, v.pos);
         result = kReported;
       } else {
-        Pass1 = 1;
+        scanRun.Pass1 = 1;
         const unsigned rc = store(PAR_SPECIAL_VALUE, slot, v, option->token);
-        Pass1 = 0;
+        scanRun.Pass1 = 0;
         if (rc) {
           report(rc, v.pos);
           result = kReported;
         } else {
           familyGiven[family] = true;
-          ++ParCnt;
+          ++scanRun.ParCnt;
         }
       }
     } else {
-      ErrInKwParm = 0;
-      ND_Parm* raw = CrtParm(PAR_VALUE_LITERAL, LenKeywdData, static_cast<int16_t>(v.pos), LineNum);
+      scanRun.ErrInKwParm = 0;
+      ND_Parm* raw = CrtParm(PAR_VALUE_LITERAL, scanRun.LenKeywdData, static_cast<int16_t>(v.pos), scanRun.LineNum);
       if (!raw) return kStatementEnded;
-      std::memcpy(raw->parmValue.text, KeywdData, static_cast<size_t>(LenKeywdData));
-      raw->parmValue.text[LenKeywdData] = 0;
+      std::memcpy(raw->parmValue.text, scanRun.KeywdData, static_cast<size_t>(scanRun.LenKeywdData));
+      raw->parmValue.text[scanRun.LenKeywdData] = 0;
       raw->parmForm = v.kind;
       *slot = raw;
       slot = &raw->next;
-      ++ParCnt;
+      ++scanRun.ParCnt;
     }
     // A value beyond the maximum is left for the count check.
-    if (ParCnt >= entry->maxParms) break;
+    if (scanRun.ParCnt >= entry->maxParms) break;
     if (readValue(v)) return kStatementEnded;
   }
 
   // Phase 2: every group node is taken apart.
-  int goodGroups = ParCnt;
+  int goodGroups = scanRun.ParCnt;
   GroupReader reader(keyword, layout);
   for (ND_Parm* p = keyword->firstParm; p; p = p->next) {
     if (p->parmType == PAR_SPECIAL_VALUE) continue;
@@ -406,7 +406,7 @@ int HandleAttrKwds(ND_Keyword* keyword, keyword_table* entry) {
       result = kReported;
     }
   }
-  if (goodGroups <= 0 && ParCnt > 0) ErrInKwParm = 1;
+  if (goodGroups <= 0 && scanRun.ParCnt > 0) scanRun.ErrInKwParm = 1;
   return result;
 }
 

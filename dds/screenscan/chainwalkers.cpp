@@ -25,14 +25,40 @@ void* QryNxt(void* node) {
 }
 
 void MakeVisible(void) {
-  void* const addresses[SCAN_VISIBLE_COUNT] = {
-      &OpenBracePresent, &EndOfStatement, &ErrInKwParm, &Pass1, &SpecType,
-      &NotPellixPhyFileKwd, &KwDropErrIssued, KeywdData, &ParCnt, &ParmPos,
-      &ParType, &LenKeywdData, &ChrInStatementCnt, &ChrFolwAposPos, &DelimeterPos,
-      &FileNamePos, &PosLastChrInStatment, LineNum, FileNameLineNum,
-      LineNumLastChrInStatement, LNumChrFolwAposPos, &FilePtrDfsn, &CurRecPtr,
-      &CurHelpPtr, &CurFldPtr, &CurKeyPtr, &CurKeywd, &CurIndPtr, &CurSOPtr,
-      &CurJoinPtr, &Gsem_FilePtr, &Gsem_RecdPtr, &Gsem_FldPtr, &SrIdx};
+  void* const addresses[SCAN_VISIBLE_COUNT] = {&scanRun.OpenBracePresent,
+                                               &scanRun.EndOfStatement,
+                                               &scanRun.ErrInKwParm,
+                                               &scanRun.Pass1,
+                                               &scanRun.SpecType,
+                                               &scanRun.NotPellixPhyFileKwd,
+                                               &scanRun.KwDropErrIssued,
+                                               scanRun.KeywdData,
+                                               &scanRun.ParCnt,
+                                               &scanRun.ParmPos,
+                                               &scanRun.ParType,
+                                               &scanRun.LenKeywdData,
+                                               &scanRun.ChrInStatementCnt,
+                                               &scanRun.ChrFolwAposPos,
+                                               &scanRun.DelimeterPos,
+                                               &scanRun.FileNamePos,
+                                               &scanRun.PosLastChrInStatment,
+                                               scanRun.LineNum,
+                                               scanRun.FileNameLineNum,
+                                               scanRun.LineNumLastChrInStatement,
+                                               scanRun.LNumChrFolwAposPos,
+                                               &scanRun.FilePtrDfsn,
+                                               &scanRun.CurRecPtr,
+                                               &scanRun.CurHelpPtr,
+                                               &scanRun.CurFldPtr,
+                                               &scanRun.CurKeyPtr,
+                                               &scanRun.CurKeywd,
+                                               &scanRun.CurIndPtr,
+                                               &scanRun.CurSOPtr,
+                                               &scanRun.CurJoinPtr,
+                                               &scanRun.Gsem_FilePtr,
+                                               &scanRun.Gsem_RecdPtr,
+                                               &scanRun.Gsem_FldPtr,
+                                               &scanRun.SrIdx};
   for (int i = 0; i < SCAN_VISIBLE_COUNT; ++i) VisibleScanState[i] = addresses[i];
 }
 

@@ -18,7 +18,7 @@ int storeChoiceNumber(ND_Parm**& slot, const Value& v, int id) {
   const unsigned rc = store(87, slot, v, id);
   if (!rc) return 0;
   if (rc == ddsmsg::kMsgChoiceNumberRange)
-    report(rc, v.pos, nullptr, IString(std::string(KeywdData, static_cast<size_t>(LenKeywdData))));
+    report(rc, v.pos, nullptr, IString(std::string(scanRun.KeywdData, static_cast<size_t>(scanRun.LenKeywdData))));
   else
     report(rc, v.pos);
   return kReported;
@@ -33,7 +33,7 @@ par_type choiceTextKind() { return startsWith('&') ? 68 : PAR_CHAR_LITERAL; }
 int storeClearingError(par_type kind, ND_Parm**& slot, const Value& v) {
   const unsigned rc = store(kind, slot, v, 0);
   if (!rc) {
-    ErrInKwParm = 0;
+    scanRun.ErrInKwParm = 0;
     return 0;
   }
   report(rc, v.pos);
@@ -43,16 +43,16 @@ int storeClearingError(par_type kind, ND_Parm**& slot, const Value& v) {
 // Reads a value that must be there: 0, or the handler's 7498.
 int readRequired(Value& v, bool qualified = false) {
   if (readValue(v, qualified) || listEnded()) return ddsmsg::kMsgParameterMissing;
-  ++ParCnt;
+  ++scanRun.ParCnt;
   return 0;
 }
 
 // Puts `text` into the reader's buffer, as the value to validate.
 void setValueText(const std::string& text) {
   const size_t n = text.size() < KEYWD_DATA_SIZE - 1 ? text.size() : KEYWD_DATA_SIZE - 1;
-  std::memcpy(KeywdData, text.data(), n);
-  KeywdData[n] = 0;
-  LenKeywdData = static_cast<int>(n);
+  std::memcpy(scanRun.KeywdData, text.data(), n);
+  scanRun.KeywdData[n] = 0;
+  scanRun.LenKeywdData = static_cast<int>(n);
 }
 
 // A group (*NUMCOL n), (*NUMROW n) or (*GUTTER n) of a selection field: the
@@ -60,7 +60,7 @@ void setValueText(const std::string& text) {
 // report at `column`.
 unsigned readSelectionGroup(ND_Parm**& slot, const Value& v, const keyword_table* entry,
                             int* reportColumn) {
-  std::string text(KeywdData, static_cast<size_t>(LenKeywdData));
+  std::string text(scanRun.KeywdData, static_cast<size_t>(scanRun.LenKeywdData));
   if (!text.empty() && text.back() == ')') text.pop_back();
   size_t i = 1;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -96,7 +96,7 @@ unsigned readSelectionGroup(ND_Parm**& slot, const Value& v, const keyword_table
     hardFlag(groupNode);
     return rc;
   }
-  ++ParCnt;
+  ++scanRun.ParCnt;
   if (groupNode && numberNode) {
     // The number hangs below its group.
     groupNode->subParms = numberNode;
@@ -113,27 +113,27 @@ extern "C" {
 
 int HandleSelectionFld(ND_Keyword* keyword, keyword_table* entry) {
   if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
-  if (!OpenBracePresent) return entry->minParms == 0 ? 0 : ddsmsg::kMsgParameterMissing;
-  ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return entry->minParms == 0 ? 0 : ddsmsg::kMsgParameterMissing;
+  scanRun.ParCnt = 0;
   Value v;
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = chainEnd(&keyword->firstParm);
   int result = 0;
-  for (int guard = 0; !listEnded() && ParCnt < entry->maxParms && guard < KEYWD_DATA_SIZE; ++guard) {
+  for (int guard = 0; !listEnded() && scanRun.ParCnt < entry->maxParms && guard < KEYWD_DATA_SIZE; ++guard) {
     unsigned number = 0;
     int column = v.pos;
     if (startsWith('*')) {
-      if (const par_table* option = Schpmtab(KeywdData, entry->parms)) {
+      if (const par_table* option = Schpmtab(scanRun.KeywdData, entry->parms)) {
         number = store(PAR_SPECIAL_VALUE, slot, v, option->token);
-        if (!number) ++ParCnt;
+        if (!number) ++scanRun.ParCnt;
       } else {
         number = ddsmsg::kMsgValueNotAllowed;
       }
     } else if (startsWith('(')) {
       number = readSelectionGroup(slot, v, entry, &column);
     } else {
-      ++ParCnt;
+      ++scanRun.ParCnt;
       number = ddsmsg::kMsgValueNotAllowed;
     }
     if (number) {
@@ -141,16 +141,16 @@ int HandleSelectionFld(ND_Keyword* keyword, keyword_table* entry) {
       result = kReported;
     }
     // A value beyond the maximum is left for the count check.
-    if (ParCnt >= entry->maxParms) break;
+    if (scanRun.ParCnt >= entry->maxParms) break;
     if (readValue(v)) return result ? result : kStatementEnded;
   }
   return result;
 }
 
 int HandleChoices(ND_Parm** slot, keyword_table* entry) {
-  ErrInKwParm = 1;
-  if (!entry || !OpenBracePresent) return ddsmsg::kMsgParameterMissing;
-  ParCnt = 0;
+  scanRun.ErrInKwParm = 1;
+  if (!entry || !scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  scanRun.ParCnt = 0;
   Value v;
   if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   int result = storeChoiceNumber(slot, v, entry->token);
@@ -159,8 +159,8 @@ int HandleChoices(ND_Parm** slot, keyword_table* entry) {
   for (int guard = 0; guard < KEYWD_DATA_SIZE; ++guard) {
     if (readValue(v)) return result;
     if (listEnded()) break;
-    ++ParCnt;
-    const par_table* value = Schpmtab(KeywdData, entry->parms);
+    ++scanRun.ParCnt;
+    const par_table* value = Schpmtab(scanRun.KeywdData, entry->parms);
     if (!value) {
       report(ddsmsg::kMsgValueNotAllowed, v.pos);
       result = kReported;
@@ -175,9 +175,9 @@ int HandleChoices(ND_Parm** slot, keyword_table* entry) {
 int HandleCHCCTLorSFLCHCCTL(ND_Keyword* keyword, keyword_table* entry) {
   if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
   const bool chcctl = entry->token == TK_CHCCTL;
-  if (chcctl) ErrInKwParm = 1;
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
-  ParCnt = 0;
+  if (chcctl) scanRun.ErrInKwParm = 1;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  scanRun.ParCnt = 0;
   Value v;
   if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = chainEnd(&keyword->firstParm);
@@ -187,7 +187,7 @@ int HandleCHCCTLorSFLCHCCTL(ND_Keyword* keyword, keyword_table* entry) {
     if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
     if (storeClearingError(68, slot, v)) result = kReported;
     if (readValue(v) || listEnded()) return result;
-    ++ParCnt;
+    ++scanRun.ParCnt;
   }
   ND_Parm* identifier = nullptr;
   if (storeOrReport(startsWith('&') ? 68 : 19, slot, v, 0, &identifier)) return kReported;
@@ -198,7 +198,7 @@ int HandleCHCCTLorSFLCHCCTL(ND_Keyword* keyword, keyword_table* entry) {
     report(ddsmsg::kMsgNoMessageFile, identifierColumn);
     return kReported;
   }
-  ++ParCnt;
+  ++scanRun.ParCnt;
   if (storeOrReport(33, slot, v, 0)) {
     hardFlag(identifier);
     result = kReported;
@@ -207,9 +207,9 @@ int HandleCHCCTLorSFLCHCCTL(ND_Keyword* keyword, keyword_table* entry) {
 }
 
 int HandleMNUBARCHC(ND_Parm** slot, keyword_table* entry) {
-  ErrInKwParm = 1;
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
-  ParCnt = 0;
+  scanRun.ErrInKwParm = 1;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  scanRun.ParCnt = 0;
   Value v;
   if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   int result = storeChoiceNumber(slot, v, TK_MNUBARCHC);
@@ -220,7 +220,7 @@ int HandleMNUBARCHC(ND_Parm** slot, keyword_table* entry) {
   (void)entry;
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) return result;
-  ++ParCnt;
+  ++scanRun.ParCnt;
   if (storeOrReport(68, slot, v, 0)) result = kReported;
   return result;
 }
@@ -229,8 +229,8 @@ int HandleMNUBARDSP(ND_Parm** slot, keyword_table* entry) {
   if (!entry) return ddsmsg::kMsgParameterMissing;
   entry->minParms = 0;
   entry->maxParms = 3;
-  if (!OpenBracePresent) return 0;
-  ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return 0;
+  scanRun.ParCnt = 0;
   Value v;
   if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   if (startsWith('&')) {
@@ -243,10 +243,10 @@ int HandleMNUBARDSP(ND_Parm** slot, keyword_table* entry) {
   if (storeOrReport(68, slot, v, 0)) result = kReported;
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) return result;
-  ++ParCnt;
+  ++scanRun.ParCnt;
   if (storeOrReport(68, slot, v, 0)) {
     result = kReported;
-    ErrInKwParm = 0;
+    scanRun.ErrInKwParm = 0;
   }
   return result;
 }

@@ -45,7 +45,7 @@ constexpr int kMaxText = 102;
 
 // The length of text up to limit; the current line's is measured once a line.
 inline int lengthWithin(const char* text, int limit) {
-  if (text == TmpSrcRec) return CurrentTextLength(text);
+  if (text == scanRun.TmpSrcRec) return CurrentTextLength(text);
   return static_cast<int>(strnlen(text, static_cast<size_t>(limit)));
 }
 

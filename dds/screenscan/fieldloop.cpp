@@ -16,17 +16,17 @@ constexpr int kModeReadingOptions = 3;
 enum class StatementKind { EndOfSource, Named, Constant, SecondaryLocation };
 
 StatementKind classify() {
-  if (!blank(TmpSrcRec, kColAndOr, 10) && at(TmpSrcRec, kColCond) != '*' && !CurIndPtr) {
+  if (!blank(scanRun.TmpSrcRec, kColAndOr, 10) && at(scanRun.TmpSrcRec, kColCond) != '*' && !scanRun.CurIndPtr) {
     int error = 0;
     int more = 0;
-    CurIndPtr = ScanInd(&SrcPtr, &error, &more);
-    TmpSrcRec = SrcPtr ? SrcPtr->text : nullptr;
-    if (!SrcPtr) return StatementKind::EndOfSource;
+    scanRun.CurIndPtr = ScanInd(&scanRun.SrcPtr, &error, &more);
+    scanRun.TmpSrcRec = scanRun.SrcPtr ? scanRun.SrcPtr->text : nullptr;
+    if (!scanRun.SrcPtr) return StatementKind::EndOfSource;
   }
-  const bool starred = at(TmpSrcRec, kColCond) == '*';
-  if (blank(TmpSrcRec, kColName, 10) && (!blank(TmpSrcRec, kColLine, 6) || starred))
+  const bool starred = at(scanRun.TmpSrcRec, kColCond) == '*';
+  if (blank(scanRun.TmpSrcRec, kColName, 10) && (!blank(scanRun.TmpSrcRec, kColLine, 6) || starred))
     return starred ? StatementKind::SecondaryLocation : StatementKind::Constant;
-  if (starred) report(ddsmsg::kMsgDspsizCondNotAllowed, kColCond, 8, SrcPtr->lineNumber);
+  if (starred) report(ddsmsg::kMsgDspsizCondNotAllowed, kColCond, 8, scanRun.SrcPtr->lineNumber);
   return StatementKind::Named;
 }
 
@@ -34,12 +34,12 @@ StatementKind classify() {
 ND_Field* startField() {
   auto* field = newNode<ND_Field>(NT_FIELD);
   *gScan.fieldLink = field;
-  field->prev = CurFldPtr;
-  CurFldPtr = field;
-  field->fieldRecord = CurRecPtr;
+  field->prev = scanRun.CurFldPtr;
+  scanRun.CurFldPtr = field;
+  field->fieldRecord = scanRun.CurRecPtr;
   gScan.fieldLink = &field->next;
   TakeComments(&field->fieldComments);
-  ddstext::copyLineNumberText(field->linenum, SrcPtr->lineNumber);
+  ddstext::copyLineNumberText(field->linenum, scanRun.SrcPtr->lineNumber);
   return field;
 }
 
@@ -51,7 +51,7 @@ void setErrorBit(ND_Field* field, int inError) {
 }
 
 void copyPrimaryToSecondary(ND_Field* field) {
-  const ND_File* file = FilePtrDfsn;
+  const ND_File* file = scanRun.FilePtrDfsn;
   if (!hasSecondarySize(file)) return;
   const int p = primaryIndex(file);
   const int s = secondaryIndex(file);
@@ -66,49 +66,50 @@ void scanNamedField() {
   int length = 10;
   bool unique = false;
   bool duplicate = false;
-  ND_File* file = FilePtrDfsn;
-  if (VerName(TmpSrcRec, NAME_FIELD, &position, &length, SrcPtr->lineNumber)) {
+  ND_File* file = scanRun.FilePtrDfsn;
+  if (VerName(scanRun.TmpSrcRec, NAME_FIELD, &position, &length, scanRun.SrcPtr->lineNumber)) {
     if ((file->fileKind[1] & FK1_FULL_VERIFY) && QryFilLstLvl(file) > kUncheckedNamesLevel) {
       unique = true;
     } else if (ND_Field* owner = nullptr;
-               UniqueName(TmpSrcRec + kColName, length, NAME_FIELD, 1, &owner)) {
+               UniqueName(scanRun.TmpSrcRec + kColName, length, NAME_FIELD, 1, &owner)) {
       unique = true;
     } else {
-      report(ddsmsg::kMsgDuplicateField, kColName, 10, SrcPtr->lineNumber);
+      report(ddsmsg::kMsgDuplicateField, kColName, 10, scanRun.SrcPtr->lineNumber);
       duplicate = true;
     }
   }
   ND_Field* field = startField();
-  const char reference = at(TmpSrcRec, kColReference);
+  const char reference = at(scanRun.TmpSrcRec, kColReference);
   if (reference == 'R')
     field->reference = 'R';
   else if (reference != ' ')
-    report(ddsmsg::kMsgBadCharacter, kColReference, 1, SrcPtr->lineNumber);
+    report(ddsmsg::kMsgBadCharacter, kColReference, 1, scanRun.SrcPtr->lineNumber);
 
-  setErrorBit(field, ScanFieldPositions(field, SrcPtr, file));
-  if (!(field->nodeFlags & ND_IN_ERROR) && CurIndPtr) CurRecPtr->hasCondFields = 1;
+  setErrorBit(field, ScanFieldPositions(field, scanRun.SrcPtr, file));
+  if (!(field->nodeFlags & ND_IN_ERROR) && scanRun.CurIndPtr) scanRun.CurRecPtr->hasCondFields = 1;
   if (!unique && !duplicate) {
     flagHard(field);
   } else if (duplicate) {
     flagSoft(field);
   }
-  field->fieldIndicators = CurIndPtr;
-  if (length > 0 && length <= 10) std::memcpy(field->fieldName, TmpSrcRec + kColName, static_cast<size_t>(length));
+  field->fieldIndicators = scanRun.CurIndPtr;
+  if (length > 0 && length <= 10)
+    std::memcpy(field->fieldName, scanRun.TmpSrcRec + kColName, static_cast<size_t>(length));
   copyPrimaryToSecondary(field);
 }
 
 void scanConstant() {
-  ND_File* file = FilePtrDfsn;
+  ND_File* file = scanRun.FilePtrDfsn;
   ND_Field* field = startField();
   field->decMark[0] = field->decMark[1] = ' ';
-  const int inError = HandleCnstFld(field, SrcPtr, file);
+  const int inError = HandleCnstFld(field, scanRun.SrcPtr, file);
   field->constMarks |= FMK_CONSTANT;
   setErrorBit(field, inError);
-  field->fieldIndicators = CurIndPtr;
-  if (CurIndPtr && (field->nodeFlags & ND_IN_ERROR))
+  field->fieldIndicators = scanRun.CurIndPtr;
+  if (scanRun.CurIndPtr && (field->nodeFlags & ND_IN_ERROR))
     report((file->fileFlagsA & FFA_INDARA) ? ddsmsg::kMsgIndicatorsOnBadConstantIndara : ddsmsg::kMsgOrphanConditioning,
-           kColCond, 8, SrcPtr->lineNumber);
-  if (CurRecPtr->recType == REC_SFLMSG) {
+           kColCond, 8, scanRun.SrcPtr->lineNumber);
+  if (scanRun.CurRecPtr->recType == REC_SFLMSG) {
     report(ddsmsg::kMsgConstantInMessageRecord, kColLine, 6, field->linenum);
     field->nodeFlags |= ND_IN_ERROR;
   }
@@ -116,28 +117,28 @@ void scanConstant() {
 }
 
 void scanSecondaryLocation() {
-  ND_File* file = FilePtrDfsn;
-  if (!CurFldPtr) StartPlaceholderField();
-  ND_Field* field = CurFldPtr;
-  const char* text = TmpSrcRec;
+  ND_File* file = scanRun.FilePtrDfsn;
+  if (!scanRun.CurFldPtr) StartPlaceholderField();
+  ND_Field* field = scanRun.CurFldPtr;
+  const char* text = scanRun.TmpSrcRec;
   char column8 = at(text, kColNot);
   if (column8 != 'N' && column8 != ' ') {
-    report(ddsmsg::kMsgBadCharacter, kColNot, 1, SrcPtr->lineNumber);
+    report(ddsmsg::kMsgBadCharacter, kColNot, 1, scanRun.SrcPtr->lineNumber);
     column8 = ' ';
   }
   const char column7 = at(text, kColAndOr);
   if (column7 == 'A' || column7 == 'O')
-    report(ddsmsg::kMsgAndOrWithDspsiz, kColAndOr, 1, SrcPtr->lineNumber);
+    report(ddsmsg::kMsgAndOrWithDspsiz, kColAndOr, 1, scanRun.SrcPtr->lineNumber);
   else if (column7 != ' ')
-    report(ddsmsg::kMsgBadCharacter, kColAndOr, 1, SrcPtr->lineNumber);
+    report(ddsmsg::kMsgBadCharacter, kColAndOr, 1, scanRun.SrcPtr->lineNumber);
 
   SavedStatement saved;
-  saved.save(SrcPtr);
+  saved.save(scanRun.SrcPtr);
 
   ND_Keyword* chain = nullptr;
-  Pass1 = 1;
+  scanRun.Pass1 = 1;
   ScanKeywordArea(SPEC_FIELD2, &chain);
-  SpecType = SPEC_FIELD;
+  scanRun.SpecType = SPEC_FIELD;
 
   bool keywordsPresent = false;
   if (chain) {
@@ -157,7 +158,7 @@ void scanSecondaryLocation() {
 
   const char usage = field->fieldUse;
   if (usage == 'P' || usage == 'H' || usage == 'M' ||
-      (field->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ)) || CurRecPtr->recType == REC_SFLMSG) {
+      (field->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ)) || scanRun.CurRecPtr->recType == REC_SFLMSG) {
     report(ddsmsg::kMsgLocationNotAllowed, kColCond, 8, saved.record.lineNumber);
     if (field->altLocation) {
       nd_free(field->altLocation);
@@ -175,11 +176,11 @@ void scanSecondaryLocation() {
 
 // Keyword area, reference and internal type of a named field or constant.
 void finishFieldOrConstant() {
-  ND_Field* field = CurFldPtr;
-  CurKeywd = nullptr;
-  Pass1 = 1;
+  ND_Field* field = scanRun.CurFldPtr;
+  scanRun.CurKeywd = nullptr;
+  scanRun.Pass1 = 1;
   ScanKeywordArea(SPEC_FIELD, &field->fieldKeywords);
-  Pass1 = 0;
+  scanRun.Pass1 = 0;
 
   if (field->reference == 'R' && !(field->nodeFlags & ND_IN_ERROR)) {
     if (sourceMode() != kModeReadingOptions) {
@@ -206,28 +207,29 @@ void StartPlaceholderField() {
   auto* field = newNode<ND_Field>(NT_FIELD);
   field->nodeFlags |= ND_IN_ERROR;
   std::strcpy(field->fieldName, "DUMMYFLD");
-  field->fieldRecord = CurRecPtr;
-  field->prev = CurFldPtr;
+  field->fieldRecord = scanRun.CurRecPtr;
+  field->prev = scanRun.CurFldPtr;
   field->lenMark[0] = field->lenMark[1] = 'I';
   field->decMark[0] = field->decMark[1] = 'I';
   *gScan.fieldLink = field;
-  CurFldPtr = field;
+  scanRun.CurFldPtr = field;
   gScan.fieldLink = &field->next;
 }
 
 void ScanFieldStatements() {
-  while (SrcPtr && at(TmpSrcRec, kColNameType) != 'R') {
-    if (at(TmpSrcRec, kColNameType) == 'H') {
-      report(ddsmsg::kMsgHelpAfterFields, kColNameType, 1, SrcPtr->lineNumber);
+  while (scanRun.SrcPtr && at(scanRun.TmpSrcRec, kColNameType) != 'R') {
+    if (at(scanRun.TmpSrcRec, kColNameType) == 'H') {
+      report(ddsmsg::kMsgHelpAfterFields, kColNameType, 1, scanRun.SrcPtr->lineNumber);
       ScanHelpStatements(true);
       continue;
     }
-    if (at(TmpSrcRec, kColNameType) != ' ') {
-      report(ddsmsg::kMsgBadCharacter, kColNameType, 1, SrcPtr->lineNumber);
-      TmpSrcRec[kColNameType] = ' ';
+    if (at(scanRun.TmpSrcRec, kColNameType) != ' ') {
+      report(ddsmsg::kMsgBadCharacter, kColNameType, 1, scanRun.SrcPtr->lineNumber);
+      scanRun.TmpSrcRec[kColNameType] = ' ';
     }
-    if (at(TmpSrcRec, kColReserved) != ' ') report(ddsmsg::kMsgColumn18, kColReserved, 1, SrcPtr->lineNumber);
-    if (blank(TmpSrcRec, kColName, 64)) {
+    if (at(scanRun.TmpSrcRec, kColReserved) != ' ')
+      report(ddsmsg::kMsgColumn18, kColReserved, 1, scanRun.SrcPtr->lineNumber);
+    if (blank(scanRun.TmpSrcRec, kColName, 64)) {
       NextSourceStatement();
       continue;
     }
@@ -240,16 +242,16 @@ void ScanFieldStatements() {
     else
       finishFieldOrConstant();
 
-    ND_Field* field = CurFldPtr;
-    DSPChkKwAgaintFldPosEntry(FilePtrDfsn, CurRecPtr, field);
+    ND_Field* field = scanRun.CurFldPtr;
+    DSPChkKwAgaintFldPosEntry(scanRun.FilePtrDfsn, scanRun.CurRecPtr, field);
     // Field kind and the positions the field takes on its line, once its
     // attributes and keywords are final; a full verify's rules read them.
     if (kind != StatementKind::SecondaryLocation) {
       SetFieldKind(field);
       field->dspLength = static_cast<int16_t>(QryDispLen(field));
     }
-    if (!(CurRecPtr->nodeFlags & ND_IN_ERROR) && (field->nodeFlags & ND_IN_ERROR))
-      CurRecPtr->nodeFlags |= ND_IN_ERROR | ND_KEPT;
+    if (!(scanRun.CurRecPtr->nodeFlags & ND_IN_ERROR) && (field->nodeFlags & ND_IN_ERROR))
+      scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR | ND_KEPT;
   }
 }
 

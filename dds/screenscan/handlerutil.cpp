@@ -8,38 +8,39 @@
 namespace dsphandlers {
 
 int readValue(Value& v, bool qualified) {
-  v.pos = SrIdx;
+  v.pos = scanRun.SrIdx;
   v.kind = NAME_PAR;
-  const int rc = qualified ? GetNames(&v.pos, &v.kind) : (GetParameter ? GetParameter(&v.pos, &v.kind) : -1);
+  const int rc =
+      qualified ? GetNames(&v.pos, &v.kind) : (scanRun.GetParameter ? scanRun.GetParameter(&v.pos, &v.kind) : -1);
   if (rc) return rc;
-  if (LenKeywdData <= 0) {
-    LenKeywdData = 0;
-    v.pos = SrIdx;
+  if (scanRun.LenKeywdData <= 0) {
+    scanRun.LenKeywdData = 0;
+    v.pos = scanRun.SrIdx;
   }
   return 0;
 }
 
 int openList(Value& v, bool count) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) return ddsmsg::kMsgParameterMissing;
-  if (count) ++ParCnt;
+  if (count) ++scanRun.ParCnt;
   return 0;
 }
 
 int readRequiredValue(Value& v, bool qualified) {
   if (readValue(v, qualified)) return kStatementEnded;
   if (listEnded()) return ddsmsg::kMsgParameterMissing;
-  ++ParCnt;
+  ++scanRun.ParCnt;
   return 0;
 }
 
 char charAtSrIdx() {
-  if (!TmpSrcRec || SrIdx < 0) return ' ';
-  return SrIdx < CurrentTextLength(TmpSrcRec) ? TmpSrcRec[SrIdx] : ' ';
+  if (!scanRun.TmpSrcRec || scanRun.SrIdx < 0) return ' ';
+  return scanRun.SrIdx < CurrentTextLength(scanRun.TmpSrcRec) ? scanRun.TmpSrcRec[scanRun.SrIdx] : ' ';
 }
 
-bool moreInList() { return SrIdx < KW_AREA_END && charAtSrIdx() != ')'; }
+bool moreInList() { return scanRun.SrIdx < KW_AREA_END && charAtSrIdx() != ')'; }
 
 bool isLiteralOrNumber(ParmType kind, bool hexToo) {
   switch (kind) {
@@ -54,7 +55,8 @@ bool isLiteralOrNumber(ParmType kind, bool hexToo) {
 }
 
 bool valueIs(const char* text) {
-  return LenKeywdData == static_cast<int>(std::strlen(text)) && std::memcmp(KeywdData, text, LenKeywdData) == 0;
+  return scanRun.LenKeywdData == static_cast<int>(std::strlen(text)) &&
+         std::memcmp(scanRun.KeywdData, text, scanRun.LenKeywdData) == 0;
 }
 
 unsigned store(par_type kind, ND_Parm**& slot, const Value& v, int id, ND_Parm** created) {
@@ -62,7 +64,7 @@ unsigned store(par_type kind, ND_Parm**& slot, const Value& v, int id, ND_Parm**
   if (!slot) return 0;
   ND_Parm* before = *slot;
   const unsigned rc = ParValidate(kind, slot, v.pos, id, v.kind);
-  if (rc == 0 && Pass1 && *slot && *slot != before) {
+  if (rc == 0 && scanRun.Pass1 && *slot && *slot != before) {
     if (created) *created = *slot;
     slot = &(*slot)->next;
   }
@@ -82,11 +84,11 @@ int storeOrReport(par_type kind, ND_Parm**& slot, const Value& v, int id, ND_Par
 
 void report(unsigned long number, int column, const char* line, const IString& insert1,
             const IString& insert2) {
-  ddscheck::report(number, column, line ? line : LineNum, insert1, 1, insert2);
+  ddscheck::report(number, column, line ? line : scanRun.LineNum, insert1, 1, insert2);
 }
 
 void reportSpan(unsigned long number, int column, unsigned length, const char* line) {
-  ddscheck::report(number, column, line ? line : LineNum, IString(), length);
+  ddscheck::report(number, column, line ? line : scanRun.LineNum, IString(), length);
 }
 
 IString keywordName(unsigned token) {

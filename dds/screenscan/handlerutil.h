@@ -38,7 +38,7 @@ int openList(Value& v, bool count = true);
 int readRequiredValue(Value& v, bool qualified = false);
 
 // The list is exhausted: the last read found ")" or nothing.
-inline bool listEnded() { return LenKeywdData <= 0; }
+inline bool listEnded() { return scanRun.LenKeywdData <= 0; }
 
 // The column where an empty or missing value is reported.
 inline int endOfListPos(int pos) { return pos >= KW_AREA_END ? KW_AREA_END - 1 : pos - 1; }
@@ -55,7 +55,7 @@ bool moreInList();
 bool isLiteralOrNumber(ParmType kind, bool hexToo = false);
 
 // The value read begins with `c`.
-inline bool startsWith(char c) { return LenKeywdData > 0 && KeywdData[0] == c; }
+inline bool startsWith(char c) { return scanRun.LenKeywdData > 0 && scanRun.KeywdData[0] == c; }
 // The value read equals `text`.
 bool valueIs(const char* text);
 

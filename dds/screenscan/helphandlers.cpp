@@ -21,14 +21,14 @@ struct FixedValue {
 // Reads the values in order; each refused value is reported and the rest
 // still read.
 int readFixedForm(ND_Parm** slot, std::initializer_list<FixedValue> values, bool countFromZero) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
-  if (countFromZero) ParCnt = 0;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (countFromZero) scanRun.ParCnt = 0;
   int result = 0;
   for (const FixedValue& value : values) {
     Value v;
     if (readValue(v, value.qualified)) return kStatementEnded;
     if (listEnded()) return value.optional ? result : static_cast<int>(ddsmsg::kMsgParameterMissing);
-    ++ParCnt;
+    ++scanRun.ParCnt;
     if (storeOrReport(value.kind, slot, v, value.id)) result = kReported;
   }
   return result;
@@ -45,17 +45,17 @@ ParmType numberKind(SignType sign, int decimals) {
 // Wrong area: the help keyword is refused as a whole.
 int refuseHelpArea(const ND_Keyword* keyword) {
   report(ddsmsg::kMsgHelpArea, keyword->column, keyword->linenum);
-  ErrInKwParm = 1;
+  scanRun.ErrInKwParm = 1;
   return kReported;
 }
 
 // HLPARA(*FLD field [choice]), HLPARA(*CNST id), HLPARA(*RCD).
 int readHelpAreaSpecial(ND_Keyword* keyword, keyword_table* entry, ND_Parm** slot, Value v) {
   entry->maxParms = 1;
-  const par_table* value = Schpmtab(KeywdData, entry->parms);
+  const par_table* value = Schpmtab(scanRun.KeywdData, entry->parms);
   if (!value) {
-    ErrInKwParm = 1;
-    ParmPos = v.pos;
+    scanRun.ErrInKwParm = 1;
+    scanRun.ParmPos = v.pos;
     return static_cast<int>(ddsmsg::kMsgValueNotAllowed);
   }
   if (const unsigned rc = store(PAR_SPECIAL_VALUE, slot, v, value->token)) return static_cast<int>(rc);
@@ -66,10 +66,10 @@ int readHelpAreaSpecial(ND_Keyword* keyword, keyword_table* entry, ND_Parm** slo
     if (const unsigned rc = store(PAR_FIELD_NAME, slot, v, 0)) return static_cast<int>(rc);
     if (readValue(v)) return kStatementEnded;
     if (listEnded()) return 0;
-    ++ParCnt;
+    ++scanRun.ParCnt;
     if (store(87, slot, v, TK_HLPARA)) {
       report(ddsmsg::kMsgHelpArea, v.pos);
-      --ParCnt;
+      --scanRun.ParCnt;
     }
     return 0;
   }
@@ -78,7 +78,7 @@ int readHelpAreaSpecial(ND_Keyword* keyword, keyword_table* entry, ND_Parm** slo
     entry->maxParms = 2;
     if (const int rc = readRequiredValue(v)) return rc;
     if (const unsigned rc = store(86, slot, v, TK_HLPARA)) {
-      ErrInKwParm = 1;
+      scanRun.ErrInKwParm = 1;
       return static_cast<int>(rc);
     }
     return 0;
@@ -105,8 +105,8 @@ int readHelpAreaBox(ND_Keyword* keyword, keyword_table* entry, ND_Parm** slot, V
   const unsigned firstRc = store(kinds[0], slot, v, 0, &box[0]);
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) {
-    ErrInKwParm = 1;
-    ParmPos = firstPos;
+    scanRun.ErrInKwParm = 1;
+    scanRun.ParmPos = firstPos;
     entry->minParms = 4;
     const bool wordOrLiteral = firstKind == NAME_PAR || firstKind == CHAR_PAR || firstKind == DBCS_PAR ||
                                firstKind == GRAPHIC_PAR || firstKind == MIXED_PAR;
@@ -124,14 +124,14 @@ int readHelpAreaBox(ND_Keyword* keyword, keyword_table* entry, ND_Parm** slot, V
       if (readValue(v)) return kStatementEnded;
       if (listEnded()) return ddsmsg::kMsgParameterMissing;
     }
-    ++ParCnt;
+    ++scanRun.ParCnt;
     if (const unsigned rc = store(kinds[i], slot, v, 0, &box[i])) {
       report(rc, v.pos);
       result = kReported;
     }
   }
   if (result) return result;
-  if (ParCnt != entry->maxParms) return refuseHelpArea(keyword);
+  if (scanRun.ParCnt != entry->maxParms) return refuseHelpArea(keyword);
   for (ND_Parm* p : box)
     if (!p) return 0;  // the node memory has reported the failure
   bool ranges = true;
@@ -171,7 +171,7 @@ int HandleHLPSHELF(ND_Keyword* keyword, keyword_table* entry) {
   if (!keyword) return ddsmsg::kMsgParameterMissing;
   Value v;
   if (const int rc = openList(v, false)) return rc;
-  const par_table* value = Schpmtab(KeywdData, entry ? entry->parms : nullptr);
+  const par_table* value = Schpmtab(scanRun.KeywdData, entry ? entry->parms : nullptr);
   ND_Parm** slot = chainEnd(&keyword->firstParm);
   const unsigned rc =
       store(startsWith('*') ? PAR_SPECIAL_VALUE : 14, slot, v, value ? value->token : 0);
@@ -179,7 +179,7 @@ int HandleHLPSHELF(ND_Keyword* keyword, keyword_table* entry) {
     softFlag(keyword->firstParm);
     return static_cast<int>(rc);
   }
-  ++ParCnt;
+  ++scanRun.ParCnt;
   return 0;
 }
 
@@ -198,18 +198,19 @@ int HandlePRINT(keyword_table* entry, ND_Parm** slot, uint8_t condState) {
   if (!entry) return 0;
   entry->minParms = 0;
   entry->maxParms = 0;
-  if (!OpenBracePresent) return 0;
+  if (!scanRun.OpenBracePresent) return 0;
   Value v;
   if (readValue(v, true)) return kStatementEnded;
   if (listEnded()) return ddsmsg::kMsgEmptyParameter;
-  ++ParCnt;
+  ++scanRun.ParCnt;
   entry->minParms = 1;
   entry->maxParms = 1;
 
   long number = 0;
   SignType sign = SIGN_NONE;
   int decimals = 0;
-  const int form = VerFreeFmtNumber(KeywdData, static_cast<int16_t>(LenKeywdData), &number, &sign, &decimals, 1);
+  const int form =
+      VerFreeFmtNumber(scanRun.KeywdData, static_cast<int16_t>(scanRun.LenKeywdData), &number, &sign, &decimals, 1);
   if (form == 0 || form == 4 || form == 5) {
     // PRINT(indicator ['text']): the response indicator and its text.
     entry->maxParms = 2;
@@ -217,15 +218,15 @@ int HandlePRINT(keyword_table* entry, ND_Parm** slot, uint8_t condState) {
     if (const unsigned rc = store(PAR_RESPONSE_IND, slot, v, 0)) return static_cast<int>(rc);
     if (readValue(v)) return kStatementEnded;
     if (listEnded()) return 0;
-    ++ParCnt;
-    ParmPos = v.pos;
+    ++scanRun.ParCnt;
+    scanRun.ParmPos = v.pos;
     const par_type textKind = v.kind == MIXED_PAR ? 8 : v.kind == DBCS_PAR ? 7 : PAR_CHAR_LITERAL;
     if (const unsigned rc = store(textKind, slot, v, TK_PRINT)) report(rc, v.pos);
     return 0;
   }
-  if (const par_table* value = Schpmtab(KeywdData, entry->parms)) {
+  if (const par_table* value = Schpmtab(scanRun.KeywdData, entry->parms)) {
     if (const unsigned rc = KwdPreCheck(value, 1, condState)) {
-      ParmPos = v.pos;
+      scanRun.ParmPos = v.pos;
       return static_cast<int>(rc);
     }
     store(PAR_SPECIAL_VALUE, slot, v, value->token);

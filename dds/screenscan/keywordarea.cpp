@@ -30,7 +30,7 @@ bool isFieldLevel(SpecLevels level) {
 }
 
 bool fileHasDisplaySize() {
-  return FilePtrDfsn && FilePtrDfsn->dspSizes[primaryIndex(FilePtrDfsn)].name[0] != 0;
+  return scanRun.FilePtrDfsn && scanRun.FilePtrDfsn->dspSizes[primaryIndex(scanRun.FilePtrDfsn)].name[0] != 0;
 }
 
 KwdDspsizCond* newCondition(const char* line, const char* name, char notFlag) {
@@ -60,9 +60,9 @@ const char* keywordName(unsigned id) {
 // The keyword area or the statement ended inside the current keyword's
 // parameters.
 void reportEndedKeyword(Area& area) {
-  ND_Keyword* k = CurKeywd;
+  ND_Keyword* k = scanRun.CurKeywd;
   if (!k) return;
-  ErrInKwParm = 1;
+  scanRun.ErrInKwParm = 1;
   area.endedReported = true;
   unsigned long message = ddsmsg::kMsgKeywordIgnored;
   switch (k->token) {
@@ -70,7 +70,7 @@ void reportEndedKeyword(Area& area) {
     case TK_MSGCON:
     case TK_MSGID:
     case TK_REFFLD:
-      if (CurFldPtr) flagSoft(CurFldPtr);
+      if (scanRun.CurFldPtr) flagSoft(scanRun.CurFldPtr);
       message = ddsmsg::kMsgKeywordInError;
       break;
     case TK_ALIAS: case TK_WINDOW: case TK_FLTPCN: case TK_HLPARA: case TK_HLPDOC:
@@ -91,7 +91,7 @@ void reportEndedKeyword(Area& area) {
 // Gives the current line's keywords their display-size index and condition
 // records (condition state 2).
 void applyDspsizConditionNow(Area& area) {
-  ND_File* file = FilePtrDfsn;
+  ND_File* file = scanRun.FilePtrDfsn;
   if (!fileHasDisplaySize()) return;
   area.dspsizApplied = true;
   const SavedStatement& saved = gScan.dspsizLine;
@@ -120,27 +120,27 @@ inline void applyDspsizCondition(Area& area) {
 ND_Keyword* createKeyword(Area& area, uint16_t id, int start) {
   auto* k = newNode<ND_Keyword>(NT_KEYWORD);
   *area.nextLink = k;
-  CurKeywd = k;
+  scanRun.CurKeywd = k;
   if (!area.firstKeyword) area.firstKeyword = k;
-  ParCnt = 0;
+  scanRun.ParCnt = 0;
   area.keywordOnLine = true;
   area.nextLink = &k->next;
   area.endedReported = false;
   SetKwdParent(area.level, k);
   TakeComments(&k->kwdComments);
   k->column = static_cast<uint16_t>(start);
-  ParmPos = start;
+  scanRun.ParmPos = start;
   k->token = id;
-  ddstext::copyLineNumberText(k->linenum, LineNum);
+  ddstext::copyLineNumberText(k->linenum, scanRun.LineNum);
   k->condKind = gScan.condState;
   if (gScan.condState == COND_DSPSIZ && !fileHasDisplaySize()) {
     k->condSizeName = area.lineCondition;
-  } else if (CurIndPtr && gScan.condState != COND_DSPSIZ) {
-    if (!fIndsAssigned) {
-      k->condition.ind = CurIndPtr;
-      fIndsAssigned = 1;
+  } else if (scanRun.CurIndPtr && gScan.condState != COND_DSPSIZ) {
+    if (!scanRun.fIndsAssigned) {
+      k->condition.ind = scanRun.CurIndPtr;
+      scanRun.fIndsAssigned = 1;
     } else {
-      k->condition.ind = CopyInds(CurIndPtr);
+      k->condition.ind = CopyInds(scanRun.CurIndPtr);
     }
   }
   return k;
@@ -149,18 +149,18 @@ ND_Keyword* createKeyword(Area& area, uint16_t id, int start) {
 // A quoted literal in the keyword area: the text of a constant, kept as a
 // DFT keyword.
 void scanLiteral(Area& area, int start, bool ended) {
-  const bool graphic = KeywdData[0] == 'G';
-  const bool unterminated = LenKeywdData == 1 || KeywdData[LenKeywdData - 1] != '\'';
+  const bool graphic = scanRun.KeywdData[0] == 'G';
+  const bool unterminated = scanRun.LenKeywdData == 1 || scanRun.KeywdData[scanRun.LenKeywdData - 1] != '\'';
   if (unterminated && !ended) {
     // The parameter reader has reported the open literal (7508) itself.
-    report(ddsmsg::kMsgKeywordIgnored, start, 1, LineNum, IString("DFT"));
+    report(ddsmsg::kMsgKeywordIgnored, start, 1, scanRun.LineNum, IString("DFT"));
     return;
   }
   // The table does not move: its entry is looked up once.
   static const keyword_table* const entry = Schkytab("DFT", keyword, KEYWORD_COUNT);
   if (!entry) return;
   ND_Keyword* k = createKeyword(area, entry->token, start);
-  if (graphic && CurFldPtr) CurFldPtr->fldFlags2 |= FF2_GRAPHIC_LITERAL;
+  if (graphic && scanRun.CurFldPtr) scanRun.CurFldPtr->fldFlags2 |= FF2_GRAPHIC_LITERAL;
   if (ended) return;
   const unsigned allowed = KwdPreCheck(entry, 0, gScan.condState);
   if (allowed) {
@@ -170,46 +170,47 @@ void scanLiteral(Area& area, int start, bool ended) {
   } else {
     const unsigned rc = ParValidate(0, &k->firstParm, start, TK_DFT, graphic ? GRAPHIC_PAR : CHAR_PAR);
     if (rc) {
-      report(rc, start, 1, LineNum);
+      report(rc, start, 1, scanRun.LineNum);
       flagSoft(k);
     } else {
       k->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
     }
   }
-  if (SrIdx < kStatementEnd && at(TmpSrcRec, SrIdx) != ' ')
-    report(ddsmsg::kMsgNoBlankAfterParen, SrIdx, 1, SrcPtr ? SrcPtr->lineNumber : LineNum);
+  if (scanRun.SrIdx < kStatementEnd && at(scanRun.TmpSrcRec, scanRun.SrIdx) != ' ')
+    report(ddsmsg::kMsgNoBlankAfterParen, scanRun.SrIdx, 1,
+           scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : scanRun.LineNum);
 }
 
 // A keyword name and its parameter list.
 void scanKeyword(Area& area, int start, bool& ended) {
-  if (LenKeywdData > kMaxKeywordName) {
-    report(ddsmsg::kMsgKeywordTooLong, start, 1, LineNum);
+  if (scanRun.LenKeywdData > kMaxKeywordName) {
+    report(ddsmsg::kMsgKeywordTooLong, start, 1, scanRun.LineNum);
     return;
   }
   if (!CheckOpenBrace()) {
     ended = true;
     return;
   }
-  const keyword_table* found = LenKeywdData > 0 ? Schkytab(KeywdData, keyword, KEYWORD_COUNT) : nullptr;
+  const keyword_table* found = scanRun.LenKeywdData > 0 ? Schkytab(scanRun.KeywdData, keyword, KEYWORD_COUNT) : nullptr;
   int result = 0;
   keyword_table work{};
   keyword_table* entry = nullptr;
   if (!found) {
-    if (!EndOfStatement) report(ddsmsg::kMsgNotAKeyword, start, 1, LineNum);
+    if (!scanRun.EndOfStatement) report(ddsmsg::kMsgNotAKeyword, start, 1, scanRun.LineNum);
   } else {
     work = WorkingEntry(found);
     entry = &work;
     ND_Keyword* k = createKeyword(area, work.token, start);
     k->nameEntry = KeywordNameEntry(found);
     k->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
-    ErrInKwParm = 0;
+    scanRun.ErrInKwParm = 0;
     result = DispatchKeyword(entry, gScan.column8);
     switch (result) {
       case 0: k->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR); break;
       case -2: flagSoft(k); break;
       case -1:
         flagHard(k);
-        EndOfStatement = 1;
+        scanRun.EndOfStatement = 1;
         break;
       case ddsmsg::kMsgWrongLevel:
         report(ddsmsg::kMsgWrongLevel, k->column, 1, k->linenum);
@@ -218,21 +219,23 @@ void scanKeyword(Area& area, int start, bool& ended) {
       case ddsmsg::kMsgParameterMissing: case ddsmsg::kMsgMissingParenAfterText:
       case ddsmsg::kMsgListMissing: case ddsmsg::kMsgEmptyParameter:
       case ddsmsg::kMsgStatementEnded: case ddsmsg::kMsgParameterTooMany:
-        if (k->token == TK_REFFLD && CurFldPtr) flagSoft(CurFldPtr);
+        if (k->token == TK_REFFLD && scanRun.CurFldPtr) flagSoft(scanRun.CurFldPtr);
         break;
       default:
-        report(static_cast<unsigned long>(result), ParmPos, 1, LineNum);
+        report(static_cast<unsigned long>(result), scanRun.ParmPos, 1, scanRun.LineNum);
         flagSoft(k);
         break;
     }
-    if (ErrInKwParm && CurKeywd && !area.endedReported && result != static_cast<int>(ddsmsg::kMsgKeywordTwice))
+    if (scanRun.ErrInKwParm && scanRun.CurKeywd && !area.endedReported &&
+        result != static_cast<int>(ddsmsg::kMsgKeywordTwice))
       reportEndedKeyword(area);
   }
-  if (EndOfStatement) ended = true;
-  if (ended && CurKeywd && !area.endedReported) reportEndedKeyword(area);
-  CleanupKwEntry(result, CurKeywd, entry);
-  if (CurKeywd && CurKeywd->token == TK_TEXT) CleanupTEXT(CurRecPtr, CurFldPtr, CurKeywd);
-  CheckKwdRecovery(CurKeywd, entry);
+  if (scanRun.EndOfStatement) ended = true;
+  if (ended && scanRun.CurKeywd && !area.endedReported) reportEndedKeyword(area);
+  CleanupKwEntry(result, scanRun.CurKeywd, entry);
+  if (scanRun.CurKeywd && scanRun.CurKeywd->token == TK_TEXT)
+    CleanupTEXT(scanRun.CurRecPtr, scanRun.CurFldPtr, scanRun.CurKeywd);
+  CheckKwdRecovery(scanRun.CurKeywd, entry);
   if (entry) KeepKeywordLimits(work);
 }
 
@@ -240,22 +243,24 @@ void scanKeyword(Area& area, int start, bool& ended) {
 // keyword area was found blank and nothing was read.
 bool scanLineKeywords(Area& area) {
   bool read = false;
-  while (SrcPtr && SrIdx < kStatementEnd && !blank(TmpSrcRec, SrIdx, kStatementEnd - SrIdx)) {
+  while (scanRun.SrcPtr && scanRun.SrIdx < kStatementEnd &&
+         !blank(scanRun.TmpSrcRec, scanRun.SrIdx, kStatementEnd - scanRun.SrIdx)) {
     read = true;
-    CurKeywd = nullptr;
-    OpenBracePresent = 0;
-    int start = SrIdx;
-    const int16_t before = SrIdx;
-    const src_rec_info* beforeLine = SrcPtr;
+    scanRun.CurKeywd = nullptr;
+    scanRun.OpenBracePresent = 0;
+    int start = scanRun.SrIdx;
+    const int16_t before = scanRun.SrIdx;
+    const src_rec_info* beforeLine = scanRun.SrcPtr;
     const int rc = GetKeyword(&start);
     bool ended = rc != 0;
     if (ended) {
       applyDspsizCondition(area);
-      if (!SrcPtr) EndOfStatement = 1;
+      if (!scanRun.SrcPtr) scanRun.EndOfStatement = 1;
     }
-    if (LenKeywdData > 0 && (KeywdData[0] == '\'' || (KeywdData[0] == 'G' && KeywdData[1] == '\''))) {
+    if (scanRun.LenKeywdData > 0 &&
+        (scanRun.KeywdData[0] == '\'' || (scanRun.KeywdData[0] == 'G' && scanRun.KeywdData[1] == '\''))) {
       scanLiteral(area, start, ended);
-      if (ended && CurKeywd && !area.endedReported) {
+      if (ended && scanRun.CurKeywd && !area.endedReported) {
         reportEndedKeyword(area);
         break;
       }
@@ -264,63 +269,63 @@ bool scanLineKeywords(Area& area) {
       // reported by it; no keyword is made of it.
       scanKeyword(area, start, ended);
     }
-    if (ended || EndOfStatement) break;
+    if (ended || scanRun.EndOfStatement) break;
     // Every pass must move on in the line.
-    if (SrcPtr == beforeLine && SrIdx == before) ++SrIdx;
+    if (scanRun.SrcPtr == beforeLine && scanRun.SrIdx == before) ++scanRun.SrIdx;
   }
-  return !read && SrcPtr && SrIdx == kColKeywords;
+  return !read && scanRun.SrcPtr && scanRun.SrIdx == kColKeywords;
 }
 
 // The conditioning of a line (columns 7-16). False when the area ends here.
 bool takeConditioning(Area& area, bool& leaveIndicators) {
-  const char* text = TmpSrcRec;
+  const char* text = scanRun.TmpSrcRec;
   if (at(text, kColCond) == '*') {
     gScan.condState = COND_DSPSIZ;
     char column8 = at(text, kColNot);
     if (column8 != 'N' && column8 != ' ') {
-      report(ddsmsg::kMsgBadCharacter, kColNot, 8, SrcPtr->lineNumber);
+      report(ddsmsg::kMsgBadCharacter, kColNot, 8, scanRun.SrcPtr->lineNumber);
       column8 = ' ';
     }
     gScan.column8 = column8;
-    gScan.dspsizLine.save(SrcPtr);
+    gScan.dspsizLine.save(scanRun.SrcPtr);
     gScan.dspsizLineSaved = true;
     const char column7 = at(text, kColAndOr);
     if (column7 == 'A' || column7 == 'O')
-      report(ddsmsg::kMsgAndOrWithDspsiz, kColAndOr, 1, SrcPtr->lineNumber);
+      report(ddsmsg::kMsgAndOrWithDspsiz, kColAndOr, 1, scanRun.SrcPtr->lineNumber);
     else if (column7 != ' ')
-      report(ddsmsg::kMsgBadCharacter, kColAndOr, 1, SrcPtr->lineNumber);
+      report(ddsmsg::kMsgBadCharacter, kColAndOr, 1, scanRun.SrcPtr->lineNumber);
     if (!fileHasDisplaySize()) {
       char name[ND_NAME_LEN] = {};
       conditionName(text, name);
-      area.lineCondition = newCondition(SrcPtr->lineNumber, name, column8);
+      area.lineCondition = newCondition(scanRun.SrcPtr->lineNumber, name, column8);
     }
   } else {
     char startLine[LINENUM_TEXT_SIZE] = {};
-    ddstext::copyLineNumberText(startLine, SrcPtr->lineNumber);
+    ddstext::copyLineNumberText(startLine, scanRun.SrcPtr->lineNumber);
     int error = 0;
     int more = 0;
-    CurIndPtr = ScanInd(&SrcPtr, &error, &more);
-    TmpSrcRec = SrcPtr ? SrcPtr->text : nullptr;
-    fIndsAssigned = 0;
-    if (CurIndPtr) gScan.condState = COND_INDICATORS;
-    if (!SrcPtr) {
+    scanRun.CurIndPtr = ScanInd(&scanRun.SrcPtr, &error, &more);
+    scanRun.TmpSrcRec = scanRun.SrcPtr ? scanRun.SrcPtr->text : nullptr;
+    scanRun.fIndsAssigned = 0;
+    if (scanRun.CurIndPtr) gScan.condState = COND_INDICATORS;
+    if (!scanRun.SrcPtr) {
       if (gScan.condState == COND_INDICATORS) {
-        const bool indara = FilePtrDfsn && (FilePtrDfsn->fileFlagsA & FFA_INDARA);
+        const bool indara = scanRun.FilePtrDfsn && (scanRun.FilePtrDfsn->fileFlagsA & FFA_INDARA);
         report(indara ? ddsmsg::kMsgOrphanConditioningIndara : ddsmsg::kMsgOrphanConditioning, kColAndOr, 10,
-               CurIndPtr->linenum);
+               scanRun.CurIndPtr->linenum);
       }
       return false;
     }
-    ddstext::copyLineNumberText(LineNum, SrcPtr->lineNumber);
+    ddstext::copyLineNumberText(scanRun.LineNum, scanRun.SrcPtr->lineNumber);
     // Indicators read for the statement that follows: it is no part of
     // this area (only when the indicators moved the reader on).
-    if (CurIndPtr && !blank(TmpSrcRec, kColNameType, 28) &&
-        std::strcmp(startLine, SrcPtr->lineNumber) != 0) {
+    if (scanRun.CurIndPtr && !blank(scanRun.TmpSrcRec, kColNameType, 28) &&
+        std::strcmp(startLine, scanRun.SrcPtr->lineNumber) != 0) {
       leaveIndicators = true;
       return false;
     }
   }
-  SrIdx = kColKeywords;
+  scanRun.SrIdx = kColKeywords;
   return true;
 }
 
@@ -349,13 +354,13 @@ void finishKeywords(const Area& area) {
 }  // namespace
 
 bool KeywordAreaContinues() {
-  if (!SrcPtr) return false;
-  if (SpecType == SPEC_FIELD2) return false;
-  const char* text = TmpSrcRec;
+  if (!scanRun.SrcPtr) return false;
+  if (scanRun.SpecType == SPEC_FIELD2) return false;
+  const char* text = scanRun.TmpSrcRec;
   if (blank(text, kColNameType, 28)) return true;
-  if (at(text, kColCond) == '*' && !isFieldLevel(SpecType) && blank(text, kColName, 10)) {
-    if (at(text, kColReference) != ' ') report(ddsmsg::kMsgBadCharacter, kColReference, 1, SrcPtr->lineNumber);
-    reportEntries(text, ddsmsg::kMsgEntryOnConditionedLine, kColLength, kColPos, SrcPtr->lineNumber);
+  if (at(text, kColCond) == '*' && !isFieldLevel(scanRun.SpecType) && blank(text, kColName, 10)) {
+    if (at(text, kColReference) != ' ') report(ddsmsg::kMsgBadCharacter, kColReference, 1, scanRun.SrcPtr->lineNumber);
+    reportEntries(text, ddsmsg::kMsgEntryOnConditionedLine, kColLength, kColPos, scanRun.SrcPtr->lineNumber);
     return true;
   }
   return false;
@@ -364,30 +369,30 @@ bool KeywordAreaContinues() {
 void ScanKeywordArea(SpecLevels level, ND_Keyword** head) {
   Area area;
   area.level = level;
-  SpecType = level;
-  TmpSrcRec = SrcPtr ? SrcPtr->text : nullptr;
+  scanRun.SpecType = level;
+  scanRun.TmpSrcRec = scanRun.SrcPtr ? scanRun.SrcPtr->text : nullptr;
   area.nextLink = head;
   while (*area.nextLink) area.nextLink = &(*area.nextLink)->next;
   area.lineStart = area.nextLink;
   bool conditioningTaken =
-      level == SPEC_FILE || (level == SPEC_FIELD && CurFldPtr && (CurFldPtr->fldFlags & 0x01));
-  ChrInStatementCnt = 0;
-  EndOfStatement = 0;
-  CurIndPtr = nullptr;
-  fIndsAssigned = 0;
+      level == SPEC_FILE || (level == SPEC_FIELD && scanRun.CurFldPtr && (scanRun.CurFldPtr->fldFlags & 0x01));
+  scanRun.ChrInStatementCnt = 0;
+  scanRun.EndOfStatement = 0;
+  scanRun.CurIndPtr = nullptr;
+  scanRun.fIndsAssigned = 0;
   gScan.condState = COND_NONE;
   bool leaveIndicators = false;
 
-  while (SrcPtr) {
-    SrIdx = kColKeywords;
-    ddstext::copyLineNumberText(LineNum, SrcPtr->lineNumber);
+  while (scanRun.SrcPtr) {
+    scanRun.SrIdx = kColKeywords;
+    ddstext::copyLineNumberText(scanRun.LineNum, scanRun.SrcPtr->lineNumber);
     area.keywordOnLine = false;
     area.dspsizApplied = false;
     area.lineCondition = nullptr;
-    if (conditioningTaken && !blank(TmpSrcRec, kColAndOr, 10)) {
+    if (conditioningTaken && !blank(scanRun.TmpSrcRec, kColAndOr, 10)) {
       if (!takeConditioning(area, leaveIndicators)) break;
     }
-    CurStatKwList = area.nextLink;
+    scanRun.CurStatKwList = area.nextLink;
 
     const bool blankArea = scanLineKeywords(area);
 
@@ -403,26 +408,27 @@ void ScanKeywordArea(SpecLevels level, ND_Keyword** head) {
       }
     }
     // A blank area stays blank: the display-size condition reads no line.
-    if (!EndOfStatement && SrcPtr &&
-        (ChrInStatementCnt || (!blankArea && !blank(TmpSrcRec, kColKeywords, kStatementEnd - kColKeywords)))) {
+    if (!scanRun.EndOfStatement && scanRun.SrcPtr &&
+        (scanRun.ChrInStatementCnt ||
+         (!blankArea && !blank(scanRun.TmpSrcRec, kColKeywords, kStatementEnd - kColKeywords)))) {
       if (SkipBlankSpace(1)) {
-        if (SrcPtr) NextSourceStatement();
+        if (scanRun.SrcPtr) NextSourceStatement();
         break;
       }
     }
     // The next statement; after an area that ended early this is the line
     // that the statement reader gave back.
-    if (SrcPtr) NextSourceStatement();
-    EndOfStatement = 0;
+    if (scanRun.SrcPtr) NextSourceStatement();
+    scanRun.EndOfStatement = 0;
     conditioningTaken = true;
     gScan.condState = COND_NONE;
-    CurIndPtr = nullptr;
-    fIndsAssigned = 0;
+    scanRun.CurIndPtr = nullptr;
+    scanRun.fIndsAssigned = 0;
     area.lineStart = area.nextLink;
     if (!KeywordAreaContinues()) break;
   }
   finishKeywords(area);
-  if (!leaveIndicators) CurIndPtr = nullptr;
+  if (!leaveIndicators) scanRun.CurIndPtr = nullptr;
 }
 
 }  // namespace dspscan

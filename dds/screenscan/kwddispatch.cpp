@@ -35,7 +35,7 @@ unsigned preCheckCallback(void* entry, TableType kind, kwd_intyp* info) {
 // The display-size index of keywords that apply to the primary size; the
 // slot of an indicator list is never overwritten.
 void setPrimarySize(ND_Keyword* k) {
-  if (k->condKind != COND_INDICATORS) k->condition.dsz = static_cast<uint16_t>(primaryIndex(FilePtrDfsn));
+  if (k->condKind != COND_INDICATORS) k->condition.dsz = static_cast<uint16_t>(primaryIndex(scanRun.FilePtrDfsn));
 }
 
 int16_t firstParmValue(const ND_Keyword* k) { return k->firstParm ? k->firstParm->parmValue.num16 : 0; }
@@ -73,7 +73,7 @@ void OrderChoice(ND_Keyword* keyword, ND_Field* field) {
 }
 
 int DispatchKeyword(keyword_table* entry, char column8) {
-  ND_Keyword* k = CurKeywd;
+  ND_Keyword* k = scanRun.CurKeywd;
   if (!entry || !k) return 0;
   const uint8_t condState = gScan.condState;
   const int precheck = static_cast<int>(KwdPreCheck(entry, 0, condState));
@@ -85,7 +85,7 @@ int DispatchKeyword(keyword_table* entry, char column8) {
   switch (id) {
     case TK_CHCAVAIL: case TK_CHCSLT: case TK_CHCUNAVAIL: case TK_ENTFLDATR:
     case TK_MNUBARSEP: case TK_WDWBORDER: case TK_WDWTITLE:
-      Pass1 = 0;
+      scanRun.Pass1 = 0;
       if (precheck == 0) {
         result = HandleAttrKwds(k, entry);
       } else if (precheck == static_cast<int>(ddsmsg::kMsgWrongLevel)) {
@@ -94,7 +94,7 @@ int DispatchKeyword(keyword_table* entry, char column8) {
         flagHard(k);
         result = -2;
       }
-      Pass1 = 1;
+      scanRun.Pass1 = 1;
       return result;
     case TK_UNKNOWN: {
       report(ddsmsg::kMsgNotAKeyword, k->column, 1, k->linenum);
@@ -113,10 +113,10 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     case TK_DFT: {
       const int rc = Key1ParmLit(parms, TK_DFT);
       if (rc == 0) return 0;
-      ParCnt = entry->minParms;
+      scanRun.ParCnt = entry->minParms;
       if (rc != -1)
-        report(static_cast<unsigned long>(rc), rc == static_cast<int>(ddsmsg::kMsgWrongValueKind) ? ParmPos : k->column, 1,
-               LineNum);
+        report(static_cast<unsigned long>(rc),
+               rc == static_cast<int>(ddsmsg::kMsgWrongValueKind) ? scanRun.ParmPos : k->column, 1, scanRun.LineNum);
       return -2;
     }
     case TK_ALTNAME: case TK_DFTVAL: case TK_EDTMSK: case TK_EDTWRD: case TK_TEXT: case TK_HLPTITLE:
@@ -125,7 +125,7 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     case TK_CLRL: return HandleCLRLorSLNO(parms, clrl_par, condState, static_cast<tokens>(id));
     case TK_SLNO: return HandleCLRLorSLNO(parms, slno_par, condState, static_cast<tokens>(id));
     case TK_ASSUME:
-      if (CurRecPtr) CurRecPtr->recFlags |= RF_ASSUME;
+      if (scanRun.CurRecPtr) scanRun.CurRecPtr->recFlags |= RF_ASSUME;
       return 0;
     case TK_WINDOW:
       setPrimarySize(k);
@@ -134,14 +134,14 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     case TK_MLTCHCFLD: case TK_PSHBTNFLD: case TK_SNGCHCFLD: return HandleSelectionFld(k, entry);
     case TK_MOUBTN: return HandleMOUBTN(k, entry);
     case TK_INDARA:
-      if (FilePtrDfsn) FilePtrDfsn->fileFlagsA |= FFA_INDARA;
+      if (scanRun.FilePtrDfsn) scanRun.FilePtrDfsn->fileFlagsA |= FFA_INDARA;
       return 0;
     case TK_DLTCHK: case TK_DLTEDT:
-      if (CurFldPtr && !(CurFldPtr->constMarks & FMK_CONSTANT) && CurFldPtr->reference != 'R')
+      if (scanRun.CurFldPtr && !(scanRun.CurFldPtr->constMarks & FMK_CONSTANT) && scanRun.CurFldPtr->reference != 'R')
         return static_cast<int>(ddsmsg::kMsgDeleteNeedsReference);
       return 0;
     case TK_SFLMSGKEY: case TK_SFLPGMQ:
-      return HandleSFLMSGKEYorSFLPGMQ(SpecType, k, entry, condState);
+      return HandleSFLMSGKEYorSFLPGMQ(scanRun.SpecType, k, entry, condState);
     case TK_USRDSPMGT:
       SetKeptMinParms(TK_CHANGE, 0);
       return 0;
@@ -150,15 +150,15 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     case TK_RTNCSRLOC: case TK_SFLCSRRRN: case TK_SFLMODE: return HandleReturnFlds(k, entry);
     case TK_CHCCTL: case TK_SFLCHCCTL:
       result = HandleCHCCTLorSFLCHCCTL(k, entry);
-      if (!ErrInKwParm) OrderChoice(k, CurFldPtr);
+      if (!scanRun.ErrInKwParm) OrderChoice(k, scanRun.CurFldPtr);
       return result;
     case TK_CHCACCEL: case TK_CHOICE: case TK_PSHBTNCHC:
       result = HandleChoices(parms, entry);
-      if (!ErrInKwParm) OrderChoice(k, CurFldPtr);
+      if (!scanRun.ErrInKwParm) OrderChoice(k, scanRun.CurFldPtr);
       return result;
     case TK_MNUBARCHC:
       result = HandleMNUBARCHC(parms, entry);
-      if (!ErrInKwParm) OrderChoice(k, CurFldPtr);
+      if (!scanRun.ErrInKwParm) OrderChoice(k, scanRun.CurFldPtr);
       return result;
     case TK_MNUBARDSP: return HandleMNUBARDSP(parms, entry);
     case TK_BLANKS: case TK_CHANGE: case TK_CLEAR: case TK_DUP: case TK_HELP: case TK_HLPRTN:
@@ -171,19 +171,19 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     }
     case TK_AUTO: case TK_CHECK: case TK_CHGINPDFT: case TK_DSPATR:
       result = HandleTableParms(entry, parms, static_cast<tokens>(id), condState);
-      if (ParCnt == 1 && (result == static_cast<int>(ddsmsg::kMsgWrongLevel) ||
-                          result == static_cast<int>(ddsmsg::kMsgUsageNotAllowed) ||
-                          result == static_cast<int>(ddsmsg::kMsgTypeNotAllowed))) {
-        ParmPos = k->column;
-        ErrInKwParm = 0;
+      if (scanRun.ParCnt == 1 && (result == static_cast<int>(ddsmsg::kMsgWrongLevel) ||
+                                  result == static_cast<int>(ddsmsg::kMsgUsageNotAllowed) ||
+                                  result == static_cast<int>(ddsmsg::kMsgTypeNotAllowed))) {
+        scanRun.ParmPos = k->column;
+        scanRun.ErrInKwParm = 0;
       }
       if (id == TK_CHGINPDFT && result == 0) {
-        if (SpecType == SPEC_FILE) {
-          if (FilePtrDfsn) FilePtrDfsn->fileKind[1] |= FK1_CHGINPDFT;
-        } else if (SpecType < SPEC_FIELD) {
-          if (CurRecPtr) CurRecPtr->recCheckFlags |= RCK_CHGINPDFT;
-        } else if (SpecType < SPEC_HELP) {
-          if (CurFldPtr) CurFldPtr->fldFlags2 |= FF2_CHGINPDFT;
+        if (scanRun.SpecType == SPEC_FILE) {
+          if (scanRun.FilePtrDfsn) scanRun.FilePtrDfsn->fileKind[1] |= FK1_CHGINPDFT;
+        } else if (scanRun.SpecType < SPEC_FIELD) {
+          if (scanRun.CurRecPtr) scanRun.CurRecPtr->recCheckFlags |= RCK_CHGINPDFT;
+        } else if (scanRun.SpecType < SPEC_HELP) {
+          if (scanRun.CurFldPtr) scanRun.CurFldPtr->fldFlags2 |= FF2_CHGINPDFT;
         }
       }
       return result;
@@ -205,7 +205,7 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     case TK_RANGE: return RangeParmChk(parms, entry);
     case TK_VALUES: return ValueParmChk(k, entry);
     case TK_DSPSIZ:
-      if (FilePtrDfsn && FilePtrDfsn->dspSizes[primaryIndex(FilePtrDfsn)].name[0] != 0) {
+      if (scanRun.FilePtrDfsn && scanRun.FilePtrDfsn->dspSizes[primaryIndex(scanRun.FilePtrDfsn)].name[0] != 0) {
         k->nodeFlags |= ND_KEPT;
         return static_cast<int>(ddsmsg::kMsgKeywordTwice);
       }
@@ -215,7 +215,7 @@ int DispatchKeyword(keyword_table* entry, char column8) {
         entry->minParms = kDspsizMinAfterError;
         SetKeptMinParms(TK_DSPSIZ, kDspsizMinAfterError);
       } else if (result != 0) {
-        ErrInKwParm = 1;
+        scanRun.ErrInKwParm = 1;
       }
       return result;
     case TK_DSPMOD: return HandleDSPMOD(parms);
@@ -238,10 +238,11 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     case TK_ERRMSGID: case TK_SFLMSGID: return HandleERRMSGIDorSFLMSGID(parms, entry);
     case TK_REFFLD:
       result = HandleReffld(parms, entry);
-      if (result == 0 && CurFldPtr && CurFldPtr->reference != 'R' &&
-          !QueryKwd(CurFldPtr->fieldKeywords, TK_SFLMSGKEY) && !QueryKwd(CurFldPtr->fieldKeywords, TK_SFLPGMQ)) {
+      if (result == 0 && scanRun.CurFldPtr && scanRun.CurFldPtr->reference != 'R' &&
+          !QueryKwd(scanRun.CurFldPtr->fieldKeywords, TK_SFLMSGKEY) &&
+          !QueryKwd(scanRun.CurFldPtr->fieldKeywords, TK_SFLPGMQ)) {
         report(ddsmsg::kMsgDeleteNeedsReference, k->column, 1, k->linenum);
-        ErrInKwParm = 0;
+        scanRun.ErrInKwParm = 0;
         return -2;
       }
       return result;
@@ -269,19 +270,19 @@ extern "C" unsigned KwdPreCheck(const void* entry, int mode, uint8_t condState) 
     attributes = p->options;
     id = p->token;
   }
-  if (!(levels & levelMask(SpecType))) {
+  if (!(levels & levelMask(scanRun.SpecType))) {
     dropSource();
     return ddsmsg::kMsgWrongLevel;
   }
-  ND_Keyword* k = CurKeywd;
+  ND_Keyword* k = scanRun.CurKeywd;
   if (mode != 0 || !k) return 0;
   if (condState == COND_INDICATORS) {
-    if (!(attributes & KWO_OPTION_INDICATORS) || (id == TK_HLPTITLE && SpecType == SPEC_FILE)) {
+    if (!(attributes & KWO_OPTION_INDICATORS) || (id == TK_HLPTITLE && scanRun.SpecType == SPEC_FILE)) {
       report(ddsmsg::kMsgIndicatorsNotAllowed, k->column, 1, k->linenum);
       flagSoft(k);
       if (k->condKind == COND_INDICATORS && k->condition.ind) {
-        if (k->condition.ind == CurIndPtr)
-          fIndsAssigned = 0;  // the next keyword of the line takes the list
+        if (k->condition.ind == scanRun.CurIndPtr)
+          scanRun.fIndsAssigned = 0;  // the next keyword of the line takes the list
         else
           nd_free(k->condition.ind);
       }
@@ -293,7 +294,7 @@ extern "C" unsigned KwdPreCheck(const void* entry, int mode, uint8_t condState) 
     if (!(attributes & KWO_DSPSIZ_CONDITION)) {
       report(ddsmsg::kMsgNoDspsizCondition, kColCond, 8, k->linenum);
       flagSoft(k);
-      if (k->condKind == COND_INDICATORS && k->condition.ind && k->condition.ind != CurIndPtr)
+      if (k->condKind == COND_INDICATORS && k->condition.ind && k->condition.ind != scanRun.CurIndPtr)
         nd_free(k->condition.ind);
       k->condition.ind = nullptr;
       k->condKind = COND_NONE;

@@ -12,7 +12,7 @@ using namespace dsphandlers;
 namespace {
 
 // A program-to-system field "&name" with a name after the "&".
-bool isLongFieldRef() { return startsWith('&') && LenKeywdData > 2; }
+bool isLongFieldRef() { return startsWith('&') && scanRun.LenKeywdData > 2; }
 
 bool blankUsage(char usage) { return usage == ' ' || usage == 0; }
 
@@ -62,17 +62,17 @@ bool splitPair(const std::string& raw, PairItem* first, PairItem* second) {
 unsigned storePairItem(ND_Parm**& slot, const PairItem& item, int pairColumn, const par_table* table,
                        ND_Parm** created) {
   const size_t n = item.text.size() < KEYWD_DATA_SIZE - 1 ? item.text.size() : KEYWD_DATA_SIZE - 1;
-  std::memcpy(KeywdData, item.text.data(), n);
-  KeywdData[n] = 0;
-  LenKeywdData = static_cast<int>(n);
+  std::memcpy(scanRun.KeywdData, item.text.data(), n);
+  scanRun.KeywdData[n] = 0;
+  scanRun.LenKeywdData = static_cast<int>(n);
   Value v;
   v.pos = pairColumn + static_cast<int>(item.offset);
   if (v.pos > KW_AREA_END - 1) v.pos = KW_AREA_END - 1;
-  if (const par_table* value = Schpmtab(KeywdData, table)) {
+  if (const par_table* value = Schpmtab(scanRun.KeywdData, table)) {
     v.kind = NAME_PAR;
     return store(PAR_SPECIAL_VALUE, slot, v, value->token, created);
   }
-  v.kind = KeywdData[0] == '\'' ? CHAR_PAR : NAME_PAR;
+  v.kind = scanRun.KeywdData[0] == '\'' ? CHAR_PAR : NAME_PAR;
   return store(PAR_CHAR_LITERAL, slot, v, TK_MAPVAL, created);
 }
 
@@ -84,7 +84,7 @@ int HandleMSGID(keyword_table* entry, ND_Parm** slot) {
   if (!entry) return ddsmsg::kMsgParameterMissing;
   Value v;
   if (const int rc = openList(v)) return rc;
-  if (const par_table* none = Schpmtab(KeywdData, entry->parms)) {
+  if (const par_table* none = Schpmtab(scanRun.KeywdData, entry->parms)) {
     entry->minParms = entry->maxParms = 1;
     return static_cast<int>(store(PAR_SPECIAL_VALUE, slot, v, none->token));
   }
@@ -92,7 +92,7 @@ int HandleMSGID(keyword_table* entry, ND_Parm** slot) {
   if (isLongFieldRef()) {
     entry->minParms = entry->maxParms = 2;
     result = storeOrReport(68, slot, v, 0);
-  } else if (LenKeywdData == 3) {
+  } else if (scanRun.LenKeywdData == 3) {
     entry->minParms = entry->maxParms = 3;
     result = storeOrReport(20, slot, v, 0);
     if (const int rc = readRequiredValue(v)) return rc;
@@ -102,7 +102,7 @@ int HandleMSGID(keyword_table* entry, ND_Parm** slot) {
     result = storeOrReport(19, slot, v, 0);
   }
   if (const int rc = readRequiredValue(v, true)) return rc;
-  const par_table* special = Schpmtab(KeywdData, ParListAfter(entry->parms, 1));
+  const par_table* special = Schpmtab(scanRun.KeywdData, ParListAfter(entry->parms, 1));
   if (special ? storeOrReport(PAR_SPECIAL_VALUE, slot, v, special->token) : storeOrReport(33, slot, v, 0))
     result = kReported;
   return result;
@@ -118,7 +118,7 @@ int HandleERRMSGIDorSFLMSGID(ND_Parm** slot, keyword_table* entry) {
   if (storeOrReport(33, slot, v, 0)) result = kReported;
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) return result;
-  ++ParCnt;
+  ++scanRun.ParCnt;
   if (startsWith('&')) {
     if (storeOrReport(68, slot, v, 0)) result = kReported;
     entry->maxParms = 3;
@@ -127,7 +127,7 @@ int HandleERRMSGIDorSFLMSGID(ND_Parm** slot, keyword_table* entry) {
   if (storeOrReport(PAR_RESPONSE_IND, slot, v, 0)) result = kReported;
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) return result;
-  ++ParCnt;
+  ++scanRun.ParCnt;
   if (storeOrReport(68, slot, v, 0)) result = kReported;
   return result;
 }
@@ -137,15 +137,15 @@ int HandleSFLMSGKEYorSFLPGMQ(SpecLevels level, ND_Keyword* keyword, keyword_tabl
   if (level != SPEC_FIELD) return ddsmsg::kMsgWrongLevel;
   if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
   if (keyword->token == TK_SFLMSGKEY) {
-    if (OpenBracePresent) return ddsmsg::kMsgParameterTooMany;
-  } else if (OpenBracePresent) {
+    if (scanRun.OpenBracePresent) return ddsmsg::kMsgParameterTooMany;
+  } else if (scanRun.OpenBracePresent) {
     Value v;
     if (const int rc = readRequiredValue(v)) return rc;
     ND_Parm** slot = chainEnd(&keyword->firstParm);
     if (const unsigned rc = store(18, slot, v, TK_SFLPGMQ)) return static_cast<int>(rc);
   }
 
-  ND_Field* f = CurFldPtr;
+  ND_Field* f = scanRun.CurFldPtr;
   if (!f) return 0;
   const char* line = f->linenum;
   int result = 0;
@@ -158,7 +158,8 @@ int HandleSFLMSGKEYorSFLPGMQ(SpecLevels level, ND_Keyword* keyword, keyword_tabl
     reportSpan(ddsmsg::kMsgEntryMustBeBlank, 37, 1, line);
     result = kReported;
   } else if (blankUsage(usage)) {
-    const int size = FilePtrDfsn && FilePtrDfsn->primaryDspsiz <= 1 ? FilePtrDfsn->primaryDspsiz : 0;
+    const int size =
+        scanRun.FilePtrDfsn && scanRun.FilePtrDfsn->primaryDspsiz <= 1 ? scanRun.FilePtrDfsn->primaryDspsiz : 0;
     const char dataType = f->fieldShiftChar;
     if (f->length > 0) {
       reportSpan(ddsmsg::kMsgEntryMustBeBlank, 29, 5, line);
@@ -201,17 +202,17 @@ int HandleSFLMSGKEYorSFLPGMQ(SpecLevels level, ND_Keyword* keyword, keyword_tabl
 
 int HandleMAPVAL(ND_Keyword* keyword, keyword_table* entry) {
   if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
-  ParCnt = 0;
+  scanRun.ParCnt = 0;
   Value v;
   if (const int rc = openList(v, false)) return rc;
   ND_Parm** slot = chainEnd(&keyword->firstParm);
   const par_table* table = entry->parms ? entry->parms : mapval_par;
   int result = 0;
-  for (int guard = 0; !listEnded() && ParCnt < entry->maxParms && guard < KEYWD_DATA_SIZE; ++guard) {
+  for (int guard = 0; !listEnded() && scanRun.ParCnt < entry->maxParms && guard < KEYWD_DATA_SIZE; ++guard) {
     bool bad = true;
     if (startsWith('(')) {
       PairItem first, second;
-      const std::string raw(KeywdData, static_cast<size_t>(LenKeywdData));
+      const std::string raw(scanRun.KeywdData, static_cast<size_t>(scanRun.LenKeywdData));
       if (splitPair(raw, &first, &second)) {
         ND_Parm* firstNode = nullptr;
         // Each pair is one parameter, the program value, whose sub-parameter
@@ -224,7 +225,7 @@ int HandleMAPVAL(ND_Keyword* keyword, keyword_table* entry) {
           rcSecond = storePairItem(subSlot, second, v.pos, table, nullptr);
         }
         if (!rcFirst && !rcSecond) {
-          ++ParCnt;
+          ++scanRun.ParCnt;
           bad = false;
         } else {
           hardFlag(firstNode);
@@ -236,7 +237,7 @@ int HandleMAPVAL(ND_Keyword* keyword, keyword_table* entry) {
       result = kReported;
     }
     // A pair beyond the maximum is left for the count check.
-    if (ParCnt >= entry->maxParms) break;
+    if (scanRun.ParCnt >= entry->maxParms) break;
     if (readValue(v)) return result;
   }
   return result;

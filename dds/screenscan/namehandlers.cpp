@@ -13,7 +13,7 @@ namespace {
 // scanner to report.
 int storeSingle(par_type kind, ND_Parm** slot, const Value& v, int id) {
   const unsigned rc = store(kind, slot, v, id);
-  if (rc) ErrInKwParm = 1;
+  if (rc) scanRun.ErrInKwParm = 1;
   return static_cast<int>(rc);
 }
 
@@ -24,16 +24,16 @@ template <class KindOf>
 int readNameList(ND_Parm** slot, const keyword_table* entry, KindOf kindOf, int* accepted) {
   int result = 0;
   const int most = entry ? entry->maxParms : 1;
-  for (int guard = 0; ParCnt < most && moreInList() && guard < KEYWD_DATA_SIZE; ++guard) {
+  for (int guard = 0; scanRun.ParCnt < most && moreInList() && guard < KEYWD_DATA_SIZE; ++guard) {
     Value v;
     if (readValue(v)) return kStatementEnded;
     if (listEnded()) {
-      ParmPos = endOfListPos(v.pos);
+      scanRun.ParmPos = endOfListPos(v.pos);
       break;
     }
-    ++ParCnt;
+    ++scanRun.ParCnt;
     int id = 0;
-    const par_type kind = kindOf(ParCnt, &id);
+    const par_type kind = kindOf(scanRun.ParCnt, &id);
     if (storeOrReport(kind, slot, v, id))
       result = kReported;
     else if (accepted)
@@ -73,18 +73,18 @@ int HandleSFLSIZ(ND_Parm** slot) {
 }
 
 int HandleNameParms(ND_Parm** slot, keyword_table* entry) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   const bool csrloc = entry && entry->token == TK_CSRLOC;
   int result = readNameList(
       slot, entry,
       [csrloc](int, int*) { return static_cast<par_type>(csrloc ? PAR_FIELD_NAME : PAR_REF_RECORD_NAME); },
       nullptr);
-  if (result == 0 && entry && ParCnt < entry->minParms) result = ddsmsg::kMsgParameterMissing;
+  if (result == 0 && entry && scanRun.ParCnt < entry->minParms) result = ddsmsg::kMsgParameterMissing;
   return result;
 }
 
 int HandleReturnFlds(ND_Keyword* keyword, keyword_table* entry) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   if (!keyword) return ddsmsg::kMsgParameterMissing;
   const bool rtncsrloc = entry && entry->token == TK_RTNCSRLOC;
   const par_table* table = entry ? entry->parms : nullptr;
@@ -93,7 +93,7 @@ int HandleReturnFlds(ND_Keyword* keyword, keyword_table* entry) {
       chainEnd(&keyword->firstParm), entry,
       [rtncsrloc, table](int count, int* id) {
         if (rtncsrloc && count == 1 && startsWith('*')) {
-          if (const par_table* value = Schpmtab(KeywdData, table)) {
+          if (const par_table* value = Schpmtab(scanRun.KeywdData, table)) {
             *id = value->token;
             return static_cast<par_type>(PAR_SPECIAL_VALUE);
           }
@@ -102,7 +102,7 @@ int HandleReturnFlds(ND_Keyword* keyword, keyword_table* entry) {
         return static_cast<par_type>(68);
       },
       &accepted);
-  if (accepted == 0) ErrInKwParm = 1;
+  if (accepted == 0) scanRun.ErrInKwParm = 1;
   return result;
 }
 

@@ -11,7 +11,7 @@
 namespace dspscan {
 namespace {
 
-const char* currentLine() { return SrcPtr ? SrcPtr->lineNumber : ""; }
+const char* currentLine() { return scanRun.SrcPtr ? scanRun.SrcPtr->lineNumber : ""; }
 
 // Column 8 and column 7 of a record or help statement that carries a
 // display-size condition.
@@ -46,8 +46,8 @@ void noteSlno(ND_Record* record) {
 ND_Record* startRecord() {
   auto* record = newNode<ND_Record>(NT_RECORD);
   *gScan.recordLink = record;
-  record->prev = CurRecPtr;
-  CurRecPtr = record;
+  record->prev = scanRun.CurRecPtr;
+  scanRun.CurRecPtr = record;
   gScan.recordLink = &record->next;
   gScan.helpLink = &record->recHelps;
   return record;
@@ -59,9 +59,9 @@ void startPlaceholderRecord() {
   record->nodeFlags |= ND_IN_ERROR;
   std::strcpy(record->recName, "DUMMYREC");
   record->recType = REC_RECORD;
-  CurHelpPtr = nullptr;
-  CurFldPtr = nullptr;
-  CurKeywd = nullptr;
+  scanRun.CurHelpPtr = nullptr;
+  scanRun.CurFldPtr = nullptr;
+  scanRun.CurKeywd = nullptr;
   gScan.fieldLink = &record->recFields;
 }
 
@@ -97,50 +97,50 @@ void scanRecordStatement(int nameLength, bool unique, bool duplicate) {
   }
   TakeComments(&record->recComments);
   record->recType = REC_RECORD;
-  const char* text = TmpSrcRec;
+  const char* text = scanRun.TmpSrcRec;
   if (nameLength > 0) std::memcpy(record->recName, text + kColName, static_cast<size_t>(nameLength));
-  ddstext::copyLineNumberText(record->linenum, SrcPtr->lineNumber);
+  ddstext::copyLineNumberText(record->linenum, scanRun.SrcPtr->lineNumber);
 
   checkConditioning(text, ddsmsg::kMsgRecordEntries);
   if (at(text, kColReserved) != ' ') report(ddsmsg::kMsgColumn18, kColReserved, 1, currentLine());
   if (at(text, kColReference) != ' ') report(ddsmsg::kMsgBadCharacter, kColReference, 1, currentLine());
   reportEntries(text, ddsmsg::kMsgRecordEntries, kColLength, kColPos, currentLine());
 
-  CurHelpPtr = nullptr;
-  CurFldPtr = nullptr;
-  CurKeywd = nullptr;
-  CurIndPtr = nullptr;
-  Pass1 = 1;
+  scanRun.CurHelpPtr = nullptr;
+  scanRun.CurFldPtr = nullptr;
+  scanRun.CurKeywd = nullptr;
+  scanRun.CurIndPtr = nullptr;
+  scanRun.Pass1 = 1;
   ScanKeywordArea(SPEC_RECORD, &record->recKeywords);
   noteSlno(record);
   setRecordKind(record);
 
-  if (SrcPtr && at(TmpSrcRec, kColNameType) == 'H') {
+  if (scanRun.SrcPtr && at(scanRun.TmpSrcRec, kColNameType) == 'H') {
     ScanHelpStatements(false);
-    CurIndPtr = nullptr;
+    scanRun.CurIndPtr = nullptr;
   }
-  if (SrcPtr) {
+  if (scanRun.SrcPtr) {
     gScan.fieldLink = &record->recFields;
     ScanFieldStatements();
   }
-  while (SrcPtr && at(TmpSrcRec, kColNameType) != 'R') NextSourceStatement();
+  while (scanRun.SrcPtr && at(scanRun.TmpSrcRec, kColNameType) != 'R') NextSourceStatement();
 }
 
 // The statements between the file-level keywords and the first record.
 void scanStatementsBeforeFirstRecord() {
   report(ddsmsg::kMsgNoRecordFirst, kColNameType, 1, currentLine());
   startPlaceholderRecord();
-  gScan.helpLink = &CurRecPtr->recHelps;
-  while (SrcPtr && at(TmpSrcRec, kColNameType) != 'R') {
-    const char* text = TmpSrcRec;
+  gScan.helpLink = &scanRun.CurRecPtr->recHelps;
+  while (scanRun.SrcPtr && at(scanRun.TmpSrcRec, kColNameType) != 'R') {
+    const char* text = scanRun.TmpSrcRec;
     if (at(text, kColNameType) == 'H') {
       ScanHelpStatements(true);
     } else if (blank(text, kColName, 26)) {
       if (at(text, kColReserved) != ' ') report(ddsmsg::kMsgColumn18, kColReserved, 1, currentLine());
       if (at(text, kColNameType) != ' ') report(ddsmsg::kMsgBadCharacter, kColNameType, 1, currentLine());
-      Pass1 = 1;
-      ScanKeywordArea(SPEC_NONE, &CurRecPtr->recKeywords);
-      noteSlno(CurRecPtr);
+      scanRun.Pass1 = 1;
+      ScanKeywordArea(SPEC_NONE, &scanRun.CurRecPtr->recKeywords);
+      noteSlno(scanRun.CurRecPtr);
     } else {
       if (blank(text, kColName, 10) && at(text, kColCond) == '*') StartPlaceholderField();
       ScanFieldStatements();
@@ -151,10 +151,10 @@ void scanStatementsBeforeFirstRecord() {
 }  // namespace
 
 void ScanHelpStatements(bool outOfPlace) {
-  CurHelpPtr = nullptr;
+  scanRun.CurHelpPtr = nullptr;
   if (gScan.helpLink) *gScan.helpLink = nullptr;
-  while (SrcPtr && at(TmpSrcRec, kColNameType) == 'H') {
-    const char* text = TmpSrcRec;
+  while (scanRun.SrcPtr && at(scanRun.TmpSrcRec, kColNameType) == 'H') {
+    const char* text = scanRun.TmpSrcRec;
     checkConditioning(text, ddsmsg::kMsgHelpEntries);
     if (at(text, kColReserved) != ' ') report(ddsmsg::kMsgColumn18, kColReserved, 1, currentLine());
     reportEntries(text, ddsmsg::kMsgHelpEntries, kColName, kColPos, currentLine());
@@ -164,17 +164,17 @@ void ScanHelpStatements(bool outOfPlace) {
       *gScan.helpLink = help;
       gScan.helpLink = &help->next;
     }
-    CurHelpPtr = help;
-    ddstext::copyLineNumberText(help->linenum, SrcPtr->lineNumber);
+    scanRun.CurHelpPtr = help;
+    ddstext::copyLineNumberText(help->linenum, scanRun.SrcPtr->lineNumber);
     help->helpKind = HLP_NONE;
-    help->helpOwner = CurRecPtr;
+    help->helpOwner = scanRun.CurRecPtr;
     if (outOfPlace) help->nodeFlags |= ND_IN_ERROR;
     TakeComments(&help->helpCmt);
 
-    CurFldPtr = nullptr;
-    CurKeywd = nullptr;
-    CurIndPtr = nullptr;
-    Pass1 = 1;
+    scanRun.CurFldPtr = nullptr;
+    scanRun.CurKeywd = nullptr;
+    scanRun.CurIndPtr = nullptr;
+    scanRun.Pass1 = 1;
     ScanKeywordArea(SPEC_HELP, &help->helpKeywords);
   }
 }
@@ -190,12 +190,12 @@ void scanSource(ND_File* file) {
   file->dspsizCount = 0;
   file->dspSizes[0].name[0] = 0;
   file->dspSizes[1].name[0] = 0;
-  FilePtrDfsn = file;
-  CurRecPtr = nullptr;
-  CurHelpPtr = nullptr;
-  CurFldPtr = nullptr;
-  CurKeywd = nullptr;
-  CurIndPtr = nullptr;
+  scanRun.FilePtrDfsn = file;
+  scanRun.CurRecPtr = nullptr;
+  scanRun.CurHelpPtr = nullptr;
+  scanRun.CurFldPtr = nullptr;
+  scanRun.CurKeywd = nullptr;
+  scanRun.CurIndPtr = nullptr;
   gScan = ScanState{};
   ResetKeywordLimits();
 
@@ -220,38 +220,38 @@ void scanSource(ND_File* file) {
     }
   };
 
-  if (!SrcPtr) {
+  if (!scanRun.SrcPtr) {
     file->nodeFlags |= ND_IN_ERROR;
     setDefaultSize();
   } else {
     file->nodeType = NT_FILE;
     file->scanValue = 0;
     gScan.recordLink = &file->firstRecord;
-    CurRecPtr = nullptr;
+    scanRun.CurRecPtr = nullptr;
 
-    if (blank(TmpSrcRec, kColNameType, 28)) {
-      Pass1 = 1;
+    if (blank(scanRun.TmpSrcRec, kColNameType, 28)) {
+      scanRun.Pass1 = 1;
       ScanKeywordArea(SPEC_FILE, &file->fileKeywords);
     }
     setDefaultSize();
 
-    if (SrcPtr && at(TmpSrcRec, kColNameType) != 'R') scanStatementsBeforeFirstRecord();
+    if (scanRun.SrcPtr && at(scanRun.TmpSrcRec, kColNameType) != 'R') scanStatementsBeforeFirstRecord();
 
-    while (SrcPtr && at(TmpSrcRec, kColNameType) == 'R') {
+    while (scanRun.SrcPtr && at(scanRun.TmpSrcRec, kColNameType) == 'R') {
       int position = kColName;
       int length = 10;
       bool unique = false;
       bool duplicate = false;
-      if (VerName(TmpSrcRec, NAME_RECORD, &position, &length, SrcPtr->lineNumber)) {
-        const char* name = TmpSrcRec + kColName;
+      if (VerName(scanRun.TmpSrcRec, NAME_RECORD, &position, &length, scanRun.SrcPtr->lineNumber)) {
+        const char* name = scanRun.TmpSrcRec + kColName;
         if (gScan.rootLength == length && std::strncmp(name, gScan.rootName, static_cast<size_t>(length)) == 0)
-          report(ddsmsg::kMsgRecordNameIsSource, kColName, 10, SrcPtr->lineNumber);
+          report(ddsmsg::kMsgRecordNameIsSource, kColName, 10, scanRun.SrcPtr->lineNumber);
         if ((file->fileKind[1] & FK1_FULL_VERIFY) && QryFilLstLvl(file) > kUncheckedNamesLevel) {
           unique = true;
         } else if (ND_Field* owner = nullptr; UniqueName(name, length, NAME_RECORD, 1, &owner)) {
           unique = true;
         } else {
-          report(ddsmsg::kMsgDuplicateRecord, kColName, 10, SrcPtr->lineNumber);
+          report(ddsmsg::kMsgDuplicateRecord, kColName, 10, scanRun.SrcPtr->lineNumber);
           duplicate = true;
         }
       } else {

@@ -57,7 +57,7 @@ void flagHard(void* node) {
 }
 
 void dropSource() {
-  if (FilePtrDfsn) FilePtrDfsn->fileFlagsA |= FFA_SOURCE_DROPPED;
+  if (scanRun.FilePtrDfsn) scanRun.FilePtrDfsn->fileFlagsA |= FFA_SOURCE_DROPPED;
 }
 
 void SavedStatement::save(const src_rec_info* from) {

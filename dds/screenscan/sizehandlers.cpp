@@ -52,7 +52,7 @@ int readSpecialSizes(ND_File* f, ND_Parm** slot, keyword_table* entry, Value v) 
   if (ds3 || valueIs("*DS4")) {
     const int first = ds3 ? 0 : 1;
     if (const unsigned rc = store(76, slot, v, 0)) {
-      ErrInKwParm = 1;
+      scanRun.ErrInKwParm = 1;
       return static_cast<int>(rc);
     }
     if (readValue(v)) return kStatementEnded;
@@ -62,10 +62,10 @@ int readSpecialSizes(ND_File* f, ND_Parm** slot, keyword_table* entry, Value v) 
       f->primaryDspsiz = static_cast<uint8_t>(first);
       return 0;
     }
-    ++ParCnt;
+    ++scanRun.ParCnt;
     if (valueIs(defaultSizeName(1 - first))) {
       if (const unsigned rc = store(76, slot, v, 0)) {
-        ErrInKwParm = 1;
+        scanRun.ErrInKwParm = 1;
         return static_cast<int>(rc);
       }
       setSize(f, first, defaultSizeName(first), 1);
@@ -74,21 +74,21 @@ int readSpecialSizes(ND_File* f, ND_Parm** slot, keyword_table* entry, Value v) 
       f->primaryDspsiz = static_cast<uint8_t>(first);
       return 0;
     }
-    ParmPos = v.pos;
+    scanRun.ParmPos = v.pos;
     return static_cast<int>(valueIs(defaultSizeName(first)) ? ddsmsg::kMsgSizeTwice : ddsmsg::kMsgBadSizeValue);
   }
-  if (LenKeywdData == 1) {
+  if (scanRun.LenKeywdData == 1) {
     report(ddsmsg::kMsgSizeNameLength, v.pos);
   } else {
     report(ddsmsg::kMsgBadSizeValue, v.pos);
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
   }
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) return kReported;
-  ++ParCnt;
+  ++scanRun.ParCnt;
   if (!valueIs("*DS3") && !valueIs("*DS4")) {
     report(ddsmsg::kMsgBadSizeValue, v.pos);
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
   }
   return kReported;
 }
@@ -106,7 +106,7 @@ struct WrittenSize {
   char nameLine[LINENUM_TEXT_SIZE] = "";
 };
 
-int numberOfValue() { return static_cast<int>(std::strtol(KeywdData, nullptr, 10)); }
+int numberOfValue() { return static_cast<int>(std::strtol(scanRun.KeywdData, nullptr, 10)); }
 
 void copyLine(char* target, const char* source) { copyName(target, LINENUM_TEXT_SIZE, source); }
 
@@ -120,7 +120,7 @@ int readNumericSizes(ND_File* f, ND_Parm** slot, Value v) {
     count = s + 1;
     size.rows = numberOfValue();
     size.rowsPos = v.pos;
-    copyLine(size.rowsLine, LineNum);
+    copyLine(size.rowsLine, scanRun.LineNum);
     unsigned rc = store(48, slot, v, 0);
     if (rc == ddsmsg::kMsgDisplaySizeValue) {
       report(rc, v.pos);
@@ -145,7 +145,7 @@ int readNumericSizes(ND_File* f, ND_Parm** slot, Value v) {
 
     if (readValue(v)) return kStatementEnded;
     if (listEnded()) break;
-    ++ParCnt;
+    ++scanRun.ParCnt;
     if (startsWith('*')) {
       ND_Parm* node = nullptr;
       if (const unsigned nameRc = store(11, slot, v, 0, &node)) {
@@ -153,14 +153,14 @@ int readNumericSizes(ND_File* f, ND_Parm** slot, Value v) {
         result = kReported;
       } else {
         size.named = true;
-        copyName(size.name, sizeof size.name, KeywdData);
+        copyName(size.name, sizeof size.name, scanRun.KeywdData);
         size.nameNode = node;
         size.namePos = v.pos;
-        copyLine(size.nameLine, LineNum);
+        copyLine(size.nameLine, scanRun.LineNum);
       }
       if (readValue(v)) return kStatementEnded;
       if (listEnded()) break;
-      ++ParCnt;
+      ++scanRun.ParCnt;
     }
     if (s == 1) {
       report(ddsmsg::kMsgDisplaySizeNotValidHere, v.pos);
@@ -178,7 +178,7 @@ int readNumericSizes(ND_File* f, ND_Parm** slot, Value v) {
 
   const WrittenSize& second = sizes[1];
   if (second.rows == sizes[0].rows && second.columns == sizes[0].columns) {
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
     report(ddsmsg::kMsgSizeTwice, second.rowsPos, second.rowsLine);
     clearSizes(f);
     return kReported;
@@ -211,7 +211,7 @@ int windowSizeIndex(const ND_File* f, const ND_Keyword* keyword) {
 // A WINDOW option after the size values (*MSGLIN, *NOMSGLIN, *RSTCSR,
 // *NORSTCSR), or null.
 const par_table* windowOption(const keyword_table* entry) {
-  const par_table* value = Schpmtab(KeywdData, entry->parms);
+  const par_table* value = Schpmtab(scanRun.KeywdData, entry->parms);
   return value && value->token != TK_STAR_DFT ? value : nullptr;
 }
 
@@ -231,7 +231,7 @@ unsigned checkWindowValue(const ND_Parm* p, int sizeIndex) {
     report(number, p->column, p->linenum, IString(value), IString(sizeIndex == 0 ? "24x80" : "27x132"));
   else
     report(number, p->column, p->linenum);
-  if (value < 1) ErrInKwParm = 1;
+  if (value < 1) scanRun.ErrInKwParm = 1;
   return number;
 }
 
@@ -245,7 +245,7 @@ int HandleDSPSIZ(ND_Parm** slot, keyword_table* entry) {
   entry->maxParms = 6;
   Value v;
   if (const int rc = openList(v)) return rc;
-  ND_File* f = FilePtrDfsn;
+  ND_File* f = scanRun.FilePtrDfsn;
   if (!f) return ddsmsg::kMsgParameterMissing;
   if (startsWith('*')) return readSpecialSizes(f, slot, entry, v);
   return readNumericSizes(f, slot, v);
@@ -255,15 +255,15 @@ int HandleDSPMOD(ND_Parm** slot) {
   Value v;
   if (const int rc = openList(v)) return rc;
   if (startsWith('*')) {
-    if (LenKeywdData < 2 || LenKeywdData > 8) {
-      ParmPos = v.pos;
+    if (scanRun.LenKeywdData < 2 || scanRun.LenKeywdData > 8) {
+      scanRun.ParmPos = v.pos;
       return static_cast<int>(ddsmsg::kMsgTooLong);
     }
     return static_cast<int>(store(11, slot, v, 0));
   }
-  ParmPos = v.pos;
+  scanRun.ParmPos = v.pos;
   if (isLiteralOrNumber(v.kind, true)) {
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
     return static_cast<int>(ddsmsg::kMsgWrongValueKind);
   }
   report(ddsmsg::kMsgNameWithoutAsterisk, v.pos);
@@ -272,10 +272,10 @@ int HandleDSPMOD(ND_Parm** slot) {
 
 int HandleWINDOW(ND_Keyword* keyword, keyword_table* entry) {
   if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
-  const int sizeIndex = windowSizeIndex(FilePtrDfsn, keyword);
+  const int sizeIndex = windowSizeIndex(scanRun.FilePtrDfsn, keyword);
   entry->minParms = 4;
   entry->maxParms = 6;
-  ParCnt = 0;
+  scanRun.ParCnt = 0;
   Value v;
   if (const int rc = openList(v)) return rc;
 
@@ -290,8 +290,8 @@ int HandleWINDOW(ND_Keyword* keyword, keyword_table* entry) {
 
   ND_Parm* node = nullptr;
   unsigned rc = 0;
-  const char c0 = KeywdData[0];
-  const par_table* first = Schpmtab(KeywdData, entry->parms);
+  const char c0 = scanRun.KeywdData[0];
+  const par_table* first = Schpmtab(scanRun.KeywdData, entry->parms);
   if (c0 == '&') {
     rc = store(68, slot, v, 0, &node);
   } else if (std::strchr("0123456789+-.,)", c0)) {
@@ -321,14 +321,14 @@ int HandleWINDOW(ND_Keyword* keyword, keyword_table* entry) {
       if (position <= entry->minParms) {
         report(position == 2 ? ddsmsg::kMsgParmNameFirstChar : ddsmsg::kMsgWindowTooManyParms, keyword->column,
                keyword->linenum);
-        entry->minParms = static_cast<int16_t>(ParCnt);
-        ErrInKwParm = 1;
+        entry->minParms = static_cast<int16_t>(scanRun.ParCnt);
+        scanRun.ErrInKwParm = 1;
         return readRc ? kStatementEnded : kReported;
       }
       if (readRc) return kStatementEnded;
       break;
     }
-    ++ParCnt;
+    ++scanRun.ParCnt;
     node = nullptr;
     rc = 0;
     switch (position) {
@@ -362,7 +362,7 @@ int HandleWINDOW(ND_Keyword* keyword, keyword_table* entry) {
   }
   if (result) return result;
 
-  entry->maxParms = static_cast<int16_t>(ParCnt);
+  entry->maxParms = static_cast<int16_t>(scanRun.ParCnt);
   for (int i = 0; i < stored; ++i)
     if (checkWindowValue(values[i], sizeIndex)) result = kReported;
   return result;

@@ -32,7 +32,7 @@ bool keySuitsKeyword(unsigned id, unsigned key) {
 
 // The display keyword named by the value read, or 0 when there is none.
 unsigned keywordOfValue() {
-  const keyword_table* k = Schkytab(KeywdData, keyword, KEYWORD_COUNT);
+  const keyword_table* k = Schkytab(scanRun.KeywdData, keyword, KEYWORD_COUNT);
   if (!k || k == &UnknownKwEntry || k->token == TK_UNKNOWN) return 0;
   return k->token;
 }
@@ -42,19 +42,19 @@ unsigned keywordOfValue() {
 int readCommandKey(Value& v, unsigned* key, bool markUnknown) {
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) {
-    ParmPos = endOfListPos(v.pos);
+    scanRun.ParmPos = endOfListPos(v.pos);
     return ddsmsg::kMsgEmptyParameter;
   }
-  ++ParCnt;
+  ++scanRun.ParCnt;
   if (isLiteralOrNumber(v.kind)) {
     report(ddsmsg::kMsgWrongValueKind, v.pos);
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
     return kReported;
   }
   *key = keywordOfValue();
   if (!*key) {
     report(ddsmsg::kMsgValueNotAllowed, v.pos);
-    if (markUnknown) ErrInKwParm = 1;
+    if (markUnknown) scanRun.ErrInKwParm = 1;
     return kReported;
   }
   return 0;
@@ -63,18 +63,18 @@ int readCommandKey(Value& v, unsigned* key, bool markUnknown) {
 inline int columnAtMost79(int pos) { return pos > KW_AREA_END - 1 ? KW_AREA_END - 1 : pos; }
 
 // Marks the keyword being built for a value the table handlers refused.
-void flagKeywordKept() { softFlag(CurKeywd); }
+void flagKeywordKept() { softFlag(scanRun.CurKeywd); }
 
 // A value repeated or out of order: the keyword stays usable.
 void flagKeywordRepeated() {
-  if (!CurKeywd) return;
-  if (!(CurKeywd->nodeFlags & ND_IN_ERROR)) CurKeywd->nodeFlags |= ND_KEPT;
-  CurKeywd->kwdStatus |= kKwdCheckable;
+  if (!scanRun.CurKeywd) return;
+  if (!(scanRun.CurKeywd->nodeFlags & ND_IN_ERROR)) scanRun.CurKeywd->nodeFlags |= ND_KEPT;
+  scanRun.CurKeywd->kwdStatus |= kKwdCheckable;
 }
 
 // Reports a refused table value: uncounted, the keyword flagged.
 void refuseTableValue(unsigned number, const Value& v) {
-  --ParCnt;
+  --scanRun.ParCnt;
   flagKeywordKept();
   report(number, v.pos);
 }
@@ -87,22 +87,22 @@ enum class TableRule { Plain, SflEnd };
 // The common loop of HandleTableParms and HandleSFLEND.
 int readTableValues(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t condState, TableRule rule) {
   if (!entry) return ddsmsg::kMsgParameterMissing;
-  if (!OpenBracePresent) return entry->minParms ? ddsmsg::kMsgParameterMissing : 0;
+  if (!scanRun.OpenBracePresent) return entry->minParms ? ddsmsg::kMsgParameterMissing : 0;
   ND_Parm** const head = slot;
   const bool separator = rule == TableRule::Plain && (id == TK_DATSEP || id == TK_TIMSEP);
   const bool fieldsAllowed = rule == TableRule::Plain && (id == TK_DSPATR || id == TK_SFLMLTCHC);
   int result = 0;
   bool fieldGiven = false;
   int valuesRead = 0;
-  for (int guard = 0; ParCnt < entry->maxParms && moreInList() && guard < KEYWD_DATA_SIZE; ++guard) {
+  for (int guard = 0; scanRun.ParCnt < entry->maxParms && moreInList() && guard < KEYWD_DATA_SIZE; ++guard) {
     Value v;
     if (readValue(v)) return kStatementEnded;
     if (listEnded()) break;
-    ++ParCnt;
+    ++scanRun.ParCnt;
     ++valuesRead;
     // A one-character separator literal is looked up with its apostrophes.
     const bool separatorLiteral =
-        separator && LenKeywdData == 3 && KeywdData[0] == '\'' && KeywdData[2] == '\'';
+        separator && scanRun.LenKeywdData == 3 && scanRun.KeywdData[0] == '\'' && scanRun.KeywdData[2] == '\'';
     if (!separatorLiteral && v.kind != NAME_PAR) {
       refuseTableValue(ddsmsg::kMsgWrongValueKind, v);
       continue;
@@ -126,7 +126,7 @@ int readTableValues(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t con
       }
       continue;
     }
-    const par_table* value = Schpmtab(KeywdData, entry->parms);
+    const par_table* value = Schpmtab(scanRun.KeywdData, entry->parms);
     if (!value) {
       refuseTableValue(ddsmsg::kMsgValueNotAllowed, v);
       continue;
@@ -160,7 +160,7 @@ int readTableValues(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t con
     }
     if (const unsigned rc = store(PAR_SPECIAL_VALUE, slot, v, value->token)) refuseTableValue(rc, v);
   }
-  if (ParCnt == 0) return ddsmsg::kMsgParameterMissing;
+  if (scanRun.ParCnt == 0) return ddsmsg::kMsgParameterMissing;
   return result;
 }
 
@@ -170,26 +170,26 @@ extern "C" {
 
 int HandleCmdKeys(ND_Parm** slot, keyword_table* entry) {
   if (!entry) return ddsmsg::kMsgParameterMissing;
-  if (!OpenBracePresent) return entry->minParms ? ddsmsg::kMsgParameterMissing : 0;
+  if (!scanRun.OpenBracePresent) return entry->minParms ? ddsmsg::kMsgParameterMissing : 0;
   Value v;
   unsigned key = 0;
   if (const int rc = readCommandKey(v, &key, true)) return rc;
   if (!keySuitsKeyword(entry->token, key)) {
     report(ddsmsg::kMsgValueNotAllowed, columnAtMost79(v.pos));
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
     return kReported;
   }
   if (const unsigned rc = store(PAR_TOKEN, slot, v, static_cast<int>(key))) {
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
     return static_cast<int>(rc);
   }
   if (entry->maxParms >= 2) {
     if (readValue(v)) return kStatementEnded;
     if (!listEnded()) {
-      ++ParCnt;
+      ++scanRun.ParCnt;
       if (const unsigned rc = store(PAR_RESPONSE_IND, slot, v, 0)) {
         report(rc, v.pos);
-        ErrInKwParm = 0;
+        scanRun.ErrInKwParm = 0;
         return kReported;
       }
     }
@@ -198,7 +198,7 @@ int HandleCmdKeys(ND_Parm** slot, keyword_table* entry) {
 }
 
 int HandleIGCCNV(ND_Parm** slot, tokens id) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   Value v;
   unsigned key = 0;
   if (const int rc = readCommandKey(v, &key, false)) return rc;
@@ -207,44 +207,44 @@ int HandleIGCCNV(ND_Parm** slot, tokens id) {
     return kReported;
   }
   if (const unsigned rc = store(PAR_TOKEN, slot, v, static_cast<int>(key))) {
-    ErrInKwParm = 1;
+    scanRun.ErrInKwParm = 1;
     return static_cast<int>(rc);
   }
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) return ddsmsg::kMsgEmptyParameter;
-  ++ParCnt;
+  ++scanRun.ParCnt;
   return static_cast<int>(store(PAR_NUMBER, slot, v, id));
 }
 
 int HandleMOUBTN(ND_Keyword* keyword, keyword_table* entry) {
-  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!scanRun.OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = chainEnd(&keyword->firstParm);
   int result = 0;
   bool twoEvents = false;
-  for (int guard = 0; ParCnt < entry->maxParms && moreInList() && guard < KEYWD_DATA_SIZE; ++guard) {
+  for (int guard = 0; scanRun.ParCnt < entry->maxParms && moreInList() && guard < KEYWD_DATA_SIZE; ++guard) {
     Value v;
     if (readValue(v)) return kStatementEnded;
     if (listEnded()) {
-      ParmPos = endOfListPos(v.pos);
+      scanRun.ParmPos = endOfListPos(v.pos);
       break;
     }
-    const par_table* value = Schpmtab(KeywdData, entry->parms);
+    const par_table* value = Schpmtab(scanRun.KeywdData, entry->parms);
     if (!value) {
       result = ddsmsg::kMsgValueNotAllowed;
-      ParmPos = v.pos;
+      scanRun.ParmPos = v.pos;
       // A complete list with a stray value after it keeps its parameters.
-      if (ParCnt != (twoEvents ? 4 : 3)) ErrInKwParm = 1;
+      if (scanRun.ParCnt != (twoEvents ? 4 : 3)) scanRun.ErrInKwParm = 1;
       break;
     }
-    ++ParCnt;
+    ++scanRun.ParCnt;
     const bool queue = isQueueValue(value);
     const bool event = value->name[0] == '*' && !queue;
     const int keyPosition = twoEvents ? 3 : 2;
     unsigned rc = 0;
-    if (ParCnt == 1) {
+    if (scanRun.ParCnt == 1) {
       rc = event ? store(91, slot, v, value->token) : ddsmsg::kMsgValueNotAllowed;
-    } else if (ParCnt == 2) {
+    } else if (scanRun.ParCnt == 2) {
       if (queue) {
         rc = ddsmsg::kMsgValueNotAllowed;
       } else if (event) {
@@ -253,15 +253,15 @@ int HandleMOUBTN(ND_Keyword* keyword, keyword_table* entry) {
       } else {
         rc = store(92, slot, v, value->token);
       }
-    } else if (ParCnt == keyPosition) {
+    } else if (scanRun.ParCnt == keyPosition) {
       rc = value->name[0] == '*' ? ddsmsg::kMsgValueNotAllowed : store(92, slot, v, value->token);
-    } else if (ParCnt == keyPosition + 1) {
+    } else if (scanRun.ParCnt == keyPosition + 1) {
       rc = queue ? store(PAR_SPECIAL_VALUE, slot, v, value->token) : ddsmsg::kMsgValueNotAllowed;
     } else {
       rc = ddsmsg::kMsgValueNotAllowed;
     }
     if (rc) {
-      ParmPos = v.pos;
+      scanRun.ParmPos = v.pos;
       result = static_cast<int>(rc);
       break;
     }
@@ -272,10 +272,10 @@ int HandleMOUBTN(ND_Keyword* keyword, keyword_table* entry) {
 int HandleCLRLorSLNO(ND_Parm** slot, const par_table* table, uint8_t condState, tokens id) {
   Value v;
   if (const int rc = openList(v)) return rc;
-  const par_table* value = Schpmtab(KeywdData, table);
+  const par_table* value = Schpmtab(scanRun.KeywdData, table);
   if (!value) return static_cast<int>(store(PAR_NUMBER, slot, v, id));
   if (const unsigned rc = KwdPreCheck(value, 1, condState)) {
-    ParmPos = v.pos;
+    scanRun.ParmPos = v.pos;
     return static_cast<int>(rc);
   }
   return static_cast<int>(store(PAR_SPECIAL_VALUE, slot, v, value->token));

@@ -220,7 +220,11 @@ char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned sh
       out += name ? name : std::to_string(p->parmValue.token);
     } else if (p->parmType == PAR_COMMAND_KEY || p->parmType == PAR_MOUSE_EVENT) {
       // A key or mouse event by the name its keyword's vocabulary gives it.
-      const char* name = keywordValueName(token, p->parmValue.code);
+      // MOUBTN's values give its mouse events codes the command keys also
+      // have: a key takes its name from the command keys alone, which a
+      // push-button choice's values list.
+      const char* name = p->parmType == PAR_COMMAND_KEY ? keywordValueName(TK_PSHBTNCHC, p->parmValue.code) : nullptr;
+      if (!name) name = keywordValueName(token, p->parmValue.code);
       out += name ? name : std::to_string(p->parmValue.code);
     } else if (p->parmType == PAR_RELATIONAL) {
       const char* name = relationalOperatorName(p->parmValue.code);

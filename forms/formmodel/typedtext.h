@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/win/exports.h"
 
@@ -11,3 +12,16 @@
 // is typed: false, with the message shown, and `text` left as it was. Text
 // that is not UTF-8 is taken to be in the page already.
 PLAT_EXPORT bool typedTextForRecords(const char* typed, std::string& text);
+
+// One typed character (UTF-8) in the records' form: a byte of the
+// workstation's code page, or (`doubleByte` set) the two bytes of a
+// character of its double-byte page, without the shift markers. A
+// character neither page has is refused as typedTextForRecords refuses.
+PLAT_EXPORT bool typedCharacterForRecords(const std::string& typed, std::string& key, bool& doubleByte);
+
+// A text of the records as the windows show it (UTF-8): a character of the
+// workstation's code page as its own, a double-byte run by its characters.
+// With `markersAsBlanks` each shift marker stands as a blank, as it takes a
+// column on the host. A text that is UTF-8 throughout and has no double-byte
+// run (one typed but not yet taken into the records) is shown as it is.
+PLAT_EXPORT std::string textForWindows(std::string_view held, bool markersAsBlanks = false);

@@ -45,21 +45,6 @@ bool isConditioningOnly(std::string_view text) {
   return isStatementLine(text) && !blankFrom(text, 7, 16) && blankFrom(text, 17, text.size());
 }
 
-bool validUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t more = 0;
-    if (c >= 0xC2 && c <= 0xDF) more = 1;
-    else if (c >= 0xE0 && c <= 0xEF) more = 2;
-    else if (c >= 0xF0 && c <= 0xF4) more = 3;
-    else if (c >= 0x80) return false;
-    for (std::size_t k = 1; k <= more; ++k)
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += more + 1;
-  }
-  return true;
-}
-
 struct Statement {
   const void* node;
   const ND_Comment* comments;
@@ -147,6 +132,133 @@ void lostRuns(std::string_view text, std::vector<std::pair<std::string, std::str
   }
 }
 
+// ---- the keywords of a statement's lines
+constexpr std::size_t kFunctionsColumn = 44;  // where columns 45- (the keywords) begin
+
+// A keyword (or a constant's literal) of a statement: its name, its text
+// with the continuations taken out and the blanks outside quotes made one,
+// and where it stands in the lines (byte offsets, the end exclusive).
+struct Keyword {
+  std::string name;  // upper case; "'" for a literal
+  std::string text;
+  std::size_t firstLine = 0, firstColumn = 0, lastLine = 0, endColumn = 0;
+};
+
+bool nameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '*' || c == '_'; }
+
+// The keywords of a statement's lines (comment lines among them passed
+// over). A "+" or "-" last in a line's keywords continues it on the next.
+std::vector<Keyword> keywordsOf(const std::vector<std::string>& lines) {
+  std::vector<Keyword> out;
+  Keyword current;
+  bool open = false, quoted = false, naming = false;
+  int depth = 0;
+  char carried = 0;  // the continuation mark of the line before
+  auto finish = [&](std::size_t line, std::size_t column) {
+    while (!current.text.empty() && current.text.back() == ' ') current.text.pop_back();
+    current.lastLine = line;
+    current.endColumn = column;
+    out.push_back(std::move(current));
+    current = Keyword();
+    open = quoted = naming = false;
+    depth = 0;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view l = columns(lines[i]);
+    if (!isStatementLine(l)) continue;
+    std::size_t end = l.size();
+    while (end > kFunctionsColumn && std::isspace(static_cast<unsigned char>(l[end - 1]))) --end;
+    char mark = 0;
+    if (end > kFunctionsColumn && (l[end - 1] == '+' || l[end - 1] == '-')) mark = l[--end];
+    std::size_t j = kFunctionsColumn;
+    // "+" goes on at the next line's first character, "-" at its column 45.
+    if (carried == '+' || !quoted)
+      while (j < end && std::isspace(static_cast<unsigned char>(l[j]))) ++j;
+    for (; j < end; ++j) {
+      const char c = l[j];
+      const bool blank = std::isspace(static_cast<unsigned char>(c));
+      if (!open) {
+        if (blank) continue;
+        open = true;
+        current.firstLine = i;
+        current.firstColumn = j;
+        naming = c != '\'';
+        if (!naming) current.name = "'";
+      }
+      if (quoted) {
+        current.text += c;
+        if (c == '\'') quoted = false;
+        continue;
+      }
+      if (blank) {
+        if (depth <= 0) {
+          finish(i, j);
+          continue;
+        }
+        if (!current.text.empty() && current.text.back() != ' ' && current.text.back() != '(') current.text += ' ';
+        continue;
+      }
+      if (naming && nameCharacter(c)) current.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      else naming = false;
+      if (c == '\'') quoted = true;
+      else if (c == '(') ++depth;
+      else if (c == ')') {
+        --depth;
+        if (!current.text.empty() && current.text.back() == ' ') current.text.pop_back();
+      }
+      current.text += c;
+    }
+    carried = mark;
+    if (open && !mark) finish(i, end);
+  }
+  if (open) finish(lines.empty() ? 0 : lines.size() - 1, columns(lines.back()).size());
+  return out;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+    lines.push_back(text.substr(from, end - from));
+  if (from < text.size()) lines.push_back(text.substr(from));
+  return lines;
+}
+
+// The keywords of the statement's lines `body` that the compiler's text of
+// the statement does not hold as they were written. The compiler writes a
+// statement's keywords in their order; each keyword read is paired with the
+// compiler's first one of its name not yet paired.
+void refusedOf(NodeLines& e, const SourceImage& image) {
+  std::vector<std::string> read;
+  for (std::size_t i : e.body) read.emplace_back(columns(image.lines[i]));
+  const std::vector<Keyword> written = keywordsOf(read);
+  const std::vector<Keyword> compiled = keywordsOf(splitLines(inSourceEncoding(&image, e.statement)));
+  std::vector<bool> paired(compiled.size(), false);
+  std::size_t place = 0;
+  for (const Keyword& k : written) {
+    std::size_t match = compiled.size();
+    for (std::size_t c = 0; c < compiled.size() && match == compiled.size(); ++c)
+      if (!paired[c] && compiled[c].name == k.name) match = c;
+    if (match < compiled.size()) {
+      paired[match] = true;
+      ++place;
+      if (compiled[match].text == k.text) continue;
+    }
+    RefusedKeyword r;
+    r.compiled = match < compiled.size() ? compiled[match].text : std::string();
+    r.place = match < compiled.size() ? 0 : place;
+    const std::string_view first(read[k.firstLine]);
+    r.ownLine = k.firstLine > 0 && blankFrom(first, kFunctionsColumn + 1, k.firstColumn) && blankFrom(first, 17, 44);
+    for (std::size_t i = k.firstLine; i <= k.lastLine; ++i) {
+      if (!isStatementLine(read[i])) continue;
+      std::string piece = read[i].substr(0, i == k.lastLine ? k.endColumn : std::string::npos);
+      if (i == k.firstLine && !r.ownLine) piece.erase(0, k.firstColumn);
+      r.lines.push_back(std::move(piece));
+    }
+    e.refused.push_back(std::move(r));
+  }
+}
+
 // The lines first..last-1 split into the statement's (from its first
 // statement line to its last) and what stands before it.
 void claim(NodeLines& e, const SourceImage& image, std::size_t first, std::size_t last, std::size_t start) {
@@ -159,6 +271,7 @@ void claim(NodeLines& e, const SourceImage& image, std::size_t first, std::size_
     if (!isStatementLine(columns(image.lines[i]))) e.interior.push_back(i);
     else if (image.utf8) lostRuns(columns(image.lines[i]), e.lost);
   }
+  if (!e.body.empty()) refusedOf(e, image);
 }
 
 std::mutex& registryLock() {
@@ -211,6 +324,101 @@ void restoreLost(std::string& text, const std::vector<std::pair<std::string, std
     if (at == std::string::npos) continue;
     text.replace(at, held.size(), read);
     from = at + read.size();
+  }
+}
+
+bool validUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t more = 0;
+    if (c >= 0xC2 && c <= 0xDF) more = 1;
+    else if (c >= 0xE0 && c <= 0xEF) more = 2;
+    else if (c >= 0xF0 && c <= 0xF4) more = 3;
+    else if (c >= 0x80) return false;
+    for (std::size_t k = 1; k <= more; ++k)
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+std::string inSourceEncoding(const SourceImage* image, const std::string& text) {
+  const bool utf8 = !image || image->utf8;
+  if (utf8 && !codepage::sameInUtf8(text, ND_SHIFT_OUT)) return codepage::workstationToUtf8(text, ND_SHIFT_OUT, ND_SHIFT_IN);
+  return text;
+}
+
+void restoreRefused(std::string& text, const std::vector<RefusedKeyword>& refused, const char* eol) {
+  std::vector<std::string> lines = splitLines(text);
+  for (std::string& l : lines)
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+  if (lines.empty()) return;
+  const std::vector<Keyword> keywords = keywordsOf(lines);
+  // A line of keywords alone, with the statement's form type.
+  std::string blankLead = lines.front().substr(0, 6);
+  blankLead.resize(6, ' ');
+  blankLead.resize(kFunctionsColumn, ' ');
+  auto keywordLine = [&](const std::string& piece) { return blankLead + piece; };
+  // The edits, each the lines first..last (inclusive; last + 1 == first
+  // inserts) that `with` takes the place of, made from the last up.
+  struct Edit {
+    std::size_t first, last;
+    std::vector<std::string> with;
+  };
+  std::vector<Edit> edits;
+  std::vector<bool> taken(keywords.size(), false);
+  for (const RefusedKeyword& r : refused) {
+    if (r.lines.empty()) continue;
+    if (!r.compiled.empty()) {
+      std::size_t k = 0;
+      while (k < keywords.size() && (taken[k] || keywords[k].text != r.compiled)) ++k;
+      if (k == keywords.size()) continue;  // the user changed it or took it away
+      taken[k] = true;
+      const Keyword& at = keywords[k];
+      Edit edit{at.firstLine, at.lastLine, {}};
+      std::string head = lines[at.firstLine].substr(0, at.firstColumn);
+      std::vector<std::string> body = r.lines;
+      if (r.ownLine) body.front().erase(0, std::min(body.front().size(), kFunctionsColumn));
+      body.front().insert(0, head);
+      while (!body.front().empty() && body.front().back() == ' ') body.front().pop_back();
+      edit.with = std::move(body);
+      const std::string rest = lines[at.lastLine].substr(std::min(at.endColumn, lines[at.lastLine].size()));
+      if (rest.find_first_not_of(' ') != std::string::npos) edit.with.push_back(keywordLine(rest.substr(rest.find_first_not_of(' '))));
+      edits.push_back(std::move(edit));
+      continue;
+    }
+    // Dropped whole: where it stood among the compiler's keywords.
+    const std::string& first = lines.front();
+    if (r.place == 0 && !r.ownLine && first.find_first_not_of(' ', kFunctionsColumn) == std::string::npos) {
+      std::vector<std::string> with = r.lines;
+      std::string head = first;
+      head.resize(kFunctionsColumn, ' ');
+      with.front().insert(0, head);
+      edits.push_back({0, 0, std::move(with)});
+      continue;
+    }
+    const std::size_t after = r.place == 0 || keywords.empty()
+                                  ? 0
+                                  : keywords[std::min(r.place, keywords.size()) - 1].lastLine;
+    std::vector<std::string> with = r.lines;
+    if (!r.ownLine) with.front() = keywordLine(with.front());
+    edits.push_back({after + 1, after, std::move(with)});
+  }
+  if (edits.empty()) return;
+  std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.first > b.first; });
+  std::size_t floor = lines.size();  // the first line an edit made so far took
+  for (Edit& e : edits) {
+    const bool replaces = e.first <= e.last;
+    if (replaces && e.last >= floor) continue;  // two refused keywords on one line: the first stays as written
+    if (replaces) floor = e.first;
+    const auto from = lines.begin() + static_cast<std::ptrdiff_t>(e.first);
+    lines.erase(from, lines.begin() + static_cast<std::ptrdiff_t>(e.last + 1));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(e.first), e.with.begin(), e.with.end());
+  }
+  text.clear();
+  for (const std::string& l : lines) {
+    text += l;
+    text += eol;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,15 @@ namespace wsimage {
 
 // The statement text of a node as the compiler writes it (ddsStatementSource).
 using StatementEntry = unsigned (*)(ND_File*, const void*, char*, unsigned);
+
+// A keyword of a statement the compiler did not take as written.
+struct RefusedKeyword {
+  std::string compiled;            // the compiler's text of it when read (normalised), empty when it gave none
+  std::size_t place = 0;           // how many of the compiler's keywords of the statement stand before it
+  bool ownLine = false;            // it began its own line (its indicators with it)
+  std::vector<std::string> lines;  // its text as read: the first line from its column (the whole line when
+                                   // ownLine), continuation lines whole, the last cut at its end
+};
 
 // The lines a node came from (indexes into SourceImage::lines).
 struct NodeLines {
@@ -34,6 +44,10 @@ struct NodeLines {
   // code page lacks, with a character of context on either side: as the
   // records hold them ("?" for each) and as they were read, in order.
   std::vector<std::pair<std::string, std::string>> lost;
+  // The keywords of the statement the compiler did not take as written (it
+  // refused them or a part of them), kept as they were read so that a
+  // rewrite of the statement does not lose them.
+  std::vector<RefusedKeyword> refused;
 };
 
 struct SourceImage {
@@ -68,6 +82,19 @@ std::string chainText(const ND_Comment* chain);
 // `text` (UTF-8, a changed statement's lines as written) with the runs of
 // `lost` given back the characters the records could not hold.
 void restoreLost(std::string& text, const std::vector<std::pair<std::string, std::string>>& lost);
+
+// `text` (a changed statement's lines as written, in the source's encoding,
+// ended by `eol`) with the keywords of `refused` put back as they were read:
+// in place of the compiler's text of them while it is the one it gave when
+// read, or where they stood when it gave none.
+void restoreRefused(std::string& text, const std::vector<RefusedKeyword>& refused, const char* eol);
+
+// True when `bytes` is UTF-8 throughout.
+PLAT_EXPORT bool validUtf8(std::string_view bytes);
+
+// A text of the records (the workstation's code page) in the encoding of
+// the source `image` (UTF-8 for a new source).
+std::string inSourceEncoding(const SourceImage* image, const std::string& text);
 
 // Keeps, finds and drops the image of a design's node space.
 void keep(ND_File* file, std::unique_ptr<SourceImage> image);

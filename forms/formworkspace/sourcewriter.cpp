@@ -20,7 +20,6 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourceimage.h"
 #include "forms/formworkspace/sourcerequests.h"
-#include "platform/codepage/codepage.h"
 
 namespace {
 
@@ -73,16 +72,16 @@ public:
 
 private:
   // ---- lines
-  void line(const std::string& text) {
+  // The records hold the workstation's code page; a source is written in
+  // the encoding it was read in (UTF-8 for a new one).
+  void line(const std::string& text) { encodedLine(wsimage::inSourceEncoding(image_, text)); }
+  // A line already in the source's encoding.
+  void encodedLine(const std::string& text) {
     // A prefixed source numbers its lines 0001.00, 0002.00 ... and dates
     // them today, as the host does for lines it gets without a prefix; the
     // reader takes the 12 digits off again.
     std::string l = prefixed_ ? prefix() + text : text;
     while (!l.empty() && l.back() == ' ') l.pop_back();
-    // The records hold the workstation's code page; a source is written in
-    // the encoding it was read in (UTF-8 for a new one).
-    const bool utf8 = !image_ || image_->utf8;
-    if (utf8 && !codepage::sameInUtf8(l, ND_SHIFT_OUT)) l = codepage::workstationToUtf8(l, ND_SHIFT_OUT, ND_SHIFT_IN);
     text_ += l;
     text_ += eol_;
     endsWithCopy_ = false;
@@ -121,11 +120,13 @@ private:
     const std::string text = statementText(node);
     if (e && text == e->statement) return copy(e->body);
     const std::size_t start = text_.size();
-    const char* from = text.c_str();
-    for (const char* end; (end = std::strchr(from, '\n')); from = end + 1) line(std::string(from, end));
+    // What the user left of the statement keeps the keywords the compiler
+    // did not take as written and the characters the records could not hold.
+    std::string encoded = wsimage::inSourceEncoding(image_, text);
+    if (e && !e->refused.empty()) wsimage::restoreRefused(encoded, e->refused, "\n");
+    const char* from = encoded.c_str();
+    for (const char* end; (end = std::strchr(from, '\n')); from = end + 1) encodedLine(std::string(from, end));
     if (!e) return;
-    // What the user left of the statement keeps the characters the records
-    // could not hold.
     if (!e->lost.empty()) {
       std::string written = text_.substr(start);
       wsimage::restoreLost(written, e->lost);

@@ -31,7 +31,7 @@ bool checkable(const ND_Keyword* k) {
 void runRow(const RuleRow* row) {
   if (!row) return;
   for (void (*rule)() : row->rules) {
-    if (!rule || !Gsem_KwdPtr || !checkable(Gsem_KwdPtr)) return;
+    if (!rule || !scanRun.Gsem_KwdPtr || !checkable(scanRun.Gsem_KwdPtr)) return;
     rule();
   }
 }
@@ -39,42 +39,42 @@ void runRow(const RuleRow* row) {
 void checkChain(ND_Keyword* first, const RuleRow* rows, std::size_t count) {
   int n = 0;
   for (ND_Keyword* k = first; k && n < kChainBound; k = k->next, ++n) {
-    Gsem_KwdPtr = k;
+    scanRun.Gsem_KwdPtr = k;
     runRow(rowOf(rows, count, k->token));
   }
 }
 
 void checkRecord(const CheckTables& t, ND_Record* record) {
   if (ddscheck::isDropped(record)) return;
-  Gsem_RecdPtr = record;
+  scanRun.Gsem_RecdPtr = record;
   int n = 0;
   for (ND_Field* f = record->recFields; f && n < kChainBound; f = f->next, ++n) {
     if (ddscheck::isDropped(f)) continue;
-    Gsem_FldPtr = f;
-    Gsem_KeyPtr = nullptr;
+    scanRun.Gsem_FldPtr = f;
+    scanRun.Gsem_KeyPtr = nullptr;
     checkChain(f->fieldKeywords, t.fieldRows, t.fieldRowCount);
   }
-  Gsem_FldPtr = nullptr;
+  scanRun.Gsem_FldPtr = nullptr;
   n = 0;
   for (ND_Key* key = record->recKeyFields; key && t.keyRows && n < kChainBound; key = key->next, ++n) {
     if (ddscheck::isDropped(key)) continue;
-    Gsem_KeyPtr = key;
+    scanRun.Gsem_KeyPtr = key;
     checkChain(key->keyKeywords, t.keyRows, t.keyRowCount);
   }
-  Gsem_KeyPtr = nullptr;
+  scanRun.Gsem_KeyPtr = nullptr;
 }
 
 }  // namespace
 
 void RunChecks(const CheckTables& t, semchk_level, semchk_action action) {
-  ND_File* file = Gsem_FilePtr;
+  ND_File* file = scanRun.Gsem_FilePtr;
   if (!file) return;
   // The pointers the caller set are the check's subject; they are restored
   // afterwards, as the caller may read them again.
-  ND_Record* const record = Gsem_RecdPtr;
-  ND_Field* const field = Gsem_FldPtr;
-  ND_Keyword* const keyword = Gsem_KwdPtr;
-  ND_Key* const key = Gsem_KeyPtr;
+  ND_Record* const record = scanRun.Gsem_RecdPtr;
+  ND_Field* const field = scanRun.Gsem_FldPtr;
+  ND_Keyword* const keyword = scanRun.Gsem_KwdPtr;
+  ND_Key* const key = scanRun.Gsem_KeyPtr;
   if (action == kActionKeyword) {
     if (keyword && checkable(keyword)) {
       if (key)
@@ -88,10 +88,10 @@ void RunChecks(const CheckTables& t, semchk_level, semchk_action action) {
     int n = 0;
     for (ND_Record* r = file->firstRecord; r && n < kChainBound; r = r->next, ++n) checkRecord(t, r);
   }
-  Gsem_RecdPtr = record;
-  Gsem_FldPtr = field;
-  Gsem_KwdPtr = keyword;
-  Gsem_KeyPtr = key;
+  scanRun.Gsem_RecdPtr = record;
+  scanRun.Gsem_FldPtr = field;
+  scanRun.Gsem_KwdPtr = keyword;
+  scanRun.Gsem_KeyPtr = key;
 }
 
 }  // namespace ddsoutside

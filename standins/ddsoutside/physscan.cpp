@@ -76,7 +76,7 @@ int runHandler(ND_Keyword* k, const keyword_table* e) {
 
 // FORMAT without its file leaves the record unusable.
 void onQuietResult(ND_Keyword* k) {
-  if (k->token == TK_PF_FORMAT && CurRecPtr) setHardError(CurRecPtr);
+  if (k->token == TK_PF_FORMAT && scanRun.CurRecPtr) setHardError(scanRun.CurRecPtr);
 }
 
 const char* keywordName(unsigned token) {
@@ -90,11 +90,12 @@ void reportUnended(ND_Keyword* k, const keyword_table* entry) {
   switch (entry ? entry->token : k->token) {
     // Keywords whose parameters are names or numbers: the keyword is in error.
     case TK_PF_ALIAS: case TK_PF_FLTPCN: case TK_PF_CCSID: case TK_PF_VARLEN:
-      if (!EndOfStatement) reportAt(ddsmsg::kMsgKeywordInError, k->column + 1, 1, k->linenum, keywordName(k->token));
+      if (!scanRun.EndOfStatement)
+        reportAt(ddsmsg::kMsgKeywordInError, k->column + 1, 1, k->linenum, keywordName(k->token));
       break;
     default:
       reportAt(ddsmsg::kMsgKeywordIgnored, k->column + 1, 1, k->linenum, keywordName(k->token));
-      if (k->token == TK_PF_FORMAT && CurRecPtr) setHardError(CurRecPtr);
+      if (k->token == TK_PF_FORMAT && scanRun.CurRecPtr) setHardError(scanRun.CurRecPtr);
       break;
   }
 }
@@ -132,13 +133,13 @@ void scanFieldStatement(bool notAllowed) {
   *scan.fieldLink = field;
   field->prev = scan.lastField;
   scan.lastField = field;
-  CurFldPtr = field;
-  field->fieldRecord = CurRecPtr;
+  scanRun.CurFldPtr = field;
+  field->fieldRecord = scanRun.CurRecPtr;
   scan.fieldLink = &field->next;
 
   int position = 18;
   int length = 10;
-  if (!VerName(SrcPtr->text, NAME_FIELD, &position, &length, "")) {
+  if (!VerName(scanRun.SrcPtr->text, NAME_FIELD, &position, &length, "")) {
     field->fldFlags2 |= FF2_NAME_INVALID;
     statementInError = true;
   }
@@ -146,27 +147,27 @@ void scanFieldStatement(bool notAllowed) {
   if (notAllowed || scan.sequenceError) field->fldFlags2 |= FF2_NOT_ALLOWED;
   TakeComments(&field->fieldComments);
   if (length > 0 && length < ND_NAME_LEN && position >= 0 && position + length <= 80)
-    std::memcpy(field->fieldName, SrcPtr->text + position, static_cast<size_t>(length));
+    std::memcpy(field->fieldName, scanRun.SrcPtr->text + position, static_cast<size_t>(length));
 
   if (column(29) == 'R')
     field->reference = 'R';
   else if (column(29) != ' ')
     reportAt(ddsmsg::kMsgBadCharacter, 29, 1);
-  ChkUsageAndLoc(SrcPtr->text + 37, kUsages);
+  ChkUsageAndLoc(scanRun.SrcPtr->text + 37, kUsages);
   // The keyword area reads on into continuation lines: the columns of the
   // field statement are checked from a copy.
   char text[81];
-  std::memcpy(text, SrcPtr->text, 80);
+  std::memcpy(text, scanRun.SrcPtr->text, 80);
   text[80] = 0;
-  src_rec_info statement = *SrcPtr;
+  src_rec_info statement = *scanRun.SrcPtr;
   statement.text = text;
 
-  CurKeywd = nullptr;
-  Pass1 = 1;
+  scanRun.CurKeywd = nullptr;
+  scanRun.Pass1 = 1;
   scanKeywordArea(SPEC_FIELD, &field->fieldKeywords);
-  Pass1 = 0;
+  scanRun.Pass1 = 0;
   if (scan.stopped) return;
-  CurFldPtr = field;
+  scanRun.CurFldPtr = field;
   field->fieldShiftChar = ' ';
   if (ChkFldDataAndDec(statement) == 1) field->nodeFlags |= ND_IN_ERROR;
   SetDataType();
@@ -175,23 +176,23 @@ void scanFieldStatement(bool notAllowed) {
 }
 
 void scanFields() {
-  SpecType = SPEC_FIELD;
+  scanRun.SpecType = SPEC_FIELD;
   bool notAllowed = false;
   // A record that takes its format from FORMAT has no fields of its own:
   // reported once for the run of field statements.
-  if (scan.formatRecord && SrcPtr && isFieldStatement()) {
+  if (scan.formatRecord && scanRun.SrcPtr && isFieldStatement()) {
     reportAt(ddsmsg::kMsgEntryNotAllowedHere, 17, 12);
     notAllowed = true;
   }
-  while (SrcPtr && !scan.stopped && isFieldStatement()) scanFieldStatement(notAllowed);
+  while (scanRun.SrcPtr && !scan.stopped && isFieldStatement()) scanFieldStatement(notAllowed);
 }
 
 // ------------------------------------------------------------------------
 // Key fields
 
 void scanKeyFields() {
-  CurKeyPtr = nullptr;
-  while (SrcPtr && !scan.stopped && column(17) == 'K') {
+  scanRun.CurKeyPtr = nullptr;
+  while (scanRun.SrcPtr && !scan.stopped && column(17) == 'K') {
     ND_Key* key = startKeyNode(scan.keyLink, scan.sequenceError);
     if (!key) {  // the node store is full: nothing more is built
       scan.stopped = true;
@@ -200,16 +201,16 @@ void scanKeyFields() {
     if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);
     int position = 18;
     int length = 10;
-    if (!VerName(SrcPtr->text, NAME_KEY, &position, &length, ""))
+    if (!VerName(scanRun.SrcPtr->text, NAME_KEY, &position, &length, ""))
       key->keyFlags |= kKeyNameInvalid | kKeyNotUsable;
     TakeComments(&key->keyComments);
     HandleDBCols29to44(ddsmsg::kMsgKeyPositional);
     if (key->keyFlags & kKeyNotUsable)
       key->nodeFlags |= ND_IN_ERROR;
     if (length > 0 && length < ND_NAME_LEN && position >= 0 && position + length <= 80)
-      std::memcpy(key->keyName, SrcPtr->text + position, static_cast<size_t>(length));
-    CurFldPtr = nullptr;
-    CurKeywd = nullptr;
+      std::memcpy(key->keyName, scanRun.SrcPtr->text + position, static_cast<size_t>(length));
+    scanRun.CurFldPtr = nullptr;
+    scanRun.CurKeywd = nullptr;
     scanKeywordArea(SPEC_KEY, &key->keyKeywords);
   }
 }
@@ -219,8 +220,8 @@ void scanKeyFields() {
 
 void linkRecord(ND_Record* record) {
   *scan.recordLink = record;
-  record->prev = CurRecPtr;
-  CurRecPtr = record;
+  record->prev = scanRun.CurRecPtr;
+  scanRun.CurRecPtr = record;
   scan.recordLink = &record->next;
   scan.fieldLink = &record->recFields;
   scan.keyLink = &record->recKeyFields;
@@ -232,12 +233,12 @@ void linkRecord(ND_Record* record) {
 // The fields, then the key fields of the current record; a field after a
 // key field is out of order.
 void scanRecordContents() {
-  while (SrcPtr && !scan.stopped && column(17) != 'R') {
+  while (scanRun.SrcPtr && !scan.stopped && column(17) != 'R') {
     if (isFieldStatement()) {
       if (scan.keySeen && !scan.sequenceError) {
         reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
         scan.sequenceError = true;
-        CurRecPtr->nodeFlags |= ND_IN_ERROR;
+        scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR;
       }
       scanFields();
     }
@@ -262,7 +263,7 @@ void scanPlaceholderRecord() {
 }
 
 void scanRecordStatement() {
-  Pass1 = 1;
+  scanRun.Pass1 = 1;
   const RecordName name = checkRecordName(scan.rootName, scan.rootLength);
   auto* record = static_cast<ND_Record*>(newNode(sizeof(ND_Record), NT_RECORD));
   if (!record) return;
@@ -273,12 +274,12 @@ void scanRecordStatement() {
   record->recType = REC_RECORD;
   TakeComments(&record->recComments);
   if (name.length > 0 && name.length < ND_NAME_LEN && name.position >= 0 && name.position + name.length <= 80)
-    std::memcpy(record->recName, SrcPtr->text + name.position, static_cast<size_t>(name.length));
+    std::memcpy(record->recName, scanRun.SrcPtr->text + name.position, static_cast<size_t>(name.length));
   checkConditioning();
   if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);
   HandleDBCols29to44(ddsmsg::kMsgPositionalEntries);
-  CurFldPtr = nullptr;
-  CurKeywd = nullptr;
+  scanRun.CurFldPtr = nullptr;
+  scanRun.CurKeywd = nullptr;
   scanKeywordArea(SPEC_RECORD, &record->recKeywords);
   if (scan.stopped) return;
   scan.formatRecord = QueryKwd(record->recKeywords, TK_PF_FORMAT) != nullptr;
@@ -291,8 +292,8 @@ void scanSource(ND_File* file) {
     scan.recordLink = &file->firstRecord;
     for (int n = 0; *scan.recordLink && n < kChainBound; ++n) scan.recordLink = &(*scan.recordLink)->next;
     if (columnsBlank(17, 44)) scanKeywordArea(SPEC_FILE, &file->fileKeywords);
-    if (SrcPtr && !scan.stopped && column(17) != 'R') scanPlaceholderRecord();
-    while (SrcPtr && !scan.stopped && column(17) == 'R') scanRecordStatement();
+    if (scanRun.SrcPtr && !scan.stopped && column(17) != 'R') scanPlaceholderRecord();
+    while (scanRun.SrcPtr && !scan.stopped && column(17) == 'R') scanRecordStatement();
   }
   TakeComments(&file->trailingComments);
 }

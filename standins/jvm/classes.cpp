@@ -549,6 +549,29 @@ void clearPending(ExecEnv* ee) {
   ee->exceptionKind = 0;
 }
 
+void* newStackOverflow(ExecEnv* ee) {
+  void* start = gVm->stackOverflow;
+  ClassClass* cb = objectClass(start);
+  // A copy of the start-up error (its fields as its constructor left them)
+  // that is its own cause, with the frames of now.
+  void* error = heapAllocate(nullptr, kObjectHeaderSize + cb->instance_size);
+  void* frames = error ? captureBacktrace(ee) : nullptr;
+  if (!frames) {
+    clearPending(ee);
+    return start;
+  }
+  memcpy(error, start, kObjectHeaderSize + cb->instance_size);
+  static_cast<HObject*>(error)->locknflags = 0;
+  auto setField = [&](const char* name, const char* signature, void* value) {
+    if (fieldblock* fb = lookupField(cb, name, signature))
+      *reinterpret_cast<void**>(static_cast<char*>(error) + kObjectHeaderSize + fb->u.offset) = value;
+  };
+  setField("cause", "Ljava/lang/Throwable;", error);
+  setField("backtrace", "[Ljava/lang/String;", frames);
+  setField("stackTrace", "[Ljava/lang/StackTraceElement;", nullptr);
+  return error;
+}
+
 void raiseByName(ExecEnv* ee, const char* className, const char* message) {
   if (!ee) return;
   if (!gVm->classThread) {

@@ -211,7 +211,7 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args, jit_last_
     return 0;
   }
   if (tDepth >= kMaxDepth || stackNearlyFull(uintptr_t(__builtin_frame_address(0)), 4u * (mb->nlocals + mb->maxstack))) {
-    throwObject(ee, gVm->stackOverflow);
+    throwObject(ee, newStackOverflow(ee));
     return 0;
   }
   struct DepthGuard {

@@ -41,11 +41,9 @@ int lineOf(const methodblock* mb, const void* pc) {
 
 bool isThrowableClass(ClassClass* cb) { return cb && gVm->classThrowable && isSubclassOf(cb, gVm->classThrowable); }
 
-// Throwable.captureBacktrace(): the frames of the calling thread below the
-// exception's construction, interpreted and compiled (walked by the
-// compiler's frame operations when one is attached), each
-// "class\tmethod\tfile\tline" (file empty and line -1 when unknown).
-uint64_t throwableCaptureBacktrace(ExecEnv* ee, uint32_t*) {
+}  // namespace
+
+void* captureBacktrace(ExecEnv* ee) {
   std::vector<stack_frame> frames;
   for (const stack_frame& f : stackFrames(ee, 1024))
     if (!f.glue) frames.push_back(f);
@@ -62,18 +60,24 @@ uint64_t throwableCaptureBacktrace(ExecEnv* ee, uint32_t*) {
          strcmp(frames[first].mb->fb.name, "<init>") == 0)
     ++first;
   void* array = allocObjectArray(ee, gVm->classString, int32_t(frames.size() - first));
-  if (!array) return 0;
+  if (!array) return nullptr;
   for (size_t i = first; i < frames.size(); ++i) {
     const methodblock* mb = frames[i].mb;
     const char* file = mb->fb.clazz->source_name;
     std::string text = externalName(mb->fb.clazz->name) + "\t" + mb->fb.name + "\t" + (file ? file : "") + "\t" +
                        std::to_string((mb->fb.access & ACC_NATIVE) ? -2 : lineOf(mb, frames[i].pc));
     void* s = newStringUtf8(ee, text.c_str());
-    if (!s) return 0;
+    if (!s) return nullptr;
     array_body<void*>(array)[i - first] = s;
   }
-  return refResult(array);
+  return array;
 }
+
+namespace {
+
+// Throwable.captureBacktrace(): the frames below the exception's
+// construction.
+uint64_t throwableCaptureBacktrace(ExecEnv* ee, uint32_t*) { return refResult(captureBacktrace(ee)); }
 
 // Double.parseText and Float.parseText: the text, already checked as a
 // Java floating literal (sign, digits, point, exponent, NaN, Infinity).

@@ -117,6 +117,16 @@ void raiseByName(ExecEnv* ee, const char* className, const char* message);
 void throwObject(ExecEnv* ee, void* exc);
 void clearPending(ExecEnv* ee);
 std::string describeThrowable(ExecEnv* ee, void* exc);
+// The frames of the calling thread below an exception's construction,
+// interpreted and compiled (walked by the compiler's frame operations when
+// one is attached), as a String[] of "class\tmethod\tfile\tline" (file
+// empty and line -1 when unknown, -2 for a native); null with an exception
+// pending when the heap has no room.
+void* captureBacktrace(ExecEnv* ee);
+// A StackOverflowError with the thread's frames, made without running Java
+// code (the stack is full): the error made at start-up when the heap has
+// no room for it.
+void* newStackOverflow(ExecEnv* ee);
 // Prints an exception that ended a thread as the java launcher does:
 // "Exception in thread "NAME" " and its printStackTrace(), or its one-line
 // text when printStackTrace itself fails. Nothing is left pending.

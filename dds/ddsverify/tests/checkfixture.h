@@ -31,21 +31,21 @@ protected:
 
   void TearDown() override {
     ddsDiags = savedDiags_;
-    FilePtrDfsn = nullptr;
-    CurRecPtr = nullptr;
-    CurFldPtr = nullptr;
-    CurKeywd = nullptr;
+    scanRun.FilePtrDfsn = nullptr;
+    scanRun.CurRecPtr = nullptr;
+    scanRun.CurFldPtr = nullptr;
+    scanRun.CurKeywd = nullptr;
     setScanFlags(0, 0);
   }
 
   // The scanner flags the checks read, with the pass and parameter count given.
   static void setScanFlags(int pass1, int parCnt) {
-    Pass1 = pass1;
-    ChrFolwAposPos = 0;
-    DelimeterPos = -1;
-    PlusForced = 0;
-    ErrInKwParm = 0;
-    ParCnt = parCnt;
+    scanRun.Pass1 = pass1;
+    scanRun.ChrFolwAposPos = 0;
+    scanRun.DelimeterPos = -1;
+    scanRun.PlusForced = 0;
+    scanRun.ErrInKwParm = 0;
+    scanRun.ParCnt = parCnt;
   }
 
   // Starts afresh on a file of `kind`.
@@ -75,13 +75,13 @@ protected:
     if (!ddsDiags || ddsDiags != diags_.get()) savedDiags_ = ddsDiags;
     diags_ = std::make_unique<ddsDiagnostics>(nullptr, 0, 0, 0, 60, 132, 80, ddsListing::noSection);
     ddsDiags = diags_.get();
-    FilePtrDfsn = file_.get();
-    CurRecPtr = &record_;
-    CurFldPtr = &field_;
-    CurKeywd = &keyword_;
-    SpecType = SPEC_FIELD;
+    scanRun.FilePtrDfsn = file_.get();
+    scanRun.CurRecPtr = &record_;
+    scanRun.CurFldPtr = &field_;
+    scanRun.CurKeywd = &keyword_;
+    scanRun.SpecType = SPEC_FIELD;
     setScanFlags(1, 1);
-    std::strcpy(LineNum, "3");
+    std::strcpy(scanRun.LineNum, "3");
   }
 
   ND_Parm* newParm(par_type kind, ParmType syntax, uint16_t column) {
@@ -106,14 +106,14 @@ protected:
 
   // Puts a parameter text into the scanner state as the reader leaves it.
   void setParameter(const std::string& text) {
-    std::memset(KeywdData, 0, 64);
-    std::memcpy(KeywdData, text.data(), text.size());
-    KeywdData[text.size()] = 0;
-    LenKeywdData = static_cast<int>(text.size());
+    std::memset(scanRun.KeywdData, 0, 64);
+    std::memcpy(scanRun.KeywdData, text.data(), text.size());
+    scanRun.KeywdData[text.size()] = 0;
+    scanRun.LenKeywdData = static_cast<int>(text.size());
     const size_t slash = text.find('/');
-    DelimeterPos = slash == std::string::npos ? -1 : static_cast<int>(slash);
-    FileNamePos = 44 + (slash == std::string::npos ? 0 : static_cast<int>(slash) + 1);
-    std::strcpy(FileNameLineNum, LineNum);
+    scanRun.DelimeterPos = slash == std::string::npos ? -1 : static_cast<int>(slash);
+    scanRun.FileNamePos = 44 + (slash == std::string::npos ? 0 : static_cast<int>(slash) + 1);
+    std::strcpy(scanRun.FileNameLineNum, scanRun.LineNum);
   }
 
   std::vector<unsigned long> reported() const {

@@ -8,7 +8,7 @@ class CommonChecksTest : public CheckRun {
 protected:
   void SetUp() override {
     CheckRun::SetUp();
-    Pass1 = 0;
+    scanRun.Pass1 = 0;
   }
 };
 
@@ -45,7 +45,7 @@ TEST_F(CommonChecksTest, NumericRangeMustAscend) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.low) + ".." + c.high);
     useFile(DDS_DSPF);
-    Pass1 = 0;
+    scanRun.Pass1 = 0;
     shape(kZoned5_2);
     ND_Keyword* k = addKeyword(&field_.fieldKeywords, TK_RANGE,
                                {textParm(0, c.low, NUM_PAR, 51), textParm(0, c.high, NUM_PAR, 54)});
@@ -65,7 +65,7 @@ TEST_F(CommonChecksTest, EditCodeYAndWNeedTheirLengths) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, c.code) + " on " + std::to_string(c.length));
     useFile(DDS_DSPF);
-    Pass1 = 0;
+    scanRun.Pass1 = 0;
     shape(FieldShape{'Y', c.length, '=', 0, '='});
     ND_Keyword* k = addKeyword(&field_.fieldKeywords, TK_EDTCDE, {charParm(46, c.code)});
     ChkCommonKwdParms(k);
@@ -98,23 +98,23 @@ class DatabaseFieldTest : public CommonChecksTest {};
 
 TEST_F(DatabaseFieldTest, EditCodeOnCharacterFieldIsRefusedByShift) {
   useFile(DDS_PF);
-  Pass1 = 0;
+  scanRun.Pass1 = 0;
   shape(FieldShape{'A', 5, '=', 0, ' '});
   ND_Keyword* k = addKeyword(&field_.fieldKeywords, TK_PF_EDTCDE, {charParm(46, '1')});
   EXPECT_EQ(ChkShift(TK_PF_EDTCDE, TK_INVALID, 1), 5243u);
   k->nodeFlags = 0;
-  CurKeywd = field_.fieldKeywords;
+  scanRun.CurKeywd = field_.fieldKeywords;
   ChkKwAllowWithPosEntries();
   EXPECT_EQ(reported(), std::vector<unsigned long>{5243});
   EXPECT_TRUE(k->kwdStatus & KS_PARM_ERROR);
-  EXPECT_EQ(CurKeywd, nullptr);
+  EXPECT_EQ(scanRun.CurKeywd, nullptr);
 }
 
 TEST_F(DatabaseFieldTest, FloatOfDoubleLengthNeedsDoublePrecision) {
   useFile(DDS_PF);
-  Pass1 = 0;
+  scanRun.Pass1 = 0;
   shape(FieldShape{'F', 12, '=', 2, '='});
-  CurKeywd = nullptr;
+  scanRun.CurKeywd = nullptr;
   ChkKwAllowWithPosEntries();
   EXPECT_EQ(reported(), std::vector<unsigned long>{7635});
   EXPECT_EQ(field_.lenMark[0], 'I');
@@ -122,10 +122,10 @@ TEST_F(DatabaseFieldTest, FloatOfDoubleLengthNeedsDoublePrecision) {
   EXPECT_TRUE(field_.nodeFlags & ND_IN_ERROR);
 
   useFile(DDS_PF);
-  Pass1 = 0;
+  scanRun.Pass1 = 0;
   shape(FieldShape{'F', 12, '=', 2, '='});
   addKeyword(&field_.fieldKeywords, TK_PF_FLTPCN, {tokenParm(2, TK_STAR_DOUBLE)});
-  CurKeywd = field_.fieldKeywords;
+  scanRun.CurKeywd = field_.fieldKeywords;
   ChkKwAllowWithPosEntries();
   EXPECT_TRUE(field_.fieldMarksA & FMA_DOUBLE_FLOAT);
   EXPECT_TRUE(reported().empty());
@@ -135,13 +135,13 @@ TEST_F(DatabaseFieldTest, LogicalDateFormatOnZonedFieldFollowsThePhysicalField) 
   for (const char physical : {'L', 'S'}) {
     SCOPED_TRACE(std::string("physical type ") + physical);
     useFile(DDS_LF);
-    Pass1 = 0;
+    scanRun.Pass1 = 0;
     shape(FieldShape{'S', 8, '=', 0, ' '});  // decimal positions come from the reference
     ND_Ref ref{};
     ref.refType = static_cast<uint8_t>(physical);
     field_.fieldRef = &ref;
     addKeyword(&field_.fieldKeywords, TK_LF_DATFMT, {});
-    CurKeywd = field_.fieldKeywords;
+    scanRun.CurKeywd = field_.fieldKeywords;
     EXPECT_EQ(ChkShift(TK_LF_DATFMT, TK_INVALID, 1), physical == 'L' ? 0u : 7554u);
     field_.fieldRef = nullptr;
   }
@@ -151,16 +151,16 @@ TEST_F(DatabaseFieldTest, KeywordLevelAndRepetition) {
   useFile(DDS_LF);
   const keyword_table* unique = KeywordEntryOfToken(TK_LF_UNIQUE);
   ASSERT_NE(unique, nullptr);
-  SpecType = SPEC_FILE;
+  scanRun.SpecType = SPEC_FILE;
   addKeyword(&file_->fileKeywords, TK_LF_UNIQUE, {});
   ND_Keyword* second = addKeyword(&file_->fileKeywords, TK_LF_UNIQUE, {});
-  CurKeywd = second;
+  scanRun.CurKeywd = second;
   EXPECT_EQ(CheckDBKeywordAllow(const_cast<keyword_table*>(unique), KEYWORD_TABLE_ENTRY, nullptr), 7492u);
-  CurKeywd = file_->fileKeywords;
+  scanRun.CurKeywd = file_->fileKeywords;
   EXPECT_EQ(CheckDBKeywordAllow(const_cast<keyword_table*>(unique), KEYWORD_TABLE_ENTRY, nullptr), 0u);
-  SpecType = SPEC_FIELD;
+  scanRun.SpecType = SPEC_FIELD;
   EXPECT_EQ(CheckDBKeywordAllow(const_cast<keyword_table*>(unique), KEYWORD_TABLE_ENTRY, nullptr), 7486u);
-  SpecType = SPEC_HELP;  // levels without a bit pass
+  scanRun.SpecType = SPEC_HELP;  // levels without a bit pass
   EXPECT_EQ(CheckDBKeywordAllow(const_cast<keyword_table*>(unique), KEYWORD_TABLE_ENTRY, nullptr), 0u);
 }
 

@@ -9,21 +9,21 @@ protected:
   void SetUp() override {
     CheckRun::SetUp();
     useFile(DDS_PF);
-    Pass1 = 0;
+    scanRun.Pass1 = 0;
     point();
   }
   void TearDown() override {
-    Gsem_FilePtr = nullptr;
-    Gsem_FldPtr = nullptr;
-    Gsem_KwdPtr = nullptr;
-    Gsem_KeyPtr = nullptr;
+    scanRun.Gsem_FilePtr = nullptr;
+    scanRun.Gsem_FldPtr = nullptr;
+    scanRun.Gsem_KwdPtr = nullptr;
+    scanRun.Gsem_KeyPtr = nullptr;
     CheckRun::TearDown();
   }
   void point() {
-    Gsem_FilePtr = file_.get();
-    Gsem_FldPtr = &field_;
-    Gsem_KwdPtr = nullptr;
-    Gsem_KeyPtr = nullptr;
+    scanRun.Gsem_FilePtr = file_.get();
+    scanRun.Gsem_FldPtr = &field_;
+    scanRun.Gsem_KwdPtr = nullptr;
+    scanRun.Gsem_KeyPtr = nullptr;
   }
   // The token of a special value in a keyword's parameter table.
   uint16_t value(int keyword, const char* name) {
@@ -38,17 +38,17 @@ protected:
 TEST_F(DatabaseRulesTest, KeyFieldConflicts) {
   ND_Key key{};
   key.nodeType = NT_KEY;
-  Gsem_KeyPtr = &key;
+  scanRun.Gsem_KeyPtr = &key;
   addKeyword(&key.keyKeywords, TK_PF_ABSVAL, {});
   ND_Keyword* digit = addKeyword(&key.keyKeywords, TK_PF_DIGIT, {});
   ND_Keyword* zone = addKeyword(&key.keyKeywords, TK_PF_ZONE, {});
-  Gsem_KwdPtr = digit;
+  scanRun.Gsem_KwdPtr = digit;
   PFRule403();
   EXPECT_EQ(reported(), std::vector<unsigned long>{7586}) << "ABSVAL decides first";
 
   useFile(DDS_PF);
   point();
-  Gsem_KeyPtr = &key;
+  scanRun.Gsem_KeyPtr = &key;
   digit->nodeFlags = 0;
   PFRule402();
   EXPECT_EQ(reported(), (std::vector<unsigned long>{7586, 7586}));
@@ -80,7 +80,7 @@ TEST_F(DatabaseRulesTest, AlwnullAndVarlenLengthLimits) {
     shape(FieldShape{'A', c.length, '=', 0, ' '});
     if (c.nullCapable) field_.compFlags |= FCF_NULL_CAPABLE;
     if (c.varlen) addKeyword(&field_.fieldKeywords, TK_PF_VARLEN, {});
-    Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, c.token, {numberParm(81, 100)});
+    scanRun.Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, c.token, {numberParm(81, 100)});
     c.rule();
     EXPECT_EQ(reported(), c.refused ? std::vector<unsigned long>{7426} : std::vector<unsigned long>{});
     EXPECT_EQ(field_.lenMark[1], c.refused ? 'I' : '=');
@@ -88,16 +88,16 @@ TEST_F(DatabaseRulesTest, AlwnullAndVarlenLengthLimits) {
 }
 
 TEST_F(DatabaseRulesTest, EmptyDefaultNeedsVariableLength) {
-  Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_DFT, {textParm(0, "''", CHAR_PAR)});
+  scanRun.Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_DFT, {textParm(0, "''", CHAR_PAR)});
   PFRule309();
   EXPECT_EQ(reported(), (std::vector<unsigned long>{7520, 7530}));
-  EXPECT_TRUE(Gsem_KwdPtr->nodeFlags & ND_IN_ERROR);
+  EXPECT_TRUE(scanRun.Gsem_KwdPtr->nodeFlags & ND_IN_ERROR);
 
   useFile(DDS_PF);
   point();
   ND_Keyword* inheritedDft = addKeyword(&field_.fieldKeywords, TK_PF_DFT, {textParm(0, "''", CHAR_PAR)});
   inheritedDft->nodeFlags = ND_CHAIN_END;
-  Gsem_KwdPtr = inheritedDft;
+  scanRun.Gsem_KwdPtr = inheritedDft;
   PFRule309();
   EXPECT_TRUE(reported().empty());
   EXPECT_TRUE(inheritedDft->nodeFlags & ND_IN_ERROR);
@@ -106,7 +106,7 @@ TEST_F(DatabaseRulesTest, EmptyDefaultNeedsVariableLength) {
 TEST_F(DatabaseRulesTest, NullDefaultWithoutAlwnullOnDate) {
   shape(FieldShape{'L', 0, ' ', 0, ' '});
   addKeyword(&field_.fieldKeywords, TK_PF_DATFMT, {tokenParm(2, value(TK_PF_DATFMT, "*DMY"))});
-  Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_DFT, {textParm(0, "*NULL", NAME_PAR)});
+  scanRun.Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_DFT, {textParm(0, "*NULL", NAME_PAR)});
   PFRule309();
   EXPECT_EQ(reported(), (std::vector<unsigned long>{7520, 7532, 7977}));
 }
@@ -114,7 +114,7 @@ TEST_F(DatabaseRulesTest, NullDefaultWithoutAlwnullOnDate) {
 TEST_F(DatabaseRulesTest, SeparatorsNeedANonStandardFormat) {
   shape(FieldShape{'L', 0, ' ', 0, ' '});
   addKeyword(&field_.fieldKeywords, TK_PF_DATFMT, {tokenParm(2, value(TK_PF_DATFMT, "*ISO"))});
-  Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_DATSEP, {textParm(6, "'-'", CHAR_PAR)});
+  scanRun.Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_DATSEP, {textParm(6, "'-'", CHAR_PAR)});
   DBRule304();
   EXPECT_EQ(reported(), std::vector<unsigned long>{7549});
 
@@ -123,7 +123,7 @@ TEST_F(DatabaseRulesTest, SeparatorsNeedANonStandardFormat) {
   shape(FieldShape{'L', 0, ' ', 0, ' '});
   addKeyword(&field_.fieldKeywords, TK_PF_DATFMT, {tokenParm(2, value(TK_PF_DATFMT, "*DMY"))});
   ND_Parm* literal = textParm(6, "'--'", CHAR_PAR, 61);
-  Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_DATSEP, {literal});
+  scanRun.Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_DATSEP, {literal});
   DBRule304();
   ASSERT_EQ(reported(), std::vector<unsigned long>{7494});
   EXPECT_EQ(diags_->diagnostics()[0].insert1, IString("DATSEP"));
@@ -132,7 +132,7 @@ TEST_F(DatabaseRulesTest, SeparatorsNeedANonStandardFormat) {
   useFile(DDS_PF);
   point();
   shape(FieldShape{'A', 5, '=', 0, ' '});
-  Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_DATSEP, {textParm(6, "'-'", CHAR_PAR)});
+  scanRun.Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_DATSEP, {textParm(6, "'-'", CHAR_PAR)});
   DBRule304();
   EXPECT_EQ(reported(), std::vector<unsigned long>{7554}) << "only the type is reported";
 
@@ -140,7 +140,7 @@ TEST_F(DatabaseRulesTest, SeparatorsNeedANonStandardFormat) {
   point();
   shape(FieldShape{'T', 0, ' ', 0, ' '});
   ND_Keyword* timsep = addKeyword(&field_.fieldKeywords, TK_PF_TIMSEP, {textParm(6, "':'", CHAR_PAR)});
-  Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_TIMFMT, {tokenParm(2, value(TK_PF_TIMFMT, "*USA"))});
+  scanRun.Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_PF_TIMFMT, {tokenParm(2, value(TK_PF_TIMFMT, "*USA"))});
   DBRule307();
   EXPECT_EQ(reported(), std::vector<unsigned long>{7549});
   EXPECT_FALSE(timsep->nodeFlags & ND_IN_ERROR) << "the TIMSEP stays usable";
@@ -154,7 +154,7 @@ TEST_F(DatabaseRulesTest, LogicalJobDateFormatLength) {
     file_->jobDateFormat = jobFormat;
     file_->jobAttrs = jobFormat == 26;
     shape(FieldShape{'L', 0, ' ', 0, ' '});
-    Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_LF_DATFMT, {tokenParm(2, value(TK_LF_DATFMT, "*JOB"))});
+    scanRun.Gsem_KwdPtr = addKeyword(&field_.fieldKeywords, TK_LF_DATFMT, {tokenParm(2, value(TK_LF_DATFMT, "*JOB"))});
     DBRule305();
     EXPECT_EQ(field_.length, jobFormat == 26 ? 6 : 8);
     EXPECT_EQ(reported(), jobFormat == 26 ? std::vector<unsigned long>{} : std::vector<unsigned long>{95});

@@ -247,19 +247,19 @@ TEST_F(FieldChecksTest, DatabaseFieldWithoutLength) {
 TEST_F(FieldChecksTest, DatabaseColumnsAndUsage) {
   useFile(DDS_LF);
   StatementLine line({{29, "X"}, {30, "    5"}, {39, "  1"}});
-  SrcPtr = line.get();
+  scanRun.SrcPtr = line.get();
   HandleDBCols29to44(7440);
   EXPECT_EQ(reported(), (std::vector<unsigned long>{7410, 7440, 7440}));
-  SrcPtr = nullptr;
+  scanRun.SrcPtr = nullptr;
 
   useFile(DDS_LF);
   StatementLine usage({{38, "N  1"}});
-  SrcPtr = usage.get();
+  scanRun.SrcPtr = usage.get();
   ChkUsageAndLoc(usage.get()->text + 37, " BIN");
   EXPECT_EQ(field_.fieldUse, 'N');
   EXPECT_EQ(reported(), std::vector<unsigned long>{7416});
   EXPECT_EQ(field_.row[0], -2);
-  SrcPtr = nullptr;
+  scanRun.SrcPtr = nullptr;
 }
 
 TEST(EditCodes, LengthWithPunctuation) {

@@ -154,7 +154,7 @@ TEST_F(FieldPositionTest, PrinterBarcodeTypeOnNumericField) {
   ASSERT_NE(code128, 0);
   ND_Parm* type = tokenParm(2, code128, 53);
   ND_Keyword* k = addKeyword(&field_.fieldKeywords, TK_PRTF_BARCODE, {type});
-  CurFldPtr = &field_;
+  scanRun.CurFldPtr = &field_;
   if (ChkPrtKwdOnFld(TK_PRTF_BARCODE, TK_INVALID) != 0) GTEST_SKIP() << "BARCODE is refused on the field";
   PRTChkKwAgaintFldPosEntry(file_.get(), &field_);
   EXPECT_EQ(reported(), (std::vector<unsigned long>{7678, 7520}));

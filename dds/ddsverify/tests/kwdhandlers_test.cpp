@@ -16,18 +16,18 @@ int gColumn = 50;
 
 int fakeReader(int* position, ParmType* type) {
   if (gParameters.empty()) {
-    KeywdData[0] = 0;
-    LenKeywdData = 0;
+    scanRun.KeywdData[0] = 0;
+    scanRun.LenKeywdData = 0;
     *position = gColumn;
     *type = NAME_PAR;
     return 0;
   }
   const Given g = gParameters.front();
   gParameters.pop_front();
-  std::memcpy(KeywdData, g.text.data(), g.text.size());
-  KeywdData[g.text.size()] = 0;
-  LenKeywdData = static_cast<int>(g.text.size());
-  DelimeterPos = -1;
+  std::memcpy(scanRun.KeywdData, g.text.data(), g.text.size());
+  scanRun.KeywdData[g.text.size()] = 0;
+  scanRun.LenKeywdData = static_cast<int>(g.text.size());
+  scanRun.DelimeterPos = -1;
   *position = gColumn;
   gColumn += static_cast<int>(g.text.size()) + 1;
   *type = g.type;
@@ -38,15 +38,15 @@ class HandlersTest : public CheckRun {
 protected:
   void SetUp() override {
     CheckRun::SetUp();
-    savedReader_ = GetParameter;
-    GetParameter = fakeReader;
-    OpenBracePresent = 1;
+    savedReader_ = scanRun.GetParameter;
+    scanRun.GetParameter = fakeReader;
+    scanRun.OpenBracePresent = 1;
     gColumn = 50;
     gParameters.clear();
   }
   void TearDown() override {
-    GetParameter = savedReader_;
-    OpenBracePresent = 0;
+    scanRun.GetParameter = savedReader_;
+    scanRun.OpenBracePresent = 0;
     gParameters.clear();
     CheckRun::TearDown();
   }
@@ -64,7 +64,7 @@ protected:
 TEST_F(HandlersTest, CommandKeyWithoutParenthesesFollowsTheMinimum) {
   const keyword_table* ca03 = KeywordEntryOfToken(TK_CA03);
   ASSERT_NE(ca03, nullptr);
-  OpenBracePresent = 0;
+  scanRun.OpenBracePresent = 0;
   ND_Parm* first = nullptr;
   EXPECT_EQ(Key2Parm(ca03, &first), ca03->minParms ? 7498 : 0);
 }
@@ -75,7 +75,7 @@ TEST_F(HandlersTest, EmptyIndicatorPointsBeforeIt) {
   gColumn = 49;
   ND_Parm* first = nullptr;
   EXPECT_EQ(Key2Parm(ca03, &first), 7512);
-  EXPECT_EQ(ParmPos, 48);
+  EXPECT_EQ(scanRun.ParmPos, 48);
 }
 
 TEST_F(HandlersTest, IndicatorAndText) {
@@ -102,7 +102,7 @@ TEST_F(HandlersTest, EditCodeWithOptionItDoesNotTake) {
   EXPECT_FALSE(parms[1]->nodeFlags & ND_KEPT);
 
   useFile(DDS_DSPF);
-  OpenBracePresent = 1;
+  scanRun.OpenBracePresent = 1;
   given({{"J", NAME_PAR}, {"*", NAME_PAR}});
   first = nullptr;
   EXPECT_EQ(KeyMsgPar(&first, TK_EDTCDE), 0);
@@ -132,8 +132,8 @@ TEST_F(HandlersTest, ComparisonOperatorAndValue) {
 
 TEST_F(HandlersTest, SelectOmitComparisonWithNull) {
   useFile(DDS_LF);
-  OpenBracePresent = 1;
-  SpecType = SPEC_SLTOMT;
+  scanRun.OpenBracePresent = 1;
+  scanRun.SpecType = SPEC_SLTOMT;
   const keyword_table* comp = KeywordEntryOfToken(TK_LF_COMP);
   ASSERT_NE(comp, nullptr);
   given({{"EQ", NAME_PAR}, {"*NULL", NAME_PAR}});
@@ -150,7 +150,7 @@ TEST_F(HandlersTest, ValueKindsMustAgree) {
   given({{"1", NUM_PAR}, {"'A'", CHAR_PAR}});
   ND_Parm* first = nullptr;
   EXPECT_EQ(RangeParmChk(&first, range), 7546);
-  EXPECT_EQ(ParmPos, keyword_.column);
+  EXPECT_EQ(scanRun.ParmPos, keyword_.column);
 
   const keyword_table* values = KeywordEntryOfToken(TK_VALUES);
   given({{"1", NUM_PAR}, {"2", NUM_PAR}, {"'A'", CHAR_PAR}});
@@ -165,7 +165,7 @@ TEST_F(HandlersTest, ValueKindsMustAgree) {
 
 TEST_F(HandlersTest, RepeatedDatabaseValueIsKeptMarked) {
   useFile(DDS_LF);
-  OpenBracePresent = 1;
+  scanRun.OpenBracePresent = 1;
   const keyword_table* check = KeywordEntryOfToken(TK_LF_CHECK);
   ASSERT_NE(check, nullptr);
   ASSERT_NE(check->parms, nullptr);
@@ -180,7 +180,7 @@ TEST_F(HandlersTest, RepeatedDatabaseValueIsKeptMarked) {
   EXPECT_TRUE(parms[1]->nodeFlags & ND_IN_ERROR);
 
   useFile(DDS_LF);
-  OpenBracePresent = 1;
+  scanRun.OpenBracePresent = 1;
   given({{"QQ", NAME_PAR}});
   first = nullptr;
   EXPECT_EQ(DBKeySysPar(check, &first), -2);

@@ -223,7 +223,7 @@ TEST_F(NameChecks, StripQuotesAndRootNames) {
     EXPECT_STREQ(buffer, c.out);
     EXPECT_EQ(length, static_cast<int>(std::strlen(c.out)));
   }
-  FilePtrDfsn = nullptr;
+  scanRun.FilePtrDfsn = nullptr;
   char* root = ExtractRootName("QGPL/QDDSSRC(CUSTOMER)", 2);
   EXPECT_STREQ(root, "CUSTOMER");
   nd_free(root);

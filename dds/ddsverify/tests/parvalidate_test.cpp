@@ -121,14 +121,14 @@ TEST_F(ParValidateTest, RefusesAndAcceptsByKindAndKeyword) {
     SCOPED_TRACE(c.what);
     useFile(c.file);
     shape(c.field);
-    if (c.token == TK_LF_JOIN) ParCnt = 2;
-    if (std::string(c.what) == "LF select/omit two separators") SpecType = SPEC_SLTOMT;
+    if (c.token == TK_LF_JOIN) scanRun.ParCnt = 2;
+    if (std::string(c.what) == "LF select/omit two separators") scanRun.SpecType = SPEC_SLTOMT;
     setParameter(c.text ? c.text : longTitle.c_str());
     ND_Parm* parm = nullptr;
     const unsigned rc = ParValidate(c.kind, &parm, 50, c.token, c.syntax);
     EXPECT_EQ(rc, c.expected);
     if (c.expected) {
-      EXPECT_EQ(ErrInKwParm, 1);
+      EXPECT_EQ(scanRun.ErrInKwParm, 1);
       EXPECT_EQ(parm, nullptr) << "a refused value makes no node";
     } else {
       ASSERT_NE(parm, nullptr);
@@ -169,7 +169,7 @@ TEST_F(ParValidateTest, LaterPassChecksWithoutMakingNodes) {
   ND_Parm existing{};
   existing.nodeType = NT_PARM;
   ND_Parm* parm = &existing;
-  Pass1 = 0;
+  scanRun.Pass1 = 0;
   setParameter("7");
   ASSERT_EQ(ParValidate(12, &parm, 50, TK_SFLPAG, NUM_PAR), 0u);
   EXPECT_EQ(parm, &existing);
@@ -212,7 +212,7 @@ TEST_F(ParValidateTest, StraySlashIsReportedAndRemoved) {
 TEST_F(ParValidateTest, QualifiedNameRecordsWhereTheObjectPartStands) {
   ND_Parm* parm = nullptr;
   setParameter("LIB/FILE");
-  FileNamePos = 61;
+  scanRun.FileNamePos = 61;
   ASSERT_EQ(ParValidate(31, &parm, 57, TK_REF, NAME_PAR), 0u);
   ASSERT_NE(parm->namePosition, nullptr);
   EXPECT_EQ(parm->namePosition->nodeType, NT_POSITION);
@@ -222,22 +222,22 @@ TEST_F(ParValidateTest, QualifiedNameRecordsWhereTheObjectPartStands) {
 TEST_F(ParValidateTest, CharacterBehindClosingApostropheIsReported) {
   ND_Parm* parm = nullptr;
   setParameter("'ABC'");
-  ChrFolwAposPos = 60;
-  std::strcpy(LNumChrFolwAposPos, "4");
+  scanRun.ChrFolwAposPos = 60;
+  std::strcpy(scanRun.LNumChrFolwAposPos, "4");
   EXPECT_EQ(ParValidate(6, &parm, 50, TK_TEXT, CHAR_PAR), 7524u);
   ASSERT_NE(parm, nullptr) << "the parameter stays";
   EXPECT_EQ(parm->column, 60);
-  EXPECT_STREQ(LineNum, "4");
+  EXPECT_STREQ(scanRun.LineNum, "4");
 
   // On a refusal the character is reported at once and forgotten.
   useFile(DDS_DSPF);
   parm = nullptr;
   setParameter("'ABC");
-  ChrFolwAposPos = 61;
-  std::strcpy(LNumChrFolwAposPos, "5");
+  scanRun.ChrFolwAposPos = 61;
+  std::strcpy(scanRun.LNumChrFolwAposPos, "5");
   EXPECT_EQ(ParValidate(6, &parm, 50, TK_TEXT, CHAR_PAR), 7508u);
   EXPECT_EQ(reported(), std::vector<unsigned long>{7524});
-  EXPECT_EQ(ChrFolwAposPos, 0);
+  EXPECT_EQ(scanRun.ChrFolwAposPos, 0);
 }
 
 TEST_F(ParValidateTest, EditWordCountIsStoredInTheField) {

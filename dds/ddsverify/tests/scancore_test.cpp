@@ -56,28 +56,28 @@ protected:
     file_ = SP_Crt(64 * 1024, &rc, buffer1, buffer2, 0, 0, nullptr);
     ASSERT_NE(file_, nullptr);
     SetFileType(file_, SRC_DSPF);
-    FilePtrDfsn = file_;
+    scanRun.FilePtrDfsn = file_;
     freshDiagnostics();
     ResetScannerCore();
-    GetParameter = GetParm;
-    ParmReader = GetSBCSParameter;
-    CurKeywd = nullptr;
-    CurFldPtr = nullptr;
-    SpecType = SPEC_FIELD;
-    PlusForced = 0;
-    ErrInKwParm = 0;
+    scanRun.GetParameter = GetParm;
+    scanRun.ParmReader = GetSBCSParameter;
+    scanRun.CurKeywd = nullptr;
+    scanRun.CurFldPtr = nullptr;
+    scanRun.SpecType = SPEC_FIELD;
+    scanRun.PlusForced = 0;
+    scanRun.ErrInKwParm = 0;
   }
 
   void TearDown() override {
     ddsDiags = savedDiags_;
     ddsSource = savedSource_;
     source_.reset();
-    SrcPtr = nullptr;
-    TmpSrcRec = nullptr;
-    CurKeywd = nullptr;
-    CurCmt = nullptr;
-    CurCmtChain = &CurCmt;
-    FilePtrDfsn = nullptr;
+    scanRun.SrcPtr = nullptr;
+    scanRun.TmpSrcRec = nullptr;
+    scanRun.CurKeywd = nullptr;
+    scanRun.CurCmt = nullptr;
+    scanRun.CurCmtChain = &scanRun.CurCmt;
+    scanRun.FilePtrDfsn = nullptr;
     if (file_) SP_Fre(file_);
   }
 
@@ -99,14 +99,14 @@ protected:
     info.sourceName = IString(path.string());
     source_ = std::make_unique<ddsSourceInfo>(info, file_, nullptr, 0);
     ddsSource = source_.get();
-    CurCmt = nullptr;
-    CurCmtChain = &CurCmt;
-    SrcPtr = ddsSource->getSourceLine(&CurCmtChain);
-    ASSERT_NE(SrcPtr, nullptr);
-    TmpSrcRec = SrcPtr->text;
-    SrIdx = KW_AREA_START;
-    ChrInStatementCnt = 0;
-    EndOfStatement = 0;
+    scanRun.CurCmt = nullptr;
+    scanRun.CurCmtChain = &scanRun.CurCmt;
+    scanRun.SrcPtr = ddsSource->getSourceLine(&scanRun.CurCmtChain);
+    ASSERT_NE(scanRun.SrcPtr, nullptr);
+    scanRun.TmpSrcRec = scanRun.SrcPtr->text;
+    scanRun.SrIdx = KW_AREA_START;
+    scanRun.ChrInStatementCnt = 0;
+    scanRun.EndOfStatement = 0;
   }
 
   // Scans one keyword as a scanner does: name, lookup, list, parameters,
@@ -114,18 +114,18 @@ protected:
   ScannedKeyword scanKeyword() {
     ScannedKeyword s;
     int position = 0;
-    ParCnt = 0;
-    ErrInKwParm = 0;
+    scanRun.ParCnt = 0;
+    scanRun.ErrInKwParm = 0;
     s.result = GetKeyword(&position);
-    if (s.result || LenKeywdData == 0) return s;
-    s.name = KeywdData;
-    const keyword_table* entry = Schkytab(KeywdData, keyword, KEYWORD_COUNT);
+    if (s.result || scanRun.LenKeywdData == 0) return s;
+    s.name = scanRun.KeywdData;
+    const keyword_table* entry = Schkytab(scanRun.KeywdData, keyword, KEYWORD_COUNT);
     auto* k = static_cast<ND_Keyword*>(nd_alloc(sizeof(ND_Keyword), DLL_ALLOC_NODE));
     k->nodeType = NT_KEYWORD;
     k->token = entry ? entry->token : 0;
     k->column = static_cast<uint16_t>(position);
-    std::strcpy(k->linenum, LineNum);
-    CurKeywd = k;
+    std::strcpy(k->linenum, scanRun.LineNum);
+    scanRun.CurKeywd = k;
     s.node = k;
     s.token = k->token;
     if (!CheckOpenBrace()) {
@@ -134,16 +134,16 @@ protected:
     }
     if (entry == &UnknownKwEntry) {
       s.result = KeyUNKNOWNParm(k, entry);
-    } else if (OpenBracePresent) {
+    } else if (scanRun.OpenBracePresent) {
       ND_Parm** link = &k->firstParm;
       for (;;) {
         ParmType type = NAME_PAR;
-        s.result = GetParameter(&position, &type);
-        if (s.result || LenKeywdData == 0) break;
-        ++ParCnt;
-        ParmPos = position;
-        ParType = type;
-        link = AddParm(link, type, KeywdData, LenKeywdData, position, LineNum);
+        s.result = scanRun.GetParameter(&position, &type);
+        if (s.result || scanRun.LenKeywdData == 0) break;
+        ++scanRun.ParCnt;
+        scanRun.ParmPos = position;
+        scanRun.ParType = type;
+        link = AddParm(link, type, scanRun.KeywdData, scanRun.LenKeywdData, position, scanRun.LineNum);
       }
     }
     if (s.result) return s;
@@ -159,7 +159,7 @@ protected:
     return numbers;
   }
   // The character the core reads next.
-  static char at() { return TmpSrcRec ? TmpSrcRec[SrIdx] : 0; }
+  static char at() { return scanRun.TmpSrcRec ? scanRun.TmpSrcRec[scanRun.SrIdx] : 0; }
   const ddsErrorInfo* diagnostic(unsigned long number) const {
     for (const auto& d : diags_->diagnostics())
       if (d.messageNumber == number) return &d;
@@ -216,11 +216,11 @@ TEST_F(ScanCore, TextAfterClosingApostropheIsDroppedAndMarked) {
   ParmType type = NAME_PAR;
   ASSERT_EQ(GetKeyword(&position), 0);
   ASSERT_EQ(CheckOpenBrace(), 1);
-  ASSERT_EQ(GetParameter(&position, &type), 0);
-  EXPECT_STREQ(KeywdData, "'AB'");
+  ASSERT_EQ(scanRun.GetParameter(&position, &type), 0);
+  EXPECT_STREQ(scanRun.KeywdData, "'AB'");
   EXPECT_EQ(type, CHAR_PAR);
-  EXPECT_EQ(ChrFolwAposPos, 53);  // column 54: the C
-  EXPECT_STREQ(LNumChrFolwAposPos, "1");
+  EXPECT_EQ(scanRun.ChrFolwAposPos, 53);  // column 54: the C
+  EXPECT_STREQ(scanRun.LNumChrFolwAposPos, "1");
   EXPECT_EQ(at(), ')');
 }
 
@@ -279,7 +279,7 @@ TEST_F(ScanCore, BlankBeforeParenthesisEndsTheKeyword) {
   EXPECT_TRUE(s.parms.empty());
   int position = 0;
   EXPECT_EQ(GetKeyword(&position), 0);
-  EXPECT_STREQ(KeywdData, "(HI)");
+  EXPECT_STREQ(scanRun.KeywdData, "(HI)");
   EXPECT_EQ(position, 51);
 }
 
@@ -333,7 +333,7 @@ TEST_F(ScanCore, ContinuationIntoTheEndOfTheSource) {
   EXPECT_EQ(GetKeyword(&position), -1);
   EXPECT_EQ(reported(), Numbers{7430});
   EXPECT_EQ(diags_->diagnostics()[0].position, 49u);
-  EXPECT_EQ(EndOfStatement, 1);
+  EXPECT_EQ(scanRun.EndOfStatement, 1);
 
   freshDiagnostics();
   open({statement("TEXT-")});
@@ -348,26 +348,26 @@ TEST_F(ScanCore, LineThatDoesNotContinueIsGivenBack) {
   int position = 0;
   EXPECT_EQ(GetKeyword(&position), -1);
   EXPECT_EQ(reported(), Numbers{7429});
-  EXPECT_EQ(EndOfStatement, 1);
+  EXPECT_EQ(scanRun.EndOfStatement, 1);
   // The next statement is the line that did not continue.
-  src_rec_info* next = ddsSource->getSourceLine(&CurCmtChain);
+  src_rec_info* next = ddsSource->getSourceLine(&scanRun.CurCmtChain);
   ASSERT_NE(next, nullptr);
   EXPECT_STREQ(next->lineNumber, "2");
 }
 
 TEST_F(ScanCore, StatementLimit) {
   open({statement("AB")});
-  ChrInStatementCnt = MAX_STATEMENT_CHARS - 2;
+  scanRun.ChrInStatementCnt = MAX_STATEMENT_CHARS - 2;
   int position = 0;
   EXPECT_EQ(GetKeyword(&position), 0);  // characters 4,955 and 4,956
   EXPECT_EQ(reported(), Numbers{});
 
   open({statement("ABC")});
-  ChrInStatementCnt = MAX_STATEMENT_CHARS - 2;
+  scanRun.ChrInStatementCnt = MAX_STATEMENT_CHARS - 2;
   EXPECT_EQ(GetKeyword(&position), -1);
   EXPECT_EQ(reported(), Numbers{7622});
   EXPECT_EQ(diags_->diagnostics()[0].position, 46u);
-  EXPECT_EQ(EndOfStatement, 1);
+  EXPECT_EQ(scanRun.EndOfStatement, 1);
 }
 
 TEST_F(ScanCore, NamesWithQualifier) {
@@ -377,19 +377,19 @@ TEST_F(ScanCore, NamesWithQualifier) {
   ASSERT_EQ(CheckOpenBrace(), 1);
   ParmType type = NAME_PAR;
   ASSERT_EQ(GetNames(&position, &type), 0);
-  EXPECT_STREQ(KeywdData, "MYLIB/MYFILE");
-  EXPECT_EQ(DelimeterPos, 5);
+  EXPECT_STREQ(scanRun.KeywdData, "MYLIB/MYFILE");
+  EXPECT_EQ(scanRun.DelimeterPos, 5);
   EXPECT_EQ(position, 48);
-  EXPECT_EQ(FileNamePos, 54);
+  EXPECT_EQ(scanRun.FileNamePos, 54);
   EXPECT_EQ(type, NAME_PAR);
 
   open({statement("REF(\"lib\"/FILE)")});
   ASSERT_EQ(GetKeyword(&position), 0);
   ASSERT_EQ(CheckOpenBrace(), 1);
   ASSERT_EQ(GetParm(&position, &type), 0);  // a leading '"' hands over to the name reader
-  EXPECT_STREQ(KeywdData, "\"lib\"/FILE");
-  EXPECT_EQ(DelimeterPos, 5);
-  EXPECT_EQ(FileNamePos, 54);
+  EXPECT_STREQ(scanRun.KeywdData, "\"lib\"/FILE");
+  EXPECT_EQ(scanRun.DelimeterPos, 5);
+  EXPECT_EQ(scanRun.FileNamePos, 54);
 
   open({statement("SFLPAG(+12)")});
   ASSERT_EQ(GetKeyword(&position), 0);
@@ -453,21 +453,21 @@ TEST_F(ScanCore, FileLevelCommentsSplitAtTheEndMarker) {
   ExtFileLvlCmt(&head);
   EXPECT_EQ(head, &c[0]);
   EXPECT_EQ(c[0].next, nullptr);
-  EXPECT_EQ(CurCmt, &c[2]);
-  EXPECT_EQ(CurCmtChain, &c[3].next);
+  EXPECT_EQ(scanRun.CurCmt, &c[2]);
+  EXPECT_EQ(scanRun.CurCmtChain, &c[3].next);
 
   ND_Comment only{};
   head = &only;
   ExtFileLvlCmt(&head);
-  EXPECT_EQ(CurCmt, nullptr);
-  EXPECT_EQ(CurCmtChain, &CurCmt);
+  EXPECT_EQ(scanRun.CurCmt, nullptr);
+  EXPECT_EQ(scanRun.CurCmtChain, &scanRun.CurCmt);
 }
 
 TEST_F(ScanCore, KeywordParentFollowsTheLevel) {
   ND_Record record{};
   ND_Field field{};
-  CurRecPtr = &record;
-  CurFldPtr = &field;
+  scanRun.CurRecPtr = &record;
+  scanRun.CurFldPtr = &field;
   ND_Keyword k{};
   SetKwdParent(SPEC_FILE, &k);
   EXPECT_EQ(k.kwdOwner, file_);
@@ -477,12 +477,12 @@ TEST_F(ScanCore, KeywordParentFollowsTheLevel) {
   EXPECT_EQ(k.kwdOwner, &field);
   SetKwdParent(SPEC_NONE, &k);
   EXPECT_EQ(k.kwdOwner, &field);
-  CurRecPtr = nullptr;
-  CurFldPtr = nullptr;
+  scanRun.CurRecPtr = nullptr;
+  scanRun.CurFldPtr = nullptr;
 }
 
 TEST_F(ScanCore, DoubleByteLiterals) {
-  ParmReader = GetDBCSParameter;
+  scanRun.ParmReader = GetDBCSParameter;
   const std::string so(1, DDS_SHIFT_OUT);
   const std::string si(1, DDS_SHIFT_IN);
   struct Case {
@@ -514,13 +514,13 @@ TEST_F(ScanCore, RejectedKeywordIsSkippedToTheNextOne) {
   open({statement("SFLPAG(10 'A B)' 2) ALARM")});
   int position = 0;
   ASSERT_EQ(GetKeyword(&position), 0);
-  const keyword_table* entry = Schkytab(KeywdData, keyword, KEYWORD_COUNT);
+  const keyword_table* entry = Schkytab(scanRun.KeywdData, keyword, KEYWORD_COUNT);
   ASSERT_EQ(CheckOpenBrace(), 1);
   ND_Keyword k{};
   k.token = entry->token;
   k.column = 44;
   std::strcpy(k.linenum, "1");
-  ParCnt = 0;
+  scanRun.ParCnt = 0;
   EXPECT_EQ(CleanupKwEntry(7486, &k, entry), 0);
   EXPECT_EQ(reported(), Numbers{});  // neither counted nor closed by this check
   EXPECT_EQ(scanKeyword().name, "ALARM");

@@ -74,6 +74,30 @@ TEST_F(SourceReaderTest, LargeSourcesReadLineByLineEvenWhenTwoAreOpen) {
   EXPECT_EQ(ddsSource->getNumElements(), static_cast<unsigned long>(kLines + 1));
 }
 
+
+// A source read after a longer one reads in the room the first one filled:
+// it gets its own lines and ends where its file ends, with nothing of the
+// earlier file's bytes.
+TEST_F(SourceReaderTest, ASourceAfterALongerOneSeesOnlyItsOwnLines) {
+  std::string longText;
+  for (int n = 0; n < 2000; ++n) longText += std::string(60, static_cast<char>('A' + n % 26)) + "\n";
+  openReader(longText);
+  int longLines = 0;
+  while (ddsSource->readSourceLine(0)) ++longLines;
+  EXPECT_EQ(longLines, 2000);
+  delete ddsSource;
+  ddsSource = nullptr;
+
+  openReader("one\ntwo");
+  src_rec_info* r = ddsSource->readSourceLine(0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::string(r->text), "one" + std::string(77, ' '));
+  r = ddsSource->readSourceLine(0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::string(r->text), "two" + std::string(77, ' '));
+  EXPECT_EQ(ddsSource->readSourceLine(0), nullptr);
+  EXPECT_TRUE(ddsSource->isEndOfData());
+}
 TEST_F(SourceReaderTest, StatementLinesSkipBlankAndCommentLinesWhichStillCount) {
   openReader(ddsLine(6, "A") + "\n\n" + ddsLine(7, "* comment") + "\n" + ddsLine(6, "A          R REC") + "\n");
   src_rec_info* r = ddsSource->getSourceLine(nullptr);

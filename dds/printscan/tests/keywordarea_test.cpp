@@ -205,25 +205,25 @@ TEST_F(PrinterScan, ProcessPrtKwdAppendsToAnExistingChain) {
   std::string text = keywordLine("SKIPB(2)") + "\n";
   info_.runMode = 1;
   openRun(text, false);
-  FilePtrDfsn = file_;
-  GetParameter = GetParm;
-  ParmReader = GetSBCSParameter;
+  scanRun.FilePtrDfsn = file_;
+  scanRun.GetParameter = GetParm;
+  scanRun.ParmReader = GetSBCSParameter;
   ResetScannerCore();
-  CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
-  CurRecPtr = nullptr;
-  CurFldPtr = nullptr;
-  SrcPtr = ddsSource->getSourceLine(&CurCmtChain);
+  scanRun.CurCmt = nullptr;
+  scanRun.CurCmtChain = &scanRun.CurCmt;
+  scanRun.CurRecPtr = nullptr;
+  scanRun.CurFldPtr = nullptr;
+  scanRun.SrcPtr = ddsSource->getSourceLine(&scanRun.CurCmtChain);
   ND_Keyword existing{};
   existing.nodeType = NT_KEYWORD;
   existing.token = TK_PRTF_INDARA;
   ND_Keyword* chain = &existing;
-  Pass1 = 1;
+  scanRun.Pass1 = 1;
   ProcessPrtKwd(SPEC_FILE, &chain);
   EXPECT_EQ(chain, &existing);
   ASSERT_NE(existing.next, nullptr);
   EXPECT_EQ(existing.next->token, TK_PRTF_SKIPB);
-  EXPECT_EQ(SrcPtr, nullptr);
+  EXPECT_EQ(scanRun.SrcPtr, nullptr);
 }
 
 }  // namespace

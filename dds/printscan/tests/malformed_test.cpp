@@ -32,7 +32,7 @@ TEST_F(PrinterScan, MalformedStatementsAreScannedToTheEnd) {
     SCOPED_TRACE(c.what);
     restart();
     scan(c.lines);
-    EXPECT_EQ(SrcPtr, nullptr);
+    EXPECT_EQ(scanRun.SrcPtr, nullptr);
     EXPECT_LT(ddsDiags->getHighestSeverity(), 50);
   }
 }
@@ -62,7 +62,7 @@ TEST_F(PrinterScan, RandomStatementsNeverStopTheScan) {
       lines.push_back(line);
     }
     scan(lines);
-    EXPECT_EQ(SrcPtr, nullptr);
+    EXPECT_EQ(scanRun.SrcPtr, nullptr);
   }
 }
 

@@ -82,13 +82,13 @@ class PrinterScan : public DdsRunObjects {
   void scan(const std::vector<std::string>& lines, int mode = 1) {
     info_.runMode = static_cast<uint8_t>(mode);
     openRun(ddsSourceText(lines), false);
-    FilePtrDfsn = file_;
-    GetParameter = GetParm;
-    ParmReader = GetSBCSParameter;
+    scanRun.FilePtrDfsn = file_;
+    scanRun.GetParameter = GetParm;
+    scanRun.ParmReader = GetSBCSParameter;
     ResetScannerCore();
     FreeAllHashTab();
-    CurCmt = nullptr;
-    CurCmtChain = &CurCmt;
+    scanRun.CurCmt = nullptr;
+    scanRun.CurCmtChain = &scanRun.CurCmt;
     ScanPrinterSrc(file_);
   }
 

@@ -248,9 +248,9 @@ TEST_F(ContentRules, MapvalGoesOnWhenNoFieldTextCanBeMade) {
   ASSERT_EQ(CrtFldText(full, field), nullptr);
   ND_Keyword* k = add(TK_MAPVAL, {textParm(6, "'x'", CHAR_PAR)});
   at(record, field, k);
-  Gsem_FilePtr = full;
+  scanRun.Gsem_FilePtr = full;
   Rule238();
-  Gsem_FilePtr = file();
+  scanRun.Gsem_FilePtr = file();
   SP_Fre(full);
   EXPECT_EQ(ids(), std::vector<unsigned long>{7494});
   EXPECT_EQ(field->fieldText, nullptr);

@@ -32,7 +32,7 @@ TEST_F(MessageLocationRecheck, NegatedSizeConditionKeepsItsSizeWhenCheckedAgain)
   for (bool full : {true, false}) {
     SCOPED_TRACE(full ? "the first, full check" : "the design checked again");
     setFullVerify(full);
-    InterSemChk = full ? 0 : 1;
+    scanRun.InterSemChk = full ? 0 : 1;
     file()->msgloc[0] = file()->msgloc[1] = 0;
     for (ND_Keyword* k : {negated, wide}) {
       at(nullptr, nullptr, k);
@@ -66,7 +66,7 @@ TEST_F(MessageLocationRecheck, SizeConditionMustNameASizeOfTheFile) {
     resetCheckState();
     useSizes(c.sizes);
     setFullVerify(false);
-    InterSemChk = 1;
+    scanRun.InterSemChk = 1;
     file()->msgloc[0] = file()->msgloc[1] = 0;
     const std::size_t before = findings().size();
     KwdDspsizCond name{};

@@ -46,15 +46,15 @@ std::vector<int> calls;
 void first() { calls.push_back(1); }
 void softFlags() {
   calls.push_back(2);
-  screenrules::softFlag(Gsem_KwdPtr);
+  screenrules::softFlag(scanRun.Gsem_KwdPtr);
 }
 void softFlagsAndStops() {
   calls.push_back(3);
-  screenrules::softFlagAndStop(Gsem_KwdPtr);
+  screenrules::softFlagAndStop(scanRun.Gsem_KwdPtr);
 }
 void drops() {
   calls.push_back(4);
-  Gsem_KwdPtr->nodeFlags |= ND_DROPPED;
+  scanRun.Gsem_KwdPtr->nodeFlags |= ND_DROPPED;
 }
 void later() { calls.push_back(9); }
 
@@ -129,10 +129,10 @@ TEST_F(RuleDriver, EveryEntrySetsThePartialCheckMarksAndAFullVerifyItsOwn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << int(c.level) << " action " << int(c.action));
     setFullVerify(true);
-    InterSemChk = 7;
+    scanRun.InterSemChk = 7;
     InSflMsgRecheck = 1;
     SemChkDisplay(c.level, c.action);
-    EXPECT_EQ(InterSemChk, c.interSemChk);
+    EXPECT_EQ(scanRun.InterSemChk, c.interSemChk);
     EXPECT_EQ(InSflMsgRecheck, 0);
     EXPECT_EQ((file()->fileKind[1] & FK1_FULL_VERIFY) != 0, c.fullVerify);
   }
@@ -220,7 +220,7 @@ TEST_F(RuleDriver, ChangedRecordWithAssumeRemeasuresEveryRecordWithAssume) {
   EXPECT_EQ(other->layoutFigures[0].firstLine, 5);
   EXPECT_EQ(plain->layoutFigures[0].firstLine, 0);
   EXPECT_EQ(broken->layoutFigures[0].firstLine, 0);
-  EXPECT_EQ(Gsem_RecdPtr, changed);
+  EXPECT_EQ(scanRun.Gsem_RecdPtr, changed);
 }
 
 TEST_F(RuleDriver, RecordsFromCurrentLeaveEarlierRecordsAlone) {
@@ -241,7 +241,7 @@ TEST_F(RuleDriver, ActionsWithoutTheirCurrentNodesDoNothing) {
   for (semchk_action action : {KeywordChain, OneKeyword, RecordsFromCurrent, OneRecord})
     for (semchk_level level : {SEMCHK_FILE, SEMCHK_RECORD, SEMCHK_FIELD, SEMCHK_HELP})
       SemChkDisplay(level, action);
-  Gsem_FilePtr = nullptr;
+  scanRun.Gsem_FilePtr = nullptr;
   SemChkDisplay(SEMCHK_FILE, FullVerify);
   EXPECT_TRUE(ids().empty());
 }

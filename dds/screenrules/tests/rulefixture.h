@@ -59,7 +59,7 @@ protected:
     file_->listLevel = 0;
     useSizes(1);
     resetCheckState();
-    Gsem_FilePtr = file_.get();
+    scanRun.Gsem_FilePtr = file_.get();
   }
 
   void TearDown() override {
@@ -69,13 +69,13 @@ protected:
 
   // No current nodes, and the check flags as between checks.
   static void resetCheckState() {
-    Gsem_FilePtr = nullptr;
-    Gsem_RecdPtr = nullptr;
-    Gsem_FldPtr = nullptr;
-    Gsem_KwdPtr = nullptr;
-    Gsem_HlpPtr = nullptr;
-    Gsem_ParmPtr = nullptr;
-    InterSemChk = 0;
+    scanRun.Gsem_FilePtr = nullptr;
+    scanRun.Gsem_RecdPtr = nullptr;
+    scanRun.Gsem_FldPtr = nullptr;
+    scanRun.Gsem_KwdPtr = nullptr;
+    scanRun.Gsem_HlpPtr = nullptr;
+    scanRun.Gsem_ParmPtr = nullptr;
+    scanRun.InterSemChk = 0;
     InSflMsgRecheck = 0;
   }
 
@@ -220,11 +220,11 @@ protected:
   // Points the compiler's current-node pointers at the nodes a rule reads.
   void at(ND_Record* record, ND_Field* field = nullptr, ND_Keyword* keyword = nullptr,
           ND_Help* help = nullptr) {
-    Gsem_FilePtr = file_.get();
-    Gsem_RecdPtr = record;
-    Gsem_FldPtr = field;
-    Gsem_KwdPtr = keyword;
-    Gsem_HlpPtr = help;
+    scanRun.Gsem_FilePtr = file_.get();
+    scanRun.Gsem_RecdPtr = record;
+    scanRun.Gsem_FldPtr = field;
+    scanRun.Gsem_KwdPtr = keyword;
+    scanRun.Gsem_HlpPtr = help;
   }
 
   // ---- Results ------------------------------------------------------------

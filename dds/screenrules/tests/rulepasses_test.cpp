@@ -101,7 +101,7 @@ TEST_F(RulePasses, LayoutFiguresAreKeptForSubfilesAndAssumedRecordsOnly) {
     r->nodeFlags = c.flags;
     ChkRecLayout(r);
     EXPECT_EQ(r->layoutFigures[0].firstLine, c.firstLine);
-    EXPECT_EQ(Gsem_RecdPtr, r);
+    EXPECT_EQ(scanRun.Gsem_RecdPtr, r);
   }
 }
 
@@ -116,8 +116,8 @@ TEST_F(RulePasses, RemeasuringAMessageSubfileTakesItsLineQuietly) {
   EXPECT_TRUE(ids().empty());
   EXPECT_FALSE(inError(msg));
   EXPECT_EQ(InSflMsgRecheck, 0);
-  EXPECT_EQ(Gsem_RecdPtr, other);
-  EXPECT_EQ(Gsem_KwdPtr, current);
+  EXPECT_EQ(scanRun.Gsem_RecdPtr, other);
+  EXPECT_EQ(scanRun.Gsem_KwdPtr, current);
 }
 
 TEST_F(RulePasses, ARecordFlaggedForTheEndStaysInErrorAfterTheChecks) {

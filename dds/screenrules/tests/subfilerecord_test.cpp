@@ -168,7 +168,7 @@ TEST_F(SubfileRecordRules, FailedRepairKeepsTheOldName) {
   ASSERT_NE(space, nullptr);
   while (ND_Crt(space, 1)) {
   }
-  FilePtrDfsn = space;
+  scanRun.FilePtrDfsn = space;
 
   setFullVerify(true);
   ND_Record* s = addRecord("ABD", REC_SFL);
@@ -184,7 +184,7 @@ TEST_F(SubfileRecordRules, FailedRepairKeepsTheOldName) {
   }
   EXPECT_STREQ(k->firstParm->parmValue.text, "ABC");
   EXPECT_EQ(k->firstParm->parmTextLength, 3u);
-  FilePtrDfsn = file();
+  scanRun.FilePtrDfsn = file();
   SP_Fre(space);
 }
 

@@ -71,7 +71,7 @@ TEST_F(ValueKwdRules, MsgconAndDftGiveOneFindingOnMsgcon) {
   for (bool msgconFirst : {true, false}) {
     SCOPED_TRACE(msgconFirst ? "MSGCON row first" : "DFT row first");
     SetUp();
-    InterSemChk = 1;
+    scanRun.InterSemChk = 1;
     ND_Keyword* msgcon = kwd(field, TK_MSGCON, {numberParm(PAR_NUMBER, 10)});
     ND_Keyword* dft = kwd(field, TK_DFT, {textParm(PAR_CHAR_LITERAL, "'X'", CHAR_PAR)});
     if (msgconFirst) {
@@ -90,7 +90,7 @@ TEST_F(ValueKwdRules, MsgconAndDftGiveOneFindingOnMsgcon) {
 }
 
 TEST_F(ValueKwdRules, MsgconHardFlagsContentKeywords) {
-  InterSemChk = 1;
+  scanRun.InterSemChk = 1;
   ND_Keyword* msgcon = kwd(field, TK_MSGCON, {numberParm(PAR_NUMBER, 10)});
   ND_Keyword* date = kwd(field, TK_DATE);
   ND_Keyword* user = kwd(field, TK_USER);

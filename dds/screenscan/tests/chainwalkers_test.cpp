@@ -70,11 +70,11 @@ TEST(ChainWalkers, VisibilityBlockHoldsTheStateAddressesInOrder) {
   void** block = scanner.block;
   for (int i = 0; i < kVisibleCount; ++i) block[i] = nullptr;
   scanner.makeVisible();
-  EXPECT_EQ(block[0], &OpenBracePresent);
-  EXPECT_EQ(block[7], static_cast<void*>(KeywdData));
-  EXPECT_EQ(block[17], static_cast<void*>(LineNum));
-  EXPECT_EQ(block[21], &FilePtrDfsn);
-  EXPECT_EQ(block[kVisibleCount - 1], &SrIdx);
+  EXPECT_EQ(block[0], &scanRun.OpenBracePresent);
+  EXPECT_EQ(block[7], static_cast<void*>(scanRun.KeywdData));
+  EXPECT_EQ(block[17], static_cast<void*>(scanRun.LineNum));
+  EXPECT_EQ(block[21], &scanRun.FilePtrDfsn);
+  EXPECT_EQ(block[kVisibleCount - 1], &scanRun.SrIdx);
   for (int i = 0; i < kVisibleCount; ++i) EXPECT_NE(block[i], nullptr) << i;
   // A second call stores the same addresses.
   std::vector<void*> before(block, block + kVisibleCount);
@@ -90,7 +90,7 @@ TEST(ChainWalkers, EachScannerFillsItsOwnBlock) {
   ASSERT_NE(display.block, logical.block);
   for (int i = 0; i < kVisibleCount; ++i) display.block[i] = logical.block[i] = nullptr;
   logical.makeVisible();
-  EXPECT_EQ(logical.block[0], &OpenBracePresent);
+  EXPECT_EQ(logical.block[0], &scanRun.OpenBracePresent);
   EXPECT_EQ(display.block[0], nullptr);
   Chain chain(".x...");
   EXPECT_EQ(chain.indexOf(logical.next(&chain.nodes[0])), 2);

@@ -35,18 +35,18 @@ class HandlerRun : public CheckRun {
 protected:
   void SetUp() override {
     CheckRun::SetUp();
-    savedReader_ = GetParameter;
-    savedParmReader_ = ParmReader;
-    GetParameter = GetParm;
-    ParmReader = GetSBCSParameter;
+    savedReader_ = scanRun.GetParameter;
+    savedParmReader_ = scanRun.ParmReader;
+    scanRun.GetParameter = GetParm;
+    scanRun.ParmReader = GetSBCSParameter;
     ResetScannerCore();
   }
   void TearDown() override {
-    GetParameter = savedReader_;
-    ParmReader = savedParmReader_;
-    SrcPtr = nullptr;
-    TmpSrcRec = nullptr;
-    OpenBracePresent = 0;
+    scanRun.GetParameter = savedReader_;
+    scanRun.ParmReader = savedParmReader_;
+    scanRun.SrcPtr = nullptr;
+    scanRun.TmpSrcRec = nullptr;
+    scanRun.OpenBracePresent = 0;
     ResetScannerCore();
     CheckRun::TearDown();
   }
@@ -62,26 +62,26 @@ protected:
     std::memset(&record_src_, 0, sizeof record_src_);
     std::strcpy(record_src_.lineNumber, "3");
     record_src_.text = line_;
-    SrcPtr = &record_src_;
-    TmpSrcRec = line_;
-    std::strcpy(LineNum, "3");
+    scanRun.SrcPtr = &record_src_;
+    scanRun.TmpSrcRec = line_;
+    std::strcpy(scanRun.LineNum, "3");
     const size_t paren = text.find('(');
     const size_t blank = text.find(' ');
-    OpenBracePresent = paren != std::string::npos && (blank == std::string::npos || paren < blank);
-    SrIdx = static_cast<int16_t>(44 + (OpenBracePresent ? paren + 1 : text.find_first_of(" ") ));
+    scanRun.OpenBracePresent = paren != std::string::npos && (blank == std::string::npos || paren < blank);
+    scanRun.SrIdx = static_cast<int16_t>(44 + (scanRun.OpenBracePresent ? paren + 1 : text.find_first_of(" ") ));
     std::memset(&keyword_, 0, sizeof keyword_);
     keyword_.nodeType = NT_KEYWORD;
     keyword_.token = static_cast<uint16_t>(token);
     keyword_.column = 44;
     keyword_.kwdOwner = &field_;
     std::strcpy(keyword_.linenum, "3");
-    CurKeywd = &keyword_;
-    SpecType = level;
-    ParCnt = 0;
-    ErrInKwParm = 0;
-    EndOfStatement = 0;
-    ChrInStatementCnt = 0;
-    Pass1 = 1;
+    scanRun.CurKeywd = &keyword_;
+    scanRun.SpecType = level;
+    scanRun.ParCnt = 0;
+    scanRun.ErrInKwParm = 0;
+    scanRun.EndOfStatement = 0;
+    scanRun.ChrInStatementCnt = 0;
+    scanRun.Pass1 = 1;
     const keyword_table* e = KeywordEntryOfToken(token);
     if (e) entry_ = *e;
     return &entry_;

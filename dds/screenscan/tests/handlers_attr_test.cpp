@@ -11,10 +11,10 @@ protected:
   int run(const char* text, unsigned token, SpecLevels level = SPEC_RECORD) {
     useFile(DDS_DSPF);
     keyword_table* e = statement(text, token, level);
-    Pass1 = 0;
+    scanRun.Pass1 = 0;
     const int rc = HandleAttrKwds(&keyword_, e);
-    EXPECT_EQ(Pass1, 0) << "Pass1 is left as the dispatcher set it";
-    Pass1 = 1;
+    EXPECT_EQ(scanRun.Pass1, 0) << "Pass1 is left as the dispatcher set it";
+    scanRun.Pass1 = 1;
     return rc;
   }
   // The stored literal of the first group.
@@ -74,7 +74,7 @@ TEST_F(AttrHandlers, TitleTextAndOptions) {
   EXPECT_EQ(textOf(stored[0]->subParms), "'I's'");
   EXPECT_EQ(stored[1]->parmValue.token, TK_STAR_LEFT);
   EXPECT_EQ(stored[2]->parmValue.token, TK_STAR_TOP);
-  EXPECT_EQ(ParCnt, 3);
+  EXPECT_EQ(scanRun.ParCnt, 3);
 
   EXPECT_EQ(run("WDWTITLE(*LEFT *RIGHT)", TK_WDWTITLE), -2);
   EXPECT_EQ(findings(), (std::vector<HandlerFinding>{{7494, 59, 1, "", ""}}));
@@ -122,23 +122,23 @@ TEST_F(AttrHandlers, AttributesAndColourBelowTheirGroups) {
 
 TEST_F(AttrHandlers, NoGoodGroupLeavesTheParametersInError) {
   run("CHCAVAIL((*XYZ BLU))", TK_CHCAVAIL, SPEC_FIELD);
-  EXPECT_EQ(ErrInKwParm, 1);
+  EXPECT_EQ(scanRun.ErrInKwParm, 1);
   EXPECT_EQ(parms()[0]->nodeFlags & (ND_IN_ERROR | ND_KEPT), ND_IN_ERROR);
 
   run("CHCAVAIL((*COLOR BLU) (*XYZ))", TK_CHCAVAIL, SPEC_FIELD);
-  EXPECT_EQ(ErrInKwParm, 0) << "one group is good";
+  EXPECT_EQ(scanRun.ErrInKwParm, 0) << "one group is good";
 }
 
 TEST_F(AttrHandlers, ValuesBeyondTheMaximumAreLeftForTheCountCheck) {
   // CHCSLT takes two groups; the third value is not swallowed.
   keyword_table* e = statement("CHCSLT((*COLOR RED) (*DSPATR HI) X)", TK_CHCSLT, SPEC_FIELD);
-  Pass1 = 0;
+  scanRun.Pass1 = 0;
   EXPECT_EQ(HandleAttrKwds(&keyword_, e), 0);
-  EXPECT_EQ(ParCnt, 2);
+  EXPECT_EQ(scanRun.ParCnt, 2);
   int position = 0;
   ParmType kind = NAME_PAR;
-  ASSERT_EQ(GetParameter(&position, &kind), 0);
-  EXPECT_STREQ(KeywdData, "X");
+  ASSERT_EQ(scanRun.GetParameter(&position, &kind), 0);
+  EXPECT_STREQ(scanRun.KeywdData, "X");
 }
 
 }  // namespace

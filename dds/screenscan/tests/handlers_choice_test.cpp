@@ -18,7 +18,7 @@ TEST_F(ChoiceHandlers, SelectionFieldGroupsHoldTheirNumber) {
   EXPECT_EQ(stored[0]->subParms->next, nullptr);
   EXPECT_EQ(stored[0]->subParms->column, 63u);
   EXPECT_EQ(stored[1]->parmValue.token, Schpmtab("*AUTOENT", sngchcfld_par)->token);
-  EXPECT_EQ(ParCnt, 2);
+  EXPECT_EQ(scanRun.ParCnt, 2);
 }
 
 TEST_F(ChoiceHandlers, SelectionFieldErrors) {
@@ -80,7 +80,7 @@ TEST_F(ChoiceHandlers, ChoicesNumberTextAndOptions) {
     EXPECT_EQ(HandleChoices(&keyword_.firstParm, e), c.result);
     EXPECT_EQ(findings(), c.reported);
     EXPECT_EQ(parmKinds(), c.kinds);
-    EXPECT_EQ(ErrInKwParm, c.errInKwParm);
+    EXPECT_EQ(scanRun.ErrInKwParm, c.errInKwParm);
   }
   statement("PSHBTNCHC(1 'OK' CF12)", TK_PSHBTNCHC);
   HandleChoices(&keyword_.firstParm, &entry_);
@@ -97,7 +97,7 @@ TEST_F(ChoiceHandlers, ChoiceControlNeedsAMessageFile) {
   e = statement("CHCCTL(1 &FLD ABC0001 MSGF)", TK_CHCCTL);
   EXPECT_EQ(HandleCHCCTLorSFLCHCCTL(&keyword_, e), 0);
   EXPECT_EQ(parmKinds(), (std::vector<int>{87, 68, 19, 33}));
-  EXPECT_EQ(ErrInKwParm, 0);
+  EXPECT_EQ(scanRun.ErrInKwParm, 0);
 
   e = statement("CHCCTL(1 &FLD)", TK_CHCCTL);
   EXPECT_EQ(HandleCHCCTLorSFLCHCCTL(&keyword_, e), 0);
@@ -105,7 +105,7 @@ TEST_F(ChoiceHandlers, ChoiceControlNeedsAMessageFile) {
 
   e = statement("CHCCTL(1)", TK_CHCCTL);
   EXPECT_EQ(HandleCHCCTLorSFLCHCCTL(&keyword_, e), 7498);
-  EXPECT_EQ(ErrInKwParm, 1);
+  EXPECT_EQ(scanRun.ErrInKwParm, 1);
 }
 
 TEST_F(ChoiceHandlers, MenuBarChoiceAndDisplay) {
@@ -117,7 +117,7 @@ TEST_F(ChoiceHandlers, MenuBarChoiceAndDisplay) {
   EXPECT_EQ(HandleMNUBARCHC(&keyword_.firstParm, &entry_), -2);
   EXPECT_EQ(findings(), (std::vector<HandlerFinding>{{7453, 54, 1, "0", ""}}));
   EXPECT_EQ(parms().size(), 3u) << "the later values are still read";
-  EXPECT_EQ(ParCnt, 4);
+  EXPECT_EQ(scanRun.ParCnt, 4);
 
   keyword_table* e = statement("MNUBARDSP(&FLD)", TK_MNUBARDSP, SPEC_RECORD);
   EXPECT_EQ(HandleMNUBARDSP(&keyword_.firstParm, e), 0);

@@ -39,7 +39,7 @@ TEST_F(HelpHandlers, HelpAreaForms) {
     EXPECT_EQ(HandleHLPARA(&keyword_, e, ' ', nullptr), c.result);
     EXPECT_EQ(findings(), c.reported);
     EXPECT_EQ(parmKinds(), c.kinds);
-    EXPECT_EQ(ErrInKwParm, c.errInKwParm);
+    EXPECT_EQ(scanRun.ErrInKwParm, c.errInKwParm);
   }
 }
 
@@ -48,7 +48,7 @@ TEST_F(HelpHandlers, HelpAreaCountsFollowTheForm) {
   EXPECT_EQ(HandleHLPARA(&keyword_, e, ' ', nullptr), 0);
   EXPECT_EQ(findings(), (std::vector<HandlerFinding>{{8103, 63, 1, "", ""}}));
   EXPECT_EQ(parms().size(), 2u) << "the bad choice number is not kept";
-  EXPECT_EQ(ParCnt, 2);
+  EXPECT_EQ(scanRun.ParCnt, 2);
   EXPECT_EQ(e->minParms, 2);
   EXPECT_EQ(e->maxParms, 3);
 
@@ -64,7 +64,7 @@ TEST_F(HelpHandlers, HelpAreaCountsFollowTheForm) {
   // A single name: the first value's own fault is returned.
   e = statement("HLPARA(ABC)", TK_HLPARA, SPEC_HELP);
   EXPECT_EQ(HandleHLPARA(&keyword_, e, ' ', nullptr), 7510);
-  EXPECT_EQ(ParmPos, 51);
+  EXPECT_EQ(scanRun.ParmPos, 51);
 }
 
 TEST_F(HelpHandlers, FixedFormHelpKeywords) {
@@ -115,7 +115,7 @@ TEST_F(HelpHandlers, HelpShelf) {
   EXPECT_EQ(parms()[0]->parmType, PAR_SPECIAL_VALUE);
   EXPECT_EQ(parms()[0]->parmValue.token, TK_STAR_LIST);
   EXPECT_EQ(parms()[0]->column, 53u);
-  EXPECT_EQ(ParCnt, 1);
+  EXPECT_EQ(scanRun.ParCnt, 1);
 
   e = statement("HLPSHELF(SHELF1)", TK_HLPSHELF, SPEC_FILE);
   EXPECT_EQ(HandleHLPSHELF(&keyword_, e), 0);
@@ -161,7 +161,7 @@ TEST_F(HelpHandlers, PrintForms) {
 
   statement("PRINT(*PGM)", TK_PRINT, SPEC_FIELD);
   HandlePRINT(&entry_, &keyword_.firstParm, 0);
-  EXPECT_EQ(ParmPos, 50);
+  EXPECT_EQ(scanRun.ParmPos, 50);
 }
 
 }  // namespace

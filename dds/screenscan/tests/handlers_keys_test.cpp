@@ -42,7 +42,7 @@ TEST_F(KeyHandlers, CommandKeyMustSuitTheKeyword) {
       EXPECT_TRUE(parms().empty());
     }
     if (c.result == -2) {
-      EXPECT_EQ(ErrInKwParm, 1);
+      EXPECT_EQ(scanRun.ErrInKwParm, 1);
     }
   }
 }
@@ -62,7 +62,7 @@ TEST_F(KeyHandlers, MenuCancelTakesAnIndicatorWhenTheEntryAllowsTwo) {
   EXPECT_EQ(HandleCmdKeys(&keyword_.firstParm, e), -2);
   ASSERT_EQ(findings().size(), 1u);
   EXPECT_EQ(findings()[0].column, 56u);
-  EXPECT_EQ(ErrInKwParm, 0) << "the key stands; only the indicator is wrong";
+  EXPECT_EQ(scanRun.ErrInKwParm, 0) << "the key stands; only the indicator is wrong";
   EXPECT_EQ(parms().size(), 1u);
 }
 
@@ -81,7 +81,7 @@ TEST_F(KeyHandlers, DoubleByteConversionNamesAFunctionKeyAndALine) {
 
   statement("IGCCNV(CF01 30)", TK_IGCCNV, SPEC_FILE);
   EXPECT_EQ(HandleIGCCNV(&keyword_.firstParm, TK_IGCCNV), 7629);
-  EXPECT_EQ(ParmPos, 56);
+  EXPECT_EQ(scanRun.ParmPos, 56);
 
   statement("IGCCNV(CF01)", TK_IGCCNV, SPEC_FILE);
   EXPECT_EQ(HandleIGCCNV(&keyword_.firstParm, TK_IGCCNV), 7512);
@@ -111,7 +111,7 @@ TEST_F(KeyHandlers, MouseButtonValuesByPosition) {
     e->maxParms = 4;  // two events, a key and a queue value
     EXPECT_EQ(HandleMOUBTN(&keyword_, e), c.result);
     if (c.result) {
-      EXPECT_EQ(ParmPos, c.parmPos);
+      EXPECT_EQ(scanRun.ParmPos, c.parmPos);
     }
     EXPECT_EQ(parmKinds(), c.kinds);
   }
@@ -141,7 +141,7 @@ TEST_F(KeyHandlers, ClearLineAndStartingLineTakeAValueOrALine) {
   // A table value is subject to its own level.
   statement("CLRL(*END)", TK_CLRL, SPEC_FIELD);
   EXPECT_EQ(HandleCLRLorSLNO(&keyword_.firstParm, clrl_par, 0, TK_CLRL), 7486);
-  EXPECT_EQ(ParmPos, 49);
+  EXPECT_EQ(scanRun.ParmPos, 49);
 }
 
 struct TableCase {

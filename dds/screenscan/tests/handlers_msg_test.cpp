@@ -137,7 +137,7 @@ TEST_F(MsgHandlers, ValueMappingPairs) {
   EXPECT_EQ(textOf(stored[1]->subParms), "'Y'");
   EXPECT_EQ(stored[1]->subParms->column, 69u);
   EXPECT_EQ(stored[1]->subParms->next, nullptr);
-  EXPECT_EQ(ParCnt, 2);
+  EXPECT_EQ(scanRun.ParCnt, 2);
 
   struct {
     const char* text;

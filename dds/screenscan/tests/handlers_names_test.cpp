@@ -40,7 +40,7 @@ TEST_F(NameHandlers, OneNumberOrNameWithTheKeywordsRange) {
     if (c.parmType < 0) {
       EXPECT_TRUE(stored.empty());
       if (c.result != 7498) {
-        EXPECT_EQ(ErrInKwParm, 1);
+        EXPECT_EQ(scanRun.ErrInKwParm, 1);
       }
       continue;
     }
@@ -50,7 +50,7 @@ TEST_F(NameHandlers, OneNumberOrNameWithTheKeywordsRange) {
       EXPECT_EQ(textOf(stored[0]), "&SIZE");
     else
       EXPECT_EQ(stored[0]->parmValue.num16, c.value);
-    EXPECT_EQ(ParCnt, 1);
+    EXPECT_EQ(scanRun.ParCnt, 1);
   }
 }
 
@@ -63,7 +63,7 @@ TEST_F(NameHandlers, SubfileControlNamesItsSubfileRecord) {
 
   statement("SFLCTL('SFL1')", TK_SFLCTL, SPEC_RECORD);
   EXPECT_EQ(HandleSFLCTL(&keyword_.firstParm), 7510);
-  EXPECT_EQ(ParmPos, 51);
+  EXPECT_EQ(scanRun.ParmPos, 51);
   EXPECT_TRUE(findings().empty()) << "returned, not reported";
 }
 
@@ -76,12 +76,12 @@ TEST_F(NameHandlers, CursorLocationNeedsExactlyTwoFields) {
   // The third name is left for the count check of the keyword area.
   e = statement("CSRLOC(ROW COL EXTRA)", TK_CSRLOC, SPEC_RECORD);
   EXPECT_EQ(HandleNameParms(&keyword_.firstParm, e), 0);
-  EXPECT_EQ(ParCnt, 2);
+  EXPECT_EQ(scanRun.ParCnt, 2);
   EXPECT_EQ(parms().size(), 2u);
   int position = 0;
   ParmType kind = NAME_PAR;
-  ASSERT_EQ(GetParameter(&position, &kind), 0);
-  EXPECT_STREQ(KeywdData, "EXTRA");
+  ASSERT_EQ(scanRun.GetParameter(&position, &kind), 0);
+  EXPECT_STREQ(scanRun.KeywdData, "EXTRA");
 }
 
 TEST_F(NameHandlers, ABadNameIsReportedAndTheRestStillRead) {
@@ -92,7 +92,7 @@ TEST_F(NameHandlers, ABadNameIsReportedAndTheRestStillRead) {
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0]->parmType, PAR_REF_RECORD_NAME);
   EXPECT_EQ(textOf(stored[1]), "REC2");
-  EXPECT_EQ(ParCnt, 3);
+  EXPECT_EQ(scanRun.ParCnt, 3);
 }
 
 TEST_F(NameHandlers, ReturnFieldsTakeASpecialValueOnlyFirst) {
@@ -109,13 +109,13 @@ TEST_F(NameHandlers, ReturnFieldsTakeASpecialValueOnlyFirst) {
   EXPECT_EQ(HandleReturnFlds(&keyword_, e), -2);
   EXPECT_EQ(findings(), (std::vector<HandlerFinding>{{7494, 59, 1, "", ""}}));
   EXPECT_EQ(parms().size(), 1u);
-  EXPECT_EQ(ErrInKwParm, 1) << "ParValidate marks the refused value";
+  EXPECT_EQ(scanRun.ErrInKwParm, 1) << "ParValidate marks the refused value";
 
   // Nothing accepted: the keyword's parameters are in error.
   useFile(DDS_DSPF);
   e = statement("SFLCSRRRN(RRN)", TK_SFLCSRRRN, SPEC_RECORD);
   EXPECT_EQ(HandleReturnFlds(&keyword_, e), -2);
-  EXPECT_EQ(ErrInKwParm, 1);
+  EXPECT_EQ(scanRun.ErrInKwParm, 1);
   EXPECT_TRUE(parms().empty());
 }
 

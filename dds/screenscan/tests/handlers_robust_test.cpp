@@ -28,9 +28,9 @@ protected:
       case TK_DSPMOD: return HandleDSPMOD(slot);
       case TK_WINDOW: return HandleWINDOW(&keyword_, e);
       case TK_WDWBORDER: case TK_WDWTITLE: {
-        Pass1 = 0;
+        scanRun.Pass1 = 0;
         const int rc = HandleAttrKwds(&keyword_, e);
-        Pass1 = 1;
+        scanRun.Pass1 = 1;
         return rc;
       }
       case TK_SNGCHCFLD: return HandleSelectionFld(&keyword_, e);
@@ -120,7 +120,7 @@ TEST_F(HandlerRobustness, MalformedListsGiveAResult) {
       const int rc = runHandler(s.token);
       EXPECT_TRUE(isHandlerResult(rc)) << rc;
       EXPECT_LE(parms().size(), 100u);
-      EXPECT_LE(SrIdx, 102);
+      EXPECT_LE(scanRun.SrIdx, 102);
     }
   }
 }
@@ -139,13 +139,13 @@ TEST_F(HandlerRobustness, ARefusedNodeAllocationLinksNothing) {
   for (const Sample& s : kSamples) {
     SCOPED_TRACE(s.name);
     statement(std::string(s.name) + s.good, s.token, s.token == TK_HLPARA ? SPEC_HELP : SPEC_FIELD);
-    FilePtrDfsn = small;
+    scanRun.FilePtrDfsn = small;
     const int result = runHandler(s.token);
     EXPECT_TRUE(isHandlerResult(result)) << result;
     EXPECT_TRUE(parms().empty());
   }
   ddsDiags = diags;
-  FilePtrDfsn = file_.get();
+  scanRun.FilePtrDfsn = file_.get();
   SP_Fre(small);
 }
 
@@ -160,8 +160,8 @@ TEST_F(HandlerRobustness, EveryGoodSampleIsAccepted) {
     field_.row[0] = field_.col[0] = -2;
     keyword_table* e = statement(text, s.token, s.token == TK_HLPARA ? SPEC_HELP : SPEC_FIELD);
     if (s.token == TK_MOUBTN) e->maxParms = 4;
-    if (s.token == TK_IGCCNV || s.token == TK_CLRL) SpecType = s.token == TK_CLRL ? SPEC_RECORD : SPEC_FILE;
-    if (s.token == TK_SFLEND || s.token == TK_PRINT) SpecType = SPEC_RECORD;
+    if (s.token == TK_IGCCNV || s.token == TK_CLRL) scanRun.SpecType = s.token == TK_CLRL ? SPEC_RECORD : SPEC_FILE;
+    if (s.token == TK_SFLEND || s.token == TK_PRINT) scanRun.SpecType = SPEC_RECORD;
     EXPECT_EQ(runHandler(s.token), 0);
     EXPECT_TRUE(findings().empty());
     EXPECT_FALSE(parms().empty());

@@ -93,7 +93,7 @@ TEST_F(SizeHandlers, DisplayModeNamesAConditionWithAnAsterisk) {
     statement(c.text, TK_DSPMOD, SPEC_RECORD);
     EXPECT_EQ(HandleDSPMOD(&keyword_.firstParm), c.result);
     EXPECT_EQ(findings(), c.reported);
-    EXPECT_EQ(ParmPos, c.parmPos);
+    EXPECT_EQ(scanRun.ParmPos, c.parmPos);
     EXPECT_EQ(parms().size(), c.result == 0 ? 1u : 0u);
   }
 }
@@ -151,7 +151,7 @@ TEST_F(SizeHandlers, WindowCountsFollowTheForm) {
   e = statement("WINDOW(2 5 10)", TK_WINDOW, SPEC_RECORD);
   EXPECT_EQ(HandleWINDOW(&keyword_, e), -2);
   EXPECT_EQ(e->minParms, 3);
-  EXPECT_EQ(ErrInKwParm, 1);
+  EXPECT_EQ(scanRun.ErrInKwParm, 1);
 
   // A wrong option marks the keyword in error.
   e = statement("WINDOW(1 1 10 40 *DFT)", TK_WINDOW, SPEC_RECORD);

@@ -83,13 +83,13 @@ TEST_F(DisplayScan, UsrdspmgtLetsChangeStandWithoutParameters) {
 }
 
 TEST_F(DisplayScan, PreCheckOfASpecialValueTestsTheLevelOnly) {
-  SpecType = SPEC_FIELD;
+  scanRun.SpecType = SPEC_FIELD;
   const par_table* hiValue = nullptr;
   for (const par_table* p = dspatr_par; p->name; ++p)
     if (std::string(p->name) == "HI") hiValue = p;
   ASSERT_NE(hiValue, nullptr);
   EXPECT_EQ(KwdPreCheck(hiValue, 1, COND_INDICATORS), 0u);
-  SpecType = SPEC_NONE;
+  scanRun.SpecType = SPEC_NONE;
   EXPECT_EQ(KwdPreCheck(hiValue, 1, COND_NONE), 7486u);
 }
 

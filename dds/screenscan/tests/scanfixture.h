@@ -63,14 +63,14 @@ inline std::string cnst(const std::string& line, const std::string& position, co
 class DisplayScan : public DdsRunObjects {
 protected:
   void TearDown() override {
-    FilePtrDfsn = nullptr;
-    CurRecPtr = nullptr;
-    CurFldPtr = nullptr;
-    CurHelpPtr = nullptr;
-    CurKeywd = nullptr;
-    CurIndPtr = nullptr;
-    SrcPtr = nullptr;
-    TmpSrcRec = nullptr;
+    scanRun.FilePtrDfsn = nullptr;
+    scanRun.CurRecPtr = nullptr;
+    scanRun.CurFldPtr = nullptr;
+    scanRun.CurHelpPtr = nullptr;
+    scanRun.CurKeywd = nullptr;
+    scanRun.CurIndPtr = nullptr;
+    scanRun.SrcPtr = nullptr;
+    scanRun.TmpSrcRec = nullptr;
     DdsRunObjects::TearDown();
   }
 
@@ -79,9 +79,9 @@ protected:
     openRun(ddsSourceText(lines), false, 0, 0, 0);
     SetFileType(file_, SRC_DSPF);
     file_->fileKind[1] |= FK1_DISPLAY | FK1_COMPILE_RUN;
-    GetParameter = GetParm;
-    ParmReader = GetSBCSParameter;
-    CurCmt = nullptr;
+    scanRun.GetParameter = GetParm;
+    scanRun.ParmReader = GetSBCSParameter;
+    scanRun.CurCmt = nullptr;
     FreeAllHashTab();
     ResetScannerCore();
     ScanDisplaySrc(file_);

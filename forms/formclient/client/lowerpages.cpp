@@ -7,6 +7,7 @@
 #include "forms/formclient/containers/room.h"
 #include "forms/formclient/views/room.h"
 #include "forms/formmodel/constants.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 
@@ -143,7 +144,7 @@ void NodeTextPage::refresh() {
   // A node deleted since it was selected is shown no more.
   if (node && (node->nodeFlags & ND_DROPPED)) node = nullptr;
   std::unique_ptr<AnyNode> object(node ? CreateNode(node) : nullptr);
-  setText(object ? object->asString() : IString());
+  setText(object ? IString(textForWindows(object->asString().str())) : IString());
 }
 
 void NodeTextPage::enableView(int on) {
@@ -225,7 +226,7 @@ void CommentsPage::showComments() {
       if (line == " ") line.clear();
       DString plain(IString(line.c_str()));
       plain.removeShiftOutInChar();
-      text += (i ? "\n" : "") + plain.str();
+      text += (i ? "\n" : "") + textForWindows(plain.str());
     }
   setText(IString(text.c_str()));
   filled = IString(IMultiLineEdit::text()).str();
@@ -238,20 +239,29 @@ int CommentsPage::applyComments() {
   if (comments->pnode() && (comments->pnode()->nodeFlags & ND_DROPPED)) return 0;
   const std::string text = IString(IMultiLineEdit::text()).str();
   if (text == filled) return 0;
-  filled = text;
-  comments->removeAllComments();
   const std::size_t width = comments->commentLength();
+  std::vector<std::string> lines;
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = text.find('\n', start);
     std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-    if (line.size() <= width) comments->addComment(IString(line.c_str()));
+    if (line.size() <= width) lines.push_back(line);
     else
-      for (const std::string& piece : wrapCommentLine(line, width)) comments->addComment(IString(piece.c_str()));
+      for (const std::string& piece : wrapCommentLine(line, width)) lines.push_back(piece);
     if (end == std::string::npos) break;
     start = end + 1;
   }
+  // The records hold the workstation's code page: a character it has no
+  // form for is refused, and the comments stay as they were.
+  for (std::string& line : lines) {
+    std::string held;
+    if (!typedTextForRecords(line.c_str(), held)) return 0;
+    line = held;
+  }
+  filled = text;
+  comments->removeAllComments();
+  for (const std::string& line : lines) comments->addComment(IString(line.c_str()));
   return 1;
 }
 

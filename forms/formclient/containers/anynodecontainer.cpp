@@ -6,6 +6,7 @@
 #include "forms/formclient/views/clientpage.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/typedtext.h"
 
 AnynodeContainer::AnynodeContainer(AnyNode* node) : nodeObject(node) {}
 
@@ -27,10 +28,7 @@ IString AnynodeContainer::columnText(unsigned long dataIndex) const {
 
 IString AnynodeContainer::name() {
   // Shift-out and shift-in show as blanks: each takes a column on the host.
-  std::string shown = nodeObject->name().str();
-  for (char& c : shown)
-    if (c == 0x0E || c == 0x0F || c == 0x1E || c == 0x1F) c = ' ';
-  return IString(shown);
+  return IString(textForWindows(nodeObject->name().str(), true));
 }
 
 // ---- placement -------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 
@@ -697,7 +698,8 @@ IString FieldContainer::name() {
   // A constant: the text of its DFT keyword, else the keyword that makes it
   // (DATE, TIME, SYSNAME ...).
   auto* first = static_cast<ND_Keyword*>(QryFirst(node.pnode(), NT_KEYWORD));
-  if (ND_Keyword* dft = QryKwdForEdit(node.pnode(), TK_DFT, 1, nullptr)) return KeywordNode(dft).parmsAsString();
+  if (ND_Keyword* dft = QryKwdForEdit(node.pnode(), TK_DFT, 1, nullptr))
+    return IString(textForWindows(KeywordNode(dft).parmsAsString().str(), true));
   return first ? KeywordNode(first).name() : shown;
 }
 
@@ -798,14 +800,12 @@ void FieldContainer::fit(Column column) {
 }
 
 void FieldContainer::checkSample() {
-  std::string sample = node.sampleText().str();
-  for (char& c : sample)
-    if (c == 0x0E || c == 0x0F || c == 0x1E || c == 0x1F) c = ' ';
-  setText(sampleCol, IString(sample));
+  setText(sampleCol, IString(textForWindows(node.sampleText().str(), true)));
 }
 
 void FieldContainer::setText(Column column, const IString& value) {
-  const IString shown = trimmed(value.str());
+  // The records' code page as the window shows it.
+  const IString shown = trimmed(textForWindows(value.str(), true));
   if (texts[column] == shown) return;
   texts[column] = shown;
   fit(column);

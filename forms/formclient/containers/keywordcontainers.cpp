@@ -7,6 +7,7 @@
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 
@@ -14,13 +15,8 @@ namespace {
 
 constexpr uint8_t kExtractedFlag = 0x02;  // a keyword that a reference extraction made
 
-// The parameters shown with their shift characters as blanks.
-IString displayable(const IString& text) {
-  std::string shown = text.str();
-  for (char& c : shown)
-    if (c == 0x0E || c == 0x0F || c == 0x1E || c == 0x1F) c = ' ';
-  return IString(shown);
-}
+// The parameters as the windows show them, their shift characters as blanks.
+IString displayable(const IString& text) { return IString(textForWindows(text.str(), true)); }
 
 bool pasteAccepted(short nodeType) {
   return ClientServices::isPasteValid && ClientServices::isPasteValid(nodeType, nullptr);

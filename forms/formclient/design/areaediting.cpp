@@ -4,6 +4,7 @@
 
 #include "forms/formclient/design/areashared.h"
 #include "forms/formclient/design/typing.h"
+#include "forms/formmodel/typedtext.h"
 
 int DesignArea::mayChangeTextAtCaret() const { return mayChangeTextAt(caretRow(), caretCol()); }
 
@@ -55,24 +56,43 @@ int DesignArea::typeBorderCharacter(char c) {
   return 1;
 }
 
-int DesignArea::typeAtCaret(char c) {
+int DesignArea::typeCharacter(unsigned long codePoint) {
+  std::string utf8;
+  if (codePoint < 0x80) {
+    utf8 += static_cast<char>(codePoint);
+  } else {
+    const int tail = codePoint < 0x800 ? 1 : codePoint < 0x10000 ? 2 : 3;
+    utf8 += static_cast<char>((tail == 1 ? 0xC0 : tail == 2 ? 0xE0 : 0xF0) | (codePoint >> (6 * tail)));
+    for (int k = tail - 1; k >= 0; --k) utf8 += static_cast<char>(0x80 | ((codePoint >> (6 * k)) & 0x3F));
+  }
+  std::string key;
+  bool doubleByte = false;
+  if (!typedCharacterForRecords(utf8, key, doubleByte)) return refuseAtCaret();
+  return typeAtCaret(key, doubleByte);
+}
+
+int DesignArea::typeAtCaret(const std::string& key, bool doubleByte) {
+  if (key.empty()) return 0;
+  const char c = doubleByte ? '\0' : key[0];
   TextGraphic* g = editor.graphic.get();
   bool started = false;
   if (!g) {
     // On a window's border or a menu bar's separator line the character
     // becomes the border's or the line's.
-    if (const int typed = typeBorderCharacter(c); typed >= 0) return typed;
+    if (!doubleByte)
+      if (const int typed = typeBorderCharacter(c); typed >= 0) return typed;
     if (!mayChangeTextAtCaret()) {
       return refuseAtCaret();
     }
     g = graphicAt(caretRow(), caretCol());
-    if (!g) return startConstant(c);
+    if (!g) return startConstant(key, doubleByte);
     g = editor.createEditGraphic(*g, true);
     started = true;
   }
-  // A character the field does not take (a letter in a number) is refused
+  // A character the field does not take (a letter in a number, any
+  // double-byte character in a field with a list of characters) is refused
   // as it is typed; an edit it would have started does not start.
-  if (!editor.allowsCharacter(c)) {
+  if (!editor.allowsCharacter(c) || (doubleByte && editor.edited)) {
     if (started) editor.resetEditor();
     makeSound(informationSound);
     return 0;
@@ -90,7 +110,9 @@ int DesignArea::typeAtCaret(char c) {
   const bool inserting = DesignPage::fInsertMode && at < static_cast<int>(typed.size());
   // A new constant typed in front of a field pushes it right: the field
   // must stay on the row.
-  if (DesignPage::fInsertMode && !g->item && !fitsInFront(g->col, static_cast<int>(typed.size()) + 1)) {
+  // (A double-byte character may bring its two markers.)
+  const int cells = static_cast<int>(key.size()) + (doubleByte ? 2 : 0);
+  if (DesignPage::fInsertMode && !g->item && !fitsInFront(g->col, static_cast<int>(typed.size()) + cells)) {
     return refuseAtCaret();
   }
   // A number with edit characters is typed over its digits; any other text
@@ -102,7 +124,7 @@ int DesignArea::typeAtCaret(char c) {
     else typed[size_t(at)] = c;
   } else {
     typing::Edit edit{typed, at + 1};
-    typing::putText(edit, std::string(1, c), false, !inserting, !editor.keepsDoubleByte);
+    typing::putText(edit, key, doubleByte, !inserting, !editor.keepsDoubleByte);
     step = edit.index - (at + 1);
     typed = edit.text;
   }
@@ -159,10 +181,10 @@ int DesignArea::canPlaceAt(ND_Record* record, int row, int col, int length) cons
   return check == 0 || check == VFP_OVERLAP || check == VFP_ORDER ? 1 : 0;
 }
 
-int DesignArea::startConstant(char c) {
+int DesignArea::startConstant(const std::string& key, bool doubleByte) {
   // A blank on an empty cell starts nothing; a subfile's sample instance
   // is no empty cell.
-  if (c == ' ') return 0;
+  if (key == " ") return 0;
   for (const auto& g : *drawn)
     if (g->kind == DesignGraphic::sample && g->covers(caretRow(), caretCol())) {
       makeSound(informationSound);
@@ -187,7 +209,7 @@ int DesignArea::startConstant(char c) {
     return 0;
   }
   editor.createEditGraphic(*g, false);
-  if (!typeAtCaret(c)) {
+  if (!typeAtCaret(key, doubleByte)) {
     abandonEdit();
     return 0;
   }

@@ -3,6 +3,7 @@
 #include "forms/formclient/design/designpage.h"
 
 #include "forms/formclient/design/areashared.h"
+#include "forms/formclient/design/bundles.h"
 
 bool DesignArea::paintWindow(IPaintEvent& event) {
   const bool printer = page.model() && page.model()->isPrinter();
@@ -14,7 +15,11 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   // A character is centred in its cell; the font fits the cell.
   const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
                      (ch - long(DesignFont::font().maxCharHeight())) / 2);
-  const GraphicCanvas canvas{event, cw, ch, inset, background, printer};
+  // The colours the shared drawing bundles give.
+  const designbundles::PaintColours paint = designbundles::paintColours();
+  GraphicCanvas canvas{event, cw, ch, inset, background, printer};
+  canvas.windowBorder = designcolors::numbered(paint.windowBorder);
+  canvas.helpArea = designcolors::numbered(paint.helpArea);
   // The grid (a graphic of the list, at the bottom) is made ready for the
   // model's rows and columns at the cell size; a page without records has
   // none.
@@ -70,7 +75,8 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       text->cellOf(0, r0, c0);
       const int across = std::min(int(shown.size()), (text->wrapAt > 0 ? text->wrapAt : columns()) - c0 + 1);
       event.drawRectangle(IRectangle(cell(r0 + dr, c0 + dc), ISize(across * cw, ch)),
-                          IColor(outline == NodeGraphic::errorOutline ? IColor::red : IColor::darkGray));
+                          outline == NodeGraphic::errorOutline ? designcolors::numbered(paint.error)
+                                                               : IColor(IColor::darkGray));
     }
     if (isSelected) {
       // The outline, and a handle of 7 by 7 pixels on each side that may be dragged.
@@ -78,7 +84,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       text->cellOf(0, r0, c0);
       text->cellOf(int(shown.size()) - 1, r1, c1);
       const IPoint a = cell(r0 + dr, c0 + dc + shiftStart), b = cell(r1 + dr, c1 + dc + shiftStart);
-      const IColor mark(printer ? IColor::darkPink : IColor::paleGray);
+      const IColor mark = designcolors::numbered(paint.selection);
       if (r0 == r1) {
         event.drawRectangle(IRectangle(a.x(), a.y(), b.x() + cw, b.y() + ch), mark);
       } else if (text->lineLength > 0) {
@@ -461,8 +467,8 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
 
 bool DesignArea::characterKeyPress(IKeyboardEvent& event) {
   const unsigned long c = event.character();
-  if (c < 0x20 || c > 0xFF) return false;
-  guardedHandler([&] { typeAtCaret(static_cast<char>(c)); });
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c > 0x10FFFF) return false;
+  guardedHandler([&] { typeCharacter(c); });
   return true;
 }
 

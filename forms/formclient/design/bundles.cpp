@@ -86,6 +86,10 @@ void setElementColours(DrawingBundle& b, int position, bool reverseImage) {
   b.penSet = b.fillSet = true;
 }
 
+PaintColours paintColours() {
+  return {element(4).background, element(5).pen, element(9).pen, element(10).pen};
+}
+
 const DrawingBundle& drawingTable(bool displayArea, unsigned flags) {
   return displayArea && !(flags & 0x60u) ? element(2) : element(1);
 }

@@ -38,6 +38,15 @@ PLAT_TEST_EXPORT void setElementColours(DrawingBundle& bundle, int position, boo
 // flag 0x20 or 0x40 is passed, then the second; every other area the first.
 PLAT_TEST_EXPORT const DrawingBundle& drawingTable(bool displayArea, unsigned flags);
 
+// The colour numbers the painting takes from the bundles: the selection's
+// outline and handles (bundle 4's background), a field in error (bundle
+// 5's pen), window borders without a colour of their own (bundle 9's pen)
+// and help areas (bundle 10's pen).
+struct PaintColours {
+  unsigned char selection, error, windowBorder, helpArea;
+};
+PLAT_TEST_EXPORT PaintColours paintColours();
+
 // Back to what the module holds before any area is constructed.
 PLAT_TEST_EXPORT void reset();
 

@@ -56,7 +56,7 @@ void showInFrame(const IException& e) {
 
 namespace designcolors {
 unsigned char designColors[19] = {7, 1, 2, 3, 4, 5, 6, 0, 8, 9, 10, 11, 12, 13, 14, 15, 4, 0, 0};
-IColor color(unsigned char index) {
+IColor numbered(unsigned char number) {
   // The design colour numbers: 0 white, 1 blue, 2 red, 3 pink, 4 green,
   // 5 cyan, 6 yellow, 7 black, 8 dark grey, 9 dark blue, 10 dark red, 11
   // dark pink, 12 dark green, 13 dark cyan, 14 brown, 15 pale grey.
@@ -64,8 +64,9 @@ IColor color(unsigned char index) {
       IColor::white,    IColor::blue,     IColor::red,      IColor::pink,      IColor::green,     IColor::cyan,
       IColor::yellow,   IColor::black,    IColor::darkGray, IColor::darkBlue,  IColor::darkRed,   IColor::darkPink,
       IColor::darkGreen, IColor::darkCyan, IColor::brown,   IColor::paleGray};
-  return IColor(byNumber[index < 19 && designColors[index] <= 15 ? designColors[index] : 0]);
+  return IColor(byNumber[number <= 15 ? number : 0]);
 }
+IColor color(unsigned char index) { return numbered(index < 19 ? designColors[index] : 0); }
 void setKind(bool printer) {
   // Background, entry 7, default foreground and second default.
   const unsigned char kind[2][4] = {{7, 0, 4, 0}, {0, 7, 7, 5}};

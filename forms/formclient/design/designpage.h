@@ -130,6 +130,8 @@ class FrameMoveUndo : public UndoObject {
 namespace designcolors {
 extern unsigned char designColors[19];
 IColor color(unsigned char index);
+// The colour of a colour number (as the bundles hold them).
+IColor numbered(unsigned char number);
 void setKind(bool printer);
 }  // namespace designcolors
 
@@ -337,7 +339,16 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // backspace removes the character before the caret; the edit is taken
   // over by endPendingEdit. 0 (with the refusal sound) when the caret is
   // on no field.
-  int typeAtCaret(char c);
+  // `key` is one character in the records' form: a byte of the
+  // workstation's code page, or with `doubleByte` the two bytes of a
+  // double-byte character, which the typing rules keep between shift
+  // markers.
+  int typeAtCaret(const std::string& key, bool doubleByte = false);
+  int typeAtCaret(char c) { return typeAtCaret(std::string(1, c)); }
+  // A character typed (a code point) in the records' form, typed at the
+  // caret; one the workstation's pages have no form for is refused with a
+  // message.
+  int typeCharacter(unsigned long codePoint);
   // A character typed on a window's border ring (the character of that
   // corner or side) or on a menu bar's separator line: 1 when taken, 0
   // when refused, -1 when the caret is on neither.
@@ -592,7 +603,7 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int canPlaceAt(ND_Record* record, int row, int col, int length) const;
   // Typing on an empty cell of the current record starts a new constant
   // there (not with a blank); Enter makes it, Esc drops it.
-  int startConstant(char c);
+  int startConstant(const std::string& key, bool doubleByte);
   int commitConstant();
   // Drops the running edit: a new constant goes, a text shows as before.
   void abandonEdit();

@@ -268,7 +268,7 @@ void HelpAreaGraphic::draw(const GraphicCanvas& canvas) const {
   const IRectangle r(canvas.cell(row + canvas.dRows, col + canvas.dColumns),
                      ISize(length * canvas.cellWidth, height * canvas.cellHeight));
   canvas.event.drawRectangle(IRectangle(r.minX() + 1, r.minY() + 1, r.maxX() - 1, r.maxY() - 1),
-                             IColor(halftone ? IColor::darkCyan : IColor::cyan));
+                             halftone ? IColor(IColor::darkCyan) : canvas.helpArea);
 }
 
 std::unique_ptr<DesignGraphic> WindowFrameGraphic::clone() const { return detachedCopy(*this); }
@@ -288,8 +288,11 @@ void WindowFrameGraphic::draw(const GraphicCanvas& canvas) const {
   const int cw = canvas.cellWidth, ch = canvas.cellHeight;
   const IPoint a = canvas.cell(row, col);
   const IPoint b = canvas.cell(row + height, col + length);
-  const IColor colour = designScreenColor(color == designcolor::white ? int(designcolor::neutral) : int(color), canvas.printer,
-                                          canvas.background);
+  const IColor colour =
+      color == designcolor::defaultColor
+          ? canvas.windowBorder
+          : designScreenColor(color == designcolor::white ? int(designcolor::neutral) : int(color), canvas.printer,
+                              canvas.background);
   const int lastRow = row + height - 1, lastCol = col + length - 1;
   // A window hides what lies under it.
   canvas.event.fillRectangle(IRectangle(a, ISize(b.x() - a.x(), b.y() - a.y())), canvas.background);

@@ -44,6 +44,9 @@ struct GraphicCanvas {
   IColor background;
   bool printer;
   int dRows = 0, dColumns = 0;
+  // What the drawing bundles give a window's border without a colour of its
+  // own and a help area.
+  IColor windowBorder = IColor(IColor::green), helpArea = IColor(IColor::cyan);
   IPoint cell(int row, int col) const { return IPoint((col - 1) * cellWidth, (row - 1) * cellHeight); }
   // A character at a cell (blanks draw nothing).
   void put(int row, int col, char c, const IColor& colour) const;

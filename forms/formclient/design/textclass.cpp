@@ -1,5 +1,7 @@
 #include "forms/formclient/design/textclass.h"
 
+#include "forms/formmodel/typedtext.h"
+
 namespace textclass {
 
 int at(const std::string& text, int k) {
@@ -66,13 +68,30 @@ std::vector<std::string> cells(const std::string& text) {
     for (size_t i = 0; i < text.size(); i += sequenceAt(text, i)) out.push_back(text.substr(i, sequenceAt(text, i)));
     return out;
   }
-  bool inRun = false;
-  for (const char c : text) {
-    if (c == 0x1E) inRun = true;
-    else if (c == 0x1F) inRun = false;
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80 || inRun) out.emplace_back(1, c);
-    else out.push_back({static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))});
+  // The records' form: a byte of the workstation's code page a cell; in a
+  // double-byte run the markers as blanks (each takes a cell on the host)
+  // and a character on its first cell, its second cell left empty.
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const int kind = at(text, static_cast<int>(i) + 1);
+    if (kind == shiftOut || kind == shiftIn) {
+      out.emplace_back(" ");
+    } else if (kind == leadByte && i + 1 < text.size()) {
+      const std::string pair = std::string(1, '\x1E') + text.substr(i, 2) + '\x1F';
+      const std::string shown = textForWindows(pair);
+      if (shown != pair) {
+        out.push_back(shown);
+        out.emplace_back();
+      } else {
+        out.emplace_back(1, c);  // no character of the double-byte page: the bytes as they are
+        out.emplace_back(1, text[i + 1]);
+      }
+      ++i;
+    } else if (kind == leadByte || kind == trailByte || static_cast<unsigned char>(c) < 0x80) {
+      out.emplace_back(1, c);
+    } else {
+      out.push_back(textForWindows(std::string(1, c)));
+    }
   }
   return out;
 }

@@ -22,9 +22,11 @@ PLAT_TEST_EXPORT std::string separators(const std::string& text);
 
 // The text as the cells that draw it, each cell's character in UTF-8: a
 // text that is UTF-8 throughout (and holds no shift markers) one cell per
-// character; any other text one cell per byte, a byte above 0x7F outside a
-// double-byte run read as Latin-1 (the source's own single-byte
-// characters), the runs' bytes kept as they are.
+// character; any other text, in the records' form, one cell per byte: a
+// byte of the workstation's code page as its character, a double-byte
+// run's markers as blanks and each of its characters on its first cell
+// (the second left empty), bytes the double-byte page has no character
+// for as they are.
 PLAT_TEST_EXPORT std::vector<std::string> cells(const std::string& text);
 // The cells joined: the text as the window system shows it.
 PLAT_TEST_EXPORT std::string shown(const std::string& text);

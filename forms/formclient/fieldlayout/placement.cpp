@@ -33,6 +33,10 @@ bool mayStayRelative(ND_File* file, ND_Field* fld, ND_Field* prev, unsigned shor
 
 }  // namespace
 
+// The page size of a printer file that gives none: 66 lines of 132 positions.
+constexpr int kDefaultPageLength = 66;
+constexpr int kDefaultPageWidth = 132;
+
 extern "C" {
 
 void SetRelColType(ND_Field* fld, ND_Field* prev, unsigned short from, unsigned short to) {
@@ -211,8 +215,9 @@ void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short d
   if (t == DDS_PRTF) {
     PrtfProps props{};
     QryPrtfProps(file, &props);
-    maxRow = props.pageLength;
-    maxCol = std::min<int>(props.pageWidth, 255);
+    // A page without a size of its own has the printer file's default one.
+    maxRow = props.pageLength ? props.pageLength : kDefaultPageLength;
+    maxCol = std::min<int>(props.pageWidth ? props.pageWidth : kDefaultPageWidth, 255);
   } else {
     maxRow = RCSize[dsz].row;
     maxCol = RCSize[dsz].col;
@@ -224,6 +229,19 @@ void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short d
   for (ND_Field* f = fld; f; f = static_cast<ND_Field*>(QryPrv(f, rec, NT_FIELD))) {
     if (f->col[dsz] <= 0) continue;
     QryFldRC(file, f, dsz, &start, &end);
+    // A printed "+n" holds its gap: the field starts n behind the one before it.
+    if (t == DDS_PRTF && dsz == 0 && QryPrtRelGap(f)) {
+      const int shift = QryPrtAbsCol(f) - f->col[0];
+      start.col = static_cast<uint16_t>(start.col + shift);
+      end.col = static_cast<uint16_t>(end.col + shift);
+    }
+    // A printed field without a line of its own prints on the line of the
+    // field before it.
+    if (t == DDS_PRTF) {
+      ND_Field* lined = f;
+      while (lined && lined->row[dsz] <= 0) lined = static_cast<ND_Field*>(QryPrv(lined, rec, NT_FIELD));
+      start.row = end.row = static_cast<uint16_t>(lined ? lined->row[dsz] : 0);
+    }
     found = f;
     break;
   }

@@ -66,6 +66,19 @@ TEST_F(DetailsTest, TheChildrenListInColumnsUnderATitle) {
   picture(*page, "details-custsfl.png");
 }
 
+// The records hold the workstation's code page: a Latin-1 source's
+// characters show as themselves in the rows, not as "?".
+TEST_F(DetailsTest, RowsShowTheRecordsCodePageAsItsCharacters) {
+  loadText("     A          R VATREC\n"
+           "     A                                  2  2'Vat N\xB0'\n",
+           kDisplay);
+  outlineObject = std::make_unique<RecordContainer>(record("VATREC"));
+  page = std::make_unique<DSPFFieldsDetailPage>(*outlineObject, nullptr, nullptr);
+  const std::vector<std::string> names = rowNames(*page);
+  EXPECT_NE(std::find(names.begin(), names.end(), "'Vat N\xC2\xB0'"), names.end())
+      << ::testing::PrintToString(names);
+}
+
 TEST_F(DetailsTest, ChangesReachThePageThroughItsQueueInOrder) {
   open("CUSTSFL");
   pump();
@@ -472,6 +485,40 @@ TEST_F(DetailsTest, TextPagesWithAndWithoutAToolRow) {
       page.sizeTo(ISize(400, 160));
       picture(page, "text-view-page.png");
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A new field from a printer record's list goes behind the record's last
+// field, which a printed "+n" places n behind the field before it, or to
+// the next line's start once it would start past the page's width (132
+// positions for a file that gives no page size).
+TEST_F(DetailsTest, ANewPrinterFieldGoesBehindTheLastFieldOnThePage) {
+  loadText("     A          R LINES\n"
+           "     A            NAME          30      3 90\n"
+           "     A            CODE           5        +2\n"
+           "     A          R FULL\n"
+           "     A            TEXT          22      4110\n",
+           kPrinter);
+  struct Case {
+    const char* record;
+    unsigned row, column;
+  };
+  for (const Case c : {Case{"LINES", 3, 128}, Case{"FULL", 5, 1}}) {
+    SCOPED_TRACE(c.record);
+    outlineObject = std::make_unique<RecordContainer>(record(c.record));
+    page = std::make_unique<DSPFFieldsDetailPage>(*outlineObject, nullptr, nullptr);
+    ND_Record* into = nullptr;
+    std::unique_ptr<FieldPosition> where(page->newFieldPosition(into));
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(into, record(c.record));
+    EXPECT_EQ(where->row(0), c.row);
+    EXPECT_EQ(where->column(0), c.column);
+    EXPECT_EQ(where->previousField(), static_cast<ND_Field*>(QryLast(QryFirst(into, NT_FIELD))));
+    page.reset();
   }
 }
 

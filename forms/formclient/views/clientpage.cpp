@@ -105,10 +105,20 @@ FieldPosition* LumoPage::newFieldPosition(ND_Record*& record) {
     after = lastFieldOf(record);
   }
   if (!record) return nullptr;
+  auto* where = new FieldPosition();
+  where->setPreviousField(after);
+  if (DDSModel::isPRTF()) {
+    // The printed page: behind the field before it, or the next line's
+    // start once the page's width is passed. A record spaced by its
+    // keywords gives its new field no line (-2), as its other fields have.
+    _ROWCOL pos{};
+    QryDftFldPos(nullptr, record, after, 0, static_cast<short>(QryRecRel(record) ? -2 : 0), &pos, 0, 0);
+    for (unsigned short size : {0, 1}) where->inDisplaySize(size).set(pos.row, pos.col);
+    return where;
+  }
   // One blank behind `after` on its row, or the next row's start when a
   // field of the standard length would not fit there; an empty record
   // gives the place the layout proposes.
-  auto* where = new FieldPosition();
   for (unsigned short size : {0, 1}) {
     _ROWCOL pos{};
     if (after && after->col[size] > 0) {
@@ -117,10 +127,9 @@ FieldPosition* LumoPage::newFieldPosition(ND_Record*& record) {
       const char* shown = text ? QryTxtDataPtr(const_cast<ND_Fldtext*>(text)) : nullptr;
       const int length = std::max<int>(static_cast<int>(FieldNode(after).length()),
                                        shown ? static_cast<int>(std::strlen(shown)) : 0);
-      // A printed "+n" starts n behind the field before it.
-      const int start = size == 0 && QryPrtRelGap(after) ? QryPrtAbsCol(after) : after->col[size];
+      const int start = after->col[size];
       int row = after->row[size], col = start + length + 1;
-      const int width = DDSModel::isDSPForPRTF() && !DDSModel::isPRTF() ? RCSize[size & 1].col : 378;
+      const int width = DDSModel::isDSPForPRTF() ? RCSize[size & 1].col : 378;
       if (col + 10 > width && row > 0) {
         ++row;
         col = 2;

@@ -4,6 +4,8 @@
 // page. The pictures stay beside the test program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/testsupport/scriptrun.h"
 
 namespace fs = std::filesystem;
@@ -414,4 +416,151 @@ TEST(DesignerRoad, AnUnknownOptionIsTheDesignersOwnBoxBeforeTheFrame) {
   ASSERT_NE(box, std::string::npos) << run.out;
   EXPECT_TRUE(frame == std::string::npos || box < frame) << "the frame came before the box:\n" << run.out;
   EXPECT_EQ(run.out.find("\"W These"), std::string::npos) << run.out;
+}
+
+// Typed on the design page, a character comes whole: a double-byte one
+// goes between its shift markers, one only the workstation's single-byte
+// page has takes its byte there, and one neither page has is refused with
+// its message. Saved, the constant holds what was typed.
+TEST(DesignerRoad, TypingOnTheDesignPageTakesDoubleByteCharactersWhole) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  testsupport::FreshAccount account("designer-typing");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string picture = (account.work() / "typed.png").string();
+  // Row 4, column 40: an empty cell behind "5=View 8=New Employee".
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "click AT 355 47 IN designarea\n"
+      "type A\xE6\xBC\xA2" "B\xE2\x82\xAC\n"
+      "type \xE0\xB8\x81\n"
+      "expect has no form in the code page\n"
+      "key Return\n"
+      "wait 200\n"
+      "dump\n"
+      "shot " + picture + "\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The run's markers stand as blanks in their cells, the character on the
+  // first of its two.
+  EXPECT_NE(run.out.find(elementLine("constant", "A \xE6\xBC\xA2 B\xE2\x82\xAC", 4, 40)), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("  4 40'A\xE6\xBC\xA2" "B\xE2\x82\xAC'\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("\xE0\xB8\x81"), std::string::npos);
+  EXPECT_EQ(saved.find('?'), std::string::npos) << saved;
+  testsupport::keepPicture(account.work() / "typed.png", TEST_OUTPUT_DIR, "road-designer-typed.png");
+}
+
+// The saved source verifies as the original does: the same highest
+// severity.
+int highestSeverity(testsupport::FreshAccount& account, const char* kind, const fs::path& source) {
+  const testsupport::ScriptRun verified = testsupport::runScript(
+      account.start((kStage / "bin" / "ddsverify").string(),
+                    {kind, source.string() + ",,," + (account.work() / "verify.lst").string() + "," +
+                               (account.work() / "verify.evt").string() + ";"}),
+      "");
+  const size_t at = verified.out.find("highest severity ");
+  fs::remove(account.work() / "verify.lst");
+  fs::remove(account.work() / "verify.evt");
+  return at == std::string::npos ? -1 : std::atoi(verified.out.c_str() + at + 17);
+}
+
+// A keyword set on its page of the properties notebook: the constant's
+// colour chosen on the Colors page takes the place of the one it had, and
+// the save writes it.
+TEST(DesignerRoad, AKeywordSetOnItsNotebookPageIsSaved) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  testsupport::FreshAccount account("designer-keyword");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const int before = highestSeverity(account, "-DSPF", source);
+  ASSERT_GE(before, 0);
+  const std::string picture = (account.work() / "colors.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "click Departments\n"
+      "key F4\n"
+      "expect Field properties\n"
+      "click Colors\n"
+      "click COLOR(WHT)\n"
+      "click RED\n"
+      "click Change\n"
+      "expect COLOR(RED)\n"
+      "wait 200\n"
+      "dump\n"
+      "shot " + picture + "\n"
+      "click SCREEN1\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- item \"COLOR(RED)\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("- item \"COLOR(WHT)\""), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  const size_t constant = saved.find("  2 35'Departments'");
+  ASSERT_NE(constant, std::string::npos) << saved;
+  const std::string statement = saved.substr(constant, saved.find("     A                                  4  6", constant) - constant);
+  EXPECT_NE(statement.find("COLOR(RED)"), std::string::npos) << statement;
+  EXPECT_NE(statement.find("DSPATR(UL)"), std::string::npos) << statement;
+  EXPECT_EQ(statement.find("COLOR(WHT)"), std::string::npos) << statement;
+  EXPECT_EQ(highestSeverity(account, "-DSPF", source), before);
+  testsupport::keepPicture(account.work() / "colors.png", TEST_OUTPUT_DIR, "road-designer-colors.png");
+}
+
+// The user's walk on a real printer file: a constant deleted with the
+// Delete key and brought back with the tool bar's Undo, a field inserted
+// from the outline's pop-up behind the record's last field; saved, the
+// file verifies as the original does.
+TEST(DesignerRoad, DeleteUndoAndInsertInARealPrinterFile) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  testsupport::FreshAccount account("designer-printer-walk");
+  const fs::path source = account.work() / "RTVFDPR.prtf";
+  copyForTheUser(kCorpus / "prtf" / "011_RTVFDPR.PRTF", source);
+  const int before = highestSeverity(account, "-PRTF", source);
+  ASSERT_GE(before, 0);
+  const std::string picture = (account.work() / "walk.png").string();
+  // The outline's cursor to the record HEADER (after File keywords).
+  const std::string toHeader = "click RTVFDPR\nkey Right\nkey Down\nkey Down\nwait 300\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect RTVFDPR.prtf\n"
+      "wait 300\n"
+      "click FILE DESCRIPTION\n"
+      "key Delete\n"
+      "wait 200\n"
+      "dump\n"
+      "click Undo\n"
+      "wait 200\n"
+      "dump\n" +
+          toHeader +
+          "key Shift+F10\n"
+          "expect Design\n"
+          "click New field\n"
+          "click Named field\n"
+          "wait 300\n"
+          "dump\n"
+          "shot " + picture + "\n"
+          "menu File > Save\n"
+          "wait 300\n"
+          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // Gone while deleted, back by the undo.
+  EXPECT_EQ(occurrences(run.out, elementLine("constant", "FILE DESCRIPTION", 1, 15)), 2u) << run.out;
+  EXPECT_EQ(occurrences(run.out, "\"FILE DESCRIPTION\""), 2u);
+  // The new field behind TIME (position 117, 8 long) with a blank between.
+  EXPECT_NE(run.out.find(elementLine("field", "XXXXXXXXXX", 1, 126)), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("                                    15\n"
+                       "     A                                      'FILE DESCRIPTION'\n"),
+            std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("FIELD1        10   O   126\n"), std::string::npos) << saved;
+  EXPECT_EQ(highestSeverity(account, "-PRTF", source), before);
+  testsupport::keepPicture(account.work() / "walk.png", TEST_OUTPUT_DIR, "road-printer-walk.png");
 }

@@ -92,8 +92,11 @@ class DesignTest : public ::testing::Test {
     AnyNode::setCurrentFile(file);
     return file;
   }
+  // Windows a fixture shows over the loaded nodes go before the nodes do.
+  virtual void closeWindows() {}
   void close() {
     if (!file) return;
+    closeWindows();
     CommonView::undoStack.removeAll();
     DDSModel::setWorkspacePtr(nullptr);
     AnyNode::setCurrentFile(nullptr);

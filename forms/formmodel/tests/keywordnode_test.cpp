@@ -7,6 +7,7 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 
@@ -37,6 +38,22 @@ TEST_F(Keywords, ParametersByPlaceTokenAndKind) {
   EXPECT_EQ(color.findParameter(TK_VAL_BLU), color.findParameter(static_cast<unsigned short>(1)));
   EXPECT_EQ(color.findParameter(TK_VAL_RED), nullptr);
   EXPECT_EQ(color.findParameterOfKind(PAR_SPECIAL_VALUE), color.findParameter(static_cast<unsigned short>(1)));
+}
+
+// MOUBTN's mouse events share their codes with the command keys: each
+// value shows by its own name, as the source wrote it.
+TEST_F(Keywords, MouseButtonValuesShowTheirOwnNames) {
+  loadText("     A          R MAP\n"
+           "     A                                      MOUBTN(*ULD CA13)\n"
+           "     A                                      MOUBTN(*SMP CF01)\n"
+           "     A                                      MOUBTN(*URR E03)\n"
+           "     A                                      CA13 CF01\n"
+           "     A                                  1  2'Map'\n",
+           kDisplay);
+  std::vector<std::string> shown;
+  for (auto* k = static_cast<ND_Keyword*>(QryFirst(record("MAP"), NT_KEYWORD)); k; k = k->next)
+    if (k->token == TK_MOUBTN) shown.push_back(KeywordNode(k).asText().str());
+  EXPECT_EQ(shown, (std::vector<std::string>{"MOUBTN(*ULD CA13)", "MOUBTN(*SMP CF01)", "MOUBTN(*URR E03)"}));
 }
 
 TEST_F(Keywords, ReplacingAnnouncesOnlyRealChanges) {
@@ -226,6 +243,33 @@ TEST_F(Keywords, TypedTextIsHeldInTheWorkstationPageOrRefused) {
   TextConstantNode added(record("PANEL"), where, kanji);
   EXPECT_TRUE(refused());
   EXPECT_EQ(source().find("\xE9\xA1"), std::string::npos) << source();
+}
+
+// The windows show the records' code page as UTF-8, and what they show is
+// taken back as it was held.
+TEST(TextForWindows, ShowsTheRecordsCodePageAndTakesItBack) {
+  struct Case {
+    const char* what;
+    std::string held;
+    bool blanks;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain text", "Total", false, "Total"},
+      {"a Latin-1 character", "Vat N\xB0", false, "Vat N\xC2\xB0"},
+      {"a character only 1252 has", "\x80 5", false, "\xE2\x82\xAC 5"},
+      {"typed text not yet held", "N\xC2\xB0", false, "N\xC2\xB0"},
+      {"a double-byte run", "A\x1E\x88\x9F\x1F", false, "A\xE4\xBA\x9C"},
+      {"a double-byte run, markers as blanks", "A\x1E\x88\x9F\x1F" "b", true, "A \xE4\xBA\x9C b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(textForWindows(c.held, c.blanks), c.shown);
+    if (c.held.find('\x1E') != std::string::npos || c.held == "N\xC2\xB0") continue;
+    std::string back;
+    ASSERT_TRUE(typedTextForRecords(c.shown.c_str(), back));
+    EXPECT_EQ(back, c.held);
+  }
 }
 
 }  // namespace

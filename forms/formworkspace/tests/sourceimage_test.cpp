@@ -3,6 +3,7 @@
 // them, line ends, encoding), the changed one is written from the design.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -207,4 +208,68 @@ TEST_F(SourceImageTest, AChangedStatementKeepsTheCharactersTheRecordsCannotHold)
   EXPECT_EQ(saved,
             "     A          R MENU2                     CA03(03 '\xE7\xB5\x82\xE4\xBA\x86')\n"
             "     A                                  1  3'\xE3\x83\xA1\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC ? x'\n");
+}
+
+// Keywords the compiler refuses whole or in part (a bar code's QRCODE
+// values, a literal that runs past column 80) stay as written when another
+// part of their statement changes; one the user took away stays away.
+TEST_F(SourceImageTest, AChangedStatementKeepsTheKeywordsTheCompilerRefused) {
+  const fs::path corpus = fs::path(REAL_CORPUS_DIR) / "dds";
+  auto lines = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+  };
+  struct Case {
+    const char* what;
+    const char* file;
+    src_typ type;
+    const char* field;  // its first field of that name ("" the first constant)
+    void (*change)(ND_Field*);
+    const char* kept;   // the statement as saved
+  };
+  const Case cases[] = {
+      {"a bar code's values", "prtf/001_AFPPRTF.PRTF", SRC_PRTF, "QRDATA", [](ND_Field* f) { f->length = 107; },
+       "     A            QRDATA       107O         BARCODE(QRCODE 1 *HRZ +\n"
+       "     A                                      X'02' (*WIDTH .02) (*SWIDTH 0.8) +\n"
+       "     A                                      (*QRCODE 6 1 *CONVERT(4) *TRIM))\n"
+       "     A                                      POSITION(&B2Y &B2X)\n"},
+      {"a bar code taken away", "prtf/001_AFPPRTF.PRTF", SRC_PRTF, "QRDATA",
+       [](ND_Field* f) { f->fieldKeywords->nodeFlags |= ND_DROPPED; },
+       "     A            QRDATA       106O         POSITION(&B2Y &B2X)\n"},
+      {"a literal past column 80", "dspf/081_issue1382.dspf", SRC_DSPF, "", [](ND_Field* f) { f->col[1] = 3; },
+       "     A                                  2  3'This text containt parentheses (Y/N)'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadDesign design(dirs.path(), fs::path(c.file).filename().string(), readAll(corpus / c.file), c.type);
+    ASSERT_EQ(design.read, 0);
+    ND_Field* f = design.field(c.field);
+    ASSERT_NE(f, nullptr);
+    c.change(f);
+    const std::string saved = lines(design.saved());
+    EXPECT_NE(saved.find(c.kept), std::string::npos) << saved;
+  }
+
+  // A host member's lines, numbered and dated, keep the keyword the same way.
+  std::string numbered;
+  for (const std::string& l : {std::string("     A          R BAR2"),
+                               std::string("     A            QRDATA       106O         BARCODE(QRCODE 1 *HRZ +"),
+                               std::string("     A                                      (*QRCODE 6 1 *CONVERT(4) *TRIM))"),
+                               std::string("     A                                      POSITION(&B2Y &B2X)"),
+                               std::string("     A            B2Y            5S 3P"),
+                               std::string("     A            B2X            5S 3P")})
+    numbered += "000100240101" + l + "\n";
+  ReadDesign member(dirs.path(), "BAR2.prtf", numbered, SRC_PRTF);
+  ASSERT_EQ(member.read, 0);
+  ASSERT_NE(member.field("QRDATA"), nullptr);
+  member.field("QRDATA")->length = 107;
+  const fs::path out = dirs.path() / "BAR2-saved.prtf";
+  ASSERT_EQ(WorkspaceSave(member.file, out.c_str(), 1), WS_RC_OK);
+  const std::string saved = readAll(out);
+  EXPECT_NE(saved.find("     A            QRDATA       107O         BARCODE(QRCODE 1 *HRZ +\n"), std::string::npos)
+      << saved;
+  const std::size_t kept = saved.find("     A                                      (*QRCODE 6 1 *CONVERT(4) *TRIM))\n");
+  ASSERT_NE(kept, std::string::npos) << saved;
+  ASSERT_GE(kept, 13u);
+  EXPECT_EQ(saved[kept - 13], '\n') << "the kept line has its own sequence number and date:\n" << saved;
 }

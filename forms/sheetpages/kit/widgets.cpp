@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/typedtext.h"
 #include "platform/classlib/gui/itoolbar.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/converters.h"
@@ -37,11 +38,15 @@ const IColor kMarkForeground(160, 0, 0);
 // Read-only entry fields show the dialog background.
 const IColor kReadOnlyBackground(236, 236, 236);
 
-// The value text of a parameter record, or the empty text.
+// The value text of a parameter record as the window shows it (the records
+// hold the workstation's code page), or the empty text. A value with a
+// double-byte run stays as it is held, so that it is taken back unchanged.
 IString parameterValueText(const ND_Parm* value) {
   if (!value || !QryParmIsText(value) || !value->parmValue.text) return IString();
-  return IString(std::string(value->parmValue.text,
-                             value->parmTextLength ? value->parmTextLength : std::strlen(value->parmValue.text)));
+  const std::string held(value->parmValue.text,
+                         value->parmTextLength ? value->parmTextLength : std::strlen(value->parmValue.text));
+  if (held.find(ND_SHIFT_OUT) != std::string::npos) return IString(held);
+  return IString(textForWindows(held));
 }
 
 }  // namespace

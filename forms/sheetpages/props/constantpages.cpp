@@ -2,6 +2,7 @@
 #include "forms/sheetpages/props/constantpages.h"
 
 #include "forms/sheetpages/props/pageshared.h"
+#include "forms/formmodel/typedtext.h"
 
 // ---- constants ----------------------------------------------------------------
 
@@ -131,6 +132,9 @@ void TextConstantPage::showText() {
   Literal kind = plain;
   ND_Keyword* dft = constant.findKeyword(TK_DFT);
   written = dft && dft->firstParm ? KeywordNode(dft).parameterAsString(dft->firstParm, nullptr) : constant.asText();
+  // The records hold the workstation's code page; the page shows and
+  // compares the text as the window has it.
+  written = IString(textForWindows(written.str()));
   text.setText(toShown(written, kind));
   for (int i = 0; i < 3; ++i) kinds[i]->select(i == kind);
   // Hexadecimal constants belong to printer files; one read from another

@@ -34,7 +34,10 @@ class ConstraintPropagation {
  private:
   void block(int b, uint8_t* cur, const uint8_t* exit);
   void merge(const bbattribute* bb);
+  // The trace text is made only for an open debug trace.
+  bool traced() const { return minfo_->channels[CH_DEBUG] != nullptr; }
   void trace(const char* label, const uint8_t* colours) {
+    if (!traced()) return;
     std::string text = label;
     char hex[8];
     for (int x = 0; x < n_; ++x) {
@@ -230,20 +233,22 @@ int ConstraintPropagation::run() {
       const int b = minfo_->dfs_list[p];
       if (b <= 0 || b >= nbb - 1 || !entry_[b]) continue;
       const bbattribute* bb = minfo_->bb_table[b];
-      std::string links = "FWD LINK(";
-      for (int s = 0; s < bb->n_fwd_entry; ++s) {
-        const int t = bb->fwd_entry[s];
-        links += " " + std::to_string(t);
-        if (t > 0 && t < nbb) {
-          const bbattribute* succ = minfo_->bb_table[t];
-          if (succ->attr & kLayoutMarkJ) links += "J";
-          if (succ->attr2 & kLayoutMarkF) links += "F";
-          if (succ->attr2 & BBATTR2_RARE) links += "R";
+      if (traced()) {
+        std::string links = "FWD LINK(";
+        for (int s = 0; s < bb->n_fwd_entry; ++s) {
+          const int t = bb->fwd_entry[s];
+          links += " " + std::to_string(t);
+          if (t > 0 && t < nbb) {
+            const bbattribute* succ = minfo_->bb_table[t];
+            if (succ->attr & kLayoutMarkJ) links += "J";
+            if (succ->attr2 & kLayoutMarkF) links += "F";
+            if (succ->attr2 & BBATTR2_RARE) links += "R";
+          }
         }
+        jit_method_debug_printf(minfo_, "\nBB[%d]\n%s )\n", b, links.c_str());
       }
-      jit_method_debug_printf(minfo_, "\nBB[%d]\n%s )\n", b, links.c_str());
       merge(bb);
-      for (int s = 0; s < bb->n_fwd_entry; ++s) {
+      for (int s = 0; s < bb->n_fwd_entry && traced(); ++s) {
         const int t = bb->fwd_entry[s];
         if (t <= 0 || t >= nbb - 1 || !entry_[t]) continue;
         char label[24];

@@ -320,7 +320,12 @@ int gen_block_code(bbattribute* bb, pdgn* node, vinfo* v, methodinformation* min
       const dagn* d = s->dagns[m];
       if (d->opc == OPC_EXTSEFF || d->opc == OPC_MERGE) continue;
       if (!gen_quadruple_of_dagn(table[k++], d, minfo)) return 0;
-      if (d->opc == OPC_DOP1 && (d->tgt == SUBOP_EXP || d->tgt == SUBOP_LOG)) {
+      // exp and log always mark the block and the loop; float compares and
+      // the other one-operand double operations do so where the processor
+      // has conditional moves, which their code may use.
+      const bool fpCmov = d->opc == OPC_FCMP2 || d->opc == OPC_DCMP2 || d->opc == OPC_FCMP2_JMP ||
+                          d->opc == OPC_DCMP2_JMP || d->opc == OPC_DOP1;
+      if ((d->opc == OPC_DOP1 && (d->tgt == SUBOP_EXP || d->tgt == SUBOP_LOG)) || (fpCmov && gStart.hasCmov)) {
         bb->attr |= BBATTR_FLAG_1000;
         if (v->linfo_v) v->linfo_v->attr |= 0x20000;
       }

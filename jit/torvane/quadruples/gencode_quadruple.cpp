@@ -86,7 +86,7 @@ class Generation {
     c->q.flags |= QUAD_REMOVED;
   }
   int argumentList(codeattribute** slot, bool virtualCall);
-  int trivialCall(bbattribute* bb, int* index);
+  int triv_invoke_translate(bbattribute* bb, int* index);
 
   methodinformation* minfo_;
   bool widen_ = false;
@@ -685,10 +685,10 @@ int Generation::convert(bbattribute* bb, int* index) {
 
 // A call of a trivial method, its quadruple made, becomes the method's
 // body: the constant, the argument, or the field read or written from the
-// stack slots the call takes its arguments from; the quadruples that pass
-// the arguments become no-operations. A call whose body takes another form
-// stays a call.
-int Generation::trivialCall(bbattribute* bb, int* index) {
+// stack slots the call takes its arguments from, or a constant of the body
+// written; the quadruples that pass the arguments become no-operations. A
+// call whose body takes another form stays a call.
+int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
   const int i = *index;
   codeattribute* call = bb->code[i];
   call->op &= ~CATTR_TRIVIAL_INVOKE;
@@ -775,16 +775,12 @@ int Generation::trivialCall(bbattribute* bb, int* index) {
       const int kind = Get_Triv_Method_Type_mb(callee);
       const bool isStatic = kind == TRIV_GET_STATIC || kind == TRIV_PUT_STATIC;
       const bool isPut = kind == TRIV_PUT_STATIC || kind == TRIV_PUT_FIELD;
-      // A written value must be the argument itself (the load forms of
-      // the shapes); the constant forms stay calls.
-      if (isPut) {
-        const uint8_t value = kind == TRIV_PUT_STATIC ? code[0] : code[1];
-        const bool fromArgument = kind == TRIV_PUT_STATIC ? (value == 0x1A || value == 0x1E || value == 0x22 ||
-                                                             value == 0x26 || value == 0x2A)
-                                                          : (value == 0x1B || value == 0x1F || value == 0x23 ||
-                                                             value == 0x27 || value == 0x2B);
-        if (!fromArgument) return 0;
-      }
+      // A written value is the argument itself (the load forms of the
+      // shapes) or a constant of the body: iconst_0, iconst_1 or
+      // aconst_null, written as a literal operand.
+      const uint8_t value = kind == TRIV_PUT_STATIC ? code[0] : code[1];
+      const bool constant = isPut && (value == 0x01 || value == 0x03 || value == 0x04);
+      if (constant && kind == TRIV_PUT_FIELD && (params != 1 || unitType(args[0]->q.first) != TP_OBJECT)) return 0;
       static const char kTypes[] = "IJFDL";
       const char sig = f->signature[0] == '[' ? 'L' : f->signature[0];
       const char* at = strchr(kTypes, sig);
@@ -804,6 +800,22 @@ int Generation::trivialCall(bbattribute* bb, int* index) {
       call->word[1] = 0;
       call->word[5] = uint32_t(uintptr_t(f));
       if (convert(bb, index) != 0) return 1;
+      if (constant) {
+        // The stack holds no value: the receiver is the call's only
+        // argument, the value a literal (0 for null).
+        const uint16_t literal = value == 0x04 ? 1 : 0;
+        const uint16_t type = value == 0x01 ? TP_OBJECT : TP_INT;
+        clearUnit(q.destination);
+        if (kind == TRIV_PUT_FIELD) {
+          setUnit(q.first, TP_OBJECT, unitClass(args[0]->q.first), args[0]->q.first.data);
+          setUnit(q.second, type, MC_POS_LITERAL, literal);
+        } else {
+          setUnit(q.first, type, MC_POS_LITERAL, literal);
+          clearUnit(q.second);
+        }
+        q.imm = literal;
+        q.flags2 |= QUAD_CONSTANT;
+      }
       break;
     }
     default: return 0;
@@ -856,7 +868,7 @@ int Generation::run() {
       if (convert(bb, &i) != 0) return 1;
       const uint32_t opc = Get_OPC(bb->code[i]->op);
       if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE && (bb->code[i]->op & CATTR_TRIVIAL_INVOKE) &&
-          !(compileOptWord(2) & OPT2_NTRIVINLINING) && trivialCall(bb, &i) != 0)
+          !(compileOptWord(2) & OPT2_NTRIVINLINING) && triv_invoke_translate(bb, &i) != 0)
         return 1;
     }
   }

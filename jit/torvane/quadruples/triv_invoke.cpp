@@ -178,7 +178,29 @@ bool needsInit(const ClassClass* cb, const ClassClass* compiled) {
   return cb != compiled && !(cb->flags & jvm::CCF_Initialized);
 }
 
+// The classes a translated call initialises where the call stood: the
+// callee's (the call would), then the static field's (its access would),
+// those not initialised yet and not the compiled method's own.
+int classesToInitialise(const ClassClass* compiled, const methodblock* callee, const ClassClass* inits[2]) {
+  int n = 0;
+  if ((callee->fb.access & jvm::ACC_STATIC) && needsInit(callee->fb.clazz, compiled)) inits[n++] = callee->fb.clazz;
+  const int kind = Get_Triv_Method_Type_mb(callee);
+  if (kind == TRIV_GET_STATIC || kind == TRIV_PUT_STATIC) {
+    const jvm::fieldblock* f = triv_method_field(callee);
+    JIT_CHECK(f != nullptr);
+    if (f->clazz != callee->fb.clazz && needsInit(f->clazz, compiled)) inits[n++] = f->clazz;
+  }
+  return n;
+}
+
 }  // namespace
+
+int triv_invoke_extra_quads(const ClassClass* compiled, const methodblock* callee) {
+  const int kind = Get_Triv_Method_Type_mb(callee);
+  JIT_CHECK(kind >= TRIV_NULL_METHOD && kind <= TRIV_GET_FIELD2);
+  const ClassClass* inits[2] = {};
+  return classesToInitialise(compiled, callee, inits) + ((callee->fb.access & jvm::ACC_SYNCHRONIZED) ? 3 : 0);
+}
 
 const char* triv_translate_header(int kind, bool synchronized) {
   static const char* const kPlain[] = {
@@ -208,18 +230,10 @@ int triv_invoke_surround(methodinformation* minfo, bbattribute* bb, int* index, 
   const ClassClass* compiled = minfo->mb_back_chain->fb.clazz;
   const bool isStatic = (callee->fb.access & jvm::ACC_STATIC) != 0;
   const bool locked = (callee->fb.access & jvm::ACC_SYNCHRONIZED) != 0;
-  const int kind = Get_Triv_Method_Type_mb(callee);
-  // The classes to initialise: the callee's (the call would), then the
-  // field's (its access would).
   const ClassClass* inits[2] = {};
-  int nInit = 0;
-  if (isStatic && needsInit(callee->fb.clazz, compiled)) inits[nInit++] = callee->fb.clazz;
-  if (kind == TRIV_GET_STATIC || kind == TRIV_PUT_STATIC) {
-    const jvm::fieldblock* f = triv_method_field(callee);
-    JIT_CHECK(f != nullptr);
-    if (f->clazz != callee->fb.clazz && needsInit(f->clazz, compiled)) inits[nInit++] = f->clazz;
-  }
+  const int nInit = classesToInitialise(compiled, callee, inits);
   const int before = nInit + (locked ? 2 : 0), after = locked ? 1 : 0;
+  JIT_CHECK(before + after == triv_invoke_extra_quads(compiled, callee));
   int offset = 0;
   if (!insert_nop_slots(minfo, bb->bb_id, *index, before, after, &offset)) return 1;
   const codeattribute* call = bb->code[*index + offset];

@@ -45,6 +45,13 @@ int triv_method_resolvable(ExecEnv* ee, methodblock* mb);
 // entry is resolved), or null.
 jvm::fieldblock* triv_method_field(const methodblock* mb);
 
+// The slots beyond a call's own that the translation of a call of the
+// trivial callee (kinds 1 to 8) adds in a method of class `compiled`: one
+// per class it initialises (the callee's and its static field's, those not
+// initialised yet) and, for a synchronized callee, the lock's load, the
+// monitor's enter and its exit.
+int triv_invoke_extra_quads(const ClassClass* compiled, const methodblock* callee);
+
 // The trace line a translation of a call of kind `kind` opens with.
 const char* triv_translate_header(int kind, bool synchronized);
 
@@ -55,7 +62,8 @@ struct bbattribute;
 // of the static field it uses where those are not initialised yet, and for
 // a synchronized callee the enter and exit of its monitor (the receiver
 // held in local `receiver`, or the class), the lock kept in local
-// `lockLocal`. *index moves to the body's new slot. 1 without memory, else 0.
+// `lockLocal`: triv_invoke_extra_quads slots. *index moves to the body's
+// new slot. 1 without memory, else 0.
 int triv_invoke_surround(methodinformation* minfo, bbattribute* bb, int* index, const methodblock* callee,
                          int receiver, uint16_t lockLocal);
 

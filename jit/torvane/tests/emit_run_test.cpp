@@ -5,6 +5,7 @@
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "jit/vmapi/jvmrecords.h"
+#include "jit/torvane/x86/gen_blocks.h"
 #include "standins/jvm/tests/class_bytes.h"
 #include "torvane_fixture.h"
 
@@ -109,6 +110,38 @@ TEST(EmitRun, TheCodeTraceShowsBlocksQuadruplesAndSections) {
                            "========== BB LINKAGE SECTION =========\n",
                            "========== CHA PATCH INFO SECTION =========\n"}) {
     EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
+  }
+}
+
+// A "GEN_Q:" line ends with its marks (spaced when there are several) and
+// "  SFP" for a strictfp float or double operation only.
+TEST(EmitRun, QuadrupleLinesEndWithTheirMarksAndStrictness) {
+  struct Case {
+    uint8_t opc;
+    uint32_t strict;
+    int count;
+    const char* text;
+  };
+  const Case cases[] = {
+      {OPC_IOP2, 0, 0, "\n"},         {OPC_IOP2, 0, 1, "-\n"},         {OPC_IOP2, 0, 3, "- - - \n"},
+      {OPC_IOP2, 1, 0, "\n"},         {OPC_DOP2, 1, 0, "  SFP\n"},     {OPC_DOP1, 1, 2, "- -   SFP\n"},
+      {OPC_FOP2, 1, 0, "  SFP\n"},    {OPC_FOP1, 1, 1, "-  SFP\n"},    {OPC_DOP2, 0, 0, "\n"},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::to_string(t.opc) + "/" + std::to_string(t.strict) + "/" + std::to_string(t.count));
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    methodinformation minfo{};
+    minfo.channels[CH_CODE] = stream;
+    pass_trace_state state{&minfo, 2};
+    codeattribute c{};
+    c.op = t.opc;
+    c.word[1] = t.strict;
+    print_quadruple_marks(&state, &c, t.count);
+    fclose(stream);
+    EXPECT_EQ(std::string(buffer, size), t.text);
+    free(buffer);
   }
 }
 

@@ -803,3 +803,67 @@ TEST_F(LoopGraphTest, ExpressionCodeComputesItsValueIntoTheNextQuadruple) {
     EXPECT_EQ(operandValue(code[size_t(n)]->q.first, *code[size_t(n)], locals), t.value);
   }
 }
+
+// A block made back from its statements marks itself (0x1000) and its loop
+// (0x20000) when it holds exp or log, and, where the processor has
+// conditional moves, a float compare or another one-operand double
+// operation; integer work never marks them. A block of only merge and
+// side-effect nodes gets one no-operation.
+TEST_F(LoopGraphTest, FloatingPointBlocksMarkThemselvesAndTheirLoop) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  methodinformation* m = &run.minfo;
+  const bool savedCmov = gStart.hasCmov;
+  // One statement of a merge node and `opc`; the block and the loop made.
+  struct Made {
+    bbattribute bb{};
+    loopinformation loop{};
+  };
+  auto make = [m](Made& out, uint32_t opc, int32_t tgt) {
+    dagn merge{}, node{};
+    merge.opc = OPC_MERGE;
+    node.opc = opc;
+    node.tgt = tgt;
+    dagn* nodes[] = {&merge, &node};
+    stmt s{};
+    s.ndagn = 2;
+    s.dagns = nodes;
+    pdgn p{};
+    p.stmts = &s;
+    vinfo v{};
+    v.linfo_v = &out.loop;
+    return gen_block_code(&out.bb, &p, &v, m);
+  };
+  // Conditions: 2 ==, 3 !=, 4 <, 7 >=.
+  struct Case {
+    uint32_t opc;
+    int32_t tgt;
+    bool marksWithCmov, marksWithout;
+  };
+  const Case cases[] = {
+      {OPC_DOP1, SUBOP_EXP, true, true},       {OPC_DOP1, SUBOP_LOG, true, true},
+      {OPC_DOP1, SUBOP_NEG, true, false},      {OPC_DCMP2, 4, true, false},
+      {OPC_FCMP2, 7, true, false},             {OPC_DCMP2_JMP, 2, true, false},
+      {OPC_FCMP2_JMP, 3, true, false},         {OPC_IOP2, SUBOP_ADD, false, false},
+      {OPC_ICMP2, 4, false, false},            {OPC_DOP2, SUBOP_ADD, false, false},
+  };
+  for (const Case& t : cases)
+    for (bool cmov : {true, false}) {
+      SCOPED_TRACE(std::to_string(t.opc) + "/" + std::to_string(t.tgt) + (cmov ? " cmov" : " no cmov"));
+      gStart.hasCmov = cmov;
+      Made made;
+      ASSERT_EQ(make(made, t.opc, t.tgt), 1);
+      ASSERT_EQ(made.bb.n_code, 1);
+      EXPECT_EQ(Get_OPC(made.bb.code[0]->op), t.opc);
+      const bool marks = cmov ? t.marksWithCmov : t.marksWithout;
+      EXPECT_EQ((made.bb.attr & 0x1000) != 0, marks);
+      EXPECT_EQ((made.loop.attr & 0x20000) != 0, marks);
+    }
+  gStart.hasCmov = savedCmov;
+  Made made;
+  ASSERT_EQ(make(made, OPC_EXTSEFF, 0), 1);
+  ASSERT_EQ(made.bb.n_code, 1);
+  EXPECT_EQ(made.bb.code[0]->op, OPC_OTHERS | (OTHERS_OP_NOP << 16));
+  EXPECT_EQ(made.bb.attr & 0x1000, 0u);
+}

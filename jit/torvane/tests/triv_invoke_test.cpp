@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -17,11 +18,21 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
-TEST(TrivialKinds, LoadingAClassClassifiesEveryMethod) {
-  jvm::VmOptions options = machineOptions();
-  options.classPath.push_back(FRONTEND_CLASS_DIR);
-  jvm::Vm vm{options};
-  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+// A machine over the fixture classes with the compiler attached, so that
+// loading a class classifies its methods.
+class TrivialKinds : public testing::Test {
+ protected:
+  void SetUp() override {
+    jvm::VmOptions options = machineOptions();
+    options.classPath.push_back(FRONTEND_CLASS_DIR);
+    vm_ = std::make_unique<jvm::Vm>(options);
+    ASSERT_EQ(java_lang_Compiler_start(vm_->linkVector()), 0);
+  }
+  std::unique_ptr<jvm::Vm> vm_;
+};
+
+TEST_F(TrivialKinds, LoadingAClassClassifiesEveryMethod) {
+  jvm::Vm& vm = *vm_;
   jvm::ClassClass* cb = vm.findClass("Trivials");
   ASSERT_NE(cb, nullptr);
   const std::map<std::string, int> expected = {
@@ -41,6 +52,48 @@ TEST(TrivialKinds, LoadingAClassClassifiesEveryMethod) {
   EXPECT_EQ(actual, expected);
 }
 
+// The slots a translated call adds: a lock's load, enter and exit for a
+// synchronized callee, one per class initialised where the call stood (the
+// callee's and its static field's when not initialised and not the
+// compiling method's own), nothing else.
+TEST_F(TrivialKinds, ATranslatedCallAddsTheSlotsOfItsLockAndItsInitialisations) {
+  jvm::Vm& vm = *vm_;
+  jvm::ClassClass* sync = vm.findClass("TrivialSync");
+  jvm::ClassClass* late = vm.findClass("LateInit");
+  jvm::ClassClass* reader = vm.findClass("OtherReader");
+  ASSERT_TRUE(sync && late && reader);
+  auto method = [](jvm::ClassClass* cb, const char* name) -> jvm::methodblock* {
+    for (int i = 0; i < cb->methods_count; ++i)
+      if (strcmp(cb->methods[i].fb.name, name) == 0) return &cb->methods[i];
+    return nullptr;
+  };
+  struct Case {
+    jvm::ClassClass* compiled;
+    jvm::ClassClass* owner;
+    const char* callee;
+    int slots;
+  };
+  const Case cases[] = {
+      {sync, sync, "get", 3},       // synchronized on the receiver
+      {sync, sync, "nothing", 3},   // synchronized, empty
+      {sync, sync, "shared", 3},    // synchronized static of the compiling class
+      {sync, sync, "limit", 0},     // a static of the compiling class
+      {sync, late, "get", 1},       // the callee's class not initialised
+      {late, late, "get", 0},       // ... but compiled in it
+      {sync, reader, "read", 2},    // the callee's class and the field's
+      {reader, reader, "read", 1},  // the field's
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::string(t.compiled->name) + " calls " + t.owner->name + "." + t.callee);
+    jvm::methodblock* mb = method(t.owner, t.callee);
+    ASSERT_NE(mb, nullptr);
+    ASSERT_GE(Get_Triv_Method_Type_mb(mb), TRIV_NULL_METHOD);
+    // As the inliner's check does before it marks a call.
+    ASSERT_EQ(triv_method_resolvable(vm.env(), mb), 1);
+    EXPECT_EQ(triv_invoke_extra_quads(t.compiled, mb), t.slots);
+  }
+}
+
 // Level 2 with inlining on and the quadruple passes not involved off.
 constexpr const char* kTrivialOptions =
     "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
@@ -48,8 +101,10 @@ constexpr const char* kTrivialOptions =
 
 TEST(TrivialCalls, CallsOfTrivialMethodsBecomeTheirBodies) {
   const char* const expected =
-      "constants 7 null text 0.5 b\nstatics 7 10000000000\nfields 5 0.75 true 5\ncleared 0\nloop 10800\n"
-      "null receiver: NullPointerException\nnull receiver set: NullPointerException\n";
+      "constants 7 null text 0.5 b\nstatics 7 10000000000\nfields 5 0.75 true 5\ncleared 0\nmarked 1 null\n"
+      "statics written 0 true null\nloop 10500\n"
+      "null receiver: NullPointerException\nnull receiver set: NullPointerException\n"
+      "null receiver constant: NullPointerException\n";
   for (const char* type : {"4", "5", "6"}) {
     SCOPED_TRACE(type);
     TempDir dir;
@@ -62,17 +117,15 @@ TEST(TrivialCalls, CallsOfTrivialMethodsBecomeTheirBodies) {
     const std::string debug = readText(dir.file("debug.txt"));
     // Every shape the translation takes: a constant, null, a string and a
     // float constant, an argument, statics and fields of each width read
-    // and written, the empty method.
-    for (const char* callee : {"count, ()I", "get, ()I", "getRatio, ()D", "getTag, ()Ljava/lang/Object;",
+    // and written, constants written, the empty method.
+    for (const char* callee : {"clear, ()V", "mark, ()V", "dropTag, ()V", "resetCount, ()V", "arm, ()V",
+                               "forget, ()V", "count, ()I", "get, ()I", "getRatio, ()D", "getTag, ()Ljava/lang/Object;",
                                "getTotal, ()J", "half, ()F", "none, ()Ljava/lang/Object;", "nothing, ()V",
                                "second, (Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;",
                                "self, ()LTrivialCalls;", "set, (I)V", "setCount, (I)V", "setRatio, (D)V",
                                "setTag, (Ljava/lang/Object;)V", "setTotal, (J)V", "text, ()Ljava/lang/String;",
                                "two, ()I", "locked, ()I"})
       EXPECT_NE(debug.find(std::string("### TrivialCalls.") + callee + " ###\n"), std::string::npos) << callee;
-    // A constant written to a field keeps its call.
-    for (const char* callee : {"clear"})
-      EXPECT_EQ(debug.find(std::string("### TrivialCalls.") + callee + ","), std::string::npos) << callee;
   }
   // Switched off, the same program makes no replacement.
   TempDir dir;

@@ -280,6 +280,11 @@ TRACE_MEMBER(jit_pass_code_printf, passChannelOf(state, CH_CODE), pass_trace_sta
 TRACE_MEMBER(jit_pass_map_printf, passChannelOf(state, CH_MAP), pass_trace_state* state)
 #undef TRACE_MEMBER
 
+FILE* jit_pass_channel(pass_trace_state* state, int channel) {
+  FILE* stream = passChannelOf(state, channel);
+  return stream && jit_thread_filter_passes() ? stream : nullptr;
+}
+
 void dump_bitvector(const uint32_t* words, int bits, FILE* stream) {
   JIT_CHECK(bits > 0);
   int nwords = (bits + 31) / 32;

@@ -110,6 +110,10 @@ void jit_pass_debug_printf(pass_trace_state* state, const char* format, ...) __a
 void jit_pass_gen_printf(pass_trace_state* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void jit_pass_code_printf(pass_trace_state* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void jit_pass_map_printf(pass_trace_state* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The stream a pass member writes a channel to, or null when the channel is
+// closed or the pass filter holds it back: trace text is made only for an
+// open one.
+FILE* jit_pass_channel(pass_trace_state* state, int channel);
 
 void dump_bitvector(const uint32_t* words, int bits, FILE* stream);
 

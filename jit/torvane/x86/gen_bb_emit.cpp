@@ -150,8 +150,17 @@ int generateQuad(instgenattribute* st, int bbidx, int next_dfs, int i, int* cons
   codeattribute** slot = &bb->code[i];
   const codeattribute* c = *slot;
   const uint8_t opc = quad_opcode(c);
-  traceQuadHead(st, c, i);
-  print_quadruple_trace(st, slot);
+  // The quadruple's line is made only for an open code trace.
+  if (jit_pass_channel(st, CH_CODE)) {
+    traceQuadHead(st, c, i);
+    print_quadruple_trace(st, slot);
+  }
+  const bool argcopy = opc == OPC_IARGCOPY || opc == OPC_AARGCOPY || opc == OPC_LARGCOPY || opc == OPC_FARGCOPY ||
+                       opc == OPC_DARGCOPY;
+  if (argcopy && !st->argcopy_listed) {
+    st->argcopy_listed = true;
+    argcopy_listing_hook(st, c);
+  }
   quad_context q{st, slot, i + 1 < bb->n_code ? &bb->code[i + 1] : nullptr, bbidx, next_dfs, i};
   if (delayed_index_skipped(c)) return QUAD_GENERATED;
   if (opc == OPC_SPSET || opc == OPC_MEMSYNCHWORD) return QUAD_GENERATED;
@@ -341,7 +350,7 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
       st->codeattr_idx = i;
       st->n_quads = 1;
       codeattribute* c = bb->code[i];
-      mapLine(st, c);
+      if (jit_pass_channel(st, CH_MAP)) mapLine(st, c);
       if (c->q.flags & QUAD_REMOVED) continue;
       // Code inlined from another method has no offset in this one.
       record_code_position(st, bb->mcontext && bb->mcontext != st->mb ? -1 : c->bc_offset);
@@ -398,7 +407,18 @@ void print_quadruple_trace(instgenattribute* st, codeattribute** quad) {
     text += ", ";
     text += unit_string(st->minfo, nullptr, quad, &q.second);
   }
-  jit_pass_code_printf(st, "%s\n", text.c_str());
+  jit_pass_code_printf(st, "%s", text.c_str());
+  print_quadruple_marks(st, *quad, 0);
 }
+
+void print_quadruple_marks(pass_trace_state* st, const codeattribute* quad, int count) {
+  for (int k = 0; k < count; ++k) jit_pass_code_printf(st, count > 1 ? "- " : "-");
+  const uint8_t opc = quad_opcode(quad);
+  const bool floating = opc == OPC_FOP2 || opc == OPC_FOP1 || opc == OPC_DOP2 || opc == OPC_DOP1;
+  if (floating && (quad->word[1] & 1)) jit_pass_code_printf(st, "  SFP");
+  jit_pass_code_printf(st, "\n");
+}
+
+void argcopy_listing_hook(pass_trace_state*, const codeattribute*) {}
 
 }  // namespace torvane

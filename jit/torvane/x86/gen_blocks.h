@@ -52,5 +52,12 @@ void init_search_reg(instgenattribute* st);
 
 // The line of a quadruple in the code trace after its "GEN_Q: " head.
 void print_quadruple_trace(instgenattribute* st, codeattribute** quad);
+// Ends a "GEN_Q:" line of the code trace: `count` marks "-" (each followed
+// by a space when there are several), "  SFP" for a strictfp float or
+// double operation, then the line's end.
+void print_quadruple_marks(pass_trace_state* st, const codeattribute* quad, int count);
+// Called once per method at its first argument-copy quadruple; the listing
+// writes nothing there yet.
+void argcopy_listing_hook(pass_trace_state* st, const codeattribute* quad);
 
 }  // namespace torvane

@@ -142,15 +142,86 @@ void round_top(instgenattribute* st, int p, bool isDouble) {
   release_store_slot(st, pushed);
 }
 
+// Whether a unit of a compare is the operand-stack entry t.
+bool isEntry(const unit& u, const oprnd& t) {
+  return unitClass(u) == MC_STACKTOP || (unitClass(u) == MC_ARGUMENT && int(u.data & 0xFF) == t.op_offset);
+}
+
+// Whether a compare unit is a double constant of the constant pool whose
+// magnitude lies between 2^-1021 and the largest finite double. A double
+// result at 53 bits compares with such a constant as its rounded value
+// does: rounding changes only a value beyond the double exponent range,
+// and moves it to an infinity of its sign or to a zero or subnormal, none
+// of which passes to the other side of, or onto, such a constant.
+bool isNormalDoubleConstant(const unit& u, const codeattribute* c) {
+  if ((unitClass(u) != MC_IdxLITERAL && unitClass(u) != MC_CONSTANT) || !c->q.imm) return false;
+  const auto* pair = reinterpret_cast<const uint32_t*>(uintptr_t(c->q.imm));
+  const uint32_t exponent = (pair[0] >> 20) & 0x7FF;
+  return exponent >= 2 && exponent < 0x7FF;
+}
+
+// Whether the quadruple after `quad` makes rounding the operand-stack
+// entry t through memory needless: it stores the entry to a local, a field
+// or a static of t's type and pops it (the store rounds the value), or, for
+// a double at 53 bits, compares it with a constant that rounding cannot
+// change the outcome against.
+bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute** quad) {
+  if (!quad || !is_op_stack(t)) return false;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  const int i = st->codeattr_idx;
+  if (i < 0 || i + 1 >= bb->n_code || &bb->code[i] != quad) return false;
+  const codeattribute* next = bb->code[i + 1];
+  if ((next->q.flags & QUAD_REMOVED) || (next->q.flags2 & QUAD_REUSE_STACKTOP)) return false;
+  const bool isDouble = is_op_double(t);
+  const uint16_t type = isDouble ? TP_DOUBLE : TP_FLOAT;
+  const unit* from = nullptr;
+  switch (quad_opcode(next)) {
+    case OPC_FMOVE: case OPC_DMOVE:
+      if (unitType(next->q.destination) != type || unitClass(next->q.destination) != MC_LOCAL) return false;
+      from = &next->q.first;
+      break;
+    case OPC_FPUTFIELD: case OPC_DPUTFIELD:
+      if ((quad_opcode(next) == OPC_DPUTFIELD) != isDouble || (next->q.flags & 3) != OPERANDS_TWO) return false;
+      from = &next->q.second;
+      break;
+    case OPC_FPUTSTATIC: case OPC_DPUTSTATIC:
+      if ((quad_opcode(next) == OPC_DPUTSTATIC) != isDouble) return false;
+      from = &next->q.first;
+      break;
+    case OPC_DCMP2: case OPC_DCMP2_JMP: {
+      if (!isDouble || is_fp_single_mode(st) || (next->q.flags & 3) != OPERANDS_TWO) return false;
+      const unit& a = next->q.first;
+      const unit& b = next->q.second;
+      return (isEntry(a, t) && isNormalDoubleConstant(b, next)) || (isEntry(b, t) && isNormalDoubleConstant(a, next));
+    }
+    case OPC_DCONST: {
+      // Such a constant pushed above the entry, then the compare of the
+      // two entries.
+      if (!isDouble || is_fp_single_mode(st) || i + 2 >= bb->n_code || !isNormalDoubleConstant(next->q.first, next))
+        return false;
+      const codeattribute* compare = bb->code[i + 2];
+      const uint8_t opc = quad_opcode(compare);
+      if ((opc != OPC_DCMP2 && opc != OPC_DCMP2_JMP) || (compare->q.flags & QUAD_REMOVED) ||
+          (compare->q.flags2 & QUAD_REUSE_STACKTOP) || (compare->q.flags & 3) != OPERANDS_TWO)
+        return false;
+      auto stackUnit = [](const unit& u) { return unitClass(u) == MC_STACKTOP || unitClass(u) == MC_ARGUMENT; };
+      return stackUnit(next->q.destination) && stackUnit(compare->q.first) && stackUnit(compare->q.second);
+    }
+    default: return false;
+  }
+  return unitType(*from) == type && isEntry(*from, t);
+}
+
 // The top register p holds the quadruple's result: it becomes an
 // operand-stack entry (rounded first when it may carry more precision than
-// its type), or is stored to the local, popped unless the next quadruple
-// reads it from the stack top.
+// its type, unless the next quadruple stores it to a local at once), or is
+// stored to the local, popped unless the next quadruple reads it from the
+// stack top.
 void finish(instgenattribute* st, const oprnd& t, int p, bool mayBeWide, codeattribute** quad) {
   JIT_CHECK(p == topOf(st));
   const bool reuse = quad && ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP);
   if (is_op_stack(t) || reuse) {
-    if (mayBeWide) round_top(st, p, is_op_double(t));
+    if (mayBeWide && !(is_op_stack(t) && !reuse && nextStoresEntry(st, t, quad))) round_top(st, p, is_op_double(t));
     if (is_op_local(t)) gen_move_local_freg(st, t.op_offset, p, is_op_double(t), 0);
     st->curr_fp_reg[slotOf(p)] = oprnd{OP_STACK, t.op_dtype, 0, st->fp_stack_top, nullptr};
     set_curr_fp_reg_flags(st, slotOf(p), kStackEntryFlags);

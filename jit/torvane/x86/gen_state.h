@@ -224,6 +224,7 @@ struct instgenattribute : register_state, pass_trace_state {
   int16_t n_quads = 1;
   uint32_t code_size = 0;
   uint8_t argcopy_started = 0;
+  bool argcopy_listed = false;  // the listing's hook ran at the first argument copy
   // Per local: the new frame slot and pass 1's access count.
   struct lvar_spill {
     int16_t slot;

@@ -218,7 +218,9 @@ bool read_local_line(open_source& source, std::string& out, std::size_t max) {
   const ssize_t got = getline(&buffer.data, &buffer.size, source.stream);
   if (got <= 0) {
     source.at_end = true;
-    if (std::ferror(source.stream)) source.read_error = true;
+    // A line getline could not hold (no memory) ends the read without the
+    // end of the file: that is a failed read, not a shorter source.
+    if (std::ferror(source.stream) || !std::feof(source.stream)) source.read_error = true;
     return false;
   }
   std::size_t length = static_cast<std::size_t>(got);

@@ -39,9 +39,9 @@ void runCommand(const std::string& command, const char* lineNumber, ND_File* fil
 extern "C" {
 
 int ScanDisplaySrc(ND_File* file) {
-  CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
-  while (src_rec_info* record = ddsSource->getSourceLine(&CurCmtChain)) {
+  scanRun.CurCmt = nullptr;
+  scanRun.CurCmtChain = &scanRun.CurCmt;
+  while (src_rec_info* record = ddsSource->getSourceLine(&scanRun.CurCmtChain)) {
     const std::string text(record->text);
     if (text.size() > 16 && text[16] == 'R') {
       auto* rec = static_cast<ND_Record*>(ND_Add(file, CH_End(file->firstRecord), NT_RECORD));
@@ -58,7 +58,7 @@ int SemChkDisplay(uint8_t, uint8_t) {
   for (int ok = ddsSource->getSourceFromList(ddsSourceInfo::first, line); ok;
        ok = ddsSource->getSourceFromList(ddsSourceInfo::next, line)) {
     if (line.text.length() > 44)
-      runCommand(line.text.str().substr(44), line.number.c_str(), Gsem_FilePtr, "CHK");
+      runCommand(line.text.str().substr(44), line.number.c_str(), scanRun.Gsem_FilePtr, "CHK");
   }
   return 0;
 }

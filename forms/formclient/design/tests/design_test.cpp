@@ -157,11 +157,16 @@ TEST(DesignGraphics, AFieldPastTheRightEdgeGoesOnAtTheNextRowsStart) {
 class DesignPageTest : public ViewsTest {
  protected:
   void TearDown() override {
+    closeWindows();
+    DesignFont::setFontFilePath(IString());
+    ViewsTest::TearDown();
+  }
+  // The page and its model point into the loaded nodes: they go first, at a
+  // new load as at the end.
+  void closeWindows() override {
     page.reset();
     model.reset();
     frame.reset();
-    DesignFont::setFontFilePath(IString());
-    ViewsTest::TearDown();
   }
   // A design page over a new group of the named records (blank-separated).
   DesignPage& show(const std::string& corpus, uint8_t kind, const std::string& records) {
@@ -170,6 +175,7 @@ class DesignPageTest : public ViewsTest {
   }
   // The same over the design loaded last.
   DesignPage& showLoaded(uint8_t kind, const std::string& records) {
+    closeWindows();
     GroupNode group(nullptr);
     size_t start = 0;
     while (start < records.size()) {
@@ -2972,8 +2978,9 @@ TEST_F(DesignPageTest, RelativePrintPositionsCountFromTheEndOfTheFieldBefore) {
   EXPECT_EQ(field("SLSDTL", "SREGN")->posMarks[0].colMark, '=');
 }
 
-// Every character draws in one cell: a source's Latin-1 byte as its
-// character, a UTF-8 text by its characters, double-byte runs as they are.
+// Every character draws in one cell: a byte of the workstation's code page
+// as its character, a UTF-8 text by its characters, a double-byte run's
+// markers as blanks and its characters over their two cells.
 TEST(TextCells, ACharacterBeyondAsciiIsOneCellOfItsOwnCharacter) {
   const struct {
     const char* text;
@@ -2983,7 +2990,8 @@ TEST(TextCells, ACharacterBeyondAsciiIsOneCellOfItsOwnCharacter) {
       {"N\u00b0", {"N", "\u00b0"}},                     // UTF-8
       {"\u7d42\u4e86", {"\u7d42", "\u4e86"}},
       {"a\xc3", {"a", "\u00c3"}},                       // a sequence cut short: Latin-1
-      {"\x1e\x81\x82\x1f\xe9", {"\x1e", "\x81", "\x82", "\x1f", "\u00e9"}},  // a run's bytes kept
+      {"\x1e\x8a\xbf\x1f\xe9", {" ", "\u6f22", "", " ", "\u00e9"}},  // a double-byte run
+      {"\x80 5", {"\u20ac", " ", "5"}},                                   // only the 1252 page has it
       {"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(textclass::cells(c.text), c.cells) << c.text;

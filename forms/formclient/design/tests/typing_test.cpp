@@ -124,4 +124,26 @@ TEST(DesignBundles, EachKindSetsItsColoursAndPrinterKeepsTheDisplayOnes) {
   designbundles::reset();
 }
 
+// The painting takes its colours from the bundles: after a printer page the
+// selection is the printer's, window borders and help areas keep the
+// display file's.
+TEST(DesignBundles, ThePaintingTakesTheColoursOfTheLastKindsBundles) {
+  struct Expected {
+    unsigned char selection, error, windowBorder, helpArea;
+  };
+  auto expect = [](const Expected& e) {
+    const designbundles::PaintColours p = designbundles::paintColours();
+    EXPECT_EQ(p.selection, e.selection);
+    EXPECT_EQ(p.error, e.error);
+    EXPECT_EQ(p.windowBorder, e.windowBorder);
+    EXPECT_EQ(p.helpArea, e.helpArea);
+  };
+  designbundles::reset();
+  designbundles::constructArea(false);
+  expect({15, 2, 4, 5});  // pale grey, red, green, cyan
+  designbundles::constructArea(true);
+  expect({11, 2, 4, 5});  // dark pink, red and the display's two
+  designbundles::reset();
+}
+
 }  // namespace

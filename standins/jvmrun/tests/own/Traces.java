@@ -1,7 +1,7 @@
 // Stack traces as the program sees them, on the error stream: the length of
 // a 52-frame stack (three times, so that in mixed mode the later walks meet
-// compiled frames), the messages of failed casts, the line of the newest
-// frame of a StackOverflowError, and an uncaught exception 51 frames deep.
+// compiled frames), the messages of failed casts, the method and line of the
+// newest frame of a StackOverflowError, and an uncaught exception 51 frames deep.
 public class Traces {
     static int depth(int n) {
         if (n == 0) return new Throwable().getStackTrace().length;
@@ -33,7 +33,8 @@ public class Traces {
             down(0);
         } catch (StackOverflowError e) {
             StackTraceElement[] trace = e.getStackTrace();
-            System.err.println("overflow " + (trace.length == 0 || trace[0].getLineNumber() > 0));
+            System.err.println("overflow " + (trace.length > 0 ? trace[0].getMethodName() + " " + (trace[0].getLineNumber() > 0) : "without frames")
+                               + " " + (e.getCause() == null));
         }
         fail(49);
     }
