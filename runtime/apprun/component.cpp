@@ -10,6 +10,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "runtime/apprun/componentpart.h"
 #include "runtime/apprun/langlib.h"
+#include "runtime/apprun/partobject.h"
 #include "runtime/apprun/registry.h"
 
 namespace apprun {
@@ -28,15 +29,17 @@ public:
 
 Component::Component() : state_(Open), root_(this), name_("ROOT"), qualifier_("ROOT") {}
 
-Component::Component(const std::string& name, const std::string& qualifier, Component* root, Component* parent)
-    : parent_(parent), root_(root), name_(name), qualifier_(qualifier) {}
+Component::Component(const std::string& name, const std::string& qualifier, Component* root, Component* parent,
+                     PartFactory* factory)
+    : parent_(parent), root_(root), name_(name), qualifier_(qualifier), factory_(factory) {}
 
 Component::~Component() {
   state_ = Closing;
   for (Component* child : children_) delete child;
   children_.clear();
+  if (rootPart_) rootPart_->sendEventToTree(controlkit::kPartDestroying);
   if (library_) library_->closingComponentObjects();
-  definitions_.parts.clear();
+  rootPart_.reset();
   if (library_) library_->terminatingComponent();
   componentPart_.reset();
 }
@@ -79,7 +82,9 @@ std::int32_t Component::open(LanguageLibrary* library, const std::vector<std::fi
   if (library_->initializeComponent(name_, qualifier_, this, parameters, length) != 0)
     return VUVRT_RC_LANGUAGE_INIT;
   if (const std::int32_t rc = reader.readParts()) return rc;
+  if (const std::int32_t rc = buildParts()) return rc;
   state_ = Opening;
+  rootPart_->sendEventToTree(controlkit::kPartCreated);
   if (library_->componentInitialized(name_, qualifier_, this) != 0) return VUVRT_RC_LANGUAGE_INIT;
   state_ = Open;
   return VUVRT_RC_OK;
@@ -135,10 +140,87 @@ bool Component::event(QEvent* e) {
   return true;
 }
 
+std::int32_t Component::buildParts() {
+  rootPart_ = std::make_unique<PartObject>(this);
+  std::vector<PartObject*> made;
+  for (const auto& definition : definitions_.parts) {
+    PartObject* parent = definition.parent < 0 ? rootPart_.get() : made[static_cast<std::size_t>(definition.parent)];
+    made.push_back(parent->addChild(std::make_unique<PartObject>(definition, parent, factory_, this)));
+  }
+  return rootPart_->create(true);
+}
+
 RtObject* Component::partFromName(const std::string& windowName, const std::string& partName) const {
-  (void)windowName;
   if (partName == "*COMPONENT") return componentPart_.get();
-  return nullptr;
+  return rootPart_ ? rootPart_->findByName(windowName, partName, 0) : nullptr;
+}
+
+std::int32_t Component::createPart(const std::string& windowName, const std::string& partName, RtObject** out) {
+  *out = nullptr;
+  PartObject* part = rootPart_ ? rootPart_->findByName(windowName, partName, 0) : nullptr;
+  if (!part) return VUVRT_RC_OBJECT_NOT_DEFINED;
+  if (const std::int32_t rc = part->create(false)) {
+    // Nothing half-made stays: the next open of the part starts afresh.
+    if (rc != VUVRT_RC_DYNAMIC_EXISTS) part->destroyDynamicParts();
+    return rc;
+  }
+  part->sendEventToTree(controlkit::kPartCreated);
+  *out = part;
+  return VUVRT_RC_OK;
+}
+
+void Component::endApplication() {
+  root_->markClosing(0);
+  root_->requestClose();
+}
+
+std::int32_t Component::processEvent(controlkit::DEvent& event) {
+  const std::string name = event.queryEventName();
+  if (state_ == Closing && name != "DESTROY") return 0;
+  if (state_ == Constructed || !library_) return 0;
+  auto* part = dynamic_cast<PartObject*>(static_cast<partrun::PartObject*>(event.queryPartObject()));
+  if (!part || !part->persistentPart()) return 0;
+  partrun::PControl* persistent = part->persistentPart();
+  const std::uint32_t count = persistent->namedValueCount();
+  for (std::uint32_t i = 1; i <= count; ++i) {
+    partrun::NamedValueEntry* link = persistent->namedValueEntry(i);
+    if (!link || name != link->firstName()) continue;
+    ++routingDepth_;
+    std::int32_t answer = 0;
+    if (link->firstNumber() != 1)
+      answer = library_->processActionSubroutine(link->secondNumber(), link->secondName(), part, &event);
+    --routingDepth_;
+    if (answer == 2 && state_ != Closing) {
+      markClosing(0);
+      requestClose();
+    } else if (answer == 3) {
+      endApplication();
+    }
+    return answer != 0;
+  }
+  return 0;
+}
+
+std::int32_t Component::findPart(const char* windowName, const char* partName, controlkit::DControl** part) {
+  if (state_ != Opening && state_ != Open) return 0;
+  RtObject* found = partFromName(windowName ? windowName : "", partName ? partName : "");
+  auto* object = dynamic_cast<PartObject*>(found);
+  if (!object) return 0;
+  *part = object->queryDControl();
+  return 1;
+}
+
+std::int32_t Component::registerLink(controlkit::DControl* source, const char* windowName, const char* partName) {
+  controlkit::DControl* target = nullptr;
+  if (!findPart(windowName, partName, &target) || !target || target == source) return VUVRT_RC_OBJECT_NOT_DEFINED;
+  source->addLinkTarget(target);
+  return VUVRT_RC_OK;
+}
+
+void Component::showMessage(std::uint32_t number, const char* messageFile) {
+  std::uint32_t answer = 0;
+  VuvRtProcessSystemMessageBox(messageFile && *messageFile ? messageFile : "kapert.txm", number, 0, 0, &answer, 0,
+                               nullptr);
 }
 
 }  // namespace apprun

@@ -15,19 +15,23 @@
 
 #include "runtime/apprun/definitions.h"
 #include "runtime/apprun/rtobject.h"
+#include "runtime/partrun/partlibrary.h"
 
 namespace apprun {
 
 class LanguageLibrary;
 class ComponentPart;
+class PartFactory;
+class PartObject;
 
-class Component : public QObject {
+class Component : public QObject, public partrun::ComponentObject {
 public:
   enum State : unsigned char { Constructed = 0, Opening = 1, Open = 2, Closing = 3 };
 
   // The root: open, named "ROOT", "ROOT".
   Component();
-  Component(const std::string& name, const std::string& qualifier, Component* root, Component* parent);
+  Component(const std::string& name, const std::string& qualifier, Component* root, Component* parent,
+            PartFactory* factory);
   ~Component() override;
 
   const std::string& name() const { return name_; }
@@ -54,12 +58,24 @@ public:
   // "*COMPONENT" answers the component part; null when the pair names nothing.
   RtObject* partFromName(const std::string& windowName, const std::string& partName) const;
   const Definitions& definitions() const { return definitions_; }
+  // Creates the part (and, for a window, its parts) and sends it "CREATE":
+  // 0, 29 (not defined) or the creation's code.
+  std::int32_t createPart(const std::string& windowName, const std::string& partName, RtObject** out);
+  void endApplication();
+
+  // What the part libraries call.
+  std::int32_t processEvent(controlkit::DEvent& event) override;
+  std::int32_t findPart(const char* windowName, const char* partName, controlkit::DControl** part) override;
+  IString resolveText(const IString& text) override { return text; }
+  std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override;
+  void showMessage(std::uint32_t number, const char* messageFile) override;
 
 protected:
   bool event(QEvent* e) override;
 
 private:
   void deleteChild(Component* child);
+  std::int32_t buildParts();
 
   State state_ = Constructed;
   Component* parent_ = nullptr;
@@ -68,6 +84,9 @@ private:
   std::string qualifier_;
   LanguageLibrary* library_ = nullptr;
   std::unique_ptr<ComponentPart> componentPart_;
+  PartFactory* factory_ = nullptr;
+  std::unique_ptr<PartObject> rootPart_;
+  int routingDepth_ = 0;
   Definitions definitions_;
   std::vector<Component*> children_;
 };

@@ -13,6 +13,7 @@
 
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/langlib.h"
+#include "runtime/apprun/partfactory.h"
 #include "runtime/apprun/printjob.h"
 #include "runtime/apprun/sysattrs.h"
 
@@ -30,6 +31,7 @@ struct PLAT_TEST_EXPORT VuvRtContext {
   std::string objectString;
   std::string eventString;
   std::string systemString;
+  std::unique_ptr<PartFactory> factory;
   SystemAttributes system;
   std::vector<std::string> languageNames;
   std::vector<std::unique_ptr<LanguageLibrary>> languageLibraries;

@@ -121,6 +121,7 @@ VuvRtContext::VuvRtContext() : root(std::make_unique<Component>()) {
   const std::string dir = plat::directoryOf(programPath);
   if (!dir.empty()) folders.push_back(std::filesystem::absolute(dir));
   for (auto& folder : applicationFolders()) folders.push_back(folder);
+  factory = std::make_unique<PartFactory>(folders);
 }
 
 VuvRtContext::~VuvRtContext() {
@@ -128,6 +129,7 @@ VuvRtContext::~VuvRtContext() {
   root.reset();
   printJobs.reset();
   languageLibraries.clear();
+  factory.reset();
 }
 
 VuvRtContext* context() { return theContext; }
@@ -180,7 +182,8 @@ std::int32_t VuvRtOpenComponent(VUVRT_COMPONENT_HANDLE parent, const char* name,
     }
     std::unique_ptr<Component> created;
     try {
-      created = std::make_unique<Component>(first, second, theContext->root.get(), parentComponent);
+      created = std::make_unique<Component>(first, second, theContext->root.get(), parentComponent,
+                                            theContext->factory.get());
     } catch (...) {
       return VUVRT_RC_COMPONENT_NOT_FOUND;
     }
@@ -241,7 +244,7 @@ namespace {
 
 // The object named by the pair, after the common checks of the two look-ups.
 std::int32_t lookUpObject(VUVRT_COMPONENT_HANDLE component, const char* windowName, const char* partName,
-                          VUVRT_OBJECT_HANDLE* object, bool opening) {
+                          VUVRT_OBJECT_HANDLE* object) {
   if (empty(partName)) return VUVRT_RC_BAD_OBJECT;
   if (!object) return VUVRT_RC_NO_RESULT_HANDLE;
   const std::string part = upper(partName);
@@ -249,7 +252,7 @@ std::int32_t lookUpObject(VUVRT_COMPONENT_HANDLE component, const char* windowNa
   Component* c = validComponent(component);
   if (!c) return VUVRT_RC_BAD_COMPONENT;
   RtObject* found = c->partFromName(window, part);
-  if (!found) return opening ? VUVRT_RC_OBJECT_NOT_DEFINED : VUVRT_RC_OBJECT_NOT_FOUND;
+  if (!found) return VUVRT_RC_OBJECT_NOT_FOUND;
   *object = found;
   return VUVRT_RC_OK;
 }
@@ -259,7 +262,18 @@ std::int32_t lookUpObject(VUVRT_COMPONENT_HANDLE component, const char* windowNa
 std::int32_t VuvRtOpenObject(VUVRT_COMPONENT_HANDLE component, const char* windowName, const char* partName,
                              VUVRT_OBJECT_HANDLE* object) {
   REQUIRE_CONTEXT();
-  return guarded([&] { return lookUpObject(component, windowName, partName, object, true); });
+  if (empty(partName)) return VUVRT_RC_BAD_OBJECT;
+  if (!object) return VUVRT_RC_NO_RESULT_HANDLE;
+  const std::string part = upper(partName);
+  const std::string window = empty(windowName) ? part : upper(windowName);
+  Component* c = validComponent(component);
+  if (!c) return VUVRT_RC_BAD_COMPONENT;
+  return guarded([&]() -> std::int32_t {
+    RtObject* made = nullptr;
+    const std::int32_t rc = c->createPart(window, part, &made);
+    if (rc == VUVRT_RC_OK) *object = made;
+    return rc;
+  });
 }
 
 std::int32_t VuvRtCloseObject(VUVRT_OBJECT_HANDLE object) {
@@ -271,7 +285,7 @@ std::int32_t VuvRtCloseObject(VUVRT_OBJECT_HANDLE object) {
 std::int32_t VuvRtQueryObjectHandleFromName(VUVRT_COMPONENT_HANDLE component, const char* windowName,
                                             const char* partName, VUVRT_OBJECT_HANDLE* object) {
   REQUIRE_CONTEXT();
-  return guarded([&] { return lookUpObject(component, windowName, partName, object, false); });
+  return guarded([&] { return lookUpObject(component, windowName, partName, object); });
 }
 
 std::int32_t VuvRtIsObjectNameValid(VUVRT_COMPONENT_HANDLE component, const char* windowName, const char* partName,
@@ -281,7 +295,7 @@ std::int32_t VuvRtIsObjectNameValid(VUVRT_COMPONENT_HANDLE component, const char
   if (empty(partName)) return VUVRT_RC_BAD_OBJECT;
   *valid = 0;
   VUVRT_OBJECT_HANDLE found = nullptr;
-  const std::int32_t rc = guarded([&] { return lookUpObject(component, windowName, partName, &found, false); });
+  const std::int32_t rc = guarded([&] { return lookUpObject(component, windowName, partName, &found); });
   if (rc == VUVRT_RC_BAD_COMPONENT) return rc;
   *valid = rc == VUVRT_RC_OK;
   return VUVRT_RC_OK;
@@ -372,7 +386,8 @@ std::int32_t VuvRtIsObjectAttributeValueValid(VUVRT_OBJECT_HANDLE object, const 
       return SystemAttributes::valueValid(attribute, type, value) ? VUVRT_RC_OK : VUVRT_RC_BAD_VALUE;
     }
     std::int32_t valid = 0;
-    const std::int32_t rc = o->checkValue(attribute, type, value, &valid);
+    const std::string text = type == VUV_STRING ? static_cast<const char*>(value) : "";
+    const std::int32_t rc = o->checkValue(attribute, type, type == VUV_STRING ? &text : value, &valid);
     return rc == VUVRT_RC_OK && !valid ? VUVRT_RC_BAD_VALUE : rc;
   });
 }

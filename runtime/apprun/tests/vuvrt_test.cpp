@@ -10,6 +10,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/testsupport/testsupport.h"
 #include "runtime/apprun/context.h"
+#include "runtime/apprun/partobject.h"
 #include "runtime/apprun/vuvrt.h"
 
 namespace {
@@ -22,7 +23,9 @@ class RunTime : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(VuvRtInitialize(), 0);
-    apprun::context()->folders.insert(apprun::context()->folders.begin(), dir_.path());
+    auto& folders = apprun::context()->folders;
+    folders.insert(folders.begin(), {dir_.path(), PARTDOUBLE_DIR});
+    apprun::context()->factory = std::make_unique<apprun::PartFactory>(folders);
     writeDuv("ORDERS", kMinimalDuv);
   }
   void TearDown() override { VuvRtTerminate(); }
@@ -159,6 +162,13 @@ TEST_F(RunTime, OpeningFailuresAnswerTheirCodes) {
   }
   writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESPushButton x 2 9 0\nOK MAIN\n");
   EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 35);
+  // Windows are restored when the component opens, also those made later.
+  writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESFrameWindow x 1 0 0\nW W IMMEDIATE=0 BAD\n");
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 47);
+  writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESPushButton x 1 0 0\nW W\n");
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 42);
+  writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nGauge x 1 0 0\nW W\n");
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 4);  // no registration table
   std::filesystem::remove(dir_.path() / "ORDERS.DUV");
   EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 24);
   EXPECT_EQ(h, nullptr);
@@ -245,4 +255,88 @@ TEST_F(RunTime, PrintJobsWriteThePortExclusively) {
   EXPECT_EQ(testsupport::readFile(port), "\x1b" "ABCD");
   testsupport::ScopedEnv unwritable("OSTRIN_PRN", (dir_.path() / "no" / "prn").string());
   EXPECT_EQ(VuvRtOpenPrintJob("job", &second), 4);
+}
+
+namespace {
+
+// An event of a part, as a part library routes it.
+class PartEvent : public controlkit::DEvent {
+public:
+  PartEvent(const char* name, controlkit::PartObject* part) : name_(name), part_(part) {}
+  const char* queryEventName() override { return name_; }
+  controlkit::PartObject* queryPartObject() override { return part_; }
+  controlkit::DControl* queryDControl() override { return part_->queryDControl(); }
+  const char* queryObjectName() override { return ""; }
+  const char* queryParentObjectName() override { return ""; }
+  std::int32_t queryAttributeValue(const char*, const VUV_ATTR_TYPE&, void*) override { return 0; }
+  VUV_ATTR_TYPE queryAttributeType(const char*) override { return VUV_NONE; }
+
+private:
+  const char* name_;
+  controlkit::PartObject* part_;
+};
+
+}  // namespace
+
+TEST_F(RunTime, PartsAreCreatedThroughTheirLibrary) {
+  writeDuv("ORDERS",
+           "ObjectDefinitionExecutable\nPartDefinitions\n"
+           "KAPESFrameWindow x 1 0 2\nMAIN MAIN\n"
+           "KAPESEntryField x 2 1 0\nNAME MAIN PRESS:CHECKNAME\n"
+           "KAPESEntryField x 3 1 0\nCITY MAIN\n"
+           "KAPESFrameWindow x 4 0 1\nLATER LATER IMMEDIATE=0\n"
+           "KAPESEntryField x 5 4 0\nINSIDE LATER IMMEDIATE=0\n"
+           "KAPESFrameWindow x 6 0 1\nBROKEN BROKEN IMMEDIATE=0\n"
+           "KAPESThrowing x 7 6 0\nBOOM BROKEN\n");
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  void* name = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, "main", "name", &name), 0);
+  void* inside = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, "LATER", "INSIDE", &inside), 0);
+  std::int32_t limit = 3;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(inside, "LIMIT", VUV_LONG, &limit), 9);  // not created yet
+  struct Case {
+    const char* window;
+    const char* part;
+    std::int32_t rc;
+  };
+  const Case cases[] = {
+      {"MAIN", "MAIN", 21}, {"LATER", "LATER", 0}, {"LATER", "LATER", 21}, {"BROKEN", "BROKEN", 4},
+      {"BROKEN", "BROKEN", 4}, {"MAIN", "NOSUCH", 29},
+  };
+  for (const auto& k : cases) {
+    void* h = nullptr;
+    EXPECT_EQ(VuvRtOpenObject(c, k.window, k.part, &h), k.rc) << k.window << "." << k.part;
+    EXPECT_EQ(h != nullptr, k.rc == 0) << k.window << "." << k.part;
+  }
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(inside, "LIMIT", VUV_LONG, &limit), 0);
+
+  // Attributes go to the live part, its refusals come back unchanged.
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(name, "TEXT", VUV_STRING, "Smith"), 0);
+  const char* text = nullptr;
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(name, "TEXT", VUV_STRING, &text), 0);
+  EXPECT_STREQ(text, "Smith");
+  std::uint32_t count = 0;
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(name, "COUNT", VUV_ULONG, &count), 0);
+  EXPECT_EQ(count, 7u);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(name, "COUNT", VUV_ULONG, &count), 38);
+  limit = 11;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(name, "LIMIT", VUV_LONG, &limit), 39);
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(name, "LIMIT", VUV_LONG, &limit), 39);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(name, "LIMIT", VUV_ULONG, &limit), 28);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(name, "NOSUCH", VUV_LONG, &limit), 2);
+  VUV_ATTR_TYPE type = VUV_NONE;
+  EXPECT_EQ(VuvRtQueryObjectAttributeType(name, "TEXT", &type), 0);
+  EXPECT_EQ(type, VUV_STRING);
+
+  // An event linked to a subroutine runs it; others run nothing.
+  controlkit::PartObject* part = static_cast<apprun::PartObject*>(static_cast<apprun::RtObject*>(name));
+  auto* component = static_cast<apprun::Component*>(c);
+  PartEvent press("PRESS", part);
+  PartEvent change("CHANGE", part);
+  component->processEvent(press);
+  component->processEvent(change);
+  EXPECT_NE(calls().find("initialized 0\naction 1\n"), std::string::npos) << calls();
+  EXPECT_EQ(calls().find("action 1\naction"), std::string::npos) << calls();
 }
