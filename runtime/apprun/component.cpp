@@ -9,6 +9,7 @@
 
 #include "platform/classlib/gui/iapp.h"
 #include "runtime/apprun/componentpart.h"
+#include "runtime/apprun/eventtrace.h"
 #include "runtime/apprun/langlib.h"
 #include "runtime/apprun/partobject.h"
 #include "runtime/apprun/registry.h"
@@ -25,7 +26,14 @@ public:
   Component* child;
 };
 
+EventWatcher eventWatcher = nullptr;
+
 }  // namespace
+
+void setEventWatcher(EventWatcher watcher) { eventWatcher = watcher; }
+void watchEvent(const char* partName, const char* eventName) {
+  if (eventWatcher) eventWatcher(partName, eventName);
+}
 
 Component::Component() : state_(Open), root_(this), name_("ROOT"), qualifier_("ROOT") {}
 
@@ -180,6 +188,7 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
   if (state_ == Constructed || !library_) return 0;
   auto* part = dynamic_cast<PartObject*>(static_cast<partrun::PartObject*>(event.queryPartObject()));
   if (!part || !part->persistentPart()) return 0;
+  watchEvent(part->partName().c_str(), name.c_str());
   partrun::PControl* persistent = part->persistentPart();
   const std::uint32_t count = persistent->namedValueCount();
   for (std::uint32_t i = 1; i <= count; ++i) {

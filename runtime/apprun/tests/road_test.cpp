@@ -1,0 +1,55 @@
+// The road of a generated application: the staged stand-in program started
+// under a component's name in a fresh account, its component's definitions,
+// action subroutines and language library beside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Road : public ::testing::Test {
+protected:
+  // ORDERS -> apprunner, libORDERS.so -> the stand-in language library.
+  void SetUp() override {
+    fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program_);
+    fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libORDERS.so");
+  }
+  void write(const std::string& name, const std::string& content) {
+    std::ofstream(account_.work() / name, std::ios::binary) << content;
+  }
+  testsupport::ScriptRun run(std::vector<std::string> arguments = {}) {
+    auto start = account_.start(program_.string(), std::move(arguments));
+    start.timeoutSeconds = 60;
+    return testsupport::runScript(start, "");
+  }
+
+  testsupport::FreshAccount account_{"road"};
+  fs::path program_ = account_.work() / "ORDERS";
+};
+
+}  // namespace
+
+TEST_F(Road, MissingDefinitionsEndWithTheCallAndItsCode) {
+  const auto r = run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "apprunner: VuvRtOpenComponent: 24\n");
+  write("ORDERS.DUV", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESFrameWindow x 1 0 0\nMAIN MAIN");
+  const auto bad = run();  // the last line has no line feed
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "apprunner: VuvRtOpenComponent: 35\n");
+}
+
+TEST_F(Road, ComponentWithoutPartsOpensAndCloses) {
+  write("ORDERS.DUV", "ObjectDefinitionExecutable\nNoMessageID\nPartDefinitions\n");
+  write("events", "wait 10\n");
+  const auto r = run({"--events", (account_.work() / "events").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+}
