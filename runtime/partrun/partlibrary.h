@@ -59,6 +59,7 @@ public:
 namespace partrun {
 
 using controlkit::DControl;
+using controlkit::VUV_ATTR_TYPE;
 class PControl;
 
 // What a part library needs of the run time's object of one part.
