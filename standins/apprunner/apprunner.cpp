@@ -24,6 +24,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "runtime/apprun/component.h"
 #include "runtime/apprun/eventtrace.h"
 #include "runtime/apprun/partobject.h"
 #include "runtime/apprun/vuvrt.h"
@@ -47,10 +48,17 @@ bool check(const char* call, std::int32_t rc) {
   return false;
 }
 
+// The window that holds the part: the script names parts alone.
+std::string windowOf(const std::string& part) {
+  for (const auto& definition : static_cast<apprun::Component*>(component)->definitions().parts)
+    if (definition.name == part) return definition.windowName;
+  return part;
+}
+
 QWidget* widgetOf(const std::string& part) {
   VUVRT_OBJECT_HANDLE object = nullptr;
   if (!check("VuvRtQueryObjectHandleFromName",
-             VuvRtQueryObjectHandleFromName(component, nullptr, part.c_str(), &object)))
+             VuvRtQueryObjectHandleFromName(component, windowOf(part).c_str(), part.c_str(), &object)))
     return nullptr;
   auto* partObject = static_cast<apprun::PartObject*>(static_cast<apprun::RtObject*>(object));
   controlkit::DControl* live = partObject->queryDControl();
@@ -110,7 +118,7 @@ void play(const std::string& line) {
     std::string value;
     std::getline(in >> std::ws, value);
     w->setFocus();
-    for (char c : value) sendKey(w, Qt::Key_unknown, QString(QChar(c)));
+    for (char c : value) sendKey(w, static_cast<Qt::Key>(0), QString(QChar(c)));
   } else if (verb == "click") {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,

@@ -32,6 +32,7 @@ struct Statement {
 
 std::map<std::string, std::vector<Statement>> subroutines;
 VUVRT_COMPONENT_HANDLE component = nullptr;
+std::string eventWindow;  // the window of the part whose event runs the subroutine
 
 std::vector<std::string> splitStatement(const std::string& line) {
   std::vector<std::string> words;
@@ -84,7 +85,10 @@ void failed(const std::string& statement, std::int32_t rc) { say(statement + ": 
 
 VUVRT_OBJECT_HANDLE partNamed(const std::string& name, const std::string& statement) {
   VUVRT_OBJECT_HANDLE object = nullptr;
-  if (const std::int32_t rc = VuvRtQueryObjectHandleFromName(component, nullptr, name.c_str(), &object)) {
+  // A part of the event's window, else a window of that name.
+  std::int32_t rc = VuvRtQueryObjectHandleFromName(component, eventWindow.c_str(), name.c_str(), &object);
+  if (rc == VUVRT_RC_OBJECT_NOT_FOUND) rc = VuvRtQueryObjectHandleFromName(component, nullptr, name.c_str(), &object);
+  if (rc) {
     failed(statement, rc);
     return nullptr;
   }
@@ -182,9 +186,11 @@ PLAT_EXPORT std::int32_t KapeLanguageComponentInitialized(const char*, const cha
 PLAT_EXPORT std::int32_t KapeLanguageComponentTerminationRequested() { return 0; }
 
 PLAT_EXPORT std::int32_t KapeLanguageProcessComponentActionSubroutine(
-    std::int32_t, const char* name, void*, void*) {
+    std::int32_t, const char* name, void* part, void*) {
   const auto it = subroutines.find(name ? name : "");
   if (it == subroutines.end()) return 1;
+  const char* window = nullptr;
+  eventWindow = VuvRtQueryObjectAttributeValue(part, "PARENTNAME", VUV_STRING, &window) == 0 ? window : "";
   return run(it->second);
 }
 

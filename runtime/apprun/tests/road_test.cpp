@@ -53,3 +53,25 @@ TEST_F(Road, ComponentWithoutPartsOpensAndCloses) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
 }
+
+TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "text NAME Smith\nclick OK\n");
+  const fs::path shot = account_.work() / "main.png";
+  const auto r = run({"--events", (account_.work() / "events").string(), "--shot", "MAIN", shot.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "EVENT NAME CREATE\nEVENT CITY CREATE\nEVENT OK CREATE\nEVENT LABEL CREATE\nEVENT MAIN CREATE\n"
+            "EVENT NAME CHANGE\nVALUE NAME TEXT 'S'\nEVENT NAME CHANGE\nVALUE NAME TEXT 'Sm'\n"
+            "EVENT NAME CHANGE\nVALUE NAME TEXT 'Smi'\nEVENT NAME CHANGE\nVALUE NAME TEXT 'Smit'\n"
+            "EVENT NAME CHANGE\nVALUE NAME TEXT 'Smith'\n"
+            "EVENT OK PRESS\nVALUE CITY TEXT 'Springfield'\nSET NAME PARTTYPE X: 38\nSET NAME BACKCOLOR 99: 39\n"
+            "pressed\n"
+            "EVENT NAME DESTROY\nEVENT CITY DESTROY\nEVENT OK DESTROY\nEVENT LABEL DESTROY\nEVENT MAIN DESTROY\n");
+  // The log beside the program holds what the subroutines logged.
+  const std::string log = testsupport::readFile(account_.work() / "ORDERS.log");
+  EXPECT_NE(log.find(" pressed\n"), std::string::npos) << log;
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-main.png");
+}
