@@ -26,6 +26,14 @@ public:
   Component* child;
 };
 
+const QEvent::Type kDestroyPartEvent = static_cast<QEvent::Type>(QEvent::User + kDestroyPartMessage);
+
+class DestroyPartEvent : public QEvent {
+public:
+  explicit DestroyPartEvent(PartObject* part) : QEvent(kDestroyPartEvent), part(part) {}
+  PartObject* part;
+};
+
 EventWatcher eventWatcher = nullptr;
 
 }  // namespace
@@ -132,7 +140,21 @@ void Component::deleteChild(Component* child) {
   delete child;
 }
 
+void Component::postPartDestroy(PartObject* part) { QCoreApplication::postEvent(this, new DestroyPartEvent(part)); }
+
 bool Component::event(QEvent* e) {
+  if (e->type() == kDestroyPartEvent) {
+    PartObject* part = static_cast<DestroyPartEvent*>(e)->part;
+    // The part may be gone with its component's tree since the request.
+    if (state_ == Constructed || !rootPart_ || !isLiveObject(part)) return true;
+    if (routingDepth_ > 0) {
+      destroyAfterRouting_ = part;
+      return true;
+    }
+    part->sendEventToTree(controlkit::kPartDestroying);
+    part->destroyDynamicParts();
+    return true;
+  }
   if (e->type() != kDeleteChildrenEvent) return QObject::event(e);
   auto* request = static_cast<DeleteChildrenEvent*>(e);
   if (request->child) {
@@ -198,7 +220,10 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
     std::int32_t answer = 0;
     if (link->firstNumber() != 1)
       answer = library_->processActionSubroutine(link->secondNumber(), link->secondName(), part, &event);
-    --routingDepth_;
+    if (--routingDepth_ == 0 && destroyAfterRouting_) {
+      postPartDestroy(destroyAfterRouting_);
+      destroyAfterRouting_ = nullptr;
+    }
     if (answer == 2 && state_ != Closing) {
       markClosing(0);
       requestClose();

@@ -62,6 +62,9 @@ public:
   // 0, 29 (not defined) or the creation's code.
   std::int32_t createPart(const std::string& windowName, const std::string& partName, RtObject** out);
   void endApplication();
+  // Destroys the part's live side later, from the loop, once no event
+  // routing of this component is under way.
+  void postPartDestroy(PartObject* part);
 
   // What the part libraries call.
   std::int32_t processEvent(controlkit::DEvent& event) override;
@@ -87,6 +90,7 @@ private:
   PartFactory* factory_ = nullptr;
   std::unique_ptr<PartObject> rootPart_;
   int routingDepth_ = 0;
+  PartObject* destroyAfterRouting_ = nullptr;
   Definitions definitions_;
   std::vector<Component*> children_;
 };

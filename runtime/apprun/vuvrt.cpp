@@ -17,6 +17,7 @@
 #include "platform/win/library.h"
 #include "platform/win/paths.h"
 #include "runtime/apprun/context.h"
+#include "runtime/apprun/partobject.h"
 #include "runtime/apprun/registry.h"
 
 namespace apprun {
@@ -279,6 +280,9 @@ std::int32_t VuvRtOpenObject(VUVRT_COMPONENT_HANDLE component, const char* windo
 std::int32_t VuvRtCloseObject(VUVRT_OBJECT_HANDLE object) {
   REQUIRE_CONTEXT();
   if (!object || !isLiveObject(object) || !static_cast<RtObject*>(object)->isLive()) return VUVRT_RC_BAD_OBJECT;
+  auto* o = static_cast<RtObject*>(object);
+  // The component's own part is no part of the tree: nothing to destroy.
+  if (auto* part = dynamic_cast<PartObject*>(o)) o->component()->postPartDestroy(part);
   return VUVRT_RC_OK;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/win/programoptions.h"
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/eventtrace.h"
 #include "runtime/apprun/partobject.h"
@@ -140,7 +141,20 @@ void play(const std::string& line) {
 
 }  // namespace
 
+const plat::ProgramUsage kUsage{
+    "apprunner",
+    "usage: apprunner [--events SCRIPT] [--shot WINDOW OUT.png]\n"
+    "Runs the component named after the program as started (a link named\n"
+    "after the component), its definitions and language library beside it.\n"
+    "  --events SCRIPT  plays the script's actions on named parts, then closes\n"
+    "                   the component: text PART VALUE, click PART, key PART NAME,\n"
+    "                   wait MS, close WINDOW\n"
+    "  --shot WINDOW OUT.png  writes the window as a PNG after the script\n"
+    "Exit status: 0 done, 1 a run-time call failed (the call and its code on\n"
+    "standard error), 2 a bad command line.\n"};
+
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kUsage); rc >= 0) return rc;
   std::string events, shotWindow, shotFile;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--events") == 0 && i + 1 < argc) {
@@ -148,9 +162,10 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--shot") == 0 && i + 2 < argc) {
       shotWindow = argv[++i];
       shotFile = argv[++i];
+    } else if (argv[i][0] == '-') {
+      return plat::unknownOption(kUsage, argv[i]);
     } else {
-      std::fprintf(stderr, "usage: apprunner [--events SCRIPT] [--shot WINDOW OUT.png]\n");
-      return 2;
+      return plat::badCommandLine(kUsage, std::string("unexpected argument ") + argv[i]);
     }
   }
   IApplication::current().setArgs(argc, argv);

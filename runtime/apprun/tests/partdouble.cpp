@@ -2,8 +2,9 @@
 // one is. Its parts keep their attributes in a map: "TEXT" (STRING, read and
 // write), "COUNT" (ULONG, read only), "LIMIT" (LONG, at most 10). A record
 // is "NAME WINDOW [IMMEDIATE=n] [EVENT:SUBROUTINE]..."; a record holding
-// "BAD" does not restore, the type "KAPESThrowing" throws when its live part
-// is made, and types other than "KAPES..." parts with these names are not served.
+// "BAD" does not restore, the type "KAPESThrowing" fails to make its live
+// part, "KAPESEmpty" answers success without one, and other types than
+// these and the frame window and entry field are not served.
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -124,7 +125,7 @@ private:
 
 bool served(const char* type) {
   return type && (std::strcmp(type, "KAPESFrameWindow") == 0 || std::strcmp(type, "KAPESEntryField") == 0 ||
-                  std::strcmp(type, "KAPESThrowing") == 0);
+                  std::strcmp(type, "KAPESThrowing") == 0 || std::strcmp(type, "KAPESEmpty") == 0);
 }
 
 }  // namespace
@@ -145,6 +146,7 @@ std::int32_t createDynamicControl(const char* type, partrun::PartObject* part, c
   if (!result || !part || !served(type)) return 2;
   *result = nullptr;
   if (std::strcmp(type, "KAPESThrowing") == 0) return 1;
+  if (std::strcmp(type, "KAPESEmpty") == 0) return 0;  // success without a live part
   *result = new DoubleDynamic(part, type);
   return 0;
 }

@@ -167,6 +167,8 @@ TEST_F(RunTime, OpeningFailuresAnswerTheirCodes) {
   EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 47);
   writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESPushButton x 1 0 0\nW W\n");
   EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 42);
+  writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESEmpty x 1 0 0\nW W\n");
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 42);  // a window without a live part
   writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nGauge x 1 0 0\nW W\n");
   EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 4);  // no registration table
   std::filesystem::remove(dir_.path() / "ORDERS.DUV");
@@ -339,4 +341,17 @@ TEST_F(RunTime, PartsAreCreatedThroughTheirLibrary) {
   component->processEvent(change);
   EXPECT_NE(calls().find("initialized 0\naction 1\n"), std::string::npos) << calls();
   EXPECT_EQ(calls().find("action 1\naction"), std::string::npos) << calls();
+
+  // A closed window goes with its parts, later, and can be opened again.
+  void* later = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, "LATER", "LATER", &later), 0);
+  std::int32_t five = 5;
+  EXPECT_EQ(VuvRtCloseObject(later), 0);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(inside, "LIMIT", VUV_LONG, &five), 0);  // not yet
+  IApplication::current().dispatchEventsFromQueue();
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(inside, "LIMIT", VUV_LONG, &five), 9);
+  EXPECT_EQ(VuvRtCloseObject(later), 9);
+  void* again = nullptr;
+  EXPECT_EQ(VuvRtOpenObject(c, "LATER", "LATER", &again), 0);
+  EXPECT_EQ(again, later);
 }
