@@ -10,6 +10,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "runtime/apprun/componentpart.h"
 #include "runtime/apprun/eventtrace.h"
+#include "runtime/apprun/exchange.h"
 #include "runtime/apprun/langlib.h"
 #include "runtime/apprun/partobject.h"
 #include "runtime/apprun/registry.h"
@@ -45,9 +46,11 @@ void watchEvent(const char* partName, const char* eventName) {
 
 Component::Component() : state_(Open), root_(this), name_("ROOT"), qualifier_("ROOT") {}
 
-Component::Component(const std::string& name, const std::string& qualifier, Component* root, Component* parent,
-                     PartFactory* factory)
-    : parent_(parent), root_(root), name_(name), qualifier_(qualifier), factory_(factory) {}
+Component::Component(const std::string& name, const std::string& qualifier, const std::string& executableName,
+                     Component* root, Component* parent, PartFactory* factory)
+    : parent_(parent), root_(root), name_(name), qualifier_(qualifier),
+      exchange_(std::make_unique<AttributeExchangeServer>(executableName, name + "|" + qualifier, this)),
+      factory_(factory) {}
 
 Component::~Component() {
   state_ = Closing;
@@ -55,6 +58,7 @@ Component::~Component() {
   children_.clear();
   if (rootPart_) rootPart_->sendEventToTree(controlkit::kPartDestroying);
   if (library_) library_->closingComponentObjects();
+  exchange_.reset();
   rootPart_.reset();
   if (library_) library_->terminatingComponent();
   componentPart_.reset();

@@ -23,6 +23,7 @@ class LanguageLibrary;
 class ComponentPart;
 class PartFactory;
 class PartObject;
+class AttributeExchangeServer;
 
 class Component : public QObject, public partrun::ComponentObject {
 public:
@@ -30,8 +31,9 @@ public:
 
   // The root: open, named "ROOT", "ROOT".
   Component();
-  Component(const std::string& name, const std::string& qualifier, Component* root, Component* parent,
-            PartFactory* factory);
+  // executableName: the application's name on the exchange server.
+  Component(const std::string& name, const std::string& qualifier, const std::string& executableName,
+            Component* root, Component* parent, PartFactory* factory);
   ~Component() override;
 
   const std::string& name() const { return name_; }
@@ -87,6 +89,7 @@ private:
   std::string qualifier_;
   LanguageLibrary* library_ = nullptr;
   std::unique_ptr<ComponentPart> componentPart_;
+  std::unique_ptr<AttributeExchangeServer> exchange_;
   PartFactory* factory_ = nullptr;
   std::unique_ptr<PartObject> rootPart_;
   int routingDepth_ = 0;

@@ -183,7 +183,8 @@ std::int32_t VuvRtOpenComponent(VUVRT_COMPONENT_HANDLE parent, const char* name,
     }
     std::unique_ptr<Component> created;
     try {
-      created = std::make_unique<Component>(first, second, theContext->root.get(), parentComponent,
+      created = std::make_unique<Component>(first, second, theContext->executableName, theContext->root.get(),
+                                            parentComponent,
                                             theContext->factory.get());
     } catch (...) {
       return VUVRT_RC_COMPONENT_NOT_FOUND;

@@ -75,3 +75,25 @@ TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-main.png");
 }
+
+TEST_F(Road, SecondProgramPokesAndReadsParts) {
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "wait 10000\n");
+  auto start = account_.start(program_.string(), {"--events", (account_.work() / "events").string()});
+  testsupport::Background app(start, "app");
+  ASSERT_TRUE(app.waitForOutput("EVENT MAIN CREATE", 30)) << app.output();
+  auto peer = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"ORDERS.exe", "ORDERS|ORDERS"});
+    auto s = account_.start(EXCHANGEPEER, std::move(args));
+    return testsupport::runScript(s, "").out;
+  };
+  EXPECT_EQ(peer({"MAIN|NAME", "Jones"}), "0\n");
+  EXPECT_EQ(peer({"MAIN|NAME"}), "Jones\n0\n");
+  EXPECT_EQ(peer({"MAIN|LABEL", "x"}), "2\n");  // a static text cannot be poked
+  EXPECT_EQ(peer({"MAIN|LABEL"}), "Customer\n0\n");
+  EXPECT_EQ(peer({"MAIN|NOSUCH"}), "2\n");
+  EXPECT_EQ(peer({"NAME", "x"}), "2\n");  // an item names its window and part
+  app.stop();
+  EXPECT_TRUE(app.output().find("EVENT NAME CHANGE\nVALUE NAME TEXT 'Jones'") != std::string::npos) << app.output();
+}
