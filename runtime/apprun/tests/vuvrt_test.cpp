@@ -255,6 +255,13 @@ TEST_F(RunTime, PrintJobsWriteThePortExclusively) {
   ASSERT_EQ(VuvRtOpenPrintJob("again", &job), 0);
   EXPECT_EQ(VuvRtSendPrintData(job, "D", 1), 0);
   EXPECT_EQ(testsupport::readFile(port), "\x1b" "ABCD");
+  EXPECT_EQ(VuvRtClosePrintJob(job), 0);
+  {
+    testsupport::ScopedEnv full("OSTRIN_PRN", "/dev/full");  // every write fails
+    ASSERT_EQ(VuvRtOpenPrintJob("full", &job), 0);
+    EXPECT_EQ(VuvRtSendPrintData(job, "x", 1), 4);
+    EXPECT_EQ(VuvRtClosePrintJob(job), 0);
+  }
   testsupport::ScopedEnv unwritable("OSTRIN_PRN", (dir_.path() / "no" / "prn").string());
   EXPECT_EQ(VuvRtOpenPrintJob("job", &second), 4);
 }
