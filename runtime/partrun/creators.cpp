@@ -65,8 +65,7 @@ void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uin
     part.enableActions(1);
   }
   if (!topLevel) w->show(a.visible != 0);
-  IEvent created(w, IMessageId::create);
-  routeNamed(part, "CREATE", created);
+  part.postCreateNotice();
 }
 
 EntryFieldDControl::HostField hostFieldOf(std::uint32_t dataType, std::uint32_t length, std::uint32_t decimals,

@@ -23,6 +23,8 @@ inline constexpr unsigned long kLinkEvent = 2026;
 inline constexpr unsigned long kTipTextEvent = 2040;
 inline constexpr unsigned long kTipRegisterEvent = 2041;
 inline constexpr unsigned long kSuppressEvent = 2055;
+// The run time's creation notice to a part; the part routes "CREATE" once.
+inline constexpr unsigned long kCreateNoticeEvent = 2028;
 
 // An attribute value as the part operations take it.
 inline IString& stringAt(void* value) { return *static_cast<IString*>(value); }
@@ -51,6 +53,17 @@ public:
 private:
   std::vector<IWindow*> windows_;
   std::int32_t enabled_ = 1;
+};
+
+// Routes a received link notification as the part event "LINK"; when the
+// application does not handle it, the receiving part does.
+class PLAT_TEST_EXPORT VLinkHandler : public IHandler {
+public:
+  explicit VLinkHandler(controlkit::EventRouter* router) : router_(router) {}
+  bool dispatchHandlerEvent(IEvent& event) override;
+
+private:
+  controlkit::EventRouter* router_;
 };
 
 class PLAT_TEST_EXPORT DControlBase : public controlkit::DControl {
@@ -109,11 +122,15 @@ public:
 
   // True while `part` is a live part of this library.
   static bool isLive(const DControl* part);
+  static std::size_t liveCount();
+  // Posts the creation notice to the part's window: "CREATE" reaches the
+  // component once the run time holds the new part.
+  void postCreateNotice();
 
 protected:
   // The part type names its window once it is made; the window leaves
   // every other part's link list when this part goes.
-  void setOwnWindow(IWindow* window) { ownWindow_ = window; }
+  void setOwnWindow(IWindow* window);
 
 private:
   IString partName_;
@@ -130,17 +147,9 @@ private:
   PartLinkList links_;
   PartObject* partObject_;
   IWindow* ownWindow_ = nullptr;
-};
-
-// Routes a received link notification as the part event "LINK"; when the
-// application does not handle it, the receiving part does.
-class PLAT_TEST_EXPORT VLinkHandler : public IHandler {
-public:
-  explicit VLinkHandler(controlkit::EventRouter* router) : router_(router) {}
-  bool dispatchHandlerEvent(IEvent& event) override;
-
-private:
-  controlkit::EventRouter* router_;
+  class CreateNotice;
+  std::unique_ptr<CreateNotice> createNotice_;
+  std::unique_ptr<VLinkHandler> linkHandler_;
 };
 
 }  // namespace partrun
