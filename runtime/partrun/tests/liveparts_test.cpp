@@ -26,7 +26,7 @@ using testing::PartDouble;
 
 // One window of the served types: a frame, two entry fields, a push button
 // and a static text, made as the run time makes them.
-class Window : public ::testing::Test {
+class PartWindow : public ::testing::Test {
 protected:
   struct Part {
     PControl* persistent = nullptr;
@@ -93,7 +93,7 @@ protected:
   controlkit::DControl* title = nullptr;
 };
 
-TEST_F(Window, RoutesCreatePressChangeAndDestroy) {
+TEST_F(PartWindow, RoutesCreatePressChangeAndDestroy) {
   EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT Win1 CREATE", "EVENT Name CREATE",
                                                         "EVENT City CREATE", "EVENT OkBtn CREATE",
                                                         "EVENT Title CREATE"}));
@@ -118,7 +118,7 @@ TEST_F(Window, RoutesCreatePressChangeAndDestroy) {
   EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT Title DESTROY"}));
 }
 
-TEST_F(Window, AttributesGoThroughAccessTypeAndValueChecks) {
+TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {
   struct Case {
     controlkit::DControl** part;
     const char* attribute;
@@ -170,7 +170,7 @@ TEST_F(Window, AttributesGoThroughAccessTypeAndValueChecks) {
   EXPECT_EQ(framePart->tipTextFor(button->window()->handle()), "Press me");
 }
 
-TEST_F(Window, LinksLeaveWithTheirTargetAndNotifyAsLinkEvents) {
+TEST_F(PartWindow, LinksLeaveWithTheirTargetAndNotifyAsLinkEvents) {
   IString spec("Win1|City");
   VUV_ATTR_TYPE type = controlkit::VUV_STRING;
   ASSERT_EQ(name->setAttributeValue("ADDLINK", &type, &spec), 0);
@@ -193,7 +193,7 @@ TEST_F(Window, LinksLeaveWithTheirTargetAndNotifyAsLinkEvents) {
   name->notifyLinks(0);
 }
 
-TEST_F(Window, ACreatorThatThrowsLeavesNoPartBehind) {
+TEST_F(PartWindow, ACreatorThatThrowsLeavesNoPartBehind) {
   component.throwOnLink = true;
   std::string linked = testing::kButtonRecord;
   linked.replace(0, 12, "Cancel Win1 9");
@@ -212,7 +212,7 @@ TEST_F(Window, ACreatorThatThrowsLeavesNoPartBehind) {
   destroyPersistentControl(persistent);
 }
 
-TEST_F(Window, ShowsTheWindow) {
+TEST_F(PartWindow, ShowsTheWindow) {
   frame->window()->show();
   QWidget* widget = frame->window()->impl().widget;
   QApplication::processEvents();

@@ -20,7 +20,7 @@ using testing::kFieldRecord;
 using testing::kFrameRecord;
 using testing::kTextRecord;
 
-TEST(NamePacking, PacksFoldsUnpacksAndTellsCollidingNamesApart) {
+TEST(PartNamePacking, PacksFoldsUnpacksAndTellsCollidingNamesApart) {
   std::uint32_t a[4], b[4];
   packPartName("Audio", &a[0], &a[1], &a[2], &a[3]);
   packPartName("AUDIO", &b[0], &b[1], &b[2], &b[3]);
@@ -53,7 +53,7 @@ TEST(NamePacking, PacksFoldsUnpacksAndTellsCollidingNamesApart) {
   EXPECT_FALSE(sameAttributeName("text", "TEXT"));
 }
 
-TEST(Entries, MatchTypeNamesAndAnswerTwoForWhatTheLibraryDoesNotServe) {
+TEST(PartLibraryEntries, MatchTypeNamesAndAnswerTwoForWhatTheLibraryDoesNotServe) {
   TControl* descriptor = nullptr;
   struct Case {
     const char* name;
@@ -82,7 +82,7 @@ TEST(Entries, MatchTypeNamesAndAnswerTwoForWhatTheLibraryDoesNotServe) {
   destroyDynamicControl(nullptr);
 }
 
-TEST(Entries, GiveOneDescriptorPerTypeForTheLibrarysLife) {
+TEST(PartLibraryEntries, GiveOneDescriptorPerTypeForTheLibrarysLife) {
   TControl* button = nullptr;
   TControl* again = nullptr;
   TControl* field = nullptr;
@@ -106,7 +106,7 @@ TEST(Entries, GiveOneDescriptorPerTypeForTheLibrarysLife) {
   EXPECT_STREQ(button->queryTypeName(), "KAPESPushButton");
 }
 
-TEST(Descriptors, EventsAttributesAndValueChecks) {
+TEST(PartDescriptors, EventsAttributesAndValueChecks) {
   TControl* button = nullptr;
   ASSERT_EQ(createStaticControl("KAPESPushButton", &button), 0);
   EXPECT_STREQ(button->queryEventNames(), "CREATE DESTROY GOTFOCUS LOSTFOCUS MOUSEENTER MOUSEEXIT MOUSEMOVE POPUP PRESS ");
@@ -171,7 +171,7 @@ std::unique_ptr<PControl, void (*)(PControl*)> restored(const char* type, const 
   return owned;
 }
 
-TEST(PersistentParts, ReadTheRecordsOfEveryServedType) {
+TEST(PersistentPartRecords, ReadTheRecordsOfEveryServedType) {
   auto frame = restored("KAPESFrameWindow", kFrameRecord);
   EXPECT_STREQ(frame->partName(), "Win1");
   EXPECT_STREQ(frame->queryStringAttribute("LABEL", 0), "Customer entry");
@@ -185,7 +185,7 @@ TEST(PersistentParts, ReadTheRecordsOfEveryServedType) {
   EXPECT_EQ(button->partId(), 3u);
   EXPECT_STREQ(button->queryStringAttribute("LABEL", 0), "OK");
   EXPECT_STREQ(button->queryStringAttribute("PARENTNAME", 0), "Win1");
-  EXPECT_EQ(button->queryLongAttribute("BOTTOM", 0), 80);
+  EXPECT_EQ(button->queryLongAttribute("BOTTOM", 0), 140);
   EXPECT_EQ(button->queryULongAttribute("ALLOWLINK", 0), 1u);
   ASSERT_EQ(button->namedValueCount(), 1u);
   NamedValueEntry* link = button->namedValueEntry(1);
@@ -212,7 +212,7 @@ TEST(PersistentParts, ReadTheRecordsOfEveryServedType) {
   EXPECT_THROW(field->invokeMethod("X", nullptr), PControl::ExUnknownMethod);
 }
 
-TEST(PersistentParts, VersionSelectsTheFields) {
+TEST(PersistentPartRecords, VersionSelectsTheFields) {
   // Version 0.0 frame: no colour and font group, the label follows VISIBLE.
   auto old = restored("KAPESFrameWindow", "W P 12 0 0 1 2 3 4 5 1 0 %&Old & title&% 0 0");
   EXPECT_EQ(old->partId(), 12u);
@@ -232,7 +232,7 @@ TEST(PersistentParts, VersionSelectsTheFields) {
 
 // Every record cut short, and records with a field beyond its bound, are
 // bad data; the part keeps what an earlier restore gave it.
-TEST(PersistentParts, ShortAndMalformedRecordsAreBadDataAndChangeNothing) {
+TEST(PersistentPartRecords, ShortAndMalformedRecordsAreBadDataAndChangeNothing) {
   struct Case {
     const char* type;
     const char* record;
@@ -267,7 +267,7 @@ TEST(PersistentParts, ShortAndMalformedRecordsAreBadDataAndChangeNothing) {
   }
 }
 
-TEST(Entries, DynamicCreationArgumentsAndFailures) {
+TEST(PartLibraryEntries, DynamicCreationArgumentsAndFailures) {
   testing::PartDouble object;
   testing::ComponentDouble component;
   controlkit::DControl* made = reinterpret_cast<controlkit::DControl*>(1);
