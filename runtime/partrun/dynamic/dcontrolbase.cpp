@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/classlib/gui/iframe.h"
+#include "runtime/partrun/dynamic/handlers.h"
 
 namespace partrun {
 
@@ -129,6 +130,12 @@ void DControlBase::setOwnWindow(IWindow* window) {
     createNotice_->handleEventsFor(window);
     linkHandler_->handleEventsFor(window);
   }
+}
+
+void DControlBase::attachEventHandler(unsigned kinds) {
+  if (!ownWindow_ || eventHandler_) return;
+  eventHandler_ = std::make_unique<PartEventHandler>(router_.get(), kinds);
+  eventHandler_->handleEventsFor(ownWindow_);
 }
 
 void DControlBase::postCreateNotice() {

@@ -126,6 +126,9 @@ public:
   // Posts the creation notice to the part's window: "CREATE" reaches the
   // component once the run time holds the new part.
   void postCreateNotice();
+  // Attaches the handler of the raw event kinds (PartEventKinds) the part
+  // type turns into part events.
+  void attachEventHandler(unsigned kinds);
 
 protected:
   // The part type names its window once it is made; the window leaves
@@ -150,6 +153,7 @@ private:
   class CreateNotice;
   std::unique_ptr<CreateNotice> createNotice_;
   std::unique_ptr<VLinkHandler> linkHandler_;
+  std::unique_ptr<IHandler> eventHandler_;
 };
 
 }  // namespace partrun

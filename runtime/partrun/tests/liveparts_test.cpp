@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QWidget>
@@ -104,6 +105,14 @@ TEST_F(PartWindow, RoutesCreatePressChangeAndDestroy) {
   EXPECT_NE(std::find(component.events.begin(), component.events.end(), "EVENT Name CHANGE"),
             component.events.end());
   EXPECT_EQ(queryText(name, "TEXT"), "Ann");
+  // The host's keyboard rules hold in the part: with caps lock the typed
+  // letters become capitals.
+  std::int32_t on = 1;
+  VUV_ATTR_TYPE flagType = controlkit::VUV_ULONG;
+  ASSERT_EQ(city->setAttributeValue("CAPSLOCK", &flagType, &on), 0);
+  typeInto(city, "oslo");
+  EXPECT_EQ(queryText(city, "TEXT"), "OSLO");
+  EXPECT_EQ(queryText(city, "STOREDVAL").substr(0, 4), "OSLO");
   // The lock notification is taken by both kinds of part: the button lets
   // it go no further, the entry field locks itself.
   EXPECT_TRUE(button->window()->sendEvent(kSuppressEvent, 1).asUnsignedLong() == 0);
@@ -116,6 +125,29 @@ TEST_F(PartWindow, RoutesCreatePressChangeAndDestroy) {
   destroyDynamicControl(title);
   parts.back()->object.dcontrol = nullptr;
   EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT Title DESTROY"}));
+}
+
+TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
+  component.events.clear();
+  QWidget* field = name->window()->impl().widget;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(field, &press);
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 6), QPointF(5, 6), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
+  QApplication::sendEvent(field, &down);
+  QApplication::sendEvent(field, &up);
+  auto has = [&](const char* event) {
+    return std::find(component.events.begin(), component.events.end(), event) != component.events.end();
+  };
+  EXPECT_TRUE(has("EVENT Name KEYPRESS"));
+  EXPECT_TRUE(has("EVENT Name MOUSEDOWN"));
+  EXPECT_TRUE(has("EVENT Name CLICK"));
+  EXPECT_NE(std::find(component.characters.begin(), component.characters.end(), 'a'), component.characters.end());
+  // The static text has no action links: nothing of it reaches the component.
+  QApplication::sendEvent(title->window()->impl().widget, &down);
+  EXPECT_FALSE(has("EVENT Title MOUSEDOWN"));
 }
 
 TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {

@@ -29,6 +29,8 @@ class ComponentDouble : public ComponentObject {
 public:
   std::int32_t processEvent(controlkit::DEvent& event) override {
     events.push_back(std::string("EVENT ") + event.queryObjectName() + " " + event.queryEventName());
+    std::int32_t number = 0;
+    if (event.queryAttributeValue("CHARACTER", controlkit::VUV_LONG, &number)) characters.push_back(number);
     return handles;
   }
   std::int32_t findPart(const char*, const char* partName, controlkit::DControl** part) override {
@@ -51,6 +53,7 @@ public:
 
   std::vector<std::string> events;
   std::vector<std::string> messages;
+  std::vector<std::int32_t> characters;
   std::map<std::string, controlkit::DControl*> parts;
   std::int32_t handles = 0;
   bool throwOnLink = false;
