@@ -106,28 +106,10 @@ void PartLinkList::remove(IWindow* window) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
-class DControlBase::CreateNotice : public IHandler {
-public:
-  explicit CreateNotice(DControlBase& part) : part_(part) {}
-  bool dispatchHandlerEvent(IEvent& event) override {
-    if (event.eventId() != kCreateNoticeEvent || routed_) return false;
-    routed_ = true;
-    controlkit::VNullEvent created("CREATE", event);
-    part_.routeEvent(created);
-    return false;
-  }
-
-private:
-  DControlBase& part_;
-  bool routed_ = false;
-};
-
 void DControlBase::setOwnWindow(IWindow* window) {
   ownWindow_ = window;
-  createNotice_ = std::make_unique<CreateNotice>(*this);
   linkHandler_ = std::make_unique<VLinkHandler>(router_.get());
   if (window) {
-    createNotice_->handleEventsFor(window);
     linkHandler_->handleEventsFor(window);
   }
 }
@@ -136,10 +118,6 @@ void DControlBase::attachEventHandler(unsigned kinds) {
   if (!ownWindow_ || eventHandler_) return;
   eventHandler_ = std::make_unique<PartEventHandler>(router_.get(), kinds);
   eventHandler_->handleEventsFor(ownWindow_);
-}
-
-void DControlBase::postCreateNotice() {
-  if (ownWindow_) ownWindow_->postEvent(kCreateNoticeEvent);
 }
 
 DControlBase::DControlBase(TControl* descriptor, PartObject* partObject, const IString& parentName,

@@ -23,8 +23,6 @@ inline constexpr unsigned long kLinkEvent = 2026;
 inline constexpr unsigned long kTipTextEvent = 2040;
 inline constexpr unsigned long kTipRegisterEvent = 2041;
 inline constexpr unsigned long kSuppressEvent = 2055;
-// The run time's creation notice to a part; the part routes "CREATE" once.
-inline constexpr unsigned long kCreateNoticeEvent = 2028;
 
 // An attribute value as the part operations take it.
 inline IString& stringAt(void* value) { return *static_cast<IString*>(value); }
@@ -123,9 +121,6 @@ public:
   // True while `part` is a live part of this library.
   static bool isLive(const DControl* part);
   static std::size_t liveCount();
-  // Posts the creation notice to the part's window: "CREATE" reaches the
-  // component once the run time holds the new part.
-  void postCreateNotice();
   // Attaches the handler of the raw event kinds (PartEventKinds) the part
   // type turns into part events.
   void attachEventHandler(unsigned kinds);
@@ -150,8 +145,6 @@ private:
   PartLinkList links_;
   PartObject* partObject_;
   IWindow* ownWindow_ = nullptr;
-  class CreateNotice;
-  std::unique_ptr<CreateNotice> createNotice_;
   std::unique_ptr<VLinkHandler> linkHandler_;
   std::unique_ptr<IHandler> eventHandler_;
 };

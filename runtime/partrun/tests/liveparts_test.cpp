@@ -94,11 +94,9 @@ protected:
   controlkit::DControl* title = nullptr;
 };
 
-TEST_F(PartWindow, RoutesCreatePressChangeAndDestroy) {
-  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT Win1 CREATE", "EVENT Name CREATE",
-                                                        "EVENT City CREATE", "EVENT OkBtn CREATE",
-                                                        "EVENT Title CREATE"}));
-  component.events.clear();
+TEST_F(PartWindow, RoutesPressChangeAndDestroy) {
+  // "CREATE" is the run time's to announce: the parts route none of their own.
+  EXPECT_TRUE(component.events.empty());
   static_cast<IPushButton*>(button->window())->click();
   typeInto(name, "Ann");
   EXPECT_EQ(component.events.front(), "EVENT OkBtn PRESS");
