@@ -148,6 +148,29 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   EXPECT_FALSE(has("EVENT Title MOUSEDOWN"));
 }
 
+TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeAndClose) {
+  std::string linked = testing::kFrameRecord;
+  linked.replace(0, 9, "Win2 Win2");
+  linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
+  controlkit::DControl* second = make("KAPESFrameWindow", linked.c_str(), nullptr);
+  ASSERT_NE(second, nullptr);
+  second->window()->show();
+  component.events.clear();
+  second->window()->sizeTo(ISize(320, 240));
+  QApplication::processEvents();
+  static_cast<IFrameWindow*>(second->window())->close();
+  QApplication::processEvents();
+  auto has = [&](const char* event) {
+    return std::find(component.events.begin(), component.events.end(), event) != component.events.end();
+  };
+  EXPECT_TRUE(has("EVENT Win2 RESIZE"));
+  EXPECT_TRUE(has("EVENT Win2 CLOSE"));
+  // The first frame has no action links: its own resizes stay with it.
+  frame->window()->sizeTo(ISize(330, 250));
+  QApplication::processEvents();
+  EXPECT_FALSE(has("EVENT Win1 RESIZE"));
+}
+
 TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {
   struct Case {
     controlkit::DControl** part;
