@@ -64,9 +64,8 @@ void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uin
     part.attachOptionalHandlers();
     part.enableActions(1);
   }
+  // "CREATE" is the run time's to announce, once it holds the new part.
   if (!topLevel) w->show(a.visible != 0);
-  IEvent created(w, IMessageId::create);
-  routeNamed(part, "CREATE", created);
 }
 
 EntryFieldDControl::HostField hostFieldOf(std::uint32_t dataType, std::uint32_t length, std::uint32_t decimals,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/classlib/gui/ihandler.h"
+#include "runtime/partrun/dynamic/handlers.h"
 
 namespace partrun {
 
@@ -77,7 +78,7 @@ FrameWindowDControl::~FrameWindowDControl() {
   handler_->stopHandlingEventsFor(frame_.get());
 }
 
-void FrameWindowDControl::attachOptionalHandlers() {}
+void FrameWindowDControl::attachOptionalHandlers() { attachEventHandler(kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents); }
 
 void FrameWindowDControl::centerWindow() {
   IRectangle area = frame_->owner() ? frame_->owner()->rect() : IWindow::desktopRect();
@@ -210,7 +211,13 @@ EntryFieldDControl::~EntryFieldDControl() {
   handler_->stopHandlingEventsFor(field_.get());
 }
 
-void EntryFieldDControl::attachOptionalHandlers() {}
+void EntryFieldDControl::attachOptionalHandlers() {
+  attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents);
+}
+
+void PushButtonDControl::attachOptionalHandlers() { attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents); }
+
+void StaticTextDControl::attachOptionalHandlers() { attachEventHandler(kClickEvents | kMoveEvents | kPopUpEvents); }
 
 std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static const char* const kOwn[] = {"TEXT",     "STOREDVAL",  "READONLY", "MASKED",   "AUTOSELECT", "CAPSLOCK",

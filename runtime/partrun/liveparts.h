@@ -56,6 +56,7 @@ public:
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void setValidate(std::int32_t flag) { validate_ = flag; }
+  void attachOptionalHandlers() override;
 
 private:
   class Handler;
@@ -100,6 +101,7 @@ public:
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void setLabel(const IString& text);
+  void attachOptionalHandlers() override;
 
 private:
   std::unique_ptr<controlkit::AStaticText> text_;

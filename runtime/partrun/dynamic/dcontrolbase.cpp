@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/classlib/gui/iframe.h"
+#include "runtime/partrun/dynamic/handlers.h"
 
 namespace partrun {
 
@@ -105,6 +106,20 @@ void PartLinkList::remove(IWindow* window) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
+void DControlBase::setOwnWindow(IWindow* window) {
+  ownWindow_ = window;
+  linkHandler_ = std::make_unique<VLinkHandler>(router_.get());
+  if (window) {
+    linkHandler_->handleEventsFor(window);
+  }
+}
+
+void DControlBase::attachEventHandler(unsigned kinds) {
+  if (!ownWindow_ || eventHandler_) return;
+  eventHandler_ = std::make_unique<PartEventHandler>(router_.get(), kinds);
+  eventHandler_->handleEventsFor(ownWindow_);
+}
+
 DControlBase::DControlBase(TControl* descriptor, PartObject* partObject, const IString& parentName,
                            const IString& partName, std::uint32_t windowId, IWindow* parentWindow,
                            IWindow* ownerWindow, ComponentObject* component)
@@ -124,6 +139,8 @@ DControlBase::~DControlBase() {
       const_cast<controlkit::DControl*>(other)->removeLinkWindow(ownWindow_);
   }
 }
+
+std::size_t DControlBase::liveCount() { return liveParts().size(); }
 
 bool DControlBase::isLive(const DControl* part) { return part && liveParts().count(part) != 0; }
 

@@ -53,6 +53,17 @@ private:
   std::int32_t enabled_ = 1;
 };
 
+// Routes a received link notification as the part event "LINK"; when the
+// application does not handle it, the receiving part does.
+class PLAT_TEST_EXPORT VLinkHandler : public IHandler {
+public:
+  explicit VLinkHandler(controlkit::EventRouter* router) : router_(router) {}
+  bool dispatchHandlerEvent(IEvent& event) override;
+
+private:
+  controlkit::EventRouter* router_;
+};
+
 class PLAT_TEST_EXPORT DControlBase : public controlkit::DControl {
 public:
   DControlBase(TControl* descriptor, PartObject* partObject, const IString& parentName, const IString& partName,
@@ -109,11 +120,15 @@ public:
 
   // True while `part` is a live part of this library.
   static bool isLive(const DControl* part);
+  static std::size_t liveCount();
+  // Attaches the handler of the raw event kinds (PartEventKinds) the part
+  // type turns into part events.
+  void attachEventHandler(unsigned kinds);
 
 protected:
   // The part type names its window once it is made; the window leaves
   // every other part's link list when this part goes.
-  void setOwnWindow(IWindow* window) { ownWindow_ = window; }
+  void setOwnWindow(IWindow* window);
 
 private:
   IString partName_;
@@ -130,17 +145,8 @@ private:
   PartLinkList links_;
   PartObject* partObject_;
   IWindow* ownWindow_ = nullptr;
-};
-
-// Routes a received link notification as the part event "LINK"; when the
-// application does not handle it, the receiving part does.
-class PLAT_TEST_EXPORT VLinkHandler : public IHandler {
-public:
-  explicit VLinkHandler(controlkit::EventRouter* router) : router_(router) {}
-  bool dispatchHandlerEvent(IEvent& event) override;
-
-private:
-  controlkit::EventRouter* router_;
+  std::unique_ptr<VLinkHandler> linkHandler_;
+  std::unique_ptr<IHandler> eventHandler_;
 };
 
 }  // namespace partrun

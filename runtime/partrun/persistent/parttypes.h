@@ -7,29 +7,16 @@
 namespace partrun {
 
 // A persistent part with the attribute record `Attrs` and the three query
-// tables of `Traits`.
+// tables of `Traits` (the types are made in parttypes.cpp).
 template <class Attrs, class Traits>
 class PLAT_TEST_EXPORT TypedPControl : public PControlBase {
 public:
-  TypedPControl() { setPartType(Traits::kTypeName); }
+  TypedPControl();
 
-  std::uint32_t queryULongAttribute(const char* name, std::uint32_t) override {
-    std::uint32_t base = 0;
-    if (baseULong(name, base)) return base;
-    if (const std::uint32_t* v = findRow(Traits::kULong, attrs_, name)) return *v;
-    throw ExUnknownAttribute();
-  }
-  std::int32_t queryLongAttribute(const char* name, std::uint32_t) override {
-    if (const std::int32_t* v = findRow(Traits::kLong, attrs_, name)) return *v;
-    throw ExUnknownAttribute();
-  }
-  const char* queryStringAttribute(const char* name, std::uint32_t) override {
-    if (const IString* base = baseString(name)) return base->c_str();
-    if (name && std::string_view(name) == "IOFIELD" && Traits::kIoField) return Traits::kIoField;
-    if (const IString* v = findRow(Traits::kString, attrs_, name)) return v->c_str();
-    throw ExUnknownAttribute();
-  }
-  void restore(const char* record) override { restoreInto(*this, record); }
+  std::uint32_t queryULongAttribute(const char* name, std::uint32_t index) override;
+  std::int32_t queryLongAttribute(const char* name, std::uint32_t index) override;
+  const char* queryStringAttribute(const char* name, std::uint32_t index) override;
+  void restore(const char* record) override;
   void takeFrom(TypedPControl& other) {
     takeBase(other);
     attrs_ = other.attrs_;
@@ -37,11 +24,7 @@ public:
   const Attrs& attributes() const { return attrs_; }
 
 protected:
-  void readFields(RecordReader& reader) override {
-    readHeader(reader, attrs_);
-    Traits::read(reader, attrs_);
-    attrs_.namedValueCount = readTrailer(reader);
-  }
+  void readFields(RecordReader& reader) override;
 
 private:
   Attrs attrs_;
