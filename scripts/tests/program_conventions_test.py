@@ -36,6 +36,8 @@ RUNS = ("runs",)
 NO_ARGUMENTS = {
     "DERUVIZA": ("exits", 2, "err", "DERUVIZA: a server, an address and a port are needed"),
     "actioneditor": RUNS,
+    # Named "apprunner", it opens the component APPRUNNER: no language library.
+    "apprunner": ("exits", 1, "err", "apprunner: VuvRtOpenComponent: 31"),
     "cmdinterp": ("exits", 0, "out", None),  # the end of its input ends it
     "ddsverify": ("exits", 2, "err", "ddsverify: no source file named"),
     "formlauncher": RUNS,

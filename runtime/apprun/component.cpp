@@ -1,0 +1,264 @@
+// Components: their tree, opening from the executable part definitions,
+// the close check and the deferred deletion of children.
+#include "runtime/apprun/component.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
+
+#include "platform/classlib/gui/iapp.h"
+#include "runtime/apprun/componentpart.h"
+#include "runtime/apprun/eventtrace.h"
+#include "runtime/apprun/exchange.h"
+#include "runtime/apprun/langlib.h"
+#include "runtime/apprun/partobject.h"
+#include "runtime/apprun/registry.h"
+
+namespace apprun {
+
+namespace {
+
+const QEvent::Type kDeleteChildrenEvent = static_cast<QEvent::Type>(QEvent::User + kDeleteChildrenMessage);
+
+class DeleteChildrenEvent : public QEvent {
+public:
+  explicit DeleteChildrenEvent(Component* child) : QEvent(kDeleteChildrenEvent), child(child) {}
+  Component* child;
+};
+
+const QEvent::Type kDestroyPartEvent = static_cast<QEvent::Type>(QEvent::User + kDestroyPartMessage);
+
+class DestroyPartEvent : public QEvent {
+public:
+  explicit DestroyPartEvent(PartObject* part) : QEvent(kDestroyPartEvent), part(part) {}
+  PartObject* part;
+};
+
+EventWatcher eventWatcher = nullptr;
+
+}  // namespace
+
+void setEventWatcher(EventWatcher watcher) { eventWatcher = watcher; }
+void watchEvent(const char* partName, const char* eventName) {
+  if (eventWatcher) eventWatcher(partName, eventName);
+}
+
+Component::Component() : state_(Open), root_(this), name_("ROOT"), qualifier_("ROOT") {}
+
+Component::Component(const std::string& name, const std::string& qualifier, const std::string& executableName,
+                     Component* root, Component* parent, PartFactory* factory)
+    : parent_(parent), root_(root), name_(name), qualifier_(qualifier),
+      exchange_(std::make_unique<AttributeExchangeServer>(executableName, name + "|" + qualifier, this)),
+      factory_(factory) {}
+
+Component::~Component() {
+  state_ = Closing;
+  for (Component* child : children_) delete child;
+  children_.clear();
+  if (rootPart_) rootPart_->sendEventToTree(controlkit::kPartDestroying);
+  if (library_) library_->closingComponentObjects();
+  exchange_.reset();
+  rootPart_.reset();
+  if (library_) library_->terminatingComponent();
+  componentPart_.reset();
+}
+
+void Component::removeChild(Component* child) {
+  const auto it = std::find(children_.begin(), children_.end(), child);
+  if (it != children_.end()) children_.erase(it);
+}
+
+Component* Component::findComponent(const std::string& name, const std::string& qualifier) const {
+  for (Component* child : children_) {
+    if (child->name_ == name && child->qualifier_ == qualifier) return child;
+    if (Component* found = child->findComponent(name, qualifier)) return found;
+  }
+  return nullptr;
+}
+
+bool Component::contains(const Component* other) const {
+  if (other == this) return true;
+  return std::any_of(children_.begin(), children_.end(), [other](const Component* c) { return c->contains(other); });
+}
+
+std::int32_t Component::open(LanguageLibrary* library, const std::vector<std::filesystem::path>& folders,
+                             void* parameters, std::uint32_t length) {
+  library_ = library;
+  componentPart_ = std::make_unique<ComponentPart>(this);
+  const auto file = findApplicationFile(name_ + ".DUV", folders);
+  if (!file) return VUVRT_RC_COMPONENT_NOT_FOUND;
+  DefinitionsReader reader(definitions_);
+  if (const std::int32_t rc = reader.readHeader(file->string())) return rc;
+  if (!definitions_.messageFile.empty()) componentPart_->setMessageFile(definitions_.messageFile);
+  componentPart_->setShowMessageId(definitions_.showMessageId);
+  if (definitions_.languageVersion != 0) {
+    std::int32_t first = 0;
+    std::int32_t version = 0;
+    if (library_->queryVersion(&first, &version) == 0 &&
+        static_cast<std::uint32_t>(version) != definitions_.languageVersion)
+      return VUVRT_RC_LANGUAGE_VERSION;
+  }
+  if (library_->initializeComponent(name_, qualifier_, this, parameters, length) != 0)
+    return VUVRT_RC_LANGUAGE_INIT;
+  if (const std::int32_t rc = reader.readParts()) return rc;
+  if (const std::int32_t rc = buildParts()) return rc;
+  state_ = Opening;
+  rootPart_->sendEventToTree(controlkit::kPartCreated);
+  if (library_->componentInitialized(name_, qualifier_, this) != 0) return VUVRT_RC_LANGUAGE_INIT;
+  state_ = Open;
+  return VUVRT_RC_OK;
+}
+
+std::int32_t Component::checkClose(const Component* target, const Component* caller, std::int32_t* callerCloses,
+                                   bool* found) {
+  if (!isRoot()) {
+    if (target->state_ == Constructed || state_ == Closing) return VUVRT_RC_COMPONENT_CLOSING;
+    if (*found) {
+      if (this == caller) *callerCloses = 1;
+    } else if (this == target) {
+      *found = true;
+      if (target == caller) *callerCloses = 1;
+    }
+  }
+  for (Component* child : children_)
+    if (const std::int32_t rc = child->checkClose(target, caller, callerCloses, found)) return rc;
+  if (!isRoot() && library_ && library_->terminationRequested() != 0) return VUVRT_RC_TERMINATION_REFUSED;
+  return VUVRT_RC_OK;
+}
+
+void Component::markClosing(std::int32_t closedByAncestor) {
+  if (library_) library_->setClosingReason(closedByAncestor);
+  for (Component* child : children_) child->markClosing(1);
+}
+
+void Component::requestClose() {
+  if (isRoot()) QCoreApplication::postEvent(this, new DeleteChildrenEvent(nullptr));
+  else QCoreApplication::postEvent(parent_, new DeleteChildrenEvent(this));
+}
+
+void Component::deleteChild(Component* child) {
+  const auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  children_.erase(it);
+  delete child;
+}
+
+void Component::postPartDestroy(PartObject* part) { QCoreApplication::postEvent(this, new DestroyPartEvent(part)); }
+
+bool Component::event(QEvent* e) {
+  if (e->type() == kDestroyPartEvent) {
+    PartObject* part = static_cast<DestroyPartEvent*>(e)->part;
+    // The part may be gone with its component's tree since the request.
+    if (state_ == Constructed || !rootPart_ || !isLiveObject(part)) return true;
+    if (routingDepth_ > 0) {
+      destroyAfterRouting_ = part;
+      return true;
+    }
+    part->sendEventToTree(controlkit::kPartDestroying);
+    part->destroyDynamicParts();
+    return true;
+  }
+  if (e->type() != kDeleteChildrenEvent) return QObject::event(e);
+  auto* request = static_cast<DeleteChildrenEvent*>(e);
+  if (request->child) {
+    deleteChild(request->child);
+  } else if (state_ != Constructed) {
+    const auto children = std::move(children_);
+    children_.clear();
+    for (Component* child : children) delete child;
+  }
+  // The last component gone ends the application's loop.
+  if (state_ != Constructed && root_->children_.empty())
+    IApplication::current().exit(0);
+  return true;
+}
+
+std::int32_t Component::buildParts() {
+  rootPart_ = std::make_unique<PartObject>(this);
+  std::vector<PartObject*> made;
+  for (const auto& definition : definitions_.parts) {
+    PartObject* parent = definition.parent < 0 ? rootPart_.get() : made[static_cast<std::size_t>(definition.parent)];
+    made.push_back(parent->addChild(std::make_unique<PartObject>(definition, parent, factory_, this)));
+  }
+  return rootPart_->create(true);
+}
+
+RtObject* Component::partFromName(const std::string& windowName, const std::string& partName) const {
+  if (partName == "*COMPONENT") return componentPart_.get();
+  return rootPart_ ? rootPart_->findByName(windowName, partName, 0) : nullptr;
+}
+
+std::int32_t Component::createPart(const std::string& windowName, const std::string& partName, RtObject** out) {
+  *out = nullptr;
+  PartObject* part = rootPart_ ? rootPart_->findByName(windowName, partName, 0) : nullptr;
+  if (!part) return VUVRT_RC_OBJECT_NOT_DEFINED;
+  if (const std::int32_t rc = part->create(false)) {
+    // Nothing half-made stays: the next open of the part starts afresh.
+    if (rc != VUVRT_RC_DYNAMIC_EXISTS) part->destroyDynamicParts();
+    return rc;
+  }
+  part->sendEventToTree(controlkit::kPartCreated);
+  *out = part;
+  return VUVRT_RC_OK;
+}
+
+void Component::endApplication() {
+  root_->markClosing(0);
+  root_->requestClose();
+}
+
+std::int32_t Component::processEvent(controlkit::DEvent& event) {
+  const std::string name = event.queryEventName();
+  if (state_ == Closing && name != "DESTROY") return 0;
+  if (state_ == Constructed || !library_) return 0;
+  auto* part = dynamic_cast<PartObject*>(static_cast<partrun::PartObject*>(event.queryPartObject()));
+  if (!part || !part->persistentPart()) return 0;
+  watchEvent(part->partName().c_str(), name.c_str());
+  partrun::PControl* persistent = part->persistentPart();
+  const std::uint32_t count = persistent->namedValueCount();
+  for (std::uint32_t i = 1; i <= count; ++i) {
+    partrun::NamedValueEntry* link = persistent->namedValueEntry(i);
+    if (!link || name != link->firstName()) continue;
+    ++routingDepth_;
+    std::int32_t answer = 0;
+    if (link->firstNumber() != 1)
+      answer = library_->processActionSubroutine(link->secondNumber(), link->secondName(), part, &event);
+    if (--routingDepth_ == 0 && destroyAfterRouting_) {
+      postPartDestroy(destroyAfterRouting_);
+      destroyAfterRouting_ = nullptr;
+    }
+    if (answer == 2 && state_ != Closing) {
+      markClosing(0);
+      requestClose();
+    } else if (answer == 3) {
+      endApplication();
+    }
+    return answer != 0;
+  }
+  return 0;
+}
+
+std::int32_t Component::findPart(const char* windowName, const char* partName, controlkit::DControl** part) {
+  if (state_ != Opening && state_ != Open) return 0;
+  RtObject* found = partFromName(windowName ? windowName : "", partName ? partName : "");
+  auto* object = dynamic_cast<PartObject*>(found);
+  if (!object) return 0;
+  *part = object->queryDControl();
+  return 1;
+}
+
+std::int32_t Component::registerLink(controlkit::DControl* source, const char* windowName, const char* partName) {
+  controlkit::DControl* target = nullptr;
+  if (!findPart(windowName, partName, &target) || !target || target == source) return VUVRT_RC_OBJECT_NOT_DEFINED;
+  source->addLinkTarget(target);
+  return VUVRT_RC_OK;
+}
+
+void Component::showMessage(std::uint32_t number, const char* messageFile) {
+  std::uint32_t answer = 0;
+  VuvRtProcessSystemMessageBox(messageFile && *messageFile ? messageFile : "kapert.txm", number, 0, 0, &answer, 0,
+                               nullptr);
+}
+
+}  // namespace apprun

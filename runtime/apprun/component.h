@@ -1,0 +1,105 @@
+// A component: one unit of a generated application, opened from its
+// executable part definitions, with its language library and its place in
+// the tree of components under the run time's root. Work that must not run
+// inside the caller's own event (closing children) is posted to the
+// component and done afterwards from the application's loop.
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/apprun/definitions.h"
+#include "runtime/apprun/rtobject.h"
+#include "runtime/partrun/partlibrary.h"
+
+namespace apprun {
+
+class LanguageLibrary;
+class ComponentPart;
+class PartFactory;
+class PartObject;
+class AttributeExchangeServer;
+
+class Component : public QObject, public partrun::ComponentObject {
+public:
+  enum State : unsigned char { Constructed = 0, Opening = 1, Open = 2, Closing = 3 };
+
+  // The root: open, named "ROOT", "ROOT".
+  Component();
+  // executableName: the application's name on the exchange server.
+  Component(const std::string& name, const std::string& qualifier, const std::string& executableName,
+            Component* root, Component* parent, PartFactory* factory);
+  ~Component() override;
+
+  const std::string& name() const { return name_; }
+  const std::string& qualifier() const { return qualifier_; }
+  State state() const { return state_; }
+  bool isRoot() const { return root_ == this; }
+  Component* parent() const { return parent_; }
+
+  void addChild(Component* child) { children_.push_back(child); }
+  void removeChild(Component* child);
+  // Depth first below this component, each before its children.
+  Component* findComponent(const std::string& name, const std::string& qualifier) const;
+  bool contains(const Component* other) const;
+
+  // Opens from NAME.DUV found in `folders`: 0 or the first failing step's code.
+  std::int32_t open(LanguageLibrary* library, const std::vector<std::filesystem::path>& folders,
+                    void* parameters, std::uint32_t length);
+  // The close check from the root: 0, 27 or 45.
+  std::int32_t checkClose(const Component* target, const Component* caller, std::int32_t* callerCloses,
+                          bool* found);
+  void markClosing(std::int32_t closedByAncestor);
+  void requestClose();
+
+  // "*COMPONENT" answers the component part; null when the pair names nothing.
+  RtObject* partFromName(const std::string& windowName, const std::string& partName) const;
+  const Definitions& definitions() const { return definitions_; }
+  // Creates the part (and, for a window, its parts) and sends it "CREATE":
+  // 0, 29 (not defined) or the creation's code.
+  std::int32_t createPart(const std::string& windowName, const std::string& partName, RtObject** out);
+  void endApplication();
+  // Destroys the part's live side later, from the loop, once no event
+  // routing of this component is under way.
+  void postPartDestroy(PartObject* part);
+
+  // What the part libraries call.
+  std::int32_t processEvent(controlkit::DEvent& event) override;
+  std::int32_t findPart(const char* windowName, const char* partName, controlkit::DControl** part) override;
+  IString resolveText(const IString& text) override { return text; }
+  std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override;
+  void showMessage(std::uint32_t number, const char* messageFile) override;
+
+protected:
+  bool event(QEvent* e) override;
+
+private:
+  void deleteChild(Component* child);
+  std::int32_t buildParts();
+
+  State state_ = Constructed;
+  Component* parent_ = nullptr;
+  Component* root_ = nullptr;
+  std::string name_;
+  std::string qualifier_;
+  LanguageLibrary* library_ = nullptr;
+  std::unique_ptr<ComponentPart> componentPart_;
+  std::unique_ptr<AttributeExchangeServer> exchange_;
+  PartFactory* factory_ = nullptr;
+  std::unique_ptr<PartObject> rootPart_;
+  int routingDepth_ = 0;
+  PartObject* destroyAfterRouting_ = nullptr;
+  Definitions definitions_;
+  std::vector<Component*> children_;
+};
+
+// The posted requests of a component.
+inline constexpr int kDeleteChildrenMessage = 2024;
+inline constexpr int kDestroyPartMessage = 2037;
+
+}  // namespace apprun

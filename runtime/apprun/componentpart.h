@@ -1,0 +1,33 @@
+// The part that stands for a component itself ("*COMPONENT"): the
+// component-wide attributes of its table.
+#pragma once
+
+#include <string>
+
+#include "runtime/apprun/rtobject.h"
+
+namespace apprun {
+
+class ComponentPart : public RtObject {
+public:
+  explicit ComponentPart(Component* component) : component_(component) {}
+  bool isLive() const override { return true; }
+  Component* component() const override { return component_; }
+  const std::string& partName() const override { return name_; }
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE type, const void* value) override;
+  std::int32_t attributeTypeAccess(const char* name, unsigned char* access, VUV_ATTR_TYPE* type) override;
+  std::int32_t checkValue(const char* name, VUV_ATTR_TYPE type, const void* value, std::int32_t* valid) override;
+
+  void setMessageFile(const std::string& file) { messageFile_ = file; }
+  void setShowMessageId(bool show) { showMessageId_ = show; }
+
+private:
+  Component* component_;
+  std::string name_ = "*COMPONENT";
+  std::string appData_;
+  std::string messageFile_;
+  bool showMessageId_ = true;
+};
+
+}  // namespace apprun

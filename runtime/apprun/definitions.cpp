@@ -1,0 +1,177 @@
+// Reading a component's executable part definitions.
+#include "runtime/apprun/definitions.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/apprun/vuvrt.h"
+
+namespace apprun {
+
+namespace {
+
+constexpr std::int32_t kFormat = VUVRT_RC_BAD_DEFINITIONS;
+
+std::uint32_t unsignedWord(const std::vector<std::string>& words, std::size_t index) {
+  if (index >= words.size()) return 0;
+  return static_cast<std::uint32_t>(std::strtoul(words[index].c_str(), nullptr, 10));
+}
+
+long signedWord(const std::vector<std::string>& words, std::size_t index) {
+  if (index >= words.size()) return 0;
+  return std::strtol(words[index].c_str(), nullptr, 10);
+}
+
+std::int32_t parseMessageBox(const std::vector<std::string>& w, Definitions& target) {
+  const long format = signedWord(w, 1);
+  if ((format != 1 && format != 2) || (format == 1 && w.size() < 8) || (format == 2 && w.size() < 9))
+    return kFormat;
+  MessageBoxDef box;
+  box.boxId = unsignedWord(w, 2);
+  box.helpPanel = unsignedWord(w, 3);
+  box.icon = unsignedWord(w, 4);
+  box.buttons = unsignedWord(w, 5);
+  if (format == 1) {
+    std::size_t next = 6;
+    if (w.size() > 8) box.moveable = unsignedWord(w, next++);
+    box.applicationModal = unsignedWord(w, next++);
+    box.modality = unsignedWord(w, next);
+    char id[16];
+    std::snprintf(id, sizeof id, "MSG%04u", box.boxId);
+    box.messageId = id;
+  } else {
+    box.applicationModal = unsignedWord(w, 6);
+    box.modality = unsignedWord(w, 7);
+    box.messageId = w[8];
+  }
+  target.messageBoxes.push_back(std::move(box));
+  return VUVRT_RC_OK;
+}
+
+std::int32_t parseMessageReference(const std::string& line, const std::vector<std::string>& w,
+                                   Definitions& target) {
+  if (signedWord(w, 1) != 1) return kFormat;
+  const std::uint32_t length = unsignedWord(w, 3);
+  const std::size_t open = line.find("%&");
+  const std::size_t close = line.find("&%");
+  if (open == std::string::npos || close == std::string::npos || close != open + 2 + length) return kFormat;
+  target.messageReferences.push_back({unsignedWord(w, 2), line.substr(open + 2, length)});
+  return VUVRT_RC_OK;
+}
+
+}  // namespace
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (true) {
+    at = line.find_first_not_of(' ', at);
+    if (at == std::string::npos) break;
+    const std::size_t end = line.find(' ', at);
+    words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end;
+  }
+  return words;
+}
+
+std::int32_t DefinitionsReader::parseHeaderLine(const std::string& line, Definitions& target) {
+  const auto w = splitWords(line);
+  if (w.size() < 2 && line != "NoMessageID") return kFormat;
+  const std::string& key = w[0];
+  if (key == "MessageBox") return parseMessageBox(w, target);
+  if (key == "MessageReference") return parseMessageReference(line, w, target);
+  if (key == "VersionNumber") {
+    if (w.size() != 4 && w.size() != 5) return kFormat;
+    target.level = unsignedWord(w, 1);
+    target.languageVersion = unsignedWord(w, 3);
+    target.hasVersion = true;
+    return VUVRT_RC_OK;
+  }
+  if (key == "ActionLinkParts") {
+    const std::uint32_t count = unsignedWord(w, 1);
+    target.actionLinkParts.clear();
+    for (std::size_t i = 2; i < w.size() && i < std::size_t{count} + 2; ++i) {
+      if (!target.actionLinkParts.empty()) target.actionLinkParts += ' ';
+      target.actionLinkParts += w[i];
+    }
+    return w.size() == std::size_t{count} + 2 ? VUVRT_RC_OK : kFormat;
+  }
+  if (key == "MessageFile") {
+    if (w.size() >= 2) {
+      const std::size_t keyEnd = line.find(' ', line.find_first_not_of(' '));
+      target.messageFile = line.substr(line.find_first_not_of(' ', keyEnd));
+    }
+    return VUVRT_RC_OK;
+  }
+  if (key == "NoMessageID") {
+    target.showMessageId = false;
+    return VUVRT_RC_OK;
+  }
+  return kFormat;
+}
+
+AsciiFile::Line DefinitionsReader::nextLine(std::string& line, std::size_t bufferSize) {
+  while (true) {
+    const auto got = file_->readLine(line, bufferSize);
+    if (got != AsciiFile::Line::Delivered || line.empty() || line[0] != '/') return got;
+  }
+}
+
+std::int32_t DefinitionsReader::readHeader(const std::string& fileName) {
+  try {
+    file_ = std::make_unique<AsciiFile>(fileName);
+  } catch (const DuvExBadInput&) {
+    return VUVRT_RC_COMPONENT_NOT_FOUND;
+  }
+  std::string line;
+  if (nextLine(line, kHeaderLineBuffer) != AsciiFile::Line::Delivered || line != "ObjectDefinitionExecutable")
+    return kFormat;
+  while (true) {
+    if (nextLine(line, kHeaderLineBuffer) != AsciiFile::Line::Delivered) return kFormat;
+    if (line == "PartDefinitions") return VUVRT_RC_OK;
+    if (const std::int32_t rc = parseHeaderLine(line, target_)) return rc;
+  }
+}
+
+std::int32_t DefinitionsReader::readParts() {
+  if (!file_) return kFormat;
+  std::string line1;
+  std::string line2;
+  int recentWithChildren = -1;  // the parent of most parts, tried first
+  while (true) {
+    const auto got = nextLine(line1, kHeaderLineBuffer);
+    if (got == AsciiFile::Line::End) break;
+    if (got == AsciiFile::Line::TooLong) return kFormat;
+    if (nextLine(line2, kPartLine2Buffer) != AsciiFile::Line::Delivered) return kFormat;
+    const auto w1 = splitWords(line1);
+    const auto w2 = splitWords(line2);
+    PartDefinition part;
+    part.className = w1.empty() ? std::string() : w1[0];
+    part.id = unsignedWord(w1, 2);
+    part.parentId = unsignedWord(w1, 3);
+    part.childCount = unsignedWord(w1, 4);
+    part.name = w2.empty() ? std::string() : w2[0];
+    part.windowName = w2.size() > 1 ? w2[1] : std::string();
+    part.record = line2;
+    auto& parts = target_.parts;
+    if (part.parentId != 0) {
+      if (recentWithChildren >= 0 && parts[recentWithChildren].id == part.parentId) {
+        part.parent = recentWithChildren;
+      } else {
+        for (int i = static_cast<int>(parts.size()) - 1; i >= 0; --i)
+          if (parts[i].childCount != 0 && parts[i].id == part.parentId) {
+            part.parent = i;
+            break;
+          }
+        if (part.parent < 0) return kFormat;
+      }
+    }
+    if (part.childCount != 0) recentWithChildren = static_cast<int>(parts.size());
+    parts.push_back(std::move(part));
+  }
+  file_.reset();
+  return VUVRT_RC_OK;
+}
+
+}  // namespace apprun

@@ -1,0 +1,49 @@
+// The attribute exchange server of a component: other programs of the same
+// user read a part's value and poke the main value of some kinds of parts.
+// A broker of our own over the per-user message bus carries it: the server's
+// window is registered on the bus, and a file "dde.APPLICATION.TOPIC" in the
+// run-time folder names its handle. A client puts its request ("ITEM\0" and,
+// for a poke, "VALUE\0") into its named block "apprun.dde.PID" and sends the
+// request event with its process id; the reply is the run-time code, and a
+// request's value is written into the block at kExchangeReplyOffset.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/win/exports.h"
+
+class IWindow;
+
+namespace apprun {
+
+class Component;
+
+inline constexpr unsigned long kExchangeRequestEvent = 0x03E6;
+inline constexpr unsigned long kExchangePokeEvent = 0x03E7;
+inline constexpr std::size_t kExchangeBlockSize = 4096;
+inline constexpr std::size_t kExchangeReplyOffset = 2048;
+// Answered for an item that names no part or a part that cannot be poked.
+inline constexpr long kExchangeRefused = 2;
+
+PLAT_EXPORT std::filesystem::path exchangeTopicFile(const std::string& application, const std::string& topic);
+PLAT_EXPORT std::string exchangeBlockName(long processId);
+
+class AttributeExchangeServer {
+public:
+  // Topic: component name, "|", qualifier. Serves nothing when the bus
+  // cannot be had (no run-time folder of ours).
+  AttributeExchangeServer(const std::string& application, const std::string& topic, Component* component);
+  ~AttributeExchangeServer();
+  AttributeExchangeServer(const AttributeExchangeServer&) = delete;
+  AttributeExchangeServer& operator=(const AttributeExchangeServer&) = delete;
+
+private:
+  class Handler;
+  std::unique_ptr<IWindow> window_;
+  std::unique_ptr<Handler> handler_;
+  std::filesystem::path topicFile_;
+};
+
+}  // namespace apprun

@@ -1,0 +1,118 @@
+// Message boxes of the C interface: a text or a defined box of a
+// component, a message of a message file, the selection box's checks.
+#include <cstring>
+#include <vector>
+
+#include "platform/classlib/gui/imsgbox.h"
+#include "platform/win/messagefile.h"
+#include "runtime/apprun/context.h"
+
+using namespace apprun;
+
+namespace {
+
+IMessageBox::Style styleOf(char icon, std::uint32_t buttons) {
+  IMessageBox::Style style = (buttons & IMessageBox::buttonMask) ? (buttons & IMessageBox::buttonMask)
+                                                                 : IMessageBox::okButton;
+  switch (icon) {
+    case 1: style |= IMessageBox::warningIcon; break;
+    case 2: style |= IMessageBox::queryIcon; break;
+    case 3: style |= IMessageBox::errorIcon; break;
+    default: style |= IMessageBox::informationIcon; break;
+  }
+  return style;
+}
+
+bool insertsMissing(std::uint32_t count, const char** inserts) {
+  if (count == 0) return false;
+  if (!inserts) return true;
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (!inserts[i]) return true;
+  return false;
+}
+
+std::vector<std::string> insertList(std::uint32_t count, const char** inserts) {
+  std::vector<std::string> list;
+  for (std::uint32_t i = 0; i < count && i < 9; ++i) list.emplace_back(inserts[i]);
+  return list;
+}
+
+std::int32_t show(const std::string& text, const char* title, char icon, std::uint32_t buttons,
+                  std::uint32_t* result) {
+  IMessageBox box;
+  if (title && *title) box.setTitle(title);
+  *result = static_cast<std::uint32_t>(box.show(IString(text.c_str()), styleOf(icon, buttons)));
+  return VUVRT_RC_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+std::int32_t VuvRtProcessMessageBoxWithTitle(VUVRT_COMPONENT_HANDLE component, std::uint32_t messageBox,
+                                             const char* text, char icon, std::uint32_t buttons,
+                                             std::uint32_t* result, std::uint32_t insertCount, const char** inserts,
+                                             const char* title) {
+  if (!context()) return VUVRT_RC_NOT_INITIALIZED;
+  if (!result) return VUVRT_RC_NO_VALUE;
+  const bool hasText = text && *text;
+  if (!hasText && messageBox == 0) return VUVRT_RC_MISSING_DATA;
+  if (insertsMissing(insertCount, inserts)) return VUVRT_RC_MISSING_DATA;
+  auto* c = static_cast<Component*>(component);
+  if (!c || !context()->root->contains(c) || c->state() == Component::Closing) return VUVRT_RC_BAD_COMPONENT;
+  try {
+    const std::string body = plat::substituteInserts(hasText ? text : "", insertList(insertCount, inserts));
+    return show(body, title, icon, buttons, result);
+  } catch (...) {
+    return VUVRT_RC_NO_POINTER_SHOWN;
+  }
+}
+
+std::int32_t VuvRtProcessMessageBox(VUVRT_COMPONENT_HANDLE component, std::uint32_t messageBox, const char* text,
+                                    char icon, std::uint32_t buttons, std::uint32_t* result,
+                                    std::uint32_t insertCount, const char** inserts) {
+  return VuvRtProcessMessageBoxWithTitle(component, messageBox, text, icon, buttons, result, insertCount, inserts,
+                                         nullptr);
+}
+
+std::int32_t VuvRtProcessSystemMessageBox(const char* messageFile, std::uint32_t messageId, char icon,
+                                          std::uint32_t buttons, std::uint32_t* result, std::uint32_t insertCount,
+                                          const char** inserts) {
+  if (!context()) return VUVRT_RC_NOT_INITIALIZED;
+  if (!result) return VUVRT_RC_NO_VALUE;
+  if (!messageFile || !*messageFile) return VUVRT_RC_NO_TEXT;
+  if (insertsMissing(insertCount, inserts)) return VUVRT_RC_MISSING_DATA;
+  if (context()->root->state() == Component::Closing) return VUVRT_RC_COMPONENT_CLOSING;
+  try {
+    return show(plat::getMessage(messageFile, messageId, insertList(insertCount, inserts)), nullptr, icon, buttons,
+                result);
+  } catch (...) {
+    return VUVRT_RC_NO_POINTER_SHOWN;
+  }
+}
+
+// A box that would show nothing never answers success.
+std::int32_t VuvRtProcessAsyncMessageBox(const char* text, void* handle, void* data, std::uint32_t count) {
+  if (!context()) return VUVRT_RC_NOT_INITIALIZED;
+  if (!text || !*text || !handle || (data && count == 0)) return VUVRT_RC_NO_TEXT;
+  return VUVRT_RC_NO_POINTER_SHOWN;
+}
+
+std::int32_t VuvRtProcessSystemSelectionBox(const char* messageFile, std::uint32_t promptId, std::uint32_t number,
+                                            VUVRT_COMPONENT_HANDLE component, std::uint32_t itemCount,
+                                            const std::uint32_t* itemIds, std::int32_t* result,
+                                            std::uint32_t insertCount, const char** inserts) {
+  (void)number;
+  if (!context()) return VUVRT_RC_NOT_INITIALIZED;
+  if (!messageFile || !*messageFile) return VUVRT_RC_NO_TEXT;
+  if (!component) return VUVRT_RC_BAD_COMPONENT;
+  if (promptId == 0) return VUVRT_RC_NO_TEXT;
+  if (itemCount == 0 || !itemIds || !result) return VUVRT_RC_NO_VALUE;
+  if (insertsMissing(insertCount, inserts)) return VUVRT_RC_MISSING_DATA;
+  auto* c = static_cast<Component*>(component);
+  if (!context()->root->contains(c)) return VUVRT_RC_BAD_COMPONENT;
+  if (c->state() == Component::Closing) return VUVRT_RC_COMPONENT_CLOSING;
+  return VUVRT_RC_NO_POINTER_SHOWN;
+}
+
+}  // extern "C"

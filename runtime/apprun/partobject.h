@@ -1,0 +1,74 @@
+// The run time's object of one part: its definition, its persistent part
+// and its dynamic part (both made by a part library through the factory),
+// its parent and children. A component's parts form a tree under a root.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/apprun/definitions.h"
+#include "runtime/apprun/rtobject.h"
+#include "runtime/partrun/partlibrary.h"
+
+namespace apprun {
+
+class PartFactory;
+
+class PartObject : public RtObject, public partrun::PartObject {
+public:
+  // The root of a component's parts: "ROOT".
+  explicit PartObject(Component* component);
+  PartObject(const PartDefinition& definition, PartObject* parent, PartFactory* factory, Component* component);
+  ~PartObject() override;
+
+  controlkit::DControl* queryDControl() override { return dynamic_; }
+  partrun::PControl* persistentPart() override { return persistent_.get(); }
+
+  bool isLive() const override { return dynamic_ != nullptr; }
+  Component* component() const override { return component_; }
+  const std::string& partName() const override { return partName_; }
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE type, const void* value) override;
+  std::int32_t attributeTypeAccess(const char* name, unsigned char* access, VUV_ATTR_TYPE* type) override;
+  std::int32_t checkValue(const char* name, VUV_ATTR_TYPE type, const void* value, std::int32_t* valid) override;
+
+  bool isWindow() const { return isWindow_; }
+  const std::string& windowName() const { return windowName_; }
+  PartObject* addChild(std::unique_ptr<PartObject> child);
+  const std::vector<std::unique_ptr<PartObject>>& children() const { return children_; }
+
+  // Creates the part and its subtree: 0, 21 (exists already), 47, or the
+  // factory's 4, 42, 47. immediateOnly: the open pass, which leaves windows
+  // whose "IMMEDIATE" is 0 uncreated.
+  std::int32_t create(bool immediateOnly);
+  std::int32_t createPersistentPart();
+  // True when this part had a dynamic part (now deleted with its subtree's).
+  bool destroyDynamicParts();
+  PartObject* findByName(const std::string& windowName, const std::string& partName, unsigned level);
+  PartObject* findByDControl(const controlkit::DControl* dynamic);
+  // Sends the window message to the created parts, children first; a frame
+  // window left uncreated by its "IMMEDIATE" is skipped for "CREATE".
+  void sendEventToTree(unsigned long eventId);
+
+private:
+  std::int32_t createDynamicPart();
+  std::uint32_t numberAttribute(const char* name, std::uint32_t fallback);
+
+  bool isRoot_;
+  bool isWindow_ = false;
+  Component* component_;
+  std::uint32_t partId_ = 0;
+  std::unique_ptr<partrun::PControl> persistent_;
+  controlkit::DControl* dynamic_ = nullptr;  // owned; deleted through its virtual destructor
+  PartObject* parent_ = nullptr;
+  std::string className_;
+  std::string partName_;
+  std::string windowName_;
+  std::string definitionText_;
+  PartFactory* factory_ = nullptr;
+  std::vector<std::unique_ptr<PartObject>> children_;
+};
+
+}  // namespace apprun

@@ -1,0 +1,101 @@
+// The road of a generated application: the staged stand-in program started
+// under a component's name in a fresh account, its component's definitions,
+// action subroutines and language library beside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Road : public ::testing::Test {
+protected:
+  // ORDERS -> apprunner, libORDERS.so -> the stand-in language library.
+  void SetUp() override {
+    fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program_);
+    fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libORDERS.so");
+  }
+  void write(const std::string& name, const std::string& content) {
+    std::ofstream(account_.work() / name, std::ios::binary) << content;
+  }
+  testsupport::ScriptRun run(std::vector<std::string> arguments = {}) {
+    auto start = account_.start(program_.string(), std::move(arguments));
+    start.timeoutSeconds = 60;
+    return testsupport::runScript(start, "");
+  }
+
+  testsupport::FreshAccount account_{"road"};
+  fs::path program_ = account_.work() / "ORDERS";
+};
+
+}  // namespace
+
+TEST_F(Road, MissingDefinitionsEndWithTheCallAndItsCode) {
+  const auto r = run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "apprunner: VuvRtOpenComponent: 24\n");
+  write("ORDERS.DUV", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESFrameWindow x 1 0 0\nMAIN MAIN");
+  const auto bad = run();  // the last line has no line feed
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "apprunner: VuvRtOpenComponent: 35\n");
+}
+
+TEST_F(Road, ComponentWithoutPartsOpensAndCloses) {
+  write("ORDERS.DUV", "ObjectDefinitionExecutable\nNoMessageID\nPartDefinitions\n");
+  write("events", "wait 10\n");
+  const auto r = run({"--events", (account_.work() / "events").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "text NAME Smith\nclick OK\n");
+  const fs::path shot = account_.work() / "main.png";
+  const auto r = run({"--events", (account_.work() / "events").string(), "--shot", "MAIN", shot.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "EVENT NAME CREATE\nEVENT CITY CREATE\nEVENT OK CREATE\nEVENT LABEL CREATE\nEVENT MAIN CREATE\n"
+            "EVENT NAME KEYPRESS\nEVENT NAME CHANGE\nVALUE NAME TEXT 'S'\n"
+            "EVENT NAME KEYPRESS\nEVENT NAME CHANGE\nVALUE NAME TEXT 'Sm'\n"
+            "EVENT NAME KEYPRESS\nEVENT NAME CHANGE\nVALUE NAME TEXT 'Smi'\n"
+            "EVENT NAME KEYPRESS\nEVENT NAME CHANGE\nVALUE NAME TEXT 'Smit'\n"
+            "EVENT NAME KEYPRESS\nEVENT NAME CHANGE\nVALUE NAME TEXT 'Smith'\n"
+            "EVENT NAME GOTFOCUS\nEVENT OK PRESS\nVALUE CITY TEXT 'Springfield'\nSET NAME PARTTYPE X: 38\nSET NAME BACKCOLOR 99: 39\n"
+            "pressed\n"
+            "EVENT NAME DESTROY\nEVENT CITY DESTROY\nEVENT OK DESTROY\nEVENT LABEL DESTROY\nEVENT MAIN DESTROY\n");
+  // The log beside the program holds what the subroutines logged.
+  const std::string log = testsupport::readFile(account_.work() / "ORDERS.log");
+  EXPECT_NE(log.find(" pressed\n"), std::string::npos) << log;
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-main.png");
+}
+
+TEST_F(Road, SecondProgramPokesAndReadsParts) {
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "wait 10000\n");
+  auto start = account_.start(program_.string(), {"--events", (account_.work() / "events").string()});
+  testsupport::Background app(start, "app");
+  ASSERT_TRUE(app.waitForOutput("EVENT MAIN CREATE", 30)) << app.output();
+  auto peer = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"ORDERS.exe", "ORDERS|ORDERS"});
+    auto s = account_.start(EXCHANGEPEER, std::move(args));
+    return testsupport::runScript(s, "").out;
+  };
+  EXPECT_EQ(peer({"MAIN|NAME", "Jones"}), "0\n");
+  EXPECT_EQ(peer({"MAIN|NAME"}), "Jones\n0\n");
+  EXPECT_EQ(peer({"MAIN|LABEL", "x"}), "2\n");  // a static text cannot be poked
+  EXPECT_EQ(peer({"MAIN|LABEL"}), "Customer\n0\n");
+  EXPECT_EQ(peer({"MAIN|NOSUCH"}), "2\n");
+  EXPECT_EQ(peer({"NAME", "x"}), "2\n");  // an item names its window and part
+  app.stop();
+  EXPECT_TRUE(app.output().find("EVENT NAME CHANGE\nVALUE NAME TEXT 'Jones'") != std::string::npos) << app.output();
+}

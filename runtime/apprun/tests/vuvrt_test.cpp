@@ -1,0 +1,364 @@
+// The C interface: codes before and after initialisation, argument checks,
+// the component name rules and tree, stale handles, the log, library calls
+// and raw print jobs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "platform/classlib/gui/iapp.h"
+#include "platform/testsupport/testsupport.h"
+#include "runtime/apprun/context.h"
+#include "runtime/apprun/partobject.h"
+#include "runtime/apprun/vuvrt.h"
+
+namespace {
+
+const char kMinimalDuv[] =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 0\nMAIN MAIN\n";
+
+class RunTime : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(VuvRtInitialize(), 0);
+    auto& folders = apprun::context()->folders;
+    folders.insert(folders.begin(), {dir_.path(), PARTDOUBLE_DIR});
+    apprun::context()->factory = std::make_unique<apprun::PartFactory>(folders);
+    writeDuv("ORDERS", kMinimalDuv);
+  }
+  void TearDown() override { VuvRtTerminate(); }
+  void writeDuv(const std::string& name, const std::string& content) {
+    std::ofstream(dir_.path() / (name + ".DUV"), std::ios::binary) << content;
+  }
+  std::string calls() { return testsupport::readFile(log_); }
+
+  testsupport::UserDirs dir_{"vuvrt"};
+  std::filesystem::path log_ = dir_.path() / "calls.txt";
+  testsupport::ScopedEnv logEnv_{"LANGDOUBLE_LOG", log_.string()};
+};
+
+}  // namespace
+
+TEST(RunTimeLife, CallsBeforeInitialiseAnswer20AndStubsZero) {
+  std::int32_t i = 0;
+  VUV_ATTR_TYPE t;
+  void* h = nullptr;
+  EXPECT_EQ(VuvRtWriteToLog("x"), 20);
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "A", "A", &h, nullptr, 0), 20);
+  EXPECT_EQ(VuvRtQuerySystemAttributeType("SHDATA", &t), 20);
+  EXPECT_EQ(VuvRtExecuteLibraryFunction("a", "b", nullptr, 0, &i), 20);
+  EXPECT_EQ(VuvRtOpenPrintJob("job", &h), 20);
+  EXPECT_EQ(VuvRtSetAttribute(1, 2), 0);
+  EXPECT_EQ(VuvRtCreateWindow(), 0);
+  ASSERT_EQ(VuvRtInitialize(), 0);
+  EXPECT_EQ(VuvRtInitialize(), 1);
+  VuvRtTerminate();
+  EXPECT_EQ(VuvRtWriteToLog("x"), 20);
+  ASSERT_EQ(VuvRtInitialize(), 0);
+  VuvRtTerminate();
+}
+
+TEST_F(RunTime, ArgumentChecksAnswerTheirCodes) {
+  void* h = nullptr;
+  std::int32_t i = 0;
+  unsigned char access = 0;
+  VUV_ATTR_TYPE type;
+  const char* text = nullptr;
+  int dummy = 0;
+  struct Case {
+    const char* call;
+    std::int32_t rc;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"open: no handle address", VuvRtOpenComponent(nullptr, "A", "A", nullptr, nullptr, 0), 8},
+      {"open: no name", VuvRtOpenComponent(nullptr, "", "A", &h, nullptr, 0), 10},
+      {"open: no second name", VuvRtOpenComponent(nullptr, "A", nullptr, &h, nullptr, 0), 10},
+      {"open: parameters without length", VuvRtOpenComponent(nullptr, "A", "A", &h, &dummy, 0), 10},
+      {"open: bad parent", VuvRtOpenComponent(&dummy, "A", "A", &h, nullptr, 0), 10},
+      {"close: no flag", VuvRtCloseComponent(&dummy, nullptr, nullptr), 16},
+      {"close: bad component", VuvRtCloseComponent(&dummy, nullptr, &i), 10},
+      {"query component: no name", VuvRtQueryComponentHandleFromName("", "A", &h), 10},
+      {"query component: no address", VuvRtQueryComponentHandleFromName("A", "A", nullptr), 8},
+      {"query component: none", VuvRtQueryComponentHandleFromName("A", "A", &h), 24},
+      {"open object: no part", VuvRtOpenObject(&dummy, "W", "", &h), 9},
+      {"open object: no address", VuvRtOpenObject(&dummy, "W", "P", nullptr), 8},
+      {"open object: bad component", VuvRtOpenObject(&dummy, "W", "P", &h), 10},
+      {"close object: null", VuvRtCloseObject(nullptr), 9},
+      {"close object: not live", VuvRtCloseObject(&dummy), 9},
+      {"name valid: no flag", VuvRtIsObjectNameValid(&dummy, "W", "P", nullptr), 15},
+      {"name valid: no part", VuvRtIsObjectNameValid(&dummy, "W", "", &i), 9},
+      {"name valid: bad component", VuvRtIsObjectNameValid(&dummy, "W", "P", &i), 10},
+      {"set: no object", VuvRtSetObjectAttributeValue(nullptr, "TEXT", VUV_STRING, "x"), 9},
+      {"set: no attribute", VuvRtSetObjectAttributeValue(&dummy, "", VUV_STRING, "x"), 5},
+      {"set: no value", VuvRtSetObjectAttributeValue(&dummy, "TEXT", VUV_STRING, nullptr), 16},
+      {"set: stale object", VuvRtSetObjectAttributeValue(&dummy, "TEXT", VUV_STRING, "x"), 9},
+      {"query: no value", VuvRtQueryObjectAttributeValue(&dummy, "TEXT", VUV_STRING, nullptr), 16},
+      {"type: no type", VuvRtQueryObjectAttributeType(&dummy, "TEXT", nullptr), 14},
+      {"valid: no access", VuvRtIsObjectAttributeValid(&dummy, "TEXT", nullptr), 12},
+      {"valid: empty name", VuvRtIsObjectAttributeValid(&dummy, "", &access), 2},
+      {"value valid: no value", VuvRtIsObjectAttributeValueValid(&dummy, "TEXT", VUV_LONG, nullptr), 16},
+      {"event type: no event", VuvRtQueryEventAttributeType(nullptr, "X", &type), 7},
+      {"event value: bad type", VuvRtQueryEventAttributeValue(&dummy, "X", VUV_NONE, &text), 28},
+      {"event value: no attribute", VuvRtQueryEventAttributeValue(&dummy, "", VUV_STRING, &text), 5},
+      {"system set: no name", VuvRtSetSystemAttributeValue(nullptr, VUV_LONG, &i), 5},
+      {"system set: no value", VuvRtSetSystemAttributeValue("SHDATA", VUV_STRING, nullptr), 16},
+      {"system type: no type", VuvRtQuerySystemAttributeType("SHDATA", nullptr), 14},
+      {"log: no text", VuvRtWriteToLog(nullptr), 17},
+      {"library: no name", VuvRtExecuteLibraryFunction("", "f", nullptr, 0, &i), 18},
+      {"library: no function", VuvRtExecuteLibraryFunction("orders", "", nullptr, 0, &i), 19},
+      {"library: no result", VuvRtExecuteLibraryFunction("orders", "f", nullptr, 0, nullptr), 16},
+      {"library: data without length", VuvRtExecuteLibraryFunction("orders", "f", &dummy, 0, &i), 16},
+      {"library: missing", VuvRtExecuteLibraryFunction("nosuchlibrary", "f", nullptr, 0, &i), 18},
+            // A path is dropped: the library of the program's own folder answers.
+      {"library: with a path", VuvRtExecuteLibraryFunction("/tmp/liborders.so", "f", nullptr, 0, &i), 19},
+      {"library: missing function", VuvRtExecuteLibraryFunction("orders", "NoSuch", nullptr, 0, &i), 19},
+      {"print: no name", VuvRtOpenPrintJob("", &h), 30},
+      {"print: no address", VuvRtOpenPrintJob("job", nullptr), 8},
+      {"print: no job", VuvRtSendPrintData(nullptr, "x", 1), 8},
+      {"print: no data", VuvRtSendPrintData(&dummy, nullptr, 1), 30},
+      {"print: never opened", VuvRtClosePrintJob(&dummy), 8},
+      {"async box: no handle", VuvRtProcessAsyncMessageBox("text", nullptr, nullptr, 0), 17},
+      {"async box: shows nothing", VuvRtProcessAsyncMessageBox("text", &dummy, nullptr, 0), 98},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.rc, c.expected) << c.call;
+}
+
+TEST_F(RunTime, ComponentNamesFollowTheRules) {
+  void* a = nullptr;
+  void* b = nullptr;
+  void* found = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "orders.duv", "first", &a, nullptr, 0), 0);
+  EXPECT_EQ(VuvRtQueryComponentHandleFromName("ORDERS", "FIRST", &found), 0);
+  EXPECT_EQ(found, a);
+  EXPECT_EQ(VuvRtQueryComponentHandleFromName("orders", "first", &found), 24);  // no upper-casing here
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "Orders", "First", &b, nullptr, 0), 23);
+  EXPECT_EQ(b, nullptr);
+  ASSERT_EQ(VuvRtOpenComponent(a, "ORDERS", "SECOND", &b, nullptr, 0), 0);
+  EXPECT_EQ(VuvRtQueryComponentHandleFromName("ORDERS", "SECOND", &found), 0);
+  EXPECT_EQ(found, b);
+  // The program's own component is named after the program.
+  void* own = nullptr;
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "APPLICATION_START", "x", &own, nullptr, 0), 31);
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "MISSING", "x", &own, nullptr, 0), 31);
+  EXPECT_EQ(own, nullptr);
+  // The second open reused the library: the entries were bound once.
+  EXPECT_NE(calls().find("initialize 0\ninitialized 0\ninitialize 0\ninitialized 0\n"), std::string::npos);
+}
+
+TEST_F(RunTime, OpeningFailuresAnswerTheirCodes) {
+  void* h = nullptr;
+  writeDuv("ORDERS", "ObjectDefinitionExecutable\nVersionNumber 300 0 3\nPartDefinitions\n");
+  {
+    testsupport::ScopedEnv version("LANGDOUBLE_VERSION", "4");
+    EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 34);
+  }
+  {
+    testsupport::ScopedEnv version("LANGDOUBLE_VERSION", "3");
+    testsupport::ScopedEnv init("LANGDOUBLE_INIT", "7");
+    EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 33);
+  }
+  writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESPushButton x 2 9 0\nOK MAIN\n");
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 35);
+  // Windows are restored when the component opens, also those made later.
+  writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESFrameWindow x 1 0 0\nW W IMMEDIATE=0 BAD\n");
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 47);
+  writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESPushButton x 1 0 0\nW W\n");
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 42);
+  writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nKAPESEmpty x 1 0 0\nW W\n");
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 42);  // a window without a live part
+  writeDuv("ORDERS", "ObjectDefinitionExecutable\nPartDefinitions\nGauge x 1 0 0\nW W\n");
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 4);  // no registration table
+  std::filesystem::remove(dir_.path() / "ORDERS.DUV");
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 24);
+  EXPECT_EQ(h, nullptr);
+  EXPECT_EQ(VuvRtQueryComponentHandleFromName("ORDERS", "A", &h), 24);  // nothing left behind
+}
+
+TEST_F(RunTime, ClosedComponentLeavesStaleHandlesAnswering9) {
+  void* c = nullptr;
+  void* part = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, nullptr, "*component", &part), 0);
+  const char* name = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectAttributeValue(part, "NAME", VUV_STRING, &name), 0);
+  EXPECT_STREQ(name, "ORDERS");
+  std::uint32_t count = 0;
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "PARTCOUNT", VUV_ULONG, &count), 0);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "NAME", VUV_STRING, "X"), 38);
+  std::uint32_t two = 2;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "ALARM", VUV_ULONG, &two), 39);
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "ALARM", VUV_ULONG, &two), 39);
+  unsigned char access = 0;
+  EXPECT_EQ(VuvRtIsObjectAttributeValid(part, "appdata", &access), 0);
+  EXPECT_EQ(access, 3);
+  std::int32_t closesCaller = -1;
+  ASSERT_EQ(VuvRtCloseComponent(c, c, &closesCaller), 0);
+  EXPECT_EQ(closesCaller, 1);
+  IApplication::current().dispatchEventsFromQueue();
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "NAME", VUV_STRING, &name), 9);
+  EXPECT_EQ(VuvRtCloseComponent(c, nullptr, &closesCaller), 10);
+  EXPECT_NE(calls().find("termination requested 0\n"), std::string::npos);
+  EXPECT_NE(calls().find("closing 0\nterminating 0\n"), std::string::npos);
+}
+
+TEST_F(RunTime, RefusedTerminationKeepsTheComponent) {
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  testsupport::ScopedEnv refuse("LANGDOUBLE_REFUSE", "1");
+  std::int32_t closesCaller = 0;
+  EXPECT_EQ(VuvRtCloseComponent(c, nullptr, &closesCaller), 45);
+  IApplication::current().dispatchEventsFromQueue();
+  void* found = nullptr;
+  EXPECT_EQ(VuvRtQueryComponentHandleFromName("ORDERS", "A", &found), 0);
+}
+
+TEST_F(RunTime, LogLinesCarryDateTimeAndText) {
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  EXPECT_EQ(VuvRtWriteToLog("first"), 0);
+  EXPECT_EQ(VuvRtWriteToLog("second line"), 0);
+  VuvRtTerminate();
+  std::filesystem::current_path(cwd);
+  const std::string log = testsupport::readFile(dir_.path() / "apprun_tests.log");
+  EXPECT_TRUE(std::regex_match(log, std::regex(R"([^\n]+ \d\d:\d\d:\d\d first\n[^\n]+ \d\d:\d\d:\d\d second line\n)")))
+      << log;
+  ASSERT_EQ(VuvRtInitialize(), 0);
+}
+
+TEST_F(RunTime, LibraryFunctionIsCalledWithDataAndLength) {
+  std::int32_t result = 0;
+  unsigned char byte = 7;
+  ASSERT_EQ(VuvRtExecuteLibraryFunction("ORDERS.DLL", "AddFirstByte", &byte, 3, &result), 0);
+  EXPECT_EQ(result, 10);
+  ASSERT_EQ(VuvRtExecuteLibraryFunction("orders", "AddFirstByte", nullptr, 0, &result), 0);
+  EXPECT_EQ(result, 1000);
+}
+
+TEST_F(RunTime, PrintJobsWriteThePortExclusively) {
+  const auto port = dir_.path() / "prn";
+  testsupport::ScopedEnv prn("OSTRIN_PRN", port.string());
+  void* job = nullptr;
+  void* second = nullptr;
+  ASSERT_EQ(VuvRtOpenPrintJob("job", &job), 0);
+  EXPECT_EQ(VuvRtOpenPrintJob("other", &second), 4);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(VuvRtSendPrintData(job, "\x1b" "ABC", 4), 0);
+  EXPECT_EQ(VuvRtSendPrintData(job, nullptr, 0), 0);
+  int notAJob = 0;
+  EXPECT_EQ(VuvRtSendPrintData(&notAJob, "x", 1), 8);
+  EXPECT_EQ(VuvRtClosePrintJob(job), 0);
+  EXPECT_EQ(VuvRtClosePrintJob(job), 8);
+  ASSERT_EQ(VuvRtOpenPrintJob("again", &job), 0);
+  EXPECT_EQ(VuvRtSendPrintData(job, "D", 1), 0);
+  EXPECT_EQ(testsupport::readFile(port), "\x1b" "ABCD");
+  EXPECT_EQ(VuvRtClosePrintJob(job), 0);
+  {
+    testsupport::ScopedEnv full("OSTRIN_PRN", "/dev/full");  // every write fails
+    ASSERT_EQ(VuvRtOpenPrintJob("full", &job), 0);
+    EXPECT_EQ(VuvRtSendPrintData(job, "x", 1), 4);
+    EXPECT_EQ(VuvRtClosePrintJob(job), 0);
+  }
+  testsupport::ScopedEnv unwritable("OSTRIN_PRN", (dir_.path() / "no" / "prn").string());
+  EXPECT_EQ(VuvRtOpenPrintJob("job", &second), 4);
+}
+
+namespace {
+
+// An event of a part, as a part library routes it.
+class PartEvent : public controlkit::DEvent {
+public:
+  PartEvent(const char* name, controlkit::PartObject* part) : name_(name), part_(part) {}
+  const char* queryEventName() override { return name_; }
+  controlkit::PartObject* queryPartObject() override { return part_; }
+  controlkit::DControl* queryDControl() override { return part_->queryDControl(); }
+  const char* queryObjectName() override { return ""; }
+  const char* queryParentObjectName() override { return ""; }
+  std::int32_t queryAttributeValue(const char*, const VUV_ATTR_TYPE&, void*) override { return 0; }
+  VUV_ATTR_TYPE queryAttributeType(const char*) override { return VUV_NONE; }
+
+private:
+  const char* name_;
+  controlkit::PartObject* part_;
+};
+
+}  // namespace
+
+TEST_F(RunTime, PartsAreCreatedThroughTheirLibrary) {
+  writeDuv("ORDERS",
+           "ObjectDefinitionExecutable\nPartDefinitions\n"
+           "KAPESFrameWindow x 1 0 2\nMAIN MAIN\n"
+           "KAPESEntryField x 2 1 0\nNAME MAIN PRESS:CHECKNAME\n"
+           "KAPESEntryField x 3 1 0\nCITY MAIN\n"
+           "KAPESFrameWindow x 4 0 1\nLATER LATER IMMEDIATE=0\n"
+           "KAPESEntryField x 5 4 0\nINSIDE LATER IMMEDIATE=0\n"
+           "KAPESFrameWindow x 6 0 1\nBROKEN BROKEN IMMEDIATE=0\n"
+           "KAPESThrowing x 7 6 0\nBOOM BROKEN\n");
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  void* name = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, "main", "name", &name), 0);
+  void* inside = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, "LATER", "INSIDE", &inside), 0);
+  std::int32_t limit = 3;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(inside, "LIMIT", VUV_LONG, &limit), 9);  // not created yet
+  struct Case {
+    const char* window;
+    const char* part;
+    std::int32_t rc;
+  };
+  const Case cases[] = {
+      {"MAIN", "MAIN", 21}, {"LATER", "LATER", 0}, {"LATER", "LATER", 21}, {"BROKEN", "BROKEN", 4},
+      {"BROKEN", "BROKEN", 4}, {"MAIN", "NOSUCH", 29},
+  };
+  for (const auto& k : cases) {
+    void* h = nullptr;
+    EXPECT_EQ(VuvRtOpenObject(c, k.window, k.part, &h), k.rc) << k.window << "." << k.part;
+    EXPECT_EQ(h != nullptr, k.rc == 0) << k.window << "." << k.part;
+  }
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(inside, "LIMIT", VUV_LONG, &limit), 0);
+
+  // Attributes go to the live part, its refusals come back unchanged.
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(name, "TEXT", VUV_STRING, "Smith"), 0);
+  const char* text = nullptr;
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(name, "TEXT", VUV_STRING, &text), 0);
+  EXPECT_STREQ(text, "Smith");
+  std::uint32_t count = 0;
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(name, "COUNT", VUV_ULONG, &count), 0);
+  EXPECT_EQ(count, 7u);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(name, "COUNT", VUV_ULONG, &count), 38);
+  limit = 11;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(name, "LIMIT", VUV_LONG, &limit), 39);
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(name, "LIMIT", VUV_LONG, &limit), 39);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(name, "LIMIT", VUV_ULONG, &limit), 28);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(name, "NOSUCH", VUV_LONG, &limit), 2);
+  VUV_ATTR_TYPE type = VUV_NONE;
+  EXPECT_EQ(VuvRtQueryObjectAttributeType(name, "TEXT", &type), 0);
+  EXPECT_EQ(type, VUV_STRING);
+
+  // An event linked to a subroutine runs it; others run nothing.
+  controlkit::PartObject* part = static_cast<apprun::PartObject*>(static_cast<apprun::RtObject*>(name));
+  auto* component = static_cast<apprun::Component*>(c);
+  PartEvent press("PRESS", part);
+  PartEvent change("CHANGE", part);
+  component->processEvent(press);
+  component->processEvent(change);
+  EXPECT_NE(calls().find("initialized 0\naction 1\n"), std::string::npos) << calls();
+  EXPECT_EQ(calls().find("action 1\naction"), std::string::npos) << calls();
+
+  // A closed window goes with its parts, later, and can be opened again.
+  void* later = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, "LATER", "LATER", &later), 0);
+  std::int32_t five = 5;
+  EXPECT_EQ(VuvRtCloseObject(later), 0);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(inside, "LIMIT", VUV_LONG, &five), 0);  // not yet
+  IApplication::current().dispatchEventsFromQueue();
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(inside, "LIMIT", VUV_LONG, &five), 9);
+  EXPECT_EQ(VuvRtCloseObject(later), 9);
+  void* again = nullptr;
+  EXPECT_EQ(VuvRtOpenObject(c, "LATER", "LATER", &again), 0);
+  EXPECT_EQ(again, later);
+}

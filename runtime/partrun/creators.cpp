@@ -1,0 +1,155 @@
+#include "runtime/partrun/creators.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "runtime/partrun/liveparts.h"
+#include "runtime/partrun/persistent/parttypes.h"
+
+namespace partrun {
+
+namespace {
+
+IColor colorOfWord(std::int32_t word) {
+  auto w = static_cast<std::uint32_t>(word);
+  return IColor(static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(w >> 8), static_cast<unsigned char>(w));
+}
+
+// The window's rectangle: from major version 3 the bottom edge is stored
+// as it stands; older records count it from the parent's top edge.
+IRectangle placement(const VersionPiece& version, const Placement& place, IWindow* parent) {
+  long height = std::labs(place.height);
+  long top = place.bottom - height;
+  if (version.versionMajor < 3 && parent) top = static_cast<long>(parent->size().height()) - place.bottom;
+  if (top < 0) top = 0;
+  return IRectangle(IPoint(place.left, top), ISize(place.width, height));
+}
+
+template <class Attrs>
+const Attrs* recordOf(const CreateArguments& args) {
+  using Part = std::conditional_t<
+      std::is_same_v<Attrs, FrameWindowAttributes>, FrameWindowPControl,
+      std::conditional_t<std::is_same_v<Attrs, PushButtonAttributes>, PushButtonPControl,
+                         std::conditional_t<std::is_same_v<Attrs, EntryFieldAttributes>, EntryFieldPControl,
+                                            StaticTextPControl>>>;
+  auto* part = dynamic_cast<Part*>(args.partObject->persistentPart());
+  return part ? &part->attributes() : nullptr;
+}
+
+PartSetting settingOf(const CreateArguments& args) {
+  return PartSetting{args.descriptor, args.partObject, args.parentName, args.partName,
+                     args.id,         args.parentWindow, args.ownerWindow, args.component};
+}
+
+// The steps every creator ends with.
+template <class Attrs>
+void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uint32_t allowLink, bool topLevel) {
+  IWindow* w = part.window();
+  if (a.defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a.backColor));
+  if (a.defaultForeColor == 0) w->setForegroundColor(colorOfWord(a.foreColor));
+  if (a.defaultFont == 0 && !a.fontName.empty()) {
+    IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
+    font.setBold(a.fontBold != 0);
+    font.setItalic(a.fontItalic != 0);
+    w->setFont(font);
+  }
+  part.setLinksEnabled(static_cast<std::int32_t>(allowLink));
+  if (!addLink.empty()) part.addLink(addLink);
+  if (!a.tipText.empty()) {
+    IString tip = a.tipText;
+    part.setTipText(w->handle(), tip, 1);
+  }
+  if (a.enabled == 0) w->disable();
+  if (a.namedValueCount > 0) {
+    part.attachOptionalHandlers();
+    part.enableActions(1);
+  }
+  // "CREATE" is the run time's to announce, once it holds the new part.
+  if (!topLevel) w->show(a.visible != 0);
+}
+
+EntryFieldDControl::HostField hostFieldOf(std::uint32_t dataType, std::uint32_t length, std::uint32_t decimals,
+                                          std::uint32_t edit, const IString& editCode, std::uint32_t editParm,
+                                          const IString& editWord, const IString& currency,
+                                          const IString& decimalSymbol, const IString& thousandsSymbol) {
+  EntryFieldDControl::HostField f{};
+  f.dataType = static_cast<unsigned short>(dataType);
+  f.length = static_cast<unsigned short>(length);
+  f.decimals = static_cast<unsigned short>(decimals);
+  f.editType = static_cast<unsigned short>(edit);
+  f.editCode = editCode.empty() ? ' ' : editCode[1];
+  f.modifier = static_cast<unsigned short>(editParm);
+  f.editWord = editWord;
+  f.placeholder = currency;
+  f.decimalMark = decimalSymbol.empty() ? '.' : decimalSymbol[1];
+  f.thousandsMark = thousandsSymbol.empty() ? ',' : thousandsSymbol[1];
+  return f;
+}
+
+}  // namespace
+
+std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** result) {
+  const FrameWindowAttributes* a = recordOf<FrameWindowAttributes>(args);
+  if (!a) return 1;
+  IRectangle rect = placement(*a, *a, nullptr);
+  auto part = std::make_unique<FrameWindowDControl>(settingOf(args), rect, a->label);
+  part->window()->hide();
+  if (a->termOnClose) part->setTerminateOnClose(1);
+  if (a->center) part->centerWindow();
+  finish(*part, *a, IString(), 1, true);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** result) {
+  const PushButtonAttributes* a = recordOf<PushButtonAttributes>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<PushButtonDControl>(settingOf(args), placement(*a, *a, args.parentWindow), a->label);
+  part->window()->hide();
+  part->setValidate(static_cast<std::int32_t>(a->validate));
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** result) {
+  const EntryFieldAttributes* a = recordOf<EntryFieldAttributes>(args);
+  if (!a) return 1;
+  EntryFieldDControl::HostField f = hostFieldOf(a->dataType, a->dataLength, a->decimals, a->edit, a->editCode,
+                                                a->editParm, a->editWord, a->currencySymbol, a->decimalSymbol,
+                                                a->thousandsSymbol);
+  f.currency = a->outputCurrencySym;
+  f.validity = static_cast<unsigned short>(a->validCheck);
+  f.comparison = static_cast<unsigned short>(a->compareOp);
+  f.compValue = a->compVal;
+  f.rangeMin = a->rangeMin;
+  f.rangeMax = a->rangeMax;
+  auto part = std::make_unique<EntryFieldDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
+  part->window()->hide();
+  controlkit::AEntryField& field = part->field();
+  if (a->textLimit) field.setLimit(a->textLimit);
+  field.setReadOnly(a->readOnly != 0);
+  field.setConvertToUpperCase(static_cast<int>(a->capsLock));
+  field.setFieldExit(static_cast<int>(a->fieldExit));
+  if (!a->text.empty()) field.displayValue(a->text, 0);
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** result) {
+  const StaticTextAttributes* a = recordOf<StaticTextAttributes>(args);
+  if (!a) return 1;
+  EntryFieldDControl::HostField f = hostFieldOf(a->dataType, a->dataLength, a->decimals, a->edit, a->editCode,
+                                                a->editParm, a->editWord, a->currencySymbol, a->decimalSymbol,
+                                                a->thousandsSymbol);
+  f.currency = a->formatText;
+  auto part = std::make_unique<StaticTextDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
+  part->window()->hide();
+  part->setLabel(a->label);
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+}  // namespace partrun

@@ -1,0 +1,35 @@
+// The creators of the live parts the library serves, and the steps they
+// share: placement, colours, font, links, hover text, state and actions.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/classlib/istring.h"
+#include "runtime/partrun/partlibrary.h"
+
+class IWindow;
+
+namespace partrun {
+
+struct CreateArguments {
+  PartObject* partObject;
+  TControl* descriptor;
+  ComponentObject* component;
+  IString parentName;
+  IString partName;
+  std::uint32_t id;
+  IWindow* parentWindow;
+  IWindow* ownerWindow;
+  CREATEDCONTROLOPTIONS* options;
+};
+
+// 0 and the new part in `*result`, or 1 (nothing made). A creator that
+// throws leaves nothing behind: the part it made is destroyed.
+using Creator = std::int32_t (*)(const CreateArguments& args, DControl** result);
+
+std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** result);
+std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** result);
+std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** result);
+std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** result);
+
+}  // namespace partrun

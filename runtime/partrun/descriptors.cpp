@@ -1,0 +1,307 @@
+#include "runtime/partrun/descriptors.h"
+
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "gui/controlkit/parttypes.h"
+#include "runtime/partrun/dynamic/namepack.h"
+
+namespace partrun {
+
+namespace {
+
+constexpr unsigned char S = controlkit::VUV_STRING;
+constexpr unsigned char L = controlkit::VUV_LONG;
+constexpr unsigned char U = controlkit::VUV_ULONG;
+
+std::string_view partTypeText(std::string_view className, bool attributes) {
+  for (const auto& row : controlkit::kPartTypes)
+    if (row.className == className) return attributes ? row.eventAttributes : row.events;
+  return {};
+}
+
+IString upper(std::string_view text) {
+  std::string copy(text);
+  for (char& c : copy) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return IString(copy);
+}
+
+bool listed(std::string_view list, const char* name) {
+  std::string_view n(name);
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find(' ', start);
+    if (end == std::string_view::npos) end = list.size();
+    if (list.substr(start, end - start) == n) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The number rules: the first row naming the attribute decides.
+struct NumberRule {
+  std::string_view names;
+  bool (*allows)(std::int32_t value);
+};
+
+const NumberRule kNumberRules[] = {
+    {"BACKCOLOR FORECOLOR", [](std::int32_t v) { return v >= 0 && v <= 15; }},
+    {"FONTBOLD FONTITALIC FONTSTRIKE FONTUNDER VISIBLE CHECKED ENABLED ENABLEBTN READONLY MOUSEFOCUS AUTOSCROLL "
+     "MULTSELECT SELECTED HIDDEN BORDER HELPENABLE VALIDATE ALLOWLINK REPAINT EXTSELECT COLLAPSED INUSE TREELINE "
+     "VISTITLE VISTITLSEP INSERTMODE MASKED WORDWRAP PANEL CAPSLOCK AUTOSELECT CUT COPY DELETE PASTE HRULE VRULE "
+     "OPENEDIT MINIICON CASE TILE PROGRESBAR SQLMSGBOX ALLOWCHG SIZETOFIT CSRATEND USEDELIM FIELDEXIT STATUSBAR",
+     [](std::int32_t v) { return v == 0 || v == 1; }},
+    {"FONTSIZE INDEX COLNUMBER EDITITEM SELECTRCD SETTOP CHAROFFSET LINENUMBER PAGENUMBER TICKNUMBER",
+     [](std::int32_t v) { return v != 0; }},
+    {"HEIGHT WIDTH", [](std::int32_t v) { return v >= 0; }},
+    {"COLWIDTH", [](std::int32_t v) { return v >= 1; }},
+    {"FOCUS ARRANGE CENTER UNDO DRAGENABLE DROPENABLE PBSTEP FETCHNEXT FETCHPRIOR INSERTROW PREVLINE PREVPAGE "
+     "NEXTLINE NEXTPAGE SFLNXTCHG",
+     [](std::int32_t v) { return v == 1; }},
+    {"ALIGNMENT WINDOWMODE TABSHAPE TIMERMODE SEARCHTYPE SBSTYLE",
+     [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 2u; }},
+    {"DATATYPE", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 4u; }},
+    {"SEQUENCE PANELMODE AUDIOMODE DAYLEN VIEW", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 3u; }},
+    {"DDEMODE SBPOSITION MODE BINDING", [](std::int32_t v) { return v == 1 || v == 2; }},
+    {"ADDMSGID", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 99999u; }},
+    {"MAGNIFY", [](std::int32_t v) { return v <= 0 || (v >= 25 && v <= 200); }},
+    {"INTERVAL", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 100u <= 65435u; }},
+    {"MULTIPLIER", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 65534u; }},
+    {"MAXIMUM", [](std::int32_t v) { return v <= 65535; }},
+    {"MINIMUM", [](std::int32_t v) { return v >= -35535; }},
+    {"PANELITEM", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 10u; }},
+    {"BUTTONIDX", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 5u; }},
+    {"DAYSTART", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 6u; }},
+    {"MOUSESHAPE", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 13u || v == 99; }},
+};
+
+IString stripped(const IString& text) {
+  std::string s = text.str();
+  std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return IString();
+  std::size_t e = s.find_last_not_of(' ');
+  return IString(s.substr(b, e - b + 1));
+}
+
+}  // namespace
+
+TControlBase::TControlBase(std::string_view typeName, const AttributeEntry* attributes,
+                           std::uint32_t attributeCount)
+    : eventAttributes_(controlkit::kBaseEventAttributes), attributes_(attributes), attributeCount_(attributeCount) {
+  eventNames_ = upper(partTypeText(typeName, false));
+  eventAttributes_ = upper(std::string(controlkit::kBaseEventAttributes) + std::string(partTypeText(typeName, true)));
+  typeName_ = IString(typeName);
+}
+
+const char* TControlBase::queryAttributeNames() {
+  if (attributeNames_.empty()) {
+    std::string names;
+    for (std::uint32_t i = 0; i < attributeCount_; ++i) {
+      names += attributes_[i].name;
+      names += "_" + std::to_string(attributes_[i].type) + "_" + std::to_string(attributes_[i].access) + " ";
+    }
+    attributeNames_ = IString(names);
+  }
+  return attributeNames_.c_str();
+}
+
+const AttributeEntry* TControlBase::findPacked(std::uint32_t word1, std::uint32_t word2, const char* name) const {
+  for (std::uint32_t i = 0; i < attributeCount_; ++i) {
+    const AttributeEntry& entry = attributes_[i];
+    PackedAttributeName packed = packedAttributeName(entry.name);
+    if (packed[0] != word1 || packed[1] != word2) continue;
+    if (name && !sameAttributeName(name, entry.name)) continue;
+    return &entry;
+  }
+  return nullptr;
+}
+
+const AttributeEntry* TControlBase::findAttribute(const char* name) const {
+  if (!name) return nullptr;
+  PackedAttributeName packed = packedAttributeName(name);
+  return findPacked(packed[0], packed[1], name);
+}
+
+std::int32_t TControlBase::queryAttributeInfo(const char* name, unsigned char& access, unsigned char& type) {
+  const AttributeEntry* entry = findAttribute(name);
+  access = entry ? entry->access : 0;
+  type = entry ? entry->type : 0;
+  return entry ? 0 : 2;
+}
+
+std::int32_t TControlBase::queryAttributeInfoPacked(std::uint32_t word1, std::uint32_t word2, unsigned char& access,
+                                                    unsigned char& type) {
+  const AttributeEntry* entry = findPacked(word1, word2, nullptr);
+  access = entry ? entry->access : 0;
+  type = entry ? entry->type : 0;
+  return entry ? 0 : 2;
+}
+
+IString TControlBase::eventEntry(const char* name) const {
+  if (!name) return IString();
+  const std::string& all = eventAttributes_.str();
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find(' ', start);
+    if (end == std::string::npos) end = all.size();
+    std::string word = all.substr(start, end - start);
+    for (char& c : word)
+      if (c == '/') c = ' ';
+    if (!word.empty() && word.substr(0, word.find(' ')) == name) return IString(word);
+    start = end + 1;
+  }
+  return IString();
+}
+
+std::int32_t TControlBase::queryAttributeType(const char* name, unsigned char& type) {
+  type = 0;
+  IString entry = eventEntry(name);
+  if (entry.empty()) return 2;
+  const std::string& words = entry.str();
+  std::size_t first = words.find(' ');
+  if (first != std::string::npos) {
+    std::string second = words.substr(first + 1, words.find(' ', first + 1) - first - 1);
+    if (second == "LONG") type = 1;
+    else if (second == "ULONG") type = 2;
+    else if (second == "STRING") type = 3;
+  }
+  return 0;
+}
+
+std::int32_t TControlBase::checkEventAttribute(const char* eventName, const char* attributeName) {
+  IString entry = eventEntry(eventName);
+  if (entry.empty()) return 40;
+  const std::string& words = entry.str();
+  std::size_t first = words.find(' ');
+  if (first == std::string::npos || !attributeName) return 2;
+  return listed(std::string_view(words).substr(first + 1), attributeName) ? 0 : 2;
+}
+
+std::int32_t TControlBase::valueRules(const char* name, unsigned char type, const void* value) {
+  if (type == S) {
+    const char* text = static_cast<const char*>(value);
+    if (listed("BACKMIX FOREMIX", name)) return isValidColorText(text);
+    if (listed("ADDLINK REMOVELINK DDEADDLINK DDERMVLINK", name)) return isValidLinkText(text);
+    return 1;
+  }
+  std::int32_t number = 0;
+  std::memcpy(&number, value, sizeof number);
+  for (const NumberRule& rule : kNumberRules)
+    if (listed(rule.names, name)) return rule.allows(number) ? 1 : 0;
+  return 1;
+}
+
+std::int32_t TControlBase::validateAttributeValue(const char* name, unsigned char type, const void* value,
+                                                  std::int32_t& valid) {
+  valid = 0;
+  if (!name) return 5;
+  if (type == controlkit::VUV_NONE) {
+    valid = 1;
+    return 0;
+  }
+  IString upperName = upper(name);
+  const AttributeEntry* entry = findAttribute(upperName.c_str());
+  if (!entry) return 2;
+  if (entry->type != type) return 28;
+  if (!value) return 16;
+  valid = valueRules(entry->name, type, value);
+  return 0;
+}
+
+std::int32_t TControlBase::validateAttributeValuePacked(std::uint32_t word1, std::uint32_t word2, unsigned char type,
+                                                        const void* value, std::int32_t& valid) {
+  valid = 0;
+  if (!value) return 16;
+  const AttributeEntry* entry = findPacked(word1, word2, nullptr);
+  valid = entry ? valueRules(entry->name, type, value) : 1;
+  return 0;
+}
+
+std::int32_t TControlBase::isValidColorText(const char* text) {
+  if (!text) return 0;
+  std::string s(text);
+  std::size_t c1 = s.find(':');
+  if (c1 == std::string::npos) return 0;
+  std::size_t c2 = s.find(':', c1 + 1);
+  if (c2 == std::string::npos) return 0;
+  for (const std::string& part : {s.substr(0, c1), s.substr(c1 + 1, c2 - c1 - 1), s.substr(c2 + 1)}) {
+    if (part.empty()) return 0;
+    IString digits = stripped(IString(part));
+    if (digits.empty() || digits.length() > 3) return 0;
+    for (char c : digits.str())
+      if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
+    if (std::stoi(digits.str()) > 255) return 0;
+  }
+  return 1;
+}
+
+std::int32_t TControlBase::isValidLinkText(const char* text) {
+  if (!text || !*text) return 1;
+  std::string s(text);
+  std::size_t bar = s.find('|');
+  if (bar == std::string::npos || bar == 0) return 0;
+  for (const IString& name : {stripped(IString(s.substr(0, bar))), stripped(IString(s.substr(bar + 1)))})
+    if (name.empty() || name.str().find(' ') != std::string::npos) return 0;
+  return 1;
+}
+
+// The attribute tables of the types the library serves. Every table starts
+// with the attributes every part answers.
+#define PARTRUN_COMMON_ATTRIBUTES                                                                             \
+  {"PARTNAME", S, kQuery}, {"PARTTYPE", S, kQuery}, {"PARENTNAME", S, kQuery}, {"USERDATA", S, kBoth},         \
+      {"HWND", L, kQuery}, {"ADDLINK", S, kSet}, {"REMOVELINK", S, kSet}, {"ALLOWLINK", U, kBoth},             \
+      {"VISIBLE", U, kBoth}, {"ENABLED", U, kBoth}, {"LEFT", L, kBoth}, {"BOTTOM", L, kBoth},                  \
+      {"WIDTH", L, kBoth}, {"HEIGHT", L, kBoth}, {"BACKCOLOR", L, kBoth}, {"FORECOLOR", L, kBoth},             \
+      {"BACKMIX", S, kBoth}, {"FOREMIX", S, kBoth}, {"FONTNAME", S, kBoth}, {"FONTSIZE", U, kBoth},            \
+      {"FONTBOLD", U, kBoth}, {"FONTITALIC", U, kBoth}, {"FONTUNDER", U, kBoth}, {"FONTSTRIKE", U, kBoth},     \
+      {"FOCUS", U, kSet}, {"TIPTEXT", S, kBoth}
+
+constexpr AttributeEntry kEntryFieldAttributes[] = {
+    PARTRUN_COMMON_ATTRIBUTES,  {"TEXT", S, kBoth},      {"READONLY", U, kBoth},   {"MASKED", U, kBoth},
+    {"AUTOSELECT", U, kBoth},   {"CAPSLOCK", U, kBoth},  {"FIELDEXIT", U, kBoth},  {"TEXTLIMIT", U, kBoth},
+    {"DATATYPE", U, kQuery},    {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery}, {"STOREDVAL", S, kQuery},
+};
+constexpr AttributeEntry kFrameWindowAttributes[] = {
+    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}, {"CENTER", U, kSet}, {"TERMONCLOSE", U, kBoth},
+    {"WINDOWMODE", U, kBoth},
+};
+constexpr AttributeEntry kPushButtonAttributes[] = {
+    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}, {"VALIDATE", U, kBoth}, {"HELPENABLE", U, kBoth},
+    {"BORDER", U, kQuery},
+};
+constexpr AttributeEntry kStaticTextAttributes[] = {
+    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth},     {"ALIGNMENT", U, kBoth},  {"DATATYPE", U, kQuery},
+    {"DRAGENABLE", U, kSet},   {"DROPENABLE", U, kSet},
+};
+#undef PARTRUN_COMMON_ATTRIBUTES
+
+template <std::size_t N>
+constexpr std::uint32_t countOf(const AttributeEntry (&)[N]) {
+  return N;
+}
+
+// One descriptor per type, each an object of its own: no type's answers
+// follow another type's creation.
+struct Catalogue {
+  TControlBase entryField{"KAPESEntryField", kEntryFieldAttributes, countOf(kEntryFieldAttributes)};
+  TControlBase frameWindow{"KAPESFrameWindow", kFrameWindowAttributes, countOf(kFrameWindowAttributes)};
+  TControlBase pushButton{"KAPESPushButton", kPushButtonAttributes, countOf(kPushButtonAttributes)};
+  TControlBase staticText{"KAPESStaticText", kStaticTextAttributes, countOf(kStaticTextAttributes)};
+};
+
+// Built when the library is loaded, destroyed when it is unloaded.
+Catalogue gCatalogue;
+
+TControl* descriptorOf(controlkit::ClassEnum type) {
+  switch (type) {
+    case controlkit::ClassEnum::EntryField: return &gCatalogue.entryField;
+    case controlkit::ClassEnum::FrameWindow:
+    case controlkit::ClassEnum::FrameWindowCanvas: return &gCatalogue.frameWindow;
+    case controlkit::ClassEnum::PushButton: return &gCatalogue.pushButton;
+    case controlkit::ClassEnum::StaticText: return &gCatalogue.staticText;
+    default: return nullptr;
+  }
+}
+
+}  // namespace partrun

@@ -1,0 +1,70 @@
+// The static descriptors: one object per part type for the life of the
+// library, with the type's events (from the shared table of part types), the
+// values each event carries, its attribute table and the value checks.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "gui/controlkit/parttypes.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+#include "runtime/partrun/partlibrary.h"
+
+namespace partrun {
+
+struct AttributeEntry {
+  const char* name;  // upper case, at most 10 characters
+  unsigned char type;    // a VUV_ATTR_TYPE
+  unsigned char access;  // 1 query, 2 set, 3 both
+};
+
+inline constexpr unsigned char kQuery = 1;
+inline constexpr unsigned char kSet = 2;
+inline constexpr unsigned char kBoth = 3;
+
+class PLAT_TEST_EXPORT TControlBase : public TControl {
+public:
+  // `typeName` a row of the table of part types; `attributes` the type's
+  // table, which outlives the descriptor.
+  TControlBase(std::string_view typeName, const AttributeEntry* attributes, std::uint32_t attributeCount);
+
+  const char* queryEventNames() override { return eventNames_.c_str(); }
+  const char* queryAttributeNames() override;
+  const char* queryTypeName() override { return typeName_.c_str(); }
+  std::int32_t queryAttributeInfo(const char* name, unsigned char& access, unsigned char& type) override;
+  std::int32_t queryAttributeInfoPacked(std::uint32_t word1, std::uint32_t word2, unsigned char& access,
+                                        unsigned char& type) override;
+  std::int32_t queryAttributeType(const char* name, unsigned char& type) override;
+  std::int32_t validateAttributeValue(const char* name, unsigned char type, const void* value,
+                                      std::int32_t& valid) override;
+  std::int32_t validateAttributeValuePacked(std::uint32_t word1, std::uint32_t word2, unsigned char type,
+                                            const void* value, std::int32_t& valid) override;
+  std::int32_t checkEventAttribute(const char* eventName, const char* attributeName) override;
+
+  virtual std::int32_t isValidColorText(const char* text);
+  virtual std::int32_t isValidLinkText(const char* text);
+
+  // The entry of the attribute called `name` (the full name is compared
+  // after the packed lookup), or null.
+  const AttributeEntry* findAttribute(const char* name) const;
+
+private:
+  const AttributeEntry* findPacked(std::uint32_t word1, std::uint32_t word2, const char* name) const;
+  // The valid flag of `name`'s value rules.
+  std::int32_t valueRules(const char* name, unsigned char type, const void* value);
+  // The eventAttributes entry of `name` with "/" as blanks, or empty.
+  IString eventEntry(const char* name) const;
+
+  IString eventNames_;
+  IString eventAttributes_;
+  IString typeName_;
+  IString attributeNames_;
+  const AttributeEntry* attributes_;
+  std::uint32_t attributeCount_;
+};
+
+// The descriptor of a part type the library serves; null for any other.
+PLAT_TEST_EXPORT TControl* descriptorOf(controlkit::ClassEnum type);
+
+}  // namespace partrun

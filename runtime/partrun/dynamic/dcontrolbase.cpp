@@ -1,0 +1,359 @@
+#include "runtime/partrun/dynamic/dcontrolbase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "platform/classlib/gui/iframe.h"
+#include "runtime/partrun/dynamic/handlers.h"
+
+namespace partrun {
+
+namespace {
+
+constexpr unsigned char kStandardColors[16][3] = {
+    {255, 255, 255}, {0, 0, 0},     {0, 0, 255},   {255, 0, 0},   {255, 0, 255},   {0, 255, 0},
+    {0, 255, 255},   {255, 255, 0}, {128, 128, 128}, {0, 0, 128}, {128, 0, 0},     {128, 0, 128},
+    {0, 128, 0},     {0, 128, 128}, {128, 128, 0}, {192, 192, 192}};
+
+// Every live part of the library, so that a part's window leaves the link
+// lists of the others when it goes and a link event never names a freed part.
+std::set<const controlkit::DControl*>& liveParts() {
+  static std::set<const controlkit::DControl*> parts;
+  return parts;
+}
+
+bool splitSpec(const IString& spec, std::string& window, std::string& part, bool exactlyTwo) {
+  std::string text = spec.str();
+  std::replace(text.begin(), text.end(), '|', ' ');
+  std::vector<std::string> words;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t b = text.find_first_not_of(' ', pos);
+    if (b == std::string::npos) break;
+    std::size_t e = text.find(' ', b);
+    if (e == std::string::npos) e = text.size();
+    words.push_back(text.substr(b, e - b));
+    pos = e;
+  }
+  if (exactlyTwo ? words.size() != 2 : words.size() < 2) return false;
+  window = words[0];
+  part = words[1];
+  return true;
+}
+
+IFrameWindow* frameAbove(IWindowHandle handle) {
+  for (IWindow* w = IWindow::windowWithHandle(handle); w; w = w->parent())
+    if (auto* frame = dynamic_cast<IFrameWindow*>(w)) return frame;
+  return nullptr;
+}
+
+
+}  // namespace
+
+IColor colorFromIndex(unsigned long index) {
+  const unsigned char* rgb = kStandardColors[index & 15];
+  return IColor(rgb[0], rgb[1], rgb[2]);
+}
+
+unsigned long nearestColorIndex(const IColor& color) {
+  unsigned long best = 0;
+  long bestDistance = -1;
+  for (unsigned long i = 0; i < 16; ++i) {
+    long dr = long(kStandardColors[i][0]) - color.redMix();
+    long dg = long(kStandardColors[i][1]) - color.greenMix();
+    long db = long(kStandardColors[i][2]) - color.blueMix();
+    long distance = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+int parseRGBString(const IString& text, IColor& color) {
+  unsigned r = 0, g = 0, b = 0;
+  std::sscanf(text.c_str(), "%u:%u:%u", &r, &g, &b);
+  color = IColor(static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b));
+  return 1;
+}
+
+void formatRGBString(const IColor& color, IString& text) {
+  text = IString(std::to_string(color.redMix()) + ":" + std::to_string(color.greenMix()) + ":" +
+                 std::to_string(color.blueMix()));
+}
+
+std::int32_t PartLinkList::notify(IWindow* window, std::uintptr_t parameter) {
+  if (enabled_ == 1 && window) window->postEvent(kLinkEvent, 0, IEventData(reinterpret_cast<void*>(parameter)));
+  return 1;
+}
+
+std::int32_t PartLinkList::notifyAll(std::uintptr_t parameter) {
+  if (enabled_ != 1) return 1;
+  // A receiving part may change the list while it handles the event.
+  std::vector<IWindow*> targets = windows_;
+  for (IWindow* window : targets)
+    if (std::find(windows_.begin(), windows_.end(), window) != windows_.end())
+      window->sendEvent(kLinkEvent, 0, IEventData(reinterpret_cast<void*>(parameter)));
+  return 1;
+}
+
+void PartLinkList::remove(IWindow* window) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+}
+
+void DControlBase::setOwnWindow(IWindow* window) {
+  ownWindow_ = window;
+  linkHandler_ = std::make_unique<VLinkHandler>(router_.get());
+  if (window) {
+    linkHandler_->handleEventsFor(window);
+  }
+}
+
+void DControlBase::attachEventHandler(unsigned kinds) {
+  if (!ownWindow_ || eventHandler_) return;
+  eventHandler_ = std::make_unique<PartEventHandler>(router_.get(), kinds);
+  eventHandler_->handleEventsFor(ownWindow_);
+}
+
+DControlBase::DControlBase(TControl* descriptor, PartObject* partObject, const IString& parentName,
+                           const IString& partName, std::uint32_t windowId, IWindow* parentWindow,
+                           IWindow* ownerWindow, ComponentObject* component)
+    : partName_(partName), parentName_(parentName), windowId_(windowId), parentWindow_(parentWindow),
+      ownerWindow_(ownerWindow), component_(component),
+      router_(std::make_unique<controlkit::EventRouter>(parentName, partName, partObject, component)),
+      descriptor_(descriptor), partObject_(partObject) {
+  liveParts().insert(this);
+}
+
+DControlBase::~DControlBase() {
+  liveParts().erase(this);
+  // The part's window may stand in other parts' link lists; take it out
+  // of every one before the window goes.
+  if (ownWindow_) {
+    for (const controlkit::DControl* other : liveParts())
+      const_cast<controlkit::DControl*>(other)->removeLinkWindow(ownWindow_);
+  }
+}
+
+std::size_t DControlBase::liveCount() { return liveParts().size(); }
+
+bool DControlBase::isLive(const DControl* part) { return part && liveParts().count(part) != 0; }
+
+const char* DControlBase::typeName() { return descriptor_ ? descriptor_->queryTypeName() : ""; }
+
+std::int32_t DControlBase::attributeInfo(const char* name, unsigned char* access, unsigned char* type) {
+  unsigned char a = 0, t = 0;
+  std::int32_t code = descriptor_ ? descriptor_->queryAttributeInfo(name, a, t) : 2;
+  if (access) *access = a;
+  if (type) *type = t;
+  return code;
+}
+
+std::int32_t DControlBase::checkValue(const char* name, VUV_ATTR_TYPE type, const void* value, std::int32_t* valid) {
+  std::int32_t flag = 0;
+  std::int32_t code = descriptor_ ? descriptor_->validateAttributeValue(name, type, value, flag) : 2;
+  if (valid) *valid = flag;
+  return code;
+}
+
+std::int32_t DControlBase::checkQueryAccess(const char* name, VUV_ATTR_TYPE* type) {
+  unsigned char access = 0, declared = 0;
+  if (!name || attributeInfo(name, &access, &declared) != 0) return 2;
+  if (access != 1 && access != 3) return 38;
+  if (type && *type == declared) return 0;
+  if (type && std::strcmp(name, "HWND") == 0 && *type == controlkit::VUV_ULONG) return 0;
+  return 28;
+}
+
+std::int32_t DControlBase::checkSetAccess(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  unsigned char access = 0, declared = 0;
+  if (!name || attributeInfo(name, &access, &declared) != 0) return 2;
+  if (access != 2 && access != 3) return 38;
+  if (!type || *type != declared) return 28;
+  const void* checked = value;
+  if (declared == controlkit::VUV_STRING && value) checked = stringAt(value).c_str();
+  std::int32_t valid = 0;
+  if (checkValue(name, static_cast<VUV_ATTR_TYPE>(declared), checked, &valid) != 0 || valid == 0) return 39;
+  return 0;
+}
+
+std::int32_t DControlBase::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  std::int32_t code = checkQueryAccess(name, type);
+  if (code != 0 || !value) return code;
+  if (std::strcmp(name, "PARTNAME") == 0) stringAt(value) = partName_;
+  else if (std::strcmp(name, "PARTTYPE") == 0) stringAt(value) = IString(typeName());
+  else if (std::strcmp(name, "PARENTNAME") == 0) stringAt(value) = parentName_;
+  else if (std::strcmp(name, "USERDATA") == 0) stringAt(value) = userData_;
+  return 0;
+}
+
+std::int32_t DControlBase::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  std::int32_t code = checkSetAccess(name, type, value);
+  if (code != 0) return code;
+  if (std::strcmp(name, "USERDATA") == 0 && value) userData_ = stringAt(value);
+  return 0;
+}
+
+void DControlBase::addLinkTarget(DControl* target) {
+  if (!target) return;
+  if (IWindow* w = target->window()) links_.add(w);
+}
+
+std::int32_t DControlBase::notifyLink(DControl* target, std::uintptr_t parameter) {
+  if (!target) return 0;
+  links_.notify(target->window(), parameter);
+  return 1;
+}
+
+void DControlBase::removeLinkWindow(IWindow* window) {
+  if (window) links_.remove(window);
+}
+
+std::int32_t DControlBase::addLink(const IString& spec) {
+  if (!component_) return 0;
+  std::string window, part;
+  if (!splitSpec(spec, window, part, true)) return 0;
+  component_->registerLink(this, window.c_str(), part.c_str());
+  return 1;
+}
+
+void DControlBase::removeLink(const IString& spec) {
+  if (!component_) return;
+  std::string window, part;
+  if (!splitSpec(spec, window, part, false)) return;
+  DControl* target = nullptr;
+  if (component_->findPart(window.c_str(), part.c_str(), &target) && target && target->window())
+    links_.remove(target->window());
+}
+
+IWindow* DControlBase::setTipText(IWindowHandle window, IString& text, std::int32_t show) {
+  IFrameWindow* frame = frameAbove(window);
+  if (!frame) return nullptr;
+  std::string copy = text.str();
+  copy.erase(std::remove_if(copy.begin(), copy.end(), [](unsigned char c) { return std::isspace(c); }), copy.end());
+  if (!copy.empty() && copy[0] == '*' && component_) text = component_->resolveText(text);
+  if (!text.empty() && show != 0) {
+    if (!tipRegistered_) {
+      frame->sendEvent(kTipRegisterEvent, IEventData(static_cast<unsigned long>(window.asUnsigned())), 1);
+      tipRegistered_ = 1;
+    }
+    frame->sendEvent(kTipTextEvent, IEventData(static_cast<unsigned long>(window.asUnsigned())),
+                     IEventData(static_cast<const void*>(&text)));
+    tipText_ = text;
+  }
+  return frame;
+}
+
+void DControlBase::showTipText(IWindowHandle window, std::int32_t show) {
+  IFrameWindow* frame = frameAbove(window);
+  if (!frame) return;
+  IEventData handle(static_cast<unsigned long>(window.asUnsigned()));
+  if (show != 0) {
+    if (!tipRegistered_) {
+      frame->sendEvent(kTipRegisterEvent, handle, show);
+      tipRegistered_ = show;
+    }
+    frame->sendEvent(kTipTextEvent, handle, IEventData(static_cast<const void*>(&tipText_)));
+  } else {
+    IString empty;
+    frame->sendEvent(kTipTextEvent, handle, IEventData(static_cast<const void*>(&empty)));
+  }
+}
+
+std::int32_t DControlBase::queryWindowAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  std::int32_t code = checkQueryAccess(name, type);
+  if (code != 0) return code;
+  IWindow* w = window();
+  std::string n(name);
+  if (n == "PARTNAME" || n == "PARTTYPE" || n == "PARENTNAME" || n == "USERDATA")
+    return DControlBase::queryAttributeValue(name, type, value);
+  if (!w || !value) return 0;
+  IRectangle r = w->rect();
+  if (n == "ALLOWLINK") numberAt(value) = links_.isEnabled();
+  else if (n == "VISIBLE") numberAt(value) = w->isVisible() ? 1 : 0;
+  else if (n == "ENABLED") numberAt(value) = w->isEnabled() ? 1 : 0;
+  else if (n == "FOCUS") numberAt(value) = w->hasFocus() ? 1 : 0;
+  else if (n == "LEFT") numberAt(value) = static_cast<std::int32_t>(r.minX());
+  else if (n == "BOTTOM") numberAt(value) = static_cast<std::int32_t>(r.minY() + r.height());
+  else if (n == "WIDTH") numberAt(value) = static_cast<std::int32_t>(r.width());
+  else if (n == "HEIGHT") numberAt(value) = static_cast<std::int32_t>(r.height());
+  else if (n == "HWND") numberAt(value) = static_cast<std::int32_t>(w->handle().asUnsigned());
+  else if (n == "BACKCOLOR") numberAt(value) = static_cast<std::int32_t>(nearestColorIndex(w->backgroundColor()));
+  else if (n == "FORECOLOR") numberAt(value) = static_cast<std::int32_t>(nearestColorIndex(w->foregroundColor()));
+  else if (n == "BACKMIX") formatRGBString(w->backgroundColor(), stringAt(value));
+  else if (n == "FOREMIX") formatRGBString(w->foregroundColor(), stringAt(value));
+  else if (n == "FONTNAME") stringAt(value) = w->font().name();
+  else if (n == "FONTSIZE") numberAt(value) = static_cast<std::int32_t>(w->font().pointSize());
+  else if (n == "FONTBOLD") numberAt(value) = w->font().isBold() ? 1 : 0;
+  else if (n == "FONTITALIC") numberAt(value) = w->font().isItalic() ? 1 : 0;
+  else if (n == "FONTUNDER" || n == "FONTSTRIKE") numberAt(value) = 0;
+  else if (n == "TIPTEXT") stringAt(value) = tipText_;
+  else return 2;
+  return 0;
+}
+
+std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  std::int32_t code = checkSetAccess(name, type, value);
+  if (code != 0) return code;
+  IWindow* w = window();
+  std::string n(name);
+  if (n == "USERDATA") userData_ = stringAt(value);
+  else if (n == "ALLOWLINK") links_.setEnabled(numberAt(value));
+  else if (n == "ADDLINK") addLink(stringAt(value));
+  else if (n == "REMOVELINK") removeLink(stringAt(value));
+  else if (!w) return 0;
+  else if (n == "VISIBLE") w->show(numberAt(value) != 0);
+  else if (n == "ENABLED") w->enable(numberAt(value) != 0);
+  else if (n == "FOCUS") w->setFocus();
+  else if (n == "LEFT") w->moveTo(IPoint(numberAt(value), w->position().y()));
+  else if (n == "BOTTOM") w->moveTo(IPoint(w->position().x(), numberAt(value) - static_cast<long>(w->size().height())));
+  else if (n == "WIDTH") w->sizeTo(ISize(numberAt(value), w->size().height()));
+  else if (n == "HEIGHT") w->sizeTo(ISize(w->size().width(), numberAt(value)));
+  else if (n == "BACKCOLOR") w->setBackgroundColor(colorFromIndex(static_cast<unsigned long>(numberAt(value))));
+  else if (n == "FORECOLOR") w->setForegroundColor(colorFromIndex(static_cast<unsigned long>(numberAt(value))));
+  else if (n == "BACKMIX" || n == "FOREMIX") {
+    IColor color(0, 0, 0);
+    parseRGBString(stringAt(value), color);
+    if (n == "BACKMIX") w->setBackgroundColor(color);
+    else w->setForegroundColor(color);
+  } else if (n == "FONTNAME") {
+    IFont font = w->font();
+    font.setName(stringAt(value));
+    w->setFont(font);
+  } else if (n == "FONTSIZE") {
+    IFont font = w->font();
+    font.setPointSize(static_cast<unsigned long>(numberAt(value)));
+    w->setFont(font);
+  } else if (n == "FONTBOLD" || n == "FONTITALIC") {
+    IFont font = w->font();
+    if (n == "FONTBOLD") font.setBold(numberAt(value) != 0);
+    else font.setItalic(numberAt(value) != 0);
+    w->setFont(font);
+  } else if (n == "FONTUNDER" || n == "FONTSTRIKE") {
+  } else if (n == "TIPTEXT") {
+    IString text = stringAt(value);
+    setTipText(w->handle(), text, 1);
+  } else return 2;
+  return 0;
+}
+
+bool VLinkHandler::dispatchHandlerEvent(IEvent& event) {
+  if (event.eventId() != kLinkEvent) return false;
+  // The sender travels as parameter 2; a part that has gone since the
+  // event was posted is not read.
+  auto* sender = static_cast<controlkit::DControl*>(event.parameter2().asPointer());
+  if (sender && !DControlBase::isLive(sender)) return true;
+  controlkit::VNullEvent link("LINK", event);
+  std::int32_t handled = router_ ? router_->routeEvent(link) : 0;
+  if (handled != 1) {
+    if (controlkit::DControl* receiver = link.queryDControl()) receiver->linkReceived(&link);
+  }
+  return handled == 1;
+}
+
+}  // namespace partrun

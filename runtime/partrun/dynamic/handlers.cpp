@@ -1,0 +1,84 @@
+#include "runtime/partrun/dynamic/handlers.h"
+
+#include <cstring>
+
+#include "platform/classlib/gui/iwindow.h"
+
+namespace partrun {
+
+std::int32_t VValueEvent::queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) {
+  if (!name || !value) return 0;
+  if (std::strcmp(name, "EVENTNAME") == 0) {
+    if (type != controlkit::VUV_STRING) return 0;
+    *static_cast<IString*>(value) = IString(queryEventName());
+    return 1;
+  }
+  auto it = values_.find(name);
+  if (it == values_.end() || type != controlkit::VUV_LONG) return 0;
+  *static_cast<std::int32_t*>(value) = it->second;
+  return 1;
+}
+
+controlkit::VUV_ATTR_TYPE VValueEvent::queryAttributeType(const char* name) {
+  if (name && std::strcmp(name, "EVENTNAME") == 0) return controlkit::VUV_STRING;
+  return name && values_.count(name) ? controlkit::VUV_LONG : controlkit::VUV_NONE;
+}
+
+bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
+  const unsigned long id = event.eventId();
+  if ((kinds_ & kFocusEvents) && (id == IMessageId::setFocus || id == IMessageId::killFocus)) {
+    VValueEvent part(id == IMessageId::setFocus ? "GOTFOCUS" : "LOSTFOCUS", event);
+    route(part);
+    return false;
+  }
+  if ((kinds_ & kKeyEvents) && (id == IMessageId::character || id == IMessageId::keyDown)) {
+    IKeyboardEvent key(event);
+    VValueEvent part(id == IMessageId::character ? "KEYPRESS" : "VKEYPRESS", event);
+    part.set("CHARACTER", static_cast<std::int32_t>(event.parameter1().asUnsignedLong()));
+    part.set("ALT", key.isAltDown() ? 1 : 0);
+    part.set("CONTROL", key.isCtrlDown() ? 1 : 0);
+    part.set("SHIFT", key.isShiftDown() ? 1 : 0);
+    // The application's answer 1 takes the key.
+    return route(part) == 1;
+  }
+  const bool click = id >= IMessageId::button1Down && id <= IMessageId::button2DoubleClick;
+  if (click || id == IMessageId::mouseMove) {
+    IMouseEvent mouse(event);
+    auto withPosition = [&](VValueEvent& part) {
+      part.set("MOUSEX", static_cast<std::int32_t>(mouse.mousePosition().x()));
+      part.set("MOUSEY", static_cast<std::int32_t>(mouse.mousePosition().y()));
+    };
+    if (id == IMessageId::mouseMove) {
+      if (!(kinds_ & kMoveEvents)) return false;
+      VValueEvent part("MOUSEMOVE", event);
+      withPosition(part);
+      route(part);
+      return false;
+    }
+    IMouseClickEvent clicked(event);
+    const bool second = clicked.mouseButton() == IMouseClickEvent::button2;
+    if ((kinds_ & kPopUpEvents) && second && clicked.mouseAction() == IMouseClickEvent::up) {
+      VValueEvent part("POPUP", event);
+      withPosition(part);
+      route(part);
+    }
+    if (!(kinds_ & kClickEvents)) return false;
+    const char* name = clicked.mouseAction() == IMouseClickEvent::down   ? "MOUSEDOWN"
+                       : clicked.mouseAction() == IMouseClickEvent::up   ? "MOUSEUP"
+                                                                         : "DBLCLICK";
+    VValueEvent part(name, event);
+    part.set("BUTTON", second ? 2 : 1);
+    withPosition(part);
+    route(part);
+    if (clicked.mouseAction() == IMouseClickEvent::up) {
+      VValueEvent clickEvent("CLICK", event);
+      clickEvent.set("BUTTON", second ? 2 : 1);
+      withPosition(clickEvent);
+      route(clickEvent);
+    }
+    return false;
+  }
+  return false;
+}
+
+}  // namespace partrun

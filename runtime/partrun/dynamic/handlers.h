@@ -1,0 +1,51 @@
+// The handlers that turn a part window's raw events into named part events:
+// focus, keys, mouse clicks, mouse moves and the pop-up request, each with
+// the values its event carries ("CHARACTER", "ALT", "CONTROL", "SHIFT",
+// "BUTTON", "MOUSEX", "MOUSEY").
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "gui/controlkit/eventrouter.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
+
+namespace partrun {
+
+// A part event with named numbers.
+class PLAT_TEST_EXPORT VValueEvent : public controlkit::VEvent {
+public:
+  VValueEvent(const IString& name, const IEvent& windowEvent) : VEvent(name), event_(windowEvent) {}
+  IEvent& event() override { return event_; }
+  void set(const char* name, std::int32_t value) { values_[name] = value; }
+  std::int32_t queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) override;
+  controlkit::VUV_ATTR_TYPE queryAttributeType(const char* name) override;
+
+private:
+  IEvent event_;
+  std::map<std::string, std::int32_t> values_;
+};
+
+// The kinds of raw events a part wants as part events.
+enum PartEventKinds : unsigned {
+  kFocusEvents = 1,
+  kKeyEvents = 2,
+  kClickEvents = 4,
+  kMoveEvents = 8,
+  kPopUpEvents = 16,
+};
+
+class PLAT_TEST_EXPORT PartEventHandler : public IHandler {
+public:
+  PartEventHandler(controlkit::EventRouter* router, unsigned kinds) : router_(router), kinds_(kinds) {}
+  bool dispatchHandlerEvent(IEvent& event) override;
+
+private:
+  std::int32_t route(VValueEvent& event) { return router_ ? router_->routeEvent(event) : 0; }
+  controlkit::EventRouter* router_;
+  unsigned kinds_;
+};
+
+}  // namespace partrun

@@ -1,0 +1,134 @@
+// The six entries of the part library: the type name picks the row (packed
+// for the lookup, then compared in full), and no exception leaves an entry.
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "gui/controlkit/parttypes.h"
+#include "runtime/partrun/creators.h"
+#include "runtime/partrun/descriptors.h"
+#include "runtime/partrun/dynamic/namepack.h"
+#include "runtime/partrun/partlibrary.h"
+#include "runtime/partrun/persistent/parttypes.h"
+
+namespace partrun {
+
+namespace {
+
+struct ServedType {
+  controlkit::ClassEnum type;
+  PControl* (*makePersistent)();
+  Creator creator;
+};
+
+template <class Part>
+PControl* make() {
+  return new Part();
+}
+
+// The types this library serves; every other type of the table of part
+// types answers as a type the library does not serve.
+constexpr ServedType kServed[] = {
+    {controlkit::ClassEnum::EntryField, &make<EntryFieldPControl>, &createEntryFieldDControl},
+    {controlkit::ClassEnum::FrameWindow, &make<FrameWindowPControl>, &createFrameWindowDControl},
+    {controlkit::ClassEnum::FrameWindowCanvas, &make<FrameWindowPControl>, &createFrameWindowDControl},
+    {controlkit::ClassEnum::PushButton, &make<PushButtonPControl>, &createPushButtonDControl},
+    {controlkit::ClassEnum::StaticText, &make<StaticTextPControl>, &createStaticTextDControl},
+};
+
+// The row of `typeName`, its first five characters skipped unseen.
+const ServedType* servedType(const char* typeName) {
+  if (!typeName || std::strlen(typeName) < 5) return nullptr;
+  const char* rest = typeName + 5;
+  const PackedPartName packed = packedPartName(rest);
+  for (const controlkit::PartType& row : controlkit::kPartTypes) {
+    std::string name(row.name);
+    if (packedPartName(name.c_str()) != packed || !samePartName(name.c_str(), rest)) continue;
+    for (const ServedType& served : kServed)
+      if (served.type == row.type) return &served;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+}  // namespace partrun
+
+extern "C" {
+
+std::int32_t createStaticControl(const char* typeName, partrun::TControl** result) {
+  if (!typeName || !result) return 2;
+  try {
+    const partrun::ServedType* row = partrun::servedType(typeName);
+    if (!row) return 2;
+    *result = partrun::descriptorOf(row->type);
+    return *result ? 0 : 2;
+  } catch (...) {
+    return 1;
+  }
+}
+
+void destroyStaticControl(partrun::TControl*) {}
+
+std::int32_t createPersistentControl(const char* typeName, partrun::PControl** result) {
+  if (!typeName || !result) return 2;
+  *result = nullptr;
+  try {
+    const partrun::ServedType* row = partrun::servedType(typeName);
+    if (!row) return 2;
+    *result = row->makePersistent();
+    return *result ? 0 : 2;
+  } catch (...) {
+    *result = nullptr;
+    return 1;
+  }
+}
+
+void destroyPersistentControl(partrun::PControl* part) {
+  try {
+    delete part;
+  } catch (...) {
+  }
+}
+
+std::int32_t createDynamicControl(const char* typeName, partrun::PartObject* partObject, const char* parentName,
+                                  controlkit::DControl* parentPart, controlkit::DControl* ownerPart,
+                                  partrun::ComponentObject* component, controlkit::DControl** result,
+                                  CREATEDCONTROLOPTIONS* options) {
+  if (!partObject || !result) return 2;
+  *result = nullptr;
+  try {
+    partrun::PControl* persistent = partObject->persistentPart();
+    if (!persistent) return 2;
+    const partrun::ServedType* row = partrun::servedType(typeName);
+    if (!row) return 2;
+    partrun::CreateArguments args{partObject,
+                                  partrun::descriptorOf(row->type),
+                                  component,
+                                  IString(parentName ? parentName : ""),
+                                  IString(persistent->queryStringAttribute("PARTNAME", 0)),
+                                  persistent->queryULongAttribute("ID", 0),
+                                  parentPart ? parentPart->window() : nullptr,
+                                  ownerPart ? ownerPart->window() : nullptr,
+                                  options};
+    controlkit::DControl* made = nullptr;
+    std::int32_t code = row->creator(args, &made);
+    if (code == 0 && made) *result = made;
+    else delete made;
+    return code;
+  } catch (...) {
+    // Whatever the creator made was destroyed on the way out.
+    *result = nullptr;
+    return 1;
+  }
+}
+
+void destroyDynamicControl(controlkit::DControl* part) {
+  try {
+    delete part;
+  } catch (...) {
+  }
+}
+
+}  // extern "C"

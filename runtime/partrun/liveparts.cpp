@@ -1,0 +1,322 @@
+#include "runtime/partrun/liveparts.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/classlib/gui/ihandler.h"
+#include "runtime/partrun/dynamic/handlers.h"
+
+namespace partrun {
+
+namespace {
+
+
+bool named(const char* name, const char* wanted) { return name && std::strcmp(name, wanted) == 0; }
+
+// True when a command notification comes from `window` itself.
+bool fromWindow(const IEvent& event, IWindow* window, unsigned short code) {
+  return window && event.eventId() == IMessageId::command &&
+         event.parameter2().asUnsignedLong() == window->handle().asUnsigned() && event.parameter1().number2() == code;
+}
+
+}  // namespace
+
+std::int32_t routeNamed(DControlBase& part, const char* eventName, const IEvent& windowEvent) {
+  controlkit::VNullEvent event(eventName, windowEvent);
+  return part.routeEvent(event);
+}
+
+// ---- frame window ----------------------------------------------------------------------
+
+class FrameWindowDControl::Handler : public IHandler {
+public:
+  explicit Handler(FrameWindowDControl& part) : part_(part) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    switch (event.eventId()) {
+      case IMessageId::close:
+        routeNamed(part_, "CLOSE", event);
+        return false;
+      case IMessageId::size:
+        routeNamed(part_, "RESIZE", event);
+        return false;
+      case IMessageId::activate:
+        routeNamed(part_, event.parameter1().asUnsignedLong() ? "ACTIVATE" : "DEACTIVATE", event);
+        return false;
+      case kTipRegisterEvent:
+        tips[event.parameter1().asUnsignedLong()];
+        event.setResult(1);
+        return true;
+      case kTipTextEvent:
+        if (const auto* text = static_cast<const IString*>(event.parameter2().asPointer()))
+          tips[event.parameter1().asUnsignedLong()] = *text;
+        event.setResult(1);
+        return true;
+      default:
+        return false;
+    }
+  }
+  std::map<unsigned long, IString> tips;
+
+private:
+  FrameWindowDControl& part_;
+};
+
+FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle& rect, const IString& title)
+    : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
+                   s.component),
+      frame_(std::make_unique<IFrameWindow>(title, s.id)), handler_(std::make_unique<Handler>(*this)) {
+  frame_->setObjectName(s.partName);
+  frame_->moveSizeTo(rect);
+  setOwnWindow(frame_.get());
+  handler_->handleEventsFor(frame_.get());
+}
+
+FrameWindowDControl::~FrameWindowDControl() {
+  IEvent none(frame_.get(), IMessageId::destroy);
+  routeNamed(*this, "DESTROY", none);
+  handler_->stopHandlingEventsFor(frame_.get());
+}
+
+void FrameWindowDControl::attachOptionalHandlers() { attachEventHandler(kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents); }
+
+void FrameWindowDControl::centerWindow() {
+  IRectangle area = frame_->owner() ? frame_->owner()->rect() : IWindow::desktopRect();
+  ISize size = frame_->size();
+  frame_->moveTo(IPoint(area.minX() + (area.width() - size.width()) / 2,
+                        area.minY() + (area.height() - size.height()) / 2));
+}
+
+IString FrameWindowDControl::tipTextFor(IWindowHandle window) const {
+  auto it = handler_->tips.find(static_cast<unsigned long>(window.asUnsigned()));
+  return it == handler_->tips.end() ? IString() : it->second;
+}
+
+std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (named(name, "LABEL") || named(name, "TERMONCLOSE")) {
+    std::int32_t code = checkQueryAccess(name, type);
+    if (code != 0 || !value) return code;
+    if (named(name, "LABEL")) stringAt(value) = frame_->text();
+    else numberAt(value) = terminateOnClose_;
+    return 0;
+  }
+  return queryWindowAttribute(name, type, value);
+}
+
+std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "CENTER") || named(name, "WINDOWMODE")) {
+    std::int32_t code = checkSetAccess(name, type, value);
+    if (code != 0) return code;
+    if (named(name, "LABEL")) frame_->setText(stringAt(value));
+    else if (named(name, "TERMONCLOSE")) terminateOnClose_ = numberAt(value);
+    else if (named(name, "CENTER")) centerWindow();
+    return 0;
+  }
+  return setWindowAttribute(name, type, value);
+}
+
+// ---- push button -----------------------------------------------------------------------
+
+class PushButtonDControl::Handler : public IHandler {
+public:
+  explicit Handler(PushButtonDControl& part) : part_(part) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    // The lock notification of a canvas is not for buttons: taken, not passed on.
+    if (event.eventId() == kSuppressEvent) return true;
+    if (fromWindow(event, part_.window(), IControlEvent::clicked) ||
+        fromWindow(event, part_.window(), IControlEvent::enter)) {
+      return routeNamed(part_, "PRESS", event) == 1;
+    }
+    return false;
+  }
+
+private:
+  PushButtonDControl& part_;
+};
+
+PushButtonDControl::PushButtonDControl(const PartSetting& s, const IRectangle& rect, const IString& label)
+    : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
+                   s.component),
+      button_(std::make_unique<IPushButton>(s.id, s.parentWindow, s.ownerWindow, rect, label)),
+      handler_(std::make_unique<Handler>(*this)) {
+  button_->setObjectName(s.partName);
+  setOwnWindow(button_.get());
+  handler_->handleEventsFor(button_.get());
+}
+
+PushButtonDControl::~PushButtonDControl() {
+  IEvent none(button_.get(), IMessageId::destroy);
+  routeNamed(*this, "DESTROY", none);
+  handler_->stopHandlingEventsFor(button_.get());
+}
+
+std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (named(name, "LABEL") || named(name, "VALIDATE")) {
+    std::int32_t code = checkQueryAccess(name, type);
+    if (code != 0 || !value) return code;
+    if (named(name, "LABEL")) stringAt(value) = button_->text();
+    else numberAt(value) = validate_;
+    return 0;
+  }
+  return queryWindowAttribute(name, type, value);
+}
+
+std::int32_t PushButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE")) {
+    std::int32_t code = checkSetAccess(name, type, value);
+    if (code != 0) return code;
+    if (named(name, "LABEL")) button_->setText(stringAt(value));
+    else if (named(name, "VALIDATE")) validate_ = numberAt(value);
+    else button_->setHelpButton(numberAt(value) != 0);
+    return 0;
+  }
+  return setWindowAttribute(name, type, value);
+}
+
+// ---- entry field -----------------------------------------------------------------------
+
+class EntryFieldDControl::Handler : public IHandler {
+public:
+  explicit Handler(EntryFieldDControl& part) : part_(part) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    // A canvas locks and unlocks its entry fields with this notification.
+    if (event.eventId() == kSuppressEvent) {
+      part_.field().setReadOnly(event.parameter1().asUnsignedLong() != 0);
+      return true;
+    }
+    if (fromWindow(event, part_.window(), IControlEvent::edit)) routeNamed(part_, "CHANGE", event);
+    return false;
+  }
+
+private:
+  EntryFieldDControl& part_;
+};
+
+EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& rect, const HostField& f)
+    : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
+                   s.component),
+      field_(std::make_unique<controlkit::AEntryField>(
+          s.id, s.parentWindow, s.ownerWindow, rect, f.dataType, f.length, f.decimals, f.editType, f.editCode,
+          f.modifier, f.editWord.c_str(), f.placeholder.c_str(), f.decimalMark, f.thousandsMark, f.currency.c_str(),
+          f.validity, f.comparison, f.compValue.c_str(), f.rangeMin.c_str(), f.rangeMax.c_str())),
+      handler_(std::make_unique<Handler>(*this)), host_(f) {
+  field_->setObjectName(s.partName);
+  setOwnWindow(field_.get());
+  handler_->handleEventsFor(field_.get());
+}
+
+EntryFieldDControl::~EntryFieldDControl() {
+  IEvent none(field_.get(), IMessageId::destroy);
+  routeNamed(*this, "DESTROY", none);
+  handler_->stopHandlingEventsFor(field_.get());
+}
+
+void EntryFieldDControl::attachOptionalHandlers() {
+  attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents);
+}
+
+void PushButtonDControl::attachOptionalHandlers() { attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents); }
+
+void StaticTextDControl::attachOptionalHandlers() { attachEventHandler(kClickEvents | kMoveEvents | kPopUpEvents); }
+
+std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  static const char* const kOwn[] = {"TEXT",     "STOREDVAL",  "READONLY", "MASKED",   "AUTOSELECT", "CAPSLOCK",
+                                     "FIELDEXIT", "TEXTLIMIT", "DATATYPE", "DATALENGTH", "DECIMALS"};
+  for (const char* own : kOwn) {
+    if (!named(name, own)) continue;
+    std::int32_t code = checkQueryAccess(name, type);
+    if (code != 0 || !value) return code;
+    std::string n(name);
+    if (n == "TEXT") stringAt(value) = field_->text();
+    else if (n == "STOREDVAL") {
+      IString stored;
+      if (!field_->getValue(stored)) return 39;
+      stringAt(value) = stored;
+    } else if (n == "READONLY") numberAt(value) = field_->isReadOnly() ? 1 : 0;
+    else if (n == "MASKED") numberAt(value) = field_->isMasked() ? 1 : 0;
+    else if (n == "AUTOSELECT") numberAt(value) = autoSelect_;
+    else if (n == "CAPSLOCK") numberAt(value) = field_->isConvertToUpperCase();
+    else if (n == "FIELDEXIT") numberAt(value) = field_->isFieldExitOn();
+    else if (n == "TEXTLIMIT") numberAt(value) = static_cast<std::int32_t>(field_->limit());
+    else if (n == "DATATYPE") numberAt(value) = host_.dataType;
+    else if (n == "DATALENGTH") numberAt(value) = host_.length;
+    else numberAt(value) = host_.decimals;
+    return 0;
+  }
+  return queryWindowAttribute(name, type, value);
+}
+
+std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  static const char* const kOwn[] = {"TEXT", "READONLY", "MASKED", "AUTOSELECT", "CAPSLOCK", "FIELDEXIT",
+                                     "TEXTLIMIT"};
+  for (const char* own : kOwn) {
+    if (!named(name, own)) continue;
+    std::int32_t code = checkSetAccess(name, type, value);
+    if (code != 0) return code;
+    std::string n(name);
+    if (n == "TEXT") {
+      // A value the field's check refuses is not shown.
+      if (!field_->displayValue(stringAt(value), host_.validity != 0 ? 1 : 0)) return 39;
+    } else if (n == "READONLY") field_->setReadOnly(numberAt(value) != 0);
+    else if (n == "MASKED") field_->setUnreadable(numberAt(value) != 0);
+    else if (n == "AUTOSELECT") autoSelect_ = numberAt(value);
+    else if (n == "CAPSLOCK") field_->setConvertToUpperCase(numberAt(value));
+    else if (n == "FIELDEXIT") field_->setFieldExit(numberAt(value));
+    else field_->setLimit(static_cast<unsigned long>(numberAt(value)));
+    return 0;
+  }
+  return setWindowAttribute(name, type, value);
+}
+
+// ---- static text -----------------------------------------------------------------------
+
+StaticTextDControl::StaticTextDControl(const PartSetting& s, const IRectangle& rect,
+                                       const EntryFieldDControl::HostField& f)
+    : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
+                   s.component),
+      text_(std::make_unique<controlkit::AStaticText>(s.id, s.parentWindow, s.ownerWindow, rect, f.dataType, f.length,
+                                                      f.decimals, f.editType, f.editCode, f.modifier,
+                                                      f.editWord.c_str(), f.placeholder.c_str(), f.decimalMark,
+                                                      f.thousandsMark, f.currency.c_str())) {
+  text_->setObjectName(s.partName);
+  setOwnWindow(text_.get());
+}
+
+StaticTextDControl::~StaticTextDControl() {
+  IEvent none(text_.get(), IMessageId::destroy);
+  routeNamed(*this, "DESTROY", none);
+}
+
+void StaticTextDControl::setLabel(const IString& text) {
+  IString shown = text;
+  std::string trimmed = text.str();
+  trimmed.erase(0, trimmed.find_first_not_of(' '));
+  if (!trimmed.empty() && trimmed[0] == '*' && component()) shown = component()->resolveText(text);
+  text_->displayValue(shown, 0);
+}
+
+std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (named(name, "LABEL") || named(name, "ALIGNMENT")) {
+    std::int32_t code = checkQueryAccess(name, type);
+    if (code != 0 || !value) return code;
+    if (named(name, "LABEL")) stringAt(value) = text_->getValue();
+    else numberAt(value) = 1;
+    return 0;
+  }
+  return queryWindowAttribute(name, type, value);
+}
+
+std::int32_t StaticTextDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (named(name, "LABEL") || named(name, "ALIGNMENT") || named(name, "DRAGENABLE") || named(name, "DROPENABLE")) {
+    std::int32_t code = checkSetAccess(name, type, value);
+    if (code != 0) return code;
+    if (named(name, "LABEL")) setLabel(stringAt(value));
+    else if (named(name, "ALIGNMENT"))
+      text_->setAlignment(numberAt(value) == 2 ? IStaticText::center
+                                              : numberAt(value) == 3 ? IStaticText::right : IStaticText::left);
+    return 0;
+  }
+  return setWindowAttribute(name, type, value);
+}
+
+}  // namespace partrun

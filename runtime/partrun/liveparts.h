@@ -1,0 +1,110 @@
+// The live parts the library serves: frame window, push button, entry
+// field and static text. Each owns its window control and its handlers and
+// routes what happens to it as named part events.
+#pragma once
+
+#include <memory>
+
+#include "gui/controlkit/entryfield.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "runtime/partrun/dynamic/dcontrolbase.h"
+
+namespace partrun {
+
+// The arguments every live part's constructor takes first.
+struct PartSetting {
+  TControl* descriptor;
+  PartObject* partObject;
+  IString parentName;
+  IString partName;
+  std::uint32_t id;
+  IWindow* parentWindow;
+  IWindow* ownerWindow;
+  ComponentObject* component;
+};
+
+// Routes one window event of a part as a named part event.
+PLAT_TEST_EXPORT std::int32_t routeNamed(DControlBase& part, const char* eventName, const IEvent& windowEvent);
+
+class PLAT_TEST_EXPORT FrameWindowDControl : public DControlBase {
+public:
+  FrameWindowDControl(const PartSetting& setting, const IRectangle& rect, const IString& title);
+  ~FrameWindowDControl() override;
+  IWindow* window() override { return frame_.get(); }
+  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void attachOptionalHandlers() override;
+  void setTerminateOnClose(std::int32_t flag) { terminateOnClose_ = flag; }
+  std::int32_t terminateOnClose() const { return terminateOnClose_; }
+  void centerWindow();
+  // The hover text registered for a window of the frame (event 2040).
+  IString tipTextFor(IWindowHandle window) const;
+
+private:
+  class Handler;
+  std::unique_ptr<IFrameWindow> frame_;
+  std::unique_ptr<Handler> handler_;
+  std::int32_t terminateOnClose_ = 0;
+};
+
+class PLAT_TEST_EXPORT PushButtonDControl : public DControlBase {
+public:
+  PushButtonDControl(const PartSetting& setting, const IRectangle& rect, const IString& label);
+  ~PushButtonDControl() override;
+  IWindow* window() override { return button_.get(); }
+  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void setValidate(std::int32_t flag) { validate_ = flag; }
+  void attachOptionalHandlers() override;
+
+private:
+  class Handler;
+  std::unique_ptr<IPushButton> button_;
+  std::unique_ptr<Handler> handler_;
+  std::int32_t validate_ = 0;
+};
+
+class PLAT_TEST_EXPORT EntryFieldDControl : public DControlBase {
+public:
+  struct HostField {
+    unsigned short dataType, length, decimals, editType;
+    char editCode;
+    unsigned short modifier;
+    IString editWord, placeholder;
+    char decimalMark, thousandsMark;
+    IString currency;
+    unsigned short validity, comparison;
+    IString compValue, rangeMin, rangeMax;
+  };
+  EntryFieldDControl(const PartSetting& setting, const IRectangle& rect, const HostField& field);
+  ~EntryFieldDControl() override;
+  IWindow* window() override { return field_.get(); }
+  controlkit::AEntryField& field() { return *field_; }
+  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void attachOptionalHandlers() override;
+
+private:
+  class Handler;
+  std::unique_ptr<controlkit::AEntryField> field_;
+  std::unique_ptr<Handler> handler_;
+  HostField host_;
+  std::int32_t autoSelect_ = 0;
+};
+
+class PLAT_TEST_EXPORT StaticTextDControl : public DControlBase {
+public:
+  StaticTextDControl(const PartSetting& setting, const IRectangle& rect, const EntryFieldDControl::HostField& field);
+  ~StaticTextDControl() override;
+  IWindow* window() override { return text_.get(); }
+  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void setLabel(const IString& text);
+  void attachOptionalHandlers() override;
+
+private:
+  std::unique_ptr<controlkit::AStaticText> text_;
+};
+
+}  // namespace partrun

@@ -1,0 +1,202 @@
+// The contract between the run time and a part library: the three objects a
+// library makes for every part type (the static descriptor TControl, the
+// persistent part PControl, the dynamic part DControl), the record the run
+// time hands every new dynamic part, and the six C entries bound by name.
+// The run time calls these objects only through their virtual operations, in
+// the order written here; a part library of another maker implements the
+// same interfaces.
+//
+// Attribute values travel untyped: for STRING an IString (dynamic parts) or
+// the characters themselves (descriptor value checks), for LONG and ULONG the
+// address of a 32-bit integer.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/controlkit/eventrouter.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+class IWindow;
+
+namespace controlkit {
+
+// The live part of a running window.
+class PLAT_EXPORT DControl {
+public:
+  virtual ~DControl() = default;
+  // The window that shows the part, or null.
+  virtual IWindow* window() = 0;
+  virtual PartObject* partObject() = 0;
+  // A part that holds other parts places the given part's window.
+  virtual void attachPart(DControl* part) = 0;
+  // 0, or 2 unknown attribute, 38 not readable, 28 wrong type.
+  virtual std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) = 0;
+  // 0, or 2 unknown attribute, 38 may not be set, 28 wrong type, 39 bad value.
+  virtual std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) = 0;
+  virtual VUV_ATTR_TYPE queryLinkAttributeType(const char* name) = 0;
+  // 1 when the value was written, else 0.
+  virtual std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) = 0;
+  virtual void addLinkTarget(DControl* target) = 0;
+  virtual std::int32_t linksEnabled() = 0;
+  virtual void linkReceived(DEvent* event) = 0;
+  virtual void setLinksEnabled(std::int32_t flag) = 0;
+  virtual std::int32_t notifyLink(DControl* target, std::uintptr_t parameter) = 0;
+  virtual std::int32_t notifyLinks(std::uintptr_t parameter) = 0;
+  virtual std::uint32_t linkCount() = 0;
+  virtual void removeAllLinks() = 0;
+  virtual void removeLinkWindow(IWindow* window) = 0;
+  virtual const char* partName() = 0;
+  virtual const char* parentName() = 0;
+  virtual const char* typeName() = 0;
+  // 0 known (access 1 read, 2 write, 3 both; type a VUV_ATTR_TYPE), 2 unknown.
+  virtual std::int32_t attributeInfo(const char* name, unsigned char* access, unsigned char* type) = 0;
+  virtual std::int32_t checkValue(const char* name, VUV_ATTR_TYPE type, const void* value, std::int32_t* valid) = 0;
+};
+
+}  // namespace controlkit
+
+namespace partrun {
+
+using controlkit::DControl;
+using controlkit::VUV_ATTR_TYPE;
+class PControl;
+
+// What a part library needs of the run time's object of one part.
+class PartObject : public controlkit::PartObject {
+public:
+  // The part's persistent part; the run time never creates a dynamic part
+  // without one.
+  virtual PControl* persistentPart() = 0;
+};
+
+// What a part library needs of the run time's object of one component,
+// beside its event entry.
+class ComponentObject : public controlkit::ComponentObject {
+public:
+  // 1 and the part named `partName` in window `windowName`, else 0.
+  virtual std::int32_t findPart(const char* windowName, const char* partName, DControl** part) = 0;
+  // The text to show for a part text whose first non-blank character is
+  // '*' (a message reference "*MSGnnnn" read from the component's messages).
+  virtual IString resolveText(const IString& text) = 0;
+  // Records the link and, when the target exists and is not the source,
+  // calls source->addLinkTarget(target) and answers 0; else 29.
+  virtual std::int32_t registerLink(DControl* source, const char* windowName, const char* partName) = 0;
+  // Shows message `number` of `messageFile`.
+  virtual void showMessage(std::uint32_t number, const char* messageFile) = 0;
+};
+
+// The static descriptor of one part type: its name, events, the values each
+// event carries and its attribute table. Belongs to the library.
+class PLAT_EXPORT TControl {
+public:
+  virtual ~TControl() = default;
+  virtual const char* queryEventNames() = 0;
+  // One word per attribute: NAME_type_access.
+  virtual const char* queryAttributeNames() = 0;
+  virtual const char* queryTypeName() = 0;
+  // 0 and the entry's access and type, or 2 and both 0.
+  virtual std::int32_t queryAttributeInfo(const char* name, unsigned char& access, unsigned char& type) = 0;
+  virtual std::int32_t queryAttributeInfoPacked(std::uint32_t, std::uint32_t, unsigned char&, unsigned char&) {
+    return 0;
+  }
+  virtual std::int32_t queryAttributeType(const char* name, unsigned char& type) = 0;
+  // 0, 2, 5, 16 or 28; `valid` 1 or 0.
+  virtual std::int32_t validateAttributeValue(const char* name, unsigned char type, const void* value,
+                                              std::int32_t& valid) = 0;
+  virtual std::int32_t validateAttributeValuePacked(std::uint32_t, std::uint32_t, unsigned char, const void*,
+                                                    std::int32_t&) {
+    return 0;
+  }
+  // 0 the event carries the attribute, 2 it does not, 40 no such event.
+  virtual std::int32_t checkEventAttribute(const char* eventName, const char* attributeName) = 0;
+};
+
+// One named value of a persistent part: an action link is the event name,
+// the action kind (1: none), the subroutine name and its number (-1 until
+// the run time numbers it).
+class PLAT_EXPORT NamedValueEntry {
+public:
+  NamedValueEntry(const char* firstName, std::int32_t firstNumber, const char* secondName, std::int32_t secondNumber)
+      : firstName_(firstName ? firstName : ""), secondName_(secondName ? secondName : ""),
+        firstNumber_(firstNumber), secondNumber_(secondNumber) {}
+  virtual ~NamedValueEntry() = default;
+  const char* firstName() const { return firstName_.c_str(); }
+  std::int32_t firstNumber() const { return firstNumber_; }
+  const char* secondName() const { return secondName_.c_str(); }
+  std::int32_t secondNumber() const { return secondNumber_; }
+  void setSecondNumber(std::int32_t number) { secondNumber_ = number; }
+
+private:
+  IString firstName_;
+  IString secondName_;
+  std::int32_t firstNumber_;
+  std::int32_t secondNumber_;
+};
+
+class PControlTree;
+
+// The persistent part: one part as the designer saved it, filled once by
+// `restore` from the part's definition record and read-only afterwards.
+class PLAT_EXPORT PControl {
+public:
+  // The exceptions carry nothing but their type and have no other base.
+  class Exception {};
+  class ExUnknownAttribute : public Exception {};
+  class ExUnknownIndex : public Exception {};
+  class ExUnknownMethod : public Exception {};
+  class ExBadPersistentData : public Exception {};
+  class ExIncompatibleVersion : public Exception {};
+  class ExResources : public Exception {};
+
+  virtual ~PControl() = default;
+  virtual void setPartTree(PControlTree*) {}
+  virtual void* queryAttribute(const char* name, std::uint32_t index) = 0;
+  virtual std::uint32_t queryULongAttribute(const char* name, std::uint32_t index) = 0;
+  virtual std::int32_t queryLongAttribute(const char* name, std::uint32_t index) = 0;
+  virtual const char* queryStringAttribute(const char* name, std::uint32_t index) = 0;
+  virtual std::uint32_t partId() = 0;
+  virtual const char* partName() = 0;
+  virtual const char* partType() = 0;
+  // Positions count from 1; ExUnknownIndex outside the list.
+  virtual NamedValueEntry* namedValueEntry(std::uint32_t position) = 0;
+  virtual void namedValueFields(std::uint32_t position, const char** firstName, std::int32_t* firstNumber,
+                                const char** secondName, std::int32_t* secondNumber) = 0;
+  virtual std::uint32_t namedValueCount() = 0;
+  // The whole record (line 2 of the part's definition); ExBadPersistentData
+  // for a record that does not read as one of the part's type.
+  virtual void restore(const char* record) = 0;
+  virtual void* invokeMethod(const char* name, void* arguments) = 0;
+};
+
+}  // namespace partrun
+
+// What the run time tells every new dynamic part.
+struct CREATEDCONTROLOPTIONS {
+  std::uint32_t cbSize = 8;      // the record's size, always 8
+  std::int32_t fWindowPart = 0;  // 1: a window (a part whose definition names no parent part)
+};
+
+// The six entries, bound by name. Codes of the three create entries: 0 done
+// (*result holds the object), 1 an exception was raised while the object
+// was made, 2 a type the library does not serve or a missing argument. No
+// exception leaves an entry.
+extern "C" {
+PLAT_EXPORT std::int32_t createStaticControl(const char* typeName, partrun::TControl** result);
+PLAT_EXPORT void destroyStaticControl(partrun::TControl* descriptor);
+PLAT_EXPORT std::int32_t createPersistentControl(const char* typeName, partrun::PControl** result);
+PLAT_EXPORT void destroyPersistentControl(partrun::PControl* part);
+PLAT_EXPORT std::int32_t createDynamicControl(const char* typeName, partrun::PartObject* partObject,
+                                              const char* parentName, controlkit::DControl* parentPart,
+                                              controlkit::DControl* ownerPart, partrun::ComponentObject* component,
+                                              controlkit::DControl** result, CREATEDCONTROLOPTIONS* options);
+PLAT_EXPORT void destroyDynamicControl(controlkit::DControl* part);
+}  // extern "C"
+
+// The entries' types, for a run time that binds them by name.
+using CreateStaticControlFn = decltype(&createStaticControl);
+using DestroyStaticControlFn = decltype(&destroyStaticControl);
+using CreatePersistentControlFn = decltype(&createPersistentControl);
+using DestroyPersistentControlFn = decltype(&destroyPersistentControl);
+using CreateDynamicControlFn = decltype(&createDynamicControl);
+using DestroyDynamicControlFn = decltype(&destroyDynamicControl);

@@ -1,0 +1,248 @@
+#include "runtime/partrun/persistent/parttypes.h"
+
+namespace partrun {
+
+namespace {
+
+// The placement, styles, state flags and colours that open most records.
+template <class Attrs>
+void readPlacementAndStyles(RecordReader& r, Attrs& a) {
+  a.left = r.signedNumber();
+  a.bottom = r.signedNumber();
+  a.width = r.signedNumber();
+  a.height = r.signedNumber();
+  readStyles(r, a.versionMajor, a);
+}
+
+template <class Attrs>
+void readColors(RecordReader& r, Attrs& a) {
+  readColorPair(r, a.defaultBackColor, a.backColor);
+  readColorPair(r, a.defaultForeColor, a.foreColor);
+}
+
+}  // namespace
+
+// The rows every record type answers alike.
+#define PARTRUN_ULONG_ROWS                                                                                  \
+  {"DEFAULTFONT", &A::defaultFont}, {"FONTBOLD", &A::fontBold}, {"FONTITALIC", &A::fontItalic},            \
+      {"FONTSIZE", &A::fontSize}, {"FONTSTRIKE", &A::fontStrike}, {"FONTUNDER", &A::fontUnder},            \
+      {"STYLES", &A::styles}, {"DEFAULTBACKCOLOR", &A::defaultBackColor},                                  \
+      {"DEFAULTFORECOLOR", &A::defaultForeColor}
+#define PARTRUN_LONG_ROWS                                                                                   \
+  {"LEFT", &A::left}, {"BOTTOM", &A::bottom}, {"WIDTH", &A::width}, {"HEIGHT", &A::height},                \
+      {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}
+
+struct EntryFieldTraits {
+  static constexpr const char* kTypeName = "KAPESEntryField";
+  static constexpr const char* kIoField = "TEXT";
+  using A = EntryFieldAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
+      {"ALLOWLINK", &A::allowLink},   {"AUTOSCROLL", &A::autoScroll}, {"DATATYPE", &A::dataType},
+      {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},
+      {"READONLY", &A::readOnly},     {"AUTOSELECT", &A::autoSelect}, {"CAPSLOCK", &A::capsLock},
+      {"FIELDEXIT", &A::fieldExit},   {"TEXTLIMIT", &A::textLimit},   {"VISIBLE", &A::visible},
+      {"DATALENGTH", &A::dataLength}, {"DECIMALS", &A::decimals},     {"EDIT", &A::edit},
+      {"EDITPARM", &A::editParm},     {"VALIDCHECK", &A::validCheck}, {"COMPAREOP", &A::compareOp}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, 
+      {"ADDLINK", &A::addLink},         {"TEXT", &A::text},         {"EDITCODE", &A::editCode},
+      {"EDITWORD", &A::editWord},       {"CURRENCYSY", &A::currencySymbol}, {"DECIMALSY", &A::decimalSymbol},
+      {"THOUSANDSY", &A::thousandsSymbol}, {"COMPVAL", &A::compVal}, {"RANGEMIN", &A::rangeMin},
+      {"RANGEMAX", &A::rangeMax}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    if (major >= 3) a.tipText = r.text();
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    readColors(r, a);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.text = r.text();
+    readFontGroup(r, major, a);
+    a.dragEnable = r.flag();
+    a.dropEnable = r.flag();
+    a.dataType = r.flag();
+    a.dataLength = r.unsignedNumber();
+    a.decimals = r.unsignedNumber();
+    a.edit = r.unsignedNumber();
+    a.editCode = r.text();
+    a.editParm = r.unsignedNumber();
+    a.editWord = r.text();
+    a.currencySymbol = r.text();
+    a.decimalSymbol = r.text();
+    a.thousandsSymbol = r.text();
+    a.outputCurrencySym = IString();
+    if (major >= 4) a.outputCurrencySym = r.text();
+    a.validCheck = r.flag();
+    a.compareOp = r.unsignedNumber();
+    a.compVal = r.text();
+    a.rangeMin = r.text();
+    a.rangeMax = r.text();
+    if (major >= 3) a.validationMessage = r.text();
+    a.autoScroll = r.flag();
+    a.textLimit = r.unsignedNumber();
+    a.readOnly = r.flag();
+    if (major >= 3) {
+      a.autoSelect = r.flag();
+      a.capsLock = r.flag();
+      a.fieldExit = r.flag();
+    }
+    if (major >= 5) {
+      a.formatOnExit = r.flag();
+      a.validateOnExit = r.flag();
+      a.extraStyle = r.flag();
+    }
+  }
+};
+
+struct FrameWindowTraits {
+  static constexpr const char* kTypeName = "KAPESFrameWindow";
+  static constexpr const char* kIoField = nullptr;
+  using A = FrameWindowAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
+      {"ENABLED", &A::enabled}, {"IMMEDIATE", &A::immediate}, {"TERMONCLOSE", &A::termOnClose},
+      {"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"LABEL", &A::label}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    const std::uint32_t minor = a.versionMinor;
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    if (major >= 1 || minor == 1) {
+      if (major <= 2) readColors(r, a);
+      readFontGroup(r, major, a);
+    }
+    a.label = r.text();
+    a.immediate = r.flag();
+    if (major >= 1 && minor >= 1) a.termOnClose = r.flag();
+    if (major >= 3) {
+      a.center = r.flag();
+      a.contextHelpButton = r.flag();
+      a.focusHelp = r.flag();
+    }
+  }
+};
+
+struct PushButtonTraits {
+  static constexpr const char* kTypeName = "KAPESPushButton";
+  static constexpr const char* kIoField = nullptr;
+  using A = PushButtonAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
+      {"ALLOWLINK", &A::allowLink}, {"BORDER", &A::border},         {"VISIBLE", &A::visible},
+      {"ENABLED", &A::enabled},     {"HELPENABLE", &A::helpEnable}, {"VALIDATE", &A::validate}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"LABEL", &A::label}, {"ADDLINK", &A::addLink}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    if (major >= 3) a.tipText = r.text();
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    readColors(r, a);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.label = r.text();
+    readFontGroup(r, major, a);
+    a.border = r.flag();
+    a.helpEnable = r.flag();
+    a.validate = r.flag();
+  }
+};
+
+struct StaticTextTraits {
+  static constexpr const char* kTypeName = "KAPESStaticText";
+  static constexpr const char* kIoField = "LABEL";
+  using A = StaticTextAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
+      {"ALLOWLINK", &A::allowLink},   {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable},
+      {"VISIBLE", &A::visible},       {"DATATYPE", &A::dataType},     {"DATALENGTH", &A::dataLength},
+      {"DECIMALS", &A::decimals},     {"EDIT", &A::edit},             {"EDITPARM", &A::editParm}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, 
+      {"ADDLINK", &A::addLink},       {"LABEL", &A::label},           {"EDITCODE", &A::editCode},
+      {"EDITWORD", &A::editWord},     {"CURRENCYSY", &A::currencySymbol}, {"DECIMALSY", &A::decimalSymbol},
+      {"THOUSANDSY", &A::thousandsSymbol}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    if (major >= 3) a.tipText = r.text();
+    readPlacementAndStyles(r, a);
+    a.enabled = 1;
+    if (major >= 3) a.enabled = r.flag();
+    a.visible = r.flag();
+    readColors(r, a);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.label = r.text();
+    readFontGroup(r, major, a);
+    a.dragEnable = r.flag();
+    a.dropEnable = r.flag();
+    a.dataType = r.flag();
+    a.dataLength = r.unsignedNumber();
+    a.decimals = r.unsignedNumber();
+    a.edit = r.unsignedNumber();
+    a.editCode = r.text();
+    a.editParm = r.unsignedNumber();
+    a.editWord = r.text();
+    a.currencySymbol = r.text();
+    a.decimalSymbol = r.text();
+    a.thousandsSymbol = r.text();
+    a.formatText = IString();
+    if (major >= 4) a.formatText = r.text();
+  }
+};
+
+#undef PARTRUN_ULONG_ROWS
+#undef PARTRUN_LONG_ROWS
+
+template <class Attrs, class Traits>
+TypedPControl<Attrs, Traits>::TypedPControl() {
+  setPartType(Traits::kTypeName);
+}
+
+template <class Attrs, class Traits>
+std::uint32_t TypedPControl<Attrs, Traits>::queryULongAttribute(const char* name, std::uint32_t) {
+  std::uint32_t base = 0;
+  if (baseULong(name, base)) return base;
+  if (const std::uint32_t* v = findRow(Traits::kULong, attrs_, name)) return *v;
+  throw ExUnknownAttribute();
+}
+
+template <class Attrs, class Traits>
+std::int32_t TypedPControl<Attrs, Traits>::queryLongAttribute(const char* name, std::uint32_t) {
+  if (const std::int32_t* v = findRow(Traits::kLong, attrs_, name)) return *v;
+  throw ExUnknownAttribute();
+}
+
+template <class Attrs, class Traits>
+const char* TypedPControl<Attrs, Traits>::queryStringAttribute(const char* name, std::uint32_t) {
+  if (const IString* base = baseString(name)) return base->c_str();
+  if (name && std::string_view(name) == "IOFIELD" && Traits::kIoField) return Traits::kIoField;
+  if (const IString* v = findRow(Traits::kString, attrs_, name)) return v->c_str();
+  throw ExUnknownAttribute();
+}
+
+template <class Attrs, class Traits>
+void TypedPControl<Attrs, Traits>::restore(const char* record) {
+  restoreInto(*this, record);
+}
+
+template <class Attrs, class Traits>
+void TypedPControl<Attrs, Traits>::readFields(RecordReader& reader) {
+  readHeader(reader, attrs_);
+  Traits::read(reader, attrs_);
+  attrs_.namedValueCount = readTrailer(reader);
+}
+
+template class TypedPControl<EntryFieldAttributes, EntryFieldTraits>;
+template class TypedPControl<FrameWindowAttributes, FrameWindowTraits>;
+template class TypedPControl<PushButtonAttributes, PushButtonTraits>;
+template class TypedPControl<StaticTextAttributes, StaticTextTraits>;
+
+}  // namespace partrun

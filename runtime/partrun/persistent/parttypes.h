@@ -1,0 +1,77 @@
+// The persistent parts of the types the library serves: each holds its
+// type's attribute record, which the type's creator reads in place.
+#pragma once
+
+#include "runtime/partrun/persistent/pcontrolbase.h"
+
+namespace partrun {
+
+// A persistent part with the attribute record `Attrs` and the three query
+// tables of `Traits` (the types are made in parttypes.cpp).
+template <class Attrs, class Traits>
+class PLAT_TEST_EXPORT TypedPControl : public PControlBase {
+public:
+  TypedPControl();
+
+  std::uint32_t queryULongAttribute(const char* name, std::uint32_t index) override;
+  std::int32_t queryLongAttribute(const char* name, std::uint32_t index) override;
+  const char* queryStringAttribute(const char* name, std::uint32_t index) override;
+  void restore(const char* record) override;
+  void takeFrom(TypedPControl& other) {
+    takeBase(other);
+    attrs_ = other.attrs_;
+  }
+  const Attrs& attributes() const { return attrs_; }
+
+protected:
+  void readFields(RecordReader& reader) override;
+
+private:
+  Attrs attrs_;
+};
+
+struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  IString addLink, text, editCode, editWord, currencySymbol, decimalSymbol, thousandsSymbol, outputCurrencySym,
+      compVal, rangeMin, rangeMax, validationMessage;
+  std::uint32_t allowLink = 0, autoScroll = 0, dataType = 0, dragEnable = 0, dropEnable = 0, enabled = 1,
+                readOnly = 0, autoSelect = 0, capsLock = 0, fieldExit = 0, formatOnExit = 0, validateOnExit = 0,
+                extraStyle = 0, textLimit = 0, visible = 1, dataLength = 0, decimals = 0, edit = 0, editParm = 0,
+                validCheck = 0, compareOp = 0, namedValueCount = 0;
+};
+
+struct FrameWindowAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  IString label;
+  std::uint32_t visible = 1, enabled = 1, immediate = 1, center = 0, contextHelpButton = 0, focusHelp = 0,
+                namedValueCount = 0, termOnClose = 0;
+};
+
+struct PushButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  IString label, addLink;
+  std::uint32_t allowLink = 0, border = 0, visible = 1, enabled = 1, helpEnable = 0, validate = 0,
+                namedValueCount = 0;
+};
+
+struct StaticTextAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  IString addLink, label, editCode, editWord, currencySymbol, decimalSymbol, thousandsSymbol, formatText;
+  std::uint32_t allowLink = 0, dragEnable = 0, dropEnable = 0, enabled = 1, visible = 1, dataType = 0,
+                dataLength = 0, decimals = 0, edit = 0, editParm = 0, namedValueCount = 0;
+};
+
+struct EntryFieldTraits;
+struct FrameWindowTraits;
+struct PushButtonTraits;
+struct StaticTextTraits;
+
+using EntryFieldPControl = TypedPControl<EntryFieldAttributes, EntryFieldTraits>;
+using FrameWindowPControl = TypedPControl<FrameWindowAttributes, FrameWindowTraits>;
+using PushButtonPControl = TypedPControl<PushButtonAttributes, PushButtonTraits>;
+using StaticTextPControl = TypedPControl<StaticTextAttributes, StaticTextTraits>;
+
+}  // namespace partrun
+
+namespace partrun {
+extern template class TypedPControl<EntryFieldAttributes, EntryFieldTraits>;
+extern template class TypedPControl<FrameWindowAttributes, FrameWindowTraits>;
+extern template class TypedPControl<PushButtonAttributes, PushButtonTraits>;
+extern template class TypedPControl<StaticTextAttributes, StaticTextTraits>;
+}  // namespace partrun

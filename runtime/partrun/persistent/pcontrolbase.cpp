@@ -1,0 +1,224 @@
+#include "runtime/partrun/persistent/pcontrolbase.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace partrun {
+
+namespace {
+
+constexpr std::size_t kWordLimit = 1024;
+constexpr std::size_t kNumberLimit = 12;
+constexpr std::size_t kTextSearchLimit = 1024;
+
+[[noreturn]] void bad() { throw PControl::ExBadPersistentData(); }
+
+}  // namespace
+
+RecordReader::RecordReader(const char* record) : record_(record ? record : ""), length_(std::strlen(record_)) {}
+
+void RecordReader::skipBlank() {
+  if (pos_ < length_) ++pos_;
+}
+
+IString RecordReader::word() {
+  if (pos_ > length_) bad();
+  std::size_t limit = std::min(length_, pos_ + kWordLimit);
+  std::size_t end = pos_;
+  while (end < limit && record_[end] != ' ') ++end;
+  if (end >= limit) bad();  // no blank within the bound, or the record ended
+  IString result(std::string(record_ + pos_, end - pos_));
+  pos_ = end + 1;
+  return result;
+}
+
+std::string_view RecordReader::numberField() {
+  if (pos_ >= length_) bad();
+  std::size_t limit = std::min(length_, pos_ + kNumberLimit);
+  std::size_t end = pos_;
+  while (end < limit && record_[end] != ' ') ++end;
+  if (end == limit && end < length_) bad();  // no blank within 12 characters
+  std::string_view field(record_ + pos_, end - pos_);
+  pos_ = end;
+  skipBlank();
+  return field;
+}
+
+std::int32_t RecordReader::signedNumber() {
+  std::string field(numberField());
+  long value = std::strtol(field.c_str(), nullptr, 10);
+  if (value > INT32_MAX) value = INT32_MAX;
+  if (value < INT32_MIN) value = INT32_MIN;
+  return static_cast<std::int32_t>(value);
+}
+
+std::uint32_t RecordReader::unsignedNumber() {
+  std::string field(numberField());
+  unsigned long value = std::strtoul(field.c_str(), nullptr, 10);
+  return static_cast<std::uint32_t>(value);
+}
+
+std::uint32_t RecordReader::flag() {
+  if (pos_ >= length_) bad();
+  char digit[2] = {record_[pos_], '\0'};
+  pos_ = std::min(length_, pos_ + 2);
+  return static_cast<std::uint32_t>(std::strtoul(digit, nullptr, 10));
+}
+
+IString RecordReader::text() {
+  if (pos_ + 2 > length_) bad();
+  std::size_t start = pos_ + 2;
+  std::size_t search = start;
+  for (;;) {
+    std::size_t limit = std::min(length_, search + kTextSearchLimit);
+    std::size_t amp = search;
+    while (amp < limit && record_[amp] != '&') ++amp;
+    if (amp >= limit) bad();
+    if (amp + 1 < length_ && record_[amp + 1] == '%') {
+      IString result(std::string(record_ + start, amp - start));
+      pos_ = amp + 2;
+      skipBlank();
+      return result;
+    }
+    search = amp + 1;
+  }
+}
+
+void PControlBase::readHeader(RecordReader& reader, VersionPiece& version) {
+  partName_ = reader.word();
+  parentName_ = reader.word();
+  id_ = reader.unsignedNumber();
+  (void)reader.unsignedNumber();
+  std::uint32_t versionWord = reader.unsignedNumber();
+  versionMajor_ = versionWord >> 16;
+  versionMinor_ = versionWord & 0xFFFFu;
+  version.versionMajor = versionMajor_;
+  version.versionMinor = versionMinor_;
+}
+
+std::uint32_t PControlBase::readTrailer(RecordReader& reader) {
+  std::uint32_t count = reader.unsignedNumber();
+  // Each entry takes at least eight characters; a count beyond what the
+  // rest of the record can hold is bad data, never a long loop.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (reader.atEnd()) throw ExBadPersistentData();
+    IString first = reader.word();
+    std::int32_t firstNumber = static_cast<std::int32_t>(reader.unsignedNumber());
+    IString second = reader.word();
+    std::int32_t secondNumber = reader.signedNumber();
+    addNamedValue(first.c_str(), firstNumber, second.c_str(), secondNumber);
+  }
+  return count;
+}
+
+void PControlBase::readFields(RecordReader& reader) {
+  VersionPiece version;
+  readHeader(reader, version);
+}
+
+void PControlBase::takeBase(PControlBase& other) {
+  id_ = other.id_;
+  versionMajor_ = other.versionMajor_;
+  versionMinor_ = other.versionMinor_;
+  partName_ = other.partName_;
+  parentName_ = other.parentName_;
+  entries_ = std::move(other.entries_);
+}
+
+void PControlBase::restore(const char* record) { restoreInto(*this, record); }
+
+NamedValueEntry* PControlBase::namedValueEntry(std::uint32_t position) {
+  if (position == 0 || position > entries_.size()) throw ExUnknownIndex();
+  return entries_[position - 1].get();
+}
+
+void PControlBase::namedValueFields(std::uint32_t position, const char** firstName, std::int32_t* firstNumber,
+                                    const char** secondName, std::int32_t* secondNumber) {
+  NamedValueEntry* entry = namedValueEntry(position);
+  if (!entry) return;
+  currentFirstName_ = IString(entry->firstName());
+  currentSecondName_ = IString(entry->secondName());
+  if (firstName) *firstName = currentFirstName_.c_str();
+  if (firstNumber) *firstNumber = entry->firstNumber();
+  if (secondName) *secondName = currentSecondName_.c_str();
+  if (secondNumber) *secondNumber = entry->secondNumber();
+}
+
+void PControlBase::addNamedValue(const char* firstName, std::int32_t firstNumber, const char* secondName,
+                                 std::int32_t secondNumber) {
+  entries_.push_back(std::make_unique<NamedValueEntry>(firstName, firstNumber, secondName, secondNumber));
+}
+
+bool PControlBase::baseULong(const char* name, std::uint32_t& value) const {
+  if (!name) return false;
+  std::string_view n(name);
+  if (n == "ID") value = id_;
+  else if (n == "MAJORVERS") value = versionMajor_;
+  else if (n == "MINORVERS") value = versionMinor_;
+  else return false;
+  return true;
+}
+
+const IString* PControlBase::baseString(const char* name) const {
+  if (!name) return nullptr;
+  std::string_view n(name);
+  if (n == "PARTNAME") return &partName_;
+  if (n == "PARTTYPE") return &partType_;
+  if (n == "PARENTNAME") return &parentName_;
+  return nullptr;
+}
+
+std::uint32_t PControlBase::queryULongAttribute(const char* name, std::uint32_t) {
+  std::uint32_t value = 0;
+  if (!baseULong(name, value)) throw ExUnknownAttribute();
+  return value;
+}
+
+std::int32_t PControlBase::queryLongAttribute(const char*, std::uint32_t) { throw ExUnknownAttribute(); }
+
+const char* PControlBase::queryStringAttribute(const char* name, std::uint32_t) {
+  const IString* text = baseString(name);
+  if (!text) throw ExUnknownAttribute();
+  return text->c_str();
+}
+
+void readStyles(RecordReader& reader, std::uint32_t major, StylePiece& styles) {
+  styles.styles = reader.unsignedNumber();
+  if (major >= 1) {
+    styles.styles2 = reader.unsignedNumber();
+    styles.styles3 = reader.unsignedNumber();
+    styles.styles4 = reader.unsignedNumber();
+  }
+}
+
+void readColorPair(RecordReader& reader, std::uint32_t& defaultFlag, std::int32_t& color) {
+  defaultFlag = reader.flag();
+  std::int32_t value = reader.signedNumber();
+  if (defaultFlag == 0) color = value;
+}
+
+void readFontGroup(RecordReader& reader, std::uint32_t major, FontPiece& font) {
+  font.defaultFont = reader.flag();
+  font.fontName = reader.text();
+  FontPiece read;
+  read.fontBold = reader.flag();
+  read.fontItalic = reader.flag();
+  read.fontSize = reader.unsignedNumber();
+  read.fontStrike = reader.flag();
+  read.fontUnder = reader.flag();
+  if (major >= 2) {
+    read.fontExtra1 = reader.flag();
+    read.fontExtra2 = reader.flag();
+    read.fontExtra3 = reader.flag();
+  }
+  if (font.defaultFont == 0) {
+    read.defaultFont = font.defaultFont;
+    read.fontName = font.fontName;
+    font = read;
+  }
+}
+
+}  // namespace partrun

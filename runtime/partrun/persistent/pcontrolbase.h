@@ -1,0 +1,183 @@
+// The common implementation of the persistent parts: the fields every part
+// has, the named-value list, the bounded reader of a part's record and the
+// pieces every record type is made of.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+#include "runtime/partrun/partlibrary.h"
+
+namespace partrun {
+
+// Reads the fields of one record from the front; it never reads past the
+// record's end, and every field that does not read raises
+// PControl::ExBadPersistentData.
+class PLAT_TEST_EXPORT RecordReader {
+public:
+  explicit RecordReader(const char* record);
+  // A word: the characters before the next blank (within 1,024).
+  IString word();
+  // A number up to its blank (within 12 characters; the record's end also
+  // ends it).
+  std::int32_t signedNumber();
+  std::uint32_t unsignedNumber();
+  // One character and its blank.
+  std::uint32_t flag();
+  // "%&" text "&%" and its blank.
+  IString text();
+  bool atEnd() const { return pos_ >= length_; }
+
+private:
+  std::string_view numberField();
+  void skipBlank();
+
+  const char* record_;
+  std::size_t length_;
+  std::size_t pos_ = 0;
+};
+
+struct VersionPiece {
+  std::uint32_t versionMajor = 0;
+  std::uint32_t versionMinor = 0;
+  IString tipText;
+};
+
+struct FontPiece {
+  std::uint32_t defaultFont = 1;
+  std::uint32_t fontBold = 0;
+  std::uint32_t fontItalic = 0;
+  std::uint32_t fontSize = 0;
+  std::uint32_t fontStrike = 0;
+  std::uint32_t fontUnder = 0;
+  std::uint32_t fontExtra1 = 0;
+  std::uint32_t fontExtra2 = 0;
+  std::uint32_t fontExtra3 = 0;
+  IString fontName;
+};
+
+struct StylePiece {
+  std::uint32_t styles = 0;
+  std::uint32_t styles2 = 0;
+  std::uint32_t styles3 = 0;
+  std::uint32_t styles4 = 0;
+};
+
+struct Placement {
+  std::int32_t left = 0;
+  std::int32_t bottom = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+struct ColorPiece {
+  std::uint32_t defaultBackColor = 1;
+  std::uint32_t defaultForeColor = 1;
+  std::int32_t backColor = 0;
+  std::int32_t foreColor = 0;
+};
+
+class PLAT_TEST_EXPORT PControlBase : public PControl {
+public:
+  PControlBase() = default;
+  ~PControlBase() override = default;
+  PControlBase(const PControlBase&) = delete;
+  PControlBase& operator=(const PControlBase&) = delete;
+
+  void* queryAttribute(const char*, std::uint32_t) override { throw ExUnknownAttribute(); }
+  std::uint32_t queryULongAttribute(const char* name, std::uint32_t index) override;
+  std::int32_t queryLongAttribute(const char* name, std::uint32_t index) override;
+  const char* queryStringAttribute(const char* name, std::uint32_t index) override;
+  std::uint32_t partId() override { return id_; }
+  const char* partName() override { return partName_.c_str(); }
+  const char* partType() override { return partType_.c_str(); }
+  NamedValueEntry* namedValueEntry(std::uint32_t position) override;
+  void namedValueFields(std::uint32_t position, const char** firstName, std::int32_t* firstNumber,
+                        const char** secondName, std::int32_t* secondNumber) override;
+  std::uint32_t namedValueCount() override { return static_cast<std::uint32_t>(entries_.size()); }
+  void restore(const char* record) override;
+  void* invokeMethod(const char*, void*) override { throw ExUnknownMethod(); }
+
+  virtual void addNamedValue(const char* firstName, std::int32_t firstNumber, const char* secondName,
+                             std::int32_t secondNumber);
+
+  void takeFrom(PControlBase& other) { takeBase(other); }
+
+  std::uint32_t versionMajor() const { return versionMajor_; }
+  std::uint32_t versionMinor() const { return versionMinor_; }
+  const IString& parentName() const { return parentName_; }
+
+protected:
+  // The whole record of the type: header, own fields, trailer. Runs under
+  // the handler that turns every failure into ExBadPersistentData.
+  virtual void readFields(RecordReader& reader);
+  // Takes the values of a part that has read a whole record.
+  void takeBase(PControlBase& other);
+  // The header; copies the version into `version`.
+  void readHeader(RecordReader& reader, VersionPiece& version);
+  // The named-value list; the count read.
+  std::uint32_t readTrailer(RecordReader& reader);
+  // Reads the record into a fresh part of the same type and takes its
+  // values only when the whole record read: a failed restore leaves this
+  // part as it was.
+  template <class Part>
+  void restoreInto(Part& target, const char* record);
+
+  void setPartType(const char* type) { partType_ = IString(type); }
+  // Attributes of the base: "ID", "MAJORVERS", "MINORVERS" and the names.
+  bool baseULong(const char* name, std::uint32_t& value) const;
+  const IString* baseString(const char* name) const;
+
+  std::uint32_t id_ = 0;
+  std::uint32_t versionMajor_ = 0;
+  std::uint32_t versionMinor_ = 0;
+  IString partName_;
+  IString partType_;
+  IString parentName_;
+  std::vector<std::unique_ptr<NamedValueEntry>> entries_;
+  IString currentFirstName_;
+  IString currentSecondName_;
+};
+
+// The shared field groups of the records.
+PLAT_TEST_EXPORT void readStyles(RecordReader& reader, std::uint32_t major, StylePiece& styles);
+PLAT_TEST_EXPORT void readColorPair(RecordReader& reader, std::uint32_t& defaultFlag, std::int32_t& color);
+// The flag, the face name and the font fields (passed over when the flag is set).
+PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, FontPiece& font);
+
+// One attribute a query answers: its name and where its value stands.
+template <class Attrs, class T>
+struct QueryRow {
+  const char* name;
+  T Attrs::*member;
+};
+
+template <class Attrs, class T, std::size_t N>
+const T* findRow(const QueryRow<Attrs, T> (&rows)[N], const Attrs& attrs, const char* name) {
+  if (!name) return nullptr;
+  for (const auto& row : rows)
+    if (std::string_view(row.name) == name) return &(attrs.*row.member);
+  return nullptr;
+}
+
+template <class Part>
+void PControlBase::restoreInto(Part& target, const char* record) {
+  if (!record) throw ExBadPersistentData();
+  auto fresh = std::make_unique<Part>();
+  try {
+    RecordReader reader(record);
+    static_cast<PControlBase&>(*fresh).readFields(reader);
+  } catch (const ExIncompatibleVersion&) {
+    throw;
+  } catch (...) {
+    throw ExBadPersistentData();
+  }
+  target.takeFrom(*fresh);
+}
+
+}  // namespace partrun

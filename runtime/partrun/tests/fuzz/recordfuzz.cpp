@@ -1,0 +1,48 @@
+// Fuzz target of the persistent parts' record reading: the first byte picks
+// the part type, the rest is the part's definition record (line 2, at most
+// 5,119 characters, as the run time hands it over). Restoring either reads
+// the record or raises ExBadPersistentData; any other exception, a crash or
+// a sanitizer report is a fault. A part that read its record answers its
+// names and every named value.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/partrun/partlibrary.h"
+
+namespace {
+
+[[noreturn]] void fault(const char* what) {
+  std::fprintf(stderr, "recordfuzz: %s\n", what);
+  std::abort();
+}
+
+constexpr const char* kTypes[] = {"KAPESFrameWindow", "KAPESPushButton", "KAPESEntryField", "KAPESStaticText"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const char* type = kTypes[data[0] % 4];
+  std::string record(reinterpret_cast<const char*>(data + 1), std::min<std::size_t>(size - 1, 5119));
+  record = record.substr(0, record.find('\0'));
+  partrun::PControl* part = nullptr;
+  if (createPersistentControl(type, &part) != 0 || !part) fault("no persistent part");
+  try {
+    part->restore(record.c_str());
+    if (!part->partName() || !part->partType()) fault("no names after a restore");
+    for (std::uint32_t i = 1; i <= part->namedValueCount(); ++i) {
+      const char* first = nullptr;
+      const char* second = nullptr;
+      std::int32_t n1 = 0, n2 = 0;
+      part->namedValueFields(i, &first, &n1, &second, &n2);
+      if (!first || !second) fault("a named value without names");
+    }
+  } catch (const partrun::PControl::ExBadPersistentData&) {
+  } catch (...) {
+    fault("an exception other than bad data left restore");
+  }
+  destroyPersistentControl(part);
+  return 0;
+}

@@ -1,0 +1,291 @@
+#include "runtime/partrun/partlibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "runtime/partrun/descriptors.h"
+#include "runtime/partrun/dynamic/namepack.h"
+#include "runtime/partrun/persistent/parttypes.h"
+#include "runtime/partrun/tests/runtimedouble.h"
+
+namespace partrun {
+namespace {
+
+using testing::kButtonRecord;
+using testing::kFieldRecord;
+using testing::kFrameRecord;
+using testing::kTextRecord;
+
+TEST(PartNamePacking, PacksFoldsUnpacksAndTellsCollidingNamesApart) {
+  std::uint32_t a[4], b[4];
+  packPartName("Audio", &a[0], &a[1], &a[2], &a[3]);
+  packPartName("AUDIO", &b[0], &b[1], &b[2], &b[3]);
+  EXPECT_EQ(std::memcmp(a, b, sizeof a), 0);
+  EXPECT_EQ(a[0], ((((1u * 32 + 21) * 32 + 4) * 32 + 9) * 32 + 15));
+  EXPECT_NE(packedAttributeName("value"), packedAttributeName("VALUE"));
+  EXPECT_EQ(packedPartName("ABCDEFGHIJKLMNOPQRSTU"), packedPartName("ABCDEFGHIJKLMNOPQRST"));
+  EXPECT_EQ(packedAttributeName("FONTSTRIKEX"), packedAttributeName("FONTSTRIKE"));
+  EXPECT_EQ(packedAttributeName(""), (PackedAttributeName{0, 0}));
+
+  PackedAttributeName partName = packedAttributeName("PARTNAME");
+  char* text = unpackPartName(partName[0], partName[1]);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "PARTNAME");
+  std::free(text);
+  EXPECT_EQ(unpackPartName(0, 0), nullptr);
+
+  // Names that pack alike and are not the same name.
+  struct Case {
+    const char* a;
+    const char* b;
+  };
+  for (const Case& c : {Case{"X1", "WQ"}, Case{"@TEXT", "TEXT"}, Case{"StaticU%xt", "StaticText"}}) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(packedPartName(c.a), packedPartName(c.b));
+    EXPECT_FALSE(samePartName(c.a, c.b));
+    EXPECT_FALSE(sameAttributeName(c.a, c.b));
+  }
+  EXPECT_TRUE(samePartName("pushbutton", "PushButton"));
+  EXPECT_FALSE(sameAttributeName("text", "TEXT"));
+}
+
+TEST(PartLibraryEntries, MatchTypeNamesAndAnswerTwoForWhatTheLibraryDoesNotServe) {
+  TControl* descriptor = nullptr;
+  struct Case {
+    const char* name;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {"KAPESPushButton", 0},    {"XXXXXpushbutton", 0},  {"KAPESFrameWindowCanvas", 0},
+      {"KAPESStaticU%xt", 2},    {"KAPES@PushButton", 2}, {"KAPESJavaBean", 2},
+      {"KAPESRadioButton", 2},   {"KAPESSubfile", 2},     {"KAPES", 2},
+      {"KAP", 2},                {"KAPESNoSuchPart", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PControl* part = reinterpret_cast<PControl*>(1);
+    EXPECT_EQ(createPersistentControl(c.name, &part), c.code);
+    if (c.code != 0) {
+      EXPECT_EQ(part, nullptr);
+    }
+    destroyPersistentControl(part);
+    EXPECT_EQ(createStaticControl(c.name, &descriptor), c.code);
+  }
+  EXPECT_EQ(createStaticControl(nullptr, &descriptor), 2);
+  EXPECT_EQ(createStaticControl("KAPESPushButton", nullptr), 2);
+  EXPECT_EQ(createPersistentControl("KAPESPushButton", nullptr), 2);
+  destroyPersistentControl(nullptr);
+  destroyDynamicControl(nullptr);
+}
+
+TEST(PartLibraryEntries, GiveOneDescriptorPerTypeForTheLibrarysLife) {
+  TControl* button = nullptr;
+  TControl* again = nullptr;
+  TControl* field = nullptr;
+  TControl* frame = nullptr;
+  TControl* canvas = nullptr;
+  ASSERT_EQ(createStaticControl("KAPESPushButton", &button), 0);
+  ASSERT_EQ(createStaticControl("KAPESEntryField", &field), 0);
+  destroyStaticControl(button);
+  ASSERT_EQ(createStaticControl("KAPESPUSHBUTTON", &again), 0);
+  ASSERT_EQ(createStaticControl("KAPESFrameWindow", &frame), 0);
+  ASSERT_EQ(createStaticControl("KAPESFrameWindowCanvas", &canvas), 0);
+  EXPECT_EQ(button, again);
+  EXPECT_NE(button, field);
+  EXPECT_EQ(frame, canvas);
+  EXPECT_STREQ(button->queryTypeName(), "KAPESPushButton");
+  EXPECT_STREQ(field->queryTypeName(), "KAPESEntryField");
+  // Making a part of one type never changes another type's descriptor.
+  PControl* part = nullptr;
+  ASSERT_EQ(createPersistentControl("KAPESEntryField", &part), 0);
+  destroyPersistentControl(part);
+  EXPECT_STREQ(button->queryTypeName(), "KAPESPushButton");
+}
+
+TEST(PartDescriptors, EventsAttributesAndValueChecks) {
+  TControl* button = nullptr;
+  ASSERT_EQ(createStaticControl("KAPESPushButton", &button), 0);
+  EXPECT_STREQ(button->queryEventNames(), "CREATE DESTROY GOTFOCUS LOSTFOCUS MOUSEENTER MOUSEEXIT MOUSEMOVE POPUP PRESS ");
+  EXPECT_EQ(button->checkEventAttribute("PRESS", "EVENTNAME"), 0);
+  EXPECT_EQ(button->checkEventAttribute("MOUSEMOVE", "MOUSEX"), 0);
+  EXPECT_EQ(button->checkEventAttribute("PRESS", "MOUSEX"), 2);
+  EXPECT_EQ(button->checkEventAttribute("CHANGE", "EVENTNAME"), 40);
+  unsigned char type = 9;
+  EXPECT_EQ(button->queryAttributeType("CREATE", type), 0);
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(button->queryAttributeType("Create", type), 2);
+  const std::string names = button->queryAttributeNames();
+  EXPECT_NE(names.find("PARTNAME_3_1 "), std::string::npos);
+  EXPECT_EQ(names, button->queryAttributeNames());
+
+  unsigned char access = 0;
+  EXPECT_EQ(button->queryAttributeInfo("LABEL", access, type), 0);
+  EXPECT_EQ(access, 3);
+  EXPECT_EQ(type, 3);
+  // Packed alike, a different name: not the attribute.
+  EXPECT_EQ(button->queryAttributeInfo("@LABEL", access, type), 2);
+  EXPECT_EQ(access, 0);
+  EXPECT_EQ(button->queryAttributeInfo("label", access, type), 2);
+
+  struct Case {
+    const char* name;
+    unsigned char type;
+    std::int32_t number;
+    const char* text;
+    std::int32_t code;
+    std::int32_t valid;
+  };
+  const Case cases[] = {
+      {"VISIBLE", 2, 1, nullptr, 0, 1},      {"VISIBLE", 2, 2, nullptr, 0, 0},
+      {"visible", 2, 0, nullptr, 0, 1},      {"BACKCOLOR", 1, 15, nullptr, 0, 1},
+      {"BACKCOLOR", 1, 16, nullptr, 0, 0},   {"WIDTH", 1, -1, nullptr, 0, 0},
+      {"FONTSIZE", 2, 0, nullptr, 0, 0},     {"VISIBLE", 3, 0, "1", 28, 0},
+      {"NOSUCH", 2, 0, nullptr, 2, 0},       {"BACKMIX", 3, 0, "255:0:0", 0, 1},
+      {"BACKMIX", 3, 0, "256:0:0", 0, 0},    {"BACKMIX", 3, 0, "1:2", 0, 0},
+      {"ADDLINK", 3, 0, "Win1|OkBtn", 0, 1}, {"ADDLINK", 3, 0, "|OkBtn", 0, 0},
+      {"ADDLINK", 3, 0, "Win 1|OkBtn", 0, 0}, {"ADDLINK", 3, 0, "", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.number) + " " + (c.text ? c.text : ""));
+    std::int32_t valid = -1;
+    const void* value = c.text ? static_cast<const void*>(c.text) : static_cast<const void*>(&c.number);
+    EXPECT_EQ(button->validateAttributeValue(c.name, c.type, value, valid), c.code);
+    EXPECT_EQ(valid, c.valid);
+  }
+  std::int32_t valid = -1;
+  EXPECT_EQ(button->validateAttributeValue(nullptr, 2, &valid, valid), 5);
+  EXPECT_EQ(button->validateAttributeValue("VISIBLE", 2, nullptr, valid), 16);
+  EXPECT_EQ(valid, 0);
+}
+
+// Restores `record` into a new part of `type`.
+std::unique_ptr<PControl, void (*)(PControl*)> restored(const char* type, const char* record) {
+  PControl* part = nullptr;
+  EXPECT_EQ(createPersistentControl(type, &part), 0);
+  std::unique_ptr<PControl, void (*)(PControl*)> owned(part, &destroyPersistentControl);
+  part->restore(record);
+  return owned;
+}
+
+TEST(PersistentPartRecords, ReadTheRecordsOfEveryServedType) {
+  auto frame = restored("KAPESFrameWindow", kFrameRecord);
+  EXPECT_STREQ(frame->partName(), "Win1");
+  EXPECT_STREQ(frame->queryStringAttribute("LABEL", 0), "Customer entry");
+  EXPECT_STREQ(frame->queryStringAttribute("PARTTYPE", 0), "KAPESFrameWindow");
+  EXPECT_EQ(frame->queryULongAttribute("MAJORVERS", 0), 6u);
+  EXPECT_EQ(frame->queryULongAttribute("IMMEDIATE", 0), 1u);
+  EXPECT_EQ(frame->queryULongAttribute("DEFAULTBACKCOLOR", 0), 1u);  // no colours from major 3
+  EXPECT_EQ(frame->queryLongAttribute("WIDTH", 0), 400);
+
+  auto button = restored("KAPESPushButton", kButtonRecord);
+  EXPECT_EQ(button->partId(), 3u);
+  EXPECT_STREQ(button->queryStringAttribute("LABEL", 0), "OK");
+  EXPECT_STREQ(button->queryStringAttribute("PARENTNAME", 0), "Win1");
+  EXPECT_EQ(button->queryLongAttribute("BOTTOM", 0), 140);
+  EXPECT_EQ(button->queryULongAttribute("ALLOWLINK", 0), 1u);
+  ASSERT_EQ(button->namedValueCount(), 1u);
+  NamedValueEntry* link = button->namedValueEntry(1);
+  EXPECT_STREQ(link->firstName(), "PRESS");
+  EXPECT_STREQ(link->secondName(), "OKPRESSED");
+  EXPECT_EQ(link->secondNumber(), -1);
+  EXPECT_THROW(button->namedValueEntry(0), PControl::ExUnknownIndex);
+  EXPECT_THROW(button->namedValueEntry(2), PControl::ExUnknownIndex);
+  EXPECT_EQ(static_cast<const PushButtonPControl&>(*button).attributes().tipText, "Press me");
+
+  auto text = restored("KAPESStaticText", kTextRecord);
+  EXPECT_STREQ(text->queryStringAttribute("LABEL", 0), "Customer");
+  EXPECT_STREQ(text->queryStringAttribute("IOFIELD", 0), "LABEL");
+  EXPECT_STREQ(text->queryStringAttribute("DECIMALSY", 0), ".");
+  EXPECT_THROW(text->queryULongAttribute("ENABLED", 0), PControl::ExUnknownAttribute);
+
+  auto field = restored("KAPESEntryField", kFieldRecord);
+  EXPECT_EQ(field->queryULongAttribute("DATALENGTH", 0), 10u);
+  EXPECT_EQ(field->queryULongAttribute("TEXTLIMIT", 0), 10u);
+  EXPECT_STREQ(field->queryStringAttribute("IOFIELD", 0), "TEXT");
+  EXPECT_THROW(field->queryULongAttribute("IOFIELD", 0), PControl::ExUnknownAttribute);
+  EXPECT_THROW(field->queryLongAttribute("ID", 0), PControl::ExUnknownAttribute);
+  EXPECT_THROW(field->queryULongAttribute("id", 0), PControl::ExUnknownAttribute);
+  EXPECT_THROW(field->invokeMethod("X", nullptr), PControl::ExUnknownMethod);
+}
+
+TEST(PersistentPartRecords, VersionSelectsTheFields) {
+  // Version 0.0 frame: no colour and font group, the label follows VISIBLE.
+  auto old = restored("KAPESFrameWindow", "W P 12 0 0 1 2 3 4 5 1 0 %&Old & title&% 0 0");
+  EXPECT_EQ(old->partId(), 12u);
+  EXPECT_STREQ(old->queryStringAttribute("LABEL", 0), "Old & title");
+  EXPECT_EQ(old->queryULongAttribute("DEFAULTFONT", 0), 1u);
+  EXPECT_EQ(old->queryULongAttribute("VISIBLE", 0), 0u);
+  EXPECT_EQ(old->queryULongAttribute("IMMEDIATE", 0), 0u);
+  // Version 1.1 carries the terminate-on-close flag, and 65537's halves.
+  auto v11 = restored("KAPESFrameWindow",
+                      "W P 1 9 65537 1 2 3 4 5 6 7 8 1 1 0 7 1 0 0 %&Sans&% 1 0 10 0 0 %&T&% 1 1 0");
+  EXPECT_EQ(v11->queryULongAttribute("MINORVERS", 0), 1u);
+  EXPECT_EQ(v11->queryULongAttribute("TERMONCLOSE", 0), 1u);
+  EXPECT_EQ(v11->queryLongAttribute("BACKCOLOR", 0), 7);
+  EXPECT_STREQ(v11->queryStringAttribute("FONTNAME", 0), "Sans");
+  EXPECT_EQ(v11->queryULongAttribute("FONTSIZE", 0), 10u);
+}
+
+// Every record cut short, and records with a field beyond its bound, are
+// bad data; the part keeps what an earlier restore gave it.
+TEST(PersistentPartRecords, ShortAndMalformedRecordsAreBadDataAndChangeNothing) {
+  struct Case {
+    const char* type;
+    const char* record;
+  };
+  for (const Case& c : {Case{"KAPESFrameWindow", kFrameRecord}, Case{"KAPESPushButton", kButtonRecord},
+                        Case{"KAPESStaticText", kTextRecord}, Case{"KAPESEntryField", kFieldRecord}}) {
+    SCOPED_TRACE(c.type);
+    auto part = restored(c.type, c.record);
+    const std::string whole = c.record;
+    const std::string name = part->partName();
+    const std::uint32_t links = part->namedValueCount();
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+      const std::string cut = whole.substr(0, length);
+      // A cut inside the last number still reads as a whole record.
+      if (cut.find_last_of(' ') == whole.find_last_of(' ') && length > whole.find_last_of(' ') + 1) continue;
+      SCOPED_TRACE(length);
+      EXPECT_THROW(part->restore(cut.c_str()), PControl::ExBadPersistentData);
+      EXPECT_EQ(part->partName(), name);
+      EXPECT_EQ(part->namedValueCount(), links);
+    }
+    EXPECT_THROW(part->restore(nullptr), PControl::ExBadPersistentData);
+  }
+  const std::string longWord(1024, 'a');
+  const std::string longNumber(12, '1');
+  for (const std::string& record :
+       {longWord + " P 1 0 0 1 2 3 4 5 1 0 %&t&% 0 0", "W P " + longNumber + " 0 0 1 2 3 4 5 1 0 %&t&% 0 0",
+        std::string("W P 1 0 0 1 2 3 4 5 1 0 %&no end 0 0"), std::string("W P 1 0 0 1 2 3 4 5 1 0 %&t&% 0 5 A 1 B")}) {
+    PControl* part = nullptr;
+    ASSERT_EQ(createPersistentControl("KAPESFrameWindow", &part), 0);
+    EXPECT_THROW(part->restore(record.c_str()), PControl::ExBadPersistentData) << record.substr(0, 40);
+    destroyPersistentControl(part);
+  }
+}
+
+TEST(PartLibraryEntries, DynamicCreationArgumentsAndFailures) {
+  testing::PartDouble object;
+  testing::ComponentDouble component;
+  controlkit::DControl* made = reinterpret_cast<controlkit::DControl*>(1);
+  EXPECT_EQ(createDynamicControl("KAPESPushButton", nullptr, "Win1", nullptr, nullptr, &component, &made, nullptr),
+            2);
+  EXPECT_EQ(createDynamicControl("KAPESPushButton", &object, "Win1", nullptr, nullptr, &component, nullptr, nullptr),
+            2);
+  auto button = restored("KAPESPushButton", kButtonRecord);
+  object.pcontrol = button.get();
+  EXPECT_EQ(createDynamicControl("KAPESJavaBean", &object, "Win1", nullptr, nullptr, &component, &made, nullptr), 2);
+  EXPECT_EQ(made, nullptr);
+  // A failure of the run-time side inside the creation is code 1, never an
+  // exception out of the entry.
+  object.throwOnPersistent = true;
+  EXPECT_EQ(createDynamicControl("KAPESPushButton", &object, "Win1", nullptr, nullptr, &component, &made, nullptr),
+            1);
+  EXPECT_EQ(made, nullptr);
+}
+
+}  // namespace
+}  // namespace partrun

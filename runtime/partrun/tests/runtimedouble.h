@@ -1,0 +1,75 @@
+// A double of the run-time side the part library talks to: part objects
+// that hold a persistent part, and a component that records every event
+// routed to it as "EVENT PART NAME" and serves part lookup and links.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/partrun/partlibrary.h"
+
+namespace partrun::testing {
+
+class PartDouble : public PartObject {
+public:
+  controlkit::DControl* queryDControl() override { return dcontrol; }
+  PControl* persistentPart() override {
+    if (throwOnPersistent) throw std::runtime_error("no persistent part");
+    return pcontrol;
+  }
+  PControl* pcontrol = nullptr;
+  controlkit::DControl* dcontrol = nullptr;
+  bool throwOnPersistent = false;
+};
+
+class ComponentDouble : public ComponentObject {
+public:
+  std::int32_t processEvent(controlkit::DEvent& event) override {
+    events.push_back(std::string("EVENT ") + event.queryObjectName() + " " + event.queryEventName());
+    std::int32_t number = 0;
+    if (event.queryAttributeValue("CHARACTER", controlkit::VUV_LONG, &number)) characters.push_back(number);
+    return handles;
+  }
+  std::int32_t findPart(const char*, const char* partName, controlkit::DControl** part) override {
+    auto it = parts.find(partName);
+    if (it == parts.end()) return 0;
+    *part = it->second;
+    return 1;
+  }
+  IString resolveText(const IString& text) override { return IString("resolved ") + text; }
+  std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override {
+    if (throwOnLink) throw std::runtime_error("link registration failed");
+    controlkit::DControl* target = nullptr;
+    if (!findPart(windowName, partName, &target) || target == source) return 29;
+    source->addLinkTarget(target);
+    return 0;
+  }
+  void showMessage(std::uint32_t number, const char* file) override {
+    messages.push_back(std::to_string(number) + " " + file);
+  }
+
+  std::vector<std::string> events;
+  std::vector<std::string> messages;
+  std::vector<std::int32_t> characters;
+  std::map<std::string, controlkit::DControl*> parts;
+  std::int32_t handles = 0;
+  bool throwOnLink = false;
+};
+
+// Records of the served types as the designer writes them (major 6).
+inline const char* kFrameRecord =
+    "Win1 Win1 1 600 393216 0 300 400 300 0 0 0 0 1 1 1 %&&% 0 0 9 0 0 0 0 0 %&Customer entry&% 1 0 0 0 0";
+inline const char* kButtonRecord =
+    "OkBtn Win1 3 600 393216 %&Press me&% 10 140 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&OK&% 1 %&&% 0 0 9 0 0 0 0 0 "
+    "0 0 0 1 PRESS 0 OKPRESSED -1";
+inline const char* kTextRecord =
+    "Title Win1 4 600 393216 %&&% 10 30 200 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&Customer&% 1 %&&% 0 0 9 0 0 0 0 0 "
+    "0 0 1 0 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% 0";
+inline const char* kFieldRecord =
+    "Name Win1 5 600 393216 %&&% 10 60 120 24 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 1 10 0 0 "
+    "%&&% 0 %&&% %&&% %&.&% %&,&% %&&% 0 0 %&&% %&&% %&&% %&&% 0 10 0 0 0 0 0 0 0 1 CHANGE 0 NAMECHANGED -1";
+
+}  // namespace partrun::testing

@@ -1,0 +1,201 @@
+// The stand-in of a generated application: started under a component's
+// name (a link named after the component), it opens the component
+// "APPLICATION_START" and runs the application's loop. Every event routed
+// to a component is printed as "EVENT PART NAME".
+//
+//   apprunner [--events SCRIPT] [--shot WINDOW OUT.png]
+//
+// SCRIPT holds one action a line: "text PART VALUE", "click PART",
+// "key PART NAME", "wait MS" (at most 10,000), "close WINDOW". A failing
+// run-time call prints the call and its code and ends with status 1.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/windowimpl.h"
+#include "platform/win/programoptions.h"
+#include "runtime/apprun/component.h"
+#include "runtime/apprun/eventtrace.h"
+#include "runtime/apprun/partobject.h"
+#include "runtime/apprun/vuvrt.h"
+
+namespace {
+
+constexpr int kLongestWait = 10000;
+
+VUVRT_COMPONENT_HANDLE component = nullptr;
+int status = 0;
+
+void printEvent(const char* part, const char* event) {
+  std::printf("EVENT %s %s\n", part, event);
+  std::fflush(stdout);
+}
+
+bool check(const char* call, std::int32_t rc) {
+  if (rc == 0) return true;
+  std::fprintf(stderr, "apprunner: %s: %d\n", call, rc);
+  status = 1;
+  return false;
+}
+
+// The window that holds the part: the script names parts alone.
+std::string windowOf(const std::string& part) {
+  for (const auto& definition : static_cast<apprun::Component*>(component)->definitions().parts)
+    if (definition.name == part) return definition.windowName;
+  return part;
+}
+
+QWidget* widgetOf(const std::string& part) {
+  VUVRT_OBJECT_HANDLE object = nullptr;
+  if (!check("VuvRtQueryObjectHandleFromName",
+             VuvRtQueryObjectHandleFromName(component, windowOf(part).c_str(), part.c_str(), &object)))
+    return nullptr;
+  auto* partObject = static_cast<apprun::PartObject*>(static_cast<apprun::RtObject*>(object));
+  controlkit::DControl* live = partObject->queryDControl();
+  IWindow* window = live ? live->window() : nullptr;
+  if (!window) {
+    std::fprintf(stderr, "apprunner: %s has no window\n", part.c_str());
+    status = 1;
+    return nullptr;
+  }
+  return window->impl().widget;
+}
+
+Qt::Key keyNamed(const std::string& name) {
+  if (name == "ENTER") return Qt::Key_Return;
+  if (name == "TAB") return Qt::Key_Tab;
+  if (name == "ESCAPE") return Qt::Key_Escape;
+  if (name == "BACKSPACE") return Qt::Key_Backspace;
+  if (name == "DELETE") return Qt::Key_Delete;
+  if (name == "LEFT") return Qt::Key_Left;
+  if (name == "RIGHT") return Qt::Key_Right;
+  if (name == "HOME") return Qt::Key_Home;
+  if (name == "END") return Qt::Key_End;
+  if (name.size() == 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9')
+    return static_cast<Qt::Key>(Qt::Key_F1 + (name[1] - '1'));
+  return Qt::Key_unknown;
+}
+
+void sendKey(QWidget* w, Qt::Key key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+}
+
+void play(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb, part;
+  in >> verb;
+  if (verb.empty() || verb[0] == '#') return;
+  if (verb == "wait") {
+    int ms = 0;
+    in >> ms;
+    IApplication::current().dispatchEventsFor(static_cast<unsigned long>(std::min(std::max(ms, 0), kLongestWait)));
+    return;
+  }
+  in >> part;
+  if (verb == "close") {
+    VUVRT_OBJECT_HANDLE object = nullptr;
+    if (check("VuvRtQueryObjectHandleFromName",
+              VuvRtQueryObjectHandleFromName(component, part.c_str(), part.c_str(), &object)))
+      check("VuvRtCloseObject", VuvRtCloseObject(object));
+    return;
+  }
+  QWidget* w = widgetOf(part);
+  if (!w) return;
+  if (verb == "text") {
+    std::string value;
+    std::getline(in >> std::ws, value);
+    w->setFocus();
+    for (char c : value) sendKey(w, static_cast<Qt::Key>(0), QString(QChar(c)));
+  } else if (verb == "click") {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  } else if (verb == "key") {
+    std::string name;
+    in >> name;
+    sendKey(w, keyNamed(name));
+  } else {
+    std::fprintf(stderr, "apprunner: not an action: %s\n", line.c_str());
+    status = 1;
+  }
+  IApplication::current().dispatchEventsFromQueue();
+}
+
+}  // namespace
+
+const plat::ProgramUsage kUsage{
+    "apprunner",
+    "usage: apprunner [--events SCRIPT] [--shot WINDOW OUT.png]\n"
+    "Runs the component named after the program as started (a link named\n"
+    "after the component), its definitions and language library beside it.\n"
+    "  --events SCRIPT  plays the script's actions on named parts, then closes\n"
+    "                   the component: text PART VALUE, click PART, key PART NAME,\n"
+    "                   wait MS, close WINDOW\n"
+    "  --shot WINDOW OUT.png  writes the window as a PNG after the script\n"
+    "Exit status: 0 done, 1 a run-time call failed (the call and its code on\n"
+    "standard error), 2 a bad command line.\n"};
+
+int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kUsage); rc >= 0) return rc;
+  std::string events, shotWindow, shotFile;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--events") == 0 && i + 1 < argc) {
+      events = argv[++i];
+    } else if (std::strcmp(argv[i], "--shot") == 0 && i + 2 < argc) {
+      shotWindow = argv[++i];
+      shotFile = argv[++i];
+    } else if (argv[i][0] == '-') {
+      return plat::unknownOption(kUsage, argv[i]);
+    } else {
+      return plat::badCommandLine(kUsage, std::string("unexpected argument ") + argv[i]);
+    }
+  }
+  IApplication::current().setArgs(argc, argv);
+  apprun::setEventWatcher(printEvent);
+  if (!check("VuvRtInitialize", VuvRtInitialize())) return status;
+  if (check("VuvRtOpenComponent",
+            VuvRtOpenComponent(nullptr, "APPLICATION_START", "APPLICATION_START", &component, nullptr, 0))) {
+    if (!events.empty() || !shotFile.empty()) {
+      // Played once the loop runs; the loop ends when the last component closes.
+      QTimer::singleShot(0, [&] {
+        std::ifstream script(events);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(script, line);) lines.push_back(line);
+        if (!events.empty() && !script.eof()) {
+          std::fprintf(stderr, "apprunner: cannot read %s\n", events.c_str());
+          status = 1;
+        }
+        for (const auto& line : lines) play(line);
+        if (!shotFile.empty()) {
+          if (QWidget* w = widgetOf(shotWindow); w && !w->window()->grab().save(QString::fromStdString(shotFile))) {
+            std::fprintf(stderr, "apprunner: cannot write %s\n", shotFile.c_str());
+            status = 1;
+          }
+        }
+        std::int32_t closesCaller = 0;
+        VuvRtCloseComponent(component, nullptr, &closesCaller);
+      });
+    }
+    IApplication::current().run();
+  }
+  VuvRtTerminate();
+  return status;
+}

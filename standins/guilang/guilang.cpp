@@ -1,0 +1,200 @@
+// The stand-in of a component's language library: loaded under the
+// component's name, it reads the component's action subroutines from
+// COMPONENT.act beside the executable part definitions and runs them
+// through the run time's C interface. One subroutine a block:
+//
+//   BEGSR NAME
+//   SET PART ATTRIBUTE 'value'   GET PART ATTRIBUTE   MSGBOX 'text'
+//   LOG 'text'                   CLOSE                END
+//   ENDSR
+//
+// A statement's failing run-time call prints the statement and its code.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win/paths.h"
+#include "runtime/apprun/vuvrt.h"
+
+namespace {
+
+constexpr std::int32_t kCloseComponent = 2;
+constexpr std::int32_t kEndApplication = 3;
+
+struct Statement {
+  std::vector<std::string> words;  // blank-separated, a quoted text as one word without its quotes
+};
+
+std::map<std::string, std::vector<Statement>> subroutines;
+VUVRT_COMPONENT_HANDLE component = nullptr;
+std::string eventWindow;  // the window of the part whose event runs the subroutine
+
+std::vector<std::string> splitStatement(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+    if (line[at] == '\'') {
+      const std::size_t end = line.find('\'', at + 1);
+      words.push_back(line.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+      at = end == std::string::npos ? line.size() : end + 1;
+    } else {
+      const std::size_t end = line.find_first_of(" \t", at);
+      words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end == std::string::npos ? line.size() : end;
+    }
+  }
+  return words;
+}
+
+// The definitions lie beside the program as started.
+std::string actionFile(const std::string& name) {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string program;
+  std::getline(in, program, '\0');
+  const std::string dir = plat::directoryOf(program);
+  if (const auto found = plat::findFileNoCase(dir.empty() ? "." : dir, name + ".act")) return found->string();
+  return {};
+}
+
+void readActions(const std::string& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::vector<Statement>* current = nullptr;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto words = splitStatement(line);
+    if (words.empty()) continue;
+    if (words[0] == "BEGSR" && words.size() == 2) current = &subroutines[words[1]];
+    else if (words[0] == "ENDSR") current = nullptr;
+    else if (current) current->push_back({std::move(words)});
+  }
+}
+
+void say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  VuvRtWriteToLog(line.c_str());
+}
+
+void failed(const std::string& statement, std::int32_t rc) { say(statement + ": " + std::to_string(rc)); }
+
+VUVRT_OBJECT_HANDLE partNamed(const std::string& name, const std::string& statement) {
+  VUVRT_OBJECT_HANDLE object = nullptr;
+  // A part of the event's window, else a window of that name.
+  std::int32_t rc = VuvRtQueryObjectHandleFromName(component, eventWindow.c_str(), name.c_str(), &object);
+  if (rc == VUVRT_RC_OBJECT_NOT_FOUND) rc = VuvRtQueryObjectHandleFromName(component, nullptr, name.c_str(), &object);
+  if (rc) {
+    failed(statement, rc);
+    return nullptr;
+  }
+  return object;
+}
+
+void setAttribute(const std::vector<std::string>& w, const std::string& statement) {
+  VUVRT_OBJECT_HANDLE object = partNamed(w[1], statement);
+  if (!object) return;
+  VUV_ATTR_TYPE type = VUV_STRING;
+  if (const std::int32_t rc = VuvRtQueryObjectAttributeType(object, w[2].c_str(), &type)) return failed(statement, rc);
+  std::int32_t rc;
+  if (type == VUV_STRING) {
+    rc = VuvRtSetObjectAttributeValue(object, w[2].c_str(), type, w[3].c_str());
+  } else {
+    const std::int32_t number = static_cast<std::int32_t>(std::strtol(w[3].c_str(), nullptr, 10));
+    rc = VuvRtSetObjectAttributeValue(object, w[2].c_str(), type, &number);
+  }
+  if (rc) failed(statement, rc);
+}
+
+void getAttribute(const std::vector<std::string>& w, const std::string& statement) {
+  VUVRT_OBJECT_HANDLE object = partNamed(w[1], statement);
+  if (!object) return;
+  VUV_ATTR_TYPE type = VUV_STRING;
+  if (const std::int32_t rc = VuvRtQueryObjectAttributeType(object, w[2].c_str(), &type)) return failed(statement, rc);
+  std::string value;
+  std::int32_t rc;
+  if (type == VUV_STRING) {
+    const char* text = nullptr;
+    rc = VuvRtQueryObjectAttributeValue(object, w[2].c_str(), type, &text);
+    if (rc == 0) value = text;
+  } else {
+    std::int32_t number = 0;
+    rc = VuvRtQueryObjectAttributeValue(object, w[2].c_str(), type, &number);
+    value = std::to_string(number);
+  }
+  if (rc) return failed(statement, rc);
+  say("VALUE " + w[1] + " " + w[2] + " '" + value + "'");
+}
+
+std::int32_t run(const std::vector<Statement>& statements) {
+  for (const auto& s : statements) {
+    const auto& w = s.words;
+    std::string statement;
+    for (const auto& word : w) statement += (statement.empty() ? "" : " ") + word;
+    const std::string& verb = w[0];
+    if (verb == "SET" && w.size() == 4) {
+      setAttribute(w, statement);
+    } else if (verb == "GET" && w.size() == 3) {
+      getAttribute(w, statement);
+    } else if (verb == "MSGBOX" && w.size() == 2) {
+      std::uint32_t answer = 0;
+      if (const std::int32_t rc = VuvRtProcessMessageBox(component, 0, w[1].c_str(), 0, 0, &answer, 0, nullptr))
+        failed(statement, rc);
+    } else if (verb == "LOG" && w.size() == 2) {
+      say(w[1]);
+    } else if (verb == "CLOSE" && w.size() == 1) {
+      return kCloseComponent;
+    } else if (verb == "END" && w.size() == 1) {
+      return kEndApplication;
+    } else {
+      say("not a statement: " + statement);
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+PLAT_EXPORT std::int32_t KapeLanguageQueryVersion(std::int32_t* first,
+                                                                              std::int32_t* version) {
+  *first = 0;
+  *version = 0;
+  return 1;  // no version of its own: the run time skips the check
+}
+
+PLAT_EXPORT std::int32_t KapeLanguageInitializeComponent(const char* name, const char*,
+                                                                                     void* handle, void*,
+                                                                                     std::uint32_t, std::int32_t) {
+  component = handle;
+  subroutines.clear();
+  const std::string file = actionFile(name);
+  if (!file.empty()) readActions(file);
+  return 0;
+}
+
+PLAT_EXPORT std::int32_t KapeLanguageComponentInitialized(const char*, const char*,
+                                                                                      void*) {
+  return 0;
+}
+
+PLAT_EXPORT std::int32_t KapeLanguageComponentTerminationRequested() { return 0; }
+
+PLAT_EXPORT std::int32_t KapeLanguageProcessComponentActionSubroutine(
+    std::int32_t, const char* name, void* part, void*) {
+  const auto it = subroutines.find(name ? name : "");
+  if (it == subroutines.end()) return 1;
+  const char* window = nullptr;
+  eventWindow = VuvRtQueryObjectAttributeValue(part, "PARENTNAME", VUV_STRING, &window) == 0 ? window : "";
+  return run(it->second);
+}
+
+PLAT_EXPORT std::int32_t KapeLanguageClosingComponentObjects(std::int32_t) { return 0; }
+PLAT_EXPORT std::int32_t KapeLanguageTerminatingComponent(std::int32_t) { return 0; }
+
+}  // extern "C"
