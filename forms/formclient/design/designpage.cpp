@@ -688,8 +688,9 @@ FieldPosition* DesignPagePRTF::newFieldPosition(ND_Record*& record) {
   if (!record) return nullptr;
   const int row = area().caretRow(), col = area().caretCol();
   ND_Line* line = printer->findLine(row);
-  // Not on a page's marked top line, nor on one printed over the line
-  // before it, nor beside the page.
+  // Only on a line the current record prints on or spaces over, and not
+  // on a page's marked top line, one printed over the line before it or
+  // beside the page.
   const bool takes = line && !(line->lineFlags & (LNF_NEW_PAGE | LNF_PRINT_OVER)) &&
                      (line->lineFlags & (LNF_CURRENT | LNF_SPACED_OVER)) && col >= 1 && col <= printer->columns();
   if (!takes) {
