@@ -206,6 +206,8 @@ IRectangle checkedRect(long left, long bottom, long right, long top, bool& rewri
 
 }  // namespace
 
+void forgetDesignerSettings() { kept = DesignerSettings{}; }
+
 int Settings::isFrameToolBarOn() { return get(kept.frameToolBar); }
 void Settings::setFrameToolBarOn(int on) { set(kept.frameToolBar, on); }
 int Settings::isContainerViewDetails() { return get(kept.containerViewDetails); }

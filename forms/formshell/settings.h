@@ -173,3 +173,8 @@ public:
   static void closeEventLog();
   static int isSkyloomInstalled();
 };
+
+// Forgets every option read or written and every run-time value: the next
+// read of an option goes to the profile again (a fresh profile gives the
+// defaults). Tests start each from there.
+PLAT_TEST_EXPORT void forgetDesignerSettings();

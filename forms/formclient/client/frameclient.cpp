@@ -845,8 +845,13 @@ int FrameClient::newField(unsigned long command) {
     makeSound(informationSound);
   }
   if (made) {
+    // In the record's chain behind the field the page placed it after (a
+    // printed record prints its fields in that order).
+    auto* field = static_cast<ND_Field*>(*made);
+    if (ND_Field* after = where->previousField(); after && after != field && after->fieldRecord == record && field->prev != after)
+      AnyNode(made->pnode()).moveAfter(reinterpret_cast<anynode*>(after), 1);
     // Undoing takes the new field away again.
-    CommonView::undoStack.addUndo(new CreationUndo(static_cast<ND_Field*>(*made), record));
+    CommonView::undoStack.addUndo(new CreationUndo(field, record));
     CommonView::enableUndoButton(1);
     showProperties(made->pnode(), 1);
   }

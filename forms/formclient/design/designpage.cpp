@@ -682,6 +682,37 @@ FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
   return where;
 }
 
+FieldPosition* DesignPagePRTF::newFieldPosition(ND_Record*& record) {
+  DesignModel* printer = model();
+  record = printer ? printer->currentRecord() : nullptr;
+  if (!record) return nullptr;
+  const int row = area().caretRow(), col = area().caretCol();
+  ND_Line* line = printer->findLine(row);
+  // Only on a line the current record prints on or spaces over, and not
+  // on a page's marked top line, one printed over the line before it or
+  // beside the page.
+  const bool takes = line && !(line->lineFlags & (LNF_NEW_PAGE | LNF_PRINT_OVER)) &&
+                     (line->lineFlags & (LNF_CURRENT | LNF_SPACED_OVER)) && col >= 1 && col <= printer->columns();
+  if (!takes) {
+    showDesignerMessage(msgid::kNoRecordOnLine, {""});  // with its sound
+    record = nullptr;
+    return nullptr;
+  }
+  // A positioned record's field takes the line of the printed page the
+  // caret's row stands for; a spaced record's fields have no line.
+  const int recordRow = QryRecRel(record) ? 0 : line->lineInPage;
+  // The record's last field that prints before the caret.
+  ND_Field* after = nullptr;
+  for (ND_Line* l = printer->lines(); l; l = l == line ? nullptr : l->next)
+    for (ND_Text* t = l->firstText; t; t = t->next)
+      if (ND_Field* f = fieldOfItem(t); f && f->fieldRecord == record && (l != line || t->column < col)) after = f;
+  auto* where = new FieldPosition();
+  for (unsigned short size : {0, 1})
+    where->inDisplaySize(size).set(static_cast<unsigned short>(std::max(recordRow, 0)), static_cast<unsigned short>(col));
+  where->setPreviousField(after);
+  return where;
+}
+
 void DesignPage::postNotice(const designnotice::Notice& notice) {
   // One message per object and kind of update, however often it changed.
   removeEvents(notice.message, IEventParameter1(notice.p1));

@@ -864,6 +864,11 @@ class PLAT_TEST_EXPORT DesignPageDSPF : public DesignPage {
 class PLAT_TEST_EXPORT DesignPagePRTF : public DesignPage {
  public:
   using DesignPage::DesignPage;
+  // A new field of the current record at the caret: on a line the record
+  // prints or spaces over (else message 24500 and a sound), at the
+  // record's own line (a spaced record's field gets none), after the
+  // record's field before the caret in print order.
+  FieldPosition* newFieldPosition(ND_Record*& record) override;
   // The caret then goes to the record's page row.
   void redrawAfterRecordChange(int all) override;
 };

@@ -12,6 +12,7 @@
 #include "forms/formclient/views/room.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/iclipboard.h"
 
 class ViewsTest : public DesignTest {
  protected:
@@ -26,6 +27,8 @@ class ViewsTest : public DesignTest {
       return IMessageBox::ok;
     });
     refusals = 0;
+    // What an earlier test copied stays on the process's clipboard.
+    IClipboard(IWindowHandle()).empty();
     ClientServices::refuse = [this] { ++refusals; };
     ClientServices::showProperties = [this](anynode* node, int) { shownNodes.push_back(node); };
   }

@@ -469,16 +469,31 @@ int highestSeverity(testsupport::FreshAccount& account, const char* kind, const 
   return at == std::string::npos ? -1 : std::atoi(verified.out.c_str() + at + 17);
 }
 
+// A walk on the user's copy of a corpus file in a fresh account: the
+// verifier's highest severity for it before the walk is at hand, to be
+// kept by the save.
+struct CorpusWalk {
+  CorpusWalk(const char* accountName, const char* kind, const char* file, const char* saveAs, const char* verifier)
+      : account(accountName), source(account.work() / saveAs), verifyAs(verifier) {
+    copyForTheUser(kCorpus / kind / file, source);
+    before = highestSeverity(account, verifyAs, source);
+  }
+  int severityNow() { return highestSeverity(account, verifyAs, source); }
+  testsupport::FreshAccount account;
+  fs::path source;
+  const char* verifyAs;
+  int before = -1;
+};
+
 // A keyword set on its page of the properties notebook: the constant's
 // colour chosen on the Colors page takes the place of the one it had, and
 // the save writes it.
 TEST(DesignerRoad, AKeywordSetOnItsNotebookPageIsSaved) {
   ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
-  testsupport::FreshAccount account("designer-keyword");
-  const fs::path source = account.work() / "DEPTS.dds";
-  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
-  const int before = highestSeverity(account, "-DSPF", source);
-  ASSERT_GE(before, 0);
+  CorpusWalk walk("designer-keyword", "dspf", "029_depts.dspf", "DEPTS.dds", "-DSPF");
+  testsupport::FreshAccount& account = walk.account;
+  const fs::path& source = walk.source;
+  ASSERT_GE(walk.before, 0);
   const std::string picture = (account.work() / "colors.png").string();
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
@@ -509,7 +524,7 @@ TEST(DesignerRoad, AKeywordSetOnItsNotebookPageIsSaved) {
   EXPECT_NE(statement.find("COLOR(RED)"), std::string::npos) << statement;
   EXPECT_NE(statement.find("DSPATR(UL)"), std::string::npos) << statement;
   EXPECT_EQ(statement.find("COLOR(WHT)"), std::string::npos) << statement;
-  EXPECT_EQ(highestSeverity(account, "-DSPF", source), before);
+  EXPECT_EQ(walk.severityNow(), walk.before);
   testsupport::keepPicture(account.work() / "colors.png", TEST_OUTPUT_DIR, "road-designer-colors.png");
 }
 
@@ -519,11 +534,10 @@ TEST(DesignerRoad, AKeywordSetOnItsNotebookPageIsSaved) {
 // file verifies as the original does.
 TEST(DesignerRoad, DeleteUndoAndInsertInARealPrinterFile) {
   ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
-  testsupport::FreshAccount account("designer-printer-walk");
-  const fs::path source = account.work() / "RTVFDPR.prtf";
-  copyForTheUser(kCorpus / "prtf" / "011_RTVFDPR.PRTF", source);
-  const int before = highestSeverity(account, "-PRTF", source);
-  ASSERT_GE(before, 0);
+  CorpusWalk walk("designer-printer-walk", "prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "-PRTF");
+  testsupport::FreshAccount& account = walk.account;
+  const fs::path& source = walk.source;
+  ASSERT_GE(walk.before, 0);
   const std::string picture = (account.work() / "walk.png").string();
   // The outline's cursor to the record HEADER (after File keywords).
   const std::string toHeader = "click RTVFDPR\nkey Right\nkey Down\nkey Down\nwait 300\n";
@@ -561,6 +575,64 @@ TEST(DesignerRoad, DeleteUndoAndInsertInARealPrinterFile) {
             std::string::npos)
       << saved;
   EXPECT_NE(saved.find("FIELD1        10   O   126\n"), std::string::npos) << saved;
-  EXPECT_EQ(highestSeverity(account, "-PRTF", source), before);
+  EXPECT_EQ(walk.severityNow(), walk.before);
   testsupport::keepPicture(account.work() / "walk.png", TEST_OUTPUT_DIR, "road-printer-walk.png");
+}
+
+// On a printer file's design page a field inserted from the Insert menu
+// goes to the caret: refused, with a word in the information area, below
+// the lines the records print on; on a record's line it stands at the
+// caret's column and is saved there, among the record's fields in print
+// order.
+TEST(DesignerRoad, AFieldInsertedOnAPrintedPageGoesToTheCaretOnTheRecordsLine) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  CorpusWalk walk("designer-printer-insert", "prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "-PRTF");
+  testsupport::FreshAccount& account = walk.account;
+  const fs::path& source = walk.source;
+  ASSERT_GE(walk.before, 0);
+  const std::string picture = (account.work() / "insert.png").string();
+  std::string right;
+  for (int i = 0; i < 30; ++i) right += "key Right\n";
+  // The outline's cursor on the record HEADER gives the Insert menu its
+  // items; a click on the page then gives the page the keyboard.
+  const std::string toHeader = "click RTVFDPR\nkey Right\nkey Down\nkey Down\nwait 300\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect RTVFDPR.prtf\n"
+      "wait 300\n" +
+          toHeader +
+          "click FILE DESCRIPTION\n"
+          "key Down\n"
+          "key Down\n"
+          "menu Insert > Named field\n"
+          "wait 300\n"
+          "dump\n"
+          "click FILE DESCRIPTION\n" +
+          right +
+          "menu Insert > Named field\n"
+          "wait 300\n"
+          "dump\n"
+          "shot " + picture + "\n"
+          "menu File > Save\n"
+          "wait 300\n"
+          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const size_t refused = run.out.find("No record prints on that line");
+  ASSERT_NE(refused, std::string::npos) << run.out;
+  const std::string made = std::string("- element field \"XXXXXXXXXX\" row 1 column ");
+  // The new field of the second dump (SPNAME at column 1 is drawn alike).
+  int column = 0;
+  for (size_t at = run.out.find(made, refused); at != std::string::npos && column <= 1; at = run.out.find(made, at + 1))
+    column = std::atoi(run.out.c_str() + at + made.size());
+  EXPECT_GT(column, 31) << "right of the constant the caret was on";
+  EXPECT_LT(column + 10, 100) << "left of the constant DATE";
+  // Saved with the caret's column, between the constants it prints between.
+  const std::string saved = testsupport::readFile(source);
+  const std::string digits = std::to_string(column);
+  const size_t field = saved.find("FIELD1        10   O   " + std::string(3 - digits.size(), ' ') + digits + "\n");
+  ASSERT_NE(field, std::string::npos) << saved;
+  EXPECT_LT(saved.find("'FILE DESCRIPTION'"), field) << saved;
+  EXPECT_GT(saved.find("'DATE'"), field) << saved;
+  EXPECT_EQ(walk.severityNow(), walk.before);
+  testsupport::keepPicture(account.work() / "insert.png", TEST_OUTPUT_DIR, "road-printer-insert.png");
 }

@@ -15,6 +15,7 @@
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourcerequests.h"
@@ -52,6 +53,9 @@ inline std::string joinedContinuations(const std::string& text) {
 
 class DesignTest : public ::testing::Test {
  protected:
+  // The options a test sets stay in the process: each test starts from the
+  // defaults of its own fresh profile.
+  DesignTest() { forgetDesignerSettings(); }
   void TearDown() override { close(); }
 
   // Loads a source of the regression corpus ("dspf/ORDSCRL.dds").

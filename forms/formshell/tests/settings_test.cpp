@@ -7,15 +7,19 @@
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/testsupport/testsupport.h"
 
-// The options keep their caches for the process, so each test here reads
-// options no other test of this program touches.
+// The options keep their caches for the process: each test here forgets
+// what earlier tests of this program read or wrote (the frame's windows
+// store their places, for one) and starts from its own fresh profile.
 namespace {
 
 using shelltest::DesignerSection;
 
 class SettingsTest : public ::testing::Test {
 protected:
-  void SetUp() override { IApplication::current(); }
+  void SetUp() override {
+    IApplication::current();
+    forgetDesignerSettings();
+  }
   testsupport::UserDirs dirs{"formshell-settings"};
 };
 

@@ -15,6 +15,7 @@
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
+#include "forms/formmodel/constants.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formshell/settings.h"
@@ -3051,7 +3052,7 @@ TEST_F(DesignPageTest, AReferenceWithoutItsHostIsDrawnItsOwnLengthOrAPlaceholder
     showLoaded(f.kind, f.records);
     std::map<std::string, const DesignGraphic*> drawn;
     for (const auto& g : area().graphics())
-      if (g->item && static_cast<anynode*>(g->item)->nodeType == NT_FIELD)
+      if (g->kind != DesignGraphic::grid && g->item && static_cast<anynode*>(g->item)->nodeType == NT_FIELD)
         drawn[static_cast<ND_Field*>(g->item)->fieldName] = g.get();
     ASSERT_TRUE(drawn.count("AGNTNM") && drawn.count("AGNTID"));
     const auto* named = dynamic_cast<const TextGraphic*>(drawn["AGNTNM"]);
@@ -4240,6 +4241,85 @@ TEST_F(DesignPageTest, APrintedItemMovedToAnotherLineStaysAndALineWithoutARecord
   EXPECT_EQ(area().moveSelection(empty - row, 0), 0);
   EXPECT_TRUE(shown(msgid::kNoRecordOnLine));
   EXPECT_EQ(area().moveSelection(0, 1), 1) << "along its line it moves";
+}
+
+// A new field on a printed page goes to the current record at the caret:
+// a positioned record counts the line from its own first line on the page,
+// a spaced record gives it no line; it follows the record's field printed
+// before the caret. A line the record neither prints nor spaces over takes
+// none, and says so.
+TEST_F(DesignPageTest, ANewPrintedFieldTakesTheRecordsOwnLineAndFollowsTheFieldBeforeTheCaret) {
+  loadText("     A          R DETAIL                    SKIPB(10) SPACEA(1)\n"
+           "     A            ITEM          15A        2\n"
+           "     A            QTY            5S 0     +2\n"
+           "     A          R TITLE\n"
+           "     A                                  3  2'Orders'\n"
+           "     A            RUNDAT         6S 0   3 40\n"
+           "     A                                  5  2'Customer'\n"
+           "     A            CUSNAM        30A     5 12\n",
+           kPrinter);
+  showLoaded(kPrinter, "DETAIL TITLE");
+  auto rowOf = [&](const char* recordName, const char* fieldName) {
+    const DesignGraphic* g = area().graphicOf(field(recordName, fieldName));
+    return g ? g->row : 0;
+  };
+  const int items = rowOf("DETAIL", "ITEM"), names = rowOf("TITLE", "CUSNAM");
+  ASSERT_GT(items, 0);
+  ASSERT_GT(names, 5) << "the title goes to the next page, below its own line 5";
+  const TextGraphic* customerText = area().graphicAt(names, 2);
+  const TextGraphic* ordersText = area().graphicAt(names - 2, 2);
+  ASSERT_TRUE(customerText && ordersText);
+  auto* customer = static_cast<ND_Field*>(customerText->item);
+  auto* orders = static_cast<ND_Field*>(ordersText->item);
+  const struct {
+    const char* record;
+    int row, col;
+    unsigned line;
+    ND_Field* after;
+  } cases[] = {
+      {"TITLE", names, 60, 5, field("TITLE", "CUSNAM")},
+      {"TITLE", names, 10, 5, customer},
+      {"TITLE", names - 2, 30, 3, orders},
+      {"DETAIL", items, 40, 0, field("DETAIL", "QTY")},
+      {"DETAIL", items, 1, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.record) + " at " + std::to_string(c.row) + "," + std::to_string(c.col));
+    DesignModel::setCurrentRecord(record(c.record));
+    area().layout();
+    area().moveCaret(c.row, c.col);
+    ND_Record* into = nullptr;
+    std::unique_ptr<FieldPosition> where(page->newFieldPosition(into));
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(into, record(c.record));
+    EXPECT_EQ(where->row(0), c.line);
+    EXPECT_EQ(where->column(0), static_cast<unsigned>(c.col));
+    EXPECT_EQ(where->previousField(), c.after);
+  }
+
+  // Made there, the field prints where the caret stood.
+  DesignModel::setCurrentRecord(record("TITLE"));
+  area().layout();
+  area().moveCaret(names, 60);
+  ND_Record* into = nullptr;
+  std::unique_ptr<FieldPosition> where(page->newFieldPosition(into));
+  ASSERT_NE(where, nullptr);
+  TextConstantNode made(into, *where, "Shipped");
+  area().layout();
+  const DesignGraphic* placed = area().graphicOf(static_cast<ND_Field*>(made));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->row, names);
+  EXPECT_EQ(placed->col, 60);
+
+  // The title prints nothing on the detail's line: refused and told.
+  CommonView::displayFrameMessage(IString());
+  const unsigned long before = IApplication::beepCount();
+  area().moveCaret(items, 30);
+  into = record("DETAIL");
+  EXPECT_EQ(page->newFieldPosition(into), nullptr);
+  EXPECT_EQ(into, nullptr);
+  EXPECT_TRUE(shown(msgid::kNoRecordOnLine));
+  EXPECT_EQ(IApplication::beepCount() - before, 1u);
 }
 
 // Shift with the arrows moves the selection's outline and the caret; the

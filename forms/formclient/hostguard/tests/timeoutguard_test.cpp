@@ -33,8 +33,16 @@ std::atomic<bool> release{false};
 std::atomic<int> finished{0};
 std::atomic<int> closed{0};
 const char* eventName = nullptr;
+// The workers that run; a test ends once its given-up ones have ended, so
+// that none counts into the next test.
+std::atomic<int> running{0};
+struct Running {
+  Running() { ++running; }
+  ~Running() { --running; }
+};
 
 void quick(void* block) {
+  const Running worker;
   auto* e = static_cast<Extraction*>(static_cast<CommunicationThreadBlock*>(block)->data);
   e->returnCode = 0;
   std::snprintf(e->answer, sizeof e->answer, "CUSTNO");
@@ -43,6 +51,7 @@ void quick(void* block) {
 
 // Hangs until released, then writes its results and reports an open request.
 void hanging(void* raw) {
+  const Running worker;
   auto* block = static_cast<CommunicationThreadBlock*>(raw);
   std::optional<plat::Event> event = eventName ? plat::Event::open(eventName) : std::nullopt;
   if (event) event->reset();
@@ -58,6 +67,7 @@ void hanging(void* raw) {
 
 // A host call that holds the designer's turn until released.
 void holdingTheTurn(void*) {
+  const Running worker;
   const HostTurn turn;
   while (!release) std::this_thread::sleep_for(5ms);
   ++finished;
@@ -65,6 +75,7 @@ void holdingTheTurn(void*) {
 
 // Its host call returns at once (the event is set), then it reads for a while.
 void slowReader(void* raw) {
+  const Running worker;
   auto* block = static_cast<CommunicationThreadBlock*>(raw);
   std::optional<plat::Event> event = plat::Event::open(eventName);
   if (event) {
@@ -89,6 +100,7 @@ class Guard : public ::testing::Test {
   }
   void TearDown() override {
     release = true;
+    EXPECT_TRUE(IApplication::current().waitUntil([] { return running == 0; }, 5000)) << "a worker still runs";
     setModalAnswer(nullptr);
     threadTimeoutDialog::setRequestCloser(nullptr);
   }
