@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleOptionSlider>
@@ -100,6 +102,14 @@ private:
 
 std::string notImplementedText(ClassEnum type) {
   return std::string(kNotImplemented) + std::to_string(static_cast<unsigned>(type));
+}
+
+OmnuiControls::OmnuiControls() {
+  if (QGuiApplication::instance())
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      screenWidth_ = screen->size().width();
+      screenHeight_ = screen->size().height();
+    }
 }
 
 OmnuiControls* OmnuiControls::instance() {

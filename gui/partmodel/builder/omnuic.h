@@ -161,9 +161,14 @@ public:
   long generateRC(controlkit::ClassEnum type, unsigned long id, const char* iconFile, const char* name,
                   unsigned long shortcutKey, unsigned long a, unsigned long b, unsigned long c);
   long endGenerateRC(ormel::Environment* ev, PWindow* part);
+  // The screen size read when the builder was made (1024 x 768 without a screen).
+  long screenWidth() const { return screenWidth_; }
+  long screenHeight() const { return screenHeight_; }
 
 private:
-  OmnuiControls() = default;
+  OmnuiControls();
+  long screenWidth_ = 1024;
+  long screenHeight_ = 768;
   std::map<unsigned long, QWidget*> pages_;
   unsigned long nextPageId_ = 1;
   void* notebookLibrary_ = nullptr;

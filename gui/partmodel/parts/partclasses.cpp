@@ -4,6 +4,7 @@
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
 #include "gui/partmodel/parts/buttonparts.h"
+#include "gui/partmodel/parts/pictureparts.h"
 #include "gui/partmodel/parts/valueparts.h"
 
 using ormel::OrmelObject;
@@ -17,12 +18,12 @@ struct DefaultSize {
   long height;
 };
 constexpr DefaultSize kDefaultSizes[] = {
-    {ClassEnum::Audio, 40, 40},           {ClassEnum::Canvas, 200, 150},       {ClassEnum::CheckBox, 100, 20},
-    {ClassEnum::ComboBox, 120, 24},       {ClassEnum::ContainerControl, 200, 120},
-    {ClassEnum::DDEClient, 40, 40},       {ClassEnum::EntryField, 100, 24},    {ClassEnum::FrameWindow, 500, 400},
-    {ClassEnum::FrameWindowCanvas, 500, 400},                                  {ClassEnum::GraphicPushButton, 80, 60},
-    {ClassEnum::GroupBox, 150, 100},      {ClassEnum::Image, 80, 80},          {ClassEnum::ListBox, 120, 90},
-    {ClassEnum::MediaPanel, 200, 40},     {ClassEnum::MenuBar, 500, 22},       {ClassEnum::MenuItem, 60, 20},
+    {ClassEnum::Audio, 40, 40},           {ClassEnum::Canvas, 200, 150},       {ClassEnum::CheckBox, 120, 30},
+    {ClassEnum::ComboBox, 170, 100},       {ClassEnum::ContainerControl, 200, 120},
+    {ClassEnum::DDEClient, 40, 40},       {ClassEnum::EntryField, 110, 26},    {ClassEnum::FrameWindow, 500, 400},
+    {ClassEnum::FrameWindowCanvas, 500, 400},                                  {ClassEnum::GraphicPushButton, 100, 30},
+    {ClassEnum::GroupBox, 110, 110},      {ClassEnum::Image, 300, 200},          {ClassEnum::ListBox, 100, 100},
+    {ClassEnum::MediaPanel, 293, 115},     {ClassEnum::MenuBar, 500, 22},       {ClassEnum::MenuItem, 60, 20},
     {ClassEnum::MessageSubfile, 300, 60}, {ClassEnum::MultiLineEdit, 150, 80}, {ClassEnum::Notebook, 250, 180},
     {ClassEnum::OutlineBox, 150, 100},    {ClassEnum::PushButton, 80, 28},     {ClassEnum::RadioButton, 100, 20},
     {ClassEnum::Slider, 150, 30},         {ClassEnum::SpinButton, 80, 24},     {ClassEnum::StaticText, 100, 20},
@@ -48,8 +49,9 @@ bool isFrameType(ClassEnum type) { return type == ClassEnum::FrameWindow || type
 void M_KAPESPart::getDefaultRect(Environment* ev, long& left, long& bottom, long& width, long& height) const {
   left = bottom = width = height = 0;
   if (isFrameType(getControlID(ev))) {
-    width = 500;
-    height = 400;
+    const OmnuiControls* builder = OmnuiControls::instance();
+    width = 500 * builder->screenWidth() / 1024;
+    height = 400 * builder->screenHeight() / 768;
   }
 }
 
@@ -121,6 +123,7 @@ template class KAPESPart<PContainerWindow>;
 template class KAPESPart<PDBWindow>;
 template class KAPESPart<PFormatTextWindow>;
 template class KAPESPart<PFormatEntryWindow>;
+template class KAPESPart<PGraphicWindow>;
 
 // --- the audio part
 
@@ -228,6 +231,27 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESProgressBar>() {
           ORMEL_METHOD(KAPESProgressBar, _set_ul_StepSize)};
 }
 template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESCheckBox>() {
+  return {ORMEL_METHOD(KAPESCheckBox, _get_b_InitiallyChecked), ORMEL_METHOD(KAPESCheckBox, _set_b_InitiallyChecked)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESImage>() {
+  return {{"", nullptr}, {"", nullptr}, {"", nullptr}, {"", nullptr},
+          ORMEL_METHOD(KAPESImage, _get_ul_Flags), ORMEL_METHOD(KAPESImage, _set_ul_Flags)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESMediaPanel>() {
+  return {ORMEL_METHOD(KAPESMediaPanel, _get_ul_MPButtons),       ORMEL_METHOD(KAPESMediaPanel, _set_ul_MPButtons),
+          ORMEL_METHOD(KAPESMediaPanel, _get_b_VolumeControl),    ORMEL_METHOD(KAPESMediaPanel, _set_b_VolumeControl),
+          ORMEL_METHOD(KAPESMediaPanel, _get_b_PositionIndicator),
+          ORMEL_METHOD(KAPESMediaPanel, _set_b_PositionIndicator)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESCanvas>() {
+  return {ORMEL_METHOD(KAPESCanvas, _get_s_FileName), ORMEL_METHOD(KAPESCanvas, _set_s_FileName),
+          ORMEL_METHOD(KAPESCanvas, _get_b_Initialized), ORMEL_METHOD(KAPESCanvas, _set_b_Initialized)};
+}
+template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
   return {ORMEL_METHOD(KAPESScrollBar, _get_ul_Range), ORMEL_METHOD(KAPESScrollBar, _set_ul_Range),
           ORMEL_METHOD(KAPESScrollBar, _get_ul_VisibleItems), ORMEL_METHOD(KAPESScrollBar, _set_ul_VisibleItems)};
@@ -256,6 +280,8 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
       base = &PFormatTextWindowNewClass;                                                                        \
     else if (std::is_base_of_v<PDBWindow, Type>)                                                                \
       base = &PDBWindowNewClass;                                                                                \
+    else if (std::is_base_of_v<PGraphicWindow, Type>)                                                           \
+      base = &PGraphicWindowNewClass;                                                                           \
     else if (std::is_base_of_v<PTextWindow, Type>)                                                              \
       base = &PTextWindowNewClass;                                                                              \
     return {"KAPES" #T, kPartModule, base, &M_KAPES##T##NewClass, &makePart<Type>, nullptr, nullptr,             \

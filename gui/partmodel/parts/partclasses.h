@@ -81,11 +81,11 @@ inline constexpr unsigned long kAudioGroup = 18000;
 
 // The part classes: type, and the base their instances are made of.
 #define PARTMODEL_PART_CLASSES(X)                                                                                   \
-  X(Audio, KAPESAudio) X(Canvas, KAPESContainerPart) X(CheckBox, KAPESTextPart) X(ComboBox, KAPESDBPart)          \
+  X(Audio, KAPESAudio) X(Canvas, KAPESCanvas) X(CheckBox, KAPESCheckBox) X(ComboBox, KAPESDBPart)          \
   X(ContainerControl, KAPESTextPart) X(DDEClient, KAPESLeafPart) X(EntryField, KAPESFormatEntryPart)                      \
-  X(FrameWindow, KAPESContainerPart) X(FrameWindowCanvas, KAPESContainerPart)                                       \
-  X(GraphicPushButton, KAPESTextPart) X(GroupBox, KAPESTextPart) X(Image, KAPESTextPart) X(ListBox, KAPESDBPart)   \
-  X(MediaPanel, KAPESLeafPart) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
+  X(FrameWindow, KAPESFramePart) X(FrameWindowCanvas, KAPESFramePart)                                       \
+  X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESDBPart)   \
+  X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
   X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESContainerPart)                  \
   X(OutlineBox, KAPESOutlineBox) X(PushButton, KAPESPushButton) X(RadioButton, KAPESRadioButton) X(Slider, KAPESSlider)   \
   X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESContainerPart)                          \

@@ -201,7 +201,8 @@ TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
 }
 
 // An older stream of a part, written value by value as the older layout has them.
-std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, bool container, bool buttonFlag) {
+std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, bool container, bool buttonFlag,
+                      bool graphic = false, bool image = false) {
   P1Stream s(host);
   s.write_unsigned_long_hex(version);
   for (long v : {60, 20, 5, 6}) s.write_long(v);
@@ -230,6 +231,8 @@ std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, b
   s.write_unsigned_long_hex(0x1);
   s.write_unsigned_long(10);
   if (container) s.write_long(0);  // no children
+  if (graphic) s.write_string("old.bmp");
+  if (image) s.write_unsigned_long_hex(5);  // the image's options
   if (buttonFlag) s.write_boolean(true);  // the button's flag of the older layout
   return s.content();
 }
@@ -244,7 +247,8 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
     unsigned long minor;      // the layout the part then reports
   };
   const Case cases[] = {
-      {0x30000, false, "KAPESCheckBox", "FF445566 00112233 ", 0, 0x50000},
+      {0x30000, false, "KAPESCheckBox", "FF445566 00112233 ", 0x2000, 0x60000},
+      {0x30000, false, "KAPESGraphicPushButton", "", 0x800000, 0x60000},
       {0x20001, false, "KAPESPushButton", "FF445566 00112233 ", 0x800000, 0x60000},
       {0x20000, true, "KAPESGroupBox", "00112233 ", 0, 0x50000},
       {0x20000, true, "KAPESImage", "FF445566  ", 0, 0x50000},
@@ -254,7 +258,10 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
     SCOPED_TRACE(c.className);
     P1Stream in(host);
     const std::string content =
-        oldStream(host, c.version, c.extra, std::string(c.className) == "KAPESSubfile", c.classFlag != 0);
+        oldStream(host, c.version, c.extra, std::string(c.className) == "KAPESSubfile", c.classFlag != 0,
+                  std::string(c.className).find("Graphic") != std::string::npos ||
+                      std::string(c.className) == "KAPESImage",
+                  std::string(c.className) == "KAPESImage");
     in.set_buffer(content.data(), static_cast<long>(content.size()));
     PartPtr<PTextWindow> part(makePart<PTextWindow>(c.className));
     part->ormelpActivatedBeforeRead(nullptr);
@@ -267,8 +274,16 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
     EXPECT_STREQ(part->_get_s_TooltipText(env()), "");
     EXPECT_STREQ(part->_get_s_OPName(env()), "Other1");
     EXPECT_STREQ(part->_get_s_Text(env()), "Old text");
-    EXPECT_EQ(part->fonts(env())[0].faceName, "Courier");
+    if (part->fontAreas(env()) > 0) {
+      EXPECT_EQ(part->fonts(env())[0].faceName, "Courier");
+    }
     EXPECT_EQ(part->_get_ul_MinorVersion(env()), c.minor) << "read again in the current layout";
+    if (auto* graphic = dynamic_cast<PGraphicWindow*>(part.get())) {
+      EXPECT_STREQ(graphic->_get_s_FileName(env()), "old.bmp");
+    }
+    if (auto* image = dynamic_cast<KAPESImage*>(part.get())) {
+      EXPECT_EQ(image->_get_ul_Flags(env()), 5u);
+    }
   }
 }
 
@@ -634,6 +649,136 @@ TEST_F(Parts, ChildrenMoveLookUpAndSortByTheirContainersRules) {
   EXPECT_EQ(pendingNylException(env())->reason, 27u);
   EXPECT_EQ(frame->children().size(), 3u) << "nothing deleted";
   EXPECT_GT(doc->dirty, 0) << "the moves and the sort mark the document changed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Parts, PictureAndChoicePartsStartWithTheirClassDefaults) {
+  struct Case {
+    const char* className;
+    long width;
+    long height;
+  };
+  const Case cases[] = {
+      {"KAPESCheckBox", 120, 30},      {"KAPESEntryField", 110, 26},         {"KAPESComboBox", 170, 100},
+      {"KAPESListBox", 100, 100},      {"KAPESGroupBox", 110, 110},          {"KAPESGraphicPushButton", 100, 30},
+      {"KAPESImage", 300, 200},        {"KAPESMediaPanel", 293, 115},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    PartPtr<> part(newPart(c.className, 5));
+    EXPECT_EQ(part->_get_l_Width(env()), c.width);
+    EXPECT_EQ(part->_get_l_Height(env()), c.height);
+  }
+  PartPtr<KAPESMediaPanel> media(newPart<KAPESMediaPanel>("KAPESMediaPanel", 6));
+  media->_set_s_Name(env(), "Media1");
+  // volume, position and buttons follow the link items
+  EXPECT_EQ(std::string(media->getAttributesAsString(env())),
+            "Media1 Media1 6 600 393216 0 0 293 115 0 0 0 0 1 1 1 16777215 %&&% 0 1 1 255 0 ");
+  PartPtr<KAPESImage> image(newPart<KAPESImage>("KAPESImage", 7));
+  image->_set_s_Name(env(), "Image1");
+  image->_set_ul_Flags(env(), 5);
+  image->_set_s_FileName(env(), "logo.bmp");
+  const std::string imageText(image->getAttributesAsString(env()));
+  EXPECT_NE(imageText.find("%&logo.bmp&% 1 1 0 0 "), std::string::npos) << imageText << ": bits 1, 4, 2, 8";
+}
+
+TEST_F(Parts, PictureAndPlayerAttributesReadBackInBothForms) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* media = newPart<KAPESMediaPanel>("KAPESMediaPanel", 2, frame.get());
+  media->_set_ul_MPButtons(env(), 0x13);
+  media->_set_b_VolumeControl(env(), false);
+  auto* image = newPart<KAPESImage>("KAPESImage", 3, frame.get());
+  image->_set_ul_Flags(env(), 0xB);
+  image->_set_s_FileName(env(), "logo.bmp");
+  auto* button = newPart<KAPESGraphicPushButton>("KAPESGraphicPushButton", 4, frame.get());
+  button->_set_s_FileName(env(), "go.bmp");
+  auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 5, frame.get());
+  canvas->_set_s_FileName(env(), "paper.bmp");
+  EXPECT_FALSE(canvas->_get_b_Initialized(env())) << "a new canvas";
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    const std::string content = written(host, frame.get(), text);
+    EXPECT_EQ(text, content.find("[Flags]=0000000b") != std::string::npos) << "the options in hex";
+    PartPtr<> read(readBack(host, content, text));
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    const std::vector<PWindow*>& children = static_cast<PContainerWindow*>(read.get())->children();
+    ASSERT_EQ(children.size(), 4u);
+    auto* m = dynamic_cast<KAPESMediaPanel*>(children[0]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->_get_ul_MPButtons(env()), 0x13u);
+    EXPECT_FALSE(m->_get_b_VolumeControl(env()));
+    EXPECT_TRUE(m->_get_b_PositionIndicator(env()));
+    auto* i = dynamic_cast<KAPESImage*>(children[1]);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->_get_ul_Flags(env()), 0xBu);
+    EXPECT_STREQ(i->_get_s_FileName(env()), "logo.bmp");
+    EXPECT_STREQ(dynamic_cast<PGraphicWindow*>(children[2])->_get_s_FileName(env()), "go.bmp");
+    auto* c = dynamic_cast<KAPESCanvas*>(children[3]);
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->_get_s_FileName(env()), "paper.bmp");
+    EXPECT_TRUE(c->_get_b_Initialized(env())) << "a canvas read from a stream";
+    EXPECT_EQ(written(host, read.get(), text), content);
+  }
+}
+
+TEST_F(Parts, FlagTokensOfTheDefinitionTextSetTheirBitOnlyWhenNonZero) {
+  // the window's, the text part's and the graphic's tokens, then the class's flag
+  const std::string common = "D D D D D D D D D D D D D D D D D D D D ";
+  struct Case {
+    const char* className;
+    const char* own;
+    unsigned long bit;
+    bool set;
+  };
+  const Case cases[] = {
+      {"KAPESCheckBox", "D", kCheckedFlag, false},
+      {"KAPESCheckBox", "V 0", kCheckedFlag, false},
+      {"KAPESCheckBox", "V 1", kCheckedFlag, true},
+      {"KAPESGraphicPushButton", "V pic.bmp V 3", kGraphicButtonFlag, true},
+      {"KAPESGraphicPushButton", "D V 0", kGraphicButtonFlag, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.className) + " " + c.own);
+    PartPtr<> part(newPart(c.className, 3));
+    TokenReader reader(common + c.own);
+    part->initializeAttributesFromFile(env(), reader);
+    EXPECT_EQ(reader.badTokens, 0u);
+    EXPECT_EQ((part->_get_ul_TolqaStyles(env()) & c.bit) != 0, c.set);
+  }
+  PartPtr<KAPESImage> image(newPart<KAPESImage>("KAPESImage", 4));
+  image->_set_ul_Flags(env(), 9);
+  TokenReader reader(common + "V pic.bmp V 1 V 2");
+  image->initializeAttributesFromFile(env(), reader);
+  EXPECT_EQ(image->_get_ul_Flags(env()), 4u) << "the image's own numbers are dropped";
+  EXPECT_STREQ(image->_get_s_FileName(env()), "pic.bmp");
+}
+
+TEST_F(Parts, CanvasOnlyOnAFrameOrAPageAndFramesSizeWithTheScreen) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  PartPtr<PContainerWindow> notebook(newPart<PContainerWindow>("KAPESNotebook", 2, frame.get()));
+  auto* page = newPart<PContainerWindow>("KAPESNotebookPageCanvas", 3, notebook.release());
+  auto* button = newPart("KAPESPushButton", 4, frame.get());
+  PartPtr<KAPESCanvas> canvas(makePart<KAPESCanvas>("KAPESCanvas"));
+  EXPECT_TRUE(canvas->checkMakeIWindowPreconditions(env(), frame.get()));
+  EXPECT_TRUE(canvas->checkMakeIWindowPreconditions(env(), page));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_FALSE(canvas->checkMakeIWindowPreconditions(env(), button));
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, kCanvasGroup);
+  EXPECT_EQ(pendingNylException(env())->reason, 1u);
+  ormel::ormelExceptionFree(env());
+
+  const OmnuiControls* builder = OmnuiControls::instance();
+  long left = -1, bottom = -1, width = 0, height = 0;
+  frame->metaclassObject()->getDefaultRect(env(), left, bottom, width, height);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(bottom, 0);
+  EXPECT_EQ(width, 500 * builder->screenWidth() / 1024);
+  EXPECT_EQ(height, 400 * builder->screenHeight() / 768);
 }
 
 }  // namespace
