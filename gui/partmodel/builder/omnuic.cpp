@@ -170,8 +170,10 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
   // The part model's texts: the name of each part type is the text of its
   // default names (2000 + type) and of its control name (5000 + type).
   if (!module || !*module) return 2;
-  // The currency symbol, decimal symbol and thousands separator of new parts.
-  constexpr std::pair<unsigned long, const char*> kSymbols[] = {{3001, "$"}, {3002, "."}, {3003, ","}};
+  // The currency symbol, decimal symbol and thousands separator of new
+  // parts, and the axis titles of a new graph.
+  constexpr std::pair<unsigned long, const char*> kSymbols[] = {
+      {3001, "$"}, {3002, "."}, {3003, ","}, {3004, "X axis"}, {3005, "Y axis"}};
   for (const auto& [n, text] : kSymbols)
     if (n == number) {
       out = IString(text);

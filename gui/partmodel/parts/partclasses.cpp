@@ -4,6 +4,7 @@
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
 #include "gui/partmodel/parts/buttonparts.h"
+#include "gui/partmodel/parts/chartparts.h"
 #include "gui/partmodel/parts/pictureparts.h"
 #include "gui/partmodel/parts/valueparts.h"
 
@@ -250,6 +251,16 @@ template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESCanvas>() {
   return {ORMEL_METHOD(KAPESCanvas, _get_s_FileName), ORMEL_METHOD(KAPESCanvas, _set_s_FileName),
           ORMEL_METHOD(KAPESCanvas, _get_b_Initialized), ORMEL_METHOD(KAPESCanvas, _set_b_Initialized)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESCalendar>() {
+  return {ORMEL_METHOD(KAPESCalendar, _get_ul_CalendarStyles), ORMEL_METHOD(KAPESCalendar, _set_ul_CalendarStyles)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESGraph>() {
+  return {ORMEL_METHOD(KAPESGraph, _get_ul_GraphStyles), ORMEL_METHOD(KAPESGraph, _set_ul_GraphStyles),
+          ORMEL_METHOD(KAPESGraph, _get_s_XAxisLabel),   ORMEL_METHOD(KAPESGraph, _set_s_XAxisLabel),
+          ORMEL_METHOD(KAPESGraph, _get_s_YAxisLabel),   ORMEL_METHOD(KAPESGraph, _set_s_YAxisLabel)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {

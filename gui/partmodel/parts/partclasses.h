@@ -91,7 +91,7 @@ inline constexpr unsigned long kAudioGroup = 18000;
   X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESContainerPart)                          \
   X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
   X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
-  X(VComponentReference, KAPESLeafPart) X(Graph, KAPESTextPart) X(Calendar, KAPESTextPart)                          \
+  X(VComponentReference, KAPESLeafPart) X(Graph, KAPESGraph) X(Calendar, KAPESCalendar)                          \
   X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESProgressBar)                  \
   X(OCX, KAPESLeafPart) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \
   X(JavaBean, KAPESLeafPart)

@@ -781,4 +781,40 @@ TEST_F(Parts, CanvasOnlyOnAFrameOrAPageAndFramesSizeWithTheScreen) {
   EXPECT_EQ(height, 400 * builder->screenHeight() / 768);
 }
 
+TEST_F(Parts, CalendarAndGraphKeepTheirStylesAndAxisTitles) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* calendar = newPart<KAPESCalendar>("KAPESCalendar", 2, frame.get());
+  auto* graph = newPart<KAPESGraph>("KAPESGraph", 3, frame.get());
+  EXPECT_EQ(calendar->_get_l_Width(env()), 350);
+  EXPECT_EQ(calendar->_get_ul_CalendarStyles(env()), 0x2804010u);
+  EXPECT_EQ(graph->_get_l_Height(env()), 150);
+  EXPECT_EQ(graph->_get_ul_GraphStyles(env()), 0x605u);
+  EXPECT_STREQ(graph->_get_s_XAxisLabel(env()), "X axis");
+  graph->_set_s_YAxisLabel(env(), nullptr);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, kGraphGroup);
+  EXPECT_EQ(pendingNylException(env())->reason, 2u);
+  ormel::ormelExceptionFree(env());
+  EXPECT_STREQ(graph->_get_s_YAxisLabel(env()), "Y axis") << "a refused title keeps the old one";
+  calendar->_set_ul_CalendarStyles(env(), 0x100010);
+  graph->_set_ul_GraphStyles(env(), 0x41);
+  graph->_set_s_XAxisLabel(env(), "Month & day");
+  graph->_set_s_Name(env(), "Graph1");
+  const std::string line(graph->getAttributesAsString(env()));
+  EXPECT_NE(line.find(" 0 65 %&Graph&% %&Month &# day&% %&Y axis&% "), std::string::npos) << line;
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    const std::string content = written(host, frame.get(), text);
+    PartPtr<> read(readBack(host, content, text));
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    const std::vector<PWindow*>& children = static_cast<PContainerWindow*>(read.get())->children();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(dynamic_cast<KAPESCalendar*>(children[0])->_get_ul_CalendarStyles(env()), 0x100010u);
+    auto* g = dynamic_cast<KAPESGraph*>(children[1]);
+    EXPECT_EQ(g->_get_ul_GraphStyles(env()), 0x41u);
+    EXPECT_STREQ(g->_get_s_XAxisLabel(env()), "Month & day");
+    EXPECT_STREQ(g->_get_s_YAxisLabel(env()), "Y axis");
+  }
+}
+
 }  // namespace
