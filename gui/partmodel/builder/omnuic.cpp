@@ -34,6 +34,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/library.h"
@@ -250,11 +251,23 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     case ClassEnum::MultiLineEdit:
       w = new QPlainTextEdit(label, parent);
       break;
+    case ClassEnum::Calendar: {
+      auto* calendar = dynamic_cast<KAPESCalendar*>(part);
+      w = makeCalendarWindow(calendar ? calendar->_get_ul_CalendarStyles(ev) : kCalendarDefaultStyles, parent);
+      break;
+    }
+    case ClassEnum::Graph: {
+      auto* graph = dynamic_cast<KAPESGraph*>(part);
+      auto textOf = [](const char* t) { return IString(t ? t : ""); };
+      w = makeGraphWindow(graph ? graph->_get_ul_GraphStyles(ev) : kGraphDefaultStyles, textOf(text),
+                          textOf(graph ? graph->_get_s_XAxisLabel(ev) : nullptr),
+                          textOf(graph ? graph->_get_s_YAxisLabel(ev) : nullptr),
+                          (part->_get_ul_TolqaStyles(ev) & kDemoDataFlag) != 0, parent);
+      break;
+    }
     case ClassEnum::StaticText:
     case ClassEnum::Image:
     case ClassEnum::MediaPanel:
-    case ClassEnum::Calendar:
-    case ClassEnum::Graph:
     case ClassEnum::OCX: {
       auto* l = new QLabel(label.isEmpty() ? QString::fromLatin1(controlkit::partType(type)->name.data(),
                                                                  int(controlkit::partType(type)->name.size()))

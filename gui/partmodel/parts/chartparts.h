@@ -7,6 +7,8 @@
 inline constexpr unsigned long kGraphGroup = 47000;
 inline constexpr unsigned long kCalendarDefaultStyles = 0x2804010;
 inline constexpr unsigned long kGraphDefaultStyles = 0x605;
+// The flag-word bit that asks for demonstration data at design time.
+inline constexpr unsigned long kDemoDataFlag = 0x4000000;
 
 class PLAT_EXPORT KAPESCalendar : public KAPESTextPart {
 public:
