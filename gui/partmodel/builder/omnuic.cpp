@@ -674,9 +674,11 @@ bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
   }
 }
 
-void OmnuiControls::closeSettingsNotebook(Environment*, PWindow*) {
-  // The notebook belongs to the notebook library, which closes it.
+SettingsNotebook::~SettingsNotebook() = default;
+
+void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
   if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
+  delete static_cast<SettingsNotebook*>(part->get_pSettings(ev));
 }
 
 void OmnuiControls::surfaceSettingsNotebook(void* notebook) {

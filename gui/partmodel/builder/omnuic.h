@@ -70,6 +70,13 @@ inline constexpr unsigned long kContainerChoice3 = 0x0040;
 inline constexpr unsigned long kNameTextBase = 2000;
 inline constexpr unsigned long kControlNameBase = 5000;
 
+// What the settings notebook library's "newSettingsNotebook" answers: a
+// notebook the builder deletes when it closes; its destructor closes it.
+class PLAT_EXPORT SettingsNotebook {
+public:
+  virtual ~SettingsNotebook();
+};
+
 class PLAT_EXPORT OmnuiControls {
 public:
   static OmnuiControls* instance();
