@@ -674,6 +674,13 @@ bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
   }
 }
 
+unsigned long OmnuiControls::defaultControlAttributes(ClassEnum type) {
+  // A container starts in the details view with headings and titles.
+  if (type == ClassEnum::ContainerControl)
+    return partstyle::kContainerFlagA | partstyle::kContainerFlagB | partstyle::kContainerChoice1;
+  return 0;
+}
+
 SettingsNotebook::~SettingsNotebook() = default;
 
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {

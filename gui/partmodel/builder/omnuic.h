@@ -168,6 +168,9 @@ public:
   long generateRC(controlkit::ClassEnum type, unsigned long id, const char* iconFile, const char* name,
                   unsigned long shortcutKey, unsigned long a, unsigned long b, unsigned long c);
   long endGenerateRC(ormel::Environment* ev, PWindow* part);
+  // The class library's attribute word of a new container (4) or menu item
+  // (16); 0 for any other type.
+  static unsigned long defaultControlAttributes(controlkit::ClassEnum type);
   // The screen size read when the builder was made (1024 x 768 without a screen).
   long screenWidth() const { return screenWidth_; }
   long screenHeight() const { return screenHeight_; }

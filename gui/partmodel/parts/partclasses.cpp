@@ -5,6 +5,7 @@
 #include "gui/partmodel/parts/attrtext.h"
 #include "gui/partmodel/parts/buttonparts.h"
 #include "gui/partmodel/parts/chartparts.h"
+#include "gui/partmodel/parts/containerpart.h"
 #include "gui/partmodel/parts/pictureparts.h"
 #include "gui/partmodel/parts/valueparts.h"
 
@@ -261,6 +262,17 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESGraph>() {
   return {ORMEL_METHOD(KAPESGraph, _get_ul_GraphStyles), ORMEL_METHOD(KAPESGraph, _set_ul_GraphStyles),
           ORMEL_METHOD(KAPESGraph, _get_s_XAxisLabel),   ORMEL_METHOD(KAPESGraph, _set_s_XAxisLabel),
           ORMEL_METHOD(KAPESGraph, _get_s_YAxisLabel),   ORMEL_METHOD(KAPESGraph, _set_s_YAxisLabel)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESContainerControl>() {
+  using K = KAPESContainerControl;
+  const ormel::MethodSpec empty{"", nullptr};
+  return {empty, empty, empty, empty, ORMEL_METHOD(K, _get_ul_HSpacing), ORMEL_METHOD(K, _set_ul_HSpacing),
+          empty, empty, empty, empty, empty, empty,  // the column list header is the class's own
+          ORMEL_METHOD(K, _get_ul_Attributes), ORMEL_METHOD(K, _set_ul_Attributes), ORMEL_METHOD(K, makeNewColumn),
+          ORMEL_METHOD(K, deleteColumn), ORMEL_METHOD(K, getColumnCount), ORMEL_METHOD(K, set_sTitleOrFN),
+          ORMEL_METHOD(K, getNextColumn), empty, ORMEL_METHOD(K, getColumnWithIndex),
+          ORMEL_METHOD(K, setColumnAttributes)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {

@@ -82,7 +82,7 @@ inline constexpr unsigned long kAudioGroup = 18000;
 // The part classes: type, and the base their instances are made of.
 #define PARTMODEL_PART_CLASSES(X)                                                                                   \
   X(Audio, KAPESAudio) X(Canvas, KAPESCanvas) X(CheckBox, KAPESCheckBox) X(ComboBox, KAPESDBPart)          \
-  X(ContainerControl, KAPESTextPart) X(DDEClient, KAPESLeafPart) X(EntryField, KAPESFormatEntryPart)                      \
+  X(ContainerControl, KAPESContainerControl) X(DDEClient, KAPESLeafPart) X(EntryField, KAPESFormatEntryPart)                      \
   X(FrameWindow, KAPESFramePart) X(FrameWindowCanvas, KAPESFramePart)                                       \
   X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESDBPart)   \
   X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \

@@ -4,6 +4,7 @@
 #include "gui/partmodel/parts/attrtext.h"
 #include "gui/partmodel/parts/buttonparts.h"
 #include "gui/partmodel/parts/chartparts.h"
+#include "gui/partmodel/parts/containerpart.h"
 #include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/partclasses.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"

@@ -817,4 +817,66 @@ TEST_F(Parts, CalendarAndGraphKeepTheirStylesAndAxisTitles) {
   }
 }
 
+TEST_F(Parts, ContainerColumnsKeepTheirPlacesAndReadBackInBothForms) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* box = newPart<KAPESContainerControl>("KAPESContainerControl", 2, frame.get());
+  EXPECT_EQ(box->_get_ul_HSpacing(env()), 5u);
+  EXPECT_EQ(box->getColumnCount(env(), 0), 0u);
+  // places refused on an empty list, then the list built around them
+  struct Refused {
+    long position;
+    unsigned long classCode, reason;
+  };
+  for (const Refused& r : {Refused{1, 9000, 6}, Refused{-2, 9000, 7}}) {
+    box->makeNewColumn(env(), 1, "x", 10, 0, 0, r.position, false);
+    ASSERT_NE(pendingNylException(env()), nullptr) << r.position;
+    EXPECT_EQ(pendingNylException(env())->classCode, r.classCode);
+    EXPECT_EQ(pendingNylException(env())->reason, r.reason);
+    ormel::ormelExceptionFree(env());
+  }
+  box->makeNewColumn(env(), 1, "Name", 60, 0, 0, -1, false);
+  box->makeNewColumn(env(), 4, "Amount", 80, 1, 2, -1, false);
+  box->makeNewColumn(env(), 3, "", 30, 0, 0, 0, false);  // in front
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  box->makeNewColumn(env(), 1, "late", 10, 0, 0, 4, false);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->reason, 8u) << "beyond the end";
+  ormel::ormelExceptionFree(env());
+  EXPECT_EQ(box->getColumnCount(env(), 1), 1u) << "type 4 or 2";
+  EXPECT_EQ(box->getColumnCount(env(), 2), 2u) << "type 3 or 1";
+  box->deleteColumn(env(), -1);
+  ASSERT_NE(pendingNylException(env()), nullptr) << "a negative place is out of range too";
+  EXPECT_EQ(pendingNylException(env())->classCode, 35000u);
+  ormel::ormelExceptionFree(env());
+  ContainerColumn outside;
+  box->setColumnAttributes(env(), &outside, 1, "x", 1, 0, 0, false);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->reason, 10u) << "a column of no part of this one";
+  ormel::ormelExceptionFree(env());
+  box->_set_s_Name(env(), "Box1");
+  EXPECT_NE(std::string(box->getAttributesAsString(env())).find(" 3 %&3 _ 30 0 0&% %&1 Name 60 0 0&% %&4 Amount 80 1 2&% "),
+            std::string::npos)
+      << std::string(box->getAttributesAsString(env()));
+
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    const std::string content = written(host, frame.get(), text);
+    PartPtr<> read(readBack(host, content, text));
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    auto* r = dynamic_cast<KAPESContainerControl*>(static_cast<PContainerWindow*>(read.get())->children().at(0));
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->getColumnCount(env(), 0), 3u);
+    const ContainerColumn* amount = r->getColumnWithIndex(env(), 2);
+    EXPECT_EQ(amount->textOrFileName, "Amount");
+    EXPECT_EQ(amount->columnWidth, 80u);
+    EXPECT_EQ(amount->dataStyle, 2u);
+    EXPECT_EQ(written(host, read.get(), text), content);
+  }
+  PartPtr<KAPESContainerControl> copy(makePart<KAPESContainerControl>("KAPESContainerControl"));
+  box->copyAttributes(env(), copy.get(), false);
+  box->deleteColumn(env(), 0);
+  EXPECT_EQ(box->getColumnCount(env(), 0), 2u);
+  EXPECT_EQ(copy->getColumnCount(env(), 0), 3u) << "the copy keeps columns of its own";
+}
+
 }  // namespace
