@@ -6,6 +6,7 @@
 #include "gui/partmodel/parts/buttonparts.h"
 #include "gui/partmodel/parts/chartparts.h"
 #include "gui/partmodel/parts/containerpart.h"
+#include "gui/partmodel/parts/referenceparts.h"
 #include "gui/partmodel/parts/pictureparts.h"
 #include "gui/partmodel/parts/valueparts.h"
 
@@ -274,6 +275,22 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESContainerControl>() {
           ORMEL_METHOD(K, getNextColumn), empty, ORMEL_METHOD(K, getColumnWithIndex),
           ORMEL_METHOD(K, setColumnAttributes)};
 }
+#define PARTMODEL_TEXT_METHODS(Cls, Name) ORMEL_METHOD(Cls, _get_s_##Name), ORMEL_METHOD(Cls, _set_s_##Name)
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESVComponentReference>() {
+  using K = KAPESVComponentReference;
+  return {PARTMODEL_TEXT_METHODS(K, CompName),   PARTMODEL_TEXT_METHODS(K, CompInstan),
+          PARTMODEL_TEXT_METHODS(K, RefPart),    PARTMODEL_TEXT_METHODS(K, RefParent),
+          PARTMODEL_TEXT_METHODS(K, RefAttr),    PARTMODEL_TEXT_METHODS(K, AttrValue),
+          PARTMODEL_TEXT_METHODS(K, NotScrWin),  PARTMODEL_TEXT_METHODS(K, NotScrPart),
+          PARTMODEL_TEXT_METHODS(K, NotScrEvt)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESDDEClient>() {
+  return {PARTMODEL_TEXT_METHODS(KAPESDDEClient, ApplicationName), PARTMODEL_TEXT_METHODS(KAPESDDEClient, TopicName),
+          PARTMODEL_TEXT_METHODS(KAPESDDEClient, DDEParentItemList)};
+}
+#undef PARTMODEL_TEXT_METHODS
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
   return {ORMEL_METHOD(KAPESScrollBar, _get_ul_Range), ORMEL_METHOD(KAPESScrollBar, _set_ul_Range),

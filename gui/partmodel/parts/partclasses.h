@@ -82,7 +82,7 @@ inline constexpr unsigned long kAudioGroup = 18000;
 // The part classes: type, and the base their instances are made of.
 #define PARTMODEL_PART_CLASSES(X)                                                                                   \
   X(Audio, KAPESAudio) X(Canvas, KAPESCanvas) X(CheckBox, KAPESCheckBox) X(ComboBox, KAPESDBPart)          \
-  X(ContainerControl, KAPESContainerControl) X(DDEClient, KAPESLeafPart) X(EntryField, KAPESFormatEntryPart)                      \
+  X(ContainerControl, KAPESContainerControl) X(DDEClient, KAPESDDEClient) X(EntryField, KAPESFormatEntryPart)                      \
   X(FrameWindow, KAPESFramePart) X(FrameWindowCanvas, KAPESFramePart)                                       \
   X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESDBPart)   \
   X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
@@ -91,7 +91,7 @@ inline constexpr unsigned long kAudioGroup = 18000;
   X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESContainerPart)                          \
   X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
   X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
-  X(VComponentReference, KAPESLeafPart) X(Graph, KAPESGraph) X(Calendar, KAPESCalendar)                          \
+  X(VComponentReference, KAPESVComponentReference) X(Graph, KAPESGraph) X(Calendar, KAPESCalendar)                          \
   X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESProgressBar)                  \
   X(OCX, KAPESLeafPart) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \
   X(JavaBean, KAPESLeafPart)

@@ -879,4 +879,43 @@ TEST_F(Parts, ContainerColumnsKeepTheirPlacesAndReadBackInBothForms) {
   EXPECT_EQ(copy->getColumnCount(env(), 0), 3u) << "the copy keeps columns of its own";
 }
 
+TEST_F(Parts, ReferenceAndExchangePartsKeepTheirTexts) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* reference = newPart<KAPESVComponentReference>("KAPESVComponentReference", 2, frame.get());
+  auto* client = newPart<KAPESDDEClient>("KAPESDDEClient", 3, frame.get());
+  EXPECT_EQ(reference->_get_l_Width(env()), 40);
+  EXPECT_STREQ(reference->_get_s_NotScrEvt(env()), "");
+  reference->_set_s_CompInstan(env(), nullptr);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, kComponentReferenceGroup);
+  EXPECT_EQ(pendingNylException(env())->reason, 6u);
+  ormel::ormelExceptionFree(env());
+  reference->_set_s_RefPart(env(), "A");
+  reference->_set_s_RefParent(env(), "B");
+  client->_set_s_ApplicationName(env(), "Sheet");
+  client->_set_s_TopicName(env(), "Book1");
+  client->_set_s_DDEParentItemList(env(), "R1C1 Field1 R2C2");
+  client->_set_s_Name(env(), "Dde1");
+  const std::string refLine(reference->getAttributesAsString(env()));
+  EXPECT_NE(refLine.find(" 00 00 4200 4100 00 "), std::string::npos) << refLine << ": the parent before the part";
+  const std::string line(client->getAttributesAsString(env()));
+  EXPECT_NE(line.find("%&Sheet&% %&Book1&% %&R1C1|Field1 R2C2|&% "), std::string::npos) << line;
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    const std::string content = written(host, frame.get(), text);
+    EXPECT_EQ(text, content.find("RefParent=B") != std::string::npos);
+    PartPtr<> read(readBack(host, content, text));
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    const std::vector<PWindow*>& children = static_cast<PContainerWindow*>(read.get())->children();
+    ASSERT_EQ(children.size(), 2u);
+    auto* r = dynamic_cast<KAPESVComponentReference*>(children[0]);
+    auto* c = dynamic_cast<KAPESDDEClient*>(children[1]);
+    ASSERT_TRUE(r && c);
+    EXPECT_STREQ(r->_get_s_RefPart(env()), "A");
+    EXPECT_STREQ(r->_get_s_RefParent(env()), "B");
+    EXPECT_STREQ(c->_get_s_TopicName(env()), "Book1");
+    EXPECT_STREQ(c->_get_s_DDEParentItemList(env()), "R1C1 Field1 R2C2");
+  }
+}
+
 }  // namespace
