@@ -6,6 +6,7 @@
 #include "gui/partmodel/parts/buttonparts.h"
 #include "gui/partmodel/parts/chartparts.h"
 #include "gui/partmodel/parts/containerpart.h"
+#include "gui/partmodel/parts/nonvisualparts.h"
 #include "gui/partmodel/parts/referenceparts.h"
 #include "gui/partmodel/parts/pictureparts.h"
 #include "gui/partmodel/parts/valueparts.h"
@@ -291,6 +292,33 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESDDEClient>() {
           PARTMODEL_TEXT_METHODS(KAPESDDEClient, DDEParentItemList)};
 }
 #undef PARTMODEL_TEXT_METHODS
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESTimer>() {
+  return {ORMEL_METHOD(KAPESTimer, _get_ul_Interval), ORMEL_METHOD(KAPESTimer, _set_ul_Interval),
+          ORMEL_METHOD(KAPESTimer, _get_ul_Multiplier), ORMEL_METHOD(KAPESTimer, _set_ul_Multiplier)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESODBCInterface>() {
+  return {ORMEL_METHOD(KAPESODBCInterface, _get_ul_Interval), ORMEL_METHOD(KAPESODBCInterface, _set_ul_Interval),
+          ORMEL_METHOD(KAPESODBCInterface, _get_ul_Multiplier),
+          ORMEL_METHOD(KAPESODBCInterface, _set_ul_Multiplier)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESAnimationControl>() {
+  using K = KAPESAnimationControl;
+  const ormel::MethodSpec empty{"", nullptr};
+  return {empty, empty, empty, empty, ORMEL_METHOD(K, _get_ul_Flags), ORMEL_METHOD(K, _set_ul_Flags),
+          ORMEL_METHOD(K, _get_s_FileName), ORMEL_METHOD(K, _set_s_FileName)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESOCX>() {
+  return {ORMEL_METHOD(KAPESOCX, _get_b_Init), ORMEL_METHOD(KAPESOCX, _set_b_Init)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESJavaBean>() {
+  return {ORMEL_METHOD(KAPESJavaBean, _get_b_Init), ORMEL_METHOD(KAPESJavaBean, _set_b_Init),
+          ORMEL_METHOD(KAPESJavaBean, _get_s_JarName), ORMEL_METHOD(KAPESJavaBean, _set_s_JarName)};
+}
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
   return {ORMEL_METHOD(KAPESScrollBar, _get_ul_Range), ORMEL_METHOD(KAPESScrollBar, _set_ul_Range),

@@ -89,12 +89,12 @@ inline constexpr unsigned long kAudioGroup = 18000;
   X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESContainerPart)                  \
   X(OutlineBox, KAPESOutlineBox) X(PushButton, KAPESPushButton) X(RadioButton, KAPESRadioButton) X(Slider, KAPESSlider)   \
   X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESContainerPart)                          \
-  X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
+  X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESTimer)                        \
   X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
   X(VComponentReference, KAPESVComponentReference) X(Graph, KAPESGraph) X(Calendar, KAPESCalendar)                          \
-  X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESProgressBar)                  \
-  X(OCX, KAPESLeafPart) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \
-  X(JavaBean, KAPESLeafPart)
+  X(ODBCInterface, KAPESODBCInterface) X(AnimationControl, KAPESAnimationControl) X(ProgressBar, KAPESProgressBar)                  \
+  X(OCX, KAPESOCX) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \
+  X(JavaBean, KAPESJavaBean)
 
 #define PARTMODEL_DECLARE_PART_CLASS(T, Type) \
   ORMEL_DECLARE_CLASS(M_KAPES##T);            \

@@ -918,4 +918,57 @@ TEST_F(Parts, ReferenceAndExchangePartsKeepTheirTexts) {
   }
 }
 
+TEST_F(Parts, NonVisualAndEmbeddedPartsReadBackInBothForms) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* timer = newPart<KAPESTimer>("KAPESTimer", 2, frame.get());
+  auto* animation = newPart<KAPESAnimationControl>("KAPESAnimationControl", 3, frame.get());
+  auto* bean = newPart<KAPESJavaBean>("KAPESJavaBean", 4, frame.get());
+  auto* ocx = newPart<KAPESOCX>("KAPESOCX", 5, frame.get());
+  EXPECT_EQ(timer->_get_ul_Interval(env()), 100u);
+  EXPECT_EQ(timer->_get_ul_Multiplier(env()), 1u);
+  EXPECT_EQ(animation->_get_ul_Flags(env()), 8u);
+  EXPECT_EQ(bean->_get_l_Width(env()), 80);
+  EXPECT_FALSE(ocx->_get_b_Init(env())) << "never streamed yet";
+  timer->_set_ul_Interval(env(), 250);
+  animation->_set_s_FileName(env(), "spin.avi");
+  bean->_set_s_JarName(env(), "chart.jar");
+  timer->_set_s_Name(env(), "Timer1");
+  EXPECT_EQ(std::string(timer->getAttributesAsString(env())).substr(0, 40), "Timer1 FrameWindow0000001 2 600 393216 0");
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    const std::string content = written(host, frame.get(), text);
+    if (text) {
+      const std::size_t jar = content.find("[JarName]=chart.jar");
+      EXPECT_LT(jar, content.find("PartName=JavaBean", jar)) << "the bean's own field comes first";
+    }
+    PartPtr<> read(readBack(host, content, text));
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    const std::vector<PWindow*>& children = static_cast<PContainerWindow*>(read.get())->children();
+    ASSERT_EQ(children.size(), 4u);
+    EXPECT_EQ(dynamic_cast<KAPESTimer*>(children[0])->_get_ul_Interval(env()), 250u);
+    EXPECT_STREQ(dynamic_cast<KAPESAnimationControl*>(children[1])->_get_s_FileName(env()), "spin.avi");
+    EXPECT_STREQ(dynamic_cast<KAPESJavaBean*>(children[2])->_get_s_JarName(env()), "chart.jar");
+    EXPECT_TRUE(dynamic_cast<KAPESOCX*>(children[3])->_get_b_Init(env()));
+    EXPECT_EQ(written(host, read.get(), text), content);
+  }
+  EXPECT_TRUE(ocx->_get_b_Init(env())) << "written once";
+}
+
+TEST_F(Parts, AnimationControlOfAnOlderLayoutGetsItsDefaults) {
+  // a window part of the 0x40000 layout with nothing of its class after it
+  PartPtr<> source(newPart("KAPESOCX", 3));
+  P1Stream out(host);
+  source->externalize_to_stream(out);
+  const std::string content = out.content();
+  P1Stream in(host);
+  in.set_buffer(content.data(), static_cast<long>(content.size()));
+  PartPtr<KAPESAnimationControl> part(makePart<KAPESAnimationControl>("KAPESAnimationControl"));
+  part->ormelpActivatedBeforeRead(nullptr);
+  part->internalize_from_stream(in);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(part->_get_ul_Flags(env()), 8u);
+  EXPECT_STREQ(part->_get_s_FileName(env()), "");
+  EXPECT_EQ(part->_get_ul_MinorVersion(env()), kAnimationMinorVersion);
+}
+
 }  // namespace
