@@ -181,6 +181,32 @@ void KAPESAudio::describeAttributes(Environment* ev, std::vector<std::pair<std::
   out.emplace_back("FileName", fileName_);
 }
 
+// --- the notebook
+
+bool KAPESNotebookPart::_get_b_NBPAddedButNotShowYet(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\snotebk", 1, "KAPESNotebook", "_get_b_NBPAddedButNotShowYet");
+  return pageAddedNotShown_;
+}
+
+void KAPESNotebookPart::_set_b_NBPAddedButNotShowYet(Environment*, bool v) {
+  ormel::ormelTraceMethod("control\\common\\snotebk", 1, "KAPESNotebook", "_set_b_NBPAddedButNotShowYet");
+  pageAddedNotShown_ = v;
+}
+
+void KAPESNotebookPart::initDefaultAttributes(Environment* ev) {
+  KAPESContainerPart::initDefaultAttributes(ev);
+  this->_set_l_Width(ev, 250);
+  this->_set_l_Height(ev, 250);
+}
+
+void KAPESNotebookPart::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESContainerPart::internalize_from_stream(s);
+  if (storedMinorVersion() < 0x60000) {
+    for (int i = 0; i < 4; ++i) s.read_long();
+    _set_ul_MinorVersion(ormel::ormelGetGlobalEnvironment(), 0x60000);
+  }
+}
+
 // --- the classes
 
 namespace {
@@ -318,6 +344,13 @@ template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESJavaBean>() {
   return {ORMEL_METHOD(KAPESJavaBean, _get_b_Init), ORMEL_METHOD(KAPESJavaBean, _set_b_Init),
           ORMEL_METHOD(KAPESJavaBean, _get_s_JarName), ORMEL_METHOD(KAPESJavaBean, _set_s_JarName)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {
+  std::vector<ormel::MethodSpec> methods(11, ormel::MethodSpec{"", nullptr});
+  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, _get_b_NBPAddedButNotShowYet));
+  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, _set_b_NBPAddedButNotShowYet));
+  return methods;
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {

@@ -77,6 +77,20 @@ private:
   unsigned long pageId_ = 0;
 };
 
+// The notebook: its older layouts kept four numbers of their own after the
+// container's fields; a page added and not yet laid out is flagged.
+class PLAT_EXPORT KAPESNotebookPart : public KAPESContainerPart {
+public:
+  bool _get_b_NBPAddedButNotShowYet(Environment* ev) const;
+  void _set_b_NBPAddedButNotShowYet(Environment* ev, bool v);
+  unsigned long getMinorVersion(Environment*) override { return 0x60000; }
+  void initDefaultAttributes(Environment* ev) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+
+private:
+  bool pageAddedNotShown_ = false;
+};
+
 inline constexpr unsigned long kAudioGroup = 18000;
 
 // The part classes: type, and the base their instances are made of.
@@ -86,7 +100,7 @@ inline constexpr unsigned long kAudioGroup = 18000;
   X(FrameWindow, KAPESFramePart) X(FrameWindowCanvas, KAPESFramePart)                                       \
   X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESDBPart)   \
   X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
-  X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESContainerPart)                  \
+  X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESNotebookPart)                  \
   X(OutlineBox, KAPESOutlineBox) X(PushButton, KAPESPushButton) X(RadioButton, KAPESRadioButton) X(Slider, KAPESSlider)   \
   X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESContainerPart)                          \
   X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESTimer)                        \

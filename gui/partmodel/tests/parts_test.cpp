@@ -664,7 +664,7 @@ TEST_F(Parts, PictureAndChoicePartsStartWithTheirClassDefaults) {
   const Case cases[] = {
       {"KAPESCheckBox", 120, 30},      {"KAPESEntryField", 110, 26},         {"KAPESComboBox", 170, 100},
       {"KAPESListBox", 100, 100},      {"KAPESGroupBox", 110, 110},          {"KAPESGraphicPushButton", 100, 30},
-      {"KAPESImage", 300, 200},        {"KAPESMediaPanel", 293, 115},
+      {"KAPESImage", 300, 200},        {"KAPESMediaPanel", 293, 115},        {"KAPESNotebook", 250, 250},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.className);
