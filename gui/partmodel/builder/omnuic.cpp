@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleOptionSlider>
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/library.h"
@@ -102,6 +105,14 @@ std::string notImplementedText(ClassEnum type) {
   return std::string(kNotImplemented) + std::to_string(static_cast<unsigned>(type));
 }
 
+OmnuiControls::OmnuiControls() {
+  if (QGuiApplication::instance())
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      screenWidth_ = screen->size().width();
+      screenHeight_ = screen->size().height();
+    }
+}
+
 OmnuiControls* OmnuiControls::instance() {
   static OmnuiControls* builder = new OmnuiControls;  // kept to the end of the process
   return builder;
@@ -160,8 +171,10 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
   // The part model's texts: the name of each part type is the text of its
   // default names (2000 + type) and of its control name (5000 + type).
   if (!module || !*module) return 2;
-  // The currency symbol, decimal symbol and thousands separator of new parts.
-  constexpr std::pair<unsigned long, const char*> kSymbols[] = {{3001, "$"}, {3002, "."}, {3003, ","}};
+  // The currency symbol, decimal symbol and thousands separator of new
+  // parts, and the axis titles of a new graph.
+  constexpr std::pair<unsigned long, const char*> kSymbols[] = {
+      {3001, "$"}, {3002, "."}, {3003, ","}, {3004, "X axis"}, {3005, "Y axis"}};
   for (const auto& [n, text] : kSymbols)
     if (n == number) {
       out = IString(text);
@@ -238,11 +251,23 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     case ClassEnum::MultiLineEdit:
       w = new QPlainTextEdit(label, parent);
       break;
+    case ClassEnum::Calendar: {
+      auto* calendar = dynamic_cast<KAPESCalendar*>(part);
+      w = makeCalendarWindow(calendar ? calendar->_get_ul_CalendarStyles(ev) : kCalendarDefaultStyles, parent);
+      break;
+    }
+    case ClassEnum::Graph: {
+      auto* graph = dynamic_cast<KAPESGraph*>(part);
+      auto textOf = [](const char* t) { return IString(t ? t : ""); };
+      w = makeGraphWindow(graph ? graph->_get_ul_GraphStyles(ev) : kGraphDefaultStyles, textOf(text),
+                          textOf(graph ? graph->_get_s_XAxisLabel(ev) : nullptr),
+                          textOf(graph ? graph->_get_s_YAxisLabel(ev) : nullptr),
+                          (part->_get_ul_TolqaStyles(ev) & kDemoDataFlag) != 0, parent);
+      break;
+    }
     case ClassEnum::StaticText:
     case ClassEnum::Image:
     case ClassEnum::MediaPanel:
-    case ClassEnum::Calendar:
-    case ClassEnum::Graph:
     case ClassEnum::OCX: {
       auto* l = new QLabel(label.isEmpty() ? QString::fromLatin1(controlkit::partType(type)->name.data(),
                                                                  int(controlkit::partType(type)->name.size()))
@@ -649,9 +674,18 @@ bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
   }
 }
 
-void OmnuiControls::closeSettingsNotebook(Environment*, PWindow*) {
-  // The notebook belongs to the notebook library, which closes it.
+unsigned long OmnuiControls::defaultControlAttributes(ClassEnum type) {
+  // A container starts in the details view with headings and titles.
+  if (type == ClassEnum::ContainerControl)
+    return partstyle::kContainerFlagA | partstyle::kContainerFlagB | partstyle::kContainerChoice1;
+  return 0;
+}
+
+SettingsNotebook::~SettingsNotebook() = default;
+
+void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
   if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
+  delete static_cast<SettingsNotebook*>(part->get_pSettings(ev));
 }
 
 void OmnuiControls::surfaceSettingsNotebook(void* notebook) {

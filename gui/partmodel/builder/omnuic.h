@@ -70,6 +70,13 @@ inline constexpr unsigned long kContainerChoice3 = 0x0040;
 inline constexpr unsigned long kNameTextBase = 2000;
 inline constexpr unsigned long kControlNameBase = 5000;
 
+// What the settings notebook library's "newSettingsNotebook" answers: a
+// notebook the builder deletes when it closes; its destructor closes it.
+class PLAT_EXPORT SettingsNotebook {
+public:
+  virtual ~SettingsNotebook();
+};
+
 class PLAT_EXPORT OmnuiControls {
 public:
   static OmnuiControls* instance();
@@ -161,9 +168,17 @@ public:
   long generateRC(controlkit::ClassEnum type, unsigned long id, const char* iconFile, const char* name,
                   unsigned long shortcutKey, unsigned long a, unsigned long b, unsigned long c);
   long endGenerateRC(ormel::Environment* ev, PWindow* part);
+  // The class library's attribute word of a new container (4) or menu item
+  // (16); 0 for any other type.
+  static unsigned long defaultControlAttributes(controlkit::ClassEnum type);
+  // The screen size read when the builder was made (1024 x 768 without a screen).
+  long screenWidth() const { return screenWidth_; }
+  long screenHeight() const { return screenHeight_; }
 
 private:
-  OmnuiControls() = default;
+  OmnuiControls();
+  long screenWidth_ = 1024;
+  long screenHeight_ = 768;
   std::map<unsigned long, QWidget*> pages_;
   unsigned long nextPageId_ = 1;
   void* notebookLibrary_ = nullptr;

@@ -3,9 +3,6 @@
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/parts/attrtext.h"
 
-namespace {
-
-
 // The common middle: tooltip, rectangle, styles with enabled and visible,
 // the two colours.
 void middle(PWindow* part, IString& text, Environment* ev) {
@@ -35,7 +32,13 @@ void readFlagToken(PWindow* part, Environment* ev, PartDefinitionReader& r, unsi
   if (!r.readDefinitionLong() && r.longValue != 0) part->_set_ul_TolqaStyles(ev, part->_get_ul_TolqaStyles(ev) | bit);
 }
 
-}  // namespace
+void upgradeFlagBoolean(PWindow* part, CosPersistenceStream::Stream& s, unsigned long bit) {
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  if (part->storedMinorVersion() < kButtonMinorVersion) {
+    if (s.read_boolean()) part->_set_ul_TolqaStyles(ev, part->_get_ul_TolqaStyles(ev) | bit);
+    part->_set_ul_MinorVersion(ev, kButtonMinorVersion);
+  }
+}
 
 // --- multi-line entry
 
@@ -99,11 +102,7 @@ void KAPESMultiLineEdit::describeAttributes(Environment* ev, std::vector<std::pa
 
 void KAPESFlagButton::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESTextPart::internalize_from_stream(s);
-  Environment* ev = ormel::ormelGetGlobalEnvironment();
-  if (storedMinorVersion() < kButtonMinorVersion) {
-    if (s.read_boolean()) _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | flag_);
-    _set_ul_MinorVersion(ev, kButtonMinorVersion);
-  }
+  upgradeFlagBoolean(this, s, flag_);
 }
 
 void KAPESPushButton::initDefaultAttributes(Environment* ev) {

@@ -13,6 +13,20 @@ inline constexpr unsigned long kRadioButtonFlag = 0x2000;
 inline constexpr unsigned long kRadioButtonOtherFlag = 0x40000000;
 inline constexpr unsigned long kNumericSpinFlag = 0x400000;
 
+// Items and rules the part classes share.
+// The common middle of a line: tooltip, rectangle, styles with enabled and
+// visible, the two colours.
+void middle(PWindow* part, IString& text, Environment* ev);
+// Word n (from 1) of the style text of the part's type, and one blank.
+std::string styleWord(PWindow* part, Environment* ev, std::size_t n);
+void defaultSize(PWindow* part, Environment* ev, long width, long height);
+bool flagSet(PWindow* part, Environment* ev, unsigned long bit);
+// A number token whose non-zero value sets the bit; "D" leaves it.
+void readFlagToken(PWindow* part, Environment* ev, PartDefinitionReader& r, unsigned long bit);
+// Older layouts kept the flag in a boolean after the base's fields: read it
+// into the bit and raise the part to the current layout.
+void upgradeFlagBoolean(PWindow* part, CosPersistenceStream::Stream& s, unsigned long bit);
+
 class PLAT_EXPORT KAPESMultiLineEdit : public KAPESDBPart {
 public:
   unsigned long _get_ul_MaxBytes(Environment* ev) const;

@@ -4,6 +4,11 @@
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
 #include "gui/partmodel/parts/buttonparts.h"
+#include "gui/partmodel/parts/chartparts.h"
+#include "gui/partmodel/parts/containerpart.h"
+#include "gui/partmodel/parts/nonvisualparts.h"
+#include "gui/partmodel/parts/referenceparts.h"
+#include "gui/partmodel/parts/pictureparts.h"
 #include "gui/partmodel/parts/valueparts.h"
 
 using ormel::OrmelObject;
@@ -17,12 +22,12 @@ struct DefaultSize {
   long height;
 };
 constexpr DefaultSize kDefaultSizes[] = {
-    {ClassEnum::Audio, 40, 40},           {ClassEnum::Canvas, 200, 150},       {ClassEnum::CheckBox, 100, 20},
-    {ClassEnum::ComboBox, 120, 24},       {ClassEnum::ContainerControl, 200, 120},
-    {ClassEnum::DDEClient, 40, 40},       {ClassEnum::EntryField, 100, 24},    {ClassEnum::FrameWindow, 500, 400},
-    {ClassEnum::FrameWindowCanvas, 500, 400},                                  {ClassEnum::GraphicPushButton, 80, 60},
-    {ClassEnum::GroupBox, 150, 100},      {ClassEnum::Image, 80, 80},          {ClassEnum::ListBox, 120, 90},
-    {ClassEnum::MediaPanel, 200, 40},     {ClassEnum::MenuBar, 500, 22},       {ClassEnum::MenuItem, 60, 20},
+    {ClassEnum::Audio, 40, 40},           {ClassEnum::Canvas, 200, 150},       {ClassEnum::CheckBox, 120, 30},
+    {ClassEnum::ComboBox, 170, 100},       {ClassEnum::ContainerControl, 200, 120},
+    {ClassEnum::DDEClient, 40, 40},       {ClassEnum::EntryField, 110, 26},    {ClassEnum::FrameWindow, 500, 400},
+    {ClassEnum::FrameWindowCanvas, 500, 400},                                  {ClassEnum::GraphicPushButton, 100, 30},
+    {ClassEnum::GroupBox, 110, 110},      {ClassEnum::Image, 300, 200},          {ClassEnum::ListBox, 100, 100},
+    {ClassEnum::MediaPanel, 293, 115},     {ClassEnum::MenuBar, 500, 22},       {ClassEnum::MenuItem, 60, 20},
     {ClassEnum::MessageSubfile, 300, 60}, {ClassEnum::MultiLineEdit, 150, 80}, {ClassEnum::Notebook, 250, 180},
     {ClassEnum::OutlineBox, 150, 100},    {ClassEnum::PushButton, 80, 28},     {ClassEnum::RadioButton, 100, 20},
     {ClassEnum::Slider, 150, 30},         {ClassEnum::SpinButton, 80, 24},     {ClassEnum::StaticText, 100, 20},
@@ -48,8 +53,9 @@ bool isFrameType(ClassEnum type) { return type == ClassEnum::FrameWindow || type
 void M_KAPESPart::getDefaultRect(Environment* ev, long& left, long& bottom, long& width, long& height) const {
   left = bottom = width = height = 0;
   if (isFrameType(getControlID(ev))) {
-    width = 500;
-    height = 400;
+    const OmnuiControls* builder = OmnuiControls::instance();
+    width = 500 * builder->screenWidth() / 1024;
+    height = 400 * builder->screenHeight() / 768;
   }
 }
 
@@ -121,6 +127,7 @@ template class KAPESPart<PContainerWindow>;
 template class KAPESPart<PDBWindow>;
 template class KAPESPart<PFormatTextWindow>;
 template class KAPESPart<PFormatEntryWindow>;
+template class KAPESPart<PGraphicWindow>;
 
 // --- the audio part
 
@@ -172,6 +179,32 @@ void KAPESAudio::internalize_from_stream(CosPersistenceStream::Stream& s) {
 void KAPESAudio::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESLeafPart::describeAttributes(ev, out);
   out.emplace_back("FileName", fileName_);
+}
+
+// --- the notebook
+
+bool KAPESNotebookPart::_get_b_NBPAddedButNotShowYet(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\snotebk", 1, "KAPESNotebook", "_get_b_NBPAddedButNotShowYet");
+  return pageAddedNotShown_;
+}
+
+void KAPESNotebookPart::_set_b_NBPAddedButNotShowYet(Environment*, bool v) {
+  ormel::ormelTraceMethod("control\\common\\snotebk", 1, "KAPESNotebook", "_set_b_NBPAddedButNotShowYet");
+  pageAddedNotShown_ = v;
+}
+
+void KAPESNotebookPart::initDefaultAttributes(Environment* ev) {
+  KAPESContainerPart::initDefaultAttributes(ev);
+  this->_set_l_Width(ev, 250);
+  this->_set_l_Height(ev, 250);
+}
+
+void KAPESNotebookPart::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESContainerPart::internalize_from_stream(s);
+  if (storedMinorVersion() < 0x60000) {
+    for (int i = 0; i < 4; ++i) s.read_long();
+    _set_ul_MinorVersion(ormel::ormelGetGlobalEnvironment(), 0x60000);
+  }
 }
 
 // --- the classes
@@ -228,6 +261,98 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESProgressBar>() {
           ORMEL_METHOD(KAPESProgressBar, _set_ul_StepSize)};
 }
 template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESCheckBox>() {
+  return {ORMEL_METHOD(KAPESCheckBox, _get_b_InitiallyChecked), ORMEL_METHOD(KAPESCheckBox, _set_b_InitiallyChecked)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESImage>() {
+  return {{"", nullptr}, {"", nullptr}, {"", nullptr}, {"", nullptr},
+          ORMEL_METHOD(KAPESImage, _get_ul_Flags), ORMEL_METHOD(KAPESImage, _set_ul_Flags)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESMediaPanel>() {
+  return {ORMEL_METHOD(KAPESMediaPanel, _get_ul_MPButtons),       ORMEL_METHOD(KAPESMediaPanel, _set_ul_MPButtons),
+          ORMEL_METHOD(KAPESMediaPanel, _get_b_VolumeControl),    ORMEL_METHOD(KAPESMediaPanel, _set_b_VolumeControl),
+          ORMEL_METHOD(KAPESMediaPanel, _get_b_PositionIndicator),
+          ORMEL_METHOD(KAPESMediaPanel, _set_b_PositionIndicator)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESCanvas>() {
+  return {ORMEL_METHOD(KAPESCanvas, _get_s_FileName), ORMEL_METHOD(KAPESCanvas, _set_s_FileName),
+          ORMEL_METHOD(KAPESCanvas, _get_b_Initialized), ORMEL_METHOD(KAPESCanvas, _set_b_Initialized)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESCalendar>() {
+  return {ORMEL_METHOD(KAPESCalendar, _get_ul_CalendarStyles), ORMEL_METHOD(KAPESCalendar, _set_ul_CalendarStyles)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESGraph>() {
+  return {ORMEL_METHOD(KAPESGraph, _get_ul_GraphStyles), ORMEL_METHOD(KAPESGraph, _set_ul_GraphStyles),
+          ORMEL_METHOD(KAPESGraph, _get_s_XAxisLabel),   ORMEL_METHOD(KAPESGraph, _set_s_XAxisLabel),
+          ORMEL_METHOD(KAPESGraph, _get_s_YAxisLabel),   ORMEL_METHOD(KAPESGraph, _set_s_YAxisLabel)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESContainerControl>() {
+  using K = KAPESContainerControl;
+  const ormel::MethodSpec empty{"", nullptr};
+  return {empty, empty, empty, empty, ORMEL_METHOD(K, _get_ul_HSpacing), ORMEL_METHOD(K, _set_ul_HSpacing),
+          empty, empty, empty, empty, empty, empty,  // the column list header is the class's own
+          ORMEL_METHOD(K, _get_ul_Attributes), ORMEL_METHOD(K, _set_ul_Attributes), ORMEL_METHOD(K, makeNewColumn),
+          ORMEL_METHOD(K, deleteColumn), ORMEL_METHOD(K, getColumnCount), ORMEL_METHOD(K, set_sTitleOrFN),
+          ORMEL_METHOD(K, getNextColumn), empty, ORMEL_METHOD(K, getColumnWithIndex),
+          ORMEL_METHOD(K, setColumnAttributes)};
+}
+#define PARTMODEL_TEXT_METHODS(Cls, Name) ORMEL_METHOD(Cls, _get_s_##Name), ORMEL_METHOD(Cls, _set_s_##Name)
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESVComponentReference>() {
+  using K = KAPESVComponentReference;
+  return {PARTMODEL_TEXT_METHODS(K, CompName),   PARTMODEL_TEXT_METHODS(K, CompInstan),
+          PARTMODEL_TEXT_METHODS(K, RefPart),    PARTMODEL_TEXT_METHODS(K, RefParent),
+          PARTMODEL_TEXT_METHODS(K, RefAttr),    PARTMODEL_TEXT_METHODS(K, AttrValue),
+          PARTMODEL_TEXT_METHODS(K, NotScrWin),  PARTMODEL_TEXT_METHODS(K, NotScrPart),
+          PARTMODEL_TEXT_METHODS(K, NotScrEvt)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESDDEClient>() {
+  return {PARTMODEL_TEXT_METHODS(KAPESDDEClient, ApplicationName), PARTMODEL_TEXT_METHODS(KAPESDDEClient, TopicName),
+          PARTMODEL_TEXT_METHODS(KAPESDDEClient, DDEParentItemList)};
+}
+#undef PARTMODEL_TEXT_METHODS
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESTimer>() {
+  return {ORMEL_METHOD(KAPESTimer, _get_ul_Interval), ORMEL_METHOD(KAPESTimer, _set_ul_Interval),
+          ORMEL_METHOD(KAPESTimer, _get_ul_Multiplier), ORMEL_METHOD(KAPESTimer, _set_ul_Multiplier)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESODBCInterface>() {
+  return {ORMEL_METHOD(KAPESODBCInterface, _get_ul_Interval), ORMEL_METHOD(KAPESODBCInterface, _set_ul_Interval),
+          ORMEL_METHOD(KAPESODBCInterface, _get_ul_Multiplier),
+          ORMEL_METHOD(KAPESODBCInterface, _set_ul_Multiplier)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESAnimationControl>() {
+  using K = KAPESAnimationControl;
+  const ormel::MethodSpec empty{"", nullptr};
+  return {empty, empty, empty, empty, ORMEL_METHOD(K, _get_ul_Flags), ORMEL_METHOD(K, _set_ul_Flags),
+          ORMEL_METHOD(K, _get_s_FileName), ORMEL_METHOD(K, _set_s_FileName)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESOCX>() {
+  return {ORMEL_METHOD(KAPESOCX, _get_b_Init), ORMEL_METHOD(KAPESOCX, _set_b_Init)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESJavaBean>() {
+  return {ORMEL_METHOD(KAPESJavaBean, _get_b_Init), ORMEL_METHOD(KAPESJavaBean, _set_b_Init),
+          ORMEL_METHOD(KAPESJavaBean, _get_s_JarName), ORMEL_METHOD(KAPESJavaBean, _set_s_JarName)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {
+  std::vector<ormel::MethodSpec> methods(11, ormel::MethodSpec{"", nullptr});
+  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, _get_b_NBPAddedButNotShowYet));
+  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, _set_b_NBPAddedButNotShowYet));
+  return methods;
+}
+template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
   return {ORMEL_METHOD(KAPESScrollBar, _get_ul_Range), ORMEL_METHOD(KAPESScrollBar, _set_ul_Range),
           ORMEL_METHOD(KAPESScrollBar, _get_ul_VisibleItems), ORMEL_METHOD(KAPESScrollBar, _set_ul_VisibleItems)};
@@ -256,6 +381,8 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
       base = &PFormatTextWindowNewClass;                                                                        \
     else if (std::is_base_of_v<PDBWindow, Type>)                                                                \
       base = &PDBWindowNewClass;                                                                                \
+    else if (std::is_base_of_v<PGraphicWindow, Type>)                                                           \
+      base = &PGraphicWindowNewClass;                                                                           \
     else if (std::is_base_of_v<PTextWindow, Type>)                                                              \
       base = &PTextWindowNewClass;                                                                              \
     return {"KAPES" #T, kPartModule, base, &M_KAPES##T##NewClass, &makePart<Type>, nullptr, nullptr,             \

@@ -77,24 +77,38 @@ private:
   unsigned long pageId_ = 0;
 };
 
+// The notebook: its older layouts kept four numbers of their own after the
+// container's fields; a page added and not yet laid out is flagged.
+class PLAT_EXPORT KAPESNotebookPart : public KAPESContainerPart {
+public:
+  bool _get_b_NBPAddedButNotShowYet(Environment* ev) const;
+  void _set_b_NBPAddedButNotShowYet(Environment* ev, bool v);
+  unsigned long getMinorVersion(Environment*) override { return 0x60000; }
+  void initDefaultAttributes(Environment* ev) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+
+private:
+  bool pageAddedNotShown_ = false;
+};
+
 inline constexpr unsigned long kAudioGroup = 18000;
 
 // The part classes: type, and the base their instances are made of.
 #define PARTMODEL_PART_CLASSES(X)                                                                                   \
-  X(Audio, KAPESAudio) X(Canvas, KAPESContainerPart) X(CheckBox, KAPESTextPart) X(ComboBox, KAPESDBPart)          \
-  X(ContainerControl, KAPESTextPart) X(DDEClient, KAPESLeafPart) X(EntryField, KAPESFormatEntryPart)                      \
-  X(FrameWindow, KAPESContainerPart) X(FrameWindowCanvas, KAPESContainerPart)                                       \
-  X(GraphicPushButton, KAPESTextPart) X(GroupBox, KAPESTextPart) X(Image, KAPESTextPart) X(ListBox, KAPESDBPart)   \
-  X(MediaPanel, KAPESLeafPart) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
-  X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESContainerPart)                  \
+  X(Audio, KAPESAudio) X(Canvas, KAPESCanvas) X(CheckBox, KAPESCheckBox) X(ComboBox, KAPESDBPart)          \
+  X(ContainerControl, KAPESContainerControl) X(DDEClient, KAPESDDEClient) X(EntryField, KAPESFormatEntryPart)                      \
+  X(FrameWindow, KAPESFramePart) X(FrameWindowCanvas, KAPESFramePart)                                       \
+  X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESDBPart)   \
+  X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
+  X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESNotebookPart)                  \
   X(OutlineBox, KAPESOutlineBox) X(PushButton, KAPESPushButton) X(RadioButton, KAPESRadioButton) X(Slider, KAPESSlider)   \
   X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESContainerPart)                          \
-  X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESLeafPart)                        \
+  X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESTimer)                        \
   X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
-  X(VComponentReference, KAPESLeafPart) X(Graph, KAPESTextPart) X(Calendar, KAPESTextPart)                          \
-  X(ODBCInterface, KAPESLeafPart) X(AnimationControl, KAPESLeafPart) X(ProgressBar, KAPESProgressBar)                  \
-  X(OCX, KAPESLeafPart) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \
-  X(JavaBean, KAPESLeafPart)
+  X(VComponentReference, KAPESVComponentReference) X(Graph, KAPESGraph) X(Calendar, KAPESCalendar)                          \
+  X(ODBCInterface, KAPESODBCInterface) X(AnimationControl, KAPESAnimationControl) X(ProgressBar, KAPESProgressBar)                  \
+  X(OCX, KAPESOCX) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \
+  X(JavaBean, KAPESJavaBean)
 
 #define PARTMODEL_DECLARE_PART_CLASS(T, Type) \
   ORMEL_DECLARE_CLASS(M_KAPES##T);            \

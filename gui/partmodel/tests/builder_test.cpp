@@ -74,6 +74,12 @@ TEST(BuilderLibraries, SingleNotebookModeAsksAndTellsTheMainWindow) {
   EXPECT_EQ(builder->notebooksSurfaced, surfaced + 1) << "the second request brings the open one forward";
   field->notifyCloseSettingsNotebook(env(), false);
   EXPECT_EQ(field->get_pSettings(env()), nullptr);
+  plat::Library notebooks("KAPENB");
+  const std::string calls(notebooks.proc<const char* (*)()>("recordedCalls")());
+  EXPECT_NE(calls.find("newSettingsNotebook KAPESEntryField EntryField0000031\n"
+                       "closeSettingsNotebook KAPESEntryField EntryField0000031\n"),
+            std::string::npos)
+      << calls << ": the closed notebook is deleted";
   EXPECT_EQ(mainWindowEvents, (std::vector<std::pair<unsigned long, bool>>{
                                   {1229, false}, {1229, false}, {1230, true}, {1230, false}}));
   builder->singleNotebook = false;

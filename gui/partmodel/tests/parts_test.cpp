@@ -201,7 +201,8 @@ TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
 }
 
 // An older stream of a part, written value by value as the older layout has them.
-std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, bool container, bool buttonFlag) {
+std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, bool container, bool buttonFlag,
+                      bool graphic = false, bool image = false) {
   P1Stream s(host);
   s.write_unsigned_long_hex(version);
   for (long v : {60, 20, 5, 6}) s.write_long(v);
@@ -230,6 +231,8 @@ std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, b
   s.write_unsigned_long_hex(0x1);
   s.write_unsigned_long(10);
   if (container) s.write_long(0);  // no children
+  if (graphic) s.write_string("old.bmp");
+  if (image) s.write_unsigned_long_hex(5);  // the image's options
   if (buttonFlag) s.write_boolean(true);  // the button's flag of the older layout
   return s.content();
 }
@@ -244,7 +247,8 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
     unsigned long minor;      // the layout the part then reports
   };
   const Case cases[] = {
-      {0x30000, false, "KAPESCheckBox", "FF445566 00112233 ", 0, 0x50000},
+      {0x30000, false, "KAPESCheckBox", "FF445566 00112233 ", 0x2000, 0x60000},
+      {0x30000, false, "KAPESGraphicPushButton", "", 0x800000, 0x60000},
       {0x20001, false, "KAPESPushButton", "FF445566 00112233 ", 0x800000, 0x60000},
       {0x20000, true, "KAPESGroupBox", "00112233 ", 0, 0x50000},
       {0x20000, true, "KAPESImage", "FF445566  ", 0, 0x50000},
@@ -254,7 +258,10 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
     SCOPED_TRACE(c.className);
     P1Stream in(host);
     const std::string content =
-        oldStream(host, c.version, c.extra, std::string(c.className) == "KAPESSubfile", c.classFlag != 0);
+        oldStream(host, c.version, c.extra, std::string(c.className) == "KAPESSubfile", c.classFlag != 0,
+                  std::string(c.className).find("Graphic") != std::string::npos ||
+                      std::string(c.className) == "KAPESImage",
+                  std::string(c.className) == "KAPESImage");
     in.set_buffer(content.data(), static_cast<long>(content.size()));
     PartPtr<PTextWindow> part(makePart<PTextWindow>(c.className));
     part->ormelpActivatedBeforeRead(nullptr);
@@ -267,8 +274,16 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
     EXPECT_STREQ(part->_get_s_TooltipText(env()), "");
     EXPECT_STREQ(part->_get_s_OPName(env()), "Other1");
     EXPECT_STREQ(part->_get_s_Text(env()), "Old text");
-    EXPECT_EQ(part->fonts(env())[0].faceName, "Courier");
+    if (part->fontAreas(env()) > 0) {
+      EXPECT_EQ(part->fonts(env())[0].faceName, "Courier");
+    }
     EXPECT_EQ(part->_get_ul_MinorVersion(env()), c.minor) << "read again in the current layout";
+    if (auto* graphic = dynamic_cast<PGraphicWindow*>(part.get())) {
+      EXPECT_STREQ(graphic->_get_s_FileName(env()), "old.bmp");
+    }
+    if (auto* image = dynamic_cast<KAPESImage*>(part.get())) {
+      EXPECT_EQ(image->_get_ul_Flags(env()), 5u);
+    }
   }
 }
 
@@ -634,6 +649,326 @@ TEST_F(Parts, ChildrenMoveLookUpAndSortByTheirContainersRules) {
   EXPECT_EQ(pendingNylException(env())->reason, 27u);
   EXPECT_EQ(frame->children().size(), 3u) << "nothing deleted";
   EXPECT_GT(doc->dirty, 0) << "the moves and the sort mark the document changed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Parts, PictureAndChoicePartsStartWithTheirClassDefaults) {
+  struct Case {
+    const char* className;
+    long width;
+    long height;
+  };
+  const Case cases[] = {
+      {"KAPESCheckBox", 120, 30},      {"KAPESEntryField", 110, 26},         {"KAPESComboBox", 170, 100},
+      {"KAPESListBox", 100, 100},      {"KAPESGroupBox", 110, 110},          {"KAPESGraphicPushButton", 100, 30},
+      {"KAPESImage", 300, 200},        {"KAPESMediaPanel", 293, 115},        {"KAPESNotebook", 250, 250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    PartPtr<> part(newPart(c.className, 5));
+    EXPECT_EQ(part->_get_l_Width(env()), c.width);
+    EXPECT_EQ(part->_get_l_Height(env()), c.height);
+  }
+  PartPtr<KAPESMediaPanel> media(newPart<KAPESMediaPanel>("KAPESMediaPanel", 6));
+  media->_set_s_Name(env(), "Media1");
+  // volume, position and buttons follow the link items
+  EXPECT_EQ(std::string(media->getAttributesAsString(env())),
+            "Media1 Media1 6 600 393216 0 0 293 115 0 0 0 0 1 1 1 16777215 %&&% 0 1 1 255 0 ");
+  PartPtr<KAPESImage> image(newPart<KAPESImage>("KAPESImage", 7));
+  image->_set_s_Name(env(), "Image1");
+  image->_set_ul_Flags(env(), 5);
+  image->_set_s_FileName(env(), "logo.bmp");
+  const std::string imageText(image->getAttributesAsString(env()));
+  EXPECT_NE(imageText.find("%&logo.bmp&% 1 1 0 0 "), std::string::npos) << imageText << ": bits 1, 4, 2, 8";
+}
+
+TEST_F(Parts, PictureAndPlayerAttributesReadBackInBothForms) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* media = newPart<KAPESMediaPanel>("KAPESMediaPanel", 2, frame.get());
+  media->_set_ul_MPButtons(env(), 0x13);
+  media->_set_b_VolumeControl(env(), false);
+  auto* image = newPart<KAPESImage>("KAPESImage", 3, frame.get());
+  image->_set_ul_Flags(env(), 0xB);
+  image->_set_s_FileName(env(), "logo.bmp");
+  auto* button = newPart<KAPESGraphicPushButton>("KAPESGraphicPushButton", 4, frame.get());
+  button->_set_s_FileName(env(), "go.bmp");
+  auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 5, frame.get());
+  canvas->_set_s_FileName(env(), "paper.bmp");
+  EXPECT_FALSE(canvas->_get_b_Initialized(env())) << "a new canvas";
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    const std::string content = written(host, frame.get(), text);
+    EXPECT_EQ(text, content.find("[Flags]=0000000b") != std::string::npos) << "the options in hex";
+    PartPtr<> read(readBack(host, content, text));
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    const std::vector<PWindow*>& children = static_cast<PContainerWindow*>(read.get())->children();
+    ASSERT_EQ(children.size(), 4u);
+    auto* m = dynamic_cast<KAPESMediaPanel*>(children[0]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->_get_ul_MPButtons(env()), 0x13u);
+    EXPECT_FALSE(m->_get_b_VolumeControl(env()));
+    EXPECT_TRUE(m->_get_b_PositionIndicator(env()));
+    auto* i = dynamic_cast<KAPESImage*>(children[1]);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->_get_ul_Flags(env()), 0xBu);
+    EXPECT_STREQ(i->_get_s_FileName(env()), "logo.bmp");
+    EXPECT_STREQ(dynamic_cast<PGraphicWindow*>(children[2])->_get_s_FileName(env()), "go.bmp");
+    auto* c = dynamic_cast<KAPESCanvas*>(children[3]);
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->_get_s_FileName(env()), "paper.bmp");
+    EXPECT_TRUE(c->_get_b_Initialized(env())) << "a canvas read from a stream";
+    EXPECT_EQ(written(host, read.get(), text), content);
+  }
+}
+
+TEST_F(Parts, FlagTokensOfTheDefinitionTextSetTheirBitOnlyWhenNonZero) {
+  // the window's, the text part's and the graphic's tokens, then the class's flag
+  const std::string common = "D D D D D D D D D D D D D D D D D D D D ";
+  struct Case {
+    const char* className;
+    const char* own;
+    unsigned long bit;
+    bool set;
+  };
+  const Case cases[] = {
+      {"KAPESCheckBox", "D", kCheckedFlag, false},
+      {"KAPESCheckBox", "V 0", kCheckedFlag, false},
+      {"KAPESCheckBox", "V 1", kCheckedFlag, true},
+      {"KAPESGraphicPushButton", "V pic.bmp V 3", kGraphicButtonFlag, true},
+      {"KAPESGraphicPushButton", "D V 0", kGraphicButtonFlag, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.className) + " " + c.own);
+    PartPtr<> part(newPart(c.className, 3));
+    TokenReader reader(common + c.own);
+    part->initializeAttributesFromFile(env(), reader);
+    EXPECT_EQ(reader.badTokens, 0u);
+    EXPECT_EQ((part->_get_ul_TolqaStyles(env()) & c.bit) != 0, c.set);
+  }
+  PartPtr<KAPESImage> image(newPart<KAPESImage>("KAPESImage", 4));
+  image->_set_ul_Flags(env(), 9);
+  TokenReader reader(common + "V pic.bmp V 1 V 2");
+  image->initializeAttributesFromFile(env(), reader);
+  EXPECT_EQ(image->_get_ul_Flags(env()), 4u) << "the image's own numbers are dropped";
+  EXPECT_STREQ(image->_get_s_FileName(env()), "pic.bmp");
+}
+
+TEST_F(Parts, CanvasOnlyOnAFrameOrAPageAndFramesSizeWithTheScreen) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  PartPtr<PContainerWindow> notebook(newPart<PContainerWindow>("KAPESNotebook", 2, frame.get()));
+  auto* page = newPart<PContainerWindow>("KAPESNotebookPageCanvas", 3, notebook.release());
+  auto* button = newPart("KAPESPushButton", 4, frame.get());
+  PartPtr<KAPESCanvas> canvas(makePart<KAPESCanvas>("KAPESCanvas"));
+  EXPECT_TRUE(canvas->checkMakeIWindowPreconditions(env(), frame.get()));
+  EXPECT_TRUE(canvas->checkMakeIWindowPreconditions(env(), page));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_FALSE(canvas->checkMakeIWindowPreconditions(env(), button));
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, kCanvasGroup);
+  EXPECT_EQ(pendingNylException(env())->reason, 1u);
+  ormel::ormelExceptionFree(env());
+
+  const OmnuiControls* builder = OmnuiControls::instance();
+  long left = -1, bottom = -1, width = 0, height = 0;
+  frame->metaclassObject()->getDefaultRect(env(), left, bottom, width, height);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(bottom, 0);
+  EXPECT_EQ(width, 500 * builder->screenWidth() / 1024);
+  EXPECT_EQ(height, 400 * builder->screenHeight() / 768);
+}
+
+TEST_F(Parts, CalendarAndGraphKeepTheirStylesAndAxisTitles) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* calendar = newPart<KAPESCalendar>("KAPESCalendar", 2, frame.get());
+  auto* graph = newPart<KAPESGraph>("KAPESGraph", 3, frame.get());
+  EXPECT_EQ(calendar->_get_l_Width(env()), 350);
+  EXPECT_EQ(calendar->_get_ul_CalendarStyles(env()), 0x2804010u);
+  EXPECT_EQ(graph->_get_l_Height(env()), 150);
+  EXPECT_EQ(graph->_get_ul_GraphStyles(env()), 0x605u);
+  EXPECT_STREQ(graph->_get_s_XAxisLabel(env()), "X axis");
+  graph->_set_s_YAxisLabel(env(), nullptr);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, kGraphGroup);
+  EXPECT_EQ(pendingNylException(env())->reason, 2u);
+  ormel::ormelExceptionFree(env());
+  EXPECT_STREQ(graph->_get_s_YAxisLabel(env()), "Y axis") << "a refused title keeps the old one";
+  calendar->_set_ul_CalendarStyles(env(), 0x100010);
+  graph->_set_ul_GraphStyles(env(), 0x41);
+  graph->_set_s_XAxisLabel(env(), "Month & day");
+  graph->_set_s_Name(env(), "Graph1");
+  const std::string line(graph->getAttributesAsString(env()));
+  EXPECT_NE(line.find(" 0 65 %&Graph&% %&Month &# day&% %&Y axis&% "), std::string::npos) << line;
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    const std::string content = written(host, frame.get(), text);
+    PartPtr<> read(readBack(host, content, text));
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    const std::vector<PWindow*>& children = static_cast<PContainerWindow*>(read.get())->children();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(dynamic_cast<KAPESCalendar*>(children[0])->_get_ul_CalendarStyles(env()), 0x100010u);
+    auto* g = dynamic_cast<KAPESGraph*>(children[1]);
+    EXPECT_EQ(g->_get_ul_GraphStyles(env()), 0x41u);
+    EXPECT_STREQ(g->_get_s_XAxisLabel(env()), "Month & day");
+    EXPECT_STREQ(g->_get_s_YAxisLabel(env()), "Y axis");
+  }
+}
+
+TEST_F(Parts, ContainerColumnsKeepTheirPlacesAndReadBackInBothForms) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* box = newPart<KAPESContainerControl>("KAPESContainerControl", 2, frame.get());
+  EXPECT_EQ(box->_get_ul_HSpacing(env()), 5u);
+  EXPECT_EQ(box->getColumnCount(env(), 0), 0u);
+  // places refused on an empty list, then the list built around them
+  struct Refused {
+    long position;
+    unsigned long classCode, reason;
+  };
+  for (const Refused& r : {Refused{1, 9000, 6}, Refused{-2, 9000, 7}}) {
+    box->makeNewColumn(env(), 1, "x", 10, 0, 0, r.position, false);
+    ASSERT_NE(pendingNylException(env()), nullptr) << r.position;
+    EXPECT_EQ(pendingNylException(env())->classCode, r.classCode);
+    EXPECT_EQ(pendingNylException(env())->reason, r.reason);
+    ormel::ormelExceptionFree(env());
+  }
+  box->makeNewColumn(env(), 1, "Name", 60, 0, 0, -1, false);
+  box->makeNewColumn(env(), 4, "Amount", 80, 1, 2, -1, false);
+  box->makeNewColumn(env(), 3, "", 30, 0, 0, 0, false);  // in front
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  box->makeNewColumn(env(), 1, "late", 10, 0, 0, 4, false);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->reason, 8u) << "beyond the end";
+  ormel::ormelExceptionFree(env());
+  EXPECT_EQ(box->getColumnCount(env(), 1), 1u) << "type 4 or 2";
+  EXPECT_EQ(box->getColumnCount(env(), 2), 2u) << "type 3 or 1";
+  box->deleteColumn(env(), -1);
+  ASSERT_NE(pendingNylException(env()), nullptr) << "a negative place is out of range too";
+  EXPECT_EQ(pendingNylException(env())->classCode, 35000u);
+  ormel::ormelExceptionFree(env());
+  ContainerColumn outside;
+  box->setColumnAttributes(env(), &outside, 1, "x", 1, 0, 0, false);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->reason, 10u) << "a column of no part of this one";
+  ormel::ormelExceptionFree(env());
+  box->_set_s_Name(env(), "Box1");
+  EXPECT_NE(std::string(box->getAttributesAsString(env())).find(" 3 %&3 _ 30 0 0&% %&1 Name 60 0 0&% %&4 Amount 80 1 2&% "),
+            std::string::npos)
+      << std::string(box->getAttributesAsString(env()));
+
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    const std::string content = written(host, frame.get(), text);
+    PartPtr<> read(readBack(host, content, text));
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    auto* r = dynamic_cast<KAPESContainerControl*>(static_cast<PContainerWindow*>(read.get())->children().at(0));
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->getColumnCount(env(), 0), 3u);
+    const ContainerColumn* amount = r->getColumnWithIndex(env(), 2);
+    EXPECT_EQ(amount->textOrFileName, "Amount");
+    EXPECT_EQ(amount->columnWidth, 80u);
+    EXPECT_EQ(amount->dataStyle, 2u);
+    EXPECT_EQ(written(host, read.get(), text), content);
+  }
+  PartPtr<KAPESContainerControl> copy(makePart<KAPESContainerControl>("KAPESContainerControl"));
+  box->copyAttributes(env(), copy.get(), false);
+  box->deleteColumn(env(), 0);
+  EXPECT_EQ(box->getColumnCount(env(), 0), 2u);
+  EXPECT_EQ(copy->getColumnCount(env(), 0), 3u) << "the copy keeps columns of its own";
+}
+
+TEST_F(Parts, ReferenceAndExchangePartsKeepTheirTexts) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* reference = newPart<KAPESVComponentReference>("KAPESVComponentReference", 2, frame.get());
+  auto* client = newPart<KAPESDDEClient>("KAPESDDEClient", 3, frame.get());
+  EXPECT_EQ(reference->_get_l_Width(env()), 40);
+  EXPECT_STREQ(reference->_get_s_NotScrEvt(env()), "");
+  reference->_set_s_CompInstan(env(), nullptr);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, kComponentReferenceGroup);
+  EXPECT_EQ(pendingNylException(env())->reason, 6u);
+  ormel::ormelExceptionFree(env());
+  reference->_set_s_RefPart(env(), "A");
+  reference->_set_s_RefParent(env(), "B");
+  client->_set_s_ApplicationName(env(), "Sheet");
+  client->_set_s_TopicName(env(), "Book1");
+  client->_set_s_DDEParentItemList(env(), "R1C1 Field1 R2C2");
+  client->_set_s_Name(env(), "Dde1");
+  const std::string refLine(reference->getAttributesAsString(env()));
+  EXPECT_NE(refLine.find(" 00 00 4200 4100 00 "), std::string::npos) << refLine << ": the parent before the part";
+  const std::string line(client->getAttributesAsString(env()));
+  EXPECT_NE(line.find("%&Sheet&% %&Book1&% %&R1C1|Field1 R2C2|&% "), std::string::npos) << line;
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    const std::string content = written(host, frame.get(), text);
+    EXPECT_EQ(text, content.find("RefParent=B") != std::string::npos);
+    PartPtr<> read(readBack(host, content, text));
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    const std::vector<PWindow*>& children = static_cast<PContainerWindow*>(read.get())->children();
+    ASSERT_EQ(children.size(), 2u);
+    auto* r = dynamic_cast<KAPESVComponentReference*>(children[0]);
+    auto* c = dynamic_cast<KAPESDDEClient*>(children[1]);
+    ASSERT_TRUE(r && c);
+    EXPECT_STREQ(r->_get_s_RefPart(env()), "A");
+    EXPECT_STREQ(r->_get_s_RefParent(env()), "B");
+    EXPECT_STREQ(c->_get_s_TopicName(env()), "Book1");
+    EXPECT_STREQ(c->_get_s_DDEParentItemList(env()), "R1C1 Field1 R2C2");
+  }
+}
+
+TEST_F(Parts, NonVisualAndEmbeddedPartsReadBackInBothForms) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* timer = newPart<KAPESTimer>("KAPESTimer", 2, frame.get());
+  auto* animation = newPart<KAPESAnimationControl>("KAPESAnimationControl", 3, frame.get());
+  auto* bean = newPart<KAPESJavaBean>("KAPESJavaBean", 4, frame.get());
+  auto* ocx = newPart<KAPESOCX>("KAPESOCX", 5, frame.get());
+  EXPECT_EQ(timer->_get_ul_Interval(env()), 100u);
+  EXPECT_EQ(timer->_get_ul_Multiplier(env()), 1u);
+  EXPECT_EQ(animation->_get_ul_Flags(env()), 8u);
+  EXPECT_EQ(bean->_get_l_Width(env()), 80);
+  EXPECT_FALSE(ocx->_get_b_Init(env())) << "never streamed yet";
+  timer->_set_ul_Interval(env(), 250);
+  animation->_set_s_FileName(env(), "spin.avi");
+  bean->_set_s_JarName(env(), "chart.jar");
+  timer->_set_s_Name(env(), "Timer1");
+  EXPECT_EQ(std::string(timer->getAttributesAsString(env())).substr(0, 40), "Timer1 FrameWindow0000001 2 600 393216 0");
+  for (bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    const std::string content = written(host, frame.get(), text);
+    if (text) {
+      const std::size_t jar = content.find("[JarName]=chart.jar");
+      EXPECT_LT(jar, content.find("PartName=JavaBean", jar)) << "the bean's own field comes first";
+    }
+    PartPtr<> read(readBack(host, content, text));
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    const std::vector<PWindow*>& children = static_cast<PContainerWindow*>(read.get())->children();
+    ASSERT_EQ(children.size(), 4u);
+    EXPECT_EQ(dynamic_cast<KAPESTimer*>(children[0])->_get_ul_Interval(env()), 250u);
+    EXPECT_STREQ(dynamic_cast<KAPESAnimationControl*>(children[1])->_get_s_FileName(env()), "spin.avi");
+    EXPECT_STREQ(dynamic_cast<KAPESJavaBean*>(children[2])->_get_s_JarName(env()), "chart.jar");
+    EXPECT_TRUE(dynamic_cast<KAPESOCX*>(children[3])->_get_b_Init(env()));
+    EXPECT_EQ(written(host, read.get(), text), content);
+  }
+  EXPECT_TRUE(ocx->_get_b_Init(env())) << "written once";
+}
+
+TEST_F(Parts, AnimationControlOfAnOlderLayoutGetsItsDefaults) {
+  // a window part of the 0x40000 layout with nothing of its class after it
+  PartPtr<> source(newPart("KAPESOCX", 3));
+  P1Stream out(host);
+  source->externalize_to_stream(out);
+  const std::string content = out.content();
+  P1Stream in(host);
+  in.set_buffer(content.data(), static_cast<long>(content.size()));
+  PartPtr<KAPESAnimationControl> part(makePart<KAPESAnimationControl>("KAPESAnimationControl"));
+  part->ormelpActivatedBeforeRead(nullptr);
+  part->internalize_from_stream(in);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(part->_get_ul_Flags(env()), 8u);
+  EXPECT_STREQ(part->_get_s_FileName(env()), "");
+  EXPECT_EQ(part->_get_ul_MinorVersion(env()), kAnimationMinorVersion);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// Design-time windows of the parts that draw their own content: the month
+// calendar and the graph, drawn by the part control library's date canvas
+// and chart and laid out anew whenever the window's size changes.
+#pragma once
+
+#include "platform/classlib/istring.h"
+
+class QWidget;
+
+// A month calendar of the style word, showing today's month.
+QWidget* makeCalendarWindow(unsigned long calendarStyles, QWidget* parent);
+// A chart of the style word with its title and axis titles; with `demo`
+// it shows demonstration data.
+QWidget* makeGraphWindow(unsigned long graphStyles, const IString& title, const IString& xAxisLabel,
+                         const IString& yAxisLabel, bool demo, QWidget* parent);

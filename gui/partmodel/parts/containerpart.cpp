@@ -1,0 +1,233 @@
+#include "gui/partmodel/parts/containerpart.h"
+
+#include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/attrtext.h"
+
+#define CONTAINER_NUMBER(Name, field)                                                                 \
+  unsigned long KAPESContainerControl::_get_##Name(Environment*) const {                              \
+    ormel::ormelTraceMethod("scnrctl", 1, "KAPESContainerControl", "_get_" #Name);                  \
+    return field;                                                                                     \
+  }                                                                                                   \
+  void KAPESContainerControl::_set_##Name(Environment*, unsigned long v) {                            \
+    ormel::ormelTraceMethod("scnrctl", 1, "KAPESContainerControl", "_set_" #Name);                  \
+    field = v;                                                                                        \
+  }
+CONTAINER_NUMBER(ul_HSpacing, hSpacing_)
+CONTAINER_NUMBER(ul_Attributes, attributes_)
+#undef CONTAINER_NUMBER
+
+bool KAPESContainerControl::isOwnColumn(const ContainerColumn* column) const {
+  for (const auto& c : columns_)
+    if (c.get() == column) return true;
+  return false;
+}
+
+void KAPESContainerControl::makeNewColumn(Environment* ev, unsigned short type, const char* text,
+                                          unsigned long width, unsigned long headingStyle,
+                                          unsigned long dataStyle, long position, bool refresh) {
+  const long length = static_cast<long>(columns_.size());
+  unsigned long reason = 0;
+  if (position < -1)
+    reason = 7;
+  else if (length > 0 && position > length)
+    reason = 8;
+  else if (length == 0 && position != 0 && position != -1)
+    reason = 6;
+  if (reason) {
+    setNylException(this, kColumnPlaceGroup, reason);
+    return;
+  }
+  if (position == -1) position = length;
+  auto column = std::make_unique<ContainerColumn>();
+  ContainerColumn* added = column.get();
+  columns_.insert(columns_.begin() + position, std::move(column));
+  setColumnAttributes(ev, added, type, text, width, headingStyle, dataStyle, refresh);
+}
+
+void KAPESContainerControl::deleteColumn(Environment* ev, long position) {
+  if (static_cast<unsigned long>(position) >= columns_.size()) {
+    setNylException(this, kColumnGroup, 1);
+    return;
+  }
+  columns_.erase(columns_.begin() + position);
+  makeObjectDirty(ev);
+}
+
+unsigned long KAPESContainerControl::getColumnCount(Environment*, unsigned char kind) {
+  auto count = [&](unsigned short a, unsigned short b) {
+    unsigned long n = 0;
+    for (const auto& c : columns_) n += (c->columnType == a || c->columnType == b) ? 1 : 0;
+    return n;
+  };
+  switch (kind) {
+    case 0:
+      return columns_.size();
+    case 1:
+      return count(4, 2);
+    case 2:
+      return count(3, 1);
+    default:
+      setNylException(this, kColumnGroup, 5);
+      return 0;
+  }
+}
+
+void KAPESContainerControl::set_sTitleOrFN(Environment*, ContainerColumn* column, const char* text) {
+  if (!column) {
+    setNylException(this, kColumnGroup, 2);
+    return;
+  }
+  if (!text) {
+    setNylException(this, kColumnGroup, 3);
+    return;
+  }
+  column->textOrFileName = text;
+  column->hasText = true;
+}
+
+ContainerColumn* KAPESContainerControl::getNextColumn(Environment*, bool next) {
+  if (!next) cursor_ = -1;
+  ++cursor_;
+  if (cursor_ >= static_cast<long>(columns_.size())) {
+    cursor_ = static_cast<long>(columns_.size());
+    return nullptr;
+  }
+  return columns_[static_cast<std::size_t>(cursor_)].get();
+}
+
+ContainerColumn* KAPESContainerControl::getColumnWithIndex(Environment*, long position) {
+  if (static_cast<unsigned long>(position) >= columns_.size()) {
+    setNylException(this, kColumnGroup, 4);
+    return nullptr;
+  }
+  return columns_[static_cast<std::size_t>(position)].get();
+}
+
+void KAPESContainerControl::setColumnAttributes(Environment* ev, ContainerColumn* column, unsigned short type,
+                                                const char* text, unsigned long width, unsigned long headingStyle,
+                                                unsigned long dataStyle, bool) {
+  if (!column) {
+    setNylException(this, kColumnPlaceGroup, 9);
+    return;
+  }
+  if (!isOwnColumn(column)) {
+    setNylException(this, kColumnPlaceGroup, 10);
+    return;
+  }
+  column->columnType = type;
+  column->columnWidth = width;
+  column->headingStyle = headingStyle;
+  column->dataStyle = dataStyle;
+  set_sTitleOrFN(ev, column, text);
+}
+
+void KAPESContainerControl::initDefaultAttributes(Environment* ev) {
+  KAPESTextPart::initDefaultAttributes(ev);
+  _set_l_Width(ev, 110);
+  _set_l_Height(ev, 110);
+  hSpacing_ = 5;
+  attributes_ = OmnuiControls::defaultControlAttributes(queryControlType(ev));
+}
+
+void KAPESContainerControl::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESContainerControl*>(target)) {
+    t->_set_ul_HSpacing(ev, hSpacing_);
+    t->_set_ul_Attributes(ev, attributes_);
+    for (ContainerColumn* c = getNextColumn(ev, false); c; c = getNextColumn(ev, true))
+      t->makeNewColumn(ev, c->columnType, c->hasText ? c->textOrFileName.c_str() : nullptr, c->columnWidth,
+                       c->headingStyle, c->dataStyle, -1, false);
+  }
+  KAPESTextPart::copyAttributes(ev, target, flag);
+}
+
+IString KAPESContainerControl::getAttributesAsString(Environment* ev) {
+  unsigned long a = 0, b = 0, c = 0;
+  getContainerStyles(attributes_, 0, a, b, c);
+  IString text;
+  appendHead(this, text, ev);
+  getTooltipText(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 1);
+  appendNumber(text, static_cast<long long>(attributes_));
+  getSEV(this, text, ev, 6);
+  appendNumber(text, static_cast<long long>(a));
+  appendNumber(text, static_cast<long long>(b));
+  appendTextItem(text, _get_s_Text(ev));
+  getColor(this, text, ev, 3, 0);
+  getFontsInfo(this, text, ev);
+  appendNumber(text, static_cast<long long>(hSpacing_));
+  appendNumber(text, 5);
+  appendNumber(text, static_cast<long long>(c));
+  appendNumber(text, 0);
+  appendNumber(text, static_cast<long long>(columns_.size()));
+  for (ContainerColumn* col = getNextColumn(ev, false); col; col = getNextColumn(ev, true)) {
+    IString item("%&");
+    appendNumber(item, col->columnType);
+    item += IString((col->textOrFileName.empty() ? std::string("_") : col->textOrFileName) + " ");
+    appendNumber(item, static_cast<long long>(col->columnWidth));
+    appendNumber(item, static_cast<long long>(col->headingStyle));
+    item += IString(std::to_string(col->dataStyle) + "&% ");
+    text += item;
+  }
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESContainerControl::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESTextPart::externalize_to_stream(s);
+  static const char* const labels[] = {"HSpacing=", "[Attributes]=", "[Count]=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_unsigned_long(static_cast<std::uint32_t>(hSpacing_));
+  s.write_unsigned_long_hex(static_cast<std::uint32_t>(attributes_));
+  s.write_long(static_cast<std::int32_t>(columns_.size()));
+  static const char* const columnLabels[] = {"[ColumnType]=",   "[ColumnWidth]=",    "[HeadingStyle]=",
+                                             "[DataStyle]=",    "[TextOrFileName]=", nullptr};
+  for (const auto& c : columns_) {
+    s.setKeywordTable(columnLabels);
+    s.write_unsigned_short(c->columnType);
+    s.write_unsigned_long(static_cast<std::uint32_t>(c->columnWidth));
+    s.write_unsigned_long(static_cast<std::uint32_t>(c->headingStyle));
+    s.write_unsigned_long(static_cast<std::uint32_t>(c->dataStyle));
+    s.write_string(c->textOrFileName);
+  }
+}
+
+void KAPESContainerControl::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESTextPart::internalize_from_stream(s);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  hSpacing_ = s.read_unsigned_long();
+  if (storedMinorVersion() < kContainerMinorVersion) {
+    s.read_unsigned_long();
+    s.read_boolean();
+    _set_ul_MinorVersion(ev, kContainerMinorVersion);
+  }
+  attributes_ = s.read_unsigned_long_hex();
+  const long count = s.read_long();
+  columns_.clear();
+  cursor_ = -1;
+  // A count the stream cannot hold ends at the stream's failure on the
+  // first record it lacks.
+  for (long i = 0; i < count && !s.host().exceptionPending(); ++i) {
+    auto c = std::make_unique<ContainerColumn>();
+    c->columnType = s.read_unsigned_short();
+    c->columnWidth = s.read_unsigned_long();
+    c->headingStyle = s.read_unsigned_long();
+    c->dataStyle = s.read_unsigned_long();
+    c->textOrFileName = s.read_string();
+    c->hasText = true;
+    columns_.push_back(std::move(c));
+  }
+}
+
+void KAPESContainerControl::describeAttributes(Environment* ev,
+                                               std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESTextPart::describeAttributes(ev, out);
+  out.emplace_back("HSpacing", std::to_string(hSpacing_));
+  out.emplace_back("Attributes", std::to_string(attributes_));
+  out.emplace_back("Count", std::to_string(columns_.size()));
+  for (const auto& c : columns_)
+    out.emplace_back("Column", std::to_string(c->columnType) + " " + std::to_string(c->columnWidth) + " " +
+                                   std::to_string(c->headingStyle) + " " + std::to_string(c->dataStyle) + " " +
+                                   c->textOrFileName);
+}

@@ -1,0 +1,65 @@
+// The container part: records shown in columns, with its horizontal
+// spacing, its container style word and the ordered list of its columns
+// that the settings notebook edits.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/partmodel/parts/partclasses.h"
+
+inline constexpr unsigned long kColumnGroup = 35000;
+inline constexpr unsigned long kColumnPlaceGroup = 9000;
+inline constexpr unsigned long kContainerMinorVersion = 0x60000;
+
+// One column: its kind (1 to 4), heading text or picture file, width and
+// the styles of its heading and data cells.
+struct ContainerColumn {
+  unsigned short columnType = 0;
+  std::string textOrFileName;
+  bool hasText = false;
+  unsigned long columnWidth = 0;
+  unsigned long headingStyle = 0;
+  unsigned long dataStyle = 0;
+};
+
+class PLAT_EXPORT KAPESContainerControl : public KAPESTextPart {
+public:
+  unsigned long _get_ul_HSpacing(Environment* ev) const;
+  void _set_ul_HSpacing(Environment* ev, unsigned long v);
+  unsigned long _get_ul_Attributes(Environment* ev) const;
+  void _set_ul_Attributes(Environment* ev, unsigned long v);
+
+  // Adds a column at `position` (-1: after the last one).
+  void makeNewColumn(Environment* ev, unsigned short type, const char* text, unsigned long width,
+                     unsigned long headingStyle, unsigned long dataStyle, long position, bool refresh);
+  void deleteColumn(Environment* ev, long position);
+  // Kind 0: every column; 1: those of type 4 or 2; 2: those of type 3 or 1.
+  unsigned long getColumnCount(Environment* ev, unsigned char kind);
+  void set_sTitleOrFN(Environment* ev, ContainerColumn* column, const char* text);
+  // Walks the columns; `next` false starts again before the first.
+  ContainerColumn* getNextColumn(Environment* ev, bool next);
+  ContainerColumn* getColumnWithIndex(Environment* ev, long position);
+  void setColumnAttributes(Environment* ev, ContainerColumn* column, unsigned short type, const char* text,
+                           unsigned long width, unsigned long headingStyle, unsigned long dataStyle, bool refresh);
+
+  unsigned long getMinorVersion(Environment*) override { return kContainerMinorVersion; }
+  bool isTabStopType(Environment*) override { return true; }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  bool isOwnColumn(const ContainerColumn* column) const;
+
+  unsigned long hSpacing_ = 0;
+  unsigned long attributes_ = 0;
+  // Records are kept by pointer so that a column handed out stays valid
+  // while others are added or deleted.
+  std::vector<std::unique_ptr<ContainerColumn>> columns_;
+  long cursor_ = -1;
+};

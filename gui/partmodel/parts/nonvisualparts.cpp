@@ -1,0 +1,252 @@
+#include "gui/partmodel/parts/nonvisualparts.h"
+
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/attrtext.h"
+
+namespace {
+
+void positionItems(PWindow* part, IString& text, Environment* ev) {
+  appendNumber(text, part->_get_l_Left(ev));
+  appendNumber(text, part->_get_l_Bottom(ev));
+  getSEV(part, text, ev, 4);
+}
+
+void sized(PWindow* part, Environment* ev, long width, long height) {
+  part->_set_l_Width(ev, width);
+  part->_set_l_Height(ev, height);
+}
+
+}  // namespace
+
+// --- timer and database interface
+
+#define INTERVAL_NUMBER(Name, field)                                                        \
+  unsigned long KAPESIntervalPart::_get_##Name(Environment*) const {                        \
+    ormel::ormelTraceMethod("control\\common\\stimer", 1, "KAPESTimer", "_get_" #Name);    \
+    return field;                                                                           \
+  }                                                                                         \
+  void KAPESIntervalPart::_set_##Name(Environment*, unsigned long v) {                      \
+    ormel::ormelTraceMethod("control\\common\\stimer", 1, "KAPESTimer", "_set_" #Name);    \
+    field = v;                                                                              \
+  }
+INTERVAL_NUMBER(ul_Interval, interval_)
+INTERVAL_NUMBER(ul_Multiplier, multiplier_)
+#undef INTERVAL_NUMBER
+
+void KAPESTimer::initDefaultAttributes(Environment* ev) {
+  KAPESIntervalPart::initDefaultAttributes(ev);
+  sized(this, ev, 40, 40);
+  interval_ = 100;
+  multiplier_ = 1;
+}
+
+void KAPESTimer::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESTimer*>(target)) {
+    t->_set_ul_Interval(ev, interval_);
+    t->_set_ul_Multiplier(ev, multiplier_);
+  }
+  KAPESIntervalPart::copyAttributes(ev, target, flag);
+}
+
+IString KAPESTimer::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  positionItems(this, text, ev);
+  getLink(this, text, ev);
+  appendNumber(text, static_cast<long long>(interval_));
+  appendNumber(text, static_cast<long long>(multiplier_));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESTimer::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESIntervalPart::externalize_to_stream(s);
+  static const char* const labels[] = {"Interval=", "Multiplier=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_unsigned_long(static_cast<std::uint32_t>(interval_));
+  s.write_unsigned_long(static_cast<std::uint32_t>(multiplier_));
+}
+
+void KAPESTimer::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESIntervalPart::internalize_from_stream(s);
+  interval_ = s.read_unsigned_long();
+  multiplier_ = s.read_unsigned_long();
+}
+
+void KAPESTimer::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESIntervalPart::describeAttributes(ev, out);
+  out.emplace_back("Interval", std::to_string(interval_));
+  out.emplace_back("Multiplier", std::to_string(multiplier_));
+}
+
+IString KAPESODBCInterface::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 4);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+// --- animation control
+
+unsigned long KAPESAnimationControl::_get_ul_Flags(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\sanictl", 1, "KAPESAnimationControl", "_get_ul_Flags");
+  return flags_;
+}
+
+void KAPESAnimationControl::_set_ul_Flags(Environment*, unsigned long v) {
+  ormel::ormelTraceMethod("control\\common\\sanictl", 1, "KAPESAnimationControl", "_set_ul_Flags");
+  flags_ = v;
+}
+
+const char* KAPESAnimationControl::_get_s_FileName(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\sanictl", 1, "KAPESAnimationControl", "_get_s_FileName");
+  return hasFileName_ ? fileName_.c_str() : nullptr;
+}
+
+// Null is kept as null: the animation control's file is optional.
+void KAPESAnimationControl::_set_s_FileName(Environment*, const char* name) {
+  hasFileName_ = name != nullptr;
+  fileName_ = name ? name : "";
+}
+
+void KAPESAnimationControl::initDefaultAttributes(Environment* ev) {
+  KAPESLeafPart::initDefaultAttributes(ev);
+  sized(this, ev, 40, 40);
+  flags_ = 8;
+  _set_s_FileName(ev, "");
+}
+
+void KAPESAnimationControl::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESAnimationControl*>(target)) {
+    t->_set_ul_Flags(ev, flags_);
+    t->_set_s_FileName(ev, _get_s_FileName(ev));
+  }
+  KAPESLeafPart::copyAttributes(ev, target, flag);
+}
+
+IString KAPESAnimationControl::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  positionItems(this, text, ev);
+  appendNumber(text, static_cast<long long>(flags_));
+  appendTextItem(text, _get_s_FileName(ev));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESAnimationControl::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESLeafPart::externalize_to_stream(s);
+  static const char* const labels[] = {"Flags=", "FileName=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_unsigned_long_hex(static_cast<std::uint32_t>(flags_));
+  s.write_string(fileName_);
+}
+
+void KAPESAnimationControl::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESLeafPart::internalize_from_stream(s);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  if (storedMinorVersion() < kAnimationMinorVersion) {
+    flags_ = 8;
+    _set_s_FileName(ev, "");
+    _set_ul_MinorVersion(ev, kAnimationMinorVersion);
+    return;
+  }
+  flags_ = s.read_unsigned_long_hex();
+  fileName_ = s.read_string();
+  hasFileName_ = true;
+}
+
+void KAPESAnimationControl::describeAttributes(Environment* ev,
+                                               std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESLeafPart::describeAttributes(ev, out);
+  out.emplace_back("Flags", std::to_string(flags_));
+  out.emplace_back("FileName", fileName_);
+}
+
+// --- embedded parts
+
+bool KAPESEmbeddedPart::_get_b_Init(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\socx", 1, "KAPESOCX", "_get_b_Init");
+  return init_;
+}
+
+void KAPESEmbeddedPart::_set_b_Init(Environment*, bool v) {
+  ormel::ormelTraceMethod("control\\common\\socx", 1, "KAPESOCX", "_set_b_Init");
+  init_ = v;
+}
+
+void KAPESOCX::initDefaultAttributes(Environment* ev) {
+  KAPESEmbeddedPart::initDefaultAttributes(ev);
+  sized(this, ev, 80, 40);
+}
+
+IString KAPESOCX::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getRectangle(this, text, ev);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESOCX::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  init_ = true;
+  KAPESEmbeddedPart::externalize_to_stream(s);
+}
+
+void KAPESOCX::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  init_ = true;
+  KAPESEmbeddedPart::internalize_from_stream(s);
+}
+
+const char* KAPESJavaBean::_get_s_JarName(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\sjbean", 1, "KAPESJavaBean", "_get_s_JarName");
+  return hasJarName_ ? jarName_.c_str() : nullptr;
+}
+
+void KAPESJavaBean::_set_s_JarName(Environment*, const char* name) {
+  hasJarName_ = true;
+  jarName_ = name ? name : "";
+}
+
+void KAPESJavaBean::initDefaultAttributes(Environment* ev) {
+  KAPESEmbeddedPart::initDefaultAttributes(ev);
+  sized(this, ev, 80, 40);
+  _set_s_JarName(ev, "");
+}
+
+void KAPESJavaBean::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESJavaBean*>(target)) t->_set_s_JarName(ev, jarName_.c_str());
+  KAPESEmbeddedPart::copyAttributes(ev, target, flag);
+}
+
+IString KAPESJavaBean::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 4);
+  appendTextItem(text, _get_s_JarName(ev));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESJavaBean::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  static const char* const labels[] = {"[JarName]=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_string(jarName_);
+  init_ = true;
+  KAPESEmbeddedPart::externalize_to_stream(s);
+}
+
+void KAPESJavaBean::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  jarName_ = s.read_string();
+  hasJarName_ = true;
+  init_ = true;
+  KAPESEmbeddedPart::internalize_from_stream(s);
+}
+
+void KAPESJavaBean::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  out.emplace_back("JarName", jarName_);
+  KAPESEmbeddedPart::describeAttributes(ev, out);
+}

@@ -1,0 +1,97 @@
+// The non-visual and embedded parts: the timer, the database interface, the
+// animation control with its file, and the embedded control and bean parts
+// that remember whether they were ever streamed.
+#pragma once
+
+#include "gui/partmodel/parts/partclasses.h"
+
+inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
+
+// The timer and the database interface share the interval and multiplier
+// words; only the timer gives them defaults and keeps them in its stream.
+class PLAT_EXPORT KAPESIntervalPart : public KAPESLeafPart {
+public:
+  unsigned long _get_ul_Interval(Environment* ev) const;
+  void _set_ul_Interval(Environment* ev, unsigned long v);
+  unsigned long _get_ul_Multiplier(Environment* ev) const;
+  void _set_ul_Multiplier(Environment* ev, unsigned long v);
+
+protected:
+  unsigned long interval_ = 0;
+  unsigned long multiplier_ = 0;
+};
+
+class PLAT_EXPORT KAPESTimer : public KAPESIntervalPart {
+public:
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+};
+
+class PLAT_EXPORT KAPESODBCInterface : public KAPESIntervalPart {
+public:
+  IString getAttributesAsString(Environment* ev) override;
+};
+
+class PLAT_EXPORT KAPESAnimationControl : public KAPESLeafPart {
+public:
+  unsigned long _get_ul_Flags(Environment* ev) const;
+  void _set_ul_Flags(Environment* ev, unsigned long v);
+  const char* _get_s_FileName(Environment* ev) const;
+  void _set_s_FileName(Environment* ev, const char* name);
+
+  unsigned long getMinorVersion(Environment*) override { return kAnimationMinorVersion; }
+  bool hasFile(Environment*) override { return true; }
+  const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
+  void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  unsigned long flags_ = 0;
+  std::string fileName_;
+  bool hasFileName_ = false;
+};
+
+// An embedded part: b_Init tells whether it was written or read once.
+class PLAT_EXPORT KAPESEmbeddedPart : public KAPESLeafPart {
+public:
+  bool _get_b_Init(Environment* ev) const;
+  void _set_b_Init(Environment* ev, bool v);
+  bool isStylesType(Environment*) override { return false; }
+
+protected:
+  bool init_ = false;
+};
+
+class PLAT_EXPORT KAPESOCX : public KAPESEmbeddedPart {
+public:
+  void initDefaultAttributes(Environment* ev) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+};
+
+class PLAT_EXPORT KAPESJavaBean : public KAPESEmbeddedPart {
+public:
+  const char* _get_s_JarName(Environment* ev) const;
+  void _set_s_JarName(Environment* ev, const char* name);
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  IString getAttributesAsString(Environment* ev) override;
+  // The bean's own field comes before the inherited ones.
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  std::string jarName_;
+  bool hasJarName_ = false;
+};

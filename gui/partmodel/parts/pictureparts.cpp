@@ -1,0 +1,353 @@
+#include "gui/partmodel/parts/pictureparts.h"
+
+#include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/attrtext.h"
+
+namespace {
+
+ormel::ClassInfo graphicInfo() {
+  return {"PGraphicWindow", kPartModule, &PTextWindowNewClass, nullptr, nullptr, nullptr, nullptr,
+          {ORMEL_METHOD(PGraphicWindow, _get_s_FileName), ORMEL_METHOD(PGraphicWindow, _set_s_FileName)}, {}, 0};
+}
+
+void appendBit(IString& text, unsigned long word, unsigned long bit) { appendFlag(text, (word & bit) != 0); }
+
+}  // namespace
+
+ORMEL_DEFINE_CLASS(PGraphicWindow, PGraphicWindow, kPartModule, graphicInfo);
+
+// --- the graphic base
+
+const char* PGraphicWindow::_get_s_FileName(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\pgrwin", 1, "PGraphicWindow", "_get_s_FileName");
+  return hasFileName_ ? fileName_.c_str() : nullptr;
+}
+
+void PGraphicWindow::_set_s_FileName(Environment*, const char* name) {
+  setOwnedText(fileName_, hasFileName_, name, kGraphicGroup, 1);
+}
+
+void PGraphicWindow::initDefaultAttributes(Environment* ev) {
+  _set_s_FileName(ev, "");
+  PTextWindow::initDefaultAttributes(ev);
+}
+
+void PGraphicWindow::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<PGraphicWindow*>(target)) t->_set_s_FileName(ev, fileName_.c_str());
+  PTextWindow::copyAttributes(ev, target, flag);
+}
+
+void PGraphicWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  PTextWindow::initializeAttributesFromFile(ev, r);
+  _set_s_FileName(ev, r.readDefinitionString() ? "" : r.restoreDefinitionBlanks().c_str());
+}
+
+void PGraphicWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  PTextWindow::externalize_to_stream(s);
+  static const char* const labels[] = {"FileName=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_string(fileName_);
+}
+
+void PGraphicWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  PTextWindow::internalize_from_stream(s);
+  fileName_ = s.read_string();
+  hasFileName_ = true;
+}
+
+void PGraphicWindow::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  PTextWindow::describeAttributes(ev, out);
+  out.emplace_back("FileName", fileName_);
+}
+
+// --- check box and group box
+
+bool KAPESCheckBox::_get_b_InitiallyChecked(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\scheckbx", 1, "KAPESCheckBox", "_get_b_InitiallyChecked");
+  return initiallyChecked_;
+}
+
+void KAPESCheckBox::_set_b_InitiallyChecked(Environment*, bool v) {
+  ormel::ormelTraceMethod("control\\common\\scheckbx", 1, "KAPESCheckBox", "_set_b_InitiallyChecked");
+  initiallyChecked_ = v;
+}
+
+void KAPESCheckBox::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  KAPESFlagButton::initializeAttributesFromFile(ev, r);
+  readFlagToken(this, ev, r, kCheckedFlag);
+}
+
+IString KAPESCheckBox::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  middle(this, text, ev);
+  getLink(this, text, ev);
+  appendTextItem(text, _get_s_Text(ev));
+  getFontsInfo(this, text, ev);
+  appendFlag(text, flagSet(this, ev, kCheckedFlag));
+  appendFlag(text, flagSet(this, ev, kCheckBoxOtherFlag));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+IString KAPESGroupBox::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 7);
+  getColor(this, text, ev, 2, 0);
+  getLink(this, text, ev);
+  appendTextItem(text, _get_s_Text(ev));
+  getFontsInfo(this, text, ev);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+// --- graphic push button and image
+
+void KAPESGraphicPushButton::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  KAPESGraphicPart::initializeAttributesFromFile(ev, r);
+  readFlagToken(this, ev, r, kGraphicButtonFlag);
+}
+
+IString KAPESGraphicPushButton::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getTooltipText(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 7);
+  getLink(this, text, ev);
+  getInfoFromStyles(ClassEnum::GraphicPushButton, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
+  appendTextItem(text, _get_s_FileName(ev));
+  appendFlag(text, flagSet(this, ev, kGraphicButtonFlag));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESGraphicPushButton::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESGraphicPart::internalize_from_stream(s);
+  upgradeFlagBoolean(this, s, kGraphicButtonFlag);
+}
+
+unsigned long KAPESImage::_get_ul_Flags(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\simage", 1, "KAPESImage", "_get_ul_Flags");
+  return flags_;
+}
+
+void KAPESImage::_set_ul_Flags(Environment*, unsigned long v) {
+  ormel::ormelTraceMethod("control\\common\\simage", 1, "KAPESImage", "_set_ul_Flags");
+  flags_ = v;
+}
+
+void KAPESImage::initDefaultAttributes(Environment* ev) {
+  KAPESGraphicPart::initDefaultAttributes(ev);
+  flags_ = 4;
+}
+
+void KAPESImage::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESImage*>(target)) t->_set_ul_Flags(ev, flags_);
+  KAPESGraphicPart::copyAttributes(ev, target, flag);
+}
+
+// The image's own two numbers of the part-definition text are dropped: its
+// options start at their default.
+void KAPESImage::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  KAPESGraphicPart::initializeAttributesFromFile(ev, r);
+  flags_ = 4;
+  r.readDefinitionLong();
+  r.readDefinitionLong();
+}
+
+IString KAPESImage::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getTooltipText(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 7);
+  getColor(this, text, ev, 1, 0);
+  getLink(this, text, ev);
+  appendTextItem(text, _get_s_FileName(ev));
+  for (unsigned long bit : {1ul, 4ul, 2ul, 8ul}) appendBit(text, flags_, bit);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESImage::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESGraphicPart::externalize_to_stream(s);
+  static const char* const labels[] = {"[Flags]=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_unsigned_long_hex(static_cast<std::uint32_t>(flags_));
+}
+
+void KAPESImage::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESGraphicPart::internalize_from_stream(s);
+  flags_ = s.read_unsigned_long_hex();
+}
+
+void KAPESImage::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESGraphicPart::describeAttributes(ev, out);
+  out.emplace_back("Flags", std::to_string(flags_));
+}
+
+// --- media panel
+
+#define MEDIA_ATTRIBUTE(Type, Name, field)                                                       \
+  Type KAPESMediaPanel::_get_##Name(Environment*) const {                                        \
+    ormel::ormelTraceMethod("control\\common\\smediap", 1, "KAPESMediaPanel", "_get_" #Name);   \
+    return field;                                                                                \
+  }                                                                                              \
+  void KAPESMediaPanel::_set_##Name(Environment*, Type v) {                                      \
+    ormel::ormelTraceMethod("control\\common\\smediap", 1, "KAPESMediaPanel", "_set_" #Name);   \
+    field = v;                                                                                   \
+  }
+MEDIA_ATTRIBUTE(unsigned long, ul_MPButtons, buttons_)
+MEDIA_ATTRIBUTE(bool, b_VolumeControl, volume_)
+MEDIA_ATTRIBUTE(bool, b_PositionIndicator, position_)
+#undef MEDIA_ATTRIBUTE
+
+void KAPESMediaPanel::initDefaultAttributes(Environment* ev) {
+  KAPESLeafPart::initDefaultAttributes(ev);
+  buttons_ = 255;
+  volume_ = true;
+  position_ = true;
+}
+
+void KAPESMediaPanel::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESMediaPanel*>(target)) {
+    t->_set_ul_MPButtons(ev, buttons_);
+    t->_set_b_VolumeControl(ev, volume_);
+    t->_set_b_PositionIndicator(ev, position_);
+  }
+  KAPESLeafPart::copyAttributes(ev, target, flag);
+}
+
+IString KAPESMediaPanel::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 7);
+  getColor(this, text, ev, 1, 0);
+  getLink(this, text, ev);
+  appendNumber(text, volume_ ? 1 : 0);
+  appendNumber(text, position_ ? 1 : 0);
+  appendNumber(text, static_cast<long long>(buttons_));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESMediaPanel::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESLeafPart::externalize_to_stream(s);
+  static const char* const labels[] = {"[MPButtons]=", "Volume=", "[PositionIndicator]=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_unsigned_long(static_cast<std::uint32_t>(buttons_));
+  s.write_boolean(volume_);
+  s.write_boolean(position_);
+}
+
+void KAPESMediaPanel::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESLeafPart::internalize_from_stream(s);
+  buttons_ = s.read_unsigned_long();
+  volume_ = s.read_boolean();
+  position_ = s.read_boolean();
+}
+
+void KAPESMediaPanel::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESLeafPart::describeAttributes(ev, out);
+  out.emplace_back("MPButtons", std::to_string(buttons_));
+  out.emplace_back("Volume", volume_ ? "1" : "0");
+  out.emplace_back("PositionIndicator", position_ ? "1" : "0");
+}
+
+// --- canvas
+
+const char* KAPESCanvas::_get_s_FileName(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\scanvas", 1, "KAPESCanvas", "_get_s_FileName");
+  return hasFileName_ ? fileName_.c_str() : nullptr;
+}
+
+void KAPESCanvas::_set_s_FileName(Environment*, const char* name) {
+  setOwnedText(fileName_, hasFileName_, name, kCanvasGroup, 3);
+}
+
+bool KAPESCanvas::_get_b_Initialized(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\scanvas", 1, "KAPESCanvas", "_get_b_Initialized");
+  return initialized_;
+}
+
+void KAPESCanvas::_set_b_Initialized(Environment*, bool v) {
+  ormel::ormelTraceMethod("control\\common\\scanvas", 1, "KAPESCanvas", "_set_b_Initialized");
+  initialized_ = v;
+}
+
+bool KAPESCanvas::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
+  if (!KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
+  const M_PWindow* meta = parentPart && parentPart != unattached<PWindow>() ? parentPart->metaclassObject() : nullptr;
+  if (meta && (meta->isFrameWindowType(ev, 0) || meta->isNotebookPageType(ev)) &&
+      meta->getControlID(ev) != ClassEnum::NoPartType)
+    return true;
+  setNylException(this, kCanvasGroup, 1);
+  return false;
+}
+
+void KAPESCanvas::initDefaultAttributes(Environment* ev) {
+  _set_s_FileName(ev, "");
+  _set_b_Initialized(ev, false);
+  KAPESContainerPart::initDefaultAttributes(ev);
+}
+
+void KAPESCanvas::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESCanvas*>(target)) {
+    t->_set_s_FileName(ev, fileName_.c_str());
+    t->_set_b_Initialized(ev, initialized_);
+  }
+  KAPESContainerPart::copyAttributes(ev, target, flag);
+}
+
+IString KAPESCanvas::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 4);
+  getColor(this, text, ev, 1, 0);
+  getFontsInfo(this, text, ev);
+  appendTextItem(text, _get_s_FileName(ev));
+  appendFlag(text, flagSet(this, ev, 0x20));
+  appendFlag(text, flagSet(this, ev, 0x4000));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESCanvas::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESContainerPart::externalize_to_stream(s);
+  static const char* const labels[] = {"FileName=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_string(fileName_);
+}
+
+void KAPESCanvas::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESContainerPart::internalize_from_stream(s);
+  fileName_ = s.read_string();
+  hasFileName_ = true;
+  _set_b_Initialized(ormel::ormelGetGlobalEnvironment(), true);
+}
+
+void KAPESCanvas::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESContainerPart::describeAttributes(ev, out);
+  out.emplace_back("FileName", fileName_);
+}
+
+// --- frame windows
+
+IString KAPESFramePart::getAttributesAsString(Environment* ev) {
+  IString text;
+  getCommonAttr(this, text, ev);
+  appendNumber(text, kFrameAttributeTextVersion);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 7);
+  getFontsInfo(this, text, ev);
+  appendTextItem(text, _get_s_Text(ev));
+  for (unsigned long bit : {0x4ul, 0x8ul, 0x10ul, 0x1000000ul, 0x2000000ul}) appendFlag(text, flagSet(this, ev, bit));
+  getActionSubroutine(this, text, ev);
+  return text;
+}

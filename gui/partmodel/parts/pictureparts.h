@@ -1,0 +1,140 @@
+// The parts that show a picture, a player or a frame: the graphic base and
+// its graphic push button and image, the media panel, the check box and the
+// group box, the canvas with its background picture and the frame windows.
+#pragma once
+
+#include "gui/partmodel/parts/buttonparts.h"
+
+inline constexpr unsigned long kGraphicGroup = 10000;
+inline constexpr unsigned long kCanvasGroup = 22000;
+inline constexpr unsigned long kCheckedFlag = 0x2000;
+inline constexpr unsigned long kCheckBoxOtherFlag = 0x40000000;
+inline constexpr unsigned long kGraphicButtonFlag = 0x800000;
+
+// A text part that shows a graphic file instead of its text.
+class PLAT_EXPORT PGraphicWindow : public PTextWindow {
+public:
+  const char* _get_s_FileName(Environment* ev) const;
+  void _set_s_FileName(Environment* ev, const char* name);
+
+  bool hasFile(Environment*) override { return true; }
+  bool isTextType(Environment*) override { return false; }
+  unsigned long fontAreas(Environment*) override { return 0; }
+  const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
+  void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  std::string fileName_;
+  bool hasFileName_ = false;
+};
+ORMEL_DECLARE_CLASS(PGraphicWindow);
+
+using KAPESGraphicPart = KAPESPart<PGraphicWindow>;
+
+// The check box: whether it starts checked is a bit of the flag word, which
+// older layouts kept in a boolean of their own.
+class PLAT_EXPORT KAPESCheckBox : public KAPESFlagButton {
+public:
+  KAPESCheckBox() : KAPESFlagButton(kCheckedFlag) {}
+  bool _get_b_InitiallyChecked(Environment* ev) const;
+  void _set_b_InitiallyChecked(Environment* ev, bool v);
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  IString getAttributesAsString(Environment* ev) override;
+
+private:
+  bool initiallyChecked_ = false;
+};
+
+class PLAT_EXPORT KAPESGroupBox : public KAPESTextPart {
+public:
+  bool isTranslucentType(Environment*) override { return true; }
+  IString getAttributesAsString(Environment* ev) override;
+};
+
+class PLAT_EXPORT KAPESGraphicPushButton : public KAPESGraphicPart {
+public:
+  unsigned long getMinorVersion(Environment*) override { return kButtonMinorVersion; }
+  bool isTabStopType(Environment*) override { return true; }
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+};
+
+class PLAT_EXPORT KAPESImage : public KAPESGraphicPart {
+public:
+  unsigned long _get_ul_Flags(Environment* ev) const;
+  void _set_ul_Flags(Environment* ev, unsigned long v);
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  unsigned long flags_ = 0;
+};
+
+class PLAT_EXPORT KAPESMediaPanel : public KAPESLeafPart {
+public:
+  unsigned long _get_ul_MPButtons(Environment* ev) const;
+  void _set_ul_MPButtons(Environment* ev, unsigned long v);
+  bool _get_b_VolumeControl(Environment* ev) const;
+  void _set_b_VolumeControl(Environment* ev, bool v);
+  bool _get_b_PositionIndicator(Environment* ev) const;
+  void _set_b_PositionIndicator(Environment* ev, bool v);
+
+  bool isStylesType(Environment*) override { return false; }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  unsigned long buttons_ = 0;
+  bool volume_ = false;
+  bool position_ = false;
+};
+
+// The canvas: the surface that holds a frame's or a page's parts, with an
+// optional background picture.
+class PLAT_EXPORT KAPESCanvas : public KAPESContainerPart {
+public:
+  const char* _get_s_FileName(Environment* ev) const;
+  void _set_s_FileName(Environment* ev, const char* name);
+  bool _get_b_Initialized(Environment* ev) const;
+  void _set_b_Initialized(Environment* ev, bool v);
+
+  bool hasFile(Environment*) override { return true; }
+  bool isTextType(Environment*) override { return false; }
+  const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
+  void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
+  // Only a frame window or a notebook page of a real part type holds a canvas.
+  bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  IString getAttributesAsString(Environment* ev) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  std::string fileName_;
+  bool hasFileName_ = false;
+  bool initialized_ = false;
+};
+
+// The frame windows: their line carries the frame's text and flags.
+class PLAT_EXPORT KAPESFramePart : public KAPESContainerPart {
+public:
+  IString getAttributesAsString(Environment* ev) override;
+};
