@@ -686,6 +686,8 @@ SettingsNotebook::~SettingsNotebook() = default;
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
   if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
   delete static_cast<SettingsNotebook*>(part->get_pSettings(ev));
+  // The part no longer holds a notebook: a later open makes a new one.
+  part->set_pSettings(ev, nullptr);
 }
 
 void OmnuiControls::surfaceSettingsNotebook(void* notebook) {

@@ -37,11 +37,14 @@ TEST(BuilderLibraries, NotebookAndCodeLibrariesAreBoundByNameAndCalled) {
   EXPECT_NE(button->get_pSettings(env()), nullptr) << "the notebook it answers is kept in the part";
   EXPECT_EQ(builder->generateRC(ClassEnum::PushButton, 48, "ok.ico", "PushButton1", 0, 1, 2, 3), 0);
   EXPECT_EQ(builder->endGenerateRC(env(), button.get()), 0);
+  builder->closeSettingsNotebook(env(), button.get());
+  EXPECT_EQ(button->get_pSettings(env()), nullptr) << "a closed notebook is no longer the part's";
   OmnuiControls::setModuleCode(oldCode);
 
   plat::Library notebooks("KAPENB"), code("kapecg");
   EXPECT_EQ(std::string(notebooks.proc<const char* (*)()>("recordedCalls")()),
-            "newSettingsNotebook KAPESPushButton PushButton0000030\n");
+            "newSettingsNotebook KAPESPushButton PushButton0000030\n"
+            "closeSettingsNotebook KAPESPushButton PushButton0000030\n");
   EXPECT_EQ(std::string(code.proc<const char* (*)()>("recordedCalls")()),
             "addCodeFromPWindow 22 48 ok.ico PushButton1 0 1 2 3\nendCodeFromPWindow KAPESPushButton\n");
 }
