@@ -20,7 +20,7 @@ TEST(BuilderLibraries, ModuleCodeIsTheProgramNameCutToFour) {
   };
   const Case cases[] = {
       {"/opt/ostrin/bin/kapedesign", "kape"},
-      {"C:\\VRPG\\KAPEDSGN.EXE", "KAPE"},
+      {"C:\\TOOLS\\KAPEDSGN.EXE", "KAPE"},
       {"ab", "ab  "},
       {"", "    "},
   };
