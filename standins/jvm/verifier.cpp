@@ -627,7 +627,12 @@ class MethodVerifier {
         push(f, VType{kInt, 0, {}});
         return true;
       }
-      case 0xbf: pop(f, kRef); return false;
+      case 0xbf: {
+        // Only a Throwable may be thrown; an array never is one.
+        const VType thrown = pop(f, kRef);
+        if (thrown.kind == kRef && !thrown.desc.empty() && thrown.desc[0] == '[') fail("athrow of %s", thrown.desc.c_str());
+        return false;
+      }
       case 0xc0: pop(f, kRef); push(f, VType{kRef, 0, classDescriptor(u2(at + 1))}); return true;
       case 0xc1: classDescriptor(u2(at + 1)); pop(f, kRef); push(f, VType{kInt, 0, {}}); return true;
       case 0xc2: case 0xc3: pop(f, kRef); return true;

@@ -169,6 +169,7 @@ TEST(Verification, BadBytecodeIsAVerifyErrorAtLoading) {
       {"stack heights differing at a join", {0x03, 0x99, 0x00, 0x04, 0x04, 0x04, 0xAC}, "stack heights differ at 5"},
       {"an undefined opcode", {0xFE}, "illegal opcode 0xfe"},
       {"a long read from an int local", {0x03, 0x3B, 0x16, 0x00, 0x88, 0xAC}, "local 0 holds another kind"},
+      {"an array thrown", {0x04, 0xBC, 10, 0xBF}, "athrow of [I"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
