@@ -8,34 +8,6 @@ GridProfile::~GridProfile() = default;
 
 namespace {
 
-// The designer's profile while the program runs: the grid keys with their
-// defaults (a grid of 10 pixels, dots, off).
-class MemoryProfile : public GridProfile {
-public:
-  unsigned long getGridSizing() const override { return sizing; }
-  unsigned long getGridPartitionColumns() const override { return columns; }
-  unsigned long getGridPartitionRows() const override { return rows; }
-  QSize getGridPixelSize() const override { return pixels; }
-  unsigned long getGridStyle() const override { return style; }
-  int isGridOn() const override { return gridOn; }
-  int isSnapToGridOn() const override { return snap; }
-  void setGridPixelSize(QSize size) override { pixels = size; }
-  void setGridPartitionColumns(unsigned long v) override { columns = v; }
-  void setGridPartitionRows(unsigned long v) override { rows = v; }
-  void setGridStyle(unsigned long v) override { style = v; }
-  void setGridSizing(unsigned long v) override { sizing = v; }
-  void setSnapToGridOn(int on) override { snap = on; }
-  void setGridOn(int on) override { gridOn = on; }
-
-  unsigned long sizing = 0;
-  unsigned long columns = 10;
-  unsigned long rows = 10;
-  QSize pixels{10, 10};
-  unsigned long style = GridSettings::kStyleDots;
-  int gridOn = 0;
-  int snap = 0;
-};
-
 GridProfile*& replacedProfile() {
   static GridProfile* profile = nullptr;
   return profile;
@@ -44,7 +16,7 @@ GridProfile*& replacedProfile() {
 }  // namespace
 
 GridProfile& designerProfile() {
-  static MemoryProfile own;
+  static GridProfileValues own;
   return replacedProfile() ? *replacedProfile() : own;
 }
 

@@ -557,6 +557,8 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
       PWindow* clone = manager_.clonePWindow_E(g->part(), target->part(), nullptr, CloneInEditor, 0, nullptr, -1,
                                                nullptr);
       if (!clone) continue;
+      // A copy in the same window is named anew from its own ID.
+      manager_.initializeUniqueAttributes_E(clone, false, true);
       const PartRect r = storedRect(target, moved);
       if (!clone->get_pIWindow(ev_)) clone->restorePWindow(ev_, target->window(), -1);
       clone->setPosition(ev_, r.left, r.bottom);
