@@ -1,7 +1,6 @@
 #include "gui/partcanvas/idesedit.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -11,7 +10,9 @@
 #include <sstream>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr int kFrameMargin = 8;
 // Distance between parts made in one column.
 constexpr int kColumnGap = 5;
-
-bool quietMessages = false;
 
 std::vector<IDesedit::CommandHandler>& commandHandlers() {
   static std::vector<IDesedit::CommandHandler> handlers;
@@ -176,7 +175,7 @@ unsigned long IDesedit::commandNamed(const std::string& text) {
   return found == commandNames().end() ? 0 : found->second;
 }
 
-void IDesedit::setQuietMessages(bool quiet) { quietMessages = quiet; }
+void IDesedit::setQuietMessages(bool quiet) { NylMessageBox::setQuiet(quiet); }
 
 // ---- construction -----------------------------------------------------------------------
 
@@ -600,7 +599,7 @@ int IDesedit::undoOrRedo(bool forward) {
   }
   // The current operation refuses: a beep.
   if ((forward ? undoList_.countRedoable() : undoList_.countUndoable()) > 0) {
-    QApplication::beep();
+    playWarningBeep();
     return 1;
   }
   return 0;
@@ -610,14 +609,24 @@ int IDesedit::undoOrRedo(bool forward) {
 
 bool IDesedit::command(unsigned long id, bool fromEditor) {
   switch (id) {
-    case editcmd::kUndo:
-      if (!canUndo()) showMessage(resid::kNothingToUndo, "");
+    case editcmd::kUndo: {
+      if (!canUndo()) {
+        showMessage(resid::kNothingToUndo, "");
+        return true;
+      }
+      const DWaitPointerManager wait;
       undo();
       return true;
-    case editcmd::kRedo:
-      if (!canRedo()) showMessage(resid::kNothingToRedo, "");
+    }
+    case editcmd::kRedo: {
+      if (!canRedo()) {
+        showMessage(resid::kNothingToRedo, "");
+        return true;
+      }
+      const DWaitPointerManager wait;
       redo();
       return true;
+    }
     case editcmd::kRepeat:
       undoingSomething = 1;
       undoList_.repeat();
@@ -668,6 +677,12 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
   }
   for (CommandHandler handler : commandHandlers())
     if (handler(*this, id, fromEditor)) return true;
+  // The plug-ins' commands and the main window's own range go to the main window.
+  const bool plugin = PluginManager::PMainPluginManager()->ownsCommand(id);
+  if (plugin || (id >= editcmd::kSentToMainFirst && id <= editcmd::kSentToMainLast)) {
+    sentToMainWindow_.push_back(id);
+    return true;
+  }
   return false;
 }
 
@@ -691,11 +706,6 @@ void IDesedit::showMessage(unsigned long textId, const std::string& detail) {
   std::string text = resourceText(textId);
   if (!detail.empty()) text += " (" + detail + ")";
   messages_.push_back(text);
-  if (quietMessages) {
-    std::fprintf(stderr, "designedit: %s\n", text.c_str());
-    return;
-  }
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(resourceText(resid::kMessageTitle)),
-                  QString::fromStdString(text), QMessageBox::Ok, frame_.get());
-  box.exec();
+  NylMessageBox(resourceText(resid::kMessageTitle), NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get())
+      .show(text);
 }

@@ -187,6 +187,8 @@ public:
   // unless quiet, and always kept for the caller).
   void showMessage(unsigned long textId, const std::string& detail);
   const std::vector<std::string>& messages() const { return messages_; }
+  // The commands handed on to the designer's main window, in order.
+  const std::vector<unsigned long>& sentToMainWindow() const { return sentToMainWindow_; }
   static void setQuietMessages(bool quiet);
 
   // The part's live window and glass tree made again after a part change
@@ -238,6 +240,7 @@ private:
   int dropToParent_ = 0;
   std::string loadedClasses_;
   std::vector<std::string> messages_;
+  std::vector<unsigned long> sentToMainWindow_;
 
   // The pointer action under way.
   enum class Action : unsigned char { kNone, kMove, kSize, kBand };
