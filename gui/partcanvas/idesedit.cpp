@@ -43,6 +43,9 @@ std::map<std::string, unsigned long>& commandNames() {
       {"Select all", editcmd::kSelectAll},
       {"Select window", editcmd::kSelectDesignGlass},
       {"Snap to grid", editcmd::kSnapToGrid},
+      {"Settings", editcmd::kSettings},
+      {"Create another", editcmd::kCreateAnother},
+      {"Add default child", editcmd::kAddDefaultChild},
   };
   return names;
 }
@@ -537,14 +540,27 @@ void IDesedit::moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves) {
     PWindow* part = glass->part();
     PartRect before{part->_get_l_Left(ev_), part->_get_l_Bottom(ev_), part->_get_l_Width(ev_),
                     part->_get_l_Height(ev_)};
-    const PartRect after = storedRect(glass->parent(), rect);
+    PartRect after = storedRect(glass->parent(), rect);
+    if (glass->isDesignGlass()) {
+      // The designed window keeps its place on the desktop; only its size changes here.
+      after = before;
+      after.width = rect.width();
+      after.height = rect.height();
+    }
     if (before == after) continue;
     auto op = std::make_unique<MoveOperation>(this, part->_get_ul_ID(ev_), before, after);
     op->redo();
     multiple->add(std::move(op));
   }
   if (!multiple->empty()) addDoableOperation(std::move(multiple));
-  if (pane_) pane_->update();
+  windowResized();
+}
+
+void IDesedit::windowResized() {
+  QWidget* live = getDesWin();
+  if (live && frame_) frame_->resize(std::max(frame_->width(), live->x() + live->width() + kFrameMargin),
+                                     std::max(frame_->height(), live->y() + live->height() + kFrameMargin));
+  refreshGlasses();
 }
 
 void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta) {
@@ -657,6 +673,34 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       selectGlass(designGlass_, 1);
       setcursoredGlass(designGlass_, 1);
       return true;
+    case editcmd::kSettings: {
+      // From the editor, or with the cursor on the selection: the cursored
+      // part; from the main window: the one selected part.
+      IGlass* glass = nullptr;
+      if (fromEditor || (cursoredGlass_ && cursoredGlass_->isSelected()))
+        glass = cursoredGlass_;
+      else if (selection_.size() == 1)
+        glass = selection_.glasses().front();
+      if (glass) glass->part()->showSettingsNotebook(ev_, frame_.get());
+      return true;
+    }
+    case editcmd::kCreateAnother:
+    case editcmd::kAddDefaultChild: {
+      IGlass* glass = fromEditor ? cursoredGlass_ : (selection_.empty() ? nullptr : selection_.glasses().front());
+      if (!glass) return true;
+      if (id == editcmd::kCreateAnother) {
+        // One more part like the glass's part, 5 pixels below it.
+        if (glass == designGlass_ || !glass->parent()) return true;
+        copyParts({glass}, glass->parent(), QPoint(0, glass->rectInDesign().height() + kColumnGap));
+      } else if (auto* container = dynamic_cast<PContainerWindow*>(glass->part())) {
+        const std::string child = container->defaultChildClass(ev_);
+        if (child.empty()) return true;
+        setptargetGlass(glass);
+        createPartsFromClassList(child, glass->rectInDesign().topLeft(), 1);
+      }
+      setptargetGlass(nullptr);
+      return true;
+    }
     case editcmd::kSnapToGrid: {
       std::vector<std::pair<IGlass*, QRect>> moves;
       for (IGlass* g : selection_.glasses()) {

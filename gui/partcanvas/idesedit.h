@@ -219,6 +219,8 @@ private:
   PWindow* createPartsFromClassList(const std::string& classList, QPoint point, int showMessages);
   void removeParts(const std::vector<PWindow*>& parts);
   int undoOrRedo(bool forward);
+  // The pane and the sizing frame follow the designed window's size.
+  void windowResized();
 
   GUIDOManager& manager_;
   ormel::Environment* ev_;

@@ -74,3 +74,35 @@ TEST(ClassList, AListAskingForTooManyPartsIsRefusedWithAMessage) {
         << m;
   EXPECT_EQ(editor.undoList().size(), 0u);
 }
+
+TEST(EditorCommands, SettingsOpenTheCursoredPartsNotebookAndPluginCommandsGoToTheMainWindow) {
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IGlass* ok = f.glass("OKButton");
+  IGlass* cancel = f.glass("CancelButton");
+  // From the main window, two parts selected and the cursor on another: nothing.
+  editor.selectGlass(ok, 1);
+  editor.selectGlass(cancel, 0);
+  editor.setcursoredGlass(f.glass("Client"), 0);
+  EXPECT_TRUE(editor.command(15402, false));
+  EXPECT_EQ(ok->part()->get_pSettings(f.ev()), nullptr);
+  EXPECT_EQ(cancel->part()->get_pSettings(f.ev()), nullptr);
+  // One part selected: its notebook.
+  editor.deselectGlass(ok);
+  EXPECT_TRUE(editor.command(15402, false));
+  EXPECT_NE(cancel->part()->get_pSettings(f.ev()), nullptr);
+  EXPECT_EQ(ok->part()->get_pSettings(f.ev()), nullptr);
+  // From the editor: the cursored part's, selected or not.
+  editor.setcursoredGlass(ok, 0);
+  EXPECT_TRUE(editor.command(15402, true));
+  EXPECT_NE(ok->part()->get_pSettings(f.ev()), nullptr);
+  ok->part()->notifyCloseSettingsNotebook(f.ev(), false);
+  cancel->part()->notifyCloseSettingsNotebook(f.ev(), false);
+
+  // The plug-ins' ids and the main window's range are handed on; others are not taken.
+  EXPECT_TRUE(editor.command(17050, true));
+  EXPECT_TRUE(editor.command(14351, true));
+  EXPECT_FALSE(editor.command(16999, true));
+  EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{17050, 14351}));
+}

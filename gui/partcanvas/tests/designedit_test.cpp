@@ -218,6 +218,27 @@ TEST(DesignEditSession, DeleteAndItsUndoKeepThePartWithItsIdAndName) {
   for (std::size_t i = 0; i < opening.size(); ++i) EXPECT_EQ(restored[i].attributes, opening[i].attributes);
 }
 
+TEST(DesignEditSession, TheWindowIsSizedByItsHandleAndCreateAnotherMakesOneMoreLikeAPart) {
+  Session s;
+  const Document opening = s.document();
+  const ScriptRun edit = s.run(
+      "command Select window\npress 398 298\nmove 450 330\nrelease 480 340\n"
+      "press 60 45\nrelease 60 45\ncommand Create another\n"
+      "command Undo\ncommand Redo\n");
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  const Document edited = s.document();
+  // The window keeps its place; OK is repeated 5 pixels below itself.
+  expectChanged(opening, edited, "Orders", {{"Width", "482"}, {"Height", "342"}});
+  const Part* another = named(edited, "PushButton000000E");
+  ASSERT_NE(another, nullptr);
+  for (const auto& [attribute, value] : named(opening, "OKButton")->attributes) {
+    const std::map<std::string, std::string> differs = {
+        {"Bottom", "205"}, {"ID", "14"}, {"PartName", "PushButton000000E"}};
+    const auto to = differs.find(attribute);
+    EXPECT_EQ((*another)[attribute], to == differs.end() ? value : to->second) << attribute;
+  }
+}
+
 TEST(DesignEditSession, AScriptThatCannotBeCarriedOutLeavesTheDocumentAsItWas) {
   struct Case {
     const char* script;
