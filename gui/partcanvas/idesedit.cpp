@@ -14,6 +14,7 @@
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/resources.h"
+#include "gui/partcanvas/textedit.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/persistent.h"
@@ -201,6 +202,8 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
 }
 
 IDesedit::~IDesedit() {
+  delete textEditor_;
+  textEditor_ = nullptr;
   dropGlasses();
   auto& all = xAllDesignEditors();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
@@ -741,6 +744,58 @@ int IDesedit::isCommandValid(unsigned long id) const {
       return cursoredGlass_ != designGlass_ ? 1 : 0;
     default:
       return 1;
+  }
+}
+
+// ---- in-place text editing ----------------------------------------------------------------
+
+namespace {
+
+void setPartText(IDesedit* editor, PWindow* part, const std::string& text) {
+  if (auto* t = dynamic_cast<PTextWindow*>(part)) t->setText(editor->environment(), text.c_str());
+}
+
+}  // namespace
+
+bool IDesedit::editText(IGlass* glass) {
+  if (!glass || !glass->part() || !glass->part()->isTextType(ev_) || textEditor_) return false;
+  QWidget* design = getDesWin();
+  if (!design || !glass->window()) return false;
+  textEditor_ = new InPlaceTextEditor(this, glass->part(), design, glass->rectInDesign());
+  return true;
+}
+
+void IDesedit::_commitEditedText() {
+  if (!textEditor_) return;
+  PWindow* part = textEditor_->part();
+  const std::string now = textEditor_->text().toLocal8Bit().toStdString();
+  const char* was = part->queryWindowText(ev_);
+  const std::string before = was ? was : "";
+  _cancelTextEditing();
+  if (now == before) return;
+  auto op = std::make_unique<AttributeChangeOperation>(this, part->_get_ul_ID(ev_), "Text", &setPartText, before, now);
+  op->redo();
+  addDoableOperation(std::move(op));
+}
+
+void IDesedit::_cancelTextEditing() {
+  if (!textEditor_) return;
+  textEditor_->hide();
+  textEditor_->deleteLater();
+  textEditor_ = nullptr;
+  if (pane_) pane_->setFocus();
+}
+
+bool IDesedit::handleMessage(unsigned long message) {
+  switch (message) {
+    case editcmd::kMsgCommitEditedText:
+      _commitEditedText();
+      return true;
+    case editcmd::kMsgCancelTextEditing:
+      _cancelTextEditing();
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/win/exports.h"
 
 class GlassPane;
+class InPlaceTextEditor;
 class GUIDOManager;
 class IDMItem;
 class QWidget;
@@ -183,6 +184,15 @@ public:
   // The outlines of the parts being moved or sized; none when idle.
   std::vector<QRect> trackedOutlines() const;
 
+  // In-place text editing of a text part: the entry over it, committed or
+  // cancelled through the editor's messages 1049 and 1048.
+  bool editText(IGlass* glass);
+  void _commitEditedText();
+  void _cancelTextEditing();
+  InPlaceTextEditor* textEditor() const { return textEditor_; }
+  // The editor's own posted messages (1044 to 1049); false for any other.
+  bool handleMessage(unsigned long message);
+
   // Messages of the editor, as their resource texts (shown in a message box
   // unless quiet, and always kept for the caller).
   void showMessage(unsigned long textId, const std::string& detail);
@@ -241,6 +251,7 @@ private:
   int frameDisabled_ = 0;
   int dropToParent_ = 0;
   std::string loadedClasses_;
+  InPlaceTextEditor* textEditor_ = nullptr;
   std::vector<std::string> messages_;
   std::vector<unsigned long> sentToMainWindow_;
 

@@ -239,6 +239,35 @@ TEST(DesignEditSession, TheWindowIsSizedByItsHandleAndCreateAnotherMakesOneMoreL
   }
 }
 
+TEST(DesignEditSession, TextsAreEditedInPlaceWithinThePartsLengthAndUndone) {
+  const std::string longText(300, 'x');
+  struct Case {
+    std::string script;
+    std::string ok, cancel;
+  };
+  const Case cases[] = {
+      {"text 60 45 Accept order\n", "Accept order", "Cancel"},
+      // The same text again is no change: one undo takes the first back.
+      {"text 60 45 Accept order\ntext 60 45 Accept order\nundo\n", "OK", "Cancel"},
+      {"text 60 45 Accept order\ntext 160 45 Stop\nundo\nundo\nredo\n", "Accept order", "Cancel"},
+      // The entry takes no more than the part's 255 characters.
+      {"text 60 45 " + longText + "\n", std::string(255, 'x'), "Cancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 40));
+    Session s;
+    const ScriptRun run = s.run(c.script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Document edited = s.document();
+    EXPECT_EQ((*named(edited, "OKButton"))["Text"], c.ok);
+    EXPECT_EQ((*named(edited, "CancelButton"))["Text"], c.cancel);
+  }
+  Session s;
+  const ScriptRun refused = s.run("text 300 200 Anything\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("edit.txt:1: no text part at that point"), std::string::npos) << refused.err;
+}
+
 TEST(DesignEditSession, AScriptThatCannotBeCarriedOutLeavesTheDocumentAsItWas) {
   struct Case {
     const char* script;
