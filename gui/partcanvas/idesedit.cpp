@@ -179,6 +179,20 @@ unsigned long IDesedit::commandNamed(const std::string& text) {
   return found == commandNames().end() ? 0 : found->second;
 }
 
+namespace {
+IDesedit::PopupHandler popupHandler = nullptr;
+IDesedit::PartFilePaster partFilePaster = nullptr;
+}  // namespace
+
+void IDesedit::setPopupHandler(PopupHandler handler) { popupHandler = handler; }
+void IDesedit::setPartFilePaster(PartFilePaster paster) { partFilePaster = paster; }
+
+void IDesedit::requestPopup(IGlass* glass, QPoint point) {
+  if (!glass || !popupHandler) return;
+  setcursoredGlass(glass, 1);
+  popupHandler(*this, glass, point);
+}
+
 void IDesedit::setQuietMessages(bool quiet) { NylMessageBox::setQuiet(quiet); }
 
 // ---- construction -----------------------------------------------------------------------
@@ -488,7 +502,20 @@ int IDesedit::createPartsAt(const std::string& classNames, QPoint position, int 
   return createPartsFromClassList(classNames, position, flag) ? 1 : 0;
 }
 
-int IDesedit::pastePartsAt(const std::string&, QPoint, int) { return 0; }
+int IDesedit::pastePartsAt(const std::string& fileName, QPoint position, int flag) {
+  IGlass* target = targetGlass_ ? targetGlass_ : cursoredGlass_;
+  if (!partFilePaster || !target) return 0;
+  const std::vector<PWindow*> made = partFilePaster(*this, fileName, target, position, flag);
+  if (made.empty()) return 0;
+  std::vector<PartLifeOperation::Saved> saved;
+  for (PWindow* part : made) saved.push_back(savePart(ev_, part));
+  rebuildGlasses();
+  selection_.clear();
+  for (PWindow* part : made) selection_.select(glassOf(part));
+  setcursoredGlass(glassOf(made.back()), 1);
+  addDoableOperation(std::make_unique<PartLifeOperation>(this, true, std::move(saved)));
+  return 1;
+}
 
 void IDesedit::createWithPointer(QPoint point) {
   const std::string classes = loadedClasses_;

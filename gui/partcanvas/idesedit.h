@@ -164,6 +164,17 @@ public:
   using CommandHandler = bool (*)(IDesedit& editor, unsigned long id, bool fromEditor);
   static void addCommandHandler(CommandHandler handler);
   static void addCommandName(const std::string& text, unsigned long id);
+  // The pop-up menu of a glass, asked for with the second button at a
+  // point of the design window; without a handler nothing opens.
+  using PopupHandler = void (*)(IDesedit& editor, IGlass* glass, QPoint point);
+  static void setPopupHandler(PopupHandler handler);
+  // The parts of a part file pasted at a point under a glass's part; the
+  // parts made, or none. Without a paster `pastePartsAt` makes nothing.
+  using PartFilePaster = std::vector<PWindow*> (*)(IDesedit& editor, const std::string& file, IGlass* target,
+                                                  QPoint point, int flag);
+  static void setPartFilePaster(PartFilePaster paster);
+  // Where the pointer was at the last press on a glass (design window coordinates).
+  QPoint lastClickPosition() const { return lastClick_; }
   void addDoableOperation(std::unique_ptr<DoableOperation> op);
   int undo();
   int redo();
@@ -229,6 +240,7 @@ private:
   PWindow* createPartsFromClassList(const std::string& classList, QPoint point, int showMessages);
   void removeParts(const std::vector<PWindow*>& parts);
   int undoOrRedo(bool forward);
+  void requestPopup(IGlass* glass, QPoint point);
   // The pane and the sizing frame follow the designed window's size.
   void windowResized();
 
@@ -259,6 +271,7 @@ private:
   enum class Action : unsigned char { kNone, kMove, kSize, kBand };
   Action action_ = Action::kNone;
   QPoint pressPoint_;
+  QPoint lastClick_;
   QPoint lastPoint_;
   Handle handle_ = Handle::kNone;
   IGlass* actionGlass_ = nullptr;

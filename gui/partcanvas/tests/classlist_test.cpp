@@ -106,3 +106,50 @@ TEST(EditorCommands, SettingsOpenTheCursoredPartsNotebookAndPluginCommandsGoToTh
   EXPECT_FALSE(editor.command(16999, true));
   EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{17050, 14351}));
 }
+
+namespace {
+IGlass* popupGlass = nullptr;
+QPoint popupPoint;
+void recordPopup(IDesedit&, IGlass* glass, QPoint point) {
+  popupGlass = glass;
+  popupPoint = point;
+}
+bool takeReferences(IGlass* target, const IDMItem& item, DropDecision& d) {
+  if (item.name() != "CUSTOMER.NAME") return false;
+  d.indicator = DropIndicator::kOk;
+  d.reason = reason_directTargetAllowsIt;
+  d.proposedParent = target->part();
+  return true;
+}
+}  // namespace
+
+TEST(EditorCommands, TheSecondButtonAsksForTheGlassesMenuAndReferencesGoToTheirRule) {
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  // Without a handler nothing opens; with one it gets the glass and the point.
+  editor.pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  EXPECT_EQ(popupGlass, nullptr);
+  IDesedit::setPopupHandler(&recordPopup);
+  editor.pointerPress(f.centre("CancelButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("CancelButton"), PointerButton::kSecond, 0);
+  IDesedit::setPopupHandler(nullptr);
+  EXPECT_EQ(popupGlass, f.glass("CancelButton"));
+  EXPECT_EQ(popupPoint, f.centre("CancelButton"));
+  EXPECT_EQ(editor.cursoredGlass(), f.glass("CancelButton"));
+  EXPECT_EQ(editor.lastClickPosition(), f.centre("CancelButton"));
+
+  const IDMItem field("CUSTOMER.NAME", {"DRT_DBREF"});
+  GlassDropSupport& rules = *f.glass("Client")->dropSupport();
+  EXPECT_EQ(rules.enterCheck(field, f.centre("Client"), false).reason, reason_notVeskoType);
+  GlassDropSupport::setDatabaseReferenceRule(&takeReferences);
+  const DropDecision taken = rules.enterCheck(field, f.centre("Client"), false);
+  const DropDecision other = rules.enterCheck(IDMItem("X", {"DRT_DBREF"}), f.centre("Client"), false);
+  GlassDropSupport::setDatabaseReferenceRule(nullptr);
+  EXPECT_TRUE(taken.accepted());
+  EXPECT_EQ(taken.reason, reason_directTargetAllowsIt);
+  EXPECT_EQ(other.indicator, DropIndicator::kNotHere);
+  EXPECT_EQ(other.reason, reason_notVeskoType);
+  // Without a paster a part file makes nothing.
+  EXPECT_EQ(editor.pastePartsAt("PARTS.CLP", QPoint(10, 10), 0), 0);
+}
