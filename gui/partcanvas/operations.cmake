@@ -1,0 +1,31 @@
+# The editor's operations: arrangement, placement of new windows, tracking
+# arithmetic, database-reference layout, colour brightness and the part
+# clipboard's file, with their tests.
+set(partcanvas_operations_sources
+  arrange.cpp
+  arrange.h
+  clipboard.cpp
+  clipboard.h
+  colortriple.cpp
+  colortriple.h
+  dbreflayout.cpp
+  dbreflayout.h
+  placement.cpp
+  placement.h
+  trackstep.cpp
+  trackstep.h)
+
+target_sources(partcanvas PRIVATE ${partcanvas_operations_sources})
+
+set(partcanvas_operations_tests
+  tests/arrange_test.cpp
+  tests/clipboard_test.cpp
+  tests/colortriple_test.cpp
+  tests/dbreflayout_test.cpp
+  tests/placement_test.cpp
+  tests/trackstep_test.cpp)
+
+toolset_test(canvasoperations_tests
+  SOURCES ${partcanvas_operations_tests}
+  LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
+  GUI)
