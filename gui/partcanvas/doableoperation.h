@@ -108,7 +108,7 @@ private:
 };
 
 // Parts made (or removed) in the editor: the subtree of each is kept as a
-// part-file text, with the parent's ID and the child index, so that undo
+// design file image, with the parent's ID and the child index, so that undo
 // removes the parts and redo makes them again with the same IDs and names.
 class PLAT_EXPORT PartLifeOperation : public DoableOperation {
 public:
@@ -116,7 +116,7 @@ public:
     unsigned long parentId = 0;
     long index = -1;
     unsigned long partId = 0;
-    std::string image;  // the subtree in the design file's text form
+    std::string image;  // the subtree as a design file image (binary form)
   };
   // `created`: the parts were made (undo removes them); else removed.
   PartLifeOperation(IDesedit* editor, bool created, std::vector<Saved> parts);

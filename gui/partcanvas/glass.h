@@ -54,10 +54,8 @@ public:
   bool isCanvas() const;
   bool isClientArea() const;
   bool isMoveable() const;
-  // The sizing directions of the part (bits of IGlass::kSize...).
+  // The part model's sizing directions of the part; 0 when it cannot be sized.
   unsigned long sizingDirections() const;
-  static constexpr unsigned long kSizeWidth = 1;
-  static constexpr unsigned long kSizeHeight = 2;
 
   GlassDropSupport* dropSupport() const { return dropSupport_.get(); }
 

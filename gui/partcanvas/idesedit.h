@@ -57,6 +57,14 @@ enum class PointerButton : int { kFirst = 1, kSecond = 2 };
 inline constexpr unsigned kModCtrl = 1;
 inline constexpr unsigned kModShift = 2;
 
+// The bound of a class list: more parts than this at once are refused.
+inline constexpr std::size_t kMaxPartsPerList = 100;
+// The parts a class list names, one entry per part (a repeat count "3"
+// before an entry stands it three times; "KAPES" and three further words
+// are one entry). False, leaving `out` as it was, for a malformed list or
+// one that names more than `kMaxPartsPerList` parts.
+PLAT_EXPORT bool parseClassList(std::vector<std::string>& out, const std::string& classList);
+
 class PLAT_EXPORT IDesedit : public SaveableWindow, public DGlassMaker {
 public:
   // An editor for the existing top-level part `window` of the document of `manager`.
@@ -150,6 +158,11 @@ public:
   int isCommandValid(unsigned long id) const;
   // The command of a menu text ("Undo", "Align left", ...); 0 when none.
   static unsigned long commandNamed(const std::string& text);
+  // Commands carried out by other parts of the library: a handler answers
+  // true when it took the command; its menu texts name it for scripts.
+  using CommandHandler = bool (*)(IDesedit& editor, unsigned long id, bool fromEditor);
+  static void addCommandHandler(CommandHandler handler);
+  static void addCommandName(const std::string& text, unsigned long id);
   void addDoableOperation(std::unique_ptr<DoableOperation> op);
   int undo();
   int redo();
@@ -167,6 +180,8 @@ public:
   const std::string& loadedPointer() const { return loadedClasses_; }
   // The band being drawn (design coordinates); empty when none.
   QRect band() const { return band_; }
+  // The outlines of the parts being moved or sized; none when idle.
+  std::vector<QRect> trackedOutlines() const;
 
   // Messages of the editor, as their resource texts (shown in a message box
   // unless quiet, and always kept for the caller).
@@ -199,6 +214,7 @@ private:
   void finishSize(QPoint point);
   void finishBand();
   void createWithPointer(QPoint point);
+  PWindow* createPartsFromClassList(const std::string& classList, QPoint point, int showMessages);
   void removeParts(const std::vector<PWindow*>& parts);
 
   GUIDOManager& manager_;

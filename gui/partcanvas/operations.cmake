@@ -4,6 +4,7 @@
 set(partcanvas_operations_sources
   arrange.cpp
   arrange.h
+  arrangecommands.cpp
   clipboard.cpp
   clipboard.h
   colortriple.cpp

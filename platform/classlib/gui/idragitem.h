@@ -4,6 +4,7 @@
 // drag's data is text only: it never carries addresses between processes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ public:
   long sourceProcess() const { return sourceProcess_; }
   void setSourceProcess(long process) { sourceProcess_ = process; }
   bool fromThisProcess() const;
+
+  // The item as the text a drag carries between windows (its own data
+  // format), and back; nullopt for a text that is no item.
+  static constexpr const char* kMimeType = "application/x-ostrin-dragitem";
+  std::string toText() const;
+  static std::optional<IDMItem> fromText(const std::string& text);
 
 private:
   std::string name_;
