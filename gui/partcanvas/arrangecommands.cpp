@@ -96,7 +96,7 @@ const std::map<std::string, unsigned long> kArrangeNames = {
 };
 
 // Registered when the library is loaded.
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool arrangeCommandsRegistered = [] {
   IDesedit::addCommandHandler(&arrangeCommand);
   for (const auto& [text, id] : kArrangeNames) IDesedit::addCommandName(text, id);
   return true;

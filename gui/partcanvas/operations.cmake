@@ -7,6 +7,7 @@ set(partcanvas_operations_sources
   arrangecommands.cpp
   clipboard.cpp
   clipboard.h
+  clipboardcommands.cpp
   colortriple.cpp
   colortriple.h
   dbreflayout.cpp
@@ -30,3 +31,7 @@ toolset_test(canvasoperations_tests
   SOURCES ${partcanvas_operations_tests}
   LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
   GUI)
+
+# The commands through designedit scripts on the staged program.
+toolset_test(canvascommands_tests SOURCES tests/editcommands_test.cpp)
+add_dependencies(canvascommands_tests designedit designdoc)
