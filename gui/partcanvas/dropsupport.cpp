@@ -4,6 +4,7 @@
 
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/resources.h"
 #include "gui/partmodel/ormelmanager.h"
 
 namespace {
@@ -52,8 +53,15 @@ void GlassDropSupport::creationRule(const IDMItem& item, IGlass* target, DropDec
   IDesedit* editor = glass_->editor();
   d.classNames = item.hasRendering(rendering::kBrowserItem) ? browserClassNames(item.name()) : item.name();
   d.toParent = false;
+  std::vector<std::string> classes;
+  if (!parseClassList(classes, d.classNames)) {
+    // More parts than a list may make at once, or a malformed list.
+    editor->showMessage(resid::kTooManyParts, d.classNames.substr(0, 80));
+    d.indicator = DropIndicator::kNever;
+    d.reason = reason_none;
+    return;
+  }
   try {
-    const std::vector<std::string> classes = words(d.classNames);
     bool allowed = !classes.empty();
     for (const std::string& name : classes)
       if (!editor->mayBeCreatedAsChild(name, target)) {

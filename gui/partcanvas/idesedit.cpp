@@ -73,11 +73,13 @@ bool partMayBeAdded(ormel::Environment* ev, PWindow* parent, const std::string& 
   const std::uint32_t child = row->kinds;
   const std::uint32_t host = kindsOfPart(ev, parent);
   constexpr std::uint32_t kMenuHost = kMenuBar | kSubmenu | kPopUpMenu;
+  // A subfile's columns are made by the subfile, from the entry fields
+  // dropped on it.
+  if ((child & kSubfileEntryField) != 0) return (host & kSubfile) != 0;
+  if (host & kSubfile) return false;
   if (child & (kInternal | kFrameWindow)) return false;
   if ((child & (kMenuItem | kSubmenu)) != 0) return (host & kMenuHost) != 0;
   if (host & kMenuHost) return false;
-  if ((child & kSubfileEntryField) != 0) return (host & kSubfile) != 0;
-  if (host & kSubfile) return false;
   if ((child & kNotebookPage) != 0) return (host & kNotebook) != 0;
   if (host & kNotebook) return false;
   if (host & kFrameWindow) {
@@ -490,7 +492,7 @@ void IDesedit::createWithPointer(QPoint point) {
   IDMItem item(classes, {rendering::kCreatePart});
   const DropDecision d = under->dropSupport()->enterCheck(item, point, false);
   if (!d.accepted()) {
-    showMessage(resid::kCannotCreateHere, classes);
+    if (d.reason != reason_none) showMessage(resid::kCannotCreateHere, classes);
     return;
   }
   setptargetGlass(d.targetGlass);
@@ -580,30 +582,22 @@ void IDesedit::addDoableOperation(std::unique_ptr<DoableOperation> op) {
   if (op) undoList_.add(std::move(op));
 }
 
-int IDesedit::undo() {
-  if (canUndo()) {
-    undoingSomething = 1;
-    undoList_.undo();
-    undoingSomething = 0;
-    if (pane_) pane_->update();
-    return 1;
-  }
-  if (undoList_.countUndoable() > 0) {
-    QApplication::beep();
-    return 1;
-  }
-  return 0;
-}
+int IDesedit::undo() { return undoOrRedo(false); }
+int IDesedit::redo() { return undoOrRedo(true); }
 
-int IDesedit::redo() {
-  if (canRedo()) {
+int IDesedit::undoOrRedo(bool forward) {
+  if (forward ? canRedo() : canUndo()) {
     undoingSomething = 1;
-    undoList_.redo();
+    if (forward)
+      undoList_.redo();
+    else
+      undoList_.undo();
     undoingSomething = 0;
     if (pane_) pane_->update();
     return 1;
   }
-  if (undoList_.countRedoable() > 0) {
+  // The current operation refuses: a beep.
+  if ((forward ? undoList_.countRedoable() : undoList_.countUndoable()) > 0) {
     QApplication::beep();
     return 1;
   }

@@ -216,6 +216,7 @@ private:
   void createWithPointer(QPoint point);
   PWindow* createPartsFromClassList(const std::string& classList, QPoint point, int showMessages);
   void removeParts(const std::vector<PWindow*>& parts);
+  int undoOrRedo(bool forward);
 
   GUIDOManager& manager_;
   ormel::Environment* ev_;
