@@ -12,8 +12,11 @@ set(partcanvas_operations_sources
   colortriple.h
   dbreflayout.cpp
   dbreflayout.h
+  movesizecommands.cpp
   placement.cpp
   placement.h
+  tracking.cpp
+  tracking.h
   trackstep.cpp
   trackstep.h)
 
@@ -24,13 +27,17 @@ set(partcanvas_operations_tests
   tests/clipboard_test.cpp
   tests/colortriple_test.cpp
   tests/dbreflayout_test.cpp
+  tests/movesize_test.cpp
   tests/placement_test.cpp
+  tests/tracking_test.cpp
   tests/trackstep_test.cpp)
 
 toolset_test(canvasoperations_tests
   SOURCES ${partcanvas_operations_tests}
   LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
   GUI)
+target_compile_definitions(canvasoperations_tests PRIVATE
+  PARTCANVAS_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
 
 # The commands through designedit scripts on the staged program.
 toolset_test(canvascommands_tests SOURCES tests/editcommands_test.cpp)

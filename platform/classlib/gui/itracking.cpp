@@ -134,8 +134,10 @@ IPoint mapFromDesktop(const IWindow& window, const IPoint& point) {
   return {p.x(), p.y()};
 }
 
-void setPointerShape(IWindow& window, IPointerShape shape) {
-  if (QWidget* w = widgetOf(window)) w->setCursor(QCursor(qtShape(shape)));
+void setPointerShape(IWindow& window, IPointerShape shape) { setPointerShape(widgetOf(window), shape); }
+
+void setPointerShape(QWidget* window, IPointerShape shape) {
+  if (window) window->setCursor(QCursor(qtShape(shape)));
 }
 
 IPointerShape pointerShape(const IWindow& window) {
@@ -160,9 +162,12 @@ void setPointerPosition(const IPoint& desktopPoint) {
 bool IMouseTracker::isTracking() { return tracking; }
 
 bool IMouseTracker::run(IWindow& window, IWindow* capture, const Handler& handler) {
+  return run(widgetOf(window), capture ? widgetOf(*capture) : nullptr, handler);
+}
+
+bool IMouseTracker::run(QWidget* w, QWidget* capture, const Handler& handler) {
   if (tracking) return true;
-  QWidget* w = widgetOf(window);
-  QWidget* c = capture ? widgetOf(*capture) : w;
+  QWidget* c = capture ? capture : w;
   if (!w || !c) return false;
   tracking = true;
   QEventLoop loop;
@@ -185,8 +190,10 @@ bool IMouseTracker::run(IWindow& window, IWindow* capture, const Handler& handle
 
 // ---- the tracking frame ---------------------------------------------------------------
 
-struct ITrackingFrame::Layer : QWidget {
-  explicit Layer(QWidget* parent) : QWidget(parent) {
+namespace {
+
+struct FrameLayer : QWidget {
+  explicit FrameLayer(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(parent->rect());
@@ -208,30 +215,44 @@ struct ITrackingFrame::Layer : QWidget {
   QRect frame;
 };
 
-ITrackingFrame::ITrackingFrame(IWindow& window) : layer_(nullptr) {
-  if (QWidget* w = widgetOf(window)) {
-    layer_ = new Layer(w);
-    layer_->show();
-    layer_->raise();
+}  // namespace
+
+// The layer goes with its window when the window goes first.
+struct ITrackingFrame::Layer {
+  QPointer<FrameLayer> widget;
+};
+
+ITrackingFrame::ITrackingFrame(IWindow& window) : ITrackingFrame(widgetOf(window)) {}
+
+ITrackingFrame::ITrackingFrame(QWidget* w) : layer_(new Layer) {
+  if (w) {
+    layer_->widget = new FrameLayer(w);
+    layer_->widget->show();
+    layer_->widget->raise();
   }
 }
 
-ITrackingFrame::~ITrackingFrame() { delete layer_; }
+ITrackingFrame::~ITrackingFrame() {
+  delete layer_->widget.data();
+  delete layer_;
+}
 
 ITrackingFrame& ITrackingFrame::draw(const IRectangle& rect) {
-  if (!layer_) return *this;
-  layer_->setGeometry(layer_->parentWidget()->rect());
-  layer_->raise();
-  layer_->frame = QRect(static_cast<int>(rect.minX()), static_cast<int>(rect.minY()), static_cast<int>(rect.width()),
+  FrameLayer* layer = layer_->widget;
+  if (!layer) return *this;
+  layer->setGeometry(layer->parentWidget()->rect());
+  layer->raise();
+  layer->frame = QRect(static_cast<int>(rect.minX()), static_cast<int>(rect.minY()), static_cast<int>(rect.width()),
                         static_cast<int>(rect.height()));
-  layer_->update();
+  layer->update();
   return *this;
 }
 
 ITrackingFrame& ITrackingFrame::hide() { return draw(IRectangle()); }
 
 IRectangle ITrackingFrame::rect() const {
-  if (!layer_ || layer_->frame.isEmpty()) return {};
-  const QRect& r = layer_->frame;
+  const FrameLayer* layer = layer_->widget;
+  if (!layer || layer->frame.isEmpty()) return {};
+  const QRect& r = layer->frame;
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }

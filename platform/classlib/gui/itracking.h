@@ -10,6 +10,8 @@
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
+class QWidget;
+
 // Points of a window (origin at its top left) and of the desktop.
 PLAT_EXPORT IPoint mapToDesktop(const IWindow& window, const IPoint& point);
 PLAT_EXPORT IPoint mapFromDesktop(const IWindow& window, const IPoint& point);
@@ -19,6 +21,7 @@ enum class IPointerShape { arrow, move, sizeHorizontal, sizeVertical, sizeFallin
 
 // The pointer over the window (and its children that do not set their own).
 PLAT_EXPORT void setPointerShape(IWindow& window, IPointerShape shape);
+PLAT_EXPORT void setPointerShape(QWidget* window, IPointerShape shape);
 PLAT_EXPORT IPointerShape pointerShape(const IWindow& window);
 
 // Where the pointer is on the desktop; moving it there.
@@ -46,6 +49,8 @@ class PLAT_EXPORT IMouseTracker {
 public:
   using Handler = std::function<bool(const ITrackingEvent&)>;
   static bool run(IWindow& window, IWindow* capture, const Handler& handler);
+  // The same over widgets of other libraries (a design window's controls).
+  static bool run(QWidget* window, QWidget* capture, const Handler& handler);
   static bool isTracking();
 };
 
@@ -56,6 +61,7 @@ public:
 class PLAT_EXPORT ITrackingFrame {
 public:
   explicit ITrackingFrame(IWindow& window);
+  explicit ITrackingFrame(QWidget* window);
   ~ITrackingFrame();
   ITrackingFrame(const ITrackingFrame&) = delete;
   ITrackingFrame& operator=(const ITrackingFrame&) = delete;
