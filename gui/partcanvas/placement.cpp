@@ -1,7 +1,12 @@
 #include "gui/partcanvas/placement.h"
 
+#include <QWidget>
+
+#include <algorithm>
 #include <cmath>
 
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/saveablewindow.h"
 #include "platform/classlib/gui/itracking.h"
 #include "platform/classlib/gui/iwindow.h"
 
@@ -39,4 +44,18 @@ IPoint positionINWindow(const IRectangle& rect, IWindow* window, const IPoint& s
   if (!window) return fallbackPoint;
   const IPoint mapped = mapFromDesktop(*window, screenPoint);
   return rect.contains(mapped) ? mapped : fallbackPoint;
+}
+
+IPoint NewDEPosition(const ISize& size) {
+  const std::vector<SaveableWindow*> editors = SaveableWindow::allWindows();
+  std::vector<IPoint> open;
+  for (SaveableWindow* w : editors) {
+    IDesedit* editor = w->editor();
+    QWidget* frame = editor ? editor->sizingFrame() : nullptr;
+    if (!frame || !editor->pdesignGlassAsGlass()) continue;
+    const IPoint at(frame->x(), frame->y());
+    if (std::find(open.begin(), open.end(), at) == open.end()) open.push_back(at);
+  }
+  const IRectangle desktop = IWindow::desktopRect();
+  return newWindowPosition(size, desktop.size(), editors.size(), open);
 }

@@ -22,6 +22,10 @@ PLAT_EXPORT int farEnough(const IPoint& p, const std::vector<IPoint>& points, co
 PLAT_EXPORT IPoint newWindowPosition(const ISize& size, const ISize& desktop, unsigned long editorCount,
                                      const std::vector<IPoint>& openWindows);
 
+// The position for a new design window of the size among the design
+// windows of the registered editors, on this desktop.
+PLAT_EXPORT IPoint NewDEPosition(const ISize& size);
+
 // The screen point mapped into the window when it lies in rect (minimum
 // corner inclusive, maximum exclusive), else the fallback point; with a null
 // window the fallback point.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "gui/partcanvas/placement.h"
+#include "gui/partcanvas/tests/editorfixture.h"
+#include "platform/classlib/gui/iwindow.h"
 
 namespace {
 
@@ -47,6 +49,20 @@ TEST(Placement, FarEnoughIsTheDistanceAtLeastAPartOfTheWidth) {
 
 TEST(Placement, APointOutsideTheWindowGivesTheFallback) {
   EXPECT_EQ(positionINWindow(IRectangle(0, 0, 10, 10), nullptr, IPoint(5, 5), IPoint(-1, -1)), IPoint(-1, -1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Placement, ANewWindowKeepsAwayFromTheOpenDesignWindows) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  QWidget* frame = f.editor().sizingFrame();
+  frame->move(0, 0);
+  const ISize desktop = IWindow::desktopRect().size();
+  const IPoint at = NewDEPosition(ISize(400, 300));
+  EXPECT_EQ(farEnough(at, std::vector<IPoint>{IPoint(0, 0)}, desktop), 1);
+  EXPECT_EQ(at, newWindowPosition(ISize(400, 300), desktop, 1, {IPoint(0, 0)}));
 }
 
 }  // namespace
