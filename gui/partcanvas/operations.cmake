@@ -12,6 +12,8 @@ set(partcanvas_operations_sources
   colortriple.h
   dbreflayout.cpp
   dbreflayout.h
+  griddialog.cpp
+  griddialog.h
   movesizecommands.cpp
   placement.cpp
   placement.h
@@ -27,6 +29,8 @@ set(partcanvas_operations_tests
   tests/clipboard_test.cpp
   tests/colortriple_test.cpp
   tests/dbreflayout_test.cpp
+  tests/griddialog_test.cpp
+  tests/guiapplication.h
   tests/movesize_test.cpp
   tests/placement_test.cpp
   tests/tracking_test.cpp

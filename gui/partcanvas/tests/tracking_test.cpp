@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "gui/partcanvas/tests/guiapplication.h"
 #include "gui/partcanvas/tracking.h"
 
 namespace {
@@ -27,18 +28,9 @@ void playLater(std::vector<std::function<void()>> steps, std::size_t next = 0) {
   });
 }
 
-// The application the windows need, made once for the program.
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "tracking_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-  (void)app;
-  return *static_cast<QApplication*>(QApplication::instance());
-}
 
 struct Tracked : ::testing::Test {
-  Tracked() : window((application(), nullptr)) {
+  Tracked() : window((canvastest::guiApplication(), nullptr)) {
     window.resize(400, 300);
     window.show();
     // The pointer where the tracking grabs the part.
