@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "runtime/partrun/choiceparts.h"
 #include "runtime/partrun/liveparts.h"
+#include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
 
 namespace partrun {
@@ -148,6 +150,57 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
   part->window()->hide();
   part->setLabel(a->label);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+// ---- check box, radio button and group box ----------------------------------------------
+
+namespace {
+
+template <class Part>
+const auto* attributesOf(const CreateArguments& args) {
+  auto* part = dynamic_cast<Part*>(args.partObject->persistentPart());
+  return part ? &part->attributes() : nullptr;
+}
+
+template <class Live, class Persistent>
+std::int32_t createCheckDControl(const CreateArguments& args, DControl** result) {
+  const CheckAttributes* a = attributesOf<Persistent>(args);
+  if (!a) return 1;
+  // An input/output part names the attribute that carries its value.
+  IString ioField;
+  if (a->ioField) ioField = IString(args.partObject->persistentPart()->queryStringAttribute("IOFIELD", 0));
+  auto part = std::make_unique<Live>(settingOf(args), placement(*a, *a, args.parentWindow), ioField);
+  part->window()->hide();
+  part->setLabel(a->label);
+  part->setChecked(a->checked == 1);
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+}  // namespace
+
+std::int32_t createCheckBoxDControl(const CreateArguments& args, DControl** result) {
+  return createCheckDControl<CheckBoxDControl, CheckBoxPControl>(args, result);
+}
+
+std::int32_t createRadioButtonDControl(const CreateArguments& args, DControl** result) {
+  return createCheckDControl<RadioButtonDControl, RadioButtonPControl>(args, result);
+}
+
+std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** result) {
+  const GroupBoxAttributes* record = attributesOf<GroupBoxPControl>(args);
+  if (!record) return 1;
+  // A group box routes no actions and shows no hover text.
+  GroupBoxAttributes a = *record;
+  a.namedValueCount = 0;
+  a.defaultBackColor = 1;
+  auto part = std::make_unique<GroupBoxDControl>(settingOf(args), placement(a, a, args.parentWindow));
+  part->window()->hide();
+  part->setLabel(a.label);
+  finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
 }

@@ -274,6 +274,11 @@ constexpr AttributeEntry kStaticTextAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth},     {"ALIGNMENT", U, kBoth},  {"DATATYPE", U, kQuery},
     {"DRAGENABLE", U, kSet},   {"DROPENABLE", U, kSet},
 };
+constexpr AttributeEntry kCheckAttributes[] = {
+    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth},      {"CHECKED", U, kBoth},  {"CHECKEDTXT", S, kBoth},
+    {"DATATYPE", U, kQuery},   {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
+};
+constexpr AttributeEntry kGroupBoxAttributes[] = {PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}};
 #undef PARTRUN_COMMON_ATTRIBUTES
 
 template <std::size_t N>
@@ -288,6 +293,9 @@ struct Catalogue {
   TControlBase frameWindow{"KAPESFrameWindow", kFrameWindowAttributes, countOf(kFrameWindowAttributes)};
   TControlBase pushButton{"KAPESPushButton", kPushButtonAttributes, countOf(kPushButtonAttributes)};
   TControlBase staticText{"KAPESStaticText", kStaticTextAttributes, countOf(kStaticTextAttributes)};
+  TControlBase checkBox{"KAPESCheckBox", kCheckAttributes, countOf(kCheckAttributes)};
+  TControlBase radioButton{"KAPESRadioButton", kCheckAttributes, countOf(kCheckAttributes)};
+  TControlBase groupBox{"KAPESGroupBox", kGroupBoxAttributes, countOf(kGroupBoxAttributes)};
 };
 
 // Built when the library is loaded, destroyed when it is unloaded.
@@ -300,6 +308,9 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::FrameWindowCanvas: return &gCatalogue.frameWindow;
     case controlkit::ClassEnum::PushButton: return &gCatalogue.pushButton;
     case controlkit::ClassEnum::StaticText: return &gCatalogue.staticText;
+    case controlkit::ClassEnum::CheckBox: return &gCatalogue.checkBox;
+    case controlkit::ClassEnum::RadioButton: return &gCatalogue.radioButton;
+    case controlkit::ClassEnum::GroupBox: return &gCatalogue.groupBox;
     default: return nullptr;
   }
 }

@@ -39,9 +39,9 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::StaticText, &make<StaticTextPControl>, &createStaticTextDControl},
     // Types whose records the library reads; a type without a creator has
     // no live part here yet.
-    {controlkit::ClassEnum::CheckBox, &make<CheckBoxPControl>, nullptr},
+    {controlkit::ClassEnum::CheckBox, &make<CheckBoxPControl>, &createCheckBoxDControl},
     {controlkit::ClassEnum::ComboBox, &make<ComboBoxPControl>, nullptr},
-    {controlkit::ClassEnum::GroupBox, &make<GroupBoxPControl>, nullptr},
+    {controlkit::ClassEnum::GroupBox, &make<GroupBoxPControl>, &createGroupBoxDControl},
     {controlkit::ClassEnum::Image, &make<ImagePControl>, nullptr},
     {controlkit::ClassEnum::JavaBean, &make<JavaBeanPControl>, nullptr},
     {controlkit::ClassEnum::ListBox, &make<ListBoxPControl>, nullptr},
@@ -52,7 +52,7 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::Notebook, &make<NotebookPControl>, nullptr},
     {controlkit::ClassEnum::OutlineBox, &make<OutlineBoxPControl>, nullptr},
     {controlkit::ClassEnum::PopUpMenu, &make<PopUpMenuPControl>, nullptr},
-    {controlkit::ClassEnum::RadioButton, &make<RadioButtonPControl>, nullptr},
+    {controlkit::ClassEnum::RadioButton, &make<RadioButtonPControl>, &createRadioButtonDControl},
     {controlkit::ClassEnum::Slider, &make<SliderPControl>, nullptr},
     {controlkit::ClassEnum::SpinButton, &make<SpinButtonPControl>, nullptr},
     {controlkit::ClassEnum::StatusBar, &make<StatusBarPControl>, nullptr},

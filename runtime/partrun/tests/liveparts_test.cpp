@@ -265,6 +265,97 @@ TEST_F(PartWindow, ACreatorThatThrowsLeavesNoPartBehind) {
   destroyPersistentControl(persistent);
 }
 
+// Check boxes, a radio button and a group box on the frame: "Agree" is an
+// input/output field and links to "Copy".
+TEST_F(PartWindow, CheckBoxesAndRadioButtonsKeepTheirStateAsNumberAndTextAndPassItOn) {
+  controlkit::DControl* copy = make("KAPESCheckBox",
+                                    "Copy Win1 8 600 393216 %&&% 150 200 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&Copy&% 1 "
+                                    "%&&% 0 0 9 0 0 0 0 0 0 0 0",
+                                    frame);
+  controlkit::DControl* agree = make("KAPESCheckBox",
+                                     "Agree Win1 7 600 393216 %&&% 10 200 120 20 0 0 0 0 1 1 1 0 1 0 %&Win1|Copy&% 1 "
+                                     "%&~Agree&% 1 %&&% 0 0 9 0 0 0 0 0 1 1 1 SELECT 0 AGREED -1",
+                                     frame);
+  controlkit::DControl* plan = make("KAPESRadioButton",
+                                    "Plan Win1 9 600 393216 %&&% 10 230 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&Plan A&% 1 "
+                                    "%&&% 0 0 9 0 0 0 0 0 0 0 0",
+                                    frame);
+  controlkit::DControl* box = make("KAPESGroupBox",
+                                   "Box Win1 10 600 393216 0 290 260 100 0 0 0 0 1 1 0 255 %&&% 0 %&Options&% 1 %&&% 0 "
+                                   "0 9 0 0 0 0 0 0",
+                                   frame);
+  ASSERT_TRUE(copy && agree && plan && box);
+  QApplication::processEvents();
+
+  auto number = [](controlkit::DControl* part, const char* name, std::int32_t* code = nullptr) {
+    std::int32_t value = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    std::int32_t rc = part->queryAttributeValue(name, &type, &value);
+    if (code) *code = rc;
+    return value;
+  };
+  auto setNumber = [](controlkit::DControl* part, const char* name, std::int32_t value) {
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    return part->setAttributeValue(name, &type, &value);
+  };
+  auto setText = [](controlkit::DControl* part, const char* name, const char* text) {
+    IString value(text);
+    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+    return part->setAttributeValue(name, &type, &value);
+  };
+
+  // The record's state, the label resolved through the component with its
+  // mnemonic mark, and the host field of one character.
+  EXPECT_EQ(number(agree, "CHECKED"), 1);
+  EXPECT_EQ(queryText(agree, "CHECKEDTXT"), "1");
+  EXPECT_EQ(queryText(agree, "LABEL"), "resolved &Agree");
+  EXPECT_EQ(number(agree, "DATATYPE"), 1);
+  EXPECT_EQ(number(agree, "DATALENGTH"), 1);
+  EXPECT_EQ(number(agree, "DECIMALS"), 0);
+  // Linked at creation: the copy follows the state it was told.
+  QApplication::processEvents();
+  EXPECT_EQ(number(copy, "CHECKED"), 1);
+
+  // The state as text: "1" checks, any other text unchecks.
+  struct Case {
+    const char* text;
+    std::int32_t checked;
+  };
+  for (const Case& c : {Case{" 1 ", 1}, Case{"yes", 0}, Case{"1", 1}, Case{"", 0}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(setText(agree, "CHECKEDTXT", c.text), 0);
+    EXPECT_EQ(number(agree, "CHECKED"), c.checked);
+  }
+  // Values outside 0 and 1 are refused and change nothing; the host field
+  // is read-only; a number is no text.
+  EXPECT_EQ(setNumber(agree, "CHECKED", 2), 39);
+  EXPECT_EQ(number(agree, "CHECKED"), 0);
+  EXPECT_EQ(setNumber(agree, "DATATYPE", 1), 38);
+  std::int32_t code = 0;
+  queryText(agree, "CHECKED", &code);
+  EXPECT_EQ(code, 28);
+
+  // The user's click: the linked copy follows, then the application hears
+  // "SELECT".
+  component.events.clear();
+  static_cast<ICheckBox*>(agree->window())->click();
+  QApplication::processEvents();
+  EXPECT_EQ(number(agree, "CHECKED"), 1);
+  EXPECT_EQ(number(copy, "CHECKED"), 1);
+  EXPECT_NE(std::find(component.events.begin(), component.events.end(), "EVENT Agree SELECT"),
+            component.events.end());
+
+  EXPECT_EQ(number(plan, "CHECKED"), 0);
+  EXPECT_EQ(setNumber(plan, "CHECKED", 1), 0);
+  EXPECT_TRUE(static_cast<IRadioButton*>(plan->window())->isSelected());
+  EXPECT_EQ(queryText(plan, "CHECKEDTXT"), "1");
+
+  EXPECT_EQ(queryText(box, "LABEL"), "resolved Options");
+  EXPECT_EQ(setText(box, "LABEL", "Choices"), 0);
+  EXPECT_EQ(queryText(box, "LABEL"), "resolved Choices");
+  EXPECT_EQ(box->window()->foregroundColor().blueMix(), 255);
+}
+
 TEST_F(PartWindow, ShowsTheWindow) {
   frame->window()->show();
   QWidget* widget = frame->window()->impl().widget;
