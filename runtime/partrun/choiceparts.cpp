@@ -10,8 +10,6 @@ namespace partrun {
 
 namespace {
 
-bool is(const char* name, const char* wanted) { return name && std::strcmp(name, wanted) == 0; }
-
 IString stripBlanks(const IString& text) {
   std::string s = text.str();
   const std::size_t first = s.find_first_not_of(' ');
@@ -72,16 +70,16 @@ void CheckDControl<Control>::setChecked(bool on) {
 
 template <class Control>
 std::int32_t CheckDControl<Control>::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  const bool asText = !ioField_.empty() && is(name, ioField_.c_str());
-  if (is(name, "CHECKED") || is(name, "LABEL") || is(name, "CHECKEDTXT") || asText || is(name, "DATATYPE") ||
-      is(name, "DATALENGTH") || is(name, "DECIMALS")) {
+  const bool asText = !ioField_.empty() && isAttribute(name, ioField_.c_str());
+  if (isAttribute(name, "CHECKED") || isAttribute(name, "LABEL") || isAttribute(name, "CHECKEDTXT") || asText || isAttribute(name, "DATATYPE") ||
+      isAttribute(name, "DATALENGTH") || isAttribute(name, "DECIMALS")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     const bool checked = control_->isSelected();
-    if (is(name, "CHECKED")) numberAt(value) = checked ? 1 : 0;
-    else if (is(name, "LABEL")) stringAt(value) = control_->text();
-    else if (asText || is(name, "CHECKEDTXT")) stringAt(value) = IString(checked ? "1" : "0");
-    else numberAt(value) = is(name, "DECIMALS") ? 0 : 1;  // a host field of one character
+    if (isAttribute(name, "CHECKED")) numberAt(value) = checked ? 1 : 0;
+    else if (isAttribute(name, "LABEL")) stringAt(value) = control_->text();
+    else if (asText || isAttribute(name, "CHECKEDTXT")) stringAt(value) = IString(checked ? "1" : "0");
+    else numberAt(value) = isAttribute(name, "DECIMALS") ? 0 : 1;  // a host field of one character
     return 0;
   }
   return queryWindowAttribute(name, type, value);
@@ -89,8 +87,8 @@ std::int32_t CheckDControl<Control>::queryAttributeValue(const char* name, VUV_A
 
 template <class Control>
 std::int32_t CheckDControl<Control>::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  const bool asText = !ioField_.empty() && is(name, ioField_.c_str());
-  if (is(name, "CHECKEDTXT") || asText) {
+  const bool asText = !ioField_.empty() && isAttribute(name, ioField_.c_str());
+  if (isAttribute(name, "CHECKEDTXT") || asText) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
     // The text goes on as the number: "1" checks, anything else unchecks.
@@ -98,10 +96,10 @@ std::int32_t CheckDControl<Control>::setAttributeValue(const char* name, VUV_ATT
     VUV_ATTR_TYPE numberType = controlkit::VUV_ULONG;
     return setAttributeValue("CHECKED", &numberType, &number);
   }
-  if (is(name, "CHECKED") || is(name, "LABEL")) {
+  if (isAttribute(name, "CHECKED") || isAttribute(name, "LABEL")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
-    if (is(name, "CHECKED")) setChecked(numberAt(value) == 1);
+    if (isAttribute(name, "CHECKED")) setChecked(numberAt(value) == 1);
     else setLabel(stringAt(value));
     return 0;
   }
@@ -110,8 +108,8 @@ std::int32_t CheckDControl<Control>::setAttributeValue(const char* name, VUV_ATT
 
 template <class Control>
 VUV_ATTR_TYPE CheckDControl<Control>::queryLinkAttributeType(const char* name) {
-  if (is(name, "STRING")) return controlkit::VUV_STRING;
-  if (is(name, "VALUE") || is(name, "INDEX")) return controlkit::VUV_LONG;
+  if (isAttribute(name, "STRING")) return controlkit::VUV_STRING;
+  if (isAttribute(name, "VALUE") || isAttribute(name, "INDEX")) return controlkit::VUV_LONG;
   return controlkit::VUV_NONE;
 }
 
@@ -169,7 +167,7 @@ GroupBoxDControl::~GroupBoxDControl() {
 }
 
 std::int32_t GroupBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (is(name, "LABEL")) {
+  if (isAttribute(name, "LABEL")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     stringAt(value) = box_->text();
@@ -179,7 +177,7 @@ std::int32_t GroupBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
 }
 
 std::int32_t GroupBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (is(name, "LABEL")) {
+  if (isAttribute(name, "LABEL")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
     setLabel(stringAt(value));

@@ -4,6 +4,7 @@
 // route the user's choice as "SELECT".
 #pragma once
 
+#include <cstring>
 #include <memory>
 
 #include "platform/classlib/gui/icontrols.h"
@@ -11,6 +12,9 @@
 #include "runtime/partrun/liveparts.h"
 
 namespace partrun {
+
+// True when `name` is the attribute name `wanted`.
+inline bool isAttribute(const char* name, const char* wanted) { return name && std::strcmp(name, wanted) == 0; }
 
 // A label as shown: resolved through the component (a text reference or a
 // translation) when there is one, "~" before a letter shown as the window

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/partrun/choiceparts.h"
+#include "runtime/partrun/comboparts.h"
 #include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
@@ -201,6 +202,31 @@ std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** resu
   part->window()->hide();
   part->setLabel(a.label);
   finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** result) {
+  const ComboBoxAttributes* a = attributesOf<ComboBoxPControl>(args);
+  if (!a) return 1;
+  ComboBoxDControl::Setting combo;
+  if (a->ioField) combo.ioField = IString(args.partObject->persistentPart()->queryStringAttribute("IOFIELD", 0));
+  combo.hiddenValues = a->separator1Enabled == 1 && !a->separator1.empty();
+  if (combo.hiddenValues) combo.valueSeparator = a->separator1[1];
+  combo.severalItems = a->separator2Enabled == 1 && !a->separator2.empty();
+  if (combo.severalItems) combo.itemSeparator = a->separator2[1];
+  auto part = std::make_unique<ComboBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow), combo);
+  part->window()->hide();
+  for (const IString& value : a->values) part->addItemsAtEnd(value);
+  if (part->box().count() > 0) part->box().select(0);
+  part->setDataLength(a->dataLength);
+  if (a->ioField && a->dataLength) part->box().setLimit(a->dataLength);
+  if (a->dragEnable) {
+    std::int32_t on = 1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    part->setAttributeValue("DRAGENABLE", &type, &on);
+  }
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
 }

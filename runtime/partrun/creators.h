@@ -34,5 +34,6 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
 std::int32_t createCheckBoxDControl(const CreateArguments& args, DControl** result);
 std::int32_t createRadioButtonDControl(const CreateArguments& args, DControl** result);
 std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** result);
+std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

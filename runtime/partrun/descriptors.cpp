@@ -279,6 +279,14 @@ constexpr AttributeEntry kCheckAttributes[] = {
     {"DATATYPE", U, kQuery},   {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
 };
 constexpr AttributeEntry kGroupBoxAttributes[] = {PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}};
+constexpr AttributeEntry kComboBoxAttributes[] = {
+    PARTRUN_COMMON_ATTRIBUTES, {"ADDITEMEND", S, kSet},  {"ADDITEM", S, kSet},     {"SEQUENCE", U, kBoth},
+    {"INDEX", U, kBoth},       {"COUNT", U, kQuery},     {"FIRSTSEL", U, kQuery},  {"GETITEM", S, kQuery},
+    {"SETITEM", S, kSet},      {"ITEMDATA", S, kQuery},  {"SELECTITEM", U, kSet},  {"DELETEITEM", U, kSet},
+    {"TEXT", S, kBoth},        {"SEARCH", S, kSet},      {"SEARCHTYPE", U, kBoth}, {"MULTIITEMS", U, kBoth},
+    {"ITEMDELIM", S, kBoth},   {"FIELDEXIT", U, kBoth},  {"READONLY", U, kBoth},   {"DRAGENABLE", U, kBoth},
+    {"DROPENABLE", U, kBoth},  {"DATATYPE", U, kQuery},  {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
+};
 #undef PARTRUN_COMMON_ATTRIBUTES
 
 template <std::size_t N>
@@ -296,6 +304,7 @@ struct Catalogue {
   TControlBase checkBox{"KAPESCheckBox", kCheckAttributes, countOf(kCheckAttributes)};
   TControlBase radioButton{"KAPESRadioButton", kCheckAttributes, countOf(kCheckAttributes)};
   TControlBase groupBox{"KAPESGroupBox", kGroupBoxAttributes, countOf(kGroupBoxAttributes)};
+  TControlBase comboBox{"KAPESComboBox", kComboBoxAttributes, countOf(kComboBoxAttributes)};
 };
 
 // Built when the library is loaded, destroyed when it is unloaded.
@@ -311,6 +320,7 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::CheckBox: return &gCatalogue.checkBox;
     case controlkit::ClassEnum::RadioButton: return &gCatalogue.radioButton;
     case controlkit::ClassEnum::GroupBox: return &gCatalogue.groupBox;
+    case controlkit::ClassEnum::ComboBox: return &gCatalogue.comboBox;
     default: return nullptr;
   }
 }

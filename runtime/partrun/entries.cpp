@@ -40,7 +40,7 @@ constexpr ServedType kServed[] = {
     // Types whose records the library reads; a type without a creator has
     // no live part here yet.
     {controlkit::ClassEnum::CheckBox, &make<CheckBoxPControl>, &createCheckBoxDControl},
-    {controlkit::ClassEnum::ComboBox, &make<ComboBoxPControl>, nullptr},
+    {controlkit::ClassEnum::ComboBox, &make<ComboBoxPControl>, &createComboBoxDControl},
     {controlkit::ClassEnum::GroupBox, &make<GroupBoxPControl>, &createGroupBoxDControl},
     {controlkit::ClassEnum::Image, &make<ImagePControl>, nullptr},
     {controlkit::ClassEnum::JavaBean, &make<JavaBeanPControl>, nullptr},

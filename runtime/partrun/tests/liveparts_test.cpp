@@ -15,6 +15,7 @@
 
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
+#include "runtime/partrun/comboparts.h"
 #include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/runtimedouble.h"
@@ -354,6 +355,106 @@ TEST_F(PartWindow, CheckBoxesAndRadioButtonsKeepTheirStateAsNumberAndTextAndPass
   EXPECT_EQ(setText(box, "LABEL", "Choices"), 0);
   EXPECT_EQ(queryText(box, "LABEL"), "resolved Choices");
   EXPECT_EQ(box->window()->foregroundColor().blueMix(), 255);
+}
+
+// A combination box whose items carry hidden values after ";" and whose
+// added texts hold several items separated by ",".
+TEST_F(PartWindow, ComboBoxFillsSearchesSelectsAndRemovesItemsWithTheirHiddenValues) {
+  controlkit::DControl* color =
+      make("KAPESComboBox",
+           "Color Win1 11 600 393216 %&&% 10 330 150 100 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 0 2 "
+           "%&Red;R&% %&Blue&% 1 %&;&% 0 0 1 12 1 %&,&% 1 SELECT 0 PICKED -1",
+           frame);
+  ASSERT_TRUE(color);
+  auto number = [&](const char* name, std::int32_t* code = nullptr) {
+    std::int32_t value = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    std::int32_t rc = color->queryAttributeValue(name, &type, &value);
+    if (code) *code = rc;
+    return value;
+  };
+  auto setNumber = [&](const char* name, std::int32_t value) {
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    return color->setAttributeValue(name, &type, &value);
+  };
+  auto setText = [&](const char* name, const char* text) {
+    IString value(text);
+    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+    return color->setAttributeValue(name, &type, &value);
+  };
+  auto items = [&] {
+    std::string all;
+    auto& box = static_cast<ComboBoxDControl*>(color)->box();
+    for (unsigned long i = 0; i < box.count(); ++i) all += box.itemText(i).str() + "|";
+    return all;
+  };
+  auto hiddenAt = [&](std::int32_t position) {
+    setNumber("INDEX", position);
+    return queryText(color, "ITEMDATA");
+  };
+
+  // The saved values, the first one selected and shown.
+  EXPECT_EQ(items(), "Red|Blue|");
+  EXPECT_EQ(number("FIRSTSEL"), 1);
+  EXPECT_EQ(queryText(color, "TEXT"), "Red");
+  EXPECT_EQ(number("DATALENGTH"), 12);
+  EXPECT_EQ(hiddenAt(1), "R");
+  EXPECT_EQ(hiddenAt(2), "");
+
+  // Empty pieces add nothing; add mode 3 keeps the items in their order at
+  // the item position, which it leaves as it was.
+  EXPECT_EQ(setText("ADDITEMEND", "Green;G,,Black,"), 0);
+  EXPECT_EQ(setNumber("INDEX", 2), 0);
+  EXPECT_EQ(setText("ADDITEM", "x,y,z"), 0);
+  EXPECT_EQ(items(), "Red|x|y|z|Blue|Green|Black|");
+  EXPECT_EQ(number("INDEX"), 2);
+  EXPECT_EQ(hiddenAt(6), "G");
+
+  // Removing takes the hidden value along; positions past the list are
+  // refused with 39 and change nothing.
+  EXPECT_EQ(setNumber("DELETEITEM", 2), 0);
+  EXPECT_EQ(items(), "Red|y|z|Blue|Green|Black|");
+  EXPECT_EQ(hiddenAt(5), "G");
+  for (const char* refused : {"DELETEITEM", "SELECTITEM"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(setNumber(refused, 7), 39);
+  }
+  EXPECT_EQ(setNumber("SELECTITEM", 0), 39);
+  EXPECT_EQ(number("COUNT"), 6);
+
+  // The search starts at the item position and leaves the found position
+  // there, 0 when nothing matches.
+  setNumber("INDEX", 1);
+  EXPECT_EQ(setText("SEARCH", " gre "), 0);
+  EXPECT_EQ(number("INDEX"), 5);
+  EXPECT_EQ(setText("SEARCH", "Purple"), 0);
+  EXPECT_EQ(number("INDEX"), 0);
+
+  // The user's choice shows the item, routes "SELECT" and is what linked
+  // parts read.
+  component.events.clear();
+  static_cast<ComboBoxDControl*>(color)->box().select(4);
+  QApplication::processEvents();
+  EXPECT_EQ(queryText(color, "TEXT"), "Green");
+  EXPECT_NE(std::find(component.events.begin(), component.events.end(), "EVENT Color SELECT"),
+            component.events.end());
+  IString linked;
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  EXPECT_EQ(color->queryLinkAttributeValue("STRING", &textType, &linked), 1);
+  EXPECT_EQ(linked, IString("Green"));
+  std::int32_t index = 0;
+  VUV_ATTR_TYPE numberType = controlkit::VUV_LONG;
+  EXPECT_EQ(color->queryLinkAttributeValue("INDEX", &numberType, &index), 1);
+  EXPECT_EQ(index, 4);
+  EXPECT_EQ(color->queryLinkAttributeValue("INDEX", &textType, &linked), 0);
+
+  // Emptied, nothing is selected: no text to link, INDEX -1.
+  EXPECT_EQ(setNumber("DELETEITEM", 0), 0);
+  EXPECT_EQ(number("COUNT"), 0);
+  EXPECT_EQ(number("FIRSTSEL"), 0);
+  EXPECT_EQ(color->queryLinkAttributeValue("STRING", &textType, &linked), 0);
+  EXPECT_EQ(color->queryLinkAttributeValue("INDEX", &numberType, &index), 1);
+  EXPECT_EQ(index, -1);
 }
 
 TEST_F(PartWindow, ShowsTheWindow) {
