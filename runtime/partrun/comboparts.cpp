@@ -41,9 +41,14 @@ public:
       case IControlEvent::select:
         part_.selected();
         return routeNamed(part_, "SELECT", event) == 1;
-      case IControlEvent::enter:
+      case IControlEvent::enter: {
         part_.entered();
-        return routeNamed(part_, "ENTER", event) == 1;
+        const bool handled = routeNamed(part_, "ENTER", event) == 1;
+        // A drop-down list takes no typing: its Enter also stands for the
+        // change of its text.
+        if (part_.setting_.kind == IComboBox::readOnlyDropDown) routeNamed(part_, "CHANGE", event);
+        return handled;
+      }
       case IControlEvent::edit:
         return routeNamed(part_, "CHANGE", event) == 1;
       default:

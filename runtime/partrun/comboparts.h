@@ -56,7 +56,6 @@ private:
   std::uint32_t addMode_ = 3;
   std::uint32_t position_ = 1;
   std::uint32_t searchKind_ = 3;
-  std::int32_t searchOption_ = 1;
   std::int32_t fieldExit_ = 0;
   std::int32_t dragEnabled_ = 0;
   std::int32_t dropEnabled_ = 0;

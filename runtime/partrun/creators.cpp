@@ -215,12 +215,16 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
   if (combo.hiddenValues) combo.valueSeparator = a->separator1[1];
   combo.severalItems = a->separator2Enabled == 1 && !a->separator2.empty();
   if (combo.severalItems) combo.itemSeparator = a->separator2[1];
+  // The window style word keeps the kind in its two low bits: 1 simple,
+  // 3 a drop-down list that takes no typing, else a drop-down box.
+  const std::uint32_t kind = (a->versionMajor >= 1 ? a->styles3 : a->styles) & 3u;
+  combo.kind = kind == 1 ? IComboBox::simple : kind == 3 ? IComboBox::readOnlyDropDown : IComboBox::dropDown;
   auto part = std::make_unique<ComboBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow), combo);
   part->window()->hide();
   for (const IString& value : a->values) part->addItemsAtEnd(value);
   if (part->box().count() > 0) part->box().select(0);
   part->setDataLength(a->dataLength);
-  if (a->ioField && a->dataLength) part->box().setLimit(a->dataLength);
+  if (a->ioField && a->dataLength && combo.kind != IComboBox::readOnlyDropDown) part->box().setLimit(a->dataLength);
   if (a->dragEnable) {
     std::int32_t on = 1;
     VUV_ATTR_TYPE type = controlkit::VUV_ULONG;

@@ -455,6 +455,20 @@ TEST_F(PartWindow, ComboBoxFillsSearchesSelectsAndRemovesItemsWithTheirHiddenVal
   EXPECT_EQ(color->queryLinkAttributeValue("STRING", &textType, &linked), 0);
   EXPECT_EQ(color->queryLinkAttributeValue("INDEX", &numberType, &index), 1);
   EXPECT_EQ(index, -1);
+
+  // A drop-down list (kind 3 in the window style word) takes no typing; its
+  // Enter stands for a change too.
+  controlkit::DControl* size =
+      make("KAPESComboBox",
+           "Size Win1 12 600 393216 %&&% 200 330 80 100 0 0 3 0 1 1 1 0 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 0 2 "
+           "%&S&% %&M&% 0 %&&% 0 0 1 1 0 %&&% 1 ENTER 0 SIZED -1",
+           frame);
+  ASSERT_TRUE(size);
+  auto& sizes = static_cast<ComboBoxDControl*>(size)->box();
+  EXPECT_TRUE(sizes.isEntryReadOnly());
+  component.events.clear();
+  sizes.enter();
+  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT Size ENTER", "EVENT Size CHANGE"}));
 }
 
 TEST_F(PartWindow, ShowsTheWindow) {
