@@ -278,6 +278,8 @@ void ComboBoxDControl::addLinkTarget(DControl* target) {
   notifyLink(target, reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
 }
 
-void ComboBoxDControl::attachOptionalHandlers() { attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents); }
+void ComboBoxDControl::attachOptionalHandlers() {
+  attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents | kPopUpEvents);
+}
 
 }  // namespace partrun

@@ -471,6 +471,35 @@ TEST_F(PartWindow, ComboBoxFillsSearchesSelectsAndRemovesItemsWithTheirHiddenVal
   EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT Size ENTER", "EVENT Size CHANGE"}));
 }
 
+// A check box linked from a combination box follows the number of the
+// chosen item; one linked from a part without link values keeps its state.
+TEST_F(PartWindow, ACheckBoxTakesTheValueOfTheItemChosenInALinkedComboBox) {
+  controlkit::DControl* mirror = make("KAPESCheckBox",
+                                      "Mirror Win1 13 600 393216 %&&% 10 380 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
+                                      "%&Mirror&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 0",
+                                      frame);
+  controlkit::DControl* flag =
+      make("KAPESComboBox",
+           "Flag Win1 14 600 393216 %&&% 150 380 80 100 0 0 0 0 1 1 1 0 1 0 %&Win1|Mirror&% 1 1 %&&% 0 0 9 0 0 0 0 "
+           "0 0 0 3 %&0&% %&1&% %&none&% 0 %&&% 0 0 0 0 0 %&&% 0",
+           frame);
+  ASSERT_TRUE(mirror && flag);
+  auto checked = [&] {
+    std::int32_t value = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    mirror->queryAttributeValue("CHECKED", &type, &value);
+    return value;
+  };
+  QApplication::processEvents();  // the first item, "0", told at the link
+  EXPECT_EQ(checked(), 0);
+  auto& box = static_cast<ComboBoxDControl*>(flag)->box();
+  box.select(1);
+  EXPECT_EQ(checked(), 1);
+  // A text that is no number leaves the value as the receiver asked for it.
+  box.select(2);
+  EXPECT_EQ(checked(), 0);
+}
+
 TEST_F(PartWindow, ShowsTheWindow) {
   frame->window()->show();
   QWidget* widget = frame->window()->impl().widget;
