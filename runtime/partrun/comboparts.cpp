@@ -180,7 +180,11 @@ std::int32_t ComboBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   else if (n == "INDEX") numberAt(value) = static_cast<std::int32_t>(position_);
   else if (n == "COUNT") numberAt(value) = static_cast<std::int32_t>(box_->count());
   else if (n == "FIRSTSEL") numberAt(value) = at == IBaseListControl::notFound ? 0 : static_cast<std::int32_t>(at + 1);
-  else if (n == "GETITEM") stringAt(value) = position_ ? box_->itemText(position_ - 1) : IString();
+  else if (n == "GETITEM") {
+    // Never asks the list for an item it does not hold.
+    if (position_ < 1 || position_ > box_->count()) return 39;
+    stringAt(value) = box_->itemText(position_ - 1);
+  }
   else if (n == "ITEMDATA") {
     if (!setting_.hiddenValues) stringAt(value) = IString();
     else if (position_ >= 1 && position_ <= values_.size()) stringAt(value) = values_[position_ - 1];

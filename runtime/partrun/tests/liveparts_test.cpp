@@ -421,6 +421,19 @@ TEST_F(PartWindow, ComboBoxFillsSearchesSelectsAndRemovesItemsWithTheirHiddenVal
   }
   EXPECT_EQ(setNumber("SELECTITEM", 0), 39);
   EXPECT_EQ(number("COUNT"), 6);
+  // No item at the position: after a search that found nothing, or past
+  // the list.
+  for (std::int32_t position : {0, 7}) {
+    SCOPED_TRACE(position);
+    if (position == 0) setText("SEARCH", "Nothing");
+    else setNumber("INDEX", position);
+    ASSERT_EQ(number("INDEX"), position);
+    std::int32_t code = 0;
+    queryText(color, "GETITEM", &code);
+    EXPECT_EQ(code, 39);
+    EXPECT_EQ(setText("SETITEM", "Gold"), 39);
+  }
+  EXPECT_EQ(items(), "Red|y|z|Blue|Green|Black|");
 
   // The search starts at the item position and leaves the found position
   // there, 0 when nothing matches.
