@@ -300,7 +300,7 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::FrameWindowCanvas: return &gCatalogue.frameWindow;
     case controlkit::ClassEnum::PushButton: return &gCatalogue.pushButton;
     case controlkit::ClassEnum::StaticText: return &gCatalogue.staticText;
-    default: return nullptr;
+    default: return menuOrSubfileDescriptorOf(type);
   }
 }
 

@@ -67,4 +67,7 @@ private:
 // The descriptor of a part type the library serves; null for any other.
 PLAT_TEST_EXPORT TControl* descriptorOf(controlkit::ClassEnum type);
 
+// The descriptors of the menu parts and the subfile part; null for any other.
+PLAT_TEST_EXPORT TControl* menuOrSubfileDescriptorOf(controlkit::ClassEnum type);
+
 }  // namespace partrun

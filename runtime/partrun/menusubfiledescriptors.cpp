@@ -1,0 +1,88 @@
+// The descriptors of the menu parts and of the subfile part.
+#include "runtime/partrun/descriptors.h"
+
+namespace partrun {
+
+namespace {
+
+constexpr unsigned char S = controlkit::VUV_STRING;
+constexpr unsigned char L = controlkit::VUV_LONG;
+constexpr unsigned char U = controlkit::VUV_ULONG;
+constexpr unsigned char N = controlkit::VUV_NONE;
+
+#define PARTRUN_MENU_NAMES \
+  {"PARTNAME", S, kQuery}, {"PARENTNAME", S, kQuery}, {"PARTTYPE", S, kQuery}, {"USERDATA", S, kBoth}
+
+constexpr AttributeEntry kMenuBarAttributes[] = {PARTRUN_MENU_NAMES};
+constexpr AttributeEntry kSubmenuAttributes[] = {PARTRUN_MENU_NAMES};
+constexpr AttributeEntry kMenuItemAttributes[] = {
+    PARTRUN_MENU_NAMES, {"LABEL", S, kBoth},   {"CHECKED", U, kBoth},
+    {"ENABLED", U, kBoth}, {"VISIBLE", U, kBoth}, {"FILENAME", S, kSet},
+};
+// The colours and font of a pop-up menu are taken when it is made.
+constexpr AttributeEntry kPopUpMenuAttributes[] = {
+    {"PARTNAME", S, kQuery}, {"PARENTNAME", S, kQuery}, {"VISIBLE", U, kBoth}, {"PARTTYPE", S, kQuery},
+    {"USERDATA", S, kBoth},  {"HANDLE", U, kQuery},     {"BACKMIX", S, kSet},  {"FOREMIX", S, kSet},
+    {"BACKCOLOR", U, kSet},  {"FORECOLOR", U, kSet},
+};
+#undef PARTRUN_MENU_NAMES
+
+// In the order the designer lists them.
+constexpr AttributeEntry kSubfileAttributes[] = {
+    {"PARTNAME", S, kQuery},    {"PARENTNAME", S, kQuery},  {"VISIBLE", U, kBoth},      {"BOTTOM", L, kBoth},
+    {"LEFT", L, kBoth},         {"FOCUS", U, kBoth},        {"ENABLED", U, kBoth},      {"SCROLLRCD", U, kSet},
+    {"INDEX", U, kBoth},        {"COLNUMBER", U, kSet},     {"COUNT", U, kQuery},       {"DESELRCD", U, kSet},
+    {"EXTSELECT", U, kQuery},   {"MULTSELECT", U, kQuery},  {"OPENEDIT", U, kBoth},     {"PARTTYPE", S, kQuery},
+    {"REPAINT", U, kBoth},      {"SELECTRCD", U, kSet},     {"SELECTED", U, kQuery},    {"USERDATA", S, kBoth},
+    {"ADDRCD", S, kSet},        {"READRCD", S, kQuery},     {"READCHG", S, kQuery},     {"READSEL", S, kQuery},
+    {"DELETERCD", N, kSet},     {"DELETEALL", N, kSet},     {"UPDATERCD", S, kSet},     {"IOFIELD", S, kQuery},
+    {"SUBFILEFLD", S, kQuery},  {"FONTBOLD", U, kBoth},     {"FONTITALIC", U, kBoth},   {"FONTNAME", S, kBoth},
+    {"FONTSIZE", U, kBoth},     {"FONTSTRIKE", U, kBoth},   {"FONTUNDER", U, kBoth},    {"BACKCOLOR", L, kBoth},
+    {"BACKMIX", S, kBoth},      {"FORECOLOR", L, kBoth},    {"FOREMIX", S, kBoth},      {"CELLCOLOR", L, kBoth},
+    {"CELLMIX", S, kBoth},      {"CELLBACK", L, kBoth},     {"CELLBMIX", S, kBoth},     {"ROWCOLOR", L, kBoth},
+    {"ROWMIX", S, kBoth},       {"ROWBACK", L, kBoth},      {"ROWBMIX", S, kBoth},      {"COLCOLOR", L, kBoth},
+    {"COLMIX", S, kBoth},       {"COLBACK", L, kBoth},      {"COLBMIX", S, kBoth},      {"CHANGED", U, kBoth},
+    {"HDGCOLOR", L, kBoth},     {"HDGMIX", S, kBoth},       {"HDGBACK", L, kBoth},      {"HDGBMIX", S, kBoth},
+    {"HDGINDEX", L, kBoth},     {"HEADING", S, kBoth},      {"VRULE", U, kBoth},        {"HRULE", U, kBoth},
+    {"WIDTH", L, kBoth},        {"HEIGHT", L, kBoth},       {"CAPSLOCK", U, kBoth},     {"CHARWIDTH", U, kBoth},
+    {"TIPTEXT", S, kSet},       {"COLCOUNT", U, kQuery},    {"COLWIDTH", U, kBoth},     {"HIDDEN", U, kBoth},
+    {"FIRSTSEL", U, kQuery},    {"BUTTONS", U, kBoth},      {"BUTTONIDX", U, kBoth},    {"ENABLEBTN", U, kBoth},
+    {"BTNTIPTEXT", S, kSet},    {"FONTAREA", U, kBoth},     {"SETTOP", U, kBoth},       {"NBROFSEL", U, kQuery},
+    {"VISRCDS", U, kQuery},     {"TOP", L, kBoth},          {"HANDLE", U, kQuery},      {"INTEGRAL", U, kBoth},
+    {"SHOWTIPS", U, kSet},      {"ALLOWEDIT", U, kSet},     {"SELLIST", S, kQuery},     {"CHGSTART", U, kSet},
+    {"ADDVALUE", S, kSet},      {"RMVVALUE", L, kSet},      {"VALUECOUNT", L, kQuery},  {"AUTOSELECT", U, kBoth},
+    {"EDITCOLUMN", U, kQuery},  {"EDITINDEX", U, kQuery},   {"EDITTEXT", S, kQuery},    {"SETVIEWCOL", U, kSet},
+    {"DATACOL", U, kQuery},     {"VIEWCOL", U, kQuery},     {"SORTASC", U, kSet},       {"SORTDESC", U, kSet},
+    {"MAPVIEW", U, kSet},       {"BYTESORT", U, kSet},      {"ADDLINK", S, kSet},       {"ALLOWLINK", U, kBoth},
+    {"REMOVELINK", S, kSet},
+};
+
+template <std::size_t Count>
+constexpr std::uint32_t countOf(const AttributeEntry (&)[Count]) {
+  return Count;
+}
+
+struct MenuAndSubfileCatalogue {
+  TControlBase menuBar{"KAPESMenuBar", kMenuBarAttributes, countOf(kMenuBarAttributes)};
+  TControlBase menuItem{"KAPESMenuItem", kMenuItemAttributes, countOf(kMenuItemAttributes)};
+  TControlBase submenu{"KAPESSubmenu", kSubmenuAttributes, countOf(kSubmenuAttributes)};
+  TControlBase popUpMenu{"KAPESPopUpMenu", kPopUpMenuAttributes, countOf(kPopUpMenuAttributes)};
+  TControlBase subfile{"KAPESSubfile", kSubfileAttributes, countOf(kSubfileAttributes)};
+};
+
+MenuAndSubfileCatalogue gMenuAndSubfile;
+
+}  // namespace
+
+TControl* menuOrSubfileDescriptorOf(controlkit::ClassEnum type) {
+  switch (type) {
+    case controlkit::ClassEnum::MenuBar: return &gMenuAndSubfile.menuBar;
+    case controlkit::ClassEnum::MenuItem: return &gMenuAndSubfile.menuItem;
+    case controlkit::ClassEnum::Submenu: return &gMenuAndSubfile.submenu;
+    case controlkit::ClassEnum::PopUpMenu: return &gMenuAndSubfile.popUpMenu;
+    case controlkit::ClassEnum::Subfile: return &gMenuAndSubfile.subfile;
+    default: return nullptr;
+  }
+}
+
+}  // namespace partrun
