@@ -1,4 +1,4 @@
-// The descriptors of the menu parts and of the subfile part.
+// The descriptors of the menu parts and of the subfile and message subfile parts.
 #include "runtime/partrun/descriptors.h"
 
 namespace partrun {
@@ -57,6 +57,17 @@ constexpr AttributeEntry kSubfileAttributes[] = {
     {"REMOVELINK", S, kSet},
 };
 
+constexpr AttributeEntry kMessageSubfileAttributes[] = {
+    {"PARTNAME", S, kQuery},   {"PARTTYPE", S, kQuery},   {"PARENTNAME", S, kQuery}, {"USERDATA", S, kBoth},
+    {"ADDMSGID", U, kSet},     {"ADDMSGTEXT", S, kSet},   {"COUNT", U, kQuery},      {"DRAGENABLE", U, kBoth},
+    {"DROPENABLE", U, kBoth},  {"ENABLED", U, kBoth},     {"FONTBOLD", U, kBoth},    {"FONTITALIC", U, kBoth},
+    {"FONTNAME", S, kBoth},    {"FONTSIZE", U, kBoth},    {"FONTSTRIKE", U, kBoth},  {"FONTUNDER", U, kBoth},
+    {"FORECOLOR", L, kBoth},   {"FOREMIX", S, kBoth},     {"FIRSTSEL", U, kQuery},   {"GETITEM", S, kQuery},
+    {"HEIGHT", L, kBoth},      {"INDEX", U, kBoth},       {"MSGSUBTEXT", S, kSet},   {"NBROFSEL", U, kQuery},
+    {"REMOVEMSG", U, kSet},    {"SELECTED", U, kQuery},   {"VISIBLE", U, kBoth},     {"HANDLE", U, kQuery},
+    {"TIPTEXT", S, kSet},      {"SHOWTIPS", U, kSet},
+};
+
 template <std::size_t Count>
 constexpr std::uint32_t countOf(const AttributeEntry (&)[Count]) {
   return Count;
@@ -68,6 +79,7 @@ struct MenuAndSubfileCatalogue {
   TControlBase submenu{"KAPESSubmenu", kSubmenuAttributes, countOf(kSubmenuAttributes)};
   TControlBase popUpMenu{"KAPESPopUpMenu", kPopUpMenuAttributes, countOf(kPopUpMenuAttributes)};
   TControlBase subfile{"KAPESSubfile", kSubfileAttributes, countOf(kSubfileAttributes)};
+  TControlBase messageSubfile{"KAPESMessageSubfile", kMessageSubfileAttributes, countOf(kMessageSubfileAttributes)};
 };
 
 MenuAndSubfileCatalogue gMenuAndSubfile;
@@ -81,6 +93,7 @@ TControl* menuOrSubfileDescriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::Submenu: return &gMenuAndSubfile.submenu;
     case controlkit::ClassEnum::PopUpMenu: return &gMenuAndSubfile.popUpMenu;
     case controlkit::ClassEnum::Subfile: return &gMenuAndSubfile.subfile;
+    case controlkit::ClassEnum::MessageSubfile: return &gMenuAndSubfile.messageSubfile;
     default: return nullptr;
   }
 }
