@@ -67,8 +67,8 @@ private:
 // The descriptor of a part type the library serves; null for any other.
 PLAT_TEST_EXPORT TControl* descriptorOf(controlkit::ClassEnum type);
 
-// The descriptors of the menu parts and the subfile and message subfile
-// parts; null for any other.
+// The descriptors of the menu parts, the subfile and message subfile parts,
+// the slider and the spin button; null for any other.
 PLAT_TEST_EXPORT TControl* menuOrSubfileDescriptorOf(controlkit::ClassEnum type);
 
 }  // namespace partrun

@@ -11,7 +11,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/liveparts.h"
-#include "runtime/partrun/parttext.h"
+#include "runtime/partrun/parthelpers.h"
 
 namespace partrun {
 
@@ -20,17 +20,6 @@ namespace {
 void routeDestroy(DControlBase& part, IWindow* window) {
   IEvent none(window, IMessageId::destroy);
   routeNamed(part, "DESTROY", none);
-}
-
-// Asks the part that sent a LINK event (its window event's second
-// parameter) for one of its link values; false when it gives none.
-bool linkSourceValue(controlkit::DEvent* event, const char* name, VUV_ATTR_TYPE type, void* value) {
-  auto* link = dynamic_cast<controlkit::VEvent*>(event);
-  if (!link) return false;
-  auto* source = static_cast<controlkit::DControl*>(link->event().parameter2().asPointer());
-  if (!source || !DControlBase::isLive(source)) return false;
-  VUV_ATTR_TYPE asked = type;
-  return source->queryLinkAttributeValue(name, &asked, value) == 1;
 }
 
 }  // namespace
@@ -291,14 +280,14 @@ std::int32_t MenuItemDControl::queryLinkAttributeValue(const char* name, VUV_ATT
 
 void MenuItemDControl::addLinkTarget(DControl* target) {
   DControlBase::addLinkTarget(target);
-  if (target && target->window())
-    target->window()->sendEvent(kLinkEvent, 0,
-                                IEventData(reinterpret_cast<void*>(static_cast<controlkit::DControl*>(this))));
+  notifyNewTarget(this, target);
 }
 
 void MenuItemDControl::linkReceived(controlkit::DEvent* event) {
+  controlkit::DControl* source = linkSource(event);
   IString text;
-  if (linkSourceValue(event, "STRING", controlkit::VUV_STRING, &text)) setLabel(text);
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  if (source && source->queryLinkAttributeValue("STRING", &type, &text) == 1) setLabel(text);
 }
 
 }  // namespace partrun

@@ -1,4 +1,5 @@
-// The descriptors of the menu parts and of the subfile and message subfile parts.
+// The descriptors of the menu parts, the subfile and message subfile parts,
+// the slider and the spin button.
 #include "runtime/partrun/descriptors.h"
 
 namespace partrun {
@@ -68,6 +69,25 @@ constexpr AttributeEntry kMessageSubfileAttributes[] = {
     {"TIPTEXT", S, kSet},      {"SHOWTIPS", U, kSet},
 };
 
+#define PARTRUN_VALUE_WINDOW                                                                              \
+  {"PARTNAME", S, kQuery}, {"PARTTYPE", S, kQuery}, {"PARENTNAME", S, kQuery}, {"USERDATA", S, kBoth},       \
+      {"LEFT", L, kBoth}, {"TOP", L, kBoth}, {"BOTTOM", L, kBoth}, {"WIDTH", L, kBoth}, {"HEIGHT", L, kBoth},  \
+      {"ENABLED", U, kBoth}, {"VISIBLE", U, kBoth}, {"FOCUS", U, kBoth}, {"HANDLE", U, kQuery},              \
+      {"BACKCOLOR", L, kBoth}, {"BACKMIX", S, kBoth}, {"FORECOLOR", L, kBoth}, {"FOREMIX", S, kBoth},        \
+      {"FONTBOLD", U, kBoth}, {"FONTITALIC", U, kBoth}, {"FONTSTRIKE", U, kBoth}, {"FONTUNDER", U, kBoth},   \
+      {"FONTNAME", S, kBoth}, {"FONTSIZE", U, kBoth}, {"MINIMUM", L, kBoth}, {"MAXIMUM", L, kBoth},          \
+      {"VALUE", L, kBoth}, {"TIPTEXT", S, kSet}, {"SHOWTIPS", U, kSet}, {"REFRESH", U, kSet}
+
+constexpr AttributeEntry kSliderAttributes[] = {
+    PARTRUN_VALUE_WINDOW,     {"ADDLINK", S, kSet},      {"REMOVELINK", S, kSet},
+    {"ALLOWLINK", U, kBoth},  {"TICKNUMBER", U, kBoth},  {"TICKLABELS", S, kBoth},
+};
+constexpr AttributeEntry kSpinButtonAttributes[] = {
+    PARTRUN_VALUE_WINDOW,   {"ALIGNMENT", U, kBoth}, {"READONLY", U, kBoth},
+    {"TEXT", S, kBoth},     {"ADDTEXT", S, kSet},    {"REMOVETEXT", U, kSet},
+};
+#undef PARTRUN_VALUE_WINDOW
+
 template <std::size_t Count>
 constexpr std::uint32_t countOf(const AttributeEntry (&)[Count]) {
   return Count;
@@ -79,6 +99,8 @@ struct MenuAndSubfileCatalogue {
   TControlBase submenu{"KAPESSubmenu", kSubmenuAttributes, countOf(kSubmenuAttributes)};
   TControlBase popUpMenu{"KAPESPopUpMenu", kPopUpMenuAttributes, countOf(kPopUpMenuAttributes)};
   TControlBase subfile{"KAPESSubfile", kSubfileAttributes, countOf(kSubfileAttributes)};
+  TControlBase slider{"KAPESSlider", kSliderAttributes, countOf(kSliderAttributes)};
+  TControlBase spinButton{"KAPESSpinButton", kSpinButtonAttributes, countOf(kSpinButtonAttributes)};
   TControlBase messageSubfile{"KAPESMessageSubfile", kMessageSubfileAttributes, countOf(kMessageSubfileAttributes)};
 };
 
@@ -93,6 +115,8 @@ TControl* menuOrSubfileDescriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::Submenu: return &gMenuAndSubfile.submenu;
     case controlkit::ClassEnum::PopUpMenu: return &gMenuAndSubfile.popUpMenu;
     case controlkit::ClassEnum::Subfile: return &gMenuAndSubfile.subfile;
+    case controlkit::ClassEnum::Slider: return &gMenuAndSubfile.slider;
+    case controlkit::ClassEnum::SpinButton: return &gMenuAndSubfile.spinButton;
     case controlkit::ClassEnum::MessageSubfile: return &gMenuAndSubfile.messageSubfile;
     default: return nullptr;
   }

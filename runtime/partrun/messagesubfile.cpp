@@ -7,7 +7,7 @@
 
 #include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/liveparts.h"
-#include "runtime/partrun/parttext.h"
+#include "runtime/partrun/parthelpers.h"
 
 namespace partrun {
 

@@ -13,7 +13,7 @@
 #include "platform/classlib/iexception.h"
 #include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/liveparts.h"
-#include "runtime/partrun/parttext.h"
+#include "runtime/partrun/parthelpers.h"
 
 namespace partrun {
 

@@ -1,0 +1,46 @@
+// Small helpers the menu, subfile, list and value parts share: texts and
+// the link notices between parts.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "platform/classlib/istring.h"
+#include "runtime/partrun/dynamic/dcontrolbase.h"
+
+namespace partrun {
+
+// True when `name` is `wanted`, whole and with regard to case.
+inline bool isNamed(const char* name, const char* wanted) { return name && std::strcmp(name, wanted) == 0; }
+
+// The text without white space at either end.
+inline std::string strippedText(const IString& text) {
+  const std::string& s = text.str();
+  std::size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return std::string();
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// True when the stripped text is a message reference ("*...").
+inline bool isMessageReference(const IString& text) {
+  std::string s = strippedText(text);
+  return !s.empty() && s[0] == '*';
+}
+
+// The part that sent a LINK event (its window event's second parameter),
+// null when it is not a live part.
+inline controlkit::DControl* linkSource(controlkit::DEvent* event) {
+  auto* link = dynamic_cast<controlkit::VEvent*>(event);
+  if (!link) return nullptr;
+  auto* source = static_cast<controlkit::DControl*>(link->event().parameter2().asPointer());
+  return DControlBase::isLive(source) ? source : nullptr;
+}
+
+// Tells a target just linked to `source` at once, so that it takes the
+// source's values.
+inline void notifyNewTarget(controlkit::DControl* source, controlkit::DControl* target) {
+  if (target && target->window())
+    target->window()->sendEvent(kLinkEvent, 0, IEventData(reinterpret_cast<void*>(source)));
+}
+
+}  // namespace partrun
