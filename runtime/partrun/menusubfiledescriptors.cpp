@@ -1,5 +1,5 @@
-// The descriptors of the menu parts, the subfile and message subfile parts,
-// the slider and the spin button.
+// The descriptors of the menu parts, the subfile, message subfile and list
+// box parts, the slider, the spin button and the status bar.
 #include "runtime/partrun/descriptors.h"
 
 namespace partrun {
@@ -88,6 +88,29 @@ constexpr AttributeEntry kSpinButtonAttributes[] = {
 };
 #undef PARTRUN_VALUE_WINDOW
 
+constexpr AttributeEntry kListBoxAttributes[] = {
+    {"SELECTED", U, kQuery},    {"PARENTNAME", S, kQuery},  {"PARTNAME", S, kQuery},   {"VISIBLE", U, kBoth},
+    {"BOTTOM", L, kBoth},       {"LEFT", L, kBoth},         {"WIDTH", L, kBoth},       {"HEIGHT", L, kBoth},
+    {"FOCUS", U, kBoth},        {"ENABLED", U, kBoth},      {"FORECOLOR", L, kBoth},   {"BACKCOLOR", L, kBoth},
+    {"SETTOP", U, kSet},        {"ADDITEMEND", S, kSet},    {"GETITEM", S, kQuery},    {"INSERTITEM", S, kSet},
+    {"SETITEM", S, kSet},       {"INDEX", U, kBoth},        {"FIRSTSEL", U, kQuery},   {"REMOVEITEM", U, kSet},
+    {"ADDLINK", S, kSet},       {"ALLOWLINK", U, kBoth},    {"COUNT", U, kQuery},      {"DESELECT", U, kSet},
+    {"DRAGENABLE", U, kBoth},   {"DROPENABLE", U, kBoth},   {"EXTSELECT", U, kQuery},  {"FONTBOLD", U, kBoth},
+    {"FONTITALIC", U, kBoth},   {"FONTNAME", S, kBoth},     {"FONTSIZE", U, kBoth},    {"FONTSTRIKE", U, kBoth},
+    {"FONTUNDER", U, kBoth},    {"FOREMIX", S, kBoth},      {"BACKMIX", S, kBoth},     {"MULTSELECT", U, kQuery},
+    {"PARTTYPE", S, kQuery},    {"NBROFSEL", U, kQuery},    {"REPAINT", U, kBoth},     {"REMOVELINK", S, kSet},
+    {"SELECTITEM", U, kSet},    {"SEQUENCE", U, kBoth},     {"USERDATA", S, kBoth},    {"TIPTEXT", S, kSet},
+    {"ITEMDATA", S, kQuery},    {"REFRESH", U, kSet},       {"SEARCH", S, kSet},       {"SEARCHTYPE", U, kBoth},
+    {"SIZETOFIT", U, kBoth},    {"CASE", U, kBoth},         {"TOP", L, kBoth},         {"HANDLE", U, kQuery},
+    {"SHOWTIPS", U, kSet},      {"USEDELIM", U, kBoth},     {"DELIMITER", S, kBoth},   {"SELLIST", S, kQuery},
+};
+
+constexpr AttributeEntry kStatusBarAttributes[] = {
+    {"PARENTNAME", S, kQuery}, {"PARTNAME", S, kQuery},  {"PARTTYPE", S, kQuery},
+    {"USERDATA", S, kBoth},    {"VISIBLE", U, kBoth},    {"HANDLE", U, kQuery},
+    {"PANECOUNT", U, kQuery},  {"PANE", U, kBoth},       {"PANETEXT", S, kSet},
+};
+
 template <std::size_t Count>
 constexpr std::uint32_t countOf(const AttributeEntry (&)[Count]) {
   return Count;
@@ -99,6 +122,8 @@ struct MenuAndSubfileCatalogue {
   TControlBase submenu{"KAPESSubmenu", kSubmenuAttributes, countOf(kSubmenuAttributes)};
   TControlBase popUpMenu{"KAPESPopUpMenu", kPopUpMenuAttributes, countOf(kPopUpMenuAttributes)};
   TControlBase subfile{"KAPESSubfile", kSubfileAttributes, countOf(kSubfileAttributes)};
+  TControlBase listBox{"KAPESListBox", kListBoxAttributes, countOf(kListBoxAttributes)};
+  TControlBase statusBar{"KAPESStatusBar", kStatusBarAttributes, countOf(kStatusBarAttributes)};
   TControlBase slider{"KAPESSlider", kSliderAttributes, countOf(kSliderAttributes)};
   TControlBase spinButton{"KAPESSpinButton", kSpinButtonAttributes, countOf(kSpinButtonAttributes)};
   TControlBase messageSubfile{"KAPESMessageSubfile", kMessageSubfileAttributes, countOf(kMessageSubfileAttributes)};
@@ -115,6 +140,8 @@ TControl* menuOrSubfileDescriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::Submenu: return &gMenuAndSubfile.submenu;
     case controlkit::ClassEnum::PopUpMenu: return &gMenuAndSubfile.popUpMenu;
     case controlkit::ClassEnum::Subfile: return &gMenuAndSubfile.subfile;
+    case controlkit::ClassEnum::ListBox: return &gMenuAndSubfile.listBox;
+    case controlkit::ClassEnum::StatusBar: return &gMenuAndSubfile.statusBar;
     case controlkit::ClassEnum::Slider: return &gMenuAndSubfile.slider;
     case controlkit::ClassEnum::SpinButton: return &gMenuAndSubfile.spinButton;
     case controlkit::ClassEnum::MessageSubfile: return &gMenuAndSubfile.messageSubfile;

@@ -87,19 +87,6 @@ MessageSubfileDControl::~MessageSubfileDControl() {
 
 void MessageSubfileDControl::attachOptionalHandlers() { attachEventHandler(kMoveEvents | kPopUpEvents); }
 
-unsigned long MessageSubfileDControl::firstSelected() const {
-  for (unsigned long i = 0; i < list_->count(); ++i)
-    if (list_->isSelected(i)) return i + 1;
-  return 0;
-}
-
-unsigned long MessageSubfileDControl::selectedCount() const {
-  unsigned long n = 0;
-  for (unsigned long i = 0; i < list_->count(); ++i)
-    if (list_->isSelected(i)) ++n;
-  return n;
-}
-
 std::int32_t MessageSubfileDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
@@ -107,8 +94,8 @@ std::int32_t MessageSubfileDControl::queryAttributeValue(const char* name, VUV_A
   if (isNamed(name, "COUNT")) numberAt(value) = static_cast<std::int32_t>(list_->count());
   else if (isNamed(name, "DRAGENABLE")) numberAt(value) = dragEnabled_;
   else if (isNamed(name, "DROPENABLE")) numberAt(value) = dropEnabled_;
-  else if (isNamed(name, "FIRSTSEL")) numberAt(value) = static_cast<std::int32_t>(firstSelected());
-  else if (isNamed(name, "NBROFSEL")) numberAt(value) = static_cast<std::int32_t>(selectedCount());
+  else if (isNamed(name, "FIRSTSEL")) numberAt(value) = static_cast<std::int32_t>(firstSelectedItem(*list_));
+  else if (isNamed(name, "NBROFSEL")) numberAt(value) = static_cast<std::int32_t>(selectedItemCount(*list_));
   else if (isNamed(name, "INDEX")) numberAt(value) = static_cast<std::int32_t>(position_);
   else if (isNamed(name, "HANDLE")) numberAt(value) = static_cast<std::int32_t>(list_->handle().asUnsigned());
   else if (isNamed(name, "GETITEM")) {
@@ -157,32 +144,10 @@ std::int32_t MessageSubfileDControl::setAttributeValue(const char* name, VUV_ATT
   return 0;
 }
 
-VUV_ATTR_TYPE MessageSubfileDControl::queryLinkAttributeType(const char* name) {
-  if (isNamed(name, "STRING")) return controlkit::VUV_STRING;
-  if (isNamed(name, "MINIMUM") || isNamed(name, "MAXIMUM") || isNamed(name, "INDEX") || isNamed(name, "VALUE"))
-    return controlkit::VUV_LONG;
-  return controlkit::VUV_NONE;
-}
+VUV_ATTR_TYPE MessageSubfileDControl::queryLinkAttributeType(const char* name) { return listSelectionLinkType(name); }
 
 std::int32_t MessageSubfileDControl::queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (!value || !type || *type != queryLinkAttributeType(name) || *type == controlkit::VUV_NONE) return 0;
-  const unsigned long first = firstSelected();
-  if (isNamed(name, "STRING")) {
-    if (!first) return 0;
-    stringAt(value) = list_->itemText(first - 1);
-  } else if (isNamed(name, "MINIMUM")) {
-    numberAt(value) = first ? 1 : 0;
-  } else if (isNamed(name, "MAXIMUM")) {
-    numberAt(value) = static_cast<std::int32_t>(selectedCount());
-  } else if (isNamed(name, "INDEX")) {
-    numberAt(value) = first ? static_cast<std::int32_t>(first - 1) : -1;
-  } else {
-    if (!first) return 0;
-    const std::string text = list_->itemText(first - 1).str();
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
-    numberAt(value) = static_cast<std::int32_t>(std::stoul(text));
-  }
-  return 1;
+  return listSelectionLinkValue(*list_, name, type, value);
 }
 
 }  // namespace partrun

@@ -33,8 +33,6 @@ public:
 
 private:
   class Handler;
-  unsigned long firstSelected() const;
-  unsigned long selectedCount() const;
 
   std::unique_ptr<IListBox> list_;
   std::unique_ptr<Handler> handler_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/istring.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 
@@ -42,5 +43,16 @@ inline void notifyNewTarget(controlkit::DControl* source, controlkit::DControl* 
   if (target && target->window())
     target->window()->sendEvent(kLinkEvent, 0, IEventData(reinterpret_cast<void*>(source)));
 }
+
+// The selection of a list as its part offers it to linked parts: "STRING"
+// the first selected item, "MINIMUM" 1 when any is selected, "MAXIMUM" how
+// many are, "INDEX" the first one from 0 (-1 none), "VALUE" the first one's
+// text when it is a number. 1 when answered.
+PLAT_TEST_EXPORT VUV_ATTR_TYPE listSelectionLinkType(const char* name);
+PLAT_TEST_EXPORT std::int32_t listSelectionLinkValue(const IBaseListControl& list, const char* name,
+                                                     VUV_ATTR_TYPE* type, void* value);
+// The first selected item from 1 (0 none), and how many are selected.
+PLAT_TEST_EXPORT unsigned long firstSelectedItem(const IBaseListControl& list);
+PLAT_TEST_EXPORT unsigned long selectedItemCount(const IBaseListControl& list);
 
 }  // namespace partrun

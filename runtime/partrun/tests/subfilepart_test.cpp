@@ -75,7 +75,7 @@ protected:
     frame->window()->sizeTo(ISize(520, 340));
     subfile = std::make_unique<VSubfile>(
         descriptorOf(controlkit::ClassEnum::Subfile), &object, "Win1", "Orders", 9, frame->window(), frame->window(),
-        IRectangle(10, 10, 480, 300), "ORDERS", "ORDSFL", &component, 0, controlkit::ASubfile::single,
+        IRectangle(10, 10, 490, 310), "ORDERS", "ORDSFL", &component, 0, controlkit::ASubfile::single,
         VSubfile::kShowButtons, 1, VSubfile::kShowHeadings, 0, 6);
     object.dcontrol = subfile.get();
     subfile->addColumn({"NUM", "Number", 0, 1, 1, 5, 0, "", ""});
@@ -275,7 +275,7 @@ TEST_F(SubfilePart, SelectsByClickAndTellsLinkedPartsOfEveryCell) {
   // order, then reads the position one past the last.
   PartDouble otherObject;
   VSubfile other(descriptorOf(controlkit::ClassEnum::Subfile), &otherObject, "Win1", "Copy", 10, frame->window(),
-                 frame->window(), IRectangle(10, 200, 200, 100), "", "", &component, 0, controlkit::ASubfile::single,
+                 frame->window(), IRectangle(10, 200, 210, 300), "", "", &component, 0, controlkit::ASubfile::single,
                  0, 1, 0, 0, 6);
   otherObject.dcontrol = &other;
   other.enableActions(1);

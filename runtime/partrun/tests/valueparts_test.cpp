@@ -41,7 +41,7 @@ protected:
     sliderObject.dcontrol = slider.get();
     slider->enableActions(1);
     spin = std::make_unique<SpinButtonDControl>(descriptorOf(controlkit::ClassEnum::SpinButton), &spinObject, "Win1",
-                                                "Copies", 21, frame.get(), frame.get(), IRectangle(0, 50, 80, 24),
+                                                "Copies", 21, frame.get(), frame.get(), IRectangle(0, 50, 80, 74),
                                                 &component);
     spinObject.dcontrol = spin.get();
     spin->attachOptionalHandlers();
