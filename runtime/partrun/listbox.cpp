@@ -32,7 +32,7 @@ public:
     const unsigned short code = control.notificationCode();
     if (code != IControlEvent::select && code != IControlEvent::enter) return false;
     routeNamed(part_, code == IControlEvent::select ? "SELECT" : "ENTER", event);
-    part_.notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_)));
+    part_.notifyLinks(asSource(&part_));
     return false;
   }
 

@@ -191,7 +191,7 @@ void MenuItemDControl::setLabel(const IString& text) {
   if (label == label_) return;
   label_ = label;
   if (placed_ && visible_) holder_.menu().setItemText(itemId_, label);
-  notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
+  notifyLinks(asSource(this));
 }
 
 void MenuItemDControl::hide() {

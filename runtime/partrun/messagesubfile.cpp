@@ -60,7 +60,7 @@ public:
       routeNamed(part_, "SELECT", event);
     } else if (control.notificationCode() == IControlEvent::enter) {
       routeNamed(part_, "ENTER", event);
-      part_.notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_)));
+      part_.notifyLinks(asSource(&part_));
     }
     return false;
   }

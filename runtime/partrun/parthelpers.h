@@ -37,6 +37,18 @@ inline controlkit::DControl* linkSource(controlkit::DEvent* event) {
   return DControlBase::isLive(source) ? source : nullptr;
 }
 
+// A part as the source a link notice carries.
+inline std::uintptr_t asSource(controlkit::DControl* part) { return reinterpret_cast<std::uintptr_t>(part); }
+
+// TOP (the window's y as it stands) and HANDLE, which most of these parts
+// answer beside the common window attributes; false for other names.
+inline bool queryTopAndHandle(IWindow& w, const char* name, void* value) {
+  if (isNamed(name, "TOP")) numberAt(value) = static_cast<std::int32_t>(w.position().y());
+  else if (isNamed(name, "HANDLE")) numberAt(value) = static_cast<std::int32_t>(w.handle().asUnsigned());
+  else return false;
+  return true;
+}
+
 // Tells a target just linked to `source` at once, so that it takes the
 // source's values.
 inline void notifyNewTarget(controlkit::DControl* source, controlkit::DControl* target) {

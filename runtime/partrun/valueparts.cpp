@@ -12,16 +12,6 @@ namespace partrun {
 
 namespace {
 
-std::uintptr_t asSource(controlkit::DControl* part) { return reinterpret_cast<std::uintptr_t>(part); }
-
-// The attributes both parts answer alike beside the common window ones.
-bool queryPlaceAndHandle(IWindow& w, const char* name, void* value) {
-  if (isNamed(name, "TOP")) numberAt(value) = static_cast<std::int32_t>(w.position().y());
-  else if (isNamed(name, "HANDLE")) numberAt(value) = static_cast<std::int32_t>(w.handle().asUnsigned());
-  else return false;
-  return true;
-}
-
 bool setPlaceAndRefresh(IWindow& w, const char* name, std::int32_t value) {
   if (isNamed(name, "TOP")) w.moveTo(IPoint(w.position().x(), value));
   else if (isNamed(name, "REFRESH")) {
@@ -129,7 +119,7 @@ std::int32_t SliderDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE
   else if (isNamed(name, "TICKNUMBER")) numberAt(value) = static_cast<std::int32_t>(tickNumber_);
   else if (isNamed(name, "TICKLABELS")) {
     if (tickNumber_ > 0 && tickNumber_ <= tickCount_) stringAt(value) = tickLabels_[tickNumber_ - 1];
-  } else if (!queryPlaceAndHandle(*slider_, name, value)) {
+  } else if (!queryTopAndHandle(*slider_, name, value)) {
     return queryWindowAttribute(name, type, value);
   }
   return 0;
@@ -257,7 +247,7 @@ std::int32_t SpinButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_
   else if (isNamed(name, "VALUE")) numberAt(value) = static_cast<std::int32_t>(spin_->value());
   else if (isNamed(name, "TEXT")) stringAt(value) = IString(std::to_string(spin_->value()));
   else if (isNamed(name, "READONLY") || isNamed(name, "ALIGNMENT")) numberAt(value) = isNamed(name, "ALIGNMENT") ? 1 : 0;
-  else if (!queryPlaceAndHandle(*spin_, name, value)) return queryWindowAttribute(name, type, value);
+  else if (!queryTopAndHandle(*spin_, name, value)) return queryWindowAttribute(name, type, value);
   return 0;
 }
 

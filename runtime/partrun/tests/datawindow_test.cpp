@@ -15,6 +15,7 @@
 #include "runtime/partrun/messagesubfile.h"
 #include "runtime/partrun/statusbar.h"
 #include "runtime/partrun/subfilepart.h"
+#include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 #include "runtime/partrun/valueparts.h"
 
@@ -24,21 +25,9 @@ namespace {
 using testing::ComponentDouble;
 using testing::PartDouble;
 
-std::int32_t setNumber(controlkit::DControl& part, const char* name, std::int32_t value,
-                       VUV_ATTR_TYPE type = controlkit::VUV_ULONG) {
-  return part.setAttributeValue(name, &type, &value);
-}
-std::int32_t number(controlkit::DControl& part, const char* name) {
-  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
-  std::int32_t value = -1;
-  EXPECT_EQ(part.queryAttributeValue(name, &type, &value), 0) << name;
-  return value;
-}
-std::int32_t setText(controlkit::DControl& part, const char* name, const std::string& value) {
-  IString text(value);
-  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
-  return part.setAttributeValue(name, &type, &text);
-}
+using testing::number;
+using testing::setNumber;
+using testing::setText;
 
 class DataWindow : public ::testing::Test {
 protected:
