@@ -12,11 +12,13 @@ constexpr unsigned char L = controlkit::VUV_LONG;
 constexpr unsigned char U = controlkit::VUV_ULONG;
 constexpr unsigned char N = controlkit::VUV_NONE;
 
+// The four names every part answers.
 #define PARTRUN_MENU_NAMES \
   {"PARTNAME", S, kQuery}, {"PARENTNAME", S, kQuery}, {"PARTTYPE", S, kQuery}, {"USERDATA", S, kBoth}
 
 constexpr AttributeEntry kMenuBarAttributes[] = {PARTRUN_MENU_NAMES};
 constexpr AttributeEntry kSubmenuAttributes[] = {PARTRUN_MENU_NAMES};
+constexpr AttributeEntry kSubfileEntryFieldAttributes[] = {PARTRUN_MENU_NAMES};
 constexpr AttributeEntry kMenuItemAttributes[] = {
     PARTRUN_MENU_NAMES, {"LABEL", S, kBoth},   {"CHECKED", U, kBoth},
     {"ENABLED", U, kBoth}, {"VISIBLE", U, kBoth}, {"FILENAME", S, kSet},
@@ -147,6 +149,8 @@ struct MenuAndSubfileCatalogue {
   TControlBase statusBar{"KAPESStatusBar", kStatusBarAttributes, countOf(kStatusBarAttributes)};
   TControlBase radioButton{"KAPESRadioButton", kRadioButtonAttributes, countOf(kRadioButtonAttributes)};
   TControlBase groupBox{"KAPESGroupBox", kGroupBoxAttributes, countOf(kGroupBoxAttributes)};
+  TControlBase subfileEntryField{"KAPESSubfileEntryField", kSubfileEntryFieldAttributes,
+                                 countOf(kSubfileEntryFieldAttributes)};
   TControlBase slider{"KAPESSlider", kSliderAttributes, countOf(kSliderAttributes)};
   TControlBase spinButton{"KAPESSpinButton", kSpinButtonAttributes, countOf(kSpinButtonAttributes)};
   TControlBase messageSubfile{"KAPESMessageSubfile", kMessageSubfileAttributes, countOf(kMessageSubfileAttributes)};
@@ -167,6 +171,7 @@ TControl* menuOrSubfileDescriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::StatusBar: return &gMenuAndSubfile.statusBar;
     case controlkit::ClassEnum::RadioButton: return &gMenuAndSubfile.radioButton;
     case controlkit::ClassEnum::GroupBox: return &gMenuAndSubfile.groupBox;
+    case controlkit::ClassEnum::SubfileEntryField: return &gMenuAndSubfile.subfileEntryField;
     case controlkit::ClassEnum::Slider: return &gMenuAndSubfile.slider;
     case controlkit::ClassEnum::SpinButton: return &gMenuAndSubfile.spinButton;
     case controlkit::ClassEnum::MessageSubfile: return &gMenuAndSubfile.messageSubfile;

@@ -552,4 +552,17 @@ std::int32_t VSubfile::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, 
   return 0;
 }
 
+// ---- subfile entry field --------------------------------------------------------------
+
+SubfileEntryFieldDControl::SubfileEntryFieldDControl(TControl* descriptor, PartObject* partObject,
+                                                     const IString& parentName, const IString& partName,
+                                                     std::uint32_t id, IWindow* parentWindow, IWindow* ownerWindow,
+                                                     ComponentObject* component)
+    : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, ownerWindow, component) {}
+
+void SubfileEntryFieldDControl::resolveText(IString& text) const {
+  if (!component()) return;
+  if ((!text.empty() && text.str()[0] == '^') || isMessageReference(text)) text = component()->resolveText(text);
+}
+
 }  // namespace partrun

@@ -93,4 +93,18 @@ private:
   bool selecting_ = false;
 };
 
+// One column of a subfile part: the column lives in the subfile's window;
+// the part answers its names and resolves the texts of the column.
+class PLAT_TEST_EXPORT SubfileEntryFieldDControl : public DControlBase {
+public:
+  SubfileEntryFieldDControl(TControl* descriptor, PartObject* partObject, const IString& parentName,
+                            const IString& partName, std::uint32_t id, IWindow* parentWindow, IWindow* ownerWindow,
+                            ComponentObject* component);
+  IWindow* window() override { return nullptr; }
+  // A symbolic message reference ("^NAME") or a message reference ("*...",
+  // blanks before it allowed) resolved through the component; any other
+  // text, and every text without a component, unchanged.
+  void resolveText(IString& text) const;
+};
+
 }  // namespace partrun

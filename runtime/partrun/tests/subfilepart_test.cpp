@@ -318,3 +318,36 @@ TEST_F(SubfilePart, RoutesNavigationAndShowsTheWindow) {
 
 }  // namespace
 }  // namespace partrun
+
+namespace partrun {
+namespace {
+
+TEST(SubfileEntryField, ResolvesItsColumnTextsThroughTheComponent) {
+  testing::ComponentDouble component;
+  testing::PartDouble object;
+  SubfileEntryFieldDControl column(descriptorOf(controlkit::ClassEnum::SubfileEntryField), &object, "Orders", "QTY",
+                                   31, nullptr, nullptr, &component);
+  SubfileEntryFieldDControl bare(descriptorOf(controlkit::ClassEnum::SubfileEntryField), &object, "Orders", "QTY",
+                                 31, nullptr, nullptr, nullptr);
+  struct Case {
+    const char* text;
+    const char* resolved;
+  };
+  const Case cases[] = {{"^QTYHDG", "resolved ^QTYHDG"}, {"  *MSG0012", "resolved   *MSG0012"},
+                        {"Quantity", "Quantity"},          {" ^QTYHDG", " ^QTYHDG"}};
+  for (const Case& c : cases) {
+    IString text(c.text), unchanged(c.text);
+    column.resolveText(text);
+    bare.resolveText(unchanged);
+    EXPECT_EQ(text.str(), c.resolved);
+    EXPECT_EQ(unchanged.str(), c.text);
+  }
+  IString name;
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  ASSERT_EQ(column.queryAttributeValue("PARTNAME", &type, &name), 0);
+  EXPECT_EQ(name.str(), "QTY");
+  EXPECT_EQ(column.queryAttributeValue("TEXT", &type, &name), 2);
+}
+
+}  // namespace
+}  // namespace partrun
