@@ -1,6 +1,6 @@
-// The descriptors of the menu parts, the subfile, message subfile and list
-// box parts, the slider, the spin button, the status bar, the radio button
-// and the group box.
+// The descriptors of the menu parts, the subfile, subfile entry field,
+// message subfile and list box parts, the slider, the spin button and the
+// status bar.
 #include "runtime/partrun/descriptors.h"
 
 namespace partrun {
@@ -114,26 +114,6 @@ constexpr AttributeEntry kStatusBarAttributes[] = {
     {"PANECOUNT", U, kQuery},  {"PANE", U, kBoth},       {"PANETEXT", S, kSet},
 };
 
-constexpr AttributeEntry kRadioButtonAttributes[] = {
-    {"LABEL", S, kBoth},      {"CHECKED", U, kBoth},    {"PARTNAME", S, kQuery},   {"PARENTNAME", S, kQuery},
-    {"VISIBLE", U, kBoth},    {"BOTTOM", L, kBoth},     {"LEFT", L, kBoth},        {"WIDTH", L, kBoth},
-    {"HEIGHT", L, kBoth},     {"FOCUS", U, kBoth},      {"ENABLED", U, kBoth},     {"BACKCOLOR", L, kBoth},
-    {"FORECOLOR", L, kBoth},  {"BACKMIX", S, kBoth},    {"FONTBOLD", U, kBoth},    {"FONTITALIC", U, kBoth},
-    {"FONTNAME", S, kBoth},   {"FONTSIZE", U, kBoth},   {"FONTSTRIKE", U, kBoth},  {"FONTUNDER", U, kBoth},
-    {"FOREMIX", S, kBoth},    {"PARTTYPE", S, kQuery},  {"SELINDEX", U, kQuery},   {"USERDATA", S, kBoth},
-    {"TIPTEXT", S, kSet},     {"REFRESH", U, kSet},     {"TOP", L, kBoth},         {"HANDLE", U, kQuery},
-    {"SHOWTIPS", U, kSet},    {"IOFIELD", S, kQuery},   {"DATATYPE", U, kQuery},   {"DATALENGTH", U, kQuery},
-    {"DECIMALS", U, kQuery},  {"TEXT", S, kBoth},
-};
-constexpr AttributeEntry kGroupBoxAttributes[] = {
-    {"PARTNAME", S, kQuery},  {"PARTTYPE", S, kQuery},  {"PARENTNAME", S, kQuery}, {"USERDATA", S, kBoth},
-    {"LABEL", S, kBoth},      {"LEFT", L, kBoth},       {"TOP", L, kBoth},         {"BOTTOM", L, kBoth},
-    {"WIDTH", L, kBoth},      {"HEIGHT", L, kBoth},     {"VISIBLE", U, kBoth},     {"ENABLED", U, kBoth},
-    {"FORECOLOR", L, kBoth},  {"FOREMIX", S, kBoth},    {"FONTBOLD", U, kBoth},    {"FONTITALIC", U, kBoth},
-    {"FONTSTRIKE", U, kBoth}, {"FONTUNDER", U, kBoth},  {"FONTNAME", S, kBoth},    {"FONTSIZE", U, kBoth},
-    {"REFRESH", U, kSet},
-};
-
 template <std::size_t Count>
 constexpr std::uint32_t countOf(const AttributeEntry (&)[Count]) {
   return Count;
@@ -147,8 +127,6 @@ struct MenuAndSubfileCatalogue {
   TControlBase subfile{"KAPESSubfile", kSubfileAttributes, countOf(kSubfileAttributes)};
   TControlBase listBox{"KAPESListBox", kListBoxAttributes, countOf(kListBoxAttributes)};
   TControlBase statusBar{"KAPESStatusBar", kStatusBarAttributes, countOf(kStatusBarAttributes)};
-  TControlBase radioButton{"KAPESRadioButton", kRadioButtonAttributes, countOf(kRadioButtonAttributes)};
-  TControlBase groupBox{"KAPESGroupBox", kGroupBoxAttributes, countOf(kGroupBoxAttributes)};
   TControlBase subfileEntryField{"KAPESSubfileEntryField", kSubfileEntryFieldAttributes,
                                  countOf(kSubfileEntryFieldAttributes)};
   TControlBase slider{"KAPESSlider", kSliderAttributes, countOf(kSliderAttributes)};
@@ -169,8 +147,6 @@ TControl* menuOrSubfileDescriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::Subfile: return &gMenuAndSubfile.subfile;
     case controlkit::ClassEnum::ListBox: return &gMenuAndSubfile.listBox;
     case controlkit::ClassEnum::StatusBar: return &gMenuAndSubfile.statusBar;
-    case controlkit::ClassEnum::RadioButton: return &gMenuAndSubfile.radioButton;
-    case controlkit::ClassEnum::GroupBox: return &gMenuAndSubfile.groupBox;
     case controlkit::ClassEnum::SubfileEntryField: return &gMenuAndSubfile.subfileEntryField;
     case controlkit::ClassEnum::Slider: return &gMenuAndSubfile.slider;
     case controlkit::ClassEnum::SpinButton: return &gMenuAndSubfile.spinButton;

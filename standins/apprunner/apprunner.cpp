@@ -232,10 +232,11 @@ const plat::ProgramUsage kUsage{
     "after the component), its definitions and language library beside it.\n"
     "  --events SCRIPT  plays the script's actions on named parts, then closes\n"
     "                   the component: text PART VALUE, click PART, key PART NAME,\n"
-    "                   wait MS, close WINDOW, menu WINDOW ITEM, select PART N,\n"
-    "                   spin PART up|down, slide PART TICK,\n"
-    "                   cell PART RECORD COLUMN TEXT\n"
+    "                   wait MS, close WINDOW\n"
     "  --shot WINDOW OUT.png  writes the window as a PNG after the script\n"
+    "The script's actions on menus, lists, spin buttons, sliders and subfiles:\n"
+    "  menu WINDOW ITEM, select PART N, spin PART up|down, slide PART TICK,\n"
+    "  cell PART RECORD COLUMN TEXT\n"
     "Exit status: 0 done, 1 a run-time call failed (the call and its code on\n"
     "standard error), 2 a bad command line.\n"};
 
