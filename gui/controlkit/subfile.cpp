@@ -501,7 +501,10 @@ bool ASubfile::commitEdit() {
     ok = v >= c.spec.minimum.asDouble() && v <= c.spec.maximum.asDouble();
   }
   accepted_ = ok ? 1 : 0;
-  if (!ok) return false;
+  if (!ok) {
+    valueRefused();
+    return false;
+  }
   const IString zoned = c.zoned->numericToZonedDecimal(text);
   if (zoned.str() != r.data[i].str()) {
     r.data[i] = zoned;

@@ -93,6 +93,9 @@ public:
   // A paste into a numeric cell was refused; the run-time part shows its
   // message for it.
   virtual void pasteRefused() {}
+  // An edited value did not fit its column (it stays in the editor); the
+  // run-time part shows its message for it.
+  virtual void valueRefused() {}
 
   // Columns. `position` 0 (or beyond the last) appends; nothing past 100.
   void addColumn(const SubfileColumnSpec& spec, unsigned long position = 0);

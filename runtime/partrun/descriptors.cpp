@@ -321,7 +321,7 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::RadioButton: return &gCatalogue.radioButton;
     case controlkit::ClassEnum::GroupBox: return &gCatalogue.groupBox;
     case controlkit::ClassEnum::ComboBox: return &gCatalogue.comboBox;
-    default: return nullptr;
+    default: return menuOrSubfileDescriptorOf(type);
   }
 }
 

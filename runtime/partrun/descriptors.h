@@ -67,4 +67,9 @@ private:
 // The descriptor of a part type the library serves; null for any other.
 PLAT_TEST_EXPORT TControl* descriptorOf(controlkit::ClassEnum type);
 
+// The descriptors of the menu parts, the subfile, subfile entry field,
+// message subfile and list box parts, the slider, the spin button and the
+// status bar; null for any other.
+PLAT_TEST_EXPORT TControl* menuOrSubfileDescriptorOf(controlkit::ClassEnum type);
+
 }  // namespace partrun

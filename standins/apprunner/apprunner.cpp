@@ -6,8 +6,13 @@
 //   apprunner [--events SCRIPT] [--shot WINDOW OUT.png]
 //
 // SCRIPT holds one action a line: "text PART VALUE", "click PART",
-// "key PART NAME", "wait MS" (at most 10,000), "close WINDOW". A failing
-// run-time call prints the call and its code and ends with status 1.
+// "key PART NAME", "choose PART N", "wait MS" (at most 10,000), "close WINDOW", "menu WINDOW
+// ITEM", "select PART N", "spin PART up|down", "slide PART TICK", "cell PART
+// RECORD COLUMN TEXT". A failing run-time call prints the call and its code
+// and ends with status 1.
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -22,7 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/controlkit/acontainer.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/win/programoptions.h"
@@ -57,7 +64,14 @@ std::string windowOf(const std::string& part) {
   return part;
 }
 
-QWidget* widgetOf(const std::string& part) {
+void sendKey(QWidget* w, Qt::Key key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+}
+
+IWindow* windowOfPart(const std::string& part) {
   VUVRT_OBJECT_HANDLE object = nullptr;
   if (!check("VuvRtQueryObjectHandleFromName",
              VuvRtQueryObjectHandleFromName(component, windowOf(part).c_str(), part.c_str(), &object)))
@@ -68,9 +82,82 @@ QWidget* widgetOf(const std::string& part) {
   if (!window) {
     std::fprintf(stderr, "apprunner: %s has no window\n", part.c_str());
     status = 1;
-    return nullptr;
   }
-  return window->impl().widget;
+  return window;
+}
+
+QWidget* widgetOf(const std::string& part) {
+  IWindow* window = windowOfPart(part);
+  return window ? window->impl().widget.data() : nullptr;
+}
+
+void refuse(const std::string& line) {
+  std::fprintf(stderr, "apprunner: cannot play: %s\n", line.c_str());
+  status = 1;
+}
+
+// The user's choice of a menu item of the window, named by its text with
+// the mnemonic marker taken out; a disabled item is not chosen.
+void chooseMenuItem(QWidget* window, const std::string& text, const std::string& line) {
+  for (QAction* action : window->window()->findChildren<QAction*>()) {
+    QString shown = action->text();
+    shown.remove('&');
+    if (shown.toStdString() != text || action->menu()) continue;
+    if (action->isEnabled()) action->trigger();
+    return;
+  }
+  refuse(line);
+}
+
+// The user's edit of a cell of a subfile part: the editor opened on it, the
+// text typed and Enter pressed.
+void editCell(IWindow* window, unsigned long record, unsigned long column, const std::string& text,
+              const std::string& line) {
+  auto* grid = dynamic_cast<controlkit::AContainerControl*>(window);
+  if (!grid || record == 0 || column == 0 || !grid->editObject(record - 1, column - 1) || !grid->currentEditCtrl())
+    return refuse(line);
+  grid->currentEditCtrl()->setText(IString(text));
+  sendKey(grid->currentEditCtrl()->impl().widget, Qt::Key_Return);
+}
+
+// The actions on the menus, lists, spin buttons, sliders and subfiles; false
+// when the verb is none of them.
+bool playPartAction(const std::string& verb, const std::string& part, std::istringstream& in,
+                    const std::string& line) {
+  if (verb == "menu") {
+    std::string text;
+    std::getline(in >> std::ws, text);
+    if (QWidget* w = widgetOf(part)) chooseMenuItem(w, text, line);
+    return true;
+  }
+  if (verb != "select" && verb != "spin" && verb != "slide" && verb != "cell") return false;
+  IWindow* window = windowOfPart(part);
+  if (!window) return true;
+  if (verb == "select") {
+    unsigned long n = 0;
+    auto* list = dynamic_cast<IBaseListControl*>(window);
+    if (!(in >> n) || !list || n == 0 || n > list->count()) return refuse(line), true;
+    list->select(n - 1);
+  } else if (verb == "spin") {
+    std::string way;
+    in >> way;
+    auto* box = qobject_cast<QAbstractSpinBox*>(window->impl().widget.data());
+    if (!box || (way != "up" && way != "down")) return refuse(line), true;
+    if (way == "up") box->stepUp();
+    else box->stepDown();
+  } else if (verb == "slide") {
+    unsigned long tick = 0;
+    auto* slider = dynamic_cast<ISlider*>(window);
+    if (!(in >> tick) || !slider || tick >= slider->numberOfTicks()) return refuse(line), true;
+    slider->moveArmToTick(tick);
+  } else {
+    unsigned long record = 0, column = 0;
+    std::string text;
+    if (!(in >> record >> column)) return refuse(line), true;
+    std::getline(in >> std::ws, text);
+    editCell(window, record, column, text, line);
+  }
+  return true;
 }
 
 Qt::Key keyNamed(const std::string& name) {
@@ -86,13 +173,6 @@ Qt::Key keyNamed(const std::string& name) {
   if (name.size() == 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9')
     return static_cast<Qt::Key>(Qt::Key_F1 + (name[1] - '1'));
   return Qt::Key_unknown;
-}
-
-void sendKey(QWidget* w, Qt::Key key, const QString& text = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(w, &press);
-  QApplication::sendEvent(w, &release);
 }
 
 void play(const std::string& line) {
@@ -112,6 +192,10 @@ void play(const std::string& line) {
     if (check("VuvRtQueryObjectHandleFromName",
               VuvRtQueryObjectHandleFromName(component, part.c_str(), part.c_str(), &object)))
       check("VuvRtCloseObject", VuvRtCloseObject(object));
+    return;
+  }
+  if (playPartAction(verb, part, in, line)) {
+    IApplication::current().dispatchEventsFromQueue();
     return;
   }
   QWidget* w = widgetOf(part);
@@ -162,6 +246,9 @@ const plat::ProgramUsage kUsage{
     "                   the component: text PART VALUE, click PART, key PART NAME,\n"
     "                   choose PART N, wait MS, close WINDOW\n"
     "  --shot WINDOW OUT.png  writes the window as a PNG after the script\n"
+    "The script's actions on menus, lists, spin buttons, sliders and subfiles:\n"
+    "  menu WINDOW ITEM, select PART N, spin PART up|down, slide PART TICK,\n"
+    "  cell PART RECORD COLUMN TEXT\n"
     "Exit status: 0 done, 1 a run-time call failed (the call and its code on\n"
     "standard error), 2 a bad command line.\n"};
 

@@ -6,9 +6,15 @@
 //   BEGSR NAME
 //   SET PART ATTRIBUTE 'value'   GET PART ATTRIBUTE   MSGBOX 'text'
 //   LOG 'text'                   CLOSE                END
+//   DO VAR FIRST LAST ... ENDDO  GETALL PART ATTRIBUTE
 //   ENDSR
 //
+// Within DO, "&VAR" in a word stands for the number, "&VAR:N" for it with
+// zeros in front to N digits; GETALL reads a text attribute until it
+// answers the empty text (at most 10,000 times).
+//
 // A statement's failing run-time call prints the statement and its code.
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -130,9 +136,94 @@ void getAttribute(const std::vector<std::string>& w, const std::string& statemen
   say("VALUE " + w[1] + " " + w[2] + " '" + value + "'");
 }
 
+// ---- loops over records ----------------------------------------------------------
+
+constexpr long kLongestLoop = 10000;
+
+// The word with every "&VAR" (or "&VAR:N") of the loop variables replaced.
+std::string expand(const std::string& word, const std::map<std::string, long>& variables) {
+  std::string out = word;
+  for (const auto& [name, number] : variables) {
+    const std::string mark = "&" + name;
+    std::size_t at = 0;
+    while ((at = out.find(mark, at)) != std::string::npos) {
+      std::size_t end = at + mark.size();
+      std::string text = std::to_string(number);
+      if (end < out.size() && out[end] == ':') {
+        std::size_t digits = end + 1;
+        while (digits < out.size() && digits < end + 3 && std::isdigit(static_cast<unsigned char>(out[digits])))
+          ++digits;
+        const std::size_t width = digits > end + 1 ? std::stoul(out.substr(end + 1, digits - end - 1)) : 0;
+        if (text.size() < width) text.insert(0, width - text.size(), '0');
+        end = digits;
+      }
+      out.replace(at, end - at, text);
+      at += text.size();
+    }
+  }
+  return out;
+}
+
+// The index of the ENDDO that closes the DO at `from`, or the end.
+std::size_t loopEnd(const std::vector<Statement>& statements, std::size_t from) {
+  int depth = 0;
+  for (std::size_t i = from; i < statements.size(); ++i) {
+    if (statements[i].words[0] == "DO") ++depth;
+    if (statements[i].words[0] == "ENDDO" && --depth == 0) return i;
+  }
+  return statements.size();
+}
+
+void getAll(const std::vector<std::string>& w, const std::string& statement) {
+  VUVRT_OBJECT_HANDLE object = partNamed(w[1], statement);
+  if (!object) return;
+  for (long n = 0; n < kLongestLoop; ++n) {
+    const char* text = nullptr;
+    if (const std::int32_t rc = VuvRtQueryObjectAttributeValue(object, w[2].c_str(), VUV_STRING, &text))
+      return failed(statement, rc);
+    if (!text || !*text) return;
+    say("VALUE " + w[1] + " " + w[2] + " '" + text + "'");
+  }
+}
+
+std::int32_t run(const std::vector<Statement>& statements, std::map<std::string, long>& variables);
+
+// Runs the body of the DO at `at` once for each number; the loop's end.
+std::size_t runLoop(const std::vector<Statement>& statements, std::size_t at, std::map<std::string, long>& variables,
+                    std::int32_t& result) {
+  const std::size_t end = loopEnd(statements, at);
+  const auto& w = statements[at].words;
+  if (w.size() != 4) {
+    say("not a statement: DO");
+    return end;
+  }
+  const std::vector<Statement> body(statements.begin() + static_cast<long>(at) + 1,
+                                    statements.begin() + static_cast<long>(end));
+  const long first = std::strtol(w[2].c_str(), nullptr, 10), last = std::strtol(w[3].c_str(), nullptr, 10);
+  for (long n = first; n <= last && n - first < kLongestLoop; ++n) {
+    variables[w[1]] = n;
+    result = run(body, variables);
+    if (result != 1) break;
+  }
+  variables.erase(w[1]);
+  return end;
+}
+
 std::int32_t run(const std::vector<Statement>& statements) {
-  for (const auto& s : statements) {
-    const auto& w = s.words;
+  std::map<std::string, long> variables;
+  return run(statements, variables);
+}
+
+std::int32_t run(const std::vector<Statement>& statements, std::map<std::string, long>& variables) {
+  for (std::size_t index = 0; index < statements.size(); ++index) {
+    if (statements[index].words[0] == "DO") {
+      std::int32_t result = 1;
+      index = runLoop(statements, index, variables, result);
+      if (result != 1) return result;
+      continue;
+    }
+    std::vector<std::string> w;
+    for (const auto& word : statements[index].words) w.push_back(expand(word, variables));
     std::string statement;
     for (const auto& word : w) statement += (statement.empty() ? "" : " ") + word;
     const std::string& verb = w[0];
@@ -150,6 +241,8 @@ std::int32_t run(const std::vector<Statement>& statements) {
       return kCloseComponent;
     } else if (verb == "END" && w.size() == 1) {
       return kEndApplication;
+    } else if (verb == "GETALL" && w.size() == 3) {
+      getAll(w, statement);
     } else {
       say("not a statement: " + statement);
     }

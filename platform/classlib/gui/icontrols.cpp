@@ -25,6 +25,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/classlib/gui/icontrols.h"
@@ -60,9 +61,13 @@ class RangeSpinBox : public QSpinBox {
   using QSpinBox::QSpinBox;
   long lower = 0, upper = 99;
   bool typedBeyond = false;
+  // Told of each press of an arrow (up: steps above 0) and of its end.
+  std::function<void(int)> stepped;
   void stepBy(int steps) override {
     const long next = std::clamp<long>(long(value()) + steps, lower, upper);
+    if (stepped) stepped(steps);
     if (next != value()) setValue(int(next));
+    if (stepped) stepped(0);
   }
   StepEnabled stepEnabled() const override {
     StepEnabled on = StepNone;
@@ -794,6 +799,9 @@ ISpinButton::ISpinButton(unsigned long id, IWindow* parent, IWindow* owner, cons
   auto* w = makeControl<RangeSpinBox>(*this, WindowKind::spinButton, id, parent, owner, rect);
   w->setRange(int(w->lower), int(w->upper));
   QObject::connect(w, &QSpinBox::valueChanged, [this] { notify(*this, IControlEvent::edit); });
+  w->stepped = [this](int steps) {
+    notify(*this, steps > 0 ? IControlEvent::spinUp : steps < 0 ? IControlEvent::spinDown : IControlEvent::spinEnd);
+  };
 }
 ISpinButton& ISpinButton::setRange(long lower, long upper) {
   auto* w = widgetOf<RangeSpinBox>(this);

@@ -297,7 +297,7 @@ public:
   bool isInRange() const;
 };
 
-class PLAT_TEST_EXPORT ISlider : public IControl {
+class PLAT_EXPORT ISlider : public IControl {
 public:
   ISlider(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
           const IRectangle& rect = IRectangle(), unsigned long numberOfTicks = 11);
@@ -306,7 +306,7 @@ public:
   ISlider& moveArmToTick(unsigned long tick);
 };
 
-class PLAT_TEST_EXPORT IProgressIndicator : public IControl {
+class PLAT_EXPORT IProgressIndicator : public IControl {
 public:
   IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
                      const IRectangle& rect = IRectangle(), unsigned long maximum = 100);

@@ -37,7 +37,10 @@ private:
 class PLAT_EXPORT IControlEvent : public IEvent {
 public:
   // Notification codes carried in the high half of the first parameter.
-  enum Code : unsigned short { clicked = 0, select = 1, enter = 2, edit = 0x300 };
+  // A spin button tells of each arrow press (spinUp, spinDown) and then
+  // of the end of the spin (spinEnd).
+  enum Code : unsigned short { clicked = 0, select = 1, enter = 2, spinUp = 0x20, spinDown = 0x21, spinEnd = 0x22,
+                               edit = 0x300 };
   explicit IControlEvent(const IEvent& event) : IEvent(event) {}
   unsigned long controlId() const { return parameter1().number1(); }
   unsigned short notificationCode() const { return parameter1().number2(); }

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -126,6 +128,29 @@ IMenu& IMenu::addTextAfter(unsigned long id, const IString& text, unsigned long 
   holder->insertAction(at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr, a);
   impl_->items[id] = a;
   return *this;
+}
+
+IMenu& IMenu::addTextAt(unsigned long id, const IString& text, unsigned long index, unsigned long intoSubmenu) {
+  QWidget* holder = impl_->container(intoSubmenu);
+  const QList<QAction*> actions = holder->actions();
+  QAction* a = impl_->newItem(id, text);
+  holder->insertAction(index < static_cast<unsigned long>(actions.size()) ? actions[static_cast<qsizetype>(index)]
+                                                                         : nullptr,
+                       a);
+  impl_->items[id] = a;
+  return *this;
+}
+
+bool IMenu::setItemImage(unsigned long id, const IString& file) {
+  QAction* a = impl_->item(id);
+  if (file.empty()) {
+    a->setIcon(QIcon());
+    return true;
+  }
+  QPixmap picture(toQ(file));
+  if (picture.isNull()) return false;
+  a->setIcon(QIcon(picture));
+  return true;
 }
 
 IMenu& IMenu::addSubmenu(unsigned long id, const IString& text, unsigned long intoSubmenu) {

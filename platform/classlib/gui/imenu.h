@@ -56,6 +56,12 @@ public:
   // (IInvalidParameter when there is no such item).
   IMenu& addTextAfter(unsigned long id, const IString& text, unsigned long after);
   IMenu& deleteItem(unsigned long id);
+  // Inserts an item before the entry at `index` of the top level or of a
+  // submenu (at the end when there is none).
+  IMenu& addTextAt(unsigned long id, const IString& text, unsigned long index, unsigned long intoSubmenu = 0);
+  // Shows the picture of `file` beside the item's text (an empty name
+  // removes it); false, and nothing changed, when the file is no picture.
+  bool setItemImage(unsigned long id, const IString& file);
   // Deletes every item of the top level or of a submenu, separators too.
   IMenu& deleteAllItems(unsigned long submenu = 0);
   bool containsItem(unsigned long id) const;

@@ -130,3 +130,32 @@ TEST_F(Road, ChoicesOfADataEntryWindowReachTheSubroutines) {
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-form.png");
 }
+
+// The subroutines' loops: the body runs once a number, the number put in
+// the texts with its zeros, loops within loops.
+TEST_F(Road, SubroutinesLoopOverNumbers) {
+  fs::copy_file(fs::path(FIXTURES) / "ORDERS.DUV", account_.work() / "ORDERS.DUV");
+  write("ORDERS.act",
+        "BEGSR OKPRESS\n"
+        "DO I 1 3\n"
+        "DO J 9 10\n"
+        "SET CITY TEXT 'C&I:3-&J'\n"
+        "ENDDO\n"
+        "GET CITY TEXT\n"
+        "ENDDO\n"
+        "SET CITY TEXT ''\n"
+        "GETALL CITY TEXT\n"
+        "LOG 'done'\n"
+        "ENDSR\n"
+        "BEGSR NAMECHG\n"
+        "ENDSR\n");
+  write("events", "click OK\n");
+  const auto r = run({"--events", (account_.work() / "events").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::size_t press = r.out.find("EVENT OK PRESS\n");
+  ASSERT_NE(press, std::string::npos) << r.out;
+  const std::string after = r.out.substr(press);
+  EXPECT_EQ(after.substr(0, after.find("done\n") + 5),
+            "EVENT OK PRESS\nVALUE CITY TEXT 'C001-10'\nVALUE CITY TEXT 'C002-10'\nVALUE CITY TEXT 'C003-10'\n"
+            "done\n");
+}

@@ -1,0 +1,155 @@
+// The live menu parts: the menu bar of a frame window, its menu items, the
+// submenus that hang from items and the pop-up menus a program opens over a
+// window. The menus are class-library menus; every menu part also has a
+// hidden window of its own, so that it can take part links and window
+// events like any other part.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/imenu.h"
+#include "runtime/partrun/dynamic/dcontrolbase.h"
+
+namespace partrun {
+
+// The ids of the items placed on one menu, in the order of placement.
+class PLAT_TEST_EXPORT MenuItemList {
+public:
+  static constexpr std::uint32_t kCapacity = 60;
+  // The position of the first entry equal to `id`, -1 when none.
+  std::int32_t indexOfItem(std::uint32_t id) const;
+  // False, and nothing stored, when the list is full.
+  bool appendItem(std::uint32_t id, std::uint32_t& position);
+  std::uint32_t itemCount() const { return count_; }
+
+private:
+  std::array<std::uint32_t, kCapacity> ids_{};
+  std::uint32_t count_ = 0;
+};
+
+// What a menu item needs of the part that holds it: the class-library menu,
+// the submenu of it that holds the items (0: the top level) and the list.
+class PLAT_TEST_EXPORT MenuHolder {
+public:
+  virtual ~MenuHolder() = default;
+  virtual IMenu& menu() = 0;
+  virtual unsigned long submenuId() const { return 0; }
+  MenuItemList& items() { return items_; }
+
+private:
+  MenuItemList items_;
+};
+
+// The hidden window every menu part carries.
+class PLAT_TEST_EXPORT MenuPartWindow {
+protected:
+  MenuPartWindow(std::uint32_t id, IWindow* parent);
+  std::unique_ptr<IWindow> window_;
+};
+
+class PLAT_TEST_EXPORT MenuBarDControl : public DControlBase, public MenuHolder, private MenuPartWindow {
+public:
+  MenuBarDControl(TControl* descriptor, PartObject* partObject, const IString& parentName, const IString& partName,
+                  std::uint32_t id, IFrameWindow* frame, ComponentObject* component);
+  ~MenuBarDControl() override;
+  IWindow* window() override { return window_.get(); }
+  IMenu& menu() override { return *bar_; }
+  void setOwnerWindow(IWindow* window) { owner_ = window; }
+  IWindow* queryOwnerWindow() const { return owner_; }
+  std::int32_t indexOfItem(std::uint32_t id) const { return const_cast<MenuBarDControl*>(this)->items().indexOfItem(id); }
+
+private:
+  std::unique_ptr<IMenuBar> bar_;
+  IWindow* owner_ = nullptr;
+};
+
+// A cascaded menu hanging from a menu item of another holder.
+class PLAT_TEST_EXPORT VSubmenu : public DControlBase, public MenuHolder, private MenuPartWindow {
+public:
+  // Turns item `parentItemId` of `parent` into a submenu.
+  VSubmenu(TControl* descriptor, PartObject* partObject, const IString& parentName, const IString& partName,
+           std::uint32_t id, MenuHolder& parent, std::uint32_t parentItemId, IWindow* ownerWindow,
+           ComponentObject* component);
+  ~VSubmenu() override;
+  IWindow* window() override { return window_.get(); }
+  IMenu& menu() override { return parent_.menu(); }
+  unsigned long submenuId() const override { return parentItemId_; }
+  std::uint32_t parentItemId() const { return parentItemId_; }
+  std::int32_t indexOfItem(std::uint32_t id) const { return const_cast<VSubmenu*>(this)->items().indexOfItem(id); }
+
+private:
+  MenuHolder& parent_;
+  std::uint32_t parentItemId_;
+};
+
+class PLAT_TEST_EXPORT VPopUpMenu : public DControlBase, public MenuHolder, private MenuPartWindow {
+public:
+  VPopUpMenu(TControl* descriptor, PartObject* partObject, const IString& parentName, const IString& partName,
+             std::uint32_t id, IWindow* ownerWindow, ComponentObject* component);
+  ~VPopUpMenu() override;
+  IWindow* window() override { return window_.get(); }
+  IMenu& menu() override { return *menu_; }
+  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  // VISIBLE 1 opens the menu (99 without an owner, 46 without items), 0
+  // closes it.
+  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void setOwner(IWindow* window) { owner_ = window; }
+  IWindow* owner() const { return owner_; }
+  std::int32_t indexOfItem(std::uint32_t id) const { return const_cast<VPopUpMenu*>(this)->items().indexOfItem(id); }
+  bool isOpen() const { return menu_->isShowing(); }
+  // Where the menu last opened, in the owner's coordinates.
+  IPoint lastOpenedAt() const { return openedAt_; }
+
+private:
+  std::unique_ptr<IPopUpMenu> menu_;
+  IWindow* owner_ = nullptr;
+  IPoint openedAt_;
+};
+
+class PLAT_TEST_EXPORT MenuItemDControl : public DControlBase {
+public:
+  // Places item `itemId` with `label` at the end of `holder`'s menu and
+  // list; its choices arrive as command events on `menuWindow`.
+  MenuItemDControl(TControl* descriptor, PartObject* partObject, const IString& parentName, const IString& partName,
+                   std::uint32_t itemId, IWindow* menuWindow, MenuHolder& holder, ComponentObject* component);
+  ~MenuItemDControl() override;
+  IWindow* window() override { return window_.get(); }
+  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
+  std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void addLinkTarget(DControl* target) override;
+  void linkReceived(controlkit::DEvent* event) override;
+  // Lets choices of the item fire "MENUSELECT".
+  void attachOptionalHandlers() override;
+  // The label, resolved through the component and with "~" as the mnemonic;
+  // linked parts hear of a change.
+  void setLabel(const IString& text);
+  void setAcceleratorText(const IString& text) { accelerator_ = text; }
+  std::uint32_t itemId() const { return itemId_; }
+  std::uint32_t position() const { return position_; }
+  bool placed() const { return placed_; }
+  // The image file the item shows beside its text, empty for none.
+  const IString& imageFile() const { return imageFile_; }
+
+private:
+  class SelectHandler;
+  IString resolved(const IString& text) const;
+  void hide();
+  void show();
+
+  std::uint32_t itemId_;
+  IWindow* menuWindow_;
+  MenuHolder& holder_;
+  std::unique_ptr<IWindow> window_;
+  std::unique_ptr<SelectHandler> select_;
+  IString label_, accelerator_, imageFile_;
+  std::uint32_t position_ = 0;
+  bool placed_ = false;
+  std::int32_t visible_ = 1, enabled_ = 1, checked_ = 0;
+};
+
+}  // namespace partrun

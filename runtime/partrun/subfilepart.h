@@ -1,0 +1,110 @@
+// The live subfile part: the records and columns of controlkit's subfile
+// shown in its grid window, with about a hundred named attributes through
+// which a program adds, reads, changes, selects, sorts and deletes records,
+// and the events of the grid (selection, cell changes, navigation, pop-up
+// requests) routed as part events. Linked parts are told the text of every
+// cell, one after another.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gui/controlkit/acontainer.h"
+#include "gui/controlkit/subfile.h"
+#include "runtime/partrun/dynamic/dcontrolbase.h"
+
+namespace partrun {
+
+// A subfile's POPUP: the record and column under the pointer, and the
+// pointer relative to the window origin given.
+class PLAT_TEST_EXPORT VSubfilePopUpEvent : public controlkit::VEvent {
+public:
+  // `windowEvent` carries the record as first, the column as second
+  // parameter; `pointer` and `origin` are desktop points.
+  VSubfilePopUpEvent(const IString& name, const IEvent& windowEvent, const IPoint& pointer, const IPoint& origin)
+      : VEvent(name), event_(windowEvent), mouseX_(static_cast<std::int32_t>(pointer.x() - origin.x())),
+        mouseY_(static_cast<std::int32_t>(pointer.y() - origin.y())) {}
+  IEvent& event() override { return event_; }
+  std::int32_t queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) override;
+  controlkit::VUV_ATTR_TYPE queryAttributeType(const char* name) override;
+
+private:
+  IEvent event_;
+  std::int32_t mouseX_, mouseY_;
+};
+
+class PLAT_TEST_EXPORT VSubfile : public DControlBase, public controlkit::ASubfile {
+public:
+  // The creation flags: the navigation buttons shown, the headings shown.
+  static constexpr std::int32_t kShowButtons = 1, kShowHeadings = 2;
+
+  VSubfile(TControl* descriptor, PartObject* partObject, const IString& parentName, const IString& partName,
+           std::uint32_t windowId, IWindow* parentWindow, IWindow* ownerWindow, const IRectangle& rect,
+           const IString& ioField, const IString& subfileField, ComponentObject* component, std::uint32_t style,
+           unsigned char selectionMode, std::int32_t flag1, std::int32_t flag2, std::int32_t flag3,
+           std::int32_t flag4, std::int32_t persistentVersion);
+  ~VSubfile() override;
+
+  IWindow* window() override { return grid_.get(); }
+  controlkit::AContainerControl& grid() { return *grid_; }
+  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
+  std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  // The target hears of every cell, row by row ("SUBITEMCREATE").
+  void addLinkTarget(DControl* target) override;
+  // Focus, keys, mouse exit, navigation and pop-up requests.
+  void attachOptionalHandlers() override;
+  // Hover texts of the heading, list and toolbar windows.
+  IWindow* setTipText(IWindowHandle window, IString& text, std::int32_t show) override;
+  void showTipText(IWindowHandle window, std::int32_t show) override;
+  void setNavButtonTipText(const IString& text);
+  void setNavButtonText(unsigned long button, const IString& text);
+  // Makes the window as high as the rows that fit.
+  void fitIntegralHeight();
+
+  // An empty text shows run-time message 1040.
+  virtual void showMessage(const IString& text);
+  std::int32_t persistentVersion() const { return version_; }
+
+  // ASubfile's hooks.
+  void cellChanged(unsigned long column, unsigned long record) override;
+  void pasteRefused() override;
+  void valueRefused() override;
+
+private:
+  class GridHandler;
+  class ListHandler;
+  std::int32_t setColor(const char* name, void* value);
+  std::int32_t queryColor(const char* name, void* value);
+  bool selected(IEvent& event);
+  bool popUp(IEvent& event);
+  void helpRequested();
+
+  std::int32_t version_;
+  std::uint32_t currentRow_ = 0, currentColumn_ = 0;
+  IString command_;
+  IString ioField_, subfileField_;
+  std::int32_t integralHeight_ = 0;
+  std::unique_ptr<controlkit::AContainerControl> grid_;
+  std::unique_ptr<GridHandler> gridHandler_;
+  std::unique_ptr<ListHandler> listHandler_;
+  bool optionalAttached_ = false;
+  bool selecting_ = false;
+};
+
+// One column of a subfile part: the column lives in the subfile's window;
+// the part answers its names and resolves the texts of the column.
+class PLAT_TEST_EXPORT SubfileEntryFieldDControl : public DControlBase {
+public:
+  SubfileEntryFieldDControl(TControl* descriptor, PartObject* partObject, const IString& parentName,
+                            const IString& partName, std::uint32_t id, IWindow* parentWindow, IWindow* ownerWindow,
+                            ComponentObject* component);
+  IWindow* window() override { return nullptr; }
+  // A symbolic message reference ("^NAME") or a message reference ("*...",
+  // blanks before it allowed) resolved through the component; any other
+  // text, and every text without a component, unchanged.
+  void resolveText(IString& text) const;
+};
+
+}  // namespace partrun

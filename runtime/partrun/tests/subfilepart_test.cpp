@@ -1,0 +1,353 @@
+// The live subfile part offscreen on a frame made through the library's
+// entries: records added, edited in their cells, read when changed, sorted
+// and deleted through the part's attributes, with the events it routes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/descriptors.h"
+#include "runtime/partrun/subfilepart.h"
+#include "runtime/partrun/tests/runtimedouble.h"
+
+namespace partrun {
+namespace {
+
+using testing::ComponentDouble;
+using testing::PartDouble;
+
+// Writes the column and record of every subfile event into the transcript,
+// and what a linked part reads of the subfile while it hears of a cell.
+class SubfileComponent : public ComponentDouble {
+public:
+  std::int32_t processEvent(controlkit::DEvent& event) override {
+    std::string line = std::string(event.queryObjectName()) + " " + event.queryEventName();
+    std::int32_t column = 0, index = 0;
+    if (event.queryAttributeValue("COLNUMBER", controlkit::VUV_ULONG, &column) &&
+        event.queryAttributeValue("INDEX", controlkit::VUV_ULONG, &index))
+      line += " " + std::to_string(column) + "," + std::to_string(index);
+    if (std::string(event.queryEventName()) == "LINK") {
+      auto& link = dynamic_cast<controlkit::VEvent&>(event);
+      auto* source = static_cast<controlkit::DControl*>(link.event().parameter2().asPointer());
+      IString subitem, command;
+      VUV_ATTR_TYPE text = controlkit::VUV_STRING;
+      source->queryLinkAttributeValue("SUBITEM", &text, &subitem);
+      source->queryLinkAttributeValue("COMMAND", &text, &command);
+      line += " " + subitem.str() + " " + command.str();
+    }
+    transcript.push_back(line);
+    return ComponentDouble::processEvent(event);
+  }
+  std::vector<std::string> transcript;
+};
+
+const char* const kCities[] = {"OSLO", "BERGEN", "TROMSO", "BODO"};
+
+// Number (5 digits, read only), name (10), city (8), quantity (3 digits).
+std::string recordText(int number, const std::string& name, const std::string& city, int quantity) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%05d%-10s%-8s%03d", number, name.c_str(), city.c_str(), quantity);
+  return text;
+}
+
+class SubfilePart : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(createPersistentControl("KAPESFrameWindow", &framePersistent), 0);
+    framePersistent->restore(testing::kFrameRecord);
+    frameObject.pcontrol = framePersistent;
+    CREATEDCONTROLOPTIONS options;
+    options.fWindowPart = 1;
+    ASSERT_EQ(createDynamicControl("KAPESFrameWindow", &frameObject, "", nullptr, nullptr, &component, &frame,
+                                   &options),
+              0);
+    frameObject.dcontrol = frame;
+    frame->window()->sizeTo(ISize(520, 340));
+    subfile = std::make_unique<VSubfile>(
+        descriptorOf(controlkit::ClassEnum::Subfile), &object, "Win1", "Orders", 9, frame->window(), frame->window(),
+        IRectangle(10, 10, 490, 310), "ORDERS", "ORDSFL", &component, 0, controlkit::ASubfile::single,
+        VSubfile::kShowButtons, 1, VSubfile::kShowHeadings, 0, 6);
+    object.dcontrol = subfile.get();
+    subfile->addColumn({"NUM", "Number", 0, 1, 1, 5, 0, "", ""});
+    subfile->addColumn({"NAME", "Name", 0, 0, 0, 10, 0, "", ""});
+    subfile->addColumn({"CITY", "City", 0, 0, 0, 8, 0, "", ""});
+    subfile->addColumn({"QTY", "Qty", 0, 0, 1, 3, 0, "", ""});
+    subfile->attachOptionalHandlers();
+    subfile->enableActions(1);
+    frame->window()->show();
+    QApplication::processEvents();
+  }
+
+  void TearDown() override {
+    subfile.reset();
+    destroyDynamicControl(frame);
+    destroyPersistentControl(framePersistent);
+  }
+
+  std::int32_t setNumber(const char* name, std::int32_t value, VUV_ATTR_TYPE type = controlkit::VUV_ULONG) {
+    return subfile->setAttributeValue(name, &type, &value);
+  }
+  std::int32_t setText(const char* name, const std::string& value) {
+    IString text(value);
+    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+    return subfile->setAttributeValue(name, &type, &text);
+  }
+  std::int32_t number(const char* name, VUV_ATTR_TYPE type = controlkit::VUV_ULONG) {
+    std::int32_t value = -99;
+    EXPECT_EQ(subfile->queryAttributeValue(name, &type, &value), 0) << name;
+    return value;
+  }
+  std::string text(const char* name) {
+    IString value;
+    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+    EXPECT_EQ(subfile->queryAttributeValue(name, &type, &value), 0) << name;
+    return value.str();
+  }
+  // Opens the editor on a cell as a program does, types the text and ends
+  // the edit with Enter as the user does.
+  void editCell(int record, int column, const std::string& typed) {
+    ASSERT_EQ(setNumber("INDEX", record), 0);
+    ASSERT_EQ(setNumber("COLNUMBER", column), 0);
+    ASSERT_EQ(setNumber("OPENEDIT", 1), 0);
+    ASSERT_EQ(number("OPENEDIT"), 1);
+    QWidget* editor = subfile->grid().currentEditCtrl()->impl().widget;
+    static_cast<QPlainTextEdit*>(editor)->setPlainText(QString::fromStdString(typed));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+  }
+  std::vector<std::string> allRecords() {
+    std::vector<std::string> records;
+    for (std::int32_t i = 1; i <= number("COUNT"); ++i) {
+      setNumber("INDEX", i);
+      records.push_back(text("READRCD"));
+    }
+    return records;
+  }
+  void click(QPoint at) {
+    QWidget* list = subfile->grid().listWindow()->impl().widget;
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(list->mapToGlobal(at)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(list->mapToGlobal(at)), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &down);
+    QApplication::sendEvent(list, &up);
+  }
+
+  SubfileComponent component;
+  PControl* framePersistent = nullptr;
+  PartDouble frameObject;
+  controlkit::DControl* frame = nullptr;
+  PartDouble object;
+  std::unique_ptr<VSubfile> subfile;
+};
+
+TEST_F(SubfilePart, TwoHundredRecordsEditedReadWhenChangedSortedAndDeleted) {
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 200; ++i) {
+    expected.push_back(recordText(i, "CUST" + std::to_string(i), kCities[i % 4], (i * 7) % 1000));
+    ASSERT_EQ(setText("ADDRCD", expected.back()), 0);
+  }
+  EXPECT_EQ(number("COUNT"), 200);
+  EXPECT_EQ(number("INDEX"), 200);
+  EXPECT_EQ(allRecords(), expected);
+
+  // Ten cells edited as the user does: five quantities, five names.
+  const int edited[] = {3, 17, 42, 58, 77, 99, 120, 150, 181, 200};
+  for (int n = 0; n < 10; ++n) {
+    const int record = edited[n];
+    const std::size_t at = static_cast<std::size_t>(record - 1);
+    if (n % 2 == 0) {
+      editCell(record, 4, std::to_string(900 + n));
+      expected[at].replace(23, 3, std::to_string(900 + n));
+    } else {
+      editCell(record, 2, "EDITED" + std::to_string(n));
+      expected[at].replace(5, 10, recordText(0, "EDITED" + std::to_string(n), "", 0).substr(5, 10));
+    }
+  }
+  EXPECT_EQ(number("OPENEDIT"), 0);
+  std::vector<std::string> expectedTranscript;
+  for (int n = 0; n < 10; ++n) {
+    const std::string cell = std::to_string(n % 2 == 0 ? 4 : 2) + "," + std::to_string(edited[n]);
+    expectedTranscript.push_back("Orders OPENEDIT " + cell);
+    expectedTranscript.push_back("Orders CHANGE " + cell);
+  }
+  EXPECT_EQ(component.transcript, expectedTranscript);
+
+  // Read when changed: the ten come back in record order, each once.
+  ASSERT_EQ(setNumber("CHGSTART", 1), 0);
+  std::vector<std::string> changed;
+  for (std::string record = text("READCHG"); !record.empty(); record = text("READCHG")) {
+    changed.push_back(record);
+    EXPECT_EQ(number("CHANGED"), 0);
+  }
+  std::vector<std::string> expectedChanged;
+  for (int record : edited) expectedChanged.push_back(expected[static_cast<std::size_t>(record - 1)]);
+  EXPECT_EQ(changed, expectedChanged);
+
+  // Sorted by quantity, largest first.
+  ASSERT_EQ(setNumber("SORTDESC", 4), 0);
+  std::sort(expected.begin(), expected.end(),
+            [](const std::string& a, const std::string& b) { return a.substr(23) > b.substr(23); });
+  EXPECT_EQ(allRecords(), expected);
+
+  // The first five deleted one by one, then the record now third.
+  ASSERT_EQ(setNumber("INDEX", 1), 0);
+  EXPECT_EQ(subfile->setAttributeValue("DELETERCD", nullptr, nullptr), 28);
+  VUV_ATTR_TYPE none = controlkit::VUV_NONE;
+  for (int n = 0; n < 5; ++n) {
+    ASSERT_EQ(setNumber("INDEX", 1), 0);
+    ASSERT_EQ(subfile->setAttributeValue("DELETERCD", &none, nullptr), 0);
+  }
+  setNumber("INDEX", 3);
+  ASSERT_EQ(subfile->setAttributeValue("DELETERCD", &none, nullptr), 0);
+  expected.erase(expected.begin(), expected.begin() + 5);
+  expected.erase(expected.begin() + 2);
+  EXPECT_EQ(number("COUNT"), 194);
+  EXPECT_EQ(allRecords(), expected);
+  ASSERT_EQ(subfile->setAttributeValue("DELETEALL", &none, nullptr), 0);
+  EXPECT_EQ(number("COUNT"), 0);
+  EXPECT_EQ(text("READRCD"), "");
+}
+
+TEST_F(SubfilePart, RefusesValuesTheControlOrTheRulesDoNotTake) {
+  for (int i = 1; i <= 3; ++i) setText("ADDRCD", recordText(i, "N", "OSLO", i));
+  struct Case {
+    const char* name;
+    std::int32_t value;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {"INDEX", 0, 39},    {"SELECTRCD", 0, 39}, {"COLNUMBER", 0, 39}, {"COLNUMBER", 5, 39},
+      {"SORTASC", 9, 39},  {"SORTDESC", 0, 39},  {"MAPVIEW", 2, 39},   {"MAPVIEW", 1, 0},
+      {"FOCUS", 0, 39},    {"VISIBLE", 2, 39},   {"BUTTONIDX", 7, 39}, {"COUNT", 1, 38},
+      {"NOSUCH", 1, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(setNumber(c.name, c.value), c.code) << c.name << " " << c.value;
+  EXPECT_EQ(setNumber("BACKCOLOR", 16, controlkit::VUV_LONG), 39);
+  EXPECT_EQ(setNumber("BACKCOLOR", 2, controlkit::VUV_ULONG), 28);
+  // A write-only attribute is not read, and the caller's value stays.
+  IString untouched("kept");
+  VUV_ATTR_TYPE stringType = controlkit::VUV_STRING;
+  EXPECT_EQ(subfile->queryAttributeValue("ADDRCD", &stringType, &untouched), 38);
+  EXPECT_EQ(untouched.str(), "kept");
+  // Cell colours need a current cell: 6 without one, -1 as the value.
+  setNumber("INDEX", 1);
+  std::int32_t color = 0;
+  VUV_ATTR_TYPE longType = controlkit::VUV_LONG;
+  EXPECT_EQ(subfile->queryAttributeValue("CELLCOLOR", &longType, &color), 6);
+  EXPECT_EQ(color, -1);
+  EXPECT_EQ(setNumber("CELLCOLOR", 3, controlkit::VUV_LONG), 6);
+  ASSERT_EQ(setNumber("COLNUMBER", 2), 0);
+  EXPECT_EQ(setNumber("CELLCOLOR", 3, controlkit::VUV_LONG), 0);
+  EXPECT_EQ(number("CELLCOLOR", controlkit::VUV_LONG), 3);
+  EXPECT_EQ(setText("ROWMIX", "0:128:0"), 0);
+  EXPECT_EQ(text("ROWMIX"), "0:128:0");
+  // A quantity that does not fit its three digits stays in the editor and
+  // shows the run-time message once.
+  editCell(2, 4, "12345");
+  EXPECT_EQ(number("OPENEDIT"), 1);
+  EXPECT_EQ(component.messages, (std::vector<std::string>{"1040 kapert.txm"}));
+  setNumber("OPENEDIT", 0);
+  setNumber("INDEX", 2);
+  EXPECT_EQ(text("READRCD"), recordText(2, "N", "OSLO", 2));
+}
+
+TEST_F(SubfilePart, SelectsByClickAndTellsLinkedPartsOfEveryCell) {
+  for (int i = 1; i <= 3; ++i) setText("ADDRCD", recordText(i, "N" + std::to_string(i), "OSLO", i));
+  const IRectangle cell = subfile->grid().getCellRect(2, 1);
+  click(QPoint(int(cell.minX() + 4), int(cell.minY() + 3)));
+  // Beyond the last column of the second row: the record, no column.
+  const IRectangle last = subfile->grid().getCellRect(3, 0);
+  click(QPoint(int(last.maxX() + 30), int(last.minY() + 3)));
+  EXPECT_EQ(component.transcript, (std::vector<std::string>{"Orders SELECT 3,2", "Orders SELECT 0,1"}));
+
+  // A second subfile part linked to this one hears of all 12 cells in row
+  // order, then reads the position one past the last.
+  PartDouble otherObject;
+  VSubfile other(descriptorOf(controlkit::ClassEnum::Subfile), &otherObject, "Win1", "Copy", 10, frame->window(),
+                 frame->window(), IRectangle(10, 200, 210, 300), "", "", &component, 0, controlkit::ASubfile::single,
+                 0, 1, 0, 0, 6);
+  otherObject.dcontrol = &other;
+  other.enableActions(1);
+  component.transcript.clear();
+  subfile->addLinkTarget(&other);
+  ASSERT_EQ(component.transcript.size(), 12u);
+  EXPECT_EQ(component.transcript.front(), "Copy LINK A1B1 SUBITEMCREATE");
+  EXPECT_EQ(component.transcript[1], "Copy LINK A1B2 SUBITEMCREATE");
+  EXPECT_EQ(component.transcript.back(), "Copy LINK A3B4 SUBITEMCREATE");
+  IString value("kept");
+  VUV_ATTR_TYPE text = controlkit::VUV_STRING;
+  ASSERT_EQ(subfile->queryLinkAttributeValue("SUBITEM", &text, &value), 1);
+  EXPECT_EQ(value.str(), "A4B5");
+  VUV_ATTR_TYPE wrong = controlkit::VUV_LONG;
+  value = IString("kept");
+  EXPECT_EQ(subfile->queryLinkAttributeValue("STRING", &wrong, &value), 0);
+  EXPECT_EQ(value.str(), "kept");
+}
+
+TEST_F(SubfilePart, RoutesNavigationAndShowsTheWindow) {
+  for (int i = 1; i <= 40; ++i) setText("ADDRCD", recordText(i, "NAME" + std::to_string(i), kCities[i % 4], i));
+  QWidget* list = subfile->grid().listWindow()->impl().widget;
+  QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+  QApplication::sendEvent(list, &pageDown);
+  EXPECT_NE(std::find(component.transcript.begin(), component.transcript.end(), "Orders PAGEDOWN"),
+            component.transcript.end());
+  EXPECT_GT(number("SETTOP"), 1);
+  ASSERT_EQ(setNumber("SETTOP", 1), 0);
+  EXPECT_EQ(number("SETTOP"), 1);
+  EXPECT_GT(number("VISRCDS"), 3);
+
+  QApplication::processEvents();
+  QPixmap shot = frame->window()->impl().widget->grab();
+  EXPECT_FALSE(shot.isNull());
+  const QString dir = QString::fromLocal8Bit(qgetenv("PARTRUN_SHOT_DIR"));
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(shot.save(QDir(dir).filePath("partrun-subfile.png")));
+  }
+}
+
+}  // namespace
+}  // namespace partrun
+
+namespace partrun {
+namespace {
+
+TEST(SubfileEntryField, ResolvesItsColumnTextsThroughTheComponent) {
+  testing::ComponentDouble component;
+  testing::PartDouble object;
+  SubfileEntryFieldDControl column(descriptorOf(controlkit::ClassEnum::SubfileEntryField), &object, "Orders", "QTY",
+                                   31, nullptr, nullptr, &component);
+  SubfileEntryFieldDControl bare(descriptorOf(controlkit::ClassEnum::SubfileEntryField), &object, "Orders", "QTY",
+                                 31, nullptr, nullptr, nullptr);
+  struct Case {
+    const char* text;
+    const char* resolved;
+  };
+  const Case cases[] = {{"^QTYHDG", "resolved ^QTYHDG"}, {"  *MSG0012", "resolved   *MSG0012"},
+                        {"Quantity", "Quantity"},          {" ^QTYHDG", " ^QTYHDG"}};
+  for (const Case& c : cases) {
+    IString text(c.text), unchanged(c.text);
+    column.resolveText(text);
+    bare.resolveText(unchanged);
+    EXPECT_EQ(text.str(), c.resolved);
+    EXPECT_EQ(unchanged.str(), c.text);
+  }
+  IString name;
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  ASSERT_EQ(column.queryAttributeValue("PARTNAME", &type, &name), 0);
+  EXPECT_EQ(name.str(), "QTY");
+  EXPECT_EQ(column.queryAttributeValue("TEXT", &type, &name), 2);
+}
+
+}  // namespace
+}  // namespace partrun
