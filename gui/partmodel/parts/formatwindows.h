@@ -95,6 +95,8 @@ public:
   enum CheckText { kCompareValue, kDBCompareValue, kRangeMin, kDBRangeMin, kRangeMax, kDBRangeMax, kMessage };
   const char* checkText(CheckText which) const { return texts_[which].c_str(); }
   void setCheckText(Environment* ev, CheckText which, const char* text);
+  const char* _get_s_ValidationMessage(Environment*) const { return checkText(kMessage); }
+  void _set_s_ValidationMessage(Environment* ev, const char* text) { setCheckText(ev, kMessage, text); }
 
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
