@@ -93,6 +93,11 @@ void GUIDOManager::makeIWindow_E(PWindow* part, PWindow* parent, QWidget* parent
   } else {
     setError(MgrErrNum(kMgrBadPositionWithoutAdd));
   }
+  if (addToParent && parent != nullptr && !part->checkException(ev))
+    if (auto* container = dynamic_cast<PContainerWindow*>(parent)) {
+      container->initializeChildAttributes(ev, part);
+      checkOrmelError(MgrErrNum(kMgrBuildWindow));
+    }
   // The part model does not yet say which classes make a child of their
   // own, so no part is found missing one.
   (void)checkImplicitChild;

@@ -138,14 +138,14 @@ void makePartNameUnique(Environment* ev, PWindow* part, PWindow* parent) {
   }
 }
 
-ormel::OrmelObject* getSequenceElement(unsigned long index, const OrmelObjectSequence& sequence) {
+ormel::OrmelObject* getSequenceElement(unsigned long index, const PartSequence& sequence) {
   unsigned long reason = 0;
   if (sequence.length == 0 || sequence.maximum < sequence.length || sequence.buffer == nullptr)
-    reason = kSequenceEmpty;
+    reason = kElementSequenceEmpty;
   else if (index >= sequence.length)
-    reason = kSequenceIndexBeyond;
+    reason = kElementIndexBeyond;
   else if (!ormel::ormelIsObj(sequence.buffer[index]))
-    reason = kSequenceNoObject;
+    reason = kElementNoObject;
   if (reason != 0) {
     setNylException(nullptr, kClassCodeSupport, reason);
     return nullptr;

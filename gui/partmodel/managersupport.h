@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include "gui/partmodel/ormel.h"
+#include "gui/partmodel/partsequence.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/exports.h"
 
@@ -19,9 +20,9 @@ class OrmelManager;
 
 // The reasons the name and sequence helpers record (class code 45000).
 enum : unsigned long {
-  kSequenceEmpty = 18,
-  kSequenceIndexBeyond = 19,
-  kSequenceNoObject = 20,
+  kElementSequenceEmpty = 18,
+  kElementIndexBeyond = 19,
+  kElementNoObject = 20,
   kNameNeverFree = 21,
 };
 
@@ -73,15 +74,9 @@ PLAT_EXPORT bool isPartNameFree(Environment* ev, PWindow* part, const char* name
 // its last name.
 PLAT_EXPORT void makePartNameUnique(Environment* ev, PWindow* part, PWindow* parent);
 
-// An object sequence of the object model.
-struct OrmelObjectSequence {
-  unsigned long maximum = 0;
-  unsigned long length = 0;
-  ormel::OrmelObject** buffer = nullptr;
-};
 // The element at `index`, or null with reason 18 (empty or inconsistent
 // sequence), 19 (index beyond the length) or 20 (no live object).
-PLAT_EXPORT ormel::OrmelObject* getSequenceElement(unsigned long index, const OrmelObjectSequence& sequence);
+PLAT_EXPORT ormel::OrmelObject* getSequenceElement(unsigned long index, const PartSequence& sequence);
 
 // Switches the current directory and back; the owner calls restore.
 class PLAT_EXPORT DirectoryGuard {

@@ -1,11 +1,13 @@
-// The list library's stand-in: the events of a part class from a small
-// table of its own, and its attributes as the part model describes a new
-// part of the class. Unknown classes have no lists. Every call is recorded.
+// The list library's stand-in: the events of a part class as the control
+// library's part type table names them, and its attributes as the part
+// model describes a new part of the class. Unknown classes have no lists.
+// Every call is recorded.
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gui/controlkit/parttypes.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/exports.h"
@@ -13,30 +15,8 @@
 
 namespace {
 
-struct ClassEvents {
-  const char* className;
-  const char* events;
-};
-
-const ClassEvents kEvents[] = {
-    {"KAPESFrameWindow", "CREATE CLOSE SIZE"},
-    {"KAPESFrameWindowCanvas", "CREATE CLOSE SIZE"},
-    {"KAPESPushButton", "PRESS"},
-    {"KAPESGraphicPushButton", "PRESS"},
-    {"KAPESCheckBox", "CLICK"},
-    {"KAPESRadioButton", "CLICK"},
-    {"KAPESEntryField", "CHANGE GOTFOCUS LOSTFOCUS"},
-    {"KAPESMultiLineEdit", "CHANGE GOTFOCUS LOSTFOCUS"},
-    {"KAPESSubfileEntryField", "CHANGE"},
-    {"KAPESComboBox", "SELECT CHANGE"},
-    {"KAPESListBox", "SELECT ENTER"},
-    {"KAPESMenuItem", "CLICK"},
-    {"KAPESSlider", "CHANGE"},
-    {"KAPESSpinButton", "CHANGE"},
-    {"KAPESTimer", "TICK"},
-    {"KAPESNotebook", "PAGESELECT"},
-};
-
+// The lists are kept for the library's life: the library owns their text.
+std::map<std::string, std::string> eventLists;
 std::map<std::string, std::string> attributeLists;
 
 }  // namespace
@@ -49,15 +29,19 @@ extern "C" PLAT_EXPORT long initEvtLstMgr() {
 extern "C" PLAT_EXPORT long termEvtLstMgr() {
   standin::record("termEvtLstMgr");
   attributeLists.clear();
+  eventLists.clear();
   return 0;
 }
 
 extern "C" PLAT_EXPORT const char* getEventList(const char* className) {
   const std::string name = className ? className : "";
   standin::record("getEventList " + name);
-  for (const ClassEvents& c : kEvents)
-    if (name == c.className) return c.events;
-  return nullptr;
+  const controlkit::PartType* row = controlkit::partTypeNamed(name);
+  if (row == nullptr) return nullptr;
+  IString words(std::string(row->events));
+  std::string list;
+  for (unsigned i = 1; i <= words.numWords(); ++i) list += (i == 1 ? "" : " ") + std::string(words.word(i));
+  return eventLists.insert_or_assign(name, std::move(list)).first->second.c_str();
 }
 
 extern "C" PLAT_EXPORT const char* getAttrList(const char* className) {

@@ -39,6 +39,9 @@ public:
   // "KAPESCanvas" for frame windows and notebook pages, and so on; "" else.
   const char* defaultChildClass(Environment* ev);
   const std::vector<PWindow*>& children() const { return children_; }
+  // Sets the designer flags a new child takes from this container; the
+  // document's manager runs it as it attaches a new part.
+  virtual void initializeChildAttributes(Environment*, PWindow*) {}
   // Whether a part below this top part bears the name.
   bool locateName(Environment* ev, const char* name) const;
   // The parts to make for a database field dropped here: appends their class

@@ -94,19 +94,20 @@ TEST(EventListLibrary, TheStandInAnswersEventsAndAttributesByClass) {
   plat::Library held("listcontrols");  // keeps the stand-in's record loaded
   {
     EventListManager lists;
-    EXPECT_STREQ(lists.getList("KAPESPushButton"), "PRESS");
+    EXPECT_STREQ(lists.getList("KAPESPushButton"),
+                 "Create Destroy GotFocus LostFocus MouseEnter MouseExit MouseMove PopUp Press");
     const std::string attributes(lists.getAttributeList("KAPESAudio"));
     EXPECT_NE(attributes.find("FileName"), std::string::npos) << attributes;
     long rc = 0;
     try {
-      lists.getList("KAPESCanvas");
+      lists.getList("KAPESNothing");
     } catch (const EVLMException& e) {
       rc = e.errorCode();
     }
     EXPECT_EQ(rc, EVLMException::listNotFound);
   }
   EXPECT_EQ(std::string(held.proc<const char* (*)()>("recordedCalls")()),
-            "initEvtLstMgr\ngetEventList KAPESPushButton\ngetAttrList KAPESAudio\ngetEventList KAPESCanvas\n"
+            "initEvtLstMgr\ngetEventList KAPESPushButton\ngetAttrList KAPESAudio\ngetEventList KAPESNothing\n"
             "termEvtLstMgr\n");
   EXPECT_THROW(EventListManager().getList(nullptr), EVLMException);
 }

@@ -43,14 +43,14 @@ TEST(SequenceElement, GuardedByLengthIndexAndLiveObject) {
   };
   const Case cases[] = {
       {2, 2, 0, 0},
-      {2, 0, 0, kSequenceEmpty},
-      {1, 2, 0, kSequenceEmpty},  // a maximum below the length
-      {2, 2, 2, kSequenceIndexBeyond},
-      {2, 2, 1, kSequenceNoObject},
+      {2, 0, 0, kElementSequenceEmpty},
+      {1, 2, 0, kElementSequenceEmpty},  // a maximum below the length
+      {2, 2, 2, kElementIndexBeyond},
+      {2, 2, 1, kElementNoObject},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
-    const OrmelObjectSequence sequence{c.maximum, c.length, elements};
+    const PartSequence sequence{static_cast<std::uint32_t>(c.maximum), static_cast<std::uint32_t>(c.length), elements};
     ormel::OrmelObject* got = getSequenceElement(c.index, sequence);
     EXPECT_EQ(got, c.reason == 0 ? part : nullptr);
     EXPECT_EQ(supportReason(), c.reason);
