@@ -27,24 +27,6 @@ protected:
   testsupport::TempDir dir;
 };
 
-// A frame window's items in a part-definition text, each its default.
-std::string frameItems() {
-  PWindow* frame = storetest::newPart("KAPESFrameWindow");
-  struct Counter : PartDefinitionReader {
-    bool readDefinitionLong() override { return ++n, true; }
-    bool readDefinitionString() override { return ++n, true; }
-    bool readDefinitionHex() override { return ++n, true; }
-    bool readDefinitionChar() override { return ++n, true; }
-    void readDefinitionPlain() override { ++n; }
-    int n = 0;
-  } counter;
-  frame->initializeAttributesFromFile(env(), counter);
-  ormel::ormelFree(frame, env());
-  std::string items;
-  for (int i = 0; i < counter.n; ++i) items += "D ";
-  return items;
-}
-
 }  // namespace
 
 TEST_F(StandAlone, ADocumentOfItsOwnCreatedSavedAndRestored) {
@@ -80,7 +62,7 @@ TEST_F(StandAlone, ADocumentOfItsOwnCreatedSavedAndRestored) {
 }
 
 TEST_F(StandAlone, DocumentsReadFromAPartDefinitionText) {
-  const std::string frame = "W KAPESFrameWindow " + frameItems();
+  const std::string frame = "W KAPESFrameWindow " + storetest::defaults("KAPESFrameWindow");
   write("ONE.TXT", "B 100 0\n" + frame + "X\nE \n");
   write("NAMED.TXT", "B 100 0\n" + frame + "X\nN NAMES\nE\n");
 
