@@ -25,6 +25,7 @@ enum : std::uint16_t {
   kMgrCopyWithoutDirectory = 1068,
   kMgrRenameNull = 1087,
   kMgrRenameEmpty = 1088,
+  kMgrConvertFailed = 1108,
   kMgrDocumentTooOld = 1109,
   kMgrNoMessageBoxes = 1121,
   kMgrMessageBoxesNotAdded = 1122,
@@ -103,6 +104,12 @@ public:
   void saveObjectAndKeepItDirty_E(const char* directory);
   void saveObjectPrivate_E(ORMELPKAPE* root);
   void getIOGObjectName_E(std::string& name) const;
+  // Takes a document of the older release level to the newer conventions:
+  // each main window's bottom counted from the desktop's top, its canvas
+  // children's from the canvas's top, and the style bits that moved (push,
+  // check, radio and graphic push buttons, entry fields, menu items, static
+  // texts, spin buttons). Any failure is 1108.
+  void convertV3R7V4R2(GUIDO* guido);
 
 protected:
   M_ORMELPKAPE* fileClass() const;
