@@ -59,6 +59,7 @@ enum : std::uint16_t {
   kMgrMoveRebuild = 1175,
   kMgrMoveNewParentNoChildren = 1176,
   kMgrMoveOldParentNoChildren = 1177,
+  kMgrMoveDropWindow = 1206,
 };
 
 // The failures of the link, name, lookup and message operations.

@@ -279,3 +279,33 @@ TEST(MessageOperations, BoxesAndReferencesByIdentifier) {
   d.manager.deleteMessageRefWithMessageID_E(7);
   EXPECT_EQ(thrown([&] { d.manager.deleteMessageRefWithMessageID_E(7); }), kMgrMessageRefDelete);
 }
+
+TEST(PartMoves, ToAnotherParentKeepingTheNameRegistry) {
+  LinkedDesign d;
+  PContainerWindow* win1 = d.window("WIN1");
+  PWindow* canvas1 = d.part(win1, "KAPESCanvas", "CANVAS1");
+  PWindow* pb = d.part(canvas1, "KAPESPushButton", "PB1");
+  PContainerWindow* win2 = d.window("WIN2");
+  PWindow* canvas2 = d.part(win2, "KAPESCanvas", "CANVAS2");
+  d.part(canvas2, "KAPESPushButton", "PB2");
+
+  d.manager.movePWindow_E(pb, 0, false, canvas1, canvas2, 0, false);
+  EXPECT_EQ(pb->get_pPWParentNoExceptions(env()), canvas2);
+  EXPECT_EQ(pb->getTopParent(env()), win2);
+  EXPECT_EQ(dynamic_cast<PContainerWindow*>(canvas2)->children()[0], pb);
+  EXPECT_TRUE(dynamic_cast<PContainerWindow*>(canvas1)->children().empty());
+  EXPECT_FALSE(win1->locateName(env(), "PB1"));
+  EXPECT_TRUE(win2->locateName(env(), "PB1"));
+  EXPECT_EQ(d.manager.getPWindowFromTopParentChildName_E("WIN2", "PB1"), pb);
+
+  // By index, and errors: a main window never goes under a part, a leaf
+  // holds no parts.
+  d.manager.movePWindow_E(nullptr, 0, true, canvas2, canvas1, -1, false);
+  EXPECT_EQ(pb->get_pPWParentNoExceptions(env()), canvas1);
+  EXPECT_EQ(thrown([&] { d.manager.movePWindow_E(win2, 1, false, nullptr, canvas1, -1, false); }),
+            kMgrMoveToOther);
+  EXPECT_EQ(thrown([&] { d.manager.movePWindow_E(pb, 0, false, canvas1, pb, -1, false); }),
+            kMgrMoveNewParentNoChildren);
+  EXPECT_EQ(thrown([&] { d.manager.movePWindow_E(pb, 0, false, canvas1, canvas2, 5, false); }), kMgrMoveToOther);
+  EXPECT_EQ(pb->get_pPWParentNoExceptions(env()), canvas1) << "a failed move leaves the part";
+}
