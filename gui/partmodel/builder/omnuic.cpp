@@ -35,6 +35,7 @@
 #include <stdexcept>
 
 #include "gui/partmodel/builder/drawnwindows.h"
+#include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/library.h"
@@ -238,8 +239,13 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       break;
     }
     case ClassEnum::EntryField:
+      w = makeEntryFieldWindow(ev, part, parent);
+      break;
     case ClassEnum::SubfileEntryField:
-      w = new QLineEdit(label, parent);
+      // A column of its subfile's grid, which shows it: its own window
+      // takes no room.
+      w = new QWidget(parent);
+      w->setFixedSize(0, 0);
       break;
     case ClassEnum::GroupBox:
     case ClassEnum::OutlineBox:
@@ -269,8 +275,14 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       break;
     }
     case ClassEnum::StaticText:
+      w = makeStaticTextWindow(ev, part, parent);
+      break;
     case ClassEnum::Image:
+      w = makeImageWindow(ev, part, parent);
+      break;
     case ClassEnum::MediaPanel:
+      w = makeMediaPanelWindow(ev, part, parent);
+      break;
     case ClassEnum::OCX: {
       auto* l = new QLabel(label.isEmpty() ? QString::fromLatin1(controlkit::partType(type)->name.data(),
                                                                  int(controlkit::partType(type)->name.size()))
@@ -309,6 +321,8 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = new QTreeWidget(parent);
       break;
     case ClassEnum::Subfile:
+      w = makeSubfileWindow(ev, part, parent);
+      break;
     case ClassEnum::MessageSubfile:
       w = new QTableWidget(3, 2, parent);
       break;
