@@ -31,6 +31,7 @@
 #include <map>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -167,6 +168,37 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
       break;
   }
 }
+
+namespace {
+
+constexpr unsigned long kWeekStartText = 15051;
+constexpr unsigned long kCalendarDefaultText = 15052;
+constexpr unsigned long kWeekStartUnit = 0x100000;
+
+std::map<unsigned long, std::string>& applicationTexts() {
+  static std::map<unsigned long, std::string> texts = {{kWeekStartText, ""}, {kCalendarDefaultText, "MMONTH YYEAR"}};
+  return texts;
+}
+
+}  // namespace
+
+std::string OmnuiControls::applicationText(unsigned long number) {
+  const auto found = applicationTexts().find(number);
+  return found == applicationTexts().end() ? std::string() : found->second;
+}
+
+void OmnuiControls::setApplicationText(unsigned long number, const std::string& text) {
+  applicationTexts()[number] = text;
+}
+
+unsigned long OmnuiControls::calendarWeekStartStyle() {
+  const std::string text = applicationText(kWeekStartText);
+  char* end = nullptr;
+  const long n = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
+  return n >= 1 && n <= 6 ? static_cast<unsigned long>(n) * kWeekStartUnit : 0;
+}
+
+void OmnuiControls::loadDefaultText(IString& out) { out = IString(applicationText(kCalendarDefaultText)); }
 
 unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long number, const char* module) {
   // The part model's texts: the name of each part type is the text of its
