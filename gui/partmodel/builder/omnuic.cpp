@@ -229,6 +229,19 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
 // ---------------------------------------------------------------------------
 // The factory
 
+namespace {
+
+// The part's own list values, shown by its combination or list box.
+QStringList listValues(Environment* ev, PWindow* part) {
+  QStringList out;
+  if (auto* values = dynamic_cast<PMultTextWindow*>(part))
+    for (long i = 0; i < values->getMultTextEntryCount(ev, 0); ++i)
+      out << QString::fromLocal8Bit(values->getMultTextEntry(ev, i, 0));
+  return out;
+}
+
+}  // namespace
+
 QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* parent) {
   const ClassEnum type = part->queryControlType(ev);
   const char* text = part->queryWindowText(ev);
@@ -266,6 +279,7 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     case ClassEnum::ComboBox: {
       auto* combo = new QComboBox(parent);
       combo->setEditable(true);
+      for (const QString& value : listValues(ev, part)) combo->addItem(value);
       combo->setEditText(label);
       w = combo;
       break;
@@ -285,7 +299,11 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       break;
     case ClassEnum::ListBox: {
       auto* list = new QListWidget(parent);
-      list->addItem(label.isEmpty() ? QStringLiteral("List item") : label);
+      const QStringList values = listValues(ev, part);
+      if (values.isEmpty())
+        list->addItem(label.isEmpty() ? QStringLiteral("List item") : label);
+      else
+        list->addItems(values);
       w = list;
       break;
     }
