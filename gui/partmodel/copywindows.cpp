@@ -1,4 +1,5 @@
 // Copying windows from another design document into this one.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,9 @@
 #include "gui/partmodel/indxfile.h"
 #include "gui/partmodel/nbfilemgr.h"
 #include "gui/partmodel/trumanager.h"
+#include "gui/partmodel/txmfile.h"
+#include "gui/partmodel/odf/common/mbox.h"
+#include "gui/partmodel/odf/common/guido.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
 
@@ -17,6 +21,19 @@ namespace {
 
 constexpr int kCopyFailed = 14308;
 constexpr int kCopyDocumentFailed = 14309;
+
+// The texts of the merge log.
+constexpr const char* kLogLabelsKept = "Message labels the design has already (not copied)";
+constexpr const char* kLogLabelsKeptEnd = "End of the message labels not copied";
+constexpr const char* kLogFiles = "Copied parts that name a file";
+constexpr const char* kLogFilesPart = "Part";
+constexpr const char* kLogFilesFile = "File";
+constexpr const char* kLogFilesEnd = "End of the parts that name a file";
+constexpr const char* kLogBoxes = "Message boxes renumbered";
+constexpr const char* kLogBoxesOld = "Old number";
+constexpr const char* kLogBoxesNew = "New number";
+constexpr const char* kLogNoBox = "no message box";
+constexpr const char* kLogNotebooks = "Notebook texts copied";
 
 std::string column(const std::string& left, const std::string& right) {
   std::string l = left;
@@ -46,6 +63,98 @@ struct Snapshot {
   std::optional<std::string> before;
 };
 
+// A log section: an empty line, its heading, an empty line and, when given,
+// the column heads and an empty line.
+std::string section(const std::string& heading, const std::string& left = {}, const std::string& right = {}) {
+  std::string text = "\n" + heading + "\n\n";
+  if (!left.empty()) text += column(left, right) + "\n\n";
+  return text;
+}
+
+// The alias of a message copied under `newNumber`: an alias that is empty
+// or the old message index becomes the new one.
+std::string copiedAlias(const std::string& alias, unsigned long oldNumber, unsigned long newNumber) {
+  return alias.empty() || alias == makeMSGIndex(oldNumber) ? makeMSGIndex(newNumber) : alias;
+}
+
+// The number of the reference with the label, or -1 (also for no list).
+long labelNumber(MRef* refs, Environment* ev, const std::string& label) {
+  if (refs == nullptr || refs->getMessageRefCount(ev) == 0) return -1;
+  return refs->getIDofMessageLabel(ev, label.c_str());
+}
+
+// The other document's message texts of the labels the copied parts use,
+// copied under new numbers with a message reference each; a label this
+// document has already is listed and not copied. Answers the log section.
+std::string copyMessageLabels(TRUManager& merge, MRef* otherRefs, MRef* ownRefs, TxmFile& otherTexts,
+                              TxmFile& ownTexts, Environment* ev, std::vector<unsigned short>& made) {
+  std::istringstream words(merge.messageReferences());
+  std::vector<std::string> labels;
+  for (std::string label; words >> label;)
+    if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+  long next = merge.nextMessageNumber();
+  std::string listed;
+  bool copied = false;
+  for (const std::string& label : labels) {
+    const long otherNumber = labelNumber(otherRefs, ev, label);
+    if (otherNumber < 0) continue;
+    if (labelNumber(ownRefs, ev, label) >= 0) {
+      if (listed.empty()) listed = section(kLogLabelsKept);
+      listed += "    " + label + "\n";
+      continue;
+    }
+    const std::string oldIndex = makeMSGIndex(static_cast<unsigned long>(otherNumber));
+    const std::string alias =
+        copiedAlias(otherTexts.extractAlias(oldIndex), static_cast<unsigned long>(otherNumber),
+                    static_cast<unsigned long>(next));
+    ownTexts.save(otherTexts.extract(oldIndex), makeMSGIndex(static_cast<unsigned long>(next)), "I", alias);
+    ownRefs->makeNewMessageRef(ev, static_cast<unsigned short>(next), label.c_str());
+    made.push_back(static_cast<unsigned short>(next));
+    ++next;
+    copied = true;
+  }
+  if (copied) ownTexts.writeToFile();
+  if (!listed.empty()) listed += "\n" + std::string(kLogLabelsKeptEnd) + "\n";
+  merge.setNextMessageNumber(next);
+  return listed;
+}
+
+// The copied parts that name a file.
+std::string fileNameSection(TRUManager& merge) {
+  std::string text;
+  for (const auto& m : merge.partMap()) {
+    if (m.fileName.empty()) continue;
+    if (text.empty()) text = section(kLogFiles, kLogFilesPart, kLogFilesFile);
+    text += column(m.newWindow + ":" + m.newPart, m.fileName) + "\n";
+  }
+  if (!text.empty()) text += "\n" + std::string(kLogFilesEnd) + "\n";
+  return text;
+}
+
+// The message boxes of the numbers the merge of action subroutines gave
+// anew, copied with their texts; answers the log section.
+std::string copyRenumberedBoxes(TRUManager& merge, MBox* otherBoxes, MBox* ownBoxes, TxmFile& otherTexts,
+                                TxmFile& ownTexts, Environment* ev, std::vector<unsigned short>& made) {
+  std::string text;
+  for (const auto* pair = merge.messageMapCursor(true); pair; pair = merge.messageMapCursor(false)) {
+    const auto oldNumber = static_cast<unsigned long>(pair->first), newNumber = static_cast<unsigned long>(pair->second);
+    MBox_MessageBox* box =
+        otherBoxes ? otherBoxes->getMessageBoxWithMessageID(ev, static_cast<unsigned short>(oldNumber)) : nullptr;
+    if (text.empty()) text = section(kLogBoxes, kLogBoxesOld, kLogBoxesNew);
+    text += column(std::to_string(oldNumber), std::to_string(newNumber)) +
+            (box ? std::string() : "    " + std::string(kLogNoBox)) + "\n";
+    if (box == nullptr || ownBoxes == nullptr) continue;
+    const std::string oldIndex = makeMSGIndex(oldNumber);
+    const std::string alias = copiedAlias(otherTexts.extractAlias(oldIndex), oldNumber, newNumber);
+    ownTexts.save(otherTexts.extract(oldIndex), makeMSGIndex(newNumber), "I", alias);
+    ownBoxes->makeNewMessageBox(ev, static_cast<unsigned short>(newNumber), 0, box->messageType, box->responseButton,
+                                box->moveable, box->defButton, alias.c_str());
+    made.push_back(static_cast<unsigned short>(newNumber));
+  }
+  ownTexts.writeToFile();
+  return text;
+}
+
 }  // namespace
 
 int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, const std::string& otherName,
@@ -69,8 +178,9 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
 
   // What a failure puts back: the clones leave the design, the side files
   // and the program source get their bytes back.
-  const Snapshot help(ownBase + ".wzf"), source(ownBase + ".WZN");
+  const Snapshot help(ownBase + ".wzf"), source(ownBase + ".WZN"), messages(ownBase + ".txm");
   std::vector<PWindow*> clones;
+  std::vector<unsigned short> madeRefs, madeBoxes;
   std::vector<std::string> notebookIds;
   std::unique_ptr<ODFManager> other;
   try {
@@ -126,6 +236,14 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
       }
     }
     log += helpLog;
+
+    // Message texts of the copied parts' labels, and the parts naming files.
+    TxmFile otherTexts(otherBase, ".txm"), ownTexts(ownBase, ".txm");
+    log += copyMessageLabels(merge, dynamic_cast<MRef*>(other->getGUIDOObject()->_get_mref(ev)),
+                             dynamic_cast<MRef*>(doc->_get_mref(ev)), otherTexts, ownTexts, ev, madeRefs);
+    checkOrmelError(MgrErrNum(kMgrCopyMergeFailed));
+    log += fileNameSection(merge);
+    const long numberBeforeMerge = merge.nextMessageNumber();
     try {
       plat::replaceFile(merge.mergeRequest().logFile, log);
     } catch (const plat::Error&) {
@@ -136,15 +254,36 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
         mergeActionSubroutines(merge.mergeRequest()) == kMergeNotWritten)
       setError(MgrErrNum(kMgrCopyMergeFailed));
 
+    // The message boxes of the numbers the merge gave anew.
+    std::string tail;
+    if (merge.nextMessageNumber() != numberBeforeMerge) {
+      tail += copyRenumberedBoxes(merge, dynamic_cast<MBox*>(other->getGUIDOObject()->_get_mbox(ev)),
+                                  dynamic_cast<MBox*>(doc->_get_mbox(ev)), otherTexts, ownTexts, ev, madeBoxes);
+      checkOrmelError(MgrErrNum(kMgrCopyMergeFailed));
+    }
+
     // Notebook texts of the copied parts under their new IDs.
-    TxcFile otherTexts(otherBase);
+    TxcFile otherNotebooks(otherBase);
     for (const auto& m : merge.partMap()) {
-      std::string text = otherTexts.extract(std::to_string(m.oldId));
+      std::string text = otherNotebooks.extract(std::to_string(m.oldId));
       if (text.empty()) continue;
+      if (tail.find(kLogNotebooks) == std::string::npos) tail += section(kLogNotebooks, "Old name", "New name");
+      tail += column(m.oldWindow + ":" + m.oldPart, m.newWindow + ":" + m.newPart) + "\n";
       std::string crlf;
       for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
       const std::string id = std::to_string(m.newId);
       if (saveNBFiles(crlf.c_str(), id.c_str(), 1)) notebookIds.push_back(id);
+    }
+    if (!tail.empty()) {
+      try {
+        std::string written;
+        try {
+          written = plat::readFileBytes(merge.mergeRequest().logFile);
+        } catch (const plat::Error&) {
+        }
+        plat::replaceFile(merge.mergeRequest().logFile, written + tail);
+      } catch (const plat::Error&) {
+      }
     }
     other.reset();
     return 0;
@@ -159,8 +298,13 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
     }
     if (Nyl_NBFileMgr* texts = Nyl_NBFileMgr::registered())
       for (const std::string& id : notebookIds) texts->save("", id, 1);
+    if (auto* refs = dynamic_cast<MRef*>(doc->_get_mref(ev)))
+      for (unsigned short id : madeRefs) refs->deleteMessageRefWithMessageID(ev, id);
+    if (auto* boxes = dynamic_cast<MBox*>(doc->_get_mbox(ev)))
+      for (unsigned short id : madeBoxes) boxes->deleteMessageBoxWithMessageID(ev, id);
     help.restore();
     source.restore();
+    messages.restore();
     resetOrmelException();
     return e.majorError() == 6000 && e.minorError() == 6 ? kCopyDocumentFailed : kCopyFailed;
   }

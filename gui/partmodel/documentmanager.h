@@ -25,6 +25,7 @@ enum : std::uint16_t {
   kMgrCopyWithoutDirectory = 1068,
   kMgrRenameNull = 1087,
   kMgrRenameEmpty = 1088,
+  kMgrConvertFailed = 1108,
   kMgrDocumentTooOld = 1109,
   kMgrNoMessageBoxes = 1121,
   kMgrMessageBoxesNotAdded = 1122,
@@ -39,6 +40,30 @@ enum : std::uint16_t {
   kMgrClassSetUp = 1217,
   kMgrWrongRootClass = 1232,
 };
+
+// The failures of the class-name questions, the document read from a
+// part-definition text and the reset of a main window.
+enum : std::uint16_t {
+  kMgrPageNameClass = 1005,
+  kMgrControlNameClass = 1009,
+  kMgrPageNameText = 1043,
+  kMgrResetCopyNotRead = 1099,
+  kMgrResetNotReplaced = 1100,
+  kMgrResetNotMainWindow = 1102,
+  kMgrResetNeverStored = 1103,
+  kMgrResetNoCopy = 1107,
+  kMgrDefinitionHasDocument = 1115,
+  kMgrDefinitionNoFile = 1116,
+  kMgrResetNoFileRecord = 1198,
+  kMgrResetNoSuchWindow = 1199,
+  kMgrResetNotTaken = 1200,
+  kMgrResetCopyFailed = 1202,
+  kMgrResetNoWindow = 1214,
+};
+
+// The copy of the design file a window reset reads, in the document's
+// directory; it is left there.
+inline constexpr const char* kResetCopyName = "KAPETMP.TMP";
 
 // The oldest document layout the managers accept.
 inline constexpr unsigned long kOldestAcceptedLayout = 0x50000;
@@ -79,6 +104,12 @@ public:
   void saveObjectAndKeepItDirty_E(const char* directory);
   void saveObjectPrivate_E(ORMELPKAPE* root);
   void getIOGObjectName_E(std::string& name) const;
+  // Takes a document of the older release level to the newer conventions:
+  // each main window's bottom counted from the desktop's top, its canvas
+  // children's from the canvas's top, and the style bits that moved (push,
+  // check, radio and graphic push buttons, entry fields, menu items, static
+  // texts, spin buttons). Any failure is 1108.
+  void convertV3R7V4R2(GUIDO* guido);
 
 protected:
   M_ORMELPKAPE* fileClass() const;
@@ -126,6 +157,17 @@ public:
   // the design, its help source and its program source are as before.
   int copyPWindowsFromOtherODF_E(const std::string& otherDirectory, const std::string& otherName,
                                  const std::string& windows, PWindow* target);
+  // The display name of a part class and the name of its settings page.
+  void getControlNameFromClassName_E(const char* className, IString& name);
+  void getPageNameFromClassName_E(const char* className, IString& name);
+  // A new document read from the part-definition text definitionDirectory +
+  // definitionFile in the design-file form (parts start with "W" only,
+  // children end with "X", the names record is required); not saved.
+  void createODFFromFile_E(const IString& definitionDirectory, const IString& definitionFile,
+                           const IString& directory, const IString& fileName);
+  // Replaces a main window by its state in the saved design file, read from
+  // a copy "KAPETMP.TMP" beside it; the old window object is freed.
+  void resetPWindow_E(PWindow* window);
   static long getTolqaVersion_E() { return 600; }
   static long getLanguage_E() { return 170; }
 

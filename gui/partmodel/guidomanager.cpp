@@ -93,6 +93,11 @@ void GUIDOManager::makeIWindow_E(PWindow* part, PWindow* parent, QWidget* parent
   } else {
     setError(MgrErrNum(kMgrBadPositionWithoutAdd));
   }
+  if (addToParent && parent != nullptr && !part->checkException(ev))
+    if (auto* container = dynamic_cast<PContainerWindow*>(parent)) {
+      container->initializeChildAttributes(ev, part);
+      checkOrmelError(MgrErrNum(kMgrBuildWindow));
+    }
   // The part model does not yet say which classes make a child of their
   // own, so no part is found missing one.
   (void)checkImplicitChild;
@@ -235,6 +240,12 @@ void GUIDOManager::movePWindow_E(PWindow* part, long index, bool byIndex, PWindo
     }
     checkOrmelError(MgrErrNum(kMgrMoveChildAtIndex));
   }
+  // A subfile's children are columns of its live control: the live window
+  // goes before the move.
+  if (parent && parent->metaclassObject() && parent->metaclassObject()->isSubfileType(ev)) {
+    part->deleteIWindow(ev);
+    checkOrmelError(MgrErrNum(kMgrMoveDropWindow));
+  }
   if (newParent == parent) {
     if (!byIndex) {
       index = parent ? parent->getIndexOfPWindow(ev, part) : document_->getIndexOfPWindow(ev, part);
@@ -245,12 +256,20 @@ void GUIDOManager::movePWindow_E(PWindow* part, long index, bool byIndex, PWindo
     else
       document_->moveChildPWindow(ev, index, newIndex);
     checkOrmelError(MgrErrNum(kMgrMoveInParent));
-    return;
+  } else {
+    // A main window moves only inside the document's list, never under a part.
+    if (oldContainer == nullptr) setError(MgrErrNum(kMgrMoveToOther));
+    if (rebuild) part->deleteIWindow(ev);
+    oldContainer->moveChildPWindowToAnother(ev, part, dynamic_cast<PContainerWindow*>(newParent), newIndex);
+    checkOrmelError(MgrErrNum(kMgrMoveToOther));
   }
-  // Main windows move only inside the document; a move to another parent
-  // waits for the part model's move between containers.
-  (void)rebuild;
-  setError(MgrErrNum(kMgrMoveToOther));
+  if (rebuild) {
+    // The live window is built again, in the live window of its parent.
+    PWindow* holder = part->get_pPWParentNoExceptions(ev);
+    if (part->isIWindowInstantiated(ev)) part->deleteIWindow(ev);
+    part->restorePWindow(ev, holder ? holder->get_pIWindow(ev) : nullptr, -1);
+    checkOrmelError(MgrErrNum(kMgrMoveRebuild));
+  }
 }
 
 void GUIDOManager::deletePWindow_E(PWindow* part, PWindow* parent) {

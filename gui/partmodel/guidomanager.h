@@ -6,6 +6,9 @@
 // as MgrException; the document keeps what the completed steps did.
 #pragma once
 
+#include <memory>
+#include <string>
+#include "gui/partmodel/managersupport.h"
 #include "gui/partmodel/odf/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -56,7 +59,36 @@ enum : std::uint16_t {
   kMgrMoveRebuild = 1175,
   kMgrMoveNewParentNoChildren = 1176,
   kMgrMoveOldParentNoChildren = 1177,
+  kMgrMoveDropWindow = 1206,
 };
+
+// The failures of the link, name, lookup and message operations.
+enum : std::uint16_t {
+  kMgrLinkAdd = 1009,
+  kMgrNameCheck = 1009,
+  kMgrPairListOdd = 1014,
+  kMgrPairRefused = 1016,
+  kMgrNameNull = 1018,
+  kMgrLinkRemove = 1019,
+  kMgrLinkRemoveAll = 1065,
+  kMgrMessageRefGet = 1065,
+  kMgrMessageBoxDelete = 1066,
+  kMgrMessageBoxMake = 1068,
+  kMgrMessageRefMake = 1084,
+  kMgrMessageBoxGet = 1085,
+  kMgrMessageRefDelete = 1086,
+  kMgrNoSuchMainWindow = 1094,
+  kMgrMessageLabelSet = 1120,
+  kMgrNameUnique = 1156,
+};
+
+// The answers of the part-name check.
+enum : int { kPartNameValid = 0, kPartNameSyntax = 18072, kPartNameUsed = 18074 };
+
+struct MBox_MessageBox;
+struct MRef_MessageRef;
+class MBox;
+class MRef;
 
 class PLAT_EXPORT GUIDOManager : public virtual OrmelManager {
 public:
@@ -90,6 +122,44 @@ public:
   PWindow* getFrameWindowOfChildPWindow_E(PWindow* part);
   long getIndexOfPWindow_E(PWindow* part);
 
+  // --- event links
+  void addLink_E(PWindow* part, const char* event, const char* subroutine);
+  void removeLink_E(PWindow* part, const char* event);
+  // Removes the part's links in the order of its events; the removals
+  // before a failing one stay done.
+  void removeAllLinks_E(PWindow* part);
+  // "WINDOW+PART+EVENT " for each part event linked to the subroutine.
+  IString getLinkedPartEvents_E(const char* subroutine);
+  // The parts with event links in document order: 0 starts the walk anew,
+  // 1 continues it; null after the last (and for 1 before any 0).
+  PWindow* getNextPWindowWithActionLink_E(OrmelSequence sequence);
+
+  // --- names
+  // 0, 18072 (not 1 to 10 of A-Z 0-9 $ # @ _, no digit or _ first) or
+  // 18074 (used). A part's own current name is valid for it.
+  int isPartNameValid_E(PWindow* part, const char* name);
+  bool isNameUniqueForRPG_E(PWindow* part, const char* name, PWindow* parent, int useGivenParent);
+
+  // --- lookups
+  // The part named `partName` in the main window `windowName` (the window
+  // itself when the names are equal), or null; 1094 when no such window.
+  PWindow* getPWindowFromTopParentChildName_E(const IString& windowName, const IString& partName);
+  // The part classes the container makes for each database field of the
+  // pairs of words (description and field); 1014 for an odd or empty list.
+  IString translateClassNames_E(const IString& pairs, PWindow* container);
+
+  // --- message boxes and message references
+  MBox* getMBox();
+  MRef* getMRef();
+  void makeNewMessageBox_E(unsigned short id, unsigned long resId, unsigned long messageType,
+                           unsigned short responseButton, int moveable, unsigned short defButton, const char* alias);
+  MBox_MessageBox* getMessageBoxWithMessageID_E(unsigned short id);
+  void deleteMessageBoxWithMessageID_E(unsigned short id);
+  void makeNewMessageRef_E(unsigned short id, const char* label);
+  MRef_MessageRef* getMessageRefWithMessageID_E(unsigned short id);
+  void deleteMessageRefWithMessageID_E(unsigned short id);
+  void set_sLabel(MRef_MessageRef* reference, const char* label);
+
 protected:
   void setDocument(GUIDO* document) { document_ = document; }
 
@@ -101,6 +171,7 @@ private:
                             GUIDO* sourceDocument, TRUManager* merge, int depth);
   GUIDO* document_ = nullptr;
   ODF* designFile_ = nullptr;
+  std::unique_ptr<PartWalker> actionWalker_;
 };
 
 // Adds a message label ("^" text) to the merge record's references.

@@ -31,10 +31,12 @@
 #include <map>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
 #include "gui/partmodel/builder/drawnwindows.h"
+#include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/library.h"
@@ -167,14 +169,48 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
   }
 }
 
+namespace {
+
+constexpr unsigned long kWeekStartText = 15051;
+constexpr unsigned long kCalendarDefaultText = 15052;
+constexpr unsigned long kWeekStartUnit = 0x100000;
+
+std::map<unsigned long, std::string>& applicationTexts() {
+  static std::map<unsigned long, std::string> texts = {{kWeekStartText, ""}, {kCalendarDefaultText, "MMONTH YYEAR"}};
+  return texts;
+}
+
+}  // namespace
+
+std::string OmnuiControls::applicationText(unsigned long number) {
+  const auto found = applicationTexts().find(number);
+  return found == applicationTexts().end() ? std::string() : found->second;
+}
+
+void OmnuiControls::setApplicationText(unsigned long number, const std::string& text) {
+  applicationTexts()[number] = text;
+}
+
+unsigned long OmnuiControls::calendarWeekStartStyle() {
+  const std::string text = applicationText(kWeekStartText);
+  char* end = nullptr;
+  const long n = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
+  return n >= 1 && n <= 6 ? static_cast<unsigned long>(n) * kWeekStartUnit : 0;
+}
+
+void OmnuiControls::loadDefaultText(IString& out) { out = IString(applicationText(kCalendarDefaultText)); }
+
 unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long number, const char* module) {
   // The part model's texts: the name of each part type is the text of its
   // default names (2000 + type) and of its control name (5000 + type).
   if (!module || !*module) return 2;
   // The currency symbol, decimal symbol and thousands separator of new
   // parts, and the axis titles of a new graph.
+  // The names of the parts palette's pages follow (4000 to 4007).
   constexpr std::pair<unsigned long, const char*> kSymbols[] = {
-      {3001, "$"}, {3002, "."}, {3003, ","}, {3004, "X axis"}, {3005, "Y axis"}};
+      {3001, "$"},          {3002, "."},        {3003, ","},        {3004, "X axis"},  {3005, "Y axis"},
+      {4000, "Controls"},   {4001, "Windows"},  {4002, "Lists"},    {4003, "Buttons"}, {4004, "Subfiles"},
+      {4005, "Menus"},      {4006, "Media"},    {4007, "Services"}};
   for (const auto& [n, text] : kSymbols)
     if (n == number) {
       out = IString(text);
@@ -192,6 +228,19 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
 
 // ---------------------------------------------------------------------------
 // The factory
+
+namespace {
+
+// The part's own list values, shown by its combination or list box.
+QStringList listValues(Environment* ev, PWindow* part) {
+  QStringList out;
+  if (auto* values = dynamic_cast<PMultTextWindow*>(part))
+    for (long i = 0; i < values->getMultTextEntryCount(ev, 0); ++i)
+      out << QString::fromLocal8Bit(values->getMultTextEntry(ev, i, 0));
+  return out;
+}
+
+}  // namespace
 
 QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* parent) {
   const ClassEnum type = part->queryControlType(ev);
@@ -230,13 +279,19 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     case ClassEnum::ComboBox: {
       auto* combo = new QComboBox(parent);
       combo->setEditable(true);
+      for (const QString& value : listValues(ev, part)) combo->addItem(value);
       combo->setEditText(label);
       w = combo;
       break;
     }
     case ClassEnum::EntryField:
+      w = makeEntryFieldWindow(ev, part, parent);
+      break;
     case ClassEnum::SubfileEntryField:
-      w = new QLineEdit(label, parent);
+      // A column of its subfile's grid, which shows it: its own window
+      // takes no room.
+      w = new QWidget(parent);
+      w->setFixedSize(0, 0);
       break;
     case ClassEnum::GroupBox:
     case ClassEnum::OutlineBox:
@@ -244,7 +299,11 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       break;
     case ClassEnum::ListBox: {
       auto* list = new QListWidget(parent);
-      list->addItem(label.isEmpty() ? QStringLiteral("List item") : label);
+      const QStringList values = listValues(ev, part);
+      if (values.isEmpty())
+        list->addItem(label.isEmpty() ? QStringLiteral("List item") : label);
+      else
+        list->addItems(values);
       w = list;
       break;
     }
@@ -266,8 +325,14 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       break;
     }
     case ClassEnum::StaticText:
+      w = makeStaticTextWindow(ev, part, parent);
+      break;
     case ClassEnum::Image:
+      w = makeImageWindow(ev, part, parent);
+      break;
     case ClassEnum::MediaPanel:
+      w = makeMediaPanelWindow(ev, part, parent);
+      break;
     case ClassEnum::OCX: {
       auto* l = new QLabel(label.isEmpty() ? QString::fromLatin1(controlkit::partType(type)->name.data(),
                                                                  int(controlkit::partType(type)->name.size()))
@@ -306,6 +371,8 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = new QTreeWidget(parent);
       break;
     case ClassEnum::Subfile:
+      w = makeSubfileWindow(ev, part, parent);
+      break;
     case ClassEnum::MessageSubfile:
       w = new QTableWidget(3, 2, parent);
       break;

@@ -171,6 +171,16 @@ public:
   // The class library's attribute word of a new container (4) or menu item
   // (16); 0 for any other type.
   static unsigned long defaultControlAttributes(controlkit::ClassEnum type);
+  // The texts of the application's resource library the builder reads:
+  // 15051, the first day of the week of new calendars (a decimal digit,
+  // empty by default), and 15052, the default text of a new calendar, its
+  // month and year title format ("MMONTH YYEAR" by default).
+  static std::string applicationText(unsigned long number);
+  static void setApplicationText(unsigned long number, const std::string& text);
+  // Text 15051 as calendar style bits: n from 1 to 6 gives n x 0x100000,
+  // anything else 0.
+  static unsigned long calendarWeekStartStyle();
+  static void loadDefaultText(IString& out);
   // The screen size read when the builder was made (1024 x 768 without a screen).
   long screenWidth() const { return screenWidth_; }
   long screenHeight() const { return screenHeight_; }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
 
@@ -41,7 +42,13 @@ void KAPESCalendar::initDefaultAttributes(Environment* ev) {
   KAPESTextPart::initDefaultAttributes(ev);
   _set_l_Width(ev, 350);
   _set_l_Height(ev, 250);
-  styles_ = kCalendarDefaultStyles;
+  styles_ = OmnuiControls::calendarWeekStartStyle() | kCalendarDefaultStyles;
+}
+
+void KAPESCalendar::initDefaultText(Environment* ev) {
+  IString text;
+  OmnuiControls::loadDefaultText(text);
+  _set_s_Text(ev, text.c_str());
 }
 
 void KAPESCalendar::copyAttributes(Environment* ev, PWindow* target, bool flag) {

@@ -16,7 +16,11 @@ public:
   void _set_ul_CalendarStyles(Environment* ev, unsigned long v);
 
   bool isStylesType(Environment*) override { return true; }
+  // The style word of a new calendar: the week start of the application's
+  // text 15051 and 0x2804010.
   void initDefaultAttributes(Environment* ev) override;
+  // The application's text 15052, the month and year title format.
+  void initDefaultText(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   IString getAttributesAsString(Environment* ev) override;
   void externalize_to_stream(CosPersistenceStream::Stream& stream) override;

@@ -10,6 +10,19 @@ ormel::ClassInfo dbInfo() {
           {ORMEL_METHOD(PDBWindow, _get_s_DBRefField), ORMEL_METHOD(PDBWindow, _set_s_DBRefField)}, {},
           kDBWindowMinorVersion};
 }
+ormel::ClassInfo multTextInfo() {
+  return {"PMultTextWindow", kPartModule, &PDBWindowNewClass, nullptr, nullptr, nullptr, nullptr,
+          {ORMEL_METHOD(PMultTextWindow, replaceMultTextEntry), ORMEL_METHOD(PMultTextWindow, getMultTextEntry),
+           ORMEL_METHOD(PMultTextWindow, addMultTextEntry), ORMEL_METHOD(PMultTextWindow, deleteMultTextEntry),
+           ORMEL_METHOD(PMultTextWindow, getMultTextEntryCount),
+           ORMEL_METHOD(PMultTextWindow, _get_c_KeySeparator), ORMEL_METHOD(PMultTextWindow, _set_c_KeySeparator),
+           ORMEL_METHOD(PMultTextWindow, _get_us_FieldLength), ORMEL_METHOD(PMultTextWindow, _set_us_FieldLength),
+           ORMEL_METHOD(PMultTextWindow, _get_us_DBFieldLength),
+           ORMEL_METHOD(PMultTextWindow, _set_us_DBFieldLength),
+           ORMEL_METHOD(PMultTextWindow, _get_c_Delimiter), ORMEL_METHOD(PMultTextWindow, _set_c_Delimiter)},
+          {},
+          kMultTextMinorVersion};
+}
 ormel::ClassInfo formatTextInfo() {
   return {"PFormatTextWindow", kPartModule, &PDBWindowNewClass, nullptr, nullptr, nullptr, nullptr,
           {ORMEL_METHOD(PFormatTextWindow, _get_us_DataType), ORMEL_METHOD(PFormatTextWindow, _set_us_DataType),
@@ -73,6 +86,7 @@ std::string charText(char c) { return c ? std::string(1, c) : std::string(); }
 }  // namespace
 
 ORMEL_DEFINE_CLASS(PDBWindow, PDBWindow, kPartModule, dbInfo);
+ORMEL_DEFINE_CLASS(PMultTextWindow, PMultTextWindow, kPartModule, multTextInfo);
 ORMEL_DEFINE_CLASS(PFormatTextWindow, PFormatTextWindow, kPartModule, formatTextInfo);
 ORMEL_DEFINE_CLASS(PFormatEntryWindow, PFormatEntryWindow, kPartModule, formatEntryInfo);
 
@@ -345,4 +359,142 @@ void PFormatEntryWindow::describeAttributes(Environment* ev, std::vector<std::pa
   const char* const order[] = {"CompareValue", "DBCompareValue", "RangeMin", "DBRangeMin", "RangeMax",
                                "DBRangeMax", "ValidationMsg"};
   for (int i = 0; i <= kMessage; ++i) out.emplace_back(order[i], texts_[i]);
+}
+
+// --- PMultTextWindow
+
+void PMultTextWindow::addMultTextEntry(Environment*, const char* text, long index, unsigned char which) {
+  std::vector<std::string>& values = list(which);
+  const auto length = static_cast<long>(values.size());
+  unsigned long reason = 0;
+  if (index < -1)
+    reason = kBelowMinusOne;
+  else if (length > 0 && index > length)
+    reason = kBeyondLength;
+  else if (length == 0 && index != 0 && index != -1)
+    reason = kEmptyAtIndex;
+  else if (text == nullptr)
+    reason = kSlotTaken;  // nothing to store in the emptied slot
+  if (reason != 0) return setNylException(this, kMultTextGroup, reason);
+  values.insert(index == -1 || length == 0 ? values.end() : values.begin() + index, text);
+}
+
+void PMultTextWindow::replaceMultTextEntry(Environment*, const char* text, long index, unsigned char which) {
+  std::vector<std::string>& values = list(which);
+  // An index is compared as an unsigned number: a negative one is beyond.
+  if (static_cast<unsigned long>(index) >= values.size() || text == nullptr)
+    return setNylException(this, kMultTextGroup, kReplaceBeyond);
+  values[static_cast<std::size_t>(index)] = text;
+}
+
+void PMultTextWindow::deleteMultTextEntry(Environment* ev, long index, unsigned char which) {
+  std::vector<std::string>& values = list(which);
+  if (static_cast<unsigned long>(index) >= values.size())
+    return setNylException(this, kMultTextGroup, kDeleteBeyond);
+  values.erase(values.begin() + index);
+  makeObjectDirty(ev);
+}
+
+const char* PMultTextWindow::getMultTextEntry(Environment*, long index, unsigned char which) {
+  const std::vector<std::string>& values = list(which);
+  if (static_cast<unsigned long>(index) >= values.size()) {
+    setNylException(this, kMultTextGroup, kGetBeyond);
+    return nullptr;
+  }
+  return values[static_cast<std::size_t>(index)].c_str();
+}
+
+long PMultTextWindow::getMultTextEntryCount(Environment*, unsigned char which) const {
+  return static_cast<long>(list(which).size());
+}
+
+void PMultTextWindow::initDefaultAttributes(Environment* ev) {
+  keySeparator_ = ';';
+  fieldLength_ = dbFieldLength_ = 255;
+  delimiter_ = ' ';
+  PDBWindow::initDefaultAttributes(ev);
+}
+
+void PMultTextWindow::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<PMultTextWindow*>(target)) {
+    t->values_ = values_;
+    t->dbValues_ = dbValues_;
+    t->keySeparator_ = keySeparator_;
+    t->fieldLength_ = fieldLength_;
+    t->dbFieldLength_ = dbFieldLength_;
+    t->delimiter_ = delimiter_;
+  }
+  PDBWindow::copyAttributes(ev, target, flag);
+}
+
+void PMultTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  PDBWindow::initializeAttributesFromFile(ev, r);
+  for (unsigned char which : {0, 1}) {
+    const long n = r.readDefinitionLong() ? 0 : r.longValue;
+    for (long i = 0; i < n && !checkException(ev); ++i) {
+      r.readDefinitionPlain();
+      list(which).push_back(r.restoreDefinitionBlanks());
+    }
+  }
+}
+
+void PMultTextWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  PDBWindow::externalize_to_stream(s);
+  static const char* const count[] = {"Count=", nullptr};
+  static const char* const item[] = {"[Item]=", nullptr};
+  static const char* const dbItem[] = {"[DBRefItem]=", nullptr};
+  static const char* const tail[] = {"[ItemKey]=", "FieldLength=", "DBFieldLength=", "Delimiter=", nullptr};
+  for (unsigned char which : {0, 1}) {
+    s.setKeywordTable(count);
+    s.write_long(static_cast<std::int32_t>(list(which).size()));
+    for (const std::string& value : list(which)) {
+      s.setKeywordTable(which == 1 ? dbItem : item);
+      s.write_string(value);
+    }
+  }
+  s.setKeywordTable(tail);
+  s.write_char(keySeparator_);
+  s.write_unsigned_short(fieldLength_);
+  s.write_unsigned_short(dbFieldLength_);
+  s.write_char(delimiter_);
+}
+
+void PMultTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  PDBWindow::internalize_from_stream(s);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  for (unsigned char which : {0, 1}) {
+    list(which).clear();
+    const std::int32_t n = s.read_long();
+    for (std::int32_t i = 0; i < n && !checkException(ev); ++i) list(which).push_back(s.read_string());
+  }
+  fieldLength_ = dbFieldLength_ = 255;
+  delimiter_ = ' ';
+  const unsigned long recorded = _get_ul_MinorVersion(ev);
+  if (recorded <= 0x60000) {
+    // The older layout has no key separator: the default one.
+    keySeparator_ = ';';
+    _set_ul_MinorVersion(ev, kMultTextMinorVersion);
+    return;
+  }
+  keySeparator_ = s.read_char();
+  if (recorded > 0x70000) {
+    fieldLength_ = s.read_unsigned_short();
+    dbFieldLength_ = s.read_unsigned_short();
+    delimiter_ = s.read_char();
+  } else {
+    _set_ul_MinorVersion(ev, kMultTextMinorVersion);
+  }
+}
+
+void PMultTextWindow::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  PDBWindow::describeAttributes(ev, out);
+  for (unsigned char which : {0, 1}) {
+    std::string joined;
+    for (const std::string& v : list(which)) joined += (joined.empty() ? "" : "|") + v;
+    out.emplace_back(which == 1 ? "DBRefItems" : "Items", joined);
+  }
+  out.emplace_back("ItemKey", charText(keySeparator_));
+  out.emplace_back("FieldLength", std::to_string(fieldLength_));
+  out.emplace_back("DBFieldLength", std::to_string(dbFieldLength_));
+  out.emplace_back("Delimiter", charText(delimiter_));
 }

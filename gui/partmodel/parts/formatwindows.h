@@ -5,6 +5,8 @@
 // validity check, comparison and range).
 #pragma once
 
+#include <vector>
+
 #include "gui/partmodel/parts/ptextwindow.h"
 
 inline constexpr unsigned long kDBWindowGroup = 30000;
@@ -95,6 +97,8 @@ public:
   enum CheckText { kCompareValue, kDBCompareValue, kRangeMin, kDBRangeMin, kRangeMax, kDBRangeMax, kMessage };
   const char* checkText(CheckText which) const { return texts_[which].c_str(); }
   void setCheckText(Environment* ev, CheckText which, const char* text);
+  const char* _get_s_ValidationMessage(Environment*) const { return checkText(kMessage); }
+  void _set_s_ValidationMessage(Environment* ev, const char* text) { setCheckText(ev, kMessage, text); }
 
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
@@ -108,6 +112,54 @@ private:
   std::string texts_[7];
 };
 
+inline constexpr unsigned long kMultTextGroup = 12000;
+inline constexpr unsigned long kMultTextMinorVersion = 0x80000;
+
+// The base of the combination and list boxes: the part's own list values
+// and those of its database field, the separator between a value's key and
+// its text, the two field lengths and the delimiter. The list operations
+// take a selector: 1 the database values, any other the part's own.
+class PLAT_EXPORT PMultTextWindow : public PDBWindow {
+public:
+  // Reasons of the value lists (group 12000).
+  enum Reason : unsigned long {
+    kEmptyAtIndex = 1, kBelowMinusOne = 2, kBeyondLength = 3, kSlotTaken = 5,
+    kDeleteBeyond = 6, kReplaceBeyond = 7, kGetBeyond = 8,
+  };
+  // Inserts a copy at `index` (-1 or the length: at the end).
+  void addMultTextEntry(Environment* ev, const char* text, long index, unsigned char which);
+  void replaceMultTextEntry(Environment* ev, const char* text, long index, unsigned char which);
+  void deleteMultTextEntry(Environment* ev, long index, unsigned char which);
+  // Null with reason 8 when there is no such value.
+  const char* getMultTextEntry(Environment* ev, long index, unsigned char which);
+  long getMultTextEntryCount(Environment*, unsigned char which) const;
+  char _get_c_KeySeparator(Environment*) const { return keySeparator_; }
+  void _set_c_KeySeparator(Environment*, char c) { keySeparator_ = c; }
+  unsigned short _get_us_FieldLength(Environment*) const { return fieldLength_; }
+  void _set_us_FieldLength(Environment*, unsigned short n) { fieldLength_ = n; }
+  unsigned short _get_us_DBFieldLength(Environment*) const { return dbFieldLength_; }
+  void _set_us_DBFieldLength(Environment*, unsigned short n) { dbFieldLength_ = n; }
+  char _get_c_Delimiter(Environment*) const { return delimiter_; }
+  void _set_c_Delimiter(Environment*, char c) { delimiter_ = c; }
+
+  unsigned long getMinorVersion(Environment*) override { return kMultTextMinorVersion; }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
+  void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  std::vector<std::string>& list(unsigned char which) { return which == 1 ? dbValues_ : values_; }
+  const std::vector<std::string>& list(unsigned char which) const { return which == 1 ? dbValues_ : values_; }
+  std::vector<std::string> values_, dbValues_;
+  char keySeparator_ = ';';
+  unsigned short fieldLength_ = 255, dbFieldLength_ = 255;
+  char delimiter_ = ' ';
+};
+
 ORMEL_DECLARE_CLASS(PDBWindow);
+ORMEL_DECLARE_CLASS(PMultTextWindow);
 ORMEL_DECLARE_CLASS(PFormatTextWindow);
 ORMEL_DECLARE_CLASS(PFormatEntryWindow);

@@ -125,6 +125,7 @@ template class KAPESPart<PWindow>;
 template class KAPESPart<PTextWindow>;
 template class KAPESPart<PContainerWindow>;
 template class KAPESPart<PDBWindow>;
+template class KAPESPart<PMultTextWindow>;
 template class KAPESPart<PFormatTextWindow>;
 template class KAPESPart<PFormatEntryWindow>;
 template class KAPESPart<PGraphicWindow>;
@@ -379,6 +380,8 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
       base = &PFormatEntryWindowNewClass;                                                                       \
     else if (std::is_base_of_v<PFormatTextWindow, Type>)                                                        \
       base = &PFormatTextWindowNewClass;                                                                        \
+    else if (std::is_base_of_v<PMultTextWindow, Type>)                                                          \
+      base = &PMultTextWindowNewClass;                                                                          \
     else if (std::is_base_of_v<PDBWindow, Type>)                                                                \
       base = &PDBWindowNewClass;                                                                                \
     else if (std::is_base_of_v<PGraphicWindow, Type>)                                                           \

@@ -128,6 +128,70 @@ void PContainerWindow::removeName(Environment*, const char* name) {
   if (found != names_.end()) names_.erase(found);
 }
 
+bool PContainerWindow::locateName(Environment*, const char* name) const {
+  return name && std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+namespace {
+
+// The field part of a database field: "C" a combination box, "E" an entry
+// field; the label: "1" a static text, "0" none. 0 when both are known.
+int dbRefParts(const std::string& d, std::string& out, const char* fieldPrefix, bool labelPart) {
+  int result = 0;
+  const char field = d.empty() ? '\0' : d[0];
+  if (field == 'C')
+    out += std::string(fieldPrefix) + "ComboBox";
+  else if (field == 'E')
+    out += std::string(fieldPrefix) + "EntryField";
+  else
+    result = 1;
+  const char label = d.size() > 2 ? d[2] : '\0';
+  if (label == '1' && labelPart)
+    out += " KAPESStaticText";
+  else if (label == '0' || label == '1')
+    out += " 0";
+  else
+    result = 1;
+  return result;
+}
+
+}  // namespace
+
+int PContainerWindow::getDBRefClasses(Environment* ev, const char* description, std::string& classNames,
+                                      long where) {
+  const std::string d = description ? description : "";
+  switch (queryControlType(ev)) {
+    case ClassEnum::Canvas:
+      return dbRefParts(d, classNames, "KAPES", true);
+    case ClassEnum::Subfile: {
+      // Every field of a subfile is a subfile entry field.
+      const char field = d.empty() ? '\0' : d[0];
+      int result = 0;
+      if (field == 'C' || field == 'E')
+        classNames += "KAPESSubfileEntryField";
+      else
+        result = 1;
+      const char label = d.size() > 2 ? d[2] : '\0';
+      if (label != '0' && label != '1') return 1;
+      classNames += " 0";
+      return result;
+    }
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas: {
+      if (where != 2) return 2;
+      for (PWindow* child : children_)
+        if (child->get_b_IAmClientArea(ev)) return 2;
+      return dbRefParts(d, classNames, "KAPES", false);
+    }
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      if (where != 2 || !children_.empty()) return 2;
+      return dbRefParts(d, classNames, "KAPES", false);
+    default:
+      return 2;
+  }
+}
+
 void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
   const auto found = std::find(children_.begin(), children_.end(), child);
   if (found == children_.end()) {

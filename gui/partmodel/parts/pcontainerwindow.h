@@ -39,6 +39,16 @@ public:
   // "KAPESCanvas" for frame windows and notebook pages, and so on; "" else.
   const char* defaultChildClass(Environment* ev);
   const std::vector<PWindow*>& children() const { return children_; }
+  // Sets the designer flags a new child takes from this container; the
+  // document's manager runs it as it attaches a new part.
+  virtual void initializeChildAttributes(Environment*, PWindow*) {}
+  // Whether a part below this top part bears the name.
+  bool locateName(Environment* ev, const char* name) const;
+  // The parts to make for a database field dropped here: appends their class
+  // names to `classNames` and answers 0 (known), 1 (unknown description) or 2
+  // (no part can be made here). Frame windows, notebook pages, subfiles and
+  // canvases make parts; other containers answer 2.
+  virtual int getDBRefClasses(Environment* ev, const char* description, std::string& classNames, long where);
   // The names registered below this top part.
   const std::vector<std::string>& registeredNames() const { return names_; }
 

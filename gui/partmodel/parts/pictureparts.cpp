@@ -1,5 +1,7 @@
 #include "gui/partmodel/parts/pictureparts.h"
 
+#include "gui/partmodel/partsequence.h"
+
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
@@ -350,4 +352,92 @@ IString KAPESFramePart::getAttributesAsString(Environment* ev) {
   for (unsigned long bit : {0x4ul, 0x8ul, 0x10ul, 0x1000000ul, 0x2000000ul}) appendFlag(text, flagSet(this, ev, bit));
   getActionSubroutine(this, text, ev);
   return text;
+}
+
+namespace {
+
+constexpr unsigned long kClientAreaFlag = 0x80;
+constexpr unsigned long kFrameExtensionFlag = 0x100;
+
+enum FrameReason : unsigned long { kFrameReasonNoKind = 5, kFrameReasonKindHeld = 6 };
+
+bool hasFlag(PWindow* part, Environment* ev, unsigned long flag) {
+  return (part->_get_ul_TolqaStyles(ev) & flag) != 0;
+}
+
+void addFlag(PWindow* part, Environment* ev, unsigned long flag) {
+  part->_set_ul_TolqaStyles(ev, part->_get_ul_TolqaStyles(ev) | flag);
+}
+
+}  // namespace
+
+unsigned long KAPESFramePart::getFrameWindowChildType(Environment* ev, PWindow* child) {
+  const M_PWindow* meta = child ? child->metaclassObject() : nullptr;
+  if (child == nullptr) return kFrameKindOther;
+  if (hasFlag(child, ev, kClientAreaFlag)) return kFrameKindClientArea;
+  if (meta && meta->isMenuBarType(ev)) return kFrameKindMenuBar;
+  if (hasFlag(child, ev, kFrameExtensionFlag)) return kFrameKindExtension;
+  if (meta && meta->isPopUpMenuType(ev)) return kFrameKindPopUpMenu;
+  return kFrameKindOther;
+}
+
+unsigned long KAPESFramePart::getTypesOfChildren(Environment* ev, unsigned long) {
+  unsigned long kinds = 0;
+  for (PWindow* child : children()) kinds |= getFrameWindowChildType(ev, child);
+  return kinds;
+}
+
+PWindow* KAPESFramePart::getClientAreaPWindow(Environment* ev, unsigned long) {
+  for (PWindow* child : children())
+    if (hasFlag(child, ev, kClientAreaFlag)) return child;
+  return nullptr;
+}
+
+bool KAPESFramePart::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
+                                       bool quiet) {
+  if (check && !ormel::ormelIsObj(child)) return false;
+  const unsigned long present = getTypesOfChildren(ev, 1);
+  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kFrameGroup));
+  if (meta == nullptr || checkException(ev)) return false;
+  const unsigned long value = className ? vpOfClassName(className) : child->get_ulVP(ev);
+  unsigned long kind = kFrameKindOther;
+  if (meta->mayBecomeClientArea(ev, value))
+    kind = kFrameKindClientArea;
+  else if (meta->isMenuBarType(ev))
+    kind = kFrameKindMenuBar;
+  else if (meta->isFrameExtensionType(ev))
+    kind = kFrameKindExtension;
+  else if (meta->isPopUpMenuType(ev))
+    kind = kFrameKindPopUpMenu;
+  unsigned long reason = 0;
+  if (kind == kFrameKindOther)
+    reason = kFrameReasonNoKind;
+  else if (kind != kFrameKindPopUpMenu && (present & kind) != 0)
+    reason = kFrameReasonKindHeld;
+  if (reason == 0) return true;
+  if (!quiet) setNylException(this, kFrameGroup, reason);
+  return false;
+}
+
+void KAPESFramePart::initializeChildAttributes(Environment* ev, PWindow* child) {
+  const M_PWindow* meta = child->metaclassObject();
+  if (meta == nullptr) return;
+  if (meta->isFrameExtensionType(ev))
+    addFlag(child, ev, kFrameExtensionFlag);
+  else if (getClientAreaPWindow(ev, 1) == nullptr && meta->mayBecomeClientArea(ev, child->get_ulVP(ev)))
+    addFlag(child, ev, kClientAreaFlag);
+}
+
+bool KAPESFramePart::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
+  return parentPart == nullptr || KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart);
+}
+
+void KAPESFramePart::externalize_to_stream(CosPersistenceStream::Stream& stream) {
+  KAPESContainerPart::externalize_to_stream(stream);
+  added_ = false;
+}
+
+void KAPESFramePart::internalize_from_stream(CosPersistenceStream::Stream& stream) {
+  KAPESContainerPart::internalize_from_stream(stream);
+  added_ = false;
 }

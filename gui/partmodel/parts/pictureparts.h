@@ -133,8 +133,45 @@ private:
   bool initialized_ = false;
 };
 
-// The frame windows: their line carries the frame's text and flags.
+inline constexpr unsigned long kFrameGroup = 11000;
+
+// The kinds of a frame's children, OR-ed by getTypesOfChildren.
+enum FrameChildKind : unsigned long {
+  kFrameKindOther = 0,
+  kFrameKindClientArea = 1,
+  kFrameKindExtension = 2,
+  kFrameKindMenuBar = 4,
+  kFrameKindPopUpMenu = 8,
+};
+
+// The frame windows: the top parent of every part of their window, holding
+// one client area, one menu bar, one frame extension and any number of
+// pop-up menus, and the registry of the window's part names. Their line
+// carries the frame's text and flags.
 class PLAT_EXPORT KAPESFramePart : public KAPESContainerPart {
 public:
   IString getAttributesAsString(Environment* ev) override;
+
+  // True from creation until the frame is first written or read.
+  bool isAdded(Environment*) override { return added_; }
+  // The first test that holds: designer flag 0x80 a client area, a menu-bar
+  // class, designer flag 0x100 a frame extension, a pop-up menu class.
+  unsigned long getFrameWindowChildType(Environment* ev, PWindow* child);
+  unsigned long getTypesOfChildren(Environment* ev, unsigned long flag);
+  // The first child with designer flag 0x80, or null.
+  PWindow* getClientAreaPWindow(Environment* ev, unsigned long flag);
+  // Whether the child (or a part of `className`) may be added: reason 5 for
+  // a kind the frame cannot hold, 6 for a second client area, menu bar or
+  // frame extension; `quiet` raises neither.
+  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet);
+  // Flags a frame extension 0x100 and the first child that may become the
+  // client area 0x80.
+  void initializeChildAttributes(Environment* ev, PWindow* child) override;
+  // A frame stands at the top of a design, or where its parent allows.
+  bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
+  void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
+  void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+
+private:
+  bool added_ = true;
 };

@@ -115,3 +115,20 @@ TEST(BuilderDefaults, ColourAreasAndIndexesByType) {
 }
 
 }  // namespace
+
+TEST(BuilderTexts, NewCalendarsTakeTheWeekStartAndTitleFormatOfTheApplication) {
+  struct Case {
+    const char* text;
+    unsigned long bits;
+  };
+  for (const Case& c : {Case{"3", 0x300000}, Case{"1", 0x100000}, Case{"6", 0x600000}, Case{"7", 0},
+                        Case{"0", 0}, Case{"", 0}}) {
+    OmnuiControls::setApplicationText(15051, c.text);
+    EXPECT_EQ(OmnuiControls::calendarWeekStartStyle(), c.bits) << c.text;
+  }
+  OmnuiControls::setApplicationText(15051, "2");
+  PartPtr<KAPESCalendar> calendar(newPart<KAPESCalendar>("KAPESCalendar", 0x40));
+  EXPECT_EQ(calendar->_get_ul_CalendarStyles(env()), 0x200000u | 0x2804010u);
+  EXPECT_STREQ(calendar->_get_s_Text(env()), "MMONTH YYEAR");
+  OmnuiControls::setApplicationText(15051, "");
+}

@@ -9,6 +9,8 @@
 #include <string>
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/nbfilemgr.h"
+#include "gui/partmodel/odf/common/mbox.h"
+#include "gui/partmodel/txmfile.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "gui/partmodel/tests/mgrfailure.h"
 #include "platform/testsupport/testsupport.h"
@@ -114,4 +116,60 @@ TEST_F(CopyWindows, AFailedCopyIsRolledBack) {
   EXPECT_EQ(file("SHOP.wzf"), help);
   EXPECT_EQ(file("SHOP.WZN"), source);
   EXPECT_EQ(manager.copyPWindowsFromOtherODF_E(dir.path().string(), "OTHER", "NOWIN.X", nullptr), 14308);
+}
+
+TEST_F(CopyWindows, MessagesOfTheCopiedPartsFollowUnderNewNumbers) {
+  // The other design: the button's tip and text are message labels, one of
+  // which this design has already; the image names a file; the action
+  // subroutine shows message 7, which has a message box.
+  {
+    ODFManager other(dir.path().string().c_str(), "OTHER.ODF", 1);
+    GUIDOManager* parts = other.getGUIDOMgrObject();
+    PWindow* win = parts->getNextMainWindow_E(0);
+    PWindow* pb = win->getNextShallowPWindow(env(), false, 1);
+    pb->_set_s_TooltipText(env(), "^HELLO");
+    dynamic_cast<PTextWindow*>(pb)->_set_s_Text(env(), "^KEPT");
+    PWindow* image = parts->makePWindow_E("KAPESImage");
+    parts->makeIWindow_E(image, win, nullptr, false, true, true, -1, false);
+    image->setFileName(env(), "logo.bmp");
+    parts->makeNewMessageRef_E(5, "^HELLO");
+    parts->makeNewMessageRef_E(6, "^KEPT");
+    parts->makeNewMessageBox_E(7, 0, 2, 12, 1, 1, "MSG0007");
+    other.saveObject_E();
+  }
+  plat::replaceFile(dir.path() / "OTHER.txm",
+                    "MSG\nMSG0005I: GREETING::: Hello there\nMSG0006I: ::: Kept\nMSG0007E: MSG0007::: Sure?\n");
+  plat::replaceFile(dir.path() / "OTHER.WZN",
+                    rpg("PB1", "BEGACT", "PRESS", "WIN1") + rpg("*MSG0007", "DSPLY") + rpg("", "ENDACT"));
+  GUIDOManager* own = manager.getGUIDOMgrObject();
+  own->makeNewMessageRef_E(1, "^KEPT");
+  plat::replaceFile(dir.path() / "SHOP.txm", "MSG\nMSG0001I: ::: Mine\n");
+
+  ASSERT_EQ(manager.copyPWindowsFromOtherODF_E(dir.path().string(), "OTHER", "", nullptr), 0);
+  // ^HELLO is new here: message 2 with its text and alias; ^KEPT is not copied.
+  MRef_MessageRef* hello = own->getMessageRefWithMessageID_E(2);
+  ASSERT_NE(hello, nullptr);
+  EXPECT_EQ(hello->label, "^HELLO");
+  EXPECT_EQ(own->getMRef()->getMessageRefCount(env()), 2);
+  TxmFile texts((dir.path() / "SHOP").string(), ".txm");
+  EXPECT_EQ(texts.extract("MSG0002"), "Hello there\n");
+  EXPECT_EQ(texts.extractAlias("MSG0002"), "GREETING");
+  // Message 7 of the subroutine became 3, with its box and text.
+  MBox_MessageBox* box = own->getMessageBoxWithMessageID_E(3);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->messageType, 2u);
+  EXPECT_EQ(box->responseButton, 12);
+  EXPECT_EQ(box->alias, "MSG0003");
+  EXPECT_EQ(texts.extract("MSG0003"), "Sure?");  // the last line of the other file
+  EXPECT_NE(file("SHOP.WZN").find("*MSG0003"), std::string::npos) << file("SHOP.WZN");
+
+  const std::string log = file("SHOP.MRG");
+  for (const char* line : {"    ^KEPT\n", "    7                                 3\n", "logo.bmp\n",
+                           "Notebook texts copied"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  // The sections in their order: labels, files, the merge, boxes, notebooks.
+  EXPECT_LT(log.find("^KEPT"), log.find("logo.bmp"));
+  EXPECT_LT(log.find("logo.bmp"), log.find("Merge of action subroutines"));
+  EXPECT_LT(log.find("Merge of action subroutines"), log.find("Message boxes renumbered"));
+  EXPECT_LT(log.find("Message boxes renumbered"), log.find("Notebook texts copied"));
 }

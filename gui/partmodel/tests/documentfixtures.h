@@ -1,6 +1,7 @@
 // Parts made by class name with their defaults, for the document store's tests.
 #pragma once
 
+#include <string>
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 
@@ -14,6 +15,28 @@ T* newPart(const char* className) {
   T* p = dynamic_cast<T*>(cls ? cls->ormelNew(env()) : nullptr);
   if (p) p->initDefaultAttributes(env());
   return p;
+}
+
+// Counts the attribute items a class reads, each taken as "D".
+class CountingReader : public PartDefinitionReader {
+public:
+  bool readDefinitionLong() override { return ++items, true; }
+  bool readDefinitionString() override { return ++items, true; }
+  bool readDefinitionHex() override { return ++items, true; }
+  bool readDefinitionChar() override { return ++items, true; }
+  void readDefinitionPlain() override { ++items; }
+  int items = 0;
+};
+
+// The class's attribute items, all "D".
+inline std::string defaults(const char* className) {
+  PWindow* part = newPart(className);
+  CountingReader counter;
+  part->initializeAttributesFromFile(env(), counter);
+  ormel::ormelFree(part, env());
+  std::string items;
+  for (int i = 0; i < counter.items; ++i) items += "D ";
+  return items;
 }
 
 }  // namespace storetest

@@ -18,27 +18,7 @@ using storetest::thrown;
 
 namespace {
 
-// Counts the attribute items a class reads, each taken as "D".
-class CountingReader : public PartDefinitionReader {
-public:
-  bool readDefinitionLong() override { return ++items, true; }
-  bool readDefinitionString() override { return ++items, true; }
-  bool readDefinitionHex() override { return ++items, true; }
-  bool readDefinitionChar() override { return ++items, true; }
-  void readDefinitionPlain() override { ++items; }
-  int items = 0;
-};
-
-// The class's attribute items, all "D".
-std::string defaults(const char* className) {
-  PWindow* part = storetest::newPart(className);
-  CountingReader counter;
-  part->initializeAttributesFromFile(env(), counter);
-  ormel::ormelFree(part, env());
-  std::string items;
-  for (int i = 0; i < counter.items; ++i) items += "D ";
-  return items;
-}
+using storetest::defaults;
 
 class DefinitionText : public ::testing::Test {
 protected:

@@ -1,0 +1,180 @@
+#include "gui/partmodel/builder/kitwindows.h"
+
+#include <QResizeEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "gui/controlkit/acontainer.h"
+#include "gui/controlkit/aimage.h"
+#include "gui/controlkit/amediapanel.h"
+#include "gui/controlkit/entryfield.h"
+#include "gui/controlkit/subfile.h"
+#include "gui/partmodel/parts/room.h"
+
+using controlkit::AContainerControl;
+using controlkit::AEntryField;
+using controlkit::AImage;
+using controlkit::AMediaPanel;
+using controlkit::AStaticText;
+using controlkit::ASubfile;
+using controlkit::SubfileColumnSpec;
+
+namespace {
+
+constexpr unsigned long kControlId = 1;
+constexpr unsigned short kLongestField = 255;
+constexpr unsigned short kColumnLength = 10;
+
+// The class-library window the control stands in: a child widget of the
+// part's live window, which the window owns.
+class HostWindow : public IWindow {
+public:
+  explicit HostWindow(QWidget* outer)
+      : IWindow([outer](QWidget*) { return new QWidget(outer); }, kControlId, nullptr) {}
+  QWidget* widget() const { return ownWidget(); }
+};
+
+// The part's live window: it holds the host window and the control (and
+// what the control shows), sizes them with itself and lets them go before
+// its own widget goes.
+class KitWindow : public QWidget {
+public:
+  explicit KitWindow(QWidget* parent) : QWidget(parent), host_(std::make_unique<HostWindow>(this)) {
+    host_->widget()->show();
+  }
+  ~KitWindow() override {
+    // The control first, then what it shows, then its host.
+    control_.reset();
+    model_.reset();
+    host_.reset();
+  }
+  IWindow* host() const { return host_.get(); }
+  template <class Control>
+  Control* hold(std::unique_ptr<Control> control, std::function<void(Control&, const ISize&)> size) {
+    Control* c = control.get();
+    sizeControl_ = [c, size](const ISize& s) { size(*c, s); };
+    control_ = std::shared_ptr<void>(control.release(), [](void* p) { delete static_cast<Control*>(p); });
+    return c;
+  }
+  void keep(std::shared_ptr<void> model) { model_ = std::move(model); }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    host_->widget()->setGeometry(0, 0, event->size().width(), event->size().height());
+    if (sizeControl_) sizeControl_(ISize(event->size().width(), event->size().height()));
+  }
+
+private:
+  std::unique_ptr<HostWindow> host_;
+  std::shared_ptr<void> control_;
+  std::shared_ptr<void> model_;
+  std::function<void(const ISize&)> sizeControl_;
+};
+
+IRectangle fullRect(PWindow* part, ormel::Environment* ev) {
+  return IRectangle(0, 0, std::max(1L, part->_get_l_Width(ev)), std::max(1L, part->_get_l_Height(ev)));
+}
+
+template <class Control>
+void sizeWindow(Control& c, const ISize& s) {
+  c.moveSizeTo(IRectangle(IPoint(0, 0), s));
+}
+
+IString textOf(PWindow* part, ormel::Environment* ev) {
+  const char* text = part->queryWindowText(ev);
+  return IString(text ? text : "");
+}
+
+// A field's length as the control takes it: a part without one holds any text.
+unsigned short lengthOf(PFormatTextWindow* f, ormel::Environment* ev) {
+  const unsigned short n = f->_get_us_DataLength(ev);
+  return n == 0 ? kLongestField : n;
+}
+
+}  // namespace
+
+QWidget* makeEntryFieldWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
+  auto* f = dynamic_cast<PFormatEntryWindow*>(part);
+  if (f == nullptr) return nullptr;
+  auto* window = new KitWindow(parent);
+  auto field = std::make_unique<AEntryField>(
+      kControlId, window->host(), window->host(), fullRect(part, ev), f->_get_us_DataType(ev), lengthOf(f, ev),
+      f->_get_us_DecimalPlaces(ev), f->_get_us_Edit(ev), f->_get_c_EditCode(ev), f->_get_us_EditCodeParm(ev),
+      f->_get_s_EditWord(ev), "", f->_get_c_DecimalSymbol(ev), f->_get_c_ThousandSeparator(ev),
+      f->_get_s_CurrencySymbol(ev), f->_get_us_ValidityCheck(ev), f->_get_us_CompareOp(ev),
+      f->checkText(PFormatEntryWindow::kCompareValue), f->checkText(PFormatEntryWindow::kRangeMin),
+      f->checkText(PFormatEntryWindow::kRangeMax));
+  // The design shows the part's text as it stands, unchecked.
+  field->setText(textOf(part, ev));
+  window->hold<AEntryField>(std::move(field), sizeWindow<AEntryField>);
+  return window;
+}
+
+QWidget* makeStaticTextWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
+  auto* window = new KitWindow(parent);
+  auto* f = dynamic_cast<PFormatTextWindow*>(part);
+  auto text = std::make_unique<AStaticText>(
+      kControlId, window->host(), window->host(), fullRect(part, ev), f ? f->_get_us_DataType(ev) : 0,
+      f ? lengthOf(f, ev) : kLongestField, f ? f->_get_us_DecimalPlaces(ev) : 0, f ? f->_get_us_Edit(ev) : 0,
+      f ? f->_get_c_EditCode(ev) : '\0', f ? f->_get_us_EditCodeParm(ev) : 0, f ? f->_get_s_EditWord(ev) : "", "",
+      f ? f->_get_c_DecimalSymbol(ev) : '.', f ? f->_get_c_ThousandSeparator(ev) : ',',
+      f ? f->_get_s_CurrencySymbol(ev) : "");
+  text->setText(textOf(part, ev));
+  window->hold<AStaticText>(std::move(text), sizeWindow<AStaticText>);
+  return window;
+}
+
+QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
+  auto* window = new KitWindow(parent);
+  auto subfile = std::make_shared<ASubfile>(nullptr, nullptr);
+  // A column for each subfile entry field, headed by its text.
+  for (PWindow* c = part->getNextShallowPWindow(ev, false, 1); c; c = part->getNextShallowPWindow(ev, true, 1)) {
+    if (c->queryControlType(ev) != ClassEnum::SubfileEntryField) continue;
+    SubfileColumnSpec spec;
+    const char* name = c->_get_s_Name(ev);
+    spec.name = IString(name ? name : "");
+    spec.heading = textOf(c, ev);
+    // A column without a length of its own is as wide as ten characters.
+    if (auto* f = dynamic_cast<PFormatTextWindow*>(c))
+      spec.length = f->_get_us_DataLength(ev) == 0 ? kColumnLength : f->_get_us_DataLength(ev);
+    subfile->addColumn(spec);
+  }
+  if (subfile->columnCount() == 0) {
+    SubfileColumnSpec spec;
+    spec.name = IString("COLUMN");
+    spec.heading = IString("Column");
+    subfile->addColumn(spec);
+  }
+  auto grid = std::make_unique<AContainerControl>(kControlId, window->host(), window->host(), subfile.get(),
+                                                  fullRect(part, ev), AContainerControl::readOnly,
+                                                  AContainerControl::detailsViewTitles, 0);
+  window->keep(subfile);
+  window->hold<AContainerControl>(std::move(grid), [](AContainerControl& g, const ISize& s) {
+    g.moveSizeTo(IRectangle(IPoint(0, 0), s));
+    g.layoutChildren();
+  });
+  return window;
+}
+
+QWidget* makeImageWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
+  auto* window = new KitWindow(parent);
+  auto image = std::make_unique<AImage>(kControlId, window->host(), window->host(), fullRect(part, ev), 0, 1, 0, 1);
+  const char* file = part->getFileName(ev);
+  if (file && *file) image->setFileName(IString(file));
+  window->hold<AImage>(std::move(image), sizeWindow<AImage>);
+  return window;
+}
+
+QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
+  auto* media = dynamic_cast<KAPESMediaPanel*>(part);
+  auto* window = new KitWindow(parent);
+  auto panel = std::make_unique<AMediaPanel>(
+      kControlId, window->host(), window->host(), media ? media->_get_ul_MPButtons(ev) : 0xFF,
+      media ? media->_get_b_VolumeControl(ev) : 1, media ? media->_get_b_PositionIndicator(ev) : 1,
+      fullRect(part, ev));
+  window->hold<AMediaPanel>(std::move(panel), sizeWindow<AMediaPanel>);
+  return window;
+}

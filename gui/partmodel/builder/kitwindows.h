@@ -1,0 +1,17 @@
+// Design-time windows of the parts that the part control library shows with
+// its own controls: the entry field and the static text with their host
+// field attributes, the subfile's grid with a column per subfile entry
+// field, the image and the media panel. Each is a window that holds the
+// library's control and sizes it with itself.
+#pragma once
+
+#include "gui/partmodel/ormel.h"
+
+class PWindow;
+class QWidget;
+
+QWidget* makeEntryFieldWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+QWidget* makeStaticTextWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+QWidget* makeImageWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);

@@ -1,0 +1,91 @@
+// The design-time windows the part control library draws with its own
+// controls: entry field, static text, subfile grid, image and media panel.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <filesystem>
+#include "gui/controlkit/acontainer.h"
+#include "gui/controlkit/amediapanel.h"
+#include "gui/partmodel/tests/partfixtures.h"
+#include "platform/testsupport/buildpath.h"
+#include "platform/testsupport/scriptrun.h"
+#include "platform/testsupport/testsupport.h"
+
+using namespace parttest;
+
+namespace {
+
+// A frame with a canvas holding the parts, built live.
+struct KitDesign {
+  KitDesign() : doc(newDocument()), frame(newPart<PContainerWindow>("KAPESFrameWindow", 1)) {
+    frame->_set_p_GUIDO(env(), asGUIDO(doc));
+    frame->setSize(env(), 420, 300);
+    canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+    canvas->setPosition(env(), 0, 0);
+    canvas->setSize(env(), 420, 300);
+    canvas->_set_ul_TolqaStyles(env(), canvas->_get_ul_TolqaStyles(env()) | 0x80);
+  }
+  PWindow* add(const char* cls, unsigned long id, long left, long bottom, PWindow* parent = nullptr) {
+    PWindow* p = newPart(cls, id, parent ? parent : canvas);
+    p->setPosition(env(), left, bottom);
+    return p;
+  }
+  TestDocument* doc;
+  PartPtr<PContainerWindow> frame;
+  PContainerWindow* canvas = nullptr;
+};
+
+}  // namespace
+
+TEST(KitWindows, EntryStaticSubfileImageAndMediaPanelAreTheLibrarysControls) {
+  ensureApplication();
+  KitDesign d;
+  auto* ef = dynamic_cast<PFormatEntryWindow*>(d.add("KAPESEntryField", 10, 10, 250));
+  ef->_set_s_Text(env(), "ACME");
+  ef->_set_us_DataLength(env(), 12);
+  auto* st = dynamic_cast<PTextWindow*>(d.add("KAPESStaticText", 11, 150, 250));
+  st->_set_s_Text(env(), "Customer");
+  PWindow* subfile = d.add("KAPESSubfile", 12, 10, 90);
+  subfile->setSize(env(), 260, 120);
+  unsigned long columnId = 20;
+  for (const char* heading : {"Number", "Name"}) {
+    auto* column = dynamic_cast<PFormatEntryWindow*>(newPart("KAPESSubfileEntryField", ++columnId, subfile));
+    column->_set_s_Text(env(), heading);
+    column->_set_us_DataLength(env(), 8);  // as wide as eight characters
+  }
+  auto* media = dynamic_cast<KAPESMediaPanel*>(d.add("KAPESMediaPanel", 14, 10, 10));
+  media->setSize(env(), 300, 60);
+  media->_set_ul_MPButtons(env(), controlkit::AMediaPanel::playButton | controlkit::AMediaPanel::stopButton);
+  PWindow* image = d.add("KAPESImage", 15, 300, 100);
+  image->setSize(env(), 100, 100);
+  d.frame->restorePWindow(env(), nullptr, -1);
+
+  QWidget* efLive = ef->get_pIWindow(env());
+  ASSERT_NE(efLive, nullptr);
+  auto* line = efLive->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr) << "the entry field's own edit control";
+  EXPECT_EQ(line->text(), "ACME");
+  EXPECT_EQ(line->maxLength(), 12);
+  ASSERT_NE(st->get_pIWindow(env()), nullptr);
+  auto* grid = subfile->get_pIWindow(env());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(media->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(media->get_pIWindow(env())->findChildren<QAbstractButton*>().size(),
+            static_cast<qsizetype>(controlkit::AMediaPanel::numberOfButtons(media->_get_ul_MPButtons(env()))));
+  ASSERT_NE(image->get_pIWindow(env()), nullptr);
+
+  QWidget* live = d.frame->get_pIWindow(env());
+  ASSERT_NE(live, nullptr);
+  const QImage picture = live->grab().toImage();
+  EXPECT_FALSE(picture.isNull());
+  testsupport::TempDir dir;
+  const auto file = dir.path() / "kitwindows.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+  testsupport::keepPicture(file, testsupport::buildPath("tests"), "partmodel_kitwindows.png");
+  d.frame->deleteIWindow(env());
+  EXPECT_EQ(ef->get_pIWindow(env()), nullptr);
+}
