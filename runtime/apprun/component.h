@@ -81,6 +81,7 @@ protected:
 private:
   void deleteChild(Component* child);
   std::int32_t buildParts();
+  std::int32_t numberActionLinks(const std::vector<PartObject*>& made);
 
   State state_ = Constructed;
   Component* parent_ = nullptr;
