@@ -19,6 +19,12 @@
 namespace apprun {
 
 namespace {
+unsigned endRequests = 0;
+}  // namespace
+
+unsigned applicationEndRequests() { return endRequests; }
+
+namespace {
 
 const QEvent::Type kDeleteChildrenEvent = static_cast<QEvent::Type>(QEvent::User + kDeleteChildrenMessage);
 
@@ -86,6 +92,7 @@ bool Component::contains(const Component* other) const {
 std::int32_t Component::open(LanguageLibrary* library, const std::vector<std::filesystem::path>& folders,
                              void* parameters, std::uint32_t length) {
   library_ = library;
+  folders_ = folders;
   componentPart_ = std::make_unique<ComponentPart>(this);
   const auto file = findApplicationFile(name_ + ".DUV", folders);
   if (!file) return VUVRT_RC_COMPONENT_NOT_FOUND;
@@ -170,8 +177,10 @@ bool Component::event(QEvent* e) {
     for (Component* child : children) delete child;
   }
   // The last component gone ends the application's loop.
-  if (state_ != Constructed && root_->children_.empty())
+  if (state_ != Constructed && root_->children_.empty()) {
+    ++endRequests;
     IApplication::current().exit(0);
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The part that stands for a component itself ("*COMPONENT"): the
-// component-wide attributes of its table.
+// component-wide attributes of its table: message texts, plug-in calls,
+// dispatching the waiting messages.
 #pragma once
 
 #include <string>
@@ -21,6 +22,8 @@ public:
 
   void setMessageFile(const std::string& file) { messageFile_ = file; }
   void setShowMessageId(bool show) { showMessageId_ = show; }
+  const std::string& messageFile() const { return messageFile_; }
+  bool showMessageId() const { return showMessageId_; }
 
 private:
   Component* component_;
@@ -28,6 +31,14 @@ private:
   std::string appData_;
   std::string messageFile_;
   bool showMessageId_ = true;
+  std::string messageData_;
+  std::uint32_t messageId_ = 0;
+  std::string pluginLibrary_;
+  std::string pluginId_;
+  std::uint32_t pluginReturnCode_ = 0;
+  std::string pluginResult_;
+
+  void callPlugin(const std::string& command);
 };
 
 }  // namespace apprun
