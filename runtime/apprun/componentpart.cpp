@@ -1,6 +1,7 @@
 // The "*COMPONENT" part's attributes.
 #include "runtime/apprun/componentpart.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -12,6 +13,8 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/win/library.h"
 #include "runtime/apprun/component.h"
+#include "runtime/apprun/partobject.h"
+#include "runtime/apprun/preview.h"
 #include "runtime/apprun/registry.h"
 #include "runtime/apprun/sysattrs.h"
 
@@ -42,19 +45,35 @@ using PluginEntry = std::int32_t (*)(IString& id, IString& first, IString& secon
 
 }  // namespace
 
+// The two names the component part answers beside the table.
+static std::int32_t ownAttribute(const char* name, unsigned char* access, VUV_ATTR_TYPE* type) {
+  if (!name) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
+  const std::string_view n(name);
+  if (n != "PRINTPRV" && n != "XPRINTERNAME") return lookUpComponentAttribute(name, access, type);
+  *access = n == "PRINTPRV" ? VUVRT_ACCESS_WRITE : VUVRT_ACCESS_READ;
+  *type = VUV_STRING;
+  return VUVRT_RC_OK;
+}
+
 std::int32_t ComponentPart::attributeTypeAccess(const char* name, unsigned char* access, VUV_ATTR_TYPE* type) {
-  return lookUpComponentAttribute(name, access, type);
+  return ownAttribute(name, access, type);
 }
 
 std::int32_t ComponentPart::checkValue(const char* name, VUV_ATTR_TYPE type, const void* value,
                                        std::int32_t* valid) {
+  unsigned char access;
+  VUV_ATTR_TYPE own;
+  if (name && type == VUV_STRING && ownAttribute(name, &access, &own) == 0) {
+    *valid = 1;
+    return VUVRT_RC_OK;
+  }
   return checkComponentAttributeValue(name, type, value, valid);
 }
 
 std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type, void* value) {
   unsigned char access;
   VUV_ATTR_TYPE entryType;
-  if (lookUpComponentAttribute(name, &access, &entryType)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
+  if (ownAttribute(name, &access, &entryType)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
   if (!(access & VUVRT_ACCESS_READ)) return VUVRT_RC_NOT_ACCESSIBLE;
   if (type != entryType) return VUVRT_RC_BAD_TYPE;
   const std::string_view n(name);
@@ -76,6 +95,11 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
   if (n == "MSGTEXT")
     return text(component_->messageText(component_->messageFileArgument(), messageId_, insertsOf(messageData_)));
   if (n == "PLUGRC") return number(pluginReturnCode_);
+  if (n == "PRINTER") return text(printerName());
+  if (n == "XPRINTERNAME") {
+    const std::string printer = trimBlanks(printerName());
+    return text(printer.empty() ? "*DEFAULT" : printer);
+  }
   if (n == "PLUGRESULT") return text(pluginResult_);
   if (n == "PARTCOUNT") return number(static_cast<std::uint32_t>(component_->definitions().parts.size()));
   if (n == "PARTLIST") {
@@ -93,7 +117,7 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
 std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, const void* value) {
   unsigned char access;
   VUV_ATTR_TYPE entryType;
-  if (lookUpComponentAttribute(name, &access, &entryType)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
+  if (ownAttribute(name, &access, &entryType)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
   if (!(access & VUVRT_ACCESS_WRITE)) return VUVRT_RC_NOT_ACCESSIBLE;
   if (type != entryType) return VUVRT_RC_BAD_TYPE;
   std::int32_t valid = 0;
@@ -116,6 +140,13 @@ std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, c
     std::printf("pluginID:  <%s>\n", pluginId_.c_str());
     std::fflush(stdout);
   } else if (n == "PLUGCMD") callPlugin(*static_cast<const std::string*>(value));
+  else if (n == "PRINTER") {
+    const std::string& printer = *static_cast<const std::string*>(value);
+    if (upperCase(printer) == "*DEFAULT") printer_.selectDefault();
+    else printer_.selectByName(printer);
+  } else if (n == "SELPRINTER") {
+    lastDialogResult_ = printer_.selectWithDialog(QApplication::activeWindow()) ? 0 : 1;
+  } else if (n == "PRINTPRV") showPreview(*static_cast<const std::string*>(value));
   else if (n == "ALARM") IApplication::beep();
   else if (n == "DOEVENTS") {
     // The end of the application asked for while the waiting messages are
@@ -161,6 +192,23 @@ void ComponentPart::callPlugin(const std::string& command) {
     pluginReturnCode_ = 4;
     pluginResult_.clear();
   }
+}
+
+// The chosen printer's device name, or the default printer's while none is chosen.
+std::string ComponentPart::printerName() const {
+  std::string driver, device, port;
+  printer_.queryPrinter(driver, device, port);
+  return device;
+}
+
+// "PRINTPRV": "WINDOW PART"; a part not found shows nothing.
+void ComponentPart::showPreview(const std::string& value) {
+  const auto words = splitWords(value);
+  if (words.size() < 2) return;
+  auto* part = dynamic_cast<PartObject*>(component_->partFromName(upperCase(words[0]), upperCase(words[1])));
+  if (!part || !part->isLive()) return;
+  PrintPreviewWindow preview(QApplication::activeWindow(), part, printer_);
+  preview.exec();
 }
 
 }  // namespace apprun

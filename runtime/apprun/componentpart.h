@@ -1,10 +1,12 @@
 // The part that stands for a component itself ("*COMPONENT"): the
 // component-wide attributes of its table: message texts, plug-in calls,
-// dispatching the waiting messages.
+// dispatching the waiting messages, the printer and the print preview
+// ("PRINTPRV" and "XPRINTERNAME" are its own, beside the table).
 #pragma once
 
 #include <string>
 
+#include "runtime/apprun/printer.h"
 #include "runtime/apprun/rtobject.h"
 
 namespace apprun {
@@ -24,6 +26,7 @@ public:
   void setShowMessageId(bool show) { showMessageId_ = show; }
   const std::string& messageFile() const { return messageFile_; }
   bool showMessageId() const { return showMessageId_; }
+  PrinterSelection& printer() { return printer_; }
 
 private:
   Component* component_;
@@ -38,7 +41,12 @@ private:
   std::uint32_t pluginReturnCode_ = 0;
   std::string pluginResult_;
 
+  PrinterSelection printer_;
+  unsigned char lastDialogResult_ = 2;  // 0 OK, 1 cancelled, 2 no dialog yet
+
   void callPlugin(const std::string& command);
+  std::string printerName() const;
+  void showPreview(const std::string& value);
 };
 
 }  // namespace apprun

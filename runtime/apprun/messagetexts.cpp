@@ -22,20 +22,9 @@ namespace {
 
 constexpr std::size_t kMaxBoxNameLength = 10;
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // "*MSG" and one to four digits (the text already trimmed).
 bool isMsgReference(const std::string& text) {
-  if (text.size() <= 4 || upper(text.substr(0, 4)) != "*MSG") return false;
+  if (text.size() <= 4 || upperCase(text.substr(0, 4)) != "*MSG") return false;
   const std::string digits = text.substr(4);
   return digits.size() <= 4 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -118,9 +107,9 @@ std::string Component::messageText(const std::string& files, std::uint32_t id,
 std::string Component::queryMessageText(std::uint32_t id) const { return messageText(messageFileArgument(), id, {}); }
 
 std::uint32_t Component::queryMessageBoxNumber(std::string& name) const {
-  name = trimmed(name);
+  name = trimBlanks(name);
   if (name.size() <= 1 || name.size() > kMaxBoxNameLength + 1) return 0;
-  name = upper(name.substr(std::min(name.find_first_not_of('*'), name.size())));
+  name = upperCase(name.substr(std::min(name.find_first_not_of('*'), name.size())));
   for (const MessageBoxDef& box : definitions_.messageBoxes)
     if (box.messageId == name) return box.boxId;
   return 0;
@@ -132,14 +121,14 @@ const char* Component::messageTextOf(const char* reference) {
   std::uint32_t number = 0;
   bool numbered = false;
   if (!text.empty() && text[0] == '^') {
-    const std::string wanted = trimmed(text);
+    const std::string wanted = trimBlanks(text);
     for (const MessageReference& ref : definitions_.messageReferences)
       if (ref.text == wanted) {
         number = ref.id;
         numbered = true;
       }
     if (!numbered) lastText_ = text.substr(1);
-  } else if (text.size() >= 4 && upper(text.substr(0, 4)) == "*MSG") {
+  } else if (text.size() >= 4 && upperCase(text.substr(0, 4)) == "*MSG") {
     std::string digits;
     for (char c : text.substr(4))
       if (c != ' ') digits += c;
@@ -156,9 +145,9 @@ const char* Component::messageTextOf(const char* reference) {
 }
 
 IString Component::resolveText(const IString& given) {
-  const std::string text = trimmed(std::string(given));
+  const std::string text = trimBlanks(std::string(given));
   if (text.empty()) return IString();
-  if (isMsgReference(text)) return IString(messageTextOf(upper(text).c_str()));
+  if (isMsgReference(text)) return IString(messageTextOf(upperCase(text).c_str()));
   std::string name = text;
   if (text.size() > 1)
     if (const std::uint32_t box = queryMessageBoxNumber(name)) return IString(messageTextOf(msgReference(box).c_str()));
@@ -177,9 +166,9 @@ std::int32_t Component::messageBoxWithTitle(std::uint32_t boxId, char iconKind, 
                                             const std::string& text, const std::vector<std::string>& inserts,
                                             std::uint32_t* result, const char* title) {
   if (state_ == Closing) return VUVRT_RC_BAD_COMPONENT;
-  std::string heading = title ? trimmed(title) : std::string();
+  std::string heading = title ? trimBlanks(title) : std::string();
   if (isMsgReference(heading)) {
-    heading = messageTextOf(upper(heading).c_str());
+    heading = messageTextOf(upperCase(heading).c_str());
   } else if (heading.size() > 1) {
     std::string name = heading;
     if (const std::uint32_t box = queryMessageBoxNumber(name)) heading = messageTextOf(msgReference(box).c_str());

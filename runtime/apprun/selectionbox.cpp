@@ -73,9 +73,11 @@ std::int32_t showSelectionBox(const SelectionBoxData& data, QWidget* owner) {
   for (std::size_t i = 0; i < data.items.size(); ++i) {
     auto* item = new QRadioButton(QString::fromStdString(data.items[i]), &frame);
     const int id = kSelectionFirstItemId + static_cast<int>(i);
-    place(item, id, kMargin, y, startWidth, unit);
+    // As wide as it shows: a radio button takes clicks on its mark and text only.
+    const int itemWidth = metrics.horizontalAdvance(item->text()) + 50;
+    place(item, id, kMargin, y, itemWidth, unit);
     group->addButton(item, id);
-    width = std::max(width, metrics.horizontalAdvance(item->text()) + 50);
+    width = std::max(width, itemWidth);
     if (i == 0) item->setChecked(true);
     y += unit;
   }

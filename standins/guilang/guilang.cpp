@@ -5,6 +5,7 @@
 //
 //   BEGSR NAME
 //   SET PART ATTRIBUTE 'value'   GET PART ATTRIBUTE   MSGBOX 'text'
+//   MSGNO BOX [INSERT]...        CHOOSE FILE PROMPT NUMBER ITEM...
 //   LOG 'text'                   CLOSE                END
 //   ENDSR
 //
@@ -130,6 +131,21 @@ void getAttribute(const std::vector<std::string>& w, const std::string& statemen
   say("VALUE " + w[1] + " " + w[2] + " '" + value + "'");
 }
 
+// CHOOSE FILE PROMPT NUMBER ITEM...: the selection box over the messages
+// of the file; prints the place of the chosen item.
+void choose(const std::vector<std::string>& w, const std::string& statement) {
+  std::vector<std::uint32_t> items;
+  for (std::size_t i = 4; i < w.size(); ++i) items.push_back(static_cast<std::uint32_t>(std::strtoul(w[i].c_str(), nullptr, 10)));
+  std::int32_t chosen = -1;
+  const auto prompt = static_cast<std::uint32_t>(std::strtoul(w[2].c_str(), nullptr, 10));
+  const auto number = static_cast<std::uint32_t>(std::strtoul(w[3].c_str(), nullptr, 10));
+  if (const std::int32_t rc = VuvRtProcessSystemSelectionBox(w[1].c_str(), prompt, number, component,
+                                                             static_cast<std::uint32_t>(items.size()), items.data(),
+                                                             &chosen, 0, nullptr))
+    return failed(statement, rc);
+  say("CHOSEN " + std::to_string(chosen));
+}
+
 std::int32_t run(const std::vector<Statement>& statements) {
   for (const auto& s : statements) {
     const auto& w = s.words;
@@ -144,6 +160,21 @@ std::int32_t run(const std::vector<Statement>& statements) {
       std::uint32_t answer = 0;
       if (const std::int32_t rc = VuvRtProcessMessageBox(component, 0, w[1].c_str(), 0, 0, &answer, 0, nullptr))
         failed(statement, rc);
+      else
+        say("ANSWER " + std::to_string(answer));
+    } else if (verb == "MSGNO" && w.size() >= 2) {
+      // A defined message box of the component, the further words its inserts.
+      std::vector<const char*> inserts;
+      for (std::size_t i = 2; i < w.size(); ++i) inserts.push_back(w[i].c_str());
+      std::uint32_t answer = 0;
+      const auto box = static_cast<std::uint32_t>(std::strtoul(w[1].c_str(), nullptr, 10));
+      if (const std::int32_t rc = VuvRtProcessMessageBox(component, box, nullptr, 0, 0, &answer,
+                                                         static_cast<std::uint32_t>(inserts.size()), inserts.data()))
+        failed(statement, rc);
+      else
+        say("ANSWER " + std::to_string(answer));
+    } else if (verb == "CHOOSE" && w.size() >= 5) {
+      choose(w, statement);
     } else if (verb == "LOG" && w.size() == 2) {
       say(w[1]);
     } else if (verb == "CLOSE" && w.size() == 1) {
