@@ -7,11 +7,15 @@
 //   SET PART ATTRIBUTE 'value'   GET PART ATTRIBUTE   MSGBOX 'text'
 //   MSGNO BOX [INSERT]...        CHOOSE FILE PROMPT NUMBER ITEM...
 //   LOG 'text'                   CLOSE                END
+//   READ LIB/FILE KEY INTO PART ATTRIBUTE
 //   ENDSR
 //
 // A statement's failing run-time call prints the statement and its code.
+// READ takes one record of a host database file through the record-access
+// library, from the server GUILANG_SERVER names (127.0.0.1 when unset).
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -19,6 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "comm/recordlink/api/recordfile.h"
+#include "comm/recordlink/link/ddmconnection.h"
+#include "comm/recordlink/recordlink.h"
+#include "platform/codepage/codepage.h"
 #include "platform/win/paths.h"
 #include "runtime/apprun/vuvrt.h"
 
@@ -146,6 +154,48 @@ void choose(const std::vector<std::string>& w, const std::string& statement) {
   say("CHOSEN " + std::to_string(chosen));
 }
 
+// The control block of an input open of LIB/FILE: the library's 32 bytes of
+// fields, then the host part (file and library in host text).
+constexpr std::size_t kControlBlockSize = 120;
+constexpr std::size_t kNameLength = 10;
+
+std::string hostName(const std::string& name) {
+  return codepage::toHost((name + std::string(kNameLength, ' ')).substr(0, kNameLength));
+}
+
+// READ LIB/FILE KEY INTO PART ATTRIBUTE: the first record whose key is KEY
+// becomes the attribute's value, without the blanks that pad it.
+void readRecord(const std::vector<std::string>& w, const std::string& statement) {
+  const std::size_t slash = w[1].find('/');
+  if (slash == std::string::npos) return say("not a file: " + statement);
+  const char* configured = std::getenv("GUILANG_SERVER");
+  const std::string server = configured && *configured ? configured : "127.0.0.1";
+  HVNC_Set_Server_Protocol(server.c_str(), "*TCP");
+  std::vector<unsigned char> block(kControlBlockSize, 0);
+  const std::string file = hostName(w[1].substr(slash + 1));
+  const std::string library = hostName(w[1].substr(0, slash));
+  std::memcpy(block.data() + ufcb::kHostPart, file.data(), kNameLength);
+  std::memcpy(block.data() + ufcb::kHostPart + kNameLength, library.data(), kNameLength);
+  block[ufcb::kDirection] = 0x20;
+  if (const int rc = HVNR_Open(block.data(), static_cast<std::uint16_t>(block.size()), server.c_str()))
+    return failed(statement + " (open)", rc);
+  std::string key = codepage::toHost(w[2]);
+  const int rc = HVNR_Getk(block.data(), nullptr, reinterpret_cast<unsigned char*>(key.data()),
+                           static_cast<std::uint16_t>(key.size()));
+  std::string record;
+  if (rc == 0) {
+    const unsigned char* feedback = static_cast<unsigned char*>(fieldPointer(loadField(block.data() + ufcb::kOpenFeedback)));
+    const unsigned char* input = static_cast<unsigned char*>(fieldPointer(loadField(block.data() + ufcb::kInputSide)));
+    // The record length of the open feedback (bytes 44-45, host order).
+    const std::size_t length = feedback ? static_cast<std::size_t>(feedback[44] << 8 | feedback[45]) : 0;
+    if (input && length) record = codepage::fromHost(std::string(reinterpret_cast<const char*>(input), length));
+  }
+  HVNR_Close(block.data());
+  if (rc) return failed(statement, rc);
+  while (!record.empty() && record.back() == ' ') record.pop_back();
+  setAttribute({"SET", w[4], w[5], record}, statement);
+}
+
 std::int32_t run(const std::vector<Statement>& statements) {
   for (const auto& s : statements) {
     const auto& w = s.words;
@@ -173,6 +223,8 @@ std::int32_t run(const std::vector<Statement>& statements) {
         failed(statement, rc);
       else
         say("ANSWER " + std::to_string(answer));
+    } else if (verb == "READ" && w.size() == 6 && w[3] == "INTO") {
+      readRecord(w, statement);
     } else if (verb == "CHOOSE" && w.size() >= 5) {
       choose(w, statement);
     } else if (verb == "LOG" && w.size() == 2) {
@@ -226,6 +278,11 @@ PLAT_EXPORT std::int32_t KapeLanguageProcessComponentActionSubroutine(
 }
 
 PLAT_EXPORT std::int32_t KapeLanguageClosingComponentObjects(std::int32_t) { return 0; }
-PLAT_EXPORT std::int32_t KapeLanguageTerminatingComponent(std::int32_t) { return 0; }
+// The host connections of READ end with the component, while the record
+// library's conversation library is still loaded.
+PLAT_EXPORT std::int32_t KapeLanguageTerminatingComponent(std::int32_t) {
+  DdmGlobal::connMgr().deleteAllConnections();
+  return 0;
+}
 
 }  // extern "C"
