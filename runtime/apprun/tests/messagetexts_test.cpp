@@ -94,3 +94,26 @@ TEST_F(MessageTexts, DefinedBoxesOutsideTheirListsAreRefused) {
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 10, nullptr, 0, 0, &result, 0, nullptr), 35);
   EXPECT_EQ(result, 77u);
 }
+
+// A plug-in call takes its words and the rest after one blank; a library
+// that cannot be called shows in the answers, never in the set.
+TEST_F(MessageTexts, PluginCallsAnswerThroughTheComponentPart) {
+  void* part = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(handle_, nullptr, "*COMPONENT", &part), 0);
+  auto answers = [part] {
+    std::uint32_t rc = 0;
+    const char* result = nullptr;
+    EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "PLUGRC", VUV_ULONG, &rc), 0);
+    EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "PLUGRESULT", VUV_STRING, &result), 0);
+    return std::to_string(rc) + " " + result;
+  };
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGDLL", VUV_STRING, "NOSUCH.DLL"), 0);
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGCMD", VUV_STRING, "run fast rest"), 0);
+  EXPECT_EQ(answers(), "4 ");
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGDLL", VUV_STRING, "C:\\elsewhere\\ORDERS.DLL"), 0);
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGID", VUV_STRING, "id7"), 0);
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGCMD", VUV_STRING, "  run  fast the  rest"), 0);
+  EXPECT_EQ(answers(), "7 id7|run|fast|the  rest");
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGCMD", VUV_STRING, "run"), 0);
+  EXPECT_EQ(answers(), "7 id7|run||");
+}
