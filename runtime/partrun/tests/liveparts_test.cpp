@@ -148,6 +148,23 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   EXPECT_FALSE(has("EVENT Title MOUSEDOWN"));
 }
 
+// Setting "FOCUS" moves the focus only once the setting has returned to the loop.
+TEST_F(PartWindow, FocusMovesAfterTheSettingReturns) {
+  QWidget* top = frame->window()->impl().widget->window();
+  top->show();
+  QApplication::setActiveWindow(top);
+  name->window()->impl().widget->setFocus();
+  QApplication::processEvents();
+  QWidget* field = city->window()->impl().widget;
+  ASSERT_FALSE(field->hasFocus());
+  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+  std::uint32_t one = 1;
+  ASSERT_EQ(city->setAttributeValue("FOCUS", &type, &one), 0);
+  EXPECT_FALSE(field->hasFocus());
+  QApplication::processEvents();
+  EXPECT_TRUE(field->hasFocus());
+}
+
 TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeAndClose) {
   std::string linked = testing::kFrameRecord;
   linked.replace(0, 9, "Win2 Win2");
