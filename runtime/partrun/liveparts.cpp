@@ -40,6 +40,9 @@ public:
       case IMessageId::size:
         routeNamed(part_, "RESIZE", event);
         return false;
+      case IMessageId::move:
+        routeNamed(part_, "MOVED", event);
+        return false;
       case IMessageId::activate:
         routeNamed(part_, event.parameter1().asUnsignedLong() ? "ACTIVATE" : "DEACTIVATE", event);
         return false;

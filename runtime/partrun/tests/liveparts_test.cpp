@@ -165,7 +165,7 @@ TEST_F(PartWindow, FocusMovesAfterTheSettingReturns) {
   EXPECT_TRUE(field->hasFocus());
 }
 
-TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeAndClose) {
+TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
   std::string linked = testing::kFrameRecord;
   linked.replace(0, 9, "Win2 Win2");
   linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
@@ -175,12 +175,15 @@ TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeAndClose) {
   component.events.clear();
   second->window()->sizeTo(ISize(320, 240));
   QApplication::processEvents();
+  second->window()->moveTo(IPoint(40, 30));
+  QApplication::processEvents();
   static_cast<IFrameWindow*>(second->window())->close();
   QApplication::processEvents();
   auto has = [&](const char* event) {
     return std::find(component.events.begin(), component.events.end(), event) != component.events.end();
   };
   EXPECT_TRUE(has("EVENT Win2 RESIZE"));
+  EXPECT_TRUE(has("EVENT Win2 MOVED"));
   EXPECT_TRUE(has("EVENT Win2 CLOSE"));
   // The first frame has no action links: its own resizes stay with it.
   frame->window()->sizeTo(ISize(330, 250));
