@@ -187,7 +187,11 @@ public:
       part_.field().setReadOnly(event.parameter1().asUnsignedLong() != 0);
       return true;
     }
-    if (fromWindow(event, part_.window(), IControlEvent::edit)) routeNamed(part_, "CHANGE", event);
+    if (fromWindow(event, part_.window(), IControlEvent::edit)) {
+      routeNamed(part_, "CHANGE", event);
+      // Its link targets (another part, a hot link of the exchange server) hear of the new value.
+      part_.notifyLinks(reinterpret_cast<std::uintptr_t>(&part_));
+    }
     return false;
   }
 

@@ -97,6 +97,18 @@ TEST_F(Road, SecondProgramPokesAndReadsParts) {
   EXPECT_EQ(peer({"MAIN|LABEL"}), "Customer\n0\n");
   EXPECT_EQ(peer({"MAIN|NOSUCH"}), "2\n");
   EXPECT_EQ(peer({"NAME", "x"}), "2\n");  // an item names its window and part
+  // A hot link: every change of the field reaches the watching program,
+  // until it ends the link.
+  auto watchStart = account_.start(EXCHANGEPEER, {"ORDERS.exe", "ORDERS|ORDERS", "MAIN|NAME", "--watch", "2"});
+  testsupport::Background watcher(watchStart, "watcher");
+  ASSERT_TRUE(watcher.waitForOutput("linked 0\n", 30)) << watcher.output();
+  EXPECT_EQ(peer({"MAIN|NAME", "Smith"}), "0\n");
+  EXPECT_EQ(peer({"MAIN|CITY", "Boston"}), "0\n");  // not linked: not sent
+  EXPECT_EQ(peer({"MAIN|NAME", "Miller"}), "0\n");
+  EXPECT_TRUE(watcher.waitForOutput("ended 0\n", 30)) << watcher.output();
+  EXPECT_NE(watcher.output().find("linked 0\nSmith\nMiller\nended 0\n"), std::string::npos) << watcher.output();
+  EXPECT_EQ(peer({"MAIN|NAME", "Jones"}), "0\n");  // after the end: nothing more
+  watcher.stop();
   app.stop();
   EXPECT_TRUE(app.output().find("EVENT NAME CHANGE\nVALUE NAME TEXT 'Jones'") != std::string::npos) << app.output();
 }
