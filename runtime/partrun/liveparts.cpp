@@ -206,15 +206,18 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
           s.id, s.parentWindow, s.ownerWindow, rect, f.dataType, f.length, f.decimals, f.editType, f.editCode,
           f.modifier, f.editWord.c_str(), f.placeholder.c_str(), f.decimalMark, f.thousandsMark, f.currency.c_str(),
           f.validity, f.comparison, f.compValue.c_str(), f.rangeMin.c_str(), f.rangeMax.c_str())),
-      handler_(std::make_unique<Handler>(*this)), host_(f) {
+      handler_(std::make_unique<Handler>(*this)), drop_(std::make_unique<VDropHandler>(router(), field_.get())),
+      host_(f) {
   field_->setObjectName(s.partName);
   setOwnWindow(field_.get());
   handler_->handleEventsFor(field_.get());
+  drop_->handleEventsFor(field_.get());
 }
 
 EntryFieldDControl::~EntryFieldDControl() {
   IEvent none(field_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
+  drop_->stopHandlingEventsFor(field_.get());
   handler_->stopHandlingEventsFor(field_.get());
 }
 

@@ -146,6 +146,11 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   // The static text has no action links: nothing of it reaches the component.
   QApplication::sendEvent(title->window()->impl().widget, &down);
   EXPECT_FALSE(has("EVENT Title MOUSEDOWN"));
+  // Text dropped on the field is its "DROP", with the text as "DATA".
+  const controlkit::ZAZTargetDropEvent sent(IEvent(name->window(), 0), IEvent(name->window(), 0), "CUSTNO");
+  name->window()->sendEvent(controlkit::kTargetDrop, 0, IEventData(const_cast<void*>(static_cast<const void*>(&sent))));
+  EXPECT_TRUE(has("EVENT Name DROP"));
+  EXPECT_EQ(component.dropped, std::vector<std::string>{"CUSTNO"});
 }
 
 // Setting "FOCUS" moves the focus only once the setting has returned to the loop.
