@@ -6,6 +6,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/classlib/gui/iapp.h"
 #include "runtime/apprun/componentpart.h"
@@ -16,6 +17,12 @@
 #include "runtime/apprun/registry.h"
 
 namespace apprun {
+
+namespace {
+unsigned endRequests = 0;
+}  // namespace
+
+unsigned applicationEndRequests() { return endRequests; }
 
 namespace {
 
@@ -85,6 +92,7 @@ bool Component::contains(const Component* other) const {
 std::int32_t Component::open(LanguageLibrary* library, const std::vector<std::filesystem::path>& folders,
                              void* parameters, std::uint32_t length) {
   library_ = library;
+  folders_ = folders;
   componentPart_ = std::make_unique<ComponentPart>(this);
   const auto file = findApplicationFile(name_ + ".DUV", folders);
   if (!file) return VUVRT_RC_COMPONENT_NOT_FOUND;
@@ -169,8 +177,10 @@ bool Component::event(QEvent* e) {
     for (Component* child : children) delete child;
   }
   // The last component gone ends the application's loop.
-  if (state_ != Constructed && root_->children_.empty())
+  if (state_ != Constructed && root_->children_.empty()) {
+    ++endRequests;
     IApplication::current().exit(0);
+  }
   return true;
 }
 
@@ -181,7 +191,34 @@ std::int32_t Component::buildParts() {
     PartObject* parent = definition.parent < 0 ? rootPart_.get() : made[static_cast<std::size_t>(definition.parent)];
     made.push_back(parent->addChild(std::make_unique<PartObject>(definition, parent, factory_, this)));
   }
+  if (const std::int32_t rc = numberActionLinks(made)) return rc;
   return rootPart_->create(true);
+}
+
+// Definitions below level 300 leave the subroutine numbers of the listed
+// parts' action links at -1: each distinct subroutine name gets its place in
+// the sorted set of those names, so links to one subroutine share a number.
+std::int32_t Component::numberActionLinks(const std::vector<PartObject*>& made) {
+  if (definitions_.level >= 300) return VUVRT_RC_OK;
+  std::vector<partrun::NamedValueEntry*> pending;
+  std::set<std::string> names;
+  for (const std::string& word : splitWords(definitions_.actionLinkParts)) {
+    PartObject* part = nullptr;
+    for (std::size_t i = 0; i < made.size() && !part; ++i)
+      if (std::to_string(definitions_.parts[i].id) == word) part = made[i];
+    if (!part) return VUVRT_RC_BAD_DEFINITIONS;
+    if (const std::int32_t rc = part->createPersistentPart()) return rc;
+    partrun::PControl* persistent = part->persistentPart();
+    for (std::uint32_t i = 1; i <= persistent->namedValueCount(); ++i) {
+      partrun::NamedValueEntry* link = persistent->namedValueEntry(i);
+      if (!link || link->secondNumber() != -1) continue;
+      pending.push_back(link);
+      names.insert(link->secondName());
+    }
+  }
+  for (partrun::NamedValueEntry* link : pending)
+    link->setSecondNumber(static_cast<std::int32_t>(std::distance(names.begin(), names.find(link->secondName()))) + 1);
+  return VUVRT_RC_OK;
 }
 
 RtObject* Component::partFromName(const std::string& windowName, const std::string& partName) const {

@@ -60,6 +60,7 @@ public:
   // "*COMPONENT" answers the component part; null when the pair names nothing.
   RtObject* partFromName(const std::string& windowName, const std::string& partName) const;
   const Definitions& definitions() const { return definitions_; }
+  const std::vector<std::filesystem::path>& folders() const { return folders_; }
   // Creates the part (and, for a window, its parts) and sends it "CREATE":
   // 0, 29 (not defined) or the creation's code.
   std::int32_t createPart(const std::string& windowName, const std::string& partName, RtObject** out);
@@ -71,9 +72,32 @@ public:
   // What the part libraries call.
   std::int32_t processEvent(controlkit::DEvent& event) override;
   std::int32_t findPart(const char* windowName, const char* partName, controlkit::DControl** part) override;
-  IString resolveText(const IString& text) override { return text; }
+  IString resolveText(const IString& text) override;
   std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override;
   void showMessage(std::uint32_t number, const char* messageFile) override;
+
+  // Message texts: the file argument is "NAME.txm " and the component
+  // part's message file; a reference is "*MSGnnnn", "^TEXT" of a message
+  // reference, or the name of a message box definition.
+  PLAT_TEST_EXPORT std::string messageFileArgument() const;
+  std::string messageText(const std::string& files, std::uint32_t id, const std::vector<std::string>& inserts) const;
+  std::string queryMessageText(std::uint32_t id) const;
+  std::uint32_t queryMessageBoxNumber(std::string& name) const;
+  // Valid until the next call.
+  PLAT_TEST_EXPORT const char* messageTextOf(const char* reference);
+  // The message boxes of the C interface: 0, 10 or 27 (closing), 35 (a
+  // definition's buttons or modality out of its list), 98.
+  std::int32_t systemMessageBox(const std::string& file, std::uint32_t id, char iconKind, std::uint32_t buttons,
+                                const std::vector<std::string>& inserts, std::uint32_t* result);
+  std::int32_t messageBoxWithTitle(std::uint32_t boxId, char iconKind, std::uint32_t buttons, const std::string& text,
+                                   const std::vector<std::string>& inserts, std::uint32_t* result, const char* title);
+  // The selection box over the items' texts: 0 or 27; the chosen item's
+  // place (from 0) in result.
+  std::int32_t systemSelectionBox(const std::string& file, std::uint32_t promptId, std::uint32_t number,
+                                  const std::vector<std::uint32_t>& itemIds, const std::vector<std::string>& inserts,
+                                  std::int32_t* result);
+  bool messageBoxShowing() const { return messageBoxShowing_; }
+  bool modalDialogShowing() const { return modalDialogShowing_; }
 
 protected:
   bool event(QEvent* e) override;
@@ -81,6 +105,10 @@ protected:
 private:
   void deleteChild(Component* child);
   std::int32_t buildParts();
+  std::int32_t definedMessageBox(std::uint32_t boxId, char iconKind, std::uint32_t buttons,
+                                 const std::vector<std::string>& inserts, std::uint32_t* result,
+                                 const std::string& title);
+  std::int32_t numberActionLinks(const std::vector<PartObject*>& made);
 
   State state_ = Constructed;
   Component* parent_ = nullptr;
@@ -96,7 +124,14 @@ private:
   PartObject* destroyAfterRouting_ = nullptr;
   Definitions definitions_;
   std::vector<Component*> children_;
+  std::vector<std::filesystem::path> folders_;  // where the definitions and message files come from
+  std::string lastText_;
+  bool messageBoxShowing_ = false;
+  bool modalDialogShowing_ = false;
 };
+
+// How often the last component's close asked the application's loop to end.
+unsigned applicationEndRequests();
 
 // The posted requests of a component.
 inline constexpr int kDeleteChildrenMessage = 2024;

@@ -1,9 +1,12 @@
 // The part that stands for a component itself ("*COMPONENT"): the
-// component-wide attributes of its table.
+// component-wide attributes of its table: message texts, plug-in calls,
+// dispatching the waiting messages, the printer and the print preview
+// ("PRINTPRV" and "XPRINTERNAME" are its own, beside the table).
 #pragma once
 
 #include <string>
 
+#include "runtime/apprun/printer.h"
 #include "runtime/apprun/rtobject.h"
 
 namespace apprun {
@@ -21,6 +24,9 @@ public:
 
   void setMessageFile(const std::string& file) { messageFile_ = file; }
   void setShowMessageId(bool show) { showMessageId_ = show; }
+  const std::string& messageFile() const { return messageFile_; }
+  bool showMessageId() const { return showMessageId_; }
+  PrinterSelection& printer() { return printer_; }
 
 private:
   Component* component_;
@@ -28,6 +34,19 @@ private:
   std::string appData_;
   std::string messageFile_;
   bool showMessageId_ = true;
+  std::string messageData_;
+  std::uint32_t messageId_ = 0;
+  std::string pluginLibrary_;
+  std::string pluginId_;
+  std::uint32_t pluginReturnCode_ = 0;
+  std::string pluginResult_;
+
+  PrinterSelection printer_;
+  unsigned char lastDialogResult_ = 2;  // 0 OK, 1 cancelled, 2 no dialog yet
+
+  void callPlugin(const std::string& command);
+  std::string printerName() const;
+  void showPreview(const std::string& value);
 };
 
 }  // namespace apprun

@@ -1,6 +1,7 @@
 // Reading a component's executable part definitions.
 #include "runtime/apprun/definitions.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,6 +61,17 @@ std::int32_t parseMessageReference(const std::string& line, const std::vector<st
 }
 
 }  // namespace
+
+std::string trimBlanks(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 std::vector<std::string> splitWords(const std::string& line) {
   std::vector<std::string> words;

@@ -81,5 +81,8 @@ private:
 
 // Splits at runs of blanks.
 std::vector<std::string> splitWords(const std::string& line);
+// Without the blanks around it.
+std::string trimBlanks(const std::string& text);
+std::string upperCase(std::string text);
 
 }  // namespace apprun

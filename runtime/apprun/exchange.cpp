@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbus.h"
@@ -29,6 +31,10 @@ constexpr Pokeable kPokeable[] = {
     {"KAPESSlider", "VALUE", VUV_LONG},     {"KAPESTimer", "INTERVAL", VUV_ULONG},
 };
 
+// What a part sends the windows of its link list when its value changed;
+// parameter 2 is the part.
+constexpr unsigned long kPartLinkEvent = 2026;
+
 // The part the item "WINDOW|PART" names, live, or null.
 PartObject* itemPart(Component* component, const std::string& item) {
   const auto bar = item.find('|');
@@ -45,19 +51,135 @@ std::filesystem::path exchangeTopicFile(const std::string& application, const st
 
 std::string exchangeBlockName(long processId) { return "apprun.dde." + std::to_string(processId); }
 
+// What the server puts into a part's link list: it names the server's
+// window as the place of the part's link events and answers nothing else.
+class AttributeExchangeServer::LinkTarget : public controlkit::DControl {
+public:
+  explicit LinkTarget(IWindow* window) : window_(window) {}
+  IWindow* window() override { return window_; }
+  controlkit::PartObject* partObject() override { return nullptr; }
+  void attachPart(DControl*) override {}
+  std::int32_t queryAttributeValue(const char*, VUV_ATTR_TYPE*, void*) override { return 99; }
+  std::int32_t setAttributeValue(const char*, VUV_ATTR_TYPE*, void*) override { return 99; }
+  VUV_ATTR_TYPE queryLinkAttributeType(const char*) override { return VUV_NONE; }
+  std::int32_t queryLinkAttributeValue(const char*, VUV_ATTR_TYPE*, void*) override { return 0; }
+  void addLinkTarget(DControl*) override {}
+  std::int32_t linksEnabled() override { return 0; }
+  void linkReceived(controlkit::DEvent*) override {}
+  void setLinksEnabled(std::int32_t) override {}
+  std::int32_t notifyLink(DControl*, std::uintptr_t) override { return 0; }
+  std::int32_t notifyLinks(std::uintptr_t) override { return 0; }
+  std::uint32_t linkCount() override { return 0; }
+  void removeAllLinks() override {}
+  void removeLinkWindow(IWindow*) override {}
+  const char* partName() override { return ""; }
+  const char* parentName() override { return ""; }
+  const char* typeName() override { return ""; }
+  std::int32_t attributeInfo(const char*, unsigned char*, unsigned char*) override { return 2; }
+  std::int32_t checkValue(const char*, VUV_ATTR_TYPE, const void*, std::int32_t*) override { return 99; }
+
+private:
+  IWindow* window_;
+};
+
 class AttributeExchangeServer::Handler : public IHandler {
 public:
-  explicit Handler(Component* component) : component_(component) {}
+  Handler(Component* component, AttributeExchangeServer& server) : component_(component), server_(server) {}
+  ~Handler() override { endAllLinks(); }
+
+  // Every hot link ends: the link target leaves the linked parts.
+  void endAllLinks() {
+    for (const auto& [item, clients] : links_)
+      if (PartObject* part = itemPart(component_, item)) part->queryDControl()->removeLinkWindow(server_.window_.get());
+    links_.clear();
+  }
 
 protected:
   bool dispatchHandlerEvent(IEvent& event) override {
     const unsigned long id = event.eventId();
+    if (id == kPartLinkEvent) {
+      deliver(static_cast<controlkit::DControl*>(event.parameter2().asPointer()));
+      event.setResult(1);
+      return true;
+    }
+    if (id == kExchangeBeginLinkEvent || id == kExchangeEndLinkEvent) {
+      event.setResult(link(id == kExchangeBeginLinkEvent, event.parameter1().asLong(),
+                           static_cast<unsigned long>(event.parameter2().asUnsignedLong())));
+      return true;
+    }
     if (id != kExchangeRequestEvent && id != kExchangePokeEvent) return false;
     event.setResult(serve(id == kExchangePokeEvent, event.parameter1().asLong()));
     return true;
   }
 
 private:
+  struct Client {
+    long peer;
+    unsigned long window;
+    bool operator<(const Client& o) const { return peer != o.peer ? peer < o.peer : window < o.window; }
+  };
+
+  static std::string itemOf(long peer) {
+    auto block = plat::SharedMemory::open(exchangeBlockName(peer));
+    if (!block || block->size() < kExchangeBlockSize) return {};
+    const char* bytes = static_cast<const char*>(block->data());
+    return std::string(bytes, strnlen(bytes, kExchangeReplyOffset));
+  }
+
+  static bool mainText(PartObject* part, const char*& text) {
+    return VuvRtQueryObjectAttributeValue(part, "TEXT", VUV_STRING, &text) == 0 ||
+           VuvRtQueryObjectAttributeValue(part, "LABEL", VUV_STRING, &text) == 0;
+  }
+
+  // Begin: the part's link list holds the link target once per item; end:
+  // the item's link goes for every client.
+  long link(bool begin, long peer, unsigned long window) {
+    const std::string item = itemOf(peer);
+    if (!begin && item.empty()) {
+      endAllLinks();
+      return 0;
+    }
+    PartObject* part = itemPart(component_, item);
+    if (!part) return kExchangeRefused;
+    controlkit::DControl* dynamic = part->queryDControl();
+    const auto found = links_.find(item);
+    if (begin) {
+      if (found == links_.end()) {
+        dynamic->addLinkTarget(server_.linkTarget_.get());
+        dynamic->setLinksEnabled(1);
+      }
+      links_[item].insert({peer, window});
+      return 0;
+    }
+    if (found == links_.end()) return kExchangeRefused;
+    links_.erase(found);
+    dynamic->removeLinkWindow(server_.window_.get());
+    return 0;
+  }
+
+  // A linked part's value changed: each client of its items gets the new text.
+  void deliver(controlkit::DControl* sender) {
+    if (!sender) return;
+    for (const auto& [item, clients] : links_) {
+      PartObject* part = itemPart(component_, item);
+      const char* text = nullptr;
+      if (!part || part->queryDControl() != sender || !mainText(part, text)) continue;
+      for (const Client& client : clients) {
+        try {
+          auto block = plat::SharedMemory::open(exchangeBlockName(client.peer));
+          if (!block || block->size() < kExchangeBlockSize) continue;
+          char* bytes = static_cast<char*>(block->data());
+          std::strncpy(bytes + kExchangeReplyOffset, text, kExchangeBlockSize - kExchangeReplyOffset - 1);
+          bytes[kExchangeBlockSize - 1] = '\0';
+          IWindowHandle(static_cast<IWindowHandle::Value>(client.window))
+              .postEvent(kExchangeDataEvent, static_cast<unsigned long>(server_.window_->handle().asUnsigned()));
+        } catch (const std::exception&) {
+          // A client gone meanwhile misses the update.
+        }
+      }
+    }
+  }
+
   long serve(bool poke, long peer) {
     auto block = plat::SharedMemory::open(exchangeBlockName(peer));
     if (!block || block->size() < kExchangeBlockSize) return kExchangeRefused;
@@ -89,13 +211,16 @@ private:
   }
 
   Component* component_;
+  AttributeExchangeServer& server_;
+  std::map<std::string, std::set<Client>> links_;
 };
 
 AttributeExchangeServer::AttributeExchangeServer(const std::string& application, const std::string& topic,
                                                  Component* component)
-    : handler_(std::make_unique<Handler>(component)) {
+    : handler_(std::make_unique<Handler>(component, *this)) {
   try {
     window_ = std::make_unique<IWindow>(0, nullptr);
+    linkTarget_ = std::make_unique<LinkTarget>(window_.get());
     handler_->handleEventsFor(window_.get());
     IMessageBus::registerWindow(*window_);
     topicFile_ = exchangeTopicFile(application, topic);
@@ -108,7 +233,10 @@ AttributeExchangeServer::AttributeExchangeServer(const std::string& application,
 AttributeExchangeServer::~AttributeExchangeServer() {
   std::error_code ignored;
   if (!topicFile_.empty()) std::filesystem::remove(topicFile_, ignored);
-  if (window_) handler_->stopHandlingEventsFor(window_.get());
+  if (window_) {
+    handler_->endAllLinks();
+    handler_->stopHandlingEventsFor(window_.get());
+  }
 }
 
 }  // namespace apprun

@@ -6,6 +6,12 @@
 // for a poke, "VALUE\0") into its named block "apprun.dde.PID" and sends the
 // request event with its process id; the reply is the run-time code, and a
 // request's value is written into the block at kExchangeReplyOffset.
+//
+// Hot links: a client registers a window of its own on the bus and sends
+// the begin event with its process id and that window's handle (the item in
+// its block); while the link stands, every change of the part's value is
+// written into the client's block at kExchangeReplyOffset and the data event
+// is posted to its window. The end event (an empty item: every link) ends it.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +28,9 @@ class Component;
 
 inline constexpr unsigned long kExchangeRequestEvent = 0x03E6;
 inline constexpr unsigned long kExchangePokeEvent = 0x03E7;
+inline constexpr unsigned long kExchangeBeginLinkEvent = 0x03E8;
+inline constexpr unsigned long kExchangeEndLinkEvent = 0x03E9;
+inline constexpr unsigned long kExchangeDataEvent = 0x03EA;  // to the client: parameter 1 the server's window
 inline constexpr std::size_t kExchangeBlockSize = 4096;
 inline constexpr std::size_t kExchangeReplyOffset = 2048;
 // Answered for an item that names no part or a part that cannot be poked.
@@ -41,7 +50,9 @@ public:
 
 private:
   class Handler;
+  class LinkTarget;
   std::unique_ptr<IWindow> window_;
+  std::unique_ptr<LinkTarget> linkTarget_;
   std::unique_ptr<Handler> handler_;
   std::filesystem::path topicFile_;
 };

@@ -58,7 +58,11 @@ LanguageLibrary::LanguageLibrary(const std::string& name, const std::vector<std:
   const auto path = findApplicationFile(file, folders);
   if (!path) throw ComponentRtExLangDLL("langdll", __LINE__, 0);
   try {
-    module_ = plat::loadLibrary(path->string());
+    // A link (libORDERS.so to a shared language library) is followed, so the
+    // libraries beside the real file are found as its own.
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(*path, ec);
+    module_ = plat::loadLibrary((ec ? *path : real).string());
   } catch (const std::exception&) {
     throw ComponentRtExLangDLL("langdll", __LINE__, 0);
   }

@@ -1,27 +1,14 @@
 // Message boxes of the C interface: a text or a defined box of a
-// component, a message of a message file, the selection box's checks.
+// component, a message of a message file, the selection box: the
+// arguments' checks here, the texts and boxes in the component.
 #include <cstring>
 #include <vector>
 
-#include "platform/classlib/gui/imsgbox.h"
-#include "platform/win/messagefile.h"
 #include "runtime/apprun/context.h"
 
 using namespace apprun;
 
 namespace {
-
-IMessageBox::Style styleOf(char icon, std::uint32_t buttons) {
-  IMessageBox::Style style = (buttons & IMessageBox::buttonMask) ? (buttons & IMessageBox::buttonMask)
-                                                                 : IMessageBox::okButton;
-  switch (icon) {
-    case 1: style |= IMessageBox::warningIcon; break;
-    case 2: style |= IMessageBox::queryIcon; break;
-    case 3: style |= IMessageBox::errorIcon; break;
-    default: style |= IMessageBox::informationIcon; break;
-  }
-  return style;
-}
 
 bool insertsMissing(std::uint32_t count, const char** inserts) {
   if (count == 0) return false;
@@ -33,16 +20,8 @@ bool insertsMissing(std::uint32_t count, const char** inserts) {
 
 std::vector<std::string> insertList(std::uint32_t count, const char** inserts) {
   std::vector<std::string> list;
-  for (std::uint32_t i = 0; i < count && i < 9; ++i) list.emplace_back(inserts[i]);
+  for (std::uint32_t i = 0; i < count; ++i) list.emplace_back(inserts[i]);
   return list;
-}
-
-std::int32_t show(const std::string& text, const char* title, char icon, std::uint32_t buttons,
-                  std::uint32_t* result) {
-  IMessageBox box;
-  if (title && *title) box.setTitle(title);
-  *result = static_cast<std::uint32_t>(box.show(IString(text.c_str()), styleOf(icon, buttons)));
-  return VUVRT_RC_OK;
 }
 
 }  // namespace
@@ -61,8 +40,8 @@ std::int32_t VuvRtProcessMessageBoxWithTitle(VUVRT_COMPONENT_HANDLE component, s
   auto* c = static_cast<Component*>(component);
   if (!c || !context()->root->contains(c) || c->state() == Component::Closing) return VUVRT_RC_BAD_COMPONENT;
   try {
-    const std::string body = plat::substituteInserts(hasText ? text : "", insertList(insertCount, inserts));
-    return show(body, title, icon, buttons, result);
+    return c->messageBoxWithTitle(messageBox, icon, buttons, hasText ? text : "", insertList(insertCount, inserts),
+                                  result, title);
   } catch (...) {
     return VUVRT_RC_NO_POINTER_SHOWN;
   }
@@ -82,10 +61,9 @@ std::int32_t VuvRtProcessSystemMessageBox(const char* messageFile, std::uint32_t
   if (!result) return VUVRT_RC_NO_VALUE;
   if (!messageFile || !*messageFile) return VUVRT_RC_NO_TEXT;
   if (insertsMissing(insertCount, inserts)) return VUVRT_RC_MISSING_DATA;
-  if (context()->root->state() == Component::Closing) return VUVRT_RC_COMPONENT_CLOSING;
   try {
-    return show(plat::getMessage(messageFile, messageId, insertList(insertCount, inserts)), nullptr, icon, buttons,
-                result);
+    return context()->root->systemMessageBox(messageFile, messageId, icon, buttons, insertList(insertCount, inserts),
+                                             result);
   } catch (...) {
     return VUVRT_RC_NO_POINTER_SHOWN;
   }
@@ -102,7 +80,6 @@ std::int32_t VuvRtProcessSystemSelectionBox(const char* messageFile, std::uint32
                                             VUVRT_COMPONENT_HANDLE component, std::uint32_t itemCount,
                                             const std::uint32_t* itemIds, std::int32_t* result,
                                             std::uint32_t insertCount, const char** inserts) {
-  (void)number;
   if (!context()) return VUVRT_RC_NOT_INITIALIZED;
   if (!messageFile || !*messageFile) return VUVRT_RC_NO_TEXT;
   if (!component) return VUVRT_RC_BAD_COMPONENT;
@@ -111,8 +88,12 @@ std::int32_t VuvRtProcessSystemSelectionBox(const char* messageFile, std::uint32
   if (insertsMissing(insertCount, inserts)) return VUVRT_RC_MISSING_DATA;
   auto* c = static_cast<Component*>(component);
   if (!context()->root->contains(c)) return VUVRT_RC_BAD_COMPONENT;
-  if (c->state() == Component::Closing) return VUVRT_RC_COMPONENT_CLOSING;
-  return VUVRT_RC_NO_POINTER_SHOWN;
+  try {
+    return c->systemSelectionBox(messageFile, promptId, number, std::vector<std::uint32_t>(itemIds, itemIds + itemCount),
+                                 insertList(insertCount, inserts), result);
+  } catch (...) {
+    return VUVRT_RC_NO_POINTER_SHOWN;
+  }
 }
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 
 #include "platform/win/exports.h"
 #include "platform/win/library.h"
+#include "runtime/apprun/asciifile.h"
 #include "runtime/apprun/registry.h"
 #include "runtime/partrun/partlibrary.h"
 

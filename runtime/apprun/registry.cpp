@@ -34,6 +34,14 @@ std::vector<std::filesystem::path> applicationFolders() {
   return folders;
 }
 
+std::optional<std::filesystem::path> findApplicationLibrary(const std::string& name,
+                                                           const std::vector<std::filesystem::path>& folders) {
+  std::string file = plat::toLower(plat::fileNameOf(plat::toLinuxPath(name)));
+  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".dll") == 0) file.resize(file.size() - 4);
+  if (file.size() < 3 || file.compare(file.size() - 3, 3, ".so") != 0) file = "lib" + file + ".so";
+  return findApplicationFile(file, folders);
+}
+
 std::optional<std::filesystem::path> findApplicationFile(const std::string& name,
                                                         const std::vector<std::filesystem::path>& folders) {
   const std::string file = plat::fileNameOf(name);

@@ -524,10 +524,7 @@ std::int32_t VuvRtExecuteLibraryFunction(const char* library, const char* functi
   if (data && length == 0) return VUVRT_RC_NO_VALUE;
   return guarded([&]() -> std::int32_t {
     // Libraries by bare name only, from the application's folders.
-    std::string file = plat::toLower(plat::fileNameOf(plat::toLinuxPath(library)));
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".dll") == 0) file.resize(file.size() - 4);
-    if (file.size() < 3 || file.compare(file.size() - 3, 3, ".so") != 0) file = "lib" + file + ".so";
-    const auto path = findApplicationFile(file, theContext->folders);
+    const auto path = findApplicationLibrary(library, theContext->folders);
     if (!path) return VUVRT_RC_BAD_LIBRARY;
     plat::ModuleHandle module;
     try {

@@ -40,6 +40,9 @@ public:
       case IMessageId::size:
         routeNamed(part_, "RESIZE", event);
         return false;
+      case IMessageId::move:
+        routeNamed(part_, "MOVED", event);
+        return false;
       case IMessageId::activate:
         routeNamed(part_, event.parameter1().asUnsignedLong() ? "ACTIVATE" : "DEACTIVATE", event);
         return false;
@@ -184,7 +187,11 @@ public:
       part_.field().setReadOnly(event.parameter1().asUnsignedLong() != 0);
       return true;
     }
-    if (fromWindow(event, part_.window(), IControlEvent::edit)) routeNamed(part_, "CHANGE", event);
+    if (fromWindow(event, part_.window(), IControlEvent::edit)) {
+      routeNamed(part_, "CHANGE", event);
+      // Its link targets (another part, a hot link of the exchange server) hear of the new value.
+      part_.notifyLinks(reinterpret_cast<std::uintptr_t>(&part_));
+    }
     return false;
   }
 
@@ -199,15 +206,18 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
           s.id, s.parentWindow, s.ownerWindow, rect, f.dataType, f.length, f.decimals, f.editType, f.editCode,
           f.modifier, f.editWord.c_str(), f.placeholder.c_str(), f.decimalMark, f.thousandsMark, f.currency.c_str(),
           f.validity, f.comparison, f.compValue.c_str(), f.rangeMin.c_str(), f.rangeMax.c_str())),
-      handler_(std::make_unique<Handler>(*this)), host_(f) {
+      handler_(std::make_unique<Handler>(*this)), drop_(std::make_unique<VDropHandler>(router(), field_.get())),
+      host_(f) {
   field_->setObjectName(s.partName);
   setOwnWindow(field_.get());
   handler_->handleEventsFor(field_.get());
+  drop_->handleEventsFor(field_.get());
 }
 
 EntryFieldDControl::~EntryFieldDControl() {
   IEvent none(field_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
+  drop_->stopHandlingEventsFor(field_.get());
   handler_->stopHandlingEventsFor(field_.get());
 }
 

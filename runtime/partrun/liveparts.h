@@ -9,6 +9,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
+#include "runtime/partrun/dynamic/handlers.h"
 
 namespace partrun {
 
@@ -89,6 +90,7 @@ private:
   class Handler;
   std::unique_ptr<controlkit::AEntryField> field_;
   std::unique_ptr<Handler> handler_;
+  std::unique_ptr<VDropHandler> drop_;  // text dropped on the field: "DROP"
   HostField host_;
   std::int32_t autoSelect_ = 0;
 };

@@ -5,18 +5,24 @@
 //
 //   BEGSR NAME
 //   SET PART ATTRIBUTE 'value'   GET PART ATTRIBUTE   MSGBOX 'text'
+//   MSGNO BOX [INSERT]...        CHOOSE FILE PROMPT NUMBER ITEM...
 //   LOG 'text'                   CLOSE                END
 //   DO VAR FIRST LAST ... ENDDO  GETALL PART ATTRIBUTE
+//   READ LIB/FILE KEY INTO PART ATTRIBUTE
 //   ENDSR
 //
 // Within DO, "&VAR" in a word stands for the number, "&VAR:N" for it with
 // zeros in front to N digits; GETALL reads a text attribute until it
 // answers the empty text (at most 10,000 times).
 //
+// READ takes one record of a host database file through the record-access
+// library, from the server GUILANG_SERVER names (127.0.0.1 when unset).
+//
 // A statement's failing run-time call prints the statement and its code.
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -24,6 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "comm/recordlink/api/recordfile.h"
+#include "comm/recordlink/link/ddmconnection.h"
+#include "comm/recordlink/recordlink.h"
+#include "platform/codepage/codepage.h"
 #include "platform/win/paths.h"
 #include "runtime/apprun/vuvrt.h"
 
@@ -209,6 +219,63 @@ std::size_t runLoop(const std::vector<Statement>& statements, std::size_t at, st
   return end;
 }
 
+// CHOOSE FILE PROMPT NUMBER ITEM...: the selection box over the messages
+// of the file; prints the place of the chosen item.
+void choose(const std::vector<std::string>& w, const std::string& statement) {
+  std::vector<std::uint32_t> items;
+  for (std::size_t i = 4; i < w.size(); ++i) items.push_back(static_cast<std::uint32_t>(std::strtoul(w[i].c_str(), nullptr, 10)));
+  std::int32_t chosen = -1;
+  const auto prompt = static_cast<std::uint32_t>(std::strtoul(w[2].c_str(), nullptr, 10));
+  const auto number = static_cast<std::uint32_t>(std::strtoul(w[3].c_str(), nullptr, 10));
+  if (const std::int32_t rc = VuvRtProcessSystemSelectionBox(w[1].c_str(), prompt, number, component,
+                                                             static_cast<std::uint32_t>(items.size()), items.data(),
+                                                             &chosen, 0, nullptr))
+    return failed(statement, rc);
+  say("CHOSEN " + std::to_string(chosen));
+}
+
+// The control block of an input open of LIB/FILE: the library's 32 bytes of
+// fields, then the host part (file and library in host text).
+constexpr std::size_t kControlBlockSize = 120;
+constexpr std::size_t kNameLength = 10;
+
+std::string hostName(const std::string& name) {
+  return codepage::toHost((name + std::string(kNameLength, ' ')).substr(0, kNameLength));
+}
+
+// READ LIB/FILE KEY INTO PART ATTRIBUTE: the first record whose key is KEY
+// becomes the attribute's value, without the blanks that pad it.
+void readRecord(const std::vector<std::string>& w, const std::string& statement) {
+  const std::size_t slash = w[1].find('/');
+  if (slash == std::string::npos) return say("not a file: " + statement);
+  const char* configured = std::getenv("GUILANG_SERVER");
+  const std::string server = configured && *configured ? configured : "127.0.0.1";
+  HVNC_Set_Server_Protocol(server.c_str(), "*TCP");
+  std::vector<unsigned char> block(kControlBlockSize, 0);
+  const std::string file = hostName(w[1].substr(slash + 1));
+  const std::string library = hostName(w[1].substr(0, slash));
+  std::memcpy(block.data() + ufcb::kHostPart, file.data(), kNameLength);
+  std::memcpy(block.data() + ufcb::kHostPart + kNameLength, library.data(), kNameLength);
+  block[ufcb::kDirection] = 0x20;
+  if (const int rc = HVNR_Open(block.data(), static_cast<std::uint16_t>(block.size()), server.c_str()))
+    return failed(statement + " (open)", rc);
+  std::string key = codepage::toHost(w[2]);
+  const int rc = HVNR_Getk(block.data(), nullptr, reinterpret_cast<unsigned char*>(key.data()),
+                           static_cast<std::uint16_t>(key.size()));
+  std::string record;
+  if (rc == 0) {
+    const unsigned char* feedback = static_cast<unsigned char*>(fieldPointer(loadField(block.data() + ufcb::kOpenFeedback)));
+    const unsigned char* input = static_cast<unsigned char*>(fieldPointer(loadField(block.data() + ufcb::kInputSide)));
+    // The record length of the open feedback (bytes 44-45, host order).
+    const std::size_t length = feedback ? static_cast<std::size_t>(feedback[44] << 8 | feedback[45]) : 0;
+    if (input && length) record = codepage::fromHost(std::string(reinterpret_cast<const char*>(input), length));
+  }
+  HVNR_Close(block.data());
+  if (rc) return failed(statement, rc);
+  while (!record.empty() && record.back() == ' ') record.pop_back();
+  setAttribute({"SET", w[4], w[5], record}, statement);
+}
+
 std::int32_t run(const std::vector<Statement>& statements) {
   std::map<std::string, long> variables;
   return run(statements, variables);
@@ -235,6 +302,23 @@ std::int32_t run(const std::vector<Statement>& statements, std::map<std::string,
       std::uint32_t answer = 0;
       if (const std::int32_t rc = VuvRtProcessMessageBox(component, 0, w[1].c_str(), 0, 0, &answer, 0, nullptr))
         failed(statement, rc);
+      else
+        say("ANSWER " + std::to_string(answer));
+    } else if (verb == "MSGNO" && w.size() >= 2) {
+      // A defined message box of the component, the further words its inserts.
+      std::vector<const char*> inserts;
+      for (std::size_t i = 2; i < w.size(); ++i) inserts.push_back(w[i].c_str());
+      std::uint32_t answer = 0;
+      const auto box = static_cast<std::uint32_t>(std::strtoul(w[1].c_str(), nullptr, 10));
+      if (const std::int32_t rc = VuvRtProcessMessageBox(component, box, nullptr, 0, 0, &answer,
+                                                         static_cast<std::uint32_t>(inserts.size()), inserts.data()))
+        failed(statement, rc);
+      else
+        say("ANSWER " + std::to_string(answer));
+    } else if (verb == "READ" && w.size() == 6 && w[3] == "INTO") {
+      readRecord(w, statement);
+    } else if (verb == "CHOOSE" && w.size() >= 5) {
+      choose(w, statement);
     } else if (verb == "LOG" && w.size() == 2) {
       say(w[1]);
     } else if (verb == "CLOSE" && w.size() == 1) {
@@ -288,6 +372,11 @@ PLAT_EXPORT std::int32_t KapeLanguageProcessComponentActionSubroutine(
 }
 
 PLAT_EXPORT std::int32_t KapeLanguageClosingComponentObjects(std::int32_t) { return 0; }
-PLAT_EXPORT std::int32_t KapeLanguageTerminatingComponent(std::int32_t) { return 0; }
+// The host connections of READ end with the component, while the record
+// library's conversation library is still loaded.
+PLAT_EXPORT std::int32_t KapeLanguageTerminatingComponent(std::int32_t) {
+  DdmGlobal::connMgr().deleteAllConnections();
+  return 0;
+}
 
 }  // extern "C"

@@ -719,6 +719,12 @@ bool WindowBridge::translate(QObject* watched, QEvent* e) {
       w.notifyObservers(IWindow::sizeId);
       return false;
     }
+    case QEvent::Move: {
+      const QPoint to = static_cast<QMoveEvent*>(e)->pos();
+      IEvent ev(&w, IMessageId::move, 0, IEventData(clamp16(to.x()), clamp16(to.y())));
+      w.dispatch(ev);
+      return false;
+    }
     case QEvent::Paint: {
       if (w.impl().handlers.empty()) return false;
       const QRect r = static_cast<QPaintEvent*>(e)->rect();

@@ -22,6 +22,7 @@ class QWidget;
 namespace IMessageId {
 constexpr unsigned long create = 0x0001;
 constexpr unsigned long destroy = 0x0002;
+constexpr unsigned long move = 0x0003;  // parameter 2: the new position (x, y) in the parent
 constexpr unsigned long size = 0x0005;
 constexpr unsigned long activate = 0x0006;
 constexpr unsigned long setFocus = 0x0007;

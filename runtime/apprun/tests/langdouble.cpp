@@ -1,10 +1,14 @@
 // A component's language library for the tests: every entry answers what
 // the environment says (LANGDOUBLE_INIT, LANGDOUBLE_VERSION,
-// LANGDOUBLE_REFUSE) and the calls are appended to LANGDOUBLE_LOG.
+// LANGDOUBLE_REFUSE) and the calls are appended to LANGDOUBLE_LOG. It is a
+// plug-in library too: its plug-in entry answers 7 and joins its arguments.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include <string>
+
+#include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
 namespace {
@@ -62,5 +66,13 @@ PLAT_EXPORT std::int32_t KapeLanguageTerminatingComponent(std::int32_t reason) {
 // A library function for VuvRtExecuteLibraryFunction: the length plus the first byte.
 PLAT_EXPORT std::int32_t AddFirstByte(void* data, std::uint32_t length) {
   return static_cast<std::int32_t>(length) + (data ? *static_cast<unsigned char*>(data) : 1000);
+}
+
+// The plug-in entry of "PLUGCMD".
+PLAT_EXPORT std::int32_t VantrelExecuteNylCommand(IString& id, IString& first, IString& second, IString& result) {
+  const std::string joined = std::string(static_cast<const char*>(id)) + "|" + static_cast<const char*>(first) + "|" +
+                             static_cast<const char*>(second) + "|" + static_cast<const char*>(result);
+  result = IString(joined.c_str());
+  return 7;
 }
 }

@@ -1,7 +1,8 @@
 // A part library for the tests, bound by its six entries as the built-in
 // one is. Its parts keep their attributes in a map: "TEXT" (STRING, read and
 // write), "COUNT" (ULONG, read only), "LIMIT" (LONG, at most 10). A record
-// is "NAME WINDOW [IMMEDIATE=n] [EVENT:SUBROUTINE]..."; a record holding
+// is "NAME WINDOW [IMMEDIATE=n] [EVENT:SUBROUTINE]..." (a link numbered by
+// its place, or -1 when the subroutine ends with "?"); a record holding
 // "BAD" does not restore, the type "KAPESThrowing" fails to make its live
 // part, "KAPESEmpty" answers success without one, and other types than
 // these and the frame window and entry field are not served.
@@ -48,9 +49,13 @@ public:
     for (std::string word; in >> word;) {
       if (word == "BAD") throw ExBadPersistentData();
       if (word.rfind("IMMEDIATE=", 0) == 0) immediate_ = std::stoi(word.substr(10));
-      else if (const auto colon = word.find(':'); colon != std::string::npos)
-        links_.emplace_back(word.substr(0, colon).c_str(), 2, word.substr(colon + 1).c_str(),
-                            static_cast<std::int32_t>(links_.size() + 1));
+      else if (const auto colon = word.find(':'); colon != std::string::npos) {
+        std::string subroutine = word.substr(colon + 1);
+        const bool unnumbered = !subroutine.empty() && subroutine.back() == '?';
+        if (unnumbered) subroutine.pop_back();
+        links_.emplace_back(word.substr(0, colon).c_str(), 2, subroutine.c_str(),
+                            unnumbered ? -1 : static_cast<std::int32_t>(links_.size() + 1));
+      }
     }
   }
   void* invokeMethod(const char*, void*) override { return nullptr; }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/testsupport/scriptrun.h"
@@ -96,6 +97,18 @@ TEST_F(Road, SecondProgramPokesAndReadsParts) {
   EXPECT_EQ(peer({"MAIN|LABEL"}), "Customer\n0\n");
   EXPECT_EQ(peer({"MAIN|NOSUCH"}), "2\n");
   EXPECT_EQ(peer({"NAME", "x"}), "2\n");  // an item names its window and part
+  // A hot link: every change of the field reaches the watching program,
+  // until it ends the link.
+  auto watchStart = account_.start(EXCHANGEPEER, {"ORDERS.exe", "ORDERS|ORDERS", "MAIN|NAME", "--watch", "2"});
+  testsupport::Background watcher(watchStart, "watcher");
+  ASSERT_TRUE(watcher.waitForOutput("linked 0\n", 30)) << watcher.output();
+  EXPECT_EQ(peer({"MAIN|NAME", "Smith"}), "0\n");
+  EXPECT_EQ(peer({"MAIN|CITY", "Boston"}), "0\n");  // not linked: not sent
+  EXPECT_EQ(peer({"MAIN|NAME", "Miller"}), "0\n");
+  EXPECT_TRUE(watcher.waitForOutput("ended 0\n", 30)) << watcher.output();
+  EXPECT_NE(watcher.output().find("linked 0\nSmith\nMiller\nended 0\n"), std::string::npos) << watcher.output();
+  EXPECT_EQ(peer({"MAIN|NAME", "Jones"}), "0\n");  // after the end: nothing more
+  watcher.stop();
   app.stop();
   EXPECT_TRUE(app.output().find("EVENT NAME CHANGE\nVALUE NAME TEXT 'Jones'") != std::string::npos) << app.output();
 }
@@ -158,4 +171,48 @@ TEST_F(Road, SubroutinesLoopOverNumbers) {
   EXPECT_EQ(after.substr(0, after.find("done\n") + 5),
             "EVENT OK PRESS\nVALUE CITY TEXT 'C001-10'\nVALUE CITY TEXT 'C002-10'\nVALUE CITY TEXT 'C003-10'\n"
             "done\n");
+}
+
+// An action subroutine reads a record of the stand-in host into an entry
+// field; the record-access library asks for the sign-on, which the user
+// answers in its dialog.
+TEST_F(Road, SubroutineReadsAHostRecordIntoAField) {
+  fs::copy_file(fs::path(FIXTURES) / "ORDERS.DUV", account_.work() / "ORDERS.DUV");
+  write("ORDERS.act",
+        "BEGSR OKPRESS\n"
+        "READ APPLIB/CUSTOMER 0002 INTO CITY TEXT\n"
+        "GET CITY TEXT\n"
+        "READ APPLIB/CUSTOMER 0009 INTO CITY TEXT\n"
+        "READ APPLIB/NOSUCH 0002 INTO CITY TEXT\n"
+        "END\n"
+        "ENDSR\n");
+  auto hostStart = account_.start(RECORDHOST, {"QUSER", "secret", "CUSTOMER", "20", "0001 Anders", "0002 Brandt"});
+  testsupport::Background host(hostStart, "recordhost");
+  ASSERT_TRUE(host.waitForOutput("ports ", 30)) << host.output();
+  std::istringstream ports(host.output().substr(host.output().find("ports ") + 6));
+  std::string ddmPort, signonPort, commandPort;
+  ports >> ddmPort >> signonPort >> commandPort;
+  auto start = account_.start(program_.string());
+  start.environment.push_back({"OSTRIN_DDM_PORT", ddmPort});
+  start.environment.push_back({"OSTRIN_SIGNON_PORT", signonPort});
+  start.environment.push_back({"OSTRIN_REMOTE_COMMAND_PORT", commandPort});
+  start.environment.push_back({"GUILANG_SERVER", "127.0.0.1"});
+  start.environment.push_back({"OSTRIN_TCP_WAIT", "5"});
+  start.timeoutSeconds = 90;
+  const fs::path shot = account_.work() / "signon.png";
+  const auto r = testsupport::runScript(start,
+                                        "click OK\n"
+                                        "expect 127.0.0.1\n"
+                                        "shot " + shot.string() + "\n"
+                                        "type QUSER\n"
+                                        "key Tab\n"
+                                        "type secret\n"
+                                        "key Enter\n");
+  host.stop();
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_NE(r.out.find("VALUE CITY TEXT '0002 Brandt'\n"), std::string::npos) << r.out;
+  // No record of that key, no such file: the host's refusal, and the field keeps its value.
+  EXPECT_NE(r.out.find("READ APPLIB/CUSTOMER 0009 INTO CITY TEXT: 2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("READ APPLIB/NOSUCH 0002 INTO CITY TEXT (open): 2\n"), std::string::npos) << r.out;
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-read-signon.png");
 }

@@ -362,3 +362,47 @@ TEST_F(RunTime, PartsAreCreatedThroughTheirLibrary) {
   EXPECT_EQ(VuvRtOpenObject(c, "LATER", "LATER", &again), 0);
   EXPECT_EQ(again, later);
 }
+
+// Below level 300 the listed parts' unnumbered links get the place of their
+// subroutine's name among the distinct names; a listed ID naming no part
+// fails the open.
+TEST_F(RunTime, ActionLinksOfOldDefinitionsAreNumberedByName) {
+  const std::string parts =
+      "PartDefinitions\n"
+      "KAPESFrameWindow x 1 0 2\nMAIN MAIN\n"
+      "KAPESEntryField x 2 1 0\nNAME MAIN PRESS:ZETA? CHANGE:ALPHA?\n"
+      "KAPESEntryField x 3 1 0\nCITY MAIN PRESS:ZETA? CHANGE:KEPT\n";
+  struct Case {
+    const char* header;
+    std::int32_t openRc;
+    const char* calls;  // the numbers NAME PRESS, NAME CHANGE, CITY PRESS, CITY CHANGE run
+  };
+  const Case cases[] = {
+      {"ActionLinkParts 2 2 3\n", 0, "action 2\naction 1\naction 2\naction 2\n"},
+      {"VersionNumber 300 0 0\nActionLinkParts 2 2 3\n", 0, "action -1\naction -1\naction -1\naction 2\n"},
+      {"ActionLinkParts 1 3\n", 0, "action -1\naction -1\naction 1\naction 2\n"},
+      {"ActionLinkParts 2 2 9\n", 35, ""},
+  };
+  for (const auto& k : cases) {
+    writeDuv("ORDERS", std::string("ObjectDefinitionExecutable\n") + k.header + parts);
+    std::filesystem::remove(log_);
+    void* c = nullptr;
+    ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), k.openRc) << k.header;
+    if (k.openRc) continue;
+    auto* component = static_cast<apprun::Component*>(c);
+    std::filesystem::remove(log_);
+    for (const char* partName : {"NAME", "CITY"}) {
+      void* h = nullptr;
+      ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, "MAIN", partName, &h), 0);
+      controlkit::PartObject* part = static_cast<apprun::PartObject*>(static_cast<apprun::RtObject*>(h));
+      PartEvent press("PRESS", part);
+      PartEvent change("CHANGE", part);
+      component->processEvent(press);
+      component->processEvent(change);
+    }
+    EXPECT_EQ(calls(), k.calls) << k.header;
+    std::int32_t closes = 0;
+    ASSERT_EQ(VuvRtCloseComponent(c, nullptr, &closes), 0);
+    IApplication::current().dispatchEventsFromQueue();
+  }
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/classlib/gui/iframe.h"
+#include "runtime/partrun/dynamic/deferred.h"
 #include "runtime/partrun/dynamic/handlers.h"
 
 namespace partrun {
@@ -309,7 +310,7 @@ std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* t
   else if (!w) return 0;
   else if (n == "VISIBLE") w->show(numberAt(value) != 0);
   else if (n == "ENABLED") w->enable(numberAt(value) != 0);
-  else if (n == "FOCUS") w->setFocus();
+  else if (n == "FOCUS") postDeferredFocus(w);  // once the setting has returned
   else if (n == "LEFT") w->moveTo(IPoint(numberAt(value), w->position().y()));
   else if (n == "BOTTOM") w->moveTo(IPoint(w->position().x(), numberAt(value) - static_cast<long>(w->size().height())));
   else if (n == "WIDTH") w->sizeTo(ISize(numberAt(value), w->size().height()));

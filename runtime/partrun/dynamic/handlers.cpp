@@ -19,6 +19,26 @@ std::int32_t VValueEvent::queryAttributeValue(const char* name, const controlkit
   return 1;
 }
 
+std::int32_t VDropEvent::queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) {
+  if (!name || !value || type != controlkit::VUV_STRING) return 0;
+  if (std::strcmp(name, "EVENTNAME") == 0) *static_cast<IString*>(value) = IString(queryEventName());
+  else if (std::strcmp(name, "DATA") == 0) *static_cast<IString*>(value) = data_;
+  else return 0;
+  return 1;
+}
+
+controlkit::VUV_ATTR_TYPE VDropEvent::queryAttributeType(const char* name) {
+  if (name && (std::strcmp(name, "EVENTNAME") == 0 || std::strcmp(name, "DATA") == 0)) return controlkit::VUV_STRING;
+  return controlkit::VUV_NONE;
+}
+
+bool VDropHandler::drop(controlkit::ZAZTargetDropEvent& event) {
+  if (field_) field_->keyboardHandler().resetFirstKey();
+  if (!router_) return false;
+  VDropEvent part("DROP", event);
+  return router_->routeEvent(part) != 0;
+}
+
 controlkit::VUV_ATTR_TYPE VValueEvent::queryAttributeType(const char* name) {
   if (name && std::strcmp(name, "EVENTNAME") == 0) return controlkit::VUV_STRING;
   return name && values_.count(name) ? controlkit::VUV_LONG : controlkit::VUV_NONE;

@@ -1,13 +1,15 @@
 // The handlers that turn a part window's raw events into named part events:
 // focus, keys, mouse clicks, mouse moves and the pop-up request, each with
 // the values its event carries ("CHARACTER", "ALT", "CONTROL", "SHIFT",
-// "BUTTON", "MOUSEX", "MOUSEY").
+// "BUTTON", "MOUSEX", "MOUSEY"), and the drop of text on a control.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "gui/controlkit/entryfield.h"
+#include "gui/controlkit/eventhandlers.h"
 #include "gui/controlkit/eventrouter.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
@@ -26,6 +28,33 @@ public:
 private:
   IEvent event_;
   std::map<std::string, std::int32_t> values_;
+};
+
+// "DROP": the text dropped on a part's control ("DATA").
+class PLAT_TEST_EXPORT VDropEvent : public controlkit::VEvent {
+public:
+  VDropEvent(const IString& name, const controlkit::ZAZTargetDropEvent& drop)
+      : VEvent(name), event_(drop), data_(drop.text()) {}
+  IEvent& event() override { return event_; }
+  std::int32_t queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) override;
+  controlkit::VUV_ATTR_TYPE queryAttributeType(const char* name) override;
+
+private:
+  IEvent event_;
+  IString data_;
+};
+
+// Routes a drop of text on the control as "DROP"; for an entry field the
+// next key starts the field afresh.
+class PLAT_TEST_EXPORT VDropHandler : public controlkit::PlxTargetDropHandler {
+public:
+  explicit VDropHandler(controlkit::EventRouter* router, controlkit::AEntryField* field = nullptr)
+      : router_(router), field_(field) {}
+  bool drop(controlkit::ZAZTargetDropEvent& event) override;
+
+private:
+  controlkit::EventRouter* router_;
+  controlkit::AEntryField* field_;
 };
 
 // The kinds of raw events a part wants as part events.

@@ -147,9 +147,31 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   // The static text has no action links: nothing of it reaches the component.
   QApplication::sendEvent(title->window()->impl().widget, &down);
   EXPECT_FALSE(has("EVENT Title MOUSEDOWN"));
+  // Text dropped on the field is its "DROP", with the text as "DATA".
+  const controlkit::ZAZTargetDropEvent sent(IEvent(name->window(), 0), IEvent(name->window(), 0), "CUSTNO");
+  name->window()->sendEvent(controlkit::kTargetDrop, 0, IEventData(const_cast<void*>(static_cast<const void*>(&sent))));
+  EXPECT_TRUE(has("EVENT Name DROP"));
+  EXPECT_EQ(component.dropped, std::vector<std::string>{"CUSTNO"});
 }
 
-TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeAndClose) {
+// Setting "FOCUS" moves the focus only once the setting has returned to the loop.
+TEST_F(PartWindow, FocusMovesAfterTheSettingReturns) {
+  QWidget* top = frame->window()->impl().widget->window();
+  top->show();
+  QApplication::setActiveWindow(top);
+  name->window()->impl().widget->setFocus();
+  QApplication::processEvents();
+  QWidget* field = city->window()->impl().widget;
+  ASSERT_FALSE(field->hasFocus());
+  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+  std::uint32_t one = 1;
+  ASSERT_EQ(city->setAttributeValue("FOCUS", &type, &one), 0);
+  EXPECT_FALSE(field->hasFocus());
+  QApplication::processEvents();
+  EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
   std::string linked = testing::kFrameRecord;
   linked.replace(0, 9, "Win2 Win2");
   linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
@@ -159,12 +181,15 @@ TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeAndClose) {
   component.events.clear();
   second->window()->sizeTo(ISize(320, 240));
   QApplication::processEvents();
+  second->window()->moveTo(IPoint(40, 30));
+  QApplication::processEvents();
   static_cast<IFrameWindow*>(second->window())->close();
   QApplication::processEvents();
   auto has = [&](const char* event) {
     return std::find(component.events.begin(), component.events.end(), event) != component.events.end();
   };
   EXPECT_TRUE(has("EVENT Win2 RESIZE"));
+  EXPECT_TRUE(has("EVENT Win2 MOVED"));
   EXPECT_TRUE(has("EVENT Win2 CLOSE"));
   // The first frame has no action links: its own resizes stay with it.
   frame->window()->sizeTo(ISize(330, 250));

@@ -31,6 +31,10 @@ public:
     events.push_back(std::string("EVENT ") + event.queryObjectName() + " " + event.queryEventName());
     std::int32_t number = 0;
     if (event.queryAttributeValue("CHARACTER", controlkit::VUV_LONG, &number)) characters.push_back(number);
+    IString data;
+    if (event.queryAttributeType("DATA") == controlkit::VUV_STRING &&
+        event.queryAttributeValue("DATA", controlkit::VUV_STRING, &data))
+      dropped.push_back(data.str());
     return handles;
   }
   std::int32_t findPart(const char*, const char* partName, controlkit::DControl** part) override {
@@ -52,6 +56,7 @@ public:
   }
 
   std::vector<std::string> events;
+  std::vector<std::string> dropped;  // the "DATA" of drops
   std::vector<std::string> messages;
   std::vector<std::int32_t> characters;
   std::map<std::string, controlkit::DControl*> parts;

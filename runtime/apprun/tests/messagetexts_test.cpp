@@ -1,0 +1,119 @@
+// A component's message texts: references by number, caret and box name,
+// the component part's message file and inserts, and the defined boxes'
+// refusals (the boxes themselves are answered in the road tests).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/testsupport.h"
+#include "runtime/apprun/component.h"
+#include "runtime/apprun/context.h"
+#include "runtime/apprun/vuvrt.h"
+
+namespace {
+
+class MessageTexts : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(VuvRtInitialize(), 0);
+    auto& folders = apprun::context()->folders;
+    folders.insert(folders.begin(), {dir_.path(), PARTDOUBLE_DIR});
+    apprun::context()->factory = std::make_unique<apprun::PartFactory>(folders);
+    write("ORDERS.DUV",
+          "ObjectDefinitionExecutable\n"
+          "MessageBox 1 12 0 0 1 1 1\n"
+          "MessageBox 2 8 0 0 1 1 1 ASKAGAIN\n"
+          "MessageBox 1 9 0 0 9 1 1\n"
+          "MessageBox 1 10 0 0 12 1 4\n"
+          "MessageReference 1 7 5 %&^GONE&%\n"
+          "PartDefinitions\nKAPESFrameWindow x 1 0 0\nMAIN MAIN\n");
+    write("ORDERS.txm", "7 \"Customer %1 is gone.\"\n12 \"Twelve\"\n8 \"Ask again?\"\n40 \"\"\n");
+    write("EXTRA.txm", "300 \"From %1 to %2 of %3\"\n");
+    ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &handle_, nullptr, 0), 0);
+    component_ = static_cast<apprun::Component*>(handle_);
+  }
+  void TearDown() override { VuvRtTerminate(); }
+  void write(const std::string& name, const std::string& content) {
+    std::ofstream(dir_.path() / name, std::ios::binary) << content;
+  }
+
+  testsupport::UserDirs dir_{"msgtexts"};
+  void* handle_ = nullptr;
+  apprun::Component* component_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MessageTexts, ReferencesResolveToTheirTexts) {
+  struct Case {
+    const char* text;
+    const char* resolved;
+  };
+  const Case cases[] = {
+      {"*msg12", "Twelve"},            // lower case, two digits
+      {"  *MSG0012 ", "Twelve"},       // blanks around
+      {"*MSG00012", "*MSG00012"},      // five digits: shown as written
+      {"*MSG0099", "MSG0099"},         // a number no file holds: the reference without its star
+      {"*MSG40", "MSG40"},             // an empty text likewise
+      {"ASKAGAIN", "Ask again?"},      // a message box name
+      {"*askagain", "Ask again?"},
+      {"MSG0012", "Twelve"},           // the name format 1 gives box 12
+      {" Plain text ", " Plain text "},
+      {"", ""},
+  };
+  for (const auto& k : cases) EXPECT_EQ(std::string(component_->resolveText(k.text)), k.resolved) << k.text;
+
+  // A caret reference takes its number from the message references; one
+  // that none holds shows without its caret.
+  EXPECT_STREQ(component_->messageTextOf("^GONE"), "Customer %1 is gone.");
+  EXPECT_STREQ(component_->messageTextOf("^NOPE"), "NOPE");
+  EXPECT_STREQ(component_->messageTextOf("just text"), "just text");
+  EXPECT_EQ(component_->messageTextOf(nullptr), nullptr);
+}
+
+TEST_F(MessageTexts, ComponentPartTextsTakeTheFurtherFileAndInserts) {
+  void* part = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(handle_, nullptr, "*COMPONENT", &part), 0);
+  std::uint32_t id = 300;
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "MSGID", VUV_ULONG, &id), 0);
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "MSGDATA", VUV_STRING, "New_York  Boston"), 0);
+  const char* text = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectAttributeValue(part, "MSGTEXT", VUV_STRING, &text), 0);
+  EXPECT_STREQ(text, "Message not found");  // only ORDERS.txm so far
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "MSGFILE", VUV_STRING, "EXTRA.txm"), 0);
+  ASSERT_EQ(VuvRtQueryObjectAttributeValue(part, "MSGTEXT", VUV_STRING, &text), 0);
+  EXPECT_STREQ(text, "From New York to Boston of %3");
+  EXPECT_EQ(component_->messageFileArgument(), "ORDERS.txm EXTRA.txm");
+}
+
+TEST_F(MessageTexts, DefinedBoxesOutsideTheirListsAreRefused) {
+  std::uint32_t result = 77;
+  // Box 9's buttons (9) and box 10's modality (4) have no entry: nothing is shown.
+  EXPECT_EQ(VuvRtProcessMessageBox(handle_, 9, nullptr, 0, 0, &result, 0, nullptr), 35);
+  EXPECT_EQ(VuvRtProcessMessageBox(handle_, 10, nullptr, 0, 0, &result, 0, nullptr), 35);
+  EXPECT_EQ(result, 77u);
+}
+
+// A plug-in call takes its words and the rest after one blank; a library
+// that cannot be called shows in the answers, never in the set.
+TEST_F(MessageTexts, PluginCallsAnswerThroughTheComponentPart) {
+  void* part = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(handle_, nullptr, "*COMPONENT", &part), 0);
+  auto answers = [part] {
+    std::uint32_t rc = 0;
+    const char* result = nullptr;
+    EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "PLUGRC", VUV_ULONG, &rc), 0);
+    EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "PLUGRESULT", VUV_STRING, &result), 0);
+    return std::to_string(rc) + " " + result;
+  };
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGDLL", VUV_STRING, "NOSUCH.DLL"), 0);
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGCMD", VUV_STRING, "run fast rest"), 0);
+  EXPECT_EQ(answers(), "4 ");
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGDLL", VUV_STRING, "C:\\elsewhere\\ORDERS.DLL"), 0);
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGID", VUV_STRING, "id7"), 0);
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGCMD", VUV_STRING, "  run  fast the  rest"), 0);
+  EXPECT_EQ(answers(), "7 id7|run|fast|the  rest");
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGCMD", VUV_STRING, "run"), 0);
+  EXPECT_EQ(answers(), "7 id7|run||");
+}

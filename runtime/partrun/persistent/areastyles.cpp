@@ -1,0 +1,62 @@
+// The area colour and font tables.
+#include "runtime/partrun/persistent/areastyles.h"
+
+#include "runtime/partrun/persistent/pcontrolbase.h"
+
+namespace partrun {
+
+void AreaColors::setEntry(std::uint32_t area, std::uint32_t entry) {
+  if (area < count()) entries_[area] = entry;
+}
+
+bool AreaColors::isDefault(std::uint32_t area) const { return area >= count() || (entries_[area] >> 24) != 0; }
+
+IColor AreaColors::color(std::uint32_t area) const {
+  if (area >= count()) return IColor(0, 0, 0);
+  const std::uint32_t e = entries_[area];
+  return IColor(static_cast<unsigned char>(e >> 16), static_cast<unsigned char>(e >> 8), static_cast<unsigned char>(e));
+}
+
+void AreaColors::read(RecordReader& reader) {
+  const std::uint32_t listed = reader.unsignedNumber();
+  for (std::uint32_t i = 0; i < listed; ++i) {
+    // A count beyond what the record holds is a short record, not a long loop.
+    if (reader.atEnd()) throw PControl::ExBadPersistentData();
+    const std::uint32_t isDefaultFlag = reader.unsignedNumber();
+    const std::uint32_t value = reader.unsignedNumber() & 0x00FFFFFF;
+    setEntry(i, isDefaultFlag ? value | kDefaultMark : value);
+  }
+}
+
+void AreaFonts::setEntry(std::uint32_t area, std::uint32_t flags, std::uint32_t pointSize, const std::string& faceName) {
+  if (area >= count()) return;
+  flags_[area] = flags;
+  sizes_[area] = pointSize;
+  names_[area] = faceName;
+}
+
+std::uint32_t AreaFonts::pointSize(std::uint32_t area) const { return area < count() ? sizes_[area] : 0; }
+
+std::string AreaFonts::faceName(std::uint32_t area) const { return area < count() ? names_[area] : std::string(); }
+
+bool AreaFonts::has(std::uint32_t area, Style bit) const { return area >= count() || (flags_[area] & bit) != 0; }
+
+void AreaFonts::read(RecordReader& reader) {
+  const std::uint32_t listed = reader.unsignedNumber();
+  for (std::uint32_t i = 0; i < listed; ++i) {
+    if (reader.atEnd()) throw PControl::ExBadPersistentData();
+    const std::uint32_t flags = reader.unsignedNumber();
+    const std::uint32_t size = reader.unsignedNumber();
+    const IString name = reader.text();
+    setEntry(i, flags, size, name.str());
+  }
+}
+
+IFont applyFontEntry(const AreaFonts& fonts, std::uint32_t area) {
+  IFont font(fonts.faceName(area).c_str(), fonts.pointSize(area));
+  font.setBold(area < fonts.count() && fonts.has(area, AreaFonts::bold));
+  font.setItalic(area < fonts.count() && fonts.has(area, AreaFonts::italic));
+  return font;
+}
+
+}  // namespace partrun

@@ -1,0 +1,66 @@
+// The area colour and font tables of the calendar and graph parts, read
+// from their record lists.
+#include <gtest/gtest.h>
+
+#include "runtime/partrun/persistent/areastyles.h"
+#include "runtime/partrun/persistent/pcontrolbase.h"
+
+namespace partrun {
+namespace {
+
+TEST(AreaColors, EntriesKeepTheirColourOrTheDefault) {
+  AreaColors colors(kGraphColorAreas);
+  colors.setEntry(0, 0x00FF8000);
+  colors.setEntry(1, 0x10FF8000);
+  EXPECT_FALSE(colors.isDefault(0));
+  EXPECT_EQ(colors.color(0), IColor(255, 128, 0));
+  EXPECT_TRUE(colors.isDefault(1));
+  EXPECT_TRUE(colors.isDefault(kGraphColorAreas));  // past the last area
+  EXPECT_EQ(colors.color(kGraphColorAreas), IColor(0, 0, 0));
+}
+
+TEST(AreaColors, ReadsTheFlaggedListAndRefusesAShortOne) {
+  AreaColors colors(2);
+  RecordReader list("3 0 16744448 1 255 0 65280 ");  // the third entry lies past the table
+  colors.read(list);
+  EXPECT_EQ(colors.color(0), IColor(255, 128, 0));
+  EXPECT_FALSE(colors.isDefault(0));
+  EXPECT_TRUE(colors.isDefault(1));
+  EXPECT_EQ(colors.color(1), IColor(0, 0, 255));
+
+  AreaColors other(17);
+  RecordReader shortList("4000000000 0 1 ");
+  EXPECT_THROW(other.read(shortList), PControl::ExBadPersistentData);
+}
+
+TEST(AreaFonts, StylesNamesAndSizesByArea) {
+  AreaFonts fonts(kCalendarFontAreas);
+  RecordReader list("2 5 12 %&Sans&% 32 9 %&Serif&% ");
+  fonts.read(list);
+  struct Case {
+    AreaFonts::Style bit;
+    bool first, second, past;
+  };
+  const Case cases[] = {
+      {AreaFonts::bold, true, false, true},         {AreaFonts::italic, false, false, true},
+      {AreaFonts::underscore, true, false, true},   {AreaFonts::strikeOut, false, false, true},
+      {AreaFonts::defaultFont, false, true, true},  {AreaFonts::optionA, false, false, true},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(fonts.has(0, k.bit), k.first) << k.bit;
+    EXPECT_EQ(fonts.has(1, k.bit), k.second) << k.bit;
+    EXPECT_EQ(fonts.has(kCalendarFontAreas, k.bit), k.past) << k.bit;
+  }
+  EXPECT_EQ(fonts.pointSize(0), 12u);
+  EXPECT_EQ(fonts.faceName(1), "Serif");
+  EXPECT_EQ(fonts.pointSize(kCalendarFontAreas), 0u);
+  EXPECT_EQ(fonts.faceName(kCalendarFontAreas), "");
+
+  const IFont font = applyFontEntry(fonts, 0);  // flags 0x05: bold and underlined
+  EXPECT_TRUE(font.isBold());
+  EXPECT_FALSE(font.isItalic());
+  EXPECT_EQ(font.pointSize(), 12u);
+}
+
+}  // namespace
+}  // namespace partrun
