@@ -76,6 +76,10 @@ QImage chartWithClickedBar() {
     }
   }
   g.constructGraph();
+  // The title in a font of its own; the other texts follow the window.
+  IFont title("Serif", 16);
+  title.setBold();
+  g.setAreasFont(title, 1);
   // Each group its own colour, the same on every run.
   std::srand(5);
   g.generateEqualGroupColours();
