@@ -425,6 +425,7 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
   });
   static_cast<GridWidget*>(self)->grid = this;
   subfile_->setView(this);
+  subfile_->ASubfileHandler::handleEventsFor(this);
   syncColumns();
   layoutChildren();
   heading_->show();
@@ -434,6 +435,7 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
 
 AContainerControl::~AContainerControl() {
   destroying_ = 1;
+  subfile_->ASubfileHandler::stopHandlingEventsFor(this);
   if (subfile_->view() == this) subfile_->setView(nullptr);
   if (QWidget* self = ownWidget()) static_cast<GridWidget*>(self)->grid = nullptr;
   if (current_) editorHandlers_->detach(current_);
@@ -1049,13 +1051,27 @@ int AContainerControl::editObject(unsigned long row, unsigned long dataColumn) {
   if (!subfile_->isCellEditable(row + 1, dataColumn + 1)) return 0;
   scrollIfOutOfBoundary(row, dataColumn);
   if (!subfile_->isEditing()) {
+    // The subfile routes the opening and asks for the editor (editCell).
     subfile_->setIndex(row + 1);
     subfile_->setFieldNumber(dataColumn + 1);
     subfile_->openEdit();
+    return editing_ ? 1 : 0;
   }
-  if (!subfile_->isEditing()) return 0;
   showEditor();
   return 1;
+}
+
+bool AContainerControl::editCell(unsigned long row, unsigned long dataColumn) {
+  if (destroying_ || row >= objectCount() || dataColumn >= columnCount()) return false;
+  if (!subfile_->isCellEditable(row + 1, dataColumn + 1)) return false;
+  if (editing_ && (editRow_ != static_cast<int>(row) || editColumn_ != static_cast<int>(dataColumn))) return false;
+  scrollIfOutOfBoundary(row, dataColumn);
+  ACnrEvent event{this, objectAt(row), columnAt(dataColumn)};
+  subfile_->beginEdit(event);
+  if (!subfile_->isEditing() || subfile_->editedRecord() != row + 1 || subfile_->editedColumn() != dataColumn + 1)
+    return false;
+  showEditor();
+  return true;
 }
 
 IString AContainerControl::editorText() const {
@@ -1189,14 +1205,15 @@ int AContainerControl::endOpenEdit(int cancel) {
   if (!editing_) return 1;
   if (destroying_) return 1;
   ending_ = 1;
-  if (!cancel) subfile_->setEditorText(editorText());
-  subfile_->virtualKeyPress(cancel ? SubfileKey::Escape : SubfileKey::Enter);
+  // The text goes to the subfile unless cancelled; then the editor goes.
+  ACnrEvent event{this, editObject_, editColumnObject_};
+  if (!cancel) {
+    subfile_->setEditorText(editorText());
+    subfile_->reallocateString(event);
+  }
+  subfile_->endEdit(event);
   ending_ = 0;
-  // A refused value keeps the editor open with what the user typed.
-  if (subfile_->isEditing())
-    showEditor();
-  else
-    hideEditor();
+  hideEditor();
   return 1;
 }
 

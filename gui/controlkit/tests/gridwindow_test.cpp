@@ -110,10 +110,25 @@ protected:
     return QPoint(int(r.minX() + r.width() / 2), int(r.minY() + r.height() / 2));
   }
   void editClick(unsigned long row, int dataColumn) { click(list(), cell(row, dataColumn), Qt::ControlModifier); }
+  // A key in the open editor; the editor re-opens (on the next cell, or
+  // with a refused number) from the request the subfile posts to the grid.
+  void editorKey(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    key(editor(), k, mods);
+    QApplication::processEvents();
+  }
   QWidget* editor() const { return grid->currentEditCtrl() ? widget(grid->currentEditCtrl()) : nullptr; }
   std::string editorText() const { return grid->currentEditCtrl() ? grid->currentEditCtrl()->text().str() : "<none>"; }
   void type(const std::string& text) {
     static_cast<QPlainTextEdit*>(editor())->setPlainText(QString::fromStdString(text));
+  }
+  // The first amount edited to a number beyond its range, then `k`: the
+  // editor stands on that cell again with the refused text.
+  void refuseAmount(int k) {
+    editClick(0, 2);
+    type("9999");
+    editorKey(k);
+    EXPECT_EQ(edited(), std::pair(1ul, 3ul));
+    EXPECT_EQ(editorText(), "9999");
   }
   std::string cellText(unsigned long record, unsigned long column) const {
     return IString(sf.fieldTextByRowColumn(record, column)).strip().str();
@@ -270,23 +285,27 @@ TEST_F(GridWindowTest, AnEditClickOpensTheEditorOverTheCellAndRoutesOpenEdit) {
 TEST_F(GridWindowTest, EditorKeysMoveBetweenCellsAndStoreWhatWasTyped) {
   editClick(0, 1);
   type("alpha");
-  // Tab: the name is kept, the editor goes to the amount of the same row.
+  // Tab: the name is kept, the editor goes to the amount of the same row;
+  // it closes at once and re-opens from the request posted to the grid.
   key(editor(), Qt::Key_Tab);
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_TRUE(grid->isEventWaiting(ASubfile::reopenEditEvent, ASubfile::reopenEditEvent));
+  QApplication::processEvents();
   EXPECT_EQ(cellText(1, 2), "alpha");
   EXPECT_EQ(edited(), std::pair(1ul, 3ul));
   EXPECT_EQ(editorText(), "37");
   type("4321");
   // Tab from the last column wraps past the read-only number to the next
   // record's name; Back Tab comes back.
-  key(editor(), Qt::Key_Tab);
+  editorKey(Qt::Key_Tab);
   EXPECT_EQ(edited(), std::pair(2ul, 2ul));
-  key(editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+  editorKey(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(edited(), std::pair(1ul, 3ul));
   EXPECT_EQ(editorText(), "4321");
-  key(editor(), Qt::Key_Down);
-  key(editor(), Qt::Key_Down);
+  editorKey(Qt::Key_Down);
+  editorKey(Qt::Key_Down);
   EXPECT_EQ(edited(), std::pair(3ul, 3ul));
-  key(editor(), Qt::Key_Up);
+  editorKey(Qt::Key_Up);
   EXPECT_EQ(edited(), std::pair(2ul, 3ul));
   // The editor follows: it stands over the cell it edits.
   EXPECT_EQ(grid->editorRect().maxY(), grid->getCellRect(2, 1).maxY() + long(grid->rowHeight()) * 3 / 10);
@@ -309,11 +328,7 @@ TEST_F(GridWindowTest, EditorKeysMoveBetweenCellsAndStoreWhatWasTyped) {
 }
 
 TEST_F(GridWindowTest, ARefusedNumberKeepsTheEditorOpenAndLosingFocusStoresTheText) {
-  editClick(0, 2);
-  type("9999");  // beyond 5000
-  key(editor(), Qt::Key_Return);
-  EXPECT_EQ(edited(), std::pair(1ul, 3ul));
-  EXPECT_EQ(editorText(), "9999");
+  refuseAmount(Qt::Key_Return);
   EXPECT_EQ(sf.isValueAccepted(), 0);
   EXPECT_EQ(cellText(1, 3), "37");
   type("4000");
@@ -328,6 +343,34 @@ TEST_F(GridWindowTest, ARefusedNumberKeepsTheEditorOpenAndLosingFocusStoresTheTe
   mouse(list(), QEvent::MouseButtonPress, cell(5, 1));
   EXPECT_FALSE(grid->isEditing());
   EXPECT_EQ(cellText(2, 2), "beta");
+}
+
+TEST_F(GridWindowTest, ARefusedNumberReopensWithItsTextUntilCancelledAndTheEditorHoldsItsCell) {
+  // Tab stays on the cell: the editor re-opens with the refused text and
+  // the opening is routed again for the same cell.
+  refuseAmount(Qt::Key_Tab);
+  EXPECT_EQ(sf.recordAt(1)->changed, 0);
+  // While it is open no other cell gets the editor.
+  EXPECT_FALSE(grid->editCell(4, 1));
+  EXPECT_EQ(edited(), std::pair(1ul, 3ul));
+  // Escape gives the cell its text again, and the next edit starts from it.
+  key(editor(), Qt::Key_Escape);
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(cellText(1, 3), "37");
+  EXPECT_EQ(sf.isValueAccepted(), 1);
+  editClick(0, 2);
+  EXPECT_EQ(editorText(), "37");
+  // A refused number when the editor loses the focus is not stored, and the
+  // editor goes.
+  type("7777");
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(editor(), &out);
+  QApplication::processEvents();
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(cellText(1, 3), "37");
+  EXPECT_EQ(sf.recordAt(1)->changed, 0);
+  using Seen = RecordingComponent::Seen;
+  EXPECT_EQ(component.seen, (std::vector<Seen>{{"OPENEDIT", 1, 3}, {"OPENEDIT", 1, 3}, {"OPENEDIT", 1, 3}}));
 }
 
 TEST_F(GridWindowTest, PasteIntoANumericCellIsCheckedAndLeavesTheClipboardAsItWas) {
