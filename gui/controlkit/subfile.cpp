@@ -345,7 +345,12 @@ IColor ASubfile::getColumnColor(int fore) const {
 
 void ASubfile::setRowColor(int fore, const IColor& color) {
   if (index_ < 1 || index_ > recordCount()) ITHROW(IInvalidParameter("Invalid INDEX"));
-  record(index_)->rowColor[side(fore)] = stored(color);
+  // The row's colour is every cell's from now on.
+  ASubfileRecord& r = *record(index_);
+  if (fore)
+    r.setForeColor(stored(color));
+  else
+    r.setBackColor(stored(color));
   changed();
 }
 

@@ -24,11 +24,45 @@ class ZonedDecimal;
 class AContainerControl;
 class AContainerColumn;
 
-// A grid row: per-cell edit permissions beside what the subfile keeps.
+// A grid row: per-cell colours and edit permissions for column indexes 0
+// to 255, and the row's own colours. Colours are palette-relative colour
+// values (0x02BBGGRR), -1 for none of its own.
 class PLAT_EXPORT AContainerObject {
 public:
+  static constexpr int kCells = 256;
   virtual ~AContainerObject() = default;
-  std::vector<int> allowEdit = std::vector<int>(256, 1);
+  std::vector<int> allowEdit = std::vector<int>(kCells, 1);
+  // The row's and each cell's foreground (index 0) and background (index 1).
+  long rowColor[2] = {-1, -1};
+  std::vector<long> cellColor[2] = {std::vector<long>(kCells, -1), std::vector<long>(kCells, -1)};
+
+  // A column outside 0 to 255 reads -1 (or no permission) and stores nothing.
+  long getCellForeColor(int column) const { return cell(cellColor[0], column, -1L); }
+  long getCellBackColor(int column) const { return cell(cellColor[1], column, -1L); }
+  int isAllowEdit(int column) const { return cell(allowEdit, column, 0); }
+  // Each repaints the cell, or for the row's colours the row, which also
+  // gives every cell that colour.
+  void setCellForeColor(int column, long colour);
+  void setCellBackColor(int column, long colour);
+  void setForeColor(long colour);
+  void setBackColor(long colour);
+  // The row's colour, else the owning grid's (-1 without a grid).
+  long getForeColor() const;
+  long getBackColor() const;
+  // Every column of the owning grid, or one, except its read-only columns;
+  // nothing without a grid.
+  void setAllowEdit(int allow);
+  void setAllowEdit(int column, int allow);
+  void setOwnerCnr(AContainerControl* owner) { owner_ = owner; }
+  AContainerControl* ownerCnr() const { return owner_; }
+  // Asks the grid to repaint the cell of that column, or with -1 the row.
+  bool refresh(int column) const;
+
+private:
+  template <class T> static T cell(const std::vector<T>& cells, int column, T none) {
+    return column >= 0 && column < kCells ? cells[static_cast<std::size_t>(column)] : none;
+  }
+  AContainerControl* owner_ = nullptr;
 };
 
 // One column's definition.
@@ -46,10 +80,6 @@ struct SubfileColumnSpec {
 
 class PLAT_EXPORT ASubfileRecord : public AContainerObject {
 public:
-  // Palette-relative colour values, -1 for none of its own: the row's and
-  // each cell's foreground (index 0) and background (index 1).
-  long rowColor[2] = {-1, -1};
-  std::vector<long> cellColor[2] = {std::vector<long>(100, -1), std::vector<long>(100, -1)};
   std::vector<IString> display = std::vector<IString>(100);  // what the grid shows
   std::vector<IString> data = std::vector<IString>(100);     // numeric fields as stored
   int changed = 0;

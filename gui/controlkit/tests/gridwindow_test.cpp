@@ -498,6 +498,47 @@ TEST_F(GridWindowTest, CellRowAndSelectionColoursArePainted) {
   EXPECT_EQ(at(0, 0), QColor(255, 255, 224));
 }
 
+TEST_F(GridWindowTest, ARowColourCoversEarlierCellColoursAndRowPermissionsSpareReadOnlyColumns) {
+  // A column colour, then a row colour: the row's wins in every cell; a
+  // cell colour set after it wins in its cell.
+  sf.setFieldNumber(3);
+  sf.setColumnColor(0, IColor(0, 200, 0));
+  sf.setIndex(2);
+  sf.setRowColor(0, IColor(0, 0, 255));
+  sf.setFieldNumber(2);
+  sf.setCellColor(0, IColor(255, 0, 0));
+  QApplication::processEvents();
+  const QImage shot = list()->grab().toImage();
+  const auto at = [&](unsigned long row, int column) {
+    return shot.pixelColor(cell(row, column).x(), int(grid->getCellRect(0, row).minY()) + 1);
+  };
+  EXPECT_EQ(at(1, 2), QColor(0, 0, 255));
+  EXPECT_EQ(at(1, 1), QColor(255, 0, 0));
+  EXPECT_EQ(at(0, 2), QColor(0, 200, 0));
+
+  // The row's own interface: a row without colours answers the grid's.
+  controlkit::AContainerObject& row = *sf.recordAt(4);
+  grid->setForegroundColor(IColor(1, 2, 3));
+  EXPECT_EQ(row.getForeColor(), 0x02030201);
+  EXPECT_EQ(row.getCellBackColor(1), -1);
+  row.setCellBackColor(1, 0x020000FF);
+  row.setBackColor(0x0200FF00);
+  EXPECT_EQ(row.getCellBackColor(1), 0x0200FF00);
+  EXPECT_EQ(row.getBackColor(), 0x0200FF00);
+  row.setCellBackColor(300, 5);  // beyond the cells: nothing
+  EXPECT_EQ(row.getCellBackColor(300), -1);
+  // Permissions for the whole row leave the read-only number alone.
+  row.setAllowEdit(0, 0);
+  row.setAllowEdit(0);
+  EXPECT_EQ(row.isAllowEdit(0), 1);
+  EXPECT_EQ(row.isAllowEdit(1), 0);
+  EXPECT_FALSE(sf.isCellEditable(4, 2));
+  row.setAllowEdit(2, 1);
+  EXPECT_TRUE(sf.isCellEditable(4, 3));
+  EXPECT_FALSE(grid->editObject(3, 1));
+  EXPECT_TRUE(grid->editObject(3, 2));
+}
+
 TEST_F(GridWindowTest, CursorsSelectionsAndTheWalkOfVisibleColumns) {
   AContainerControl::ObjectCursor rows(*grid);
   EXPECT_TRUE(rows.previous());  // unpositioned: the last row
