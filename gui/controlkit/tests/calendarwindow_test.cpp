@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <string>
@@ -257,6 +258,25 @@ TEST_F(CalendarWindowTest, TheComboBoxesChooseAndFollowTheMonthAndYear) {
   EXPECT_EQ(calendar->monthCombo()->selection(), 0u);
   EXPECT_EQ(calendar->yearCombo()->text().str(), "2001");
   EXPECT_EQ(postedEvents(), (std::vector<unsigned long>{2051, 2052}));
+
+  // The layout places them at the right end of the title line, the month's
+  // first, and centres the title on what is left; a resize moves them.
+  const auto placeOf = [](const IComboBox* c) {
+    const QRect g = widgetOf(*c)->geometry();
+    return IRectangle(g.x(), g.y(), g.x() + g.width(), g.y() + g.height());
+  };
+  for (const ISize& size : {ISize(360, 280), ISize(500, 300)}) {
+    calendar->sizeTo(size);
+    QApplication::processEvents();
+    const controlkit::DateCanvas& canvas = calendar->canvas();
+    const long gridRight = canvas.origin().x() + 7 * canvas.boxSize().width();
+    const IRectangle month = placeOf(calendar->monthCombo()), year = placeOf(calendar->yearCombo());
+    EXPECT_EQ(month, IRectangle(gridRight - 162, 5, gridRight - 62, 29)) << size.width();
+    EXPECT_EQ(year, IRectangle(gridRight - 60, 5, gridRight, 29)) << size.width();
+    const IRectangle title = canvas.titleBox();
+    EXPECT_LE(title.maxX(), month.minX());
+    EXPECT_LE(std::abs((title.minX() + title.maxX()) / 2 - (canvas.origin().x() + month.minX()) / 2), 1) << size.width();
+  }
   // Without the style there are none.
   make(0, QDate(1999, 9, 30));
   EXPECT_EQ(calendar->monthCombo(), nullptr);

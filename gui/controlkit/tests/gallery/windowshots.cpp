@@ -58,6 +58,15 @@ QImage calendarWithActiveDates() {
   return grabOf(calendar);
 }
 
+QImage calendarWithComboBoxes() {
+  IFrameWindow frame(IString("calendar"), 1);
+  // Border, two-letter day names, the month and year combo boxes on the
+  // title line.
+  controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 360, 280), 0x2000 | 0x80 | 0x800000 | 0x100000,
+                                      nullptr, QDate(2026, 12, 9), QDate(2026, 12, 29));
+  return grabOf(calendar);
+}
+
 QImage chartWithClickedBar() {
   namespace gs = controlkit::GraphStyle;
   IFrameWindow frame(IString("chart"), 1);
@@ -146,6 +155,7 @@ int showCalendar() {
 std::vector<Shot> windowShots() {
   return {
       {"calendar-window", calendarWithActiveDates},
+      {"calendar-combos", calendarWithComboBoxes},
       {"chart-window", chartWithClickedBar},
   };
 }
