@@ -116,6 +116,54 @@ TEST_F(Audio, ThePlayerFloatsOrSitsInPlaceAndItsButtonsDriveTheDevice) {
   EXPECT_EQ(AAudioPlayer::statusText("a.wav", MediaMode::paused, 61500, 600000), "a.wav - paused - 1:01 / 10:00");
 }
 
+TEST_F(Audio, ThePlayersSliderFollowsAndSeeksAndItsMenuCommandsTheDevice) {
+  AAudio audio(1, &frame, &frame, 0, IRectangle());
+  ASSERT_EQ(audio.setFilename(IString(at("Song.wav"))), 1);  // 60000 ms on the stand-in
+  AAudioPlayer& player = *audio.player();
+  StandInMediaDevice& d = device(audio);
+  // The floating player has room for the status line under the play bar.
+  EXPECT_TRUE(player.status().isVisible());
+  EXPECT_GE(player.rect().height(), 52);
+
+  // The slider follows the device without seeking it.
+  audio.setPosition(25);
+  d.clearCalls();
+  player.updateStatus();
+  EXPECT_EQ(player.sliderPosition(), 25);
+  EXPECT_TRUE(d.calls().empty());
+  // Moving it seeks there.
+  player.slideTo(60);
+  EXPECT_EQ(d.calls(), std::vector<std::string>{"seek 36000"});
+  EXPECT_EQ(audio.queryPosition(), 36000u);
+
+  // The menu button's menu: the play bar's commands, the two ends of the
+  // file and the volume in steps, kept within 0 to 100.
+  struct Step {
+    unsigned long item;
+    std::string call;
+  } steps[] = {{AAudioPlayer::playId, "play"},           {AAudioPlayer::rewindId, "seek 0"},
+               {AAudioPlayer::toEndId, "seek 60000"},    {AAudioPlayer::pauseId, "pause"},
+               {AAudioPlayer::stopId, "stop"}};
+  for (const Step& step : steps) {
+    d.clearCalls();
+    player.menu().selectItem(step.item);
+    ASSERT_FALSE(d.calls().empty()) << step.call;
+    EXPECT_EQ(d.calls().front(), step.call);
+  }
+  audio.setVolume(95);
+  player.menu().selectItem(AAudioPlayer::louderId);
+  EXPECT_EQ(audio.volume(), 100u);
+  audio.setVolume(5);
+  player.menu().selectItem(AAudioPlayer::softerId);
+  EXPECT_EQ(audio.volume(), 0u);
+  player.menu().selectItem(AAudioPlayer::louderId);
+  EXPECT_EQ(audio.volume(), AAudioPlayer::volumeStep);
+  // The button opens the menu under itself.
+  player.button(AAudioPlayer::menuId).click();
+  EXPECT_TRUE(player.menu().isShowing());
+  player.menu().hide();
+}
+
 TEST_F(Audio, RecordsOnlyWaveAudio) {
   AAudio audio(1, &frame, &frame, 0, IRectangle());
   ASSERT_EQ(audio.setFilename(IString(at("tune.mid"))), 1);

@@ -1,16 +1,19 @@
 // The calendar and the chart as windows: a month with active dates (texts,
 // rectangles, one colour set) after a click on a day, and a bar chart with a
 // colour per group whose bar under a click became the current point and is
-// highlighted.
+// highlighted; the audio control's floating player part way through a file.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "gui/controlkit/aaudio.h"
 #include "gui/controlkit/calendar/calendargeometry.h"
 #include "gui/controlkit/calendar/calendarwindow.h"
 #include "gui/controlkit/chart/chartwindow.h"
@@ -65,6 +68,26 @@ QImage calendarWithComboBoxes() {
   controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 360, 280), 0x2000 | 0x80 | 0x800000 | 0x100000,
                                       nullptr, QDate(2026, 12, 9), QDate(2026, 12, 29));
   return grabOf(calendar);
+}
+
+QImage audioPlayerPlaying() {
+  // The stand-in device answers for any file of the name: 60 seconds long.
+  controlkit::setMediaDeviceFactory([](controlkit::MediaType) { return std::make_unique<controlkit::StandInMediaDevice>(); });
+  QTemporaryDir dir;
+  const std::string wave = dir.filePath("Overture.wav").toStdString();
+  std::ofstream(wave) << "x";
+  QImage shot;
+  {
+    IFrameWindow frame(IString("audio"), 1);
+    controlkit::AAudio audio(1, &frame, &frame, 0, IRectangle(10, 10, 430, 66));
+    audio.setFilename(IString(wave));
+    audio.setPosition(40);
+    audio.play();
+    audio.player()->updateStatus();
+    shot = grabOf(*audio.player());
+  }
+  controlkit::setMediaDeviceFactory(nullptr);
+  return shot;
 }
 
 QImage chartWithClickedBar() {
@@ -156,6 +179,7 @@ std::vector<Shot> windowShots() {
   return {
       {"calendar-window", calendarWithActiveDates},
       {"calendar-combos", calendarWithComboBoxes},
+      {"audio-player", audioPlayerPlaying},
       {"chart-window", chartWithClickedBar},
   };
 }
