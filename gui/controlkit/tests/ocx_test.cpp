@@ -3,11 +3,15 @@
 // the container: the frame, the document and the control's site.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "gui/controlkit/ocxpart.h"
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/iframe.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 
@@ -223,6 +227,46 @@ TEST_F(OcxSiteTest, OnePartOfAFrameIsActiveInPlaceAtATime) {
   EXPECT_EQ(container->release(), 0);
   EXPECT_EQ(container->frameWindow(), frame.get());
   EXPECT_EQ(container->getWindow(), frame.get());
+}
+
+// Acts in the Insert Object dialog once it is up: `act` gets the dialog.
+void whenTheDialogShows(const std::function<void(IFrameWindow&)>& act) {
+  QTimer::singleShot(0, [act] {
+    IFrameWindow* dialog = OCXInsertObjectDialog::showing();
+    if (!dialog) return (void)(ADD_FAILURE() << "no Insert Object dialog");
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->text().str(), "Insert Object");
+    act(*dialog);
+  });
+}
+
+TEST_F(OcxSiteTest, ANewPartWithoutAControlAsksForOneAndCancellingStoresNothing) {
+  // The dialog lists the registered controls; the second one is chosen.
+  whenTheDialogShows([](IFrameWindow& dialog) {
+    auto* list = dynamic_cast<IListBox*>(dialog.client()->windowWithId(OCXInsertObjectDialog::listId));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), ocx::Registry::instance().progIds().size());
+    list->select(1);
+    dynamic_cast<IPushButton*>(dialog.client()->windowWithId(OCXInsertObjectDialog::okId))->click();
+  });
+  std::unique_ptr<AOCXPart> part =
+      std::make_unique<AOCXPart>(1016, client.get(), frame.get(), "", IRectangle(0, 0, 120, 40));
+  EXPECT_EQ(part->typeInfo().progId, ocx::Registry::instance().progIds()[1]);
+  EXPECT_EQ(part->document()->site()->isLoaded(), 0);
+  EXPECT_TRUE(center.hasPartState(1016));
+
+  // Cancelled: no part, nothing stored for it.
+  whenTheDialogShows([](IFrameWindow& dialog) {
+    dynamic_cast<IPushButton*>(dialog.client()->windowWithId(OCXInsertObjectDialog::cancelId))->click();
+  });
+  EXPECT_THROW(AOCXPart(1017, client.get(), frame.get(), "", IRectangle(0, 50, 120, 90)), AOCXException);
+  EXPECT_FALSE(center.hasPartState(1017));
+  // A stored part must name its control; a chooser set by the program
+  // takes the dialog's place.
+  EXPECT_THROW(AOCXPart(1016, client.get(), frame.get(), "", IRectangle()), AOCXException);
+  setInsertObjectChooser([](IWindow*) { return std::string("Plenvo.Lamp"); });
+  EXPECT_EQ(AOCXPart(1018, client.get(), frame.get(), "", IRectangle(0, 0, 50, 50)).typeInfo().progId, "Plenvo.Lamp");
+  setInsertObjectChooser(nullptr);
 }
 
 TEST_F(OcxSiteTest, TheDesignerSeesNoWindowsOfFrameOrSite) {
