@@ -89,9 +89,9 @@ AAudioPlayer::AAudioPlayer(AAudio& audio, IWindow* parent, const IRectangle& rec
   menuButton_ = std::make_unique<IPushButton>(menuId, this, this, IRectangle(), IString("Menu"));
   status_ = std::make_unique<IStaticText>(statusId, this, this);
   menu_ = std::make_unique<IPopUpMenu>(this);
-  menu_->addText(playId, "&Play").addText(pauseId, "P&ause").addText(stopId, "&Stop").addSeparator();
-  menu_->addText(rewindId, "&Rewind").addText(toEndId, "To the &end").addSeparator();
-  menu_->addText(louderId, "&Louder").addText(softerId, "S&ofter");
+  menu_->addText(playId, "~Play").addText(pauseId, "P~ause").addText(stopId, "~Stop").addSeparator();
+  menu_->addText(rewindId, "~Rewind").addText(toEndId, "To the ~end").addSeparator();
+  menu_->addText(louderId, "~Louder").addText(softerId, "S~ofter");
   slider_ = new QSlider(Qt::Horizontal, ownWidget());
   slider_->setRange(0, 100);
   slider_->setFocusPolicy(Qt::NoFocus);

@@ -12,6 +12,7 @@
 #include "gui/controlkit/ocxpart.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 
@@ -267,6 +268,58 @@ TEST_F(OcxSiteTest, ANewPartWithoutAControlAsksForOneAndCancellingStoresNothing)
   setInsertObjectChooser([](IWindow*) { return std::string("Plenvo.Lamp"); });
   EXPECT_EQ(AOCXPart(1018, client.get(), frame.get(), "", IRectangle(0, 0, 50, 50)).typeInfo().progId, "Plenvo.Lamp");
   setInsertObjectChooser(nullptr);
+}
+
+TEST_F(OcxSiteTest, TheActiveControlsMenuJoinsTheFramesMenuAndItsItemsCallTheControl) {
+  IMenuBar bar(frame.get());
+  bar.addSubmenu(100, "~File").addText(101, "E~xit", 100);
+  OCXFrame shared(frame.get());
+  shared.setFrameMenu(&bar);
+  std::unique_ptr<AOCXPart> gaugePart = std::make_unique<AOCXPart>(1020, client.get(), frame.get(), "Plenvo.Gauge",
+                                                                   IRectangle(0, 0, 120, 40), &shared);
+  std::unique_ptr<AOCXPart> lampPart = std::make_unique<AOCXPart>(1021, client.get(), frame.get(), "Plenvo.Lamp",
+                                                                  IRectangle(0, 50, 120, 90), &shared);
+  const unsigned long control = OCXFrame::controlMenuId;
+  EXPECT_FALSE(bar.containsItem(control));
+
+  // The gauge active: its menu holds its one method without arguments.
+  gaugePart->setProperty("Value", "40");
+  gaugePart->activateControl();
+  ASSERT_TRUE(bar.containsItem(control));
+  EXPECT_EQ(bar.itemText(control).str(), "&Gauge");  // the text as the menu shows it
+  ASSERT_EQ(bar.numberOfItems(control), 1u);
+  EXPECT_EQ(bar.itemText(control + 1).str(), "Reset");
+  EXPECT_TRUE(bar.containsItem(101));  // the frame's own items stay
+  bar.selectItem(control + 1);
+  QApplication::processEvents();
+  EXPECT_EQ(gaugePart->property("Value"), "0");
+
+  // Another part active: its menu takes the place of the gauge's.
+  const std::string lit = lampPart->property("On");
+  lampPart->activateControl();
+  EXPECT_EQ(bar.itemText(control).str(), "&Lamp");
+  EXPECT_EQ(bar.itemText(control + 1).str(), "Toggle");
+  bar.selectItem(control + 1);
+  QApplication::processEvents();
+  EXPECT_NE(lampPart->property("On"), lit);
+  // No part active: the frame's menu alone.
+  lampPart->deactivateControl();
+  EXPECT_FALSE(bar.containsItem(control));
+  EXPECT_EQ(bar.numberOfItems(), 1u);
+  lampPart.reset();
+  gaugePart.reset();
+  shared.setFrameMenu(nullptr);
+}
+
+TEST(OcxPalette, TheHalftonePaletteIsRealisedOnlyWhenThereIsOne) {
+  EXPECT_EQ(halftonePalette().size(), 256u);
+  EXPECT_EQ(wSelectPalette(nullptr, nullptr, false), 0);
+  const OCXPalette none;
+  EXPECT_EQ(wSelectPalette(nullptr, &none, false), 0);
+  EXPECT_EQ(wSelectPalette(nullptr, &halftonePalette(), true), 1);
+  // A frame without a window has nothing to realise it in.
+  OCXFrame windowless(nullptr);
+  EXPECT_EQ(windowless.queryNewPalette(), 1);
 }
 
 TEST_F(OcxSiteTest, TheDesignerSeesNoWindowsOfFrameOrSite) {
