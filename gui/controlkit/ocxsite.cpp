@@ -40,6 +40,18 @@ private:
 
 }  // namespace
 
+// The commands of the control's menu; the frame window's others go on.
+class OCXFrameCommands : public ICommandHandler {
+public:
+  explicit OCXFrameCommands(OCXFrame& frame) : frame_(frame) {}
+
+protected:
+  bool command(ICommandEvent& event) override { return frame_.controlMenuCommand(event.commandId()); }
+
+private:
+  OCXFrame& frame_;
+};
+
 const OCXPalette& halftonePalette() {
   static const OCXPalette palette = ScreenColours::standardPalette();
   return palette;
@@ -83,17 +95,21 @@ void OCXFrame::setFrameMenu(IMenu* menu) {
   menu_ = menu;
   if (!menu_ || !frame_) return;
   // The control's menu items come to the frame window as commands.
-  commandHandler_ = std::make_unique<ICommandFunctionHandler>([this](unsigned long command) {
-    const unsigned long item = command - controlMenuId - 1;
-    if (command <= controlMenuId || item >= menuMethods_.size() || !activePart_) return;
-    try {
-      activePart_->invokeMethod(menuMethods_[item], {});
-    } catch (const std::exception&) {
-      // A call the control refuses changes nothing.
-    }
-  });
+  commandHandler_ = std::make_unique<OCXFrameCommands>(*this);
   commandHandler_->handleEventsFor(frame_);
   if (inPlaceActive_ && activePart_) insertMenus();
+}
+
+bool OCXFrame::controlMenuCommand(unsigned long command) {
+  const unsigned long item = command - controlMenuId - 1;
+  if (command <= controlMenuId || item >= menuMethods_.size()) return false;
+  if (!activePart_) return true;
+  try {
+    activePart_->invokeMethod(menuMethods_[item], {});
+  } catch (const std::exception&) {
+    // A call the control refuses changes nothing.
+  }
+  return true;
 }
 
 void OCXFrame::insertMenus() {

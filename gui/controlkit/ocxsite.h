@@ -90,6 +90,9 @@ public:
   // away again (removeMenus).
   void insertMenus();
   void removeMenus();
+  // A command of the control's menu is called on the active control (true);
+  // false for any other command.
+  bool controlMenuCommand(unsigned long command);
 
   // Palettes: the active control's own window realises its palette when it
   // has one (1); otherwise the frame realises the halftone palette in the

@@ -41,6 +41,11 @@ int showGrid();
 // Shows September 1999 in a calendar window until it is closed, printing
 // what the calendar tells its owner, then the selected date.
 int showCalendar();
+// Shows a frame window of OCX parts in the project "Gallery" of the current
+// folder (started when the folder has none) until it is closed, printing
+// each control inserted, then every part with its properties; the project
+// is saved.
+int showOcx();
 
 // Writes a picture as PNG through the tool set's one writer; false (with a
 // message on standard error) when it cannot be written.
