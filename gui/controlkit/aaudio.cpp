@@ -1,6 +1,8 @@
 #include "gui/controlkit/aaudio.h"
 
+#include <QMouseEvent>
 #include <QSlider>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
@@ -58,6 +60,20 @@ private:
   AAudioPlayer& player_;
 };
 
+// A press on the groove puts the handle there at once (and it can be
+// dragged on from there).
+class PositionSlider : public QSlider {
+public:
+  explicit PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton)
+      setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), int(e->position().x()), width()));
+    QSlider::mousePressEvent(e);
+  }
+};
+
 constexpr unsigned long kPlayerClock = 1;
 constexpr long kButtonWidth = 56, kBarHeight = 26, kSliderLeast = 40;
 
@@ -92,7 +108,8 @@ AAudioPlayer::AAudioPlayer(AAudio& audio, IWindow* parent, const IRectangle& rec
   menu_->addText(playId, "~Play").addText(pauseId, "P~ause").addText(stopId, "~Stop").addSeparator();
   menu_->addText(rewindId, "~Rewind").addText(toEndId, "To the ~end").addSeparator();
   menu_->addText(louderId, "~Louder").addText(softerId, "S~ofter");
-  slider_ = new QSlider(Qt::Horizontal, ownWidget());
+  slider_ = new PositionSlider(ownWidget());
+  slider_->setObjectName("position");
   slider_->setRange(0, 100);
   slider_->setFocusPolicy(Qt::NoFocus);
   QObject::connect(slider_, &QSlider::valueChanged, slider_, [this](int value) {

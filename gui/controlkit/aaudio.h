@@ -41,7 +41,8 @@ public:
   // player their commands.
   IPopUpMenu& menu() const { return *menu_; }
   // The slider's position in per cent of the length. Moving it, as the
-  // user does, seeks the device there.
+  // user does, seeks the device there; a press on its groove moves it to
+  // that point. Its widget is named "position".
   int sliderPosition() const;
   void slideTo(int percent);
   // Reads the device's mode and position into the status line and the

@@ -175,6 +175,28 @@ int showCalendar() {
   return 0;
 }
 
+int showAudio(const std::string& file) {
+  IFrameWindow frame(IString("audio"), 1);
+  frame.sizeTo(ISize(460, 110));
+  controlkit::AAudio audio(1, &frame, &frame, 0, IRectangle(0, 0, 440, 56));
+  // In place, two bars high: the play bar and the status line.
+  audio.setInplace(1);
+  if (!audio.setFilename(IString(file))) {
+    std::fprintf(stderr, "controlgallery: cannot play %s\n", file.c_str());
+    return 1;
+  }
+  CalendarEvents events;  // ends the program when the frame is closed
+  events.handleEventsFor(&frame);
+  frame.show();
+  const QWidget* slider = audio.player()->impl().widget->findChild<QWidget*>("position");
+  std::printf("length %lu slider %d %d\n", audio.length(), slider ? slider->width() : 0, slider ? slider->height() : 0);
+  std::fflush(stdout);
+  QApplication::exec();
+  events.stopHandlingEventsFor(&frame);
+  std::printf("position %lu volume %lu\n", audio.queryPosition(), audio.volume());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 std::vector<Shot> windowShots() {
   return {
       {"calendar-window", calendarWithActiveDates},
