@@ -1,5 +1,9 @@
 #include "gui/controlkit/aaudio.h"
 
+#include <QMouseEvent>
+#include <QSlider>
+#include <QStyle>
+#include <QWidget>
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -32,6 +36,19 @@ public:
       case AAudioPlayer::playId: audio_.play(); break;
       case AAudioPlayer::pauseId: audio_.pause(); break;
       case AAudioPlayer::stopId: audio_.stop(); break;
+      case AAudioPlayer::menuId: {
+        const IRectangle b = player_.button(AAudioPlayer::menuId).rect();
+        player_.menu().show(IPoint(b.minX(), b.maxY()), &player_);
+        return true;
+      }
+      case AAudioPlayer::rewindId: audio_.setPosition(0); break;
+      case AAudioPlayer::toEndId: audio_.setPosition(100); break;
+      case AAudioPlayer::louderId:
+        audio_.setVolume(std::min(100ul, audio_.volume() + AAudioPlayer::volumeStep));
+        break;
+      case AAudioPlayer::softerId:
+        audio_.setVolume(audio_.volume() - std::min(audio_.volume(), AAudioPlayer::volumeStep));
+        break;
       default: return false;
     }
     player_.updateStatus();
@@ -43,8 +60,22 @@ private:
   AAudioPlayer& player_;
 };
 
+// A press on the groove puts the handle there at once (and it can be
+// dragged on from there).
+class PositionSlider : public QSlider {
+public:
+  explicit PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton)
+      setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), int(e->position().x()), width()));
+    QSlider::mousePressEvent(e);
+  }
+};
+
 constexpr unsigned long kPlayerClock = 1;
-constexpr long kButtonWidth = 56, kBarHeight = 26;
+constexpr long kButtonWidth = 56, kBarHeight = 26, kSliderLeast = 40;
 
 std::string minutes(unsigned long milliseconds) {
   const unsigned long seconds = milliseconds / 1000;
@@ -71,7 +102,19 @@ AAudioPlayer::AAudioPlayer(AAudio& audio, IWindow* parent, const IRectangle& rec
   play_ = std::make_unique<IPushButton>(playId, this, this, IRectangle(), IString("Play"));
   pause_ = std::make_unique<IPushButton>(pauseId, this, this, IRectangle(), IString("Pause"));
   stop_ = std::make_unique<IPushButton>(stopId, this, this, IRectangle(), IString("Stop"));
+  menuButton_ = std::make_unique<IPushButton>(menuId, this, this, IRectangle(), IString("Menu"));
   status_ = std::make_unique<IStaticText>(statusId, this, this);
+  menu_ = std::make_unique<IPopUpMenu>(this);
+  menu_->addText(playId, "~Play").addText(pauseId, "P~ause").addText(stopId, "~Stop").addSeparator();
+  menu_->addText(rewindId, "~Rewind").addText(toEndId, "To the ~end").addSeparator();
+  menu_->addText(louderId, "~Louder").addText(softerId, "S~ofter");
+  slider_ = new PositionSlider(ownWidget());
+  slider_->setObjectName("position");
+  slider_->setRange(0, 100);
+  slider_->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(slider_, &QSlider::valueChanged, slider_, [this](int value) {
+    if (!updating_) audio_.setPosition(static_cast<unsigned long>(value));
+  });
   handler_ = std::make_unique<PlayerHandler>(audio, *this);
   handler_->handleEventsFor(this);
   layout();
@@ -85,27 +128,48 @@ AAudioPlayer::~AAudioPlayer() {
 }
 
 IPushButton& AAudioPlayer::button(unsigned long id) const {
-  return id == playId ? *play_ : id == pauseId ? *pause_ : *stop_;
+  switch (id) {
+    case playId: return *play_;
+    case pauseId: return *pause_;
+    case menuId: return *menuButton_;
+    default: return *stop_;
+  }
 }
 
 void AAudioPlayer::layout() {
+  // The play bar: the buttons, then the slider to the right edge; the
+  // status line under it when there is room for a second bar.
   const ISize s = size();
   long x = 2;
-  for (IPushButton* b : {play_.get(), pause_.get(), stop_.get()}) {
+  for (IPushButton* b : {play_.get(), pause_.get(), stop_.get(), menuButton_.get()}) {
     b->moveSizeTo(IRectangle(x, 2, x + kButtonWidth, 2 + kBarHeight - 4));
     b->show();
     x += kButtonWidth + 2;
   }
-  status_->moveSizeTo(IRectangle(x + 4, 2, std::max(x + 4, s.width() - 2), 2 + kBarHeight - 4));
-  status_->show();
+  const long right = std::max(x + 2 + kSliderLeast, s.width() - 2);
+  slider_->setGeometry(int(x + 2), 2, int(right - x - 2), int(kBarHeight - 4));
+  slider_->show();
+  status_->moveSizeTo(IRectangle(4, kBarHeight + 2, std::max(4L, s.width() - 2), 2 * kBarHeight - 2));
+  status_->show(s.height() >= 2 * kBarHeight);
+}
+
+int AAudioPlayer::sliderPosition() const { return slider_->value(); }
+
+void AAudioPlayer::slideTo(int percent) {
+  slider_->setSliderDown(true);
+  slider_->setValue(percent);
+  slider_->setSliderDown(false);
 }
 
 void AAudioPlayer::updateStatus() {
   const MediaDevice* d = audio_.device();
   const std::string name = std::filesystem::path(std::string(audio_.filename().c_str())).filename().string();
-  status_->setText(IString(statusText(name, d ? d->mode() : MediaMode::notReady, audio_.queryPosition(),
-                                      audio_.length())
-                               .c_str()));
+  const unsigned long position = audio_.queryPosition(), length = audio_.length();
+  status_->setText(IString(statusText(name, d ? d->mode() : MediaMode::notReady, position, length).c_str()));
+  if (slider_->isSliderDown()) return;
+  updating_ = true;
+  slider_->setValue(length ? int(std::min<unsigned long>(100, position * 100 / length)) : 0);
+  updating_ = false;
 }
 
 std::string AAudioPlayer::statusText(const std::string& name, unsigned long mode, unsigned long position,
@@ -131,7 +195,7 @@ void AAudio::placePlayer() {
   playerFloating_ = !inPlace_ || !parent_;
   if (playerFloating_) {
     if (floatingRect_.width() <= 0)
-      floatingRect_ = IRectangle(IPoint(100, 100), ISize(std::max(width_, 360L), long(kBarHeight) + 4));
+      floatingRect_ = IRectangle(IPoint(100, 100), ISize(std::max(width_, 420L), 2 * long(kBarHeight) + 4));
     player_ = std::make_unique<AAudioPlayer>(*this, IWindow::desktopWindow(), floatingRect_);
     player_->setText(fileName_);
   } else {

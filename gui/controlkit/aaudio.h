@@ -10,25 +10,43 @@
 #include "gui/controlkit/mediadevice.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
+
+class QSlider;
 
 namespace controlkit {
 
 class AAudio;
 
-// The audio control's player: a play bar of Play, Pause and Stop and a line
-// with the file's name, the mode and the position, which follows the
-// device while the player lives. It floats as a window of its own, titled
-// with the file's name, or sits in place in the control's parent.
+// The audio control's player: a play bar of Play, Pause and Stop, the
+// player's menu button and a position slider, and below it a line with the
+// file's name, the mode and the position (shown when the player is tall
+// enough); both follow the device while the player lives. It floats as a
+// window of its own, titled with the file's name, or sits in place in the
+// control's parent.
 class PLAT_EXPORT AAudioPlayer : public IWindow {
 public:
-  static constexpr unsigned long playId = 1, pauseId = 2, stopId = 3, statusId = 4;
+  static constexpr unsigned long playId = 1, pauseId = 2, stopId = 3, statusId = 4, menuId = 5;
+  // The menu's own items beside Play, Pause and Stop.
+  static constexpr unsigned long rewindId = 6, toEndId = 7, louderId = 8, softerId = 9;
+  // The volume step of Louder and Softer, in per cent.
+  static constexpr unsigned long volumeStep = 10;
   AAudioPlayer(AAudio& audio, IWindow* parent, const IRectangle& rect);
   ~AAudioPlayer() override;
   IPushButton& button(unsigned long id) const;
   IStaticText& status() const { return *status_; }
-  // Reads the device's mode and position into the status line.
+  // The menu the menu button opens under itself; its items send the
+  // player their commands.
+  IPopUpMenu& menu() const { return *menu_; }
+  // The slider's position in per cent of the length. Moving it, as the
+  // user does, seeks the device there; a press on its groove moves it to
+  // that point. Its widget is named "position".
+  int sliderPosition() const;
+  void slideTo(int percent);
+  // Reads the device's mode and position into the status line and the
+  // slider (left alone while the user holds it).
   void updateStatus();
   // "name - mode - m:ss / m:ss".
   static std::string statusText(const std::string& name, unsigned long mode, unsigned long position,
@@ -37,8 +55,11 @@ public:
 private:
   void layout();
   AAudio& audio_;
-  std::unique_ptr<IPushButton> play_, pause_, stop_;
+  std::unique_ptr<IPushButton> play_, pause_, stop_, menuButton_;
   std::unique_ptr<IStaticText> status_;
+  std::unique_ptr<IPopUpMenu> menu_;
+  QSlider* slider_ = nullptr;  // a child of the player's widget
+  bool updating_ = false;
   std::unique_ptr<IHandler> handler_;
 };
 

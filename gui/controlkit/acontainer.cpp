@@ -425,6 +425,8 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
   });
   static_cast<GridWidget*>(self)->grid = this;
   subfile_->setView(this);
+  subfile_->ASubfileHandler::handleEventsFor(this);
+  for (unsigned long i = 0; i < objectCount(); ++i) objectAt(i)->setOwnerCnr(this);
   syncColumns();
   layoutChildren();
   heading_->show();
@@ -434,7 +436,10 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
 
 AContainerControl::~AContainerControl() {
   destroying_ = 1;
+  subfile_->ASubfileHandler::stopHandlingEventsFor(this);
   if (subfile_->view() == this) subfile_->setView(nullptr);
+  for (unsigned long i = 0; i < objectCount(); ++i)
+    if (objectAt(i)->ownerCnr() == this) objectAt(i)->setOwnerCnr(nullptr);
   if (QWidget* self = ownWidget()) static_cast<GridWidget*>(self)->grid = nullptr;
   if (current_) editorHandlers_->detach(current_);
   listHandlers_->IMouseHandler::stopHandlingEventsFor(list_.get());
@@ -567,6 +572,8 @@ void AContainerControl::showVerticalSeparator(int on) {
 
 void AContainerControl::subfileChanged() {
   if (destroying_) return;
+  // The rows are the subfile's records; each knows its grid.
+  for (unsigned long i = 0; i < objectCount(); ++i) objectAt(i)->setOwnerCnr(this);
   syncColumns();
   if (caret_ >= objectCount()) caret_ = objectCount() ? objectCount() - 1 : 0;
   syncScrollBars();
@@ -820,6 +827,76 @@ void AContainerControl::showRow(unsigned long row) {
     setTop(static_cast<long>(row) - visible + 1);
 }
 
+// --- rows ---------------------------------------------------------------------------
+
+void AContainerObject::setCellForeColor(int column, long colour) {
+  if (column < 0 || column >= kCells) return;
+  cellColor[0][static_cast<std::size_t>(column)] = colour;
+  refresh(column);
+}
+
+void AContainerObject::setCellBackColor(int column, long colour) {
+  if (column < 0 || column >= kCells) return;
+  cellColor[1][static_cast<std::size_t>(column)] = colour;
+  refresh(column);
+}
+
+void AContainerObject::setForeColor(long colour) {
+  rowColor[0] = colour;
+  std::fill(cellColor[0].begin(), cellColor[0].end(), colour);
+  refresh(-1);
+}
+
+void AContainerObject::setBackColor(long colour) {
+  rowColor[1] = colour;
+  std::fill(cellColor[1].begin(), cellColor[1].end(), colour);
+  refresh(-1);
+}
+
+long AContainerObject::getForeColor() const {
+  if (rowColor[0] != -1 || !owner_) return rowColor[0];
+  const IColor c = owner_->foregroundColor();
+  return static_cast<long>(c.redMix() | (c.greenMix() << 8) | (c.blueMix() << 16) | 0x02000000);
+}
+
+long AContainerObject::getBackColor() const {
+  if (rowColor[1] != -1 || !owner_) return rowColor[1];
+  const IColor c = owner_->backgroundColor();
+  return static_cast<long>(c.redMix() | (c.greenMix() << 8) | (c.blueMix() << 16) | 0x02000000);
+}
+
+void AContainerObject::setAllowEdit(int allow) {
+  if (!owner_) return;
+  for (int column = 0; column < static_cast<int>(owner_->columnCount()) && column < kCells; ++column)
+    setAllowEdit(column, allow);
+}
+
+void AContainerObject::setAllowEdit(int column, int allow) {
+  if (!owner_ || column < 0 || column >= kCells) return;
+  const SubfileColumnSpec* spec = owner_->subfile()->columnSpec(static_cast<unsigned long>(column + 1));
+  if (spec && spec->readOnly) return;
+  allowEdit[static_cast<std::size_t>(column)] = allow;
+}
+
+bool AContainerObject::refresh(int column) const {
+  if (!owner_) return true;
+  const long row = owner_->getIndexOfObject(this);
+  if (row < 0) return true;
+  IRectangle r;
+  if (column == -1) {
+    const IRectangle first = owner_->getCellRect(0, static_cast<unsigned long>(row));
+    r = IRectangle(0, first.minY(), owner_->listClientRect().width(), first.maxY());
+  } else {
+    const int view = owner_->mapper().getViewColumn(column);
+    if (view < 0) return true;
+    r = owner_->getCellRect(static_cast<unsigned long>(view), static_cast<unsigned long>(row));
+  }
+  const IRectangle client = owner_->listClientRect();
+  if (r.maxX() <= 0 || r.minX() >= client.width() || r.maxY() <= 0 || r.minY() >= client.height()) return true;
+  owner_->listWindow()->refresh(r);
+  return true;
+}
+
 // --- painting -------------------------------------------------------------------------
 
 void AContainerControl::repaint() {
@@ -1049,13 +1126,27 @@ int AContainerControl::editObject(unsigned long row, unsigned long dataColumn) {
   if (!subfile_->isCellEditable(row + 1, dataColumn + 1)) return 0;
   scrollIfOutOfBoundary(row, dataColumn);
   if (!subfile_->isEditing()) {
+    // The subfile routes the opening and asks for the editor (editCell).
     subfile_->setIndex(row + 1);
     subfile_->setFieldNumber(dataColumn + 1);
     subfile_->openEdit();
+    return editing_ ? 1 : 0;
   }
-  if (!subfile_->isEditing()) return 0;
   showEditor();
   return 1;
+}
+
+bool AContainerControl::editCell(unsigned long row, unsigned long dataColumn) {
+  if (destroying_ || row >= objectCount() || dataColumn >= columnCount()) return false;
+  if (!subfile_->isCellEditable(row + 1, dataColumn + 1)) return false;
+  if (editing_ && (editRow_ != static_cast<int>(row) || editColumn_ != static_cast<int>(dataColumn))) return false;
+  scrollIfOutOfBoundary(row, dataColumn);
+  ACnrEvent event{this, objectAt(row), columnAt(dataColumn)};
+  subfile_->beginEdit(event);
+  if (!subfile_->isEditing() || subfile_->editedRecord() != row + 1 || subfile_->editedColumn() != dataColumn + 1)
+    return false;
+  showEditor();
+  return true;
 }
 
 IString AContainerControl::editorText() const {
@@ -1189,14 +1280,15 @@ int AContainerControl::endOpenEdit(int cancel) {
   if (!editing_) return 1;
   if (destroying_) return 1;
   ending_ = 1;
-  if (!cancel) subfile_->setEditorText(editorText());
-  subfile_->virtualKeyPress(cancel ? SubfileKey::Escape : SubfileKey::Enter);
+  // The text goes to the subfile unless cancelled; then the editor goes.
+  ACnrEvent event{this, editObject_, editColumnObject_};
+  if (!cancel) {
+    subfile_->setEditorText(editorText());
+    subfile_->reallocateString(event);
+  }
+  subfile_->endEdit(event);
   ending_ = 0;
-  // A refused value keeps the editor open with what the user typed.
-  if (subfile_->isEditing())
-    showEditor();
-  else
-    hideEditor();
+  hideEditor();
   return 1;
 }
 

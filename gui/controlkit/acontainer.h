@@ -123,6 +123,10 @@ public:
   IWindow* listWindow() const { return list_.get(); }
   SubfileViewDataMapper& mapper() { return mapper_; }
   void subfileChanged() override;
+  // The subfile's re-open requests come to the grid window; editCell opens
+  // the editor on a cell the subfile may edit (row and column from 0).
+  IWindow* editRequestWindow() override { return this; }
+  bool editCell(unsigned long row, unsigned long dataColumn) override;
 
   // Layout and metrics.
   void layoutChildren();

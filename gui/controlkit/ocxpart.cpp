@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "gui/controlkit/picturefile.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/win/filedata.h"
 #include "platform/win/paths.h"
 
@@ -163,10 +165,85 @@ std::string typeText(ocx::VarType type) {
   return "VARIANT";
 }
 
+// ---- Insert Object ------------------------------------------------------------------
+
+namespace {
+
+InsertObjectChooser& chooserSlot() {
+  static InsertObjectChooser chooser;
+  return chooser;
+}
+
+IFrameWindow* showingDialog = nullptr;
+
+}  // namespace
+
+void setInsertObjectChooser(InsertObjectChooser chooser) { chooserSlot() = std::move(chooser); }
+
+IFrameWindow* OCXInsertObjectDialog::showing() { return showingDialog; }
+
+std::string OCXInsertObjectDialog::choose(IWindow* owner) {
+  const std::vector<std::string> progIds = ocx::Registry::instance().progIds();
+  IFrameWindow dialog(0, nullptr, owner, IRectangle(0, 0, 320, 240), IFrameWindow::dialogStyle,
+                      IString("Insert Object"));
+  IWindow client(0, &dialog, &dialog, IRectangle(0, 0, 320, 240));
+  dialog.setClient(&client);
+  IStaticText label(0, &client, &client, IRectangle(10, 8, 310, 26));
+  label.setText("Create New: Control Type");
+  IListBox list(listId, &client, &client, IRectangle(10, 28, 310, 190));
+  for (const std::string& progId : progIds) list.addAsLast(IString(progId));
+  if (!progIds.empty()) list.select(0);
+  IPushButton ok(okId, &client, &client, IRectangle(140, 200, 220, 228), IString("OK"));
+  IPushButton cancel(cancelId, &client, &client, IRectangle(230, 200, 310, 228), IString("Cancel"));
+  dialog.setDefaultButton(&ok);
+  // OK, or Enter on an item, takes the selected control; Cancel, or closing
+  // the dialog, none.
+  ICommandFunctionHandler commands([&](unsigned long command) {
+    if (command == okId || command == cancelId) dialog.dismiss(command == okId ? 1 : 2);
+  });
+  commands.handleEventsFor(&client);
+  commands.handleEventsFor(&dialog);
+  struct Enter : ISelectHandler {
+    IFrameWindow& dialog;
+    explicit Enter(IFrameWindow& d) : dialog(d) {}
+    bool enter(IControlEvent&) override {
+      dialog.dismiss(1);
+      return true;
+    }
+  } enter(dialog);
+  enter.handleEventsFor(&list);
+  showingDialog = &dialog;
+  const unsigned long result = dialog.showModally();
+  showingDialog = nullptr;
+  enter.stopHandlingEventsFor(&list);
+  commands.stopHandlingEventsFor(&dialog);
+  commands.stopHandlingEventsFor(&client);
+  dialog.setClient(nullptr);
+  const unsigned long chosen = list.selection();
+  if (result != 1 || chosen == IBaseListControl::notFound || chosen >= progIds.size()) return std::string();
+  return progIds[chosen];
+}
+
+std::unique_ptr<ocx::Control> AOCXPart::makeControl(unsigned long id, IWindow* parent, const std::string& progId) {
+  if (!progId.empty()) {
+    std::unique_ptr<ocx::Control> control = ocx::Registry::instance().create(progId);
+    if (!control) throw AOCXException("the control " + progId + " is not registered");
+    return control;
+  }
+  OCXCenter& center = *OCXCenter::getOCXCenter();
+  center.initializeOcxCenter();
+  if (center.hasPartState(id)) throw AOCXException("the part " + std::to_string(id) + " names no control");
+  const InsertObjectChooser& chooser = chooserSlot();
+  const std::string chosen = chooser ? chooser(parent) : OCXInsertObjectDialog::choose(parent);
+  if (chosen.empty()) throw AOCXException("no control was inserted");
+  std::unique_ptr<ocx::Control> control = ocx::Registry::instance().create(chosen);
+  if (!control) throw AOCXException("the control " + chosen + " is not registered");
+  return control;
+}
+
 AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect,
                    OCXFrame* frame)
-    : IWindow(id, parent, owner, rect), id_(id), frame_(frame), control_(ocx::Registry::instance().create(progId)) {
-  if (!control_) throw AOCXException("the control " + progId + " is not registered");
+    : IWindow(id, parent, owner, rect), id_(id), frame_(frame), control_(makeControl(id, parent, progId)) {
   OCXCenter& center = *OCXCenter::getOCXCenter();
   center.initializeOcxCenter();
   window_ = control_->createWindow(this, IRectangle(IPoint(), rect.size()));

@@ -7,6 +7,7 @@
 // by the control's "name=value" lines, a blank line ending the section.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -72,6 +73,23 @@ private:
   std::vector<AOCXPart*> parts_;
 };
 
+// The Insert Object dialog: a modal dialog titled "Insert Object" that
+// lists the registered controls to create one new ("Create New" is the only
+// choice; there are no files and no links to insert). Answers the ProgID
+// chosen, empty when the user cancelled.
+class PLAT_EXPORT OCXInsertObjectDialog {
+public:
+  static constexpr unsigned long listId = 1, okId = 2, cancelId = 3;
+  // owner: the part's window, or null.
+  static std::string choose(IWindow* owner);
+  // The dialog while it is up, else null.
+  static IFrameWindow* showing();
+};
+// What chooses the control of a new part without one; the dialog unless set
+// (null sets it back).
+using InsertObjectChooser = std::function<std::string(IWindow* owner)>;
+PLAT_EXPORT void setInsertObjectChooser(InsertObjectChooser chooser);
+
 // A value type's text, as the settings pages show it.
 PLAT_EXPORT std::string typeText(ocx::VarType type);
 
@@ -81,7 +99,9 @@ public:
   // own; a part the project's storage has loads its state from there, a
   // new one is written to it at once. The container frame is the one given,
   // else one of the part's own for the frame window that holds it. Throws
-  // AOCXException for a control that is not registered.
+  // AOCXException for a control that is not registered. A new part without
+  // a ProgID asks the user for its control (the Insert Object dialog);
+  // cancelling it throws AOCXException, and nothing is stored.
   AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect,
            OCXFrame* frame = nullptr);
   ~AOCXPart() override;
@@ -119,6 +139,7 @@ public:
   void deactivateControl();
 
 private:
+  static std::unique_ptr<ocx::Control> makeControl(unsigned long id, IWindow* parent, const std::string& progId);
   unsigned long id_;
   std::unique_ptr<OCXFrame> ownFrame_;
   OCXFrame* frame_ = nullptr;

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <exception>
 
+#include "gui/controlkit/chart/graph.h"
 #include "gui/controlkit/ocxpart.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imenu.h"
 
 namespace controlkit {
 
@@ -38,6 +40,35 @@ private:
 
 }  // namespace
 
+// The commands of the control's menu; the frame window's others go on.
+class OCXFrameCommands : public ICommandHandler {
+public:
+  explicit OCXFrameCommands(OCXFrame& frame) : frame_(frame) {}
+
+protected:
+  bool command(ICommandEvent& event) override { return frame_.controlMenuCommand(event.commandId()); }
+
+private:
+  OCXFrame& frame_;
+};
+
+const OCXPalette& halftonePalette() {
+  static const OCXPalette palette = ScreenColours::standardPalette();
+  return palette;
+}
+
+int wSelectPalette(IWindow* window, const OCXPalette* palette, bool) {
+  if (!palette || palette->empty()) return 0;
+  static OCXPalette realised;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const bool paletteScreen = screen && screen->depth() <= 8;
+  if (paletteScreen && realised != *palette) {
+    realised = *palette;
+    if (window) window->refresh();
+  }
+  return 1;
+}
+
 long himetricToPixels(long himetric, long ppi) { return mulDiv(ppi, himetric, kHimetricPerInch); }
 long pixelsToHimetric(long pixels, long ppi) { return mulDiv(kHimetricPerInch, pixels, ppi); }
 
@@ -54,6 +85,56 @@ OCXFrame::OCXFrame(IFrameWindow* frame) : frame_(frame) {
 
 OCXFrame::~OCXFrame() {
   if (resizeHandler_ && client_) resizeHandler_->stopHandlingEventsFor(client_);
+  setFrameMenu(nullptr);
+}
+
+void OCXFrame::setFrameMenu(IMenu* menu) {
+  removeMenus();
+  if (commandHandler_ && frame_) commandHandler_->stopHandlingEventsFor(frame_);
+  commandHandler_.reset();
+  menu_ = menu;
+  if (!menu_ || !frame_) return;
+  // The control's menu items come to the frame window as commands.
+  commandHandler_ = std::make_unique<OCXFrameCommands>(*this);
+  commandHandler_->handleEventsFor(frame_);
+  if (inPlaceActive_ && activePart_) insertMenus();
+}
+
+bool OCXFrame::controlMenuCommand(unsigned long command) {
+  const unsigned long item = command - controlMenuId - 1;
+  if (command <= controlMenuId || item >= menuMethods_.size()) return false;
+  if (!activePart_) return true;
+  try {
+    activePart_->invokeMethod(menuMethods_[item], {});
+  } catch (const std::exception&) {
+    // A call the control refuses changes nothing.
+  }
+  return true;
+}
+
+void OCXFrame::insertMenus() {
+  removeMenus();
+  if (!menu_ || !activePart_) return;
+  const ocx::TypeLibrary& library = activePart_->typeInfo();
+  const std::string& progId = library.progId;
+  const std::string name = progId.substr(progId.find('.') == std::string::npos ? 0 : progId.find('.') + 1);
+  for (const ocx::MethodInfo& m : library.methods)
+    if (m.parameters.empty()) menuMethods_.push_back(m.name);
+  if (menuMethods_.empty()) return;
+  menu_->addSubmenu(controlMenuId, IString("~" + name));
+  for (std::size_t i = 0; i < menuMethods_.size(); ++i)
+    menu_->addText(controlMenuId + 1 + i, IString(menuMethods_[i]), controlMenuId);
+}
+
+void OCXFrame::removeMenus() {
+  if (menu_ && menu_->containsItem(controlMenuId)) menu_->deleteItem(controlMenuId);
+  menuMethods_.clear();
+}
+
+int OCXFrame::queryNewPalette() {
+  if (!frame_) return 1;
+  // The stand-in controls bring no palette of their own.
+  return wSelectPalette(frame_, &halftonePalette(), false);
 }
 
 void OCXFrame::setOCXFrameClient(IWindow* client) {
@@ -71,6 +152,11 @@ void OCXFrame::setInPlaceActive(int flag, AOCXPart* part) {
   AOCXPart* previous = activePart_;
   activePart_ = part;
   if (previous && previous != part) previous->deactivateControl();
+  // The shared menu follows the part that is active now.
+  if (inPlaceActive_ && activePart_)
+    insertMenus();
+  else
+    removeMenus();
 }
 
 IWindow* OCXFrame::getWindow() const { return inDesigner() ? nullptr : frame_; }
@@ -166,6 +252,7 @@ void OCXSite::onUIDeactivate() {
   uiActive_ = false;
   OCXFrame& frame = document_.frame();
   if (frame.activePart() == &document_.part()) frame.setInPlaceActive(0, nullptr);
+  frame.queryNewPalette();
   frame.addFrameLevelTools();
 }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/iwindow.h"
@@ -14,6 +16,7 @@
 
 class IFrameWindow;
 class IHandler;
+class IMenu;
 
 namespace controlkit {
 
@@ -26,6 +29,16 @@ PLAT_EXPORT long himetricToPixels(long himetric, long ppi);
 PLAT_EXPORT long pixelsToHimetric(long pixels, long ppi);
 // The screen's logical pixels per inch (96 without a screen).
 PLAT_EXPORT long screenPixelsPerInch();
+
+// A palette: the colours a window asks the screen for, in order.
+using OCXPalette = std::vector<IColor>;
+// The frame's halftone palette: the standard 256 colours of a palette screen.
+PLAT_EXPORT const OCXPalette& halftonePalette();
+// Realises a palette for a window: 0 for no palette; otherwise 1, and the
+// window is repainted when the realisation changed colours of the screen
+// (only a screen of at most 8 bits per pixel has a palette to change; the
+// palette realised last stands for what it shows).
+PLAT_EXPORT int wSelectPalette(IWindow* window, const OCXPalette* palette, bool background);
 
 // Widths a control asks for around the frame's client.
 struct BorderWidths {
@@ -64,6 +77,28 @@ public:
   // The active part's control follows the client's new size.
   void clientResized();
 
+  // Menu merging. The frame window's menu (null: none); while a part is
+  // active in place its control's menu joins it as a submenu of id
+  // controlMenuId named after the control ("~Gauge" for "Plenvo.Gauge"),
+  // whose items are the control's methods that take no arguments; choosing
+  // one calls it on the active control. The frame's own items stay; the
+  // control's menu goes when the part is no longer active.
+  static constexpr unsigned long controlMenuId = 0x7F00;
+  void setFrameMenu(IMenu* menu);
+  IMenu* frameMenu() const { return menu_; }
+  // The shared menu: the control's submenu added (insertMenus) or taken
+  // away again (removeMenus).
+  void insertMenus();
+  void removeMenus();
+  // A command of the control's menu is called on the active control (true);
+  // false for any other command.
+  bool controlMenuCommand(unsigned long command);
+
+  // Palettes: the active control's own window realises its palette when it
+  // has one (1); otherwise the frame realises the halftone palette in the
+  // frame window. 1 without a frame window.
+  int queryNewPalette();
+
   // Counted only: releasing the last reference deletes nothing.
   long addRef() { return ++references_; }
   long release() { return --references_; }
@@ -77,6 +112,9 @@ private:
   BorderWidths border_;
   long references_ = 0;
   std::unique_ptr<IHandler> resizeHandler_;
+  IMenu* menu_ = nullptr;
+  std::vector<std::string> menuMethods_;  // the items of the control's submenu, in order
+  std::unique_ptr<IHandler> commandHandler_;
 };
 
 class PLAT_EXPORT OCXSite {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "gui/controlkit/acontainer.h"
 #include "gui/controlkit/editword.h"
 #include "gui/controlkit/fieldattrs.h"
 #include "platform/classlib/iexception.h"
@@ -344,7 +345,12 @@ IColor ASubfile::getColumnColor(int fore) const {
 
 void ASubfile::setRowColor(int fore, const IColor& color) {
   if (index_ < 1 || index_ > recordCount()) ITHROW(IInvalidParameter("Invalid INDEX"));
-  record(index_)->rowColor[side(fore)] = stored(color);
+  // The row's colour is every cell's from now on.
+  ASubfileRecord& r = *record(index_);
+  if (fore)
+    r.setForeColor(stored(color));
+  else
+    r.setBackColor(stored(color));
   changed();
 }
 
@@ -460,8 +466,59 @@ void ASubfile::openEdit() {
   if (editable(index_, column_)) {
     fireOpenEdit(index_, column_);
     lastRecord_ = index_, lastColumn_ = column_;
-    beginEdit(index_, column_);
+    if (!view_ || !view_->editCell(index_ - 1, column_ - 1)) beginEdit(index_, column_);
   }
+}
+
+void ASubfile::reopen(unsigned long recordNumber, unsigned long columnNumber) {
+  // Posted, so that the old editor's key handling ends before the new one
+  // is made.
+  if (IWindow* w = view_ ? view_->editRequestWindow() : nullptr)
+    w->postEvent(reopenEditEvent, recordNumber - 1, columnNumber - 1);
+  else
+    beginEdit(recordNumber, columnNumber);
+}
+
+bool ASubfile::reopenEdit(IEvent& event) {
+  if (view_) view_->editCell(event.parameter1().asUnsignedLong(), event.parameter2().asUnsignedLong());
+  return false;
+}
+
+bool ASubfileHandler::dispatchHandlerEvent(IEvent& event) {
+  if (event.eventId() == reopenEditEvent) return reopenEdit(event);
+  if (event.eventId() == IMessageId::setFocus) return gotFocus(event);
+  return false;
+}
+
+bool ASubfile::cellOf(const ACnrEvent& event, unsigned long& recordNumber, unsigned long& columnNumber) const {
+  if (!event.object || !event.column) return false;
+  recordNumber = 0;
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    if (records_[i].get() == event.object) recordNumber = static_cast<unsigned long>(i + 1);
+  columnNumber = event.column->number() + 1;
+  return recordNumber != 0 && column(columnNumber);
+}
+
+bool ASubfile::beginEdit(ACnrEvent& event) {
+  unsigned long r = 0, c = 0;
+  if (!cellOf(event, r, c)) return false;
+  if (isEditing() && (r != editRecord_ || c != editColumn_)) return false;
+  if (!isEditing()) beginEdit(r, c);
+  return false;
+}
+
+bool ASubfile::reallocateString(ACnrEvent&) {
+  if (!isEditing()) return false;
+  handedOver_ = true;
+  commitEdit();
+  return false;
+}
+
+bool ASubfile::endEdit(ACnrEvent&) {
+  if (!isEditing()) return false;
+  endEdit(handedOver_);
+  handedOver_ = false;
+  return false;
 }
 
 void ASubfile::beginEdit(unsigned long recordNumber, unsigned long columnNumber) {
@@ -572,7 +629,7 @@ bool ASubfile::virtualKeyPress(SubfileKey key) {
     case SubfileKey::Enter: {
       const bool ok = commitEdit();
       endEdit(true);
-      if (!ok) beginEdit(r, c);
+      if (!ok) reopen(r, c);
       return true;
     }
     default: {
@@ -582,7 +639,7 @@ bool ASubfile::virtualKeyPress(SubfileKey key) {
       fireOpenEdit(r, c);
       lastRecord_ = r, lastColumn_ = c;
       index_ = r, column_ = c;
-      beginEdit(r, c);
+      reopen(r, c);
       return true;
     }
   }

@@ -14,18 +14,55 @@
 #include "gui/controlkit/eventrouter.h"
 #include "gui/controlkit/subfilesort.h"
 #include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
 namespace controlkit {
 
 class ZonedDecimal;
+class AContainerControl;
+class AContainerColumn;
 
-// A grid row: per-cell edit permissions beside what the subfile keeps.
+// A grid row: per-cell colours and edit permissions for column indexes 0
+// to 255, and the row's own colours. Colours are palette-relative colour
+// values (0x02BBGGRR), -1 for none of its own.
 class PLAT_EXPORT AContainerObject {
 public:
+  static constexpr int kCells = 256;
   virtual ~AContainerObject() = default;
-  std::vector<int> allowEdit = std::vector<int>(256, 1);
+  std::vector<int> allowEdit = std::vector<int>(kCells, 1);
+  // The row's and each cell's foreground (index 0) and background (index 1).
+  long rowColor[2] = {-1, -1};
+  std::vector<long> cellColor[2] = {std::vector<long>(kCells, -1), std::vector<long>(kCells, -1)};
+
+  // A column outside 0 to 255 reads -1 (or no permission) and stores nothing.
+  long getCellForeColor(int column) const { return cell(cellColor[0], column, -1L); }
+  long getCellBackColor(int column) const { return cell(cellColor[1], column, -1L); }
+  int isAllowEdit(int column) const { return cell(allowEdit, column, 0); }
+  // Each repaints the cell, or for the row's colours the row, which also
+  // gives every cell that colour.
+  void setCellForeColor(int column, long colour);
+  void setCellBackColor(int column, long colour);
+  void setForeColor(long colour);
+  void setBackColor(long colour);
+  // The row's colour, else the owning grid's (-1 without a grid).
+  long getForeColor() const;
+  long getBackColor() const;
+  // Every column of the owning grid, or one, except its read-only columns;
+  // nothing without a grid.
+  void setAllowEdit(int allow);
+  void setAllowEdit(int column, int allow);
+  void setOwnerCnr(AContainerControl* owner) { owner_ = owner; }
+  AContainerControl* ownerCnr() const { return owner_; }
+  // Asks the grid to repaint the cell of that column, or with -1 the row.
+  bool refresh(int column) const;
+
+private:
+  template <class T> static T cell(const std::vector<T>& cells, int column, T none) {
+    return column >= 0 && column < kCells ? cells[static_cast<std::size_t>(column)] : none;
+  }
+  AContainerControl* owner_ = nullptr;
 };
 
 // One column's definition.
@@ -43,10 +80,6 @@ struct SubfileColumnSpec {
 
 class PLAT_EXPORT ASubfileRecord : public AContainerObject {
 public:
-  // Palette-relative colour values, -1 for none of its own: the row's and
-  // each cell's foreground (index 0) and background (index 1).
-  long rowColor[2] = {-1, -1};
-  std::vector<long> cellColor[2] = {std::vector<long>(100, -1), std::vector<long>(100, -1)};
   std::vector<IString> display = std::vector<IString>(100);  // what the grid shows
   std::vector<IString> data = std::vector<IString>(100);     // numeric fields as stored
   int changed = 0;
@@ -59,12 +92,49 @@ class SubfileView {
 public:
   virtual ~SubfileView() = default;
   virtual void subfileChanged() = 0;
+  // The window the subfile posts its re-open request to (null: none; the
+  // editor then re-opens at once).
+  virtual IWindow* editRequestWindow() { return nullptr; }
+  // Opens the view's editor on the cell (row and data column from 0); the
+  // view tells the subfile through beginEdit. False when it has no editor.
+  virtual bool editCell(unsigned long row, unsigned long dataColumn) { (void)row, (void)dataColumn; return false; }
+};
+
+// What the grid tells about its cell editor: the grid, the row and the
+// column of the cell.
+struct PLAT_EXPORT ACnrEvent {
+  AContainerControl* container = nullptr;
+  AContainerObject* object = nullptr;
+  AContainerColumn* column = nullptr;
+};
+
+// The grid's notifications of its cell editor: created over a cell, about
+// to hand over its text, going away, help asked for. Each answers whether
+// it was handled; here none is.
+class PLAT_EXPORT ACnrHandler {
+public:
+  virtual ~ACnrHandler() = default;
+  virtual bool beginEdit(ACnrEvent& event) { (void)event; return false; }
+  virtual bool reallocateString(ACnrEvent& event) { (void)event; return false; }
+  virtual bool endEdit(ACnrEvent& event) { (void)event; return false; }
+  virtual bool help(ACnrEvent& event) { (void)event; return false; }
+};
+
+// On the window that shows a subfile: the subfile's re-open request (first
+// parameter the record, second the column, both from 0) and the focus
+// arriving become calls that answer whether the event is consumed.
+class PLAT_EXPORT ASubfileHandler : public IHandler {
+public:
+  static constexpr unsigned long reopenEditEvent = 2125;
+  bool dispatchHandlerEvent(IEvent& event) override;
+  virtual bool reopenEdit(IEvent& event) { (void)event; return false; }
+  virtual bool gotFocus(IEvent& event) { (void)event; return false; }
 };
 
 // The virtual keys the cell editor reacts to.
 enum class SubfileKey { Tab, BackTab, Up, Down, Enter, Escape };
 
-class PLAT_EXPORT ASubfile : public SubfileSortOrder {
+class PLAT_EXPORT ASubfile : public SubfileSortOrder, public ASubfileHandler, public ACnrHandler {
 public:
   static constexpr unsigned long kMaxColumns = 100;
   static constexpr unsigned long kOpenEditEventId = 0;
@@ -178,8 +248,20 @@ public:
   unsigned long editedColumn() const { return editColumn_; }
   const IString& editorText() const { return editorText_; }
   void setEditorText(const IString& text) { editorText_ = text; }
-  // The editor's key; true when consumed.
+  // The editor's key; true when consumed. Tab, Back Tab, Up and Down store
+  // the text and move on (a refused number stays), Enter stores it (a
+  // refused number re-opens it), Escape drops it; the editor re-opens
+  // through the re-open request posted to the view's window.
   bool virtualKeyPress(SubfileKey key);
+  // The grid's notifications: the editor opened over a cell (refused while
+  // another cell is being edited), its text handed over (stored, or refused
+  // for a number the column does not take), the editor gone (without a
+  // text handed over the cell shows its text again).
+  bool beginEdit(ACnrEvent& event) override;
+  bool reallocateString(ACnrEvent& event) override;
+  bool endEdit(ACnrEvent& event) override;
+  // The re-open request: the view opens its editor on that cell.
+  bool reopenEdit(IEvent& event) override;
   // The clipboard's text into the open editor. Into a numeric cell only a
   // number that fits the column goes, blanks and thousands marks dropped;
   // anything else is refused (pasteRefused) and nothing is pasted. The
@@ -208,6 +290,8 @@ private:
   bool commitEdit();
   void endEdit(bool handedOver);
   void nextCell(SubfileKey key, unsigned long& record, unsigned long& column) const;
+  void reopen(unsigned long record, unsigned long column);
+  bool cellOf(const ACnrEvent& event, unsigned long& record, unsigned long& column) const;
 
   IWindow* window_;
   EventRouter* router_;
@@ -224,6 +308,7 @@ private:
   unsigned long editRecord_ = 0, editColumn_ = 0;
   IString editorText_, savedText_;
   int accepted_ = 1;
+  bool handedOver_ = false;
 };
 
 }  // namespace controlkit

@@ -124,11 +124,13 @@ CalendarWindow::CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner
 }
 
 void CalendarWindow::createComboBoxes() {
-  const long w = size().width();
-  monthCombo_ = std::make_unique<IComboBox>(monthComboId, this, this, IRectangle(2, 2, 112, 26),
+  // 100 and 60 pixels wide; the layout places them on the title line.
+  monthCombo_ = std::make_unique<IComboBox>(monthComboId, this, this, IRectangle(0, 0, 100, 24),
                                             IComboBox::readOnlyDropDown);
-  yearCombo_ = std::make_unique<IComboBox>(yearComboId, this, this, IRectangle(std::max(w - 82, 114L), 2, std::max(w - 2, 194L), 26),
+  yearCombo_ = std::make_unique<IComboBox>(yearComboId, this, this, IRectangle(0, 0, 60, 24),
                                            IComboBox::readOnlyDropDown);
+  canvas_->setComboWidths(100, 60);
+  placeComboBoxes();
   const QLocale locale;
   for (int m = 1; m <= 12; ++m)
     monthCombo_->addAsLast(IString(locale.monthName(m).toStdString().c_str()));
@@ -136,6 +138,11 @@ void CalendarWindow::createComboBoxes() {
   syncComboBoxes();
   monthCombo_->show();
   yearCombo_->show();
+}
+
+void CalendarWindow::placeComboBoxes() {
+  if (monthCombo_) monthCombo_->moveSizeTo(canvas_->monthComboRect());
+  if (yearCombo_) yearCombo_->moveSizeTo(canvas_->yearComboRect());
 }
 
 void CalendarWindow::syncComboBoxes() {
@@ -569,6 +576,7 @@ void CalendarWindow::paint(IGraphicContext& gc) const {
 
 void CalendarWindow::resized(const ISize& s) {
   canvas_->sizeTo(s);
+  placeComboBoxes();
   setupToolTip();
 }
 

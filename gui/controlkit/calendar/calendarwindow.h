@@ -161,6 +161,7 @@ private:
   std::map<unsigned long, IColor> colours_;
   std::vector<Tool> tools_;
   std::unique_ptr<IComboBox> monthCombo_, yearCombo_;
+  void placeComboBoxes();
   std::unique_ptr<IHandler> handler_;
 };
 

@@ -62,6 +62,12 @@ void DateCanvas::sizeTo(const ISize& size) {
   refreshAll(true, size_);
 }
 
+void DateCanvas::setComboWidths(long month, long year) {
+  monthComboWidth_ = std::max(0L, month);
+  yearComboWidth_ = std::max(0L, year);
+  refreshAll(true, size_);
+}
+
 void DateCanvas::setDate(int year, int month, int day) {
   year_ = year;
   month_ = month;
@@ -105,7 +111,15 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
   format.replace(format.find("YYEAR"), 5, locale.toString(first, "yyyy").toStdString());
   auto title = std::make_unique<IGString>(IString(format.c_str()), IPoint(), font);
   const long gw = 7 * w;
-  title->moveTo(IPoint(ox + (gw - title->textSize().width()) / 2, ymargin));
+  long cw = 0;
+  monthComboRect_ = yearComboRect_ = IRectangle();
+  if ((attributes_ & cal::kComboBoxes) && monthComboWidth_ + yearComboWidth_ > 0) {
+    cw = monthComboWidth_ + 2 + yearComboWidth_;
+    const long x = ox + gw - cw, bottom = ymargin + cal::titleHeight(attributes_, fh);
+    monthComboRect_ = IRectangle(x, ymargin, x + monthComboWidth_, bottom);
+    yearComboRect_ = IRectangle(x + monthComboWidth_ + 2, ymargin, x + cw, bottom);
+  }
+  title->moveTo(IPoint(ox + (gw - cw - title->textSize().width()) / 2, ymargin));
   title->setBundle(calendarPen(kCalendarText));
   IGraphicContext measure;
   IRectangle titleBox = title->boundingRect(measure);
@@ -113,7 +127,7 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
   arrowBoxes_.clear();
   if (attributes_ & cal::kMonthArrows) {
     const long n = 14, c = long(font.avgCharWidth());
-    const long bx = ox + (gw - n * c) / 2, cy = ymargin + fh / 2;
+    const long bx = ox + (gw - cw - n * c) / 2, cy = ymargin + fh / 2;
     const struct {
       long x;
       bool right, doubled;

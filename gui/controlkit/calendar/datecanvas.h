@@ -51,6 +51,13 @@ public:
   // Boxes of the previous-month, next-month, previous-year and next-year
   // arrows, in that order; empty without month arrows.
   const std::vector<IRectangle>& arrowBoxes() const { return arrowBoxes_; }
+  // With the combo-box style: the widths of the month and year combo boxes,
+  // which then stand at the right of the title line, the month's first, 2
+  // pixels apart, and the title and arrows are centred on what is left.
+  // Their places after the last layout (empty without the style or widths).
+  void setComboWidths(long month, long year);
+  IRectangle monthComboRect() const { return monthComboRect_; }
+  IRectangle yearComboRect() const { return yearComboRect_; }
 
   void draw(IGraphicContext& gc) const;
   // Prints the month on one page laid out with the paper's margins, then
@@ -69,6 +76,8 @@ private:
   IGList drawList_;
   IGString* title_ = nullptr;
   std::vector<IRectangle> arrowBoxes_;
+  long monthComboWidth_ = 0, yearComboWidth_ = 0;
+  IRectangle monthComboRect_, yearComboRect_;
 };
 
 }  // namespace controlkit

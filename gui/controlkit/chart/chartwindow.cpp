@@ -21,11 +21,12 @@ public:
   ChartWindow* chart = nullptr;
 
 protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     if (!chart) return;
     QPainter p(this);
     IGraphicContext gc(p);
-    chart->paint(gc);
+    const QRect r = e->rect();
+    chart->paintWindow(gc, IRectangle(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
   }
   void resizeEvent(QResizeEvent* e) override {
     if (chart) chart->resized(ISize(e->size().width(), e->size().height()));
@@ -47,6 +48,10 @@ public:
         IMouseClickEvent m(e);
         return chart_.mouseClicked(m);
       }
+      case Graph::windowDefaultsMessage:
+        chart_.graph().graphEvent(e.eventId());
+        chart_.refresh();
+        return true;
       default:
         return false;
     }
@@ -66,6 +71,8 @@ ChartWindow::ChartWindow(unsigned long id, IWindow* parent, IWindow* owner, cons
   static_cast<ChartWidget*>(ownWidget())->chart = this;
   handler_ = std::make_unique<ChartHandler>(*this);
   handler_->handleEventsFor(this);
+  // The window's font and colour at construction are the defaults.
+  if (graph_->windowDefaultsChanged(font(), backgroundColor())) graph_->graphEvent(Graph::windowDefaultsMessage);
 }
 
 ChartWindow::~ChartWindow() {
@@ -119,6 +126,21 @@ IString ChartWindow::toolTipAt(const IPoint& p) const {
 }
 
 void ChartWindow::paint(IGraphicContext& gc) const { graph_->draw(gc); }
+
+bool ChartWindow::paintWindow(IGraphicContext& gc, const IRectangle& invalid) {
+  if (graph_->windowDefaultsChanged(font(), backgroundColor())) {
+    sendEvent(Graph::windowDefaultsMessage);
+    return false;
+  }
+  if (invalid.width() <= 0 || invalid.height() <= 0) return false;
+  if (QPainter* p = gc.painter()) {
+    const IColor c = graph_->colour(2);
+    p->fillRect(QRect(int(invalid.minX()), int(invalid.minY()), int(invalid.width()), int(invalid.height())),
+                QColor(c.redMix(), c.greenMix(), c.blueMix()));
+  }
+  graph_->draw(gc);
+  return true;
+}
 
 void ChartWindow::resized(const ISize& s) { graph_->sizeTo(s); }
 

@@ -51,6 +51,13 @@ public:
   IString toolTipAt(const IPoint& p) const;
 
   void paint(IGraphicContext& gc) const;
+  // A paint of the window: first notes a changed window font or background
+  // colour; when a default font or colour area is affected the window sends
+  // itself Graph::windowDefaultsMessage, which applies the new defaults and
+  // repaints, and nothing is drawn this time. Otherwise an invalid area of
+  // any size is cleared with the window background and the chart drawn.
+  // False when nothing was drawn.
+  bool paintWindow(IGraphicContext& gc, const IRectangle& invalid);
   void resized(const ISize& size);
 
 private:

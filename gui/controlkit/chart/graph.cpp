@@ -1,6 +1,8 @@
 #include "gui/controlkit/chart/graph.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 
@@ -25,7 +27,6 @@ IColor standardColour(unsigned long n) {
 }
 constexpr unsigned long kText = 7;
 constexpr unsigned long kLegendPen = 5;
-const IColor kWindowBackground(255, 255, 255);
 
 IString decimal(long v) { return IString(std::to_string(v).c_str()); }
 
@@ -66,6 +67,11 @@ Graph::Graph(unsigned long graphStyles, const IString& title, const IString& xAx
   highlightBar_->setId(0xfff7);
   highlightSlice_ = std::make_unique<IGPie>();
   highlightSlice_->setId(0xfff6);
+  // The fonts areas 1, 3, 5 and 10 hold until they are set.
+  fonts_.emplace(1, IFont("Times New Roman", 22));
+  fonts_.emplace(3, IFont("MS Sans Serif", 12));
+  fonts_.emplace(5, IFont("MS Sans Serif", 8));
+  fonts_.emplace(10, IFont("MS Sans Serif", 7));
   rebuildLists();
   title_->setText(title);
   xAxisLabel_->setText(xAxisLabel);
@@ -135,6 +141,76 @@ void Graph::rebuildLists() {
   legendBackground_ = &addTo(*legendList_, std::make_unique<IGRectangle>());
   legendSquares_ = &newList(*legendList_);
   legendStrings_ = &newList(*legendList_);
+  applyAreaFonts();
+}
+
+// The title and the axis labels; the strings made per datum take their
+// area's font when they are made.
+void Graph::applyAreaFonts() {
+  title_->setFont(areasFont(1));
+  xAxisLabel_->setFont(areasFont(3));
+  yAxisLabel_->setFont(areasFont(3));
+}
+
+IFont Graph::areasFont(unsigned long area) const {
+  const auto stored = fonts_.find(area);
+  if (stored == fonts_.end() || isAreasFontDefault(area)) return windowFont_;
+  return stored->second;
+}
+
+bool Graph::isAreasFontDefault(unsigned long area) const {
+  return area < 32 ? (fontDefaults_ >> area) & 1 : false;
+}
+
+void Graph::setAreasFontDefault(unsigned long area, int isDefault) {
+  if (area >= 32) return;
+  const unsigned long bit = 1ul << area;
+  fontDefaults_ = isDefault ? fontDefaults_ | bit : fontDefaults_ & ~bit;
+}
+
+int Graph::setAreasFont(const IFont& font, unsigned long area) {
+  const IFont old = areasFont(area);
+  setAreasFontDefault(area, 0);
+  if (!fonts_.contains(area)) return 0;
+  fonts_.insert_or_assign(area, font);
+  return relayoutIfFontChanged(old, area);
+}
+
+int Graph::resetAreasFontToDefault(unsigned long area) {
+  const IFont old = areasFont(area);
+  setAreasFontDefault(area, 1);
+  return relayoutIfFontChanged(old, area);
+}
+
+int Graph::relayoutIfFontChanged(const IFont& old, unsigned long area) {
+  if (sameFont(old, areasFont(area))) return 0;
+  applyAreaFonts();
+  constructGraphics();
+  adjustLayout();
+  return 1;
+}
+
+bool Graph::windowDefaultsChanged(const IFont& font, const IColor& background) {
+  bool noted = false;
+  if (!sameFont(font, windowFont_)) {
+    windowFont_ = font;
+    for (unsigned long area : {1ul, 3ul, 5ul, 10ul}) noted = noted || isAreasFontDefault(area);
+  }
+  if (background != windowColour_) {
+    windowColour_ = background;
+    for (unsigned long area = 1; area <= 10; ++area) noted = noted || isColourDefault(area);
+  }
+  return noted;
+}
+
+bool Graph::graphEvent(unsigned long messageId) {
+  if (messageId != windowDefaultsMessage) return false;
+  // The default areas already read the stored window font and colour:
+  // every graphic takes them again and the layout follows their sizes.
+  applyAreaFonts();
+  constructGraphics();
+  adjustLayout();
+  return true;
 }
 
 void Graph::sizeTo(const ISize& size) {
@@ -244,7 +320,7 @@ IColor Graph::colour(unsigned long area) const {
   }
   switch (area) {
     case 2:
-    case 7: return kWindowBackground;
+    case 7: return windowColour_;
     case 10: return standardColour(8);
     default: return standardColour(kText);
   }
@@ -305,13 +381,93 @@ void Graph::generateEqualGroupColours() {
     if (d.group >= 1 && d.group <= groupCount_) recolourDatum(d, colours[size_t(d.group - 1)], colours[size_t(d.group - 1)]);
 }
 
+bool sameFont(const IFont& a, const IFont& b) {
+  return a.name() == b.name() && a.pointSize() == b.pointSize() && a.isBold() == b.isBold() &&
+         a.isItalic() == b.isItalic() && a.isFixed() == b.isFixed() && a.pixelHeight() == b.pixelHeight() &&
+         a.maxCharHeight() == b.maxCharHeight() && a.avgCharWidth() == b.avgCharWidth();
+}
+
+std::vector<IColor> ScreenColours::standardPens() {
+  static const unsigned char pure[16][3] = {
+      {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
+      {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
+      {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  std::vector<IColor> pens;
+  for (const auto& c : pure) pens.emplace_back(c[0], c[1], c[2]);
+  return pens;
+}
+
+std::vector<IColor> ScreenColours::standardPalette() {
+  // The pure colours, the 6 x 6 x 6 colour cube and a ramp of 24 greys.
+  std::vector<IColor> palette = standardPens();
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b)
+        palette.emplace_back(static_cast<unsigned char>(r * 51), static_cast<unsigned char>(g * 51),
+                             static_cast<unsigned char>(b * 51));
+  for (int i = 0; i < 24; ++i) {
+    const auto v = static_cast<unsigned char>(8 + i * 10);
+    palette.emplace_back(v, v, v);
+  }
+  return palette;
+}
+
+ScreenColours ScreenColours::primary() {
+  ScreenColours s;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  // Without a screen (no application yet) the colours are made for a
+  // true-colour one, the kind every screen here is.
+  s.bitsPerPixel = screen ? screen->depth() : 32;
+  if (s.bitsPerPixel > 0 && s.bitsPerPixel <= 8) {
+    s.palette = standardPalette();
+    s.pens = standardPens();
+  }
+  return s;
+}
+
 std::vector<IColor> fixupColours(size_t n, const IColor& avoid) {
+  return fixupColours(n, avoid, ScreenColours::primary());
+}
+
+std::vector<IColor> fixupColours(size_t n, const IColor& avoid, const ScreenColours& screen) {
+  std::vector<IColor> colours;
+  if (n == 0) return colours;
+  if (screen.bitsPerPixel <= 8 && !screen.palette.empty()) {
+    // The first entries of the palette in turn; an entry equal to the
+    // avoided colour gives way to the next one.
+    const size_t m = std::min(screen.palette.size(), n + 1);
+    size_t j = 0;
+    for (size_t i = 0; i < n; ++i) {
+      IColor c = screen.palette[j];
+      if (c == avoid) j = (j + 1) % m, c = screen.palette[j];
+      colours.push_back(c);
+      j = (j + 1) % m;
+    }
+    return colours;
+  }
+  if (screen.bitsPerPixel <= 8) {
+    // The first n + 1 pens in turn, skipping the avoided colour while
+    // there are more pens than colours wanted. Without any pen the colours
+    // stay black; the skips are bounded by the number of pens, so pens that
+    // all equal the avoided colour are taken as they are.
+    const size_t have = std::min(screen.pens.size(), n + 1);
+    if (have == 0) return std::vector<IColor>(n, IColor(0, 0, 0));
+    size_t t = 0;
+    for (size_t i = 0; i < n; ++i) {
+      IColor c = screen.pens[t];
+      for (size_t skips = 0; have > n && c == avoid && skips < have; ++skips) {
+        t = (t + 1) % have;
+        c = screen.pens[t];
+      }
+      colours.push_back(c);
+      t = (t + 1) % have;
+    }
+    return colours;
+  }
   // A true-colour screen: steps through the colour cube from a random
   // corner, each colour on a different axis than the last; a colour whose
   // product with the avoided one is below a quarter step squared (close to
   // it, or anything when black is avoided) is replaced by a random one.
-  std::vector<IColor> colours;
-  if (n == 0) return colours;
   long root = 1;
   while (size_t(root * root * root) < n) ++root;
   const long step = 256 / root;
@@ -371,13 +527,13 @@ void Graph::constructGraphics() {
   legendBack.setFillColor(colour(10));
   legendBackground_->setBundle(legendBack);
 
-  const IFont font;  // every font area follows the window's font
-  const long h = long(font.maxCharHeight());
+  const IFont labelFont = areasFont(5), axisFont = areasFont(3), legendFont = areasFont(10);
+  const long h = long(legendFont.maxCharHeight());
   std::vector<long> values;
   for (const GraphDatum& d : shown_) values.push_back(d.value);
   const cg::ValueRange range = cg::valueRange(values);
   const auto addTick = [&](const IString& text) {
-    IGString& t = tickLabels_->add(std::make_unique<IGString>(text, IPoint(), font));
+    IGString& t = tickLabels_->add(std::make_unique<IGString>(text, IPoint(), labelFont));
     yTickTextWidth_ = std::max(yTickTextWidth_, t.textSize().width());
   };
   addTick(decimal(range.min) + " -");
@@ -402,7 +558,7 @@ void Graph::constructGraphics() {
       IString text = d.text;
       if (perGroup && d.group >= 1 && d.group <= long(shownLabels_.size()))
         text = shownLabels_[size_t(d.group - 1)];
-      d.legendString = &addTo(*legendStrings_, std::make_unique<IGString>(text, row.text, font));
+      d.legendString = &addTo(*legendStrings_, std::make_unique<IGString>(text, row.text, legendFont));
       d.legendString->setBundle(legendText);
     } else {
       d.legendSquare = nullptr;
@@ -412,7 +568,7 @@ void Graph::constructGraphics() {
       const IString text = d.group >= 1 && d.group <= long(shownLabels_.size())
                                ? shownLabels_[size_t(d.group - 1)]
                                : IString();
-      IGString& g = groupLabels_->add(std::make_unique<IGString>(text, IPoint(20, 100), font));
+      IGString& g = groupLabels_->add(std::make_unique<IGString>(text, IPoint(20, 100), axisFont));
       g.setBundle(penBundle(colour(3)));
     }
     d.bar = &addTo(*bars_, std::make_unique<IGRectangle>());
@@ -428,17 +584,17 @@ void Graph::constructGraphics() {
     }
     d.slice = &addTo(*pieSlices_, std::make_unique<IGPie>(IRectangle(), 0.0, 1.0));
     d.slice->setBundle(b);
-    d.label = &addTo(*datumLabels_, std::make_unique<IGString>(d.text, IPoint(), font));
+    d.label = &addTo(*datumLabels_, std::make_unique<IGString>(d.text, IPoint(), labelFont));
     ++k;
   }
 }
 
 long Graph::labelHeight() const {
-  return usingAxisLabels() ? long(IFont().maxCharHeight()) : 0;
+  return usingAxisLabels() ? long(areasFont(5).maxCharHeight()) : 0;
 }
 
 long Graph::pieGroupLabelHeight() const {
-  return checkForGraphType(GraphStyle::pie) ? long(IFont().maxCharHeight()) : 0;
+  return checkForGraphType(GraphStyle::pie) ? long(areasFont(3).maxCharHeight()) : 0;
 }
 
 void Graph::adjustLegend() {
@@ -539,7 +695,7 @@ cg::PlotFrame Graph::plotFrame() const {
   f.plot = plotSize_;
   f.axis = xAxisPosition_;
   f.labelHeight = labelHeight();
-  f.labelFontHeight = long(IFont().maxCharHeight());
+  f.labelFontHeight = long(areasFont(5).maxCharHeight());
   f.items = itemCount_;
   f.groups = groupCount_;
   return f;
@@ -598,7 +754,7 @@ void Graph::adjustLineLayout() {
 void Graph::adjustPieLayout() {
   if (shown_.empty()) return;
   const cg::PieLayout p = cg::pieLayout(plotOffset_, plotSize_, groupCount_, pieGroupLabelHeight(),
-                                        long(IFont().maxCharHeight()), layoutData(shown_));
+                                        long(areasFont(3).maxCharHeight()), layoutData(shown_));
   for (size_t g = 0; g < groupLabels_->size() && g < p.cells.size(); ++g) {
     IGString& l = groupLabels_->as<IGString>(g);
     l.moveTo(cg::pieGroupLabelPosition(p, long(g) + 1, l.textSize().width()));

@@ -116,6 +116,34 @@ public:
   void generateEqualPointColours();
   void generateEqualGroupColours();
 
+  // Font areas 1 (title), 3 (axis labels and group labels), 5 (point
+  // labels and tick labels) and 10 (legend): a default area, and every
+  // other number, has the window's font; any other the font stored for it.
+  // The setters answer whether the area's font changed; setting any area
+  // clears its default mark.
+  IFont areasFont(unsigned long area) const;
+  int setAreasFont(const IFont& font, unsigned long area);
+  int resetAreasFontToDefault(unsigned long area);
+  bool isAreasFontDefault(unsigned long area) const;
+  // Only the mark; nothing is laid out again.
+  void setAreasFontDefault(unsigned long area, int isDefault);
+  IFont titleFont() const { return areasFont(1); }
+  IFont axisLabelFont() const { return areasFont(3); }
+  IFont labelFont() const { return areasFont(5); }
+  IFont legendFont() const { return areasFont(10); }
+
+  // The window's font and background colour, the defaults of the font
+  // areas and of colour areas 2 and 7. windowDefaultsChanged stores what
+  // the window has now and answers true when a default area is affected:
+  // the window then sends itself windowDefaultsMessage, whose handling
+  // (graphEvent) applies the defaults again, and paints nothing this time.
+  static constexpr unsigned long windowDefaultsMessage = 0x415;
+  const IFont& windowFont() const { return windowFont_; }
+  const IColor& windowColour() const { return windowColour_; }
+  bool windowDefaultsChanged(const IFont& font, const IColor& background);
+  // True for windowDefaultsMessage (handled), false for any other.
+  bool graphEvent(unsigned long messageId);
+
   IString titleText() const { return title_->text(); }
   void settitleText(const IString& text);
   void setxAxisLabel(const IString& text);
@@ -144,6 +172,8 @@ public:
 private:
   void rebuildLists();
   void constructGraphics();
+  void applyAreaFonts();
+  int relayoutIfFontChanged(const IFont& old, unsigned long area);
   void adjustLayout();
   void adjustLegend();
   void adjustBarLayout();
@@ -177,6 +207,10 @@ private:
   bool labelFlag_ = false;
   std::map<unsigned long, IColor> colours_;  // the colours stored for the areas
   unsigned long colourDefaults_ = ~0ul;      // bit n-1: area n is default
+  std::map<unsigned long, IFont> fonts_;     // the fonts stored for areas 1, 3, 5 and 10
+  unsigned long fontDefaults_ = ~0ul;        // bit n: font area n is default
+  IFont windowFont_;
+  IColor windowColour_{255, 255, 255};
 
   // The graphic tree. Owned lists are members of main_ through these
   // pointers; the main list owns everything.
@@ -214,9 +248,31 @@ private:
   long xAxisPosition_ = 0;
 };
 
-// n distinct colours for a true-colour screen, kept clear of `avoid` (the
-// C library's rand() picks the corner of the colour cube they start from).
+// The screen the generated colours are chosen for: its colour depth, and on
+// a screen of at most 8 bits per pixel its palette (empty when it has none)
+// and the colours of its solid pens.
+struct PLAT_EXPORT ScreenColours {
+  int bitsPerPixel = 0;
+  std::vector<IColor> palette;
+  std::vector<IColor> pens;
+  // The primary screen; a screen of at most 8 bits per pixel gets the
+  // standard 256-entry palette of such screens and its 16 pure pens.
+  static ScreenColours primary();
+  // The standard palette and pens of an 8-bit screen.
+  static std::vector<IColor> standardPalette();
+  static std::vector<IColor> standardPens();
+};
+
+// n distinct colours kept clear of `avoid`, chosen for the primary screen
+// (on a true-colour screen the C library's rand() picks the corner of the
+// colour cube they start from).
 PLAT_EXPORT std::vector<IColor> fixupColours(size_t n, const IColor& avoid);
+// The same for a given screen: a palette screen cycles through its palette,
+// another screen of at most 8 bits per pixel through its pens, skipping the
+// avoided colour; a deeper screen steps through the colour cube.
+PLAT_EXPORT std::vector<IColor> fixupColours(size_t n, const IColor& avoid, const ScreenColours& screen);
+// Face name, size, weight, slant, pitch and pixel height all equal.
+PLAT_EXPORT bool sameFont(const IFont& a, const IFont& b);
 // "IColor( r, g, b)".
 PLAT_EXPORT IString colourToString(const IColor& colour);
 

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <string>
@@ -256,6 +258,25 @@ TEST_F(CalendarWindowTest, TheComboBoxesChooseAndFollowTheMonthAndYear) {
   EXPECT_EQ(calendar->monthCombo()->selection(), 0u);
   EXPECT_EQ(calendar->yearCombo()->text().str(), "2001");
   EXPECT_EQ(postedEvents(), (std::vector<unsigned long>{2051, 2052}));
+
+  // The layout places them at the right end of the title line, the month's
+  // first, and centres the title on what is left; a resize moves them.
+  const auto placeOf = [](const IComboBox* c) {
+    const QRect g = widgetOf(*c)->geometry();
+    return IRectangle(g.x(), g.y(), g.x() + g.width(), g.y() + g.height());
+  };
+  for (const ISize& size : {ISize(360, 280), ISize(500, 300)}) {
+    calendar->sizeTo(size);
+    QApplication::processEvents();
+    const controlkit::DateCanvas& canvas = calendar->canvas();
+    const long gridRight = canvas.origin().x() + 7 * canvas.boxSize().width();
+    const IRectangle month = placeOf(calendar->monthCombo()), year = placeOf(calendar->yearCombo());
+    EXPECT_EQ(month, IRectangle(gridRight - 162, 5, gridRight - 62, 29)) << size.width();
+    EXPECT_EQ(year, IRectangle(gridRight - 60, 5, gridRight, 29)) << size.width();
+    const IRectangle title = canvas.titleBox();
+    EXPECT_LE(title.maxX(), month.minX());
+    EXPECT_LE(std::abs((title.minX() + title.maxX()) / 2 - (canvas.origin().x() + month.minX()) / 2), 1) << size.width();
+  }
   // Without the style there are none.
   make(0, QDate(1999, 9, 30));
   EXPECT_EQ(calendar->monthCombo(), nullptr);
@@ -330,6 +351,18 @@ TEST_F(CalendarWindowTest, ToolTipsOfActiveDatesFollowThePointer) {
   EXPECT_TRUE(calendar->toolTips().empty());
 }
 
+// A bar chart of 400 x 300 in a shown frame.
+struct ShownChart {
+  IFrameWindow frame{IString("chart"), 1};
+  ChartWindow chart{8, &frame, &frame, IRectangle(0, 0, 400, 300), controlkit::GraphStyle::titleTop | controlkit::GraphStyle::bar,
+                    "Sales", "Month", "Units"};
+  ShownChart() {
+    frame.sizeTo(ISize(460, 360));
+    chart.moveSizeTo(IRectangle(0, 0, 400, 300));
+    frame.show();
+  }
+};
+
 // Counts the chart's notifications.
 struct ChartObserver : IObserver {
   int clicks = 0, moves = 0;
@@ -341,13 +374,8 @@ struct ChartObserver : IObserver {
 };
 
 TEST(ChartWindow, ClicksAndMovesNotifyAndTheBarUnderThePointerBecomesCurrent) {
-  namespace gs = controlkit::GraphStyle;
-  IFrameWindow frame(IString("chart"), 1);
-  frame.sizeTo(ISize(460, 360));
-  ChartWindow chart(8, &frame, &frame, IRectangle(0, 0, 400, 300), gs::titleTop | gs::bar, "Sales", "Month",
-                    "Units");
-  chart.moveSizeTo(IRectangle(0, 0, 400, 300));
-  frame.show();
+  ShownChart shown;
+  ChartWindow& chart = shown.chart;
   controlkit::Graph& g = chart.graph();
   g.startNewGraph();
   for (long grp = 1; grp <= 2; ++grp) {
@@ -395,6 +423,46 @@ TEST(ChartWindow, ClicksAndMovesNotifyAndTheBarUnderThePointerBecomesCurrent) {
   QApplication::processEvents();
   EXPECT_EQ(g.size(), ISize(300, 200));
   observer.stopHandlingNotificationsFor(chart);
+}
+
+TEST(ChartWindow, AChangedWindowFontIsNotedOnPaintAndAppliedByTheMessage) {
+  ShownChart shown;
+  ChartWindow& chart = shown.chart;
+  controlkit::Graph& g = chart.graph();
+  const auto titleFont = [&] { return g.mainList().as<IGString>(2).font(); };
+  QImage image(400, 300, QImage::Format_RGB32);
+  const auto paint = [&](const IRectangle& r) {
+    QPainter p(&image);
+    IGraphicContext gc(p);
+    return chart.paintWindow(gc, r);
+  };
+  const IRectangle all(0, 0, 400, 300);
+  // The window's own font and colour are the defaults from the start.
+  EXPECT_TRUE(controlkit::sameFont(g.windowFont(), chart.font()));
+  EXPECT_TRUE(paint(all));
+  EXPECT_FALSE(paint(IRectangle(10, 10, 10, 50)));  // an empty area draws nothing
+
+  // The first paint after a font change draws nothing; the message the
+  // window sends itself gives the title the new font.
+  const IFont big("Serif", 26);
+  chart.setFont(big);
+  EXPECT_FALSE(paint(all));
+  EXPECT_TRUE(controlkit::sameFont(titleFont(), chart.font()));
+  EXPECT_TRUE(paint(all));
+
+  // A new background colour is the window background and the plot's.
+  chart.setBackgroundColor(IColor(250, 240, 200));
+  EXPECT_FALSE(paint(all));
+  EXPECT_TRUE(paint(all));
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(250, 240, 200));
+
+  // With every font area set a new window font is only stored.
+  for (unsigned long area : {1ul, 3ul, 5ul, 10ul}) g.setAreasFont(IFont("Serif", 9), area);
+  g.setcolour(IColor(1, 1, 1), 2);
+  for (unsigned long area = 1; area <= 10; ++area) g.setColourDefault(area, 0);
+  chart.setFont(IFont("Serif", 14));
+  EXPECT_TRUE(paint(all));
+  EXPECT_TRUE(controlkit::sameFont(g.windowFont(), chart.font()));
 }
 
 }  // namespace calendarwindow

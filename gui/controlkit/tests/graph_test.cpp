@@ -1,6 +1,6 @@
 // The chart: what lies under given points of bar, line and pie charts, the
 // highlight and its repaints, a chart printed to a PDF page, and the colour
-// areas and generated colours.
+// areas, the font areas, and generated colours for each kind of screen.
 #include "gui/controlkit/chart/graph.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 #include <unistd.h>
@@ -249,6 +250,106 @@ TEST(GraphColours, GeneratedColoursStepThroughTheCubeClearOfTheAvoidedColour) {
     EXPECT_EQ(d.fillColour, ofItem.at(d.item));
   }
   EXPECT_NE(ofItem.at(1), ofItem.at(2));
+}
+
+TEST(GraphFonts, AreasFollowTheWindowFontUntilSetAndTheLayoutFollowsTheirSizes) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar | gs::legendPerGroup);
+  const IFont window = g->windowFont();
+  for (unsigned long area : {1ul, 3ul, 5ul, 10ul}) {
+    EXPECT_TRUE(g->isAreasFontDefault(area)) << area;
+    EXPECT_TRUE(controlkit::sameFont(g->areasFont(area), window)) << area;
+  }
+  const IFont big("Serif", 30);
+  const ISize plotBefore = g->graphSize();
+  const IPoint offsetBefore = g->graphOffset();
+  // Each area's font reaches its strings; a bigger title or label font
+  // takes room from the plot.
+  EXPECT_TRUE(g->setAreasFont(big, 1));
+  EXPECT_TRUE(controlkit::sameFont(g->mainList().as<IGString>(2).font(), big));
+  EXPECT_LT(g->graphSize().height(), plotBefore.height());
+  // The plot's bottom edge stays where it was: the title took the room.
+  EXPECT_EQ(g->graphOffset().y(), offsetBefore.y());
+  const ISize afterTitle = g->graphSize();
+  EXPECT_TRUE(g->setAreasFont(big, 5));
+  EXPECT_LT(g->graphSize().height(), afterTitle.height());
+  for (const GraphDatum& d : g->shownData()) EXPECT_TRUE(controlkit::sameFont(d.label->font(), big));
+  EXPECT_TRUE(g->setAreasFont(big, 10));
+  for (const GraphDatum& d : g->shownData())
+    if (d.legendString) {
+      EXPECT_TRUE(controlkit::sameFont(d.legendString->font(), big));
+    }
+  // The same font again changes nothing.
+  EXPECT_FALSE(g->setAreasFont(big, 1));
+  // An area without a font: only its mark is cleared.
+  EXPECT_FALSE(g->setAreasFont(big, 2));
+  EXPECT_FALSE(g->isAreasFontDefault(2));
+  EXPECT_TRUE(controlkit::sameFont(g->areasFont(2), window));
+  // Back to the window font.
+  EXPECT_TRUE(g->resetAreasFontToDefault(1));
+  EXPECT_TRUE(g->isAreasFontDefault(1));
+  EXPECT_TRUE(controlkit::sameFont(g->titleFont(), window));
+  EXPECT_FALSE(g->resetAreasFontToDefault(1));
+  // The stored font stays behind the mark.
+  g->setAreasFontDefault(1, 0);
+  EXPECT_TRUE(controlkit::sameFont(g->titleFont(), big));
+}
+
+TEST(GraphFonts, ChangedWindowDefaultsAreNotedOnlyWhileAnAreaIsDefault) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
+  const IFont window = g->windowFont(), other("Serif", 19);
+  const IColor paper(250, 240, 200);
+  // Nothing changed: nothing noted.
+  EXPECT_FALSE(g->windowDefaultsChanged(window, g->windowColour()));
+  // A new window font with default font areas; the message applies it.
+  EXPECT_TRUE(g->windowDefaultsChanged(other, g->windowColour()));
+  EXPECT_TRUE(controlkit::sameFont(g->windowFont(), other));
+  EXPECT_TRUE(g->graphEvent(Graph::windowDefaultsMessage));
+  EXPECT_TRUE(controlkit::sameFont(g->mainList().as<IGString>(2).font(), other));
+  EXPECT_FALSE(g->graphEvent(Graph::windowDefaultsMessage + 1));
+  // A new background: the plot background (area 7) follows it.
+  EXPECT_TRUE(g->windowDefaultsChanged(other, paper));
+  g->graphEvent(Graph::windowDefaultsMessage);
+  EXPECT_EQ(g->colour(7), paper);
+  EXPECT_EQ(g->mainList().at(0).bundle().fillColor(), paper);
+  // Every font area set: a new window font is stored but not noted.
+  for (unsigned long area : {1ul, 3ul, 5ul, 10ul}) g->setAreasFont(other, area);
+  EXPECT_FALSE(g->windowDefaultsChanged(window, paper));
+  EXPECT_TRUE(controlkit::sameFont(g->windowFont(), window));
+}
+
+TEST(GraphColours, PaletteAndPenScreensCycleTheirColoursPastTheAvoidedOne) {
+  using controlkit::ScreenColours;
+  const IColor a(10, 0, 0), b(0, 20, 0), c(0, 0, 30), d(40, 40, 40), black(0, 0, 0);
+  ScreenColours palette{8, {black, a, b, c, d}, {}};
+  ScreenColours pens{4, {}, {a, black, b, c}};
+  ScreenColours allAvoided{8, {}, {black, black}};
+  ScreenColours none{8, {}, {}};
+  struct Case {
+    const char* name;
+    const ScreenColours* screen;
+    size_t n;
+    IColor avoid;
+    std::vector<IColor> expected;
+  };
+  const Case cases[] = {
+      // m = n + 1 = 4 entries: black, a, b, c; black is skipped each time round.
+      {"palette", &palette, 3, black, {a, b, c}},
+      {"palette wraps", &palette, 5, a, {black, b, c, d, black}},
+      {"palette of fewer entries than colours", &palette, 7, black, {a, b, c, d, a, b, c}},
+      // Four pens for three colours: the avoided one is skipped.
+      {"pens", &pens, 3, black, {a, b, c}},
+      // As many pens as colours wanted: none is skipped.
+      {"pens not skipped", &pens, 4, black, {a, black, b, c}},
+      {"every pen avoided", &allAvoided, 1, black, {black}},
+      {"no pens", &none, 2, a, {black, black}},
+  };
+  for (const Case& t : cases) EXPECT_EQ(controlkit::fixupColours(t.n, t.avoid, *t.screen), t.expected) << t.name;
+  // The standard 8-bit screen has 256 palette entries and 16 distinct pens.
+  EXPECT_EQ(ScreenColours::standardPalette().size(), 256u);
+  const std::vector<IColor> standard = ScreenColours::standardPens();
+  std::set<std::uint32_t> distinct;
+  for (const IColor& p : standard) distinct.insert(p.asRGBLong());
+  EXPECT_EQ(distinct.size(), 16u);
 }
 
 }  // namespace

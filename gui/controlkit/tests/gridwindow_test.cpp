@@ -110,10 +110,25 @@ protected:
     return QPoint(int(r.minX() + r.width() / 2), int(r.minY() + r.height() / 2));
   }
   void editClick(unsigned long row, int dataColumn) { click(list(), cell(row, dataColumn), Qt::ControlModifier); }
+  // A key in the open editor; the editor re-opens (on the next cell, or
+  // with a refused number) from the request the subfile posts to the grid.
+  void editorKey(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    key(editor(), k, mods);
+    QApplication::processEvents();
+  }
   QWidget* editor() const { return grid->currentEditCtrl() ? widget(grid->currentEditCtrl()) : nullptr; }
   std::string editorText() const { return grid->currentEditCtrl() ? grid->currentEditCtrl()->text().str() : "<none>"; }
   void type(const std::string& text) {
     static_cast<QPlainTextEdit*>(editor())->setPlainText(QString::fromStdString(text));
+  }
+  // The first amount edited to a number beyond its range, then `k`: the
+  // editor stands on that cell again with the refused text.
+  void refuseAmount(int k) {
+    editClick(0, 2);
+    type("9999");
+    editorKey(k);
+    EXPECT_EQ(edited(), std::pair(1ul, 3ul));
+    EXPECT_EQ(editorText(), "9999");
   }
   std::string cellText(unsigned long record, unsigned long column) const {
     return IString(sf.fieldTextByRowColumn(record, column)).strip().str();
@@ -270,23 +285,27 @@ TEST_F(GridWindowTest, AnEditClickOpensTheEditorOverTheCellAndRoutesOpenEdit) {
 TEST_F(GridWindowTest, EditorKeysMoveBetweenCellsAndStoreWhatWasTyped) {
   editClick(0, 1);
   type("alpha");
-  // Tab: the name is kept, the editor goes to the amount of the same row.
+  // Tab: the name is kept, the editor goes to the amount of the same row;
+  // it closes at once and re-opens from the request posted to the grid.
   key(editor(), Qt::Key_Tab);
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_TRUE(grid->isEventWaiting(ASubfile::reopenEditEvent, ASubfile::reopenEditEvent));
+  QApplication::processEvents();
   EXPECT_EQ(cellText(1, 2), "alpha");
   EXPECT_EQ(edited(), std::pair(1ul, 3ul));
   EXPECT_EQ(editorText(), "37");
   type("4321");
   // Tab from the last column wraps past the read-only number to the next
   // record's name; Back Tab comes back.
-  key(editor(), Qt::Key_Tab);
+  editorKey(Qt::Key_Tab);
   EXPECT_EQ(edited(), std::pair(2ul, 2ul));
-  key(editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+  editorKey(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(edited(), std::pair(1ul, 3ul));
   EXPECT_EQ(editorText(), "4321");
-  key(editor(), Qt::Key_Down);
-  key(editor(), Qt::Key_Down);
+  editorKey(Qt::Key_Down);
+  editorKey(Qt::Key_Down);
   EXPECT_EQ(edited(), std::pair(3ul, 3ul));
-  key(editor(), Qt::Key_Up);
+  editorKey(Qt::Key_Up);
   EXPECT_EQ(edited(), std::pair(2ul, 3ul));
   // The editor follows: it stands over the cell it edits.
   EXPECT_EQ(grid->editorRect().maxY(), grid->getCellRect(2, 1).maxY() + long(grid->rowHeight()) * 3 / 10);
@@ -309,11 +328,7 @@ TEST_F(GridWindowTest, EditorKeysMoveBetweenCellsAndStoreWhatWasTyped) {
 }
 
 TEST_F(GridWindowTest, ARefusedNumberKeepsTheEditorOpenAndLosingFocusStoresTheText) {
-  editClick(0, 2);
-  type("9999");  // beyond 5000
-  key(editor(), Qt::Key_Return);
-  EXPECT_EQ(edited(), std::pair(1ul, 3ul));
-  EXPECT_EQ(editorText(), "9999");
+  refuseAmount(Qt::Key_Return);
   EXPECT_EQ(sf.isValueAccepted(), 0);
   EXPECT_EQ(cellText(1, 3), "37");
   type("4000");
@@ -328,6 +343,34 @@ TEST_F(GridWindowTest, ARefusedNumberKeepsTheEditorOpenAndLosingFocusStoresTheTe
   mouse(list(), QEvent::MouseButtonPress, cell(5, 1));
   EXPECT_FALSE(grid->isEditing());
   EXPECT_EQ(cellText(2, 2), "beta");
+}
+
+TEST_F(GridWindowTest, ARefusedNumberReopensWithItsTextUntilCancelledAndTheEditorHoldsItsCell) {
+  // Tab stays on the cell: the editor re-opens with the refused text and
+  // the opening is routed again for the same cell.
+  refuseAmount(Qt::Key_Tab);
+  EXPECT_EQ(sf.recordAt(1)->changed, 0);
+  // While it is open no other cell gets the editor.
+  EXPECT_FALSE(grid->editCell(4, 1));
+  EXPECT_EQ(edited(), std::pair(1ul, 3ul));
+  // Escape gives the cell its text again, and the next edit starts from it.
+  key(editor(), Qt::Key_Escape);
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(cellText(1, 3), "37");
+  EXPECT_EQ(sf.isValueAccepted(), 1);
+  editClick(0, 2);
+  EXPECT_EQ(editorText(), "37");
+  // A refused number when the editor loses the focus is not stored, and the
+  // editor goes.
+  type("7777");
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(editor(), &out);
+  QApplication::processEvents();
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(cellText(1, 3), "37");
+  EXPECT_EQ(sf.recordAt(1)->changed, 0);
+  using Seen = RecordingComponent::Seen;
+  EXPECT_EQ(component.seen, (std::vector<Seen>{{"OPENEDIT", 1, 3}, {"OPENEDIT", 1, 3}, {"OPENEDIT", 1, 3}}));
 }
 
 TEST_F(GridWindowTest, PasteIntoANumericCellIsCheckedAndLeavesTheClipboardAsItWas) {
@@ -453,6 +496,47 @@ TEST_F(GridWindowTest, CellRowAndSelectionColoursArePainted) {
   EXPECT_EQ(at(2, 2), QColor(0, 0, 255));
   EXPECT_EQ(at(3, 1), QApplication::palette().color(QPalette::Highlight));
   EXPECT_EQ(at(0, 0), QColor(255, 255, 224));
+}
+
+TEST_F(GridWindowTest, ARowColourCoversEarlierCellColoursAndRowPermissionsSpareReadOnlyColumns) {
+  // A column colour, then a row colour: the row's wins in every cell; a
+  // cell colour set after it wins in its cell.
+  sf.setFieldNumber(3);
+  sf.setColumnColor(0, IColor(0, 200, 0));
+  sf.setIndex(2);
+  sf.setRowColor(0, IColor(0, 0, 255));
+  sf.setFieldNumber(2);
+  sf.setCellColor(0, IColor(255, 0, 0));
+  QApplication::processEvents();
+  const QImage shot = list()->grab().toImage();
+  const auto at = [&](unsigned long row, int column) {
+    return shot.pixelColor(cell(row, column).x(), int(grid->getCellRect(0, row).minY()) + 1);
+  };
+  EXPECT_EQ(at(1, 2), QColor(0, 0, 255));
+  EXPECT_EQ(at(1, 1), QColor(255, 0, 0));
+  EXPECT_EQ(at(0, 2), QColor(0, 200, 0));
+
+  // The row's own interface: a row without colours answers the grid's.
+  controlkit::AContainerObject& row = *sf.recordAt(4);
+  grid->setForegroundColor(IColor(1, 2, 3));
+  EXPECT_EQ(row.getForeColor(), 0x02030201);
+  EXPECT_EQ(row.getCellBackColor(1), -1);
+  row.setCellBackColor(1, 0x020000FF);
+  row.setBackColor(0x0200FF00);
+  EXPECT_EQ(row.getCellBackColor(1), 0x0200FF00);
+  EXPECT_EQ(row.getBackColor(), 0x0200FF00);
+  row.setCellBackColor(300, 5);  // beyond the cells: nothing
+  EXPECT_EQ(row.getCellBackColor(300), -1);
+  // Permissions for the whole row leave the read-only number alone.
+  row.setAllowEdit(0, 0);
+  row.setAllowEdit(0);
+  EXPECT_EQ(row.isAllowEdit(0), 1);
+  EXPECT_EQ(row.isAllowEdit(1), 0);
+  EXPECT_FALSE(sf.isCellEditable(4, 2));
+  row.setAllowEdit(2, 1);
+  EXPECT_TRUE(sf.isCellEditable(4, 3));
+  EXPECT_FALSE(grid->editObject(3, 1));
+  EXPECT_TRUE(grid->editObject(3, 2));
 }
 
 TEST_F(GridWindowTest, CursorsSelectionsAndTheWalkOfVisibleColumns) {

@@ -9,6 +9,7 @@
 
 #include "gui/controlkit/aaudio.h"
 #include "gui/controlkit/amediapanel.h"
+#include "gui/controlkit/tests/wavefixture.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -17,16 +18,7 @@ using testsupport::TempDir;
 
 namespace {
 
-// A mono 8 kHz 16-bit wave file of a 440 Hz tone.
-void writeWave(const std::string& path, unsigned milliseconds) {
-  const uint32_t rate = 8000, samples = rate * milliseconds / 1000, bytes = samples * 2;
-  std::ofstream out(path, std::ios::binary);
-  const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  const auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
-      u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
-  for (uint32_t i = 0; i < samples; ++i) u16(uint16_t(int16_t((i * 440 * 2 / rate) % 2 ? 8000 : -8000)));
-}
+using wavefixture::writeWave;
 
 class Audio : public ::testing::Test {
 protected:
@@ -114,6 +106,54 @@ TEST_F(Audio, ThePlayerFloatsOrSitsInPlaceAndItsButtonsDriveTheDevice) {
   EXPECT_EQ(audio.player()->rect(), seen);
 
   EXPECT_EQ(AAudioPlayer::statusText("a.wav", MediaMode::paused, 61500, 600000), "a.wav - paused - 1:01 / 10:00");
+}
+
+TEST_F(Audio, ThePlayersSliderFollowsAndSeeksAndItsMenuCommandsTheDevice) {
+  AAudio audio(1, &frame, &frame, 0, IRectangle());
+  ASSERT_EQ(audio.setFilename(IString(at("Song.wav"))), 1);  // 60000 ms on the stand-in
+  AAudioPlayer& player = *audio.player();
+  StandInMediaDevice& d = device(audio);
+  // The floating player has room for the status line under the play bar.
+  EXPECT_TRUE(player.status().isVisible());
+  EXPECT_GE(player.rect().height(), 52);
+
+  // The slider follows the device without seeking it.
+  audio.setPosition(25);
+  d.clearCalls();
+  player.updateStatus();
+  EXPECT_EQ(player.sliderPosition(), 25);
+  EXPECT_TRUE(d.calls().empty());
+  // Moving it seeks there.
+  player.slideTo(60);
+  EXPECT_EQ(d.calls(), std::vector<std::string>{"seek 36000"});
+  EXPECT_EQ(audio.queryPosition(), 36000u);
+
+  // The menu button's menu: the play bar's commands, the two ends of the
+  // file and the volume in steps, kept within 0 to 100.
+  struct Step {
+    unsigned long item;
+    std::string call;
+  } steps[] = {{AAudioPlayer::playId, "play"},           {AAudioPlayer::rewindId, "seek 0"},
+               {AAudioPlayer::toEndId, "seek 60000"},    {AAudioPlayer::pauseId, "pause"},
+               {AAudioPlayer::stopId, "stop"}};
+  for (const Step& step : steps) {
+    d.clearCalls();
+    player.menu().selectItem(step.item);
+    ASSERT_FALSE(d.calls().empty()) << step.call;
+    EXPECT_EQ(d.calls().front(), step.call);
+  }
+  audio.setVolume(95);
+  player.menu().selectItem(AAudioPlayer::louderId);
+  EXPECT_EQ(audio.volume(), 100u);
+  audio.setVolume(5);
+  player.menu().selectItem(AAudioPlayer::softerId);
+  EXPECT_EQ(audio.volume(), 0u);
+  player.menu().selectItem(AAudioPlayer::louderId);
+  EXPECT_EQ(audio.volume(), AAudioPlayer::volumeStep);
+  // The button opens the menu under itself.
+  player.button(AAudioPlayer::menuId).click();
+  EXPECT_TRUE(player.menu().isShowing());
+  player.menu().hide();
 }
 
 TEST_F(Audio, RecordsOnlyWaveAudio) {

@@ -3,11 +3,16 @@
 // the container: the frame, the document and the control's site.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "gui/controlkit/ocxpart.h"
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 
@@ -223,6 +228,98 @@ TEST_F(OcxSiteTest, OnePartOfAFrameIsActiveInPlaceAtATime) {
   EXPECT_EQ(container->release(), 0);
   EXPECT_EQ(container->frameWindow(), frame.get());
   EXPECT_EQ(container->getWindow(), frame.get());
+}
+
+// Acts in the Insert Object dialog once it is up: `act` gets the dialog.
+void whenTheDialogShows(const std::function<void(IFrameWindow&)>& act) {
+  QTimer::singleShot(0, [act] {
+    IFrameWindow* dialog = OCXInsertObjectDialog::showing();
+    if (!dialog) return (void)(ADD_FAILURE() << "no Insert Object dialog");
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->text().str(), "Insert Object");
+    act(*dialog);
+  });
+}
+
+TEST_F(OcxSiteTest, ANewPartWithoutAControlAsksForOneAndCancellingStoresNothing) {
+  // The dialog lists the registered controls; the second one is chosen.
+  whenTheDialogShows([](IFrameWindow& dialog) {
+    auto* list = dynamic_cast<IListBox*>(dialog.client()->windowWithId(OCXInsertObjectDialog::listId));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), ocx::Registry::instance().progIds().size());
+    list->select(1);
+    dynamic_cast<IPushButton*>(dialog.client()->windowWithId(OCXInsertObjectDialog::okId))->click();
+  });
+  std::unique_ptr<AOCXPart> part =
+      std::make_unique<AOCXPart>(1016, client.get(), frame.get(), "", IRectangle(0, 0, 120, 40));
+  EXPECT_EQ(part->typeInfo().progId, ocx::Registry::instance().progIds()[1]);
+  EXPECT_EQ(part->document()->site()->isLoaded(), 0);
+  EXPECT_TRUE(center.hasPartState(1016));
+
+  // Cancelled: no part, nothing stored for it.
+  whenTheDialogShows([](IFrameWindow& dialog) {
+    dynamic_cast<IPushButton*>(dialog.client()->windowWithId(OCXInsertObjectDialog::cancelId))->click();
+  });
+  EXPECT_THROW(AOCXPart(1017, client.get(), frame.get(), "", IRectangle(0, 50, 120, 90)), AOCXException);
+  EXPECT_FALSE(center.hasPartState(1017));
+  // A stored part must name its control; a chooser set by the program
+  // takes the dialog's place.
+  EXPECT_THROW(AOCXPart(1016, client.get(), frame.get(), "", IRectangle()), AOCXException);
+  setInsertObjectChooser([](IWindow*) { return std::string("Plenvo.Lamp"); });
+  EXPECT_EQ(AOCXPart(1018, client.get(), frame.get(), "", IRectangle(0, 0, 50, 50)).typeInfo().progId, "Plenvo.Lamp");
+  setInsertObjectChooser(nullptr);
+}
+
+TEST_F(OcxSiteTest, TheActiveControlsMenuJoinsTheFramesMenuAndItsItemsCallTheControl) {
+  IMenuBar bar(frame.get());
+  bar.addSubmenu(100, "~File").addText(101, "E~xit", 100);
+  OCXFrame shared(frame.get());
+  shared.setFrameMenu(&bar);
+  std::unique_ptr<AOCXPart> gaugePart = std::make_unique<AOCXPart>(1020, client.get(), frame.get(), "Plenvo.Gauge",
+                                                                   IRectangle(0, 0, 120, 40), &shared);
+  std::unique_ptr<AOCXPart> lampPart = std::make_unique<AOCXPart>(1021, client.get(), frame.get(), "Plenvo.Lamp",
+                                                                  IRectangle(0, 50, 120, 90), &shared);
+  const unsigned long control = OCXFrame::controlMenuId;
+  EXPECT_FALSE(bar.containsItem(control));
+
+  // The gauge active: its menu holds its one method without arguments.
+  gaugePart->setProperty("Value", "40");
+  gaugePart->activateControl();
+  ASSERT_TRUE(bar.containsItem(control));
+  EXPECT_EQ(bar.itemText(control).str(), "&Gauge");  // the text as the menu shows it
+  ASSERT_EQ(bar.numberOfItems(control), 1u);
+  EXPECT_EQ(bar.itemText(control + 1).str(), "Reset");
+  EXPECT_TRUE(bar.containsItem(101));  // the frame's own items stay
+  bar.selectItem(control + 1);
+  QApplication::processEvents();
+  EXPECT_EQ(gaugePart->property("Value"), "0");
+
+  // Another part active: its menu takes the place of the gauge's.
+  const std::string lit = lampPart->property("On");
+  lampPart->activateControl();
+  EXPECT_EQ(bar.itemText(control).str(), "&Lamp");
+  EXPECT_EQ(bar.itemText(control + 1).str(), "Toggle");
+  bar.selectItem(control + 1);
+  QApplication::processEvents();
+  EXPECT_NE(lampPart->property("On"), lit);
+  // No part active: the frame's menu alone.
+  lampPart->deactivateControl();
+  EXPECT_FALSE(bar.containsItem(control));
+  EXPECT_EQ(bar.numberOfItems(), 1u);
+  lampPart.reset();
+  gaugePart.reset();
+  shared.setFrameMenu(nullptr);
+}
+
+TEST(OcxPalette, TheHalftonePaletteIsRealisedOnlyWhenThereIsOne) {
+  EXPECT_EQ(halftonePalette().size(), 256u);
+  EXPECT_EQ(wSelectPalette(nullptr, nullptr, false), 0);
+  const OCXPalette none;
+  EXPECT_EQ(wSelectPalette(nullptr, &none, false), 0);
+  EXPECT_EQ(wSelectPalette(nullptr, &halftonePalette(), true), 1);
+  // A frame without a window has nothing to realise it in.
+  OCXFrame windowless(nullptr);
+  EXPECT_EQ(windowless.queryNewPalette(), 1);
 }
 
 TEST_F(OcxSiteTest, TheDesignerSeesNoWindowsOfFrameOrSite) {

@@ -7,6 +7,8 @@
 //   controlgallery --picture FILE OUT.png
 //   controlgallery --grid
 //   controlgallery --calendar
+//   controlgallery --ocx
+//   controlgallery --audio FILE
 #include <QApplication>
 #include <QBuffer>
 #include <cstdio>
@@ -27,6 +29,8 @@ const char kUsage[] =
     "       controlgallery --picture FILE OUT.png\n"
     "       controlgallery --grid\n"
     "       controlgallery --calendar\n"
+    "       controlgallery --ocx\n"
+    "       controlgallery --audio FILE\n"
     "  OUTDIR     writes one PNG per control and state, and prints a line per PNG:\n"
     "             its name, width and height\n"
     "  --edit     prints VALUE as the entry field shows it; an argument of one\n"
@@ -38,6 +42,11 @@ const char kUsage[] =
     "  --calendar shows a month in the calendar window until it is closed,\n"
     "             printing the dates chosen and the month and year events, then\n"
     "             the date selected\n"
+    "  --ocx      shows OCX parts of the project Gallery.VCX in the current\n"
+    "             folder in a frame window until it is closed (File > Insert\n"
+    "             Object... adds one), then prints the parts and saves the project\n"
+    "  --audio    shows the audio control's player with FILE open until it is\n"
+    "             closed, then prints the position and the volume\n"
     "Exit status: 0 done, 1 refused or not written, 2 bad command line.\n";
 
 const plat::ProgramUsage kProgram{"controlgallery", kUsage};
@@ -87,7 +96,7 @@ int main(int argc, char** argv) {
   const std::string first = argv[1];
   const auto wants = [&](int count) { return argc == count + 2; };
   const bool form = first == "--edit" || first == "--stored" || first == "--picture" || first == "--grid" ||
-                    first == "--calendar";
+                    first == "--calendar" || first == "--ocx" || first == "--audio";
   if (!form && first.size() > 1 && first[0] == '-') return plat::unknownOption(kProgram, first);
   // The gallery draws offscreen unless told otherwise.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -111,6 +120,14 @@ int main(int argc, char** argv) {
   if (first == "--calendar") {
     if (!wants(0)) return plat::badCommandLine(kProgram, "--calendar takes nothing after it");
     return gallery::showCalendar();
+  }
+  if (first == "--audio") {
+    if (!wants(1)) return plat::badCommandLine(kProgram, "--audio takes FILE");
+    return gallery::showAudio(argv[2]);
+  }
+  if (first == "--ocx") {
+    if (!wants(0)) return plat::badCommandLine(kProgram, "--ocx takes nothing after it");
+    return gallery::showOcx();
   }
   if (argc != 2) return plat::badCommandLine(kProgram, "one OUTDIR only");
   return writeShots(first);

@@ -41,6 +41,15 @@ int showGrid();
 // Shows September 1999 in a calendar window until it is closed, printing
 // what the calendar tells its owner, then the selected date.
 int showCalendar();
+// Shows a frame window of OCX parts in the project "Gallery" of the current
+// folder (started when the folder has none) until it is closed, printing
+// each control inserted, then every part with its properties; the project
+// is saved.
+int showOcx();
+// Shows the audio control's player in place in a frame with FILE open until
+// the frame is closed: prints the length and the slider's size first, and
+// at the end the position and the volume.
+int showAudio(const std::string& file);
 
 // Writes a picture as PNG through the tool set's one writer; false (with a
 // message on standard error) when it cannot be written.

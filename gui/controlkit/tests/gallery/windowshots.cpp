@@ -1,16 +1,19 @@
 // The calendar and the chart as windows: a month with active dates (texts,
 // rectangles, one colour set) after a click on a day, and a bar chart with a
 // colour per group whose bar under a click became the current point and is
-// highlighted.
+// highlighted; the audio control's floating player part way through a file.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "gui/controlkit/aaudio.h"
 #include "gui/controlkit/calendar/calendargeometry.h"
 #include "gui/controlkit/calendar/calendarwindow.h"
 #include "gui/controlkit/chart/chartwindow.h"
@@ -58,6 +61,35 @@ QImage calendarWithActiveDates() {
   return grabOf(calendar);
 }
 
+QImage calendarWithComboBoxes() {
+  IFrameWindow frame(IString("calendar"), 1);
+  // Border, two-letter day names, the month and year combo boxes on the
+  // title line.
+  controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 360, 280), 0x2000 | 0x80 | 0x800000 | 0x100000,
+                                      nullptr, QDate(2026, 12, 9), QDate(2026, 12, 29));
+  return grabOf(calendar);
+}
+
+QImage audioPlayerPlaying() {
+  // The stand-in device answers for any file of the name: 60 seconds long.
+  controlkit::setMediaDeviceFactory([](controlkit::MediaType) { return std::make_unique<controlkit::StandInMediaDevice>(); });
+  QTemporaryDir dir;
+  const std::string wave = dir.filePath("Overture.wav").toStdString();
+  std::ofstream(wave) << "x";
+  QImage shot;
+  {
+    IFrameWindow frame(IString("audio"), 1);
+    controlkit::AAudio audio(1, &frame, &frame, 0, IRectangle(10, 10, 430, 66));
+    audio.setFilename(IString(wave));
+    audio.setPosition(40);
+    audio.play();
+    audio.player()->updateStatus();
+    shot = grabOf(*audio.player());
+  }
+  controlkit::setMediaDeviceFactory(nullptr);
+  return shot;
+}
+
 QImage chartWithClickedBar() {
   namespace gs = controlkit::GraphStyle;
   IFrameWindow frame(IString("chart"), 1);
@@ -76,6 +108,10 @@ QImage chartWithClickedBar() {
     }
   }
   g.constructGraph();
+  // The title in a font of its own; the other texts follow the window.
+  IFont title("Serif", 16);
+  title.setBold();
+  g.setAreasFont(title, 1);
   // Each group its own colour, the same on every run.
   std::srand(5);
   g.generateEqualGroupColours();
@@ -139,9 +175,33 @@ int showCalendar() {
   return 0;
 }
 
+int showAudio(const std::string& file) {
+  IFrameWindow frame(IString("audio"), 1);
+  frame.sizeTo(ISize(460, 110));
+  controlkit::AAudio audio(1, &frame, &frame, 0, IRectangle(0, 0, 440, 56));
+  // In place, two bars high: the play bar and the status line.
+  audio.setInplace(1);
+  if (!audio.setFilename(IString(file))) {
+    std::fprintf(stderr, "controlgallery: cannot play %s\n", file.c_str());
+    return 1;
+  }
+  CalendarEvents events;  // ends the program when the frame is closed
+  events.handleEventsFor(&frame);
+  frame.show();
+  const QWidget* slider = audio.player()->impl().widget->findChild<QWidget*>("position");
+  std::printf("length %lu slider %d %d\n", audio.length(), slider ? slider->width() : 0, slider ? slider->height() : 0);
+  std::fflush(stdout);
+  QApplication::exec();
+  events.stopHandlingEventsFor(&frame);
+  std::printf("position %lu volume %lu\n", audio.queryPosition(), audio.volume());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 std::vector<Shot> windowShots() {
   return {
       {"calendar-window", calendarWithActiveDates},
+      {"calendar-combos", calendarWithComboBoxes},
+      {"audio-player", audioPlayerPlaying},
       {"chart-window", chartWithClickedBar},
   };
 }
