@@ -62,9 +62,18 @@ std::string textForWindows(std::string_view held, bool markersAsBlanks) {
   return out;
 }
 
+std::string doubleByteRunsForRecords(const std::string& shown) {
+  if (codepage::sameInUtf8(shown, ND_SHIFT_OUT) || !wsimage::validUtf8(shown) ||
+      shown.find(ND_SHIFT_OUT) != std::string::npos)
+    return shown;
+  codepage::WorkstationLine held = codepage::utf8ToWorkstation(shown, true, ND_SHIFT_OUT, ND_SHIFT_IN);
+  if (held.badCount > 0 || held.text.find(ND_SHIFT_OUT) == std::string::npos) return shown;
+  return std::move(held.text);
+}
+
 bool typedTextForRecords(const char* typed, std::string& text) {
   const std::string given = typed ? typed : "";
-  if (codepage::sameInUtf8(given, ND_SHIFT_OUT)) {
+  if (codepage::sameInUtf8(given, ND_SHIFT_OUT) || given.find(ND_SHIFT_OUT) != std::string::npos) {
     text = given;
     return true;
   }

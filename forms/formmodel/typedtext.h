@@ -10,8 +10,16 @@
 // code page that the records hold, one byte a character, so that columns
 // count characters. A character the page has no form for is refused where it
 // is typed: false, with the message shown, and `text` left as it was. Text
-// that is not UTF-8 is taken to be in the page already.
+// that is not UTF-8, or that holds the records' shift-out marker, is taken
+// to be in the page already.
 PLAT_EXPORT bool typedTextForRecords(const char* typed, std::string& text);
+
+// A text a window shows (UTF-8) that holds double-byte characters, in the
+// records' form: every character in the workstation's page, its double-byte
+// runs between the shift markers (as textForWindows shows them). A text
+// without a double-byte character, or with one that neither page has, comes
+// back as it was given (typedTextForRecords then takes or refuses it).
+PLAT_EXPORT std::string doubleByteRunsForRecords(const std::string& shown);
 
 // One typed character (UTF-8) in the records' form: a byte of the
 // workstation's code page, or (`doubleByte` set) the two bytes of a

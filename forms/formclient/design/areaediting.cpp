@@ -299,22 +299,33 @@ int DesignArea::commitConstant() {
     abandonEdit();
     return 1;
   }
-  if (!canPlaceAt(record, row, col, int(text.size()))) {
-    makeSound(informationSound);
-    return 0;  // the edit stays open
+  // A printed page places it as a new field at its first cell: on a line
+  // its record prints or spaces over, on that line's printed line for a
+  // positioned record, behind the field printed before it.
+  std::unique_ptr<FieldPosition> where;
+  if (auto* printed = dynamic_cast<DesignPagePRTF*>(&page)) {
+    where.reset(printed->positionOnPage(record, row, col));
+    if (!where) return 0;  // told; the edit stays open
+  } else {
+    if (!canPlaceAt(record, row, col, int(text.size()))) {
+      makeSound(informationSound);
+      return 0;  // the edit stays open
+    }
+    int fieldRow = row, fieldCol = col;
+    toRecordCell(record, fieldRow, fieldCol);
+    where = std::make_unique<FieldPosition>();
+    for (unsigned short size : {0, 1})
+      where->inDisplaySize(size).set(static_cast<unsigned short>(fieldRow), static_cast<unsigned short>(fieldCol));
   }
-  int fieldRow = row, fieldCol = col;
-  toRecordCell(record, fieldRow, fieldCol);
   // Ended first: the new constant's own graphic takes its place.
   editor.releaseEditor();
-  FieldPosition where;
-  for (unsigned short size : {0, 1})
-    where.inDisplaySize(size).set(static_cast<unsigned short>(fieldRow), static_cast<unsigned short>(fieldCol));
   ND_Field* made = nullptr;
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
-  TextConstantNode constant(record, where, text.c_str());
+  TextConstantNode constant(record, *where, text.c_str());
   made = static_cast<ND_Field*>(constant);
+  if (ND_Field* after = where->previousField(); made && after && after != made && made->prev != after)
+    AnyNode(reinterpret_cast<anynode*>(made)).moveAfter(reinterpret_cast<anynode*>(after), 1);
   undo.addUndo(new CreationUndo(made, record));
   undo.endChain();
   CommonView::enableUndoButton(1);

@@ -20,6 +20,9 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   GraphicCanvas canvas{event, cw, ch, inset, background, printer};
   canvas.windowBorder = designcolors::numbered(paint.windowBorder);
   canvas.helpArea = designcolors::numbered(paint.helpArea);
+  canvas.pageMark = designcolors::numbered(paint.pageMark);
+  if (paint.underline >= 0) canvas.underline = designcolors::numbered(static_cast<unsigned char>(paint.underline));
+  if (paint.separator >= 0) canvas.separator = designcolors::numbered(static_cast<unsigned char>(paint.separator));
   // The grid (a graphic of the list, at the bottom) is made ready for the
   // model's rows and columns at the cell size; a page without records has
   // none.
@@ -67,16 +70,28 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
         if (std::find(covered.begin(), covered.end(), keyed) != covered.end()) overlaps.emplace_back(r, c);
         else covered.push_back(keyed);
       }
-    const NodeGraphic::Outline outline = isSelected ? NodeGraphic::selectedOutline : text->outline();
-    if (!isSelected && (outline == NodeGraphic::errorOutline ||
-                        (outline == NodeGraphic::fieldOutline && g->kind == DesignGraphic::field))) {
-      // Named fields outlined, so that blank ones show; a field in error in red.
+    // The element's state picks the bundle of its outline and marks.
+    using designbundles::ElementState;
+    ElementState state = ElementState::plain;
+    if (isSelected) {
+      state = dragging                                   ? ElementState::dragged
+              : selected.size() > 1 && selected.isCurrent(g) ? ElementState::current
+                                                             : ElementState::selected;
+    } else if (g == editor.replaced || g == editor.graphic.get()) {
+      state = ElementState::typedOver;
+    } else if (const NodeGraphic::Outline outline = text->outline(); outline == NodeGraphic::errorOutline) {
+      state = ElementState::inError;
+    } else if (outline == NodeGraphic::fieldOutline && g->kind == DesignGraphic::field) {
+      state = ElementState::outlined;
+    }
+    const IColor mark = designcolors::numbered(designbundles::stateColour(state));
+    if (!isSelected && state != ElementState::plain && !shown.empty()) {
+      // Named fields outlined, so that blank ones show; a field in error,
+      // and the text being typed, outlined in their states' colours.
       int r0, c0;
       text->cellOf(0, r0, c0);
       const int across = std::min(int(shown.size()), (text->wrapAt > 0 ? text->wrapAt : columns()) - c0 + 1);
-      event.drawRectangle(IRectangle(cell(r0 + dr, c0 + dc), ISize(across * cw, ch)),
-                          outline == NodeGraphic::errorOutline ? designcolors::numbered(paint.error)
-                                                               : IColor(IColor::darkGray));
+      event.drawRectangle(IRectangle(cell(r0 + dr, c0 + dc), ISize(across * cw, ch)), mark);
     }
     if (isSelected) {
       // The outline, and a handle of 7 by 7 pixels on each side that may be dragged.
@@ -84,7 +99,6 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       text->cellOf(0, r0, c0);
       text->cellOf(int(shown.size()) - 1, r1, c1);
       const IPoint a = cell(r0 + dr, c0 + dc + shiftStart), b = cell(r1 + dr, c1 + dc + shiftStart);
-      const IColor mark = designcolors::numbered(paint.selection);
       if (r0 == r1) {
         event.drawRectangle(IRectangle(a.x(), a.y(), b.x() + cw, b.y() + ch), mark);
       } else if (text->lineLength > 0) {

@@ -86,8 +86,32 @@ void setElementColours(DrawingBundle& b, int position, bool reverseImage) {
   b.penSet = b.fillSet = true;
 }
 
+int bundleOf(ElementState state) {
+  switch (state) {
+    case ElementState::outlined: return 6;
+    case ElementState::inError: return 5;
+    case ElementState::selected: return 4;
+    case ElementState::current: return 2;
+    case ElementState::dragged: return 1;
+    case ElementState::typedOver: return 3;
+    case ElementState::plain: break;
+  }
+  return 0;
+}
+
+unsigned char stateColour(ElementState state) {
+  const int n = bundleOf(state);
+  if (n == 4) return element(4).background;
+  return n ? element(n).pen : text().pen;
+}
+
 PaintColours paintColours() {
-  return {element(4).background, element(5).pen, element(9).pen, element(10).pen};
+  // Bundle 7's pen is the background's colour number; the overlay draws
+  // it inverted (colour numbers 0 and 7 are white and black).
+  const DrawingBundle& underline = element(7);
+  const int inverted = underline.pen == 7 ? 0 : underline.pen == 0 ? 7 : underline.pen;
+  return {stateColour(ElementState::selected), stateColour(ElementState::inError), element(9).pen, element(10).pen,
+          text().pen, underline.penSet ? inverted : -1, element(8).penSet ? int(element(8).pen) : -1};
 }
 
 const DrawingBundle& drawingTable(bool displayArea, unsigned flags) {

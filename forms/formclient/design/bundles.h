@@ -38,12 +38,29 @@ PLAT_TEST_EXPORT void setElementColours(DrawingBundle& bundle, int position, boo
 // flag 0x20 or 0x40 is passed, then the second; every other area the first.
 PLAT_TEST_EXPORT const DrawingBundle& drawingTable(bool displayArea, unsigned flags);
 
-// The colour numbers the painting takes from the bundles: the selection's
-// outline and handles (bundle 4's background), a field in error (bundle
-// 5's pen), window borders without a colour of their own (bundle 9's pen)
-// and help areas (bundle 10's pen).
+// The states an element is drawn in, and the bundle each state draws the
+// element's outline and marks with: plain text the text bundle (0), a
+// named field under "Outline Fields" bundle 6, a field in error bundle 5,
+// a selected element bundle 4 (its outline and handles), the current one
+// of several selected (the anchor of alignments) bundle 2, an element
+// being dragged bundle 1, one being typed over (or a new constant's
+// running entry) bundle 3.
+enum class ElementState { plain, outlined, inError, selected, current, dragged, typedOver };
+PLAT_TEST_EXPORT int bundleOf(ElementState state);
+// The colour number of the state: the selection's is bundle 4's
+// background, every other state's its bundle's pen.
+PLAT_TEST_EXPORT unsigned char stateColour(ElementState state);
+
+// The colour numbers the painting takes from the bundles besides the
+// states': window borders without a colour of their own (bundle 9's pen),
+// help areas (bundle 10's pen), a display field's underline overlay
+// (bundle 7: its pen inverted, so that it shows on the background it is
+// drawn in) and its column separators (bundle 8's pen), and the printed
+// page's line marks (the text bundle's pen). An overlay whose bundle no
+// display area has set yet (-1) takes the colour of its field's text.
 struct PaintColours {
-  unsigned char selection, error, windowBorder, helpArea;
+  unsigned char selection, error, windowBorder, helpArea, pageMark;
+  int underline, separator;
 };
 PLAT_TEST_EXPORT PaintColours paintColours();
 

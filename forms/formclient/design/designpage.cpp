@@ -685,8 +685,12 @@ FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
 FieldPosition* DesignPagePRTF::newFieldPosition(ND_Record*& record) {
   DesignModel* printer = model();
   record = printer ? printer->currentRecord() : nullptr;
-  if (!record) return nullptr;
-  const int row = area().caretRow(), col = area().caretCol();
+  return positionOnPage(record, area().caretRow(), area().caretCol());
+}
+
+FieldPosition* DesignPagePRTF::positionOnPage(ND_Record*& record, int row, int col) {
+  DesignModel* printer = model();
+  if (!record || !printer) return nullptr;
   ND_Line* line = printer->findLine(row);
   // Only on a line the current record prints on or spaces over, and not
   // on a page's marked top line, one printed over the line before it or

@@ -869,6 +869,9 @@ class PLAT_TEST_EXPORT DesignPagePRTF : public DesignPage {
   // record's own line (a spaced record's field gets none), after the
   // record's field before the caret in print order.
   FieldPosition* newFieldPosition(ND_Record*& record) override;
+  // The same placement for an item of the record starting at the page's
+  // cell (row, col): a constant typed on the page goes through it too.
+  FieldPosition* positionOnPage(ND_Record*& record, int row, int col);
   // The caret then goes to the record's page row.
   void redrawAfterRecordChange(int all) override;
 };

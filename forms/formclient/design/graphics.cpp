@@ -180,6 +180,9 @@ void TextGraphic::drawText(const GraphicCanvas& canvas, const std::string& shown
   // A character beyond the first 128 draws in one cell (a Latin-1 byte or a
   // UTF-8 sequence); cells past the last character stay blank.
   const std::vector<std::string> characters = textclass::cells(shown);
+  // A display text's overlays draw in their bundles' colours.
+  const IColor underlineColour = canvas.underline && !canvas.printer ? *canvas.underline : shade;
+  const IColor separatorColour = canvas.separator && !canvas.printer ? *canvas.separator : shade;
   for (size_t i = 0; i < shown.size(); ++i) {
     int r, c;
     cellOf(int(i), r, c);
@@ -189,16 +192,18 @@ void TextGraphic::drawText(const GraphicCanvas& canvas, const std::string& shown
     if (i < characters.size() && characters[i] != " ")
       canvas.event.drawText(IString(characters[i]), at + canvas.inset, reverse ? canvas.background : shade);
     if (look.attributes & designattr::UL)
-      canvas.event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2), shade);
+      canvas.event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2),
+                            underlineColour);
     if (!separators.empty()) {
       // A line at each character's right edge, none inside a double-byte
       // character; and one at the left edge of every row's first cell.
       int before = 0, beforeCol = 0;
       if (i > 0) cellOf(int(i) - 1, before, beforeCol);
       if (i == 0 || before != r || beforeCol + 1 != c)
-        canvas.event.drawLine(IPoint(at.x(), at.y()), IPoint(at.x(), at.y() + ch - 1), shade);
+        canvas.event.drawLine(IPoint(at.x(), at.y()), IPoint(at.x(), at.y() + ch - 1), separatorColour);
       if (i < separators.size() && separators[i] == '|')
-        canvas.event.drawLine(IPoint(at.x() + cw - 1, at.y()), IPoint(at.x() + cw - 1, at.y() + ch - 1), shade);
+        canvas.event.drawLine(IPoint(at.x() + cw - 1, at.y()), IPoint(at.x() + cw - 1, at.y() + ch - 1),
+                              separatorColour);
     }
   }
 }
@@ -246,6 +251,7 @@ IColor PlainTextGraphic::foreground(const GraphicCanvas& canvas) const {
   // page's marks in the default foreground.
   if (kind == sample) return IColor(0, 120, 0);
   if (kind == menuSeparator) return designScreenColor(color > 0 ? color : int(designcolor::blue), canvas.printer, canvas.background);
+  if (kind == pageMark && canvas.printer) return canvas.pageMark;
   return canvas.printer ? IColor(0, 0, 0) : IColor(255, 255, 255);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct GraphicCanvas {
   // What the drawing bundles give a window's border without a colour of its
   // own and a help area.
   IColor windowBorder = IColor(IColor::green), helpArea = IColor(IColor::cyan);
+  // A printed page's line marks, and a display text's underline overlay
+  // and column separators (none given: the text's own colour).
+  IColor pageMark = IColor(IColor::black);
+  std::optional<IColor> underline = std::nullopt, separator = std::nullopt;
   IPoint cell(int row, int col) const { return IPoint((col - 1) * cellWidth, (row - 1) * cellHeight); }
   // A character at a cell (blanks draw nothing).
   void put(int row, int col, char c, const IColor& colour) const;

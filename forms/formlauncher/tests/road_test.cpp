@@ -579,6 +579,51 @@ TEST(DesignerRoad, DeleteUndoAndInsertInARealPrinterFile) {
   testsupport::keepPicture(account.work() / "walk.png", TEST_OUTPUT_DIR, "road-printer-walk.png");
 }
 
+// The design page of RTVFDPR with the outline's cursor on the record
+// HEADER (which gives the Insert menu its items and makes it the current
+// record), then `steps` on the page, a dump, a shot, the save.
+testsupport::ScriptRun walkOnHeader(CorpusWalk& walk, const std::string& steps, const std::string& picture) {
+  return testsupport::runScript(
+      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      "expect RTVFDPR.prtf\n"
+      "wait 300\n"
+      "click RTVFDPR\nkey Right\nkey Down\nkey Down\nwait 300\n" +
+          steps +
+          "wait 300\n"
+          "dump\n"
+          "shot " + picture + "\n"
+          "menu File > Save\n"
+          "wait 300\n"
+          "quit\n");
+}
+
+// The caret from the constant FILE DESCRIPTION to an empty cell on
+// HEADER's line.
+std::string rightOfFileDescription() {
+  std::string steps = "click FILE DESCRIPTION\n";
+  for (int i = 0; i < 30; ++i) steps += "key Right\n";
+  return steps;
+}
+
+// What went to a column of HEADER's line, `length` long: between the
+// constant the caret was on and the constant DATE; saved with the column in
+// the position's columns, no line of its own (HEADER is spaced by its
+// keywords), between the constants it prints between.
+void expectPlacedOnHeadersLine(const std::string& saved, const std::string& what, int column, int length) {
+  EXPECT_GT(column, 31) << "right of the constant the caret was on";
+  EXPECT_LT(column + length, 100) << "left of the constant DATE";
+  const size_t at = saved.find(what);
+  ASSERT_NE(at, std::string::npos) << saved;
+  const size_t lineStart = saved.rfind('\n', at) + 1;
+  const std::string line = saved.substr(lineStart, saved.find('\n', at) - lineStart);
+  ASSERT_GE(line.size(), 44u) << line;
+  const std::string digits = std::to_string(column);
+  EXPECT_EQ(line.substr(38, 3), "   ") << "no line: " << line;
+  EXPECT_EQ(line.substr(41, 3), std::string(3 - digits.size(), ' ') + digits) << line;
+  EXPECT_LT(saved.find("'FILE DESCRIPTION'"), at) << saved;
+  EXPECT_GT(saved.find("'DATE'"), at) << saved;
+}
+
 // On a printer file's design page a field inserted from the Insert menu
 // goes to the caret: refused, with a word in the information area, below
 // the lines the records print on; on a record's line it stands at the
@@ -587,35 +632,17 @@ TEST(DesignerRoad, DeleteUndoAndInsertInARealPrinterFile) {
 TEST(DesignerRoad, AFieldInsertedOnAPrintedPageGoesToTheCaretOnTheRecordsLine) {
   ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
   CorpusWalk walk("designer-printer-insert", "prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "-PRTF");
-  testsupport::FreshAccount& account = walk.account;
-  const fs::path& source = walk.source;
   ASSERT_GE(walk.before, 0);
-  const std::string picture = (account.work() / "insert.png").string();
-  std::string right;
-  for (int i = 0; i < 30; ++i) right += "key Right\n";
-  // The outline's cursor on the record HEADER gives the Insert menu its
-  // items; a click on the page then gives the page the keyboard.
-  const std::string toHeader = "click RTVFDPR\nkey Right\nkey Down\nkey Down\nwait 300\n";
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect RTVFDPR.prtf\n"
-      "wait 300\n" +
-          toHeader +
-          "click FILE DESCRIPTION\n"
-          "key Down\n"
-          "key Down\n"
-          "menu Insert > Named field\n"
-          "wait 300\n"
-          "dump\n"
-          "click FILE DESCRIPTION\n" +
-          right +
-          "menu Insert > Named field\n"
-          "wait 300\n"
-          "dump\n"
-          "shot " + picture + "\n"
-          "menu File > Save\n"
-          "wait 300\n"
-          "quit\n");
+  const fs::path shot = walk.account.work() / "insert.png";
+  const testsupport::ScriptRun run = walkOnHeader(walk,
+                                                  "click FILE DESCRIPTION\n"
+                                                  "key Down\n"
+                                                  "key Down\n"
+                                                  "menu Insert > Named field\n"
+                                                  "wait 300\n"
+                                                  "dump\n" +
+                                                      rightOfFileDescription() + "menu Insert > Named field\n",
+                                                  shot.string());
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   const size_t refused = run.out.find("No record prints on that line");
   ASSERT_NE(refused, std::string::npos) << run.out;
@@ -624,15 +651,39 @@ TEST(DesignerRoad, AFieldInsertedOnAPrintedPageGoesToTheCaretOnTheRecordsLine) {
   int column = 0;
   for (size_t at = run.out.find(made, refused); at != std::string::npos && column <= 1; at = run.out.find(made, at + 1))
     column = std::atoi(run.out.c_str() + at + made.size());
-  EXPECT_GT(column, 31) << "right of the constant the caret was on";
-  EXPECT_LT(column + 10, 100) << "left of the constant DATE";
-  // Saved with the caret's column, between the constants it prints between.
-  const std::string saved = testsupport::readFile(source);
-  const std::string digits = std::to_string(column);
-  const size_t field = saved.find("FIELD1        10   O   " + std::string(3 - digits.size(), ' ') + digits + "\n");
-  ASSERT_NE(field, std::string::npos) << saved;
-  EXPECT_LT(saved.find("'FILE DESCRIPTION'"), field) << saved;
-  EXPECT_GT(saved.find("'DATE'"), field) << saved;
+  expectPlacedOnHeadersLine(testsupport::readFile(walk.source), "FIELD1        10   O", column, 10);
   EXPECT_EQ(walk.severityNow(), walk.before);
-  testsupport::keepPicture(account.work() / "insert.png", TEST_OUTPUT_DIR, "road-printer-insert.png");
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-printer-insert.png");
+}
+
+// A constant typed on a printer file's design page is placed as an
+// inserted field: refused below the lines the records print on, with a
+// word in the information area and the typing kept open; on a record's
+// line it stands at the caret's column and is saved among the record's
+// fields in print order.
+TEST(DesignerRoad, AConstantTypedOnAPrintedPageGoesWhereANewFieldWould) {
+  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  CorpusWalk walk("designer-printer-typed", "prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "-PRTF");
+  ASSERT_GE(walk.before, 0);
+  const fs::path shot = walk.account.work() / "typed.png";
+  const testsupport::ScriptRun run = walkOnHeader(walk,
+                                                  "click FILE DESCRIPTION\n"
+                                                  "key Down\n"
+                                                  "key Down\n"
+                                                  "type Due\n"
+                                                  "key Return\n"
+                                                  "expect No record prints on that line\n"
+                                                  "key Escape\n"
+                                                  "wait 200\n" +
+                                                      rightOfFileDescription() + "type Due\nkey Return\n",
+                                                  shot.string());
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string made = "- element constant \"Due\" row 1 column ";
+  const size_t at = run.out.find(made);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(made, at + 1), std::string::npos) << "one constant, the refused one dropped";
+  const int column = std::atoi(run.out.c_str() + at + made.size());
+  expectPlacedOnHeadersLine(testsupport::readFile(walk.source), "'Due'", column, 3);
+  EXPECT_EQ(walk.severityNow(), walk.before);
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-printer-typed.png");
 }

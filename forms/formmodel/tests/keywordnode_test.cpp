@@ -265,6 +265,10 @@ TEST(TextForWindows, ShowsTheRecordsCodePageAndTakesItBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(textForWindows(c.held, c.blanks), c.shown);
+    // A double-byte run shown by its characters goes back between its markers.
+    if (c.held.find('\x1E') != std::string::npos && !c.blanks) {
+      EXPECT_EQ(doubleByteRunsForRecords(c.shown), c.held);
+    }
     if (c.held.find('\x1E') != std::string::npos || c.held == "N\xC2\xB0") continue;
     std::string back;
     ASSERT_TRUE(typedTextForRecords(c.shown.c_str(), back));

@@ -39,13 +39,13 @@ const IColor kMarkForeground(160, 0, 0);
 const IColor kReadOnlyBackground(236, 236, 236);
 
 // The value text of a parameter record as the window shows it (the records
-// hold the workstation's code page), or the empty text. A value with a
-// double-byte run stays as it is held, so that it is taken back unchanged.
+// hold the workstation's code page, a double-byte run by its characters), or
+// the empty text. What the window gives back is held again as it was
+// (setParameterValueText).
 IString parameterValueText(const ND_Parm* value) {
   if (!value || !QryParmIsText(value) || !value->parmValue.text) return IString();
   const std::string held(value->parmValue.text,
                          value->parmTextLength ? value->parmTextLength : std::strlen(value->parmValue.text));
-  if (held.find(ND_SHIFT_OUT) != std::string::npos) return IString(held);
   return IString(textForWindows(held));
 }
 
@@ -79,10 +79,13 @@ void setParameterValueText(ND_Parm* value, const IString& text) {
   if (!value) return;
   releaseValueText(value);
   value->parmForm = kKitText;
-  char* copy = static_cast<char*>(std::malloc(text.length() + 1));
-  std::memcpy(copy, text.c_str(), text.length() + 1);
+  // A window's double-byte characters go back between the records' shift
+  // markers; any other text as the window gives it.
+  const std::string held = doubleByteRunsForRecords(text.str());
+  char* copy = static_cast<char*>(std::malloc(held.size() + 1));
+  std::memcpy(copy, held.c_str(), held.size() + 1);
   value->parmValue.text = copy;
-  value->parmTextLength = static_cast<uint16_t>(text.length());
+  value->parmTextLength = static_cast<uint16_t>(held.size());
 }
 
 namespace {

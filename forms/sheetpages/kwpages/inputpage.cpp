@@ -4,6 +4,7 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/sheetpages/kit/pagespin.h"
 #include "forms/sheetpages/kit/widgets.h"
 
@@ -228,11 +229,13 @@ void KeywordInputPage::linkSpacingKeyword() {
 
 IString KeywordInputPage::parameterSource(IWindow* control, int quotedText, int strip) {
   const IString typed = textOf(control);
-  return quotedText ? QuotableText(typed.c_str(), strip).quoted() : typed;
+  // Double-byte characters go back between the records' shift markers.
+  return IString(doubleByteRunsForRecords((quotedText ? QuotableText(typed.c_str(), strip).quoted() : typed).str()));
 }
 
 IString KeywordInputPage::shownText(ND_Parm* parameter, int quotedText, int strip) {
-  const std::string value = parameterText(parameter);
+  // The records' code page as its characters, a double-byte run too.
+  const std::string value = textForWindows(parameterText(parameter));
   return quotedText ? QuotableText(value.c_str(), strip).unquoted() : IString(value);
 }
 

@@ -217,6 +217,20 @@ class DesignPageTest : public ViewsTest {
   void press(const IEventData& where) { area().sendEvent(IMessageId::button1Down, 0, where); }
   void moveTo(const IEventData& where) { area().sendEvent(IMessageId::mouseMove, 0, where); }
   void release(const IEventData& where) { area().sendEvent(IMessageId::button1Up, 0, where); }
+  // A printed page of two records: DETAIL spaced by its keywords on a new
+  // page, TITLE positioned on lines 3 and 5 of the next.
+  void showPrintedOrders() {
+    loadText("     A          R DETAIL                    SKIPB(10) SPACEA(1)\n"
+             "     A            ITEM          15A        2\n"
+             "     A            QTY            5S 0     +2\n"
+             "     A          R TITLE\n"
+             "     A                                  3  2'Orders'\n"
+             "     A            RUNDAT         6S 0   3 40\n"
+             "     A                                  5  2'Customer'\n"
+             "     A            CUSNAM        30A     5 12\n",
+             kPrinter);
+    showLoaded(kPrinter, "DETAIL TITLE");
+  }
   static bool shown(unsigned message) {
     return CommonView::frameMessage().str().find(CommonView::MessageIdTextFromId(message).str()) != std::string::npos;
   }
@@ -4249,16 +4263,7 @@ TEST_F(DesignPageTest, APrintedItemMovedToAnotherLineStaysAndALineWithoutARecord
 // before the caret. A line the record neither prints nor spaces over takes
 // none, and says so.
 TEST_F(DesignPageTest, ANewPrintedFieldTakesTheRecordsOwnLineAndFollowsTheFieldBeforeTheCaret) {
-  loadText("     A          R DETAIL                    SKIPB(10) SPACEA(1)\n"
-           "     A            ITEM          15A        2\n"
-           "     A            QTY            5S 0     +2\n"
-           "     A          R TITLE\n"
-           "     A                                  3  2'Orders'\n"
-           "     A            RUNDAT         6S 0   3 40\n"
-           "     A                                  5  2'Customer'\n"
-           "     A            CUSNAM        30A     5 12\n",
-           kPrinter);
-  showLoaded(kPrinter, "DETAIL TITLE");
+  showPrintedOrders();
   auto rowOf = [&](const char* recordName, const char* fieldName) {
     const DesignGraphic* g = area().graphicOf(field(recordName, fieldName));
     return g ? g->row : 0;
@@ -4320,6 +4325,70 @@ TEST_F(DesignPageTest, ANewPrintedFieldTakesTheRecordsOwnLineAndFollowsTheFieldB
   EXPECT_EQ(into, nullptr);
   EXPECT_TRUE(shown(msgid::kNoRecordOnLine));
   EXPECT_EQ(IApplication::beepCount() - before, 1u);
+}
+
+// A constant typed on a printed page is placed as a new field is: on the
+// printed line of its record's own line, none for a spaced record, behind
+// the field printed before it; on a line its record neither prints nor
+// spaces over, or below the last printed line, it is refused and told, and
+// the typing stays open.
+TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
+  showPrintedOrders();
+  const DesignGraphic* itemText = area().graphicOf(field("DETAIL", "ITEM"));
+  const DesignGraphic* nameText = area().graphicOf(field("TITLE", "CUSNAM"));
+  ASSERT_TRUE(itemText && nameText);
+  const int items = itemText->row, names = nameText->row;
+  auto* orders = static_cast<ND_Field*>(area().graphicAt(names - 2, 2)->item);
+  int below = names + 1;
+  while (below <= area().rows() && page->model()->findLine(below)) ++below;
+  ASSERT_LE(below, area().rows());
+  const struct {
+    const char* record;
+    int row, col;
+    bool placed;
+    unsigned line;
+    ND_Field* after;
+  } cases[] = {
+      {"TITLE", names, 60, true, 5, field("TITLE", "CUSNAM")},
+      {"TITLE", names - 2, 50, true, 3, field("TITLE", "RUNDAT")},
+      {"TITLE", names - 2, 30, true, 3, orders},
+      {"DETAIL", items, 40, true, 0, field("DETAIL", "QTY")},
+      {"DETAIL", names, 70, false, 0, nullptr},
+      {"TITLE", below, 10, false, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.record) + " at " + std::to_string(c.row) + "," + std::to_string(c.col));
+    DesignModel::setCurrentRecord(record(c.record));
+    area().layout();
+    area().moveCaret(c.row, c.col);
+    CommonView::displayFrameMessage(IString());
+    auto fieldCount = [&] {
+      int n = 0;
+      for (void* f = QryFirst(record(c.record), NT_FIELD); f; f = QryNxt(f)) ++n;
+      return n;
+    };
+    const int fields = fieldCount();
+    type("Sent");
+    ASSERT_EQ(area().isEditing(), 1);
+    key(IKeyboardEvent::newLine);
+    EXPECT_EQ(shown(msgid::kNoRecordOnLine), !c.placed);
+    if (!c.placed) {
+      EXPECT_EQ(area().isEditing(), 1) << "the typing stays open";
+      key(IKeyboardEvent::esc);
+      EXPECT_EQ(area().isEditing(), 0);
+      EXPECT_EQ(fieldCount(), fields);
+      continue;
+    }
+    const DesignGraphic* made = area().graphicAt(c.row, c.col);
+    ASSERT_NE(made, nullptr);
+    auto* constant = static_cast<ND_Field*>(made->item);
+    ASSERT_NE(constant, nullptr);
+    EXPECT_EQ(constantText(constant), "Sent");
+    EXPECT_EQ(constant->fieldRecord, record(c.record));
+    EXPECT_EQ(FieldNode(constant).row(0), c.line);
+    EXPECT_EQ(FieldNode(constant).column(0), static_cast<unsigned>(c.col));
+    EXPECT_EQ(constant->prev, c.after);
+  }
 }
 
 // Shift with the arrows moves the selection's outline and the caret; the

@@ -124,6 +124,49 @@ TEST(DesignBundles, EachKindSetsItsColoursAndPrinterKeepsTheDisplayOnes) {
   designbundles::reset();
 }
 
+// Each state an element is drawn in takes its outline's colour from its own
+// bundle, in the colours of the kind of area made last; the overlays of a
+// display text keep the display's colours on a printer page made after it.
+TEST(DesignBundles, EachElementStateDrawsInItsBundlesColour) {
+  using designbundles::ElementState;
+  const struct {
+    ElementState state;
+    int bundle;
+    unsigned char display, printer;
+  } cases[] = {
+      {ElementState::plain, 0, 4, 7},       {ElementState::outlined, 6, 12, 15},
+      {ElementState::inError, 5, 2, 2},     {ElementState::selected, 4, 15, 11},
+      {ElementState::current, 2, 6, 4},     {ElementState::dragged, 1, 0, 3},
+      {ElementState::typedOver, 3, 15, 11},
+  };
+  designbundles::reset();
+  designbundles::constructArea(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bundle);
+    EXPECT_EQ(designbundles::bundleOf(c.state), c.bundle);
+    EXPECT_EQ(designbundles::stateColour(c.state), c.display);
+  }
+  designbundles::PaintColours display = designbundles::paintColours();
+  EXPECT_EQ(display.underline, 0) << "the black background's pen inverted: white";
+  EXPECT_EQ(display.separator, 0);
+  EXPECT_EQ(display.pageMark, 4);
+  designbundles::constructArea(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bundle);
+    EXPECT_EQ(designbundles::stateColour(c.state), c.printer);
+  }
+  const designbundles::PaintColours printer = designbundles::paintColours();
+  EXPECT_EQ(printer.underline, display.underline);
+  EXPECT_EQ(printer.separator, display.separator);
+  EXPECT_EQ(printer.pageMark, 7);
+  // A printer page made first leaves the overlays to their texts' colour.
+  designbundles::reset();
+  designbundles::constructArea(true);
+  EXPECT_EQ(designbundles::paintColours().underline, -1);
+  EXPECT_EQ(designbundles::paintColours().separator, -1);
+  designbundles::reset();
+}
+
 // The painting takes its colours from the bundles: after a printer page the
 // selection is the printer's, window borders and help areas keep the
 // display file's.

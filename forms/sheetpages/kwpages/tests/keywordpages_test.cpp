@@ -42,6 +42,7 @@
 #include "forms/sheetpages/kwpages/optionchoices.h"
 #include "forms/sheetpages/kwpages/textpages.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -128,6 +129,32 @@ TEST_F(KeywordPagesTest, ACommandKeysIndicatorAndTextAreSwitchedTogether) {
   EXPECT_EQ(keywordText(ca03), "CA03(07 'End of job')");
   const std::string written = source();
   EXPECT_NE(written.find("CA03(07 'End of job')"), std::string::npos) << written;
+  reverify();
+}
+
+// A value with a double-byte run shows its characters; shown back
+// unchanged (another parameter changed) it is written as it was read, and a
+// double-byte text typed in its place is held between the shift markers.
+TEST_F(KeywordPagesTest, AValueWithADoubleByteRunShowsItsCharacters) {
+  const testsupport::ScopedEnv doubleByte("OSTRIN_DBCS", "1");
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A                                      CA03(03 '\xE7\xB5\x82\xE4\xBA\x86')\n"
+           "     A          R PANEL\n"
+           "     A                                  1  2'Menu'\n",
+           kDisplay);
+  ND_Keyword* ca03 = firstKeyword(file, TK_CA03);
+  auto* keyPage = openPage<CACF_KeywordPage>(ca03, "CACF_KeywordPages");
+  ASSERT_NE(keyPage, nullptr);
+  EXPECT_EQ(keyPage->textControl()->text().str(), "\xE7\xB5\x82\xE4\xBA\x86");
+  keep("kw-commandkey-dbcs.png");
+
+  keyPage->spinControl()->spinTo(7);
+  pressEnter(*keyPage->spinControl());
+  EXPECT_NE(source().find("CA03(07 '\xE7\xB5\x82\xE4\xBA\x86')"), std::string::npos) << source();
+  type(*keyPage->textControl(), "\xE7\xB5\x82 A");
+  leave(*keyPage->textControl());
+  EXPECT_EQ(keyPage->textControl()->text().str(), "\xE7\xB5\x82 A");
+  EXPECT_NE(source().find("CA03(07 '\xE7\xB5\x82 A')"), std::string::npos) << source();
   reverify();
 }
 
