@@ -130,6 +130,7 @@ TEST(PrintPreviewRules, SizesFitKeepingTheirProportions) {
 }
 
 TEST(PrintPreviewRules, ScaleValuesStayAtLeastTenAndZeroTakesTheScreen) {
+  IApplication::current().dispatchEventsFromQueue();  // the application object windows need
   apprun::ScaleAdjustWindow scale(nullptr, 15, 0);
   EXPECT_EQ(scale.pixelsPerInchX(), 15);
   EXPECT_EQ(scale.pixelsPerInchY(), apprun::PrinterSelection::actualScreenPixelsPerInchY());
