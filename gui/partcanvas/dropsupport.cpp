@@ -26,6 +26,12 @@ DropIndicator softRefusal(const IGlass* target) {
 
 }  // namespace
 
+namespace {
+GlassDropSupport::ReferenceRule referenceRule = nullptr;
+}  // namespace
+
+void GlassDropSupport::setDatabaseReferenceRule(ReferenceRule rule) { referenceRule = rule; }
+
 GlassDropSupport::GlassDropSupport(IGlass* glass) : glass_(glass) {}
 
 GlassDropSupport::~GlassDropSupport() = default;
@@ -159,9 +165,9 @@ DropDecision GlassDropSupport::enterCheck(const IDMItem& item, QPoint point, boo
       }
     }
   } else {
-    // No rendering of the editor's own; database references are not taken here.
+    // No rendering of the editor's own: a database reference, or nothing.
     d.reason = reason_notVeskoType;
-    d.indicator = softRefusal(target);
+    if (!referenceRule || !referenceRule(target, item, d)) d.indicator = softRefusal(target);
   }
   editor->setDropToParent(d.toParent ? 1 : 0);
   proposedParent_ = d.proposedParent;

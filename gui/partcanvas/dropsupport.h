@@ -74,6 +74,11 @@ public:
   int reason() const { return reason_; }
   PWindow* proposedParent() const { return proposedParent_; }
 
+  // The database-reference rule for items that carry none of the editor's
+  // renderings: true when it takes the item (it fills the decision).
+  using ReferenceRule = bool (*)(IGlass* target, const IDMItem& item, DropDecision& decision);
+  static void setDatabaseReferenceRule(ReferenceRule rule);
+
   // The class list of a browser item: the text after the second dot of
   // each word, joined by single blanks.
   static std::string browserClassNames(const std::string& itemName);

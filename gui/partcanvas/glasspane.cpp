@@ -152,6 +152,11 @@ void GlassPane::mouseReleaseEvent(QMouseEvent* event) {
   editor_->pointerRelease(event->position().toPoint(), button, modifiersOf(event->modifiers()));
 }
 
+void GlassPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A double click on a text part edits its text in place.
+  if (event->button() == Qt::LeftButton) editor_->editText(editor_->glassAt(event->position().toPoint()));
+}
+
 void GlassPane::keyPressEvent(QKeyEvent* event) {
   const QString text = QKeySequence(event->key()).toString();
   editor_->key(text.toStdString(), modifiersOf(event->modifiers()));

@@ -4,36 +4,41 @@
 #include <QPainter>
 #include <QPen>
 
+#include "gui/partcanvas/designutil.h"
+
 GridProfile::~GridProfile() = default;
 
 namespace {
 
-// The designer's profile while the program runs: the grid keys with their
-// defaults (a grid of 10 pixels, dots, off).
-class MemoryProfile : public GridProfile {
+// The grid keys of the designer's profile.
+class DesignerGridProfile : public GridProfile {
 public:
-  unsigned long getGridSizing() const override { return sizing; }
-  unsigned long getGridPartitionColumns() const override { return columns; }
-  unsigned long getGridPartitionRows() const override { return rows; }
-  QSize getGridPixelSize() const override { return pixels; }
-  unsigned long getGridStyle() const override { return style; }
-  int isGridOn() const override { return gridOn; }
-  int isSnapToGridOn() const override { return snap; }
-  void setGridPixelSize(QSize size) override { pixels = size; }
-  void setGridPartitionColumns(unsigned long v) override { columns = v; }
-  void setGridPartitionRows(unsigned long v) override { rows = v; }
-  void setGridStyle(unsigned long v) override { style = v; }
-  void setGridSizing(unsigned long v) override { sizing = v; }
-  void setSnapToGridOn(int on) override { snap = on; }
-  void setGridOn(int on) override { gridOn = on; }
+  unsigned long getGridSizing() const override { return get(gridkey::kSizing, 0); }
+  unsigned long getGridPartitionColumns() const override { return get(gridkey::kColumns, 10); }
+  unsigned long getGridPartitionRows() const override { return get(gridkey::kRows, 10); }
+  QSize getGridPixelSize() const override {
+    return {static_cast<int>(get(gridkey::kPixelWidth, 10)), static_cast<int>(get(gridkey::kPixelHeight, 10))};
+  }
+  unsigned long getGridStyle() const override { return get(gridkey::kStyle, GridSettings::kStyleDots); }
+  int isGridOn() const override { return static_cast<int>(get(gridkey::kOn, 0)); }
+  int isSnapToGridOn() const override { return static_cast<int>(get(gridkey::kSnap, 0)); }
+  void setGridPixelSize(QSize size) override {
+    set(gridkey::kPixelWidth, size.width());
+    set(gridkey::kPixelHeight, size.height());
+  }
+  void setGridPartitionColumns(unsigned long v) override { set(gridkey::kColumns, static_cast<long>(v)); }
+  void setGridPartitionRows(unsigned long v) override { set(gridkey::kRows, static_cast<long>(v)); }
+  void setGridStyle(unsigned long v) override { set(gridkey::kStyle, static_cast<long>(v)); }
+  void setGridSizing(unsigned long v) override { set(gridkey::kSizing, static_cast<long>(v)); }
+  void setSnapToGridOn(int on) override { set(gridkey::kSnap, on); }
+  void setGridOn(int on) override { set(gridkey::kOn, on); }
 
-  unsigned long sizing = 0;
-  unsigned long columns = 10;
-  unsigned long rows = 10;
-  QSize pixels{10, 10};
-  unsigned long style = GridSettings::kStyleDots;
-  int gridOn = 0;
-  int snap = 0;
+private:
+  static unsigned long get(const char* key, long fallback) {
+    const long v = getVProfileObject()->getLong(key, fallback);
+    return v < 0 ? static_cast<unsigned long>(fallback) : static_cast<unsigned long>(v);
+  }
+  static void set(const char* key, long value) { getVProfileObject()->setLong(key, value); }
 };
 
 GridProfile*& replacedProfile() {
@@ -44,7 +49,7 @@ GridProfile*& replacedProfile() {
 }  // namespace
 
 GridProfile& designerProfile() {
-  static MemoryProfile own;
+  static DesignerGridProfile own;
   return replacedProfile() ? *replacedProfile() : own;
 }
 

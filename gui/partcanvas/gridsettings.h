@@ -35,6 +35,34 @@ public:
   virtual void setGridOn(int on) = 0;
 };
 
+// A profile held in memory: the grid keys with their defaults (a grid of
+// 10 pixels, drawn as dots, off, no snapping).
+class PLAT_EXPORT GridProfileValues : public GridProfile {
+public:
+  unsigned long getGridSizing() const override { return sizing; }
+  unsigned long getGridPartitionColumns() const override { return columns; }
+  unsigned long getGridPartitionRows() const override { return rows; }
+  QSize getGridPixelSize() const override { return pixels; }
+  unsigned long getGridStyle() const override { return style; }
+  int isGridOn() const override { return gridOn; }
+  int isSnapToGridOn() const override { return snap; }
+  void setGridPixelSize(QSize size) override { pixels = size; }
+  void setGridPartitionColumns(unsigned long v) override { columns = v; }
+  void setGridPartitionRows(unsigned long v) override { rows = v; }
+  void setGridStyle(unsigned long v) override { style = v; }
+  void setGridSizing(unsigned long v) override { sizing = v; }
+  void setSnapToGridOn(int on) override { snap = on; }
+  void setGridOn(int on) override { gridOn = on; }
+
+  unsigned long sizing = 0;
+  unsigned long columns = 10;
+  unsigned long rows = 10;
+  QSize pixels{10, 10};
+  unsigned long style = 0;
+  int gridOn = 0;
+  int snap = 0;
+};
+
 // The process's profile of the designer (the grid keys of its section).
 PLAT_EXPORT GridProfile& designerProfile();
 // Tests and programs replace it; null puts the designer's own back.

@@ -1,7 +1,6 @@
 #include "gui/partcanvas/idesedit.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -11,8 +10,11 @@
 #include <sstream>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/resources.h"
+#include "gui/partcanvas/textedit.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/persistent.h"
@@ -28,8 +30,6 @@ constexpr int kFrameMargin = 8;
 // Distance between parts made in one column.
 constexpr int kColumnGap = 5;
 
-bool quietMessages = false;
-
 std::vector<IDesedit::CommandHandler>& commandHandlers() {
   static std::vector<IDesedit::CommandHandler> handlers;
   return handlers;
@@ -44,6 +44,9 @@ std::map<std::string, unsigned long>& commandNames() {
       {"Select all", editcmd::kSelectAll},
       {"Select window", editcmd::kSelectDesignGlass},
       {"Snap to grid", editcmd::kSnapToGrid},
+      {"Settings", editcmd::kSettings},
+      {"Create another", editcmd::kCreateAnother},
+      {"Add default child", editcmd::kAddDefaultChild},
   };
   return names;
 }
@@ -176,7 +179,21 @@ unsigned long IDesedit::commandNamed(const std::string& text) {
   return found == commandNames().end() ? 0 : found->second;
 }
 
-void IDesedit::setQuietMessages(bool quiet) { quietMessages = quiet; }
+namespace {
+IDesedit::PopupHandler popupHandler = nullptr;
+IDesedit::PartFilePaster partFilePaster = nullptr;
+}  // namespace
+
+void IDesedit::setPopupHandler(PopupHandler handler) { popupHandler = handler; }
+void IDesedit::setPartFilePaster(PartFilePaster paster) { partFilePaster = paster; }
+
+void IDesedit::requestPopup(IGlass* glass, QPoint point) {
+  if (!glass || !popupHandler) return;
+  setcursoredGlass(glass, 1);
+  popupHandler(*this, glass, point);
+}
+
+void IDesedit::setQuietMessages(bool quiet) { NylMessageBox::setQuiet(quiet); }
 
 // ---- construction -----------------------------------------------------------------------
 
@@ -199,6 +216,8 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
 }
 
 IDesedit::~IDesedit() {
+  delete textEditor_;
+  textEditor_ = nullptr;
   dropGlasses();
   auto& all = xAllDesignEditors();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
@@ -483,7 +502,20 @@ int IDesedit::createPartsAt(const std::string& classNames, QPoint position, int 
   return createPartsFromClassList(classNames, position, flag) ? 1 : 0;
 }
 
-int IDesedit::pastePartsAt(const std::string&, QPoint, int) { return 0; }
+int IDesedit::pastePartsAt(const std::string& fileName, QPoint position, int flag) {
+  IGlass* target = targetGlass_ ? targetGlass_ : cursoredGlass_;
+  if (!partFilePaster || !target) return 0;
+  const std::vector<PWindow*> made = partFilePaster(*this, fileName, target, position, flag);
+  if (made.empty()) return 0;
+  std::vector<PartLifeOperation::Saved> saved;
+  for (PWindow* part : made) saved.push_back(savePart(ev_, part));
+  rebuildGlasses();
+  selection_.clear();
+  for (PWindow* part : made) selection_.select(glassOf(part));
+  setcursoredGlass(glassOf(made.back()), 1);
+  addDoableOperation(std::make_unique<PartLifeOperation>(this, true, std::move(saved)));
+  return 1;
+}
 
 void IDesedit::createWithPointer(QPoint point) {
   const std::string classes = loadedClasses_;
@@ -538,14 +570,27 @@ void IDesedit::moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves) {
     PWindow* part = glass->part();
     PartRect before{part->_get_l_Left(ev_), part->_get_l_Bottom(ev_), part->_get_l_Width(ev_),
                     part->_get_l_Height(ev_)};
-    const PartRect after = storedRect(glass->parent(), rect);
+    PartRect after = storedRect(glass->parent(), rect);
+    if (glass->isDesignGlass()) {
+      // The designed window keeps its place on the desktop; only its size changes here.
+      after = before;
+      after.width = rect.width();
+      after.height = rect.height();
+    }
     if (before == after) continue;
     auto op = std::make_unique<MoveOperation>(this, part->_get_ul_ID(ev_), before, after);
     op->redo();
     multiple->add(std::move(op));
   }
   if (!multiple->empty()) addDoableOperation(std::move(multiple));
-  if (pane_) pane_->update();
+  windowResized();
+}
+
+void IDesedit::windowResized() {
+  QWidget* live = getDesWin();
+  if (live && frame_) frame_->resize(std::max(frame_->width(), live->x() + live->width() + kFrameMargin),
+                                     std::max(frame_->height(), live->y() + live->height() + kFrameMargin));
+  refreshGlasses();
 }
 
 void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta) {
@@ -557,6 +602,8 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
       PWindow* clone = manager_.clonePWindow_E(g->part(), target->part(), nullptr, CloneInEditor, 0, nullptr, -1,
                                                nullptr);
       if (!clone) continue;
+      // A copy in the same window is named anew from its own ID.
+      manager_.initializeUniqueAttributes_E(clone, false, true);
       const PartRect r = storedRect(target, moved);
       if (!clone->get_pIWindow(ev_)) clone->restorePWindow(ev_, target->window(), -1);
       clone->setPosition(ev_, r.left, r.bottom);
@@ -598,7 +645,7 @@ int IDesedit::undoOrRedo(bool forward) {
   }
   // The current operation refuses: a beep.
   if ((forward ? undoList_.countRedoable() : undoList_.countUndoable()) > 0) {
-    QApplication::beep();
+    playWarningBeep();
     return 1;
   }
   return 0;
@@ -608,14 +655,24 @@ int IDesedit::undoOrRedo(bool forward) {
 
 bool IDesedit::command(unsigned long id, bool fromEditor) {
   switch (id) {
-    case editcmd::kUndo:
-      if (!canUndo()) showMessage(resid::kNothingToUndo, "");
+    case editcmd::kUndo: {
+      if (!canUndo()) {
+        showMessage(resid::kNothingToUndo, "");
+        return true;
+      }
+      const DWaitPointerManager wait;
       undo();
       return true;
-    case editcmd::kRedo:
-      if (!canRedo()) showMessage(resid::kNothingToRedo, "");
+    }
+    case editcmd::kRedo: {
+      if (!canRedo()) {
+        showMessage(resid::kNothingToRedo, "");
+        return true;
+      }
+      const DWaitPointerManager wait;
       redo();
       return true;
+    }
     case editcmd::kRepeat:
       undoingSomething = 1;
       undoList_.repeat();
@@ -646,6 +703,34 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       selectGlass(designGlass_, 1);
       setcursoredGlass(designGlass_, 1);
       return true;
+    case editcmd::kSettings: {
+      // From the editor, or with the cursor on the selection: the cursored
+      // part; from the main window: the one selected part.
+      IGlass* glass = nullptr;
+      if (fromEditor || (cursoredGlass_ && cursoredGlass_->isSelected()))
+        glass = cursoredGlass_;
+      else if (selection_.size() == 1)
+        glass = selection_.glasses().front();
+      if (glass) glass->part()->showSettingsNotebook(ev_, frame_.get());
+      return true;
+    }
+    case editcmd::kCreateAnother:
+    case editcmd::kAddDefaultChild: {
+      IGlass* glass = fromEditor ? cursoredGlass_ : (selection_.empty() ? nullptr : selection_.glasses().front());
+      if (!glass) return true;
+      if (id == editcmd::kCreateAnother) {
+        // One more part like the glass's part, 5 pixels below it.
+        if (glass == designGlass_ || !glass->parent()) return true;
+        copyParts({glass}, glass->parent(), QPoint(0, glass->rectInDesign().height() + kColumnGap));
+      } else if (auto* container = dynamic_cast<PContainerWindow*>(glass->part())) {
+        const std::string child = container->defaultChildClass(ev_);
+        if (child.empty()) return true;
+        setptargetGlass(glass);
+        createPartsFromClassList(child, glass->rectInDesign().topLeft(), 1);
+      }
+      setptargetGlass(nullptr);
+      return true;
+    }
     case editcmd::kSnapToGrid: {
       std::vector<std::pair<IGlass*, QRect>> moves;
       for (IGlass* g : selection_.glasses()) {
@@ -666,6 +751,12 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
   }
   for (CommandHandler handler : commandHandlers())
     if (handler(*this, id, fromEditor)) return true;
+  // The plug-ins' commands and the main window's own range go to the main window.
+  const bool plugin = PluginManager::PMainPluginManager()->ownsCommand(id);
+  if (plugin || (id >= editcmd::kSentToMainFirst && id <= editcmd::kSentToMainLast)) {
+    sentToMainWindow_.push_back(id);
+    return true;
+  }
   return false;
 }
 
@@ -683,17 +774,64 @@ int IDesedit::isCommandValid(unsigned long id) const {
   }
 }
 
+// ---- in-place text editing ----------------------------------------------------------------
+
+namespace {
+
+void setPartText(IDesedit* editor, PWindow* part, const std::string& text) {
+  if (auto* t = dynamic_cast<PTextWindow*>(part)) t->setText(editor->environment(), text.c_str());
+}
+
+}  // namespace
+
+bool IDesedit::editText(IGlass* glass) {
+  if (!glass || !glass->part() || !glass->part()->isTextType(ev_) || textEditor_) return false;
+  QWidget* design = getDesWin();
+  if (!design || !glass->window()) return false;
+  textEditor_ = new InPlaceTextEditor(this, glass->part(), design, glass->rectInDesign());
+  return true;
+}
+
+void IDesedit::_commitEditedText() {
+  if (!textEditor_) return;
+  PWindow* part = textEditor_->part();
+  const std::string now = textEditor_->text().toLocal8Bit().toStdString();
+  const char* was = part->queryWindowText(ev_);
+  const std::string before = was ? was : "";
+  _cancelTextEditing();
+  if (now == before) return;
+  auto op = std::make_unique<AttributeChangeOperation>(this, part->_get_ul_ID(ev_), "Text", &setPartText, before, now);
+  op->redo();
+  addDoableOperation(std::move(op));
+}
+
+void IDesedit::_cancelTextEditing() {
+  if (!textEditor_) return;
+  textEditor_->hide();
+  textEditor_->deleteLater();
+  textEditor_ = nullptr;
+  if (pane_) pane_->setFocus();
+}
+
+bool IDesedit::handleMessage(unsigned long message) {
+  switch (message) {
+    case editcmd::kMsgCommitEditedText:
+      _commitEditedText();
+      return true;
+    case editcmd::kMsgCancelTextEditing:
+      _cancelTextEditing();
+      return true;
+    default:
+      return false;
+  }
+}
+
 // ---- messages -----------------------------------------------------------------------------
 
 void IDesedit::showMessage(unsigned long textId, const std::string& detail) {
   std::string text = resourceText(textId);
   if (!detail.empty()) text += " (" + detail + ")";
   messages_.push_back(text);
-  if (quietMessages) {
-    std::fprintf(stderr, "designedit: %s\n", text.c_str());
-    return;
-  }
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(resourceText(resid::kMessageTitle)),
-                  QString::fromStdString(text), QMessageBox::Ok, frame_.get());
-  box.exec();
+  NylMessageBox(resourceText(resid::kMessageTitle), NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get())
+      .show(text);
 }

@@ -24,6 +24,7 @@
 #include "platform/win/exports.h"
 
 class GlassPane;
+class InPlaceTextEditor;
 class GUIDOManager;
 class IDMItem;
 class QWidget;
@@ -163,6 +164,17 @@ public:
   using CommandHandler = bool (*)(IDesedit& editor, unsigned long id, bool fromEditor);
   static void addCommandHandler(CommandHandler handler);
   static void addCommandName(const std::string& text, unsigned long id);
+  // The pop-up menu of a glass, asked for with the second button at a
+  // point of the design window; without a handler nothing opens.
+  using PopupHandler = void (*)(IDesedit& editor, IGlass* glass, QPoint point);
+  static void setPopupHandler(PopupHandler handler);
+  // The parts of a part file pasted at a point under a glass's part; the
+  // parts made, or none. Without a paster `pastePartsAt` makes nothing.
+  using PartFilePaster = std::vector<PWindow*> (*)(IDesedit& editor, const std::string& file, IGlass* target,
+                                                  QPoint point, int flag);
+  static void setPartFilePaster(PartFilePaster paster);
+  // Where the pointer was at the last press on a glass (design window coordinates).
+  QPoint lastClickPosition() const { return lastClick_; }
   void addDoableOperation(std::unique_ptr<DoableOperation> op);
   int undo();
   int redo();
@@ -183,10 +195,21 @@ public:
   // The outlines of the parts being moved or sized; none when idle.
   std::vector<QRect> trackedOutlines() const;
 
+  // In-place text editing of a text part: the entry over it, committed or
+  // cancelled through the editor's messages 1049 and 1048.
+  bool editText(IGlass* glass);
+  void _commitEditedText();
+  void _cancelTextEditing();
+  InPlaceTextEditor* textEditor() const { return textEditor_; }
+  // The editor's own posted messages (1044 to 1049); false for any other.
+  bool handleMessage(unsigned long message);
+
   // Messages of the editor, as their resource texts (shown in a message box
   // unless quiet, and always kept for the caller).
   void showMessage(unsigned long textId, const std::string& detail);
   const std::vector<std::string>& messages() const { return messages_; }
+  // The commands handed on to the designer's main window, in order.
+  const std::vector<unsigned long>& sentToMainWindow() const { return sentToMainWindow_; }
   static void setQuietMessages(bool quiet);
 
   // The part's live window and glass tree made again after a part change
@@ -217,6 +240,9 @@ private:
   PWindow* createPartsFromClassList(const std::string& classList, QPoint point, int showMessages);
   void removeParts(const std::vector<PWindow*>& parts);
   int undoOrRedo(bool forward);
+  void requestPopup(IGlass* glass, QPoint point);
+  // The pane and the sizing frame follow the designed window's size.
+  void windowResized();
 
   GUIDOManager& manager_;
   ormel::Environment* ev_;
@@ -237,12 +263,15 @@ private:
   int frameDisabled_ = 0;
   int dropToParent_ = 0;
   std::string loadedClasses_;
+  InPlaceTextEditor* textEditor_ = nullptr;
   std::vector<std::string> messages_;
+  std::vector<unsigned long> sentToMainWindow_;
 
   // The pointer action under way.
   enum class Action : unsigned char { kNone, kMove, kSize, kBand };
   Action action_ = Action::kNone;
   QPoint pressPoint_;
+  QPoint lastClick_;
   QPoint lastPoint_;
   Handle handle_ = Handle::kNone;
   IGlass* actionGlass_ = nullptr;

@@ -31,7 +31,7 @@ std::vector<QRect> IDesedit::trackedOutlines() const {
 
 void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifiers) {
   if (frameDisabled_ || action_ != Action::kNone) return;
-  pressPoint_ = lastPoint_ = point;
+  pressPoint_ = lastPoint_ = lastClick_ = point;
   if (button != PointerButton::kFirst) return;
   if (!loadedClasses_.empty()) {
     createWithPointer(point);
@@ -80,7 +80,11 @@ void IDesedit::pointerMove(QPoint point, unsigned) {
 }
 
 void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modifiers) {
-  if (button != PointerButton::kFirst) return;
+  if (button != PointerButton::kFirst) {
+    // The second button asks for the pop-up menu of the glass under it.
+    if (action_ == Action::kNone && !frameDisabled_) requestPopup(glassAt(point), point);
+    return;
+  }
   lastPoint_ = point;
   const Action action = action_;
   action_ = Action::kNone;

@@ -1,9 +1,13 @@
 // Class lists: repeat counts, entries of other parts, malformed lists and
 // the bound on how many parts one list may make; parts made from a list
-// stand in a column.
+// stand in a column. The editor's commands, its openings for its
+// neighbours, and the database reference library's stand-in.
 #include <gtest/gtest.h>
 
+#include "gui/partcanvas/dbreference.h"
+#include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "platform/win/library.h"
 
 using canvastest::EditorFixture;
 
@@ -73,4 +77,101 @@ TEST(ClassList, AListAskingForTooManyPartsIsRefusedWithAMessage) {
               0u)
         << m;
   EXPECT_EQ(editor.undoList().size(), 0u);
+}
+
+TEST(EditorCommands, SettingsOpenTheCursoredPartsNotebookAndPluginCommandsGoToTheMainWindow) {
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IGlass* ok = f.glass("OKButton");
+  IGlass* cancel = f.glass("CancelButton");
+  // From the main window, two parts selected and the cursor on another: nothing.
+  editor.selectGlass(ok, 1);
+  editor.selectGlass(cancel, 0);
+  editor.setcursoredGlass(f.glass("Client"), 0);
+  EXPECT_TRUE(editor.command(15402, false));
+  EXPECT_EQ(ok->part()->get_pSettings(f.ev()), nullptr);
+  EXPECT_EQ(cancel->part()->get_pSettings(f.ev()), nullptr);
+  // One part selected: its notebook.
+  editor.deselectGlass(ok);
+  EXPECT_TRUE(editor.command(15402, false));
+  EXPECT_NE(cancel->part()->get_pSettings(f.ev()), nullptr);
+  EXPECT_EQ(ok->part()->get_pSettings(f.ev()), nullptr);
+  // From the editor: the cursored part's, selected or not.
+  editor.setcursoredGlass(ok, 0);
+  EXPECT_TRUE(editor.command(15402, true));
+  EXPECT_NE(ok->part()->get_pSettings(f.ev()), nullptr);
+  ok->part()->notifyCloseSettingsNotebook(f.ev(), false);
+  cancel->part()->notifyCloseSettingsNotebook(f.ev(), false);
+
+  // The plug-ins' ids and the main window's range are handed on; others are not taken.
+  EXPECT_TRUE(editor.command(17050, true));
+  EXPECT_TRUE(editor.command(14351, true));
+  EXPECT_FALSE(editor.command(16999, true));
+  EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{17050, 14351}));
+}
+
+namespace {
+IGlass* popupGlass = nullptr;
+QPoint popupPoint;
+void recordPopup(IDesedit&, IGlass* glass, QPoint point) {
+  popupGlass = glass;
+  popupPoint = point;
+}
+bool takeReferences(IGlass* target, const IDMItem& item, DropDecision& d) {
+  if (item.name() != "CUSTOMER.NAME") return false;
+  d.indicator = DropIndicator::kOk;
+  d.reason = reason_directTargetAllowsIt;
+  d.proposedParent = target->part();
+  return true;
+}
+}  // namespace
+
+TEST(EditorCommands, TheSecondButtonAsksForTheGlassesMenuAndReferencesGoToTheirRule) {
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  // Without a handler nothing opens; with one it gets the glass and the point.
+  editor.pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  EXPECT_EQ(popupGlass, nullptr);
+  IDesedit::setPopupHandler(&recordPopup);
+  editor.pointerPress(f.centre("CancelButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("CancelButton"), PointerButton::kSecond, 0);
+  IDesedit::setPopupHandler(nullptr);
+  EXPECT_EQ(popupGlass, f.glass("CancelButton"));
+  EXPECT_EQ(popupPoint, f.centre("CancelButton"));
+  EXPECT_EQ(editor.cursoredGlass(), f.glass("CancelButton"));
+  EXPECT_EQ(editor.lastClickPosition(), f.centre("CancelButton"));
+
+  const IDMItem field("CUSTOMER.NAME", {"DRT_DBREF"});
+  GlassDropSupport& rules = *f.glass("Client")->dropSupport();
+  EXPECT_EQ(rules.enterCheck(field, f.centre("Client"), false).reason, reason_notVeskoType);
+  GlassDropSupport::setDatabaseReferenceRule(&takeReferences);
+  const DropDecision taken = rules.enterCheck(field, f.centre("Client"), false);
+  const DropDecision other = rules.enterCheck(IDMItem("X", {"DRT_DBREF"}), f.centre("Client"), false);
+  GlassDropSupport::setDatabaseReferenceRule(nullptr);
+  EXPECT_TRUE(taken.accepted());
+  EXPECT_EQ(taken.reason, reason_directTargetAllowsIt);
+  EXPECT_EQ(other.indicator, DropIndicator::kNotHere);
+  EXPECT_EQ(other.reason, reason_notVeskoType);
+  // Without a paster a part file makes nothing.
+  EXPECT_EQ(editor.pastePartsAt("PARTS.CLP", QPoint(10, 10), 0), 0);
+}
+
+TEST(DatabaseReferences, TheStandInIsBoundByTheModuleCodesNameAndSetsTheFieldsTexts) {
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DBREFERENCE);
+  EditorFixture f("ORDERS.ODF", "Orders");
+  const std::string name = moduleLibraryName("DBRF");
+  EXPECT_EQ(name, "KAPEDBRF");
+  plat::Library library(name);
+  auto info = library.proc<InfoForSelectedParts>(kInfoForSelectedParts);
+  auto set = library.proc<SetControlAttributesC>(kSetControlAttributes);
+  ASSERT_TRUE(info && set);
+  int reference = 0;
+  EXPECT_EQ(info(nullptr), 0);
+  EXPECT_EQ(info(&reference), 1);
+  std::vector<PWindow*> fields{f.glass("OKButton")->part(), f.glass("CancelButton")->part()};
+  set(IString("CUSTOMER"), IString("NAME CITY"), fields, f.ev());
+  EXPECT_STREQ(fields[0]->queryWindowText(f.ev()), "NAME");
+  EXPECT_STREQ(fields[1]->queryWindowText(f.ev()), "CITY");
 }

@@ -72,30 +72,14 @@ TEST(GridSettingsValues, ZeroSizesAreIgnoredAndALocalCopyStartsUncustomized) {
   EXPECT_EQ(local.isGridCustomized(), 1);
 }
 
-// A profile of the test's own, to see what is read and written.
-class TestProfile : public GridProfile {
-public:
-  unsigned long getGridSizing() const override { return sizing; }
-  unsigned long getGridPartitionColumns() const override { return columns; }
-  unsigned long getGridPartitionRows() const override { return rows; }
-  QSize getGridPixelSize() const override { return pixels; }
-  unsigned long getGridStyle() const override { return style; }
-  int isGridOn() const override { return on; }
-  int isSnapToGridOn() const override { return snap; }
-  void setGridPixelSize(QSize s) override { pixels = s; }
-  void setGridPartitionColumns(unsigned long v) override { columns = v; }
-  void setGridPartitionRows(unsigned long v) override { rows = v; }
-  void setGridStyle(unsigned long v) override { style = v; }
-  void setGridSizing(unsigned long v) override { sizing = v; }
-  void setSnapToGridOn(int v) override { snap = v; }
-  void setGridOn(int v) override { on = v; }
-  unsigned long sizing = 1, columns = 4, rows = 3, style = 1;
-  QSize pixels{6, 9};
-  int on = 1, snap = 0;
-};
-
 TEST(GridSettingsValues, TheApplicationsSettingsComeFromAndGoToTheProfile) {
-  TestProfile profile;
+  GridProfileValues profile;
+  profile.sizing = 1;
+  profile.columns = 4;
+  profile.rows = 3;
+  profile.style = 1;
+  profile.pixels = {6, 9};
+  profile.gridOn = 1;
   setDesignerProfile(&profile);
   GridSettings g(GridSettings::GRID_SCOPE_GLOBAL);
   EXPECT_EQ(g.getGridSizing(), 1u);

@@ -8,6 +8,7 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/textedit.h"
 #include "platform/classlib/gui/idragitem.h"
 #include "platform/win/filedata.h"
 
@@ -102,6 +103,21 @@ std::string runLine(IDesedit& editor, const std::string& line) {
     const unsigned long id = IDesedit::commandNamed(name);
     if (!id) return "no command \"" + name + "\"";
     if (!editor.command(id, true)) return "the command \"" + name + "\" was not taken";
+    return {};
+  }
+  if (verb == "text") {
+    // text X Y WORDS...: the part's text edited in place and committed.
+    int x = 0, y = 0;
+    if (words.size() < 3 || !number(words[1], x) || !number(words[2], y)) return "text needs X Y and a text";
+    if (!editor.editText(editor.glassAt({x, y}))) return "no text part at that point";
+    std::istringstream in(line);
+    std::string skip;
+    in >> skip >> skip >> skip;
+    std::string text;
+    std::getline(in, text);
+    const std::size_t start = text.find_first_not_of(' ');
+    editor.textEditor()->setText(QString::fromStdString(start == std::string::npos ? "" : text.substr(start)));
+    editor.handleMessage(editcmd::kMsgCommitEditedText);
     return {};
   }
   if (verb == "grid") {

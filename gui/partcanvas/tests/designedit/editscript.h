@@ -8,6 +8,7 @@
 //   key NAME [ctrl|shift]    a key ("Del", "Left", "Z" with ctrl, ...)
 //   command TEXT             an editor command by its menu text ("Undo", "Select all")
 //   undo, redo               the Undo and Redo commands
+//   text X Y WORDS...        the text of the part at X Y edited in place to WORDS
 //   grid SIZE|off            the grid shown with that cell size, or hidden
 //   snap on|off              parts snap to the grid, or not
 //   expect-refused CLASS... X Y  a drop there is refused (the script fails if taken)
