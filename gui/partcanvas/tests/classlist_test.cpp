@@ -175,3 +175,27 @@ TEST(DatabaseReferences, TheStandInIsBoundByTheModuleCodesNameAndSetsTheFieldsTe
   EXPECT_STREQ(fields[0]->queryWindowText(f.ev()), "NAME");
   EXPECT_STREQ(fields[1]->queryWindowText(f.ev()), "CITY");
 }
+
+TEST(EditorRegistry, WindowsAreMadeRestoredListedAndDeleted) {
+  EditorFixture f("ORDERS.ODF", "Orders");
+  GUIDOManager& parts = f.editor().manager();
+  GridSettings grid(GridSettings::GRID_SCOPE_LOCAL);
+  EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
+  // The open window is not opened twice.
+  EXPECT_EQ(SaveableWindow::RestoreDesignEditWindow(nullptr, parts, f.editor().getPWindow(), grid), nullptr);
+  EXPECT_EQ(SaveableWindow::windowOf(f.editor().getPWindow()), &f.editor());
+  // A new window comes with its client canvas, a glass over each.
+  SaveableWindow* made = SaveableWindow::CreateDesignEditWindow(nullptr, parts, grid, "KAPESFrameWindow");
+  ASSERT_NE(made, nullptr);
+  IDesedit* editor = made->editor();
+  EXPECT_EQ(SaveableWindow::allWindows().size(), 2u);
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), editor);
+  ASSERT_EQ(editor->glasses().size(), 2u);
+  EXPECT_STREQ(editor->glasses()[1]->part()->get_s_ClassName(f.ev()), "KAPESCanvas");
+  EXPECT_EQ(editor->pclientAreaGlass(), editor->glasses()[1].get());
+  EXPECT_EQ(parts.getNumberOfMainWindows_E(), 2);
+  EXPECT_EQ(SaveableWindow::CreateDesignEditWindow(nullptr, parts, grid, "KAPESNoSuchPart"), nullptr);
+  SaveableWindow::DeleteDesignEditWindow(made);
+  EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), nullptr);
+}
