@@ -64,17 +64,20 @@ void placeAt(IDesedit& editor, IGlass* target, const std::vector<PWindow*>& made
 
 // Live windows, glasses, the selection and the undo entry of parts that were
 // just made in the project.
-void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made, IGlass* pastedInto = nullptr) {
-  if (made.empty()) return;
+void showLive(IDesedit& editor, const std::vector<PWindow*>& made) {
   ormel::Environment* ev = editor.environment();
-  std::vector<PartLifeOperation::Saved> saved;
   for (PWindow* part : made) {
-    PWindow* parent = part->get_pPWParentNoExceptions(ev);
-    IGlass* parentGlass = editor.glassOf(parent);
+    IGlass* parentGlass = editor.glassOf(part->get_pPWParentNoExceptions(ev));
     if (!part->get_pIWindow(ev)) part->restorePWindow(ev, parentGlass ? parentGlass->window() : nullptr, -1);
     if (QWidget* live = part->get_pIWindow(ev)) live->show();
   }
-  if (pastedInto) placeAt(editor, pastedInto, made, pastePoint(pastedInto));
+}
+
+void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made) {
+  if (made.empty()) return;
+  ormel::Environment* ev = editor.environment();
+  std::vector<PartLifeOperation::Saved> saved;
+  showLive(editor, made);
   for (PWindow* part : made) {
     PWindow* parent = part->get_pPWParentNoExceptions(ev);
     PartLifeOperation::Saved s;
@@ -91,6 +94,21 @@ void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made, IGlass* 
     if (IGlass* g = editor.glassOf(part)) editor.selectGlass(g, 0);
   if (IGlass* g = editor.glassOf(made.front())) editor.setcursoredGlass(g, 1);
   editor.addDoableOperation(std::make_unique<PartLifeOperation>(&editor, true, std::move(saved)));
+}
+
+// The paste of a part file at a point of the target's area: the clipboard
+// file through the clipboard (its marker checked under its lock), any other
+// design file as it is.
+std::vector<PWindow*> pastePartFile(IDesedit& editor, const std::string& file, IGlass* target, QPoint point,
+                                    int flag) {
+  ClipBoard clipboard = clipboardOf(editor);
+  const std::vector<PWindow*> made = file == clipboard.fileName()
+                                         ? clipboard.paste(target->part(), -1)
+                                         : clipboard.pasteFromFile(file, target->part(), -1, flag);
+  if (made.empty()) return made;
+  showLive(editor, made);
+  placeAt(editor, target, made, point);
+  return made;
 }
 
 bool clipboardCommand(IDesedit& editor, unsigned long id, bool) {
@@ -111,7 +129,11 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool) {
       break;
     case editcmd::kPaste: {
       IGlass* target = pasteTarget(editor);
-      if (target) takeMadeParts(editor, clipboard.paste(target->part(), -1), target);
+      if (!target) break;
+      // The editor's part-file paste makes the glasses and the undo entry.
+      editor.setptargetGlass(target);
+      editor.pastePartsAt(clipboard.fileName(), pastePoint(target), 1);
+      editor.setptargetGlass(nullptr);
       break;
     }
     default:
@@ -123,6 +145,7 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool) {
 
 [[maybe_unused]] const bool clipboardCommandsRegistered = [] {
   IDesedit::addCommandHandler(&clipboardCommand);
+  IDesedit::setPartFilePaster(&pastePartFile);
   for (const auto& [text, id] : std::map<std::string, unsigned long>{{"Copy", editcmd::kCopy},
                                                                      {"Cut", editcmd::kCut},
                                                                      {"Paste", editcmd::kPaste},

@@ -25,9 +25,9 @@ std::vector<std::string> words(const IString& text) {
 }
 }  // namespace
 
-bool isDatabaseReferenceItem(const std::vector<IString>& renderings) {
+bool isDatabaseReferenceItem(const std::vector<std::string>& renderings) {
   return std::any_of(renderings.begin(), renderings.end(),
-                     [](const IString& r) { return r == kDatabaseReferenceRendering; });
+                     [](const std::string& r) { return r == kDatabaseReferenceRendering; });
 }
 
 int translateChildClassName(unsigned kind, IString& className) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/gui/igraphics.h"
@@ -17,7 +18,7 @@ inline constexpr const char* kDatabaseReferenceRendering = "KAPESEDBREFITEM";
 
 // Whether a dragged item with these renderings is a database reference.
 // Only the real rendering counts: a test rendering is never taken for one.
-PLAT_EXPORT bool isDatabaseReferenceItem(const std::vector<IString>& renderings);
+PLAT_EXPORT bool isDatabaseReferenceItem(const std::vector<std::string>& renderings);
 
 // 1 when a part of the class may be made in a target of the kind (0 any
 // target, 1 a subfile, which makes entry fields its own subfile entry

@@ -12,6 +12,7 @@ set(partcanvas_operations_sources
   colortriple.h
   dbreflayout.cpp
   dbreflayout.h
+  dbrefrule.cpp
   griddialog.cpp
   griddialog.h
   movesizecommands.cpp
@@ -29,6 +30,7 @@ set(partcanvas_operations_tests
   tests/clipboard_test.cpp
   tests/colortriple_test.cpp
   tests/dbreflayout_test.cpp
+  tests/dbrefrule_test.cpp
   tests/griddialog_test.cpp
   tests/guiapplication.h
   tests/movesize_test.cpp

@@ -6,10 +6,10 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "platform/classlib/iresourcelibrary.h"
 
-std::string resourceModuleName() {
+std::string moduleLibraryName(const char* suffix) {
   std::string code = OmnuiControls::moduleCode();
   while (!code.empty() && code.back() == ' ') code.pop_back();
-  return code + "RC";
+  return code + suffix;
 }
 
 std::string resourceText(unsigned long id) {

@@ -19,5 +19,8 @@ inline constexpr unsigned long kTooManyParts = 4291;
 // The text of `id` from the resource module; "text ID" when the module or
 // the text is missing.
 PLAT_EXPORT std::string resourceText(unsigned long id);
-// The resource module's name: the module code followed by "RC".
-PLAT_EXPORT std::string resourceModuleName();
+// The name of one of the designer's libraries: the module code (without
+// its padding blanks) followed by `suffix` ("RC" the resource module,
+// "DBRF" the database reference library).
+PLAT_EXPORT std::string moduleLibraryName(const char* suffix);
+inline std::string resourceModuleName() { return moduleLibraryName("RC"); }

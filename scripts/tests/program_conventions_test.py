@@ -40,6 +40,7 @@ NO_ARGUMENTS = {
     "apprunner": ("exits", 1, "err", "apprunner: VuvRtOpenComponent: 31"),
     "cmdinterp": ("exits", 0, "out", None),  # the end of its input ends it
     "ddsverify": ("exits", 2, "err", "ddsverify: no source file named"),
+    "designedit": ("exits", 2, "err", "designedit: a design file and a window name are needed"),
     "formlauncher": RUNS,
     "hostdaemon": RUNS,
     "hostfiles": ("exits", 2, "err", "usage: hostfiles "),

@@ -1,9 +1,13 @@
 // Class lists: repeat counts, entries of other parts, malformed lists and
 // the bound on how many parts one list may make; parts made from a list
-// stand in a column.
+// stand in a column. The editor's commands, its openings for its
+// neighbours, and the database reference library's stand-in.
 #include <gtest/gtest.h>
 
+#include "gui/partcanvas/dbreference.h"
+#include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "platform/win/library.h"
 
 using canvastest::EditorFixture;
 
@@ -152,4 +156,46 @@ TEST(EditorCommands, TheSecondButtonAsksForTheGlassesMenuAndReferencesGoToTheirR
   EXPECT_EQ(other.reason, reason_notVeskoType);
   // Without a paster a part file makes nothing.
   EXPECT_EQ(editor.pastePartsAt("PARTS.CLP", QPoint(10, 10), 0), 0);
+}
+
+TEST(DatabaseReferences, TheStandInIsBoundByTheModuleCodesNameAndSetsTheFieldsTexts) {
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DBREFERENCE);
+  EditorFixture f("ORDERS.ODF", "Orders");
+  const std::string name = moduleLibraryName("DBRF");
+  EXPECT_EQ(name, "KAPEDBRF");
+  plat::Library library(name);
+  auto info = library.proc<InfoForSelectedParts>(kInfoForSelectedParts);
+  auto set = library.proc<SetControlAttributesC>(kSetControlAttributes);
+  ASSERT_TRUE(info && set);
+  int reference = 0;
+  EXPECT_EQ(info(nullptr), 0);
+  EXPECT_EQ(info(&reference), 1);
+  std::vector<PWindow*> fields{f.glass("OKButton")->part(), f.glass("CancelButton")->part()};
+  set(IString("CUSTOMER"), IString("NAME CITY"), fields, f.ev());
+  EXPECT_STREQ(fields[0]->queryWindowText(f.ev()), "NAME");
+  EXPECT_STREQ(fields[1]->queryWindowText(f.ev()), "CITY");
+}
+
+TEST(EditorRegistry, WindowsAreMadeRestoredListedAndDeleted) {
+  EditorFixture f("ORDERS.ODF", "Orders");
+  GUIDOManager& parts = f.editor().manager();
+  GridSettings grid(GridSettings::GRID_SCOPE_LOCAL);
+  EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
+  // The open window is not opened twice.
+  EXPECT_EQ(SaveableWindow::RestoreDesignEditWindow(nullptr, parts, f.editor().getPWindow(), grid), nullptr);
+  EXPECT_EQ(SaveableWindow::windowOf(f.editor().getPWindow()), &f.editor());
+  // A new window comes with its client canvas, a glass over each.
+  SaveableWindow* made = SaveableWindow::CreateDesignEditWindow(nullptr, parts, grid, "KAPESFrameWindow");
+  ASSERT_NE(made, nullptr);
+  IDesedit* editor = made->editor();
+  EXPECT_EQ(SaveableWindow::allWindows().size(), 2u);
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), editor);
+  ASSERT_EQ(editor->glasses().size(), 2u);
+  EXPECT_STREQ(editor->glasses()[1]->part()->get_s_ClassName(f.ev()), "KAPESCanvas");
+  EXPECT_EQ(editor->pclientAreaGlass(), editor->glasses()[1].get());
+  EXPECT_EQ(parts.getNumberOfMainWindows_E(), 2);
+  EXPECT_EQ(SaveableWindow::CreateDesignEditWindow(nullptr, parts, grid, "KAPESNoSuchPart"), nullptr);
+  SaveableWindow::DeleteDesignEditWindow(made);
+  EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), nullptr);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/tests/guiapplication.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -47,6 +48,7 @@ TEST(ClipboardFile, LivesBelowTheInstallationOrTheConfigurationFolder) {
 class PartClipboard : public ::testing::Test {
 protected:
   void SetUp() override {
+    canvastest::guiApplication();  // the parts' live windows
     project.createObject_E((dir.path() / "SHOP.ODF").string().c_str(), 0);
     parts = project.getGUIDOMgrObject();
     window = parts->makePWindow_E("KAPESFrameWindow");

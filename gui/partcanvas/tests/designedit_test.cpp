@@ -306,9 +306,10 @@ TEST(DesignEditSession, TheCommandLineIsChecked) {
     const char* message;
   };
   const Case cases[] = {
-      {{"ORDERS.ODF"}, 2, "usage: designedit"},
-      {{"ORDERS.ODF", "Orders", "--save"}, 2, "usage: designedit"},
-      {{"ORDERS.ODF", "Orders", "--frob"}, 2, "usage: designedit"},
+      {{"ORDERS.ODF"}, 2, "designedit: a design file and a window name are needed\nusage: designedit"},
+      {{"ORDERS.ODF", "Orders", "--save"}, 2, "designedit: --save and --shot go with --script\n"},
+      {{"ORDERS.ODF", "Orders", "--frob"}, 2, "designedit: unknown option --frob"},
+      {{"ORDERS.ODF", "Orders", "--script"}, 2, "designedit: --script needs a file"},
       {{"ORDERS.ODF", "Nowhere", "--script", "none.txt"}, 1, "ORDERS.ODF: no window named \"Nowhere\""},
       {{"orders.odf", "Orders", "--script", "none.txt"}, 1, "the design store names its files in capitals"},
       {{"MISSING.ODF", "Orders", "--script", "none.txt"}, 1, "MISSING.ODF: the design cannot be read"},

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include "gui/partcanvas/dropsupport.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
@@ -133,4 +135,24 @@ TEST(DropRules, ADropIsCarriedOutOnlyWhenTheRulesTakeIt) {
   EXPECT_TRUE(editor.drop(palette("KAPESEntryField"), f.centre("Orders")).accepted());
   ASSERT_EQ(f.childCount("Orders"), 1u);
   EXPECT_STREQ(f.glass("Orders")->children().front()->part()->get_s_ClassName(f.ev()), "KAPESSubfileEntryField");
+}
+
+TEST(DragItems, TheTextADragCarriesGivesTheItemBackAndNothingElse) {
+  IDMItem item("3 KAPESPushButton", {rendering::kCreatePart, rendering::kFakePdType}, IDMItem::kOpCopy);
+  item.setSourceProcess(4242);
+  const std::optional<IDMItem> back = IDMItem::fromText(item.toText());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->name(), "3 KAPESPushButton");
+  EXPECT_EQ(back->renderings(), item.renderings());
+  EXPECT_EQ(back->operation(), IDMItem::kOpCopy);
+  EXPECT_EQ(back->sourceProcess(), 4242);
+  EXPECT_FALSE(back->fromThisProcess());
+  for (const std::string& bad :
+       {std::string(""), std::string("name=x\n"), std::string("process=1\noperation=0\nrenderings=a\n"),
+        std::string("process=x\noperation=0\nrenderings=a\nname=b\n"),
+        std::string("process=1\noperation=77\nrenderings=a\nname=b\n"),
+        "process=1\noperation=0\nrenderings=a\nname=" + std::string(70000, 'n') + "\n"}) {
+    SCOPED_TRACE(bad.substr(0, 30));
+    EXPECT_FALSE(IDMItem::fromText(bad));
+  }
 }

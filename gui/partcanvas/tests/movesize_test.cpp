@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -28,6 +29,10 @@ struct MoveSize : ::testing::Test {
     IGlass* ok = f.glass("OKButton");
     f.editor().selectGlass(ok, 1);
     f.editor().setcursoredGlass(ok, 1);
+    // The pointer on the part, as when the command comes from its menu: a
+    // pointer outside would choose the edges it lies beyond.
+    QCursor::setPos(f.editor().getDesWin()->mapToGlobal(f.centre("OKButton")));
+    QApplication::processEvents();
   }
   PartRect stored(const char* name) {
     PWindow* p = f.glass(name)->part();

@@ -34,11 +34,15 @@
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/idragitem.h"
 #include "platform/win/filedata.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: designedit DESIGN.odf WINDOW [--script FILE] [--save] [--shot OUT.png]\n"
+    "usage: designedit DESIGN.ODF WINDOW [--script FILE [--save] [--shot OUT.png]]\n"
+    "  opens the window of the design in the design editor; with a script,\n"
+    "  runs its editor actions offscreen, then saves the design (--save) and\n"
+    "  writes the window as a PNG (--shot)\n"
     "exit status: 0 done, 1 a failure, 2 a wrong command line\n";
 
 // The palette's classes: the parts a small designed window needs.
@@ -105,32 +109,28 @@ bool save(ODFManager& manager) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const plat::ProgramUsage usage{"designedit", kUsage};
+  if (const int status = plat::standardOptions(argc, argv, usage); status >= 0) return status;
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string scriptFile, shotFile;
   bool saveAfter = false;
   std::vector<std::string> plain;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (args[i] == "--script" && i + 1 < args.size()) {
-      scriptFile = args[++i];
-    } else if (args[i] == "--shot" && i + 1 < args.size()) {
-      shotFile = args[++i];
+    if (args[i] == "--script" || args[i] == "--shot") {
+      if (i + 1 >= args.size()) return plat::badCommandLine(usage, args[i] + " needs a file");
+      (args[i] == "--script" ? scriptFile : shotFile) = args[i + 1];
+      ++i;
     } else if (args[i] == "--save") {
       saveAfter = true;
     } else if (!args[i].empty() && args[i][0] == '-') {
-      std::fputs(kUsage, stderr);
-      return 2;
+      return plat::unknownOption(usage, args[i]);
     } else {
       plain.push_back(args[i]);
     }
   }
-  if (plain.size() != 2 || (scriptFile.empty() && (saveAfter || !shotFile.empty()))) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (plain.size() != 2) return plat::badCommandLine(usage, "a design file and a window name are needed");
+  if (scriptFile.empty() && (saveAfter || !shotFile.empty()))
+    return plat::badCommandLine(usage, "--save and --shot go with --script");
   const bool scripted = !scriptFile.empty();
   if (scripted) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
