@@ -1,6 +1,10 @@
 #include "gui/partmodel/parts/chartparts.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -156,8 +160,78 @@ void KAPESGraph::externalize_to_stream(CosPersistenceStream::Stream& s) {
   s.write_string(yLabel_);
 }
 
+void convertColorVendor2Vantrel(const char* text, long area, PWindow* part, Environment* ev) {
+  std::string t = text ? text : "";
+  std::replace(t.begin(), t.end(), ':', ' ');
+  std::istringstream words(t);
+  unsigned long rgb[3] = {0, 0, 0};
+  for (unsigned long& v : rgb) {
+    std::string word;
+    if (words >> word) v = std::strtoul(word.c_str(), nullptr, 10);
+  }
+  part->setColor(ev, static_cast<unsigned long>(area), rgb[0], rgb[1], rgb[2], false, false);
+}
+
+void convertFontVendor2Vantrel(const char* text, long area, PTextWindow* part, Environment* ev) {
+  const std::string t = text ? text : "";
+  const std::size_t start = t.find_first_not_of(' ');
+  const std::size_t end = start == std::string::npos ? std::string::npos : t.find(' ', start);
+  const std::string size = start == std::string::npos ? "" : t.substr(start, end - start);
+  const std::size_t face = end == std::string::npos ? std::string::npos : t.find_first_not_of(' ', end);
+  part->setFontInfoFromData(ev, face == std::string::npos ? "" : t.c_str() + face, 0,
+                            std::strtoul(size.c_str(), nullptr, 10), static_cast<unsigned long>(area));
+}
+
+namespace {
+
+// The graph's older layout: nineteen texts in the vendor's own terms.
+void readOlderGraph(KAPESGraph* g, CosPersistenceStream::Stream& s, Environment* ev, unsigned long& styles) {
+  std::string t[20];
+  for (int i = 1; i <= 19; ++i) t[i] = s.read_string();
+  auto first = [&](int i) { return t[i].empty() ? '\0' : t[i][0]; };
+  styles = 0;
+  switch (first(2)) {
+    case '1': styles |= 0x40; break;
+    case '2': styles |= 0x100; break;
+    case '3': styles |= 0x140; break;
+    case '4': styles |= 0x200; break;
+    default: break;
+  }
+  convertColorVendor2Vantrel(t[3].c_str(), 5, g, ev);
+  g->_set_s_XAxisLabel(ev, t[4].c_str());
+  convertColorVendor2Vantrel(t[5].c_str(), 2, g, ev);
+  convertFontVendor2Vantrel(t[6].c_str(), 1, g, ev);
+  g->_set_s_YAxisLabel(ev, t[7].c_str());
+  convertColorVendor2Vantrel(t[8].c_str(), 3, g, ev);
+  convertColorVendor2Vantrel(t[9].c_str(), 4, g, ev);
+  convertFontVendor2Vantrel(t[10].c_str(), 2, g, ev);
+  convertColorVendor2Vantrel(t[11].c_str(), 0, g, ev);
+  convertFontVendor2Vantrel(t[12].c_str(), 0, g, ev);
+  if (first(13) == '1') styles |= 0x1;
+  if (first(13) == '2') styles |= 0x2;
+  convertColorVendor2Vantrel(t[14].c_str(), 1, g, ev);
+  convertColorVendor2Vantrel(t[15].c_str(), 6, g, ev);
+  const unsigned long flags = g->_get_ul_TolqaStyles(ev);
+  g->_set_ul_TolqaStyles(ev, first(16) == '1' ? flags | kDemoDataFlag : flags & ~kDemoDataFlag);
+  switch (first(19)) {
+    case '1': styles |= 0x4; break;
+    case '2': styles |= 0x10; break;
+    case '3': styles |= 0x20; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 void KAPESGraph::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESTextPart::internalize_from_stream(s);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  if (get_ulVP(ev) == kOlderGraphMark) {
+    // Written in the current layout at the next save.
+    set_ulVP(ev, 0);
+    readOlderGraph(this, s, ev, styles_);
+    return;
+  }
   styles_ = s.read_unsigned_long_hex();
   xLabel_ = s.read_string();
   hasXLabel_ = true;

@@ -10,6 +10,12 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // The flag-word bit that asks for demonstration data at design time.
 inline constexpr unsigned long kDemoDataFlag = 0x4000000;
 
+// The colour and the font of an older graph's texts: "RED:GREEN:BLUE" (each
+// decimal) into a colour area, and "SIZE FACE NAME" into a font area with
+// style flags 0. Missing numbers count as 0.
+PLAT_EXPORT void convertColorVendor2Vantrel(const char* text, long area, PWindow* part, Environment* ev);
+PLAT_EXPORT void convertFontVendor2Vantrel(const char* text, long area, PTextWindow* part, Environment* ev);
+
 class PLAT_EXPORT KAPESCalendar : public KAPESTextPart {
 public:
   unsigned long _get_ul_CalendarStyles(Environment* ev) const;

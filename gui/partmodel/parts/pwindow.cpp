@@ -786,7 +786,7 @@ std::string PWindow::convertedColors(Environment* ev, unsigned long first, unsig
   const ClassEnum type = queryControlType(ev);
   if (type == ClassEnum::Subfile) return hex8(second) + " " + hex8(first) + " FFFFFFFF FFFFFFFF";
   if (type == ClassEnum::Graph && fromStream) {
-    vp_ = 0x89ABCDEF;  // the graph's own reader converts its old data by this mark
+    vp_ = kOlderGraphMark;  // the graph's own reader converts its old data by this mark
     return "FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF";
   }
   const long area0 = OmnuiControls::colorAreaIndex(type, 0);

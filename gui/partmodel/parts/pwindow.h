@@ -25,6 +25,10 @@ class QWidget;
 using ormel::Environment;
 using controlkit::ClassEnum;
 
+// The part value the stream reading leaves on a graph stored in its older
+// layout, for the graph's own reader.
+inline constexpr unsigned long kOlderGraphMark = 0x89ABCDEF;
+
 // The value of the document, parent and top-parent fields of a part that was
 // made but not yet attached.
 template <class T>

@@ -972,3 +972,43 @@ TEST_F(Parts, AnimationControlOfAnOlderLayoutGetsItsDefaults) {
 }
 
 }  // namespace
+
+TEST_F(Parts, AGraphOfTheOlderLayoutTakesItsNineteenTexts) {
+  std::string content = oldStream(host, 0x30000, false, false, false);
+  {
+    P1Stream tail(host);
+    const char* texts[19] = {"dropped", "3", "255:0:128", "Months", "1:2:3", "12 Times New Roman", "Sales",
+                             "4:5:6",   "7:8:9", "9 Courier", "10:11:12", "", "2", "13:14:15", "16:17", "1",
+                             "x",       "y",     "2"};
+    for (const char* t : texts) tail.write_string(t);
+    content += tail.content();
+  }
+  P1Stream in(host);
+  in.set_buffer(content.data(), static_cast<long>(content.size()));
+  PartPtr<KAPESGraph> graph(makePart<KAPESGraph>("KAPESGraph"));
+  graph->ormelpActivatedBeforeRead(nullptr);
+  graph->internalize_from_stream(in);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(in.get_position(), in.get_length()) << "every text read";
+  EXPECT_EQ(graph->get_ulVP(env()), 0u) << "written in the current layout at the next save";
+  EXPECT_EQ(graph->_get_ul_GraphStyles(env()), 0x140u | 0x2u | 0x10u);
+  EXPECT_STREQ(graph->_get_s_XAxisLabel(env()), "Months");
+  EXPECT_STREQ(graph->_get_s_YAxisLabel(env()), "Sales");
+  EXPECT_NE(graph->_get_ul_TolqaStyles(env()) & kDemoDataFlag, 0u);
+  struct Colour {
+    unsigned long area, red, green, blue;
+  };
+  for (const Colour& c : {Colour{5, 255, 0, 128}, Colour{2, 1, 2, 3}, Colour{3, 4, 5, 6}, Colour{0, 10, 11, 12},
+                          Colour{6, 16, 17, 0}}) {
+    SCOPED_TRACE(c.area);
+    EXPECT_EQ(graph->getRed(env(), c.area), c.red);
+    EXPECT_EQ(graph->getGreen(env(), c.area), c.green);
+    EXPECT_EQ(graph->getBlue(env(), c.area), c.blue);
+  }
+  const auto& fonts = graph->fonts(env());
+  ASSERT_GE(fonts.size(), 3u);
+  EXPECT_EQ(fonts[1].faceName, "Times New Roman");
+  EXPECT_EQ(fonts[1].pointSize, 12u);
+  EXPECT_EQ(fonts[1].flags, 0u);
+  EXPECT_EQ(fonts[2].faceName, "Courier");
+}
