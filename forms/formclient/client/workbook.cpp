@@ -166,6 +166,11 @@ void Workbook::pageSelected(unsigned long tab) {
       page->associateModel(model);
       page->setFocusedPage();
     }
+  } else if (tab == 0 && !details && !building) {
+    // The details tab: it lists the outline item the user is on, chosen
+    // while another tab was on top.
+    if (LumoTreeViewPage* tree = client.treePage())
+      showNode(dynamic_cast<AnynodeContainer*>(tree->container().cursoredObject()));
   } else if (tab + 1 == totalPages() && tab > 1) {
     // The listing tab: its page made on the first visit, reloaded after.
     CommonView::displayFrameMessage(RString::orEmpty(11383));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/notebookutil.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -82,7 +83,8 @@ void CommandKeyRow::setCurrent(int on) {
 IString CommandKeyRow::columnText(unsigned long dataIndex) const {
   if (dataIndex != keywordColumn) return IContainerObject::columnText(dataIndex);
   ND_Keyword* keyword = keyKeyword();
-  return keyword ? KeywordNode(keyword).asText() : IString();
+  // The records' code page as its characters, a double-byte run's too.
+  return keyword ? IString(textForWindows(KeywordNode(keyword).asText().str(), true)) : IString();
 }
 
 // ---- container ------------------------------------------------------------

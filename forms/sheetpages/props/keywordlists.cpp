@@ -2,6 +2,7 @@
 // colour page, the display attribute bars and the display attributes page.
 #include "forms/sheetpages/props/keywordlists.h"
 
+#include "forms/formmodel/typedtext.h"
 #include "forms/sheetpages/props/pageshared.h"
 
 // ---- colours ------------------------------------------------------------------
@@ -39,7 +40,10 @@ IPushButton& KeywordListPage::button(unsigned long id) {
   }
 }
 
-IString KeywordListPage::entryText(ND_Keyword* keyword) { return KeywordNode(keyword).asText(); }
+IString KeywordListPage::entryText(ND_Keyword* keyword) {
+  // The records' code page as its characters, a double-byte run's too.
+  return IString(textForWindows(KeywordNode(keyword).asText().str(), true));
+}
 
 std::vector<ND_Keyword*> KeywordListPage::partsOf(ND_Keyword* head) {
   std::vector<ND_Keyword*> parts{head};

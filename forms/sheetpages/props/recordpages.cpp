@@ -1,6 +1,7 @@
 // The record pages' groups: command keys and record spacing.
 #include "forms/sheetpages/props/recordpages.h"
 
+#include "forms/formmodel/typedtext.h"
 #include "forms/sheetpages/props/pageshared.h"
 
 // ---- command keys -------------------------------------------------------------
@@ -120,6 +121,8 @@ void CommandKeyGroup::writeText() {
   if (!keyword || !textCheck.isSelected()) return;
   IString typed = textEntry.text();
   textConverter->toSource(typed);
+  // Double-byte characters go back between the records' shift markers.
+  typed = IString(doubleByteRunsForRecords(typed.str()));
   KeywordNode kw(keyword);
   ND_Parm* shown = kw.findParameterOfKind(PAR_CHAR_LITERAL);
   if (shown && quotedText(kw, shown) == typed) return;
@@ -143,7 +146,9 @@ void CommandKeyGroup::showKey(int index) {
   indicatorSpin.spinTo(indicatorParm ? indicatorParm->parmValue.num16 : index + 1);
   const bool allowed = textParm != nullptr || (keyword && textWanted);
   textCheck.select(allowed);
-  IString shown = textParm ? KeywordNode(keyword).parameterAsString(textParm, nullptr) : IString();
+  // The records' code page as its characters, a double-byte run's too.
+  IString shown =
+      textParm ? IString(textForWindows(KeywordNode(keyword).parameterAsString(textParm, nullptr).str())) : IString();
   textConverter->toDisplay(shown);
   if (textParm || !textWanted) textEntry.setText(shown);
   textEntry.setReadOnly(!allowed);

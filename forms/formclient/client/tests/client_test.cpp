@@ -786,6 +786,20 @@ TEST_F(ClientTest, TheOutlineSelectionDrivesTheDetailsTabAndTheProperties) {
   ASSERT_NE(client->outlineHandler()->lastPopUp(), nullptr);
   EXPECT_TRUE(client->outlineHandler()->lastPopUp()->containsItem(4377));
   EXPECT_FALSE(client->outlineHandler()->lastPopUp()->containsItem(4382));
+
+  // Chosen while another tab is on top, the item is listed when the user
+  // turns to the details tab.
+  AnynodeContainer* footer = root->findContainer(reinterpret_cast<anynode*>(record("LINFTR")));
+  ASSERT_NE(footer, nullptr);
+  client->rightUpper()->turnToPage(1);
+  pump();
+  select(footer);
+  EXPECT_EQ(client->rightUpper()->detailsPage(), nullptr);
+  client->rightUpper()->turnToPage(0);
+  pump();
+  ASSERT_NE(client->rightUpper()->detailsPage(), nullptr);
+  EXPECT_EQ(client->rightUpper()->detailsPage()->pageType(), 2);
+  EXPECT_EQ(client->rightUpper()->pageWindow(0), client->rightUpper()->detailsPage());
 }
 
 // Delete on a list page takes every selected row in one undo chain; the

@@ -34,6 +34,7 @@
 #include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/tests/designclick.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -974,6 +975,38 @@ std::string formatted(unsigned long id, const std::string& insert = std::string(
   std::string text = RString(id).str();
   if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, insert);
   return text;
+}
+
+// A command key's text with a double-byte run shows its characters in the
+// row (its shift markers as the blanks they take on the host).
+TEST_F(PropertiesWindowTest, ACommandKeyRowShowsADoubleByteTextByItsCharacters) {
+  const testsupport::ScopedEnv doubleByte("OSTRIN_DBCS", "1");
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A                                      CA03(03 '\xE7\xB5\x82\xE4\xBA\x86')\n"
+           "     A          R ENTRY\n"
+           "     A                                  1  2'Entry'\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(file), 0);
+  pump();
+  auto* keys = page<CommandKeyUsagePage>(pageid::commandKeys);
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->row(2)->columnText(CommandKeyRow::keywordColumn).str(), "CA03(03 ' \xE7\xB5\x82\xE4\xBA\x86 ')");
+  // Chosen, its text shows the characters; another indicator keeps the
+  // text as it was read, and a typed double-byte text is taken.
+  keys->selectKey(2);
+  pump();
+  CommandKeyGroup& group = keys->group();
+  EXPECT_EQ(group.text().text().str(), "\xE7\xB5\x82\xE4\xBA\x86");
+  group.indicator().spinTo(7);
+  leave(group.indicator());
+  leave(group.text());
+  pump();
+  EXPECT_NE(source().find("CA03(07 '\xE7\xB5\x82\xE4\xBA\x86')"), std::string::npos) << linesWith(source(), "CA03");
+  group.text().setText(IString("\xE4\xBA\x86 A"));
+  leave(group.text());
+  pump();
+  EXPECT_NE(source().find("CA03(07 '\xE4\xBA\x86 A')"), std::string::npos) << linesWith(source(), "CA03");
+  closeWindow();
 }
 
 // The command-key page's rows: a row's icon says CA, CF or neither; a key
