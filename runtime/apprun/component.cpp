@@ -240,7 +240,9 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
 }
 
 std::int32_t Component::findPart(const char* windowName, const char* partName, controlkit::DControl** part) {
-  if (state_ != Opening && state_ != Open) return 0;
+  // Parts are looked up from the time they are built, so that a part
+  // links at its creation to the parts built before it.
+  if (state_ == Closing) return 0;
   RtObject* found = partFromName(windowName ? windowName : "", partName ? partName : "");
   auto* object = dynamic_cast<PartObject*>(found);
   if (!object) return 0;

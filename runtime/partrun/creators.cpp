@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "runtime/partrun/choiceparts.h"
+#include "runtime/partrun/comboparts.h"
 #include "runtime/partrun/liveparts.h"
+#include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
 
 namespace partrun {
@@ -147,6 +150,86 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<StaticTextDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
   part->window()->hide();
   part->setLabel(a->label);
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+// ---- check box, radio button and group box ----------------------------------------------
+
+namespace {
+
+template <class Part>
+const auto* attributesOf(const CreateArguments& args) {
+  auto* part = dynamic_cast<Part*>(args.partObject->persistentPart());
+  return part ? &part->attributes() : nullptr;
+}
+
+template <class Live, class Persistent>
+std::int32_t createCheckDControl(const CreateArguments& args, DControl** result) {
+  const CheckAttributes* a = attributesOf<Persistent>(args);
+  if (!a) return 1;
+  // An input/output part names the attribute that carries its value.
+  IString ioField;
+  if (a->ioField) ioField = IString(args.partObject->persistentPart()->queryStringAttribute("IOFIELD", 0));
+  auto part = std::make_unique<Live>(settingOf(args), placement(*a, *a, args.parentWindow), ioField);
+  part->window()->hide();
+  part->setLabel(a->label);
+  part->setChecked(a->checked == 1);
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+}  // namespace
+
+std::int32_t createCheckBoxDControl(const CreateArguments& args, DControl** result) {
+  return createCheckDControl<CheckBoxDControl, CheckBoxPControl>(args, result);
+}
+
+std::int32_t createRadioButtonDControl(const CreateArguments& args, DControl** result) {
+  return createCheckDControl<RadioButtonDControl, RadioButtonPControl>(args, result);
+}
+
+std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** result) {
+  const GroupBoxAttributes* record = attributesOf<GroupBoxPControl>(args);
+  if (!record) return 1;
+  // A group box routes no actions and shows no hover text.
+  GroupBoxAttributes a = *record;
+  a.namedValueCount = 0;
+  a.defaultBackColor = 1;
+  auto part = std::make_unique<GroupBoxDControl>(settingOf(args), placement(a, a, args.parentWindow));
+  part->window()->hide();
+  part->setLabel(a.label);
+  finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** result) {
+  const ComboBoxAttributes* a = attributesOf<ComboBoxPControl>(args);
+  if (!a) return 1;
+  ComboBoxDControl::Setting combo;
+  if (a->ioField) combo.ioField = IString(args.partObject->persistentPart()->queryStringAttribute("IOFIELD", 0));
+  combo.hiddenValues = a->separator1Enabled == 1 && !a->separator1.empty();
+  if (combo.hiddenValues) combo.valueSeparator = a->separator1[1];
+  combo.severalItems = a->separator2Enabled == 1 && !a->separator2.empty();
+  if (combo.severalItems) combo.itemSeparator = a->separator2[1];
+  // The window style word keeps the kind in its two low bits: 1 simple,
+  // 3 a drop-down list that takes no typing, else a drop-down box.
+  const std::uint32_t kind = (a->versionMajor >= 1 ? a->styles3 : a->styles) & 3u;
+  combo.kind = kind == 1 ? IComboBox::simple : kind == 3 ? IComboBox::readOnlyDropDown : IComboBox::dropDown;
+  auto part = std::make_unique<ComboBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow), combo);
+  part->window()->hide();
+  for (const IString& value : a->values) part->addItemsAtEnd(value);
+  if (part->box().count() > 0) part->box().select(0);
+  part->setDataLength(a->dataLength);
+  if (a->ioField && a->dataLength && combo.kind != IComboBox::readOnlyDropDown) part->box().setLimit(a->dataLength);
+  if (a->dragEnable) {
+    std::int32_t on = 1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    part->setAttributeValue("DRAGENABLE", &type, &on);
+  }
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;

@@ -31,5 +31,9 @@ std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** r
 std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** result);
 std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** result);
 std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** result);
+std::int32_t createCheckBoxDControl(const CreateArguments& args, DControl** result);
+std::int32_t createRadioButtonDControl(const CreateArguments& args, DControl** result);
+std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** result);
+std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

@@ -274,6 +274,19 @@ constexpr AttributeEntry kStaticTextAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth},     {"ALIGNMENT", U, kBoth},  {"DATATYPE", U, kQuery},
     {"DRAGENABLE", U, kSet},   {"DROPENABLE", U, kSet},
 };
+constexpr AttributeEntry kCheckAttributes[] = {
+    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth},      {"CHECKED", U, kBoth},  {"CHECKEDTXT", S, kBoth},
+    {"DATATYPE", U, kQuery},   {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
+};
+constexpr AttributeEntry kGroupBoxAttributes[] = {PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}};
+constexpr AttributeEntry kComboBoxAttributes[] = {
+    PARTRUN_COMMON_ATTRIBUTES, {"ADDITEMEND", S, kSet},  {"ADDITEM", S, kSet},     {"SEQUENCE", U, kBoth},
+    {"INDEX", U, kBoth},       {"COUNT", U, kQuery},     {"FIRSTSEL", U, kQuery},  {"GETITEM", S, kQuery},
+    {"SETITEM", S, kSet},      {"ITEMDATA", S, kQuery},  {"SELECTITEM", U, kSet},  {"DELETEITEM", U, kSet},
+    {"TEXT", S, kBoth},        {"SEARCH", S, kSet},      {"SEARCHTYPE", U, kBoth}, {"MULTIITEMS", U, kBoth},
+    {"ITEMDELIM", S, kBoth},   {"FIELDEXIT", U, kBoth},  {"READONLY", U, kBoth},   {"DRAGENABLE", U, kBoth},
+    {"DROPENABLE", U, kBoth},  {"DATATYPE", U, kQuery},  {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
+};
 #undef PARTRUN_COMMON_ATTRIBUTES
 
 template <std::size_t N>
@@ -288,6 +301,10 @@ struct Catalogue {
   TControlBase frameWindow{"KAPESFrameWindow", kFrameWindowAttributes, countOf(kFrameWindowAttributes)};
   TControlBase pushButton{"KAPESPushButton", kPushButtonAttributes, countOf(kPushButtonAttributes)};
   TControlBase staticText{"KAPESStaticText", kStaticTextAttributes, countOf(kStaticTextAttributes)};
+  TControlBase checkBox{"KAPESCheckBox", kCheckAttributes, countOf(kCheckAttributes)};
+  TControlBase radioButton{"KAPESRadioButton", kCheckAttributes, countOf(kCheckAttributes)};
+  TControlBase groupBox{"KAPESGroupBox", kGroupBoxAttributes, countOf(kGroupBoxAttributes)};
+  TControlBase comboBox{"KAPESComboBox", kComboBoxAttributes, countOf(kComboBoxAttributes)};
 };
 
 // Built when the library is loaded, destroyed when it is unloaded.
@@ -300,6 +317,10 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::FrameWindowCanvas: return &gCatalogue.frameWindow;
     case controlkit::ClassEnum::PushButton: return &gCatalogue.pushButton;
     case controlkit::ClassEnum::StaticText: return &gCatalogue.staticText;
+    case controlkit::ClassEnum::CheckBox: return &gCatalogue.checkBox;
+    case controlkit::ClassEnum::RadioButton: return &gCatalogue.radioButton;
+    case controlkit::ClassEnum::GroupBox: return &gCatalogue.groupBox;
+    case controlkit::ClassEnum::ComboBox: return &gCatalogue.comboBox;
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

@@ -9,7 +9,10 @@
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/dynamic/namepack.h"
 #include "runtime/partrun/partlibrary.h"
+#include "runtime/partrun/persistent/controltypes.h"
+#include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
+#include "runtime/partrun/persistent/subfiletypes.h"
 
 namespace partrun {
 
@@ -34,6 +37,29 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::FrameWindowCanvas, &make<FrameWindowPControl>, &createFrameWindowDControl},
     {controlkit::ClassEnum::PushButton, &make<PushButtonPControl>, &createPushButtonDControl},
     {controlkit::ClassEnum::StaticText, &make<StaticTextPControl>, &createStaticTextDControl},
+    // Types whose records the library reads; a type without a creator has
+    // no live part here yet.
+    {controlkit::ClassEnum::CheckBox, &make<CheckBoxPControl>, &createCheckBoxDControl},
+    {controlkit::ClassEnum::ComboBox, &make<ComboBoxPControl>, &createComboBoxDControl},
+    {controlkit::ClassEnum::GroupBox, &make<GroupBoxPControl>, &createGroupBoxDControl},
+    {controlkit::ClassEnum::Image, &make<ImagePControl>, nullptr},
+    {controlkit::ClassEnum::JavaBean, &make<JavaBeanPControl>, nullptr},
+    {controlkit::ClassEnum::ListBox, &make<ListBoxPControl>, nullptr},
+    {controlkit::ClassEnum::MenuBar, &make<MenuBarPControl>, nullptr},
+    {controlkit::ClassEnum::MenuItem, &make<MenuItemPControl>, nullptr},
+    {controlkit::ClassEnum::MessageSubfile, &make<MessageSubfilePControl>, nullptr},
+    {controlkit::ClassEnum::MultiLineEdit, &make<MultiLineEditPControl>, nullptr},
+    {controlkit::ClassEnum::Notebook, &make<NotebookPControl>, nullptr},
+    {controlkit::ClassEnum::OutlineBox, &make<OutlineBoxPControl>, nullptr},
+    {controlkit::ClassEnum::PopUpMenu, &make<PopUpMenuPControl>, nullptr},
+    {controlkit::ClassEnum::RadioButton, &make<RadioButtonPControl>, &createRadioButtonDControl},
+    {controlkit::ClassEnum::Slider, &make<SliderPControl>, nullptr},
+    {controlkit::ClassEnum::SpinButton, &make<SpinButtonPControl>, nullptr},
+    {controlkit::ClassEnum::StatusBar, &make<StatusBarPControl>, nullptr},
+    {controlkit::ClassEnum::Subfile, &make<SubfilePControl>, nullptr},
+    {controlkit::ClassEnum::SubfileEntryField, &make<SubfileEntryFieldPControl>, nullptr},
+    {controlkit::ClassEnum::Submenu, &make<SubmenuPControl>, nullptr},
+    {controlkit::ClassEnum::Timer, &make<TimerPControl>, nullptr},
 };
 
 // The row of `typeName`, its first five characters skipped unseen.
@@ -102,7 +128,7 @@ std::int32_t createDynamicControl(const char* typeName, partrun::PartObject* par
     partrun::PControl* persistent = partObject->persistentPart();
     if (!persistent) return 2;
     const partrun::ServedType* row = partrun::servedType(typeName);
-    if (!row) return 2;
+    if (!row || !row->creator) return 2;
     partrun::CreateArguments args{partObject,
                                   partrun::descriptorOf(row->type),
                                   component,

@@ -134,7 +134,17 @@ private:
   std::int32_t secondNumber_;
 };
 
-class PControlTree;
+class PControl;
+
+// What a part tree of the build time offers the persistent part of a
+// subfile: its child parts, the subfile's columns, restored on demand.
+class PControlTree {
+public:
+  virtual ~PControlTree() = default;
+  virtual std::uint32_t columnCount(PControl* subfile) = 0;
+  // Positions 1 to the count, in the children's order; not owned.
+  virtual PControl* columnPart(PControl* subfile, std::uint32_t position) = 0;
+};
 
 // The persistent part: one part as the designer saved it, filled once by
 // `restore` from the part's definition record and read-only afterwards.

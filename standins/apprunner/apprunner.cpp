@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -216,6 +217,17 @@ void play(const std::string& line) {
     std::string name;
     in >> name;
     sendKey(w, keyNamed(name));
+  } else if (verb == "choose") {
+    // The user's choice of item N (from 1) of a combination box's list.
+    long item = 0;
+    in >> item;
+    auto* box = qobject_cast<QComboBox*>(w);
+    if (!box || item < 1 || item > box->count()) {
+      std::fprintf(stderr, "apprunner: no item %ld to choose in %s\n", item, part.c_str());
+      status = 1;
+    } else {
+      box->setCurrentIndex(static_cast<int>(item - 1));
+    }
   } else {
     std::fprintf(stderr, "apprunner: not an action: %s\n", line.c_str());
     status = 1;
@@ -232,7 +244,7 @@ const plat::ProgramUsage kUsage{
     "after the component), its definitions and language library beside it.\n"
     "  --events SCRIPT  plays the script's actions on named parts, then closes\n"
     "                   the component: text PART VALUE, click PART, key PART NAME,\n"
-    "                   wait MS, close WINDOW\n"
+    "                   choose PART N, wait MS, close WINDOW\n"
     "  --shot WINDOW OUT.png  writes the window as a PNG after the script\n"
     "The script's actions on menus, lists, spin buttons, sliders and subfiles:\n"
     "  menu WINDOW ITEM, select PART N, spin PART up|down, slide PART TICK,\n"

@@ -654,6 +654,8 @@ unsigned long modifierBits(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
+unsigned long virtualKeyOfQtKey(int key) { return virtualKeyOf(key); }
+
 bool WindowBridge::eventFilter(QObject* watched, QEvent* e) {
   return guarded("a window event", [&] { return translate(watched, e); });
 }

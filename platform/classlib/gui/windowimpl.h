@@ -76,6 +76,9 @@ inline QString toQ(const IString& s) {
 }
 inline IString fromQ(const QString& s) { return IString(s.toUtf8().toStdString()); }
 
+// The platform's virtual-key number of a Qt key; 0 for a key it has none for.
+unsigned long virtualKeyOfQtKey(int key);
+
 // Runs the paint handlers of a window with a painter on its widget.
 bool paintThroughHandlers(IWindow& window, IEvent& event);
 

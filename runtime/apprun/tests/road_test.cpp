@@ -100,6 +100,37 @@ TEST_F(Road, SecondProgramPokesAndReadsParts) {
   EXPECT_TRUE(app.output().find("EVENT NAME CHANGE\nVALUE NAME TEXT 'Jones'") != std::string::npos) << app.output();
 }
 
+// A data-entry window of check boxes, a radio button in a group box and a
+// combination box: the user's clicks and choice reach the subroutines, the
+// linked box follows, refused values answer 39.
+TEST_F(Road, ChoicesOfADataEntryWindowReachTheSubroutines) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path form = account_.work() / "FORM";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", form);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libFORM.so");
+  for (const char* file : {"FORM.DUV", "FORM.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "click AGREE\nchoose COLOR 2\nchoose COLOR 7\n");
+  const fs::path shot = account_.work() / "form.png";
+  auto start = account_.start(form.string(), {"--events", (account_.work() / "events").string(), "--shot", "FORM",
+                                              shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "apprunner: no item 7 to choose in COLOR\n");
+  EXPECT_EQ(r.out,
+            "EVENT COPY CREATE\nEVENT AGREE CREATE\nEVENT BOX CREATE\nEVENT PLAN CREATE\nEVENT COLOR CREATE\n"
+            "EVENT FORM CREATE\n"
+            "EVENT AGREE SELECT\nVALUE AGREE CHECKED '1'\nVALUE COPY CHECKED '1'\nVALUE AGREE CHECKEDTXT '1'\n"
+            "SET AGREE CHECKED 2: 39\n"
+            "EVENT COLOR CHANGE\nEVENT COLOR SELECT\nVALUE COLOR TEXT 'Green'\nVALUE COLOR FIRSTSEL '2'\nSET COLOR SELECTITEM 9: 39\n"
+            "EVENT COPY DESTROY\nEVENT AGREE DESTROY\nEVENT BOX DESTROY\nEVENT PLAN DESTROY\nEVENT COLOR DESTROY\n"
+            "EVENT FORM DESTROY\n");
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-form.png");
+}
+
 // The subroutines' loops: the body runs once a number, the number put in
 // the texts with its zeros, loops within loops.
 TEST_F(Road, SubroutinesLoopOverNumbers) {

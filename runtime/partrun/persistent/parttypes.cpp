@@ -1,26 +1,7 @@
 #include "runtime/partrun/persistent/parttypes.h"
+#include "runtime/partrun/persistent/typedpcontrol.h"
 
 namespace partrun {
-
-namespace {
-
-// The placement, styles, state flags and colours that open most records.
-template <class Attrs>
-void readPlacementAndStyles(RecordReader& r, Attrs& a) {
-  a.left = r.signedNumber();
-  a.bottom = r.signedNumber();
-  a.width = r.signedNumber();
-  a.height = r.signedNumber();
-  readStyles(r, a.versionMajor, a);
-}
-
-template <class Attrs>
-void readColors(RecordReader& r, Attrs& a) {
-  readColorPair(r, a.defaultBackColor, a.backColor);
-  readColorPair(r, a.defaultForeColor, a.foreColor);
-}
-
-}  // namespace
 
 // The rows every record type answers alike.
 #define PARTRUN_ULONG_ROWS                                                                                  \
@@ -200,45 +181,6 @@ struct StaticTextTraits {
 
 #undef PARTRUN_ULONG_ROWS
 #undef PARTRUN_LONG_ROWS
-
-template <class Attrs, class Traits>
-TypedPControl<Attrs, Traits>::TypedPControl() {
-  setPartType(Traits::kTypeName);
-}
-
-template <class Attrs, class Traits>
-std::uint32_t TypedPControl<Attrs, Traits>::queryULongAttribute(const char* name, std::uint32_t) {
-  std::uint32_t base = 0;
-  if (baseULong(name, base)) return base;
-  if (const std::uint32_t* v = findRow(Traits::kULong, attrs_, name)) return *v;
-  throw ExUnknownAttribute();
-}
-
-template <class Attrs, class Traits>
-std::int32_t TypedPControl<Attrs, Traits>::queryLongAttribute(const char* name, std::uint32_t) {
-  if (const std::int32_t* v = findRow(Traits::kLong, attrs_, name)) return *v;
-  throw ExUnknownAttribute();
-}
-
-template <class Attrs, class Traits>
-const char* TypedPControl<Attrs, Traits>::queryStringAttribute(const char* name, std::uint32_t) {
-  if (const IString* base = baseString(name)) return base->c_str();
-  if (name && std::string_view(name) == "IOFIELD" && Traits::kIoField) return Traits::kIoField;
-  if (const IString* v = findRow(Traits::kString, attrs_, name)) return v->c_str();
-  throw ExUnknownAttribute();
-}
-
-template <class Attrs, class Traits>
-void TypedPControl<Attrs, Traits>::restore(const char* record) {
-  restoreInto(*this, record);
-}
-
-template <class Attrs, class Traits>
-void TypedPControl<Attrs, Traits>::readFields(RecordReader& reader) {
-  readHeader(reader, attrs_);
-  Traits::read(reader, attrs_);
-  attrs_.namedValueCount = readTrailer(reader);
-}
 
 template class TypedPControl<EntryFieldAttributes, EntryFieldTraits>;
 template class TypedPControl<FrameWindowAttributes, FrameWindowTraits>;

@@ -25,9 +25,11 @@ public:
 
 protected:
   void readFields(RecordReader& reader) override;
+  Attrs& mutableAttributes() { return attrs_; }
 
 private:
   Attrs attrs_;
+  IString held_;
 };
 
 struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {

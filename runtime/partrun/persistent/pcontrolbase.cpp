@@ -114,6 +114,19 @@ std::uint32_t PControlBase::readTrailer(RecordReader& reader) {
   return count;
 }
 
+std::uint32_t PControlBase::readSignedTrailer(RecordReader& reader) {
+  std::int32_t count = reader.signedNumber();
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (reader.atEnd()) throw ExBadPersistentData();
+    IString first = reader.word();
+    std::int32_t firstNumber = reader.signedNumber();
+    IString second = reader.word();
+    std::int32_t secondNumber = reader.signedNumber();
+    addNamedValue(first.c_str(), firstNumber, second.c_str(), secondNumber);
+  }
+  return count > 0 ? static_cast<std::uint32_t>(count) : 0u;
+}
+
 void PControlBase::readFields(RecordReader& reader) {
   VersionPiece version;
   readHeader(reader, version);

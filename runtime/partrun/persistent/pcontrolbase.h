@@ -122,6 +122,9 @@ protected:
   void readHeader(RecordReader& reader, VersionPiece& version);
   // The named-value list; the count read.
   std::uint32_t readTrailer(RecordReader& reader);
+  // The named-value list with a signed count and numbers; a count of 0 or
+  // less adds no entry and is kept as 0.
+  std::uint32_t readSignedTrailer(RecordReader& reader);
   // Reads the record into a fresh part of the same type and takes its
   // values only when the whole record read: a failed restore leaves this
   // part as it was.

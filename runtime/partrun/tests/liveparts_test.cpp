@@ -15,6 +15,7 @@
 
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
+#include "runtime/partrun/comboparts.h"
 #include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/runtimedouble.h"
@@ -263,6 +264,253 @@ TEST_F(PartWindow, ACreatorThatThrowsLeavesNoPartBehind) {
   // The half-made button was destroyed on the way out.
   EXPECT_EQ(DControlBase::liveCount(), live);
   destroyPersistentControl(persistent);
+}
+
+// Check boxes, a radio button and a group box on the frame: "Agree" is an
+// input/output field and links to "Copy".
+TEST_F(PartWindow, CheckBoxesAndRadioButtonsKeepTheirStateAsNumberAndTextAndPassItOn) {
+  controlkit::DControl* copy = make("KAPESCheckBox",
+                                    "Copy Win1 8 600 393216 %&&% 150 200 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&Copy&% 1 "
+                                    "%&&% 0 0 9 0 0 0 0 0 0 0 0",
+                                    frame);
+  controlkit::DControl* agree = make("KAPESCheckBox",
+                                     "Agree Win1 7 600 393216 %&&% 10 200 120 20 0 0 0 0 1 1 1 0 1 0 %&Win1|Copy&% 1 "
+                                     "%&~Agree&% 1 %&&% 0 0 9 0 0 0 0 0 1 1 1 SELECT 0 AGREED -1",
+                                     frame);
+  controlkit::DControl* plan = make("KAPESRadioButton",
+                                    "Plan Win1 9 600 393216 %&&% 10 230 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&Plan A&% 1 "
+                                    "%&&% 0 0 9 0 0 0 0 0 0 0 0",
+                                    frame);
+  controlkit::DControl* box = make("KAPESGroupBox",
+                                   "Box Win1 10 600 393216 0 290 260 100 0 0 0 0 1 1 0 255 %&&% 0 %&Options&% 1 %&&% 0 "
+                                   "0 9 0 0 0 0 0 0",
+                                   frame);
+  ASSERT_TRUE(copy && agree && plan && box);
+  QApplication::processEvents();
+
+  auto number = [](controlkit::DControl* part, const char* name, std::int32_t* code = nullptr) {
+    std::int32_t value = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    std::int32_t rc = part->queryAttributeValue(name, &type, &value);
+    if (code) *code = rc;
+    return value;
+  };
+  auto setNumber = [](controlkit::DControl* part, const char* name, std::int32_t value) {
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    return part->setAttributeValue(name, &type, &value);
+  };
+  auto setText = [](controlkit::DControl* part, const char* name, const char* text) {
+    IString value(text);
+    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+    return part->setAttributeValue(name, &type, &value);
+  };
+
+  // The record's state, the label resolved through the component with its
+  // mnemonic mark, and the host field of one character.
+  EXPECT_EQ(number(agree, "CHECKED"), 1);
+  EXPECT_EQ(queryText(agree, "CHECKEDTXT"), "1");
+  EXPECT_EQ(queryText(agree, "LABEL"), "resolved &Agree");
+  EXPECT_EQ(number(agree, "DATATYPE"), 1);
+  EXPECT_EQ(number(agree, "DATALENGTH"), 1);
+  EXPECT_EQ(number(agree, "DECIMALS"), 0);
+  // Linked at creation: the copy follows the state it was told.
+  QApplication::processEvents();
+  EXPECT_EQ(number(copy, "CHECKED"), 1);
+
+  // The state as text: "1" checks, any other text unchecks.
+  struct Case {
+    const char* text;
+    std::int32_t checked;
+  };
+  for (const Case& c : {Case{" 1 ", 1}, Case{"yes", 0}, Case{"1", 1}, Case{"", 0}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(setText(agree, "CHECKEDTXT", c.text), 0);
+    EXPECT_EQ(number(agree, "CHECKED"), c.checked);
+  }
+  // Values outside 0 and 1 are refused and change nothing; the host field
+  // is read-only; a number is no text.
+  EXPECT_EQ(setNumber(agree, "CHECKED", 2), 39);
+  EXPECT_EQ(number(agree, "CHECKED"), 0);
+  EXPECT_EQ(setNumber(agree, "DATATYPE", 1), 38);
+  std::int32_t code = 0;
+  queryText(agree, "CHECKED", &code);
+  EXPECT_EQ(code, 28);
+
+  // The user's click: the linked copy follows, then the application hears
+  // "SELECT".
+  component.events.clear();
+  static_cast<ICheckBox*>(agree->window())->click();
+  QApplication::processEvents();
+  EXPECT_EQ(number(agree, "CHECKED"), 1);
+  EXPECT_EQ(number(copy, "CHECKED"), 1);
+  EXPECT_NE(std::find(component.events.begin(), component.events.end(), "EVENT Agree SELECT"),
+            component.events.end());
+
+  EXPECT_EQ(number(plan, "CHECKED"), 0);
+  EXPECT_EQ(setNumber(plan, "CHECKED", 1), 0);
+  EXPECT_TRUE(static_cast<IRadioButton*>(plan->window())->isSelected());
+  EXPECT_EQ(queryText(plan, "CHECKEDTXT"), "1");
+
+  EXPECT_EQ(queryText(box, "LABEL"), "resolved Options");
+  EXPECT_EQ(setText(box, "LABEL", "Choices"), 0);
+  EXPECT_EQ(queryText(box, "LABEL"), "resolved Choices");
+  EXPECT_EQ(box->window()->foregroundColor().blueMix(), 255);
+}
+
+// A combination box whose items carry hidden values after ";" and whose
+// added texts hold several items separated by ",".
+TEST_F(PartWindow, ComboBoxFillsSearchesSelectsAndRemovesItemsWithTheirHiddenValues) {
+  controlkit::DControl* color =
+      make("KAPESComboBox",
+           "Color Win1 11 600 393216 %&&% 10 330 150 100 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 0 2 "
+           "%&Red;R&% %&Blue&% 1 %&;&% 0 0 1 12 1 %&,&% 1 SELECT 0 PICKED -1",
+           frame);
+  ASSERT_TRUE(color);
+  auto number = [&](const char* name, std::int32_t* code = nullptr) {
+    std::int32_t value = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    std::int32_t rc = color->queryAttributeValue(name, &type, &value);
+    if (code) *code = rc;
+    return value;
+  };
+  auto setNumber = [&](const char* name, std::int32_t value) {
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    return color->setAttributeValue(name, &type, &value);
+  };
+  auto setText = [&](const char* name, const char* text) {
+    IString value(text);
+    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+    return color->setAttributeValue(name, &type, &value);
+  };
+  auto items = [&] {
+    std::string all;
+    auto& box = static_cast<ComboBoxDControl*>(color)->box();
+    for (unsigned long i = 0; i < box.count(); ++i) all += box.itemText(i).str() + "|";
+    return all;
+  };
+  auto hiddenAt = [&](std::int32_t position) {
+    setNumber("INDEX", position);
+    return queryText(color, "ITEMDATA");
+  };
+
+  // The saved values, the first one selected and shown.
+  EXPECT_EQ(items(), "Red|Blue|");
+  EXPECT_EQ(number("FIRSTSEL"), 1);
+  EXPECT_EQ(queryText(color, "TEXT"), "Red");
+  EXPECT_EQ(number("DATALENGTH"), 12);
+  EXPECT_EQ(hiddenAt(1), "R");
+  EXPECT_EQ(hiddenAt(2), "");
+
+  // Empty pieces add nothing; add mode 3 keeps the items in their order at
+  // the item position, which it leaves as it was.
+  EXPECT_EQ(setText("ADDITEMEND", "Green;G,,Black,"), 0);
+  EXPECT_EQ(setNumber("INDEX", 2), 0);
+  EXPECT_EQ(setText("ADDITEM", "x,y,z"), 0);
+  EXPECT_EQ(items(), "Red|x|y|z|Blue|Green|Black|");
+  EXPECT_EQ(number("INDEX"), 2);
+  EXPECT_EQ(hiddenAt(6), "G");
+
+  // Removing takes the hidden value along; positions past the list are
+  // refused with 39 and change nothing.
+  EXPECT_EQ(setNumber("DELETEITEM", 2), 0);
+  EXPECT_EQ(items(), "Red|y|z|Blue|Green|Black|");
+  EXPECT_EQ(hiddenAt(5), "G");
+  for (const char* refused : {"DELETEITEM", "SELECTITEM"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(setNumber(refused, 7), 39);
+  }
+  EXPECT_EQ(setNumber("SELECTITEM", 0), 39);
+  EXPECT_EQ(number("COUNT"), 6);
+  // No item at the position: after a search that found nothing, or past
+  // the list.
+  for (std::int32_t position : {0, 7}) {
+    SCOPED_TRACE(position);
+    if (position == 0) setText("SEARCH", "Nothing");
+    else setNumber("INDEX", position);
+    ASSERT_EQ(number("INDEX"), position);
+    std::int32_t code = 0;
+    queryText(color, "GETITEM", &code);
+    EXPECT_EQ(code, 39);
+    EXPECT_EQ(setText("SETITEM", "Gold"), 39);
+  }
+  EXPECT_EQ(items(), "Red|y|z|Blue|Green|Black|");
+
+  // The search starts at the item position and leaves the found position
+  // there, 0 when nothing matches.
+  setNumber("INDEX", 1);
+  EXPECT_EQ(setText("SEARCH", " gre "), 0);
+  EXPECT_EQ(number("INDEX"), 5);
+  EXPECT_EQ(setText("SEARCH", "Purple"), 0);
+  EXPECT_EQ(number("INDEX"), 0);
+
+  // The user's choice shows the item, routes "SELECT" and is what linked
+  // parts read.
+  component.events.clear();
+  static_cast<ComboBoxDControl*>(color)->box().select(4);
+  QApplication::processEvents();
+  EXPECT_EQ(queryText(color, "TEXT"), "Green");
+  EXPECT_NE(std::find(component.events.begin(), component.events.end(), "EVENT Color SELECT"),
+            component.events.end());
+  IString linked;
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  EXPECT_EQ(color->queryLinkAttributeValue("STRING", &textType, &linked), 1);
+  EXPECT_EQ(linked, IString("Green"));
+  std::int32_t index = 0;
+  VUV_ATTR_TYPE numberType = controlkit::VUV_LONG;
+  EXPECT_EQ(color->queryLinkAttributeValue("INDEX", &numberType, &index), 1);
+  EXPECT_EQ(index, 4);
+  EXPECT_EQ(color->queryLinkAttributeValue("INDEX", &textType, &linked), 0);
+
+  // Emptied, nothing is selected: no text to link, INDEX -1.
+  EXPECT_EQ(setNumber("DELETEITEM", 0), 0);
+  EXPECT_EQ(number("COUNT"), 0);
+  EXPECT_EQ(number("FIRSTSEL"), 0);
+  EXPECT_EQ(color->queryLinkAttributeValue("STRING", &textType, &linked), 0);
+  EXPECT_EQ(color->queryLinkAttributeValue("INDEX", &numberType, &index), 1);
+  EXPECT_EQ(index, -1);
+
+  // A drop-down list (kind 3 in the window style word) takes no typing; its
+  // Enter stands for a change too.
+  controlkit::DControl* size =
+      make("KAPESComboBox",
+           "Size Win1 12 600 393216 %&&% 200 330 80 100 0 0 3 0 1 1 1 0 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 0 2 "
+           "%&S&% %&M&% 0 %&&% 0 0 1 1 0 %&&% 1 ENTER 0 SIZED -1",
+           frame);
+  ASSERT_TRUE(size);
+  auto& sizes = static_cast<ComboBoxDControl*>(size)->box();
+  EXPECT_TRUE(sizes.isEntryReadOnly());
+  component.events.clear();
+  sizes.enter();
+  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT Size ENTER", "EVENT Size CHANGE"}));
+}
+
+// A check box linked from a combination box follows the number of the
+// chosen item; one linked from a part without link values keeps its state.
+TEST_F(PartWindow, ACheckBoxTakesTheValueOfTheItemChosenInALinkedComboBox) {
+  controlkit::DControl* mirror = make("KAPESCheckBox",
+                                      "Mirror Win1 13 600 393216 %&&% 10 380 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
+                                      "%&Mirror&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 0",
+                                      frame);
+  controlkit::DControl* flag =
+      make("KAPESComboBox",
+           "Flag Win1 14 600 393216 %&&% 150 380 80 100 0 0 0 0 1 1 1 0 1 0 %&Win1|Mirror&% 1 1 %&&% 0 0 9 0 0 0 0 "
+           "0 0 0 3 %&0&% %&1&% %&none&% 0 %&&% 0 0 0 0 0 %&&% 0",
+           frame);
+  ASSERT_TRUE(mirror && flag);
+  auto checked = [&] {
+    std::int32_t value = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    mirror->queryAttributeValue("CHECKED", &type, &value);
+    return value;
+  };
+  QApplication::processEvents();  // the first item, "0", told at the link
+  EXPECT_EQ(checked(), 0);
+  auto& box = static_cast<ComboBoxDControl*>(flag)->box();
+  box.select(1);
+  EXPECT_EQ(checked(), 1);
+  // A text that is no number leaves the value as the receiver asked for it.
+  box.select(2);
+  EXPECT_EQ(checked(), 0);
 }
 
 TEST_F(PartWindow, ShowsTheWindow) {

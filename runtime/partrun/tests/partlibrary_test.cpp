@@ -58,12 +58,13 @@ TEST(PartLibraryEntries, MatchTypeNamesAndAnswerTwoForWhatTheLibraryDoesNotServe
   struct Case {
     const char* name;
     std::int32_t code;
+    std::int32_t staticCode;  // a type whose records are read may have no descriptor yet
   };
   const Case cases[] = {
-      {"KAPESPushButton", 0},    {"XXXXXpushbutton", 0},  {"KAPESFrameWindowCanvas", 0},
-      {"KAPESStaticU%xt", 2},    {"KAPES@PushButton", 2}, {"KAPESJavaBean", 2},
-      {"KAPESRadioButton", 2},   {"KAPESSubfile", 2},     {"KAPES", 2},
-      {"KAP", 2},                {"KAPESNoSuchPart", 2},
+      {"KAPESPushButton", 0, 0},  {"XXXXXpushbutton", 0, 0},  {"KAPESFrameWindowCanvas", 0, 0},
+      {"KAPESStaticU%xt", 2, 2},  {"KAPES@PushButton", 2, 2}, {"KAPESJavaBean", 0, 2},
+      {"KAPESAudio", 2, 2},       {"KAPESCalendar", 2, 2},    {"KAPES", 2, 2},
+      {"KAP", 2, 2},              {"KAPESNoSuchPart", 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,7 +74,7 @@ TEST(PartLibraryEntries, MatchTypeNamesAndAnswerTwoForWhatTheLibraryDoesNotServe
       EXPECT_EQ(part, nullptr);
     }
     destroyPersistentControl(part);
-    EXPECT_EQ(createStaticControl(c.name, &descriptor), c.code);
+    EXPECT_EQ(createStaticControl(c.name, &descriptor), c.staticCode);
   }
   EXPECT_EQ(createStaticControl(nullptr, &descriptor), 2);
   EXPECT_EQ(createStaticControl("KAPESPushButton", nullptr), 2);

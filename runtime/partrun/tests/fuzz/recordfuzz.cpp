@@ -18,13 +18,19 @@ namespace {
   std::abort();
 }
 
-constexpr const char* kTypes[] = {"KAPESFrameWindow", "KAPESPushButton", "KAPESEntryField", "KAPESStaticText"};
+constexpr const char* kTypes[] = {
+    "KAPESFrameWindow", "KAPESPushButton",     "KAPESEntryField", "KAPESStaticText",    "KAPESCheckBox",
+    "KAPESComboBox",    "KAPESGroupBox",       "KAPESImage",      "KAPESJavaBean",      "KAPESListBox",
+    "KAPESMenuBar",     "KAPESMenuItem",       "KAPESMessageSubfile", "KAPESMultiLineEdit", "KAPESNotebook",
+    "KAPESOutlineBox",  "KAPESPopUpMenu",      "KAPESRadioButton", "KAPESSlider",       "KAPESSpinButton",
+    "KAPESStatusBar",   "KAPESSubfile",        "KAPESSubfileEntryField", "KAPESSubmenu", "KAPESTimer"};
+constexpr std::size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const char* type = kTypes[data[0] % 4];
+  const char* type = kTypes[data[0] % kTypeCount];
   std::string record(reinterpret_cast<const char*>(data + 1), std::min<std::size_t>(size - 1, 5119));
   record = record.substr(0, record.find('\0'));
   partrun::PControl* part = nullptr;
@@ -39,6 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       part->namedValueFields(i, &first, &n1, &second, &n2);
       if (!first || !second) fault("a named value without names");
     }
+    // Every list attribute answers its first entries or refuses the index.
+    for (const char* list : {"VALUES", "TICKLABELS"})
+      for (std::uint32_t i = 0; i < 3; ++i) {
+        try {
+          if (!part->queryStringAttribute(list, i)) fault("a null text");
+        } catch (const partrun::PControl::ExUnknownAttribute&) {
+        } catch (const partrun::PControl::ExUnknownIndex&) {
+        }
+      }
   } catch (const partrun::PControl::ExBadPersistentData&) {
   } catch (...) {
     fault("an exception other than bad data left restore");

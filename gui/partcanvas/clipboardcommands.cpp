@@ -1,0 +1,134 @@
+// The clipboard commands of the editor: Copy, Cut, Paste and Duplicate on
+// the selected parts through the part clipboard. The parts that Paste and
+// Duplicate make get their live windows and glasses, become the selection,
+// and are one undo entry.
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/glass.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partmodel/designfile.h"
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/parts/room.h"
+#include "gui/partmodel/persistent.h"
+#include "platform/classlib/gui/itracking.h"
+
+namespace {
+
+ClipBoard clipboardOf(IDesedit& editor) {
+  return ClipBoard(editor.manager(),
+                   [&editor](unsigned long id, const std::string& detail) { editor.showMessage(id, detail); });
+}
+
+// The glass pasted parts go into: the cursored glass when it holds parts,
+// else its parent.
+IGlass* pasteTarget(IDesedit& editor) {
+  IGlass* g = editor.cursoredGlass();
+  if (!g) g = editor.pdesignGlassAsGlass();
+  while (g && !g->mayHaveChildren()) g = g->parent();
+  return g;
+}
+
+// The point in the target's window where pasted parts go: the pointer when
+// it lies on the window, else the window's origin.
+QPoint pastePoint(IGlass* target) {
+  QWidget* window = target->window();
+  if (!window) return {};
+  const IRectangle area(0, 0, window->width(), window->height());
+  const QPoint global = window->mapToGlobal(QPoint(0, 0));
+  const IPoint origin(global.x(), global.y());
+  const IPoint p = pointerPosition() - origin;
+  return area.contains(p) ? QPoint(static_cast<int>(p.x()), static_cast<int>(p.y())) : QPoint();
+}
+
+// Moves pasted parts so that the first one's top left corner lies at the
+// point of the target's area; the others keep their places to it.
+void placeAt(IDesedit& editor, IGlass* target, const std::vector<PWindow*>& made, QPoint point) {
+  ormel::Environment* ev = editor.environment();
+  auto designOf = [&](PWindow* part) {
+    return editor.designRect(target, PartRect{part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev),
+                                              part->_get_l_Height(ev)});
+  };
+  const QPoint shift = target->clientRectInDesign().topLeft() + point - designOf(made.front()).topLeft();
+  for (PWindow* part : made) {
+    const PartRect r = editor.storedRect(target, designOf(part).translated(shift));
+    part->setPosition(ev, r.left, r.bottom);
+  }
+}
+
+// Live windows, glasses, the selection and the undo entry of parts that were
+// just made in the project.
+void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made, IGlass* pastedInto = nullptr) {
+  if (made.empty()) return;
+  ormel::Environment* ev = editor.environment();
+  std::vector<PartLifeOperation::Saved> saved;
+  for (PWindow* part : made) {
+    PWindow* parent = part->get_pPWParentNoExceptions(ev);
+    IGlass* parentGlass = editor.glassOf(parent);
+    if (!part->get_pIWindow(ev)) part->restorePWindow(ev, parentGlass ? parentGlass->window() : nullptr, -1);
+    if (QWidget* live = part->get_pIWindow(ev)) live->show();
+  }
+  if (pastedInto) placeAt(editor, pastedInto, made, pastePoint(pastedInto));
+  for (PWindow* part : made) {
+    PWindow* parent = part->get_pPWParentNoExceptions(ev);
+    PartLifeOperation::Saved s;
+    s.parentId = parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0;
+    s.index = parent ? parent->getIndexOfPWindow(ev, part) : -1;
+    s.partId = part->_get_ul_ID(ev);
+    OrmelStreamHost host;
+    buildDesignImage(host, *part, 'B', s.image);
+    saved.push_back(std::move(s));
+  }
+  editor.rebuildGlasses();
+  editor.deselectAll();
+  for (PWindow* part : made)
+    if (IGlass* g = editor.glassOf(part)) editor.selectGlass(g, 0);
+  if (IGlass* g = editor.glassOf(made.front())) editor.setcursoredGlass(g, 1);
+  editor.addDoableOperation(std::make_unique<PartLifeOperation>(&editor, true, std::move(saved)));
+}
+
+bool clipboardCommand(IDesedit& editor, unsigned long id, bool) {
+  if (id != editcmd::kCopy && id != editcmd::kCut && id != editcmd::kPaste && id != editcmd::kDuplicate) return false;
+  ClipBoard clipboard = clipboardOf(editor);
+  std::vector<PWindow*> selected;
+  editor.selectedParts(selected);
+  std::erase(selected, editor.getPWindow());
+  switch (id) {
+    case editcmd::kCopy:
+      if (!selected.empty()) clipboard.copy(selected);
+      break;
+    case editcmd::kCut:
+      if (selected.empty()) break;
+      clipboard.copy(selected);
+      // The removal is the editor's, so that it is one undo entry.
+      editor.command(editcmd::kClear, true);
+      break;
+    case editcmd::kPaste: {
+      IGlass* target = pasteTarget(editor);
+      if (target) takeMadeParts(editor, clipboard.paste(target->part(), -1), target);
+      break;
+    }
+    default:
+      takeMadeParts(editor, clipboard.duplicate(selected));
+      break;
+  }
+  return true;
+}
+
+[[maybe_unused]] const bool clipboardCommandsRegistered = [] {
+  IDesedit::addCommandHandler(&clipboardCommand);
+  for (const auto& [text, id] : std::map<std::string, unsigned long>{{"Copy", editcmd::kCopy},
+                                                                     {"Cut", editcmd::kCut},
+                                                                     {"Paste", editcmd::kPaste},
+                                                                     {"Duplicate", editcmd::kDuplicate}})
+    IDesedit::addCommandName(text, id);
+  return true;
+}();
+
+}  // namespace

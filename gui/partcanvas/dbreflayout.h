@@ -1,0 +1,46 @@
+// Parts from database references: which dragged items are database
+// references, the part classes they become under a target, the part list
+// that creation reads, and the form layout of the made parts (labels left,
+// fields in one column). The layout works on positions as the part model
+// keeps them: the bottom-left corner, y growing upwards.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+// The rendering a database-reference item carries.
+inline constexpr const char* kDatabaseReferenceRendering = "KAPESEDBREFITEM";
+
+// Whether a dragged item with these renderings is a database reference.
+// Only the real rendering counts: a test rendering is never taken for one.
+PLAT_EXPORT bool isDatabaseReferenceItem(const std::vector<IString>& renderings);
+
+// 1 when a part of the class may be made in a target of the kind (0 any
+// target, 1 a subfile, which makes entry fields its own subfile entry
+// fields and takes nothing else); the name may be rewritten.
+PLAT_EXPORT int translateChildClassName(unsigned kind, IString& className);
+
+// The part list of creation, "1 CLASS " per part, from the translated class
+// names (blank separated; "0" for an item that yields no part).
+PLAT_EXPORT IString partListFromClassNames(const IString& translatedClassNames);
+
+// One entry per word of the translated class names: the index of the next
+// made part for a word that is not "0" while made parts remain, else -1.
+PLAT_EXPORT std::vector<long> fieldListIndexes(const IString& translatedClassNames, std::size_t madeParts);
+
+// One entry of the field list: absent (a null entry), or a part with or
+// without a glass in a design editor, its position and size.
+struct DbRefLayoutEntry {
+  bool present = false;
+  bool hasGlass = false;
+  IPoint position;
+  ISize size;
+};
+
+// The two layout passes over the field list taken as (field, label) pairs;
+// the entries' positions change in place. Answers which entries were moved.
+PLAT_EXPORT std::vector<bool> layOutDatabaseFields(std::vector<DbRefLayoutEntry>& entries);

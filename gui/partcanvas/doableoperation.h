@@ -1,0 +1,167 @@
+// The undo records of the design editor: DoableOperation, the base of every
+// editor action that can be taken back, the composite MultipleOperation,
+// the moves and sizes of parts (MoveOperation), the change of one part
+// attribute (AttributeChangeOperation), and the creation and removal of
+// parts (PartLifeOperation). The undo list owns them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/exports.h"
+
+class IDesedit;
+class PWindow;
+
+// 1 while the editor carries out an undo or a redo: the changes an
+// operation makes then record no new operations.
+PLAT_EXPORT extern int undoingSomething;
+
+class PLAT_EXPORT DoableOperation {
+public:
+  virtual ~DoableOperation();
+  // 0: adding the operation empties the undo list first.
+  virtual int isUndoable() const { return 1; }
+  virtual int canRedo() const { return 1; }
+  virtual int canUndo() const { return 1; }
+  // 0: the entries after it are dropped when a redo makes it current.
+  virtual int isRedoable() const { return 1; }
+  virtual std::string asString() const = 0;
+  virtual std::unique_ptr<DoableOperation> clone() const = 0;
+  // The operation that takes this one back; null when there is none.
+  virtual std::unique_ptr<DoableOperation> inverse() const { return nullptr; }
+  virtual int redo() = 0;
+  virtual int undo() = 0;
+};
+
+// Several operations as one entry: redone first to last, undone last to first.
+class PLAT_EXPORT MultipleOperation : public DoableOperation {
+public:
+  explicit MultipleOperation(std::string text = "Multiple");
+  void add(std::unique_ptr<DoableOperation> op);
+  std::size_t size() const { return ops_.size(); }
+  bool empty() const { return ops_.empty(); }
+  int canRedo() const override;
+  int canUndo() const override;
+  std::string asString() const override { return text_; }
+  std::unique_ptr<DoableOperation> clone() const override;
+  int redo() override;
+  int undo() override;
+
+private:
+  std::string text_;
+  std::vector<std::unique_ptr<DoableOperation>> ops_;
+};
+
+// The stored rectangle of a part: left and bottom in its parent (y up).
+struct PartRect {
+  long left = 0;
+  long bottom = 0;
+  long width = 0;
+  long height = 0;
+  bool operator==(const PartRect&) const = default;
+};
+
+// A part moved or sized from one rectangle to another. The part is named by
+// its ID in its editor, so that the record stays good when the part is made
+// again by the undo of its removal.
+class PLAT_EXPORT MoveOperation : public DoableOperation {
+public:
+  MoveOperation(IDesedit* editor, unsigned long partId, PartRect before, PartRect after);
+  std::string asString() const override { return "Move"; }
+  std::unique_ptr<DoableOperation> clone() const override;
+  int redo() override;
+  int undo() override;
+  unsigned long partId() const { return partId_; }
+  const PartRect& before() const { return before_; }
+  const PartRect& after() const { return after_; }
+
+private:
+  int apply(const PartRect& rect);
+  IDesedit* editor_;
+  unsigned long partId_;
+  PartRect before_;
+  PartRect after_;
+};
+
+// One attribute of a part changed through its setter: the old and the new
+// value as the part's attribute text holds them.
+class PLAT_EXPORT AttributeChangeOperation : public DoableOperation {
+public:
+  using Setter = void (*)(IDesedit* editor, PWindow* part, const std::string& value);
+  AttributeChangeOperation(IDesedit* editor, unsigned long partId, std::string name, Setter setter,
+                           std::string before, std::string after);
+  std::string asString() const override { return name_; }
+  std::unique_ptr<DoableOperation> clone() const override;
+  int redo() override;
+  int undo() override;
+
+private:
+  int apply(const std::string& value);
+  IDesedit* editor_;
+  unsigned long partId_;
+  std::string name_;
+  Setter setter_;
+  std::string before_;
+  std::string after_;
+};
+
+// Parts made (or removed) in the editor: the subtree of each is kept as a
+// design file image, with the parent's ID and the child index, so that undo
+// removes the parts and redo makes them again with the same IDs and names.
+class PLAT_EXPORT PartLifeOperation : public DoableOperation {
+public:
+  struct Saved {
+    unsigned long parentId = 0;
+    long index = -1;
+    unsigned long partId = 0;
+    std::string image;  // the subtree as a design file image (binary form)
+  };
+  // `created`: the parts were made (undo removes them); else removed.
+  PartLifeOperation(IDesedit* editor, bool created, std::vector<Saved> parts);
+  std::string asString() const override { return created_ ? "Create" : "Delete"; }
+  std::unique_ptr<DoableOperation> clone() const override;
+  int redo() override;
+  int undo() override;
+  const std::vector<Saved>& parts() const { return parts_; }
+
+private:
+  int make();
+  int remove();
+  IDesedit* editor_;
+  bool created_;
+  std::vector<Saved> parts_;
+};
+
+// The editor's history: the entries at or before the current one are in
+// effect, those after it can be redone.
+class PLAT_EXPORT UndoList {
+public:
+  UndoList();
+  virtual ~UndoList();
+  UndoList(const UndoList&) = delete;
+  UndoList& operator=(const UndoList&) = delete;
+
+  virtual void add(std::unique_ptr<DoableOperation> op);
+  virtual int doCurrentAgain();
+  virtual int undo();
+  virtual int redo();
+  // A clone of the current operation added and redone.
+  virtual int repeat();
+  virtual void discardNewer();
+  virtual void discardOlder();
+  virtual std::size_t countUndoable() const;
+  virtual std::size_t countRedoable() const;
+  virtual void clear();
+  virtual int canRedo() const;
+  virtual int canUndo() const;
+  // The current entry's operation; null when none is in effect.
+  DoableOperation* current() const;
+  std::size_t size() const { return ops_.size(); }
+
+private:
+  // Index of the current entry in ops_; -1 when none is in effect.
+  long current_ = -1;
+  std::vector<std::unique_ptr<DoableOperation>> ops_;
+};

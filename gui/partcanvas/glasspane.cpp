@@ -1,0 +1,184 @@
+#include "gui/partcanvas/glasspane.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "gui/partcanvas/idesedit.h"
+#include "platform/classlib/gui/idragitem.h"
+
+namespace {
+
+unsigned modifiersOf(Qt::KeyboardModifiers mods) {
+  return (mods & Qt::ControlModifier ? kModCtrl : 0u) | (mods & Qt::ShiftModifier ? kModShift : 0u);
+}
+
+// Handle marks are black on light parts and white on dark ones.
+QColor handleColour(const QWidget* window) {
+  const QColor back = window ? window->palette().color(window->backgroundRole()) : QColor(Qt::white);
+  const int brightness = (back.red() * 299 + back.green() * 587 + back.blue() * 114) / 1000;
+  return brightness < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+std::optional<IDMItem> itemOf(const QMimeData* data) {
+  if (!data || !data->hasFormat(IDMItem::kMimeType)) return std::nullopt;
+  return IDMItem::fromText(data->data(IDMItem::kMimeType).toStdString());
+}
+
+}  // namespace
+
+QRect handleRect(const QRect& part, Handle handle) {
+  const int h = kHandleSize;
+  const int left = part.left() - h / 2;
+  const int right = part.right() - h / 2 + 1;
+  const int midX = part.center().x() - h / 2;
+  const int top = part.top() - h / 2;
+  const int bottom = part.bottom() - h / 2 + 1;
+  const int midY = part.center().y() - h / 2;
+  switch (handle) {
+    case Handle::kBottomLeft: return {left, bottom, h, h};
+    case Handle::kLeft: return {left, midY, h, h};
+    case Handle::kTopLeft: return {left, top, h, h};
+    case Handle::kTop: return {midX, top, h, h};
+    case Handle::kTopRight: return {right, top, h, h};
+    case Handle::kRight: return {right, midY, h, h};
+    case Handle::kBottomRight: return {right, bottom, h, h};
+    case Handle::kBottom: return {midX, bottom, h, h};
+    case Handle::kNone: break;
+  }
+  return {};
+}
+
+Handle handleAt(const QRect& part, QPoint point) {
+  for (int i = 0; i < 8; ++i)
+    if (handleRect(part, static_cast<Handle>(i)).contains(point)) return static_cast<Handle>(i);
+  return Handle::kNone;
+}
+
+QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta) {
+  int left = rect.left(), top = rect.top(), right = rect.left() + rect.width(), bottom = rect.top() + rect.height();
+  switch (handle) {
+    case Handle::kBottomLeft: left += delta.x(); bottom += delta.y(); break;
+    case Handle::kLeft: left += delta.x(); break;
+    case Handle::kTopLeft: left += delta.x(); top += delta.y(); break;
+    case Handle::kTop: top += delta.y(); break;
+    case Handle::kTopRight: right += delta.x(); top += delta.y(); break;
+    case Handle::kRight: right += delta.x(); break;
+    case Handle::kBottomRight: right += delta.x(); bottom += delta.y(); break;
+    case Handle::kBottom: bottom += delta.y(); break;
+    case Handle::kNone: break;
+  }
+  // The edge that moved stops one pixel before the one that stayed.
+  if (right - left < 1) {
+    if (left != rect.left()) left = right - 1; else right = left + 1;
+  }
+  if (bottom - top < 1) {
+    if (top != rect.top()) top = bottom - 1; else bottom = top + 1;
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+GlassPane::GlassPane(IDesedit* editor, QWidget* designWindow) : QWidget(designWindow), editor_(editor) {
+  setObjectName("glasspane");
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAutoFillBackground(false);
+  setMouseTracking(false);
+  setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
+  cover();
+  show();
+}
+
+void GlassPane::cover() {
+  if (QWidget* p = parentWidget()) setGeometry(QRect(QPoint(0, 0), p->size()));
+  raise();
+}
+
+void GlassPane::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // The grid over the client area, behind the marks.
+  if (editor_->isGridOn())
+    if (IGlass* client = editor_->pclientAreaGlass()) {
+      const QRect area = client->rectInDesign();
+      painter.save();
+      painter.translate(area.topLeft());
+      painter.setClipRect(QRect(QPoint(0, 0), area.size()));
+      paintGrid(painter, area.size(), editor_->grid(), QRect(QPoint(0, 0), area.size()));
+      painter.restore();
+    }
+  // The cursor: a dotted frame just inside the part.
+  if (IGlass* cursored = editor_->cursoredGlass(); cursored && !cursored->isDesignGlass()) {
+    painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cursored->rectInDesign().adjusted(1, 1, -2, -2));
+  }
+  // Selection frames: a frame with eight handles; the anchor's are filled.
+  for (IGlass* glass : editor_->selection().glasses()) {
+    const QRect r = glass->rectInDesign();
+    const QColor colour = handleColour(glass->window());
+    painter.setPen(QPen(colour, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    const bool anchor = editor_->selection().anchor() == glass;
+    for (int i = 0; i < 8; ++i) {
+      const QRect h = handleRect(r, static_cast<Handle>(i));
+      if (anchor)
+        painter.fillRect(h, colour);
+      else
+        painter.drawRect(h.adjusted(0, 0, -1, -1));
+    }
+  }
+  // The band and the outlines of a move or size under way.
+  painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+  painter.setBrush(Qt::NoBrush);
+  if (!editor_->band().isEmpty()) painter.drawRect(editor_->band().adjusted(0, 0, -1, -1));
+  for (const QRect& r : editor_->trackedOutlines()) painter.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void GlassPane::mousePressEvent(QMouseEvent* event) {
+  const PointerButton button = event->button() == Qt::RightButton ? PointerButton::kSecond : PointerButton::kFirst;
+  editor_->pointerPress(event->position().toPoint(), button, modifiersOf(event->modifiers()));
+}
+
+void GlassPane::mouseMoveEvent(QMouseEvent* event) {
+  editor_->pointerMove(event->position().toPoint(), modifiersOf(event->modifiers()));
+}
+
+void GlassPane::mouseReleaseEvent(QMouseEvent* event) {
+  const PointerButton button = event->button() == Qt::RightButton ? PointerButton::kSecond : PointerButton::kFirst;
+  editor_->pointerRelease(event->position().toPoint(), button, modifiersOf(event->modifiers()));
+}
+
+void GlassPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A double click on a text part edits its text in place.
+  if (event->button() == Qt::LeftButton) editor_->editText(editor_->glassAt(event->position().toPoint()));
+}
+
+void GlassPane::keyPressEvent(QKeyEvent* event) {
+  const QString text = QKeySequence(event->key()).toString();
+  editor_->key(text.toStdString(), modifiersOf(event->modifiers()));
+}
+
+void GlassPane::dragEnterEvent(QDragEnterEvent* event) {
+  if (itemOf(event->mimeData())) event->acceptProposedAction();
+}
+
+void GlassPane::dragMoveEvent(QDragMoveEvent* event) {
+  const std::optional<IDMItem> item = itemOf(event->mimeData());
+  if (!item) return;
+  const QPoint at = event->position().toPoint();
+  const DropDecision d = editor_->glassAt(at)->dropSupport()->enterCheck(*item, at, false);
+  if (d.accepted())
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void GlassPane::dropEvent(QDropEvent* event) {
+  const std::optional<IDMItem> item = itemOf(event->mimeData());
+  if (!item) return;
+  if (editor_->drop(*item, event->position().toPoint()).accepted()) event->acceptProposedAction();
+}

@@ -1,0 +1,837 @@
+#include "gui/partcanvas/idesedit.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/pluginhost.h"
+#include "gui/partcanvas/resources.h"
+#include "gui/partcanvas/textedit.h"
+#include "gui/partmodel/designfile.h"
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/persistent.h"
+#include "gui/partmodel/parts/room.h"
+#include "platform/classlib/gui/idragitem.h"
+
+using controlkit::PartKind;
+
+namespace {
+
+// Room around the designed window inside its sizing frame.
+constexpr int kFrameMargin = 8;
+// Distance between parts made in one column.
+constexpr int kColumnGap = 5;
+
+std::vector<IDesedit::CommandHandler>& commandHandlers() {
+  static std::vector<IDesedit::CommandHandler> handlers;
+  return handlers;
+}
+
+std::map<std::string, unsigned long>& commandNames() {
+  static std::map<std::string, unsigned long> names = {
+      {"Undo", editcmd::kUndo},
+      {"Redo", editcmd::kRedo},
+      {"Repeat", editcmd::kRepeat},
+      {"Delete", editcmd::kClear},
+      {"Select all", editcmd::kSelectAll},
+      {"Select window", editcmd::kSelectDesignGlass},
+      {"Snap to grid", editcmd::kSnapToGrid},
+      {"Settings", editcmd::kSettings},
+      {"Create another", editcmd::kCreateAnother},
+      {"Add default child", editcmd::kAddDefaultChild},
+  };
+  return names;
+}
+
+std::uint32_t kindsOfPart(ormel::Environment* ev, PWindow* part) {
+  const controlkit::PartType* row = controlkit::partType(part->queryControlType(ev));
+  return row ? row->kinds : 0;
+}
+
+std::vector<PWindow*> childrenOf(PWindow* part) {
+  if (auto* container = dynamic_cast<PContainerWindow*>(part)) return container->children();
+  return {};
+}
+
+bool hasChildOfKind(ormel::Environment* ev, PWindow* part, std::uint32_t kind) {
+  for (PWindow* child : childrenOf(part))
+    if (kindsOfPart(ev, child) & kind) return true;
+  return false;
+}
+
+// Whether `parent` takes a child of `className`: the part type table's
+// rules of where each kind of part may stand.
+bool partMayBeAdded(ormel::Environment* ev, PWindow* parent, const std::string& className) {
+  using namespace controlkit;
+  const PartType* row = partTypeNamed(className);
+  if (!row || !parent || !parent->mayHaveChildren(ev)) return false;
+  const std::uint32_t child = row->kinds;
+  const std::uint32_t host = kindsOfPart(ev, parent);
+  constexpr std::uint32_t kMenuHost = kMenuBar | kSubmenu | kPopUpMenu;
+  // A subfile's columns are made by the subfile, from the entry fields
+  // dropped on it.
+  if ((child & kSubfileEntryField) != 0) return (host & kSubfile) != 0;
+  if (host & kSubfile) return false;
+  if (child & (kInternal | kFrameWindow)) return false;
+  if ((child & (kMenuItem | kSubmenu)) != 0) return (host & kMenuHost) != 0;
+  if (host & kMenuHost) return false;
+  if ((child & kNotebookPage) != 0) return (host & kNotebook) != 0;
+  if (host & kNotebook) return false;
+  if (host & kFrameWindow) {
+    if (child & kMenuBar) return !hasChildOfKind(ev, parent, kMenuBar);
+    if (child & kCanvas) return !hasChildOfKind(ev, parent, kCanvas);
+    return (child & (kFrameExtension | kPopUpMenu | kNonVisual)) != 0;
+  }
+  if (child & (kMenuBar | kMustBeChildOfFrame)) return false;
+  if ((child & kNotChildOfCanvas) && (host & kCanvas)) return false;
+  return true;
+}
+
+// An entry field goes into a subfile as a subfile entry field.
+std::string translatedChildClass(ormel::Environment* ev, PWindow* parent, const std::string& className) {
+  if (partMayBeAdded(ev, parent, className)) return className;
+  if (className == "KAPESEntryField" && partMayBeAdded(ev, parent, "KAPESSubfileEntryField"))
+    return "KAPESSubfileEntryField";
+  return {};
+}
+
+// A part's subtree saved for the undo list: the design file's text form of it.
+PartLifeOperation::Saved savePart(ormel::Environment* ev, PWindow* part) {
+  PartLifeOperation::Saved saved;
+  PWindow* parent = part->get_pPWParentNoExceptions(ev);
+  saved.parentId = parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0;
+  saved.index = parent ? parent->getIndexOfPWindow(ev, part) : -1;
+  saved.partId = part->_get_ul_ID(ev);
+  OrmelStreamHost host;
+  buildDesignImage(host, *part, 'B', saved.image);
+  return saved;
+}
+
+}  // namespace
+
+bool parseClassList(std::vector<std::string>& out, const std::string& classList) {
+  std::vector<std::string> words;
+  {
+    std::istringstream in(classList);
+    for (std::string w; in >> w;) words.push_back(w);
+  }
+  std::vector<std::string> parsed;
+  std::size_t at = 0;
+  while (at < words.size()) {
+    unsigned long repeat = 1;
+    const std::string& first = words[at];
+    if (!first.empty() && first[0] >= '1' && first[0] <= '9') {
+      repeat = std::strtoul(first.c_str(), nullptr, 10);
+      // A repeat count with nothing behind it is malformed.
+      if (++at >= words.size()) return false;
+    }
+    const std::size_t length = words[at] == "KAPES" ? 4 : 1;
+    if (at + length > words.size()) return false;
+    std::string entry = words[at];
+    for (std::size_t i = 1; i < length; ++i) entry += " " + words[at + i];
+    at += length;
+    if (repeat > kMaxPartsPerList || parsed.size() + repeat > kMaxPartsPerList) return false;
+    parsed.insert(parsed.end(), repeat, entry);
+  }
+  out.insert(out.end(), parsed.begin(), parsed.end());
+  return true;
+}
+
+// ---- the editor list --------------------------------------------------------------------
+
+namespace {
+IDesedit* activeEditor = nullptr;
+IDesedit* dragSource = nullptr;
+}  // namespace
+
+std::vector<IDesedit*>& IDesedit::xAllDesignEditors() {
+  static std::vector<IDesedit*> editors;
+  return editors;
+}
+
+IDesedit* IDesedit::ActiveDesignEditor() { return activeEditor; }
+
+IDesedit* IDesedit::SetActiveDesignEditor(IDesedit* editor, int) {
+  IDesedit* before = activeEditor;
+  activeEditor = editor;
+  return before;
+}
+
+IDesedit* IDesedit::DEDragSource() { return dragSource; }
+void IDesedit::setDEDragSource(IDesedit* editor) { dragSource = editor; }
+
+void IDesedit::addCommandHandler(CommandHandler handler) {
+  if (handler) commandHandlers().push_back(handler);
+}
+
+void IDesedit::addCommandName(const std::string& text, unsigned long id) { commandNames()[text] = id; }
+
+unsigned long IDesedit::commandNamed(const std::string& text) {
+  const auto found = commandNames().find(text);
+  return found == commandNames().end() ? 0 : found->second;
+}
+
+namespace {
+IDesedit::PopupHandler popupHandler = nullptr;
+IDesedit::PartFilePaster partFilePaster = nullptr;
+}  // namespace
+
+void IDesedit::setPopupHandler(PopupHandler handler) { popupHandler = handler; }
+void IDesedit::setPartFilePaster(PartFilePaster paster) { partFilePaster = paster; }
+
+void IDesedit::requestPopup(IGlass* glass, QPoint point) {
+  if (!glass || !popupHandler) return;
+  setcursoredGlass(glass, 1);
+  popupHandler(*this, glass, point);
+}
+
+void IDesedit::setQuietMessages(bool quiet) { NylMessageBox::setQuiet(quiet); }
+
+// ---- construction -----------------------------------------------------------------------
+
+IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, GridSettings& grid)
+    : manager_(manager), ev_(manager.environment()), grid_(grid), parent_(parent), desPWindow_(window) {
+  frame_ = std::make_unique<QWidget>(parent, Qt::Window);
+  frame_->setObjectName("designframe");
+  window->restorePWindow(ev_, nullptr, -1);
+  QWidget* live = window->get_pIWindow(ev_);
+  if (live) {
+    live->setParent(frame_.get());
+    live->move(kFrameMargin, kFrameMargin);
+    live->show();
+    frame_->resize(live->width() + 2 * kFrameMargin, live->height() + 2 * kFrameMargin);
+    pane_ = new GlassPane(this, live);
+  }
+  buildGlassTree();
+  xAllDesignEditors().push_back(this);
+  SetActiveDesignEditor(this, 1);
+}
+
+IDesedit::~IDesedit() {
+  delete textEditor_;
+  textEditor_ = nullptr;
+  dropGlasses();
+  auto& all = xAllDesignEditors();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  if (activeEditor == this) activeEditor = nullptr;
+  if (dragSource == this) dragSource = nullptr;
+  // The live windows go with the parts' own deletion of them.
+  desPWindow_->deleteIWindow(ev_);
+}
+
+void IDesedit::deactivate() {
+  if (activeEditor == this) activeEditor = nullptr;
+}
+
+QWidget* IDesedit::sizingFrame() const { return frame_.get(); }
+
+QWidget* IDesedit::getDesWin() const { return desPWindow_ ? desPWindow_->get_pIWindow(ev_) : nullptr; }
+
+IGlass* IDesedit::buildGlass(PWindow* part, IGlass* parent) {
+  const IGlass::Kind kind = parent ? IGlass::kPartGlass : IGlass::kDesignGlass;
+  glasses_.push_back(std::make_unique<IGlass>(this, part, parent, kind));
+  IGlass* glass = glasses_.back().get();
+  glassOfPart_[part] = glass;
+  if (parent) parent->addChild(glass, -1);
+  if (!parent) designGlass_ = glass;
+  if (part->get_b_IAmClientArea(ev_) || (parent == designGlass_ && glass->isCanvas() && !clientAreaGlass_))
+    clientAreaGlass_ = glass;
+  for (PWindow* child : childrenOf(part)) buildGlass(child, glass);
+  return glass;
+}
+
+void IDesedit::buildGlassTree() {
+  if (desPWindow_) buildGlass(desPWindow_, nullptr);
+  if (!cursoredGlass_) cursoredGlass_ = designGlass_;
+  if (pane_) pane_->cover();
+}
+
+void IDesedit::dropGlasses() {
+  selection_.clear();
+  cursoredGlass_ = nullptr;
+  targetGlass_ = nullptr;
+  actionGlass_ = nullptr;
+  designGlass_ = nullptr;
+  clientAreaGlass_ = nullptr;
+  glassOfPart_.clear();
+  glasses_.clear();
+}
+
+void IDesedit::rebuildGlasses() {
+  std::vector<unsigned long> selected;
+  for (IGlass* g : selection_.glasses()) selected.push_back(g->part()->_get_ul_ID(ev_));
+  const unsigned long anchor = selection_.anchor() ? selection_.anchor()->part()->_get_ul_ID(ev_) : 0;
+  const unsigned long cursor = cursoredGlass_ ? cursoredGlass_->part()->_get_ul_ID(ev_) : 0;
+  dropGlasses();
+  buildGlassTree();
+  for (unsigned long id : selected)
+    if (IGlass* g = glassOf(partWithId(id))) selection_.select(g);
+  if (IGlass* g = glassOf(partWithId(anchor))) selection_.setAnchor(g);
+  if (IGlass* g = glassOf(partWithId(cursor))) cursoredGlass_ = g;
+  if (pane_) pane_->update();
+}
+
+void IDesedit::makeGlassForPWindow(PWindow*) { rebuildGlasses(); }
+
+void IDesedit::deleteMonitor(IWindowMonitor* monitor) {
+  if (monitor) rebuildGlasses();
+}
+
+void IDesedit::refreshGlasses() {
+  if (pane_) {
+    pane_->cover();
+    pane_->update();
+  }
+}
+
+void IDesedit::enableFrame() {
+  frameDisabled_ = 0;
+  refreshGlasses();
+}
+
+IGlass* IDesedit::glassOf(const PWindow* part) const {
+  const auto found = glassOfPart_.find(part);
+  return found == glassOfPart_.end() ? nullptr : found->second;
+}
+
+PWindow* IDesedit::partWithId(unsigned long id) const {
+  if (id == 0) return nullptr;
+  for (const auto& g : glasses_)
+    if (g->part()->_get_ul_ID(ev_) == id) return g->part();
+  return nullptr;
+}
+
+PWindow* IDesedit::pcursoredPWindow() const { return cursoredGlass_ ? cursoredGlass_->part() : nullptr; }
+
+unsigned long IDesedit::windowID() const { return desPWindow_ ? desPWindow_->_get_ul_ID(ev_) : 0; }
+
+void IDesedit::setcursoredGlass(IGlass* glass, int repaint) {
+  cursoredGlass_ = glass;
+  if (repaint) {
+    SetActiveDesignEditor(this, 1);
+    if (pane_) pane_->update();
+  }
+}
+
+void IDesedit::setptargetPW(PWindow* part) { targetGlass_ = glassOf(part); }
+
+namespace {
+bool pointable(const IGlass* g) {
+  const QWidget* w = g->window();
+  return w && !w->isHidden();
+}
+}  // namespace
+
+IGlass* IDesedit::glassAt(QPoint point) const {
+  IGlass* found = designGlass_;
+  for (IGlass* at = designGlass_; at;) {
+    IGlass* deeper = nullptr;
+    const auto& kids = at->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (pointable(*it) && (*it)->rectInDesign().contains(point)) {
+        deeper = *it;
+        break;
+      }
+    if (deeper) found = deeper;
+    at = deeper;
+  }
+  return found;
+}
+
+// ---- selection ---------------------------------------------------------------------------
+
+void IDesedit::selectGlass(IGlass* glass, int exclusive) {
+  if (!glass) return;
+  if (exclusive)
+    selection_.selectExclusive(glass);
+  else
+    selection_.select(glass);
+  if (pane_) pane_->update();
+}
+
+void IDesedit::deselectGlass(IGlass* glass) {
+  selection_.deselect(glass);
+  if (pane_) pane_->update();
+}
+
+void IDesedit::deselectAll() {
+  selection_.clear();
+  if (pane_) pane_->update();
+}
+
+void IDesedit::selectedControlPWindowList(std::vector<PWindow*>& parts) const {
+  for (IGlass* g : selection_.glasses()) parts.push_back(g->part());
+}
+
+void IDesedit::selectedParts(std::vector<PWindow*>& parts) const { selectedControlPWindowList(parts); }
+
+void IDesedit::partsToActOn(std::vector<PWindow*>& parts) const {
+  if (cursoredGlass_ && cursoredGlass_->isSelected())
+    selectedControlPWindowList(parts);
+  else if (cursoredGlass_)
+    parts.push_back(cursoredGlass_->part());
+  else if (desPWindow_)
+    parts.push_back(desPWindow_);
+}
+
+// ---- permissions ---------------------------------------------------------------------------
+
+int IDesedit::mayBeCreatedAsDirectChild(const std::string& className, IGlass* glass) const {
+  if (!glass || frameDisabled_) return 0;
+  return translatedChildClass(ev_, glass->part(), className).empty() ? 0 : 1;
+}
+
+int IDesedit::mayBeCreatedAsChild(const std::string& className, IGlass* glass) const {
+  if (!glass || frameDisabled_) return 0;
+  if (mayBeCreatedAsDirectChild(className, glass)) return 1;
+  PWindow* parent = glass->parentPWindow();
+  return parent && !translatedChildClass(ev_, parent, className).empty() ? 1 : 0;
+}
+
+int IDesedit::isMoveValid(IGlass* target, IDesedit* source, int quick) const {
+  if (!target || !source || frameDisabled_ || !target->part() || !target->mayHaveChildren()) return 0;
+  if (quick) return 1;
+  std::vector<PWindow*> parts;
+  source->partsToActOn(parts);
+  for (PWindow* p : parts) {
+    if (p->isSelfOrDescendant(ev_, target->part(), 1)) return 0;
+    if (!partMayBeAdded(ev_, target->part(), p->get_s_ClassName(ev_))) return 0;
+  }
+  return 1;
+}
+
+// ---- geometry -----------------------------------------------------------------------------
+
+namespace {
+// The window a part's live window stands in, for a glass's children.
+QWidget* childParentWindow(const IGlass* parent) { return parent ? parent->window() : nullptr; }
+}  // namespace
+
+PartRect IDesedit::storedRect(const IGlass* parent, const QRect& inDesign) const {
+  QWidget* holder = childParentWindow(parent);
+  QWidget* design = getDesWin();
+  if (!holder || !design) return {inDesign.x(), inDesign.y(), inDesign.width(), inDesign.height()};
+  const QPoint origin = holder == design ? QPoint(0, 0) : holder->mapTo(design, QPoint(0, 0));
+  const QRect local = inDesign.translated(-origin);
+  // y up from the parent's bottom.
+  return {local.x(), holder->height() - (local.y() + local.height()), local.width(), local.height()};
+}
+
+QRect IDesedit::designRect(const IGlass* parent, const PartRect& rect) const {
+  QWidget* holder = childParentWindow(parent);
+  QWidget* design = getDesWin();
+  if (!holder || !design)
+    return {static_cast<int>(rect.left), static_cast<int>(rect.bottom), static_cast<int>(rect.width),
+            static_cast<int>(rect.height)};
+  const QPoint origin = holder == design ? QPoint(0, 0) : holder->mapTo(design, QPoint(0, 0));
+  const int top = holder->height() - static_cast<int>(rect.bottom + rect.height);
+  return {origin.x() + static_cast<int>(rect.left), origin.y() + top, static_cast<int>(rect.width),
+          static_cast<int>(rect.height)};
+}
+
+QPoint IDesedit::snapped(QPoint point, const IGlass* within) const {
+  if (!grid_.getSnapControlsToGrid() || !within) return point;
+  const QRect area = within->rectInDesign();
+  return area.topLeft() + grid_.findClosest(point - area.topLeft(), QRect(QPoint(0, 0), area.size()));
+}
+
+// ---- creation -----------------------------------------------------------------------------
+
+PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint point, int showMessages) {
+  std::vector<std::string> classes;
+  if (!parseClassList(classes, classList)) {
+    if (showMessages) showMessage(resid::kTooManyParts, classList.substr(0, 80));
+    return nullptr;
+  }
+  if (classes.empty()) return nullptr;
+  IGlass* target = targetGlass_ ? targetGlass_ : cursoredGlass_;
+  if (!target) return nullptr;
+  point.setX(std::max(0, point.x()));
+  point.setY(std::max(0, point.y()));
+  // The target, or its parent, takes the parts.
+  if (translatedChildClass(ev_, target->part(), classes.front()).empty()) {
+    IGlass* parent = target->parent();
+    if (!parent || translatedChildClass(ev_, parent->part(), classes.front()).empty()) {
+      if (showMessages) showMessage(resid::kCannotCreateHere, classes.front());
+      return nullptr;
+    }
+    target = parent;
+  }
+  std::vector<PWindow*> made;
+  std::vector<PartLifeOperation::Saved> saved;
+  int runningHeight = 0;
+  try {
+    for (const std::string& asked : classes) {
+      const std::string className = translatedChildClass(ev_, target->part(), asked);
+      if (className.empty()) continue;
+      PWindow* part = manager_.makePWindow_E(className.c_str());
+      manager_.makeIWindow_E(part, target->part(), nullptr, true, true, true,
+                             creationIndex_ == ~0ul ? -1 : static_cast<long>(creationIndex_), false);
+      long w = 0, h = 0;
+      part->getSize(ev_, w, h);
+      QPoint at = snapped(point + QPoint(0, runningHeight), target);
+      const PartRect r = storedRect(target, QRect(at, QSize(static_cast<int>(w), static_cast<int>(h))));
+      part->setPosition(ev_, r.left, r.bottom);
+      if (QWidget* live = part->get_pIWindow(ev_)) live->show();
+      runningHeight += static_cast<int>(h) + kColumnGap;
+      made.push_back(part);
+    }
+  } catch (const MgrException& e) {
+    showMessage(resid::kMakePartFailed, std::to_string(e.errorNumber()));
+  }
+  creationIndex_ = ~0ul;
+  if (made.empty()) return nullptr;
+  for (PWindow* part : made) saved.push_back(savePart(ev_, part));
+  rebuildGlasses();
+  selection_.clear();
+  for (PWindow* part : made) selection_.select(glassOf(part));
+  setcursoredGlass(glassOf(made.front()), 1);
+  addDoableOperation(std::make_unique<PartLifeOperation>(this, true, std::move(saved)));
+  return made.front();
+}
+
+int IDesedit::createPartsAt(const std::string& classNames, QPoint position, int flag) {
+  return createPartsFromClassList(classNames, position, flag) ? 1 : 0;
+}
+
+int IDesedit::pastePartsAt(const std::string& fileName, QPoint position, int flag) {
+  IGlass* target = targetGlass_ ? targetGlass_ : cursoredGlass_;
+  if (!partFilePaster || !target) return 0;
+  const std::vector<PWindow*> made = partFilePaster(*this, fileName, target, position, flag);
+  if (made.empty()) return 0;
+  std::vector<PartLifeOperation::Saved> saved;
+  for (PWindow* part : made) saved.push_back(savePart(ev_, part));
+  rebuildGlasses();
+  selection_.clear();
+  for (PWindow* part : made) selection_.select(glassOf(part));
+  setcursoredGlass(glassOf(made.back()), 1);
+  addDoableOperation(std::make_unique<PartLifeOperation>(this, true, std::move(saved)));
+  return 1;
+}
+
+void IDesedit::createWithPointer(QPoint point) {
+  const std::string classes = loadedClasses_;
+  loadedClasses_.clear();
+  IGlass* under = glassAt(point);
+  IDMItem item(classes, {rendering::kCreatePart});
+  const DropDecision d = under->dropSupport()->enterCheck(item, point, false);
+  if (!d.accepted()) {
+    if (d.reason != reason_none) showMessage(resid::kCannotCreateHere, classes);
+    return;
+  }
+  setptargetGlass(d.targetGlass);
+  createPartsFromClassList(d.classNames, point, 1);
+  setptargetGlass(nullptr);
+}
+
+DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton) {
+  IGlass* under = glassAt(point);
+  DropDecision d = under->dropSupport()->enterCheck(item, point, rightButton);
+  under->dropSupport()->leave();
+  if (!d.accepted()) return d;
+  if (item.hasRendering(rendering::kCreatePart) || item.hasRendering(rendering::kBrowserItem)) {
+    setptargetGlass(d.targetGlass);
+    createPartsFromClassList(d.classNames, point, 1);
+    setptargetGlass(nullptr);
+  } else if (item.hasRendering(rendering::kTransferPart) && DEDragSource() == this && d.targetGlass) {
+    // Parts dragged inside this editor: a copy where the user asked for one.
+    std::vector<IGlass*> glasses(selection_.glasses().begin(), selection_.glasses().end());
+    if (!glasses.empty() && item.operation() == IDMItem::kOpCopy)
+      copyParts(glasses, d.targetGlass, point - glasses.front()->rectInDesign().topLeft());
+  }
+  return d;
+}
+
+// ---- removal ------------------------------------------------------------------------------
+
+void IDesedit::removeParts(const std::vector<PWindow*>& parts) {
+  std::vector<PartLifeOperation::Saved> saved;
+  for (PWindow* part : parts)
+    if (part != desPWindow_ && glassOf(part)) saved.push_back(savePart(ev_, part));
+  if (saved.empty()) return;
+  auto op = std::make_unique<PartLifeOperation>(this, false, std::move(saved));
+  op->redo();
+  addDoableOperation(std::move(op));
+}
+
+// ---- moves --------------------------------------------------------------------------------
+
+void IDesedit::moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves) {
+  auto multiple = std::make_unique<MultipleOperation>("Move");
+  for (const auto& [glass, rect] : moves) {
+    PWindow* part = glass->part();
+    PartRect before{part->_get_l_Left(ev_), part->_get_l_Bottom(ev_), part->_get_l_Width(ev_),
+                    part->_get_l_Height(ev_)};
+    PartRect after = storedRect(glass->parent(), rect);
+    if (glass->isDesignGlass()) {
+      // The designed window keeps its place on the desktop; only its size changes here.
+      after = before;
+      after.width = rect.width();
+      after.height = rect.height();
+    }
+    if (before == after) continue;
+    auto op = std::make_unique<MoveOperation>(this, part->_get_ul_ID(ev_), before, after);
+    op->redo();
+    multiple->add(std::move(op));
+  }
+  if (!multiple->empty()) addDoableOperation(std::move(multiple));
+  windowResized();
+}
+
+void IDesedit::windowResized() {
+  QWidget* live = getDesWin();
+  if (live && frame_) frame_->resize(std::max(frame_->width(), live->x() + live->width() + kFrameMargin),
+                                     std::max(frame_->height(), live->y() + live->height() + kFrameMargin));
+  refreshGlasses();
+}
+
+void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta) {
+  if (!target || glasses.empty()) return;
+  std::vector<PWindow*> made;
+  try {
+    for (IGlass* g : glasses) {
+      const QRect moved = g->rectInDesign().translated(delta);
+      PWindow* clone = manager_.clonePWindow_E(g->part(), target->part(), nullptr, CloneInEditor, 0, nullptr, -1,
+                                               nullptr);
+      if (!clone) continue;
+      // A copy in the same window is named anew from its own ID.
+      manager_.initializeUniqueAttributes_E(clone, false, true);
+      const PartRect r = storedRect(target, moved);
+      if (!clone->get_pIWindow(ev_)) clone->restorePWindow(ev_, target->window(), -1);
+      clone->setPosition(ev_, r.left, r.bottom);
+      if (QWidget* live = clone->get_pIWindow(ev_)) live->show();
+      made.push_back(clone);
+    }
+  } catch (const MgrException& e) {
+    showMessage(resid::kMakePartFailed, std::to_string(e.errorNumber()));
+  }
+  if (made.empty()) return;
+  std::vector<PartLifeOperation::Saved> saved;
+  for (PWindow* part : made) saved.push_back(savePart(ev_, part));
+  rebuildGlasses();
+  selection_.clear();
+  for (PWindow* part : made) selection_.select(glassOf(part));
+  setcursoredGlass(glassOf(made.front()), 1);
+  addDoableOperation(std::make_unique<PartLifeOperation>(this, true, std::move(saved)));
+}
+
+// ---- undo ---------------------------------------------------------------------------------
+
+void IDesedit::addDoableOperation(std::unique_ptr<DoableOperation> op) {
+  if (op) undoList_.add(std::move(op));
+}
+
+int IDesedit::undo() { return undoOrRedo(false); }
+int IDesedit::redo() { return undoOrRedo(true); }
+
+int IDesedit::undoOrRedo(bool forward) {
+  if (forward ? canRedo() : canUndo()) {
+    undoingSomething = 1;
+    if (forward)
+      undoList_.redo();
+    else
+      undoList_.undo();
+    undoingSomething = 0;
+    if (pane_) pane_->update();
+    return 1;
+  }
+  // The current operation refuses: a beep.
+  if ((forward ? undoList_.countRedoable() : undoList_.countUndoable()) > 0) {
+    playWarningBeep();
+    return 1;
+  }
+  return 0;
+}
+
+// ---- commands -----------------------------------------------------------------------------
+
+bool IDesedit::command(unsigned long id, bool fromEditor) {
+  switch (id) {
+    case editcmd::kUndo: {
+      if (!canUndo()) {
+        showMessage(resid::kNothingToUndo, "");
+        return true;
+      }
+      const DWaitPointerManager wait;
+      undo();
+      return true;
+    }
+    case editcmd::kRedo: {
+      if (!canRedo()) {
+        showMessage(resid::kNothingToRedo, "");
+        return true;
+      }
+      const DWaitPointerManager wait;
+      redo();
+      return true;
+    }
+    case editcmd::kRepeat:
+      undoingSomething = 1;
+      undoList_.repeat();
+      undoingSomething = 0;
+      rebuildGlasses();
+      return true;
+    case editcmd::kClear: {
+      std::vector<PWindow*> parts;
+      partsToActOn(parts);
+      removeParts(parts);
+      return true;
+    }
+    case editcmd::kSelectAll: {
+      if (!cursoredGlass_) return true;
+      IGlass* last = nullptr;
+      selection_.clear();
+      for (IGlass* child : cursoredGlass_->children()) {
+        if (child->isDesignGlass() || child->isClientArea() ||
+            (kindsOfPart(ev_, child->part()) & controlkit::kFrameExtension))
+          continue;
+        selection_.select(child);
+        last = child;
+      }
+      if (last) setcursoredGlass(last, 1);
+      return true;
+    }
+    case editcmd::kSelectDesignGlass:
+      selectGlass(designGlass_, 1);
+      setcursoredGlass(designGlass_, 1);
+      return true;
+    case editcmd::kSettings: {
+      // From the editor, or with the cursor on the selection: the cursored
+      // part; from the main window: the one selected part.
+      IGlass* glass = nullptr;
+      if (fromEditor || (cursoredGlass_ && cursoredGlass_->isSelected()))
+        glass = cursoredGlass_;
+      else if (selection_.size() == 1)
+        glass = selection_.glasses().front();
+      if (glass) glass->part()->showSettingsNotebook(ev_, frame_.get());
+      return true;
+    }
+    case editcmd::kCreateAnother:
+    case editcmd::kAddDefaultChild: {
+      IGlass* glass = fromEditor ? cursoredGlass_ : (selection_.empty() ? nullptr : selection_.glasses().front());
+      if (!glass) return true;
+      if (id == editcmd::kCreateAnother) {
+        // One more part like the glass's part, 5 pixels below it.
+        if (glass == designGlass_ || !glass->parent()) return true;
+        copyParts({glass}, glass->parent(), QPoint(0, glass->rectInDesign().height() + kColumnGap));
+      } else if (auto* container = dynamic_cast<PContainerWindow*>(glass->part())) {
+        const std::string child = container->defaultChildClass(ev_);
+        if (child.empty()) return true;
+        setptargetGlass(glass);
+        createPartsFromClassList(child, glass->rectInDesign().topLeft(), 1);
+      }
+      setptargetGlass(nullptr);
+      return true;
+    }
+    case editcmd::kSnapToGrid: {
+      std::vector<std::pair<IGlass*, QRect>> moves;
+      for (IGlass* g : selection_.glasses()) {
+        if (!g->isMoveable()) continue;
+        const QRect r = g->rectInDesign();
+        GridSettings snapping = grid_;
+        snapping.setSnapControlsToGrid(1);
+        const QRect area = g->parent() ? g->parent()->rectInDesign() : QRect();
+        const QPoint at = area.topLeft() +
+                          snapping.findClosest(r.topLeft() - area.topLeft(), QRect(QPoint(0, 0), area.size()));
+        moves.emplace_back(g, QRect(at, r.size()));
+      }
+      moveParts(moves);
+      return true;
+    }
+    default:
+      break;
+  }
+  for (CommandHandler handler : commandHandlers())
+    if (handler(*this, id, fromEditor)) return true;
+  // The plug-ins' commands and the main window's own range go to the main window.
+  const bool plugin = PluginManager::PMainPluginManager()->ownsCommand(id);
+  if (plugin || (id >= editcmd::kSentToMainFirst && id <= editcmd::kSentToMainLast)) {
+    sentToMainWindow_.push_back(id);
+    return true;
+  }
+  return false;
+}
+
+int IDesedit::isCommandValid(unsigned long id) const {
+  if (action_ != Action::kNone || !cursoredGlass_) return 0;
+  switch (id) {
+    case editcmd::kUndo:
+      return canUndo();
+    case editcmd::kRedo:
+      return canRedo();
+    case editcmd::kClear:
+      return cursoredGlass_ != designGlass_ ? 1 : 0;
+    default:
+      return 1;
+  }
+}
+
+// ---- in-place text editing ----------------------------------------------------------------
+
+namespace {
+
+void setPartText(IDesedit* editor, PWindow* part, const std::string& text) {
+  if (auto* t = dynamic_cast<PTextWindow*>(part)) t->setText(editor->environment(), text.c_str());
+}
+
+}  // namespace
+
+bool IDesedit::editText(IGlass* glass) {
+  if (!glass || !glass->part() || !glass->part()->isTextType(ev_) || textEditor_) return false;
+  QWidget* design = getDesWin();
+  if (!design || !glass->window()) return false;
+  textEditor_ = new InPlaceTextEditor(this, glass->part(), design, glass->rectInDesign());
+  return true;
+}
+
+void IDesedit::_commitEditedText() {
+  if (!textEditor_) return;
+  PWindow* part = textEditor_->part();
+  const std::string now = textEditor_->text().toLocal8Bit().toStdString();
+  const char* was = part->queryWindowText(ev_);
+  const std::string before = was ? was : "";
+  _cancelTextEditing();
+  if (now == before) return;
+  auto op = std::make_unique<AttributeChangeOperation>(this, part->_get_ul_ID(ev_), "Text", &setPartText, before, now);
+  op->redo();
+  addDoableOperation(std::move(op));
+}
+
+void IDesedit::_cancelTextEditing() {
+  if (!textEditor_) return;
+  textEditor_->hide();
+  textEditor_->deleteLater();
+  textEditor_ = nullptr;
+  if (pane_) pane_->setFocus();
+}
+
+bool IDesedit::handleMessage(unsigned long message) {
+  switch (message) {
+    case editcmd::kMsgCommitEditedText:
+      _commitEditedText();
+      return true;
+    case editcmd::kMsgCancelTextEditing:
+      _cancelTextEditing();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- messages -----------------------------------------------------------------------------
+
+void IDesedit::showMessage(unsigned long textId, const std::string& detail) {
+  std::string text = resourceText(textId);
+  if (!detail.empty()) text += " (" + detail + ")";
+  messages_.push_back(text);
+  NylMessageBox(resourceText(resid::kMessageTitle), NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get())
+      .show(text);
+}

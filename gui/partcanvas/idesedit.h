@@ -1,0 +1,281 @@
+// IDesedit: the design editor of one designed window. It lays a glass over
+// every part, keeps the cursored glass, the selection and the undo list,
+// dispatches the editor commands and carries out the pointer actions on its
+// window: selecting, moving (Ctrl copies) and sizing by a handle, the band,
+// dropping and creating parts with the pointer.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/dropsupport.h"
+#include "gui/partcanvas/glass.h"
+#include "gui/partcanvas/glassmaker.h"
+#include "gui/partcanvas/gridsettings.h"
+#include "gui/partcanvas/saveablewindow.h"
+#include "gui/partcanvas/selection.h"
+#include "gui/partmodel/ormel.h"
+#include "platform/win/exports.h"
+
+class GlassPane;
+class InPlaceTextEditor;
+class GUIDOManager;
+class IDMItem;
+class QWidget;
+
+// The handles of a selection frame, clockwise from the bottom left corner
+// (y down on the screen: "bottom" is the larger y).
+enum class Handle : int {
+  kNone = -1,
+  kBottomLeft = 0,
+  kLeft = 1,
+  kTopLeft = 2,
+  kTop = 3,
+  kTopRight = 4,
+  kRight = 5,
+  kBottomRight = 6,
+  kBottom = 7,
+};
+
+// The size of a handle square, and how far beyond the part it reaches.
+inline constexpr int kHandleSize = 6;
+
+// The handle squares of a part's rectangle.
+PLAT_EXPORT QRect handleRect(const QRect& part, Handle handle);
+// The handle of the frame around `part` that `point` lies in.
+PLAT_EXPORT Handle handleAt(const QRect& part, QPoint point);
+// A rectangle sized by dragging `handle` by `delta`; never below 1 x 1.
+PLAT_EXPORT QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta);
+
+// How the pointer button goes for the editor.
+enum class PointerButton : int { kFirst = 1, kSecond = 2 };
+inline constexpr unsigned kModCtrl = 1;
+inline constexpr unsigned kModShift = 2;
+
+// The bound of a class list: more parts than this at once are refused.
+inline constexpr std::size_t kMaxPartsPerList = 100;
+// The parts a class list names, one entry per part (a repeat count "3"
+// before an entry stands it three times; "KAPES" and three further words
+// are one entry). False, leaving `out` as it was, for a malformed list or
+// one that names more than `kMaxPartsPerList` parts.
+PLAT_EXPORT bool parseClassList(std::vector<std::string>& out, const std::string& classList);
+
+class PLAT_EXPORT IDesedit : public SaveableWindow, public DGlassMaker {
+public:
+  // An editor for the existing top-level part `window` of the document of `manager`.
+  IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, GridSettings& grid);
+  ~IDesedit() override;
+  IDesedit(const IDesedit&) = delete;
+  IDesedit& operator=(const IDesedit&) = delete;
+
+  // --- the editor list and the active editor
+  static std::vector<IDesedit*>& xAllDesignEditors();
+  static IDesedit* ActiveDesignEditor();
+  static IDesedit* SetActiveDesignEditor(IDesedit* editor, int force);
+  static IDesedit* DEDragSource();
+  static void setDEDragSource(IDesedit* editor);
+
+  // --- SaveableWindow
+  IDesedit* editor() override { return this; }
+  void activate() override { setActive(1); }
+  void deactivate() override;
+  PWindow* topPart() const override { return desPWindow_; }
+
+  // --- DGlassMaker
+  void makeGlassForPWindow(PWindow* part) override;
+  void deleteMonitor(IWindowMonitor* monitor) override;
+  PWindow* pcursoredPWindow() const override;
+  void disableFrame() override { frameDisabled_ = 1; }
+  void enableFrame() override;
+  void setActive(int) override { SetActiveDesignEditor(this, 1); }
+  int currentlyActive() const override { return ActiveDesignEditor() == this ? 1 : 0; }
+  unsigned long windowID() const override;
+  PWindow* getPWindow() const override { return desPWindow_; }
+  void partsToActOn(std::vector<PWindow*>& parts) const override;
+  void selectedParts(std::vector<PWindow*>& parts) const override;
+  int createPartsAt(const std::string& classNames, QPoint position, int flag) override;
+  int pastePartsAt(const std::string& fileName, QPoint position, int flag) override;
+  int canUndo() const override { return undoList_.canUndo(); }
+  int canRedo() const override { return undoList_.canRedo(); }
+  int isGridOn() const override { return grid_.getGridState(); }
+  int isSnapToGridOn() const override { return grid_.getSnapControlsToGrid(); }
+  void refreshGlasses() override;
+  int isFrameDisabled() const override { return frameDisabled_; }
+  void clearDolist() override { undoList_.clear(); }
+  void setptargetPW(PWindow* part) override;
+
+  // --- the objects of the editor
+  ormel::Environment* environment() const { return ev_; }
+  GUIDOManager& manager() const { return manager_; }
+  GridSettings& grid() const { return grid_; }
+  SelectionList& selection() { return selection_; }
+  const SelectionList& selection() const { return selection_; }
+  UndoList& undoList() { return undoList_; }
+  // The sizing frame the designed window lives in, and the designed window.
+  QWidget* sizingFrame() const;
+  QWidget* getDesWin() const;
+  // The overlay that takes the pointer and draws the marks.
+  GlassPane* pane() const { return pane_; }
+  IGlass* pdesignGlassAsGlass() const { return designGlass_; }
+  IGlass* pclientAreaGlass() const { return clientAreaGlass_; }
+  IGlass* cursoredGlass() const { return cursoredGlass_; }
+  void setcursoredGlass(IGlass* glass, int repaint);
+  const std::vector<std::unique_ptr<IGlass>>& glasses() const { return glasses_; }
+  IGlass* glassOf(const PWindow* part) const;
+  // The part of the designed window with that ID; null when none.
+  PWindow* partWithId(unsigned long id) const;
+  // The deepest glass at a point of the design window; the design glass
+  // when no part lies there.
+  IGlass* glassAt(QPoint point) const;
+  // The glass whose window a part dropped or created at `point` goes into.
+  IGlass* targetGlass() const { return targetGlass_; }
+  void setptargetGlass(IGlass* glass) { targetGlass_ = glass; }
+  void setcreationIndex(unsigned long index) { creationIndex_ = index; }
+
+  // --- selection (the selection moves like one glass)
+  void selectGlass(IGlass* glass, int exclusive);
+  void deselectGlass(IGlass* glass);
+  void deselectAll();
+  void selectedControlPWindowList(std::vector<PWindow*>& parts) const;
+
+  // --- permissions: may a part of the class be made under the glass's
+  // part (or its children), or directly as its child
+  int mayBeCreatedAsChild(const std::string& className, IGlass* glass) const;
+  int mayBeCreatedAsDirectChild(const std::string& className, IGlass* glass) const;
+  // May the parts selected in `source` move onto `target`.
+  int isMoveValid(IGlass* target, IDesedit* source, int) const;
+  // The drop-to-parent flag of the last check.
+  int dropToParent() const { return dropToParent_; }
+  void setDropToParent(int flag) { dropToParent_ = flag; }
+
+  // --- the commands of menus, keys and tool bars
+  bool command(unsigned long id, bool fromEditor);
+  int isCommandValid(unsigned long id) const;
+  // The command of a menu text ("Undo", "Align left", ...); 0 when none.
+  static unsigned long commandNamed(const std::string& text);
+  // Commands carried out by other parts of the library: a handler answers
+  // true when it took the command; its menu texts name it for scripts.
+  using CommandHandler = bool (*)(IDesedit& editor, unsigned long id, bool fromEditor);
+  static void addCommandHandler(CommandHandler handler);
+  static void addCommandName(const std::string& text, unsigned long id);
+  // The pop-up menu of a glass, asked for with the second button at a
+  // point of the design window; without a handler nothing opens.
+  using PopupHandler = void (*)(IDesedit& editor, IGlass* glass, QPoint point);
+  static void setPopupHandler(PopupHandler handler);
+  // The parts of a part file pasted at a point under a glass's part; the
+  // parts made, or none. Without a paster `pastePartsAt` makes nothing.
+  using PartFilePaster = std::vector<PWindow*> (*)(IDesedit& editor, const std::string& file, IGlass* target,
+                                                  QPoint point, int flag);
+  static void setPartFilePaster(PartFilePaster paster);
+  // Where the pointer was at the last press on a glass (design window coordinates).
+  QPoint lastClickPosition() const { return lastClick_; }
+  void addDoableOperation(std::unique_ptr<DoableOperation> op);
+  int undo();
+  int redo();
+
+  // --- pointer and keys, in design window coordinates
+  void pointerPress(QPoint point, PointerButton button, unsigned modifiers);
+  void pointerMove(QPoint point, unsigned modifiers);
+  void pointerRelease(QPoint point, PointerButton button, unsigned modifiers);
+  void key(const std::string& name, unsigned modifiers);
+  // An item dropped at a point: the drop rules of the glass under it, then
+  // creation, move or copy; the decision is answered.
+  DropDecision drop(const IDMItem& item, QPoint point, bool rightButton = false);
+  // A part class loaded on the pointer: the next first-button click makes one.
+  void loadPointer(const std::string& classNames) { loadedClasses_ = classNames; }
+  const std::string& loadedPointer() const { return loadedClasses_; }
+  // The band being drawn (design coordinates); empty when none.
+  QRect band() const { return band_; }
+  // The outlines of the parts being moved or sized; none when idle.
+  std::vector<QRect> trackedOutlines() const;
+
+  // In-place text editing of a text part: the entry over it, committed or
+  // cancelled through the editor's messages 1049 and 1048.
+  bool editText(IGlass* glass);
+  void _commitEditedText();
+  void _cancelTextEditing();
+  InPlaceTextEditor* textEditor() const { return textEditor_; }
+  // The editor's own posted messages (1044 to 1049); false for any other.
+  bool handleMessage(unsigned long message);
+
+  // Messages of the editor, as their resource texts (shown in a message box
+  // unless quiet, and always kept for the caller).
+  void showMessage(unsigned long textId, const std::string& detail);
+  const std::vector<std::string>& messages() const { return messages_; }
+  // The commands handed on to the designer's main window, in order.
+  const std::vector<unsigned long>& sentToMainWindow() const { return sentToMainWindow_; }
+  static void setQuietMessages(bool quiet);
+
+  // The part's live window and glass tree made again after a part change
+  // the model did not report (an undo, a redo).
+  void rebuildGlasses();
+  // The parts moved into new rectangles in their parents (design
+  // coordinates), as one undo entry.
+  void moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves);
+  // The glasses' parts copied under `target` moved by `delta`; one entry.
+  void copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta);
+
+  // The stored rectangle of a part for a rectangle in design coordinates
+  // inside its parent glass, and back.
+  PartRect storedRect(const IGlass* parent, const QRect& inDesign) const;
+  QRect designRect(const IGlass* parent, const PartRect& rect) const;
+  // A point rounded to the grid of a glass when snapping is on.
+  QPoint snapped(QPoint point, const IGlass* within) const;
+
+private:
+  void buildGlassTree();
+  IGlass* buildGlass(PWindow* part, IGlass* parent);
+  void dropGlasses();
+  void beginMoveOrSize(QPoint point, unsigned modifiers);
+  void finishMove(QPoint point, unsigned modifiers);
+  void finishSize(QPoint point);
+  void finishBand();
+  void createWithPointer(QPoint point);
+  PWindow* createPartsFromClassList(const std::string& classList, QPoint point, int showMessages);
+  void removeParts(const std::vector<PWindow*>& parts);
+  int undoOrRedo(bool forward);
+  void requestPopup(IGlass* glass, QPoint point);
+  // The pane and the sizing frame follow the designed window's size.
+  void windowResized();
+
+  GUIDOManager& manager_;
+  ormel::Environment* ev_;
+  GridSettings& grid_;
+  QWidget* parent_;
+  PWindow* desPWindow_;
+  std::unique_ptr<QWidget> frame_;
+  GlassPane* pane_ = nullptr;
+  std::vector<std::unique_ptr<IGlass>> glasses_;
+  std::map<const PWindow*, IGlass*> glassOfPart_;
+  IGlass* designGlass_ = nullptr;
+  IGlass* clientAreaGlass_ = nullptr;
+  IGlass* cursoredGlass_ = nullptr;
+  IGlass* targetGlass_ = nullptr;
+  unsigned long creationIndex_ = ~0ul;
+  SelectionList selection_;
+  UndoList undoList_;
+  int frameDisabled_ = 0;
+  int dropToParent_ = 0;
+  std::string loadedClasses_;
+  InPlaceTextEditor* textEditor_ = nullptr;
+  std::vector<std::string> messages_;
+  std::vector<unsigned long> sentToMainWindow_;
+
+  // The pointer action under way.
+  enum class Action : unsigned char { kNone, kMove, kSize, kBand };
+  Action action_ = Action::kNone;
+  QPoint pressPoint_;
+  QPoint lastClick_;
+  QPoint lastPoint_;
+  Handle handle_ = Handle::kNone;
+  IGlass* actionGlass_ = nullptr;
+  QRect band_;
+
+  friend class GlassPane;
+};

@@ -1,0 +1,98 @@
+// The Move and Size commands of the editor: the selected parts (Move) or
+// the cursored part (Size) are tracked with the keyboard and the mouse in
+// the modal tracking loop over the design window; the tracked rectangle
+// becomes one undo entry.
+#include <QApplication>
+#include <QCursor>
+#include <QRect>
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/glass.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/tracking.h"
+#include "platform/classlib/gui/iwindow.h"
+
+namespace {
+
+// A rectangle of the design window in the loop's application coordinates.
+IRectangle applicationRect(const QRect& r, int height) {
+  return {r.left(), height - (r.top() + r.height()), r.left() + r.width(), height - r.top()};
+}
+
+QRect designRectOf(const IRectangle& r, int height) {
+  return QRect(static_cast<int>(r.minX()), static_cast<int>(height - r.maxY()), static_cast<int>(r.width()),
+               static_cast<int>(r.height()));
+}
+
+// Tracks `rect` (design coordinates) inside `limit` with the flags; the
+// final rectangle, or an empty one when the tracking was cancelled.
+QRect track(IDesedit& editor, const QRect& rect, const QRect& limit, std::uint16_t flags, QSize cell) {
+  QWidget* window = editor.getDesWin();
+  if (!window) return {};
+  const int h = window->height();
+  const ISize grid(cell.width(), cell.height());
+  const bool snapping = editor.isSnapToGridOn() && editor.isGridOn();
+  if (snapping) flags |= kTrackSnap;
+  const ISize keyStep = snapping ? grid : ISize(1, 1);
+  TrackingInfo info(applicationRect(rect, h), applicationRect(limit, h), ISize(1, 1),
+                    ISize(IWindow::desktopRect().width(), IWindow::desktopRect().height()), ISize(1, 1), grid, keyStep,
+                    flags, ISize(window->width(), h));
+  const QPoint at = window->mapFromGlobal(QCursor::pos());
+  if (!trackRectangle(window, info, nullptr, IPoint(at.x(), at.y()))) return {};
+  return designRectOf(info.trackedRectangle(), h);
+}
+
+bool moveSelection(IDesedit& editor) {
+  std::vector<IGlass*> moving;
+  for (IGlass* g : editor.selection().glasses())
+    if (g->isMoveable() && !g->isDesignGlass()) moving.push_back(g);
+  if (moving.empty()) {
+    QApplication::beep();
+    return true;
+  }
+  QRect bounds;
+  for (IGlass* g : moving) bounds = bounds.united(g->rectInDesign());
+  IGlass* parent = moving.front()->parent();
+  const QRect limit = parent ? parent->clientRectInDesign() : editor.getDesWin()->rect();
+  const QRect moved = track(editor, bounds, limit, kTrackMove | kTrackPointerToCentre,
+                            editor.grid().cellSizeFor(limit));
+  if (moved.isNull() || moved.topLeft() == bounds.topLeft()) return true;
+  std::vector<std::pair<IGlass*, QRect>> moves;
+  for (IGlass* g : moving) moves.emplace_back(g, g->rectInDesign().translated(moved.topLeft() - bounds.topLeft()));
+  editor.moveParts(moves);
+  return true;
+}
+
+bool sizeCursored(IDesedit& editor) {
+  IGlass* g = editor.cursoredGlass();
+  if (!g || !g->isSelected() || g->isDesignGlass() || g->sizingDirections() == 0) {
+    QApplication::beep();
+    return true;
+  }
+  IGlass* parent = g->parent();
+  const QRect limit = parent ? parent->clientRectInDesign() : editor.getDesWin()->rect();
+  // No edge yet: the first key or pointer move chooses the one to size.
+  const QRect sized = track(editor, g->rectInDesign(), limit, 0, editor.grid().cellSizeFor(limit));
+  if (!sized.isNull() && sized != g->rectInDesign()) editor.moveParts({{g, sized}});
+  return true;
+}
+
+bool moveSizeCommand(IDesedit& editor, unsigned long id, bool) {
+  if (id == editcmd::kMove) return moveSelection(editor);
+  if (id == editcmd::kSize) return sizeCursored(editor);
+  return false;
+}
+
+[[maybe_unused]] const bool moveSizeCommandsRegistered = [] {
+  IDesedit::addCommandHandler(&moveSizeCommand);
+  IDesedit::addCommandName("Move", editcmd::kMove);
+  IDesedit::addCommandName("Size", editcmd::kSize);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,48 @@
+# The editor's operations: arrangement, placement of new windows, tracking
+# arithmetic, database-reference layout, colour brightness and the part
+# clipboard's file, with their tests.
+set(partcanvas_operations_sources
+  arrange.cpp
+  arrange.h
+  arrangecommands.cpp
+  clipboard.cpp
+  clipboard.h
+  clipboardcommands.cpp
+  colortriple.cpp
+  colortriple.h
+  dbreflayout.cpp
+  dbreflayout.h
+  griddialog.cpp
+  griddialog.h
+  movesizecommands.cpp
+  placement.cpp
+  placement.h
+  tracking.cpp
+  tracking.h
+  trackstep.cpp
+  trackstep.h)
+
+target_sources(partcanvas PRIVATE ${partcanvas_operations_sources})
+
+set(partcanvas_operations_tests
+  tests/arrange_test.cpp
+  tests/clipboard_test.cpp
+  tests/colortriple_test.cpp
+  tests/dbreflayout_test.cpp
+  tests/griddialog_test.cpp
+  tests/guiapplication.h
+  tests/movesize_test.cpp
+  tests/placement_test.cpp
+  tests/tracking_test.cpp
+  tests/trackstep_test.cpp)
+
+toolset_test(canvasoperations_tests
+  SOURCES ${partcanvas_operations_tests}
+  LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
+  GUI)
+target_compile_definitions(canvasoperations_tests PRIVATE
+  PARTCANVAS_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
+
+# The commands through designedit scripts on the staged program.
+toolset_test(canvascommands_tests SOURCES tests/editcommands_test.cpp)
+add_dependencies(canvascommands_tests designedit designdoc)

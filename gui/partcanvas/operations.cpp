@@ -1,0 +1,140 @@
+#include <QWidget>
+
+#include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partmodel/designfile.h"
+#include "gui/partmodel/parts/room.h"
+#include "gui/partmodel/persistent.h"
+
+// ---- MoveOperation ------------------------------------------------------------------------
+
+MoveOperation::MoveOperation(IDesedit* editor, unsigned long partId, PartRect before, PartRect after)
+    : editor_(editor), partId_(partId), before_(before), after_(after) {}
+
+std::unique_ptr<DoableOperation> MoveOperation::clone() const { return std::make_unique<MoveOperation>(*this); }
+
+int MoveOperation::apply(const PartRect& rect) {
+  PWindow* part = editor_->partWithId(partId_);
+  if (!part) return 0;
+  ormel::Environment* ev = editor_->environment();
+  part->setSize(ev, rect.width, rect.height);
+  part->setPosition(ev, rect.left, rect.bottom);
+  part->makeObjectDirty(ev);
+  if (part == editor_->getPWindow()) editor_->refreshGlasses();
+  return 1;
+}
+
+int MoveOperation::redo() { return apply(after_); }
+int MoveOperation::undo() { return apply(before_); }
+
+// ---- AttributeChangeOperation ---------------------------------------------------------------
+
+AttributeChangeOperation::AttributeChangeOperation(IDesedit* editor, unsigned long partId, std::string name,
+                                                   Setter setter, std::string before, std::string after)
+    : editor_(editor),
+      partId_(partId),
+      name_(std::move(name)),
+      setter_(setter),
+      before_(std::move(before)),
+      after_(std::move(after)) {}
+
+std::unique_ptr<DoableOperation> AttributeChangeOperation::clone() const {
+  return std::make_unique<AttributeChangeOperation>(*this);
+}
+
+int AttributeChangeOperation::apply(const std::string& value) {
+  PWindow* part = editor_->partWithId(partId_);
+  if (!part || !setter_) return 0;
+  setter_(editor_, part, value);
+  part->makeObjectDirty(editor_->environment());
+  return 1;
+}
+
+int AttributeChangeOperation::redo() { return apply(after_); }
+int AttributeChangeOperation::undo() { return apply(before_); }
+
+// ---- PartLifeOperation ----------------------------------------------------------------------
+
+PartLifeOperation::PartLifeOperation(IDesedit* editor, bool created, std::vector<Saved> parts)
+    : editor_(editor), created_(created), parts_(std::move(parts)) {}
+
+std::unique_ptr<DoableOperation> PartLifeOperation::clone() const {
+  return std::make_unique<PartLifeOperation>(*this);
+}
+
+namespace {
+
+// The subtree's parts below `top` learn their top part and document, and
+// the top part their names.
+void attachSubtree(ormel::Environment* ev, PWindow* part, PWindow* top, GUIDO* document) {
+  auto* container = dynamic_cast<PContainerWindow*>(part);
+  if (!container) return;
+  for (PWindow* child : container->children()) {
+    child->set_pPWParent(ev, part);
+    child->setTopParent(ev, top);
+    child->_set_p_GUIDO(ev, document);
+    if (const char* name = child->_get_s_Name(ev)) top->addName(ev, name);
+    attachSubtree(ev, child, top, document);
+  }
+}
+
+}  // namespace
+
+int PartLifeOperation::make() {
+  ormel::Environment* ev = editor_->environment();
+  int done = 1;
+  for (const Saved& saved : parts_) {
+    auto* parent = dynamic_cast<PContainerWindow*>(editor_->partWithId(saved.parentId));
+    if (!parent) {
+      done = 0;
+      continue;
+    }
+    OrmelStreamHost host;
+    char type = 0;
+    auto* part = dynamic_cast<PWindow*>(readDesignImage(host, designImageRootClass(saved.image), saved.image, type));
+    if (!part) {
+      done = 0;
+      continue;
+    }
+    const long count = static_cast<long>(parent->children().size());
+    parent->addChildPWindow(ev, part, saved.index >= 0 && saved.index <= count ? saved.index : -1);
+    attachSubtree(ev, part, part->getTopParent(ev), part->_get_p_GUIDO(ev));
+    part->restorePWindow(ev, part->getIWindowParent(ev, parent), -1);
+    if (QWidget* live = part->get_pIWindow(ev)) live->show();
+    part->makeObjectDirty(ev);
+  }
+  editor_->rebuildGlasses();
+  return done;
+}
+
+int PartLifeOperation::remove() {
+  ormel::Environment* ev = editor_->environment();
+  int done = 1;
+  // The selection and the glasses go before the parts do.
+  editor_->deselectAll();
+  std::vector<std::pair<PWindow*, PWindow*>> going;
+  for (const Saved& saved : parts_) {
+    PWindow* part = editor_->partWithId(saved.partId);
+    PWindow* parent = part ? part->get_pPWParentNoExceptions(ev) : nullptr;
+    if (!part || !parent) {
+      done = 0;
+      continue;
+    }
+    going.emplace_back(part, parent);
+  }
+  editor_->setcursoredGlass(editor_->pdesignGlassAsGlass(), 0);
+  for (auto [part, parent] : going) {
+    parent->makeObjectDirty(ev);
+    part->deleteIWindow(ev);
+    try {
+      editor_->manager().deletePWindow_E(part, parent);
+    } catch (const MgrException&) {
+      done = 0;
+    }
+  }
+  editor_->rebuildGlasses();
+  return done;
+}
+
+int PartLifeOperation::redo() { return created_ ? make() : remove(); }
+int PartLifeOperation::undo() { return created_ ? remove() : make(); }

@@ -1,0 +1,200 @@
+// The pointer actions of the design editor: a press on a glass selects it
+// and starts a move, a press on a handle of a selected glass sizes it, a
+// press on the window or a canvas draws the band; the release carries the
+// action out as one undo entry.
+#include <QWidget>
+
+#include <map>
+
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/idesedit.h"
+
+namespace {
+// A press that moves less than this far is a click.
+constexpr int kDragThreshold = 2;
+
+bool dragged(QPoint from, QPoint to) {
+  return (to - from).manhattanLength() >= kDragThreshold;
+}
+}  // namespace
+
+std::vector<QRect> IDesedit::trackedOutlines() const {
+  std::vector<QRect> out;
+  if (action_ == Action::kMove && dragged(pressPoint_, lastPoint_)) {
+    for (IGlass* g : selection_.glasses()) out.push_back(g->rectInDesign().translated(lastPoint_ - pressPoint_));
+  } else if (action_ == Action::kSize && actionGlass_) {
+    out.push_back(sizedByHandle(actionGlass_->rectInDesign(), handle_, lastPoint_ - pressPoint_));
+  }
+  return out;
+}
+
+void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifiers) {
+  if (frameDisabled_ || action_ != Action::kNone) return;
+  pressPoint_ = lastPoint_ = lastClick_ = point;
+  if (button != PointerButton::kFirst) return;
+  if (!loadedClasses_.empty()) {
+    createWithPointer(point);
+    return;
+  }
+  // A handle of a selected glass sizes it.
+  for (IGlass* g : selection_.glasses())
+    if (g->sizingDirections() != 0)
+      if (const Handle h = handleAt(g->rectInDesign(), point); h != Handle::kNone) {
+        action_ = Action::kSize;
+        actionGlass_ = g;
+        handle_ = h;
+        return;
+      }
+  IGlass* glass = glassAt(point);
+  if (glass == designGlass_ || (glass->isCanvas() && !(modifiers & kModCtrl))) {
+    if (!(modifiers & (kModCtrl | kModShift))) deselectAll();
+    setcursoredGlass(glass, 1);
+    action_ = Action::kBand;
+    actionGlass_ = glass;
+    band_ = QRect();
+    return;
+  }
+  if (modifiers & kModShift) {
+    if (glass->isSelected())
+      deselectGlass(glass);
+    else
+      selectGlass(glass, 0);
+  } else if (!glass->isSelected()) {
+    selectGlass(glass, 1);
+  }
+  if (glass->isSelected()) selection_.setAnchor(glass);
+  setcursoredGlass(glass, 1);
+  if (glass->isSelected() && glass->isMoveable()) {
+    action_ = Action::kMove;
+    actionGlass_ = glass;
+    setDEDragSource(this);
+  }
+}
+
+void IDesedit::pointerMove(QPoint point, unsigned) {
+  if (action_ == Action::kNone) return;
+  lastPoint_ = point;
+  if (action_ == Action::kBand) band_ = QRect(pressPoint_, point).normalized();
+  if (pane_) pane_->update();
+}
+
+void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modifiers) {
+  if (button != PointerButton::kFirst) {
+    // The second button asks for the pop-up menu of the glass under it.
+    if (action_ == Action::kNone && !frameDisabled_) requestPopup(glassAt(point), point);
+    return;
+  }
+  lastPoint_ = point;
+  const Action action = action_;
+  action_ = Action::kNone;
+  switch (action) {
+    case Action::kMove:
+      finishMove(point, modifiers);
+      setDEDragSource(nullptr);
+      break;
+    case Action::kSize:
+      finishSize(point);
+      break;
+    case Action::kBand:
+      band_ = QRect(pressPoint_, point).normalized();
+      finishBand();
+      break;
+    case Action::kNone:
+      break;
+  }
+  actionGlass_ = nullptr;
+  band_ = QRect();
+  if (pane_) pane_->update();
+}
+
+void IDesedit::finishMove(QPoint point, unsigned modifiers) {
+  if (!dragged(pressPoint_, point) || !actionGlass_) return;
+  QPoint delta = point - pressPoint_;
+  // The anchor's corner snaps; the others keep their distance to it.
+  IGlass* anchor = selection_.anchor() ? selection_.anchor() : actionGlass_;
+  const QRect anchorRect = anchor->rectInDesign();
+  delta = snapped(anchorRect.topLeft() + delta, anchor->parent()) - anchorRect.topLeft();
+  std::vector<IGlass*> glasses(selection_.glasses().begin(), selection_.glasses().end());
+  if (modifiers & kModCtrl) {
+    copyParts(glasses, anchor->parent(), delta);
+    return;
+  }
+  std::vector<std::pair<IGlass*, QRect>> moves;
+  for (IGlass* g : glasses)
+    if (g->isMoveable()) moves.emplace_back(g, g->rectInDesign().translated(delta));
+  moveParts(moves);
+}
+
+void IDesedit::finishSize(QPoint point) {
+  if (!actionGlass_ || !dragged(pressPoint_, point)) return;
+  QRect sized = sizedByHandle(actionGlass_->rectInDesign(), handle_, point - pressPoint_);
+  if (grid_.getSnapControlsToGrid()) {
+    // The edges the handle moved go to the grid.
+    const QRect before = actionGlass_->rectInDesign();
+    const QPoint topLeft = snapped(sized.topLeft(), actionGlass_->parent());
+    const QPoint farCorner = snapped(sized.topLeft() + QPoint(sized.width(), sized.height()), actionGlass_->parent());
+    int left = sized.left() != before.left() ? topLeft.x() : sized.left();
+    int top = sized.top() != before.top() ? topLeft.y() : sized.top();
+    int right = sized.right() != before.right() ? farCorner.x() : sized.left() + sized.width();
+    int bottom = sized.bottom() != before.bottom() ? farCorner.y() : sized.top() + sized.height();
+    if (right - left >= 1 && bottom - top >= 1) sized = QRect(left, top, right - left, bottom - top);
+  }
+  moveParts({{actionGlass_, sized}});
+}
+
+void IDesedit::finishBand() {
+  if (!actionGlass_ || band_.width() < kDragThreshold || band_.height() < kDragThreshold) return;
+  // The band selects the children of the glass it started on that lie inside it.
+  IGlass* within = actionGlass_;
+  if (within == designGlass_ && clientAreaGlass_ && clientAreaGlass_->rectInDesign().contains(pressPoint_))
+    within = clientAreaGlass_;
+  IGlass* last = nullptr;
+  for (IGlass* child : within->children())
+    if (child->window() && band_.contains(child->rectInDesign())) {
+      selection_.select(child);
+      last = child;
+    }
+  if (last) setcursoredGlass(last, 1);
+}
+
+void IDesedit::key(const std::string& name, unsigned modifiers) {
+  static const std::map<std::string, unsigned long> keys = {
+      {"Del", editcmd::kClear}, {"Delete", editcmd::kClear}};
+  if ((modifiers & kModCtrl) && name == "Z") {
+    command(editcmd::kUndo, true);
+    return;
+  }
+  if ((modifiers & kModCtrl) && name == "Y") {
+    command(editcmd::kRedo, true);
+    return;
+  }
+  if (name == "Esc" || name == "Escape") {
+    loadedClasses_.clear();
+    deselectAll();
+    return;
+  }
+  // The arrow keys move the selection by one pixel, or to the next grid
+  // point when snapping is on; with Shift they size it.
+  static const std::map<std::string, QPoint> arrows = {
+      {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, -1}}, {"Down", {0, 1}}};
+  if (const auto arrow = arrows.find(name); arrow != arrows.end()) {
+    std::vector<std::pair<IGlass*, QRect>> moves;
+    for (IGlass* g : selection_.glasses()) {
+      const QRect r = g->rectInDesign();
+      QPoint step = arrow->second;
+      if (grid_.getSnapControlsToGrid()) {
+        const QSize cell = grid_.cellSizeFor(g->parent() ? g->parent()->rectInDesign() : r);
+        step = QPoint(step.x() * cell.width(), step.y() * cell.height());
+      }
+      if (modifiers & kModShift) {
+        if (g->sizingDirections() != 0) moves.emplace_back(g, sizedByHandle(r, Handle::kBottomRight, step));
+      } else if (g->isMoveable()) {
+        moves.emplace_back(g, r.translated(step));
+      }
+    }
+    moveParts(moves);
+    return;
+  }
+  if (const auto found = keys.find(name); found != keys.end()) command(found->second, true);
+}

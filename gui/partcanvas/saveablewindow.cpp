@@ -1,0 +1,49 @@
+#include "gui/partcanvas/saveablewindow.h"
+
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/resources.h"
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/parts/room.h"
+
+SaveableWindow::~SaveableWindow() = default;
+DGlassMaker::~DGlassMaker() = default;
+
+SaveableWindow* SaveableWindow::CreateDesignEditWindow(QWidget* parent, GUIDOManager& manager, GridSettings& grid,
+                                                       const std::string& className) {
+  PWindow* window = nullptr;
+  try {
+    window = manager.makePWindow_E(className.c_str());
+    manager.makeIWindow_E(window, nullptr, nullptr, false, true, true, -1, false);
+    // Its default child (the client area of a frame window) comes with it.
+    if (auto* container = dynamic_cast<PContainerWindow*>(window)) {
+      const std::string child = container->defaultChildClass(manager.environment());
+      if (!child.empty()) {
+        PWindow* client = manager.makePWindow_E(child.c_str());
+        manager.makeIWindow_E(client, window, nullptr, false, true, true, -1, false);
+      }
+    }
+  } catch (const MgrException&) {
+    return nullptr;
+  }
+  return new IDesedit(parent, manager, window, grid);
+}
+
+SaveableWindow* SaveableWindow::RestoreDesignEditWindow(QWidget* parent, GUIDOManager& manager, PWindow* window,
+                                                        GridSettings& grid) {
+  if (!window || windowOf(window)) return nullptr;
+  return new IDesedit(parent, manager, window, grid);
+}
+
+std::vector<SaveableWindow*> SaveableWindow::allWindows() {
+  std::vector<SaveableWindow*> out;
+  for (IDesedit* e : IDesedit::xAllDesignEditors()) out.push_back(e);
+  return out;
+}
+
+SaveableWindow* SaveableWindow::windowOf(const PWindow* window) {
+  for (IDesedit* e : IDesedit::xAllDesignEditors())
+    if (e->getPWindow() == window) return e;
+  return nullptr;
+}
+
+void SaveableWindow::DeleteDesignEditWindow(SaveableWindow* window) { delete window; }

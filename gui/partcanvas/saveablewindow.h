@@ -1,0 +1,37 @@
+// SaveableWindow: how the designer program makes, restores, lists,
+// activates and deletes its design editors, one per designed window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/exports.h"
+
+class GridSettings;
+class GUIDOManager;
+class IDesedit;
+class PWindow;
+class QWidget;
+
+class PLAT_EXPORT SaveableWindow {
+public:
+  virtual ~SaveableWindow();
+
+  // A new designed window whose top-level part is of `className`, in the
+  // document of `manager`; null after a message when it cannot be made.
+  static SaveableWindow* CreateDesignEditWindow(QWidget* parent, GUIDOManager& manager, GridSettings& grid,
+                                                const std::string& className);
+  // An editor for an existing top-level part of the document.
+  static SaveableWindow* RestoreDesignEditWindow(QWidget* parent, GUIDOManager& manager, PWindow* window,
+                                                 GridSettings& grid);
+  // Every editor, in the order made.
+  static std::vector<SaveableWindow*> allWindows();
+  // The editor of a top-level part; null when none.
+  static SaveableWindow* windowOf(const PWindow* window);
+  static void DeleteDesignEditWindow(SaveableWindow* window);
+
+  virtual IDesedit* editor() = 0;
+  virtual void activate() = 0;
+  virtual void deactivate() = 0;
+  virtual PWindow* topPart() const = 0;
+};

@@ -1,0 +1,31 @@
+// SelectionList: the editor's selected glasses, all under one parent, with
+// the anchor (the glass the align and size commands measure against).
+#pragma once
+
+#include <vector>
+
+#include "platform/win/exports.h"
+
+class IGlass;
+
+class PLAT_EXPORT SelectionList {
+public:
+  // Adds the glass; a glass under another parent first empties the list.
+  void select(IGlass* glass);
+  // The glass alone.
+  void selectExclusive(IGlass* glass);
+  void deselect(IGlass* glass);
+  void clear();
+  bool contains(const IGlass* glass) const;
+  const std::vector<IGlass*>& glasses() const { return glasses_; }
+  std::size_t size() const { return glasses_.size(); }
+  bool empty() const { return glasses_.empty(); }
+  IGlass* anchor() const { return anchor_; }
+  void setAnchor(IGlass* glass);
+  // The common parent of the selected glasses; null when empty.
+  IGlass* parent() const;
+
+private:
+  std::vector<IGlass*> glasses_;
+  IGlass* anchor_ = nullptr;
+};

@@ -1,0 +1,155 @@
+// Class lists: repeat counts, entries of other parts, malformed lists and
+// the bound on how many parts one list may make; parts made from a list
+// stand in a column.
+#include <gtest/gtest.h>
+
+#include "gui/partcanvas/tests/editorfixture.h"
+
+using canvastest::EditorFixture;
+
+TEST(ClassList, EntriesRepeatCountsAndTheBound) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::vector<std::string> parts;
+  };
+  const std::vector<std::string> hundred(100, "KAPESPushButton");
+  const Case cases[] = {
+      {"KAPESPushButton", true, {"KAPESPushButton"}},
+      {"  3 KAPESPushButton KAPESEntryField ", true,
+       {"KAPESPushButton", "KAPESPushButton", "KAPESPushButton", "KAPESEntryField"}},
+      {"KAPES MYLIB MYPART 2 2 KAPESStaticText", true, {"KAPES MYLIB MYPART 2", "KAPESStaticText", "KAPESStaticText"}},
+      {"", true, {}},
+      {"100 KAPESPushButton", true, hundred},
+      // More than the bound, in one count or together, is refused whole.
+      {"101 KAPESPushButton", false, {}},
+      {"60 KAPESPushButton 50 KAPESEntryField", false, {}},
+      {"99999999999999999999 KAPESPushButton", false, {}},
+      // Malformed: a count with nothing behind it, a short "KAPES" entry.
+      {"KAPESPushButton 3", false, {}},
+      {"KAPES MYLIB", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> out{"before"};
+    EXPECT_EQ(parseClassList(out, c.text), c.ok);
+    std::vector<std::string> expected{"before"};
+    expected.insert(expected.end(), c.parts.begin(), c.parts.end());
+    EXPECT_EQ(out, expected);
+  }
+}
+
+TEST(ClassList, PartsOfOneListStandInAColumnFivePixelsApart) {
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Client"));
+  ASSERT_EQ(editor.createPartsAt("3 KAPESPushButton", QPoint(200, 100), 1), 1);
+  const auto& children = f.glass("Client")->children();
+  ASSERT_EQ(children.size(), 5u);
+  int y = 100;
+  for (std::size_t i = 2; i < 5; ++i) {
+    const QRect r = children[i]->rectInDesign();
+    EXPECT_EQ(r.topLeft(), QPoint(200, y));
+    EXPECT_TRUE(children[i]->isSelected());
+    y += r.height() + 5;
+  }
+  // One undo entry takes all three away.
+  EXPECT_EQ(editor.undo(), 1);
+  EXPECT_EQ(f.glass("Client")->children().size(), 2u);
+  EXPECT_EQ(editor.redo(), 1);
+  EXPECT_EQ(f.glass("Client")->children().size(), 5u);
+}
+
+TEST(ClassList, AListAskingForTooManyPartsIsRefusedWithAMessage) {
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Client"));
+  EXPECT_EQ(editor.createPartsAt("2000000 KAPESPushButton", QPoint(10, 10), 1), 0);
+  EXPECT_FALSE(editor.drop(IDMItem("101 KAPESPushButton", {rendering::kCreatePart}), QPoint(10, 10)).accepted());
+  EXPECT_EQ(f.glass("Client")->children().size(), 2u);
+  ASSERT_EQ(editor.messages().size(), 2u);
+  for (const std::string& m : editor.messages())
+    EXPECT_EQ(m.rfind("The list asks for more parts than can be made at once (at most 100); nothing was made.", 0),
+              0u)
+        << m;
+  EXPECT_EQ(editor.undoList().size(), 0u);
+}
+
+TEST(EditorCommands, SettingsOpenTheCursoredPartsNotebookAndPluginCommandsGoToTheMainWindow) {
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IGlass* ok = f.glass("OKButton");
+  IGlass* cancel = f.glass("CancelButton");
+  // From the main window, two parts selected and the cursor on another: nothing.
+  editor.selectGlass(ok, 1);
+  editor.selectGlass(cancel, 0);
+  editor.setcursoredGlass(f.glass("Client"), 0);
+  EXPECT_TRUE(editor.command(15402, false));
+  EXPECT_EQ(ok->part()->get_pSettings(f.ev()), nullptr);
+  EXPECT_EQ(cancel->part()->get_pSettings(f.ev()), nullptr);
+  // One part selected: its notebook.
+  editor.deselectGlass(ok);
+  EXPECT_TRUE(editor.command(15402, false));
+  EXPECT_NE(cancel->part()->get_pSettings(f.ev()), nullptr);
+  EXPECT_EQ(ok->part()->get_pSettings(f.ev()), nullptr);
+  // From the editor: the cursored part's, selected or not.
+  editor.setcursoredGlass(ok, 0);
+  EXPECT_TRUE(editor.command(15402, true));
+  EXPECT_NE(ok->part()->get_pSettings(f.ev()), nullptr);
+  ok->part()->notifyCloseSettingsNotebook(f.ev(), false);
+  cancel->part()->notifyCloseSettingsNotebook(f.ev(), false);
+
+  // The plug-ins' ids and the main window's range are handed on; others are not taken.
+  EXPECT_TRUE(editor.command(17050, true));
+  EXPECT_TRUE(editor.command(14351, true));
+  EXPECT_FALSE(editor.command(16999, true));
+  EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{17050, 14351}));
+}
+
+namespace {
+IGlass* popupGlass = nullptr;
+QPoint popupPoint;
+void recordPopup(IDesedit&, IGlass* glass, QPoint point) {
+  popupGlass = glass;
+  popupPoint = point;
+}
+bool takeReferences(IGlass* target, const IDMItem& item, DropDecision& d) {
+  if (item.name() != "CUSTOMER.NAME") return false;
+  d.indicator = DropIndicator::kOk;
+  d.reason = reason_directTargetAllowsIt;
+  d.proposedParent = target->part();
+  return true;
+}
+}  // namespace
+
+TEST(EditorCommands, TheSecondButtonAsksForTheGlassesMenuAndReferencesGoToTheirRule) {
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  // Without a handler nothing opens; with one it gets the glass and the point.
+  editor.pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  EXPECT_EQ(popupGlass, nullptr);
+  IDesedit::setPopupHandler(&recordPopup);
+  editor.pointerPress(f.centre("CancelButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("CancelButton"), PointerButton::kSecond, 0);
+  IDesedit::setPopupHandler(nullptr);
+  EXPECT_EQ(popupGlass, f.glass("CancelButton"));
+  EXPECT_EQ(popupPoint, f.centre("CancelButton"));
+  EXPECT_EQ(editor.cursoredGlass(), f.glass("CancelButton"));
+  EXPECT_EQ(editor.lastClickPosition(), f.centre("CancelButton"));
+
+  const IDMItem field("CUSTOMER.NAME", {"DRT_DBREF"});
+  GlassDropSupport& rules = *f.glass("Client")->dropSupport();
+  EXPECT_EQ(rules.enterCheck(field, f.centre("Client"), false).reason, reason_notVeskoType);
+  GlassDropSupport::setDatabaseReferenceRule(&takeReferences);
+  const DropDecision taken = rules.enterCheck(field, f.centre("Client"), false);
+  const DropDecision other = rules.enterCheck(IDMItem("X", {"DRT_DBREF"}), f.centre("Client"), false);
+  GlassDropSupport::setDatabaseReferenceRule(nullptr);
+  EXPECT_TRUE(taken.accepted());
+  EXPECT_EQ(taken.reason, reason_directTargetAllowsIt);
+  EXPECT_EQ(other.indicator, DropIndicator::kNotHere);
+  EXPECT_EQ(other.reason, reason_notVeskoType);
+  // Without a paster a part file makes nothing.
+  EXPECT_EQ(editor.pastePartsAt("PARTS.CLP", QPoint(10, 10), 0), 0);
+}

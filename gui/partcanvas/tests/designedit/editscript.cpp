@@ -1,0 +1,179 @@
+#include "gui/partcanvas/tests/designedit/editscript.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/textedit.h"
+#include "platform/classlib/gui/idragitem.h"
+#include "platform/win/filedata.h"
+
+namespace designedit {
+namespace {
+
+constexpr std::size_t kMaxLines = 10000;
+constexpr std::size_t kMaxLine = 1000;
+
+bool number(const std::string& word, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(word.c_str(), &end, 10);
+  if (word.empty() || *end || v < -100000 || v > 100000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// The modifiers named at the end of the words, taken off them.
+unsigned modifiers(std::vector<std::string>& words) {
+  unsigned mods = 0;
+  while (!words.empty() && (words.back() == "ctrl" || words.back() == "shift")) {
+    mods |= words.back() == "ctrl" ? kModCtrl : kModShift;
+    words.pop_back();
+  }
+  return mods;
+}
+
+// "CLASS... X Y": the classes and the point.
+bool classesAndPoint(const std::vector<std::string>& words, std::string& classes, QPoint& point) {
+  if (words.size() < 4) return false;
+  int x = 0, y = 0;
+  if (!number(words[words.size() - 2], x) || !number(words.back(), y)) return false;
+  for (std::size_t i = 1; i + 2 < words.size(); ++i) classes += (i > 1 ? " " : "") + words[i];
+  point = {x, y};
+  return true;
+}
+
+// One line; an empty answer when done, else what went wrong.
+std::string runLine(IDesedit& editor, const std::string& line) {
+  std::vector<std::string> words;
+  {
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+  }
+  if (words.empty() || words[0][0] == '#') return {};
+  const std::string& verb = words[0];
+  const unsigned mods = modifiers(words);
+  QPoint point;
+  if (verb == "drop" || verb == "expect-refused") {
+    std::string classes;
+    if (!classesAndPoint(words, classes, point)) return "drop needs classes and a point";
+    const DropDecision d = editor.drop(IDMItem(classes, {rendering::kCreatePart}), point);
+    if (verb == "drop" && !d.accepted())
+      return "the drop was refused (reason " + std::to_string(d.reason) + ", help " +
+             std::to_string(dropHelpPanel(d.reason)) + ")";
+    if (verb == "expect-refused" && d.accepted()) return "the drop was taken";
+    return {};
+  }
+  if (verb == "load") {
+    if (words.size() < 2) return "load needs a class";
+    std::string classes;
+    for (std::size_t i = 1; i < words.size(); ++i) classes += (i > 1 ? " " : "") + words[i];
+    editor.loadPointer(classes);
+    return {};
+  }
+  if (verb == "press" || verb == "press2" || verb == "move" || verb == "release" || verb == "release2") {
+    int x = 0, y = 0;
+    if (words.size() != 3 || !number(words[1], x) || !number(words[2], y)) return verb + " needs X Y";
+    const PointerButton button = verb.back() == '2' ? PointerButton::kSecond : PointerButton::kFirst;
+    if (verb.rfind("press", 0) == 0)
+      editor.pointerPress({x, y}, button, mods);
+    else if (verb == "move")
+      editor.pointerMove({x, y}, mods);
+    else
+      editor.pointerRelease({x, y}, button, mods);
+    return {};
+  }
+  if (verb == "key") {
+    if (words.size() != 2) return "key needs a name";
+    editor.key(words[1], mods);
+    return {};
+  }
+  if (verb == "undo" || verb == "redo") {
+    editor.command(verb == "undo" ? editcmd::kUndo : editcmd::kRedo, true);
+    return {};
+  }
+  if (verb == "command") {
+    const std::string text = line.substr(line.find("command") + 7);
+    const std::size_t start = text.find_first_not_of(" \t");
+    const std::size_t end = text.find_last_not_of(" \t\r");
+    const std::string name = start == std::string::npos ? "" : text.substr(start, end - start + 1);
+    const unsigned long id = IDesedit::commandNamed(name);
+    if (!id) return "no command \"" + name + "\"";
+    if (!editor.command(id, true)) return "the command \"" + name + "\" was not taken";
+    return {};
+  }
+  if (verb == "text") {
+    // text X Y WORDS...: the part's text edited in place and committed.
+    int x = 0, y = 0;
+    if (words.size() < 3 || !number(words[1], x) || !number(words[2], y)) return "text needs X Y and a text";
+    if (!editor.editText(editor.glassAt({x, y}))) return "no text part at that point";
+    std::istringstream in(line);
+    std::string skip;
+    in >> skip >> skip >> skip;
+    std::string text;
+    std::getline(in, text);
+    const std::size_t start = text.find_first_not_of(' ');
+    editor.textEditor()->setText(QString::fromStdString(start == std::string::npos ? "" : text.substr(start)));
+    editor.handleMessage(editcmd::kMsgCommitEditedText);
+    return {};
+  }
+  if (verb == "grid") {
+    int size = 0;
+    if (words.size() == 2 && words[1] == "off") {
+      editor.grid().setGridState(0);
+    } else if (words.size() == 2 && number(words[1], size) && size > 0) {
+      editor.grid().setGridSizing(0);
+      editor.grid().setGridSizeInPixels({size, size});
+      editor.grid().setGridState(1);
+    } else {
+      return "grid needs a size or off";
+    }
+    editor.refreshGlasses();
+    return {};
+  }
+  if (verb == "snap") {
+    if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) return "snap needs on or off";
+    editor.grid().setSnapControlsToGrid(words[1] == "on" ? 1 : 0);
+    return {};
+  }
+  return "no line kind \"" + verb + "\"";
+}
+
+}  // namespace
+
+bool readScript(const std::string& file, std::vector<std::string>& lines) {
+  std::string text;
+  try {
+    text = plat::readFileBytes(file);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "designedit: %s\n", e.what());
+    return false;
+  }
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (lines.size() >= kMaxLines || line.size() > kMaxLine) {
+      std::fprintf(stderr, "designedit: %s:%zu: the script is too long\n", file.c_str(), lines.size() + 1);
+      return false;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return true;
+}
+
+bool runScript(IDesedit& editor, const std::string& file, const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string problem = runLine(editor, lines[i]);
+    QApplication::processEvents();
+    if (!problem.empty()) {
+      std::fprintf(stderr, "designedit: %s:%zu: %s\n", file.c_str(), i + 1, problem.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace designedit

@@ -1,0 +1,366 @@
+// designedit's scripted sessions, run as a user runs the program on a copy
+// of a fixture document in a fresh account: parts made by a drop and by the
+// pointer, moved (Ctrl copies), sized by a handle, snapped to the grid, and
+// every step undone back to the opening document and redone; the saved
+// document is read back with designdoc and compared attribute by attribute.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/scriptrun.h"
+#include "platform/win/filedata.h"
+
+namespace fs = std::filesystem;
+using testsupport::FreshAccount;
+using testsupport::ScriptRun;
+
+namespace {
+
+const fs::path kFixtures = fs::path(PARTCANVAS_FIXTURES);
+
+// One part of a dump: its class, depth and attributes.
+struct Part {
+  std::string className;
+  std::size_t depth = 0;
+  std::map<std::string, std::string> attributes;
+  std::string operator[](const std::string& name) const {
+    const auto found = attributes.find(name);
+    return found == attributes.end() ? "(none)" : found->second;
+  }
+};
+using Document = std::vector<Part>;
+
+Document parse(const std::string& dump) {
+  Document parts;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos) continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+      parts.push_back({line.substr(indent), indent / 2, {}});
+    } else if (!parts.empty()) {
+      parts.back().attributes[line.substr(indent, eq - indent)] = line.substr(eq + 1);
+    }
+  }
+  return parts;
+}
+
+class Session {
+public:
+  Session() : account_("designedit") { fs::copy_file(kFixtures / "ORDERS.ODF", file()); }
+  fs::path file() const { return account_.work() / "ORDERS.ODF"; }
+  const FreshAccount& account() const { return account_; }
+
+  ScriptRun run(const std::string& script, std::vector<std::string> extra = {"--save"}) {
+    plat::replaceFile(account_.work() / "edit.txt", script);
+    std::vector<std::string> args{"ORDERS.ODF", "Orders", "--script", "edit.txt"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return testsupport::runScript(account_.start(DESIGNEDIT, args), "");
+  }
+  Document document() const {
+    const ScriptRun dump = testsupport::runScript(account_.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    return parse(dump.out);
+  }
+
+private:
+  FreshAccount account_;
+};
+
+const Part* named(const Document& d, const std::string& name) {
+  for (const Part& p : d)
+    if (p["PartName"] == name) return &p;
+  return nullptr;
+}
+
+// The part of `after` named so is the part of `before` with `changed`
+// values, every other attribute as it was.
+void expectChanged(const Document& before, const Document& after, const std::string& name,
+                   const std::map<std::string, std::string>& changed) {
+  SCOPED_TRACE(name);
+  const Part* was = named(before, name);
+  const Part* now = named(after, name);
+  ASSERT_TRUE(was && now);
+  EXPECT_EQ(now->className, was->className);
+  for (const auto& [attribute, value] : was->attributes) {
+    const auto to = changed.find(attribute);
+    EXPECT_EQ((*now)[attribute], to == changed.end() ? value : to->second) << attribute;
+  }
+}
+
+void expectNew(const Document& after, const std::string& name, const std::string& className,
+               const std::map<std::string, std::string>& values) {
+  SCOPED_TRACE(name);
+  const Part* now = named(after, name);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->className, className);
+  EXPECT_EQ(now->depth, 2u);  // in the client canvas
+  for (const auto& [attribute, value] : values) EXPECT_EQ((*now)[attribute], value) << attribute;
+}
+
+// The fixture: OKButton at (20, 30) and CancelButton at (120, 30), 80 x 30,
+// in a 400 x 300 window; window points are from its top left corner.
+const char kEditing[] =
+    "# a push button dropped from the palette\n"
+    "drop KAPESPushButton 200 150\n"
+    "# an entry field loaded on the pointer and made with a click\n"
+    "load KAPESEntryField\n"
+    "press 40 200\n"
+    "release 40 200\n"
+    "# OK moved by (20, 30)\n"
+    "press 60 45\n"
+    "move 70 60\n"
+    "release 80 75\n"
+    "# Cancel copied 100 further down with Ctrl\n"
+    "press 160 45\n"
+    "move 160 100 ctrl\n"
+    "release 160 145 ctrl\n"
+    "# the dropped button selected and its lower right handle dragged by (20, 10)\n"
+    "press 260 165\n"
+    "release 260 165\n"
+    "press 330 180\n"
+    "move 340 185\n"
+    "release 350 190\n";
+
+std::string repeated(const char* line, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += std::string(line) + "\n";
+  return out;
+}
+
+}  // namespace
+
+TEST(DesignEditSession, CreateMoveCopyAndSizeThenUndoToTheStartAndRedo) {
+  Session s;
+  const Document opening = s.document();
+  ASSERT_EQ(opening.size(), 4u);
+
+  const ScriptRun edit = s.run(kEditing);
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  const Document edited = s.document();
+  ASSERT_EQ(edited.size(), 7u);
+  // Stored rectangles count y up from the parent's bottom (300 high).
+  expectChanged(opening, edited, "OKButton", {{"Left", "40"}, {"Bottom", "210"}});
+  expectChanged(opening, edited, "CancelButton", {});
+  expectChanged(opening, edited, "Orders", {});
+  expectChanged(opening, edited, "Client", {});
+  expectNew(edited, "PushButton000000E", "KAPESPushButton",
+            {{"ID", "14"}, {"Left", "200"}, {"Bottom", "110"}, {"Width", "150"}, {"Height", "40"},
+             {"Text", "PushButton"}});
+  expectNew(edited, "EntryField000000F", "KAPESEntryField",
+            {{"ID", "15"}, {"Left", "40"}, {"Bottom", "74"}, {"Width", "110"}, {"Height", "26"}});
+  // The copy keeps everything of Cancel but its place, ID and name.
+  const Part* copy = named(edited, "PushButton0000010");
+  ASSERT_NE(copy, nullptr);
+  for (const auto& [attribute, value] : named(opening, "CancelButton")->attributes) {
+    const std::map<std::string, std::string> differs = {
+        {"Bottom", "140"}, {"ID", "16"}, {"PartName", "PushButton0000010"}};
+    const auto to = differs.find(attribute);
+    EXPECT_EQ((*copy)[attribute], to == differs.end() ? value : to->second) << attribute;
+  }
+
+  // Five steps undone give the opening document; redone, the edited one.
+  Session back;
+  const ScriptRun undone = back.run(std::string(kEditing) + repeated("undo", 5));
+  ASSERT_EQ(undone.status, 0) << undone.err;
+  const Document atStart = back.document();
+  ASSERT_EQ(atStart.size(), opening.size());
+  for (std::size_t i = 0; i < opening.size(); ++i) {
+    EXPECT_EQ(atStart[i].className, opening[i].className);
+    EXPECT_EQ(atStart[i].attributes, opening[i].attributes) << opening[i]["PartName"];
+  }
+  Session again;
+  const ScriptRun redone = again.run(std::string(kEditing) + repeated("undo", 5) + repeated("redo", 5));
+  ASSERT_EQ(redone.status, 0) << redone.err;
+  const Document forward = again.document();
+  ASSERT_EQ(forward.size(), edited.size());
+  for (std::size_t i = 0; i < edited.size(); ++i) EXPECT_EQ(forward[i].attributes, edited[i].attributes) << i;
+}
+
+TEST(DesignEditSession, DropsAndMovesSnapToTheGridAndArrowKeysMoveByACell) {
+  Session s;
+  const Document opening = s.document();
+  const ScriptRun edit = s.run(
+      "grid 10\nsnap on\n"
+      "drop KAPESPushButton 203 147\n"
+      "# OK moved by (13, 7): its corner (33, 37) goes to (30, 40)\n"
+      "press 60 45\nmove 73 52\nrelease 73 52\n"
+      "key Right\nkey Down shift\n");
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  const Document edited = s.document();
+  // Right moved OK one cell; Shift+Down made it one cell higher.
+  expectChanged(opening, edited, "OKButton", {{"Left", "40"}, {"Bottom", "220"}, {"Height", "40"}});
+  expectNew(edited, "PushButton000000E", "KAPESPushButton", {{"Left", "200"}, {"Bottom", "120"}});
+}
+
+TEST(DesignEditSession, DeleteAndItsUndoKeepThePartWithItsIdAndName) {
+  Session s;
+  const Document opening = s.document();
+  const ScriptRun deleted = s.run("press 60 45\nrelease 60 45\nkey Del\n");
+  ASSERT_EQ(deleted.status, 0) << deleted.err;
+  const Document without = s.document();
+  EXPECT_EQ(without.size(), 3u);
+  EXPECT_EQ(named(without, "OKButton"), nullptr);
+
+  Session back;
+  const ScriptRun undone = back.run("press 60 45\nrelease 60 45\ncommand Delete\ncommand Undo\n");
+  ASSERT_EQ(undone.status, 0) << undone.err;
+  const Document restored = back.document();
+  ASSERT_EQ(restored.size(), opening.size());
+  for (std::size_t i = 0; i < opening.size(); ++i) EXPECT_EQ(restored[i].attributes, opening[i].attributes);
+}
+
+TEST(DesignEditSession, TheWindowIsSizedByItsHandleAndCreateAnotherMakesOneMoreLikeAPart) {
+  Session s;
+  const Document opening = s.document();
+  const ScriptRun edit = s.run(
+      "command Select window\npress 398 298\nmove 450 330\nrelease 480 340\n"
+      "press 60 45\nrelease 60 45\ncommand Create another\n"
+      "command Undo\ncommand Redo\n");
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  const Document edited = s.document();
+  // The window keeps its place; OK is repeated 5 pixels below itself.
+  expectChanged(opening, edited, "Orders", {{"Width", "482"}, {"Height", "342"}});
+  const Part* another = named(edited, "PushButton000000E");
+  ASSERT_NE(another, nullptr);
+  for (const auto& [attribute, value] : named(opening, "OKButton")->attributes) {
+    const std::map<std::string, std::string> differs = {
+        {"Bottom", "205"}, {"ID", "14"}, {"PartName", "PushButton000000E"}};
+    const auto to = differs.find(attribute);
+    EXPECT_EQ((*another)[attribute], to == differs.end() ? value : to->second) << attribute;
+  }
+}
+
+TEST(DesignEditSession, TextsAreEditedInPlaceWithinThePartsLengthAndUndone) {
+  const std::string longText(300, 'x');
+  struct Case {
+    std::string script;
+    std::string ok, cancel;
+  };
+  const Case cases[] = {
+      {"text 60 45 Accept order\n", "Accept order", "Cancel"},
+      // The same text again is no change: one undo takes the first back.
+      {"text 60 45 Accept order\ntext 60 45 Accept order\nundo\n", "OK", "Cancel"},
+      {"text 60 45 Accept order\ntext 160 45 Stop\nundo\nundo\nredo\n", "Accept order", "Cancel"},
+      // The entry takes no more than the part's 255 characters.
+      {"text 60 45 " + longText + "\n", std::string(255, 'x'), "Cancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 40));
+    Session s;
+    const ScriptRun run = s.run(c.script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Document edited = s.document();
+    EXPECT_EQ((*named(edited, "OKButton"))["Text"], c.ok);
+    EXPECT_EQ((*named(edited, "CancelButton"))["Text"], c.cancel);
+  }
+  Session s;
+  const ScriptRun refused = s.run("text 300 200 Anything\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("edit.txt:1: no text part at that point"), std::string::npos) << refused.err;
+}
+
+TEST(DesignEditSession, AScriptThatCannotBeCarriedOutLeavesTheDocumentAsItWas) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"drop KAPESPushButton 200 150\nfrobnicate 1 2\n", "edit.txt:2: no line kind \"frobnicate\""},
+      {"press 10\n", "edit.txt:1: press needs X Y"},
+      {"drop KAPESMenuItem 200 150\n", "edit.txt:1: the drop was refused (reason 9, help 4247)"},
+      {"drop 101 KAPESPushButton 200 150\n", "edit.txt:1: the drop was refused (reason 0, help 4238)"},
+      {"command Frobnicate\n", "edit.txt:1: no command \"Frobnicate\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Session s;
+    const std::string before = plat::readFileBytes(s.file());
+    const ScriptRun run = s.run(c.script);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("designedit: " + std::string(c.message)), std::string::npos) << run.err;
+    EXPECT_EQ(plat::readFileBytes(s.file()), before);
+  }
+  // The bound on one list is told in the resource module's words.
+  Session s;
+  const ScriptRun run = s.run("drop 101 KAPESPushButton 200 150\n");
+  EXPECT_NE(run.err.find("at most 100"), std::string::npos) << run.err;
+}
+
+TEST(DesignEditSession, TheCommandLineIsChecked) {
+  FreshAccount account("designedit");
+  fs::copy_file(kFixtures / "ORDERS.ODF", account.work() / "ORDERS.ODF");
+  fs::copy_file(kFixtures / "ORDERS.ODF", account.work() / "orders.odf");
+  plat::replaceFile(account.work() / "none.txt", "");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"ORDERS.ODF"}, 2, "usage: designedit"},
+      {{"ORDERS.ODF", "Orders", "--save"}, 2, "usage: designedit"},
+      {{"ORDERS.ODF", "Orders", "--frob"}, 2, "usage: designedit"},
+      {{"ORDERS.ODF", "Nowhere", "--script", "none.txt"}, 1, "ORDERS.ODF: no window named \"Nowhere\""},
+      {{"orders.odf", "Orders", "--script", "none.txt"}, 1, "the design store names its files in capitals"},
+      {{"MISSING.ODF", "Orders", "--script", "none.txt"}, 1, "MISSING.ODF: the design cannot be read"},
+      {{"ORDERS.ODF", "Orders", "--script", "absent.txt"}, 1, "absent.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, c.args), "");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+namespace {
+
+QImage shot(Session& s, const std::string& script, const std::string& name) {
+  const fs::path picture = fs::path(PICTURES_DIR) / name;
+  const ScriptRun run = s.run(script, {"--shot", picture.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  return QImage(QString::fromStdString(picture.string()));
+}
+
+bool dark(const QImage& image, int x, int y) { return image.pixelColor(x, y).lightness() < 60; }
+
+}  // namespace
+
+TEST(DesignEditPictures, SelectionFramesTheBandAndTheGrid) {
+  Session s;
+  // Both buttons selected (Shift adds the second, which becomes the anchor).
+  const QImage frames = shot(s, "press 60 45\nrelease 60 45\npress 160 45 shift\nrelease 160 45 shift\n",
+                             "designedit-selection.png");
+  ASSERT_EQ(frames.size(), QSize(400, 300));
+  // The frames lie on the parts' edges; the anchor's handles are filled,
+  // the other's drawn as squares (left middle handles: x from 17 and 117,
+  // y from 42).
+  EXPECT_TRUE(dark(frames, 20, 50));
+  EXPECT_TRUE(dark(frames, 120, 50));
+  EXPECT_TRUE(dark(frames, 17, 44));
+  EXPECT_FALSE(dark(frames, 19, 44));
+  EXPECT_TRUE(dark(frames, 117, 44));
+  EXPECT_TRUE(dark(frames, 119, 44));
+  EXPECT_FALSE(dark(frames, 60, 80));
+  // The band while it is drawn, over the grid of the client area.
+  const QImage band = shot(s, "grid 20\npress 200 150\nmove 300 250\n", "designedit-band-grid.png");
+  // Its dashed edges at x 200 and 300, y 150 and 250, nothing inside.
+  int edge = 0, inside = 0;
+  for (int y = 160; y < 240; ++y) {
+    edge += dark(band, 200, y) + dark(band, 300, y);
+    inside += dark(band, 250, y);
+  }
+  EXPECT_GT(edge, 80);
+  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(band.pixelColor(60, 100), QColor(85, 85, 85));
+  EXPECT_EQ(band.pixelColor(60, 110), band.pixelColor(61, 111));
+}

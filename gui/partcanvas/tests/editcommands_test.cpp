@@ -1,0 +1,125 @@
+// The editor's align, space, size-alike and clipboard commands and the
+// keyboard moves, driven through designedit scripts on the staged program:
+// each script's saved document is compared part by part with the expected
+// rectangles, undo goes back to the opening document, and parts copied in
+// one designedit are pasted in another.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every part with its own rectangle: "NAME ID LEFT BOTTOM WIDTH HEIGHT".
+std::vector<std::string> partRects(const testsupport::FreshAccount& account, const fs::path& design) {
+  testsupport::ScriptStart s = account.start(testsupport::buildPath("tests/designdoc"), {"attrtext", design.string()});
+  const testsupport::ScriptRun run = testsupport::runScript(s, "");
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> out;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string word; in >> word && w.size() < 10;) w.push_back(word);
+    if (w.size() == 10 && w[5] == "%&&%") out.push_back(w[0] + " " + w[2] + " " + w[6] + " " + w[7] + " " + w[8] + " " + w[9]);
+  }
+  return out;
+}
+
+class EditCommands : public ::testing::Test {
+protected:
+  // Runs designedit on a fresh copy of the design with the script; the
+  // parts' rectangles of the saved document.
+  std::vector<std::string> edit(const std::string& script, const char* design = "ORDERS.ODF") {
+    const fs::path file = account.work() / design;
+    fs::copy_file(testsupport::buildPath("../gui/partcanvas/tests/fixtures/ORDERS.ODF"), file,
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(account.work() / "edit.txt") << script;
+    testsupport::ScriptStart s = account.start(testsupport::buildPath("stage/bin/designedit"),
+                                               {design, "Orders", "--script", "edit.txt", "--save"});
+    const testsupport::ScriptRun run = testsupport::runScript(s, "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    fs::remove(account.work() / "edit.txt");
+    return partRects(account, file);
+  }
+  testsupport::FreshAccount account{"editcommands"};
+};
+
+// The fixture's window: OK at (20, 240) and Cancel at (120, 240), 80 x 30,
+// bottom-left corners with y up; on the screen both tops are at y 30.
+const std::vector<std::string> kOpening = {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30"};
+
+// Selects OK, then Cancel with Shift (the cursor ends on Cancel).
+const char* const kSelectBoth = "press 60 45\nrelease 60 45\npress 160 45 shift\nrelease 160 45 shift\n";
+
+TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"align on the top edge of the cursored part",
+       "press 160 45\nmove 160 65\nrelease 160 65\npress 60 45\nrelease 60 45\npress 160 65 shift\n"
+       "release 160 65 shift\ncommand Align top\n",
+       {"OKButton 12 20 220 80 30", "CancelButton 13 120 220 80 30"}},
+      {"align on the left edge", std::string(kSelectBoth) + "command Align left\n",
+       {"OKButton 12 120 240 80 30", "CancelButton 13 120 240 80 30"}},
+      {"abut in a row keeps the cursored part", std::string(kSelectBoth) + "command Abut horizontally\n",
+       {"OKButton 12 40 240 80 30", "CancelButton 13 120 240 80 30"}},
+      {"distribute vertically: the outer parts stay, the gap is whole pixels",
+       "drop KAPESPushButton 300 100\n" + std::string(kSelectBoth) +
+           "press 340 110 shift\nrelease 340 110 shift\ncommand Distribute vertically\n",
+       {"OKButton 12 20 240 80 30", "CancelButton 13 120 205 80 30", "PushButton000000E 14 300 170 130 30"}},
+      {"same size as the cursored part after sizing it with the keys",
+       "press 60 45\nrelease 60 45\nkey Right shift\nkey Right shift\npress 160 45\nrelease 160 45\n"
+       "press 60 45 shift\nrelease 60 45 shift\ncommand Same size\n",
+       {"OKButton 12 20 240 82 30", "CancelButton 13 120 240 82 30"}},
+      {"a keyboard move", "press 60 45\nrelease 60 45\nkey Down\nkey Down\nkey Left\n",
+       {"OKButton 12 19 238 80 30", "CancelButton 13 120 240 80 30"}},
+      {"cut and paste: the part comes back at the target's origin with a new id",
+       "press 60 45\nrelease 60 45\ncommand Cut\ncommand Paste\n",
+       {"CancelButton 13 120 240 80 30", "OKButton 14 0 270 80 30"}},
+      {"copy and paste keeps the parts' places to each other", std::string(kSelectBoth) + "command Copy\ncommand Paste\n",
+       {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30", "OKButton 14 0 270 80 30",
+        "CancelButton 15 100 270 80 30"}},
+      {"duplicate", "press 60 45\nrelease 60 45\ncommand Duplicate\n",
+       {"OKButton 12 20 240 80 30", "OKButton 14 20 240 80 30", "CancelButton 13 120 240 80 30"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(edit(c.script), c.expected);
+  }
+}
+
+TEST_F(EditCommands, UndoingEveryStepGivesTheOpeningDocument) {
+  const std::string script = std::string(kSelectBoth) +
+                             "command Align top\ncommand Distribute in parent horizontally\ncommand Same width\n"
+                             "command Copy\ncommand Paste\ncommand Cut\nkey Right\n" +
+                             "undo\nundo\nundo\nundo\nundo\nundo\n";
+  EXPECT_EQ(edit(script), kOpening);
+}
+
+TEST_F(EditCommands, PartsCopiedInOneDesignerArePastedInAnother) {
+  // Both run on the same account: the clipboard file and its marker are the
+  // user's, in the configuration folder.
+  edit(std::string(kSelectBoth) + "command Copy\n", "FIRST.ODF");
+  EXPECT_EQ(edit("press 200 200\nrelease 200 200\ncommand Paste\n", "SECOND.ODF"),
+            (std::vector<std::string>{"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30",
+                                      "OKButton 14 0 270 80 30", "CancelButton 15 100 270 80 30"}));
+  EXPECT_TRUE(fs::exists(account.home() / ".config/ostrin/CTRL/KAPEGUIB.CLP"));
+  // Cut in the second leaves the first's parts on the clipboard no more.
+  edit("press 60 45\nrelease 60 45\ncommand Cut\n", "SECOND.ODF");
+  EXPECT_EQ(edit("press 200 200\nrelease 200 200\ncommand Paste\n", "FIRST.ODF"),
+            (std::vector<std::string>{"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30",
+                                      "OKButton 14 0 270 80 30"}));
+}
+
+}  // namespace

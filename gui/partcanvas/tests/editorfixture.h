@@ -1,0 +1,71 @@
+// A design editor over a window of a fixture document, restored from a copy
+// of the document in a temporary folder; the editor's messages are kept,
+// not shown.
+#pragma once
+
+#include <QApplication>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/parts/room.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace canvastest {
+
+inline const std::filesystem::path kFixtures = std::filesystem::path(PARTCANVAS_FIXTURES);
+
+class EditorFixture {
+public:
+  EditorFixture(const char* document, const char* window) : dir_("partcanvas") {
+    static int argc = 1;
+    static char name[] = "partcanvas_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    OmnuiControls::setModuleCode("KAPE");
+    IDesedit::setQuietMessages(true);
+    std::filesystem::copy_file(kFixtures / document, dir_.path() / document);
+    manager_ = std::make_unique<ODFManager>((dir_.path() / document).string().c_str(), 0);
+    GUIDOManager& parts = *manager_->getGUIDOMgrObject();
+    for (int more = 0;; more = 1) {
+      PWindow* w = parts.getNextMainWindow_E(more);
+      if (!w) break;
+      if (const char* name = w->_get_s_Name(parts.environment()); name && std::string(name) == window) window_ = w;
+    }
+    editor_ = std::make_unique<IDesedit>(nullptr, parts, window_, grid_);
+    editor_->sizingFrame()->show();
+    QApplication::processEvents();
+  }
+  ~EditorFixture() {
+    editor_.reset();
+    manager_.reset();
+    ormel::ormelExceptionFree(ormel::ormelGetGlobalEnvironment());
+  }
+
+  IDesedit& editor() { return *editor_; }
+  ormel::Environment* ev() { return editor_->environment(); }
+  GridSettings& grid() { return grid_; }
+  // The glass of the part named so; null when none.
+  IGlass* glass(const std::string& name) {
+    for (const auto& g : editor_->glasses())
+      if (const char* n = g->part()->_get_s_Name(ev()); n && name == n) return g.get();
+    return nullptr;
+  }
+  // The centre of the named part's glass in design coordinates.
+  QPoint centre(const std::string& name) { return glass(name)->rectInDesign().center(); }
+  std::size_t childCount(const std::string& name) { return glass(name)->children().size(); }
+
+private:
+  testsupport::TempDir dir_;
+  std::unique_ptr<ODFManager> manager_;
+  PWindow* window_ = nullptr;
+  GridSettings grid_{GridSettings::GRID_SCOPE_LOCAL, 0, QSize(10, 10), QSize(10, 10), 0, 0, 0};
+  std::unique_ptr<IDesedit> editor_;
+};
+
+}  // namespace canvastest

@@ -1,0 +1,93 @@
+// The grid settings dialog: its opening values, which spacing group takes
+// input for each choice, the preview's repaints, and customize taking the
+// values over on OK only.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "gui/partcanvas/griddialog.h"
+#include "gui/partcanvas/tests/guiapplication.h"
+
+namespace {
+
+GridSettings saved(unsigned long sizing, QSize pixels) {
+  return GridSettings(GridSettings::GRID_SCOPE_LOCAL, sizing, pixels, QSize(4, 3), GridSettings::kStyleDots, 1, 0);
+}
+
+template <class T>
+T* control(QWidget& dialog, const char* name) {
+  T* w = dialog.findChild<T*>(name);
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+TEST(GridDialog, APixelSizeLargerThanTheAreaOpensClamped) {
+  canvastest::guiApplication();
+  GridDialog dialog(saved(0, QSize(500, 50)), nullptr, QSize(300, 200));
+  EXPECT_EQ(dialog.pixelSize(), QSize(300, 50));
+  EXPECT_EQ(control<QSpinBox>(dialog, "grid4510")->maximum(), 300);
+  EXPECT_EQ(control<QSpinBox>(dialog, "grid4512")->maximum(), 200);
+}
+
+TEST(GridDialog, EachSpacingChoiceEnablesItsGroupOnly) {
+  canvastest::guiApplication();
+  GridDialog dialog(saved(0, QSize(10, 10)), nullptr, QSize(300, 200));
+  struct Case {
+    const char* radio;
+    bool pixels, partition, repaints;
+  };
+  const Case cases[] = {
+      {"grid4503", false, true, true},
+      {"grid4504", false, false, false},
+      {"grid4502", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    control<QRadioButton>(dialog, c.radio)->click();
+    EXPECT_EQ(dialog.pixelGroupEnabled(), c.pixels);
+    EXPECT_EQ(dialog.partitionGroupEnabled(), c.partition);
+    const int before = dialog.previewUpdates();
+    control<QSpinBox>(dialog, "grid4517")->setValue(control<QSpinBox>(dialog, "grid4517")->value() + 1);
+    EXPECT_EQ(dialog.previewUpdates() > before, c.repaints);
+  }
+  EXPECT_EQ(dialog.partition(), QSize(7, 3));
+}
+
+TEST(GridDialog, CustomizeTakesTheValuesOverOnOkOnly) {
+  canvastest::guiApplication();
+  for (const char* button : {"grid4526", "grid4525"}) {
+    SCOPED_TRACE(button);
+    GridSettings settings = saved(0, QSize(10, 10));
+    QTimer::singleShot(0, [button] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      control<QRadioButton>(*dialog, "grid4507")->click();
+      control<QSpinBox>(*dialog, "grid4510")->setValue(16);
+      control<QAbstractButton>(*dialog, "grid4523")->click();
+      control<QAbstractButton>(*dialog, button)->click();
+    });
+    const int ended = GridDialog::customize(settings, nullptr, QSize(300, 200));
+    const bool ok = std::string(button) == "grid4525";
+    EXPECT_EQ(ended, ok ? GridDialog::kOk : GridDialog::kCancel);
+    EXPECT_EQ(settings.getGridStyle(), ok ? GridSettings::kStyleLines : GridSettings::kStyleDots);
+    EXPECT_EQ(settings.getGridSizeInPixels(), ok ? QSize(16, 10) : QSize(10, 10));
+    EXPECT_EQ(settings.getSnapControlsToGrid(), ok ? 1 : 0);
+    EXPECT_EQ(settings.pGridDialogBoxWindow(), nullptr);
+  }
+}
+
+TEST(GridDialog, TheDialogAsAUserSeesIt) {
+  canvastest::guiApplication();
+  GridDialog dialog(saved(1, QSize(10, 10)), nullptr, QSize(300, 200));
+  dialog.show();
+  QApplication::processEvents();
+  const QPixmap shot = dialog.grab();
+  EXPECT_FALSE(shot.isNull());
+  EXPECT_TRUE(shot.save(QString::fromUtf8(testsupport::buildPath("gui/partcanvas/griddialog.png"))));
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The undo list: entries added after the current one, undone and redone in
+// order, repeated as clones, and the operations that empty the list or the
+// entries after them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/partcanvas/doableoperation.h"
+
+namespace {
+
+// Writes "+name" when redone and "-name" when undone into a shared log.
+class Recorded : public DoableOperation {
+public:
+  Recorded(std::vector<std::string>& log, std::string name, int undoable = 1, int redoable = 1, int canUndo = 1)
+      : log_(log), name_(std::move(name)), undoable_(undoable), redoable_(redoable), canUndo_(canUndo) {}
+  int isUndoable() const override { return undoable_; }
+  int isRedoable() const override { return redoable_; }
+  int canUndo() const override { return canUndo_; }
+  std::string asString() const override { return name_; }
+  std::unique_ptr<DoableOperation> clone() const override {
+    return std::make_unique<Recorded>(log_, name_ + "'", undoable_, redoable_, canUndo_);
+  }
+  int redo() override {
+    log_.push_back("+" + name_);
+    return 1;
+  }
+  int undo() override {
+    log_.push_back("-" + name_);
+    return 1;
+  }
+
+private:
+  std::vector<std::string>& log_;
+  std::string name_;
+  int undoable_, redoable_, canUndo_;
+};
+
+using Log = std::vector<std::string>;
+
+}  // namespace
+
+TEST(UndoList, UndoAndRedoWalkTheEntriesInOrder) {
+  Log log;
+  UndoList list;
+  EXPECT_EQ(list.canUndo(), 0);
+  EXPECT_EQ(list.undo(), 0);
+  EXPECT_EQ(list.redo(), 0);
+  for (const char* name : {"a", "b", "c"}) list.add(std::make_unique<Recorded>(log, name));
+  EXPECT_EQ(list.countUndoable(), 3u);
+  EXPECT_EQ(list.undo(), 1);
+  EXPECT_EQ(list.undo(), 1);
+  EXPECT_EQ(list.countRedoable(), 2u);
+  EXPECT_EQ(list.redo(), 1);
+  EXPECT_EQ(list.undo(), 1);
+  EXPECT_EQ(list.undo(), 1);
+  EXPECT_EQ(list.undo(), 0);  // nothing older
+  EXPECT_EQ(list.canRedo(), 1);
+  EXPECT_EQ(list.redo(), 1);  // from the oldest again
+  EXPECT_EQ(log, (Log{"-c", "-b", "+b", "-b", "-a", "+a"}));
+  // A new entry drops those that could be redone.
+  list.add(std::make_unique<Recorded>(log, "d"));
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.canRedo(), 0);
+  EXPECT_EQ(list.current()->asString(), "d");
+}
+
+TEST(UndoList, RepeatAddsAClonedEntryAndRedoesIt) {
+  Log log;
+  UndoList list;
+  EXPECT_EQ(list.repeat(), 0);
+  list.add(std::make_unique<Recorded>(log, "move"));
+  EXPECT_EQ(list.repeat(), 1);
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.current()->asString(), "move'");
+  EXPECT_EQ(list.doCurrentAgain(), 1);
+  EXPECT_EQ(log, (Log{"+move'", "+move'"}));
+}
+
+TEST(UndoList, OperationsThatCannotBeUndoneOrRedone) {
+  Log log;
+  UndoList list;
+  list.add(std::make_unique<Recorded>(log, "a"));
+  list.add(std::make_unique<Recorded>(log, "b"));
+  // Not undoable: the list starts again with it.
+  list.add(std::make_unique<Recorded>(log, "close", 0));
+  EXPECT_EQ(list.size(), 1u);
+  // A current entry that refuses its undo: nothing moves.
+  UndoList refusing;
+  refusing.add(std::make_unique<Recorded>(log, "x", 1, 1, 0));
+  EXPECT_EQ(refusing.canUndo(), 0);
+  EXPECT_EQ(refusing.undo(), 0);
+  EXPECT_EQ(refusing.countUndoable(), 1u);
+  // Redone, an entry that is not redoable drops the entries after it.
+  UndoList once;
+  once.add(std::make_unique<Recorded>(log, "p"));
+  once.add(std::make_unique<Recorded>(log, "q", 1, 0));
+  once.add(std::make_unique<Recorded>(log, "r"));
+  once.undo();
+  once.undo();
+  EXPECT_EQ(once.redo(), 1);
+  EXPECT_EQ(once.size(), 2u);
+  EXPECT_EQ(once.canRedo(), 0);
+  // Discarding the older entries keeps the current one as the oldest.
+  once.discardOlder();
+  EXPECT_EQ(once.size(), 1u);
+  EXPECT_EQ(once.current()->asString(), "q");
+}
+
+TEST(UndoList, AMultipleOperationUndoesItsPartsLastFirst) {
+  Log log;
+  MultipleOperation all("Align");
+  all.add(std::make_unique<Recorded>(log, "1"));
+  all.add(std::make_unique<Recorded>(log, "2"));
+  all.add(nullptr);
+  EXPECT_EQ(all.size(), 2u);
+  all.redo();
+  all.undo();
+  auto copy = all.clone();
+  copy->redo();
+  EXPECT_EQ(log, (Log{"+1", "+2", "-2", "-1", "+1'", "+2'"}));
+}

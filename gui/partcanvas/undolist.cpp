@@ -1,0 +1,123 @@
+#include "gui/partcanvas/doableoperation.h"
+
+int undoingSomething = 0;
+
+DoableOperation::~DoableOperation() = default;
+
+MultipleOperation::MultipleOperation(std::string text) : text_(std::move(text)) {}
+
+void MultipleOperation::add(std::unique_ptr<DoableOperation> op) {
+  if (op) ops_.push_back(std::move(op));
+}
+
+int MultipleOperation::canRedo() const {
+  for (const auto& op : ops_)
+    if (!op->canRedo()) return 0;
+  return 1;
+}
+
+int MultipleOperation::canUndo() const {
+  for (const auto& op : ops_)
+    if (!op->canUndo()) return 0;
+  return 1;
+}
+
+std::unique_ptr<DoableOperation> MultipleOperation::clone() const {
+  auto copy = std::make_unique<MultipleOperation>(text_);
+  for (const auto& op : ops_) copy->add(op->clone());
+  return copy;
+}
+
+int MultipleOperation::redo() {
+  int done = 1;
+  for (auto& op : ops_) done &= op->redo() ? 1 : 0;
+  return done;
+}
+
+int MultipleOperation::undo() {
+  int done = 1;
+  for (auto it = ops_.rbegin(); it != ops_.rend(); ++it) done &= (*it)->undo() ? 1 : 0;
+  return done;
+}
+
+UndoList::UndoList() = default;
+
+UndoList::~UndoList() { clear(); }
+
+void UndoList::add(std::unique_ptr<DoableOperation> op) {
+  if (!op) return;
+  if (!op->isUndoable())
+    clear();
+  else
+    discardNewer();
+  ops_.push_back(std::move(op));
+  current_ = static_cast<long>(ops_.size()) - 1;
+}
+
+DoableOperation* UndoList::current() const {
+  return current_ >= 0 ? ops_[static_cast<std::size_t>(current_)].get() : nullptr;
+}
+
+int UndoList::doCurrentAgain() {
+  DoableOperation* op = current();
+  return op && op->canRedo() ? op->redo() : 0;
+}
+
+int UndoList::undo() {
+  DoableOperation* op = current();
+  if (!op || !op->canUndo()) return 0;
+  op->undo();
+  --current_;
+  return 1;
+}
+
+int UndoList::redo() {
+  const long candidate = current_ + 1;
+  if (candidate >= static_cast<long>(ops_.size())) return 0;
+  current_ = candidate;
+  DoableOperation* op = current();
+  if (!op->isRedoable()) ops_.resize(static_cast<std::size_t>(current_) + 1);
+  return op->canRedo() ? op->redo() : 0;
+}
+
+int UndoList::repeat() {
+  DoableOperation* op = current();
+  if (!op || !op->canRedo()) return 0;
+  add(op->clone());
+  return current()->redo();
+}
+
+void UndoList::discardNewer() {
+  if (current_ < 0) {
+    clear();
+    return;
+  }
+  ops_.resize(static_cast<std::size_t>(current_) + 1);
+}
+
+void UndoList::discardOlder() {
+  if (current_ <= 0) return;
+  ops_.erase(ops_.begin(), ops_.begin() + current_);
+  current_ = 0;
+}
+
+std::size_t UndoList::countUndoable() const { return static_cast<std::size_t>(current_ + 1); }
+
+std::size_t UndoList::countRedoable() const { return ops_.size() - static_cast<std::size_t>(current_ + 1); }
+
+void UndoList::clear() {
+  // Oldest first, as the entries were made.
+  for (auto& op : ops_) op.reset();
+  ops_.clear();
+  current_ = -1;
+}
+
+int UndoList::canRedo() const {
+  const long candidate = current_ + 1;
+  return candidate < static_cast<long>(ops_.size()) && ops_[static_cast<std::size_t>(candidate)]->canRedo() ? 1 : 0;
+}
+
+int UndoList::canUndo() const {
+  const DoableOperation* op = current();
+  return op && op->canUndo() ? 1 : 0;
+}

@@ -1,0 +1,354 @@
+#include "runtime/partrun/persistent/controltypes.h"
+
+#include "runtime/partrun/persistent/typedpcontrol.h"
+
+namespace partrun {
+
+namespace {
+
+// The text a check box or radio button names as its input and output value.
+constexpr const char* kCheckedText = "CHECKEDTXT";
+// The text a combination box names as its input and output value.
+constexpr const char* kComboText = "TEXT";
+
+// A count, then that many delimited texts.
+void readTexts(RecordReader& r, std::uint32_t count, std::vector<IString>& texts) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (r.atEnd()) throw PControl::ExBadPersistentData();
+    texts.push_back(r.text());
+  }
+}
+
+// The answers of a part that offers a flag as its input and output value
+// only while its record says so.
+bool ioFlagString(std::uint32_t ioField, std::uint32_t value, std::string_view name, IString& held) {
+  if (ioField == 0) return false;
+  if (name == "IOFIELD") held = IString(kCheckedText);
+  else if (name == kCheckedText) held = IString(std::to_string(value));
+  else return false;
+  return true;
+}
+
+// DATATYPE, DATALENGTH and DECIMALS of a part whose value is one character.
+bool oneCharacterField(std::string_view name, std::uint32_t& value) {
+  if (name == "DATATYPE" || name == "DATALENGTH") value = 1;
+  else if (name == "DECIMALS") value = 0;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+struct CheckTraits {
+  using A = CheckAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"STYLES", &A::styles},   {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled},
+      {"ALLOWLINK", &A::allowLink}, {"CHECKED", &A::checked}, PARTRUN_FONT_ROWS,
+      {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
+                                                        {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {
+      {"ADDLINK", &A::addLink}, {"LABEL", &A::label}, {"FONTNAME", &A::fontName}};
+
+  static bool moreULong(const A&, std::string_view name, std::uint32_t, std::uint32_t& value) {
+    return oneCharacterField(name, value);
+  }
+  static bool moreString(const A& a, std::string_view name, std::uint32_t, IString& held) {
+    return ioFlagString(a.ioField, a.checked, name, held);
+  }
+  static void read(RecordReader& r, A& a) {
+    readTipText(r, a);
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    readColors(r, a);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.label = r.text();
+    readFontGroup(r, a.versionMajor, a);
+    a.checked = r.flag();
+    a.ioField = a.versionMajor >= 4 ? r.flag() : 0;
+  }
+};
+
+struct CheckBoxTraits : CheckTraits {
+  static constexpr const char* kTypeName = "KAPESCheckBox";
+};
+
+struct RadioButtonTraits : CheckTraits {
+  static constexpr const char* kTypeName = "KAPESRadioButton";
+};
+
+struct ComboBoxTraits {
+  static constexpr const char* kTypeName = "KAPESComboBox";
+  using A = ComboBoxAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"ALLOWLINK", &A::allowLink},   {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
+      {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},
+      PARTRUN_FONT_ROWS,              {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      {"DEFAULTFORECOLOR", &A::defaultForeColor}, {"DATALENGTH", &A::dataLength}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
+                                                        {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
+
+  static bool moreULong(const A&, std::string_view name, std::uint32_t, std::uint32_t& value) {
+    if (name == "DATATYPE") value = 1;
+    else if (name == "DECIMALS") value = 0;
+    else return false;
+    return true;
+  }
+  static bool moreString(const A& a, std::string_view name, std::uint32_t index, IString& held) {
+    if (name == "VALUES") held = atPosition(a.values, index);
+    else if (a.ioField == 0) return false;
+    else if (name == "IOFIELD") held = IString(kComboText);
+    else if (name == kComboText) held = a.values.empty() ? IString() : a.values.front();
+    else return false;
+    return true;
+  }
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    readTipText(r, a);
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    readColors(r, a);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    readFontGroup(r, major, a);
+    a.dragEnable = r.flag();
+    a.dropEnable = r.flag();
+    readTexts(r, r.unsignedNumber(), a.values);
+    if (major >= 3) {
+      a.separator1Enabled = r.flag();
+      a.separator1 = r.text();
+    }
+    if (major >= 4) {
+      a.comboFlag1 = r.flag();
+      a.comboFlag2 = r.flag();
+      a.ioField = r.flag();
+      a.dataLength = r.unsignedNumber();
+      a.separator2Enabled = r.flag();
+      a.separator2 = r.text();
+    }
+  }
+};
+
+struct ListBoxTraits {
+  static constexpr const char* kTypeName = "KAPESListBox";
+  using A = ListBoxAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"STYLES", &A::styles},         {"VISIBLE", &A::visible},       {"ENABLED", &A::enabled},
+      {"ALLOWLINK", &A::allowLink},   {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable},
+      {"EXTSELECT", &A::extSelect},   {"MULTSELECT", &A::multSelect}, PARTRUN_FONT_ROWS,
+      {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"ADDLINK", &A::addLink}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    readTipText(r, a);
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    a.defaultBackColor = 1;
+    a.backColor = 0;
+    if (major >= 4) readColorPair(r, a.defaultBackColor, a.backColor);
+    readColorPair(r, a.defaultForeColor, a.foreColor);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    readFontGroup(r, major, a);
+    a.dragEnable = r.flag();
+    a.dropEnable = r.flag();
+    a.extSelect = r.flag();
+    a.multSelect = r.flag();
+    if (major >= 3) {
+      a.separator1Enabled = r.flag();
+      a.separator1 = r.text();
+    }
+    if (major >= 4) {
+      a.separator2Enabled = r.flag();
+      a.separator2 = r.text();
+    }
+  }
+};
+
+struct MultiLineEditTraits {
+  static constexpr const char* kTypeName = "KAPESMultiLineEdit";
+  using A = MultiLineEditAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"STYLES", &A::styles},     {"VISIBLE", &A::visible},     {"DRAGENABLE", &A::dragEnable},
+      {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled}, {"READONLY", &A::readOnly},
+      {"TEXTLIMIT", &A::textLimit}, PARTRUN_FONT_ROWS,          {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
+                                                        {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    readTipText(r, a);
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    readColors(r, a);
+    readFontGroup(r, major, a);
+    a.dragEnable = r.flag();
+    a.dropEnable = r.flag();
+    a.readOnly = r.flag();
+    a.textLimit = r.unsignedNumber();
+    (void)r.flag();  // stands in every record; nothing uses it
+    a.extraStyle = major >= 5 ? r.flag() : 0;
+  }
+};
+
+struct SliderTraits {
+  static constexpr const char* kTypeName = "KAPESSlider";
+  using A = SliderAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"STYLES", &A::styles},       {"VISIBLE", &A::visible},     {"ENABLED", &A::enabled},
+      {"ALLOWLINK", &A::allowLink}, {"NUMINCRS", &A::numIncrs},   {"INCRSPACE", &A::incrSpace},
+      PARTRUN_FONT_ROWS,            {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS,
+                                                        {"BACKCOLOR", &A::backColor},
+                                                        {"FORECOLOR", &A::foreColor},
+                                                        {"MAXIMUM", &A::maximum},
+                                                        {"MINIMUM", &A::minimum}};
+  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
+
+  static bool moreULong(const A& a, std::string_view name, std::uint32_t index, std::uint32_t& value) {
+    if (name != "INDICES") return false;
+    value = atPosition(a.indices, index);
+    return true;
+  }
+  static bool moreString(const A& a, std::string_view name, std::uint32_t index, IString& held) {
+    if (name != "TICKLABELS") return false;
+    held = atPosition(a.tickLabels, index);
+    return true;
+  }
+  static void read(RecordReader& r, A& a) {
+    readTipText(r, a);
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    readColors(r, a);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    readFontGroup(r, a.versionMajor, a);
+    a.minimum = r.signedNumber();
+    a.maximum = r.signedNumber();
+    a.numIncrs = r.unsignedNumber();
+    a.incrSpace = r.unsignedNumber();
+    a.tickCount = r.unsignedNumber();
+    for (std::uint32_t i = 0; i < a.tickCount; ++i) a.indices.push_back(r.unsignedNumber());
+    readTexts(r, a.tickCount, a.tickLabels);
+  }
+};
+
+struct SpinButtonTraits {
+  static constexpr const char* kTypeName = "KAPESSpinButton";
+  using A = SpinButtonAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles},     {"VISIBLE", &A::visible},
+      {"ENABLED", &A::enabled},     {"READONLY", &A::readOnly}, PARTRUN_FONT_ROWS,
+      {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    readTipText(r, a);
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    a.defaultBackColor = 1;
+    if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);
+    readColorPair(r, a.defaultForeColor, a.foreColor);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    readFontGroup(r, major, a);
+    a.readOnly = r.flag();
+    a.spinKind = r.flag();
+  }
+};
+
+struct GroupBoxTraits {
+  static constexpr const char* kTypeName = "KAPESGroupBox";
+  using A = GroupBoxAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled},
+      PARTRUN_FONT_ROWS,            {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, IString> kString[] = {
+      {"LABEL", &A::label}, {"FONTNAME", &A::fontName}, {"ADDLINK", &A::addLink}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    // Records of major versions 3 and 4 were written without a colour.
+    a.defaultForeColor = 1;
+    if (major <= 2 || major >= 5) readColorPair(r, a.defaultForeColor, a.foreColor);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.label = r.text();
+    readFontGroup(r, major, a);
+  }
+};
+
+struct ImageTraits {
+  static constexpr const char* kTypeName = "KAPESImage";
+  using A = ImageAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"ALLOWLINK", &A::allowLink},   {"STYLES", &A::styles},   {"VISIBLE", &A::visible},
+      {"ENABLED", &A::enabled},       {"MAGEXTN", &A::magExtn}, {"BORDER", &A::border},
+      {"SCROLLBARS", &A::scrollBars}, {"SCALETOFIT", &A::scaleToFit},
+      {"DEFAULTBACKCOLOR", &A::defaultBackColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FILENAME", &A::fileName}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    readTipText(r, a);
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    readColorPair(r, a.defaultBackColor, a.backColor);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.fileName = r.text();
+    a.magExtn = r.flag();
+    if (major >= 2) a.border = r.flag();
+    a.scrollBars = r.flag();
+    a.scaleToFit = major >= 3 ? r.flag() : 0;
+  }
+};
+
+struct OutlineBoxTraits {
+  static constexpr const char* kTypeName = "KAPESOutlineBox";
+  using A = OutlineBoxAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
+
+  static void read(RecordReader& r, A& a) {
+    readPlacementAndStyles(r, a);
+    a.visible = r.flag();
+    a.defaultForeColor = 1;
+    if (a.versionMajor < 3) readColorPair(r, a.defaultForeColor, a.foreColor);
+  }
+};
+
+template class TypedPControl<CheckAttributes, CheckBoxTraits>;
+template class TypedPControl<CheckAttributes, RadioButtonTraits>;
+template class TypedPControl<ComboBoxAttributes, ComboBoxTraits>;
+template class TypedPControl<ListBoxAttributes, ListBoxTraits>;
+template class TypedPControl<MultiLineEditAttributes, MultiLineEditTraits>;
+template class TypedPControl<SliderAttributes, SliderTraits>;
+template class TypedPControl<SpinButtonAttributes, SpinButtonTraits>;
+template class TypedPControl<GroupBoxAttributes, GroupBoxTraits>;
+template class TypedPControl<ImageAttributes, ImageTraits>;
+template class TypedPControl<OutlineBoxAttributes, OutlineBoxTraits>;
+
+}  // namespace partrun

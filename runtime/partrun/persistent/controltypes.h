@@ -1,0 +1,100 @@
+// The persistent parts of the check box, radio button, combination box,
+// list box, multi-line edit, slider, spin button, group box, image and
+// outline box types.
+#pragma once
+
+#include <vector>
+
+#include "runtime/partrun/persistent/parttypes.h"
+
+namespace partrun {
+
+// The check box and the radio button keep the same record.
+struct CheckAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  IString addLink, label;
+  std::uint32_t allowLink = 0, checked = 0, visible = 1, enabled = 1, ioField = 0, namedValueCount = 0;
+};
+
+struct ComboBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  IString addLink, separator1, separator2;
+  std::uint32_t allowLink = 0, visible = 1, dragEnable = 0, dropEnable = 0, enabled = 1, namedValueCount = 0,
+                separator1Enabled = 0, comboFlag1 = 0, comboFlag2 = 0, ioField = 0, dataLength = 0,
+                separator2Enabled = 0;
+  std::vector<IString> values;
+};
+
+struct ListBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  IString addLink, separator1, separator2;
+  std::uint32_t visible = 1, enabled = 1, allowLink = 0, dragEnable = 0, dropEnable = 0, extSelect = 0,
+                multSelect = 0, namedValueCount = 0, separator1Enabled = 0, separator2Enabled = 0;
+};
+
+struct MultiLineEditAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  std::uint32_t visible = 1, dragEnable = 0, dropEnable = 0, enabled = 1, readOnly = 0, textLimit = 0,
+                namedValueCount = 0, extraStyle = 0;
+};
+
+struct SliderAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  std::int32_t maximum = 0, minimum = 0;
+  IString addLink;
+  std::uint32_t allowLink = 0, visible = 1, enabled = 1, numIncrs = 0, incrSpace = 0, tickCount = 0,
+                namedValueCount = 0;
+  // The tick numbers and their labels, position by position.
+  std::vector<std::uint32_t> indices;
+  std::vector<IString> tickLabels;
+};
+
+struct SpinButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  IString addLink;
+  std::uint32_t allowLink = 0, visible = 1, enabled = 1, readOnly = 0, spinKind = 0, namedValueCount = 0;
+};
+
+struct GroupBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  IString label, addLink;
+  std::uint32_t allowLink = 0, visible = 1, enabled = 1, namedValueCount = 0;
+};
+
+struct ImageAttributes : VersionPiece, StylePiece, Placement, ColorPiece {
+  IString addLink, fileName;
+  std::uint32_t allowLink = 0, border = 0, visible = 1, enabled = 1, magExtn = 0, scrollBars = 0,
+                scaleToFit = 0, namedValueCount = 0;
+};
+
+struct OutlineBoxAttributes : VersionPiece, StylePiece, Placement, ColorPiece {
+  std::uint32_t visible = 1, namedValueCount = 0;
+};
+
+struct CheckBoxTraits;
+struct RadioButtonTraits;
+struct ComboBoxTraits;
+struct ListBoxTraits;
+struct MultiLineEditTraits;
+struct SliderTraits;
+struct SpinButtonTraits;
+struct GroupBoxTraits;
+struct ImageTraits;
+struct OutlineBoxTraits;
+
+using CheckBoxPControl = TypedPControl<CheckAttributes, CheckBoxTraits>;
+using RadioButtonPControl = TypedPControl<CheckAttributes, RadioButtonTraits>;
+using ComboBoxPControl = TypedPControl<ComboBoxAttributes, ComboBoxTraits>;
+using ListBoxPControl = TypedPControl<ListBoxAttributes, ListBoxTraits>;
+using MultiLineEditPControl = TypedPControl<MultiLineEditAttributes, MultiLineEditTraits>;
+using SliderPControl = TypedPControl<SliderAttributes, SliderTraits>;
+using SpinButtonPControl = TypedPControl<SpinButtonAttributes, SpinButtonTraits>;
+using GroupBoxPControl = TypedPControl<GroupBoxAttributes, GroupBoxTraits>;
+using ImagePControl = TypedPControl<ImageAttributes, ImageTraits>;
+using OutlineBoxPControl = TypedPControl<OutlineBoxAttributes, OutlineBoxTraits>;
+
+extern template class TypedPControl<CheckAttributes, CheckBoxTraits>;
+extern template class TypedPControl<CheckAttributes, RadioButtonTraits>;
+extern template class TypedPControl<ComboBoxAttributes, ComboBoxTraits>;
+extern template class TypedPControl<ListBoxAttributes, ListBoxTraits>;
+extern template class TypedPControl<MultiLineEditAttributes, MultiLineEditTraits>;
+extern template class TypedPControl<SliderAttributes, SliderTraits>;
+extern template class TypedPControl<SpinButtonAttributes, SpinButtonTraits>;
+extern template class TypedPControl<GroupBoxAttributes, GroupBoxTraits>;
+extern template class TypedPControl<ImageAttributes, ImageTraits>;
+extern template class TypedPControl<OutlineBoxAttributes, OutlineBoxTraits>;
+
+}  // namespace partrun

@@ -1,0 +1,148 @@
+#include "runtime/partrun/persistent/menutypes.h"
+
+#include "runtime/partrun/persistent/typedpcontrol.h"
+
+namespace partrun {
+
+struct MenuTraits {
+  using A = MenuAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      PARTRUN_FONT_ROWS,       {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor},
+      {"ENABLED", &A::enabled}, {"STYLES", &A::styles},                     {"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BACKCOLOR", &A::backColor}, {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    readStyles(r, major, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    // Records from major version 3 on keep no colours and no font.
+    a.defaultFont = a.defaultBackColor = a.defaultForeColor = 1;
+    if (major <= 2) {
+      readColors(r, a);
+      readFontGroup(r, major, a);
+    }
+  }
+};
+
+struct MenuBarTraits : MenuTraits {
+  static constexpr const char* kTypeName = "KAPESMenuBar";
+};
+
+struct PopUpMenuTraits : MenuTraits {
+  static constexpr const char* kTypeName = "KAPESPopUpMenu";
+};
+
+struct MenuItemTraits {
+  static constexpr const char* kTypeName = "KAPESMenuItem";
+  using A = MenuItemAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"ALLOWLINK", &A::allowLink},
+                                                          {"STYLES", &A::styles},
+                                                          {"ENABLED", &A::enabled},
+                                                          {"ATTRIBUTES", &A::itemAttributes}};
+  static constexpr QueryRow<A, IString> kString[] = {{"LABEL", &A::label}, {"ADDLINK", &A::addLink}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    readStyles(r, major, a);
+    a.enabled = r.flag();
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.label = r.text();
+    a.accelerator = major >= 6 ? r.unsignedNumber() : 0;
+    if (major <= 2) (void)r.flag();  // a flag of older records nothing uses
+    a.itemAttributes = r.unsignedNumber();
+    if (major >= 5) (void)r.flag();  // likewise in newer records
+  }
+};
+
+struct SubmenuTraits {
+  static constexpr const char* kTypeName = "KAPESSubmenu";
+  using A = SubmenuAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"PARENTID", &A::parentId},
+                                                          {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+                                                          {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BACKCOLOR", &A::backColor}, {"FORECOLOR", &A::foreColor}};
+
+  static void read(RecordReader& r, A& a) {
+    a.defaultBackColor = a.defaultForeColor = 1;
+    if (a.versionMajor <= 2) readColors(r, a);
+    a.parentId = r.unsignedNumber();
+  }
+};
+
+struct StatusBarTraits {
+  static constexpr const char* kTypeName = "KAPESStatusBar";
+  using A = StatusBarAttributes;
+
+  static void read(RecordReader& r, A& a) {
+    a.topPlacement = r.flag();
+    for (std::int32_t& pane : a.panes) pane = r.signedNumber();
+  }
+};
+
+struct TimerTraits {
+  static constexpr const char* kTypeName = "KAPESTimer";
+  using A = TimerAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible},
+                                                          {"ALLOWLINK", &A::allowLink},
+                                                          {"INTERVAL", &A::interval},
+                                                          {"MULTIPLIER", &A::multiplier}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
+  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}};
+
+  static void read(RecordReader& r, A& a) {
+    a.left = r.signedNumber();
+    a.bottom = r.signedNumber();
+    a.visible = r.flag();
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.interval = r.unsignedNumber();
+    a.multiplier = r.unsignedNumber();
+  }
+};
+
+struct NotebookTraits {
+  static constexpr const char* kTypeName = "KAPESNotebook";
+  using A = NotebookAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
+
+  static void read(RecordReader& r, A& a) {
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    readColors(r, a);
+    readFontGroup(r, a.versionMajor, a);
+  }
+};
+
+struct JavaBeanTraits {
+  static constexpr const char* kTypeName = "KAPESJavaBean";
+  static constexpr Trailer kTrailer = Trailer::Signed;
+  using A = JavaBeanAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"STYLES", &A::styles}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
+
+  static void read(RecordReader& r, A& a) {
+    a.left = r.signedNumber();
+    a.bottom = r.signedNumber();
+    a.width = r.signedNumber();
+    a.height = r.signedNumber();
+    a.styles = r.unsignedNumber();
+    a.jarName = r.text();
+  }
+};
+
+template class TypedPControl<MenuAttributes, MenuBarTraits>;
+template class TypedPControl<MenuAttributes, PopUpMenuTraits>;
+template class TypedPControl<MenuItemAttributes, MenuItemTraits>;
+template class TypedPControl<SubmenuAttributes, SubmenuTraits>;
+template class TypedPControl<StatusBarAttributes, StatusBarTraits>;
+template class TypedPControl<TimerAttributes, TimerTraits>;
+template class TypedPControl<NotebookAttributes, NotebookTraits>;
+template class TypedPControl<JavaBeanAttributes, JavaBeanTraits>;
+
+}  // namespace partrun

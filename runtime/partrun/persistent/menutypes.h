@@ -1,0 +1,74 @@
+// The persistent parts of the menu bar, menu item, submenu, pop-up menu,
+// status bar, timer, notebook and Java bean types.
+#pragma once
+
+#include <array>
+
+#include "runtime/partrun/persistent/parttypes.h"
+
+namespace partrun {
+
+// The menu bar and the pop-up menu keep the same record.
+struct MenuAttributes : VersionPiece, FontPiece, StylePiece, ColorPiece {
+  std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
+};
+
+struct MenuItemAttributes : VersionPiece, StylePiece {
+  IString label, addLink;
+  std::uint32_t allowLink = 0, enabled = 1, itemAttributes = 0, namedValueCount = 0, accelerator = 0;
+};
+
+struct SubmenuAttributes : VersionPiece, ColorPiece {
+  std::uint32_t parentId = 0, namedValueCount = 0;
+};
+
+struct StatusBarAttributes : VersionPiece, StylePiece {
+  std::uint32_t topPlacement = 0;
+  // Width x 100 + two setting digits a pane; the first of width 0 ends them.
+  std::array<std::int32_t, 5> panes{};
+  std::uint32_t namedValueCount = 0;
+};
+
+struct TimerAttributes : VersionPiece {
+  std::int32_t left = 0, bottom = 0;
+  IString addLink;
+  std::uint32_t allowLink = 0, visible = 1, interval = 0, multiplier = 0, namedValueCount = 0;
+};
+
+struct NotebookAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
+};
+
+struct JavaBeanAttributes : VersionPiece, StylePiece, Placement {
+  IString jarName;
+  std::uint32_t namedValueCount = 0;
+};
+
+struct MenuBarTraits;
+struct PopUpMenuTraits;
+struct MenuItemTraits;
+struct SubmenuTraits;
+struct StatusBarTraits;
+struct TimerTraits;
+struct NotebookTraits;
+struct JavaBeanTraits;
+
+using MenuBarPControl = TypedPControl<MenuAttributes, MenuBarTraits>;
+using PopUpMenuPControl = TypedPControl<MenuAttributes, PopUpMenuTraits>;
+using MenuItemPControl = TypedPControl<MenuItemAttributes, MenuItemTraits>;
+using SubmenuPControl = TypedPControl<SubmenuAttributes, SubmenuTraits>;
+using StatusBarPControl = TypedPControl<StatusBarAttributes, StatusBarTraits>;
+using TimerPControl = TypedPControl<TimerAttributes, TimerTraits>;
+using NotebookPControl = TypedPControl<NotebookAttributes, NotebookTraits>;
+using JavaBeanPControl = TypedPControl<JavaBeanAttributes, JavaBeanTraits>;
+
+extern template class TypedPControl<MenuAttributes, MenuBarTraits>;
+extern template class TypedPControl<MenuAttributes, PopUpMenuTraits>;
+extern template class TypedPControl<MenuItemAttributes, MenuItemTraits>;
+extern template class TypedPControl<SubmenuAttributes, SubmenuTraits>;
+extern template class TypedPControl<StatusBarAttributes, StatusBarTraits>;
+extern template class TypedPControl<TimerAttributes, TimerTraits>;
+extern template class TypedPControl<NotebookAttributes, NotebookTraits>;
+extern template class TypedPControl<JavaBeanAttributes, JavaBeanTraits>;
+
+}  // namespace partrun

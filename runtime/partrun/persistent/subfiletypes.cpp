@@ -1,0 +1,206 @@
+#include "runtime/partrun/persistent/subfiletypes.h"
+
+#include <cstring>
+#include <string>
+
+#include "runtime/partrun/persistent/typedpcontrol.h"
+
+namespace partrun {
+
+namespace {
+
+// The constant every subfile answers for "IOFIELD": the attribute that
+// carries its records.
+constexpr const char* kSubfileField = "SUBFILEFLD";
+
+void putWord(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+}
+
+}  // namespace
+
+struct SubfileTraits {
+  static constexpr const char* kTypeName = "KAPESSubfile";
+  static constexpr const char* kIoField = kSubfileField;
+  using A = SubfileAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"ALLOWLINK", &A::allowLink}, {"ENABLED", &A::enabled},           {"VISIBLE", &A::visible},
+      {"STYLES", &A::styles},       {"SELECTION", &A::selection},       {"COLUMNHEAD", &A::columnHeadings},
+      {"HORIZONTAL", &A::horizontal}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {
+      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"SUBFILEFLD", &A::columnTable}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    readTipText(r, a);
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    if (major >= 2) readColors(r, a);
+    if (major >= 3) {
+      readColorPair(r, a.defaultHeadingColor0, a.headingColor0);
+      readColorPair(r, a.defaultHeadingColor1, a.headingColor1);
+    }
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.selection = r.unsignedNumber();
+    a.columnHeadings = r.unsignedNumber();
+    a.horizontal = r.flag();
+    if (major >= 2) {
+      const std::uint32_t separators = r.flag();
+      if (major >= 3) {
+        a.verticalSeparator = (separators & 1u) ? 1 : 0;
+        a.itemSeparator = (separators & 2u) ? 1 : 0;
+      } else {
+        a.verticalSeparator = separators;
+      }
+      a.leadingColumnSpace = r.flag();
+    }
+    if (major >= 3) {
+      a.showButtons = r.flag();
+      a.buttonsActive = r.flag();
+    }
+    if (major >= 4) {
+      a.integralHeight = r.flag();
+      a.toolbarButtons = r.unsignedNumber();
+      for (IString& text : a.buttonTexts) text = r.text();
+    }
+    if (major >= 2) readFontGroup(r, major, a);
+    if (major >= 3) readFontGroup(r, major, a.secondFont);
+  }
+};
+
+struct SubfileEntryFieldTraits {
+  static constexpr const char* kTypeName = "KAPESSubfileEntryField";
+  static constexpr Trailer kTrailer = Trailer::None;
+  using A = SubfileEntryFieldAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"HIDDEN", &A::hidden},         {"READONLY", &A::readOnly},   {"HDGALIGN", &A::hdgAlign},
+      {"DATAALIGN", &A::dataAlign},   {"DATATYPE", &A::dataType},   {"DATALENGTH", &A::dataLength},
+      {"DECIMALS", &A::decimals},     {"EDIT", &A::edit},           {"EDITPARM", &A::editParm},
+      {"VALIDCHECK", &A::validCheck}, {"COMPAREOP", &A::compareOp}};
+  static constexpr QueryRow<A, IString> kString[] = {
+      {"FIELDNAME", &A::fieldName},       {"HEADING", &A::heading},         {"EDITCODE", &A::editCode},
+      {"EDITWORD", &A::editWord},         {"CURRENCYSY", &A::currencySymbol}, {"DECIMALSY", &A::decimalSymbol},
+      {"THOUSANDSY", &A::thousandsSymbol}, {"COMPVAL", &A::compVal},        {"RANGEMIN", &A::rangeMin},
+      {"RANGEMAX", &A::rangeMax}};
+
+  static bool moreString(const A& a, std::string_view name, std::uint32_t index, IString& held) {
+    if (name != "VALUES") return false;
+    held = atPosition(a.values, index);
+    return true;
+  }
+  // Every number of this record reads unsigned: a stored -1 is all bits set.
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    a.dataType = r.flag();
+    a.dataLength = r.unsignedNumber();
+    a.decimals = r.unsignedNumber();
+    a.edit = r.unsignedNumber();
+    a.editCode = r.text();
+    a.editParm = r.unsignedNumber();
+    a.editWord = r.text();
+    a.currencySymbol = r.text();
+    a.decimalSymbol = r.text();
+    a.thousandsSymbol = r.text();
+    if (major >= 4) a.version4Text = r.text();
+    a.validCheck = r.flag();
+    a.compareOp = r.unsignedNumber();
+    a.compVal = r.text();
+    a.rangeMin = r.text();
+    a.rangeMax = r.text();
+    a.fieldName = r.word();
+    a.headingLines = major >= 2 ? r.unsignedNumber() : 1;
+    a.heading = r.text();
+    if (major >= 2) {
+      a.heading2 = r.text();
+      a.heading3 = r.text();
+    }
+    a.hidden = r.unsignedNumber();
+    a.readOnly = r.flag();
+    a.hdgAlign = r.unsignedNumber();
+    a.dataAlign = r.unsignedNumber();
+    if (major >= 3) {
+      a.convertToUpperCase = r.flag();
+      a.version3Text = r.text();
+      a.version3Number = static_cast<std::int32_t>(r.unsignedNumber());
+    }
+    if (major >= 5) {
+      a.autoSelect = r.flag();
+      const std::uint32_t count = r.unsignedNumber();
+      for (std::uint32_t i = 0; i < count; ++i) {
+        if (r.atEnd()) throw PControl::ExBadPersistentData();
+        a.values.push_back(r.text());
+      }
+    }
+  }
+};
+
+struct MessageSubfileTraits {
+  static constexpr const char* kTypeName = "KAPESMessageSubfile";
+  using A = MessageSubfileAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},
+      PARTRUN_FONT_ROWS,              {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"HEIGHT", &A::height}, {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+
+  static void read(RecordReader& r, A& a) {
+    const std::uint32_t major = a.versionMajor;
+    readTipText(r, a);
+    a.height = r.signedNumber();
+    a.enabled = r.flag();
+    a.defaultBackColor = 1;
+    if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);
+    readColorPair(r, a.defaultForeColor, a.foreColor);
+    readFontGroup(r, major, a);
+    a.dragEnable = r.flag();
+    a.dropEnable = r.flag();
+  }
+};
+
+template class TypedPControl<SubfileAttributes, SubfileTraits>;
+template class TypedPControl<SubfileEntryFieldAttributes, SubfileEntryFieldTraits>;
+template class TypedPControl<MessageSubfileAttributes, MessageSubfileTraits>;
+
+IString SubfilePControl::buildColumnTable() {
+  if (!columnSource_) return IString();
+  const std::uint32_t count = columnSource_->columnCount(this);
+  std::string bytes;
+  try {
+    bytes.assign(4 + kColumnEntrySize * static_cast<std::size_t>(count), '\0');
+  } catch (const std::bad_alloc&) {
+    throw ExResources();
+  }
+  putWord(bytes, 0, count);
+  for (std::uint32_t i = 1; i <= count; ++i) {
+    PControl* column = columnSource_->columnPart(this, i);
+    if (!column) throw ExBadPersistentData();
+    const std::size_t at = 4 + kColumnEntrySize * (i - 1);
+    const char* name = column->queryStringAttribute("FIELDNAME", 0);
+    const std::size_t length = name ? std::strlen(name) : 0;
+    // The name and its zero must fit the slot; a longer one is bad data.
+    if (length >= kFieldNameSlot) throw ExBadPersistentData();
+    if (length) std::memcpy(&bytes[at], name, length);
+    putWord(bytes, at + 12, column->queryULongAttribute("DATALENGTH", 0));
+    putWord(bytes, at + 16, column->queryULongAttribute("DATATYPE", 0));
+    putWord(bytes, at + 20, column->queryULongAttribute("DECIMALS", 0));
+    putWord(bytes, at + 24, column->queryULongAttribute("READONLY", 0) != 0 ? 1u : 0u);
+  }
+  return IString(bytes);
+}
+
+void SubfilePControl::restore(const char* record) {
+  // The table first: a column that fails leaves the part as it was.
+  IString table;
+  try {
+    table = buildColumnTable();
+  } catch (...) {
+    throw ExBadPersistentData();
+  }
+  TypedPControl::restore(record);
+  mutableAttributes().columnTable = table;
+}
+
+}  // namespace partrun

@@ -1,0 +1,70 @@
+// The persistent parts of the subfile, its columns (the subfile entry
+// field) and the message subfile.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "runtime/partrun/persistent/parttypes.h"
+
+namespace partrun {
+
+struct SubfileAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  std::int32_t headingColor0 = 0, headingColor1 = 0;
+  IString addLink;
+  // Four bytes of the column count, then 28 bytes a column (see
+  // SubfilePControl); empty without a part tree.
+  IString columnTable;
+  std::uint32_t allowLink = 0, defaultHeadingColor0 = 1, defaultHeadingColor1 = 1, enabled = 1, visible = 1,
+                integralHeight = 0, toolbarButtons = 63, selection = 0, columnHeadings = 0, horizontal = 0,
+                itemSeparator = 0, verticalSeparator = 1, leadingColumnSpace = 1, showButtons = 0,
+                buttonsActive = 0, namedValueCount = 0;
+  FontPiece secondFont;
+  std::array<IString, 6> buttonTexts;
+};
+
+struct SubfileEntryFieldAttributes : VersionPiece {
+  IString fieldName, heading, heading2, heading3, editCode, editWord, currencySymbol, decimalSymbol,
+      thousandsSymbol, version4Text, compVal, rangeMin, rangeMax, version3Text;
+  std::uint32_t headingLines = 1, hidden = 0, readOnly = 0, hdgAlign = 0, dataAlign = 0, dataType = 0,
+                dataLength = 0, decimals = 0, edit = 0, convertToUpperCase = 0, autoSelect = 0, editParm = 0,
+                validCheck = 0, compareOp = 0;
+  std::int32_t version3Number = -1;
+  std::vector<IString> values;
+};
+
+struct MessageSubfileAttributes : VersionPiece, FontPiece, ColorPiece {
+  std::int32_t height = 0;
+  std::uint32_t dragEnable = 0, dropEnable = 0, enabled = 1, namedValueCount = 0;
+};
+
+struct SubfileTraits;
+struct SubfileEntryFieldTraits;
+struct MessageSubfileTraits;
+
+using SubfileEntryFieldPControl = TypedPControl<SubfileEntryFieldAttributes, SubfileEntryFieldTraits>;
+using MessageSubfilePControl = TypedPControl<MessageSubfileAttributes, MessageSubfileTraits>;
+
+extern template class TypedPControl<SubfileAttributes, SubfileTraits>;
+extern template class TypedPControl<SubfileEntryFieldAttributes, SubfileEntryFieldTraits>;
+extern template class TypedPControl<MessageSubfileAttributes, MessageSubfileTraits>;
+
+// The subfile keeps the part tree it is given and builds its column table
+// from the tree's column parts at every restore: per column the field name
+// in 12 bytes with its zero, then DATALENGTH, DATATYPE, DECIMALS and 1 for a
+// read-only column, four bytes each, little-endian.
+class PLAT_TEST_EXPORT SubfilePControl : public TypedPControl<SubfileAttributes, SubfileTraits> {
+public:
+  static constexpr std::size_t kColumnEntrySize = 28;
+  static constexpr std::size_t kFieldNameSlot = 12;
+
+  void setPartTree(PControlTree* tree) override { columnSource_ = tree; }
+  void restore(const char* record) override;
+
+private:
+  IString buildColumnTable();
+
+  PControlTree* columnSource_ = nullptr;
+};
+
+}  // namespace partrun
