@@ -8,6 +8,8 @@
 #include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
+#include "runtime/partrun/persistent/subfiletypes.h"
+#include "runtime/partrun/subfilepart.h"
 
 namespace partrun {
 
@@ -231,6 +233,72 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
     part->setAttributeValue("DRAGENABLE", &type, &on);
   }
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+}  // namespace partrun
+
+// ---- subfile and its columns -------------------------------------------------------------
+
+namespace partrun {
+
+std::int32_t createSubfileDControl(const CreateArguments& args, DControl** result) {
+  const SubfileAttributes* a = attributesOf<SubfilePControl>(args);
+  if (!a) return 1;
+  PControl* persistent = args.partObject->persistentPart();
+  const std::int32_t buttons = a->showButtons ? VSubfile::kShowButtons : 0;
+  const std::int32_t headings = a->columnHeadings ? VSubfile::kShowHeadings : 0;
+  auto part = std::make_unique<VSubfile>(
+      args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
+      placement(*a, *a, args.parentWindow), IString(persistent->queryStringAttribute("IOFIELD", 0)),
+      a->columnTable, args.component, a->styles, static_cast<unsigned char>(a->selection), buttons, 1, headings, 0,
+      static_cast<std::int32_t>(a->versionMajor));
+  part->window()->hide();
+  part->grid().showVerticalSeparator(a->verticalSeparator != 0);
+  part->grid().showItemHSeparator(a->itemSeparator != 0);
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  if (a->integralHeight) part->fitIntegralHeight();
+  for (unsigned long button = 1; button <= a->buttonTexts.size(); ++button)
+    if (!a->buttonTexts[button - 1].empty()) part->setNavButtonText(button, a->buttonTexts[button - 1]);
+  *result = part.release();
+  return 0;
+}
+
+// A column adds itself to the subfile that holds it; without one it is
+// not made.
+std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DControl** result) {
+  const SubfileEntryFieldAttributes* a = attributesOf<SubfileEntryFieldPControl>(args);
+  auto* grid = dynamic_cast<controlkit::AContainerControl*>(args.parentWindow);
+  auto* subfile = grid ? dynamic_cast<VSubfile*>(grid->subfile()) : nullptr;
+  if (!a || !subfile) return 1;
+  auto part = std::make_unique<SubfileEntryFieldDControl>(args.descriptor, args.partObject, args.parentName,
+                                                          args.partName, args.id, args.parentWindow,
+                                                          args.ownerWindow, args.component);
+  controlkit::SubfileColumnSpec spec;
+  spec.name = a->fieldName;
+  IString heading = a->heading;
+  if (a->headingLines >= 2) heading = heading + IString("\n") + a->heading2;
+  if (a->headingLines >= 3) heading = heading + IString("\n") + a->heading3;
+  part->resolveText(heading);
+  spec.heading = heading;
+  spec.hidden = a->hidden ? 1 : 0;
+  spec.readOnly = a->readOnly ? 1 : 0;
+  spec.numeric = a->dataType == 0 ? 1 : 0;
+  spec.length = static_cast<unsigned short>(a->dataLength ? a->dataLength : 1);
+  spec.decimals = static_cast<unsigned short>(a->decimals);
+  if (a->validCheck == 2) {
+    spec.minimum = a->rangeMin;
+    spec.maximum = a->rangeMax;
+  }
+  spec.valueList = a->values.empty() ? 0 : 1;
+  subfile->addColumn(spec);
+  if (!a->values.empty()) {
+    const unsigned long field = subfile->getFieldNumber();
+    subfile->setFieldNumber(subfile->columnCount());
+    for (const IString& value : a->values) subfile->appendFldValue(value);
+    subfile->setFieldNumber(field);
+  }
   *result = part.release();
   return 0;
 }

@@ -35,5 +35,7 @@ std::int32_t createCheckBoxDControl(const CreateArguments& args, DControl** resu
 std::int32_t createRadioButtonDControl(const CreateArguments& args, DControl** result);
 std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** result);
 std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** result);
+std::int32_t createSubfileDControl(const CreateArguments& args, DControl** result);
+std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

@@ -56,8 +56,8 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::Slider, &make<SliderPControl>, nullptr},
     {controlkit::ClassEnum::SpinButton, &make<SpinButtonPControl>, nullptr},
     {controlkit::ClassEnum::StatusBar, &make<StatusBarPControl>, nullptr},
-    {controlkit::ClassEnum::Subfile, &make<SubfilePControl>, nullptr},
-    {controlkit::ClassEnum::SubfileEntryField, &make<SubfileEntryFieldPControl>, nullptr},
+    {controlkit::ClassEnum::Subfile, &make<SubfilePControl>, &createSubfileDControl},
+    {controlkit::ClassEnum::SubfileEntryField, &make<SubfileEntryFieldPControl>, &createSubfileEntryFieldDControl},
     {controlkit::ClassEnum::Submenu, &make<SubmenuPControl>, nullptr},
     {controlkit::ClassEnum::Timer, &make<TimerPControl>, nullptr},
 };

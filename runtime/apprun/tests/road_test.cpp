@@ -3,9 +3,13 @@
 // action subroutines and language library beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -158,4 +162,68 @@ TEST_F(Road, SubroutinesLoopOverNumbers) {
   EXPECT_EQ(after.substr(0, after.find("done\n") + 5),
             "EVENT OK PRESS\nVALUE CITY TEXT 'C001-10'\nVALUE CITY TEXT 'C002-10'\nVALUE CITY TEXT 'C003-10'\n"
             "done\n");
+}
+
+// A subfile of four columns driven from the subroutines: 200 records added
+// in a loop, ten cells edited as the user does, the changed records read,
+// the records sorted by quantity and the first five deleted; the program's
+// transcript and the final records are the expected ones.
+TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path sfl = account_.work() / "SFLORDERS";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", sfl);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libSFLORDERS.so");
+  for (const char* file : {"SFLORDERS.DUV", "SFLORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+
+  auto record = [](int number, const std::string& name, int quantity) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%05d%-10sOSLO    %03d", number, name.c_str(), quantity);
+    return std::string(text);
+  };
+  std::vector<std::string> records;
+  for (int i = 1; i <= 200; ++i) records.push_back(record(i, "CUST" + std::string(3 - std::to_string(i).size(), '0') +
+                                                                  std::to_string(i), i));
+  std::string events = "click FILL\n";
+  std::string expected = "EVENT FILL PRESS\nVALUE ORDERS COUNT '200'\n";
+  const int edited[] = {3, 17, 42, 58, 77, 99, 120, 150, 181, 200};
+  for (int n = 0; n < 10; ++n) {
+    std::string& r = records[static_cast<std::size_t>(edited[n] - 1)];
+    const int column = n % 2 == 0 ? 4 : 2;
+    const std::string typed = column == 4 ? std::to_string(900 + n) : "EDITED" + std::to_string(n);
+    if (column == 4) r.replace(23, 3, typed);
+    else r.replace(5, 10, (typed + "          ").substr(0, 10));
+    events += "cell ORDERS " + std::to_string(edited[n]) + " " + std::to_string(column) + " " + typed + "\n";
+    expected += "EVENT ORDERS OPENEDIT\nEVENT ORDERS CHANGE\nVALUE ORDERS EDITINDEX '" + std::to_string(edited[n]) +
+                "'\nVALUE ORDERS EDITCOLUMN '" + std::to_string(column) + "'\n";
+  }
+  events += "click READ\nclick SORT\nclick DROP\n";
+  expected += "EVENT READ PRESS\n";
+  for (int number : edited) expected += "VALUE ORDERS READCHG '" + records[static_cast<std::size_t>(number - 1)] + "'\n";
+  expected += "EVENT SORT PRESS\nEVENT DROP PRESS\nVALUE ORDERS COUNT '195'\n";
+  std::sort(records.begin(), records.end(),
+            [](const std::string& a, const std::string& b) { return a.substr(23) > b.substr(23); });
+  records.erase(records.begin(), records.begin() + 5);
+  for (const std::string& r : records) expected += "VALUE ORDERS READRCD '" + r + "'\n";
+
+  write("events", events);
+  const fs::path shot = account_.work() / "orders.png";
+  auto start = account_.start(sfl.string(), {"--events", (account_.work() / "events").string(), "--shot", "MAIN",
+                                             shot.string()});
+  start.timeoutSeconds = 120;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // The transcript of the presses, the subfile's cell events and the values.
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    const bool kept = line.rfind("VALUE ", 0) == 0 || line.find(" PRESS") != std::string::npos ||
+                      line == "EVENT ORDERS OPENEDIT" || line == "EVENT ORDERS CHANGE";
+    if (kept) transcript += line + "\n";
+  }
+  EXPECT_EQ(transcript, expected);
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile.png");
 }
