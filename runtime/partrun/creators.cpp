@@ -1,5 +1,7 @@
 #include "runtime/partrun/creators.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -10,6 +12,11 @@
 #include "runtime/partrun/persistent/parttypes.h"
 #include "runtime/partrun/persistent/subfiletypes.h"
 #include "runtime/partrun/subfilepart.h"
+#include "runtime/partrun/listbox.h"
+#include "runtime/partrun/messagesubfile.h"
+#include "runtime/partrun/persistent/menutypes.h"
+#include "runtime/partrun/statusbar.h"
+#include "runtime/partrun/valueparts.h"
 
 namespace partrun {
 
@@ -299,6 +306,99 @@ std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DContr
     for (const IString& value : a->values) subfile->appendFldValue(value);
     subfile->setFieldNumber(field);
   }
+  *result = part.release();
+  return 0;
+}
+
+}  // namespace partrun
+
+// ---- list box, slider, spin button, message subfile and status bar ----------------------
+
+namespace partrun {
+
+std::int32_t createListBoxDControl(const CreateArguments& args, DControl** result) {
+  const ListBoxAttributes* a = attributesOf<ListBoxPControl>(args);
+  if (!a) return 1;
+  // The first separator parts a data text from the item, the second items.
+  const bool hasData = a->separator1Enabled == 1 && !a->separator1.empty();
+  const bool split = a->separator2Enabled == 1 && !a->separator2.empty();
+  auto part = std::make_unique<ListBoxDControl>(
+      args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
+      placement(*a, *a, args.parentWindow), a->multSelect != 0 || a->extSelect != 0, args.component, hasData ? 1 : 0,
+      hasData ? a->separator1[1] : ';', split ? 1 : 0, split ? a->separator2[1] : '|');
+  part->window()->hide();
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createSliderDControl(const CreateArguments& args, DControl** result) {
+  const SliderAttributes* a = attributesOf<SliderPControl>(args);
+  if (!a) return 1;
+  // A scale of fewer than two ticks has no steps: it gets two.
+  const std::uint32_t ticks = a->numIncrs >= 2 ? a->numIncrs : 2;
+  auto part = std::make_unique<SliderDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
+                                               args.id, args.parentWindow, args.ownerWindow,
+                                               placement(*a, *a, args.parentWindow), ticks, args.component);
+  part->window()->hide();
+  part->setLimits(a->minimum, a->maximum);
+  for (std::size_t i = 0; i < a->tickLabels.size() && i < a->indices.size(); ++i) {
+    std::int32_t tick = static_cast<std::int32_t>(a->indices[i]) + 1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    if (part->setAttributeValue("TICKNUMBER", &type, &tick) != 0) continue;
+    IString label = a->tickLabels[i];
+    type = controlkit::VUV_STRING;
+    part->setAttributeValue("TICKLABELS", &type, &label);
+  }
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** result) {
+  const SpinButtonAttributes* a = attributesOf<SpinButtonPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<SpinButtonDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
+                                                   args.id, args.parentWindow, args.ownerWindow,
+                                                   placement(*a, *a, args.parentWindow), args.component);
+  part->window()->hide();
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl** result) {
+  const MessageSubfileAttributes* a = attributesOf<MessageSubfilePControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<MessageSubfileDControl>(args.descriptor, args.partObject, args.parentName,
+                                                       args.partName, args.id, args.parentWindow, args.component);
+  IWindow* w = part->window();
+  // Below the client of its frame, as high as the record says.
+  if (auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow))
+    frame->addExtension(w, IFrameWindow::belowClient, static_cast<unsigned long>(a->height > 0 ? a->height : 60));
+  if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
+  if (!a->tipText.empty()) {
+    IString tip = a->tipText;
+    part->setTipText(w->handle(), tip, 1);
+  }
+  if (a->enabled == 0) w->disable();
+  if (a->namedValueCount > 0) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** result) {
+  const StatusBarAttributes* a = attributesOf<StatusBarPControl>(args);
+  auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow);
+  if (!a || !frame) return 1;
+  std::array<std::uint32_t, VStatusBar::kMaxPanes> panes{};
+  for (std::size_t i = 0; i < panes.size(); ++i) panes[i] = static_cast<std::uint32_t>(std::max(a->panes[i], 0));
+  auto part = std::make_unique<VStatusBar>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
+                                           frame, panes, a->topPlacement != 0, args.component);
+  if (a->namedValueCount > 0) part->enableActions(1);
   *result = part.release();
   return 0;
 }

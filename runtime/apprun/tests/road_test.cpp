@@ -227,3 +227,38 @@ TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile.png");
 }
+
+// A window of a list box, a slider, a spin button, a message subfile and a
+// status bar made from their records: the user's choice, slide and spins
+// reach the subroutines with the values, a refused maximum answers 39.
+TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path values = account_.work() / "VALUES";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", values);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libVALUES.so");
+  for (const char* file : {"VALUES.DUV", "VALUES.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "click FILL\nselect CITIES 2\nslide LEVEL 7\nspin COPIES up\nspin COPIES up\n");
+  const fs::path shot = account_.work() / "values.png";
+  auto start = account_.start(values.string(), {"--events", (account_.work() / "events").string(), "--shot", "MAIN",
+                                                shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("VALUE ", 0) == 0 || line.rfind("SET ", 0) == 0 || line.find(" CREATE") == std::string::npos)
+      if (line.rfind("EVENT", 0) != 0 || line.find("PRESS") != std::string::npos || line.find("SELECT") != std::string::npos ||
+          line.find("CHANGE") != std::string::npos || line.find("SPINEND") != std::string::npos)
+        transcript += line + "\n";
+  EXPECT_EQ(transcript,
+            "EVENT FILL PRESS\nSET COPIES MAXIMUM 70000: 39\nVALUE LEVEL VALUE '100'\n"
+            "EVENT CITIES SELECT\nVALUE CITIES FIRSTSEL '2'\n"
+            "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '70'\n"
+            "EVENT COPIES CHANGE\nEVENT COPIES SPINEND\nVALUE COPIES VALUE '1'\n"
+            "EVENT COPIES CHANGE\nEVENT COPIES SPINEND\nVALUE COPIES VALUE '2'\n");
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-values.png");
+}
