@@ -13,6 +13,7 @@
 #include "runtime/partrun/persistent/subfiletypes.h"
 #include "runtime/partrun/subfilepart.h"
 #include "runtime/partrun/listbox.h"
+#include "runtime/partrun/menuparts.h"
 #include "runtime/partrun/messagesubfile.h"
 #include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/statusbar.h"
@@ -399,6 +400,62 @@ std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** res
   auto part = std::make_unique<VStatusBar>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                            frame, panes, a->topPlacement != 0, args.component);
   if (a->namedValueCount > 0) part->enableActions(1);
+  *result = part.release();
+  return 0;
+}
+
+}  // namespace partrun
+
+// ---- menu bar, menu items, submenus and pop-up menus --------------------------------------
+
+namespace partrun {
+
+std::int32_t createMenuBarDControl(const CreateArguments& args, DControl** result) {
+  auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow);
+  if (!attributesOf<MenuBarPControl>(args) || !frame) return 1;
+  auto part = std::make_unique<MenuBarDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
+                                                args.id, frame, args.component);
+  part->setOwnerWindow(frame);
+  *result = part.release();
+  return 0;
+}
+
+// An item goes on the menu bar, submenu or pop-up menu that holds it.
+std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** result) {
+  const MenuItemAttributes* a = attributesOf<MenuItemPControl>(args);
+  MenuHolder* holder = MenuHolder::of(args.parentWindow);
+  if (!a || !holder) return 1;
+  auto part = std::make_unique<MenuItemDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
+                                                 args.id, holder->commandWindow(), *holder, args.component);
+  part->setLabel(a->label);
+  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+  std::int32_t off = 0, on = 1;
+  if (a->enabled == 0 || (a->itemAttributes & IMenuItem::disabled)) part->setAttributeValue("ENABLED", &type, &off);
+  if (a->itemAttributes & IMenuItem::checked) part->setAttributeValue("CHECKED", &type, &on);
+  if (a->namedValueCount > 0) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  *result = part.release();
+  return 0;
+}
+
+// A submenu hangs from the menu item that is its parent.
+std::int32_t createSubmenuDControl(const CreateArguments& args, DControl** result) {
+  MenuItemDControl* item = MenuItemDControl::of(args.parentWindow);
+  if (!attributesOf<SubmenuPControl>(args) || !item || !item->placed()) return 1;
+  auto part = std::make_unique<VSubmenu>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
+                                         item->holder(), item->itemId(), item->holder().commandWindow(),
+                                         args.component);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** result) {
+  if (!attributesOf<PopUpMenuPControl>(args) || !args.parentWindow) return 1;
+  auto part = std::make_unique<VPopUpMenu>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
+                                           args.parentWindow, args.component);
+  part->setOwner(args.parentWindow);
   *result = part.release();
   return 0;
 }

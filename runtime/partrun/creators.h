@@ -42,5 +42,9 @@ std::int32_t createSliderDControl(const CreateArguments& args, DControl** result
 std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** result);
 std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl** result);
 std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createMenuBarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** result);
+std::int32_t createSubmenuDControl(const CreateArguments& args, DControl** result);
+std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

@@ -262,3 +262,29 @@ TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-values.png");
 }
+
+// A menu bar with a submenu made from their records: a disabled item is not
+// chosen, the chosen items run their subroutines, which enable and check
+// items and are refused a check value of 2.
+TEST_F(Road, MenuChoicesRunTheirSubroutines) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path menus = account_.work() / "MENUS";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", menus);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libMENUS.so");
+  for (const char* file : {"MENUS.DUV", "MENUS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "menu MAIN Save\nmenu MAIN Open\nmenu MAIN Save\nmenu MAIN Help\n");
+  auto start = account_.start(menus.string(), {"--events", (account_.work() / "events").string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" CREATE") == std::string::npos && line.find(" DESTROY") == std::string::npos)
+      transcript += line + "\n";
+  EXPECT_EQ(transcript,
+            "EVENT OPEN MENUSELECT\nopen\nVALUE OPEN CHECKED '1'\nSET OPEN CHECKED 2: 39\n"
+            "EVENT SAVE MENUSELECT\nsave\nEVENT HELP MENUSELECT\nVALUE HELP LABEL '~Help'\n");
+}
