@@ -124,6 +124,8 @@ protected:
     static_cast<QPlainTextEdit*>(editor)->setPlainText(QString::fromStdString(typed));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(editor, &enter);
+    // A refused value closes the editor and asks, posted, for it again.
+    QApplication::processEvents();
   }
   std::vector<std::string> allRecords() {
     std::vector<std::string> records;
