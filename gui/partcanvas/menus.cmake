@@ -6,14 +6,17 @@ set(partcanvas_menu_sources
   bulkselect.h
   menumanager.cpp
   menumanager.h
+  navigation.cpp
+  navigation.h
   windowstate.cpp)
 
 target_sources(partcanvas PRIVATE ${partcanvas_menu_sources})
 # Its helpers keep short names of their own: compiled on its own.
-set_source_files_properties(menumanager.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(menumanager.cpp navigation.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 toolset_test(canvasmenus_tests
-  SOURCES tests/menumanager_test.cpp tests/bulkselect_test.cpp tests/guiapplication.h
+  SOURCES tests/menumanager_test.cpp tests/bulkselect_test.cpp tests/navigation_test.cpp
+    tests/guiapplication.h
   LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
   GUI)
 target_compile_definitions(canvasmenus_tests PRIVATE
