@@ -6,6 +6,8 @@ set(partcanvas_menu_sources
   bulkselect.h
   dbrefcreate.cpp
   dbrefcreate.h
+  editorservices.cpp
+  editorservices.h
   menumanager.cpp
   menumanager.h
   navigation.cpp
@@ -17,7 +19,7 @@ target_sources(partcanvas PRIVATE ${partcanvas_menu_sources})
 set_source_files_properties(menumanager.cpp navigation.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 toolset_test(canvasmenus_tests
-  SOURCES tests/menumanager_test.cpp tests/bulkselect_test.cpp tests/navigation_test.cpp tests/dbrefcreate_test.cpp
+  SOURCES tests/menumanager_test.cpp tests/bulkselect_test.cpp tests/navigation_test.cpp tests/dbrefcreate_test.cpp tests/editorservices_test.cpp
     tests/guiapplication.h
   LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
   GUI)

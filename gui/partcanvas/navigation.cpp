@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "gui/partcanvas/editorservices.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/builder/omnuic.h"
@@ -160,7 +161,7 @@ void setNextRegion(IDesedit& editor, int forward) {
         to = firstGlassWhere(editor, [](GUIDOManager& m, PWindow* p) { return m.isFrameExtensionType_E(p, nullptr); });
         break;
       case Region::kMenu:
-        to = firstGlassWhere(editor, [](GUIDOManager& m, PWindow* p) { return m.isControlMenuBarType_E(p, nullptr); });
+        to = pfindAMenu(editor);
         break;
       case Region::kClientArea:
         to = editor.pclientAreaGlass();
