@@ -225,6 +225,27 @@ TEST_F(PartMenus, EventsSubmenuChecksThePartsEventsAndMapsIdsBack) {
   EventListManager::useEntries(nullptr);
 }
 
+TEST_F(PartMenus, SecondButtonOpensThePartsMenuAndItsItemsRunTheirCommands) {
+  EventListManager::useEntries(&kEntries);
+  f.editor().pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
+  f.editor().pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  QMenu* menu = MenuManager::openPartMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(f.editor().cursoredGlass(), f.glass("OKButton"));
+  // The events of the button's class are listed.
+  QAction* events = MenuManager::findItem(*menu, menuid::kEventsItem);
+  ASSERT_TRUE(events && events->menu());
+  EXPECT_NE(MenuManager::findItem(*events->menu(), MenuManager::knownEventCommandId("CLICK")), nullptr);
+  EventListManager::useEntries(nullptr);
+  // Create another from its Edit submenu: one more button.
+  QAction* item = MenuManager::findItem(*menu, editcmd::kCreateAnother);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  EXPECT_EQ(f.childCount("Client"), 3u);
+  menu->close();
+  QApplication::processEvents();
+}
+
 TEST(PartMenuOfMenuBar, DefaultChildItemNamesTheChildsType) {
   canvastest::EditorFixture f("RULES.ODF", "Rules");
   IDesedit::SetActiveDesignEditor(&f.editor(), 1);
