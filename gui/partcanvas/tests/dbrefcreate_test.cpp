@@ -59,6 +59,19 @@ TEST(DatabaseReferenceCreation, FieldsAndLabelsMadeNamedAndLaidOutAsAForm) {
   EXPECT_EQ(f.childCount("Client"), 2u);
 }
 
+TEST(DatabaseReferenceCreation, ADropOnTheWindowMakesTheFieldsAndTheirLabels) {
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DBREFERENCE);
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  const std::size_t before = f.childCount("Client");
+  const DropDecision d = f.editor().drop(IDMItem("NAME CITY", {kDatabaseReferenceRendering}), QPoint(30, 120), false);
+  ASSERT_TRUE(d.accepted());
+  EXPECT_EQ(f.childCount("Client"), before + 4);
+  // One undo takes the layout back, the next the parts.
+  ASSERT_TRUE(f.editor().undo());
+  ASSERT_TRUE(f.editor().undo());
+  EXPECT_EQ(f.childCount("Client"), before);
+}
+
 TEST(DatabaseReferenceCreation, RefusedDecisionMakesNothing) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   const IDMItem item("NAME", {"DRT_OTHER"});
