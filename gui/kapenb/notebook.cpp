@@ -2,10 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <sstream>
 #include <utility>
 
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
 
 namespace kapenb {
@@ -129,10 +131,109 @@ private:
   Values start_{};
 };
 
+// The name pair page: two part names stored as "first|second", and the
+// designer style bit 0x40, written at once when its check box is clicked.
+class NamePairPageDialog : public PageDialog {
+public:
+  static constexpr unsigned long kFirst = 17473, kSecond = 17472, kFlag = 17475;
+  static constexpr unsigned long kFlagBit = 0x40;
+
+  NamePairPageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
+    const char* pair = part()->_get_s_OPName(env());
+    splitNamePair(pair ? pair : "", startFirst_, startSecond_);
+    startFlag_ = (part()->_get_ul_TolqaStyles(env()) & kFlagBit) != 0;
+    for (unsigned long id : {kFirst, kSecond})
+      if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(10);
+    setEntryText(*this, kFirst, startFirst_);
+    setEntryText(*this, kSecond, startSecond_);
+    if (auto* box = flagBox()) {
+      box->select(startFlag_);
+      clicks_.handleEventsFor(box);
+    }
+  }
+
+  ~NamePairPageDialog() override {
+    if (auto* box = flagBox()) clicks_.stopHandlingEventsFor(box);
+  }
+
+  bool apply() override {
+    const std::string first = entryText(*this, kFirst);
+    const std::string second = entryText(*this, kSecond);
+    if (first.empty() != second.empty()) {
+      const unsigned long refused = first.empty() ? kFirst : kSecond;
+      notebook_.showPageMessage(first.empty() ? 18081 : 18080);
+      if (IWindow* field = control(refused)) field->setFocus();
+      return false;
+    }
+    std::string value;
+    if (!first.empty()) {
+      const std::string a = stripBlanks(first), b = stripBlanks(second);
+      const bool badFirst = partNameMessage(nullptr, a) != 0, badSecond = partNameMessage(nullptr, b) != 0;
+      if (badFirst || badSecond) {
+        notebook_.showPageMessage(badFirst && badSecond ? 18077 : badSecond ? 18075 : 18076);
+        if (IWindow* field = control(badSecond ? kSecond : kFirst)) field->setFocus();
+        return false;
+      }
+      value = a + "|" + b;
+    }
+    const char* now = part()->_get_s_OPName(env());
+    if (value != (now ? now : "")) {
+      part()->_set_s_OPName(env(), value.c_str());
+      part()->makeObjectDirty(env());
+    }
+    return true;
+  }
+
+  void undo() override {
+    if (entryText(*this, kFirst) != startFirst_ || entryText(*this, kSecond) != startSecond_) {
+      setEntryText(*this, kFirst, startFirst_);
+      setEntryText(*this, kSecond, startSecond_);
+      part()->_set_s_OPName(env(), (startFirst_ + "|" + startSecond_).c_str());
+    }
+    if (auto* box = flagBox(); box && box->isSelected() != startFlag_) {
+      storeFlag(startFlag_);
+      box->select(startFlag_);
+    }
+  }
+
+private:
+  // A click on the check box writes the bit at once.
+  class Clicks : public ISelectHandler {
+  public:
+    explicit Clicks(NamePairPageDialog& page) : page_(page) {}
+
+  protected:
+    bool selected(IControlEvent&) override {
+      if (ICheckBox* box = page_.flagBox()) page_.storeFlag(box->isSelected());
+      return true;
+    }
+
+  private:
+    NamePairPageDialog& page_;
+  };
+
+  ICheckBox* flagBox() const { return dynamic_cast<ICheckBox*>(control(kFlag)); }
+  void storeFlag(bool on) const {
+    unsigned long bits = part()->_get_ul_TolqaStyles(env());
+    bits = on ? (bits | kFlagBit) : (bits & ~kFlagBit);
+    part()->_set_ul_TolqaStyles(env(), bits);
+    part()->makeObjectDirty(env());
+  }
+  static std::string stripBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  }
+  std::string startFirst_, startSecond_;
+  bool startFlag_ = false;
+  Clicks clicks_{*this};
+};
+
 std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageEntry& entry) {
   switch (entry.kind) {
     case PageKind::General: return std::make_unique<GeneralPageDialog>(notebook, entry);
     case PageKind::Size: return std::make_unique<SizePageDialog>(notebook, entry);
+    case PageKind::NamePair: return std::make_unique<NamePairPageDialog>(notebook, entry);
     default: return std::make_unique<PageDialog>(notebook, entry);
   }
 }
@@ -151,6 +252,24 @@ bool parseWholeNumber(const std::string& text, long& value) {
   if (ec != std::errc() || ptr != end || begin == end) return false;
   value = parsed;
   return true;
+}
+
+void splitNamePair(const std::string& pair, std::string& first, std::string& second) {
+  std::string words = pair;
+  for (char& c : words)
+    if (c == '|') c = ' ';
+  std::istringstream in(words);
+  std::string a, b;
+  in >> a >> b;
+  first.clear();
+  second.clear();
+  if (a.empty()) return;
+  if (b.empty()) {
+    second = words;  // one word: the whole text is the second name
+    return;
+  }
+  first = a;
+  second = b;
 }
 
 unsigned long partNameMessage(PWindow* part, const std::string& name) {

@@ -34,7 +34,7 @@ inline constexpr unsigned long kMessageTitle = 18060;
 inline constexpr unsigned long kMessageBadName = 18072;
 inline constexpr unsigned long kMessageNameUsed = 18074;
 // A size or position field whose text is not a whole number.
-inline constexpr unsigned long kMessageBadNumber = 18075;
+inline constexpr unsigned long kMessageBadNumber = 18261;
 
 // The dialog of one page: its template's controls, what the page shows of
 // the part, and how it stores, checks and restores it.
@@ -129,6 +129,9 @@ private:
 // A whole decimal number, blanks around it allowed; false for an empty text
 // or trailing characters ("12abc").
 PLAT_TEST_EXPORT bool parseWholeNumber(const std::string& text, long& value);
+// The two names of an "a|b" name pair: "|" counts as a blank; one word is
+// the second name alone; both empty for an empty text.
+PLAT_TEST_EXPORT void splitNamePair(const std::string& pair, std::string& first, std::string& second);
 // 0 when the name may be the part's; else the message id (18072, 18074).
 PLAT_TEST_EXPORT unsigned long partNameMessage(PWindow* part, const std::string& name);
 

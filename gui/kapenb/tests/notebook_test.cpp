@@ -317,4 +317,74 @@ TEST_F(Notebooks, TheLibraryIsBoundByNameAndAnswersANotebook) {
   plat::freeLibrary(library);
 }
 
+TEST(PageConversions, NamePairSplitsAtTheBar) {
+  struct Case {
+    const char* pair;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{"CUST|NAME", "CUST", "NAME"}, {"", "", ""},          {"ALONE", "", "ALONE"},
+                        {"|SECOND", "", " SECOND"},    {"A|B|C", "A", "B"},   {"FIRST|", "", "FIRST "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pair);
+    std::string first = "x", second = "y";
+    kapenb::splitNamePair(c.pair, first, second);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+  }
+}
+
+TEST_F(Notebooks, NamePairPageStoresBothNamesOrRefusesWithItsMessage) {
+  struct Case {
+    const char* first;
+    const char* second;
+    unsigned long message;  // 0: accepted
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"CUST", "NAME", 0, "CUST|NAME"},  {" CUST ", " NAME", 0, "CUST|NAME"}, {"", "", 0, ""},
+      {"", "NAME", 18081, "OLD|PAIR"},   {"CUST", "", 18080, "OLD|PAIR"},     {"CUST", "9X", 18075, "OLD|PAIR"},
+      {"9X", "NAME", 18076, "OLD|PAIR"}, {"9X", "  ", 18077, "OLD|PAIR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + "|" + c.second);
+    PartPtr part = makePart("KAPESCheckBox");
+    part->_set_s_OPName(env(), "OLD|PAIR");
+    auto notebook = open(part.get());
+    const std::size_t names = notebook->pageIndexOfDialog(17470);
+    ASSERT_TRUE(notebook->turnToPage(names));
+    kapenb::PageDialog* page = notebook->page(names);
+    EXPECT_EQ(std::string(page->control(17473)->text()), "OLD");
+    type(page, 17473, c.first);
+    type(page, 17472, c.second);
+    messages_.clear();
+    EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
+    EXPECT_EQ(std::string(part->_get_s_OPName(env())), c.stored);
+    EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
+  }
+}
+
+TEST_F(Notebooks, NamePairFlagIsWrittenAtOnceAndUndone) {
+  PartPtr part = makePart("KAPESListBox");
+  part->_set_s_OPName(env(), "ALONE");
+  part->_set_ul_TolqaStyles(env(), 0x01);
+  auto notebook = open(part.get());
+  const std::size_t names = notebook->pageIndexOfDialog(17470);
+  ASSERT_TRUE(notebook->turnToPage(names));
+  kapenb::PageDialog* page = notebook->page(names);
+  EXPECT_EQ(std::string(page->control(17473)->text()), "");
+  EXPECT_EQ(std::string(page->control(17472)->text()), "ALONE");
+  auto* box = dynamic_cast<ICheckBox*>(page->control(17475));
+  ASSERT_NE(box, nullptr);
+  box->click();
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x41u) << "the click is stored at once";
+  type(page, 17473, "FIRST");
+  ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
+  EXPECT_EQ(std::string(part->_get_s_OPName(env())), "FIRST|ALONE");
+  notebook->command(kapenb::kCommandUndoAll);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x01u);
+  EXPECT_FALSE(box->isSelected());
+  EXPECT_EQ(std::string(part->_get_s_OPName(env())), "|ALONE") << "the opening names, joined";
+}
+
 }  // namespace
