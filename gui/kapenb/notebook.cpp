@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -234,6 +235,7 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
     case PageKind::General: return std::make_unique<GeneralPageDialog>(notebook, entry);
     case PageKind::Size: return std::make_unique<SizePageDialog>(notebook, entry);
     case PageKind::NamePair: return std::make_unique<NamePairPageDialog>(notebook, entry);
+    case PageKind::Styles: return makeStylesPage(notebook, entry);
     default: return std::make_unique<PageDialog>(notebook, entry);
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/kapenb/notebook.h"
+#include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/library.h"
@@ -385,6 +386,84 @@ TEST_F(Notebooks, NamePairFlagIsWrittenAtOnceAndUndone) {
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x01u);
   EXPECT_FALSE(box->isSelected());
   EXPECT_EQ(std::string(part->_get_s_OPName(env())), "|ALONE") << "the opening names, joined";
+}
+
+
+TEST(PageConversions, ShortcutKeysAndListIndexes) {
+  struct Case {
+    unsigned long value;
+    unsigned long index;
+  };
+  // Every value of the 37 entries and back; the group edges first.
+  const Case edges[] = {{0, 0}, {32, 1}, {43, 12}, {288, 13}, {299, 24}, {544, 25}, {555, 36}};
+  for (const Case& c : edges) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(kapenb::shortcutIndexOfValue(c.value), c.index);
+    EXPECT_EQ(kapenb::shortcutValueOfIndex(c.index), c.value);
+  }
+  for (unsigned long i = 0; i < kapenb::kShortcutEntries; ++i)
+    EXPECT_EQ(kapenb::shortcutIndexOfValue(kapenb::shortcutValueOfIndex(i)), i);
+  // A value outside the 37 entries shows as none, never past the list.
+  for (unsigned long value : {1ul, 31ul, 44ul, 287ul, 300ul, 543ul, 556ul, 0xfffffffful}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(kapenb::shortcutIndexOfValue(value), 0u);
+  }
+  EXPECT_EQ(kapenb::shortcutValueOfIndex(37), 0u);
+}
+
+TEST_F(Notebooks, StylesPageWritesEachClickAtOnceAndUndoesThem) {
+  PartPtr part = makePart("KAPESPushButton");
+  const unsigned long styles = part->_get_ul_Styles(env());
+  part->_set_ul_ShortcutKey(env(), 999);  // none of the list's values
+  auto notebook = open(part.get());
+  const std::size_t index = notebook->pageIndexOfDialog(17020);
+  ASSERT_TRUE(notebook->turnToPage(index));
+  kapenb::PageDialog* page = notebook->page(index);
+  auto* tabStop = dynamic_cast<ICheckBox*>(page->control(17023));
+  auto* enabled = dynamic_cast<ICheckBox*>(page->control(17024));
+  auto* keys = dynamic_cast<IBaseListControl*>(page->control(17028));
+  ASSERT_TRUE(tabStop && enabled && keys);
+  EXPECT_EQ(keys->count(), 37u);
+  EXPECT_EQ(keys->selection(), 0u) << "an unknown value shows as none";
+  EXPECT_EQ(std::string(keys->itemText(13)), "Shift+F1");
+  EXPECT_EQ(tabStop->isSelected(), (styles & 0x00020000) != 0);
+  EXPECT_EQ(enabled->isSelected(), (styles & 0x40000000) == 0) << "checked means not disabled";
+
+  tabStop->click();
+  EXPECT_EQ(part->_get_ul_Styles(env()) & 0x00020000, tabStop->isSelected() ? 0x00020000u : 0u);
+  enabled->click();
+  EXPECT_EQ(part->_get_ul_Styles(env()) & 0x40000000, enabled->isSelected() ? 0u : 0x40000000u);
+  keys->select(25);
+  EXPECT_EQ(part->_get_ul_ShortcutKey(env()), 544u);
+  keys->select(13);
+  EXPECT_EQ(part->_get_ul_ShortcutKey(env()), 288u);
+
+  ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAndClose));
+  EXPECT_EQ(part->_get_ul_Styles(env()), styles);
+  EXPECT_EQ(part->_get_ul_ShortcutKey(env()), 999u) << "Cancel restores the value as it was";
+}
+
+TEST_F(Notebooks, DesignerStyleBitsOfAFrameWindow) {
+  struct Case {
+    unsigned long control;
+    unsigned long bit;
+  };
+  for (const Case& c : {Case{17106, 0x1}, Case{17105, 0x2}, Case{17688, 0x4}, Case{17689, 0x10}}) {
+    SCOPED_TRACE(c.control);
+    PartPtr part = makePart("KAPESFrameWindow");
+    part->_set_ul_TolqaStyles(env(), 0x100);
+    auto notebook = open(part.get());
+    const std::size_t index = notebook->pageIndexOfDialog(17680);
+    ASSERT_TRUE(notebook->turnToPage(index));
+    auto* box = dynamic_cast<ICheckBox*>(notebook->page(index)->control(c.control));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isSelected());
+    box->click();
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x100 | c.bit);
+    notebook->command(kapenb::kCommandPageUndo);
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x100u);
+    EXPECT_FALSE(box->isSelected());
+  }
 }
 
 }  // namespace
