@@ -51,6 +51,38 @@ TEST(NotebookShow, WritesOnePicturePerPageAndLeavesTheDesign) {
   }
 }
 
+// One part of each class of the fixture: as many pictures as its notebook
+// has pages.
+TEST(NotebookShow, EveryClassOfTheFixtureGetsAPicturePerPage) {
+  struct Case {
+    const char* part;
+    std::size_t pages;
+  };
+  const Case cases[] = {
+      {"Controls1", 7}, {"MenuBar1", 2},  {"File", 3},       {"Label1", 8},     {"Ok1", 7},        {"Pic1", 5},
+      {"Check1", 7},    {"Radio1", 6},    {"Combo1", 9},     {"Spin1", 6},      {"List1", 8},      {"Notes1", 6},
+      {"Group1", 5},    {"Outline1", 4},  {"Slider1", 9},    {"Progress1", 4},  {"HScroll1", 4},   {"VScroll1", 4},
+      {"Notebook1", 6}, {"Page1", 2},     {"Container1", 8}, {"Subfile1", 8},   {"Image1", 6},     {"Media1", 6},
+      {"Calendar1", 7}, {"Graph1", 7},    {"Timer1", 5},     {"Audio1", 5},     {"Status1", 3},
+  };
+  FreshAccount account("notebookshow");
+  fs::copy_file(kFixtures / "controls.odf", account.work() / "controls.odf");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    const fs::path out = account.work() / c.part;
+    const testsupport::ScriptRun run =
+        runScript(account.start(NOTEBOOKSHOW, {"controls.odf", "Controls1", c.part, c.part}), "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::size_t pictures = 0;
+    for (const auto& file : fs::directory_iterator(out)) {
+      ++pictures;
+      testsupport::keepPicture(file.path(), fs::path(NOTEBOOKSHOW).parent_path(),
+                               "notebookshow_" + std::string(c.part) + "_" + file.path().filename().string());
+    }
+    EXPECT_EQ(pictures, c.pages) << run.out;
+  }
+}
+
 TEST(NotebookShow, RefusesAMissingWindowOrPart) {
   FreshAccount account("notebookshow");
   fs::copy_file(kFixtures / "controls.odf", account.work() / "controls.odf");
