@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "gui/kapenb/ddepage.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -236,6 +237,10 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
     case PageKind::Size: return std::make_unique<SizePageDialog>(notebook, entry);
     case PageKind::NamePair: return std::make_unique<NamePairPageDialog>(notebook, entry);
     case PageKind::Styles: return makeStylesPage(notebook, entry);
+    default: break;
+  }
+  switch (entry.dialogId) {
+    case 17140: return makeDdeClientPage(notebook, entry);
     default: return std::make_unique<PageDialog>(notebook, entry);
   }
 }

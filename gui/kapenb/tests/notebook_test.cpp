@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapenb/ddepage.h"
 #include "gui/kapenb/notebook.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -464,6 +465,81 @@ TEST_F(Notebooks, DesignerStyleBitsOfAFrameWindow) {
     EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x100u);
     EXPECT_FALSE(box->isSelected());
   }
+}
+
+
+TEST(PageConversions, DdeItemListKeepsItemsWithBlanksInPlace) {
+  using kapenb::DdeItem;
+  struct Case {
+    std::vector<DdeItem> items;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{{"PRICE", "A|B"}, {"QTY", "C|D"}}, "PRICE A|B QTY C|D "},
+      {{{"UNIT PRICE", "A|B"}, {"QTY", "C|D"}}, "\"UNIT PRICE\" A|B QTY C|D "},
+      {{{"SAY \"HI\"", ""}, {"QTY", "C D|E"}}, "\"SAY \"\"HI\"\"\" \"\" QTY \"C D|E\" "},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(kapenb::ddeItemList(c.items), c.text);
+    EXPECT_EQ(kapenb::ddeItems(c.text), c.items) << "the text reads back as the same items";
+  }
+  // An odd last word is no item; an unclosed quote ends with the text.
+  EXPECT_EQ(kapenb::ddeItems("A 1 B"), (std::vector<DdeItem>{{"A", "1"}}));
+  EXPECT_EQ(kapenb::ddeItems("A \"1 2"), (std::vector<DdeItem>{{"A", "1 2"}}));
+  EXPECT_EQ(kapenb::ddeListWords("  X   Y  ").size(), 2u);
+}
+
+TEST_F(Notebooks, DdeClientPageNamesAreOneWordAndItemsAreRemovedInPlace) {
+  PartPtr part = makePart("KAPESDDEClient");
+  auto* client = dynamic_cast<KAPESDDEClient*>(part.get());
+  ASSERT_NE(client, nullptr);
+  client->_set_s_ApplicationName(env(), "SHEET");
+  client->_set_s_TopicName(env(), "BOOK1");
+  client->_set_s_DDEParentItemList(env(), "\"UNIT PRICE\" R1C1|X QTY R1C2|Y LAST R1C3|Z ODD");
+  auto notebook = open(part.get());
+  const std::size_t index = notebook->pageIndexOfDialog(17140);
+  ASSERT_TRUE(notebook->turnToPage(index));
+  kapenb::PageDialog* page = notebook->page(index);
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(17145));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 3u);
+  EXPECT_EQ(std::string(list->itemText(0)), "UNIT PRICE ( R1C1|X)");
+  EXPECT_EQ(std::string(list->itemText(1)), "QTY ( R1C2|Y)") << "an item with blanks does not shift the rest";
+
+  list->select(1);
+  dynamic_cast<IPushButton*>(page->control(17149))->click();
+  EXPECT_EQ(std::string(client->_get_s_DDEParentItemList(env())), "\"UNIT PRICE\" R1C1|X LAST R1C3|Z ODD ");
+  ASSERT_EQ(list->count(), 2u);
+  EXPECT_EQ(std::string(list->itemText(1)), "LAST ( R1C3|Z)");
+
+  struct Case {
+    const char* application;
+    const char* topic;
+    unsigned long message;
+  };
+  for (const Case& c : {Case{"TWO WORDS", "BOOK1", 18078}, Case{"SHEET", "MY BOOK", 18079},
+                        Case{" CALC ", "", 0}}) {
+    SCOPED_TRACE(c.application);
+    type(page, 17141, c.application);
+    type(page, 17144, c.topic);
+    messages_.clear();
+    EXPECT_EQ(notebook->turnToPage(0), c.message == 0);
+    if (c.message) {
+      EXPECT_EQ(messages_, std::vector<unsigned long>{c.message});
+      EXPECT_EQ(std::string(client->_get_s_ApplicationName(env())), "SHEET");
+      EXPECT_EQ(std::string(client->_get_s_TopicName(env())), "BOOK1");
+    } else {
+      EXPECT_EQ(std::string(client->_get_s_ApplicationName(env())), " CALC ") << "stored as typed";
+      EXPECT_EQ(std::string(client->_get_s_TopicName(env())), "");
+    }
+  }
+  notebook->command(kapenb::kCommandUndoAll);
+  EXPECT_EQ(std::string(client->_get_s_ApplicationName(env())), "SHEET");
+  EXPECT_EQ(std::string(client->_get_s_TopicName(env())), "BOOK1");
+  EXPECT_EQ(std::string(client->_get_s_DDEParentItemList(env())), "\"UNIT PRICE\" R1C1|X QTY R1C2|Y LAST R1C3|Z ODD");
+  EXPECT_EQ(list->count(), 3u);
 }
 
 }  // namespace
