@@ -8,6 +8,7 @@ extern "C" PLAT_EXPORT void* newSettingsNotebook(ormel::OrmelObject* object, orm
   try {
     auto notebook = std::make_unique<kapenb::CommonNotebook>(part, ev);
     notebook->initNotebook();
+    notebook->setDeleteOnClose(true);
     notebook->frame().show();
     return notebook.release();
   } catch (const std::exception&) {

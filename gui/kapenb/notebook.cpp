@@ -336,7 +336,11 @@ CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
 
 CommonNotebook::~CommonNotebook() {
   if (part_) part_->notifyCloseSettingsNotebook(ev_, true);
+  if (frameWindow_) commands_.stopHandlingEventsFor(frameWindow_.get());
+  if (notebook_) turns_.stopHandlingEventsFor(notebook_.get());
   pages_.clear();
+  buttonControls_.clear();
+  buttons_.reset();
   notebook_.reset();
   frameWindow_.reset();
 }
@@ -347,6 +351,17 @@ void CommonNotebook::initNotebook() {
                                                 IFrameWindow::defaultStyle(), title);
   notebook_ = std::make_unique<INotebook>(frame_.frameId + 1, frameWindow_.get());
   frameWindow_->setClient(notebook_.get());
+  buttons_ = std::make_unique<ICanvas>(0, frameWindow_.get());
+  long x = 8;
+  for (const auto& [id, label] : {std::pair{kCommandOk, "OK"}, std::pair{kCommandUndoAll, "Undo"},
+                                  std::pair{kCommandUndoAndClose, "Cancel"}}) {
+    buttonControls_.push_back(std::make_unique<IPushButton>(id, buttons_.get(), frameWindow_.get(),
+                                                            IRectangle(IPoint(x, 8), ISize(90, 28)), IString(label)));
+    x += 98;
+  }
+  frameWindow_->addExtension(buttons_.get(), IFrameWindow::belowClient, 44);
+  commands_.handleEventsFor(frameWindow_.get());
+  turns_.handleEventsFor(notebook_.get());
   pages_.resize(entries_.size());
   for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
   if (!entries_.empty()) page(0);
@@ -363,6 +378,9 @@ PageDialog* CommonNotebook::page(std::size_t index) {
     if (notebook_) {
       const bool turning = std::exchange(turning_, true);
       notebook_->setPageWindow(index, pages_[index]->window());
+      // Putting the page in takes its tab out for a moment: the notebook
+      // stays on the page it was on.
+      if (notebook_->topPage() != current_) notebook_->turnToPage(current_);
       turning_ = turning;
     }
   }
@@ -406,19 +424,50 @@ void CommonNotebook::undoAll() {
     if (p) p->undo();
 }
 
+void CommonNotebook::close() {
+  closed_ = true;
+  if (frameWindow_) frameWindow_->hide();
+  if (!deleteOnClose_ || pendingDelete_) return;
+  // Deleted once the command that closed it has returned; a notebook deleted
+  // before (by the part model) takes the posted deletion with it.
+  pendingDelete_ = std::make_unique<QObject>();
+  QMetaObject::invokeMethod(pendingDelete_.get(), [this] { delete this; }, Qt::QueuedConnection);
+}
+
+bool CommonNotebook::Turns::selected(IControlEvent&) {
+  if (notebook_.turning_) return true;
+  const std::size_t wanted = notebook_.notebook_->topPage();
+  if (!notebook_.turnToPage(wanted)) {
+    // The page being left refused its values: back to it.
+    const bool turning = std::exchange(notebook_.turning_, true);
+    notebook_.notebook_->turnToPage(notebook_.current_);
+    notebook_.turning_ = turning;
+  }
+  return true;
+}
+
+bool CommonNotebook::Commands::command(ICommandEvent& event) {
+  notebook_.command(event.commandId());
+  return true;
+}
+
+bool CommonNotebook::Commands::systemCommand(ICommandEvent& event) {
+  if (event.commandId() != kCommandCancel) return false;
+  notebook_.command(kCommandCancel);
+  return true;
+}
+
 bool CommonNotebook::command(unsigned long id) {
   switch (id) {
     case kCommandUndoAll: undoAll(); return true;
     case kCommandOk:
       if (!applyAll()) return false;
-      closed_ = true;
-      if (frameWindow_) frameWindow_->hide();
+      close();
       return true;
     case kCommandCancel:
     case kCommandUndoAndClose:
       undoAll();
-      closed_ = true;
-      if (frameWindow_) frameWindow_->hide();
+      close();
       return true;
     case kCommandPageUndo:
       if (current_ < pages_.size() && pages_[current_]) pages_[current_]->undo();

@@ -5,6 +5,8 @@
 // Cancel.
 #pragma once
 
+#include <QObject>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/exports.h"
 
@@ -100,6 +103,9 @@ public:
   // false when a page refused.
   bool command(unsigned long id);
   bool isClosed() const { return closed_; }
+  // A notebook opened for the designer deletes itself once it is closed
+  // (after the command that closed it has returned).
+  void setDeleteOnClose(bool on) { deleteOnClose_ = on; }
 
   // A page message: shown in a message box, or given to the sink set here.
   void showPageMessage(unsigned long textId);
@@ -112,6 +118,20 @@ public:
 private:
   bool applyAll();
   void undoAll();
+  void close();
+
+  // The notebook's push buttons and the frame's close reach command().
+  class Commands : public ICommandHandler {
+  public:
+    explicit Commands(CommonNotebook& notebook) : notebook_(notebook) {}
+
+  protected:
+    bool command(ICommandEvent& event) override;
+    bool systemCommand(ICommandEvent& event) override;
+
+  private:
+    CommonNotebook& notebook_;
+  };
 
   PWindow* part_;
   ormel::Environment* ev_;
@@ -120,6 +140,23 @@ private:
   std::vector<std::unique_ptr<PageDialog>> pages_;
   std::unique_ptr<IFrameWindow> frameWindow_;
   std::unique_ptr<INotebook> notebook_;
+  std::unique_ptr<ICanvas> buttons_;
+  std::vector<std::unique_ptr<IPushButton>> buttonControls_;
+  // The user turning the notebook's pages.
+  class Turns : public ISelectHandler {
+  public:
+    explicit Turns(CommonNotebook& notebook) : notebook_(notebook) {}
+
+  protected:
+    bool selected(IControlEvent& event) override;
+
+  private:
+    CommonNotebook& notebook_;
+  };
+  Turns turns_{*this};
+  std::unique_ptr<QObject> pendingDelete_;  // the context of the posted deletion
+  Commands commands_{*this};
+  bool deleteOnClose_ = false;
   std::size_t current_ = 0;
   bool closed_ = false;
   bool turning_ = false;

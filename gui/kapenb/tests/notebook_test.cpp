@@ -219,10 +219,18 @@ TEST_F(Notebooks, SizePageStoresWholeNumbersAndRefusesTheRest) {
 TEST_F(Notebooks, RefusedPageKeepsTheNotebookOnItWhenTurning) {
   PartPtr part = makePart("KAPESPushButton");
   auto notebook = open(part.get());
-  ASSERT_TRUE(notebook->turnToPage(1));
+  EXPECT_EQ(notebook->notebookControl().topPage(), 0u) << "the notebook opens on its first page";
+  // The user clicks the tabs.
+  notebook->notebookControl().turnToPage(1);
+  EXPECT_EQ(notebook->currentPage(), 1u);
+  ASSERT_NE(notebook->page(1), nullptr);
   type(notebook->page(1), 17349, "12abc");
   EXPECT_FALSE(notebook->turnToPage(2));
   EXPECT_EQ(notebook->currentPage(), 1u);
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageBadNumber});
+  messages_.clear();
+  notebook->notebookControl().turnToPage(3);
+  EXPECT_EQ(notebook->notebookControl().topPage(), 1u) << "turned back to the refusing page";
   EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageBadNumber});
 }
 
@@ -316,6 +324,23 @@ TEST_F(Notebooks, TheLibraryIsBoundByNameAndAnswersANotebook) {
   EXPECT_EQ(notebook->pageCount(), 8u);
   EXPECT_EQ(notebook->frameIds().frameId, 19008u);
   delete answered;
+
+  // A notebook closed by its OK button deletes itself once the click is
+  // handled, and the part forgets it.
+  PartPtr other = makePart("KAPESPushButton");
+  other->_set_l_Width(env(), 70);
+  auto* opened = static_cast<CommonNotebook*>(static_cast<SettingsNotebook*>(entry(other.get(), env())));
+  ASSERT_NE(opened, nullptr);
+  other->set_pSettings(env(), static_cast<SettingsNotebook*>(opened));
+  ASSERT_TRUE(opened->turnToPage(1));
+  type(opened->page(1), 17349, "120");
+  auto* ok = dynamic_cast<IPushButton*>(opened->frame().windowWithId(kapenb::kCommandOk));
+  ASSERT_NE(ok, nullptr);
+  ok->click();
+  EXPECT_EQ(other->get_pSettings(env()), static_cast<SettingsNotebook*>(opened)) << "not while the click is handled";
+  QApplication::processEvents();
+  EXPECT_EQ(other->get_pSettings(env()), nullptr);
+  EXPECT_EQ(other->_get_l_Width(env()), 120);
   plat::freeLibrary(library);
 }
 
