@@ -1,5 +1,7 @@
 #include "runtime/partrun/creators.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -8,6 +10,14 @@
 #include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
+#include "runtime/partrun/persistent/subfiletypes.h"
+#include "runtime/partrun/subfilepart.h"
+#include "runtime/partrun/listbox.h"
+#include "runtime/partrun/menuparts.h"
+#include "runtime/partrun/messagesubfile.h"
+#include "runtime/partrun/persistent/menutypes.h"
+#include "runtime/partrun/statusbar.h"
+#include "runtime/partrun/valueparts.h"
 
 namespace partrun {
 
@@ -231,6 +241,221 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
     part->setAttributeValue("DRAGENABLE", &type, &on);
   }
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+}  // namespace partrun
+
+// ---- subfile and its columns -------------------------------------------------------------
+
+namespace partrun {
+
+std::int32_t createSubfileDControl(const CreateArguments& args, DControl** result) {
+  const SubfileAttributes* a = attributesOf<SubfilePControl>(args);
+  if (!a) return 1;
+  PControl* persistent = args.partObject->persistentPart();
+  const std::int32_t buttons = a->showButtons ? VSubfile::kShowButtons : 0;
+  const std::int32_t headings = a->columnHeadings ? VSubfile::kShowHeadings : 0;
+  auto part = std::make_unique<VSubfile>(
+      args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
+      placement(*a, *a, args.parentWindow), IString(persistent->queryStringAttribute("IOFIELD", 0)),
+      a->columnTable, args.component, a->styles, static_cast<unsigned char>(a->selection), buttons, 1, headings, 0,
+      static_cast<std::int32_t>(a->versionMajor));
+  part->window()->hide();
+  part->grid().showVerticalSeparator(a->verticalSeparator != 0);
+  part->grid().showItemHSeparator(a->itemSeparator != 0);
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  if (a->integralHeight) part->fitIntegralHeight();
+  for (unsigned long button = 1; button <= a->buttonTexts.size(); ++button)
+    if (!a->buttonTexts[button - 1].empty()) part->setNavButtonText(button, a->buttonTexts[button - 1]);
+  *result = part.release();
+  return 0;
+}
+
+// A column adds itself to the subfile that holds it; without one it is
+// not made.
+std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DControl** result) {
+  const SubfileEntryFieldAttributes* a = attributesOf<SubfileEntryFieldPControl>(args);
+  auto* grid = dynamic_cast<controlkit::AContainerControl*>(args.parentWindow);
+  auto* subfile = grid ? dynamic_cast<VSubfile*>(grid->subfile()) : nullptr;
+  if (!a || !subfile) return 1;
+  auto part = std::make_unique<SubfileEntryFieldDControl>(args.descriptor, args.partObject, args.parentName,
+                                                          args.partName, args.id, args.parentWindow,
+                                                          args.ownerWindow, args.component);
+  controlkit::SubfileColumnSpec spec;
+  spec.name = a->fieldName;
+  IString heading = a->heading;
+  if (a->headingLines >= 2) heading = heading + IString("\n") + a->heading2;
+  if (a->headingLines >= 3) heading = heading + IString("\n") + a->heading3;
+  part->resolveText(heading);
+  spec.heading = heading;
+  spec.hidden = a->hidden ? 1 : 0;
+  spec.readOnly = a->readOnly ? 1 : 0;
+  spec.numeric = a->dataType == 0 ? 1 : 0;
+  spec.length = static_cast<unsigned short>(a->dataLength ? a->dataLength : 1);
+  spec.decimals = static_cast<unsigned short>(a->decimals);
+  if (a->validCheck == 2) {
+    spec.minimum = a->rangeMin;
+    spec.maximum = a->rangeMax;
+  }
+  spec.valueList = a->values.empty() ? 0 : 1;
+  subfile->addColumn(spec);
+  if (!a->values.empty()) {
+    const unsigned long field = subfile->getFieldNumber();
+    subfile->setFieldNumber(subfile->columnCount());
+    for (const IString& value : a->values) subfile->appendFldValue(value);
+    subfile->setFieldNumber(field);
+  }
+  *result = part.release();
+  return 0;
+}
+
+}  // namespace partrun
+
+// ---- list box, slider, spin button, message subfile and status bar ----------------------
+
+namespace partrun {
+
+std::int32_t createListBoxDControl(const CreateArguments& args, DControl** result) {
+  const ListBoxAttributes* a = attributesOf<ListBoxPControl>(args);
+  if (!a) return 1;
+  // The first separator parts a data text from the item, the second items.
+  const bool hasData = a->separator1Enabled == 1 && !a->separator1.empty();
+  const bool split = a->separator2Enabled == 1 && !a->separator2.empty();
+  auto part = std::make_unique<ListBoxDControl>(
+      args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
+      placement(*a, *a, args.parentWindow), a->multSelect != 0 || a->extSelect != 0, args.component, hasData ? 1 : 0,
+      hasData ? a->separator1[1] : ';', split ? 1 : 0, split ? a->separator2[1] : '|');
+  part->window()->hide();
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createSliderDControl(const CreateArguments& args, DControl** result) {
+  const SliderAttributes* a = attributesOf<SliderPControl>(args);
+  if (!a) return 1;
+  // A scale of fewer than two ticks has no steps: it gets two.
+  const std::uint32_t ticks = a->numIncrs >= 2 ? a->numIncrs : 2;
+  auto part = std::make_unique<SliderDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
+                                               args.id, args.parentWindow, args.ownerWindow,
+                                               placement(*a, *a, args.parentWindow), ticks, args.component);
+  part->window()->hide();
+  part->setLimits(a->minimum, a->maximum);
+  for (std::size_t i = 0; i < a->tickLabels.size() && i < a->indices.size(); ++i) {
+    std::int32_t tick = static_cast<std::int32_t>(a->indices[i]) + 1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    if (part->setAttributeValue("TICKNUMBER", &type, &tick) != 0) continue;
+    IString label = a->tickLabels[i];
+    type = controlkit::VUV_STRING;
+    part->setAttributeValue("TICKLABELS", &type, &label);
+  }
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** result) {
+  const SpinButtonAttributes* a = attributesOf<SpinButtonPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<SpinButtonDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
+                                                   args.id, args.parentWindow, args.ownerWindow,
+                                                   placement(*a, *a, args.parentWindow), args.component);
+  part->window()->hide();
+  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl** result) {
+  const MessageSubfileAttributes* a = attributesOf<MessageSubfilePControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<MessageSubfileDControl>(args.descriptor, args.partObject, args.parentName,
+                                                       args.partName, args.id, args.parentWindow, args.component);
+  IWindow* w = part->window();
+  // Below the client of its frame, as high as the record says.
+  if (auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow))
+    frame->addExtension(w, IFrameWindow::belowClient, static_cast<unsigned long>(a->height > 0 ? a->height : 60));
+  if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
+  if (!a->tipText.empty()) {
+    IString tip = a->tipText;
+    part->setTipText(w->handle(), tip, 1);
+  }
+  if (a->enabled == 0) w->disable();
+  if (a->namedValueCount > 0) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** result) {
+  const StatusBarAttributes* a = attributesOf<StatusBarPControl>(args);
+  auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow);
+  if (!a || !frame) return 1;
+  std::array<std::uint32_t, VStatusBar::kMaxPanes> panes{};
+  for (std::size_t i = 0; i < panes.size(); ++i) panes[i] = static_cast<std::uint32_t>(std::max(a->panes[i], 0));
+  auto part = std::make_unique<VStatusBar>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
+                                           frame, panes, a->topPlacement != 0, args.component);
+  if (a->namedValueCount > 0) part->enableActions(1);
+  *result = part.release();
+  return 0;
+}
+
+}  // namespace partrun
+
+// ---- menu bar, menu items, submenus and pop-up menus --------------------------------------
+
+namespace partrun {
+
+std::int32_t createMenuBarDControl(const CreateArguments& args, DControl** result) {
+  auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow);
+  if (!attributesOf<MenuBarPControl>(args) || !frame) return 1;
+  auto part = std::make_unique<MenuBarDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
+                                                args.id, frame, args.component);
+  part->setOwnerWindow(frame);
+  *result = part.release();
+  return 0;
+}
+
+// An item goes on the menu bar, submenu or pop-up menu that holds it.
+std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** result) {
+  const MenuItemAttributes* a = attributesOf<MenuItemPControl>(args);
+  MenuHolder* holder = MenuHolder::of(args.parentWindow);
+  if (!a || !holder) return 1;
+  auto part = std::make_unique<MenuItemDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
+                                                 args.id, holder->commandWindow(), *holder, args.component);
+  part->setLabel(a->label);
+  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+  std::int32_t off = 0, on = 1;
+  if (a->enabled == 0 || (a->itemAttributes & IMenuItem::disabled)) part->setAttributeValue("ENABLED", &type, &off);
+  if (a->itemAttributes & IMenuItem::checked) part->setAttributeValue("CHECKED", &type, &on);
+  if (a->namedValueCount > 0) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  *result = part.release();
+  return 0;
+}
+
+// A submenu hangs from the menu item that is its parent.
+std::int32_t createSubmenuDControl(const CreateArguments& args, DControl** result) {
+  MenuItemDControl* item = MenuItemDControl::of(args.parentWindow);
+  if (!attributesOf<SubmenuPControl>(args) || !item || !item->placed()) return 1;
+  auto part = std::make_unique<VSubmenu>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
+                                         item->holder(), item->itemId(), item->holder().commandWindow(),
+                                         args.component);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** result) {
+  if (!attributesOf<PopUpMenuPControl>(args) || !args.parentWindow) return 1;
+  auto part = std::make_unique<VPopUpMenu>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
+                                           args.parentWindow, args.component);
+  part->setOwner(args.parentWindow);
   *result = part.release();
   return 0;
 }

@@ -35,5 +35,16 @@ std::int32_t createCheckBoxDControl(const CreateArguments& args, DControl** resu
 std::int32_t createRadioButtonDControl(const CreateArguments& args, DControl** result);
 std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** result);
 std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** result);
+std::int32_t createSubfileDControl(const CreateArguments& args, DControl** result);
+std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DControl** result);
+std::int32_t createListBoxDControl(const CreateArguments& args, DControl** result);
+std::int32_t createSliderDControl(const CreateArguments& args, DControl** result);
+std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** result);
+std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl** result);
+std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createMenuBarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** result);
+std::int32_t createSubmenuDControl(const CreateArguments& args, DControl** result);
+std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

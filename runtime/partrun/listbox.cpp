@@ -31,13 +31,25 @@ public:
     if (control.controlId() != part_.windowIdentifier()) return false;
     const unsigned short code = control.notificationCode();
     if (code != IControlEvent::select && code != IControlEvent::enter) return false;
+    // The list tells of one choice more than once as its current row and
+    // its selection follow each other: one SELECT a choice.
+    const std::string chosen = selectionOf();
+    if (code == IControlEvent::select && chosen == lastChoice_) return false;
+    if (code == IControlEvent::select) lastChoice_ = chosen;
     routeNamed(part_, code == IControlEvent::select ? "SELECT" : "ENTER", event);
     part_.notifyLinks(asSource(&part_));
     return false;
   }
 
 private:
+  std::string selectionOf() const {
+    std::string numbers;
+    for (unsigned long i = 0; i < part_.list_->count(); ++i)
+      if (part_.list_->isSelected(i)) numbers += std::to_string(i) + " ";
+    return numbers;
+  }
   ListBoxDControl& part_;
+  std::string lastChoice_;
 };
 
 ListBoxDControl::ListBoxDControl(TControl* descriptor, PartObject* partObject, const IString& parentName,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include <QCursor>
@@ -23,6 +24,39 @@ void routeDestroy(DControlBase& part, IWindow* window) {
 }
 
 }  // namespace
+
+namespace {
+
+std::map<IWindow*, MenuHolder*>& holders() {
+  static std::map<IWindow*, MenuHolder*> all;
+  return all;
+}
+
+std::map<IWindow*, MenuItemDControl*>& menuItems() {
+  static std::map<IWindow*, MenuItemDControl*> all;
+  return all;
+}
+
+}  // namespace
+
+MenuHolder::~MenuHolder() {
+  if (registered_) holders().erase(registered_);
+}
+
+void MenuHolder::registerWindow(IWindow* window) {
+  registered_ = window;
+  holders()[window] = this;
+}
+
+MenuHolder* MenuHolder::of(IWindow* window) {
+  auto it = holders().find(window);
+  return it == holders().end() ? nullptr : it->second;
+}
+
+MenuItemDControl* MenuItemDControl::of(IWindow* window) {
+  auto it = menuItems().find(window);
+  return it == menuItems().end() ? nullptr : it->second;
+}
 
 std::int32_t MenuItemList::indexOfItem(std::uint32_t id) const {
   for (std::uint32_t i = 0; i < count_; ++i)
@@ -48,8 +82,9 @@ MenuBarDControl::MenuBarDControl(TControl* descriptor, PartObject* partObject, c
                                  const IString& partName, std::uint32_t id, IFrameWindow* frame,
                                  ComponentObject* component)
     : DControlBase(descriptor, partObject, parentName, partName, id, frame, frame, component),
-      MenuPartWindow(id, frame), bar_(std::make_unique<IMenuBar>(frame)) {
+      MenuPartWindow(id, frame), frame_(frame), bar_(std::make_unique<IMenuBar>(frame)) {
   setOwnWindow(window_.get());
+  registerWindow(window_.get());
 }
 
 MenuBarDControl::~MenuBarDControl() { routeDestroy(*this, window_.get()); }
@@ -63,6 +98,7 @@ VSubmenu::VSubmenu(TControl* descriptor, PartObject* partObject, const IString& 
       MenuPartWindow(id, ownerWindow), parent_(parent), parentItemId_(parentItemId) {
   parent_.menu().setSubmenu(parentItemId_);
   setOwnWindow(window_.get());
+  registerWindow(window_.get());
 }
 
 VSubmenu::~VSubmenu() { routeDestroy(*this, window_.get()); }
@@ -72,8 +108,9 @@ VSubmenu::~VSubmenu() { routeDestroy(*this, window_.get()); }
 VPopUpMenu::VPopUpMenu(TControl* descriptor, PartObject* partObject, const IString& parentName,
                        const IString& partName, std::uint32_t id, IWindow* ownerWindow, ComponentObject* component)
     : DControlBase(descriptor, partObject, parentName, partName, id, ownerWindow, ownerWindow, component),
-      MenuPartWindow(id, ownerWindow), menu_(std::make_unique<IPopUpMenu>(ownerWindow)) {
+      MenuPartWindow(id, ownerWindow), ownerWindow_(ownerWindow), menu_(std::make_unique<IPopUpMenu>(ownerWindow)) {
   setOwnWindow(window_.get());
+  registerWindow(window_.get());
 }
 
 VPopUpMenu::~VPopUpMenu() {
@@ -163,6 +200,7 @@ MenuItemDControl::MenuItemDControl(TControl* descriptor, PartObject* partObject,
       window_(std::make_unique<IWindow>(itemId, menuWindow, menuWindow, IRectangle(IPoint(0, 0), ISize(0, 0)))) {
   window_->hide();
   setOwnWindow(window_.get());
+  menuItems()[window_.get()] = this;
   // A full menu takes no further item: the part lives, its entry is not shown.
   if (!holder_.items().appendItem(itemId_, position_)) return;
   holder_.menu().addText(itemId_, IString(), holder_.submenuId());
@@ -170,6 +208,7 @@ MenuItemDControl::MenuItemDControl(TControl* descriptor, PartObject* partObject,
 }
 
 MenuItemDControl::~MenuItemDControl() {
+  menuItems().erase(window_.get());
   if (select_ && menuWindow_) select_->stopHandlingEventsFor(menuWindow_);
   if (placed_ && visible_ && holder_.menu().containsItem(itemId_)) holder_.menu().deleteItem(itemId_);
   routeDestroy(*this, window_.get());

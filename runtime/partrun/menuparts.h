@@ -34,13 +34,21 @@ private:
 // the submenu of it that holds the items (0: the top level) and the list.
 class PLAT_TEST_EXPORT MenuHolder {
 public:
-  virtual ~MenuHolder() = default;
+  virtual ~MenuHolder();
   virtual IMenu& menu() = 0;
   virtual unsigned long submenuId() const { return 0; }
+  // The window whose command events carry the choices of the items.
+  virtual IWindow* commandWindow() = 0;
   MenuItemList& items() { return items_; }
+  // The holder whose part window is `window`, or null.
+  static MenuHolder* of(IWindow* window);
+
+protected:
+  void registerWindow(IWindow* window);
 
 private:
   MenuItemList items_;
+  IWindow* registered_ = nullptr;
 };
 
 // The hidden window every menu part carries.
@@ -57,11 +65,13 @@ public:
   ~MenuBarDControl() override;
   IWindow* window() override { return window_.get(); }
   IMenu& menu() override { return *bar_; }
+  IWindow* commandWindow() override { return frame_; }
   void setOwnerWindow(IWindow* window) { owner_ = window; }
   IWindow* queryOwnerWindow() const { return owner_; }
   std::int32_t indexOfItem(std::uint32_t id) const { return const_cast<MenuBarDControl*>(this)->items().indexOfItem(id); }
 
 private:
+  IFrameWindow* frame_;
   std::unique_ptr<IMenuBar> bar_;
   IWindow* owner_ = nullptr;
 };
@@ -77,6 +87,7 @@ public:
   IWindow* window() override { return window_.get(); }
   IMenu& menu() override { return parent_.menu(); }
   unsigned long submenuId() const override { return parentItemId_; }
+  IWindow* commandWindow() override { return parent_.commandWindow(); }
   std::uint32_t parentItemId() const { return parentItemId_; }
   std::int32_t indexOfItem(std::uint32_t id) const { return const_cast<VSubmenu*>(this)->items().indexOfItem(id); }
 
@@ -92,6 +103,7 @@ public:
   ~VPopUpMenu() override;
   IWindow* window() override { return window_.get(); }
   IMenu& menu() override { return *menu_; }
+  IWindow* commandWindow() override { return ownerWindow_; }
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // VISIBLE 1 opens the menu (99 without an owner, 46 without items), 0
   // closes it.
@@ -104,6 +116,7 @@ public:
   IPoint lastOpenedAt() const { return openedAt_; }
 
 private:
+  IWindow* ownerWindow_;
   std::unique_ptr<IPopUpMenu> menu_;
   IWindow* owner_ = nullptr;
   IPoint openedAt_;
@@ -130,6 +143,9 @@ public:
   void setLabel(const IString& text);
   void setAcceleratorText(const IString& text) { accelerator_ = text; }
   std::uint32_t itemId() const { return itemId_; }
+  MenuHolder& holder() { return holder_; }
+  // The item whose part window is `window`, or null.
+  static MenuItemDControl* of(IWindow* window);
   std::uint32_t position() const { return position_; }
   bool placed() const { return placed_; }
   // The image file the item shows beside its text, empty for none.

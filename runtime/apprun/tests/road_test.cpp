@@ -3,10 +3,13 @@
 // action subroutines and language library beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -215,4 +218,129 @@ TEST_F(Road, SubroutineReadsAHostRecordIntoAField) {
   EXPECT_NE(r.out.find("READ APPLIB/CUSTOMER 0009 INTO CITY TEXT: 2\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("READ APPLIB/NOSUCH 0002 INTO CITY TEXT (open): 2\n"), std::string::npos) << r.out;
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-read-signon.png");
+}
+
+// A subfile of four columns driven from the subroutines: 200 records added
+// in a loop, ten cells edited as the user does, the changed records read,
+// the records sorted by quantity and the first five deleted; the program's
+// transcript and the final records are the expected ones.
+TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path sfl = account_.work() / "SFLORDERS";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", sfl);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libSFLORDERS.so");
+  for (const char* file : {"SFLORDERS.DUV", "SFLORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+
+  auto record = [](int number, const std::string& name, int quantity) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%05d%-10sOSLO    %03d", number, name.c_str(), quantity);
+    return std::string(text);
+  };
+  std::vector<std::string> records;
+  for (int i = 1; i <= 200; ++i) records.push_back(record(i, "CUST" + std::string(3 - std::to_string(i).size(), '0') +
+                                                                  std::to_string(i), i));
+  std::string events = "click FILL\n";
+  std::string expected = "EVENT FILL PRESS\nVALUE ORDERS COUNT '200'\n";
+  const int edited[] = {3, 17, 42, 58, 77, 99, 120, 150, 181, 200};
+  for (int n = 0; n < 10; ++n) {
+    std::string& r = records[static_cast<std::size_t>(edited[n] - 1)];
+    const int column = n % 2 == 0 ? 4 : 2;
+    const std::string typed = column == 4 ? std::to_string(900 + n) : "EDITED" + std::to_string(n);
+    if (column == 4) r.replace(23, 3, typed);
+    else r.replace(5, 10, (typed + "          ").substr(0, 10));
+    events += "cell ORDERS " + std::to_string(edited[n]) + " " + std::to_string(column) + " " + typed + "\n";
+    expected += "EVENT ORDERS OPENEDIT\nEVENT ORDERS CHANGE\nVALUE ORDERS EDITINDEX '" + std::to_string(edited[n]) +
+                "'\nVALUE ORDERS EDITCOLUMN '" + std::to_string(column) + "'\n";
+  }
+  events += "click READ\nclick SORT\nclick DROP\n";
+  expected += "EVENT READ PRESS\n";
+  for (int number : edited) expected += "VALUE ORDERS READCHG '" + records[static_cast<std::size_t>(number - 1)] + "'\n";
+  expected += "EVENT SORT PRESS\nEVENT DROP PRESS\nVALUE ORDERS COUNT '195'\n";
+  std::sort(records.begin(), records.end(),
+            [](const std::string& a, const std::string& b) { return a.substr(23) > b.substr(23); });
+  records.erase(records.begin(), records.begin() + 5);
+  for (const std::string& r : records) expected += "VALUE ORDERS READRCD '" + r + "'\n";
+
+  write("events", events);
+  const fs::path shot = account_.work() / "orders.png";
+  auto start = account_.start(sfl.string(), {"--events", (account_.work() / "events").string(), "--shot", "MAIN",
+                                             shot.string()});
+  start.timeoutSeconds = 120;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // The transcript of the presses, the subfile's cell events and the values.
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    const bool kept = line.rfind("VALUE ", 0) == 0 || line.find(" PRESS") != std::string::npos ||
+                      line == "EVENT ORDERS OPENEDIT" || line == "EVENT ORDERS CHANGE";
+    if (kept) transcript += line + "\n";
+  }
+  EXPECT_EQ(transcript, expected);
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile.png");
+}
+
+// A window of a list box, a slider, a spin button, a message subfile and a
+// status bar made from their records: the user's choice, slide and spins
+// reach the subroutines with the values, a refused maximum answers 39.
+TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path values = account_.work() / "VALUES";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", values);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libVALUES.so");
+  for (const char* file : {"VALUES.DUV", "VALUES.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "click FILL\nselect CITIES 2\nslide LEVEL 7\nspin COPIES up\nspin COPIES up\n");
+  const fs::path shot = account_.work() / "values.png";
+  auto start = account_.start(values.string(), {"--events", (account_.work() / "events").string(), "--shot", "MAIN",
+                                                shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("VALUE ", 0) == 0 || line.rfind("SET ", 0) == 0 || line.find(" CREATE") == std::string::npos)
+      if (line.rfind("EVENT", 0) != 0 || line.find("PRESS") != std::string::npos || line.find("SELECT") != std::string::npos ||
+          line.find("CHANGE") != std::string::npos || line.find("SPINEND") != std::string::npos)
+        transcript += line + "\n";
+  EXPECT_EQ(transcript,
+            "EVENT FILL PRESS\nSET COPIES MAXIMUM 70000: 39\nVALUE LEVEL VALUE '100'\n"
+            "EVENT CITIES SELECT\nVALUE CITIES FIRSTSEL '2'\n"
+            "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '70'\n"
+            "EVENT COPIES CHANGE\nEVENT COPIES SPINEND\nVALUE COPIES VALUE '1'\n"
+            "EVENT COPIES CHANGE\nEVENT COPIES SPINEND\nVALUE COPIES VALUE '2'\n");
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-values.png");
+}
+
+// A menu bar with a submenu made from their records: a disabled item is not
+// chosen, the chosen items run their subroutines, which enable and check
+// items and are refused a check value of 2.
+TEST_F(Road, MenuChoicesRunTheirSubroutines) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path menus = account_.work() / "MENUS";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", menus);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libMENUS.so");
+  for (const char* file : {"MENUS.DUV", "MENUS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "menu MAIN Save\nmenu MAIN Open\nmenu MAIN Save\nmenu MAIN Help\n");
+  auto start = account_.start(menus.string(), {"--events", (account_.work() / "events").string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" CREATE") == std::string::npos && line.find(" DESTROY") == std::string::npos)
+      transcript += line + "\n";
+  EXPECT_EQ(transcript,
+            "EVENT OPEN MENUSELECT\nopen\nVALUE OPEN CHECKED '1'\nSET OPEN CHECKED 2: 39\n"
+            "EVENT SAVE MENUSELECT\nsave\nEVENT HELP MENUSELECT\nVALUE HELP LABEL '~Help'\n");
 }
