@@ -59,6 +59,17 @@ std::vector<std::string> textLinesOf(const std::string& text) {
   }
 }
 
+// The furthest an insert position may lie past the end of the text.
+constexpr std::size_t kMostPadding = 1000000;
+
+// Characters, not bytes, of a UTF-8 text.
+long charactersIn(const std::string& text) {
+  long n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 bool setTextPartTopOrRefresh(IWindow& w, const char* name, std::int32_t value) {
   if (isNamed(name, "TOP")) w.moveTo(IPoint(w.position().x(), value));
   else if (isNamed(name, "REFRESH")) {
@@ -158,7 +169,7 @@ std::int32_t MultiLineEditDControl::queryAttributeValue(const char* name, VUV_AT
     const long start = edit_->selectionStart();
     if (start < 0) number(0);
     else if (isNamed(name, "SELSTART")) number(static_cast<std::uint32_t>(start + 1));
-    else number(static_cast<std::uint32_t>(start + static_cast<long>(edit_->selectedText().length())));
+    else number(static_cast<std::uint32_t>(start + charactersIn(edit_->selectedText().str())));
   } else if (isNamed(name, "EDITABLE")) number(edit_->isReadOnly() ? 0 : 1);
   else if (isNamed(name, "DRAGENABLE")) numberAt(value) = dragEnabled_;
   else if (isNamed(name, "DROPENABLE")) numberAt(value) = dropEnabled_;
@@ -183,11 +194,9 @@ std::int32_t MultiLineEditDControl::setAttributeValue(const char* name, VUV_ATTR
     std::string text = edit_->text().str();
     for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 2)) text.insert(i, "\r");
     const std::size_t at = insertPosition_ ? insertPosition_ - 1 : 0;
-    // A position past the end pads with blanks, bounded by the text limit.
+    // A position past the end pads with blanks; the padding is bounded.
     if (at > text.size()) {
-      const unsigned long limit = edit_->limit();
-      if (limit && at > limit) return 0;
-      if (at > 1000000) return 39;
+      if (at > kMostPadding) return 39;
       text.append(at - text.size(), ' ');
     }
     putText(text.insert(at, given));

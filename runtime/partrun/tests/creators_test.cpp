@@ -187,6 +187,11 @@ TEST_F(Creators, TheMultiLineEditTakesItsLimitAndDragSettingAndKeepsItsTextWithi
     EXPECT_EQ(text(*notes, "TEXT"), s.text) << s.attribute << " " << s.value;
   }
 
+  // An insert far past the end is refused and changes nothing.
+  ASSERT_EQ(setNumber(*notes, "INSERTPOS", 2000000), 0);
+  EXPECT_EQ(setText(*notes, "INSERTTEXT", "x"), 39);
+  EXPECT_EQ(text(*notes, "TEXT"), "0123456789012345678901234567890123456789");
+
   ASSERT_EQ(setText(*notes, "TEXT", "a\r\nb"), 0);
   EXPECT_EQ(text(*notes, "TEXTLINE"), "a b");
   EXPECT_EQ(number(*notes, "LINECOUNT"), 2);
@@ -217,6 +222,12 @@ TEST_F(Creators, TheMultiLineEditSelectsOnceStartAndEndAgree) {
   ASSERT_EQ(setNumber(*notes, "SELSTART", 2), 0);
   EXPECT_EQ(number(*notes, "SELSTART"), 2);
   EXPECT_EQ(number(*notes, "SELEND"), 3);
+  // A selection over a line break counts the break as one character.
+  ASSERT_EQ(setText(*notes, "TEXT", "ab\r\ncd"), 0);
+  ASSERT_EQ(setNumber(*notes, "SELSTART", 1), 0);
+  ASSERT_EQ(setNumber(*notes, "SELEND", 5), 0);
+  EXPECT_EQ(number(*notes, "SELSTART"), 1);
+  EXPECT_EQ(number(*notes, "SELEND"), 4);
 }
 
 TEST_F(Creators, TheMultiLineEditRoutesChangeOnTheUsersEditsOnlyOnceItHasActions) {
