@@ -131,9 +131,9 @@ void MultiLineEditDControl::putText(const std::string& given) {
   std::string text;
   for (std::size_t i = 0; i < given.size(); ++i)
     if (!(given[i] == '\r' && i + 1 < given.size() && given[i + 1] == '\n')) text += given[i];
-  const unsigned long limit = edit_->limit();
+  // The window cuts the text to its limit, by characters.
   settingText_ = true;
-  edit_->setText(IString(limit && text.size() > limit ? text.substr(0, limit) : text));
+  edit_->setText(IString(text));
   settingText_ = false;
 }
 

@@ -187,6 +187,13 @@ TEST_F(Creators, TheMultiLineEditTakesItsLimitAndDragSettingAndKeepsItsTextWithi
     EXPECT_EQ(text(*notes, "TEXT"), s.text) << s.attribute << " " << s.value;
   }
 
+  // The limit counts characters, not bytes.
+  std::string accented;
+  for (int i = 0; i < 45; ++i) accented += "\xc3\xa9";
+  ASSERT_EQ(setText(*notes, "TEXT", accented), 0);
+  EXPECT_EQ(text(*notes, "TEXT"), accented.substr(0, 80));
+  ASSERT_EQ(setText(*notes, "TEXT", "0123456789012345678901234567890123456789"), 0);
+
   // An insert far past the end is refused and changes nothing.
   ASSERT_EQ(setNumber(*notes, "INSERTPOS", 2000000), 0);
   EXPECT_EQ(setText(*notes, "INSERTTEXT", "x"), 39);
