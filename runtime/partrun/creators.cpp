@@ -18,6 +18,7 @@
 #include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/statusbar.h"
 #include "runtime/partrun/valueparts.h"
+#include "runtime/partrun/textparts.h"
 
 namespace partrun {
 
@@ -456,6 +457,36 @@ std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** res
   auto part = std::make_unique<VPopUpMenu>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                            args.parentWindow, args.component);
   part->setOwner(args.parentWindow);
+  *result = part.release();
+  return 0;
+}
+
+// ---- multi-line edit and outline box ------------------------------------------------------
+
+std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl** result) {
+  const MultiLineEditAttributes* a = attributesOf<MultiLineEditPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<MultiLineEditDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  part->window()->hide();
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
+  part->edit().setLimit(a->textLimit);
+  part->edit().setReadOnly(a->readOnly != 0);
+  // A multi-line edit takes no links.
+  finish(*part, *a, IString(), 0, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** result) {
+  const OutlineBoxAttributes* a = attributesOf<OutlineBoxPControl>(args);
+  if (!a) return 1;
+  // The frame takes its place and visibility only: no colours, font,
+  // links, actions or hover text.
+  auto part = std::make_unique<OutlineBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  part->window()->hide();
+  part->setLinksEnabled(0);
+  if (args.parentWindow) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "gui/controlkit/parttypes.h"
 #include "runtime/partrun/dynamic/namepack.h"
+#include "runtime/partrun/textparts.h"
 
 namespace partrun {
 
@@ -321,6 +322,8 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::RadioButton: return &gCatalogue.radioButton;
     case controlkit::ClassEnum::GroupBox: return &gCatalogue.groupBox;
     case controlkit::ClassEnum::ComboBox: return &gCatalogue.comboBox;
+    case controlkit::ClassEnum::MultiLineEdit:
+    case controlkit::ClassEnum::OutlineBox: return textPartDescriptorOf(type);
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

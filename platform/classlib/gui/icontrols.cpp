@@ -452,6 +452,10 @@ IMultiLineEdit& IMultiLineEdit::selectRange(unsigned long start, unsigned long e
 IString IMultiLineEdit::selectedText() const {
   return fromQ(widgetOf<QPlainTextEdit>(this)->textCursor().selectedText());
 }
+long IMultiLineEdit::selectionStart() const {
+  const QTextCursor cursor = widgetOf<QPlainTextEdit>(this)->textCursor();
+  return cursor.hasSelection() ? cursor.selectionStart() : -1;
+}
 
 // ---- buttons -------------------------------------------------------------------------
 

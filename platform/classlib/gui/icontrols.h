@@ -156,6 +156,8 @@ public:
   static constexpr unsigned long endOfText = ~0ul;
   IMultiLineEdit& selectRange(unsigned long start, unsigned long end);
   IString selectedText() const;
+  // Where the selected text starts; -1 when none is selected.
+  long selectionStart() const;
 
 private:
   void keepLimit();
