@@ -583,10 +583,14 @@ void AContainerControl::subfileChanged() {
 void AContainerControl::syncColumns() {
   const unsigned long count = subfile_->columnCount();
   if (columns_.size() != count) {
-    columns_.clear();
-    mapper_ = SubfileViewDataMapper();
-    headingRows_ = 1;
-    for (unsigned long n = 0; n < count; ++n) {
+    // A column added keeps the order the user gave the columns shown, and
+    // their widths; it takes the next place at the end.
+    if (count < columns_.size()) {
+      columns_.clear();
+      mapper_ = SubfileViewDataMapper();
+      headingRows_ = 1;
+    }
+    for (unsigned long n = static_cast<unsigned long>(columns_.size()); n < count; ++n) {
       auto c = std::make_unique<AContainerColumn>(static_cast<unsigned>(n));
       c->setOwnerCnr(this);
       mapper_.addColumn();
@@ -1135,6 +1139,8 @@ int AContainerControl::editObject(unsigned long row, unsigned long dataColumn) {
   showEditor();
   return 1;
 }
+
+void AContainerControl::focusGrid() { list_->setFocus(); }
 
 bool AContainerControl::editCell(unsigned long row, unsigned long dataColumn) {
   if (destroying_ || row >= objectCount() || dataColumn >= columnCount()) return false;

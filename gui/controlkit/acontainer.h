@@ -127,6 +127,7 @@ public:
   // the editor on a cell the subfile may edit (row and column from 0).
   IWindow* editRequestWindow() override { return this; }
   bool editCell(unsigned long row, unsigned long dataColumn) override;
+  void focusGrid() override;
 
   // Layout and metrics.
   void layoutChildren();

@@ -484,6 +484,11 @@ bool ASubfile::reopenEdit(IEvent& event) {
   return false;
 }
 
+bool ASubfile::gotFocus(IEvent&) {
+  if (tabStop_ && view_) view_->focusGrid();
+  return false;
+}
+
 bool ASubfileHandler::dispatchHandlerEvent(IEvent& event) {
   if (event.eventId() == reopenEditEvent) return reopenEdit(event);
   if (event.eventId() == IMessageId::setFocus) return gotFocus(event);
@@ -560,6 +565,7 @@ bool ASubfile::commitEdit() {
   accepted_ = ok ? 1 : 0;
   if (!ok) {
     valueRefused();
+    showErrorMessage(c.spec.errorMessage);
     return false;
   }
   const IString zoned = c.zoned->numericToZonedDecimal(text);

@@ -76,6 +76,7 @@ struct SubfileColumnSpec {
   unsigned short decimals = 0;
   IString minimum, maximum;  // numeric range check when both are given
   int valueList = 0;         // 1: the cell is chosen from the column's list of values
+  IString errorMessage = IString();  // shown for a value the column refuses (empty: the default message)
 };
 
 class PLAT_EXPORT ASubfileRecord : public AContainerObject {
@@ -98,6 +99,8 @@ public:
   // Opens the view's editor on the cell (row and data column from 0); the
   // view tells the subfile through beginEdit. False when it has no editor.
   virtual bool editCell(unsigned long row, unsigned long dataColumn) { (void)row, (void)dataColumn; return false; }
+  // Gives the keyboard focus to the view's grid of rows.
+  virtual void focusGrid() {}
 };
 
 // What the grid tells about its cell editor: the grid, the row and the
@@ -166,6 +169,9 @@ public:
   // An edited value did not fit its column (it stays in the editor); the
   // run-time part shows its message for it.
   virtual void valueRefused() {}
+  // The same refusal with the refusing column's error message text (empty
+  // when the column has none: the owner then shows its default message).
+  virtual void showErrorMessage(const IString& text) { (void)text; }
 
   // Columns. `position` 0 (or beyond the last) appends; nothing past 100.
   void addColumn(const SubfileColumnSpec& spec, unsigned long position = 0);
@@ -270,6 +276,12 @@ public:
   // The value-accepted flag of the last edited value.
   int isValueAccepted() const { return accepted_; }
 
+  // With the tab stop enabled the focus the subfile's window receives goes
+  // on to the view's grid; not consumed either way.
+  void enableTabStop() { tabStop_ = 1; }
+  int isTabStop() const { return tabStop_; }
+  bool gotFocus(IEvent& event) override;
+
   // The grid as it is drawn: headings, the vertical separators, the rows
   // (the edited cell framed).
   QImage render(int width, int rowsShown) const;
@@ -309,6 +321,7 @@ private:
   IString editorText_, savedText_;
   int accepted_ = 1;
   bool handedOver_ = false;
+  int tabStop_ = 0;
 };
 
 }  // namespace controlkit

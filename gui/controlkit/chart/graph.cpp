@@ -172,8 +172,19 @@ int Graph::setAreasFont(const IFont& font, unsigned long area) {
   const IFont old = areasFont(area);
   setAreasFontDefault(area, 0);
   if (!fonts_.contains(area)) return 0;
+  if (area == 5 && setlabelFont(font)) return !sameFont(old, areasFont(area));
   fonts_.insert_or_assign(area, font);
   return relayoutIfFontChanged(old, area);
+}
+
+int Graph::setlabelFont(const IFont& font) {
+  IFont& stored = fonts_.at(5);
+  if (sameFont(stored, font)) return 0;
+  stored = font;
+  for (IGList* strings : {datumLabels_, tickLabels_})
+    for (size_t i = 0; i < strings->size(); ++i) strings->as<IGString>(i).setFont(font);
+  adjustLayout();
+  return 1;
 }
 
 int Graph::resetAreasFontToDefault(unsigned long area) {

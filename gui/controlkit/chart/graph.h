@@ -127,6 +127,10 @@ public:
   bool isAreasFontDefault(unsigned long area) const;
   // Only the mark; nothing is laid out again.
   void setAreasFontDefault(unsigned long area, int isDefault);
+  // Stores area 5's font and gives it to the point and tick labels, then
+  // lays the chart out again; a font equal to the stored one changes
+  // nothing. Answers whether it changed anything.
+  int setlabelFont(const IFont& font);
   IFont titleFont() const { return areasFont(1); }
   IFont axisLabelFont() const { return areasFont(3); }
   IFont labelFont() const { return areasFont(5); }

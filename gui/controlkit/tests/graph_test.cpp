@@ -294,6 +294,25 @@ TEST(GraphFonts, AreasFollowTheWindowFontUntilSetAndTheLayoutFollowsTheirSizes) 
   EXPECT_TRUE(controlkit::sameFont(g->titleFont(), big));
 }
 
+TEST(GraphFonts, TheLabelFontSetterDoesNothingForTheStoredFont) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
+  const IFont window = g->windowFont(), big("Serif", 24);
+  const GraphDatum& first = g->shownData().front();
+  // A label moved by hand shows whether the setter laid the chart out.
+  first.label->moveTo(IPoint(1, 1));
+  // The stored font of area 5 (behind its default mark) again: no effect.
+  EXPECT_EQ(g->setlabelFont(IFont("MS Sans Serif", 8)), 0);
+  EXPECT_EQ(first.label->position(), IPoint(1, 1));
+  EXPECT_TRUE(controlkit::sameFont(first.label->font(), window));
+  // Another font reaches every label and runs the layout.
+  EXPECT_EQ(g->setlabelFont(big), 1);
+  EXPECT_NE(first.label->position(), IPoint(1, 1));
+  for (const GraphDatum& d : g->shownData()) EXPECT_TRUE(controlkit::sameFont(d.label->font(), big));
+  first.label->moveTo(IPoint(1, 1));
+  EXPECT_EQ(g->setlabelFont(big), 0);
+  EXPECT_EQ(first.label->position(), IPoint(1, 1));
+}
+
 TEST(GraphFonts, ChangedWindowDefaultsAreNotedOnlyWhileAnAreaIsDefault) {
   std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
   const IFont window = g->windowFont(), other("Serif", 19);

@@ -604,6 +604,37 @@ TEST_F(GridWindowTest, FontChangesRemeasureAndOnlySomeLeaveTheDefault) {
   EXPECT_EQ(grid->getGridPosAt(0), 0);
 }
 
+TEST_F(GridWindowTest, AnAddedColumnKeepsTheUsersOrderAndWidths) {
+  grid->mapper().mapViewToData(0, 2);
+  grid->columnAt(1)->setDisplayWidth(123);
+  const unsigned long sized = grid->columnAt(1)->getDisplayWidthInPixel();
+  sf.addColumn({"STATE", "State", 0, 0, 0, 2, 0, "", ""});
+  ASSERT_EQ(grid->mapper().count(), 4);
+  std::vector<int> order;
+  for (int v = 0; v < 4; ++v) order.push_back(grid->mapper().getDataColumn(v));
+  EXPECT_EQ(order, (std::vector<int>{2, 0, 1, 3}));
+  EXPECT_EQ(grid->columnAt(1)->getDisplayWidthInPixel(), sized);
+  EXPECT_EQ(grid->columnAt(3)->getHeadingText().str(), "State");
+  // The new column is drawn last, right of the reordered ones.
+  EXPECT_EQ(grid->getCellRect(3, 0).minX(), grid->getCellRect(2, 0).maxX());
+}
+
+TEST_F(GridWindowTest, WithTheTabStopTheFocusGoesOnToTheRows) {
+  widget(frame.get())->activateWindow();
+  QWidget* window = widget(grid.get());
+  const auto focusOn = [](QWidget* w) {
+    return IApplication::current().waitUntil([w] { return w->hasFocus(); }, 2000);
+  };
+  // Without the tab stop the grid's window keeps the focus it is given.
+  window->setFocus();
+  ASSERT_TRUE(focusOn(window));
+  list()->setFocus();
+  ASSERT_TRUE(focusOn(list()));
+  sf.enableTabStop();
+  window->setFocus();
+  EXPECT_TRUE(focusOn(list()));
+}
+
 TEST(SubfileViewDataMapperTest, ReordersAndGrows) {
   controlkit::SubfileViewDataMapper m;
   for (int i = 0; i < 3; ++i) m.addColumn();
