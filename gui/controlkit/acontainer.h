@@ -24,6 +24,7 @@ class QPainter;
 namespace controlkit {
 
 class AContainerControl;
+class TarsinKeyboardHandler;
 
 // The order in which the data columns are shown: view position v (from 0)
 // shows data column getDataColumn(v).
@@ -128,6 +129,9 @@ public:
   IWindow* editRequestWindow() override { return this; }
   bool editCell(unsigned long row, unsigned long dataColumn) override;
   void focusGrid() override;
+  void scrollToRow(unsigned long row) override;
+  void showColumn(unsigned long dataColumn, int show) override;
+  SubfileViewDataMapper* columnMapper() override { return &mapper_; }
 
   // Layout and metrics.
   void layoutChildren();
@@ -357,6 +361,9 @@ private:
   std::unique_ptr<IComboBox> comboEditor_;
   std::unique_ptr<ListHandlers> listHandlers_;
   std::unique_ptr<EditorHandlers> editorHandlers_;
+  // The host keyboard rules of the column under the line editor.
+  std::unique_ptr<TarsinKeyboardHandler> editRules_;
+  void dropEditRules();
   std::unique_ptr<DragHandler> dragHandler_;
   IControl* current_ = nullptr;
   QFont dataFont_, headingFont_;

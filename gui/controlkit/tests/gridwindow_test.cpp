@@ -635,6 +635,86 @@ TEST_F(GridWindowTest, WithTheTabStopTheFocusGoesOnToTheRows) {
   EXPECT_TRUE(focusOn(list()));
 }
 
+TEST_F(GridWindowTest, TheCellEditorKeepsTheColumnsKeyboardRules) {
+  const auto typeKey = [this](char c) { key(editor(), 0, Qt::NoModifier, QString(QChar(c))); };
+  // A letter is refused in the numeric amount; the text stays as it was.
+  editClick(0, 2);
+  typeKey('x');
+  EXPECT_EQ(editorText(), "37");
+  key(editor(), Qt::Key_Escape);
+  // Capitals in a column that asks for them (0: the last column), and in
+  // the current one.
+  sf.setConvertToUpperCase(1, 2);
+  sf.setFieldNumber(3);
+  EXPECT_EQ(sf.isConvertToUpperCase(), 0);
+  sf.setFieldNumber(2);
+  EXPECT_EQ(sf.isConvertToUpperCase(), 1);
+  editClick(0, 1);
+  typeKey('b');
+  EXPECT_EQ(editorText(), "B");
+  key(editor(), Qt::Key_Escape);
+  // Without the flag the letter stays small.
+  sf.setConvertToUpperCase(0);
+  editClick(0, 1);
+  typeKey('b');
+  EXPECT_EQ(editorText(), "b");
+  sf.setAutoSelect(1, 0);
+  sf.setFieldNumber(3);
+  EXPECT_EQ(sf.isAutoSelect(), 1);
+}
+
+TEST_F(GridWindowTest, TheSubfileReachesTheGridsColumnOrderVisibilityAndScrolling) {
+  // The current column (the amount, data column 2) moved to the front.
+  sf.setFieldNumber(3);
+  EXPECT_EQ(sf.getViewColumn(), 2);
+  EXPECT_EQ(sf.setViewColumn(0), 0);
+  EXPECT_EQ(sf.setViewColumn(4), 0);
+  ASSERT_EQ(sf.setViewColumn(1), 1);
+  sf.mapViewToData();
+  EXPECT_EQ(sf.getViewColumn(), 0);
+  EXPECT_EQ(sf.getDataColumn(), 2);
+  EXPECT_EQ(grid->mapper().getDataColumn(1), 0);
+  EXPECT_EQ(sf.findColumnNumber(grid->columnAt(2)), 1u);
+  EXPECT_EQ(sf.findColumnNumber(grid->columnAt(0)), 2u);
+  EXPECT_EQ(sf.findRecordNumber(sf.recordAt(7)), 7u);
+  EXPECT_EQ(sf.findRecordNumber(nullptr), 0u);
+  // Hiding the current column takes its room in the grid.
+  EXPECT_EQ(sf.isCurrentColumnVisible(), 1);
+  sf.showCurrentColumn(0);
+  EXPECT_EQ(sf.isCurrentColumnVisible(), 0);
+  EXPECT_FALSE(grid->columnAt(2)->isVisible());
+  EXPECT_EQ(grid->columnWidthAt(2), 0u);
+  sf.showCurrentColumn(1);
+  EXPECT_TRUE(grid->columnAt(2)->isVisible());
+  // A record far down is scrolled into view; a missing one changes nothing.
+  sf.scrollRecord(40);
+  EXPECT_GT(grid->top(), 0u);
+  const unsigned long top = grid->top();
+  sf.scrollRecord(99);
+  EXPECT_EQ(grid->top(), top);
+  // The changed flag of the current record.
+  sf.setIndex(3);
+  sf.setChanged();
+  EXPECT_EQ(sf.isChanged(), 1);
+  EXPECT_EQ(sf.recordAt(4)->changed, 0);
+}
+
+TEST_F(GridWindowTest, TheEditorsValueIsCheckedForTheEditedColumn) {
+  editClick(0, 2);
+  EXPECT_EQ(sf.isCurrentColumnNumeric(), 1);
+  EXPECT_EQ(sf.editIndex(), 1u);
+  EXPECT_EQ(sf.editColumn(), 3u);
+  for (const auto& [text, valid] : {std::pair(" 4000 ", 1), std::pair("5001", 0), std::pair("1x", 0)}) {
+    sf.setEditorText(text);
+    EXPECT_EQ(sf.isMLEValueValid(), valid) << text;
+  }
+  key(editor(), Qt::Key_Escape);
+  editClick(0, 1);
+  EXPECT_EQ(sf.isCurrentColumnNumeric(), 0);
+  sf.setEditorText("anything at all");
+  EXPECT_EQ(sf.isMLEValueValid(), 1);
+}
+
 TEST(SubfileViewDataMapperTest, ReordersAndGrows) {
   controlkit::SubfileViewDataMapper m;
   for (int i = 0; i < 3; ++i) m.addColumn();
