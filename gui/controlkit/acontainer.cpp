@@ -1145,6 +1145,20 @@ int AContainerControl::editObject(unsigned long row, unsigned long dataColumn) {
 
 void AContainerControl::focusGrid() { list_->setFocus(); }
 
+void AContainerControl::columnChanged(unsigned long dataColumn) {
+  if (dataColumn >= columns_.size()) return;
+  const SubfileColumnSpec& spec = *subfile_->columnSpec(dataColumn + 1);
+  AContainerColumn& c = *columns_[dataColumn];
+  c.setHeadingText(spec.heading);
+  c.justifyData(spec.numeric ? 1 : 0);
+  c.show(1);
+  c.setDisplayWidth(naturalWidth(spec));
+  if (spec.hidden) c.hide();
+  recordWidth_ = 0;
+  recalcRecordSize();
+  repaint();
+}
+
 void AContainerControl::showColumn(unsigned long dataColumn, int show) {
   if (dataColumn >= columns_.size()) return;
   columns_[dataColumn]->show(show);

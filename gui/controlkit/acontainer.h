@@ -131,6 +131,7 @@ public:
   void focusGrid() override;
   void scrollToRow(unsigned long row) override;
   void showColumn(unsigned long dataColumn, int show) override;
+  void columnChanged(unsigned long dataColumn) override;
   SubfileViewDataMapper* columnMapper() override { return &mapper_; }
 
   // Layout and metrics.

@@ -85,15 +85,37 @@ ASubfile::~ASubfile() = default;
 
 // --- columns -----------------------------------------------------------------
 
+void ASubfile::define(Column& c, const SubfileColumnSpec& spec) {
+  c.spec = spec;
+  if (c.spec.length == 0) c.spec.length = 1;
+  c.values.clear();
+  c.zoned.reset();
+  if (spec.numeric) {
+    c.zoned = std::make_unique<ZonedDecimal>(c.spec.length, c.spec.decimals);
+    c.zoned->setDecimalSymbol('.');
+  }
+}
+
+void ASubfile::changeColumn(unsigned long n, const SubfileColumnSpec& spec) {
+  Column* c = column(n);
+  if (!c) return;
+  define(*c, spec);
+  if (view_) view_->columnChanged(n - 1);
+  changed();
+}
+
+void ASubfile::deleteColumn(unsigned long n) {
+  deleteAllRecord();
+  if (!column(n)) return;
+  columns_.erase(columns_.begin() + static_cast<long>(n - 1));
+  if (column_ > columns_.size()) column_ = 0;
+  changed();
+}
+
 void ASubfile::addColumn(const SubfileColumnSpec& spec, unsigned long position) {
   if (columns_.size() >= kMaxColumns) return;
   auto c = std::make_unique<Column>();
-  c->spec = spec;
-  if (c->spec.length == 0) c->spec.length = 1;
-  if (spec.numeric) {
-    c->zoned = std::make_unique<ZonedDecimal>(c->spec.length, c->spec.decimals);
-    c->zoned->setDecimalSymbol('.');
-  }
+  define(*c, spec);
   const std::size_t at = position == 0 || position > columns_.size() ? columns_.size() : position - 1;
   columns_.insert(columns_.begin() + static_cast<long>(at), std::move(c));
   changed();

@@ -104,6 +104,8 @@ public:
   virtual bool editCell(unsigned long row, unsigned long dataColumn) { (void)row, (void)dataColumn; return false; }
   // Gives the keyboard focus to the view's grid of rows.
   virtual void focusGrid() {}
+  // The data column (from 0) has a new definition.
+  virtual void columnChanged(unsigned long dataColumn) { (void)dataColumn; }
   // Shows or hides the data column (from 0).
   virtual void showColumn(unsigned long dataColumn, int show) { (void)dataColumn, (void)show; }
   // Scrolls the row (from 0) into view.
@@ -184,6 +186,11 @@ public:
 
   // Columns. `position` 0 (or beyond the last) appends; nothing past 100.
   void addColumn(const SubfileColumnSpec& spec, unsigned long position = 0);
+  // Column n (1-based) takes a new definition (its list of values goes);
+  // the records keep their texts. Nothing for a column that does not exist.
+  void changeColumn(unsigned long n, const SubfileColumnSpec& spec);
+  // Removes every record, then column n when it exists.
+  void deleteColumn(unsigned long n);
   unsigned long columnCount() const { return static_cast<unsigned long>(columns_.size()); }
   unsigned long getColumnNumber(const IString& name) const;
   // The flags of the current column, or of column n (0: the last column);
@@ -333,6 +340,7 @@ private:
   struct Column;
   ASubfileRecord* record(unsigned long n) const;
   Column* column(unsigned long n) const;
+  static void define(Column& c, const SubfileColumnSpec& spec);
   int columnFlag(int SubfileColumnSpec::*flag) const;
   void setColumnFlag(int SubfileColumnSpec::*flag, int on, unsigned long n);
   void fillRecord(ASubfileRecord& r, const IString& text) const;

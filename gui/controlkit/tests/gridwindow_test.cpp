@@ -715,6 +715,28 @@ TEST_F(GridWindowTest, TheEditorsValueIsCheckedForTheEditedColumn) {
   EXPECT_EQ(sf.isMLEValueValid(), 1);
 }
 
+TEST_F(GridWindowTest, ChangedAndDeletedColumnsReachTheGrid) {
+  // A new definition: the grid takes its heading and hides it; the records
+  // keep their texts.
+  sf.changeColumn(2, {"FULLNAME", "Full\nname", 1, 0, 0, 10, 0, "", ""});
+  EXPECT_EQ(grid->columnAt(1)->getHeadingText().str(), "Full\nname");
+  EXPECT_FALSE(grid->columnAt(1)->isVisible());
+  EXPECT_EQ(sf.getColumnNumber("FULLNAME"), 2u);
+  EXPECT_EQ(cellText(4, 2), "name4");
+  sf.changeColumn(4, {"NONE", "None", 0, 0, 0, 1, 0, "", ""});  // no such column
+  EXPECT_EQ(sf.columnCount(), 3u);
+  // Deleting a column takes every record with it.
+  sf.deleteColumn(2);
+  EXPECT_EQ(sf.recordCount(), 0u);
+  ASSERT_EQ(grid->columnCount(), 2u);
+  EXPECT_EQ(sf.getColumnNumber("AMT"), 2u);
+  EXPECT_EQ(grid->columnAt(1)->getHeadingText().str(), "Amount");
+  sf.addRecord("00007");
+  sf.deleteColumn(9);
+  EXPECT_EQ(sf.recordCount(), 0u);
+  EXPECT_EQ(sf.columnCount(), 2u);
+}
+
 TEST(SubfileViewDataMapperTest, ReordersAndGrows) {
   controlkit::SubfileViewDataMapper m;
   for (int i = 0; i < 3; ++i) m.addColumn();
