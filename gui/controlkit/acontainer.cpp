@@ -1238,6 +1238,7 @@ void AContainerControl::showEditor() {
     editRules_->setConvertToUpperCase(spec.upperCase);
     editRules_->setRestoreValue(IString(text.toStdString()));
     editRules_->handleEventsFor(lineEditor_.get());
+    subfile_->editorOpened(lineEditor_.get());
     next = lineEditor_.get();
     editKind_ = 1;
   }
@@ -1280,6 +1281,7 @@ void AContainerControl::dropEditRules() {
   if (!editRules_) return;
   editRules_->stopHandlingEventsFor(lineEditor_.get());
   editRules_.reset();
+  subfile_->editorClosed(lineEditor_.get());
 }
 
 void AContainerControl::hideEditor() {

@@ -180,6 +180,10 @@ public:
   // An edited value did not fit its column (it stays in the editor); the
   // run-time part shows its message for it.
   virtual void valueRefused() {}
+  // The line editor of a cell came up over its cell, or went; the
+  // run-time part attaches and detaches its own key handler here.
+  virtual void editorOpened(IWindow* editor) { (void)editor; }
+  virtual void editorClosed(IWindow* editor) { (void)editor; }
   // The same refusal with the refusing column's error message text (empty
   // when the column has none: the owner then shows its default message).
   virtual void showErrorMessage(const IString& text) { (void)text; }

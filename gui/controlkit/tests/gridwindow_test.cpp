@@ -40,6 +40,9 @@ struct CountingSubfile : ASubfile {
   using ASubfile::ASubfile;
   int refusedPastes = 0;
   void pasteRefused() override { ++refusedPastes; }
+  std::vector<std::pair<char, IWindow*>> editors;  // ('o'pened or 'c'losed, editor)
+  void editorOpened(IWindow* e) override { editors.emplace_back('o', e); }
+  void editorClosed(IWindow* e) override { editors.emplace_back('c', e); }
 };
 
 // Sees the grid's navigation events first and lets them through.
@@ -641,7 +644,11 @@ TEST_F(GridWindowTest, TheCellEditorKeepsTheColumnsKeyboardRules) {
   editClick(0, 2);
   typeKey('x');
   EXPECT_EQ(editorText(), "37");
+  IWindow* line = grid->currentEditCtrl();
   key(editor(), Qt::Key_Escape);
+  // The subfile hears the line editor come and go.
+  using E = std::pair<char, IWindow*>;
+  EXPECT_EQ(sf.editors, (std::vector<E>{{'o', line}, {'c', line}}));
   // Capitals in a column that asks for them (0: the last column), and in
   // the current one.
   sf.setConvertToUpperCase(1, 2);
