@@ -708,12 +708,13 @@ bool nextLineContinues() {
       core.NextLine.linesRead == ddsSource->linesRead())
     return core.NextLine.continues;
   bool continues = false;
-  if (src_rec_info* peek = ddsSource->readSourceLine(1)) {
-    ddsSource->requeueSourceLine();
+  std::string_view peek;
+  if (ddsSource->peekNextLine(peek)) {
     // Columns 7 to 44 blank and something in the keyword area: the line is
-    // measured once and each stretch looked at once.
-    const char* next = peek->text;
-    const int length = next ? static_cast<int>(std::strlen(next)) : 0;
+    // measured once (up to a terminator in it, as in the peek record) and
+    // each stretch looked at once, in place in the reader's kept text.
+    const char* next = peek.data();
+    const int length = static_cast<int>(strnlen(next, peek.size()));
     const int areaStart = std::min(static_cast<int>(KW_AREA_START), length);
     const int areaEnd = std::min(static_cast<int>(KW_AREA_END), length);
     continues = (areaStart <= 6 || ddstext::allBlank(next + 6, static_cast<size_t>(areaStart - 6))) &&
