@@ -97,10 +97,21 @@ char charOf(const char* text, int i) {
   return text[i];
 }
 
-// The character at index i of the keyword area of the current line.
+// areaChar for a line whose length is not measured yet.
+[[gnu::noinline]] char areaCharMeasuring(int i) {
+  return i < measureLength(scanRun.TmpSrcRec) ? scanRun.TmpSrcRec[i] : ' ';
+}
+
+// The character at index i of the keyword area of the current line. The
+// measured line is looked at without a call, so the test that nearly every
+// character of the scanners goes through needs no registers saved.
 inline char areaChar(int i) {
-  if (i >= core.KwAreaEnd || i < 0 || !scanRun.TmpSrcRec) return ' ';
-  return i < textLength(scanRun.TmpSrcRec) ? scanRun.TmpSrcRec[i] : ' ';
+  if (i >= core.KwAreaEnd || i < 0) return ' ';
+  const char* text = scanRun.TmpSrcRec;
+  if (!text) return ' ';
+  if (text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
+    return i < scanRun.LineLengthValue ? text[i] : ' ';
+  return areaCharMeasuring(i);
 }
 
 // Counts one character of the statement and notes where it first grew
