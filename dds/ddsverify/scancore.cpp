@@ -97,10 +97,21 @@ char charOf(const char* text, int i) {
   return text[i];
 }
 
-// The character at index i of the keyword area of the current line.
+// areaChar for a line whose length is not measured yet.
+[[gnu::noinline]] char areaCharMeasuring(int i) {
+  return i < measureLength(scanRun.TmpSrcRec) ? scanRun.TmpSrcRec[i] : ' ';
+}
+
+// The character at index i of the keyword area of the current line. The
+// measured line is looked at without a call, so the test that nearly every
+// character of the scanners goes through needs no registers saved.
 inline char areaChar(int i) {
-  if (i >= core.KwAreaEnd || i < 0 || !scanRun.TmpSrcRec) return ' ';
-  return i < textLength(scanRun.TmpSrcRec) ? scanRun.TmpSrcRec[i] : ' ';
+  if (i >= core.KwAreaEnd || i < 0) return ' ';
+  const char* text = scanRun.TmpSrcRec;
+  if (!text) return ' ';
+  if (text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
+    return i < scanRun.LineLengthValue ? text[i] : ' ';
+  return areaCharMeasuring(i);
 }
 
 // Counts one character of the statement and notes where it first grew
@@ -708,12 +719,13 @@ bool nextLineContinues() {
       core.NextLine.linesRead == ddsSource->linesRead())
     return core.NextLine.continues;
   bool continues = false;
-  if (src_rec_info* peek = ddsSource->readSourceLine(1)) {
-    ddsSource->requeueSourceLine();
+  std::string_view peek;
+  if (ddsSource->peekNextLine(peek)) {
     // Columns 7 to 44 blank and something in the keyword area: the line is
-    // measured once and each stretch looked at once.
-    const char* next = peek->text;
-    const int length = next ? static_cast<int>(std::strlen(next)) : 0;
+    // measured once (up to a terminator in it, as in the peek record) and
+    // each stretch looked at once, in place in the reader's kept text.
+    const char* next = peek.data();
+    const int length = static_cast<int>(strnlen(next, peek.size()));
     const int areaStart = std::min(static_cast<int>(KW_AREA_START), length);
     const int areaEnd = std::min(static_cast<int>(KW_AREA_END), length);
     continues = (areaStart <= 6 || ddstext::allBlank(next + 6, static_cast<size_t>(areaStart - 6))) &&

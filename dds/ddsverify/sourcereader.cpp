@@ -367,13 +367,19 @@ void ddsSourceInfo::keepLine(std::string_view text) {
   lines_.push_back({kept, static_cast<unsigned>(length)});
 }
 
-src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
-  if (!active_ && !requeued_) return endOfSource();
+const ddsSourceInfo::KeptLine* ddsSourceInfo::nextKeptLine() {
+  if (!active_ && !requeued_) {
+    endOfSource();
+    return nullptr;
+  }
   if (requeued_) {
     requeued_ = 0;
-    if (lines_.empty()) return endOfSource();
+    if (lines_.empty()) {
+      endOfSource();
+      return nullptr;
+    }
     cursor_ = static_cast<long>(lines_.size()) - 1;
-    return setSrcRecInfo(lines_.back(), static_cast<unsigned>(lines_.size()), peek);
+    return &lines_.back();
   }
   atEnd_ = 0;
   endOfData_ = 0;
@@ -390,7 +396,20 @@ src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
   }
   ++linesRead_;
   cursor_ = static_cast<long>(lines_.size()) - 1;
-  return setSrcRecInfo(lines_.back(), static_cast<unsigned>(lines_.size()), peek);
+  return &lines_.back();
+}
+
+src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
+  const KeptLine* line = nextKeptLine();
+  return line ? setSrcRecInfo(*line, static_cast<unsigned>(lines_.size()), peek) : nullptr;
+}
+
+bool ddsSourceInfo::peekNextLine(std::string_view& text) {
+  const KeptLine* line = nextKeptLine();
+  if (!line) return false;
+  requeued_ = 1;
+  text = std::string_view(line->text, line->length < kMaxLineLength ? line->length : kMaxLineLength);
+  return true;
 }
 
 void ddsSourceInfo::requeueSourceLine() { requeued_ = 1; }

@@ -86,6 +86,11 @@ public:
   // The next statement line (blank and comment lines skipped); null at the end.
   src_rec_info* getSourceLine(ND_Comment*** commentTail);
   void requeueSourceLine();
+  // The text of the next physical line as the peek record would hold it (at
+  // most kMaxLineLength bytes), the line given back at once as
+  // readSourceLine(1) and requeueSourceLine would leave it, without copying
+  // it; valid until the reader reads a further line. False at the end.
+  bool peekNextLine(std::string_view& text);
   src_rec_info* setSrcRecInfo(const ddsSourceLine& line, int peek);
   int getSourceFromList(cursorPositionType position, ddsSourceLine& line);
   // As getSourceFromList: the line at the moved cursor, or null. Valid
@@ -199,6 +204,9 @@ private:
     bool plain = false;  // ASCII without a shift-out: the same in UTF-8
   };
   src_rec_info* endOfSource();
+  // The next line kept (or the one given back): what readSourceLine sets
+  // into a record; null at the end.
+  const KeptLine* nextKeptLine();
   // The next physical line as read: a view into the read block where the
   // line stands whole there, else into `buffer`.
   bool readPhysicalLine(std::string& buffer, std::string_view& text);

@@ -129,6 +129,26 @@ TEST_F(SourceReaderTest, PeekThenRequeueDeliversTheSameLineOnce) {
   EXPECT_STREQ(ddsSource->readSourceLine(0)->lineNumber, "3");
 }
 
+// The peek in place looks twice at the same line while it stays given back,
+// leaves the current line alone, and the lines after it come in order.
+TEST_F(SourceReaderTest, PeekInPlaceGivesTheNextLineBackUntilItIsRead) {
+  openReader(sourceOfLines(2));
+  ddsSource->readSourceLine(0);
+  std::string_view next;
+  for (int look = 0; look < 2; ++look) {
+    ASSERT_TRUE(ddsSource->peekNextLine(next));
+    EXPECT_EQ(next.substr(18, 5), "LINE2");
+    EXPECT_STREQ(globalSourceRec.lineNumber, "1");
+  }
+  src_rec_info* r = ddsSource->readSourceLine(0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(r->lineNumber, "2");
+  EXPECT_EQ(std::string(r->text).substr(0, next.size()), std::string(next));
+  EXPECT_EQ(ddsSource->getNumElements(), 2u);
+  EXPECT_FALSE(ddsSource->peekNextLine(next));
+  EXPECT_EQ(ddsSource->readSourceLine(0), nullptr);
+}
+
 TEST_F(SourceReaderTest, PrefixedSourceDropsTwelveCharacters) {
   const std::string prefix = "000100240101";
   openReader(prefix + ddsLine(6, "A          R REC") + "\n" + "000200240101\n" + prefix + "  " + "\n");
