@@ -524,6 +524,94 @@ void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
                       static_cast<int>(part->_get_l_Width(ev)), height);
 }
 
+void OmnuiControls::shakeIWindow(QWidget* window) {
+  if (!window) return;
+  const QRect own = window->geometry();
+  QRect inner = own.adjusted(1, 1, -1, -1);
+  if (inner.width() < 0 || inner.height() < 0) inner = QRect(0, 0, 0, 0);
+  window->setGeometry(inner);
+  window->setGeometry(inner.adjusted(-1, -1, 1, 1));
+}
+
+void OmnuiControls::setControlStyles(Environment* ev, unsigned long newStyles, unsigned long newExt,
+                                     unsigned long oldStyles, unsigned long oldExt, PWindow* part) {
+  constexpr unsigned kRecreate = 1, kShake = 2, kMonitorRefresh = 4, kRestack = 8;
+  QWidget* window = part->get_pIWindow(ev);
+  const ClassEnum type = part->queryControlType(ev);
+  // A hidden control (or none) is rebuilt when it is next made.
+  const bool shown = window && !window->isHidden();
+  const bool changed = newStyles != oldStyles || newExt != oldExt;
+  unsigned actions = 0;
+  switch (type) {
+    case ClassEnum::ContainerControl:
+    case ClassEnum::MenuItem:
+    case ClassEnum::SpinButton:
+    case ClassEnum::Subfile:
+    case ClassEnum::SubfileEntryField:
+    case ClassEnum::Graph:
+      break;
+    case ClassEnum::Notebook:
+      if (shown && changed && ((newStyles & partstyle::kNotebookMajorTabs) != (oldStyles & partstyle::kNotebookMajorTabs)))
+        actions = kRecreate | kShake | kMonitorRefresh | kRestack;
+      break;
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      actions = kRecreate;
+      break;
+    default:
+      if (shown && changed) actions = kRecreate;
+      break;
+  }
+  if (actions & kRecreate) {
+    part->destroyThenRecreateIWindow(ev, false);
+    if (type == ClassEnum::Slider) shakeIWindow(part->get_pIWindow(ev));
+  }
+  if (actions & kShake) shakeIWindow(part->get_pIWindow(ev));
+  if ((actions & kRestack) && part->get_pIWindow(ev)) part->get_pIWindow(ev)->raise();
+  if ((actions & kMonitorRefresh) && part->get_pIWindowMonitor(ev)) part->get_pIWindowMonitor(ev)->refresh();
+}
+
+bool OmnuiControls::getSetTabGroup(Environment* ev, PWindow* part, bool set, bool tabStop, bool on) {
+  const unsigned long style = tabStop ? partstyle::kTabStop : partstyle::kGroup;
+  unsigned long styles = part->_get_ul_Styles(ev);
+  if (!set) return (styles & style) != 0;
+  styles = on ? styles | style : styles & ~style;
+  part->_set_ul_Styles(ev, styles);
+  part->_set_ul_ExtStyles(ev, part->_get_ul_ExtStyles(ev));
+  return true;
+}
+
+unsigned long OmnuiControls::activeStyles(unsigned long styles, ClassEnum type, unsigned long) {
+  namespace st = partstyle;
+  auto holds = [styles](unsigned long style) { return (styles & style) != 0 ? 1ul : 0ul; };
+  switch (type) {
+    case ClassEnum::ComboBox:
+      return holds(st::kComboSimple) | holds(st::kComboDropDown) << 1 | holds(st::kComboReadOnly) << 2;
+    case ClassEnum::EntryField:
+      return holds(st::kEntryReadOnly);
+    case ClassEnum::ListBox:
+      return holds(st::kListMultipleSelect);
+    case ClassEnum::MultiLineEdit:
+      return holds(st::kMleReadOnly);
+    case ClassEnum::OutlineBox:
+      return holds(st::kOutlineInner);
+    case ClassEnum::Slider:
+      return holds(st::kSliderVertical);
+    case ClassEnum::StaticText:
+      return holds(st::kTextCenter);
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      return holds(st::kSpinReadOnly);
+    default:
+      return 0;
+  }
+}
+
+void OmnuiControls::addGroupStyle(Environment* ev, PWindow* part, unsigned long styles, unsigned long extStyles) {
+  part->_set_ul_Styles(ev, styles | partstyle::kGroup);
+  part->_set_ul_ExtStyles(ev, extStyles);
+}
+
 void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) {
   QWidget* window = part->get_pIWindow(ev);
   if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;

@@ -64,6 +64,14 @@ inline constexpr unsigned long kContainerFlagB = 0x0002;
 inline constexpr unsigned long kContainerChoice1 = 0x0010;
 inline constexpr unsigned long kContainerChoice2 = 0x0020;
 inline constexpr unsigned long kContainerChoice3 = 0x0040;
+// Notebook: tabs of major pages (a change rebuilds the live notebook).
+inline constexpr unsigned long kNotebookMajorTabs = 0x0800;
+// Combination box: its list shown always, a drop-down list, a read-only field.
+inline constexpr unsigned long kComboSimple = 0x0001;
+inline constexpr unsigned long kComboDropDown = 0x0002;
+inline constexpr unsigned long kComboReadOnly = 0x0004;
+// Outline box: the inner (sunken) outline.
+inline constexpr unsigned long kOutlineInner = 0x0001;
 }  // namespace partstyle
 
 // The text numbers of the part model's resource module.
@@ -109,6 +117,28 @@ public:
   void getIWindowPosition(ormel::Environment* ev, PWindow* part, long& x, long& y);
   // Moves and sizes the live control to the part's stored rectangle.
   void placeIWindow(ormel::Environment* ev, PWindow* part);
+
+  // The part's style words changed from the old pair to the new: most
+  // controls cannot change their styles, so a shown control whose words
+  // differ is rebuilt (a slider then shaken); a notebook only when its tab
+  // style turns, and then also shaken, restacked and its monitor refreshed;
+  // a container keeps its control.
+  void setControlStyles(ormel::Environment* ev, unsigned long newStyles, unsigned long newExt,
+                        unsigned long oldStyles, unsigned long oldExt, PWindow* part);
+  // Moves and sizes the window one pixel in on every side and back, so
+  // that it lays out its border again.
+  static void shakeIWindow(QWidget* window);
+  // `tabStop` selects the tab-stop style, else the group style. With `set`
+  // the style is added (`on`) or removed in both words, which are stored,
+  // and true answered; without, whether the words hold the style.
+  static bool getSetTabGroup(ormel::Environment* ev, PWindow* part, bool set, bool tabStop, bool on);
+  // Combination box: 1, 2 and 4 for its simple, drop-down and read-only
+  // styles; entry field, list box, multi-line edit, outline box, slider,
+  // static text and spin buttons: 1 when the words hold the type's mode
+  // style; any other type 0.
+  static unsigned long activeStyles(unsigned long styles, controlkit::ClassEnum type, unsigned long extStyles);
+  // Stores the two words with the group style added.
+  static void addGroupStyle(ormel::Environment* ev, PWindow* part, unsigned long styles, unsigned long extStyles);
 
   // Gives the live control the part's colours of its background and
   // foreground areas that are not default; `reset` first takes it back to

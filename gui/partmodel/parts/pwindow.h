@@ -275,6 +275,11 @@ public:
   virtual void restorePWindow(Environment* ev, QWidget* parentWindow, long index);
   QWidget* getIWindowParent(Environment* ev, PWindow* parentPart);
   virtual void deleteIWindow(Environment* ev);
+  // A new live control after a change it cannot take: unless `windowGone`,
+  // a part without a live window is left alone; else the old control is
+  // hidden and deleted, the new one built at the part's place among its
+  // parent's children and shown.
+  void destroyThenRecreateIWindow(Environment* ev, bool windowGone);
   bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
   // Opens the part's settings notebook, or brings the open one to the front.
   void showSettingsNotebook(Environment* ev, QWidget* owner);

@@ -132,3 +132,101 @@ TEST(BuilderTexts, NewCalendarsTakeTheWeekStartAndTitleFormatOfTheApplication) {
   EXPECT_STREQ(calendar->_get_s_Text(env()), "MMONTH YYEAR");
   OmnuiControls::setApplicationText(15051, "");
 }
+
+namespace {
+
+// Counts what the builder tells a part's watcher.
+struct CountingMonitor : IWindowMonitor {
+  int built = 0, going = 0, refreshed = 0;
+  void nameChanged(PWindow*) override {}
+  void textChanged(const IString&, const IString&) override {}
+  void liveWindowBuilt(PWindow*, QWidget*) override { ++built; }
+  void liveWindowGoing(PWindow*) override { ++going; }
+  void settingsNotebookClosed() override {}
+  void childChanged(PWindow*, unsigned long) override {}
+  void refresh() override { ++refreshed; }
+};
+
+}  // namespace
+
+TEST(BuilderStyles, ShownControlsWithChangedWordsAreRebuiltInTheirPlace) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->setSize(env(), 300, 200);
+  PWindow* first = newPart("KAPESPushButton", 2, frame.get());
+  PWindow* box = newPart("KAPESCheckBox", 3, frame.get());
+  PWindow* notebook = newPart("KAPESNotebook", 4, frame.get());
+  box->setPosition(env(), 20, 40);
+  frame->restorePWindow(env(), nullptr, -1);
+  CountingMonitor boxWatch, bookWatch;
+  box->set_pIWindowMonitor(env(), &boxWatch);
+  notebook->set_pIWindowMonitor(env(), &bookWatch);
+  const unsigned long styles = box->_get_ul_Styles(env());
+
+  box->get_pIWindow(env())->hide();
+  box->setStyles(env(), styles | partstyle::kGroup, 0);
+  EXPECT_EQ(boxWatch.built, 0) << "a hidden control waits for its next build";
+  EXPECT_EQ(box->_get_ul_Styles(env()), styles | partstyle::kGroup) << "the words are stored all the same";
+
+  box->get_pIWindow(env())->show();
+  box->setStyles(env(), styles | partstyle::kGroup, 0);
+  EXPECT_EQ(boxWatch.built, 0) << "unchanged words keep the control";
+
+  box->setStyles(env(), styles, 0);
+  EXPECT_EQ(boxWatch.going, 1);
+  EXPECT_EQ(boxWatch.built, 1);
+  QWidget* rebuilt = box->get_pIWindow(env());
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(rebuilt->parentWidget(), frame->get_pIWindow(env()));
+  EXPECT_FALSE(rebuilt->isHidden()) << "the new control is shown";
+  EXPECT_EQ(rebuilt->x(), 20);
+  EXPECT_EQ(rebuilt->y(), 200 - 40 - rebuilt->height()) << "placed from the part's rectangle, y up";
+  EXPECT_EQ(OmnuiControls::instance()->partBeingRebuilt, nullptr);
+  EXPECT_NE(first->get_pIWindow(env()), nullptr);
+
+  const unsigned long bookStyles = notebook->_get_ul_Styles(env());
+  notebook->setStyles(env(), bookStyles ^ partstyle::kTabStop, 0);
+  EXPECT_EQ(bookWatch.built, 0) << "a notebook takes other styles in place";
+  notebook->setStyles(env(), bookStyles ^ partstyle::kTabStop ^ partstyle::kNotebookMajorTabs, 0);
+  EXPECT_EQ(bookWatch.built, 1) << "its tab style needs a new notebook";
+  EXPECT_EQ(bookWatch.refreshed, 1);
+
+  box->set_pIWindowMonitor(env(), nullptr);
+  notebook->set_pIWindowMonitor(env(), nullptr);
+  frame->deleteIWindow(env());
+  // Without a live window a rebuild does nothing.
+  box->destroyThenRecreateIWindow(env(), false);
+  EXPECT_EQ(box->get_pIWindow(env()), nullptr);
+}
+
+TEST(BuilderStyles, TabStopAndGroupAreAskedAndSetInTheWords) {
+  PartPtr<> button(newPart("KAPESRadioButton", 5));
+  OmnuiControls* builder = OmnuiControls::instance();
+  EXPECT_TRUE(builder->getSetTabGroup(env(), button.get(), false, true, false)) << "a radio button stops the tab";
+  EXPECT_TRUE(builder->getSetTabGroup(env(), button.get(), true, false, false));
+  EXPECT_FALSE(builder->getSetTabGroup(env(), button.get(), false, false, false)) << "the group style was removed";
+  EXPECT_TRUE(builder->getSetTabGroup(env(), button.get(), false, true, false)) << "the tab stop stays";
+  OmnuiControls::addGroupStyle(env(), button.get(), partstyle::kVisible, 0);
+  EXPECT_EQ(button->_get_ul_Styles(env()), partstyle::kVisible | partstyle::kGroup);
+}
+
+TEST(BuilderStyles, ActiveStylesAnswerTheModeOfEachType) {
+  struct Case {
+    ClassEnum type;
+    unsigned long styles;
+    unsigned long active;
+  };
+  const Case cases[] = {
+      {ClassEnum::ComboBox, partstyle::kComboDropDown | partstyle::kComboReadOnly, 6},
+      {ClassEnum::ComboBox, partstyle::kComboSimple, 1},
+      {ClassEnum::EntryField, partstyle::kEntryReadOnly | partstyle::kTabStop, 1},
+      {ClassEnum::EntryField, partstyle::kTabStop, 0},
+      {ClassEnum::ListBox, partstyle::kListMultipleSelect, 1},
+      {ClassEnum::Slider, partstyle::kSliderHorizontal, 0},
+      {ClassEnum::Slider, partstyle::kSliderVertical, 1},
+      {ClassEnum::NumericSpinButton, partstyle::kSpinReadOnly, 1},
+      {ClassEnum::PushButton, 0xFFFFFFFF, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OmnuiControls::activeStyles(c.styles, c.type, 0), c.active) << static_cast<unsigned>(c.type);
+}
