@@ -152,6 +152,28 @@ public:
   // Shows the text in the part's live control (a notebook page: its tab).
   void setControlText(ormel::Environment* ev, PWindow* part, const char* text);
 
+  // The data type, data length, decimal places and decimal symbol's
+  // character code of a formatted part, as four decimal numbers joined by
+  // blanks ("" for any other part).
+  static std::string getValidationFlags(ormel::Environment* ev, PWindow* part);
+  // Entry field and static text: `flags` (four words, else reason 4 of
+  // group 13000 and nothing changes) sets the four values, `text` the
+  // text; given both, the live control shows the text. Notebook pages and
+  // other types take nothing.
+  void setTextAndValidationFlags(ormel::Environment* ev, const char* text, const char* flags, PWindow* part);
+  // The text as shown: an entry field or static text in its field's
+  // display form; a subfile column its value 1 to 3 (split at 0x1F), or
+  // with 0 every 0x1F as a line end; another text part its window text.
+  static std::string getExternalText(ormel::Environment* ev, PWindow* part, unsigned long which);
+  // A shown text stored in its internal form (a null text: reason 19 of
+  // group 7000); with `update` the live control shows it.
+  void setExternalText(ormel::Environment* ev, const char* text, PWindow* part, bool update);
+  // 0 accepted; 18210 the text does not fit the field's format; 18211 a
+  // reference ("^" first) of more than one word or ending in a blank;
+  // 18216 (with `checkWords`) the part takes no text.
+  static unsigned long isTextValid(ormel::Environment* ev, const char* text, PWindow* part, bool checkWords,
+                                   bool skipFormat);
+
   // Places the page of a notebook page part into the live notebook at the
   // part's place among the notebook part's children (-1: last); 1 when
   // placed, 0 after recording the reason (29 no such place, 27 no notebook).

@@ -723,6 +723,16 @@ void PWindow::destroyThenRecreateIWindow(Environment* ev, bool windowGone) {
   if (settings_) builder->surfaceSettingsNotebook(settings_);
 }
 
+unsigned long PWindow::isTextValid(Environment* ev, const char* text, bool checkWords, bool skipFormat) {
+  return OmnuiControls::isTextValid(ev, text, this, checkWords, skipFormat);
+}
+std::string PWindow::getExternalText(Environment* ev, unsigned long which) {
+  return OmnuiControls::getExternalText(ev, this, which);
+}
+void PWindow::setExternalText(Environment* ev, const char* text, bool update) {
+  OmnuiControls::instance()->setExternalText(ev, text, this, update);
+}
+
 void PWindow::showSettingsNotebook(Environment* ev, QWidget*) {
   if (settings_)
     OmnuiControls::instance()->surfaceSettingsNotebook(settings_);

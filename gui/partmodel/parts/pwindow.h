@@ -297,6 +297,11 @@ public:
   // place and size back into the attributes; the document is marked changed.
   void copyAttributesPM2Ormel(Environment* ev, unsigned long what);
 
+  // --- the text as shown and typed (the builder's text operations)
+  unsigned long isTextValid(Environment* ev, const char* text, bool checkWords, bool skipFormat);
+  std::string getExternalText(Environment* ev, unsigned long which);
+  void setExternalText(Environment* ev, const char* text, bool update);
+
   // --- attribute text and persistence
   virtual IString getAttributesAsString(Environment*) { return IString(); }
   virtual void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader);

@@ -230,3 +230,72 @@ TEST(BuilderStyles, ActiveStylesAnswerTheModeOfEachType) {
   for (const Case& c : cases)
     EXPECT_EQ(OmnuiControls::activeStyles(c.styles, c.type, 0), c.active) << static_cast<unsigned>(c.type);
 }
+
+TEST(BuilderTexts, ValidationFlagsAreTheFourFormatNumbersAndGoBack) {
+  PartPtr<PFormatTextWindow> field(newPart<PFormatTextWindow>("KAPESEntryField", 6));
+  field->_set_us_DataType(env(), 0);
+  field->_set_us_DataLength(env(), 5);
+  field->_set_us_DecimalPlaces(env(), 2);
+  field->_set_c_DecimalSymbol(env(), ',');
+  EXPECT_EQ(field->getValidationFlags(env()), "0 5 2 44");
+
+  PartPtr<PFormatTextWindow> other(newPart<PFormatTextWindow>("KAPESStaticText", 7));
+  other->setTextAndValidationFlags(env(), "Total", field->getValidationFlags(env()).c_str());
+  EXPECT_EQ(other->getValidationFlags(env()), "0 5 2 44");
+  EXPECT_STREQ(other->_get_s_Text(env()), "Total");
+
+  other->setTextAndValidationFlags(env(), "Changed", "1 9 0");
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 13000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 4u);
+  ormel::ormelExceptionFree(env());
+  EXPECT_EQ(other->getValidationFlags(env()), "0 5 2 44") << "three words change nothing";
+  EXPECT_STREQ(other->_get_s_Text(env()), "Total");
+}
+
+TEST(BuilderTexts, SubfileColumnValuesAreSplitAtTheSeparator) {
+  PartPtr<PTextWindow> column(newPart<PTextWindow>("KAPESSubfileEntryField", 8));
+  column->setExternalText(env(), "A\nB", false);
+  EXPECT_STREQ(column->_get_s_Text(env()), "A\x1F" "B") << "a line end is stored as the separator";
+  const std::pair<unsigned long, const char*> cases[] = {{1, "A"}, {2, "B"}, {3, ""}, {0, "A\nB"}, {4, "A\x1F" "B"}};
+  for (const auto& [which, shown] : cases) EXPECT_EQ(column->getExternalText(env(), which), shown) << which;
+}
+
+TEST(BuilderTexts, TypedTextsAreCheckedForReferencesAndTheFieldFormat) {
+  PartPtr<PFormatTextWindow> name(newPart<PFormatTextWindow>("KAPESEntryField", 9));
+  name->_set_us_DataType(env(), 1);  // character
+  name->_set_us_DataLength(env(), 5);
+  PartPtr<PFormatTextWindow> amount(newPart<PFormatTextWindow>("KAPESEntryField", 10));
+  amount->_set_us_DataType(env(), 0);  // numeric
+  amount->_set_us_DataLength(env(), 5);
+  amount->_set_us_DecimalPlaces(env(), 2);
+  PartPtr<> button(newPart("KAPESPushButton", 11));
+  PartPtr<> timer(newPart("KAPESTimer", 12));
+  struct Case {
+    PWindow* part;
+    const char* text;
+    bool checkWords;
+    bool skipFormat;
+    unsigned long result;
+  };
+  const Case cases[] = {
+      {name.get(), "ABC", true, false, 0},
+      {name.get(), "ABCDEFG", true, false, 18210},
+      {name.get(), "ABCDEFG", true, true, 0},
+      {name.get(), "^MESSAGE1", true, false, 0},  // a reference is not held to the format
+      {name.get(), "^MSG1 ", true, false, 18211},
+      {name.get(), "^MSG1 MORE", true, false, 18211},
+      {name.get(), "^MSG1 MORE", false, false, 18210},
+      {amount.get(), "12.5", false, false, 0},
+      {amount.get(), "1234", false, false, 18210},  // four whole digits in a 5.2 field
+      {button.get(), "Any text at all", true, false, 0},
+      {timer.get(), "Tick", true, false, 18216},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.part->isTextValid(env(), c.text, c.checkWords, c.skipFormat), c.result)
+        << c.part->get_s_ClassName(env()) << " \"" << c.text << '"';
+  EXPECT_EQ(name->isTextValid(env(), nullptr, false, false), 0u);
+  ASSERT_NE(pendingNylException(env()), nullptr) << "a missing text is a failure, not a verdict";
+  EXPECT_EQ(pendingNylException(env())->reason, 4u);
+  ormel::ormelExceptionFree(env());
+}
