@@ -152,6 +152,17 @@ public:
   // Shows the text in the part's live control (a notebook page: its tab).
   void setControlText(ormel::Environment* ev, PWindow* part, const char* text);
 
+  // The part's settings that are no style bits reach its live control: the
+  // checked state of check and radio buttons (designer flag 0x2000), the
+  // text limit of entry fields and static texts (their data length, and
+  // two more for a numeric field with decimals), an image's flags, a media
+  // panel's buttons; a status bar and spin buttons are rebuilt. 0 when
+  // done, 31001 or 31002 when the image refused magnification or scroll bars.
+  unsigned long setNonOmnuiAttributes(ormel::Environment* ev, PWindow* part);
+  // The four options of a subfile column from its designer flags.
+  static void subfileColumnOptions(unsigned long flags, unsigned long& o1, unsigned long& o2, unsigned long& o3,
+                                   unsigned long& o4);
+
   // The data type, data length, decimal places and decimal symbol's
   // character code of a formatted part, as four decimal numbers joined by
   // blanks ("" for any other part).

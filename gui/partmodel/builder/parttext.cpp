@@ -8,6 +8,7 @@
 
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/iexception.h"
 

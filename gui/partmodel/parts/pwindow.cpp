@@ -723,6 +723,11 @@ void PWindow::destroyThenRecreateIWindow(Environment* ev, bool windowGone) {
   if (settings_) builder->surfaceSettingsNotebook(settings_);
 }
 
+void PWindow::setNonOmnuiAttributes(Environment* ev) {
+  if (const unsigned long refused = OmnuiControls::instance()->setNonOmnuiAttributes(ev, this))
+    setNylException(this, kPWindowGroup, refused);
+}
+
 unsigned long PWindow::isTextValid(Environment* ev, const char* text, bool checkWords, bool skipFormat) {
   return OmnuiControls::isTextValid(ev, text, this, checkWords, skipFormat);
 }

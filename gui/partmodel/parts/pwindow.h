@@ -280,6 +280,9 @@ public:
   // hidden and deleted, the new one built at the part's place among its
   // parent's children and shown.
   void destroyThenRecreateIWindow(Environment* ev, bool windowGone);
+  // The settings that are no style bits reach the live control; the
+  // builder's refusal is raised as the reason.
+  void setNonOmnuiAttributes(Environment* ev);
   bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
   // Opens the part's settings notebook, or brings the open one to the front.
   void showSettingsNotebook(Environment* ev, QWidget* owner);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLineEdit>
+
 #include <string>
+#include <vector>
 
 #include "gui/partmodel/tests/partfixtures.h"
 #include "platform/testsupport/buildpath.h"
@@ -298,4 +302,68 @@ TEST(BuilderTexts, TypedTextsAreCheckedForReferencesAndTheFieldFormat) {
   ASSERT_NE(pendingNylException(env()), nullptr) << "a missing text is a failure, not a verdict";
   EXPECT_EQ(pendingNylException(env())->reason, 4u);
   ormel::ormelExceptionFree(env());
+}
+
+TEST(BuilderSettings, CheckedStatesTextLimitsAndRebuildsReachTheLiveControls) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->setSize(env(), 300, 200);
+  PWindow* box = newPart("KAPESCheckBox", 2, frame.get());
+  PWindow* radio = newPart("KAPESRadioButton", 3, frame.get());
+  auto* field = dynamic_cast<PFormatTextWindow*>(newPart("KAPESEntryField", 4, frame.get()));
+  PWindow* spin = newPart("KAPESSpinButton", 5, frame.get());
+  frame->restorePWindow(env(), nullptr, -1);
+
+  for (PWindow* button : {box, radio}) {
+    button->_set_ul_TolqaStyles(env(), button->_get_ul_TolqaStyles(env()) | 0x2000);
+    button->setNonOmnuiAttributes(env());
+    auto* live = qobject_cast<QAbstractButton*>(button->get_pIWindow(env()));
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->isChecked()) << button->get_s_ClassName(env());
+    button->_set_ul_TolqaStyles(env(), button->_get_ul_TolqaStyles(env()) & ~0x2000ul);
+    button->setNonOmnuiAttributes(env());
+    EXPECT_FALSE(live->isChecked()) << button->get_s_ClassName(env());
+  }
+
+  struct Limit {
+    unsigned short type, length, decimals;
+    int limit;
+  };
+  const Limit limits[] = {{0, 7, 2, 9}, {1, 7, 2, 7}, {0, 7, 0, 7}};
+  auto* line = field->get_pIWindow(env())->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  for (const Limit& l : limits) {
+    field->_set_us_DataType(env(), l.type);
+    field->_set_us_DataLength(env(), l.length);
+    field->_set_us_DecimalPlaces(env(), l.decimals);
+    field->setNonOmnuiAttributes(env());
+    EXPECT_EQ(line->maxLength(), l.limit) << l.type << " " << l.length << " " << l.decimals;
+  }
+
+  CountingMonitor watch;
+  spin->set_pIWindowMonitor(env(), &watch);
+  spin->setNonOmnuiAttributes(env());
+  EXPECT_EQ(watch.built, 1) << "a spin button is made again with its settings";
+  spin->set_pIWindowMonitor(env(), nullptr);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  frame->deleteIWindow(env());
+}
+
+TEST(BuilderSettings, SubfileColumnOptionsComeFromTheDesignerFlags) {
+  struct Case {
+    unsigned long flags;
+    unsigned long o1, o2, o3, o4;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 7, 7},  // no option bit keeps the third and fourth as they were
+      {0x2 | 0x8000, 0, 1, 7, 7},
+      {0x20000 | 0x40000 | 0x80000, 1, 0, 1, 0},  // the first bit present wins
+      {0x40000 | 0x200000, 1, 0, 2, 2},
+  };
+  for (const Case& c : cases) {
+    unsigned long o1 = 9, o2 = 9, o3 = 7, o4 = 7;
+    OmnuiControls::subfileColumnOptions(c.flags, o1, o2, o3, o4);
+    EXPECT_EQ(std::vector<unsigned long>({o1, o2, o3, o4}), std::vector<unsigned long>({c.o1, c.o2, c.o3, c.o4}))
+        << std::hex << c.flags;
+  }
 }
