@@ -424,9 +424,43 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
   return w;
 }
 
+namespace {
+
+constexpr unsigned long kDeleteFailed = 45;
+
+// The types whose live windows the builder deletes only for a non-visual
+// class: every other part of them has no window the builder made.
+bool deletedOnlyWhenNonVisual(ClassEnum type) {
+  switch (type) {
+    case ClassEnum::Audio:
+    case ClassEnum::DDEClient:
+    case ClassEnum::SpinButton:
+    case ClassEnum::Timer:
+    case ClassEnum::VComponentReference:
+    case ClassEnum::ODBCInterface:
+    case ClassEnum::AnimationControl:
+      return true;
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      return false;
+    default:
+      return !controlkit::partType(type) || static_cast<unsigned>(type) > unsigned(ClassEnum::HScrollBar);
+  }
+}
+
+}  // namespace
+
 void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   if (!window) return;
+  if (deletedOnlyWhenNonVisual(part->queryControlType(ev))) {
+    const M_PWindow* meta = part->metaclassObject();
+    if (!meta || !meta->isNonVisiualType(ev)) {
+      // Not the builder's window: it stays with its parent window.
+      setNylException(part, kBuilderGroup, kDeleteFailed);
+      return;
+    }
+  }
   if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
     // The live window is the notebook's: only the page goes.
     const auto found = pages_.find(page->get_ulPageId(ev));
@@ -443,6 +477,12 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
   for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
     p->set_pIWindow(ev, nullptr);
   delete window;
+}
+
+void OmnuiControls::deleteChild(QWidget* window) {
+  if (!window) return;
+  window->update();
+  for (QWidget* child : window->findChildren<QWidget*>()) child->update();
 }
 
 // ---------------------------------------------------------------------------

@@ -104,7 +104,13 @@ public:
   // `parent` (null: a top-level window), placed from the part's rectangle
   // (y up from the parent's bottom) in the parent's coordinates (y down).
   QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+  // Deletes the part's live window with the windows of its subtree; a
+  // notebook page takes its page out of the live notebook. A live window
+  // of a type the builder makes none for (a class that is not non-visual)
+  // is left and reason 45 of group 7000 recorded.
   void deleteIWindow(ormel::Environment* ev, PWindow* part);
+  // A frame's live window and its children are redrawn after a child went.
+  static void deleteChild(QWidget* window);
 
   // Shows or hides the part's live control; `offScreen` moves a notebook
   // beyond the screen's corner instead of hiding it. Menu items, submenus,

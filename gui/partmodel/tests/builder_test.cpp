@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -366,4 +368,31 @@ TEST(BuilderSettings, SubfileColumnOptionsComeFromTheDesignerFlags) {
     EXPECT_EQ(std::vector<unsigned long>({o1, o2, o3, o4}), std::vector<unsigned long>({c.o1, c.o2, c.o3, c.o4}))
         << std::hex << c.flags;
   }
+}
+
+TEST(BuilderDeletion, OnlyWindowsTheBuilderMadeAreDeleted) {
+  ensureApplication();
+  QWidget holder;
+  PartPtr<> bean(newPart("KAPESJavaBean", 6));
+  bean->restorePWindow(env(), &holder, -1);
+  ASSERT_NE(bean->get_pIWindow(env()), nullptr);
+  QPointer<QWidget> beanBox = bean->get_pIWindow(env());
+  bean->deleteIWindow(env());
+  EXPECT_TRUE(beanBox.isNull()) << "a non-visual part's box goes like a timer's";
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+
+  // A part of no type whose class is not non-visual.
+  struct Untyped : PWindow {
+    ClassEnum queryControlType(ormel::Environment*) override { return ClassEnum::NoPartType; }
+  };
+  auto plain = std::make_unique<Untyped>();
+  QPointer<QWidget> foreign = new QWidget(&holder);
+  plain->set_pIWindow(env(), foreign);
+  OmnuiControls::instance()->deleteIWindow(env(), plain.get());
+  EXPECT_FALSE(foreign.isNull()) << "no type of its own: the window is not the builder's";
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 7000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 45u);
+  ormel::ormelExceptionFree(env());
+  plain->set_pIWindow(env(), nullptr);
 }
