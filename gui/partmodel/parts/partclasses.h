@@ -96,10 +96,10 @@ inline constexpr unsigned long kAudioGroup = 18000;
 
 // The part classes: type, and the base their instances are made of.
 #define PARTMODEL_PART_CLASSES(X)                                                                                   \
-  X(Audio, KAPESAudio) X(Canvas, KAPESCanvas) X(CheckBox, KAPESCheckBox) X(ComboBox, KAPESMultTextPart)          \
+  X(Audio, KAPESAudio) X(Canvas, KAPESCanvas) X(CheckBox, KAPESCheckBox) X(ComboBox, KAPESComboBox)          \
   X(ContainerControl, KAPESContainerControl) X(DDEClient, KAPESDDEClient) X(EntryField, KAPESFormatEntryPart)                      \
   X(FrameWindow, KAPESFramePart) X(FrameWindowCanvas, KAPESFramePart)                                       \
-  X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESMultTextPart)   \
+  X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESListBox)   \
   X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
   X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESNotebookPart)                  \
   X(OutlineBox, KAPESOutlineBox) X(PushButton, KAPESPushButton) X(RadioButton, KAPESRadioButton) X(Slider, KAPESSlider)   \
