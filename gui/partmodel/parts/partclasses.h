@@ -88,8 +88,20 @@ public:
   void initDefaultAttributes(Environment* ev) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
 
+  // The child page whose page handle is `handle`; null when none, and
+  // then, with `report`, reason 4 of group 33000.
+  KAPESNotebookPagePart* getNotebookPagePWindowWithPageHandle(Environment* ev, unsigned long handle, bool report);
+  // True while the live notebook and its pages are being built.
+  bool areNBPsBeingAdded(Environment*) const { return pagesBeingAdded_; }
+  // A page added marks the notebook to be laid out again when shown.
+  void addChildPWindow(Environment* ev, PWindow* child, long index) override;
+  // Builds the live notebook with its pages, then moves it one unit in and
+  // out again so that it lays its pages out.
+  void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
+
 private:
   bool pageAddedNotShown_ = false;
+  bool pagesBeingAdded_ = false;
 };
 
 inline constexpr unsigned long kAudioGroup = 18000;
