@@ -6,11 +6,11 @@
 
 namespace {
 
-ODFManager* slots[2] = {nullptr, nullptr};
+ODFManager* managerSlots[2] = {nullptr, nullptr};
 int slotIndex(int slot) { return slot == 0 ? 0 : 1; }
 
 GUIDO* projectDocument() {
-  ODFManager* m = slots[0];
+  ODFManager* m = managerSlots[0];
   return m ? m->getGUIDOObject() : nullptr;
 }
 
@@ -170,18 +170,18 @@ ODFManager::ODFManager(const char* directory, const char* fileName, int slot) : 
 
 void ODFManager::unregister() {
   deleteODFObject();
-  if (slots[slotIndex(slot_)] == this) slots[slotIndex(slot_)] = nullptr;
+  if (managerSlots[slotIndex(slot_)] == this) managerSlots[slotIndex(slot_)] = nullptr;
 }
 
 ODFManager::~ODFManager() {
   deleteODFObject();
-  slots[slotIndex(slot_)] = nullptr;  // whichever manager it holds
+  managerSlots[slotIndex(slot_)] = nullptr;  // whichever manager it holds
 }
 
 void ODFManager::initODFMgrObject_E() {
   classObject_ = ODFNewClass(0, 0);
   if (environment()->_major != ormel::NO_EXCEPTION || classObject_ == nullptr) setError(MgrErrNum(kMgrClassSetUp));
-  slots[slotIndex(slot_)] = this;
+  managerSlots[slotIndex(slot_)] = this;
   // The attribute texts number action subroutines in the project's document.
   setMainDocumentLookup(&projectDocument);
 }
@@ -200,13 +200,13 @@ void ODFManager::makeNewIOGObject_E() {
 }
 
 void ODFManager::deleteIOGObject() {
-  if (odf_ && slotIndex(slot_) == 0 && slots[0] == this) setAttributeTextDocument(nullptr);
+  if (odf_ && slotIndex(slot_) == 0 && managerSlots[0] == this) setAttributeTextDocument(nullptr);
   if (odf_) ormel::ormelFree(odf_, environment());
   odf_ = nullptr;
 }
 
 void ODFManager::documentOpened() {
-  if (slotIndex(slot_) == 0 && slots[0] == this) setAttributeTextDocument(getGUIDOObject());
+  if (slotIndex(slot_) == 0 && managerSlots[0] == this) setAttributeTextDocument(getGUIDOObject());
 }
 
 GUIDOManager* ODFManager::getGUIDOMgrObject() {
@@ -277,4 +277,4 @@ void ODFManager::renameODFObject_E(const char* newName) {
   documentFile_->setFileName(newName);  // kept in upper case
 }
 
-ODFManager* getODFMgrObject(int n) { return slots[slotIndex(n)]; }
+ODFManager* getODFMgrObject(int n) { return managerSlots[slotIndex(n)]; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 #include "gui/controlkit/acontainer.h"
 #include "gui/controlkit/aimage.h"
@@ -57,7 +58,12 @@ public:
     Control* c = control.get();
     sizeControl_ = [c, size](const ISize& s) { size(*c, s); };
     control_ = std::shared_ptr<void>(control.release(), [](void* p) { delete static_cast<Control*>(p); });
+    controlType_ = &typeid(Control);
     return c;
+  }
+  template <class Control>
+  Control* held() const {
+    return controlType_ && *controlType_ == typeid(Control) ? static_cast<Control*>(control_.get()) : nullptr;
   }
   void keep(std::shared_ptr<void> model) { model_ = std::move(model); }
 
@@ -72,6 +78,7 @@ private:
   std::shared_ptr<void> control_;
   std::shared_ptr<void> model_;
   std::function<void(const ISize&)> sizeControl_;
+  const std::type_info* controlType_ = nullptr;
 };
 
 IRectangle fullRect(PWindow* part, ormel::Environment* ev) {
@@ -177,4 +184,14 @@ QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* pa
       fullRect(part, ev));
   window->hold<AMediaPanel>(std::move(panel), sizeWindow<AMediaPanel>);
   return window;
+}
+
+AImage* heldImage(QWidget* window) {
+  auto* kit = dynamic_cast<KitWindow*>(window);
+  return kit ? kit->held<AImage>() : nullptr;
+}
+
+AMediaPanel* heldMediaPanel(QWidget* window) {
+  auto* kit = dynamic_cast<KitWindow*>(window);
+  return kit ? kit->held<AMediaPanel>() : nullptr;
 }

@@ -9,9 +9,17 @@
 
 class PWindow;
 class QWidget;
+namespace controlkit {
+class AImage;
+class AMediaPanel;
+}  // namespace controlkit
 
 QWidget* makeEntryFieldWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeStaticTextWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeImageWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+
+// The library's control a live window of these holds; null for another window.
+controlkit::AImage* heldImage(QWidget* window);
+controlkit::AMediaPanel* heldMediaPanel(QWidget* window);

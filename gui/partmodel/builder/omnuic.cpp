@@ -424,9 +424,43 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
   return w;
 }
 
+namespace {
+
+constexpr unsigned long kDeleteFailed = 45;
+
+// The types whose live windows the builder deletes only for a non-visual
+// class: every other part of them has no window the builder made.
+bool deletedOnlyWhenNonVisual(ClassEnum type) {
+  switch (type) {
+    case ClassEnum::Audio:
+    case ClassEnum::DDEClient:
+    case ClassEnum::SpinButton:
+    case ClassEnum::Timer:
+    case ClassEnum::VComponentReference:
+    case ClassEnum::ODBCInterface:
+    case ClassEnum::AnimationControl:
+      return true;
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      return false;
+    default:
+      return !controlkit::partType(type) || static_cast<unsigned>(type) > unsigned(ClassEnum::HScrollBar);
+  }
+}
+
+}  // namespace
+
 void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   if (!window) return;
+  if (deletedOnlyWhenNonVisual(part->queryControlType(ev))) {
+    const M_PWindow* meta = part->metaclassObject();
+    if (!meta || !meta->isNonVisiualType(ev)) {
+      // Not the builder's window: it stays with its parent window.
+      setNylException(part, kBuilderGroup, kDeleteFailed);
+      return;
+    }
+  }
   if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
     // The live window is the notebook's: only the page goes.
     const auto found = pages_.find(page->get_ulPageId(ev));
@@ -443,6 +477,12 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
   for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
     p->set_pIWindow(ev, nullptr);
   delete window;
+}
+
+void OmnuiControls::deleteChild(QWidget* window) {
+  if (!window) return;
+  window->update();
+  for (QWidget* child : window->findChildren<QWidget*>()) child->update();
 }
 
 // ---------------------------------------------------------------------------
@@ -522,6 +562,94 @@ void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
   window->setGeometry(static_cast<int>(part->_get_l_Left(ev)),
                       window->parentWidget() ? parentHeightOf(window) - bottom - height : window->y(),
                       static_cast<int>(part->_get_l_Width(ev)), height);
+}
+
+void OmnuiControls::shakeIWindow(QWidget* window) {
+  if (!window) return;
+  const QRect own = window->geometry();
+  QRect inner = own.adjusted(1, 1, -1, -1);
+  if (inner.width() < 0 || inner.height() < 0) inner = QRect(0, 0, 0, 0);
+  window->setGeometry(inner);
+  window->setGeometry(inner.adjusted(-1, -1, 1, 1));
+}
+
+void OmnuiControls::setControlStyles(Environment* ev, unsigned long newStyles, unsigned long newExt,
+                                     unsigned long oldStyles, unsigned long oldExt, PWindow* part) {
+  constexpr unsigned kRecreate = 1, kShake = 2, kMonitorRefresh = 4, kRestack = 8;
+  QWidget* window = part->get_pIWindow(ev);
+  const ClassEnum type = part->queryControlType(ev);
+  // A hidden control (or none) is rebuilt when it is next made.
+  const bool shown = window && !window->isHidden();
+  const bool changed = newStyles != oldStyles || newExt != oldExt;
+  unsigned actions = 0;
+  switch (type) {
+    case ClassEnum::ContainerControl:
+    case ClassEnum::MenuItem:
+    case ClassEnum::SpinButton:
+    case ClassEnum::Subfile:
+    case ClassEnum::SubfileEntryField:
+    case ClassEnum::Graph:
+      break;
+    case ClassEnum::Notebook:
+      if (shown && changed && ((newStyles & partstyle::kNotebookMajorTabs) != (oldStyles & partstyle::kNotebookMajorTabs)))
+        actions = kRecreate | kShake | kMonitorRefresh | kRestack;
+      break;
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      actions = kRecreate;
+      break;
+    default:
+      if (shown && changed) actions = kRecreate;
+      break;
+  }
+  if (actions & kRecreate) {
+    part->destroyThenRecreateIWindow(ev, false);
+    if (type == ClassEnum::Slider) shakeIWindow(part->get_pIWindow(ev));
+  }
+  if (actions & kShake) shakeIWindow(part->get_pIWindow(ev));
+  if ((actions & kRestack) && part->get_pIWindow(ev)) part->get_pIWindow(ev)->raise();
+  if ((actions & kMonitorRefresh) && part->get_pIWindowMonitor(ev)) part->get_pIWindowMonitor(ev)->refresh();
+}
+
+bool OmnuiControls::getSetTabGroup(Environment* ev, PWindow* part, bool set, bool tabStop, bool on) {
+  const unsigned long style = tabStop ? partstyle::kTabStop : partstyle::kGroup;
+  unsigned long styles = part->_get_ul_Styles(ev);
+  if (!set) return (styles & style) != 0;
+  styles = on ? styles | style : styles & ~style;
+  part->_set_ul_Styles(ev, styles);
+  part->_set_ul_ExtStyles(ev, part->_get_ul_ExtStyles(ev));
+  return true;
+}
+
+unsigned long OmnuiControls::activeStyles(unsigned long styles, ClassEnum type, unsigned long) {
+  namespace st = partstyle;
+  auto holds = [styles](unsigned long style) { return (styles & style) != 0 ? 1ul : 0ul; };
+  switch (type) {
+    case ClassEnum::ComboBox:
+      return holds(st::kComboSimple) | holds(st::kComboDropDown) << 1 | holds(st::kComboReadOnly) << 2;
+    case ClassEnum::EntryField:
+      return holds(st::kEntryReadOnly);
+    case ClassEnum::ListBox:
+      return holds(st::kListMultipleSelect);
+    case ClassEnum::MultiLineEdit:
+      return holds(st::kMleReadOnly);
+    case ClassEnum::OutlineBox:
+      return holds(st::kOutlineInner);
+    case ClassEnum::Slider:
+      return holds(st::kSliderVertical);
+    case ClassEnum::StaticText:
+      return holds(st::kTextCenter);
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      return holds(st::kSpinReadOnly);
+    default:
+      return 0;
+  }
+}
+
+void OmnuiControls::addGroupStyle(Environment* ev, PWindow* part, unsigned long styles, unsigned long extStyles) {
+  part->_set_ul_Styles(ev, styles | partstyle::kGroup);
+  part->_set_ul_ExtStyles(ev, extStyles);
 }
 
 void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) {

@@ -64,6 +64,14 @@ inline constexpr unsigned long kContainerFlagB = 0x0002;
 inline constexpr unsigned long kContainerChoice1 = 0x0010;
 inline constexpr unsigned long kContainerChoice2 = 0x0020;
 inline constexpr unsigned long kContainerChoice3 = 0x0040;
+// Notebook: tabs of major pages (a change rebuilds the live notebook).
+inline constexpr unsigned long kNotebookMajorTabs = 0x0800;
+// Combination box: its list shown always, a drop-down list, a read-only field.
+inline constexpr unsigned long kComboSimple = 0x0001;
+inline constexpr unsigned long kComboDropDown = 0x0002;
+inline constexpr unsigned long kComboReadOnly = 0x0004;
+// Outline box: the inner (sunken) outline.
+inline constexpr unsigned long kOutlineInner = 0x0001;
 }  // namespace partstyle
 
 // The text numbers of the part model's resource module.
@@ -96,7 +104,13 @@ public:
   // `parent` (null: a top-level window), placed from the part's rectangle
   // (y up from the parent's bottom) in the parent's coordinates (y down).
   QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+  // Deletes the part's live window with the windows of its subtree; a
+  // notebook page takes its page out of the live notebook. A live window
+  // of a type the builder makes none for (a class that is not non-visual)
+  // is left and reason 45 of group 7000 recorded.
   void deleteIWindow(ormel::Environment* ev, PWindow* part);
+  // A frame's live window and its children are redrawn after a child went.
+  static void deleteChild(QWidget* window);
 
   // Shows or hides the part's live control; `offScreen` moves a notebook
   // beyond the screen's corner instead of hiding it. Menu items, submenus,
@@ -110,6 +124,28 @@ public:
   // Moves and sizes the live control to the part's stored rectangle.
   void placeIWindow(ormel::Environment* ev, PWindow* part);
 
+  // The part's style words changed from the old pair to the new: most
+  // controls cannot change their styles, so a shown control whose words
+  // differ is rebuilt (a slider then shaken); a notebook only when its tab
+  // style turns, and then also shaken, restacked and its monitor refreshed;
+  // a container keeps its control.
+  void setControlStyles(ormel::Environment* ev, unsigned long newStyles, unsigned long newExt,
+                        unsigned long oldStyles, unsigned long oldExt, PWindow* part);
+  // Moves and sizes the window one pixel in on every side and back, so
+  // that it lays out its border again.
+  static void shakeIWindow(QWidget* window);
+  // `tabStop` selects the tab-stop style, else the group style. With `set`
+  // the style is added (`on`) or removed in both words, which are stored,
+  // and true answered; without, whether the words hold the style.
+  static bool getSetTabGroup(ormel::Environment* ev, PWindow* part, bool set, bool tabStop, bool on);
+  // Combination box: 1, 2 and 4 for its simple, drop-down and read-only
+  // styles; entry field, list box, multi-line edit, outline box, slider,
+  // static text and spin buttons: 1 when the words hold the type's mode
+  // style; any other type 0.
+  static unsigned long activeStyles(unsigned long styles, controlkit::ClassEnum type, unsigned long extStyles);
+  // Stores the two words with the group style added.
+  static void addGroupStyle(ormel::Environment* ev, PWindow* part, unsigned long styles, unsigned long extStyles);
+
   // Gives the live control the part's colours of its background and
   // foreground areas that are not default; `reset` first takes it back to
   // the control's own colours.
@@ -121,6 +157,39 @@ public:
 
   // Shows the text in the part's live control (a notebook page: its tab).
   void setControlText(ormel::Environment* ev, PWindow* part, const char* text);
+
+  // The part's settings that are no style bits reach its live control: the
+  // checked state of check and radio buttons (designer flag 0x2000), the
+  // text limit of entry fields and static texts (their data length, and
+  // two more for a numeric field with decimals), an image's flags, a media
+  // panel's buttons; a status bar and spin buttons are rebuilt. 0 when
+  // done, 31001 or 31002 when the image refused magnification or scroll bars.
+  unsigned long setNonOmnuiAttributes(ormel::Environment* ev, PWindow* part);
+  // The four options of a subfile column from its designer flags.
+  static void subfileColumnOptions(unsigned long flags, unsigned long& o1, unsigned long& o2, unsigned long& o3,
+                                   unsigned long& o4);
+
+  // The data type, data length, decimal places and decimal symbol's
+  // character code of a formatted part, as four decimal numbers joined by
+  // blanks ("" for any other part).
+  static std::string getValidationFlags(ormel::Environment* ev, PWindow* part);
+  // Entry field and static text: `flags` (four words, else reason 4 of
+  // group 13000 and nothing changes) sets the four values, `text` the
+  // text; given both, the live control shows the text. Notebook pages and
+  // other types take nothing.
+  void setTextAndValidationFlags(ormel::Environment* ev, const char* text, const char* flags, PWindow* part);
+  // The text as shown: an entry field or static text in its field's
+  // display form; a subfile column its value 1 to 3 (split at 0x1F), or
+  // with 0 every 0x1F as a line end; another text part its window text.
+  static std::string getExternalText(ormel::Environment* ev, PWindow* part, unsigned long which);
+  // A shown text stored in its internal form (a null text: reason 19 of
+  // group 7000); with `update` the live control shows it.
+  void setExternalText(ormel::Environment* ev, const char* text, PWindow* part, bool update);
+  // 0 accepted; 18210 the text does not fit the field's format; 18211 a
+  // reference ("^" first) of more than one word or ending in a blank;
+  // 18216 (with `checkWords`) the part takes no text.
+  static unsigned long isTextValid(ormel::Environment* ev, const char* text, PWindow* part, bool checkWords,
+                                   bool skipFormat);
 
   // Places the page of a notebook page part into the live notebook at the
   // part's place among the notebook part's children (-1: last); 1 when

@@ -164,6 +164,11 @@ void PFormatTextWindow::_set_s_OutputCurrencySym(Environment*, const char* text)
   storeText(this, outputCurrency_, text, kFormatTextGroup, 1);
 }
 
+std::string PFormatTextWindow::getValidationFlags(Environment* ev) { return OmnuiControls::getValidationFlags(ev, this); }
+void PFormatTextWindow::setTextAndValidationFlags(Environment* ev, const char* text, const char* flags) {
+  OmnuiControls::instance()->setTextAndValidationFlags(ev, text, flags, this);
+}
+
 void PFormatTextWindow::initDefaultAttributes(Environment* ev) {
   dataType_ = 1;
   dataLength_ = 255;

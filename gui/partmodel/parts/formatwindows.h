@@ -67,6 +67,10 @@ public:
   const char* _get_s_OutputCurrencySym(Environment*) const { return outputCurrency_.c_str(); }
   void _set_s_OutputCurrencySym(Environment* ev, const char* text);
 
+  // "type length decimals symbol-code", and both set back (the builder's).
+  std::string getValidationFlags(Environment* ev);
+  void setTextAndValidationFlags(Environment* ev, const char* text, const char* flags);
+
   unsigned long getMinorVersion(Environment*) override { return kFormatMinorVersion; }
   unsigned long maxTextLength(Environment*) override { return dataLength_; }
   void initDefaultAttributes(Environment* ev) override;

@@ -208,6 +208,33 @@ void KAPESNotebookPart::internalize_from_stream(CosPersistenceStream::Stream& s)
   }
 }
 
+namespace {
+constexpr unsigned long kNotebookGroup = 33000;
+constexpr unsigned long kNoPageWithHandle = 4;
+}  // namespace
+
+KAPESNotebookPagePart* KAPESNotebookPart::getNotebookPagePWindowWithPageHandle(Environment* ev, unsigned long handle,
+                                                                               bool report) {
+  for (PWindow* child = getNextShallowPWindow(ev, false, 1); child; child = getNextShallowPWindow(ev, true, 1))
+    if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(child); page && page->get_ulPageId(ev) == handle)
+      return page;
+  if (report) setNylException(this, kNotebookGroup, kNoPageWithHandle);
+  return nullptr;
+}
+
+void KAPESNotebookPart::addChildPWindow(Environment* ev, PWindow* child, long index) {
+  KAPESContainerPart::addChildPWindow(ev, child, index);
+  if (checkException(ev)) return;
+  pageAddedNotShown_ = true;
+}
+
+void KAPESNotebookPart::restorePWindow(Environment* ev, QWidget* parentWindow, long index) {
+  pagesBeingAdded_ = true;
+  KAPESContainerPart::restorePWindow(ev, parentWindow, index);
+  pagesBeingAdded_ = false;
+  OmnuiControls::shakeIWindow(get_pIWindow(ev));
+}
+
 // --- the classes
 
 namespace {

@@ -88,18 +88,30 @@ public:
   void initDefaultAttributes(Environment* ev) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
 
+  // The child page whose page handle is `handle`; null when none, and
+  // then, with `report`, reason 4 of group 33000.
+  KAPESNotebookPagePart* getNotebookPagePWindowWithPageHandle(Environment* ev, unsigned long handle, bool report);
+  // True while the live notebook and its pages are being built.
+  bool areNBPsBeingAdded(Environment*) const { return pagesBeingAdded_; }
+  // A page added marks the notebook to be laid out again when shown.
+  void addChildPWindow(Environment* ev, PWindow* child, long index) override;
+  // Builds the live notebook with its pages, then moves it one unit in and
+  // out again so that it lays its pages out.
+  void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
+
 private:
   bool pageAddedNotShown_ = false;
+  bool pagesBeingAdded_ = false;
 };
 
 inline constexpr unsigned long kAudioGroup = 18000;
 
 // The part classes: type, and the base their instances are made of.
 #define PARTMODEL_PART_CLASSES(X)                                                                                   \
-  X(Audio, KAPESAudio) X(Canvas, KAPESCanvas) X(CheckBox, KAPESCheckBox) X(ComboBox, KAPESMultTextPart)          \
+  X(Audio, KAPESAudio) X(Canvas, KAPESCanvas) X(CheckBox, KAPESCheckBox) X(ComboBox, KAPESComboBox)          \
   X(ContainerControl, KAPESContainerControl) X(DDEClient, KAPESDDEClient) X(EntryField, KAPESFormatEntryPart)                      \
   X(FrameWindow, KAPESFramePart) X(FrameWindowCanvas, KAPESFramePart)                                       \
-  X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESMultTextPart)   \
+  X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESListBox)   \
   X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
   X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESNotebookPart)                  \
   X(OutlineBox, KAPESOutlineBox) X(PushButton, KAPESPushButton) X(RadioButton, KAPESRadioButton) X(Slider, KAPESSlider)   \

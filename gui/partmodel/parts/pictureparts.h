@@ -57,6 +57,20 @@ public:
   IString getAttributesAsString(Environment* ev) override;
 };
 
+// The combination box writes its own values, then its key separator, field
+// length and delimiter with the flag bits between them; the list box writes
+// no values, only its style items, key separator and delimiter.
+class PLAT_EXPORT KAPESComboBox : public KAPESMultTextPart {
+public:
+  bool isTranslucentType(Environment*) override { return true; }
+  IString getAttributesAsString(Environment* ev) override;
+};
+
+class PLAT_EXPORT KAPESListBox : public KAPESMultTextPart {
+public:
+  IString getAttributesAsString(Environment* ev) override;
+};
+
 class PLAT_EXPORT KAPESGraphicPushButton : public KAPESGraphicPart {
 public:
   unsigned long getMinorVersion(Environment*) override { return kButtonMinorVersion; }

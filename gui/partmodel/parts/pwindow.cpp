@@ -621,9 +621,15 @@ void PWindow::copyAttributes(Environment* ev, PWindow* target, bool) {
 }
 
 void PWindow::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
-  if (queryControlType(ev) == ClassEnum::Subfile || isStylesType(ev)) {
+  if (queryControlType(ev) == ClassEnum::Subfile) {
     styles_ = styles;
     extStyles_ = extStyles;
+  } else if (isStylesType(ev)) {
+    const unsigned long oldStyles = styles_;
+    const unsigned long oldExt = extStyles_;
+    styles_ = styles;
+    extStyles_ = extStyles;
+    OmnuiControls::instance()->setControlStyles(ev, styles, extStyles, oldStyles, oldExt, this);
   }
 }
 
@@ -683,6 +689,53 @@ void PWindow::deleteIWindow(Environment* ev) {
   if (monitor_) monitor_->liveWindowGoing(this);
   OmnuiControls::instance()->deleteIWindow(ev, this);
   iWindow_ = nullptr;
+}
+
+void PWindow::destroyThenRecreateIWindow(Environment* ev, bool windowGone) {
+  OmnuiControls* builder = OmnuiControls::instance();
+  if (settings_) builder->surfaceSettingsNotebook(settings_);
+  if (!windowGone) {
+    if (!iWindow_) return;
+    builder->partBeingRebuilt = this;
+    hide(ev);
+    deleteIWindow(ev);
+  }
+  PWindow* parentPart = parent_ != unattached<PWindow>() ? parent_ : nullptr;
+  long index = -1;
+  if (parentPart) {
+    index = parentPart->getIndexOfPWindow(ev, this);
+    if (checkException(ev)) {
+      builder->partBeingRebuilt = nullptr;
+      return;
+    }
+  }
+  restorePWindow(ev, getIWindowParent(ev, parentPart), index);
+  if (checkException(ev)) {
+    builder->partBeingRebuilt = nullptr;
+    return;
+  }
+  if (builder->partBeingRebuilt) {
+    builder->partBeingRebuilt = nullptr;
+    show(ev, false);
+  }
+  if (!windowGone && parentPart && parentPart->queryControlType(ev) == ClassEnum::Canvas)
+    builder->setIWindowFont(ev, parentPart);
+  if (settings_) builder->surfaceSettingsNotebook(settings_);
+}
+
+void PWindow::setNonOmnuiAttributes(Environment* ev) {
+  if (const unsigned long refused = OmnuiControls::instance()->setNonOmnuiAttributes(ev, this))
+    setNylException(this, kPWindowGroup, refused);
+}
+
+unsigned long PWindow::isTextValid(Environment* ev, const char* text, bool checkWords, bool skipFormat) {
+  return OmnuiControls::isTextValid(ev, text, this, checkWords, skipFormat);
+}
+std::string PWindow::getExternalText(Environment* ev, unsigned long which) {
+  return OmnuiControls::getExternalText(ev, this, which);
+}
+void PWindow::setExternalText(Environment* ev, const char* text, bool update) {
+  OmnuiControls::instance()->setExternalText(ev, text, this, update);
 }
 
 void PWindow::showSettingsNotebook(Environment* ev, QWidget*) {

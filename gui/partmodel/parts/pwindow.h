@@ -275,6 +275,14 @@ public:
   virtual void restorePWindow(Environment* ev, QWidget* parentWindow, long index);
   QWidget* getIWindowParent(Environment* ev, PWindow* parentPart);
   virtual void deleteIWindow(Environment* ev);
+  // A new live control after a change it cannot take: unless `windowGone`,
+  // a part without a live window is left alone; else the old control is
+  // hidden and deleted, the new one built at the part's place among its
+  // parent's children and shown.
+  void destroyThenRecreateIWindow(Environment* ev, bool windowGone);
+  // The settings that are no style bits reach the live control; the
+  // builder's refusal is raised as the reason.
+  void setNonOmnuiAttributes(Environment* ev);
   bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
   // Opens the part's settings notebook, or brings the open one to the front.
   void showSettingsNotebook(Environment* ev, QWidget* owner);
@@ -291,6 +299,11 @@ public:
   // After the user moved (bit 2) or sized (bit 1) the live window: its
   // place and size back into the attributes; the document is marked changed.
   void copyAttributesPM2Ormel(Environment* ev, unsigned long what);
+
+  // --- the text as shown and typed (the builder's text operations)
+  unsigned long isTextValid(Environment* ev, const char* text, bool checkWords, bool skipFormat);
+  std::string getExternalText(Environment* ev, unsigned long which);
+  void setExternalText(Environment* ev, const char* text, bool update);
 
   // --- attribute text and persistence
   virtual IString getAttributesAsString(Environment*) { return IString(); }

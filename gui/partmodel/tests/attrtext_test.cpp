@@ -174,3 +174,26 @@ TEST(AttributeTextHex, EveryByteAsTwoDigitsThenZero) {
 }
 
 }  // namespace
+
+TEST_F(AttributeText, CombinationBoxWritesItsValuesAndListBoxOnlyItsSeparators) {
+  auto* combo = newPart<PMultTextWindow>("KAPESComboBox", 1002, frame.get());
+  auto* list = newPart<PMultTextWindow>("KAPESListBox", 1003, frame.get());
+  for (PMultTextWindow* box : {combo, list}) {
+    box->addMultTextEntry(env(), "A", -1, 0);
+    box->addMultTextEntry(env(), "B c", -1, 0);
+    box->addMultTextEntry(env(), "FROMDB", -1, 1);
+    box->_set_us_FieldLength(env(), 12);
+    // The designer flags: 0x1000 and 0x8000000 on, the others off.
+    box->_set_ul_TolqaStyles(env(), box->_get_ul_TolqaStyles(env()) & ~0xD8001000ul);
+    box->_set_ul_TolqaStyles(env(), box->_get_ul_TolqaStyles(env()) | 0x1000 | 0x8000000);
+  }
+  const std::string comboText(combo->getAttributesAsString(env()));
+  EXPECT_NE(comboText.find("2 %&A&% %&B c&% 1 %&;&% 0 1 0 12 0 %& &% "), std::string::npos) << comboText;
+  EXPECT_EQ(comboText.find("FROMDB"), std::string::npos) << "the database values are not written";
+
+  const std::string listText(list->getAttributesAsString(env()));
+  EXPECT_EQ(listText.find("%&A&%"), std::string::npos) << listText;
+  IString styles;
+  getInfoFromStyles(ClassEnum::ListBox, list->_get_ul_Styles(env()), list->_get_ul_ExtStyles(env()), styles);
+  EXPECT_NE(listText.find(std::string(styles) + "1 %&;&% 0 %& &% "), std::string::npos) << listText;
+}

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
 #include <string>
+#include <vector>
 
 #include "gui/partmodel/tests/partfixtures.h"
 #include "platform/testsupport/buildpath.h"
@@ -131,4 +137,262 @@ TEST(BuilderTexts, NewCalendarsTakeTheWeekStartAndTitleFormatOfTheApplication) {
   EXPECT_EQ(calendar->_get_ul_CalendarStyles(env()), 0x200000u | 0x2804010u);
   EXPECT_STREQ(calendar->_get_s_Text(env()), "MMONTH YYEAR");
   OmnuiControls::setApplicationText(15051, "");
+}
+
+namespace {
+
+// Counts what the builder tells a part's watcher.
+struct CountingMonitor : IWindowMonitor {
+  int built = 0, going = 0, refreshed = 0;
+  void nameChanged(PWindow*) override {}
+  void textChanged(const IString&, const IString&) override {}
+  void liveWindowBuilt(PWindow*, QWidget*) override { ++built; }
+  void liveWindowGoing(PWindow*) override { ++going; }
+  void settingsNotebookClosed() override {}
+  void childChanged(PWindow*, unsigned long) override {}
+  void refresh() override { ++refreshed; }
+};
+
+}  // namespace
+
+TEST(BuilderStyles, ShownControlsWithChangedWordsAreRebuiltInTheirPlace) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->setSize(env(), 300, 200);
+  PWindow* first = newPart("KAPESPushButton", 2, frame.get());
+  PWindow* box = newPart("KAPESCheckBox", 3, frame.get());
+  PWindow* notebook = newPart("KAPESNotebook", 4, frame.get());
+  box->setPosition(env(), 20, 40);
+  frame->restorePWindow(env(), nullptr, -1);
+  CountingMonitor boxWatch, bookWatch;
+  box->set_pIWindowMonitor(env(), &boxWatch);
+  notebook->set_pIWindowMonitor(env(), &bookWatch);
+  const unsigned long styles = box->_get_ul_Styles(env());
+
+  box->get_pIWindow(env())->hide();
+  box->setStyles(env(), styles | partstyle::kGroup, 0);
+  EXPECT_EQ(boxWatch.built, 0) << "a hidden control waits for its next build";
+  EXPECT_EQ(box->_get_ul_Styles(env()), styles | partstyle::kGroup) << "the words are stored all the same";
+
+  box->get_pIWindow(env())->show();
+  box->setStyles(env(), styles | partstyle::kGroup, 0);
+  EXPECT_EQ(boxWatch.built, 0) << "unchanged words keep the control";
+
+  box->setStyles(env(), styles, 0);
+  EXPECT_EQ(boxWatch.going, 1);
+  EXPECT_EQ(boxWatch.built, 1);
+  QWidget* rebuilt = box->get_pIWindow(env());
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(rebuilt->parentWidget(), frame->get_pIWindow(env()));
+  EXPECT_FALSE(rebuilt->isHidden()) << "the new control is shown";
+  EXPECT_EQ(rebuilt->x(), 20);
+  EXPECT_EQ(rebuilt->y(), 200 - 40 - rebuilt->height()) << "placed from the part's rectangle, y up";
+  EXPECT_EQ(OmnuiControls::instance()->partBeingRebuilt, nullptr);
+  EXPECT_NE(first->get_pIWindow(env()), nullptr);
+
+  const unsigned long bookStyles = notebook->_get_ul_Styles(env());
+  notebook->setStyles(env(), bookStyles ^ partstyle::kTabStop, 0);
+  EXPECT_EQ(bookWatch.built, 0) << "a notebook takes other styles in place";
+  notebook->setStyles(env(), bookStyles ^ partstyle::kTabStop ^ partstyle::kNotebookMajorTabs, 0);
+  EXPECT_EQ(bookWatch.built, 1) << "its tab style needs a new notebook";
+  EXPECT_EQ(bookWatch.refreshed, 1);
+
+  box->set_pIWindowMonitor(env(), nullptr);
+  notebook->set_pIWindowMonitor(env(), nullptr);
+  frame->deleteIWindow(env());
+  // Without a live window a rebuild does nothing.
+  box->destroyThenRecreateIWindow(env(), false);
+  EXPECT_EQ(box->get_pIWindow(env()), nullptr);
+}
+
+TEST(BuilderStyles, TabStopAndGroupAreAskedAndSetInTheWords) {
+  PartPtr<> button(newPart("KAPESRadioButton", 5));
+  OmnuiControls* builder = OmnuiControls::instance();
+  EXPECT_TRUE(builder->getSetTabGroup(env(), button.get(), false, true, false)) << "a radio button stops the tab";
+  EXPECT_TRUE(builder->getSetTabGroup(env(), button.get(), true, false, false));
+  EXPECT_FALSE(builder->getSetTabGroup(env(), button.get(), false, false, false)) << "the group style was removed";
+  EXPECT_TRUE(builder->getSetTabGroup(env(), button.get(), false, true, false)) << "the tab stop stays";
+  OmnuiControls::addGroupStyle(env(), button.get(), partstyle::kVisible, 0);
+  EXPECT_EQ(button->_get_ul_Styles(env()), partstyle::kVisible | partstyle::kGroup);
+}
+
+TEST(BuilderStyles, ActiveStylesAnswerTheModeOfEachType) {
+  struct Case {
+    ClassEnum type;
+    unsigned long styles;
+    unsigned long active;
+  };
+  const Case cases[] = {
+      {ClassEnum::ComboBox, partstyle::kComboDropDown | partstyle::kComboReadOnly, 6},
+      {ClassEnum::ComboBox, partstyle::kComboSimple, 1},
+      {ClassEnum::EntryField, partstyle::kEntryReadOnly | partstyle::kTabStop, 1},
+      {ClassEnum::EntryField, partstyle::kTabStop, 0},
+      {ClassEnum::ListBox, partstyle::kListMultipleSelect, 1},
+      {ClassEnum::Slider, partstyle::kSliderHorizontal, 0},
+      {ClassEnum::Slider, partstyle::kSliderVertical, 1},
+      {ClassEnum::NumericSpinButton, partstyle::kSpinReadOnly, 1},
+      {ClassEnum::PushButton, 0xFFFFFFFF, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OmnuiControls::activeStyles(c.styles, c.type, 0), c.active) << static_cast<unsigned>(c.type);
+}
+
+TEST(BuilderTexts, ValidationFlagsAreTheFourFormatNumbersAndGoBack) {
+  PartPtr<PFormatTextWindow> field(newPart<PFormatTextWindow>("KAPESEntryField", 6));
+  field->_set_us_DataType(env(), 0);
+  field->_set_us_DataLength(env(), 5);
+  field->_set_us_DecimalPlaces(env(), 2);
+  field->_set_c_DecimalSymbol(env(), ',');
+  EXPECT_EQ(field->getValidationFlags(env()), "0 5 2 44");
+
+  PartPtr<PFormatTextWindow> other(newPart<PFormatTextWindow>("KAPESStaticText", 7));
+  other->setTextAndValidationFlags(env(), "Total", field->getValidationFlags(env()).c_str());
+  EXPECT_EQ(other->getValidationFlags(env()), "0 5 2 44");
+  EXPECT_STREQ(other->_get_s_Text(env()), "Total");
+
+  other->setTextAndValidationFlags(env(), "Changed", "1 9 0");
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 13000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 4u);
+  ormel::ormelExceptionFree(env());
+  EXPECT_EQ(other->getValidationFlags(env()), "0 5 2 44") << "three words change nothing";
+  EXPECT_STREQ(other->_get_s_Text(env()), "Total");
+}
+
+TEST(BuilderTexts, SubfileColumnValuesAreSplitAtTheSeparator) {
+  PartPtr<PTextWindow> column(newPart<PTextWindow>("KAPESSubfileEntryField", 8));
+  column->setExternalText(env(), "A\nB", false);
+  EXPECT_STREQ(column->_get_s_Text(env()), "A\x1F" "B") << "a line end is stored as the separator";
+  const std::pair<unsigned long, const char*> cases[] = {{1, "A"}, {2, "B"}, {3, ""}, {0, "A\nB"}, {4, "A\x1F" "B"}};
+  for (const auto& [which, shown] : cases) EXPECT_EQ(column->getExternalText(env(), which), shown) << which;
+}
+
+TEST(BuilderTexts, TypedTextsAreCheckedForReferencesAndTheFieldFormat) {
+  PartPtr<PFormatTextWindow> name(newPart<PFormatTextWindow>("KAPESEntryField", 9));
+  name->_set_us_DataType(env(), 1);  // character
+  name->_set_us_DataLength(env(), 5);
+  PartPtr<PFormatTextWindow> amount(newPart<PFormatTextWindow>("KAPESEntryField", 10));
+  amount->_set_us_DataType(env(), 0);  // numeric
+  amount->_set_us_DataLength(env(), 5);
+  amount->_set_us_DecimalPlaces(env(), 2);
+  PartPtr<> button(newPart("KAPESPushButton", 11));
+  PartPtr<> timer(newPart("KAPESTimer", 12));
+  struct Case {
+    PWindow* part;
+    const char* text;
+    bool checkWords;
+    bool skipFormat;
+    unsigned long result;
+  };
+  const Case cases[] = {
+      {name.get(), "ABC", true, false, 0},
+      {name.get(), "ABCDEFG", true, false, 18210},
+      {name.get(), "ABCDEFG", true, true, 0},
+      {name.get(), "^MESSAGE1", true, false, 0},  // a reference is not held to the format
+      {name.get(), "^MSG1 ", true, false, 18211},
+      {name.get(), "^MSG1 MORE", true, false, 18211},
+      {name.get(), "^MSG1 MORE", false, false, 18210},
+      {amount.get(), "12.5", false, false, 0},
+      {amount.get(), "1234", false, false, 18210},  // four whole digits in a 5.2 field
+      {button.get(), "Any text at all", true, false, 0},
+      {timer.get(), "Tick", true, false, 18216},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.part->isTextValid(env(), c.text, c.checkWords, c.skipFormat), c.result)
+        << c.part->get_s_ClassName(env()) << " \"" << c.text << '"';
+  EXPECT_EQ(name->isTextValid(env(), nullptr, false, false), 0u);
+  ASSERT_NE(pendingNylException(env()), nullptr) << "a missing text is a failure, not a verdict";
+  EXPECT_EQ(pendingNylException(env())->reason, 4u);
+  ormel::ormelExceptionFree(env());
+}
+
+TEST(BuilderSettings, CheckedStatesTextLimitsAndRebuildsReachTheLiveControls) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->setSize(env(), 300, 200);
+  PWindow* box = newPart("KAPESCheckBox", 2, frame.get());
+  PWindow* radio = newPart("KAPESRadioButton", 3, frame.get());
+  auto* field = dynamic_cast<PFormatTextWindow*>(newPart("KAPESEntryField", 4, frame.get()));
+  PWindow* spin = newPart("KAPESSpinButton", 5, frame.get());
+  frame->restorePWindow(env(), nullptr, -1);
+
+  for (PWindow* button : {box, radio}) {
+    button->_set_ul_TolqaStyles(env(), button->_get_ul_TolqaStyles(env()) | 0x2000);
+    button->setNonOmnuiAttributes(env());
+    auto* live = qobject_cast<QAbstractButton*>(button->get_pIWindow(env()));
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->isChecked()) << button->get_s_ClassName(env());
+    button->_set_ul_TolqaStyles(env(), button->_get_ul_TolqaStyles(env()) & ~0x2000ul);
+    button->setNonOmnuiAttributes(env());
+    EXPECT_FALSE(live->isChecked()) << button->get_s_ClassName(env());
+  }
+
+  struct Limit {
+    unsigned short type, length, decimals;
+    int limit;
+  };
+  const Limit limits[] = {{0, 7, 2, 9}, {1, 7, 2, 7}, {0, 7, 0, 7}};
+  auto* line = field->get_pIWindow(env())->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  for (const Limit& l : limits) {
+    field->_set_us_DataType(env(), l.type);
+    field->_set_us_DataLength(env(), l.length);
+    field->_set_us_DecimalPlaces(env(), l.decimals);
+    field->setNonOmnuiAttributes(env());
+    EXPECT_EQ(line->maxLength(), l.limit) << l.type << " " << l.length << " " << l.decimals;
+  }
+
+  CountingMonitor watch;
+  spin->set_pIWindowMonitor(env(), &watch);
+  spin->setNonOmnuiAttributes(env());
+  EXPECT_EQ(watch.built, 1) << "a spin button is made again with its settings";
+  spin->set_pIWindowMonitor(env(), nullptr);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  frame->deleteIWindow(env());
+}
+
+TEST(BuilderSettings, SubfileColumnOptionsComeFromTheDesignerFlags) {
+  struct Case {
+    unsigned long flags;
+    unsigned long o1, o2, o3, o4;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 7, 7},  // no option bit keeps the third and fourth as they were
+      {0x2 | 0x8000, 0, 1, 7, 7},
+      {0x20000 | 0x40000 | 0x80000, 1, 0, 1, 0},  // the first bit present wins
+      {0x40000 | 0x200000, 1, 0, 2, 2},
+  };
+  for (const Case& c : cases) {
+    unsigned long o1 = 9, o2 = 9, o3 = 7, o4 = 7;
+    OmnuiControls::subfileColumnOptions(c.flags, o1, o2, o3, o4);
+    EXPECT_EQ(std::vector<unsigned long>({o1, o2, o3, o4}), std::vector<unsigned long>({c.o1, c.o2, c.o3, c.o4}))
+        << std::hex << c.flags;
+  }
+}
+
+TEST(BuilderDeletion, OnlyWindowsTheBuilderMadeAreDeleted) {
+  ensureApplication();
+  QWidget holder;
+  PartPtr<> bean(newPart("KAPESJavaBean", 6));
+  bean->restorePWindow(env(), &holder, -1);
+  ASSERT_NE(bean->get_pIWindow(env()), nullptr);
+  QPointer<QWidget> beanBox = bean->get_pIWindow(env());
+  bean->deleteIWindow(env());
+  EXPECT_TRUE(beanBox.isNull()) << "a non-visual part's box goes like a timer's";
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+
+  // A part of no type whose class is not non-visual.
+  struct Untyped : PWindow {
+    ClassEnum queryControlType(ormel::Environment*) override { return ClassEnum::NoPartType; }
+  };
+  auto plain = std::make_unique<Untyped>();
+  QPointer<QWidget> foreign = new QWidget(&holder);
+  plain->set_pIWindow(env(), foreign);
+  OmnuiControls::instance()->deleteIWindow(env(), plain.get());
+  EXPECT_FALSE(foreign.isNull()) << "no type of its own: the window is not the builder's";
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 7000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 45u);
+  ormel::ormelExceptionFree(env());
+  plain->set_pIWindow(env(), nullptr);
 }

@@ -1012,3 +1012,34 @@ TEST_F(Parts, AGraphOfTheOlderLayoutTakesItsNineteenTexts) {
   EXPECT_EQ(fonts[1].flags, 0u);
   EXPECT_EQ(fonts[2].faceName, "Courier");
 }
+
+namespace {
+
+TEST_F(Parts, NotebookFindsItsPagesByHandleAndMarksAddedPages) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* notebook = dynamic_cast<KAPESNotebookPart*>(newPart("KAPESNotebook", 2, frame.get()));
+  ASSERT_NE(notebook, nullptr);
+  EXPECT_FALSE(notebook->_get_b_NBPAddedButNotShowYet(env()));
+  auto* first = dynamic_cast<KAPESNotebookPagePart*>(newPart("KAPESNotebookPage", 3, notebook));
+  auto* second = dynamic_cast<KAPESNotebookPagePart*>(newPart("KAPESNotebookPage", 4, notebook));
+  EXPECT_TRUE(notebook->_get_b_NBPAddedButNotShowYet(env())) << "an added page waits for the notebook's layout";
+  frame->restorePWindow(env(), nullptr, -1);
+  EXPECT_FALSE(notebook->areNBPsBeingAdded(env())) << "only while the live notebook is built";
+  ASSERT_NE(second->get_ulPageId(env()), 0u);
+  EXPECT_EQ(notebook->getNotebookPagePWindowWithPageHandle(env(), second->get_ulPageId(env()), true), second);
+  EXPECT_EQ(notebook->getNotebookPagePWindowWithPageHandle(env(), first->get_ulPageId(env()), true), first);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+
+  const unsigned long unknown = first->get_ulPageId(env()) + second->get_ulPageId(env()) + 100;
+  EXPECT_EQ(notebook->getNotebookPagePWindowWithPageHandle(env(), unknown, false), nullptr);
+  EXPECT_EQ(pendingNylException(env()), nullptr) << "no report asked for";
+  EXPECT_EQ(notebook->getNotebookPagePWindowWithPageHandle(env(), unknown, true), nullptr);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 33000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 4u);
+  ormel::ormelExceptionFree(env());
+  frame->deleteIWindow(env());
+}
+
+}  // namespace
