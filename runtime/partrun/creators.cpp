@@ -15,6 +15,7 @@
 #include "runtime/partrun/listbox.h"
 #include "runtime/partrun/menuparts.h"
 #include "runtime/partrun/messagesubfile.h"
+#include "runtime/partrun/multilineedit.h"
 #include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/statusbar.h"
 #include "runtime/partrun/valueparts.h"
@@ -456,6 +457,28 @@ std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** res
   auto part = std::make_unique<VPopUpMenu>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                            args.parentWindow, args.component);
   part->setOwner(args.parentWindow);
+  *result = part.release();
+  return 0;
+}
+
+}  // namespace partrun
+
+// ---- multi-line edit ------------------------------------------------------------------------
+
+namespace partrun {
+
+std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl** result) {
+  const MultiLineEditAttributes* a = attributesOf<MultiLineEditPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<MultiLineEditDControl>(args.descriptor, args.partObject, args.parentName,
+                                                      args.partName, args.id, args.parentWindow, args.ownerWindow,
+                                                      placement(*a, *a, args.parentWindow), args.component);
+  part->window()->hide();
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
+  part->edit().setLimit(a->textLimit);
+  if (a->readOnly) part->edit().setReadOnly();
+  finish(*part, *a, IString(), 0, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
 }

@@ -48,7 +48,7 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::MenuBar, &make<MenuBarPControl>, &createMenuBarDControl},
     {controlkit::ClassEnum::MenuItem, &make<MenuItemPControl>, &createMenuItemDControl},
     {controlkit::ClassEnum::MessageSubfile, &make<MessageSubfilePControl>, &createMessageSubfileDControl},
-    {controlkit::ClassEnum::MultiLineEdit, &make<MultiLineEditPControl>, nullptr},
+    {controlkit::ClassEnum::MultiLineEdit, &make<MultiLineEditPControl>, &createMultiLineEditDControl},
     {controlkit::ClassEnum::Notebook, &make<NotebookPControl>, nullptr},
     {controlkit::ClassEnum::OutlineBox, &make<OutlineBoxPControl>, nullptr},
     {controlkit::ClassEnum::PopUpMenu, &make<PopUpMenuPControl>, &createPopUpMenuDControl},
