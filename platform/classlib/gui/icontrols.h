@@ -321,6 +321,31 @@ public:
   bool isInRange() const;
 };
 
+// A spin button that spins through a list of texts (from position 0); its
+// field may also be given a text of its own.
+class PLAT_EXPORT ITextSpinButton : public IControl {
+public:
+  ITextSpinButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+                  const IRectangle& rect = IRectangle());
+  IString text() const override;
+  ITextSpinButton& setText(const IString& text) override;
+  ITextSpinButton& addText(const IString& text);
+  unsigned long count() const;
+  IString textAt(unsigned long position) const;
+  // Takes the text at `position` out of the list; false (nothing changed)
+  // when there is none.
+  bool removeTextAt(unsigned long position);
+  ITextSpinButton& removeAll();
+  // Shows the text at `position` (the last one for a position past it).
+  ITextSpinButton& spinToPosition(unsigned long position);
+  unsigned long currentPosition() const;
+  ITextSpinButton& setReadOnly(bool readOnly = true);
+  bool isReadOnly() const;
+  enum Alignment { left, centered, right };
+  ITextSpinButton& setAlignment(Alignment alignment);
+  Alignment alignment() const;
+};
+
 class PLAT_EXPORT ISlider : public IControl {
 public:
   ISlider(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
