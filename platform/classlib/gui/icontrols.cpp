@@ -703,6 +703,16 @@ unsigned long IBaseListControl::add(unsigned long index, const IString& text) {
 }
 unsigned long IBaseListControl::addAsLast(const IString& text) { return add(count(), text); }
 unsigned long IBaseListControl::addAsFirst(const IString& text) { return add(0, text); }
+unsigned long IBaseListControl::addAscending(const IString& text) {
+  unsigned long at = 0;
+  while (at < count() && itemText(at).str() <= text.str()) ++at;
+  return add(at, text);
+}
+unsigned long IBaseListControl::addDescending(const IString& text) {
+  unsigned long at = 0;
+  while (at < count() && itemText(at).str() >= text.str()) ++at;
+  return add(at, text);
+}
 
 static void checkIndex(const IBaseListControl* c, unsigned long index) {
   if (index >= c->count())

@@ -258,6 +258,11 @@ public:
   unsigned long addAsLast(const IString& text);
   unsigned long addAsFirst(const IString& text);
   unsigned long add(unsigned long index, const IString& text);
+  // Self-ordering adds: the item goes after the last item whose text is not
+  // above (ascending) or not below (descending) its own, by character
+  // codes; the index where it landed.
+  unsigned long addAscending(const IString& text);
+  unsigned long addDescending(const IString& text);
   IBaseListControl& remove(unsigned long index);
   IBaseListControl& removeAll();
   unsigned long count() const;
