@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/keyboardhandler.h"
 #include "gui/controlkit/regional.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/windowimpl.h"
@@ -442,6 +444,7 @@ AContainerControl::~AContainerControl() {
     if (objectAt(i)->ownerCnr() == this) objectAt(i)->setOwnerCnr(nullptr);
   if (QWidget* self = ownWidget()) static_cast<GridWidget*>(self)->grid = nullptr;
   if (current_) editorHandlers_->detach(current_);
+  dropEditRules();
   listHandlers_->IMouseHandler::stopHandlingEventsFor(list_.get());
   if (dragColumns_) dragHandler_->stopHandlingEventsFor(heading_.get());
   comboEditor_.reset();
@@ -583,10 +586,14 @@ void AContainerControl::subfileChanged() {
 void AContainerControl::syncColumns() {
   const unsigned long count = subfile_->columnCount();
   if (columns_.size() != count) {
-    columns_.clear();
-    mapper_ = SubfileViewDataMapper();
-    headingRows_ = 1;
-    for (unsigned long n = 0; n < count; ++n) {
+    // A column added keeps the order the user gave the columns shown, and
+    // their widths; it takes the next place at the end.
+    if (count < columns_.size()) {
+      columns_.clear();
+      mapper_ = SubfileViewDataMapper();
+      headingRows_ = 1;
+    }
+    for (unsigned long n = static_cast<unsigned long>(columns_.size()); n < count; ++n) {
       auto c = std::make_unique<AContainerColumn>(static_cast<unsigned>(n));
       c->setOwnerCnr(this);
       mapper_.addColumn();
@@ -1136,6 +1143,34 @@ int AContainerControl::editObject(unsigned long row, unsigned long dataColumn) {
   return 1;
 }
 
+void AContainerControl::focusGrid() { list_->setFocus(); }
+
+void AContainerControl::columnChanged(unsigned long dataColumn) {
+  if (dataColumn >= columns_.size()) return;
+  const SubfileColumnSpec& spec = *subfile_->columnSpec(dataColumn + 1);
+  AContainerColumn& c = *columns_[dataColumn];
+  c.setHeadingText(spec.heading);
+  c.justifyData(spec.numeric ? 1 : 0);
+  c.show(1);
+  c.setDisplayWidth(naturalWidth(spec));
+  if (spec.hidden) c.hide();
+  recordWidth_ = 0;
+  recalcRecordSize();
+  repaint();
+}
+
+void AContainerControl::showColumn(unsigned long dataColumn, int show) {
+  if (dataColumn >= columns_.size()) return;
+  columns_[dataColumn]->show(show);
+  recordWidth_ = 0;
+  recalcRecordSize();
+  repaint();
+}
+
+void AContainerControl::scrollToRow(unsigned long row) {
+  if (row < objectCount()) scrollToObject(objectAt(row));
+}
+
 bool AContainerControl::editCell(unsigned long row, unsigned long dataColumn) {
   if (destroying_ || row >= objectCount() || dataColumn >= columnCount()) return false;
   if (!subfile_->isCellEditable(row + 1, dataColumn + 1)) return false;
@@ -1193,9 +1228,21 @@ void AContainerControl::showEditor() {
     lineEditor_->setText(IString(text.toStdString()));
     // All of the text selected: typing replaces it.
     static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()))->selectAll();
+    // The column's keyboard rules: refused keys, sign and decimal placement,
+    // capitals; a re-opened refused value is edited from where it stands.
+    dropEditRules();
+    editRules_ = std::make_unique<TarsinKeyboardHandler>(
+        lineEditor_.get(), TarsinKeyboardHandler::MULTILINEEDIT,
+        spec.numeric ? FieldAttrs::NUMERIC : FieldAttrs::CHARACTER, FieldAttrs::NOEDIT, spec.length, spec.decimals, 1,
+        subfile_->isValueAccepted());
+    editRules_->setConvertToUpperCase(spec.upperCase);
+    editRules_->setRestoreValue(IString(text.toStdString()));
+    editRules_->handleEventsFor(lineEditor_.get());
+    subfile_->editorOpened(lineEditor_.get());
     next = lineEditor_.get();
     editKind_ = 1;
   }
+  if (next != lineEditor_.get()) dropEditRules();
   ending_ = 1;
   if (current_ && current_ != next) {
     editorHandlers_->detach(current_);
@@ -1230,10 +1277,18 @@ void AContainerControl::placeEditor() {
   current_->moveSizeTo(editorRect_);
 }
 
+void AContainerControl::dropEditRules() {
+  if (!editRules_) return;
+  editRules_->stopHandlingEventsFor(lineEditor_.get());
+  editRules_.reset();
+  subfile_->editorClosed(lineEditor_.get());
+}
+
 void AContainerControl::hideEditor() {
   if (!current_) return;
   ending_ = 1;
   editorHandlers_->detach(current_);
+  dropEditRules();
   const bool hadFocus = current_->hasFocus();
   current_->hide();
   editing_ = 0;

@@ -24,6 +24,7 @@ class QPainter;
 namespace controlkit {
 
 class AContainerControl;
+class TarsinKeyboardHandler;
 
 // The order in which the data columns are shown: view position v (from 0)
 // shows data column getDataColumn(v).
@@ -127,6 +128,11 @@ public:
   // the editor on a cell the subfile may edit (row and column from 0).
   IWindow* editRequestWindow() override { return this; }
   bool editCell(unsigned long row, unsigned long dataColumn) override;
+  void focusGrid() override;
+  void scrollToRow(unsigned long row) override;
+  void showColumn(unsigned long dataColumn, int show) override;
+  void columnChanged(unsigned long dataColumn) override;
+  SubfileViewDataMapper* columnMapper() override { return &mapper_; }
 
   // Layout and metrics.
   void layoutChildren();
@@ -356,6 +362,9 @@ private:
   std::unique_ptr<IComboBox> comboEditor_;
   std::unique_ptr<ListHandlers> listHandlers_;
   std::unique_ptr<EditorHandlers> editorHandlers_;
+  // The host keyboard rules of the column under the line editor.
+  std::unique_ptr<TarsinKeyboardHandler> editRules_;
+  void dropEditRules();
   std::unique_ptr<DragHandler> dragHandler_;
   IControl* current_ = nullptr;
   QFont dataFont_, headingFont_;

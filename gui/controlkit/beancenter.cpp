@@ -272,6 +272,11 @@ int BeanCenter::getNumberOfBeans() {
   return result;
 }
 
+ABeanPart::ABeanPart(unsigned long id, IWindow* parent, IWindow* owner, int flag, const IRectangle& rect)
+    : ANonVisualControl(id, parent, owner, flag, kNonVisualPictures, kJavaBeanPicture, rect), bean_(id) {}
+
+ABeanPart::~ABeanPart() = default;
+
 BeanPart::BeanPart(unsigned long number) : number_(number) { BeanCenter::getBeanCenter()->createBean(int(number)); }
 
 BeanPart::~BeanPart() {

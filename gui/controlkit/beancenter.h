@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "gui/controlkit/nonvisual.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
@@ -86,6 +87,18 @@ public:
   unsigned long number() const { return number_; }
 private:
   unsigned long number_;
+};
+
+// The designer's control of a bean part: the bean picture in its place,
+// and the bean of the part's id, created with the control and hidden (not
+// deleted) with it.
+class PLAT_EXPORT ABeanPart : public ANonVisualControl {
+public:
+  ABeanPart(unsigned long id, IWindow* parent, IWindow* owner, int flag, const IRectangle& rect);
+  ~ABeanPart() override;
+  BeanPart& bean() { return bean_; }
+private:
+  BeanPart bean_;
 };
 
 }  // namespace controlkit

@@ -56,6 +56,16 @@ bool fitsColumn(const SubfileColumnSpec& spec, const IString& text) {
          whole.size() <= static_cast<std::size_t>(spec.length - spec.decimals);
 }
 
+// A number of the column's digits within its range, when it has one.
+bool valueAccepted(const SubfileColumnSpec& spec, const IString& text) {
+  bool ok = fitsColumn(spec, text);
+  if (ok && spec.minimum.length() > 0 && spec.maximum.length() > 0) {
+    const double v = text.asDouble();
+    ok = v >= spec.minimum.asDouble() && v <= spec.maximum.asDouble();
+  }
+  return ok;
+}
+
 // A colour as the grid stores it: the Windows value, palette relative.
 long stored(const IColor& c) {
   return static_cast<long>(c.redMix() | (c.greenMix() << 8) | (c.blueMix() << 16) | 0x02000000);
@@ -75,18 +85,57 @@ ASubfile::~ASubfile() = default;
 
 // --- columns -----------------------------------------------------------------
 
+void ASubfile::define(Column& c, const SubfileColumnSpec& spec) {
+  c.spec = spec;
+  if (c.spec.length == 0) c.spec.length = 1;
+  c.values.clear();
+  c.zoned.reset();
+  if (spec.numeric) {
+    c.zoned = std::make_unique<ZonedDecimal>(c.spec.length, c.spec.decimals);
+    c.zoned->setDecimalSymbol('.');
+  }
+}
+
+void ASubfile::changeColumn(unsigned long n, const SubfileColumnSpec& spec) {
+  Column* c = column(n);
+  if (!c) return;
+  define(*c, spec);
+  if (view_) view_->columnChanged(n - 1);
+  changed();
+}
+
+void ASubfile::deleteColumn(unsigned long n) {
+  deleteAllRecord();
+  if (!column(n)) return;
+  columns_.erase(columns_.begin() + static_cast<long>(n - 1));
+  if (column_ > columns_.size()) column_ = 0;
+  changed();
+}
+
 void ASubfile::addColumn(const SubfileColumnSpec& spec, unsigned long position) {
   if (columns_.size() >= kMaxColumns) return;
   auto c = std::make_unique<Column>();
-  c->spec = spec;
-  if (c->spec.length == 0) c->spec.length = 1;
-  if (spec.numeric) {
-    c->zoned = std::make_unique<ZonedDecimal>(c->spec.length, c->spec.decimals);
-    c->zoned->setDecimalSymbol('.');
-  }
+  define(*c, spec);
   const std::size_t at = position == 0 || position > columns_.size() ? columns_.size() : position - 1;
   columns_.insert(columns_.begin() + static_cast<long>(at), std::move(c));
   changed();
+}
+
+int ASubfile::columnFlag(int SubfileColumnSpec::*flag) const {
+  const Column* c = column(column_);
+  return c ? c->spec.*flag : 0;
+}
+
+void ASubfile::setColumnFlag(int SubfileColumnSpec::*flag, int on, unsigned long n) {
+  if (Column* c = column(n == 0 ? columnCount() : n)) c->spec.*flag = on ? 1 : 0;
+}
+
+void ASubfile::setConvertToUpperCase(int on) {
+  setColumnFlag(&SubfileColumnSpec::upperCase, on, column_ ? column_ : kMaxColumns + 1);
+}
+
+void ASubfile::setAutoSelect(int on) {
+  setColumnFlag(&SubfileColumnSpec::autoSelect, on, column_ ? column_ : kMaxColumns + 1);
 }
 
 const SubfileColumnSpec* ASubfile::columnSpec(unsigned long n) const {
@@ -269,6 +318,49 @@ void ASubfile::deleteAllRecord() {
 int ASubfile::isChanged() const {
   const ASubfileRecord* r = record(index_);
   return r ? r->changed : 0;
+}
+
+void ASubfile::setChanged() {
+  if (ASubfileRecord* r = record(index_)) r->changed = 1;
+}
+
+void ASubfile::scrollRecord(unsigned long n) {
+  if (record(n) && view_) view_->scrollToRow(n - 1);
+}
+
+int ASubfile::isCurrentColumnVisible() const {
+  const Column* c = column(column_);
+  return c && !c->spec.hidden ? 1 : 0;
+}
+
+void ASubfile::showCurrentColumn(int show) {
+  Column* c = column(column_);
+  if (!c) return;
+  c->spec.hidden = show ? 0 : 1;
+  if (view_) view_->showColumn(column_ - 1, show);
+}
+
+int ASubfile::getViewColumn() const {
+  SubfileViewDataMapper* m = view_ ? view_->columnMapper() : nullptr;
+  return m && column_ ? m->getViewColumn(static_cast<int>(column_ - 1)) : -1;
+}
+
+int ASubfile::getDataColumn() const {
+  SubfileViewDataMapper* m = view_ ? view_->columnMapper() : nullptr;
+  return m ? m->getDataColumn(static_cast<int>(viewColumn_)) : -1;
+}
+
+void ASubfile::mapViewToData() {
+  SubfileViewDataMapper* m = view_ ? view_->columnMapper() : nullptr;
+  if (!m || !column_) return;
+  m->mapViewToData(static_cast<int>(viewColumn_), static_cast<int>(column_ - 1));
+  changed();
+}
+
+int ASubfile::setViewColumn(unsigned long n) {
+  if (n < 1 || n > columnCount()) return 0;
+  viewColumn_ = n - 1;
+  return 1;
 }
 
 IString ASubfile::fieldTextByRowColumn(unsigned long recordNumber, unsigned long columnNumber) const {
@@ -484,6 +576,35 @@ bool ASubfile::reopenEdit(IEvent& event) {
   return false;
 }
 
+int ASubfile::isCurrentColumnNumeric() const {
+  const Column* c = column(editColumn_);
+  return c && c->zoned ? 1 : 0;
+}
+
+int ASubfile::isMLEValueValid() const {
+  const Column* c = column(editColumn_);
+  if (!c || !c->zoned) return 1;
+  return valueAccepted(c->spec, stripped(editorText_)) ? 1 : 0;
+}
+
+unsigned long ASubfile::findRecordNumber(const ASubfileRecord* r) const {
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    if (records_[i].get() == r) return static_cast<unsigned long>(i + 1);
+  return 0;
+}
+
+unsigned long ASubfile::findColumnNumber(const AContainerColumn* c) const {
+  if (!c || c->number() >= columnCount()) return 0;
+  SubfileViewDataMapper* m = view_ ? view_->columnMapper() : nullptr;
+  const int shown = m ? m->getViewColumn(static_cast<int>(c->number())) : static_cast<int>(c->number());
+  return shown < 0 ? 0 : static_cast<unsigned long>(shown + 1);
+}
+
+bool ASubfile::gotFocus(IEvent&) {
+  if (tabStop_ && view_) view_->focusGrid();
+  return false;
+}
+
 bool ASubfileHandler::dispatchHandlerEvent(IEvent& event) {
   if (event.eventId() == reopenEditEvent) return reopenEdit(event);
   if (event.eventId() == IMessageId::setFocus) return gotFocus(event);
@@ -552,14 +673,11 @@ bool ASubfile::commitEdit() {
     accepted_ = 1;
     return true;
   }
-  bool ok = fitsColumn(c.spec, text);
-  if (ok && c.spec.minimum.length() > 0 && c.spec.maximum.length() > 0) {
-    const double v = text.asDouble();
-    ok = v >= c.spec.minimum.asDouble() && v <= c.spec.maximum.asDouble();
-  }
+  const bool ok = valueAccepted(c.spec, text);
   accepted_ = ok ? 1 : 0;
   if (!ok) {
     valueRefused();
+    showErrorMessage(c.spec.errorMessage);
     return false;
   }
   const IString zoned = c.zoned->numericToZonedDecimal(text);

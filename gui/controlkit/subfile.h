@@ -23,6 +23,7 @@ namespace controlkit {
 class ZonedDecimal;
 class AContainerControl;
 class AContainerColumn;
+class SubfileViewDataMapper;
 
 // A grid row: per-cell colours and edit permissions for column indexes 0
 // to 255, and the row's own colours. Colours are palette-relative colour
@@ -76,6 +77,9 @@ struct SubfileColumnSpec {
   unsigned short decimals = 0;
   IString minimum, maximum;  // numeric range check when both are given
   int valueList = 0;         // 1: the cell is chosen from the column's list of values
+  IString errorMessage = IString();  // shown for a value the column refuses (empty: the default message)
+  int upperCase = 0;   // letters typed into the cell editor become capitals
+  int autoSelect = 0;  // the cell editor opens with its whole text selected
 };
 
 class PLAT_EXPORT ASubfileRecord : public AContainerObject {
@@ -98,6 +102,16 @@ public:
   // Opens the view's editor on the cell (row and data column from 0); the
   // view tells the subfile through beginEdit. False when it has no editor.
   virtual bool editCell(unsigned long row, unsigned long dataColumn) { (void)row, (void)dataColumn; return false; }
+  // Gives the keyboard focus to the view's grid of rows.
+  virtual void focusGrid() {}
+  // The data column (from 0) has a new definition.
+  virtual void columnChanged(unsigned long dataColumn) { (void)dataColumn; }
+  // Shows or hides the data column (from 0).
+  virtual void showColumn(unsigned long dataColumn, int show) { (void)dataColumn, (void)show; }
+  // Scrolls the row (from 0) into view.
+  virtual void scrollToRow(unsigned long row) { (void)row; }
+  // The order in which the view shows the columns (null: the data order).
+  virtual SubfileViewDataMapper* columnMapper() { return nullptr; }
 };
 
 // What the grid tells about its cell editor: the grid, the row and the
@@ -166,11 +180,44 @@ public:
   // An edited value did not fit its column (it stays in the editor); the
   // run-time part shows its message for it.
   virtual void valueRefused() {}
+  // The line editor of a cell came up over its cell, or went; the
+  // run-time part attaches and detaches its own key handler here.
+  virtual void editorOpened(IWindow* editor) { (void)editor; }
+  virtual void editorClosed(IWindow* editor) { (void)editor; }
+  // The same refusal with the refusing column's error message text (empty
+  // when the column has none: the owner then shows its default message).
+  virtual void showErrorMessage(const IString& text) { (void)text; }
 
   // Columns. `position` 0 (or beyond the last) appends; nothing past 100.
   void addColumn(const SubfileColumnSpec& spec, unsigned long position = 0);
+  // Column n (1-based) takes a new definition (its list of values goes);
+  // the records keep their texts. Nothing for a column that does not exist.
+  void changeColumn(unsigned long n, const SubfileColumnSpec& spec);
+  // Removes every record, then column n when it exists.
+  void deleteColumn(unsigned long n);
   unsigned long columnCount() const { return static_cast<unsigned long>(columns_.size()); }
   unsigned long getColumnNumber(const IString& name) const;
+  // The flags of the current column, or of column n (0: the last column);
+  // no such column: false, nothing set.
+  int isConvertToUpperCase() const { return columnFlag(&SubfileColumnSpec::upperCase); }
+  void setConvertToUpperCase(int on);
+  void setConvertToUpperCase(int on, unsigned long column) {
+    setColumnFlag(&SubfileColumnSpec::upperCase, on, column);
+  }
+  int isAutoSelect() const { return columnFlag(&SubfileColumnSpec::autoSelect); }
+  void setAutoSelect(int on);
+  void setAutoSelect(int on, unsigned long column) { setColumnFlag(&SubfileColumnSpec::autoSelect, on, column); }
+  // The current column shown or hidden; the grid follows.
+  int isCurrentColumnVisible() const;
+  void showCurrentColumn(int show);
+  // The view's column order: the view position (from 0) of the current
+  // column, the data column (from 0) shown at the stored view position, and
+  // the current column moved to that position (-1 or nothing without a
+  // view). setViewColumn takes 1 to the number of columns (stores n - 1).
+  int getViewColumn() const;
+  int getDataColumn() const;
+  void mapViewToData();
+  int setViewColumn(unsigned long n);
   void convertRecordToFields(const IString& record, std::vector<IString>& fields) const;
   void convertFieldsToRecord(const std::vector<IString>& fields, IString& record) const;
 
@@ -204,6 +251,9 @@ public:
   void deleteAllRecord();
   unsigned long recordCount() const { return static_cast<unsigned long>(records_.size()); }
   int isChanged() const;
+  void setChanged();
+  // Scrolls record n into view when it exists.
+  void scrollRecord(unsigned long n);
   IString fieldTextByRowColumn(unsigned long record, unsigned long column) const;
   int sort(unsigned long column, int ascending);
   // 1 done, 0 an unknown code; IInvalidParameter for a position out of range.
@@ -246,7 +296,17 @@ public:
   bool isEditing() const { return editRecord_ != 0; }
   unsigned long editedRecord() const { return editRecord_; }
   unsigned long editedColumn() const { return editColumn_; }
+  unsigned long editIndex() const { return editRecord_; }
+  unsigned long editColumn() const { return editColumn_; }
   const IString& editorText() const { return editorText_; }
+  // Whether the edited column is numeric, and whether the editor's text
+  // (stripped) passes its check; a character column always does.
+  int isCurrentColumnNumeric() const;
+  int isMLEValueValid() const;
+  // The 1-based position of the record, or of the grid column, in the
+  // order shown; 0 when it is not there.
+  unsigned long findRecordNumber(const ASubfileRecord* r) const;
+  unsigned long findColumnNumber(const AContainerColumn* c) const;
   void setEditorText(const IString& text) { editorText_ = text; }
   // The editor's key; true when consumed. Tab, Back Tab, Up and Down store
   // the text and move on (a refused number stays), Enter stores it (a
@@ -270,6 +330,12 @@ public:
   // The value-accepted flag of the last edited value.
   int isValueAccepted() const { return accepted_; }
 
+  // With the tab stop enabled the focus the subfile's window receives goes
+  // on to the view's grid; not consumed either way.
+  void enableTabStop() { tabStop_ = 1; }
+  int isTabStop() const { return tabStop_; }
+  bool gotFocus(IEvent& event) override;
+
   // The grid as it is drawn: headings, the vertical separators, the rows
   // (the edited cell framed).
   QImage render(int width, int rowsShown) const;
@@ -278,6 +344,9 @@ private:
   struct Column;
   ASubfileRecord* record(unsigned long n) const;
   Column* column(unsigned long n) const;
+  static void define(Column& c, const SubfileColumnSpec& spec);
+  int columnFlag(int SubfileColumnSpec::*flag) const;
+  void setColumnFlag(int SubfileColumnSpec::*flag, int on, unsigned long n);
   void fillRecord(ASubfileRecord& r, const IString& text) const;
   void notify(unsigned char kind, unsigned long record, unsigned long column);
   void changed() const {
@@ -299,7 +368,7 @@ private:
   std::vector<std::unique_ptr<Column>> columns_;
   std::vector<std::unique_ptr<ASubfileRecord>> records_;
   std::vector<int> columnEditDefaults_ = std::vector<int>(256, 1);
-  unsigned long index_ = 0, column_ = 0, headingLine_ = 0, readChangeStart_ = 1;
+  unsigned long index_ = 0, column_ = 0, headingLine_ = 0, readChangeStart_ = 1, viewColumn_ = 0;
   unsigned long lastRecord_ = 1, lastColumn_ = 1;
   int byteOrder_ = 0;
   SELECTION selection_ = single;
@@ -309,6 +378,7 @@ private:
   IString editorText_, savedText_;
   int accepted_ = 1;
   bool handedOver_ = false;
+  int tabStop_ = 0;
 };
 
 }  // namespace controlkit

@@ -25,6 +25,12 @@ PLAT_EXPORT bool isDatabaseReferenceItem(const std::vector<std::string>& renderi
 // fields and takes nothing else); the name may be rewritten.
 PLAT_EXPORT int translateChildClassName(unsigned kind, IString& className);
 
+class IGlass;
+// The translated class names of the database items (blank separated)
+// under the glass's part: an entry field and a label per item, "0" where
+// the part does not take one; empty when it takes none.
+PLAT_EXPORT std::string databaseReferenceClassNames(IGlass* glass, const std::string& items);
+
 // The part list of creation, "1 CLASS " per part, from the translated class
 // names (blank separated; "0" for an item that yields no part).
 PLAT_EXPORT IString partListFromClassNames(const IString& translatedClassNames);

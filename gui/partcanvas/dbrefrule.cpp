@@ -19,9 +19,11 @@ const std::string kFieldClasses[2] = {
     std::string(controlkit::partType(controlkit::ClassEnum::EntryField)->className),
     std::string(controlkit::partType(controlkit::ClassEnum::StaticText)->className)};
 
+}  // namespace
+
 // The translated class names under the glass's part, one word per part
 // ("0" where the part does not take it); empty when it takes none.
-std::string translatedFor(IGlass* glass, const std::string& items) {
+std::string databaseReferenceClassNames(IGlass* glass, const std::string& items) {
   IDesedit& editor = *glass->editor();
   ormel::Environment* ev = editor.environment();
   const unsigned kind = glass->part()->queryControlType(ev) == controlkit::ClassEnum::Subfile ? 1 : 0;
@@ -39,17 +41,19 @@ std::string translatedFor(IGlass* glass, const std::string& items) {
   return any ? out : std::string();
 }
 
+namespace {
+
 bool databaseReferenceRule(IGlass* target, const IDMItem& item, DropDecision& d) {
   if (!isDatabaseReferenceItem(item.renderings())) {
     d.reason = reason_notVeskoType;
     return false;
   }
   IGlass* into = target;
-  std::string translated = translatedFor(target, item.name());
+  std::string translated = databaseReferenceClassNames(target, item.name());
   if (!translated.empty()) {
     d.reason = reason_directTargetAllowsIt;
   } else if (IGlass* parent = target->parent()) {
-    translated = translatedFor(parent, item.name());
+    translated = databaseReferenceClassNames(parent, item.name());
     d.reason = translated.empty() ? reason_partTypeNotAllowedOnParentOrSelf : reason_parentAllowsIt;
     into = parent;
   } else {

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/dbrefcreate.h"
+#include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/pluginhost.h"
@@ -541,6 +543,9 @@ DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton)
     setptargetGlass(d.targetGlass);
     createPartsFromClassList(d.classNames, point, 1);
     setptargetGlass(nullptr);
+  } else if (isDatabaseReferenceItem(item.renderings())) {
+    // Database fields: entry fields with their labels, laid out as a form.
+    createFromDatabaseReference(*this, item, d, point);
   } else if (item.hasRendering(rendering::kTransferPart) && DEDragSource() == this && d.targetGlass) {
     // Parts dragged inside this editor: a copy where the user asked for one.
     std::vector<IGlass*> glasses(selection_.glasses().begin(), selection_.glasses().end());

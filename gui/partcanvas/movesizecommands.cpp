@@ -3,7 +3,6 @@
 // the modal tracking loop over the design window; the tracked rectangle
 // becomes one undo entry.
 #include <QApplication>
-#include <QCursor>
 #include <QRect>
 #include <QWidget>
 
@@ -11,41 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "gui/partcanvas/bulkselect.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
-#include "gui/partcanvas/tracking.h"
-#include "platform/classlib/gui/iwindow.h"
+#include "gui/partcanvas/trackstep.h"
 
 namespace {
-
-// A rectangle of the design window in the loop's application coordinates.
-IRectangle applicationRect(const QRect& r, int height) {
-  return {r.left(), height - (r.top() + r.height()), r.left() + r.width(), height - r.top()};
-}
-
-QRect designRectOf(const IRectangle& r, int height) {
-  return QRect(static_cast<int>(r.minX()), static_cast<int>(height - r.maxY()), static_cast<int>(r.width()),
-               static_cast<int>(r.height()));
-}
-
-// Tracks `rect` (design coordinates) inside `limit` with the flags; the
-// final rectangle, or an empty one when the tracking was cancelled.
-QRect track(IDesedit& editor, const QRect& rect, const QRect& limit, std::uint16_t flags, QSize cell) {
-  QWidget* window = editor.getDesWin();
-  if (!window) return {};
-  const int h = window->height();
-  const ISize grid(cell.width(), cell.height());
-  const bool snapping = editor.isSnapToGridOn() && editor.isGridOn();
-  if (snapping) flags |= kTrackSnap;
-  const ISize keyStep = snapping ? grid : ISize(1, 1);
-  TrackingInfo info(applicationRect(rect, h), applicationRect(limit, h), ISize(1, 1),
-                    ISize(IWindow::desktopRect().width(), IWindow::desktopRect().height()), ISize(1, 1), grid, keyStep,
-                    flags, ISize(window->width(), h));
-  const QPoint at = window->mapFromGlobal(QCursor::pos());
-  if (!trackRectangle(window, info, nullptr, IPoint(at.x(), at.y()))) return {};
-  return designRectOf(info.trackedRectangle(), h);
-}
 
 bool moveSelection(IDesedit& editor) {
   std::vector<IGlass*> moving;
@@ -59,7 +30,7 @@ bool moveSelection(IDesedit& editor) {
   for (IGlass* g : moving) bounds = bounds.united(g->rectInDesign());
   IGlass* parent = moving.front()->parent();
   const QRect limit = parent ? parent->clientRectInDesign() : editor.getDesWin()->rect();
-  const QRect moved = track(editor, bounds, limit, kTrackMove | kTrackPointerToCentre,
+  const QRect moved = trackInDesignWindow(editor, bounds, limit, kTrackMove | kTrackPointerToCentre,
                             editor.grid().cellSizeFor(limit));
   if (moved.isNull() || moved.topLeft() == bounds.topLeft()) return true;
   std::vector<std::pair<IGlass*, QRect>> moves;
@@ -77,7 +48,7 @@ bool sizeCursored(IDesedit& editor) {
   IGlass* parent = g->parent();
   const QRect limit = parent ? parent->clientRectInDesign() : editor.getDesWin()->rect();
   // No edge yet: the first key or pointer move chooses the one to size.
-  const QRect sized = track(editor, g->rectInDesign(), limit, 0, editor.grid().cellSizeFor(limit));
+  const QRect sized = trackInDesignWindow(editor, g->rectInDesign(), limit, 0, editor.grid().cellSizeFor(limit));
   if (!sized.isNull() && sized != g->rectInDesign()) editor.moveParts({{g, sized}});
   return true;
 }

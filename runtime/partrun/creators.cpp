@@ -15,11 +15,11 @@
 #include "runtime/partrun/listbox.h"
 #include "runtime/partrun/menuparts.h"
 #include "runtime/partrun/messagesubfile.h"
-#include "runtime/partrun/multilineedit.h"
 #include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/statusbar.h"
 #include "runtime/partrun/textspinbutton.h"
 #include "runtime/partrun/valueparts.h"
+#include "runtime/partrun/textparts.h"
 
 namespace partrun {
 
@@ -476,24 +476,32 @@ std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** res
   return 0;
 }
 
-}  // namespace partrun
-
-// ---- multi-line edit ------------------------------------------------------------------------
-
-namespace partrun {
+// ---- multi-line edit and outline box ------------------------------------------------------
 
 std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl** result) {
   const MultiLineEditAttributes* a = attributesOf<MultiLineEditPControl>(args);
   if (!a) return 1;
-  auto part = std::make_unique<MultiLineEditDControl>(args.descriptor, args.partObject, args.parentName,
-                                                      args.partName, args.id, args.parentWindow, args.ownerWindow,
-                                                      placement(*a, *a, args.parentWindow), args.component);
+  auto part = std::make_unique<MultiLineEditDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->window()->hide();
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   part->edit().setLimit(a->textLimit);
-  if (a->readOnly) part->edit().setReadOnly();
+  part->edit().setReadOnly(a->readOnly != 0);
+  // A multi-line edit takes no links.
   finish(*part, *a, IString(), 0, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** result) {
+  const OutlineBoxAttributes* a = attributesOf<OutlineBoxPControl>(args);
+  if (!a) return 1;
+  // The frame takes its place and visibility only: no colours, font,
+  // links, actions or hover text.
+  auto part = std::make_unique<OutlineBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  part->window()->hide();
+  part->setLinksEnabled(0);
+  if (args.parentWindow) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;
 }

@@ -47,5 +47,6 @@ std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** resu
 std::int32_t createSubmenuDControl(const CreateArguments& args, DControl** result);
 std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** result);
 std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl** result);
+std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

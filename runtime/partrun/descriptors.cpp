@@ -6,6 +6,7 @@
 
 #include "gui/controlkit/parttypes.h"
 #include "runtime/partrun/dynamic/namepack.h"
+#include "runtime/partrun/textparts.h"
 
 namespace partrun {
 
@@ -287,16 +288,6 @@ constexpr AttributeEntry kComboBoxAttributes[] = {
     {"ITEMDELIM", S, kBoth},   {"FIELDEXIT", U, kBoth},  {"READONLY", U, kBoth},   {"DRAGENABLE", U, kBoth},
     {"DROPENABLE", U, kBoth},  {"DATATYPE", U, kQuery},  {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
 };
-constexpr AttributeEntry kMultiLineEditAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES,  {"TOP", L, kBoth},        {"HANDLE", U, kQuery},     {"DRAGENABLE", U, kBoth},
-    {"DROPENABLE", U, kBoth},   {"SHOWTIPS", U, kSet},    {"REFRESH", U, kSet},      {"TEXT", S, kBoth},
-    {"ONELINE", S, kQuery},     {"APPENDLINE", S, kSet},  {"INSERTTEXT", S, kSet},   {"INSERTPOS", U, kBoth},
-    {"LINENUMBER", U, kBoth},   {"LINETEXT", S, kQuery},  {"PUTLINE", S, kSet},      {"ADDTEXT", S, kSet},
-    {"LINECOUNT", U, kQuery},   {"TOPLINE", U, kBoth},    {"CURSORLINE", U, kBoth},  {"CURSORPOS", U, kBoth},
-    {"SELSTART", U, kBoth},     {"SELEND", U, kBoth},     {"EDITABLE", U, kBoth},    {"CUT", U, kSet},
-    {"COPY", U, kSet},          {"DELETE", U, kSet},      {"PASTE", U, kSet},        {"CANUNDO", U, kQuery},
-    {"UNDO", U, kSet},          {"TEXTLENGTH", U, kQuery}, {"TEXTLIMIT", U, kQuery}, {"SELTEXT", S, kQuery},
-};
 #undef PARTRUN_COMMON_ATTRIBUTES
 
 template <std::size_t N>
@@ -315,7 +306,6 @@ struct Catalogue {
   TControlBase radioButton{"KAPESRadioButton", kCheckAttributes, countOf(kCheckAttributes)};
   TControlBase groupBox{"KAPESGroupBox", kGroupBoxAttributes, countOf(kGroupBoxAttributes)};
   TControlBase comboBox{"KAPESComboBox", kComboBoxAttributes, countOf(kComboBoxAttributes)};
-  TControlBase multiLineEdit{"KAPESMultiLineEdit", kMultiLineEditAttributes, countOf(kMultiLineEditAttributes)};
 };
 
 // Built when the library is loaded, destroyed when it is unloaded.
@@ -332,7 +322,8 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::RadioButton: return &gCatalogue.radioButton;
     case controlkit::ClassEnum::GroupBox: return &gCatalogue.groupBox;
     case controlkit::ClassEnum::ComboBox: return &gCatalogue.comboBox;
-    case controlkit::ClassEnum::MultiLineEdit: return &gCatalogue.multiLineEdit;
+    case controlkit::ClassEnum::MultiLineEdit:
+    case controlkit::ClassEnum::OutlineBox: return textPartDescriptorOf(type);
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

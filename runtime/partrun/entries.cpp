@@ -50,7 +50,7 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::MessageSubfile, &make<MessageSubfilePControl>, &createMessageSubfileDControl},
     {controlkit::ClassEnum::MultiLineEdit, &make<MultiLineEditPControl>, &createMultiLineEditDControl},
     {controlkit::ClassEnum::Notebook, &make<NotebookPControl>, nullptr},
-    {controlkit::ClassEnum::OutlineBox, &make<OutlineBoxPControl>, nullptr},
+    {controlkit::ClassEnum::OutlineBox, &make<OutlineBoxPControl>, &createOutlineBoxDControl},
     {controlkit::ClassEnum::PopUpMenu, &make<PopUpMenuPControl>, &createPopUpMenuDControl},
     {controlkit::ClassEnum::RadioButton, &make<RadioButtonPControl>, &createRadioButtonDControl},
     {controlkit::ClassEnum::Slider, &make<SliderPControl>, &createSliderDControl},

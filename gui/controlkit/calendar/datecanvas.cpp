@@ -57,6 +57,17 @@ DateCanvas::DateCanvas(unsigned long attributes, int year, int month, int day, c
   refreshAll(true, size_);
 }
 
+void DateCanvas::setattributes(unsigned long attributes) {
+  if (attributes == attributes_) return;
+  attributes_ = attributes;
+  refreshAll(true, size_);
+}
+
+int DateCanvas::whatDayToStartWeek() const {
+  const unsigned long day = (attributes_ & 0x700000ul) / 0x100000ul;
+  return day >= 1 && day <= 6 ? static_cast<int>(day) : 0;
+}
+
 void DateCanvas::sizeTo(const ISize& size) {
   size_ = size;
   refreshAll(true, size_);

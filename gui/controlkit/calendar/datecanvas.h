@@ -26,6 +26,18 @@ public:
   int month() const { return month_; }
   int day() const { return day_; }
   unsigned long attributes() const { return attributes_; }
+  // A new style word lays the month out again; the same word changes
+  // nothing. The flags answer their bit as 0 or 1; the first day of the
+  // week is 0 (Sunday) to 6 (Saturday), a 7 counting as 0.
+  void setattributes(unsigned long attributes);
+  void setshowStrings(int on) { setattributes(on ? attributes_ | 0x10000ul : attributes_ & ~0x10000ul); }
+  void setshowRects(int on) { setattributes(on ? attributes_ | 0x20000ul : attributes_ & ~0x20000ul); }
+  int showStrings() const { return (attributes_ & 0x10000ul) ? 1 : 0; }
+  int showRects() const { return (attributes_ & 0x20000ul) ? 1 : 0; }
+  int isBorder() const { return (attributes_ & 0x2000ul) ? 1 : 0; }
+  int areMonthArrows() const { return (attributes_ & 0x4000ul) ? 1 : 0; }
+  int areDayNumRects() const { return (attributes_ & 0x1000ul) ? 1 : 0; }
+  int whatDayToStartWeek() const;
 
   // Square index of the selected day and of today (-1 when not shown).
   long selectedIndex() const;

@@ -86,6 +86,51 @@ bool Graph::usingAxisLabels() const {
          legendType() == GraphStyle::legendPerGroup;
 }
 
+void Graph::restyle(unsigned long styles) {
+  if (styles == styles_) return;
+  styles_ = styles;
+  rebuildLists();
+  applyAreaFonts();
+  constructGraphics();
+  adjustLayout();
+}
+
+void Graph::settitlePlacement(unsigned long placement) {
+  restyle((styles_ & ~GraphStyle::titleMask) | (placement & GraphStyle::titleMask));
+}
+
+void Graph::setlegendType(unsigned long type) {
+  restyle((styles_ & ~GraphStyle::legendMask) | (type & GraphStyle::legendMask));
+}
+
+void Graph::setusingLegend(int on) {
+  if ((on != 0) == usingLegend()) return;
+  const bool pie = checkForGraphType(GraphStyle::pie);
+  setlegendType(on ? (pie ? GraphStyle::legendPerPoint : GraphStyle::legendPerGroup) : 0);
+}
+
+void Graph::setgraphType(unsigned long type) {
+  type &= GraphStyle::typeMask;
+  const unsigned long current = styles_ & GraphStyle::typeMask;
+  if (type == current) return;
+  if (type & GraphStyle::pie) {
+    if (!(current & GraphStyle::pie))
+      type = GraphStyle::pie;
+    else if (type & ~GraphStyle::pie)
+      type &= ~GraphStyle::pie;
+  }
+  restyle((styles_ & ~GraphStyle::typeMask) | type);
+}
+
+void Graph::setattributes(unsigned long styles) {
+  const unsigned long before = styles_;
+  if ((styles ^ styles_) & GraphStyle::titleMask) settitlePlacement(styles);
+  if ((styles ^ styles_) & GraphStyle::legendMask) setlegendType(styles);
+  if ((styles ^ styles_) & GraphStyle::typeMask) setgraphType(styles);
+  styles_ = styles;
+  if ((styles ^ before) & GraphStyle::border) adjustLayout();
+}
+
 // The tree: plot background, border, title, the chart lists of the graph
 // type, the legend. Frame graphics two chart lists share belong to the bar
 // list when there is one.
@@ -172,8 +217,19 @@ int Graph::setAreasFont(const IFont& font, unsigned long area) {
   const IFont old = areasFont(area);
   setAreasFontDefault(area, 0);
   if (!fonts_.contains(area)) return 0;
+  if (area == 5 && setlabelFont(font)) return !sameFont(old, areasFont(area));
   fonts_.insert_or_assign(area, font);
   return relayoutIfFontChanged(old, area);
+}
+
+int Graph::setlabelFont(const IFont& font) {
+  IFont& stored = fonts_.at(5);
+  if (sameFont(stored, font)) return 0;
+  stored = font;
+  for (IGList* strings : {datumLabels_, tickLabels_})
+    for (size_t i = 0; i < strings->size(); ++i) strings->as<IGString>(i).setFont(font);
+  adjustLayout();
+  return 1;
 }
 
 int Graph::resetAreasFontToDefault(unsigned long area) {

@@ -79,6 +79,17 @@ public:
   unsigned long legendType() const { return styles_ & GraphStyle::legendMask; }
   bool usingLegend() const { return legendType() != 0; }
   bool usingAxisLabels() const;
+  // The style word changed after construction; each setter answers nothing
+  // and does nothing for the bits the chart already has. A pie type asked
+  // beside others: on a pie chart the others win, on any other the pie
+  // alone. setusingLegend picks the point legend for a pie chart and the
+  // group legend otherwise. setattributes applies the three and then keeps
+  // the word as given.
+  void settitlePlacement(unsigned long placement);
+  void setlegendType(unsigned long type);
+  void setusingLegend(int on);
+  void setgraphType(unsigned long type);
+  void setattributes(unsigned long styles);
 
   // Data operations: the point addressed is the current datum's item and
   // group. Between startNewGraph and constructGraph the points are
@@ -127,6 +138,10 @@ public:
   bool isAreasFontDefault(unsigned long area) const;
   // Only the mark; nothing is laid out again.
   void setAreasFontDefault(unsigned long area, int isDefault);
+  // Stores area 5's font and gives it to the point and tick labels, then
+  // lays the chart out again; a font equal to the stored one changes
+  // nothing. Answers whether it changed anything.
+  int setlabelFont(const IFont& font);
   IFont titleFont() const { return areasFont(1); }
   IFont axisLabelFont() const { return areasFont(3); }
   IFont labelFont() const { return areasFont(5); }
@@ -171,6 +186,7 @@ public:
 
 private:
   void rebuildLists();
+  void restyle(unsigned long styles);
   void constructGraphics();
   void applyAreaFonts();
   int relayoutIfFontChanged(const IFont& old, unsigned long area);

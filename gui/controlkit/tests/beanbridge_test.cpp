@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "gui/controlkit/beancenter.h"
+#include "platform/classlib/gui/classlibgui.h"
 #include "platform/testsupport/testsupport.h"
 
 using namespace controlkit;
@@ -121,6 +122,17 @@ TEST(BeanBridge, BeansAreMadeDescribedSizedSavedAndRestored) {
     EXPECT_EQ(lamp.getBeanMethodCount(), int(methods.size()));
     lamp.showBean(1);
   }  // the part hides its bean and leaves it
+  EXPECT_EQ(center->getNumberOfBeans(), 1);
+  {
+    // The designer's control makes the bean of its id and leaves it behind.
+    IFrameWindow frame(IString("beans"), 1);
+    controlkit::ABeanPart part(8, &frame, &frame, 1, IRectangle(10, 10, 42, 42));
+    EXPECT_EQ(part.bean().number(), 8u);
+    EXPECT_EQ(std::string(part.bean().getJarname().c_str()), jar.string());
+    EXPECT_EQ(center->getNumberOfBeans(), 2);
+  }
+  EXPECT_EQ(center->getNumberOfBeans(), 2);
+  center->deleteBean(8);
   EXPECT_EQ(center->getNumberOfBeans(), 1);
   center->setBeanSize(7, 40, 20);
   // The bean's own exception fails that call and leaves the bridge working.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <unistd.h>
 
 #include "gui/controlkit/calendar/calendargeometry.h"
@@ -24,6 +25,28 @@ size_t countIds(const IGList& list, unsigned long id) {
     if (const auto* sub = dynamic_cast<const IGList*>(&list.at(i))) n += countIds(*sub, id);
   }
   return n;
+}
+
+TEST(DateCanvas, ANewStyleWordLaysTheMonthOutAgain) {
+  DateCanvas c(0, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  EXPECT_EQ(c.selectedIndex(), 18);  // weeks from Sunday: the 1st is square 2
+  // Weeks from Monday move every day one square to the left.
+  c.setattributes(0x100000);
+  EXPECT_EQ(c.whatDayToStartWeek(), 1);
+  EXPECT_EQ(c.selectedIndex(), 17);
+  c.setattributes(0x700000);  // 7 counts as Sunday
+  EXPECT_EQ(c.whatDayToStartWeek(), 0);
+  // The flags, one bit each.
+  c.setattributes(0x2000 | 0x4000 | 0x1000);
+  EXPECT_EQ(std::vector<int>({c.isBorder(), c.areMonthArrows(), c.areDayNumRects(), c.showStrings()}),
+            std::vector<int>({1, 1, 1, 0}));
+  EXPECT_EQ(c.arrowBoxes().size(), 4u);
+  c.setshowStrings(1);
+  c.setshowRects(1);
+  EXPECT_EQ(c.attributes(), 0x2000ul | 0x4000 | 0x1000 | 0x10000 | 0x20000);
+  c.setshowStrings(0);
+  EXPECT_EQ(c.showStrings(), 0);
+  EXPECT_EQ(c.showRects(), 1);
 }
 
 TEST(DateCanvas, DrawsTheMonthsSquaresSelectionAndToday) {

@@ -294,6 +294,76 @@ TEST(GraphFonts, AreasFollowTheWindowFontUntilSetAndTheLayoutFollowsTheirSizes) 
   EXPECT_TRUE(controlkit::sameFont(g->titleFont(), big));
 }
 
+// The ids of the chart lists shown in the main list.
+std::vector<unsigned long> shownLists(const Graph& g) {
+  std::vector<unsigned long> ids;
+  for (size_t i = 0; i < g.mainList().size(); ++i)
+    if (const unsigned long id = g.mainList().at(i).id(); id >= 0xfff5) ids.push_back(id);
+  return ids;
+}
+
+TEST(GraphStyles, TypeLegendAndTitleChangeAfterConstruction) {
+  const unsigned long pieList = 0xfffe, barList = 0xffff, lineList = 0xfff5, legend = 0xfffc;
+  using Ids = std::vector<unsigned long>;
+  const struct {
+    unsigned long from, asked, type;
+    Ids lists;
+  } cases[] = {
+      {gs::line, gs::pie, gs::pie, {pieList}},
+      {gs::line, gs::pie | gs::line, gs::pie, {pieList}},
+      {gs::pie, gs::pie | gs::line, gs::line, {lineList}},
+      {gs::bar, gs::bar | gs::line, gs::bar | gs::line, {barList, lineList}},
+      {gs::bar, gs::bar, gs::bar, {barList}},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<Graph> g = chartOf(gs::titleTop | c.from);
+    g->setgraphType(c.asked);
+    EXPECT_EQ(g->graphStyles() & gs::typeMask, c.type) << c.from << " " << c.asked;
+    EXPECT_EQ(shownLists(*g), c.lists) << c.from << " " << c.asked;
+    // The points are drawn again in the new lists.
+    for (const GraphDatum& d : g->shownData()) EXPECT_NE(d.bar, nullptr);
+  }
+  // A legend: per point on a pie chart, per group on the others.
+  std::unique_ptr<Graph> pie = chartOf(gs::titleTop | gs::pie);
+  pie->setusingLegend(1);
+  EXPECT_EQ(pie->legendType(), gs::legendPerPoint);
+  EXPECT_EQ(shownLists(*pie), (Ids{pieList, legend}));
+  std::unique_ptr<Graph> bar = chartOf(gs::titleTop | gs::bar);
+  bar->setusingLegend(1);
+  EXPECT_EQ(bar->legendType(), gs::legendPerGroup);
+  bar->setusingLegend(0);
+  EXPECT_FALSE(bar->usingLegend());
+  // The title moves to the bottom: the plot goes up.
+  const long top = bar->graphOffset().y();
+  bar->settitlePlacement(gs::titleBottom);
+  EXPECT_EQ(bar->titlePlacement(), gs::titleBottom);
+  EXPECT_NE(bar->graphOffset().y(), top);
+  // The word as a whole is kept, even where the lists show pie alone.
+  std::unique_ptr<Graph> line = chartOf(gs::titleTop | gs::line);
+  line->setattributes(gs::titleTop | gs::pie | gs::line);
+  EXPECT_EQ(line->graphStyles(), gs::titleTop | gs::pie | gs::line);
+  EXPECT_EQ(shownLists(*line), (Ids{pieList}));
+}
+
+TEST(GraphFonts, TheLabelFontSetterDoesNothingForTheStoredFont) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
+  const IFont window = g->windowFont(), big("Serif", 24);
+  const GraphDatum& first = g->shownData().front();
+  // A label moved by hand shows whether the setter laid the chart out.
+  first.label->moveTo(IPoint(1, 1));
+  // The stored font of area 5 (behind its default mark) again: no effect.
+  EXPECT_EQ(g->setlabelFont(IFont("MS Sans Serif", 8)), 0);
+  EXPECT_EQ(first.label->position(), IPoint(1, 1));
+  EXPECT_TRUE(controlkit::sameFont(first.label->font(), window));
+  // Another font reaches every label and runs the layout.
+  EXPECT_EQ(g->setlabelFont(big), 1);
+  EXPECT_NE(first.label->position(), IPoint(1, 1));
+  for (const GraphDatum& d : g->shownData()) EXPECT_TRUE(controlkit::sameFont(d.label->font(), big));
+  first.label->moveTo(IPoint(1, 1));
+  EXPECT_EQ(g->setlabelFont(big), 0);
+  EXPECT_EQ(first.label->position(), IPoint(1, 1));
+}
+
 TEST(GraphFonts, ChangedWindowDefaultsAreNotedOnlyWhileAnAreaIsDefault) {
   std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
   const IFont window = g->windowFont(), other("Serif", 19);

@@ -40,6 +40,9 @@ struct CountingSubfile : ASubfile {
   using ASubfile::ASubfile;
   int refusedPastes = 0;
   void pasteRefused() override { ++refusedPastes; }
+  std::vector<std::pair<char, IWindow*>> editors;  // ('o'pened or 'c'losed, editor)
+  void editorOpened(IWindow* e) override { editors.emplace_back('o', e); }
+  void editorClosed(IWindow* e) override { editors.emplace_back('c', e); }
 };
 
 // Sees the grid's navigation events first and lets them through.
@@ -602,6 +605,143 @@ TEST_F(GridWindowTest, FontChangesRemeasureAndOnlySomeLeaveTheDefault) {
   EXPECT_EQ(std::vector<unsigned long>({grid->columnSpacing(), grid->textInset(), grid->leadingColumnSpace()}),
             std::vector<unsigned long>({a * 3 / 2, 2, 0}));
   EXPECT_EQ(grid->getGridPosAt(0), 0);
+}
+
+TEST_F(GridWindowTest, AnAddedColumnKeepsTheUsersOrderAndWidths) {
+  grid->mapper().mapViewToData(0, 2);
+  grid->columnAt(1)->setDisplayWidth(123);
+  const unsigned long sized = grid->columnAt(1)->getDisplayWidthInPixel();
+  sf.addColumn({"STATE", "State", 0, 0, 0, 2, 0, "", ""});
+  ASSERT_EQ(grid->mapper().count(), 4);
+  std::vector<int> order;
+  for (int v = 0; v < 4; ++v) order.push_back(grid->mapper().getDataColumn(v));
+  EXPECT_EQ(order, (std::vector<int>{2, 0, 1, 3}));
+  EXPECT_EQ(grid->columnAt(1)->getDisplayWidthInPixel(), sized);
+  EXPECT_EQ(grid->columnAt(3)->getHeadingText().str(), "State");
+  // The new column is drawn last, right of the reordered ones.
+  EXPECT_EQ(grid->getCellRect(3, 0).minX(), grid->getCellRect(2, 0).maxX());
+}
+
+TEST_F(GridWindowTest, WithTheTabStopTheFocusGoesOnToTheRows) {
+  widget(frame.get())->activateWindow();
+  QWidget* window = widget(grid.get());
+  const auto focusOn = [](QWidget* w) {
+    return IApplication::current().waitUntil([w] { return w->hasFocus(); }, 2000);
+  };
+  // Without the tab stop the grid's window keeps the focus it is given.
+  window->setFocus();
+  ASSERT_TRUE(focusOn(window));
+  list()->setFocus();
+  ASSERT_TRUE(focusOn(list()));
+  sf.enableTabStop();
+  window->setFocus();
+  EXPECT_TRUE(focusOn(list()));
+}
+
+TEST_F(GridWindowTest, TheCellEditorKeepsTheColumnsKeyboardRules) {
+  const auto typeKey = [this](char c) { key(editor(), 0, Qt::NoModifier, QString(QChar(c))); };
+  // A letter is refused in the numeric amount; the text stays as it was.
+  editClick(0, 2);
+  typeKey('x');
+  EXPECT_EQ(editorText(), "37");
+  IWindow* line = grid->currentEditCtrl();
+  key(editor(), Qt::Key_Escape);
+  // The subfile hears the line editor come and go.
+  using E = std::pair<char, IWindow*>;
+  EXPECT_EQ(sf.editors, (std::vector<E>{{'o', line}, {'c', line}}));
+  // Capitals in a column that asks for them (0: the last column), and in
+  // the current one.
+  sf.setConvertToUpperCase(1, 2);
+  sf.setFieldNumber(3);
+  EXPECT_EQ(sf.isConvertToUpperCase(), 0);
+  sf.setFieldNumber(2);
+  EXPECT_EQ(sf.isConvertToUpperCase(), 1);
+  editClick(0, 1);
+  typeKey('b');
+  EXPECT_EQ(editorText(), "B");
+  key(editor(), Qt::Key_Escape);
+  // Without the flag the letter stays small.
+  sf.setConvertToUpperCase(0);
+  editClick(0, 1);
+  typeKey('b');
+  EXPECT_EQ(editorText(), "b");
+  sf.setAutoSelect(1, 0);
+  sf.setFieldNumber(3);
+  EXPECT_EQ(sf.isAutoSelect(), 1);
+}
+
+TEST_F(GridWindowTest, TheSubfileReachesTheGridsColumnOrderVisibilityAndScrolling) {
+  // The current column (the amount, data column 2) moved to the front.
+  sf.setFieldNumber(3);
+  EXPECT_EQ(sf.getViewColumn(), 2);
+  EXPECT_EQ(sf.setViewColumn(0), 0);
+  EXPECT_EQ(sf.setViewColumn(4), 0);
+  ASSERT_EQ(sf.setViewColumn(1), 1);
+  sf.mapViewToData();
+  EXPECT_EQ(sf.getViewColumn(), 0);
+  EXPECT_EQ(sf.getDataColumn(), 2);
+  EXPECT_EQ(grid->mapper().getDataColumn(1), 0);
+  EXPECT_EQ(sf.findColumnNumber(grid->columnAt(2)), 1u);
+  EXPECT_EQ(sf.findColumnNumber(grid->columnAt(0)), 2u);
+  EXPECT_EQ(sf.findRecordNumber(sf.recordAt(7)), 7u);
+  EXPECT_EQ(sf.findRecordNumber(nullptr), 0u);
+  // Hiding the current column takes its room in the grid.
+  EXPECT_EQ(sf.isCurrentColumnVisible(), 1);
+  sf.showCurrentColumn(0);
+  EXPECT_EQ(sf.isCurrentColumnVisible(), 0);
+  EXPECT_FALSE(grid->columnAt(2)->isVisible());
+  EXPECT_EQ(grid->columnWidthAt(2), 0u);
+  sf.showCurrentColumn(1);
+  EXPECT_TRUE(grid->columnAt(2)->isVisible());
+  // A record far down is scrolled into view; a missing one changes nothing.
+  sf.scrollRecord(40);
+  EXPECT_GT(grid->top(), 0u);
+  const unsigned long top = grid->top();
+  sf.scrollRecord(99);
+  EXPECT_EQ(grid->top(), top);
+  // The changed flag of the current record.
+  sf.setIndex(3);
+  sf.setChanged();
+  EXPECT_EQ(sf.isChanged(), 1);
+  EXPECT_EQ(sf.recordAt(4)->changed, 0);
+}
+
+TEST_F(GridWindowTest, TheEditorsValueIsCheckedForTheEditedColumn) {
+  editClick(0, 2);
+  EXPECT_EQ(sf.isCurrentColumnNumeric(), 1);
+  EXPECT_EQ(sf.editIndex(), 1u);
+  EXPECT_EQ(sf.editColumn(), 3u);
+  for (const auto& [text, valid] : {std::pair(" 4000 ", 1), std::pair("5001", 0), std::pair("1x", 0)}) {
+    sf.setEditorText(text);
+    EXPECT_EQ(sf.isMLEValueValid(), valid) << text;
+  }
+  key(editor(), Qt::Key_Escape);
+  editClick(0, 1);
+  EXPECT_EQ(sf.isCurrentColumnNumeric(), 0);
+  sf.setEditorText("anything at all");
+  EXPECT_EQ(sf.isMLEValueValid(), 1);
+}
+
+TEST_F(GridWindowTest, ChangedAndDeletedColumnsReachTheGrid) {
+  // A new definition: the grid takes its heading and hides it; the records
+  // keep their texts.
+  sf.changeColumn(2, {"FULLNAME", "Full\nname", 1, 0, 0, 10, 0, "", ""});
+  EXPECT_EQ(grid->columnAt(1)->getHeadingText().str(), "Full\nname");
+  EXPECT_FALSE(grid->columnAt(1)->isVisible());
+  EXPECT_EQ(sf.getColumnNumber("FULLNAME"), 2u);
+  EXPECT_EQ(cellText(4, 2), "name4");
+  sf.changeColumn(4, {"NONE", "None", 0, 0, 0, 1, 0, "", ""});  // no such column
+  EXPECT_EQ(sf.columnCount(), 3u);
+  // Deleting a column takes every record with it.
+  sf.deleteColumn(2);
+  EXPECT_EQ(sf.recordCount(), 0u);
+  ASSERT_EQ(grid->columnCount(), 2u);
+  EXPECT_EQ(sf.getColumnNumber("AMT"), 2u);
+  EXPECT_EQ(grid->columnAt(1)->getHeadingText().str(), "Amount");
+  sf.addRecord("00007");
+  sf.deleteColumn(9);
+  EXPECT_EQ(sf.recordCount(), 0u);
+  EXPECT_EQ(sf.columnCount(), 2u);
 }
 
 TEST(SubfileViewDataMapperTest, ReordersAndGrows) {

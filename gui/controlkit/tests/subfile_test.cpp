@@ -30,7 +30,9 @@ struct CountingSubfile : ASubfile {
   std::vector<std::pair<unsigned long, unsigned long>> cells;  // (record, column)
   int changes = 0;
   int refusedPastes = 0;
+  std::vector<std::string> errorMessages;  // what the owner was given to show
   void recordsChanged() override { ++changes; }
+  void showErrorMessage(const IString& text) override { errorMessages.push_back(text.str()); }
   void pasteRefused() override { ++refusedPastes; }
   void cellChanged(unsigned long column, unsigned long record) override { cells.emplace_back(record, column); }
 };
@@ -285,6 +287,9 @@ TEST_F(SubfileTest, RejectedNumberKeepsTheCellAndEscapeRestoresIt) {
     EXPECT_EQ(sf.editedColumn(), 3u) << bad;
     EXPECT_EQ(sf.editorText().str(), bad);  // re-opened with what was typed
   }
+  // Each refusal gives the owner the column's message: none here, so the
+  // owner shows its default one.
+  EXPECT_EQ(sf.errorMessages, std::vector<std::string>(3, ""));
   EXPECT_TRUE(sf.virtualKeyPress(SubfileKey::Escape));
   EXPECT_FALSE(sf.isEditing());
   EXPECT_EQ(sf.fieldTextByRowColumn(5, 3).str(), "85");
@@ -307,6 +312,31 @@ TEST_F(SubfileTest, RejectedNumberKeepsTheCellAndEscapeRestoresIt) {
   EXPECT_EQ(sf.fieldTextByRowColumn(5, 3).str(), "250");
   EXPECT_EQ(sf.readChange().str(), "00005name5     0250");
   EXPECT_FALSE(sf.virtualKeyPress(SubfileKey::Tab));  // no editor open
+  EXPECT_EQ(sf.errorMessages.size(), 3u);  // accepted values show nothing
+}
+
+TEST(SubfileErrorMessage, ARefusedValueShowsItsOwnColumnsMessage) {
+  struct Owner : ASubfile {
+    using ASubfile::ASubfile;
+    std::vector<std::string> shown;
+    void showErrorMessage(const IString& text) override { shown.push_back(text.str()); }
+  } sf(nullptr, nullptr);
+  controlkit::SubfileColumnSpec qty{"QTY", "Qty", 0, 0, 1, 3, 0, "1", "99"};
+  qty.errorMessage = "Quantity 1 to 99";
+  controlkit::SubfileColumnSpec price{"PRICE", "Price", 0, 0, 1, 5, 2, "", ""};
+  price.errorMessage = "Price too large";
+  sf.addColumn(qty);
+  sf.addColumn(price);
+  sf.addRecord("00101000");
+  for (const auto& [column, bad] : {std::pair(1ul, "0"), std::pair(2ul, "12345.6"), std::pair(1ul, "100")}) {
+    sf.setIndex(1);
+    sf.setFieldNumber(column);
+    sf.openEdit();
+    sf.setEditorText(bad);
+    sf.virtualKeyPress(SubfileKey::Enter);
+    sf.virtualKeyPress(SubfileKey::Escape);
+  }
+  EXPECT_EQ(sf.shown, (std::vector<std::string>{"Quantity 1 to 99", "Price too large", "Quantity 1 to 99"}));
 }
 
 // A number pasted into a numeric cell goes in without its blanks and

@@ -22,7 +22,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -480,69 +479,9 @@ IMultiLineEdit& IMultiLineEdit::selectRange(unsigned long start, unsigned long e
 IString IMultiLineEdit::selectedText() const {
   return fromQ(widgetOf<QPlainTextEdit>(this)->textCursor().selectedText());
 }
-unsigned long IMultiLineEdit::cursorPosition() const {
-  return static_cast<unsigned long>(widgetOf<QPlainTextEdit>(this)->textCursor().position());
-}
-IMultiLineEdit& IMultiLineEdit::setCursorPosition(unsigned long position) {
-  auto* w = widgetOf<QPlainTextEdit>(this);
-  QTextCursor cursor = w->textCursor();
-  const auto last = static_cast<unsigned long>(std::max(0, w->document()->characterCount() - 1));
-  cursor.setPosition(static_cast<int>(std::min(position, last)));
-  w->setTextCursor(cursor);
-  return *this;
-}
-bool IMultiLineEdit::hasSelection() const { return widgetOf<QPlainTextEdit>(this)->textCursor().hasSelection(); }
-unsigned long IMultiLineEdit::selectionFirst() const {
-  return static_cast<unsigned long>(widgetOf<QPlainTextEdit>(this)->textCursor().selectionStart());
-}
-unsigned long IMultiLineEdit::selectionEnd() const {
-  return static_cast<unsigned long>(widgetOf<QPlainTextEdit>(this)->textCursor().selectionEnd());
-}
-IMultiLineEdit& IMultiLineEdit::cut() {
-  widgetOf<QPlainTextEdit>(this)->cut();
-  return *this;
-}
-IMultiLineEdit& IMultiLineEdit::copy() {
-  widgetOf<QPlainTextEdit>(this)->copy();
-  return *this;
-}
-IMultiLineEdit& IMultiLineEdit::clearSelection() {
-  auto* w = widgetOf<QPlainTextEdit>(this);
-  QTextCursor cursor = w->textCursor();
-  cursor.removeSelectedText();
-  w->setTextCursor(cursor);
-  return *this;
-}
-IMultiLineEdit& IMultiLineEdit::paste() {
-  widgetOf<QPlainTextEdit>(this)->paste();
-  return *this;
-}
-bool IMultiLineEdit::isUndoable() const { return widgetOf<QPlainTextEdit>(this)->document()->isUndoAvailable(); }
-IMultiLineEdit& IMultiLineEdit::undo() {
-  widgetOf<QPlainTextEdit>(this)->undo();
-  return *this;
-}
-unsigned long IMultiLineEdit::topLine() const {
-  auto* w = widgetOf<QPlainTextEdit>(this);
-  return static_cast<unsigned long>(std::max(0, w->cursorForPosition(QPoint(0, 0)).blockNumber()));
-}
-IMultiLineEdit& IMultiLineEdit::setTopLine(unsigned long line) {
-  auto* w = widgetOf<QPlainTextEdit>(this);
-  const auto last = static_cast<unsigned long>(std::max(0, w->document()->blockCount() - 1));
-  if (QScrollBar* bar = w->verticalScrollBar()) bar->setValue(static_cast<int>(std::min(line, last)));
-  return *this;
-}
-unsigned long IMultiLineEdit::cursorLine() const {
-  return static_cast<unsigned long>(widgetOf<QPlainTextEdit>(this)->textCursor().blockNumber());
-}
-IMultiLineEdit& IMultiLineEdit::setCursorLine(unsigned long line) {
-  auto* w = widgetOf<QPlainTextEdit>(this);
-  const auto last = static_cast<unsigned long>(std::max(0, w->document()->blockCount() - 1));
-  QTextBlock block = w->document()->findBlockByNumber(static_cast<int>(std::min(line, last)));
-  QTextCursor cursor = w->textCursor();
-  cursor.setPosition(block.position());
-  w->setTextCursor(cursor);
-  return *this;
+long IMultiLineEdit::selectionStart() const {
+  const QTextCursor cursor = widgetOf<QPlainTextEdit>(this)->textCursor();
+  return cursor.hasSelection() ? cursor.selectionStart() : -1;
 }
 
 // ---- buttons -------------------------------------------------------------------------

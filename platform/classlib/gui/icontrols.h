@@ -156,30 +156,8 @@ public:
   static constexpr unsigned long endOfText = ~0ul;
   IMultiLineEdit& selectRange(unsigned long start, unsigned long end);
   IString selectedText() const;
-  // The cursor's character position from 0, and moving it there (within
-  // the text).
-  unsigned long cursorPosition() const;
-  IMultiLineEdit& setCursorPosition(unsigned long position);
-  // True when text is selected; its first character and the position after
-  // its last one, from 0.
-  bool hasSelection() const;
-  unsigned long selectionFirst() const;
-  unsigned long selectionEnd() const;
-  // The edit operations: on the selection, with the clipboard, and taking
-  // back the last change when one can be.
-  IMultiLineEdit& cut();
-  IMultiLineEdit& copy();
-  IMultiLineEdit& clearSelection();
-  IMultiLineEdit& paste();
-  bool isUndoable() const;
-  IMultiLineEdit& undo();
-  // The first line shown, from 0, and scrolling so that `line` is first.
-  unsigned long topLine() const;
-  IMultiLineEdit& setTopLine(unsigned long line);
-  // The line the cursor is on, from 0, and putting the cursor at the start
-  // of `line` (the last line for one past it).
-  unsigned long cursorLine() const;
-  IMultiLineEdit& setCursorLine(unsigned long line);
+  // Where the selected text starts; -1 when none is selected.
+  long selectionStart() const;
 
 private:
   void keepLimit();

@@ -345,6 +345,46 @@ TEST_F(Road, MenuChoicesRunTheirSubroutines) {
             "EVENT SAVE MENUSELECT\nsave\nEVENT HELP MENUSELECT\nVALUE HELP LABEL '~Help'\n");
 }
 
+// A data-entry window of every kind of list, text, value, menu and subfile
+// part, made from its records by the staged program: the subroutines fill
+// the list box, the multi-line edit inside its outline box, the subfile,
+// the message subfile and the status bar; the user's menu choice, typing,
+// list choice, slide and spin reach their subroutines with the values.
+TEST_F(Road, ADataEntryWindowOfEveryKindOpensAndTakesTheUsersInput) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path entry = account_.work() / "ENTRY";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", entry);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libENTRY.so");
+  for (const char* file : {"ENTRY.DUV", "ENTRY.act"}) fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "menu MAIN Clear\nclick FILL\ntext NOTES !\nselect CITIES 2\nslide LEVEL 3\nspin COPIES up\n");
+  const fs::path shot = account_.work() / "entry.png";
+  auto start = account_.start(entry.string(), {"--events", (account_.work() / "events").string(), "--shot", "MAIN",
+                                               shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string created, transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() > 7 && line.compare(line.size() - 7, 7, " CREATE") == 0) created += line.substr(6, line.size() - 13) + " ";
+    else if (line.find("FOCUS") == std::string::npos && line.find(" DESTROY") == std::string::npos)
+      transcript += line + "\n";
+  }
+  EXPECT_EQ(created, "FILL BOX NOTES CITIES LEVEL COPIES MSGS STATUS CLEAR BAR NUM NAME ORDERS MAIN ");
+  EXPECT_EQ(transcript,
+            "EVENT CLEAR MENUSELECT\nVALUE NOTES LINECOUNT '1'\n"
+            "EVENT FILL PRESS\nVALUE NOTES LINECOUNT '2'\nVALUE NOTES LINETEXT 'Second line'\n"
+            "VALUE NOTES TEXTLINE 'First long line Second line'\nVALUE ORDERS COUNT '2'\n"
+            "VALUE BOX PARTTYPE 'KAPESOutlineBox'\n"
+            "EVENT NOTES CHANGE\nVALUE NOTES TEXTLINE '!First long line Second line'\n"
+            "EVENT CITIES SELECT\nVALUE CITIES FIRSTSEL '2'\n"
+            "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '30'\n"
+            "EVENT COPIES SPINUP\nEVENT COPIES CHANGE\nEVENT COPIES SPINEND\nVALUE COPIES VALUE '1'\n");
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-entry.png");
+}
+
 // A window of a multi-line edit and a text spin button made from their
 // records: the subroutine's lines are cut to the saved text limit and read
 // back, the refused values answer 39, and each spin shows the next text.
@@ -370,7 +410,7 @@ TEST_F(Road, AMultiLineEditAndATextSpinButtonTakeTheSubroutinesTexts) {
         line.find(" CHANGE") == std::string::npos)
       transcript += line + "\n";
   EXPECT_EQ(transcript,
-            "EVENT FILL PRESS\nVALUE NOTES LINECOUNT '2'\nVALUE NOTES ONELINE 'Order notes Deliver on Monday, ring the'\n"
+            "EVENT FILL PRESS\nVALUE NOTES LINECOUNT '2'\nVALUE NOTES TEXTLINE 'Order notes Deliver on Monday, ring the '\n"
             "SET NOTES DRAGENABLE 0: 39\nSET COLOURS VALUE 1: 39\n"
             "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Green'\n"
             "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Blue'\n"

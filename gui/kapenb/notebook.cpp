@@ -1,0 +1,491 @@
+#include "gui/kapenb/notebook.h"
+
+#include <array>
+#include <charconv>
+#include <sstream>
+#include <utility>
+
+#include "gui/kapenb/ddepage.h"
+#include "gui/kapenb/stylespage.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imsgbox.h"
+
+namespace kapenb {
+
+namespace {
+
+CommonNotebook::MessageSink& messageSink() {
+  static CommonNotebook::MessageSink sink;
+  return sink;
+}
+
+std::string entryText(const PageDialog& page, unsigned long id) {
+  IWindow* w = page.control(id);
+  return w ? std::string(w->text()) : std::string();
+}
+
+void setEntryText(const PageDialog& page, unsigned long id, const std::string& text) {
+  if (IWindow* w = page.control(id)) w->setText(IString(text.c_str()));
+}
+
+// The general page: the part's name (checked by the part-name rule on
+// apply) and, for a part that has one, its window text.
+class GeneralPageDialog : public PageDialog {
+public:
+  static constexpr unsigned long kNameField = 17211;
+
+  GeneralPageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
+    const char* name = part()->_get_s_Name(env());
+    startName_ = name ? name : "";
+    setEntryText(*this, kNameField, startName_);
+  }
+
+  bool apply() override {
+    const std::string typed = entryText(*this, kNameField);
+    if (typed == currentName()) return true;
+    if (const unsigned long message = partNameMessage(part(), typed)) {
+      notebook_.showPageMessage(message);
+      if (IWindow* field = control(kNameField)) field->setFocus();
+      return false;
+    }
+    part()->_set_s_Name(env(), typed.c_str());
+    part()->makeObjectDirty(env());
+    return true;
+  }
+
+  void undo() override {
+    if (currentName() != startName_) {
+      part()->_set_s_Name(env(), startName_.c_str());
+      part()->makeObjectDirty(env());
+    }
+    setEntryText(*this, kNameField, startName_);
+  }
+
+private:
+  std::string currentName() const {
+    const char* name = part()->_get_s_Name(env());
+    return name ? name : "";
+  }
+  std::string startName_;
+};
+
+// The size and position page: left, bottom, width and height, each a whole
+// number of at most four characters, stored into the part and its live
+// control on apply.
+class SizePageDialog : public PageDialog {
+public:
+  static constexpr unsigned long kLeft = 17343, kBottom = 17347, kWidth = 17349, kHeight = 17355;
+
+  SizePageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
+    start_ = {part()->_get_l_Left(env()), part()->_get_l_Bottom(env()), part()->_get_l_Width(env()),
+              part()->_get_l_Height(env())};
+    for (unsigned long id : fieldIds())
+      if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(4);
+    show(start_);
+  }
+
+  bool apply() override {
+    Values typed{};
+    const std::array<unsigned long, 4> ids = fieldIds();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (!parseWholeNumber(entryText(*this, ids[i]), typed[i]) || typed[i] < 0) {
+        notebook_.showPageMessage(kMessageBadNumber);
+        if (IWindow* field = control(ids[i])) field->setFocus();
+        return false;
+      }
+    }
+    store(typed);
+    return true;
+  }
+
+  void undo() override {
+    store(start_);
+    show(start_);
+  }
+
+private:
+  using Values = std::array<long, 4>;
+  static std::array<unsigned long, 4> fieldIds() { return {kLeft, kBottom, kWidth, kHeight}; }
+
+  void show(const Values& v) const {
+    const std::array<unsigned long, 4> ids = fieldIds();
+    for (std::size_t i = 0; i < ids.size(); ++i) setEntryText(*this, ids[i], std::to_string(v[i]));
+  }
+
+  void store(const Values& v) const {
+    PWindow* p = part();
+    const Values now{p->_get_l_Left(env()), p->_get_l_Bottom(env()), p->_get_l_Width(env()),
+                     p->_get_l_Height(env())};
+    if (now == v) return;
+    p->_set_l_Left(env(), v[0]);
+    p->_set_l_Bottom(env(), v[1]);
+    p->_set_l_Width(env(), v[2]);
+    p->_set_l_Height(env(), v[3]);
+    if (p->get_pIWindow(env())) {
+      p->setPosition(env(), v[0], v[1]);
+      p->setSize(env(), v[2], v[3]);
+    }
+    p->makeObjectDirty(env());
+  }
+
+  Values start_{};
+};
+
+// The name pair page: two part names stored as "first|second", and the
+// designer style bit 0x40, written at once when its check box is clicked.
+class NamePairPageDialog : public PageDialog {
+public:
+  static constexpr unsigned long kFirst = 17473, kSecond = 17472, kFlag = 17475;
+  static constexpr unsigned long kFlagBit = 0x40;
+
+  NamePairPageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
+    const char* pair = part()->_get_s_OPName(env());
+    splitNamePair(pair ? pair : "", startFirst_, startSecond_);
+    startFlag_ = (part()->_get_ul_TolqaStyles(env()) & kFlagBit) != 0;
+    for (unsigned long id : {kFirst, kSecond})
+      if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(10);
+    setEntryText(*this, kFirst, startFirst_);
+    setEntryText(*this, kSecond, startSecond_);
+    if (auto* box = flagBox()) {
+      box->select(startFlag_);
+      clicks_.handleEventsFor(box);
+    }
+  }
+
+  ~NamePairPageDialog() override {
+    if (auto* box = flagBox()) clicks_.stopHandlingEventsFor(box);
+  }
+
+  bool apply() override {
+    const std::string first = entryText(*this, kFirst);
+    const std::string second = entryText(*this, kSecond);
+    if (first.empty() != second.empty()) {
+      const unsigned long refused = first.empty() ? kFirst : kSecond;
+      notebook_.showPageMessage(first.empty() ? 18081 : 18080);
+      if (IWindow* field = control(refused)) field->setFocus();
+      return false;
+    }
+    std::string value;
+    if (!first.empty()) {
+      const std::string a = stripBlanks(first), b = stripBlanks(second);
+      const bool badFirst = partNameMessage(nullptr, a) != 0, badSecond = partNameMessage(nullptr, b) != 0;
+      if (badFirst || badSecond) {
+        notebook_.showPageMessage(badFirst && badSecond ? 18077 : badSecond ? 18075 : 18076);
+        if (IWindow* field = control(badSecond ? kSecond : kFirst)) field->setFocus();
+        return false;
+      }
+      value = a + "|" + b;
+    }
+    const char* now = part()->_get_s_OPName(env());
+    if (value != (now ? now : "")) {
+      part()->_set_s_OPName(env(), value.c_str());
+      part()->makeObjectDirty(env());
+    }
+    return true;
+  }
+
+  void undo() override {
+    if (entryText(*this, kFirst) != startFirst_ || entryText(*this, kSecond) != startSecond_) {
+      setEntryText(*this, kFirst, startFirst_);
+      setEntryText(*this, kSecond, startSecond_);
+      part()->_set_s_OPName(env(), (startFirst_ + "|" + startSecond_).c_str());
+    }
+    if (auto* box = flagBox(); box && box->isSelected() != startFlag_) {
+      storeFlag(startFlag_);
+      box->select(startFlag_);
+    }
+  }
+
+private:
+  // A click on the check box writes the bit at once.
+  class Clicks : public ISelectHandler {
+  public:
+    explicit Clicks(NamePairPageDialog& page) : page_(page) {}
+
+  protected:
+    bool selected(IControlEvent&) override {
+      if (ICheckBox* box = page_.flagBox()) page_.storeFlag(box->isSelected());
+      return true;
+    }
+
+  private:
+    NamePairPageDialog& page_;
+  };
+
+  ICheckBox* flagBox() const { return dynamic_cast<ICheckBox*>(control(kFlag)); }
+  void storeFlag(bool on) const {
+    unsigned long bits = part()->_get_ul_TolqaStyles(env());
+    bits = on ? (bits | kFlagBit) : (bits & ~kFlagBit);
+    part()->_set_ul_TolqaStyles(env(), bits);
+    part()->makeObjectDirty(env());
+  }
+  static std::string stripBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  }
+  std::string startFirst_, startSecond_;
+  bool startFlag_ = false;
+  Clicks clicks_{*this};
+};
+
+std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageEntry& entry) {
+  switch (entry.kind) {
+    case PageKind::General: return std::make_unique<GeneralPageDialog>(notebook, entry);
+    case PageKind::Size: return std::make_unique<SizePageDialog>(notebook, entry);
+    case PageKind::NamePair: return std::make_unique<NamePairPageDialog>(notebook, entry);
+    case PageKind::Styles: return makeStylesPage(notebook, entry);
+    default: break;
+  }
+  switch (entry.dialogId) {
+    case 17140: return makeDdeClientPage(notebook, entry);
+    default: return std::make_unique<PageDialog>(notebook, entry);
+  }
+}
+
+}  // namespace
+
+bool parseWholeNumber(const std::string& text, long& value) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const std::size_t last = text.find_last_not_of(' ');
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last + 1;
+  if (*begin == '+') ++begin;
+  long parsed = 0;
+  const auto [ptr, ec] = std::from_chars(begin, end, parsed);
+  if (ec != std::errc() || ptr != end || begin == end) return false;
+  value = parsed;
+  return true;
+}
+
+void splitNamePair(const std::string& pair, std::string& first, std::string& second) {
+  std::string words = pair;
+  for (char& c : words)
+    if (c == '|') c = ' ';
+  std::istringstream in(words);
+  std::string a, b;
+  in >> a >> b;
+  first.clear();
+  second.clear();
+  if (a.empty()) return;
+  if (b.empty()) {
+    second = words;  // one word: the whole text is the second name
+    return;
+  }
+  first = a;
+  second = b;
+}
+
+unsigned long partNameMessage(PWindow* part, const std::string& name) {
+  if (ODFManager* manager = getODFMgrObject(0))
+    if (GUIDOManager* guido = manager->getGUIDOMgrObject())
+      return static_cast<unsigned long>(guido->isPartNameValid_E(part, name.c_str()));
+  // Without a document the name is checked on its own.
+  static const std::string kFirst = "ABCDEFGHIJKLMNOPQRSTUVWXYZ$#@";
+  static const std::string kOther = kFirst + "0123456789_";
+  if (name.empty() || name.size() > 10 || kFirst.find(name[0]) == std::string::npos ||
+      name.find_first_not_of(kOther) != std::string::npos)
+    return kMessageBadName;
+  return 0;
+}
+
+// ---------------------------------------------------------------- pages
+
+PageDialog::PageDialog(CommonNotebook& notebook, const PageEntry& entry) : notebook_(notebook), entry_(entry) {
+  try {
+    templ_ = std::make_unique<IFrameWindow>(IResourceId(entry.dialogId, CommonNotebook::resources()));
+  } catch (const IException&) {
+    // A page without a template of its own shows its tab text.
+    plain_ = std::make_unique<ICanvas>(entry.dialogId, &notebook.notebookControl());
+    plain_->setMinimumSize(ISize(440, 420));
+    plainText_ = std::make_unique<IStaticText>(1, plain_.get(), nullptr, IRectangle(IPoint(12, 12), ISize(400, 24)),
+                                               notebook.text(entry.tabTextId));
+  }
+}
+
+PageDialog::~PageDialog() = default;
+
+IWindow* PageDialog::window() const { return templ_ ? templ_->client() : plain_.get(); }
+
+IWindow* PageDialog::control(unsigned long id) const { return templ_ ? templ_->windowWithId(id) : nullptr; }
+
+PWindow* PageDialog::part() const { return notebook_.editedControl(); }
+ormel::Environment* PageDialog::env() const { return notebook_.env(); }
+
+// ---------------------------------------------------------------- notebook
+
+const IResourceLibrary& CommonNotebook::resources() {
+  static IResourceLibrary library("KAPENBP");
+  return library;
+}
+
+IString CommonNotebook::text(unsigned long id) const {
+  try {
+    return resources().loadString(id);
+  } catch (const IException&) {
+    return IString(std::to_string(id).c_str());
+  }
+}
+
+CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
+    : part_(part), ev_(ev), frame_(frameOfType(static_cast<unsigned long>(part->queryControlType(ev)))),
+      entries_(pagesOfType(static_cast<unsigned long>(part->queryControlType(ev)))) {}
+
+CommonNotebook::~CommonNotebook() {
+  if (part_) part_->notifyCloseSettingsNotebook(ev_, true);
+  if (frameWindow_) commands_.stopHandlingEventsFor(frameWindow_.get());
+  if (notebook_) turns_.stopHandlingEventsFor(notebook_.get());
+  pages_.clear();
+  buttonControls_.clear();
+  buttons_.reset();
+  notebook_.reset();
+  frameWindow_.reset();
+}
+
+void CommonNotebook::initNotebook() {
+  const IString title = frame_.titleTextId ? text(frame_.titleTextId) : IString();
+  frameWindow_ = std::make_unique<IFrameWindow>(frame_.frameId, nullptr, nullptr, IRectangle(),
+                                                IFrameWindow::defaultStyle(), title);
+  notebook_ = std::make_unique<INotebook>(frame_.frameId + 1, frameWindow_.get());
+  frameWindow_->setClient(notebook_.get());
+  buttons_ = std::make_unique<ICanvas>(0, frameWindow_.get());
+  long x = 8;
+  for (const auto& [id, label] : {std::pair{kCommandOk, "OK"}, std::pair{kCommandUndoAll, "Undo"},
+                                  std::pair{kCommandUndoAndClose, "Cancel"}}) {
+    buttonControls_.push_back(std::make_unique<IPushButton>(id, buttons_.get(), frameWindow_.get(),
+                                                            IRectangle(IPoint(x, 8), ISize(90, 28)), IString(label)));
+    x += 98;
+  }
+  frameWindow_->addExtension(buttons_.get(), IFrameWindow::belowClient, 44);
+  commands_.handleEventsFor(frameWindow_.get());
+  turns_.handleEventsFor(notebook_.get());
+  pages_.resize(entries_.size());
+  for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
+  if (!entries_.empty()) page(0);
+}
+
+IString CommonNotebook::tabText(std::size_t index) const {
+  return notebook_ ? notebook_->tabText(index) : text(entries_.at(index).tabTextId);
+}
+
+PageDialog* CommonNotebook::page(std::size_t index) {
+  if (index >= entries_.size()) return nullptr;
+  if (!pages_[index]) {
+    pages_[index] = makePageDialog(*this, entries_[index]);
+    if (notebook_) {
+      const bool turning = std::exchange(turning_, true);
+      notebook_->setPageWindow(index, pages_[index]->window());
+      // Putting the page in takes its tab out for a moment: the notebook
+      // stays on the page it was on.
+      if (notebook_->topPage() != current_) notebook_->turnToPage(current_);
+      turning_ = turning;
+    }
+  }
+  return pages_[index].get();
+}
+
+std::size_t CommonNotebook::pageIndexOfDialog(unsigned long dialogId) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].dialogId == dialogId) return i;
+  return entries_.size();
+}
+
+bool CommonNotebook::turnToPage(std::size_t index) {
+  if (index >= entries_.size()) return false;
+  if (index == current_) return true;
+  if (pages_[current_] && !pages_[current_]->apply()) return false;
+  page(index);
+  current_ = index;
+  if (notebook_) {
+    const bool turning = std::exchange(turning_, true);
+    notebook_->turnToPage(index);
+    turning_ = turning;
+  }
+  return true;
+}
+
+bool CommonNotebook::applyAll() {
+  if (current_ < pages_.size() && pages_[current_] && !pages_[current_]->apply()) return false;
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (i == current_ || !pages_[i]) continue;
+    if (!pages_[i]->apply()) {
+      turnToPage(i);
+      return false;
+    }
+  }
+  return true;
+}
+
+void CommonNotebook::undoAll() {
+  for (auto& p : pages_)
+    if (p) p->undo();
+}
+
+void CommonNotebook::close() {
+  closed_ = true;
+  if (frameWindow_) frameWindow_->hide();
+  if (!deleteOnClose_ || pendingDelete_) return;
+  // Deleted once the command that closed it has returned; a notebook deleted
+  // before (by the part model) takes the posted deletion with it.
+  pendingDelete_ = std::make_unique<QObject>();
+  QMetaObject::invokeMethod(pendingDelete_.get(), [this] { delete this; }, Qt::QueuedConnection);
+}
+
+bool CommonNotebook::Turns::selected(IControlEvent&) {
+  if (notebook_.turning_) return true;
+  const std::size_t wanted = notebook_.notebook_->topPage();
+  if (!notebook_.turnToPage(wanted)) {
+    // The page being left refused its values: back to it.
+    const bool turning = std::exchange(notebook_.turning_, true);
+    notebook_.notebook_->turnToPage(notebook_.current_);
+    notebook_.turning_ = turning;
+  }
+  return true;
+}
+
+bool CommonNotebook::Commands::command(ICommandEvent& event) {
+  notebook_.command(event.commandId());
+  return true;
+}
+
+bool CommonNotebook::Commands::systemCommand(ICommandEvent& event) {
+  if (event.commandId() != kCommandCancel) return false;
+  notebook_.command(kCommandCancel);
+  return true;
+}
+
+bool CommonNotebook::command(unsigned long id) {
+  switch (id) {
+    case kCommandUndoAll: undoAll(); return true;
+    case kCommandOk:
+      if (!applyAll()) return false;
+      close();
+      return true;
+    case kCommandCancel:
+    case kCommandUndoAndClose:
+      undoAll();
+      close();
+      return true;
+    case kCommandPageUndo:
+      if (current_ < pages_.size() && pages_[current_]) pages_[current_]->undo();
+      return true;
+    default: return false;
+  }
+}
+
+void CommonNotebook::setMessageSink(MessageSink sink) { messageSink() = std::move(sink); }
+
+void CommonNotebook::showPageMessage(unsigned long textId) {
+  if (messageSink()) {
+    messageSink()(textId);
+    return;
+  }
+  IMessageBox box(frameWindow_.get());
+  box.setTitle(text(kMessageTitle));
+  box.show(text(textId), IMessageBox::okButton | IMessageBox::warningIcon);
+}
+
+}  // namespace kapenb

@@ -1,0 +1,175 @@
+// The settings notebook of a part: a frame holding a notebook control with
+// the pages of the part's type. A page's dialog is built from its template
+// when the page is first shown; changes are stored at once or when the page
+// is left, checked on apply (page turn and OK) and taken back on Undo and
+// Cancel.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/pagetable.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/pwindow.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/iresourcelibrary.h"
+#include "platform/win/exports.h"
+
+namespace kapenb {
+
+class CommonNotebook;
+
+// The notebook's commands.
+inline constexpr unsigned long kCommandCancel = 2;
+inline constexpr unsigned long kCommandUndoAll = 100;
+inline constexpr unsigned long kCommandOk = 102;
+inline constexpr unsigned long kCommandUndoAndClose = 103;
+inline constexpr unsigned long kCommandPageUndo = 1001;
+
+// The page messages.
+inline constexpr unsigned long kMessageTitle = 18060;
+inline constexpr unsigned long kMessageBadName = 18072;
+inline constexpr unsigned long kMessageNameUsed = 18074;
+// A size or position field whose text is not a whole number.
+inline constexpr unsigned long kMessageBadNumber = 18261;
+
+// The dialog of one page: its template's controls, what the page shows of
+// the part, and how it stores, checks and restores it.
+class PLAT_TEST_EXPORT PageDialog {
+public:
+  PageDialog(CommonNotebook& notebook, const PageEntry& entry);
+  virtual ~PageDialog();
+  PageDialog(const PageDialog&) = delete;
+  PageDialog& operator=(const PageDialog&) = delete;
+
+  // 1 when the page's values are stored; 0 keeps the user on the page.
+  virtual bool apply() { return true; }
+  // The values the page showed when it was built, back in the part.
+  virtual void undo() {}
+
+  IWindow* window() const;
+  // A control of the page's template, or null.
+  IWindow* control(unsigned long id) const;
+  const PageEntry& entry() const { return entry_; }
+
+protected:
+  PWindow* part() const;
+  ormel::Environment* env() const;
+  CommonNotebook& notebook_;
+
+private:
+  PageEntry entry_;
+  std::unique_ptr<IFrameWindow> templ_;      // the page's template, its canvas on the page
+  std::unique_ptr<ICanvas> plain_;           // a page without a template
+  std::unique_ptr<IStaticText> plainText_;
+};
+
+class PLAT_EXPORT CommonNotebook : public SettingsNotebook {
+public:
+  CommonNotebook(PWindow* part, ormel::Environment* ev);
+  ~CommonNotebook() override;
+
+  // Builds the frame, the notebook control and its tabs, and the first
+  // page's dialog.
+  void initNotebook();
+
+  PWindow* editedControl() const { return part_; }
+  ormel::Environment* env() const { return ev_; }
+  const NotebookFrame& frameIds() const { return frame_; }
+  IFrameWindow& frame() { return *frameWindow_; }
+  INotebook& notebookControl() { return *notebook_; }
+
+  std::size_t pageCount() const { return entries_.size(); }
+  const PageEntry& pageEntry(std::size_t index) const { return entries_.at(index); }
+  IString tabText(std::size_t index) const;
+  // The page's dialog, built when asked first; null past the last page.
+  PageDialog* page(std::size_t index);
+  // The index of the page whose template has this id; pageCount() when none.
+  std::size_t pageIndexOfDialog(unsigned long dialogId) const;
+  std::size_t currentPage() const { return current_; }
+
+  // Turns to a page: the page being left is applied first and, when it
+  // refuses, the notebook stays there (false).
+  bool turnToPage(std::size_t index);
+  // The notebook commands: 100 undoes every page, 102 applies every built
+  // page (current first) and closes when all took their values, 2 and 103
+  // undo every page and close. 1001 undoes the current page. The answer is
+  // false when a page refused.
+  bool command(unsigned long id);
+  bool isClosed() const { return closed_; }
+  // A notebook opened for the designer deletes itself once it is closed
+  // (after the command that closed it has returned).
+  void setDeleteOnClose(bool on) { deleteOnClose_ = on; }
+
+  // A page message: shown in a message box, or given to the sink set here.
+  void showPageMessage(unsigned long textId);
+  using MessageSink = std::function<void(unsigned long)>;
+  static void setMessageSink(MessageSink sink);
+
+  IString text(unsigned long id) const;
+  static const IResourceLibrary& resources();
+
+private:
+  bool applyAll();
+  void undoAll();
+  void close();
+
+  // The notebook's push buttons and the frame's close reach command().
+  class Commands : public ICommandHandler {
+  public:
+    explicit Commands(CommonNotebook& notebook) : notebook_(notebook) {}
+
+  protected:
+    bool command(ICommandEvent& event) override;
+    bool systemCommand(ICommandEvent& event) override;
+
+  private:
+    CommonNotebook& notebook_;
+  };
+
+  PWindow* part_;
+  ormel::Environment* ev_;
+  NotebookFrame frame_;
+  std::vector<PageEntry> entries_;
+  std::vector<std::unique_ptr<PageDialog>> pages_;
+  std::unique_ptr<IFrameWindow> frameWindow_;
+  std::unique_ptr<INotebook> notebook_;
+  std::unique_ptr<ICanvas> buttons_;
+  std::vector<std::unique_ptr<IPushButton>> buttonControls_;
+  // The user turning the notebook's pages.
+  class Turns : public ISelectHandler {
+  public:
+    explicit Turns(CommonNotebook& notebook) : notebook_(notebook) {}
+
+  protected:
+    bool selected(IControlEvent& event) override;
+
+  private:
+    CommonNotebook& notebook_;
+  };
+  Turns turns_{*this};
+  std::unique_ptr<QObject> pendingDelete_;  // the context of the posted deletion
+  Commands commands_{*this};
+  bool deleteOnClose_ = false;
+  std::size_t current_ = 0;
+  bool closed_ = false;
+  bool turning_ = false;
+};
+
+// The conversions the pages own.
+// A whole decimal number, blanks around it allowed; false for an empty text
+// or trailing characters ("12abc").
+PLAT_TEST_EXPORT bool parseWholeNumber(const std::string& text, long& value);
+// The two names of an "a|b" name pair: "|" counts as a blank; one word is
+// the second name alone; both empty for an empty text.
+PLAT_TEST_EXPORT void splitNamePair(const std::string& pair, std::string& first, std::string& second);
+// 0 when the name may be the part's; else the message id (18072, 18074).
+PLAT_TEST_EXPORT unsigned long partNameMessage(PWindow* part, const std::string& name);
+
+}  // namespace kapenb

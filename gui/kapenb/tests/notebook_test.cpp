@@ -1,0 +1,570 @@
+// The settings notebooks: the pages of every part type, the typed values of
+// the pages, apply, Undo and Cancel, and the library's entry bound by name.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/ddepage.h"
+#include "gui/kapenb/notebook.h"
+#include "gui/kapenb/stylespage.h"
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/room.h"
+#include "platform/win/library.h"
+
+using kapenb::CommonNotebook;
+
+namespace {
+
+ormel::Environment* env() { return ormel::ormelGetGlobalEnvironment(); }
+
+void ensureApplication() {
+  static int argc = 1;
+  static char name[] = "kapenb_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+struct PartDeleter {
+  void operator()(PWindow* p) const { ormel::ormelFree(p, env()); }
+};
+using PartPtr = std::unique_ptr<PWindow, PartDeleter>;
+
+PartPtr makePart(const std::string& className) {
+  ormel::OrmelClass* cls = findPartClass(env(), nullptr, className.c_str(), 43000);
+  PartPtr part(dynamic_cast<PWindow*>(cls ? cls->ormelNew(env()) : nullptr));
+  if (part) part->initDefaultAttributes(env());
+  return part;
+}
+
+class Notebooks : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ensureApplication();
+    CommonNotebook::setMessageSink([this](unsigned long id) { messages_.push_back(id); });
+  }
+  void TearDown() override { CommonNotebook::setMessageSink(nullptr); }
+
+  std::unique_ptr<CommonNotebook> open(PWindow* part) {
+    auto notebook = std::make_unique<CommonNotebook>(part, env());
+    notebook->initNotebook();
+    return notebook;
+  }
+  // Types a text into a control of a page.
+  static void type(kapenb::PageDialog* page, unsigned long id, const std::string& text) {
+    ASSERT_NE(page->control(id), nullptr) << id;
+    page->control(id)->setText(IString(text.c_str()));
+  }
+  static std::string tabs(CommonNotebook& notebook) {
+    std::string out;
+    for (std::size_t i = 0; i < notebook.pageCount(); ++i)
+      out += (i ? " " : "") + std::string(notebook.tabText(i));
+    return out;
+  }
+  std::vector<unsigned long> messages_;
+};
+
+TEST_F(Notebooks, EveryPartTypeHasItsPagesInOrderWithTheirTabs) {
+  struct Row {
+    const char* type;
+    const char* tabs;
+  };
+  const Row rows[] = {
+      {"Audio", "General Size Options Names Notes"},
+      {"Canvas", "General Font Colour Bitmap Notes"},
+      {"CheckBox", "General Size Options Names Font Colour Notes"},
+      {"ComboBox", "General Size Reference Options Separator Data Font Colour Notes"},
+      {"ContainerControl", "General Size Options View Columns Font Colour Notes"},
+      {"DDEClient", "General Size Options Notes"},
+      {"EntryField", "General Size Reference Options Data Format Validation Names Font Colour Notes"},
+      {"FrameWindow", "General Size Frame Options View Font Notes"},
+      {"FrameWindowCanvas", "General Size Frame Options View Font Notes"},
+      {"GraphicPushButton", "General Size Options Graphic Notes"},
+      {"GroupBox", "General Size Font Colour Notes"},
+      {"Image", "General Size Options Names Colour Notes"},
+      {"ListBox", "General Size Options Separator Names Font Colour Notes"},
+      {"MediaPanel", "General Size Options Names Colour Notes"},
+      {"MenuBar", "General Notes"},
+      {"MenuItem", "General Options Notes"},
+      {"MessageSubfile", "General Options Font Colour Notes"},
+      {"MultiLineEdit", "General Size Options Font Colour Notes"},
+      {"Notebook", "General Size Options Pages Font Notes"},
+      {"OutlineBox", "General Size Options Notes"},
+      {"PushButton", "General Size Options Graphic Font Colour Notes"},
+      {"RadioButton", "General Size Options Font Colour Notes"},
+      {"Slider", "General Size Options Scale Tick Texts Names Font Colour Notes"},
+      {"SpinButton", "General Size Options Font Colour Notes"},
+      {"StaticText", "General Size Options Data Format Font Colour Notes"},
+      {"Subfile", "General Size Options View Fields Font Colour Notes"},
+      {"SubfileEntryField", "General Reference Options Data Format Validation Notes"},
+      {"Submenu", "General Notes"},
+      {"Timer", "General Size Options Names Notes"},
+      {"NotebookPage", "General Notes"},
+      {"PopUpMenu", "General Notes"},
+      {"NotebookPageCanvas", "General Notes"},
+      {"VComponentReference", "General Size Reference Notification Notes"},
+      {"Graph", "General Size Options Graph Font Colour Notes"},
+      {"Calendar", "General Size Options Days Font Colour Notes"},
+      {"ODBCInterface", "General Size Notes"},
+      {"AnimationControl", "General Size Options Notes"},
+      {"ProgressBar", "General Size Options Notes"},
+      {"OCX", "General Size Properties Notes"},
+      {"StatusBar", "General Options Notes"},
+      {"VScrollBar", "General Size Options Notes"},
+      {"HScrollBar", "General Size Options Notes"},
+      {"JavaBean", "General Size Properties Notes"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    PartPtr part = makePart(std::string("KAPES") + row.type);
+    ASSERT_NE(part, nullptr);
+    auto notebook = open(part.get());
+    EXPECT_EQ(tabs(*notebook), row.tabs);
+    EXPECT_EQ(notebook->notebookControl().totalPages(), notebook->pageCount());
+    EXPECT_NE(notebook->frameIds().titleTextId, 0u);
+    EXPECT_NE(std::string(notebook->frame().text()), "") << "the title comes from the module";
+  }
+}
+
+TEST_F(Notebooks, TypesSharingANotebookGetTheSameFrameAndPages) {
+  struct Pair {
+    unsigned long a, b;
+  };
+  for (const Pair& p : {Pair{7, 8}, Pair{34, 36}, Pair{26, 4000}, Pair{26, 4001}, Pair{26, 0x1001a}}) {
+    SCOPED_TRACE(std::to_string(p.a) + " " + std::to_string(p.b));
+    EXPECT_EQ(kapenb::frameOfType(p.a).frameId, kapenb::frameOfType(p.b).frameId);
+    EXPECT_EQ(kapenb::frameOfType(p.a).titleTextId, kapenb::frameOfType(p.b).titleTextId);
+    EXPECT_EQ(kapenb::pagesOfType(p.a).size(), kapenb::pagesOfType(p.b).size());
+  }
+  for (unsigned long none : {11ul, 19ul, 24ul, 27ul, 33ul, 48ul, 5000ul}) {
+    SCOPED_TRACE(none);
+    EXPECT_TRUE(kapenb::pagesOfType(none).empty());
+    EXPECT_EQ(kapenb::frameOfType(none).frameId, 0u);
+    EXPECT_EQ(kapenb::frameOfType(none).titleTextId, 0u);
+  }
+  // The two scroll bars share one page, told apart by its argument.
+  EXPECT_EQ(kapenb::pagesOfType(45)[2].argument, 1);
+  EXPECT_EQ(kapenb::pagesOfType(46)[2].argument, 0);
+  EXPECT_EQ(kapenb::pagesOfType(45)[2].dialogId, kapenb::pagesOfType(46)[2].dialogId);
+}
+
+TEST_F(Notebooks, OnlyTheFirstPageIsBuiltWhenTheNotebookOpens) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  EXPECT_NE(notebook->notebookControl().pageWindow(0), nullptr);
+  EXPECT_EQ(notebook->notebookControl().pageWindow(1), nullptr);
+  ASSERT_TRUE(notebook->turnToPage(1));
+  EXPECT_NE(notebook->notebookControl().pageWindow(1), nullptr);
+  EXPECT_EQ(notebook->notebookControl().topPage(), 1u);
+}
+
+TEST_F(Notebooks, SizePageStoresWholeNumbersAndRefusesTheRest) {
+  using Page = kapenb::PageDialog;
+  struct Case {
+    const char* left;
+    const char* bottom;
+    const char* width;
+    const char* height;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"12", "34", "120", "40", true},
+      {" 7 ", "0", "1", "9999", true},
+      {"12abc", "34", "120", "40", false},  // trailing characters are not a number
+      {"", "34", "120", "40", false},
+      {"12", "3.5", "120", "40", false},
+      {"12", "34", "-5", "40", false},
+      {"12", "34", "120", "x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.left) + "/" + c.bottom + "/" + c.width + "/" + c.height);
+    PartPtr part = makePart("KAPESPushButton");
+    part->_set_l_Left(env(), 5);
+    part->_set_l_Bottom(env(), 6);
+    part->_set_l_Width(env(), 70);
+    part->_set_l_Height(env(), 30);
+    auto notebook = open(part.get());
+    ASSERT_TRUE(notebook->turnToPage(1));
+    Page* page = notebook->page(1);
+    EXPECT_EQ(std::string(page->control(17343)->text()), "5");
+    type(page, 17343, c.left);
+    type(page, 17347, c.bottom);
+    type(page, 17349, c.width);
+    type(page, 17355, c.height);
+    messages_.clear();
+    const bool ok = notebook->command(kapenb::kCommandOk);
+    EXPECT_EQ(ok, c.accepted);
+    if (c.accepted) {
+      EXPECT_TRUE(messages_.empty());
+      EXPECT_EQ(part->_get_l_Left(env()), std::stol(c.left));
+      EXPECT_EQ(part->_get_l_Bottom(env()), std::stol(c.bottom));
+      EXPECT_EQ(part->_get_l_Width(env()), std::stol(c.width));
+      EXPECT_EQ(part->_get_l_Height(env()), std::stol(c.height));
+    } else {
+      EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageBadNumber});
+      EXPECT_FALSE(notebook->isClosed()) << "a refused value keeps the notebook open";
+      EXPECT_EQ(notebook->currentPage(), 1u);
+      EXPECT_EQ(part->_get_l_Left(env()), 5);
+      EXPECT_EQ(part->_get_l_Bottom(env()), 6);
+      EXPECT_EQ(part->_get_l_Width(env()), 70);
+      EXPECT_EQ(part->_get_l_Height(env()), 30);
+    }
+  }
+}
+
+TEST_F(Notebooks, RefusedPageKeepsTheNotebookOnItWhenTurning) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  EXPECT_EQ(notebook->notebookControl().topPage(), 0u) << "the notebook opens on its first page";
+  // The user clicks the tabs.
+  notebook->notebookControl().turnToPage(1);
+  EXPECT_EQ(notebook->currentPage(), 1u);
+  ASSERT_NE(notebook->page(1), nullptr);
+  type(notebook->page(1), 17349, "12abc");
+  EXPECT_FALSE(notebook->turnToPage(2));
+  EXPECT_EQ(notebook->currentPage(), 1u);
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageBadNumber});
+  messages_.clear();
+  notebook->notebookControl().turnToPage(3);
+  EXPECT_EQ(notebook->notebookControl().topPage(), 1u) << "turned back to the refusing page";
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageBadNumber});
+}
+
+TEST_F(Notebooks, GeneralPageChecksTheNameByThePartNameRule) {
+  struct Case {
+    const char* name;
+    unsigned long message;
+  };
+  const Case cases[] = {
+      {"OKBUTTON", 0},    {"$A#@_9", 0},      {"1ABC", 18072},       {"_ABC", 18072},
+      {"", 18072},        {"ABCDEFGHIJK", 18072}, {"AB CD", 18072},  {"abc", 18072},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PartPtr part = makePart("KAPESPushButton");
+    part->_set_s_Name(env(), "PUSH1");
+    auto notebook = open(part.get());
+    type(notebook->page(0), 17211, c.name);
+    messages_.clear();
+    EXPECT_EQ(notebook->turnToPage(1), c.message == 0);
+    EXPECT_EQ(std::string(part->_get_s_Name(env())), c.message ? "PUSH1" : c.name);
+    if (c.message) {
+      EXPECT_EQ(messages_, std::vector<unsigned long>{c.message});
+    }
+  }
+}
+
+TEST_F(Notebooks, UndoAndCancelRestoreTheOpeningValues) {
+  for (unsigned long closing : {kapenb::kCommandUndoAll, kapenb::kCommandUndoAndClose, kapenb::kCommandCancel}) {
+    SCOPED_TRACE(closing);
+    PartPtr part = makePart("KAPESEntryField");
+    part->_set_s_Name(env(), "FIELD1");
+    part->_set_l_Width(env(), 80);
+    auto notebook = open(part.get());
+    type(notebook->page(0), 17211, "CUSTNAME");
+    ASSERT_TRUE(notebook->turnToPage(1));
+    type(notebook->page(1), 17349, "200");
+    ASSERT_TRUE(notebook->turnToPage(2));
+    EXPECT_EQ(std::string(part->_get_s_Name(env())), "CUSTNAME") << "leaving a page stores it";
+    EXPECT_EQ(part->_get_l_Width(env()), 200);
+    EXPECT_TRUE(notebook->command(closing));
+    EXPECT_EQ(std::string(part->_get_s_Name(env())), "FIELD1");
+    EXPECT_EQ(part->_get_l_Width(env()), 80);
+    EXPECT_EQ(std::string(notebook->page(1)->control(17349)->text()), "80") << "the page shows it again";
+    EXPECT_EQ(notebook->isClosed(), closing != kapenb::kCommandUndoAll);
+  }
+}
+
+TEST_F(Notebooks, PageUndoTakesBackOnlyTheCurrentPage) {
+  PartPtr part = makePart("KAPESPushButton");
+  part->_set_s_Name(env(), "PUSH1");
+  part->_set_l_Left(env(), 5);
+  auto notebook = open(part.get());
+  type(notebook->page(0), 17211, "PUSH2");
+  ASSERT_TRUE(notebook->turnToPage(1));
+  type(notebook->page(1), 17343, "50");
+  ASSERT_TRUE(notebook->turnToPage(0));
+  ASSERT_TRUE(notebook->turnToPage(1));
+  EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  EXPECT_EQ(part->_get_l_Left(env()), 5);
+  EXPECT_EQ(std::string(part->_get_s_Name(env())), "PUSH2");
+}
+
+TEST(PageConversions, WholeNumbers) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long value;
+  };
+  const Case cases[] = {{"0", true, 0},      {"42", true, 42},   {"  42 ", true, 42}, {"+7", true, 7},
+                        {"-3", true, -3},    {"12abc", false, 0}, {"", false, 0},     {"   ", false, 0},
+                        {"1 2", false, 0},   {"+", false, 0},    {"0x10", false, 0},  {"99999999999999999999", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    long value = -999;
+    EXPECT_EQ(kapenb::parseWholeNumber(c.text, value), c.ok);
+    EXPECT_EQ(value, c.ok ? c.value : -999) << "a refused text leaves the value alone";
+  }
+}
+
+TEST_F(Notebooks, TheLibraryIsBoundByNameAndAnswersANotebook) {
+  plat::ModuleHandle library = plat::loadLibrary("KAPENB");
+  using Entry = void* (*)(ormel::OrmelObject*, ormel::Environment*);
+  auto entry = reinterpret_cast<Entry>(plat::procAddress(library, "newSettingsNotebook"));
+  ASSERT_NE(entry, nullptr);
+  PartPtr part = makePart("KAPESListBox");
+  auto* answered = static_cast<SettingsNotebook*>(entry(part.get(), env()));
+  ASSERT_NE(answered, nullptr);
+  auto* notebook = dynamic_cast<CommonNotebook*>(answered);
+  ASSERT_NE(notebook, nullptr);
+  EXPECT_EQ(notebook->pageCount(), 8u);
+  EXPECT_EQ(notebook->frameIds().frameId, 19008u);
+  delete answered;
+
+  // A notebook closed by its OK button deletes itself once the click is
+  // handled, and the part forgets it.
+  PartPtr other = makePart("KAPESPushButton");
+  other->_set_l_Width(env(), 70);
+  auto* opened = static_cast<CommonNotebook*>(static_cast<SettingsNotebook*>(entry(other.get(), env())));
+  ASSERT_NE(opened, nullptr);
+  other->set_pSettings(env(), static_cast<SettingsNotebook*>(opened));
+  ASSERT_TRUE(opened->turnToPage(1));
+  type(opened->page(1), 17349, "120");
+  auto* ok = dynamic_cast<IPushButton*>(opened->frame().windowWithId(kapenb::kCommandOk));
+  ASSERT_NE(ok, nullptr);
+  ok->click();
+  EXPECT_EQ(other->get_pSettings(env()), static_cast<SettingsNotebook*>(opened)) << "not while the click is handled";
+  QApplication::processEvents();
+  EXPECT_EQ(other->get_pSettings(env()), nullptr);
+  EXPECT_EQ(other->_get_l_Width(env()), 120);
+  plat::freeLibrary(library);
+}
+
+TEST(PageConversions, NamePairSplitsAtTheBar) {
+  struct Case {
+    const char* pair;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{"CUST|NAME", "CUST", "NAME"}, {"", "", ""},          {"ALONE", "", "ALONE"},
+                        {"|SECOND", "", " SECOND"},    {"A|B|C", "A", "B"},   {"FIRST|", "", "FIRST "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pair);
+    std::string first = "x", second = "y";
+    kapenb::splitNamePair(c.pair, first, second);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+  }
+}
+
+TEST_F(Notebooks, NamePairPageStoresBothNamesOrRefusesWithItsMessage) {
+  struct Case {
+    const char* first;
+    const char* second;
+    unsigned long message;  // 0: accepted
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"CUST", "NAME", 0, "CUST|NAME"},  {" CUST ", " NAME", 0, "CUST|NAME"}, {"", "", 0, ""},
+      {"", "NAME", 18081, "OLD|PAIR"},   {"CUST", "", 18080, "OLD|PAIR"},     {"CUST", "9X", 18075, "OLD|PAIR"},
+      {"9X", "NAME", 18076, "OLD|PAIR"}, {"9X", "  ", 18077, "OLD|PAIR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + "|" + c.second);
+    PartPtr part = makePart("KAPESCheckBox");
+    part->_set_s_OPName(env(), "OLD|PAIR");
+    auto notebook = open(part.get());
+    const std::size_t names = notebook->pageIndexOfDialog(17470);
+    ASSERT_TRUE(notebook->turnToPage(names));
+    kapenb::PageDialog* page = notebook->page(names);
+    EXPECT_EQ(std::string(page->control(17473)->text()), "OLD");
+    type(page, 17473, c.first);
+    type(page, 17472, c.second);
+    messages_.clear();
+    EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
+    EXPECT_EQ(std::string(part->_get_s_OPName(env())), c.stored);
+    EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
+  }
+}
+
+TEST_F(Notebooks, NamePairFlagIsWrittenAtOnceAndUndone) {
+  PartPtr part = makePart("KAPESListBox");
+  part->_set_s_OPName(env(), "ALONE");
+  part->_set_ul_TolqaStyles(env(), 0x01);
+  auto notebook = open(part.get());
+  const std::size_t names = notebook->pageIndexOfDialog(17470);
+  ASSERT_TRUE(notebook->turnToPage(names));
+  kapenb::PageDialog* page = notebook->page(names);
+  EXPECT_EQ(std::string(page->control(17473)->text()), "");
+  EXPECT_EQ(std::string(page->control(17472)->text()), "ALONE");
+  auto* box = dynamic_cast<ICheckBox*>(page->control(17475));
+  ASSERT_NE(box, nullptr);
+  box->click();
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x41u) << "the click is stored at once";
+  type(page, 17473, "FIRST");
+  ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
+  EXPECT_EQ(std::string(part->_get_s_OPName(env())), "FIRST|ALONE");
+  notebook->command(kapenb::kCommandUndoAll);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x01u);
+  EXPECT_FALSE(box->isSelected());
+  EXPECT_EQ(std::string(part->_get_s_OPName(env())), "|ALONE") << "the opening names, joined";
+}
+
+
+TEST(PageConversions, ShortcutKeysAndListIndexes) {
+  struct Case {
+    unsigned long value;
+    unsigned long index;
+  };
+  // Every value of the 37 entries and back; the group edges first.
+  const Case edges[] = {{0, 0}, {32, 1}, {43, 12}, {288, 13}, {299, 24}, {544, 25}, {555, 36}};
+  for (const Case& c : edges) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(kapenb::shortcutIndexOfValue(c.value), c.index);
+    EXPECT_EQ(kapenb::shortcutValueOfIndex(c.index), c.value);
+  }
+  for (unsigned long i = 0; i < kapenb::kShortcutEntries; ++i)
+    EXPECT_EQ(kapenb::shortcutIndexOfValue(kapenb::shortcutValueOfIndex(i)), i);
+  // A value outside the 37 entries shows as none, never past the list.
+  for (unsigned long value : {1ul, 31ul, 44ul, 287ul, 300ul, 543ul, 556ul, 0xfffffffful}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(kapenb::shortcutIndexOfValue(value), 0u);
+  }
+  EXPECT_EQ(kapenb::shortcutValueOfIndex(37), 0u);
+}
+
+TEST_F(Notebooks, StylesPageWritesEachClickAtOnceAndUndoesThem) {
+  PartPtr part = makePart("KAPESPushButton");
+  const unsigned long styles = part->_get_ul_Styles(env());
+  part->_set_ul_ShortcutKey(env(), 999);  // none of the list's values
+  auto notebook = open(part.get());
+  const std::size_t index = notebook->pageIndexOfDialog(17020);
+  ASSERT_TRUE(notebook->turnToPage(index));
+  kapenb::PageDialog* page = notebook->page(index);
+  auto* tabStop = dynamic_cast<ICheckBox*>(page->control(17023));
+  auto* enabled = dynamic_cast<ICheckBox*>(page->control(17024));
+  auto* keys = dynamic_cast<IBaseListControl*>(page->control(17028));
+  ASSERT_TRUE(tabStop && enabled && keys);
+  EXPECT_EQ(keys->count(), 37u);
+  EXPECT_EQ(keys->selection(), 0u) << "an unknown value shows as none";
+  EXPECT_EQ(std::string(keys->itemText(13)), "Shift+F1");
+  EXPECT_EQ(tabStop->isSelected(), (styles & 0x00020000) != 0);
+  EXPECT_EQ(enabled->isSelected(), (styles & 0x40000000) == 0) << "checked means not disabled";
+
+  tabStop->click();
+  EXPECT_EQ(part->_get_ul_Styles(env()) & 0x00020000, tabStop->isSelected() ? 0x00020000u : 0u);
+  enabled->click();
+  EXPECT_EQ(part->_get_ul_Styles(env()) & 0x40000000, enabled->isSelected() ? 0u : 0x40000000u);
+  keys->select(25);
+  EXPECT_EQ(part->_get_ul_ShortcutKey(env()), 544u);
+  keys->select(13);
+  EXPECT_EQ(part->_get_ul_ShortcutKey(env()), 288u);
+
+  ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAndClose));
+  EXPECT_EQ(part->_get_ul_Styles(env()), styles);
+  EXPECT_EQ(part->_get_ul_ShortcutKey(env()), 999u) << "Cancel restores the value as it was";
+}
+
+TEST_F(Notebooks, DesignerStyleBitsOfAFrameWindow) {
+  struct Case {
+    unsigned long control;
+    unsigned long bit;
+  };
+  for (const Case& c : {Case{17106, 0x1}, Case{17105, 0x2}, Case{17688, 0x4}, Case{17689, 0x10}}) {
+    SCOPED_TRACE(c.control);
+    PartPtr part = makePart("KAPESFrameWindow");
+    part->_set_ul_TolqaStyles(env(), 0x100);
+    auto notebook = open(part.get());
+    const std::size_t index = notebook->pageIndexOfDialog(17680);
+    ASSERT_TRUE(notebook->turnToPage(index));
+    auto* box = dynamic_cast<ICheckBox*>(notebook->page(index)->control(c.control));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isSelected());
+    box->click();
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x100 | c.bit);
+    notebook->command(kapenb::kCommandPageUndo);
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x100u);
+    EXPECT_FALSE(box->isSelected());
+  }
+}
+
+
+TEST(PageConversions, DdeItemListKeepsItemsWithBlanksInPlace) {
+  using kapenb::DdeItem;
+  struct Case {
+    std::vector<DdeItem> items;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{{"PRICE", "A|B"}, {"QTY", "C|D"}}, "PRICE A|B QTY C|D "},
+      {{{"UNIT PRICE", "A|B"}, {"QTY", "C|D"}}, "\"UNIT PRICE\" A|B QTY C|D "},
+      {{{"SAY \"HI\"", ""}, {"QTY", "C D|E"}}, "\"SAY \"\"HI\"\"\" \"\" QTY \"C D|E\" "},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(kapenb::ddeItemList(c.items), c.text);
+    EXPECT_EQ(kapenb::ddeItems(c.text), c.items) << "the text reads back as the same items";
+  }
+  // An odd last word is no item; an unclosed quote ends with the text.
+  EXPECT_EQ(kapenb::ddeItems("A 1 B"), (std::vector<DdeItem>{{"A", "1"}}));
+  EXPECT_EQ(kapenb::ddeItems("A \"1 2"), (std::vector<DdeItem>{{"A", "1 2"}}));
+  EXPECT_EQ(kapenb::ddeListWords("  X   Y  ").size(), 2u);
+}
+
+TEST_F(Notebooks, DdeClientPageNamesAreOneWordAndItemsAreRemovedInPlace) {
+  PartPtr part = makePart("KAPESDDEClient");
+  auto* client = dynamic_cast<KAPESDDEClient*>(part.get());
+  ASSERT_NE(client, nullptr);
+  client->_set_s_ApplicationName(env(), "SHEET");
+  client->_set_s_TopicName(env(), "BOOK1");
+  client->_set_s_DDEParentItemList(env(), "\"UNIT PRICE\" R1C1|X QTY R1C2|Y LAST R1C3|Z ODD");
+  auto notebook = open(part.get());
+  const std::size_t index = notebook->pageIndexOfDialog(17140);
+  ASSERT_TRUE(notebook->turnToPage(index));
+  kapenb::PageDialog* page = notebook->page(index);
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(17145));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 3u);
+  EXPECT_EQ(std::string(list->itemText(0)), "UNIT PRICE ( R1C1|X)");
+  EXPECT_EQ(std::string(list->itemText(1)), "QTY ( R1C2|Y)") << "an item with blanks does not shift the rest";
+
+  list->select(1);
+  dynamic_cast<IPushButton*>(page->control(17149))->click();
+  EXPECT_EQ(std::string(client->_get_s_DDEParentItemList(env())), "\"UNIT PRICE\" R1C1|X LAST R1C3|Z ODD ");
+  ASSERT_EQ(list->count(), 2u);
+  EXPECT_EQ(std::string(list->itemText(1)), "LAST ( R1C3|Z)");
+
+  struct Case {
+    const char* application;
+    const char* topic;
+    unsigned long message;
+  };
+  for (const Case& c : {Case{"TWO WORDS", "BOOK1", 18078}, Case{"SHEET", "MY BOOK", 18079},
+                        Case{" CALC ", "", 0}}) {
+    SCOPED_TRACE(c.application);
+    type(page, 17141, c.application);
+    type(page, 17144, c.topic);
+    messages_.clear();
+    EXPECT_EQ(notebook->turnToPage(0), c.message == 0);
+    if (c.message) {
+      EXPECT_EQ(messages_, std::vector<unsigned long>{c.message});
+      EXPECT_EQ(std::string(client->_get_s_ApplicationName(env())), "SHEET");
+      EXPECT_EQ(std::string(client->_get_s_TopicName(env())), "BOOK1");
+    } else {
+      EXPECT_EQ(std::string(client->_get_s_ApplicationName(env())), " CALC ") << "stored as typed";
+      EXPECT_EQ(std::string(client->_get_s_TopicName(env())), "");
+    }
+  }
+  notebook->command(kapenb::kCommandUndoAll);
+  EXPECT_EQ(std::string(client->_get_s_ApplicationName(env())), "SHEET");
+  EXPECT_EQ(std::string(client->_get_s_TopicName(env())), "BOOK1");
+  EXPECT_EQ(std::string(client->_get_s_DDEParentItemList(env())), "\"UNIT PRICE\" R1C1|X QTY R1C2|Y LAST R1C3|Z ODD");
+  EXPECT_EQ(list->count(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The editor's small services: the information text, the nesting wait
+// pointer, the pop-up font's name and the window's menu part.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/editorservices.h"
+#include "gui/partcanvas/resources.h"
+#include "gui/partcanvas/tests/editorfixture.h"
+
+namespace {
+
+TEST(EditorServices, InfoTextNamesTheCursoredPartOrTheWindow) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  const std::string label = resourceText(4070);
+  f.editor().setcursoredGlass(f.glass("OKButton"), 1);
+  EXPECT_EQ(partNameInfoText(&f.editor()), label + "OKButton");
+  f.editor().setcursoredGlass(f.editor().pdesignGlassAsGlass(), 1);
+  QLabel line;
+  VInfoArea area(&line);
+  showPartNameInInfoArea(&f.editor(), &area);
+  EXPECT_EQ(area.text(), label + "Orders");
+  EXPECT_EQ(partNameInfoText(nullptr), "");
+}
+
+TEST(EditorServices, NestedWaitPointerStaysUntilTheOuterUseEnds) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  const auto waiting = [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; };
+  int outer = -1, inner = -1;
+  setWaitPointer(outer);
+  setWaitPointer(inner);
+  EXPECT_EQ(outer, 0);
+  EXPECT_EQ(inner, 1);
+  setArrowPointer(inner);
+  EXPECT_TRUE(waiting());
+  setArrowPointer(outer);
+  EXPECT_FALSE(waiting());
+}
+
+TEST(EditorServices, PopupFontNameAndMenuPart) {
+  QFont font("Helvetica");
+  font.setPointSize(9);
+  EXPECT_EQ(getPopupFontName(font), "9." + font.family().toStdString());
+
+  canvastest::EditorFixture rules("RULES.ODF", "Rules");
+  EXPECT_EQ(pfindAMenu(rules.editor()), rules.glass("Menus"));
+  canvastest::EditorFixture orders("ORDERS.ODF", "Orders");
+  EXPECT_EQ(pfindAMenu(orders.editor()), nullptr);
+
+  IDesedit::SetActiveDesignEditor(&orders.editor(), 1);
+  orders.editor().setcursoredGlass(orders.glass("CancelButton"), 1);
+  EXPECT_EQ(PCursoredPart(), orders.glass("CancelButton")->part());
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+  EXPECT_EQ(PCursoredPart(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The part menus: the pop-up menu of a part tailored to its kind and to
+// the editor's state, its Edit submenu, the events submenu and its command
+// ids, and the tidying of separators.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/menumanager.h"
+#include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/guiapplication.h"
+#include "gui/partmodel/eventlistmanager.h"
+
+namespace {
+
+// A menu written as a string: a letter per item (its id is the letter's
+// code), '-' for a separator.
+std::string layout(const QMenu& menu) {
+  std::string out;
+  for (QAction* a : menu.actions()) out += a->isSeparator() ? '-' : char(MenuManager::itemId(a));
+  return out;
+}
+
+TEST(MenuSeparators, OnlySingleSeparatorsBetweenItemsStay) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"a-b", "a-b"}, {"a--b", "a-b"}, {"-a-", "a"}, {"--a---b--", "a-b"}, {"---", ""}, {"", ""}, {"ab", "ab"},
+  };
+  canvastest::guiApplication();
+  for (const auto& c : cases) {
+    QMenu menu;
+    for (const char* p = c.before; *p; ++p) {
+      if (*p == '-')
+        menu.addSeparator();
+      else
+        menu.addAction(QString(*p))->setData(QVariant::fromValue<qulonglong>(static_cast<unsigned char>(*p)));
+    }
+    MenuManager::removeRedundantSeparators(menu);
+    EXPECT_EQ(layout(menu), c.after) << c.before;
+  }
+}
+
+TEST(EventCommandIds, TableNamesHaveFixedIds) {
+  const struct {
+    const char* name;
+    unsigned long id;
+  } cases[] = {
+      {"ACTIVATE", 2500}, {"Click", 2502},      {"create", 2505}, {"MOUSEUP", 2520},
+      {"FIRSTREC", 2540}, {"SELPENDING", 2558}, {"Unknown", 0},   {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MenuManager::knownEventCommandId(c.name), c.id) << c.name;
+}
+
+// The list library answers a fixed event list for every class, or none.
+const char* eventListAnswer = "Click Create Custom Destroy Other";
+long listInit() { return 0; }
+long listTerm() { return 0; }
+const char* listEvents(const char*) { return eventListAnswer; }
+const char* listAttributes(const char*) { return ""; }
+const EventListEntries kEntries{&listInit, &listTerm, &listEvents, &listAttributes};
+
+struct PartMenus : ::testing::Test {
+  PartMenus() : f("ORDERS.ODF", "Orders") { IDesedit::SetActiveDesignEditor(&f.editor(), 1); }
+  ~PartMenus() override { IDesedit::SetActiveDesignEditor(nullptr, 1); }
+
+  std::unique_ptr<QMenu> partMenu(const char* name, MenuManager::RequesterType rt) {
+    std::unique_ptr<QMenu> menu(MenuManager::loadMenu(menuid::kPartMenu, nullptr));
+    MenuManager::provideSelectedMenu(f.glass(name)->part(), rt, *menu);
+    return menu;
+  }
+  bool has(const QMenu& menu, unsigned long id) { return MenuManager::findItem(menu, id) != nullptr; }
+  void cursorOn(const char* name, bool select) {
+    IGlass* g = f.glass(name);
+    if (select) f.editor().selectGlass(g, 1);
+    f.editor().setcursoredGlass(g, 1);
+  }
+
+  canvastest::EditorFixture f;
+};
+
+// No menu holds two separators in a row, nor starts or ends with one.
+void expectTidy(const QMenu& menu) {
+  const std::string items = layout(menu);
+  EXPECT_EQ(items.find("--"), std::string::npos);
+  if (!items.empty()) {
+    EXPECT_NE(items.front(), '-');
+    EXPECT_NE(items.back(), '-');
+  }
+  for (QAction* a : menu.actions())
+    if (a->menu()) expectTidy(*a->menu());
+}
+
+TEST_F(PartMenus, ItemsFollowThePartsKindAndTheRequester) {
+  cursorOn("OKButton", true);
+  const struct {
+    const char* part;
+    MenuManager::RequesterType rt;
+    std::vector<unsigned long> kept;
+    std::vector<unsigned long> removed;
+  } cases[] = {
+      // A frame window open in the editor: window commands, no Move or
+      // Marking; the list of main windows only in a part's pop-up menu.
+      {"Orders", MenuManager::kPartPopup, {16610, 16615, 16616, 16603, 16604}, {16614, 16605, 16606, 16609, 15401, 16617, 16618}},
+      // The document's only main window is first and last: it moves
+      // neither up nor down the list.
+      {"Orders", MenuManager::kDesignerPopup, {15401}, {16610, 16617, 16618}},
+      // A canvas: marking inside, nothing that moves it.
+      {"Client", MenuManager::kPartPopup, {16605, 16607}, {16603, 16604, 16606, 16535, 16610, 16615}},
+      // An ordinary part with the cursor on the selection: Move and Size.
+      {"OKButton", MenuManager::kPartPopup, {16603, 16604, 16535, 16607}, {16605, 16606, 16609, 16610, 16614}},
+  };
+  for (const auto& c : cases) {
+    const auto menu = partMenu(c.part, c.rt);
+    for (unsigned long id : c.kept) EXPECT_TRUE(has(*menu, id)) << c.part << " keeps " << id;
+    for (unsigned long id : c.removed) EXPECT_FALSE(has(*menu, id)) << c.part << " removes " << id;
+    // Removed from every selected-part menu; the plug-ins fill nothing.
+    for (unsigned long id : {16502ul, 16509ul, 16516ul, menuid::kPluginItem}) EXPECT_FALSE(has(*menu, id));
+    expectTidy(*menu);
+    EXPECT_EQ(MenuManager::lastRequesterType(), c.rt);
+  }
+}
+
+TEST_F(PartMenus, FrameWindowListsEveryMainWindowTheOpenOneChecked) {
+  const auto menu = partMenu("Orders", MenuManager::kPartPopup);
+  QAction* list = MenuManager::findItem(*menu, menuid::kMainWindowsItem);
+  ASSERT_TRUE(list && list->menu());
+  std::vector<std::pair<std::string, bool>> entries;
+  for (QAction* a : list->menu()->actions()) entries.emplace_back(a->text().toStdString(), a->isChecked());
+  const std::vector<std::pair<std::string, bool>> expected{{"Orders - FrameWindow", true}};
+  EXPECT_EQ(entries, expected);
+}
+
+TEST_F(PartMenus, MoveOnlyWhenTheCursorIsOnTheSelection) {
+  cursorOn("OKButton", true);
+  EXPECT_TRUE(has(*partMenu("OKButton", MenuManager::kPartPopup), editcmd::kMove));
+  cursorOn("CancelButton", false);  // OKButton stays selected
+  EXPECT_FALSE(has(*partMenu("OKButton", MenuManager::kPartPopup), editcmd::kMove));
+
+  // The same for a multiple selection the cursored part is not in.
+  f.editor().selectGlass(f.glass("OKButton"), 1);
+  f.editor().selectGlass(f.glass("CancelButton"), 0);
+  cursorOn("Client", false);
+  std::vector<PWindow*> parts{f.glass("OKButton")->part(), f.glass("CancelButton")->part()};
+  std::unique_ptr<QMenu> menu(MenuManager::loadMenu(menuid::kPartMenu, nullptr));
+  MenuManager::provideSelectedMenu(parts, MenuManager::kPartPopup, *menu);
+  EXPECT_FALSE(has(*menu, editcmd::kMove));
+  EXPECT_FALSE(has(*menu, editcmd::kSettings));
+  EXPECT_FALSE(has(*menu, editcmd::kSnapToGrid));
+  expectTidy(*menu);
+}
+
+TEST_F(PartMenus, EditSubmenuRemovesOrGreysWhatCannotBeUsed) {
+  cursorOn("OKButton", true);
+  // In a part's pop-up: nothing to undo yet, no paste onto a button.
+  const auto popup = partMenu("OKButton", MenuManager::kPartPopup);
+  QAction* edit = MenuManager::findItem(*popup, menuid::kEditItem);
+  ASSERT_TRUE(edit && edit->menu());
+  for (unsigned long id : {editcmd::kUndo, editcmd::kRedo, editcmd::kPaste, editcmd::kSelectAll,
+                           editcmd::kAddDefaultChild})
+    EXPECT_FALSE(has(*edit->menu(), id)) << id;
+  for (unsigned long id : {editcmd::kCut, editcmd::kCopy, editcmd::kDuplicate, editcmd::kCreateAnother})
+    EXPECT_TRUE(has(*edit->menu(), id)) << id;
+  expectTidy(*edit->menu());
+
+  // On the menu bar the same items are grey, and there is no Edit item.
+  EXPECT_FALSE(has(*partMenu("OKButton", MenuManager::kMenuBar), menuid::kEditItem));
+  std::unique_ptr<QMenu> bar(MenuManager::loadMenu(menuid::kEditMenu, nullptr));
+  MenuManager::provideEditMenu(f.glass("OKButton")->part(), MenuManager::kMenuBar, *bar);
+  for (unsigned long id : {editcmd::kUndo, editcmd::kRedo, editcmd::kPaste})
+    EXPECT_FALSE(MenuManager::findItem(*bar, id)->isEnabled()) << id;
+  EXPECT_TRUE(MenuManager::findItem(*bar, editcmd::kCopy)->isEnabled());
+  EXPECT_EQ(MenuManager::lastRequesterType(), MenuManager::kMenuBar);
+
+  // After an action Undo is offered.
+  f.editor().command(editcmd::kAlignLeft, true);
+  f.editor().moveParts({{f.glass("OKButton"), f.glass("OKButton")->rectInDesign().translated(10, 0)}});
+  std::unique_ptr<QMenu> after(MenuManager::loadMenu(menuid::kEditMenu, nullptr));
+  MenuManager::provideEditMenu(f.glass("OKButton")->part(), MenuManager::kPartPopup, *after);
+  EXPECT_TRUE(has(*after, editcmd::kUndo));
+  EXPECT_FALSE(has(*after, editcmd::kRedo));
+}
+
+TEST_F(PartMenus, UndoAndRedoGreyWithoutAnOpenEditor) {
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+  std::unique_ptr<QMenu> bar(MenuManager::loadMenu(menuid::kEditMenu, nullptr));
+  MenuManager::provideEditMenu(std::vector<PWindow*>{f.glass("OKButton")->part()}, MenuManager::kMenuBar, *bar);
+  EXPECT_FALSE(MenuManager::findItem(*bar, editcmd::kUndo)->isEnabled());
+  EXPECT_FALSE(MenuManager::findItem(*bar, editcmd::kRedo)->isEnabled());
+  EXPECT_EQ(MenuManager::findItem(*bar, editcmd::kAddDefaultChild), nullptr);
+}
+
+TEST_F(PartMenus, EventsSubmenuChecksThePartsEventsAndMapsIdsBack) {
+  EventListManager::useEntries(&kEntries);
+  PWindow* ok = f.glass("OKButton")->part();
+  ok->_set_s_EventName(f.ev(), "Destroy Click");
+  QMenu events;
+  events.addAction("stale");
+  MenuManager::populateEventsSubmenu(ok, events);
+  std::vector<std::tuple<unsigned long, std::string, bool>> items;
+  for (QAction* a : events.actions()) items.emplace_back(MenuManager::itemId(a), a->text().toStdString(), a->isChecked());
+  const std::vector<std::tuple<unsigned long, std::string, bool>> expected{
+      {2502, "Click", true}, {2505, "Create", false}, {2559, "Custom", false},
+      {2509, "Destroy", true}, {2560, "Other", false}};
+  EXPECT_EQ(items, expected);
+  EXPECT_EQ(MenuManager::eventNameFromCommandId(2560), "Other");
+  EXPECT_EQ(MenuManager::eventNameFromCommandId(2505), "Create");
+  EXPECT_EQ(MenuManager::eventNameFromCommandId(2561), "");
+
+  // A class the list library does not know: the submenu stays empty and
+  // the designer hears of it.
+  const std::size_t messages = f.editor().messages().size();
+  eventListAnswer = nullptr;
+  MenuManager::populateEventsSubmenu(ok, events);
+  eventListAnswer = "Click Create Custom Destroy Other";
+  EXPECT_TRUE(events.actions().isEmpty());
+  EXPECT_EQ(MenuManager::eventNameFromCommandId(2502), "");
+  EXPECT_EQ(f.editor().messages().size(), messages + 1);
+  EventListManager::useEntries(nullptr);
+}
+
+TEST_F(PartMenus, SecondButtonOpensThePartsMenuAndItsItemsRunTheirCommands) {
+  EventListManager::useEntries(&kEntries);
+  f.editor().pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
+  f.editor().pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  QMenu* menu = MenuManager::openPartMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(f.editor().cursoredGlass(), f.glass("OKButton"));
+  // The events of the button's class are listed.
+  QAction* events = MenuManager::findItem(*menu, menuid::kEventsItem);
+  ASSERT_TRUE(events && events->menu());
+  EXPECT_NE(MenuManager::findItem(*events->menu(), MenuManager::knownEventCommandId("CLICK")), nullptr);
+  EventListManager::useEntries(nullptr);
+  // Create another from its Edit submenu: one more button.
+  QAction* item = MenuManager::findItem(*menu, editcmd::kCreateAnother);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  EXPECT_EQ(f.childCount("Client"), 3u);
+  menu->close();
+  QApplication::processEvents();
+}
+
+TEST(PartMenuOfMenuBar, DefaultChildItemNamesTheChildsType) {
+  canvastest::EditorFixture f("RULES.ODF", "Rules");
+  IDesedit::SetActiveDesignEditor(&f.editor(), 1);
+  std::unique_ptr<QMenu> edit(MenuManager::loadMenu(menuid::kEditMenu, nullptr));
+  MenuManager::provideEditMenu(f.glass("Menus")->part(), MenuManager::kPartPopup, *edit);
+  QAction* add = MenuManager::findItem(*edit, editcmd::kAddDefaultChild);
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->text().toStdString().find('%'), std::string::npos);
+  EXPECT_NE(add->text().toStdString().find("MenuItem"), std::string::npos) << add->text().toStdString();
+  // A menu bar is neither created again nor duplicated.
+  EXPECT_EQ(MenuManager::findItem(*edit, editcmd::kCreateAnother), nullptr);
+  EXPECT_EQ(MenuManager::findItem(*edit, editcmd::kDuplicate), nullptr);
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+}
+
+}  // namespace
