@@ -120,8 +120,9 @@ void ComboBoxDControl::addByMode(const IString& text) {
     split(items[i], shown, hidden);
     unsigned long at = 0;
     switch (addMode_) {
-      case 1: at = box_->addAsFirst(shown); break;
-      case 2: at = box_->addAsLast(shown); break;
+      // 1 and 2 keep the list in ascending and descending order of the texts.
+      case 1: at = box_->addAscending(shown); break;
+      case 2: at = box_->addDescending(shown); break;
       case 3: at = box_->add(position_ > 0 ? position_ - 1 : 0, shown); break;
       case 4: at = box_->addAsLast(shown); break;
       default: return;  // no item and no hidden value

@@ -17,6 +17,7 @@
 #include "runtime/partrun/messagesubfile.h"
 #include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/statusbar.h"
+#include "runtime/partrun/textspinbutton.h"
 #include "runtime/partrun/valueparts.h"
 #include "runtime/partrun/textparts.h"
 
@@ -357,9 +358,23 @@ std::int32_t createSliderDControl(const CreateArguments& args, DControl** result
   return 0;
 }
 
+static std::int32_t createTextSpinButton(const CreateArguments& args, const SpinButtonAttributes& a,
+                                         DControl** result) {
+  auto part = std::make_unique<TextSpinButtonDControl>(args.descriptor, args.partObject, args.parentName,
+                                                       args.partName, args.id, args.parentWindow, args.ownerWindow,
+                                                       placement(a, a, args.parentWindow), args.component);
+  part->window()->hide();
+  if (a.readOnly) part->spinButton().setReadOnly();
+  finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
+  *result = part.release();
+  return 0;
+}
+
 std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** result) {
   const SpinButtonAttributes* a = attributesOf<SpinButtonPControl>(args);
   if (!a) return 1;
+  // Kind 1 spins through numbers, any other through texts.
+  if (a->spinKind != 1) return createTextSpinButton(args, *a, result);
   auto part = std::make_unique<SpinButtonDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
                                                    args.id, args.parentWindow, args.ownerWindow,
                                                    placement(*a, *a, args.parentWindow), args.component);

@@ -118,16 +118,13 @@ void ListBoxDControl::insertItems(const IString& value) {
     IString data;
     IString text = prepared(all[p], data);
     unsigned long at = list_->count();
-    if (sequence_ == 1 || sequence_ == 2) {
-      // 1 keeps the items in ascending, 2 in descending order of their texts.
-      at = 0;
-      while (at < list_->count() &&
-             (sequence_ == 1 ? list_->itemText(at).str() <= text.str() : list_->itemText(at).str() >= text.str()))
-        ++at;
-    } else if (sequence_ == 3) {
-      at = position_ >= 1 ? std::min<unsigned long>(position_ - 1, list_->count()) : 0;
+    // 1 keeps the items in ascending, 2 in descending order of their texts.
+    if (sequence_ == 1) at = list_->addAscending(text);
+    else if (sequence_ == 2) at = list_->addDescending(text);
+    else {
+      if (sequence_ == 3) at = position_ >= 1 ? std::min<unsigned long>(position_ - 1, list_->count()) : 0;
+      list_->add(at, text);
     }
-    list_->add(at, text);
     if (hasItemData_) itemData_.insert(itemData_.begin() + static_cast<long>(std::min<std::size_t>(at, itemData_.size())), data);
     if (p + 1 < all.size()) ++position_;
   }

@@ -189,32 +189,24 @@ void SliderDControl::linkReceived(controlkit::DEvent* event) {
 
 // ---- spin button -----------------------------------------------------------------------
 
-class SpinButtonDControl::Handler : public IHandler {
-public:
-  explicit Handler(SpinButtonDControl& part) : part_(part) {}
-  bool dispatchHandlerEvent(IEvent& event) override {
-    if (event.eventId() != IMessageId::command) return false;
-    IControlEvent control(event);
-    if (control.controlId() != part_.windowIdentifier()) return false;
-    switch (control.notificationCode()) {
-      case IControlEvent::spinUp: return routeNamed(part_, "SPINUP", event) == 1;
-      case IControlEvent::spinDown: return routeNamed(part_, "SPINDOWN", event) == 1;
-      case IControlEvent::spinEnd: {
-        const bool handled = routeNamed(part_, "SPINEND", event) == 1;
-        part_.notifyLinks(asSource(&part_));
-        return handled;
-      }
-      case IControlEvent::edit:
-        if (changes) routeNamed(part_, "CHANGE", event);
-        return false;
-      default: return false;
+bool SpinEventHandler::dispatchHandlerEvent(IEvent& event) {
+  if (event.eventId() != IMessageId::command) return false;
+  IControlEvent control(event);
+  if (control.controlId() != part_.windowIdentifier()) return false;
+  switch (control.notificationCode()) {
+    case IControlEvent::spinUp: return routeNamed(part_, "SPINUP", event) == 1;
+    case IControlEvent::spinDown: return routeNamed(part_, "SPINDOWN", event) == 1;
+    case IControlEvent::spinEnd: {
+      const bool handled = routeNamed(part_, "SPINEND", event) == 1;
+      part_.notifyLinks(asSource(&part_));
+      return handled;
     }
+    case IControlEvent::edit:
+      if (changes) routeNamed(part_, "CHANGE", event);
+      return false;
+    default: return false;
   }
-  bool changes = false;
-
-private:
-  SpinButtonDControl& part_;
-};
+}
 
 SpinButtonDControl::SpinButtonDControl(TControl* descriptor, PartObject* partObject, const IString& parentName,
                                        const IString& partName, std::uint32_t id, IWindow* parentWindow,

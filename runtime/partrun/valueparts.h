@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 
 namespace partrun {
@@ -51,6 +52,19 @@ private:
   bool movingArm_ = false;
 };
 
+// The events of a spin button's window as part events: SPINUP and SPINDOWN
+// for each press of an arrow, SPINEND when it ends (linked parts are then
+// told), and CHANGE for a changed field once `changes` is on.
+class PLAT_TEST_EXPORT SpinEventHandler : public IHandler {
+public:
+  explicit SpinEventHandler(DControlBase& part) : part_(part) {}
+  bool dispatchHandlerEvent(IEvent& event) override;
+  bool changes = false;
+
+private:
+  DControlBase& part_;
+};
+
 class PLAT_TEST_EXPORT SpinButtonDControl : public DControlBase {
 public:
   SpinButtonDControl(TControl* descriptor, PartObject* partObject, const IString& parentName,
@@ -69,7 +83,7 @@ public:
   void attachOptionalHandlers() override;
 
 private:
-  class Handler;
+  using Handler = SpinEventHandler;
   std::unique_ptr<ISpinButton> spin_;
   std::unique_ptr<Handler> handler_;
   std::int32_t maximum_ = 1, minimum_ = 0;

@@ -77,6 +77,33 @@ class RangeSpinBox : public QSpinBox {
   }
 };
 
+// A spin box over a list of texts: its value is the position of the text
+// shown; a text typed or set that is not in the list stays as it is.
+class TextSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+  QStringList texts;
+  std::function<void(int)> stepped;
+  QLineEdit* field() const { return lineEdit(); }
+  void stepBy(int steps) override {
+    if (stepped) stepped(steps);
+    QSpinBox::stepBy(steps);
+    if (stepped) stepped(0);
+  }
+  void keepRange() {
+    const QSignalBlocker quiet(this);
+    setRange(0, std::max(0, int(texts.size()) - 1));
+  }
+
+ protected:
+  QString textFromValue(int value) const override { return texts.value(value); }
+  int valueFromText(const QString& text) const override {
+    const int at = int(texts.indexOf(text));
+    return at >= 0 ? at : value();
+  }
+  QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+};
+
 QListWidget* listOf(const IBaseListControl* c) {
   QWidget* w = c->impl().widget;
   if (auto* list = qobject_cast<QListWidget*>(w)) return list;
@@ -615,6 +642,16 @@ unsigned long IBaseListControl::add(unsigned long index, const IString& text) {
 }
 unsigned long IBaseListControl::addAsLast(const IString& text) { return add(count(), text); }
 unsigned long IBaseListControl::addAsFirst(const IString& text) { return add(0, text); }
+unsigned long IBaseListControl::addAscending(const IString& text) {
+  unsigned long at = 0;
+  while (at < count() && itemText(at).str() <= text.str()) ++at;
+  return add(at, text);
+}
+unsigned long IBaseListControl::addDescending(const IString& text) {
+  unsigned long at = 0;
+  while (at < count() && itemText(at).str() >= text.str()) ++at;
+  return add(at, text);
+}
 
 static void checkIndex(const IBaseListControl* c, unsigned long index) {
   if (index >= c->count())
@@ -833,6 +870,73 @@ long ISpinButton::value() const { return widgetOf<QSpinBox>(this)->value(); }
 ISpinButton& ISpinButton::spinTo(long value) {
   widgetOf<QSpinBox>(this)->setValue(int(value));
   return *this;
+}
+
+ITextSpinButton::ITextSpinButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+  auto* w = makeControl<TextSpinBox>(*this, WindowKind::spinButton, id, parent, owner, rect);
+  w->keepRange();
+  QObject::connect(w, &QSpinBox::textChanged, [this] { notify(*this, IControlEvent::edit); });
+  w->stepped = [this](int steps) {
+    notify(*this, steps > 0 ? IControlEvent::spinUp : steps < 0 ? IControlEvent::spinDown : IControlEvent::spinEnd);
+  };
+}
+IString ITextSpinButton::text() const { return fromQ(widgetOf<TextSpinBox>(this)->field()->text()); }
+ITextSpinButton& ITextSpinButton::setText(const IString& text) {
+  widgetOf<TextSpinBox>(this)->field()->setText(toQ(text));
+  return *this;
+}
+ITextSpinButton& ITextSpinButton::addText(const IString& text) {
+  auto* w = widgetOf<TextSpinBox>(this);
+  w->texts.append(toQ(text));
+  w->keepRange();
+  // The first text shows as soon as there is one.
+  if (w->texts.size() == 1) w->field()->setText(w->texts.front());
+  return *this;
+}
+unsigned long ITextSpinButton::count() const {
+  return static_cast<unsigned long>(widgetOf<TextSpinBox>(this)->texts.size());
+}
+IString ITextSpinButton::textAt(unsigned long position) const {
+  return fromQ(widgetOf<TextSpinBox>(this)->texts.value(static_cast<qsizetype>(position)));
+}
+bool ITextSpinButton::removeTextAt(unsigned long position) {
+  auto* w = widgetOf<TextSpinBox>(this);
+  if (position >= static_cast<unsigned long>(w->texts.size())) return false;
+  w->texts.removeAt(static_cast<qsizetype>(position));
+  w->keepRange();
+  return true;
+}
+ITextSpinButton& ITextSpinButton::removeAll() {
+  auto* w = widgetOf<TextSpinBox>(this);
+  w->texts.clear();
+  w->keepRange();
+  w->field()->clear();
+  return *this;
+}
+ITextSpinButton& ITextSpinButton::spinToPosition(unsigned long position) {
+  auto* w = widgetOf<TextSpinBox>(this);
+  if (w->texts.isEmpty()) return *this;
+  const int at = int(std::min<unsigned long>(position, static_cast<unsigned long>(w->texts.size() - 1)));
+  w->setValue(at);
+  w->field()->setText(w->texts.value(at));
+  return *this;
+}
+unsigned long ITextSpinButton::currentPosition() const {
+  return static_cast<unsigned long>(widgetOf<TextSpinBox>(this)->value());
+}
+ITextSpinButton& ITextSpinButton::setReadOnly(bool readOnly) {
+  widgetOf<TextSpinBox>(this)->setReadOnly(readOnly);
+  return *this;
+}
+bool ITextSpinButton::isReadOnly() const { return widgetOf<TextSpinBox>(this)->isReadOnly(); }
+ITextSpinButton& ITextSpinButton::setAlignment(Alignment alignment) {
+  widgetOf<TextSpinBox>(this)->setAlignment(alignment == left ? Qt::AlignLeft : alignment == centered ? Qt::AlignHCenter
+                                                                                                      : Qt::AlignRight);
+  return *this;
+}
+ITextSpinButton::Alignment ITextSpinButton::alignment() const {
+  const Qt::Alignment a = widgetOf<TextSpinBox>(this)->alignment();
+  return (a & Qt::AlignHCenter) ? centered : (a & Qt::AlignRight) ? right : left;
 }
 
 ISlider::ISlider(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,

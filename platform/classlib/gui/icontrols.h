@@ -236,6 +236,11 @@ public:
   unsigned long addAsLast(const IString& text);
   unsigned long addAsFirst(const IString& text);
   unsigned long add(unsigned long index, const IString& text);
+  // Self-ordering adds: the item goes after the last item whose text is not
+  // above (ascending) or not below (descending) its own, by character
+  // codes; the index where it landed.
+  unsigned long addAscending(const IString& text);
+  unsigned long addDescending(const IString& text);
   IBaseListControl& remove(unsigned long index);
   IBaseListControl& removeAll();
   unsigned long count() const;
@@ -297,6 +302,31 @@ public:
   ISpinButton& setTypedRange(long lowest, long highest);
   // The value lies within lower() to upper().
   bool isInRange() const;
+};
+
+// A spin button that spins through a list of texts (from position 0); its
+// field may also be given a text of its own.
+class PLAT_EXPORT ITextSpinButton : public IControl {
+public:
+  ITextSpinButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+                  const IRectangle& rect = IRectangle());
+  IString text() const override;
+  ITextSpinButton& setText(const IString& text) override;
+  ITextSpinButton& addText(const IString& text);
+  unsigned long count() const;
+  IString textAt(unsigned long position) const;
+  // Takes the text at `position` out of the list; false (nothing changed)
+  // when there is none.
+  bool removeTextAt(unsigned long position);
+  ITextSpinButton& removeAll();
+  // Shows the text at `position` (the last one for a position past it).
+  ITextSpinButton& spinToPosition(unsigned long position);
+  unsigned long currentPosition() const;
+  ITextSpinButton& setReadOnly(bool readOnly = true);
+  bool isReadOnly() const;
+  enum Alignment { left, centered, right };
+  ITextSpinButton& setAlignment(Alignment alignment);
+  Alignment alignment() const;
 };
 
 class PLAT_EXPORT ISlider : public IControl {

@@ -384,3 +384,37 @@ TEST_F(Road, ADataEntryWindowOfEveryKindOpensAndTakesTheUsersInput) {
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-entry.png");
 }
+
+// A window of a multi-line edit and a text spin button made from their
+// records: the subroutine's lines are cut to the saved text limit and read
+// back, the refused values answer 39, and each spin shows the next text.
+TEST_F(Road, AMultiLineEditAndATextSpinButtonTakeTheSubroutinesTexts) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path notes = account_.work() / "NOTES";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", notes);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libNOTES.so");
+  for (const char* file : {"NOTES.DUV", "NOTES.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("events", "click FILL\nspin COLOURS up\nspin COLOURS up\nspin COLOURS up\n");
+  const fs::path shot = account_.work() / "notes.png";
+  auto start = account_.start(notes.string(), {"--events", (account_.work() / "events").string(), "--shot", "MAIN",
+                                               shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" CREATE") == std::string::npos && line.find(" DESTROY") == std::string::npos &&
+        line.find(" CHANGE") == std::string::npos)
+      transcript += line + "\n";
+  EXPECT_EQ(transcript,
+            "EVENT FILL PRESS\nVALUE NOTES LINECOUNT '2'\nVALUE NOTES TEXTLINE 'Order notes Deliver on Monday, ring the '\n"
+            "SET NOTES DRAGENABLE 0: 39\nSET COLOURS VALUE 1: 39\n"
+            "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Green'\n"
+            "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Blue'\n"
+            "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Blue'\n");
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notes.png");
+}
