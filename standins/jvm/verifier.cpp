@@ -628,9 +628,13 @@ class MethodVerifier {
         return true;
       }
       case 0xbf: {
-        // Only a Throwable may be thrown; an array never is one.
+        // Only a Throwable may be thrown. An array never is one, and neither
+        // is a value typed as one of the types an array also has.
         const VType thrown = pop(f, kRef);
-        if (thrown.kind == kRef && !thrown.desc.empty() && thrown.desc[0] == '[') fail("athrow of %s", thrown.desc.c_str());
+        if (thrown.kind == kRef && !thrown.desc.empty() &&
+            (thrown.desc[0] == '[' || thrown.desc == "Ljava/lang/Object;" || thrown.desc == "Ljava/lang/Cloneable;" ||
+             thrown.desc == "Ljava/io/Serializable;"))
+          fail("athrow of %s", thrown.desc.c_str());
         return false;
       }
       case 0xc0: pop(f, kRef); push(f, VType{kRef, 0, classDescriptor(u2(at + 1))}); return true;

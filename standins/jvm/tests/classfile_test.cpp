@@ -170,6 +170,7 @@ TEST(Verification, BadBytecodeIsAVerifyErrorAtLoading) {
       {"an undefined opcode", {0xFE}, "illegal opcode 0xfe"},
       {"a long read from an int local", {0x03, 0x3B, 0x16, 0x00, 0x88, 0xAC}, "local 0 holds another kind"},
       {"an array thrown", {0x04, 0xBC, 10, 0xBF}, "athrow of [I"},
+      {"an array thrown as an Object", {0x04, 0xBD, 0x00, 0x04, 0x03, 0x32, 0xBF}, "athrow of Ljava/lang/Object;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
