@@ -20,6 +20,8 @@
 #include "platform/classlib/gui/iclipboard.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/dirs.h"
+#include "platform/win/error.h"
+#include "platform/win/filedata.h"
 
 namespace fs = std::filesystem;
 
@@ -106,9 +108,11 @@ void ClipBoard::setMarker(const std::string& text) {
   }
   if (!desktopClipboardIsShared()) {
     const fs::path marker = markerFileOf(fileName_);
-    std::ofstream out(marker, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) report(resid::kClipboardAccess, marker.string());
+    try {
+      plat::replaceFile(marker, text);
+    } catch (const plat::Error&) {
+      report(resid::kClipboardAccess, marker.string());
+    }
   }
 }
 
