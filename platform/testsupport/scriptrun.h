@@ -49,10 +49,7 @@ struct ScriptStart {
 
 namespace detail {
 
-inline std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline std::string slurp(const std::filesystem::path& p) { return readFile(p); }
 
 // Starts the program in a process group of its own with standard output and
 // error going to the files; -1 when it cannot be started.
