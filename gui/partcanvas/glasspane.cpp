@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "gui/partcanvas/colortriple.h"
 #include "gui/partcanvas/idesedit.h"
 #include "platform/classlib/gui/idragitem.h"
 
@@ -19,8 +20,9 @@ unsigned modifiersOf(Qt::KeyboardModifiers mods) {
 // Handle marks are black on light parts and white on dark ones.
 QColor handleColour(const QWidget* window) {
   const QColor back = window ? window->palette().color(window->backgroundRole()) : QColor(Qt::white);
-  const int brightness = (back.red() * 299 + back.green() * 587 + back.blue() * 114) / 1000;
-  return brightness < 128 ? QColor(Qt::white) : QColor(Qt::black);
+  const ColorTriple colour(static_cast<std::uint16_t>(back.red()), static_cast<std::uint16_t>(back.green()),
+                           static_cast<std::uint16_t>(back.blue()));
+  return colour.brightness() < kBrightBackground ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 std::optional<IDMItem> itemOf(const QMimeData* data) {
