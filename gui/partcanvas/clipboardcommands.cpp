@@ -78,16 +78,7 @@ void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made) {
   ormel::Environment* ev = editor.environment();
   std::vector<PartLifeOperation::Saved> saved;
   showLive(editor, made);
-  for (PWindow* part : made) {
-    PWindow* parent = part->get_pPWParentNoExceptions(ev);
-    PartLifeOperation::Saved s;
-    s.parentId = parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0;
-    s.index = parent ? parent->getIndexOfPWindow(ev, part) : -1;
-    s.partId = part->_get_ul_ID(ev);
-    OrmelStreamHost host;
-    buildDesignImage(host, *part, 'B', s.image);
-    saved.push_back(std::move(s));
-  }
+  for (PWindow* part : made) saved.push_back(PartLifeOperation::save(ev, part));
   editor.rebuildGlasses();
   editor.deselectAll();
   for (PWindow* part : made)

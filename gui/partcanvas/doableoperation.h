@@ -13,6 +13,9 @@
 
 class IDesedit;
 class PWindow;
+namespace ormel {
+class Environment;
+}
 
 // 1 while the editor carries out an undo or a redo: the changes an
 // operation makes then record no new operations.
@@ -120,6 +123,8 @@ public:
   };
   // `created`: the parts were made (undo removes them); else removed.
   PartLifeOperation(IDesedit* editor, bool created, std::vector<Saved> parts);
+  // The part as it stands now: its parent, its place there and its subtree.
+  static Saved save(ormel::Environment* ev, PWindow* part);
   std::string asString() const override { return created_ ? "Create" : "Delete"; }
   std::unique_ptr<DoableOperation> clone() const override;
   int redo() override;

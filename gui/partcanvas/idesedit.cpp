@@ -105,18 +105,6 @@ std::string translatedChildClass(ormel::Environment* ev, PWindow* parent, const 
   return {};
 }
 
-// A part's subtree saved for the undo list: the design file's text form of it.
-PartLifeOperation::Saved savePart(ormel::Environment* ev, PWindow* part) {
-  PartLifeOperation::Saved saved;
-  PWindow* parent = part->get_pPWParentNoExceptions(ev);
-  saved.parentId = parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0;
-  saved.index = parent ? parent->getIndexOfPWindow(ev, part) : -1;
-  saved.partId = part->_get_ul_ID(ev);
-  OrmelStreamHost host;
-  buildDesignImage(host, *part, 'B', saved.image);
-  return saved;
-}
-
 }  // namespace
 
 bool parseClassList(std::vector<std::string>& out, const std::string& classList) {
@@ -491,7 +479,7 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
   }
   creationIndex_ = ~0ul;
   if (made.empty()) return nullptr;
-  for (PWindow* part : made) saved.push_back(savePart(ev_, part));
+  for (PWindow* part : made) saved.push_back(PartLifeOperation::save(ev_, part));
   rebuildGlasses();
   selection_.clear();
   for (PWindow* part : made) selection_.select(glassOf(part));
@@ -510,7 +498,7 @@ int IDesedit::pastePartsAt(const std::string& fileName, QPoint position, int fla
   const std::vector<PWindow*> made = partFilePaster(*this, fileName, target, position, flag);
   if (made.empty()) return 0;
   std::vector<PartLifeOperation::Saved> saved;
-  for (PWindow* part : made) saved.push_back(savePart(ev_, part));
+  for (PWindow* part : made) saved.push_back(PartLifeOperation::save(ev_, part));
   rebuildGlasses();
   selection_.clear();
   for (PWindow* part : made) selection_.select(glassOf(part));
@@ -560,7 +548,7 @@ DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton)
 void IDesedit::removeParts(const std::vector<PWindow*>& parts) {
   std::vector<PartLifeOperation::Saved> saved;
   for (PWindow* part : parts)
-    if (part != desPWindow_ && glassOf(part)) saved.push_back(savePart(ev_, part));
+    if (part != desPWindow_ && glassOf(part)) saved.push_back(PartLifeOperation::save(ev_, part));
   if (saved.empty()) return;
   auto op = std::make_unique<PartLifeOperation>(this, false, std::move(saved));
   op->redo();
@@ -620,7 +608,7 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
   }
   if (made.empty()) return;
   std::vector<PartLifeOperation::Saved> saved;
-  for (PWindow* part : made) saved.push_back(savePart(ev_, part));
+  for (PWindow* part : made) saved.push_back(PartLifeOperation::save(ev_, part));
   rebuildGlasses();
   selection_.clear();
   for (PWindow* part : made) selection_.select(glassOf(part));

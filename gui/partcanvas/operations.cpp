@@ -55,6 +55,17 @@ int AttributeChangeOperation::undo() { return apply(before_); }
 
 // ---- PartLifeOperation ----------------------------------------------------------------------
 
+PartLifeOperation::Saved PartLifeOperation::save(ormel::Environment* ev, PWindow* part) {
+  PartLifeOperation::Saved saved;
+  PWindow* parent = part->get_pPWParentNoExceptions(ev);
+  saved.parentId = parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0;
+  saved.index = parent ? parent->getIndexOfPWindow(ev, part) : -1;
+  saved.partId = part->_get_ul_ID(ev);
+  OrmelStreamHost host;
+  buildDesignImage(host, *part, 'B', saved.image);
+  return saved;
+}
+
 PartLifeOperation::PartLifeOperation(IDesedit* editor, bool created, std::vector<Saved> parts)
     : editor_(editor), created_(created), parts_(std::move(parts)) {}
 
