@@ -8,9 +8,16 @@ bindir=$1; shift
 work=$(mktemp -d "${TMPDIR:-/tmp}/pgodbc-XXXXXX")
 as_owner=()
 if [ "$(id -u)" -eq 0 ]; then
-  # The server refuses to run as root: the cluster belongs to postgres.
+  # The server refuses to run as root: the cluster belongs to postgres. A
+  # temporary folder postgres cannot enter (a test run's own, mode 700)
+  # gives way to one in /tmp.
   chown postgres "$work"
   as_owner=(runuser -u postgres --)
+  if ! "${as_owner[@]}" test -w "$work"; then
+    rm -rf "$work"
+    work=$(mktemp -d /tmp/pgodbc-XXXXXX)
+    chown postgres "$work"
+  fi
 fi
 stop() {
   "${as_owner[@]}" "$bindir/pg_ctl" -D "$work/data" -m immediate stop >/dev/null 2>&1 || true
@@ -22,4 +29,9 @@ trap stop EXIT
 "${as_owner[@]}" "$bindir/pg_ctl" -D "$work/data" -l "$work/server.log" -w -t 60 \
   -o "-c listen_addresses='' -k $work -c fsync=off" start >/dev/null ||
   { cat "$work/server.log"; exit 1; }
-PGODBC_SOCKET_DIR=$work "$@"
+# No system ODBC configuration: its driver entries may turn on the driver's
+# logs, which it writes into /tmp.
+mkdir "$work/odbc"
+: >"$work/odbc/odbcinst.ini"
+: >"$work/odbc/odbc.ini"
+ODBCSYSINI=$work/odbc ODBCINI=$work/odbc/odbc.ini PGODBC_SOCKET_DIR=$work "$@"
