@@ -20,6 +20,8 @@
 #include "runtime/partrun/textspinbutton.h"
 #include "runtime/partrun/valueparts.h"
 #include "runtime/partrun/textparts.h"
+#include "runtime/partrun/odbcpart.h"
+#include "runtime/partrun/persistent/odbctypes.h"
 
 namespace partrun {
 
@@ -502,6 +504,18 @@ std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** re
   part->window()->hide();
   part->setLinksEnabled(0);
   if (args.parentWindow) part->window()->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// The database part: its window is a picture at design time and nothing at
+// run time; no colours, font, links or hover text.
+std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl** result) {
+  const ODBCInterfaceAttributes* a = attributesOf<ODBCInterfacePControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<ODBCInterfaceDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  part->show(false);
+  if (args.parentWindow) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }

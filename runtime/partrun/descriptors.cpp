@@ -6,6 +6,7 @@
 
 #include "gui/controlkit/parttypes.h"
 #include "runtime/partrun/dynamic/namepack.h"
+#include "runtime/partrun/odbcpart.h"
 #include "runtime/partrun/textparts.h"
 
 namespace partrun {
@@ -324,6 +325,7 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::ComboBox: return &gCatalogue.comboBox;
     case controlkit::ClassEnum::MultiLineEdit:
     case controlkit::ClassEnum::OutlineBox: return textPartDescriptorOf(type);
+    case controlkit::ClassEnum::ODBCInterface: return odbcInterfaceDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }
