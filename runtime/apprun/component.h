@@ -75,6 +75,7 @@ public:
   IString resolveText(const IString& text) override;
   std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override;
   void showMessage(std::uint32_t number, const char* messageFile) override;
+  bool selectionBoxShown() override;
 
   // Message texts: the file argument is "NAME.txm " and the component
   // part's message file; a reference is "*MSGnnnn", "^TEXT" of a message

@@ -21,6 +21,7 @@
 #include "runtime/partrun/valueparts.h"
 #include "runtime/partrun/textparts.h"
 #include "runtime/partrun/odbcpart.h"
+#include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 
 namespace partrun {
@@ -515,6 +516,26 @@ std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl**
   if (!a) return 1;
   auto part = std::make_unique<ODBCInterfaceDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->show(false);
+  if (args.parentWindow) part->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// The timer: a point where its picture stands (from the parent's height in
+// records before major version 3), its links, interval and multiplier; it
+// is not started.
+std::int32_t createTimerDControl(const CreateArguments& args, DControl** result) {
+  const TimerAttributes* a = attributesOf<TimerPControl>(args);
+  if (!a) return 1;
+  long y = a->bottom;
+  if (a->versionMajor < 3 && args.parentWindow) y = static_cast<long>(args.parentWindow->size().height()) - a->bottom;
+  auto part = std::make_unique<TimerDControl>(settingOf(args), IRectangle(IPoint(a->left, y), ISize(0, 0)));
+  part->show(false);
+  part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
+  if (!a->addLink.empty()) part->addLink(a->addLink);
+  part->setInterval(a->interval);
+  part->setMultiplier(a->multiplier);
+  if (a->namedValueCount) part->enableActions(1);
   if (args.parentWindow) part->show(a->visible != 0);
   *result = part.release();
   return 0;

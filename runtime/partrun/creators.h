@@ -49,5 +49,6 @@ std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** res
 std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl** result);
 std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** result);
 std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl** result);
+std::int32_t createTimerDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

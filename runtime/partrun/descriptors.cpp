@@ -7,6 +7,7 @@
 #include "gui/controlkit/parttypes.h"
 #include "runtime/partrun/dynamic/namepack.h"
 #include "runtime/partrun/odbcpart.h"
+#include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/textparts.h"
 
 namespace partrun {
@@ -326,6 +327,7 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::MultiLineEdit:
     case controlkit::ClassEnum::OutlineBox: return textPartDescriptorOf(type);
     case controlkit::ClassEnum::ODBCInterface: return odbcInterfaceDescriptor();
+    case controlkit::ClassEnum::Timer: return timerDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

@@ -61,7 +61,7 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::Subfile, &make<SubfilePControl>, &createSubfileDControl},
     {controlkit::ClassEnum::SubfileEntryField, &make<SubfileEntryFieldPControl>, &createSubfileEntryFieldDControl},
     {controlkit::ClassEnum::Submenu, &make<SubmenuPControl>, &createSubmenuDControl},
-    {controlkit::ClassEnum::Timer, &make<TimerPControl>, nullptr},
+    {controlkit::ClassEnum::Timer, &make<TimerPControl>, &createTimerDControl},
 };
 
 // The row of `typeName`, its first five characters skipped unseen.

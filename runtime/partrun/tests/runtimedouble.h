@@ -54,6 +54,7 @@ public:
   void showMessage(std::uint32_t number, const char* file) override {
     messages.push_back(std::to_string(number) + " " + file);
   }
+  bool selectionBoxShown() override { return boxShown; }
 
   std::vector<std::string> events;
   std::vector<std::string> dropped;  // the "DATA" of drops
@@ -62,6 +63,7 @@ public:
   std::map<std::string, controlkit::DControl*> parts;
   std::int32_t handles = 0;
   bool throwOnLink = false;
+  bool boxShown = false;
 };
 
 // Records of the served types as the designer writes them (major 6).
