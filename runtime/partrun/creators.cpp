@@ -22,6 +22,8 @@
 #include "runtime/partrun/textparts.h"
 #include "runtime/partrun/odbcpart.h"
 #include "runtime/partrun/timerpart.h"
+#include "runtime/partrun/scrollbarpart.h"
+#include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 
 namespace partrun {
@@ -537,6 +539,23 @@ std::int32_t createTimerDControl(const CreateArguments& args, DControl** result)
   part->setMultiplier(a->multiplier);
   if (a->namedValueCount) part->enableActions(1);
   if (args.parentWindow) part->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// Both scroll bars: the record's direction decides, whichever type name the
+// definitions give; the descriptor of that direction serves the part.
+std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** result) {
+  const ScrollBarAttributes* a = attributesOf<ScrollBarPControl>(args);
+  if (!a) return 1;
+  CreateArguments own = args;
+  own.descriptor = scrollBarDescriptor(a->vertical != 0);
+  auto part = std::make_unique<ScrollBarDControl>(settingOf(own), placement(*a, *a, args.parentWindow), a->vertical != 0,
+                                                  static_cast<unsigned long>(std::max(a->range, 1)),
+                                                  static_cast<unsigned long>(std::max(a->pageSize, 0)));
+  part->window()->hide();
+  if (a->enabled == 0) part->window()->disable();
+  if (args.parentWindow) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
