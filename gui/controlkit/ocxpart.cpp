@@ -318,6 +318,24 @@ std::unique_ptr<ocx::Control> AOCXPart::makeControl(unsigned long id, IWindow* p
   return control;
 }
 
+namespace {
+// A double click of button 1 shows the control; every click goes on.
+class OCXPartMouse : public IMouseHandler {
+public:
+  explicit OCXPartMouse(AOCXPart& part) : part_(part) {}
+
+protected:
+  bool mouseClicked(IMouseClickEvent& event) override {
+    if (event.mouseButton() == IMouseClickEvent::button1 && event.mouseAction() == IMouseClickEvent::doubleClick)
+      part_.activateControl();
+    return false;
+  }
+
+private:
+  AOCXPart& part_;
+};
+}  // namespace
+
 AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect,
                    OCXFrame* frame)
     : IWindow(id, parent, owner, rect), id_(id), frame_(frame), control_(makeControl(id, parent, progId)),
@@ -335,16 +353,19 @@ AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std:
       frame_ = ownFrame_.get();
     }
   }
+  if (!center.designMode()) {
+    mouseHandler_ = std::make_unique<OCXPartMouse>(*this);
+    mouseHandler_->handleEventsFor(this);
+  }
   openObject();
   center.ocxPartCreated(this);
 }
 
 AOCXPart::~AOCXPart() {
   OCXCenter& center = *OCXCenter::getOCXCenter();
-  if (!storageDeleted_ && center.hasStorage())
-    terminate();
-  else
-    unloadControl();
+  if (!storageDeleted_ && center.hasStorage()) terminate();
+  stopHandlingClicks();
+  unloadControl();
   center.ocxPartRemoved(this);
 }
 
@@ -385,7 +406,13 @@ void AOCXPart::unloadControl() {
 
 void AOCXPart::terminate() {
   saveObject();
+  stopHandlingClicks();
   unloadControl();
+}
+
+void AOCXPart::stopHandlingClicks() {
+  if (mouseHandler_) mouseHandler_->stopHandlingEventsFor(this);
+  mouseHandler_.reset();
 }
 
 void AOCXPart::activateControl() {

@@ -128,7 +128,8 @@ public:
   // terminate it has none until openObject).
   ocx::Control& control() const { return *control_; }
   bool hasControl() const { return control_ != nullptr; }
-  ocx::Dispatch* dispatch() const { return dispatch_.get(); }
+  // The control's automation face; null without control.
+  ocx::Dispatch* automation() const { return dispatch_.get(); }
   const ocx::TypeLibrary& typeInfo() const { return *library_; }
   std::vector<std::string> propertyNames() const;
   std::vector<std::string> methodNames() const;
@@ -196,7 +197,10 @@ public:
   void activateControl();
   void deactivateControl();
   // Activates the control in place without making it the frame's active
-  // part; hiding ends the activation and hides the control's window.
+  // part; hiding ends the activation and hides the control's window. In a
+  // generated application a double click of mouse button 1 on the part
+  // shows the control again and activates it (the designer's own handlers
+  // take the part's clicks there).
   void selectObject(IEvent& event);
   void hideObject(IEvent& event);
   // The active control's accelerators and context-help mode (the frame
@@ -206,6 +210,7 @@ public:
 
 private:
   void makeControlWindow();
+  void stopHandlingClicks();
   static std::unique_ptr<ocx::Control> makeControl(unsigned long id, IWindow* parent, const std::string& progId);
   unsigned long id_;
   std::unique_ptr<OCXFrame> ownFrame_;
@@ -219,6 +224,7 @@ private:
   bool storageDeleted_ = false;
   int hasPages_ = 0;
   IString methodResult_;
+  std::unique_ptr<IHandler> mouseHandler_;
 };
 
 }  // namespace controlkit

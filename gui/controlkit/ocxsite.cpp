@@ -358,7 +358,7 @@ void OCXDocument::insertObject() {
 }
 
 void OCXDocument::controlIn() {
-  info_ = std::make_unique<OCXInfo>(part_->dispatch());
+  info_ = std::make_unique<OCXInfo>(part_->automation());
   part_->checkPropertyPages();
 }
 

@@ -456,9 +456,29 @@ TEST_F(OcxSiteTest, SelectingActivatesInPlaceAndHidingEndsIt) {
   EXPECT_FALSE(site.isInPlaceActive());
   EXPECT_EQ(container.activePart(), nullptr);
   EXPECT_FALSE(part->controlWindow()->isVisible());
-  part->activateControl();
+  // A click leaves it hidden; a double click of button 1 shows it again and
+  // makes it the frame's active part.
+  IEvent press(part.get(), IMessageId::button1Down);
+  part->dispatch(press);
+  EXPECT_FALSE(part->controlWindow()->isVisible());
+  IEvent twice(part.get(), IMessageId::button1DoubleClick);
+  part->dispatch(twice);
   EXPECT_TRUE(part->controlWindow()->isVisible());
   EXPECT_TRUE(site.isUIActive());
+  EXPECT_EQ(container.activePart(), part.get());
+
+  // In the designer the part leaves its clicks to the designer's handlers.
+  part.reset();
+  center.closeProject();
+  center.setProjectInfo(IString(dir.path().string()), IString("Design"), 1);
+  std::unique_ptr<AOCXPart> designed = gauge(1037, IRectangle(0, 0, 120, 40));
+  designed->show();
+  IEvent hide(designed.get(), IMessageId::button1Down);
+  designed->hideObject(hide);
+  IEvent designClick(designed.get(), IMessageId::button1DoubleClick);
+  designed->dispatch(designClick);
+  EXPECT_FALSE(designed->controlWindow()->isVisible());
+  EXPECT_FALSE(designed->document()->site()->isInPlaceActive());
 }
 
 // A key press as the frame window gets it.
