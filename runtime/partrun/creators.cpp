@@ -23,6 +23,7 @@
 #include "runtime/partrun/odbcpart.h"
 #include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/scrollbarpart.h"
+#include "runtime/partrun/progresspart.h"
 #include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 
@@ -555,6 +556,18 @@ std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** res
                                                   static_cast<unsigned long>(std::max(a->pageSize, 0)));
   part->window()->hide();
   if (a->enabled == 0) part->window()->disable();
+  if (args.parentWindow) part->window()->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// The progress bar: its place and size as stored, whatever the version.
+std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** result) {
+  const ProgressBarAttributes* a = attributesOf<ProgressBarPControl>(args);
+  if (!a) return 1;
+  const IRectangle rect(IPoint(a->left, a->bottom), ISize(a->width, std::labs(a->height)));
+  auto part = std::make_unique<ProgressBarDControl>(settingOf(args), rect, a->range, a->stepSize);
+  part->window()->hide();
   if (args.parentWindow) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;

@@ -51,5 +51,6 @@ std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** re
 std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl** result);
 std::int32_t createTimerDControl(const CreateArguments& args, DControl** result);
 std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

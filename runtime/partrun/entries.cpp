@@ -55,6 +55,8 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::ODBCInterface, &make<ODBCInterfacePControl>, &createODBCInterfaceDControl},
     {controlkit::ClassEnum::VScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
     {controlkit::ClassEnum::HScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
+    {controlkit::ClassEnum::ProgressBar, &make<ProgressBarPControl>, &createProgressBarDControl},
+    {controlkit::ClassEnum::AnimationControl, &make<AnimationControlPControl>, nullptr},
     {controlkit::ClassEnum::OutlineBox, &make<OutlineBoxPControl>, &createOutlineBoxDControl},
     {controlkit::ClassEnum::PopUpMenu, &make<PopUpMenuPControl>, &createPopUpMenuDControl},
     {controlkit::ClassEnum::RadioButton, &make<RadioButtonPControl>, &createRadioButtonDControl},

@@ -989,7 +989,11 @@ IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindo
   w->setValue(0);
 }
 IProgressIndicator& IProgressIndicator::setMaximum(unsigned long maximum) {
-  widgetOf<QProgressBar>(this)->setMaximum(int(maximum));
+  // The bar's value stays within the new range (the widget would forget it).
+  auto* w = widgetOf<QProgressBar>(this);
+  const int kept = std::min(std::max(w->value(), 0), int(maximum));
+  w->setMaximum(int(maximum));
+  w->setValue(kept);
   return *this;
 }
 unsigned long IProgressIndicator::maximum() const { return widgetOf<QProgressBar>(this)->maximum(); }
@@ -997,7 +1001,9 @@ IProgressIndicator& IProgressIndicator::setValue(unsigned long value) {
   widgetOf<QProgressBar>(this)->setValue(int(std::min(value, maximum())));
   return *this;
 }
-unsigned long IProgressIndicator::value() const { return widgetOf<QProgressBar>(this)->value(); }
+unsigned long IProgressIndicator::value() const {
+  return static_cast<unsigned long>(std::max(widgetOf<QProgressBar>(this)->value(), 0));
+}
 
 // ---- notebook --------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
-// The persistent parts of the scroll bars.
+// The persistent parts of the scroll bars, the progress bar and the
+// animation control.
 #pragma once
 
 #include "runtime/partrun/persistent/parttypes.h"
@@ -21,5 +22,25 @@ class PLAT_TEST_EXPORT ScrollBarPControl : public ScrollBarPControlBase {
 public:
   void restore(const char* record) override;
 };
+
+struct ProgressBarAttributes : VersionPiece, StylePiece, Placement {
+  std::uint32_t visible = 1;
+  std::int32_t range = 100, stepSize = 10;
+  std::uint32_t namedValueCount = 0;
+};
+
+struct AnimationControlAttributes : VersionPiece, StylePiece {
+  std::int32_t left = 0, bottom = 0;
+  std::uint32_t visible = 1;
+  IString fileName;
+  std::uint32_t namedValueCount = 0;
+};
+
+struct ProgressBarTraits;
+struct AnimationControlTraits;
+using ProgressBarPControl = TypedPControl<ProgressBarAttributes, ProgressBarTraits>;
+using AnimationControlPControl = TypedPControl<AnimationControlAttributes, AnimationControlTraits>;
+extern template class TypedPControl<ProgressBarAttributes, ProgressBarTraits>;
+extern template class TypedPControl<AnimationControlAttributes, AnimationControlTraits>;
 
 }  // namespace partrun
