@@ -24,6 +24,7 @@
 #include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/scrollbarpart.h"
 #include "runtime/partrun/progresspart.h"
+#include "runtime/partrun/notebookpart.h"
 #include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 
@@ -571,6 +572,37 @@ std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** r
   if (args.parentWindow) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;
+}
+
+// Page setting bits of a notebook page: the tab kinds.
+constexpr std::uint32_t kPageMajorTab = 0x0040, kPageMinorTab = 0x0080;
+
+std::int32_t createNotebookDControl(const CreateArguments& args, DControl** result) {
+  const NotebookAttributes* a = attributesOf<NotebookPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  part->window()->hide();
+  const bool topLevel = args.parentWindow == nullptr;
+  finish(*part, *a, IString(), 0, topLevel);
+  if (!topLevel) part->setShowPageWindows(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** result) {
+  const NotebookPageAttributes* a = attributesOf<NotebookPagePControl>(args);
+  if (!a) return 1;
+  auto* notebook = dynamic_cast<NotebookDControl*>(args.parentPart);
+  auto part = std::make_unique<NotebookPageDControl>(settingOf(args), notebook, a->pageHeight);
+  if (a->pageAttributes & (kPageMajorTab | kPageMinorTab)) part->setTabLabel(a->tabLabel);
+  if (a->namedValueCount) part->enableActions(1);
+  *result = part.release();
+  return 0;
+}
+
+void placeOnNotebookPage(DControl* parentPart, DControl* made) {
+  auto* page = dynamic_cast<NotebookPageDControl*>(parentPart);
+  if (page && made && made->window()) page->placePartWindow(made->window());
 }
 
 }  // namespace partrun

@@ -7,6 +7,7 @@
 #include "gui/controlkit/parttypes.h"
 #include "runtime/partrun/dynamic/namepack.h"
 #include "runtime/partrun/odbcpart.h"
+#include "runtime/partrun/notebookpart.h"
 #include "runtime/partrun/progresspart.h"
 #include "runtime/partrun/scrollbarpart.h"
 #include "runtime/partrun/timerpart.h"
@@ -333,6 +334,8 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::VScrollBar: return scrollBarDescriptor(true);
     case controlkit::ClassEnum::HScrollBar: return scrollBarDescriptor(false);
     case controlkit::ClassEnum::ProgressBar: return progressBarDescriptor();
+    case controlkit::ClassEnum::Notebook: return notebookDescriptor();
+    case controlkit::ClassEnum::NotebookPage: return notebookPageDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

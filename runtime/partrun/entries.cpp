@@ -51,7 +51,8 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::MenuItem, &make<MenuItemPControl>, &createMenuItemDControl},
     {controlkit::ClassEnum::MessageSubfile, &make<MessageSubfilePControl>, &createMessageSubfileDControl},
     {controlkit::ClassEnum::MultiLineEdit, &make<MultiLineEditPControl>, &createMultiLineEditDControl},
-    {controlkit::ClassEnum::Notebook, &make<NotebookPControl>, nullptr},
+    {controlkit::ClassEnum::Notebook, &make<NotebookPControl>, &createNotebookDControl},
+    {controlkit::ClassEnum::NotebookPage, &make<NotebookPagePControl>, &createNotebookPageDControl},
     {controlkit::ClassEnum::ODBCInterface, &make<ODBCInterfacePControl>, &createODBCInterfaceDControl},
     {controlkit::ClassEnum::VScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
     {controlkit::ClassEnum::HScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
@@ -144,9 +145,12 @@ std::int32_t createDynamicControl(const char* typeName, partrun::PartObject* par
                                   persistent->queryULongAttribute("ID", 0),
                                   parentPart ? parentPart->window() : nullptr,
                                   ownerPart ? ownerPart->window() : nullptr,
-                                  options};
+                                  options,
+                                  parentPart};
     controlkit::DControl* made = nullptr;
     std::int32_t code = row->creator(args, &made);
+    // Any part made on a notebook page shows as that page.
+    if (code == 0 && made) partrun::placeOnNotebookPage(parentPart, made);
     if (code == 0 && made) *result = made;
     else delete made;
     return code;

@@ -1020,6 +1020,7 @@ unsigned long INotebook::addLastPage(const PageSettings& settings, IWindow* page
   const int index = tabs->addTab(content, toQ(settings.tabText));
   if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(index, toQ(settings.statusText));
   pages_.push_back(page);
+  data_.push_back(nullptr);
   tabs->updateGeometry();  // the least size follows the pages
   return static_cast<unsigned long>(index);
 }
@@ -1031,6 +1032,7 @@ unsigned long INotebook::insertPage(unsigned long index, const PageSettings& set
   const int at = tabs->insertTab(int(index), content, toQ(settings.tabText));
   if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(at, toQ(settings.statusText));
   pages_.insert(pages_.begin() + long(index), page);
+  data_.insert(data_.begin() + long(index), nullptr);
   tabs->updateGeometry();
   return static_cast<unsigned long>(at);
 }
@@ -1040,10 +1042,14 @@ INotebook& INotebook::setPageWindow(unsigned long index, IWindow* page) {
   auto* tabs = widgetOf<QTabWidget>(this);
   const QString text = tabs->tabText(int(index));
   QWidget* old = tabs->widget(int(index));
+  const bool enabled = tabs->isTabEnabled(int(index));
+  const bool onTop = tabs->currentIndex() == int(index);
   tabs->removeTab(int(index));
   if (!pages_[index]) delete old;
   QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
   tabs->insertTab(int(index), content, text);
+  tabs->setTabEnabled(int(index), enabled);
+  if (onTop) tabs->setCurrentIndex(int(index));
   pages_[index] = page;
   return *this;
 }
@@ -1063,6 +1069,7 @@ INotebook& INotebook::removePage(unsigned long index) {
     delete old;
   }
   pages_.erase(pages_.begin() + long(index));
+  data_.erase(data_.begin() + long(index));
   tabs->updateGeometry();
   return *this;
 }
@@ -1087,6 +1094,21 @@ INotebook& INotebook::setTabText(unsigned long index, const IString& text) {
   widgetOf<QTabWidget>(this)->setTabText(int(index), toQ(text));
   return *this;
 }
+INotebook& INotebook::setPageData(unsigned long index, void* data) {
+  if (index >= data_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));
+  data_[index] = data;
+  return *this;
+}
+void* INotebook::pageData(unsigned long index) const { return index < data_.size() ? data_[index] : nullptr; }
+INotebook& INotebook::enablePage(unsigned long index, bool enabled) {
+  if (index >= pages_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));
+  widgetOf<QTabWidget>(this)->setTabEnabled(int(index), enabled);
+  return *this;
+}
+bool INotebook::isPageEnabled(unsigned long index) const {
+  return index < pages_.size() && widgetOf<QTabWidget>(this)->isTabEnabled(int(index));
+}
+
 ISize INotebook::notebookSizeFor(const ISize& pageSize) const {
   auto* tabs = widgetOf<QTabWidget>(this);
   const QSize bar = tabs->tabBar()->sizeHint();

@@ -392,6 +392,14 @@ public:
   // The size of a notebook whose pages have the size: the tabs and the
   // frame around the page added.
   ISize notebookSizeFor(const ISize& pageSize) const;
+  // A word of the owner's kept with each page (its user data), following
+  // the page when others are inserted or removed; null for none.
+  INotebook& setPageData(unsigned long index, void* data);
+  void* pageData(unsigned long index) const;
+  // A disabled page's tab cannot be chosen with the mouse or the keyboard.
+  INotebook& enablePage(unsigned long index, bool enabled = true);
+  bool isPageEnabled(unsigned long index) const;
 private:
   std::vector<IWindow*> pages_;
+  std::vector<void*> data_;
 };
