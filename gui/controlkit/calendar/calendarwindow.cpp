@@ -174,7 +174,22 @@ CalendarWindow::~CalendarWindow() {
   if (QWidget* w = ownWidget()) static_cast<CalendarWidget*>(w)->calendar = nullptr;
 }
 
-void CalendarWindow::changed() { refresh(); }
+void CalendarWindow::changed() {
+  if (canvas_->isInvalidateEnabled()) refresh();
+}
+
+void CalendarWindow::setattributes(unsigned long attributes) {
+  if (attributes == canvas_->attributes()) return;
+  canvas_->setattributes(attributes);
+  placeComboBoxes();
+  changed();
+}
+
+void CalendarWindow::setmonthYearFormatString(const IString& format) {
+  canvas_->setmonthYearFormatString(format);
+  placeComboBoxes();
+  changed();
+}
 
 void CalendarWindow::noticeSelection() {
   if (client_) client_->allowSelectionChange(currentDate(), currentDate());
