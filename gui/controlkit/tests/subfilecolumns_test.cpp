@@ -25,12 +25,6 @@ using controlkit::FieldAttrs;
 using controlkit::SubfileColumnSpec;
 using controlkit::SubfileKey;
 
-struct RefusingSubfile : ASubfile {
-  using ASubfile::ASubfile;
-  int refused = 0;
-  void valueRefused() override { ++refused; }
-};
-
 class SubfileColumns : public testing::Test {
 protected:
   void SetUp() override { controlkit::setRegionalSymbols({".", ",", "$", "/", "enu"}); }
@@ -38,15 +32,23 @@ protected:
 
   // Types `text` into cell (record, column) and presses Enter; answers
   // whether the value was taken.
-  static bool typed(RefusingSubfile& sf, unsigned long record, unsigned long column, const std::string& text) {
-    const int before = sf.refused;
+  static bool typed(ASubfile& sf, unsigned long record, unsigned long column, const std::string& text) {
     sf.setIndex(record);
     sf.setFieldNumber(column);
     sf.openEdit();
+    if (!sf.isEditing()) return false;
     sf.setEditorText(IString(text));
     sf.virtualKeyPress(SubfileKey::Enter);
+    // A refused value stays in the re-opened editor.
+    const bool taken = sf.isValueAccepted() != 0;
     if (sf.isEditing()) sf.virtualKeyPress(SubfileKey::Escape);
-    return sf.refused == before;
+    return taken;
+  }
+  static SubfileColumnSpec text(const char* name, unsigned short length) {
+    SubfileColumnSpec spec;
+    spec.name = name;
+    spec.length = length;
+    return spec;
   }
   static SubfileColumnSpec numeric(const char* name, unsigned short length, unsigned short decimals) {
     SubfileColumnSpec spec;
@@ -59,7 +61,7 @@ protected:
 };
 
 TEST_F(SubfileColumns, NumbersShowThroughTheirEditCodeOrWordAndAreReadBackFromWhatWasTyped) {
-  RefusingSubfile sf(nullptr, nullptr);
+  ASubfile sf(nullptr, nullptr);
   SubfileColumnSpec code = numeric("AMT", 7, 2);
   code.editType = FieldAttrs::EDITCODE;
   code.editCode = '1';
@@ -100,20 +102,16 @@ TEST_F(SubfileColumns, NumbersShowThroughTheirEditCodeOrWordAndAreReadBackFromWh
 }
 
 TEST_F(SubfileColumns, ComparisonAndRangeChecksHoldForNumbersAndTexts) {
-  RefusingSubfile sf(nullptr, nullptr);
+  ASubfile sf(nullptr, nullptr);
   SubfileColumnSpec more = numeric("MORE", 4, 0);
   more.comparison = 1;
   more.comparisonType = FieldAttrs::GT;
   more.comparisonValue = "100";
-  SubfileColumnSpec yes;
-  yes.name = "YES";
-  yes.length = 3;
+  SubfileColumnSpec yes = text("YES", 3);
   yes.comparison = 1;
   yes.comparisonType = FieldAttrs::EQ;
   yes.comparisonValue = "YES";
-  SubfileColumnSpec letter;
-  letter.name = "LETTER";
-  letter.length = 1;
+  SubfileColumnSpec letter = text("LETTER", 1);
   letter.minimum = "A";
   letter.maximum = "M";
   sf.addColumn(more);
@@ -152,7 +150,7 @@ TEST_F(SubfileColumns, ComparisonAndRangeChecksHoldForNumbersAndTexts) {
 }
 
 TEST_F(SubfileColumns, FirstValuesGetTheirDecimalPointAndTheHostFieldFormMapsEveryArgument) {
-  RefusingSubfile sf(nullptr, nullptr);
+  ASubfile sf(nullptr, nullptr);
   const std::vector<IString> given = {"12345", "5", "-250"};
   sf.addColumn("PRICE", "Price", 0, 0, 0, 0, 0, 5, 2, 0, ' ', 0, "", "", '.', ',', "", 3, 0, "", "", "", 0, "", -1,
                &given);
@@ -189,11 +187,9 @@ TEST_F(SubfileColumns, FirstValuesGetTheirDecimalPointAndTheHostFieldFormMapsEve
 }
 
 TEST_F(SubfileColumns, AddingAColumnDropsTheRecordsAndSampleRecordsComeBack) {
-  RefusingSubfile sf(nullptr, nullptr);
+  ASubfile sf(nullptr, nullptr);
   sf.addColumn(numeric("N", 3, 0));
-  SubfileColumnSpec name;
-  name.name = "NAME";
-  name.length = 4;
+  const SubfileColumnSpec name = text("NAME", 4);
   sf.addColumn(name);
   sf.addRecord("001abcd");
   sf.addRecord("002efgh");
@@ -254,22 +250,18 @@ TEST_F(SubfileColumns, TheDefaultFontFollowsTheUsersLanguage) {
 // Through a grid: the definition's alignments and widths, and the fonts.
 class SubfileColumnsInAGrid : public SubfileColumns {
 protected:
-  RefusingSubfile sf{nullptr, nullptr};
+  ASubfile sf{nullptr, nullptr};
   std::unique_ptr<IFrameWindow> frame;
   std::unique_ptr<AContainerControl> grid;
   void SetUp() override {
     SubfileColumns::SetUp();
     SubfileColumnSpec amount = numeric("AMT", 5, 0);  // right by default
-    SubfileColumnSpec name;
-    name.name = "NAME";
+    SubfileColumnSpec name = text("NAME", 8);
     name.heading = "Name";
-    name.length = 8;
     name.headingAlign = 2;
     name.dataAlign = 1;
     name.width = 5;  // at least 10 pixels
-    SubfileColumnSpec code;
-    code.name = "CODE";
-    code.length = 2;
+    SubfileColumnSpec code = text("CODE", 2);
     code.headingAlign = 9;  // not an alignment: left
     code.dataAlign = 2;
     code.width = 150;
@@ -322,10 +314,8 @@ TEST_F(SubfileColumnsInAGrid, AlignmentsAndWidthsComeFromTheDefinition) {
 }
 
 TEST_F(SubfileColumnsInAGrid, AColumnInsertedInTheMiddleShiftsTheGridsDefinitions) {
-  SubfileColumnSpec mid;
-  mid.name = "MID";
+  SubfileColumnSpec mid = text("MID", 3);
   mid.heading = "Middle";
-  mid.length = 3;
   sf.addColumn(mid, 2);
   ASSERT_EQ(grid->columnCount(), 4u);
   EXPECT_EQ(grid->columnAt(1)->getHeadingText().str(), "Middle");
@@ -357,7 +347,7 @@ TEST_F(SubfileColumnsInAGrid, FontsSetOnTheSubfileGoToTheGridsHeadingAndDataFont
   EXPECT_EQ(grid->isDefaultFont(2), 0);
   EXPECT_EQ(grid->getCurFont().pointSize(), 7u);
   // Without a grid there are no fonts to set.
-  RefusingSubfile alone(nullptr, nullptr);
+  ASubfile alone(nullptr, nullptr);
   alone.setSfFont(big, 0);
   EXPECT_EQ(alone.name().str(), "");
 }
