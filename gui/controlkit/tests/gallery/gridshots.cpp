@@ -3,16 +3,20 @@
 // values in its combo box, and row, column and cell colours.
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "gui/controlkit/acontainer.h"
 #include "gui/controlkit/subfile.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/windowimpl.h"
 
 using namespace controlkit;
@@ -49,7 +53,15 @@ QImage gridShot(unsigned long buttons, const std::function<void(ASubfile&, ACont
   state(subfile, grid);
   QWidget* w = grid.impl().widget;
   w->ensurePolished();
-  return w->grab().toImage();
+  QImage shot = w->grab().toImage();
+  // A pop-up menu is a window of its own: drawn where it stands over the
+  // grid.
+  if (QWidget* shown = QApplication::activePopupWidget()) {
+    QPainter p(&shot);
+    p.drawImage(w->mapFromGlobal(shown->pos()), shown->grab().toImage());
+    shown->hide();
+  }
+  return shot;
 }
 
 QImage headings() {
@@ -89,6 +101,41 @@ QImage colours() {
     subfile.setCellColor(0, IColor(200, 30, 30));  // one cell, white on red
     subfile.setCellColor(1, IColor(255, 255, 255));
     subfile.selectRecord(6, 1);
+  });
+}
+
+// The grid's owner shows its pop-up menu where the rows were clicked with
+// the right mouse button.
+struct OwnersMenu : IHandler {
+  IPopUpMenu* menu = nullptr;
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != AContainerControl::popUpMenuEvent) return false;
+    menu->show(IPoint(event.parameter1().number1(), event.parameter1().number2()),
+               static_cast<IWindow*>(event.parameter2().asPointer()));
+    return true;
+  }
+};
+
+QImage popUpMenu() {
+  std::unique_ptr<IPopUpMenu> menu;
+  return gridShot(0, [&](ASubfile& subfile, AContainerControl& grid) {
+    IWindow* frame = grid.owner();
+    menu = std::make_unique<IPopUpMenu>(frame);
+    menu->addText(1, "~Open record").addText(2, "~Copy row").addSeparator().addText(3, "~Delete record");
+    OwnersMenu owner;
+    owner.menu = menu.get();
+    owner.handleEventsFor(frame);
+    frame->show();
+    subfile.selectRecord(3, 1);
+    QWidget* rows = grid.listWindow()->impl().widget;
+    const IRectangle cell = grid.getCellRect(1, 2);
+    const QPoint at(int(cell.minX() + 20), int(cell.minY() + cell.height() / 2));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, QPointF(at), QPointF(rows->mapToGlobal(at)), Qt::RightButton,
+                    type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(rows, &e);
+    }
+    owner.stopHandlingEventsFor(frame);
   });
 }
 
@@ -143,7 +190,8 @@ std::vector<Shot> gridShots() {
           {"grid-toolbar", toolbar},
           {"grid-edit", cellInEdit},
           {"grid-valuelist", valueList},
-          {"grid-colours", colours}};
+          {"grid-colours", colours},
+          {"grid-popup", popUpMenu}};
 }
 
 }  // namespace gallery
