@@ -179,8 +179,19 @@ void CalendarWindow::changed() {
 }
 
 void CalendarWindow::setattributes(unsigned long attributes) {
-  if (attributes == canvas_->attributes()) return;
+  const unsigned long old = canvas_->attributes();
+  if (attributes == old) return;
   canvas_->setattributes(attributes);
+  // The combo boxes, once made, are hidden and shown again with their bit.
+  if ((attributes ^ old) & cal::kComboBoxes) {
+    const bool on = (attributes & cal::kComboBoxes) != 0;
+    if (on && !monthCombo_) {
+      createComboBoxes();
+    } else if (monthCombo_) {
+      monthCombo_->show(on);
+      yearCombo_->show(on);
+    }
+  }
   placeComboBoxes();
   changed();
 }

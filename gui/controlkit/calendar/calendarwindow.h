@@ -67,7 +67,8 @@ public:
   const DateCanvas& canvas() const { return *canvas_; }
   // The canvas's style word and title template, and its refresh and
   // invalidation switches; a change repaints the window while invalidation
-  // is on.
+  // is on. The combo-box bit makes the combo boxes (the first time), or
+  // shows and hides them.
   void setattributes(unsigned long attributes);
   void setmonthYearFormatString(const IString& format);
   void setRefreshEnabled(int on) { canvas_->setRefreshEnabled(on); }

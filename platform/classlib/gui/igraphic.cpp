@@ -1,6 +1,5 @@
 #include "platform/classlib/gui/igraphic.h"
 
-#include <QBitmap>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -47,12 +46,14 @@ QBrush textureBrush(const QColor& colour, IGraphicBundle::FillPattern p) {
                               : p == IGraphicBundle::dots  ? dots
                               : p == IGraphicBundle::bricks ? bricks
                                                             : weave;
-  QImage cell(8, 8, QImage::Format_MonoLSB);
-  cell.setColor(0, QColor(Qt::color0).rgba());
-  cell.setColor(1, QColor(Qt::color1).rgba());
+  // A coloured image, clear between the strokes as Qt's own patterns are;
+  // an image texture needs no screen (a pixmap would).
+  QImage cell(8, 8, QImage::Format_ARGB32);
+  cell.fill(Qt::transparent);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) cell.setPixel(x, y, (rows[y] >> (7 - x)) & 1);
-  return QBrush(colour, QBitmap::fromImage(cell));
+    for (int x = 0; x < 8; ++x)
+      if ((rows[y] >> (7 - x)) & 1) cell.setPixelColor(x, y, colour);
+  return QBrush(cell);
 }
 
 QBrush fillBrush(const IGraphicBundle& b) {
