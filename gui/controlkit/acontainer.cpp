@@ -422,6 +422,7 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
     if (editing_) placeEditor();
   });
   static_cast<GridWidget*>(self)->grid = this;
+  IDrawnElements::set(*list_, [this] { return shownCells(); });
   subfile_->setView(this);
   subfile_->ASubfileHandler::handleEventsFor(this);
   for (unsigned long i = 0; i < objectCount(); ++i) objectAt(i)->setOwnerCnr(this);
@@ -434,6 +435,7 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
 
 AContainerControl::~AContainerControl() {
   destroying_ = 1;
+  IDrawnElements::set(*list_, IDrawnElements::Lister());
   subfile_->ASubfileHandler::stopHandlingEventsFor(this);
   if (subfile_->view() == this) subfile_->setView(nullptr);
   for (unsigned long i = 0; i < objectCount(); ++i)
@@ -951,6 +953,25 @@ bool AContainerObject::refresh(int column) const {
 }
 
 // --- painting -------------------------------------------------------------------------
+
+std::vector<IDrawnElement> AContainerControl::shownCells() const {
+  std::vector<IDrawnElement> cells;
+  const IRectangle client = listClientRect();
+  for (unsigned long i = top_; i < objectCount(); ++i) {
+    const ASubfileRecord& r = *subfile_->recordAt(i + 1);
+    for (int v = 0; v < static_cast<int>(columns_.size()); ++v) {
+      const int d = mapper_.getDataColumn(v);
+      if (d < 0 || !columns_[static_cast<std::size_t>(d)]->isVisible()) continue;
+      const IRectangle cell = getCellRect(static_cast<unsigned long>(v), i);
+      if (cell.minY() >= client.height()) return cells;
+      if (cell.maxX() <= 0 || cell.minX() >= client.width()) continue;
+      const IString text = IString(r.display[static_cast<std::size_t>(d)]).strip();
+      if (text.length() == 0) continue;
+      cells.push_back({"cell", text, cell, static_cast<long>(i + 1), d + 1});
+    }
+  }
+  return cells;
+}
 
 void AContainerControl::repaint() {
   if (heading_) heading_->refresh();

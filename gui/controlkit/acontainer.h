@@ -15,6 +15,7 @@
 #include "gui/controlkit/subfile.h"
 #include "gui/controlkit/subfiletoolbar.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
@@ -337,6 +338,11 @@ public:
   // popUpMenuEvent, whose handler may show its pop-up menu there. An open
   // edit ends first. Answers false.
   bool makePopUpMenu(IMouseClickEvent& event);
+
+  // The cells the rows' window shows now, as drawn elements ("cell", the
+  // text shown, the cell's place in the rows' window, record and data
+  // column from 1), for the UI script player; empty cells are left out.
+  std::vector<IDrawnElement> shownCells() const;
 
   // Painting, called by the parts' widgets.
   void paintList(QPainter& painter, const IRectangle& area);

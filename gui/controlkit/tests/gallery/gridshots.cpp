@@ -104,14 +104,26 @@ QImage colours() {
   });
 }
 
+// The items of the owner's pop-up menu over the rows, ids 1 to 3.
+const char* const kRecordItems[] = {"Open record", "Copy row", "Delete record"};
+void addRecordItems(IPopUpMenu& menu) {
+  for (unsigned long id = 1; id <= 3; ++id) {
+    if (id == 3) menu.addSeparator();
+    menu.addText(id, IString("~") + kRecordItems[id - 1]);
+  }
+}
+
 // The grid's owner shows its pop-up menu where the rows were clicked with
 // the right mouse button.
 struct OwnersMenu : IHandler {
   IPopUpMenu* menu = nullptr;
+  AContainerControl* grid = nullptr;
+  int record = 0;  // the record under the last click (from 1), 0 none
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != AContainerControl::popUpMenuEvent) return false;
-    menu->show(IPoint(event.parameter1().number1(), event.parameter1().number2()),
-               static_cast<IWindow*>(event.parameter2().asPointer()));
+    const IPoint at(event.parameter1().number1(), event.parameter1().number2());
+    if (grid) record = grid->objectIndexAt(at);
+    menu->show(at, static_cast<IWindow*>(event.parameter2().asPointer()));
     return true;
   }
 };
@@ -121,7 +133,7 @@ QImage popUpMenu() {
   return gridShot(0, [&](ASubfile& subfile, AContainerControl& grid) {
     IWindow* frame = grid.owner();
     menu = std::make_unique<IPopUpMenu>(frame);
-    menu->addText(1, "~Open record").addText(2, "~Copy row").addSeparator().addText(3, "~Delete record");
+    addRecordItems(*menu);
     OwnersMenu owner;
     owner.menu = menu.get();
     owner.handleEventsFor(frame);
@@ -162,6 +174,19 @@ int showGrid() {
   grid.heading()->setObjectName("headings");
   QuitOnClose quit;
   quit.handleEventsFor(&frame);
+  // A right-button click on the rows pops up the frame's menu; a choice
+  // prints its item and the record clicked.
+  IPopUpMenu menu(&frame);
+  addRecordItems(menu);
+  OwnersMenu owner;
+  owner.menu = &menu;
+  owner.grid = &grid;
+  owner.handleEventsFor(&frame);
+  ICommandFunctionHandler chosen([&](unsigned long id) {
+    std::printf("menu %s record %d\n", id >= 1 && id <= 3 ? kRecordItems[id - 1] : "?", owner.record);
+    std::fflush(stdout);
+  });
+  chosen.handleEventsFor(&frame);
   frame.show();
   // Where a script clicks: each column's middle, the heading band's and the
   // rows' heights.
@@ -174,6 +199,8 @@ int showGrid() {
     std::fflush(stdout);
   });
   QApplication::exec();
+  chosen.stopHandlingEventsFor(&frame);
+  owner.stopHandlingEventsFor(&frame);
   quit.stopHandlingEventsFor(&frame);
   // What the user left: the records in their order, and those changed.
   for (unsigned long n = 1; n <= subfile.recordCount(); ++n) {
