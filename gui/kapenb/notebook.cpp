@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gui/kapenb/ddepage.h"
+#include "gui/kapenb/parttypepages.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -239,6 +240,8 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
     case PageKind::Styles: return makeStylesPage(notebook, entry);
     default: break;
   }
+  // The pages of single part types kept in files of their own.
+  if (auto own = makePartTypePage(notebook, entry)) return own;
   switch (entry.dialogId) {
     case 17140: return makeDdeClientPage(notebook, entry);
     default: return std::make_unique<PageDialog>(notebook, entry);

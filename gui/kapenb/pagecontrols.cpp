@@ -1,0 +1,151 @@
+#include "gui/kapenb/pagecontrols.h"
+
+#include <utility>
+
+#include "platform/classlib/gui/ifiledlg.h"
+
+namespace kapenb {
+
+namespace {
+
+constexpr unsigned long kFileNameLimit = 1024;
+constexpr unsigned long kOpenTitleText = 15000;
+// The file dialog's buffer holds 260 bytes with the closing zero.
+constexpr std::size_t kInitialNameLimit = 259;
+
+FileField::Chooser& chooser() {
+  static FileField::Chooser chosen;
+  return chosen;
+}
+
+std::optional<std::string> runFileDialog(const std::string& initial, const std::string& title, IWindow* owner) {
+  IFileDialog::Settings settings;
+  settings.setFileName(IString(initial.c_str())).setTitle(IString(title.c_str()));
+  IFileDialog dialog(nullptr, owner, settings);
+  if (!dialog.pressedOK()) return std::nullopt;
+  return std::string(dialog.fileName());
+}
+
+std::string stripBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+FileField::FileField(PageDialog& page, CommonNotebook& notebook, Ids ids)
+    : page_(page), notebook_(notebook), ids_(std::move(ids)), browseHandler_([this](unsigned long id) {
+        if (id == ids_.browseButton) browse();
+      }) {
+  start_ = partFileName();
+  if (auto* field = dynamic_cast<IEntryField*>(page_.control(ids_.entryField))) field->setLimit(kFileNameLimit);
+  show(start_);
+  if (IWindow* button = page_.control(ids_.browseButton)) browseHandler_.handleEventsFor(button);
+}
+
+FileField::~FileField() {
+  if (IWindow* button = page_.control(ids_.browseButton)) browseHandler_.stopHandlingEventsFor(button);
+}
+
+void FileField::setChooser(Chooser c) { chooser() = std::move(c); }
+
+std::string FileField::partFileName() const {
+  const char* name = notebook_.editedControl()->getFileName(notebook_.env());
+  return name ? name : "";
+}
+
+void FileField::store(const std::string& name) {
+  if (name == partFileName()) return;
+  PWindow* part = notebook_.editedControl();
+  part->setFileName(notebook_.env(), name.c_str());
+  part->makeObjectDirty(notebook_.env());
+}
+
+void FileField::show(const std::string& name) const {
+  if (IWindow* field = page_.control(ids_.entryField)) field->setText(IString(name.c_str()));
+}
+
+void FileField::apply() {
+  IWindow* field = page_.control(ids_.entryField);
+  if (!field) return;
+  const std::string typed = stripBlanks(std::string(field->text()));
+  show(typed);
+  store(typed);
+}
+
+void FileField::undo() {
+  store(start_);
+  show(start_);
+}
+
+void FileField::browse() {
+  const std::string title =
+      std::string(notebook_.text(ids_.fileTypeText)) + " - " + std::string(notebook_.text(kOpenTitleText));
+  IWindow* field = page_.control(ids_.entryField);
+  std::string initial = field ? stripBlanks(std::string(field->text())) : std::string();
+  if (initial.empty()) initial = ids_.pattern;
+  if (initial.size() > kInitialNameLimit) initial.resize(kInitialNameLimit);
+  const std::optional<std::string> picked =
+      chooser() ? chooser()(initial, title) : runFileDialog(initial, title, page_.window());
+  if (picked) {
+    store(*picked);
+    show(partFileName());
+  }
+  if (IWindow* button = page_.control(ids_.browseButton)) button->setFocus();
+}
+
+// ---------------------------------------------------------------- bit boxes
+
+BitBoxes::BitBoxes(PageDialog& page, std::vector<BitBox> boxes, Read read, Write write)
+    : page_(page), boxes_(std::move(boxes)), read_(std::move(read)), write_(std::move(write)),
+      clicks_([this](unsigned long id) { return clicked(id); }) {
+  start_ = read_();
+  show(start_);
+  for (const BitBox& b : boxes_)
+    if (ICheckBox* w = box(b.controlId)) clicks_.handleEventsFor(w);
+}
+
+BitBoxes::~BitBoxes() {
+  for (const BitBox& b : boxes_)
+    if (ICheckBox* w = box(b.controlId)) clicks_.stopHandlingEventsFor(w);
+}
+
+ICheckBox* BitBoxes::box(unsigned long controlId) const {
+  return dynamic_cast<ICheckBox*>(page_.control(controlId));
+}
+
+bool BitBoxes::has(unsigned long controlId) const {
+  for (const BitBox& b : boxes_)
+    if (b.controlId == controlId) return true;
+  return false;
+}
+
+void BitBoxes::show(unsigned long word) {
+  const bool showing = std::exchange(showing_, true);
+  for (const BitBox& b : boxes_)
+    if (ICheckBox* w = box(b.controlId)) w->select(((word & b.mask) == b.mask) != b.inverted);
+  showing_ = showing;
+}
+
+bool BitBoxes::clicked(unsigned long controlId) {
+  if (showing_) return true;  // the page setting its own boxes
+  for (const BitBox& b : boxes_) {
+    if (b.controlId != controlId) continue;
+    ICheckBox* w = box(controlId);
+    if (!w) return false;
+    const unsigned long word = read_();
+    const bool set = w->isSelected() != b.inverted;
+    write_(set ? (word | b.mask) : (word & ~b.mask));
+    w->setFocus();
+    return true;
+  }
+  return false;
+}
+
+void BitBoxes::undo() {
+  if (read_() != start_) write_(start_);
+  show(start_);
+}
+
+}  // namespace kapenb

@@ -1,0 +1,105 @@
+// Controls of a page bound to one attribute each: a file name typed into
+// an entry field or picked with the file dialog, and check boxes on bits of
+// a word of the part, each click written at once.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/notebook.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
+
+namespace kapenb {
+
+// Hands every selection of the controls it handles to a function.
+class SelectFunctionHandler : public ISelectHandler {
+public:
+  explicit SelectFunctionHandler(std::function<bool(unsigned long)> fn) : fn_(std::move(fn)) {}
+
+protected:
+  bool selected(IControlEvent& event) override { return fn_(event.controlId()); }
+
+private:
+  std::function<bool(unsigned long)> fn_;
+};
+
+// The part's file name in an entry field (1024 characters), with a browse
+// push button that opens the file dialog. Apply stores the text without
+// the blanks around it; Undo stores the name the part had when the page
+// was built. An equal name writes nothing.
+class PLAT_TEST_EXPORT FileField {
+public:
+  struct Ids {
+    unsigned long entryField;
+    unsigned long browseButton;
+    unsigned long fileTypeText;  // names the file type in the dialog's title
+    std::string pattern;         // offered when the field is empty: "*.bmp"
+  };
+  FileField(PageDialog& page, CommonNotebook& notebook, Ids ids);
+  ~FileField();
+  FileField(const FileField&) = delete;
+  FileField& operator=(const FileField&) = delete;
+
+  void apply();
+  void undo();
+  // The browse button: the file dialog, and the chosen file stored at once.
+  void browse();
+  std::string partFileName() const;
+
+  // What the file dialog answers: the chosen file, or nothing when the user
+  // cancels. Tests put their own answer here; null restores the dialog.
+  using Chooser = std::function<std::optional<std::string>(const std::string& initial, const std::string& title)>;
+  static void setChooser(Chooser chooser);
+
+private:
+  void store(const std::string& name);
+  void show(const std::string& name) const;
+
+  PageDialog& page_;
+  CommonNotebook& notebook_;
+  Ids ids_;
+  std::string start_;
+  ICommandFunctionHandler browseHandler_;
+};
+
+// One check box on the bits of `mask` of a word; `inverted`: checked means
+// the bits are clear.
+struct BitBox {
+  unsigned long controlId;
+  unsigned long mask;
+  bool inverted = false;
+};
+
+// Check boxes on one word of the part. A click stores the word at once
+// (then the live control is refreshed and the document marked changed);
+// Undo stores the word the page started with and shows it.
+class PLAT_TEST_EXPORT BitBoxes {
+public:
+  using Read = std::function<unsigned long()>;
+  using Write = std::function<void(unsigned long)>;
+  BitBoxes(PageDialog& page, std::vector<BitBox> boxes, Read read, Write write);
+  ~BitBoxes();
+  BitBoxes(const BitBoxes&) = delete;
+  BitBoxes& operator=(const BitBoxes&) = delete;
+
+  void undo();
+  bool has(unsigned long controlId) const;
+
+private:
+  bool clicked(unsigned long controlId);
+  void show(unsigned long word);
+  ICheckBox* box(unsigned long controlId) const;
+
+  PageDialog& page_;
+  std::vector<BitBox> boxes_;
+  Read read_;
+  Write write_;
+  unsigned long start_;
+  bool showing_ = false;
+  SelectFunctionHandler clicks_;
+};
+
+}  // namespace kapenb

@@ -1,0 +1,12 @@
+#include "gui/kapenb/parttypepages.h"
+
+#include "gui/kapenb/picturepages.h"
+
+namespace kapenb {
+
+std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const PageEntry& entry) {
+  if (auto page = makePicturePage(notebook, entry)) return page;
+  return nullptr;
+}
+
+}  // namespace kapenb
