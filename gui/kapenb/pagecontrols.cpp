@@ -137,6 +137,7 @@ bool BitBoxes::clicked(unsigned long controlId) {
     const unsigned long word = read_();
     const bool set = w->isSelected() != b.inverted;
     write_(set ? (word | b.mask) : (word & ~b.mask));
+    if (after_) after_();
     w->setFocus();
     return true;
   }
@@ -146,6 +147,71 @@ bool BitBoxes::clicked(unsigned long controlId) {
 void BitBoxes::undo() {
   if (read_() != start_) write_(start_);
   show(start_);
+  if (after_) after_();
+}
+
+}  // namespace kapenb
+
+namespace kapenb {
+
+bool parseDigits(const std::string& text, unsigned long highest, unsigned long& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  unsigned long long v = 0;
+  for (char c : text) {
+    v = v * 10 + static_cast<unsigned long long>(c - '0');
+    if (v > highest) return false;
+  }
+  value = static_cast<unsigned long>(v);
+  return true;
+}
+
+NumberFields::NumberFields(PageDialog& page, CommonNotebook& notebook, std::vector<NumberField> fields)
+    : page_(page), notebook_(notebook), fields_(std::move(fields)) {
+  for (const NumberField& f : fields_) {
+    start_.push_back(std::to_string(f.read()));
+    if (auto* entry = dynamic_cast<IEntryField*>(page_.control(f.controlId))) entry->setLimit(f.limit);
+    if (IWindow* w = page_.control(f.controlId)) w->setText(IString(start_.back().c_str()));
+  }
+}
+
+bool NumberFields::valueOf(unsigned long controlId, unsigned long& value) const {
+  for (const NumberField& f : fields_) {
+    if (f.controlId != controlId) continue;
+    IWindow* w = page_.control(controlId);
+    unsigned long v = 0;
+    if (!w || !parseDigits(std::string(w->text()), f.highest, v) || v < f.lowest) return false;
+    value = v;
+    return true;
+  }
+  return false;
+}
+
+bool NumberFields::apply() {
+  for (const NumberField& f : fields_) {
+    unsigned long value = 0;
+    if (!valueOf(f.controlId, value) || (f.alsoValid && !f.alsoValid(value))) {
+      notebook_.showPageMessage(f.message);
+      if (auto* entry = dynamic_cast<IEntryField*>(page_.control(f.controlId))) {
+        entry->setFocus();
+        entry->selectRange(0, static_cast<unsigned long>(std::string(entry->text()).size()));
+      }
+      return false;
+    }
+    if (value != f.read()) {
+      f.write(value);
+      notebook_.editedControl()->makeObjectDirty(notebook_.env());
+    }
+  }
+  return true;
+}
+
+void NumberFields::undo() {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    IWindow* w = page_.control(fields_[i].controlId);
+    if (!w || std::string(w->text()) == start_[i]) continue;
+    w->setText(IString(start_[i].c_str()));
+    fields_[i].write(std::stoul(start_[i]));
+  }
 }
 
 }  // namespace kapenb

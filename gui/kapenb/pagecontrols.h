@@ -87,6 +87,8 @@ public:
 
   void undo();
   bool has(unsigned long controlId) const;
+  // Run after every stored click (a page keeping boxes in step).
+  void onClick(std::function<void()> after) { after_ = std::move(after); }
 
 private:
   bool clicked(unsigned long controlId);
@@ -99,7 +101,51 @@ private:
   Write write_;
   unsigned long start_;
   bool showing_ = false;
+  std::function<void()> after_;
   SelectFunctionHandler clicks_;
 };
+
+}  // namespace kapenb
+
+namespace kapenb {
+
+// An entry field of whole numbers bound to one attribute. Apply refuses a
+// text that is empty, holds anything but the digits 0-9 (no blanks, sign or
+// point) or lies outside the bounds, with the field's message; an accepted
+// value is stored when it differs from the part's. Undo puts the opening
+// text back and stores its value when the field shows another text.
+struct NumberField {
+  unsigned long controlId;
+  unsigned long limit;  // characters
+  unsigned long lowest, highest;
+  unsigned long message;
+  std::function<unsigned long()> read;
+  std::function<void(unsigned long)> write;
+  // A further bound checked after the others (the visible items of a
+  // scroll bar against the range typed); null when none.
+  std::function<bool(unsigned long)> alsoValid = nullptr;
+};
+
+class PLAT_TEST_EXPORT NumberFields {
+public:
+  NumberFields(PageDialog& page, CommonNotebook& notebook, std::vector<NumberField> fields);
+
+  // False, with the first refused field's message, when a field refuses;
+  // the fields before it are stored.
+  bool apply();
+  void undo();
+  // The value the field shows; false when it is no whole number in bounds.
+  bool valueOf(unsigned long controlId, unsigned long& value) const;
+
+private:
+  PageDialog& page_;
+  CommonNotebook& notebook_;
+  std::vector<NumberField> fields_;
+  std::vector<std::string> start_;
+};
+
+// The text of a field of digits as a number: false for an empty text, any
+// other character, or a value past `highest`.
+PLAT_TEST_EXPORT bool parseDigits(const std::string& text, unsigned long highest, unsigned long& value);
 
 }  // namespace kapenb

@@ -1,11 +1,13 @@
 #include "gui/kapenb/parttypepages.h"
 
 #include "gui/kapenb/picturepages.h"
+#include "gui/kapenb/rangepages.h"
 
 namespace kapenb {
 
 std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const PageEntry& entry) {
   if (auto page = makePicturePage(notebook, entry)) return page;
+  if (auto page = makeRangePage(notebook, entry)) return page;
   return nullptr;
 }
 
