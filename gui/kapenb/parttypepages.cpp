@@ -1,5 +1,6 @@
 #include "gui/kapenb/parttypepages.h"
 
+#include "gui/kapenb/notebookpagespage.h"
 #include "gui/kapenb/picturepages.h"
 #include "gui/kapenb/rangepages.h"
 
@@ -8,6 +9,7 @@ namespace kapenb {
 std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const PageEntry& entry) {
   if (auto page = makePicturePage(notebook, entry)) return page;
   if (auto page = makeRangePage(notebook, entry)) return page;
+  if (entry.dialogId == 17790) return makeNotebookPagesPage(notebook, entry);
   return nullptr;
 }
 

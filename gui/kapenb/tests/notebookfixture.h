@@ -42,9 +42,14 @@ class PageTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ensureApplication();
+    ormel::ormelExceptionFree(env());
     kapenb::CommonNotebook::setMessageSink([this](unsigned long id) { messages_.push_back(id); });
   }
-  void TearDown() override { kapenb::CommonNotebook::setMessageSink(nullptr); }
+  void TearDown() override {
+    kapenb::CommonNotebook::setMessageSink(nullptr);
+    // A part outside a document answers its change mark with an exception.
+    ormel::ormelExceptionFree(env());
+  }
 
   static std::unique_ptr<kapenb::CommonNotebook> open(PWindow* part) {
     auto notebook = std::make_unique<kapenb::CommonNotebook>(part, env());
