@@ -103,16 +103,17 @@ BitBoxes::BitBoxes(PageDialog& page, std::vector<BitBox> boxes, Read read, Write
   start_ = read_();
   show(start_);
   for (const BitBox& b : boxes_)
-    if (ICheckBox* w = box(b.controlId)) clicks_.handleEventsFor(w);
+    if (IWindow* w = box(b.controlId)) clicks_.handleEventsFor(w);
 }
 
 BitBoxes::~BitBoxes() {
   for (const BitBox& b : boxes_)
-    if (ICheckBox* w = box(b.controlId)) clicks_.stopHandlingEventsFor(w);
+    if (IWindow* w = box(b.controlId)) clicks_.stopHandlingEventsFor(w);
 }
 
-ICheckBox* BitBoxes::box(unsigned long controlId) const {
-  return dynamic_cast<ICheckBox*>(page_.control(controlId));
+IWindow* BitBoxes::box(unsigned long controlId) const {
+  IWindow* w = page_.control(controlId);
+  return dynamic_cast<ICheckBox*>(w) || dynamic_cast<IRadioButton*>(w) ? w : nullptr;
 }
 
 bool BitBoxes::has(unsigned long controlId) const {
@@ -121,10 +122,35 @@ bool BitBoxes::has(unsigned long controlId) const {
   return false;
 }
 
+namespace {
+
+bool isOn(IWindow* w) {
+  if (auto* check = dynamic_cast<ICheckBox*>(w)) return check->isSelected();
+  auto* radio = dynamic_cast<IRadioButton*>(w);
+  return radio && radio->isSelected();
+}
+
+void turn(IWindow* w, bool on) {
+  if (auto* check = dynamic_cast<ICheckBox*>(w)) check->select(on);
+  if (auto* radio = dynamic_cast<IRadioButton*>(w)) radio->select(on);
+}
+
+}  // namespace
+
 void BitBoxes::show(unsigned long word) {
   const bool showing = std::exchange(showing_, true);
+  // The radio buttons first off, so that selecting one clears no other.
   for (const BitBox& b : boxes_)
-    if (ICheckBox* w = box(b.controlId)) w->select(((word & b.mask) == b.mask) != b.inverted);
+    if (IWindow* w = box(b.controlId); w && b.choices) turn(w, false);
+  for (const BitBox& b : boxes_) {
+    IWindow* w = box(b.controlId);
+    if (!w) continue;
+    if (b.choices) {
+      if ((word & b.choices) == b.mask) turn(w, true);
+    } else {
+      turn(w, ((word & b.mask) == b.mask) != b.inverted);
+    }
+  }
   showing_ = showing;
 }
 
@@ -132,11 +158,14 @@ bool BitBoxes::clicked(unsigned long controlId) {
   if (showing_) return true;  // the page setting its own boxes
   for (const BitBox& b : boxes_) {
     if (b.controlId != controlId) continue;
-    ICheckBox* w = box(controlId);
+    IWindow* w = box(controlId);
     if (!w) return false;
     const unsigned long word = read_();
-    const bool set = w->isSelected() != b.inverted;
-    write_(set ? (word | b.mask) : (word & ~b.mask));
+    if (b.choices) {
+      if (isOn(w)) write_((word & ~b.choices) | b.mask);
+    } else {
+      write_(isOn(w) != b.inverted ? (word | b.mask) : (word & ~b.mask));
+    }
     if (after_) after_();
     w->setFocus();
     return true;

@@ -66,11 +66,14 @@ private:
 };
 
 // One check box on the bits of `mask` of a word; `inverted`: checked means
-// the bits are clear.
+// the bits are clear. A radio button names the bits of its choice
+// (`choices`): it is selected when those bits hold `mask`, and selecting
+// it writes `mask` there.
 struct BitBox {
   unsigned long controlId;
   unsigned long mask;
   bool inverted = false;
+  unsigned long choices = 0;
 };
 
 // Check boxes on one word of the part. A click stores the word at once
@@ -93,7 +96,7 @@ public:
 private:
   bool clicked(unsigned long controlId);
   void show(unsigned long word);
-  ICheckBox* box(unsigned long controlId) const;
+  IWindow* box(unsigned long controlId) const;
 
   PageDialog& page_;
   std::vector<BitBox> boxes_;

@@ -3,12 +3,14 @@
 #include "gui/kapenb/notebookpagespage.h"
 #include "gui/kapenb/picturepages.h"
 #include "gui/kapenb/rangepages.h"
+#include "gui/kapenb/sliderpages.h"
 
 namespace kapenb {
 
 std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const PageEntry& entry) {
   if (auto page = makePicturePage(notebook, entry)) return page;
   if (auto page = makeRangePage(notebook, entry)) return page;
+  if (auto page = makeSliderPage(notebook, entry)) return page;
   if (entry.dialogId == 17790) return makeNotebookPagesPage(notebook, entry);
   return nullptr;
 }
