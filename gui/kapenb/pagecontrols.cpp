@@ -1,5 +1,6 @@
 #include "gui/kapenb/pagecontrols.h"
 
+#include <sstream>
 #include <utility>
 
 #include "platform/classlib/gui/ifiledlg.h"
@@ -182,6 +183,13 @@ void BitBoxes::undo() {
 }  // namespace kapenb
 
 namespace kapenb {
+
+std::vector<std::string> blankWords(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
 
 bool parseDigits(const std::string& text, unsigned long highest, unsigned long& value) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;

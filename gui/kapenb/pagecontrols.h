@@ -147,6 +147,9 @@ private:
   std::vector<std::string> start_;
 };
 
+// The blank-separated words of a text.
+std::vector<std::string> blankWords(const std::string& text);
+
 // The text of a field of digits as a number: false for an empty text, any
 // other character, or a value past `highest`.
 PLAT_TEST_EXPORT bool parseDigits(const std::string& text, unsigned long highest, unsigned long& value);

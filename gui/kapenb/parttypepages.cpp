@@ -4,6 +4,7 @@
 #include "gui/kapenb/picturepages.h"
 #include "gui/kapenb/rangepages.h"
 #include "gui/kapenb/sliderpages.h"
+#include "gui/kapenb/vendornotebook.h"
 
 namespace kapenb {
 
@@ -11,6 +12,7 @@ std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const Pag
   if (auto page = makePicturePage(notebook, entry)) return page;
   if (auto page = makeRangePage(notebook, entry)) return page;
   if (auto page = makeSliderPage(notebook, entry)) return page;
+  if (entry.dialogId == kVendorAttributesDialog) return makeVendorAttributePage(notebook, entry);
   if (entry.dialogId == 17790) return makeNotebookPagesPage(notebook, entry);
   return nullptr;
 }

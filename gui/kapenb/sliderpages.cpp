@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "gui/kapenb/pagecontrols.h"
@@ -19,13 +18,6 @@ constexpr char kBlankMark = 0x1F;
 constexpr unsigned long kAddTitle = 18200, kChangeTitle = 18201, kOpenTitleText = 15000;
 constexpr unsigned long kTickNumberInvalid = 18088, kTickTextInvalid = 18210, kTickBeyondIncrements = 18089;
 constexpr unsigned long kSpacingInvalid = 18068, kIncrementsInvalid = 18069, kBoundInvalid = 18070;
-
-std::vector<std::string> words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
 
 unsigned long unsignedOf(const std::string& text) { return std::strtoul(text.c_str(), nullptr, 10); }
 long signedOf(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
@@ -178,7 +170,7 @@ private:
   bool incrementsValid(const std::string& text, unsigned long& n) const {
     if (!parseDigits(text, 4294967295ul, n) || n < 2) return false;
     const char* stored = slider_->_get_s_TickText(env());
-    const std::vector<std::string> list = words(tickTextsForDisplay(stored ? stored : ""));
+    const std::vector<std::string> list = blankWords(tickTextsForDisplay(stored ? stored : ""));
     const std::size_t pairs = list.size() / 2;
     if (pairs > n) return false;
     return pairs == 0 || n >= unsignedOf(list[2 * pairs - 2]);
@@ -221,7 +213,7 @@ public:
 
   bool apply() override {
     const unsigned long increments = slider_->_get_ul_NumOfIncrements(env());
-    const std::vector<std::string> list = words(currentList());
+    const std::vector<std::string> list = blankWords(currentList());
     for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
       if (static_cast<unsigned long>(signedOf(list[i])) > increments) {
         notebook_.showPageMessage(kTickBeyondIncrements);
@@ -256,7 +248,7 @@ private:
     IBaseListControl* l = list();
     if (!l) return;
     l->removeAll();
-    const std::vector<std::string> w = words(display);
+    const std::vector<std::string> w = blankWords(display);
     for (std::size_t i = 0; i + 1 < w.size(); i += 2) {
       const long number = signedOf(w[i]);
       unsigned long at = 0;
@@ -336,14 +328,14 @@ private:
 // ---------------------------------------------------------------- conversions
 
 std::string tickTextsForDisplay(const std::string& stored) {
-  const std::vector<std::string> w = words(stored);
+  const std::vector<std::string> w = blankWords(stored);
   std::string out;
   for (std::size_t i = 0; i + 1 < w.size(); i += 2) out += std::to_string(unsignedOf(w[i]) + 1) + " " + w[i + 1] + " ";
   return out;
 }
 
 std::string tickTextsForStorage(const std::string& display) {
-  const std::vector<std::string> w = words(display);
+  const std::vector<std::string> w = blankWords(display);
   std::string out;
   for (std::size_t i = 0; i + 1 < w.size(); i += 2) {
     const unsigned long number = unsignedOf(w[i]);
@@ -353,7 +345,7 @@ std::string tickTextsForStorage(const std::string& display) {
 }
 
 void splitTickItem(const std::string& item, std::string& number, std::string& text) {
-  const std::vector<std::string> w = words(item);
+  const std::vector<std::string> w = blankWords(item);
   number = w.empty() ? std::string() : w[0];
   const std::size_t dash = item.find('-');
   text = dash == std::string::npos ? std::string() : item.substr(std::min(item.size(), dash + 2));
@@ -417,7 +409,7 @@ bool TickTextDialog::ok() {
   const std::string text = textField ? std::string(textField->text()) : std::string();
   bool numberValid = true;
   if (signedOf(number) != signedOf(number_)) {
-    const std::vector<std::string> w = words(list_);
+    const std::vector<std::string> w = blankWords(list_);
     for (std::size_t i = 0; i < w.size(); i += 2)
       if (signedOf(w[i]) == signedOf(number)) numberValid = false;  // another tick has it
   }
