@@ -184,6 +184,14 @@ void BitBoxes::undo() {
 
 namespace kapenb {
 
+void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message) {
+  notebook.showPageMessage(message);
+  if (auto* entry = dynamic_cast<IEntryField*>(field)) {
+    entry->setFocus();
+    entry->selectRange(0, static_cast<unsigned long>(std::string(entry->text()).size()));
+  }
+}
+
 std::vector<std::string> blankWords(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> out;
@@ -227,11 +235,7 @@ bool NumberFields::apply() {
   for (const NumberField& f : fields_) {
     unsigned long value = 0;
     if (!valueOf(f.controlId, value) || (f.alsoValid && !f.alsoValid(value))) {
-      notebook_.showPageMessage(f.message);
-      if (auto* entry = dynamic_cast<IEntryField*>(page_.control(f.controlId))) {
-        entry->setFocus();
-        entry->selectRange(0, static_cast<unsigned long>(std::string(entry->text()).size()));
-      }
+      refuseField(notebook_, page_.control(f.controlId), f.message);
       return false;
     }
     if (value != f.read()) {
@@ -249,6 +253,54 @@ void NumberFields::undo() {
     w->setText(IString(start_[i].c_str()));
     fields_[i].write(std::stoul(start_[i]));
   }
+}
+
+}  // namespace kapenb
+
+namespace kapenb {
+
+namespace {
+
+PageModalDialog::Driver& modalDriver() {
+  static PageModalDialog::Driver d;
+  return d;
+}
+
+}  // namespace
+
+PageModalDialog::PageModalDialog(CommonNotebook& notebook, unsigned long dialogId, unsigned long titleTextId,
+                                 Commands commands)
+    : notebook_(notebook), commands_(commands), result_(commands.cancel), handler_([this](unsigned long id) {
+        if (id == commands_.ok) ok();
+        if (id == commands_.cancel || id == kCommandCancel) end(commands_.cancel);
+      }) {
+  frame_ = std::make_unique<IFrameWindow>(IResourceId(dialogId, CommonNotebook::resources()));
+  frame_->setText(IString(
+      (std::string(notebook_.text(titleTextId)) + " - " + std::string(notebook_.text(kOpenTitleText))).c_str()));
+  handler_.handleEventsFor(frame_.get());
+}
+
+PageModalDialog::~PageModalDialog() { handler_.stopHandlingEventsFor(frame_.get()); }
+
+IWindow* PageModalDialog::control(unsigned long id) const { return frame_->windowWithId(id); }
+
+void PageModalDialog::setDriver(Driver d) { modalDriver() = std::move(d); }
+
+unsigned long PageModalDialog::run() {
+  if (modalDriver())
+    modalDriver()(*this);
+  else
+    frame_->showModally();
+  return result_;
+}
+
+void PageModalDialog::end(unsigned long result) {
+  result_ = result;
+  if (frame_->isModal()) frame_->dismiss(result);
+}
+
+void PageModalDialog::refuse(unsigned long fieldId, unsigned long message) const {
+  refuseField(notebook_, control(fieldId), message);
 }
 
 }  // namespace kapenb

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,11 +148,61 @@ private:
   std::vector<std::string> start_;
 };
 
+// A refused field: the page's message, then the field's whole text
+// selected, with the focus.
+void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message);
+
 // The blank-separated words of a text.
 std::vector<std::string> blankWords(const std::string& text);
 
 // The text of a field of digits as a number: false for an empty text, any
 // other character, or a value past `highest`.
 PLAT_TEST_EXPORT bool parseDigits(const std::string& text, unsigned long highest, unsigned long& value);
+
+}  // namespace kapenb
+
+namespace kapenb {
+
+// A modal dialog a page opens from a template of its own (a tick text, a
+// DDE item): titled with its title text and " - Open", ended by its OK
+// command when ok() takes the values, or by its cancel command or 2.
+class PLAT_TEST_EXPORT PageModalDialog {
+public:
+  struct Commands {
+    unsigned long ok;
+    unsigned long cancel;  // also the result of a cancelled dialog
+  };
+  PageModalDialog(CommonNotebook& notebook, unsigned long dialogId, unsigned long titleTextId, Commands commands);
+  virtual ~PageModalDialog();
+  PageModalDialog(const PageModalDialog&) = delete;
+  PageModalDialog& operator=(const PageModalDialog&) = delete;
+
+  IFrameWindow& frame() { return *frame_; }
+  IWindow* control(unsigned long id) const;
+  // OK: true, with the values taken and the dialog ended with the OK
+  // command, when every field is valid; otherwise their messages, and the
+  // dialog stays.
+  virtual bool ok() = 0;
+  unsigned long result() const { return result_; }
+
+  // What shows the dialog: modally by default; tests put their own here
+  // (null restores it).
+  using Driver = std::function<void(PageModalDialog&)>;
+  static void setDriver(Driver driver);
+  // Shows the dialog through the driver and answers its result.
+  unsigned long run();
+
+protected:
+  void end(unsigned long result);
+  // The field refused: its message, then the field's whole text selected.
+  void refuse(unsigned long fieldId, unsigned long message) const;
+  CommonNotebook& notebook_;
+
+private:
+  Commands commands_;
+  std::unique_ptr<IFrameWindow> frame_;
+  unsigned long result_;
+  ICommandFunctionHandler handler_;
+};
 
 }  // namespace kapenb

@@ -15,7 +15,7 @@ namespace kapenb {
 namespace {
 
 constexpr char kBlankMark = 0x1F;
-constexpr unsigned long kAddTitle = 18200, kChangeTitle = 18201, kOpenTitleText = 15000;
+constexpr unsigned long kAddTitle = 18200, kChangeTitle = 18201;
 constexpr unsigned long kTickNumberInvalid = 18088, kTickTextInvalid = 18210, kTickBeyondIncrements = 18089;
 constexpr unsigned long kSpacingInvalid = 18068, kIncrementsInvalid = 18069, kBoundInvalid = 18070;
 
@@ -36,19 +36,6 @@ bool isSignedDigits(const std::string& text) {
 std::string textOf(const PageDialog& page, unsigned long id) {
   IWindow* w = page.control(id);
   return w ? std::string(w->text()) : std::string();
-}
-
-void refuse(CommonNotebook& notebook, IWindow* field, unsigned long message) {
-  notebook.showPageMessage(message);
-  if (auto* entry = dynamic_cast<IEntryField*>(field)) {
-    entry->setFocus();
-    entry->selectRange(0, static_cast<unsigned long>(std::string(entry->text()).size()));
-  }
-}
-
-TickTextDialog::Driver& driver() {
-  static TickTextDialog::Driver d;
-  return d;
 }
 
 // The style words a slider's boxes edit; a change of orientation turns the
@@ -115,28 +102,36 @@ public:
 
   bool apply() override {
     unsigned long spacing = 0;
-    if (!parseDigits(textOf(*this, kSpacing), 4294967295ul, spacing))
-      return refuse(notebook_, control(kSpacing), kSpacingInvalid), false;
+    if (!parseDigits(textOf(*this, kSpacing), 4294967295ul, spacing)) {
+      refuseField(notebook_, control(kSpacing), kSpacingInvalid);
+      return false;
+    }
     if (spacing != slider_->_get_ul_IncrementSpacing(env())) {
       slider_->_set_ul_IncrementSpacing(env(), spacing);
       rebuild();
     }
     unsigned long increments = 0;
-    if (!incrementsValid(textOf(*this, kIncrements), increments))
-      return refuse(notebook_, control(kIncrements), kIncrementsInvalid), false;
+    if (!incrementsValid(textOf(*this, kIncrements), increments)) {
+      refuseField(notebook_, control(kIncrements), kIncrementsInvalid);
+      return false;
+    }
     if (increments != slider_->_get_ul_NumOfIncrements(env())) {
       slider_->_set_ul_NumOfIncrements(env(), increments);
       rebuild();
     }
     const std::string maximum = textOf(*this, kMaximum), minimum = textOf(*this, kMinimum);
-    if (!isSignedDigits(maximum) || signedOf(maximum) > 65535 || signedOf(maximum) <= signedOf(minimum))
-      return refuse(notebook_, control(kMaximum), kBoundInvalid), false;
+    if (!isSignedDigits(maximum) || signedOf(maximum) > 65535 || signedOf(maximum) <= signedOf(minimum)) {
+      refuseField(notebook_, control(kMaximum), kBoundInvalid);
+      return false;
+    }
     if (signedOf(maximum) != slider_->_get_l_Max(env())) {
       slider_->_set_l_Max(env(), signedOf(maximum));
       slider_->makeObjectDirty(env());
     }
-    if (!isSignedDigits(minimum) || signedOf(minimum) < -32767)
-      return refuse(notebook_, control(kMinimum), kBoundInvalid), false;
+    if (!isSignedDigits(minimum) || signedOf(minimum) < -32767) {
+      refuseField(notebook_, control(kMinimum), kBoundInvalid);
+      return false;
+    }
     if (signedOf(minimum) != slider_->_get_l_Min(env())) {
       slider_->_set_l_Min(env(), signedOf(minimum));
       slider_->makeObjectDirty(env());
@@ -369,37 +364,11 @@ std::string tickItem(const std::string& number, const std::string& text) {
 
 TickTextDialog::TickTextDialog(CommonNotebook& notebook, KAPESSlider* slider, unsigned long titleTextId,
                                std::string displayList, std::string text, std::string number)
-    : notebook_(notebook), slider_(slider), list_(std::move(displayList)), text_(std::move(text)),
-      number_(std::move(number)), commands_([this](unsigned long id) {
-        if (id == 1) ok();
-        if (id == 2) end(2);
-      }) {
-  frame_ = std::make_unique<IFrameWindow>(IResourceId(17820, CommonNotebook::resources()));
-  frame_->setText(IString((std::string(notebook_.text(titleTextId)) + " - " +
-                           std::string(notebook_.text(kOpenTitleText))).c_str()));
+    : PageModalDialog(notebook, 17820, titleTextId, {1, 2}), slider_(slider), list_(std::move(displayList)),
+      text_(std::move(text)), number_(std::move(number)) {
   if (IWindow* w = control(17821)) w->setText(IString(number_.c_str()));
   if (IWindow* w = control(17823)) w->setText(IString(replaced(text_, kBlankMark, ' ').c_str()));
   if (IWindow* help = control(17825)) help->disable();
-  commands_.handleEventsFor(frame_.get());
-}
-
-TickTextDialog::~TickTextDialog() { commands_.stopHandlingEventsFor(frame_.get()); }
-
-IWindow* TickTextDialog::control(unsigned long id) const { return frame_->windowWithId(id); }
-
-void TickTextDialog::setDriver(Driver d) { driver() = std::move(d); }
-
-unsigned long TickTextDialog::run() {
-  if (driver())
-    driver()(*this);
-  else
-    frame_->showModally();
-  return result_;
-}
-
-void TickTextDialog::end(unsigned long result) {
-  result_ = result;
-  if (frame_->isModal()) frame_->dismiss(result);
 }
 
 bool TickTextDialog::ok() {
@@ -422,8 +391,8 @@ bool TickTextDialog::ok() {
     end(1);
     return true;
   }
-  if (!numberValid) refuse(notebook_, numberField, kTickNumberInvalid);
-  if (!textValid) refuse(notebook_, textField, kTickTextInvalid);
+  if (!numberValid) refuse(17821, kTickNumberInvalid);
+  if (!textValid) refuse(17823, kTickTextInvalid);
   return false;
 }
 

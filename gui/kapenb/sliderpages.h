@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/kapenb/notebook.h"
+#include "gui/kapenb/pagecontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
 
@@ -30,41 +31,20 @@ PLAT_TEST_EXPORT void splitTickItem(const std::string& item, std::string& number
 
 // The dialog that adds or changes one tick text: a tick number that no
 // other tick has, from 1 to the slider's number of increments (message
-// 18088), and a text of one word (18210).
-class PLAT_TEST_EXPORT TickTextDialog {
+// 18088), and a text of one word (18210). OK ends it with 1, Cancel with 2.
+class PLAT_TEST_EXPORT TickTextDialog : public PageModalDialog {
 public:
   TickTextDialog(CommonNotebook& notebook, KAPESSlider* slider, unsigned long titleTextId, std::string displayList,
                  std::string text, std::string number);
-  ~TickTextDialog();
-  TickTextDialog(const TickTextDialog&) = delete;
-  TickTextDialog& operator=(const TickTextDialog&) = delete;
 
-  IFrameWindow& frame() { return *frame_; }
-  IWindow* control(unsigned long id) const;
-  // OK: true, with the values taken and the dialog ended with 1, when both
-  // fields are valid; otherwise their messages, and the dialog stays.
-  bool ok();
-  // The result (1 after OK, 2 after Cancel), the values taken on OK.
-  unsigned long result() const { return result_; }
+  bool ok() override;
+  // The values taken on OK.
   const std::string& text() const { return text_; }
   const std::string& number() const { return number_; }
 
-  // What shows the dialog: modally by default; tests put their own here
-  // (null restores it).
-  using Driver = std::function<void(TickTextDialog&)>;
-  static void setDriver(Driver driver);
-  // Shows the dialog through the driver and answers its result.
-  unsigned long run();
-
 private:
-  void end(unsigned long result);
-
-  CommonNotebook& notebook_;
   KAPESSlider* slider_;
   std::string list_, text_, number_;
-  std::unique_ptr<IFrameWindow> frame_;
-  unsigned long result_ = 2;
-  ICommandFunctionHandler commands_;
 };
 
 // The slider's styles, scale and tick texts pages, or null for another id.

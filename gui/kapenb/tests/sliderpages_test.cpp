@@ -48,14 +48,14 @@ protected:
     ASSERT_NE(slider_, nullptr);
   }
   void TearDown() override {
-    TickTextDialog::setDriver(nullptr);
+    kapenb::PageModalDialog::setDriver(nullptr);
     PageTest::TearDown();
   }
   // The next tick text dialogs are answered with these values (OK), or
   // cancelled when the number is null.
   void answer(std::vector<std::pair<const char*, const char*>> answers) {
     answers_ = std::move(answers);
-    TickTextDialog::setDriver([this](TickTextDialog& dialog) {
+    kapenb::PageModalDialog::setDriver([this](kapenb::PageModalDialog& dialog) {
       ASSERT_FALSE(answers_.empty());
       const auto [number, text] = answers_.front();
       answers_.erase(answers_.begin());
