@@ -4,6 +4,7 @@
 #include "gui/kapenb/notebookpagespage.h"
 #include "gui/kapenb/picturepages.h"
 #include "gui/kapenb/rangepages.h"
+#include "gui/kapenb/referencepages.h"
 #include "gui/kapenb/sliderpages.h"
 #include "gui/kapenb/vendornotebook.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const Pag
   if (auto page = makePicturePage(notebook, entry)) return page;
   if (auto page = makeRangePage(notebook, entry)) return page;
   if (auto page = makeSliderPage(notebook, entry)) return page;
+  if (auto page = makeComponentReferencePage(notebook, entry)) return page;
   if (entry.dialogId == 17810) return makeMemberPage(notebook, entry);
   if (entry.dialogId == kVendorAttributesDialog) return makeVendorAttributePage(notebook, entry);
   if (entry.dialogId == 17790) return makeNotebookPagesPage(notebook, entry);
