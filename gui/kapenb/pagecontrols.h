@@ -152,6 +152,9 @@ private:
 // selected, with the focus.
 void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message);
 
+// An attribute's text; a null text is empty.
+inline std::string textOrEmpty(const char* text) { return text ? text : ""; }
+
 // The blank-separated words of a text.
 std::vector<std::string> blankWords(const std::string& text);
 
