@@ -51,6 +51,10 @@ FileField::~FileField() {
 
 void FileField::setChooser(Chooser c) { chooser() = std::move(c); }
 
+std::optional<std::string> chooseFile(const std::string& initial, const std::string& title, IWindow* owner) {
+  return chooser() ? chooser()(initial, title) : runFileDialog(initial, title, owner);
+}
+
 std::string FileField::partFileName() const {
   const char* name = notebook_.editedControl()->getFileName(notebook_.env());
   return name ? name : "";
@@ -87,8 +91,7 @@ void FileField::browse() {
   std::string initial = field ? stripBlanks(std::string(field->text())) : std::string();
   if (initial.empty()) initial = ids_.pattern;
   if (initial.size() > kInitialNameLimit) initial.resize(kInitialNameLimit);
-  const std::optional<std::string> picked =
-      chooser() ? chooser()(initial, title) : runFileDialog(initial, title, page_.window());
+  const std::optional<std::string> picked = chooseFile(initial, title, page_.window());
   if (picked) {
     store(*picked);
     show(partFileName());
@@ -164,6 +167,7 @@ bool BitBoxes::clicked(unsigned long controlId) {
     const unsigned long word = read_();
     if (b.choices) {
       if (isOn(w)) write_((word & ~b.choices) | b.mask);
+      show(read_());  // a choice shown as a check box cannot be cleared
     } else {
       write_(isOn(w) != b.inverted ? (word | b.mask) : (word & ~b.mask));
     }
@@ -175,7 +179,11 @@ bool BitBoxes::clicked(unsigned long controlId) {
 }
 
 void BitBoxes::undo() {
-  if (read_() != start_) write_(start_);
+  // Only the boxes' own bits go back: other pages may share the word.
+  unsigned long own = 0;
+  for (const BitBox& b : boxes_) own |= b.mask | b.choices;
+  const unsigned long word = read_(), back = (word & ~own) | (start_ & own);
+  if (word != back) write_(back);
   show(start_);
   if (after_) after_();
 }

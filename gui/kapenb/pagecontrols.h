@@ -79,7 +79,7 @@ struct BitBox {
 
 // Check boxes on one word of the part. A click stores the word at once
 // (then the live control is refreshed and the document marked changed);
-// Undo stores the word the page started with and shows it.
+// Undo stores the boxes' bits as the page started with them and shows them.
 class PLAT_TEST_EXPORT BitBoxes {
 public:
   using Read = std::function<unsigned long()>;
@@ -151,6 +151,10 @@ private:
 // A refused field: the page's message, then the field's whole text
 // selected, with the focus.
 void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message);
+
+// The file dialog as the pages run it (or the chooser tests set through
+// FileField::setChooser): the chosen file, or nothing after Cancel.
+std::optional<std::string> chooseFile(const std::string& initial, const std::string& title, IWindow* owner);
 
 // An attribute's text; a null text is empty.
 inline std::string textOrEmpty(const char* text) { return text ? text : ""; }

@@ -1,5 +1,6 @@
 #include "gui/kapenb/parttypepages.h"
 
+#include "gui/kapenb/containerpages.h"
 #include "gui/kapenb/dbrefpage.h"
 #include "gui/kapenb/memberpages.h"
 #include "gui/kapenb/notebookpagespage.h"
@@ -15,6 +16,7 @@ std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const Pag
   if (auto page = makePicturePage(notebook, entry)) return page;
   if (auto page = makeRangePage(notebook, entry)) return page;
   if (auto page = makeSliderPage(notebook, entry)) return page;
+  if (auto page = makeContainerPage(notebook, entry)) return page;
   if (auto page = makeComponentReferencePage(notebook, entry)) return page;
   if (entry.dialogId == 17420) return makeDatabaseReferencePage(notebook, entry);
   if (entry.dialogId == 17810) return makeMemberPage(notebook, entry);
