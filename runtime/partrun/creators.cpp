@@ -218,6 +218,13 @@ std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** resu
   return 0;
 }
 
+// The window style word of a record: the stored one from major version 1,
+// the designer's word before.
+template <class Record>
+std::uint32_t windowStyleWord(const Record& a) {
+  return a.versionMajor >= 1 ? a.styles3 : a.styles;
+}
+
 std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** result) {
   const ComboBoxAttributes* a = attributesOf<ComboBoxPControl>(args);
   if (!a) return 1;
@@ -229,7 +236,7 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
   if (combo.severalItems) combo.itemSeparator = a->separator2[1];
   // The window style word keeps the kind in its two low bits: 1 simple,
   // 3 a drop-down list that takes no typing, else a drop-down box.
-  const std::uint32_t kind = (a->versionMajor >= 1 ? a->styles3 : a->styles) & 3u;
+  const std::uint32_t kind = windowStyleWord(*a) & 3u;
   combo.kind = kind == 1 ? IComboBox::simple : kind == 3 ? IComboBox::readOnlyDropDown : IComboBox::dropDown;
   auto part = std::make_unique<ComboBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow), combo);
   part->window()->hide();
@@ -237,11 +244,12 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
   if (part->box().count() > 0) part->box().select(0);
   part->setDataLength(a->dataLength);
   if (a->ioField && a->dataLength && combo.kind != IComboBox::readOnlyDropDown) part->box().setLimit(a->dataLength);
-  if (a->dragEnable) {
-    std::int32_t on = 1;
-    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
-    part->setAttributeValue("DRAGENABLE", &type, &on);
-  }
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
+  // The record's two combination flags: whole items in the open list, and
+  // field exit.
+  if (a->comboFlag1) part->setIntegralHeight(1);
+  if (a->comboFlag2) part->setFieldExit(1);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -325,11 +333,18 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
   // The first separator parts a data text from the item, the second items.
   const bool hasData = a->separator1Enabled == 1 && !a->separator1.empty();
   const bool split = a->separator2Enabled == 1 && !a->separator2.empty();
+  // The list's own styles: several items chosen at once (multiple 0x8,
+  // extended 0x800), and tab stops (0x80), which every list box gets.
+  const std::uint32_t style = windowStyleWord(*a) | 0x80u;
+  const bool several = a->multSelect != 0 || a->extSelect != 0 || (style & 0x808u) != 0;
   auto part = std::make_unique<ListBoxDControl>(
       args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
-      placement(*a, *a, args.parentWindow), a->multSelect != 0 || a->extSelect != 0, args.component, hasData ? 1 : 0,
+      placement(*a, *a, args.parentWindow), several, args.component, hasData ? 1 : 0,
       hasData ? a->separator1[1] : ';', split ? 1 : 0, split ? a->separator2[1] : '|');
   part->window()->hide();
+  part->applyStyle(style);
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -486,7 +501,12 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   part->edit().setLimit(a->textLimit);
-  part->edit().setReadOnly(a->readOnly != 0);
+  // The edit styles of the window style word: read-only (0x800), and
+  // scrolling across (0x80) instead of wrapping the lines; the record's
+  // extra style keeps the selection shown (0x100), as the edit always does.
+  const std::uint32_t style = windowStyleWord(*a) | (a->extraStyle ? 0x100u : 0u);
+  part->edit().setReadOnly(a->readOnly != 0 || (style & 0x800u) != 0);
+  part->edit().setWordWrap((style & 0x80u) == 0);
   // A multi-line edit takes no links.
   finish(*part, *a, IString(), 0, args.parentWindow == nullptr);
   *result = part.release();

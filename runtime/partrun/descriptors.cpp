@@ -287,6 +287,8 @@ constexpr AttributeEntry kComboBoxAttributes[] = {
     {"TEXT", S, kBoth},        {"SEARCH", S, kSet},      {"SEARCHTYPE", U, kBoth}, {"MULTIITEMS", U, kBoth},
     {"ITEMDELIM", S, kBoth},   {"FIELDEXIT", U, kBoth},  {"READONLY", U, kBoth},   {"DRAGENABLE", U, kBoth},
     {"DROPENABLE", U, kBoth},  {"DATATYPE", U, kQuery},  {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
+    // The item's state and the list's integral height.
+    {"ITEMSTATE", U, kQuery},  {"INTEGRALHT", U, kBoth},
 };
 #undef PARTRUN_COMMON_ATTRIBUTES
 

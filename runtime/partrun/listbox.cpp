@@ -59,6 +59,7 @@ ListBoxDControl::ListBoxDControl(TControl* descriptor, PartObject* partObject, c
                                  std::int32_t splitItems, char itemDelimiter)
     : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, ownerWindow, component),
       list_(std::make_unique<IListBox>(id, parentWindow, ownerWindow, rect)), handler_(std::make_unique<Handler>(*this)),
+      dragDrop_(std::make_unique<PartDragDrop>(router(), *list_)),
       multiple_(multipleSelection), hasItemData_(hasItemData), dataDelimiter_(dataDelimiter), splitItems_(splitItems),
       itemDelimiter_(itemDelimiter) {
   list_->setObjectName(partName);
@@ -71,6 +72,7 @@ ListBoxDControl::~ListBoxDControl() {
   IEvent none(list_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(list_.get());
+  dragDrop_.reset();
 }
 
 void ListBoxDControl::attachOptionalHandlers() {
@@ -213,8 +215,8 @@ std::int32_t ListBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYP
   if (isNamed(name, "INDEX")) return number(position_);
   if (isNamed(name, "FIRSTSEL")) return number(firstSelectedItem(*list_));
   if (isNamed(name, "COUNT")) return number(list_->count());
-  if (isNamed(name, "DRAGENABLE")) return number(dragEnabled_);
-  if (isNamed(name, "DROPENABLE")) return number(dropEnabled_);
+  if (isNamed(name, "DRAGENABLE")) return number(dragDrop_->dragEnabled());
+  if (isNamed(name, "DROPENABLE")) return number(dragDrop_->dropEnabled());
   if (isNamed(name, "EXTSELECT")) return number(0);
   if (isNamed(name, "MULTSELECT")) return number(multiple_ ? 1 : 0);
   if (isNamed(name, "NBROFSEL")) return number(selectedItemCount(*list_));
@@ -291,9 +293,9 @@ std::int32_t ListBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE*
       list_->select(n - 1);
     }
   } else if (isNamed(name, "DRAGENABLE")) {
-    dragEnabled_ = 1;
+    enableDrag();
   } else if (isNamed(name, "DROPENABLE")) {
-    dropEnabled_ = 1;
+    enableDrop();
   } else if (isNamed(name, "REPAINT")) {
     updateEnabled_ = v;
     if (v) list_->refresh(IWindow::immediate);
@@ -306,7 +308,9 @@ std::int32_t ListBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE*
   } else if (isNamed(name, "SEARCHTYPE")) {
     searchType_ = static_cast<std::uint32_t>(n);
   } else if (isNamed(name, "SIZETOFIT")) {
+    if (v == sizeToFit_) return 0;
     sizeToFit_ = v;
+    fitHeight();
   } else if (isNamed(name, "CASE")) {
     caseSensitive_ = v;
   } else if (isNamed(name, "TOP")) {
@@ -319,9 +323,47 @@ std::int32_t ListBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE*
     const std::string& s = stringAt(value).str();
     if (!s.empty()) itemDelimiter_ = s[0];
   } else {
-    return setWindowAttribute(name, type, value);
+    code = setWindowAttribute(name, type, value);
+    // A new font changes the items' height.
+    if (code == 0 && (isNamed(name, "FONTBOLD") || isNamed(name, "FONTITALIC") || isNamed(name, "FONTNAME") ||
+                      isNamed(name, "FONTSIZE")))
+      fitHeight();
+    return code;
   }
   return 0;
+}
+
+void ListBoxDControl::fitHeight() {
+  if (!sizeToFit_) return;
+  // The place of the items holds as many whole items as fit in it.
+  const long area = static_cast<long>(list_->itemAreaHeight());
+  const long item = static_cast<long>(list_->itemHeight());
+  if (item <= 0 || area <= 0) return;
+  const ISize size = list_->size();
+  const long height = static_cast<long>(size.height()) + item * (area / item) - area;
+  if (height > 0) list_->sizeTo(ISize(size.width(), static_cast<unsigned long>(height)));
+}
+
+void ListBoxDControl::applyStyle(std::uint32_t style) {
+  // Without the no-integral-height style the list keeps whole items.
+  sizeToFit_ = (style & kNoIntegralHeight) ? 0 : 1;
+  fitHeight();
+}
+
+void ListBoxDControl::enableDrag() {
+  // A drag carries the first selected item's text.
+  IListBox* list = list_.get();
+  dragDrop_->enableDrag([list] {
+    const unsigned long first = firstSelectedItem(*list);
+    return first ? list->itemText(first - 1) : IString();
+  });
+}
+
+void ListBoxDControl::enableDrop() {
+  // A drop keeps the data entries in step with an item the program may add.
+  dragDrop_->enableDrop([this](const IString&) {
+    if (hasItemData_) itemData_.push_back(IString());
+  });
 }
 
 VUV_ATTR_TYPE ListBoxDControl::queryLinkAttributeType(const char* name) { return listSelectionLinkType(name); }

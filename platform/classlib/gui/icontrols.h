@@ -159,6 +159,32 @@ public:
   // Where the selected text starts; -1 when none is selected.
   long selectionStart() const;
 
+  // Lines, the cursor and the edit operations (imultilineedit.cpp). Lines
+  // and character positions count from 0.
+  // Replaces the text of the line; a line past the last is added after it.
+  IMultiLineEdit& setLineText(unsigned long line, const IString& text);
+  // Inserts the text before the character at the position (at the end for
+  // a position past it).
+  IMultiLineEdit& insertText(unsigned long position, const IString& text);
+  unsigned long cursorPosition() const;
+  IMultiLineEdit& setCursorPosition(unsigned long position);
+  // The first line in sight, and the line that holds the cursor; setting
+  // the cursor's line puts the cursor at its start (the end of the text for
+  // a line past the last).
+  unsigned long topLine() const;
+  IMultiLineEdit& setTopLine(unsigned long line);
+  unsigned long cursorLine() const;
+  IMultiLineEdit& setCursorLine(unsigned long line);
+  bool hasSelection() const;
+  // Through the clipboard; clear deletes the selection.
+  IMultiLineEdit& cut();
+  IMultiLineEdit& copy();
+  IMultiLineEdit& paste();
+  IMultiLineEdit& clear();
+  // Takes back the last change the user or an edit operation made.
+  IMultiLineEdit& undo();
+  bool isUndoable() const;
+
 private:
   void keepLimit();
   unsigned long limit_ = 0;
@@ -248,6 +274,10 @@ public:
   IBaseListControl& setItemText(unsigned long index, const IString& text);
   // Selecting an item notifies the owner as the user's choice would.
   IBaseListControl& select(unsigned long index, bool selected = true);
+  // The height in pixels of one item as the list draws it, and the height
+  // of the place the items are drawn in.
+  unsigned long itemHeight() const;
+  unsigned long itemAreaHeight() const;
   IBaseListControl& deselectAll();
   bool isSelected(unsigned long index) const;
   // The selected item, or notFound.
@@ -284,6 +314,22 @@ public:
   // A read-only entry field takes no typing; the list still chooses.
   IComboBox& setEntryReadOnly(bool on);
   bool isEntryReadOnly() const;
+  // Opens the list as the user's click on the arrow does: the owner gets a
+  // listShown notification first (a simple box shows its list always and
+  // never tells).
+  IComboBox& showList();
+  Kind kind() const;
+  // How many items the open list shows at most; a list of whole items
+  // (integral height) shows as many as fit in the place of its window.
+  IComboBox& setIntegralHeight(bool on);
+  bool isIntegralHeight() const;
+  // A box with field exit takes the focus that a field exit hands on.
+  IComboBox& setFieldExit(bool on);
+  bool isFieldExit() const;
+  // The field exit from this box: the first following window of the tab
+  // order that is an entry field, or a combination box with field exit,
+  // gets the focus. False when none follows.
+  bool moveFocusToNextField();
 };
 
 class PLAT_EXPORT ISpinButton : public IControl {
