@@ -188,6 +188,9 @@ unsigned long IBaseListControl::itemHeight() const {
 
 unsigned long IBaseListControl::itemAreaHeight() const {
   QWidget* w = impl().widget.data();
-  if (auto* list = qobject_cast<QListWidget*>(w)) return static_cast<unsigned long>(std::max(0, list->viewport()->height()));
+  // The frame's inside, which follows a new size at once (the viewport only
+  // once the size has been laid out).
+  if (auto* list = qobject_cast<QListWidget*>(w))
+    return static_cast<unsigned long>(std::max(0, list->contentsRect().height()));
   return static_cast<unsigned long>(std::max(0, w->height()));
 }
