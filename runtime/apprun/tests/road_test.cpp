@@ -463,3 +463,36 @@ TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-drags.png");
 }
+
+// The form's check box linked to a check box defined after it: the link is
+// made once the window is built, so the later box follows the first one.
+TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path form = account_.work() / "FORM";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", form);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libFORM.so");
+  fs::copy_file(fs::path(FIXTURES) / "FORM.act", account_.work() / "FORM.act");
+  // COPY's two lines moved behind AGREE's, which link to COPY.
+  std::ifstream in(fs::path(FIXTURES) / "FORM.DUV");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto copy = std::find(lines.begin(), lines.end(), "KAPESCheckBox x 3 1 0");
+  ASSERT_NE(copy, lines.end());
+  ASSERT_EQ(*(copy + 2), "KAPESCheckBox x 2 1 0");
+  std::rotate(copy, copy + 2, copy + 4);
+  std::string definitions;
+  for (const std::string& line : lines) definitions += line + "\n";
+  write("FORM.DUV", definitions);
+  write("events", "click AGREE\nclick AGREE\n");
+  auto start = account_.start(form.string(), {"--events", (account_.work() / "events").string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.rfind("VALUE COPY", 0) == 0 || line.rfind("EVENT AGREE SELECT", 0) == 0) transcript += line + "\n";
+  EXPECT_EQ(transcript,
+            "EVENT AGREE SELECT\nVALUE COPY CHECKED '1'\nEVENT AGREE SELECT\nVALUE COPY CHECKED '0'\n");
+}
