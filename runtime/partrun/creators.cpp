@@ -147,6 +147,8 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   field.setConvertToUpperCase(static_cast<int>(a->capsLock));
   field.setFieldExit(static_cast<int>(a->fieldExit));
   if (!a->text.empty()) field.displayValue(a->text, 0);
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -373,12 +375,40 @@ std::int32_t createSliderDControl(const CreateArguments& args, DControl** result
   return 0;
 }
 
+namespace {
+
+// The spin field's styles in the second word of the window style: read-only
+// (0x10000), text centred (0x20000) or right (0x40000). Records below major
+// version 3 keep them 12 bits lower; the centred bit only for kind 1.
+std::uint32_t spinStyleOf(const SpinButtonAttributes& a) {
+  std::uint32_t extended = a.versionMajor >= 1 ? a.styles4 : a.styles2;
+  if (a.versionMajor < 3) {
+    const auto move = [&extended](std::uint32_t from, std::uint32_t to) {
+      if (extended & from) extended = (extended & ~from) | to;
+    };
+    move(0x4000u, 0x40000u);
+    move(0x1000u, 0x10000u);
+    if (a.spinKind == 1) move(0x2000u, 0x20000u);
+  }
+  return extended;
+}
+
+template <class Spin>
+void applySpinStyle(Spin& spin, std::uint32_t extended) {
+  if (extended & 0x10000u) spin.setReadOnly(true);
+  if (extended & 0x40000u) spin.setAlignment(Spin::right);
+  else if (extended & 0x20000u) spin.setAlignment(Spin::centered);
+}
+
+}  // namespace
+
 static std::int32_t createTextSpinButton(const CreateArguments& args, const SpinButtonAttributes& a,
                                          DControl** result) {
   auto part = std::make_unique<TextSpinButtonDControl>(args.descriptor, args.partObject, args.parentName,
                                                        args.partName, args.id, args.parentWindow, args.ownerWindow,
                                                        placement(a, a, args.parentWindow), args.component);
   part->window()->hide();
+  applySpinStyle(part->spinButton(), spinStyleOf(a));
   if (a.readOnly) part->spinButton().setReadOnly();
   finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
   *result = part.release();
@@ -394,6 +424,7 @@ std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** re
                                                    args.id, args.parentWindow, args.ownerWindow,
                                                    placement(*a, *a, args.parentWindow), args.component);
   part->window()->hide();
+  applySpinStyle(part->spinButton(), spinStyleOf(*a));
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -408,6 +439,8 @@ std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl*
   // Below the client of its frame, as high as the record says.
   if (auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow))
     frame->addExtension(w, IFrameWindow::belowClient, static_cast<unsigned long>(a->height > 0 ? a->height : 60));
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
   if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
   if (!a->tipText.empty()) {
     IString tip = a->tipText;

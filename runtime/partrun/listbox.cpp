@@ -167,6 +167,13 @@ unsigned long selectedItemCount(const IBaseListControl& list) {
   return n;
 }
 
+ITextDragDrop::TextSource selectedItemText(const IBaseListControl& list) {
+  return [&list] {
+    const unsigned long first = firstSelectedItem(list);
+    return first ? list.itemText(first - 1) : IString();
+  };
+}
+
 VUV_ATTR_TYPE listSelectionLinkType(const char* name) {
   if (isNamed(name, "STRING")) return controlkit::VUV_STRING;
   if (isNamed(name, "MINIMUM") || isNamed(name, "MAXIMUM") || isNamed(name, "INDEX") || isNamed(name, "VALUE"))
@@ -351,12 +358,7 @@ void ListBoxDControl::applyStyle(std::uint32_t style) {
 }
 
 void ListBoxDControl::enableDrag() {
-  // A drag carries the first selected item's text.
-  IListBox* list = list_.get();
-  dragDrop_->enableDrag([list] {
-    const unsigned long first = firstSelectedItem(*list);
-    return first ? list->itemText(first - 1) : IString();
-  });
+  dragDrop_->enableDrag(selectedItemText(*list_));
 }
 
 void ListBoxDControl::enableDrop() {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -193,4 +194,28 @@ unsigned long IBaseListControl::itemAreaHeight() const {
   if (auto* list = qobject_cast<QListWidget*>(w))
     return static_cast<unsigned long>(std::max(0, list->contentsRect().height()));
   return static_cast<unsigned long>(std::max(0, w->height()));
+}
+
+// ---- spin button ---------------------------------------------------------------------
+
+namespace {
+QAbstractSpinBox* spinOf(const ISpinButton* b) { return static_cast<QAbstractSpinBox*>(b->impl().widget.data()); }
+}  // namespace
+
+ISpinButton& ISpinButton::setReadOnly(bool readOnly) {
+  spinOf(this)->setReadOnly(readOnly);
+  return *this;
+}
+
+bool ISpinButton::isReadOnly() const { return spinOf(this)->isReadOnly(); }
+
+ISpinButton& ISpinButton::setAlignment(Alignment alignment) {
+  const Qt::Alignment across = alignment == centered ? Qt::AlignHCenter : alignment == right ? Qt::AlignRight : Qt::AlignLeft;
+  spinOf(this)->setAlignment(across | Qt::AlignVCenter);
+  return *this;
+}
+
+ISpinButton::Alignment ISpinButton::alignment() const {
+  const Qt::Alignment a = spinOf(this)->alignment();
+  return (a & Qt::AlignHCenter) ? centered : (a & Qt::AlignRight) ? right : left;
 }

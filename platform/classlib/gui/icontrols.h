@@ -348,6 +348,12 @@ public:
   ISpinButton& setTypedRange(long lowest, long highest);
   // The value lies within lower() to upper().
   bool isInRange() const;
+  // A read-only field takes no typing; the arrows still spin (icontrolops.cpp).
+  ISpinButton& setReadOnly(bool readOnly = true);
+  bool isReadOnly() const;
+  enum Alignment { left, centered, right };
+  ISpinButton& setAlignment(Alignment alignment);
+  Alignment alignment() const;
 };
 
 // A spin button that spins through a list of texts (from position 0); its

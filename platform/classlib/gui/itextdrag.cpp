@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 #include <QUrl>
 
 #include <map>
@@ -49,17 +50,37 @@ QString droppedText(const QMimeData* data) {
   return data->hasText() ? data->text() : QString();
 }
 
+// True when a press at the point of the input widget may start a drag: on
+// an item of a list, inside the selected text of an edit, anywhere else.
+bool pressStartsDrag(QWidget* input, const QPoint& at) {
+  QWidget* control = controlOf(input);
+  if (auto* list = qobject_cast<QListWidget*>(control)) return list->itemAt(at) != nullptr;
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
+    const QTextCursor selection = edit->textCursor();
+    const int position = edit->cursorForPosition(at).position();
+    return selection.hasSelection() && position >= selection.selectionStart() && position < selection.selectionEnd();
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(input)) {
+    if (!line->hasSelectedText()) return false;
+    const int position = line->cursorPositionAt(at);
+    return position >= line->selectionStart() && position < line->selectionEnd();
+  }
+  return true;
+}
+
 class DragDropFilter : public QObject {
 public:
   explicit DragDropFilter(IWindow& window) : window_(window) {}
   ITextDragDrop::TextSource source;
   bool drop = false;
 
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* watched, QEvent* e) override {
     switch (e->type()) {
       case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
-        if (source && m->button() == Qt::LeftButton) pressedAt_ = m->position().toPoint(), pressed_ = true;
+        pressedAt_ = m->position().toPoint();
+        pressed_ = source && m->button() == Qt::LeftButton &&
+                   pressStartsDrag(static_cast<QWidget*>(watched), pressedAt_);
         return false;
       }
       case QEvent::MouseButtonRelease: pressed_ = false; return false;

@@ -518,5 +518,33 @@ TEST_F(Creators, TheListBoxKeepsWholeItemsUnlessItsStyleSaysOtherwise) {
   EXPECT_EQ(number(*towns, "HEIGHT", controlkit::VUV_LONG), 100);
 }
 
+TEST_F(Creators, TheSpinButtonTakesItsFieldStylesAndOldRecordsHaveThemMoved) {
+  // The second style word: read-only 0x10000, centred 0x20000, right 0x40000;
+  // below major 3 they stand 12 bits lower (centred only for kind 1).
+  struct Row {
+    const char* record;
+    std::int32_t readOnly, alignment;
+  } rows[] = {
+      {"S1 MAIN 30 0 131072 440 160 80 24 0 0 0 12288 1 1 0 128 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 1 0", 1, 2},
+      {"S2 MAIN 31 0 131072 440 200 80 24 0 0 0 24576 1 1 0 128 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 2 0", 0, 3},
+      {"S3 MAIN 32 0 196608 %&&% 440 240 80 24 0 0 0 135168 1 1 0 255 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 1 0",
+       0, 2},
+      {"S4 MAIN 33 0 131072 440 280 80 24 0 0 0 0 1 1 0 128 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 1 0", 0, 1},
+  };
+  for (const Row& row : rows) {
+    controlkit::DControl* spin = nullptr;
+    ASSERT_EQ(make("KAPESSpinButton", row.record, "MAIN", &spin), 0) << row.record;
+    EXPECT_EQ(number(*spin, "READONLY"), row.readOnly) << row.record;
+    EXPECT_EQ(number(*spin, "ALIGNMENT"), row.alignment) << row.record;
+  }
+  // The numeric spin button takes both settings later too; 4 is refused.
+  controlkit::DControl* copies = made("KAPESSpinButton");
+  ASSERT_EQ(setNumber(*copies, "READONLY", 1), 0);
+  ASSERT_EQ(setNumber(*copies, "ALIGNMENT", 3), 0);
+  EXPECT_EQ(number(*copies, "READONLY"), 1);
+  EXPECT_EQ(number(*copies, "ALIGNMENT"), 3);
+  EXPECT_EQ(setNumber(*copies, "ALIGNMENT", 4), 39);
+}
+
 }  // namespace
 }  // namespace partrun
