@@ -195,7 +195,8 @@ void ComboBoxDControl::search(const IString& text) {
   const IString wanted = trimmedSpace(text);
   unsigned long found = IBaseListControl::notFound;
   if (searchKind_ == 1 || searchKind_ == 2) {
-    found = box_->locateText(wanted, searchKind_ == 1, start);
+    // The search option off makes the exact match ignore case too.
+    found = box_->locateText(wanted, searchKind_ == 1 && caseOption_ != 0, start);
   } else {
     const std::string w = IString::upperCase(wanted).str();
     for (unsigned long i = start; i < box_->count() && found == IBaseListControl::notFound; ++i)
@@ -219,7 +220,7 @@ std::int32_t ComboBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   static const char* const kOwn[] = {"SEQUENCE", "INDEX",      "COUNT",    "FIRSTSEL",   "GETITEM",
                                      "ITEMDATA", "TEXT",       "SEARCHTYPE", "MULTIITEMS", "ITEMDELIM",
                                      "FIELDEXIT", "READONLY",  "DRAGENABLE", "DROPENABLE", "DATATYPE",
-                                     "DATALENGTH", "DECIMALS", "ITEMSTATE", "INTEGRALHT"};
+                                     "DATALENGTH", "DECIMALS", "ITEMSTATE", "INTEGRALHT", "CASE", "TEXTLIMIT"};
   const bool asText = !setting_.ioField.empty() && isAttribute(name, setting_.ioField.c_str());
   bool own = asText;
   for (const char* n : kOwn) own = own || isAttribute(name, n);
@@ -253,6 +254,8 @@ std::int32_t ComboBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
     if (position_ < 1 || position_ > box_->count()) return 39;
     numberAt(value) = box_->isSelected(position_ - 1) ? 1 : 0;
   } else if (n == "INTEGRALHT") numberAt(value) = integralHeight_;
+  else if (n == "CASE") numberAt(value) = caseOption_ ? 1 : 0;
+  else if (n == "TEXTLIMIT") numberAt(value) = static_cast<std::int32_t>(box_->limit());
   else if (n == "DATATYPE") numberAt(value) = 1;
   else if (n == "DATALENGTH") numberAt(value) = static_cast<std::int32_t>(dataLength_);
   else numberAt(value) = 0;
@@ -263,7 +266,8 @@ std::int32_t ComboBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE
   static const char* const kOwn[] = {"ADDITEMEND", "ADDITEM",   "SEQUENCE",   "INDEX",      "SETITEM",
                                      "SELECTITEM", "DELETEITEM", "TEXT",      "SEARCH",     "SEARCHTYPE",
                                      "MULTIITEMS", "ITEMDELIM",  "FIELDEXIT", "READONLY",   "DRAGENABLE",
-                                     "DROPENABLE", "INTEGRALHT"};
+                                     "DROPENABLE", "INTEGRALHT", "CASE",       "DESELECT",   "SETTOP",
+                                     "TEXTLIMIT",  "SHOWTIPS"};
   const bool asText = !setting_.ioField.empty() && isAttribute(name, setting_.ioField.c_str());
   bool own = asText;
   for (const char* n : kOwn) own = own || isAttribute(name, n);
@@ -302,6 +306,17 @@ std::int32_t ComboBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE
   } else if (n == "FIELDEXIT") setFieldExit(numberAt(value));
   else if (n == "READONLY") box_->setEntryReadOnly(numberAt(value) != 0);
   else if (n == "INTEGRALHT") setIntegralHeight(numberAt(value));
+  else if (n == "CASE") caseOption_ = numberAt(value);
+  else if (n == "DESELECT") {
+    // 0 all, n item n; an item that is not there changes nothing.
+    const auto item = static_cast<std::uint32_t>(numberAt(value));
+    if (item == 0) box_->deselectAll();
+    else if (item <= count) box_->select(item - 1, false);
+  } else if (n == "SETTOP") {
+    const auto item = static_cast<std::uint32_t>(numberAt(value));
+    if (item >= 1 && item <= count) box_->setTopItem(item - 1);
+  } else if (n == "TEXTLIMIT") box_->setLimit(static_cast<unsigned long>(numberAt(value)));
+  else if (n == "SHOWTIPS") showTipText(box_->handle(), numberAt(value));
   else if (n == "DRAGENABLE") enableDrag();
   else enableDrop();
   return 0;

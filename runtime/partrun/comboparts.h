@@ -70,6 +70,7 @@ private:
   std::uint32_t searchKind_ = 3;
   std::int32_t fieldExit_ = 0;
   std::int32_t integralHeight_ = 0;
+  std::int32_t caseOption_ = 1;
   std::uint32_t dataLength_ = 0;
 };
 

@@ -151,6 +151,19 @@ IComboBox& IComboBox::setIntegralHeight(bool on) {
 
 bool IComboBox::isIntegralHeight() const { return boxOf(this)->property("ostrinIntegralHeight").toBool(); }
 
+unsigned long IComboBox::limit() const {
+  QLineEdit* line = boxOf(this)->lineEdit();
+  // The entry field's own most (32,767) stands for no limit.
+  return line && line->maxLength() < 32767 ? static_cast<unsigned long>(line->maxLength()) : 0;
+}
+
+IComboBox& IComboBox::setTopItem(unsigned long index) {
+  QComboBox* box = boxOf(this);
+  if (index < static_cast<unsigned long>(box->count()))
+    box->view()->scrollTo(box->model()->index(static_cast<int>(index), 0), QAbstractItemView::PositionAtTop);
+  return *this;
+}
+
 IComboBox& IComboBox::setFieldExit(bool on) {
   boxOf(this)->setProperty("ostrinFieldExit", on);
   return *this;

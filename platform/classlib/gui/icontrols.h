@@ -323,6 +323,10 @@ public:
   // (integral height) shows as many as fit in the place of its window.
   IComboBox& setIntegralHeight(bool on);
   bool isIntegralHeight() const;
+  // The entry field's text limit; 0 without a limit or an entry field.
+  unsigned long limit() const;
+  // The open list shows the item first (nothing for an item not there).
+  IComboBox& setTopItem(unsigned long index);
   // A box with field exit takes the focus that a field exit hands on.
   IComboBox& setFieldExit(bool on);
   bool isFieldExit() const;

@@ -314,6 +314,27 @@ TEST_F(Creators, TheCombinationBoxTellsOfItsListAndAnswersItemStateAndItsRecords
     EXPECT_EQ(state, row.state) << row.position;
   }
 
+  // The further item operations: deselecting one item or all; the top item
+  // of the open list, 0 refused; an item that is not there changes nothing.
+  ASSERT_EQ(setNumber(*box, "DESELECT", 2), 0);
+  EXPECT_EQ(number(*box, "FIRSTSEL"), 1);
+  ASSERT_EQ(setNumber(*box, "DESELECT", 9), 0);
+  ASSERT_EQ(setNumber(*box, "DESELECT", 0), 0);
+  EXPECT_EQ(number(*box, "FIRSTSEL"), 0);
+  EXPECT_EQ(setNumber(*box, "SETTOP", 0), 39);
+  EXPECT_EQ(setNumber(*box, "SETTOP", 7), 0);
+  // The entry line's limit, 0 for none; the search option off ignores case.
+  EXPECT_EQ(number(*box, "TEXTLIMIT"), 0);
+  ASSERT_EQ(setNumber(*box, "TEXTLIMIT", 4), 0);
+  EXPECT_EQ(number(*box, "TEXTLIMIT"), 4);
+  ASSERT_EQ(setNumber(*box, "SEARCHTYPE", 1), 0);
+  for (std::int32_t option : {1, 0}) {
+    ASSERT_EQ(setNumber(*box, "CASE", option), 0);
+    ASSERT_EQ(setNumber(*box, "INDEX", 1), 0);
+    ASSERT_EQ(setText(*box, "SEARCH", "bergen"), 0);
+    EXPECT_EQ(number(*box, "INDEX"), option ? 0 : 2) << option;
+  }
+
   // Opening the list, as the arrow or F4 does, routes DROPDOWN first.
   component.events.clear();
   static_cast<IComboBox*>(box->window())->showList();
