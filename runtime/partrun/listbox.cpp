@@ -52,6 +52,27 @@ private:
   std::string lastChoice_;
 };
 
+// The pop-up request of the list: "POPUP" with the pointer's place and the
+// number of the item under it ("INDEX", from 1; 0 where there is none).
+class ListBoxDControl::PopUpHandler : public IHandler {
+public:
+  explicit PopUpHandler(ListBoxDControl& part) : part_(part) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != IMessageId::button2Up) return false;
+    const IPoint at = IMouseEvent(event).mousePosition();
+    const unsigned long item = part_.list_->itemAt(at);
+    VValueEvent popUp("POPUP", event);
+    popUp.set("INDEX", item == IBaseListControl::notFound ? 0 : static_cast<std::int32_t>(item + 1));
+    popUp.set("MOUSEX", static_cast<std::int32_t>(at.x()));
+    popUp.set("MOUSEY", static_cast<std::int32_t>(at.y()));
+    if (controlkit::EventRouter* router = part_.router()) router->routeEvent(popUp);
+    return false;
+  }
+
+private:
+  ListBoxDControl& part_;
+};
+
 ListBoxDControl::ListBoxDControl(TControl* descriptor, PartObject* partObject, const IString& parentName,
                                  const IString& partName, std::uint32_t id, IWindow* parentWindow,
                                  IWindow* ownerWindow, const IRectangle& rect, bool multipleSelection,
@@ -72,11 +93,15 @@ ListBoxDControl::~ListBoxDControl() {
   IEvent none(list_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(list_.get());
+  if (popUpHandler_) popUpHandler_->stopHandlingEventsFor(list_.get());
   dragDrop_.reset();
 }
 
 void ListBoxDControl::attachOptionalHandlers() {
-  attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents | kPopUpEvents);
+  attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents);
+  if (popUpHandler_) return;
+  popUpHandler_ = std::make_unique<PopUpHandler>(*this);
+  popUpHandler_->handleEventsFor(list_.get());
 }
 
 std::vector<IString> ListBoxDControl::pieces(const IString& value) const {

@@ -44,6 +44,7 @@ private:
   // With SIZETOFIT: the height changed so that whole items fill the list.
   void fitHeight();
   class Handler;
+  class PopUpHandler;
   std::vector<IString> pieces(const IString& value) const;
   // The item text of a piece; its data goes to `data`.
   IString prepared(const IString& piece, IString& data) const;
@@ -55,6 +56,7 @@ private:
   std::unique_ptr<IListBox> list_;
   std::unique_ptr<Handler> handler_;
   std::unique_ptr<PartDragDrop> dragDrop_;
+  std::unique_ptr<PopUpHandler> popUpHandler_;
   bool multiple_;
   std::uint32_t sequence_ = 4, position_ = 1;
   std::int32_t updateEnabled_ = 1;

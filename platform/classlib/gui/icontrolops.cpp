@@ -200,6 +200,13 @@ unsigned long IBaseListControl::itemHeight() const {
   return static_cast<unsigned long>(std::max(1, row > 0 ? row : view->fontMetrics().height()));
 }
 
+unsigned long IListBox::itemAt(const IPoint& point) const {
+  auto* list = qobject_cast<QListWidget*>(impl().widget.data());
+  if (!list || point.x() < 0 || point.y() < 0) return notFound;
+  QListWidgetItem* item = list->itemAt(QPoint(static_cast<int>(point.x()), static_cast<int>(point.y())));
+  return item ? static_cast<unsigned long>(list->row(item)) : notFound;
+}
+
 unsigned long IBaseListControl::itemAreaHeight() const {
   QWidget* w = impl().widget.data();
   // The frame's inside, which follows a new size at once (the viewport only

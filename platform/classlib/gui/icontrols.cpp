@@ -424,6 +424,7 @@ IEntryField::Alignment IEntryField::alignment() const {
 IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow* owner,
                                const IRectangle& rect) {
   auto* w = makeControl<QPlainTextEdit>(*this, WindowKind::multiLineEdit, id, parent, owner, rect);
+  WindowAccess::takePointerEventsOf(*this, w->viewport());
   QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
     keepLimit();
     notify(*this, IControlEvent::edit);
@@ -775,6 +776,7 @@ IListBox& IListBox::setMultipleSelection(bool on) {
 
 IListBox::IListBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<QListWidget>(*this, WindowKind::listBox, id, parent, owner, rect);
+  WindowAccess::takePointerEventsOf(*this, w->viewport());
   w->setSelectionMode(QAbstractItemView::SingleSelection);
   // A click moves the current row before the selection: the owner is told
   // once the item it reads as the selection is selected.

@@ -296,6 +296,9 @@ public:
   // Several items selected at once (select adds to the selection); one
   // only while off (the default).
   IListBox& setMultipleSelection(bool on = true);
+  // The item under a point of the list's inside (its pointer events'
+  // coordinates), notFound where there is none (icontrolops.cpp).
+  unsigned long itemAt(const IPoint& point) const;
 };
 
 class PLAT_EXPORT IComboBox : public IBaseListControl {

@@ -9,6 +9,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QPlainTextEdit>
@@ -565,6 +567,28 @@ TEST_F(Creators, TheSpinButtonTakesItsFieldStylesAndOldRecordsHaveThemMoved) {
   EXPECT_EQ(number(*copies, "READONLY"), 1);
   EXPECT_EQ(number(*copies, "ALIGNMENT"), 3);
   EXPECT_EQ(setNumber(*copies, "ALIGNMENT", 4), 39);
+}
+
+TEST_F(Creators, TheListBoxsPopUpNamesTheItemUnderThePointer) {
+  controlkit::DControl* cities = made("KAPESListBox");
+  ASSERT_TRUE(cities);
+  for (const char* city : {"Oslo", "Bergen", "Bodo"}) ASSERT_EQ(setText(*cities, "ADDITEMEND", city), 0);
+  auto* list = qobject_cast<QListWidget*>(cities->window()->impl().widget.data());
+  ASSERT_TRUE(list);
+  frame->window()->impl().widget->window()->show();
+  QApplication::processEvents();
+  auto rightClick = [&](const QPoint& at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), Qt::RightButton,
+                        type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &click);
+    }
+  };
+  component.events.clear();
+  rightClick(list->visualItemRect(list->item(1)).center());
+  rightClick(QPoint(5, list->viewport()->height() - 2));
+  EXPECT_EQ(std::count(component.events.begin(), component.events.end(), "EVENT CITIES POPUP"), 2);
+  EXPECT_EQ(component.indexes, (std::vector<std::int32_t>{2, 0}));
 }
 
 }  // namespace

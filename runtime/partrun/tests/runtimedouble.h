@@ -31,6 +31,7 @@ public:
     events.push_back(std::string("EVENT ") + event.queryObjectName() + " " + event.queryEventName());
     std::int32_t number = 0;
     if (event.queryAttributeValue("CHARACTER", controlkit::VUV_LONG, &number)) characters.push_back(number);
+    if (event.queryAttributeValue("INDEX", controlkit::VUV_LONG, &number)) indexes.push_back(number);
     IString data;
     if (event.queryAttributeType("DATA") == controlkit::VUV_STRING &&
         event.queryAttributeValue("DATA", controlkit::VUV_STRING, &data))
@@ -59,6 +60,7 @@ public:
   std::vector<std::string> dropped;  // the "DATA" of drops
   std::vector<std::string> messages;
   std::vector<std::int32_t> characters;
+  std::vector<std::int32_t> indexes;  // the "INDEX" of events that carry one
   std::map<std::string, controlkit::DControl*> parts;
   std::int32_t handles = 0;
   bool throwOnLink = false;
