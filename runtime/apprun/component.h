@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,17 @@ private:
                                  const std::vector<std::string>& inserts, std::uint32_t* result,
                                  const std::string& title);
   std::int32_t numberActionLinks(const std::vector<PartObject*>& made);
+  // Builds parts through `build`; the links they asked for whose target was
+  // not built yet are made once `build` succeeded, and dropped when it failed.
+  std::int32_t buildWithLinks(const std::function<std::int32_t()>& build);
+
+  // A link whose target part comes later in the definitions than its source.
+  struct PendingLink {
+    controlkit::DControl* source;
+    std::string windowName, partName;
+  };
+  std::vector<PendingLink> pendingLinks_;
+  int building_ = 0;
 
   State state_ = Constructed;
   Component* parent_ = nullptr;

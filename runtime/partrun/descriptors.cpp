@@ -292,6 +292,10 @@ constexpr AttributeEntry kComboBoxAttributes[] = {
     {"TEXT", S, kBoth},        {"SEARCH", S, kSet},      {"SEARCHTYPE", U, kBoth}, {"MULTIITEMS", U, kBoth},
     {"ITEMDELIM", S, kBoth},   {"FIELDEXIT", U, kBoth},  {"READONLY", U, kBoth},   {"DRAGENABLE", U, kBoth},
     {"DROPENABLE", U, kBoth},  {"DATATYPE", U, kQuery},  {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
+    // The item's state and the list's integral height, the search option,
+    // the two further item operations, the entry line's limit, the tips.
+    {"ITEMSTATE", U, kQuery},  {"INTEGRALHT", U, kBoth},  {"CASE", U, kBoth},       {"DESELECT", U, kSet},
+    {"SETTOP", U, kSet},       {"TEXTLIMIT", U, kBoth},   {"SHOWTIPS", U, kSet},
 };
 #undef PARTRUN_COMMON_ATTRIBUTES
 

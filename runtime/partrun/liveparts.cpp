@@ -207,7 +207,7 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
           f.modifier, f.editWord.c_str(), f.placeholder.c_str(), f.decimalMark, f.thousandsMark, f.currency.c_str(),
           f.validity, f.comparison, f.compValue.c_str(), f.rangeMin.c_str(), f.rangeMax.c_str())),
       handler_(std::make_unique<Handler>(*this)), drop_(std::make_unique<VDropHandler>(router(), field_.get())),
-      host_(f) {
+      dragDrop_(std::make_unique<PartDragDrop>(router(), *field_, field_.get())), host_(f) {
   field_->setObjectName(s.partName);
   setOwnWindow(field_.get());
   handler_->handleEventsFor(field_.get());
@@ -219,7 +219,15 @@ EntryFieldDControl::~EntryFieldDControl() {
   routeNamed(*this, "DESTROY", none);
   drop_->stopHandlingEventsFor(field_.get());
   handler_->stopHandlingEventsFor(field_.get());
+  dragDrop_.reset();
 }
+
+void EntryFieldDControl::enableDrag() {
+  controlkit::AEntryField* field = field_.get();
+  dragDrop_->enableDrag([field] { return field->text(); });
+}
+
+void EntryFieldDControl::enableDrop() { dragDrop_->enableDrop(); }
 
 void EntryFieldDControl::attachOptionalHandlers() {
   attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents);

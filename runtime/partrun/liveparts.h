@@ -8,6 +8,7 @@
 #include "gui/controlkit/entryfield.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "runtime/partrun/dragdrop.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/dynamic/handlers.h"
 
@@ -85,12 +86,16 @@ public:
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
+  // Once each: a drag carries the field's text; a drop fires "DROP".
+  void enableDrag();
+  void enableDrop();
 
 private:
   class Handler;
   std::unique_ptr<controlkit::AEntryField> field_;
   std::unique_ptr<Handler> handler_;
   std::unique_ptr<VDropHandler> drop_;  // text dropped on the field: "DROP"
+  std::unique_ptr<PartDragDrop> dragDrop_;
   HostField host_;
   std::int32_t autoSelect_ = 0;
 };

@@ -47,6 +47,7 @@
 #include <unistd.h>
 
 #include "platform/classlib/gui/idrawnelements.h"
+#include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/gui/windowimpl.h"
 
@@ -188,7 +189,7 @@ Line parseLine(int number, const std::string& text) {
     if (rest.empty()) fail(number, l.kind + " needs " + what);
   };
   for (const char* kind : {"menu", "popup", "click", "double", "type", "key", "select", "expect-not", "expect",
-                           "wait", "shot", "dump", "quit"}) {
+                           "wait", "shot", "dump", "quit", "drag"}) {
     if (!startsWord(text, kind, rest)) continue;
     l.kind = kind;
     break;
@@ -213,6 +214,12 @@ Line parseLine(int number, const std::string& text) {
       l.control = words[4];
       l.kind += " AT";
     }
+  } else if (l.kind == "drag") {
+    // drag NAME to NAME: controls by their object names.
+    const QStringList words = l.text.split(' ', Qt::SkipEmptyParts);
+    if (words.size() != 3 || words[1] != "to") fail(number, "drag needs NAME to NAME");
+    l.control = words[0];
+    l.text = words[2];
   } else if (l.kind == "popup" || l.kind == "select" || l.kind == "expect" || l.kind == "expect-not") {
     needs("a text");
   } else if (l.kind == "type") {
@@ -752,6 +759,15 @@ private:
       t.rect = QRect(line.x, line.y, 1, 1);
       click(t, Qt::LeftButton, k == "double AT");
       return Outcome::done;
+    }
+    if (k == "drag") {
+      QWidget* source = namedControl(line.control);
+      QWidget* target = namedControl(line.text);
+      if (!source || !target) {
+        why = "no control named '" + utf8(source ? line.text : line.control) + "' is shown";
+        return Outcome::retry;
+      }
+      return ITextDragDrop::playDrag(source, target, why) ? Outcome::done : Outcome::retry;
     }
     if (k == "type") {
       post([text = line.text] { typeText(text); });

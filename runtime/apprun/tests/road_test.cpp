@@ -418,3 +418,81 @@ TEST_F(Road, AMultiLineEditAndATextSpinButtonTakeTheSubroutinesTexts) {
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notes.png");
 }
+
+// A window whose list box, multi-line edit and combination box drag and
+// drop, driven through the script player: an item dragged from the list is
+// the edit's and the box's drop (the subroutines read its text), the box
+// tells of its list being opened and hands Enter on to the next field, and
+// the edit's lines, cursor, cut, paste, undo and delete run from a button.
+TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path drags = account_.work() / "DRAGS";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", drags);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libDRAGS.so");
+  for (const char* file : {"DRAGS.DUV", "DRAGS.act"}) fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  const fs::path shot = account_.work() / "drags.png";
+  const std::string script = "click FILL\nclick Bergen\ndrag CITIES to NOTES\nclick Oslo\ndrag CITIES to COLOR\n"
+                             "click EDIT\nclick AT 20 10 IN COLOR\nkey F4\nkey Escape\nkey Enter\ntype Smith\n"
+                             "click SHOW\nshot " + shot.string() + "\nquit\n";
+  auto start = account_.start(drags.string(), {});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("CREATE") == std::string::npos && line.find("DESTROY") == std::string::npos &&
+        line.find("FOCUS") == std::string::npos && line.find("MOUSE") == std::string::npos &&
+        line.find(" CHANGE") == std::string::npos)
+      transcript += line + "\n";
+  // F4 opens the list; Enter leaves the box for the next field, so that the
+  // name is typed there and the box keeps its text.
+  EXPECT_EQ(transcript,
+            "EVENT FILL PRESS\n"
+            "EVENT NOTES DROP\nVALUE EVENT DATA 'Bergen'\nVALUE NOTES TEXTLINE 'Order notes Deliver on Monday'\n"
+            "EVENT COLOR DROP\nVALUE EVENT DATA 'Oslo'\nVALUE COLOR COUNT '3'\n"
+            "EVENT EDIT PRESS\nVALUE NOTES TEXTLINE 'notes Deliver on Monday'\n"
+            "VALUE NOTES TEXTLINE 'notes Order Deliver on Monday'\nVALUE NOTES UNDOABLE '1'\n"
+            "VALUE NOTES TEXTLINE 'notes Deliver on Monday'\n"
+            "VALUE NOTES TEXTLINE 'Urgent: notes Deliver on Tuesday'\nVALUE NOTES CURSORLINE '2'\n"
+            "VALUE NOTES TEXTLINE 'Urgent: notes Deliver on Tuesday'\nSET NOTES UNDO 0: 39\n"
+            "EVENT COLOR VKEYPRESS\nEVENT COLOR DROPDOWN\nVALUE COLOR TEXT 'Red'\nEVENT COLOR VKEYPRESS\n"
+            "EVENT SHOW PRESS\nVALUE NAME TEXT 'Smith'\nVALUE COLOR TEXT 'Red'\n");
+  ASSERT_TRUE(fs::exists(shot));
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-drags.png");
+}
+
+// The form's check box linked to a check box defined after it: the link is
+// made once the window is built, so the later box follows the first one.
+TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path form = account_.work() / "FORM";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", form);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libFORM.so");
+  fs::copy_file(fs::path(FIXTURES) / "FORM.act", account_.work() / "FORM.act");
+  // COPY's two lines moved behind AGREE's, which link to COPY.
+  std::ifstream in(fs::path(FIXTURES) / "FORM.DUV");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto copy = std::find(lines.begin(), lines.end(), "KAPESCheckBox x 3 1 0");
+  ASSERT_NE(copy, lines.end());
+  ASSERT_EQ(*(copy + 2), "KAPESCheckBox x 2 1 0");
+  std::rotate(copy, copy + 2, copy + 4);
+  std::string definitions;
+  for (const std::string& line : lines) definitions += line + "\n";
+  write("FORM.DUV", definitions);
+  write("events", "click AGREE\nclick AGREE\n");
+  auto start = account_.start(form.string(), {"--events", (account_.work() / "events").string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.rfind("VALUE COPY", 0) == 0 || line.rfind("EVENT AGREE SELECT", 0) == 0) transcript += line + "\n";
+  EXPECT_EQ(transcript,
+            "EVENT AGREE SELECT\nVALUE COPY CHECKED '1'\nEVENT AGREE SELECT\nVALUE COPY CHECKED '0'\n");
+}
