@@ -148,6 +148,7 @@ std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, c
     lastDialogResult_ = printer_.selectWithDialog(QApplication::activeWindow()) ? 0 : 1;
   } else if (n == "PRINTPRV") showPreview(*static_cast<const std::string*>(value));
   else if (n == "ALARM") IApplication::beep();
+  else if (n == "HELPWINDOW") component_->showHelp(numberOf(value));
   else if (n == "DOEVENTS") {
     // The end of the application asked for while the waiting messages are
     // dispatched is asked for again, so the loop still ends on it.

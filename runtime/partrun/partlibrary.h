@@ -84,6 +84,11 @@ public:
   virtual std::int32_t registerLink(DControl* source, const char* windowName, const char* partName) = 0;
   // Shows message `number` of `messageFile`.
   virtual void showMessage(std::uint32_t number, const char* messageFile) = 0;
+  // The component's help: whether its help lists a panel for `number`, the
+  // path of its help library (empty without help), and showing a panel.
+  virtual bool isListedNumber(std::uint32_t /*number*/) { return false; }
+  virtual IString helpFileName() { return IString(); }
+  virtual void showHelp(std::uint32_t /*panel*/) {}
 };
 
 // The static descriptor of one part type: its name, events, the values each

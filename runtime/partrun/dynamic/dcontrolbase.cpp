@@ -10,6 +10,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/dynamic/deferred.h"
 #include "runtime/partrun/dynamic/handlers.h"
+#include "runtime/partrun/framehelp.h"
 
 namespace partrun {
 
@@ -112,6 +113,8 @@ void DControlBase::setOwnWindow(IWindow* window) {
   linkHandler_ = std::make_unique<VLinkHandler>(router_.get());
   if (window) {
     linkHandler_->handleEventsFor(window);
+    helpHandler_ = std::make_unique<VHelpHandler>(*window, windowId_);
+    helpHandler_->handleEventsFor(window);
   }
 }
 
