@@ -84,7 +84,7 @@ public:
   IHTMLHelpWindow* helpWindow() const { return helpWindow_.get(); }
   // The owner of a message box: the frame above the window with the focus,
   // else above the window of the part whose action subroutine runs.
-  IWindow* activeFrame();
+  PLAT_TEST_EXPORT IWindow* activeFrame();
 
   // Message texts: the file argument is "NAME.txm " and the component
   // part's message file; a reference is "*MSGnnnn", "^TEXT" of a message
