@@ -1,6 +1,7 @@
 #include "runtime/partrun/framehelp.h"
 
 #include <algorithm>
+#include <map>
 #include <iterator>
 #include <string>
 
@@ -25,6 +26,12 @@ IFrameWindow* frameAbove(IWindow* window) {
   for (IWindow* w = window; w; w = w->parent())
     if (auto* frame = dynamic_cast<IFrameWindow*>(w)) return frame;
   return nullptr;
+}
+
+// The services of each live frame window part, by its frame.
+std::map<const IWindow*, FrameServices*>& servicesByFrame() {
+  static std::map<const IWindow*, FrameServices*> services;
+  return services;
 }
 
 bool isInside(const IWindow* window, const IWindow& ancestor) {
@@ -101,13 +108,15 @@ FrameServices::FrameServices(IFrameWindow& frame, ComponentObject* component)
   tips_->setLongTextControl(tipWindow_.get());
   tips_->handleEventsFor(&frame_);
   handleEventsFor(&frame_);
+  servicesByFrame()[&frame_] = this;
 }
 
 FrameServices::~FrameServices() {
+  servicesByFrame().erase(&frame_);
   stopHandlingEventsFor(&frame_);
   tips_->stopHandlingEventsFor(&frame_);
   tips_->setLongTextControl(nullptr);
-  if (status_) frame_.removeExtension(status_.get());
+  dropStatusArea();
   removeProgress();
 }
 
@@ -193,15 +202,57 @@ void FrameServices::help(std::uint32_t helpId) {
 
 // ---- status area -----------------------------------------------------------------------
 
+FrameServices* FrameServices::of(const IWindow* frame) {
+  auto it = servicesByFrame().find(frame);
+  return it == servicesByFrame().end() ? nullptr : it->second;
+}
+
+// Takes the status area out of the frame; the frame's own bar is destroyed,
+// a lent one stays with its part.
+void FrameServices::dropStatusArea() {
+  removeStatusExtension();
+  const bool lent = status_ && !ownStatus_;
+  ownStatus_.reset();
+  status_ = nullptr;
+  std::function<void()> dropped = std::move(lentDropped_);
+  lentDropped_ = nullptr;
+  if (lent && dropped) dropped();
+}
+
 void FrameServices::createStatusArea() {
-  if (status_) frame_.removeExtension(status_.get());
-  status_.reset();
-  status_ = std::make_unique<IStatusBar>(0, &frame_);
+  dropStatusArea();
+  ownStatus_ = std::make_unique<IStatusBar>(0, &frame_);
+  status_ = ownStatus_.get();
   status_->setPanes({kWidestPane});
-  frame_.addExtension(status_.get(), statusAtBottom_ ? IFrameWindow::belowClient : IFrameWindow::aboveClient,
-                      status_->preferredHeight());
+  addStatusExtension();
   status_->show();
   sendStatusText();
+}
+
+void FrameServices::addStatusExtension() {
+  if (!status_ || statusShown_) return;
+  frame_.addExtension(status_, statusAtBottom_ ? IFrameWindow::belowClient : IFrameWindow::aboveClient,
+                      status_->preferredHeight());
+  statusShown_ = true;
+}
+
+void FrameServices::removeStatusExtension() {
+  if (!status_ || !statusShown_) return;
+  frame_.removeExtension(status_);
+  statusShown_ = false;
+}
+
+void FrameServices::useStatusWindow(IStatusBar* bar, bool atBottom, std::function<void()> dropped) {
+  dropStatusArea();
+  status_ = bar;
+  statusAtBottom_ = atBottom;
+  lentDropped_ = std::move(dropped);
+}
+
+void FrameServices::forgetStatusWindow(const IStatusBar* bar) {
+  if (!bar || status_ != bar || ownStatus_) return;
+  lentDropped_ = nullptr;  // the part is going
+  dropStatusArea();
 }
 
 void FrameServices::sendStatusText() {
@@ -210,10 +261,7 @@ void FrameServices::sendStatusText() {
 
 void FrameServices::setStatusBar(bool on) {
   if (on && !status_) createStatusArea();
-  if (!on && status_) {
-    frame_.removeExtension(status_.get());
-    status_.reset();
-  }
+  if (!on) dropStatusArea();
 }
 
 void FrameServices::setStatusText(const IString& text) {

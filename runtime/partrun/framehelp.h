@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -66,8 +67,20 @@ public:
   void setStatusStyle(std::uint32_t value);
   void setStatusPosition(std::uint32_t value);
   std::uint32_t statusPosition() const { return statusAtBottom_ ? 2 : 1; }
-  IStatusBar* statusWindow() const { return status_.get(); }
+  IStatusBar* statusWindow() const { return status_; }
   bool statusAtBottom() const { return statusAtBottom_; }
+  // A status bar part lends its bar as the status area (the part keeps it);
+  // the part shows and hides it through the frame.
+  // `dropped` runs when the frame takes the bar out for good (STATUSBAR 0,
+  // another status area).
+  void useStatusWindow(IStatusBar* bar, bool atBottom, std::function<void()> dropped = {});
+  bool isStatusExtension() const { return status_ && statusShown_; }
+  void addStatusExtension();
+  void removeStatusExtension();
+  // The lent bar goes with its part.
+  void forgetStatusWindow(const IStatusBar* bar);
+  // The services of a frame window part's frame, or null.
+  static FrameServices* of(const IWindow* frame);
   // Progress bar: PROGRESBAR, PBRANGE, the position, PBSTEPSIZE, PBSTEP.
   void setProgressBar(bool on);
   void setProgressRange(std::uint32_t value);
@@ -79,6 +92,7 @@ public:
 private:
   class TipWindow;
   void createStatusArea();
+  void dropStatusArea();
   void sendStatusText();
   void removeProgress();
   IFrameWindow& frame_;
@@ -91,7 +105,10 @@ private:
   bool helpHandler_ = false;
   bool focusHelp_ = false;
   HelpShown lastHelp_;
-  std::unique_ptr<IStatusBar> status_;
+  IStatusBar* status_ = nullptr;  // the frame's own bar or a lent one
+  std::unique_ptr<IStatusBar> ownStatus_;
+  bool statusShown_ = false;  // status_ stands as an extension of the frame
+  std::function<void()> lentDropped_;
   IString statusText_;
   IStatusBar::Border statusBorder_ = IStatusBar::sunken;
   bool statusAtBottom_ = true;

@@ -31,6 +31,9 @@ public:
   std::vector<std::uint32_t> shown;
 };
 
+// A status bar of two panes (60 and 40 per cent) below the client area.
+const char* const kStatusBarRecord = "STATUS Win1 9 0 393216 0 6000 4000 0 0 0 0";
+
 constexpr std::uint32_t kDefaultFrame = IFrameWindow::titleBar | IFrameWindow::systemMenu |
                                         IFrameWindow::minimizeButton | IFrameWindow::maximizeButton |
                                         IFrameWindow::sizingBorder | IFrameWindow::visible;
@@ -230,6 +233,42 @@ TEST_F(FrameServicesTest, StatusAreaAndProgressBar) {
   ASSERT_EQ(set("PROGRESBAR", 0), 0);
   EXPECT_EQ(services.statusWindow(), nullptr);
   EXPECT_EQ(services.progressWindow(), nullptr);
+}
+
+// A status bar part lends its bar to the frame: the frame's status text goes
+// into its first pane, and the frame and the part show and hide it alike.
+TEST_F(FrameServicesTest, AStatusBarPartIsTheFramesStatusArea) {
+  makeFrame();
+  FrameServices& services = static_cast<FrameWindowDControl*>(frame)->services();
+  controlkit::DControl* bar = make("KAPESStatusBar", kStatusBarRecord, frame);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(services.statusWindow(), bar->window());
+  EXPECT_TRUE(services.isStatusExtension());
+  IString text("Saved");
+  VUV_ATTR_TYPE stringType = controlkit::VUV_STRING;
+  ASSERT_EQ(frame->setAttributeValue("PANETEXT", &stringType, &text), 0);
+  EXPECT_EQ(static_cast<IStatusBar*>(bar->window())->paneText(0), "Saved");
+  auto barVisible = [&] {
+    std::int32_t shown = -1;
+    VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+    EXPECT_EQ(bar->queryAttributeValue("VISIBLE", &ulong, &shown), 0);
+    return shown;
+  };
+  std::int32_t off = 0, on = 1;
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  ASSERT_EQ(bar->setAttributeValue("VISIBLE", &ulong, &off), 0);
+  EXPECT_FALSE(services.isStatusExtension());
+  ASSERT_EQ(bar->setAttributeValue("VISIBLE", &ulong, &on), 0);
+  EXPECT_TRUE(services.isStatusExtension());
+  // STATUSBAR 0 takes the lent bar out; the part keeps it and shows it again itself.
+  ASSERT_EQ(set("STATUSBAR", 0), 0);
+  EXPECT_EQ(services.statusWindow(), nullptr);
+  EXPECT_EQ(barVisible(), 0);
+  ASSERT_EQ(bar->setAttributeValue("VISIBLE", &ulong, &on), 0);
+  EXPECT_EQ(barVisible(), 1);
+  // The frame's own area again, while the part lives on.
+  ASSERT_EQ(set("STATUSBAR", 1), 0);
+  EXPECT_NE(services.statusWindow(), bar->window());
 }
 
 TEST_F(FrameServicesTest, HelpRequestsShowTheirPanels) {
