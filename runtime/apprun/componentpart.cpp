@@ -101,6 +101,13 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
     return text(printer.empty() ? "*DEFAULT" : printer);
   }
   if (n == "PLUGRESULT") return text(pluginResult_);
+  if (n == "DIRNAME") {
+    // The folder of the component's help library; 98 without one.
+    const std::string file = component_->helpFileName().str();
+    const auto slash = file.find_last_of("/\\");
+    if (slash == std::string::npos) return VUVRT_RC_NO_POINTER_SHOWN;
+    return text(file.substr(0, slash));
+  }
   if (n == "PARTCOUNT") return number(static_cast<std::uint32_t>(component_->definitions().parts.size()));
   if (n == "PARTLIST") {
     std::string list;

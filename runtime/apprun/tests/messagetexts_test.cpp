@@ -145,6 +145,9 @@ TEST_F(MessageTexts, HelpComesFromTheComponentsHelpLibrary) {
     EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "HELPWINDOW", VUV_ULONG, &panel), 0);
   EXPECT_EQ(helped->helpWindow()->shownPanel(), 5u);  // 3 is no panel, 0 opens no contents here
   EXPECT_TRUE(helped->helpWindow()->isVisible());
+  const char* folder = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectAttributeValue(part, "DIRNAME", VUV_STRING, &folder), 0);
+  EXPECT_EQ(std::string(folder), dir_.path().string());
 
   EXPECT_EQ(component_->helpWindow(), nullptr);
   EXPECT_EQ(std::string(component_->helpFileName()), "");
@@ -152,6 +155,7 @@ TEST_F(MessageTexts, HelpComesFromTheComponentsHelpLibrary) {
   ASSERT_EQ(VuvRtQueryObjectHandleFromName(handle_, nullptr, "*COMPONENT", &part), 0);
   std::uint32_t panel = 5;
   EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "HELPWINDOW", VUV_ULONG, &panel), 0);
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "DIRNAME", VUV_STRING, &folder), 98);
 }
 
 // A message box is owned by the frame above the window with the focus.
