@@ -70,6 +70,8 @@ void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uin
     IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
     font.setBold(a.fontBold != 0);
     font.setItalic(a.fontItalic != 0);
+    font.setStrikeout(a.fontStrike != 0);
+    font.setUnderscore(a.fontUnder != 0);
     w->setFont(font);
   }
   part.setLinksEnabled(static_cast<std::int32_t>(allowLink));

@@ -271,6 +271,30 @@ TEST_F(FrameServicesTest, AStatusBarPartIsTheFramesStatusArea) {
   EXPECT_NE(services.statusWindow(), bar->window());
 }
 
+// A part's saved strike-out and underscore reach its font, and the
+// attributes read and set them.
+TEST_F(FrameServicesTest, FontUnderscoreAndStrikeoutOfAPart) {
+  makeFrame();
+  std::string record = testing::kButtonRecord;
+  record.replace(record.find(" 1 %&&% 0 0 9 0 0 0 0 0 "), 24, " 0 %&Sans&% 0 0 9 1 0 0 0 0 ");
+  controlkit::DControl* button = make("KAPESPushButton", record, frame);
+  auto query = [&](const char* name) {
+    std::int32_t v = -1;
+    VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+    EXPECT_EQ(button->queryAttributeValue(name, &ulong, &v), 0) << name;
+    return v;
+  };
+  EXPECT_EQ(query("FONTSTRIKE"), 1);
+  EXPECT_EQ(query("FONTUNDER"), 0);
+  std::int32_t on = 1, off = 0;
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  ASSERT_EQ(button->setAttributeValue("FONTUNDER", &ulong, &on), 0);
+  ASSERT_EQ(button->setAttributeValue("FONTSTRIKE", &ulong, &off), 0);
+  EXPECT_EQ(query("FONTUNDER"), 1);
+  EXPECT_EQ(query("FONTSTRIKE"), 0);
+  EXPECT_TRUE(button->window()->font().isUnderscore());
+}
+
 TEST_F(FrameServicesTest, HelpRequestsShowTheirPanels) {
   makeFrame();
   controlkit::DControl* field = make("KAPESEntryField", testing::kFieldRecord, frame);
