@@ -322,17 +322,39 @@ TEST_F(FrameServicesTest, HelpRequestsShowTheirPanels) {
 
   // Context help: the focused control's own help (12), else the frame's context help (8).
   services.enableContextHelp();
+  QApplication::setActiveWindow(frame->window()->impl().widget->window());
   field->window()->setFocus();
+  ASSERT_EQ(IWindow::focusWindow(), field->window());
   frame->window()->sendEvent(kHelpRequestEvent, 5, 0);
-  if (IWindow::focusWindow() == field->window()) {
-    EXPECT_EQ(services.lastHelp().command, 12u);
-    EXPECT_EQ(services.lastHelp().owner, field->window()->handle());
-  }
+  EXPECT_EQ(services.lastHelp().command, 12u);
+  EXPECT_EQ(services.lastHelp().owner, field->window()->handle());
   component.listed = {5, 6};
   frame->window()->sendEvent(kHelpRequestEvent, 6, 0);
   EXPECT_EQ(services.lastHelp().command, 8u);
   EXPECT_EQ(services.lastHelp().owner, frame->window()->handle());
   EXPECT_EQ(component.shown.back(), 6u);
+}
+
+// The frame's own help request (F1 reaching the frame) shows the frame's
+// panel, or with focus help the panel of the window that has the focus.
+TEST_F(FrameServicesTest, TheFramesOwnRequestFollowsFocusHelp) {
+  struct Case {
+    const char* flags;  // center, context help, focus help
+    std::uint32_t panel;
+  };
+  for (const Case& k : {Case{"0 0 0", 1}, Case{"0 0 1", 5}}) {
+    FrameWindowDControl& part = makeFrame(frameRecord("0 0 0 0", k.flags));
+    controlkit::DControl* field = make("KAPESEntryField", testing::kFieldRecord, frame);
+    component.listed = {1, 5};
+    component.shown.clear();
+    part.window()->show();
+    QApplication::setActiveWindow(part.window()->impl().widget->window());
+    field->window()->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(part.window()->impl().widget, &press);
+    EXPECT_EQ(component.shown, (std::vector<std::uint32_t>{k.panel})) << k.flags;
+    part.window()->hide();
+  }
 }
 
 }  // namespace
