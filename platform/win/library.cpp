@@ -65,6 +65,16 @@ std::string describe(ModuleHandle module) {
   return map && map->l_name && *map->l_name ? map->l_name : "(unknown library)";
 }
 
+// Outside libraries that the tool set loads under their Windows names, and
+// the system library that serves each here.
+std::optional<std::string> systemLibraryFor(const std::string& base) {
+  struct Alias { const char* name; const char* file; };
+  static constexpr Alias aliases[] = {{"odbc32", "libodbc.so.2"}};
+  for (const Alias& a : aliases)
+    if (equalsNoCase(base, a.name)) return std::string(a.file);
+  return std::nullopt;
+}
+
 }  // namespace
 
 ModuleHandle loadLibrary(std::string_view name) {
@@ -82,6 +92,7 @@ ModuleHandle loadLibrary(std::string_view name) {
   for (const auto& d : searchDirs()) {
     if (const auto found = findFileNoCase(d, file)) return openFile(found->string(), name);
   }
+  if (const auto system = systemLibraryFor(base)) return openFile(*system, name);
   return openFile(file, name);  // the system loader's own search
 }
 

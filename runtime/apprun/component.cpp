@@ -2,6 +2,8 @@
 // the close check and the deferred deletion of children.
 #include "runtime/apprun/component.h"
 
+#include "runtime/apprun/selectionbox.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -331,6 +333,8 @@ std::int32_t Component::registerLink(controlkit::DControl* source, const char* w
   source->addLinkTarget(target);
   return VUVRT_RC_OK;
 }
+
+bool Component::selectionBoxShown() { return isSelectionBoxShown(); }
 
 void Component::showMessage(std::uint32_t number, const char* messageFile) {
   std::uint32_t answer = 0;

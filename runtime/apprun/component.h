@@ -76,6 +76,7 @@ public:
   IString resolveText(const IString& text) override;
   std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override;
   void showMessage(std::uint32_t number, const char* messageFile) override;
+  bool selectionBoxShown() override;
   // Help from NAME.HLP beside the definitions, in the platform's help window.
   bool isListedNumber(std::uint32_t number) override;
   IString helpFileName() override;

@@ -34,7 +34,13 @@ void place(QWidget* w, int id, int x, int y, int width, int height) {
   w->setGeometry(x, y, width, height);
 }
 
+// Selection boxes open now (one shown from a subroutine of another's loop
+// counts too).
+int boxesShown = 0;
+
 }  // namespace
+
+bool isSelectionBoxShown() { return boxesShown > 0; }
 
 std::int32_t showSelectionBox(const SelectionBoxData& data, QWidget* owner) {
   QDialog frame(owner);
@@ -96,7 +102,9 @@ std::int32_t showSelectionBox(const SelectionBoxData& data, QWidget* owner) {
   width = std::min(width + 50, screen.width());
   frame.resize(width, height);
   frame.move((screen.width() - width) / 2, (screen.height() - height) / 2);
+  ++boxesShown;
   frame.exec();
+  --boxesShown;
   return answer;
 }
 

@@ -32,5 +32,7 @@ inline constexpr int kSelectionButtonId = 1031;
 // Shows the box modally over the owner (null: the desktop); closing it
 // without the push button answers the item selected last.
 PLAT_TEST_EXPORT std::int32_t showSelectionBox(const SelectionBoxData& data, QWidget* owner);
+// True while a selection box of the process is shown.
+bool isSelectionBoxShown();
 
 }  // namespace apprun

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QLocale>
 
+#include "gui/controlkit/programfields.h"
 #include "platform/win/install.h"
 #include "platform/win/library.h"
 #include "platform/win/paths.h"
@@ -491,6 +492,16 @@ std::int32_t VuvRtClosePrintJob(VUVRT_PRINTJOB_HANDLE job) {
   if (it == theContext->printJobs->end()) return VUVRT_RC_NO_RESULT_HANDLE;
   theContext->printJobs->erase(it);
   return VUVRT_RC_OK;
+}
+
+std::int32_t VuvRtRegisterProgramField(void* buffer, std::uint32_t size, std::uint32_t* handle) {
+  if (!handle) return VUVRT_RC_BAD_VALUE;
+  *handle = controlkit::registerProgramField(buffer, size);
+  return *handle ? VUVRT_RC_OK : VUVRT_RC_BAD_VALUE;
+}
+
+std::int32_t VuvRtRemoveProgramField(std::uint32_t handle) {
+  return controlkit::removeProgramField(handle) ? VUVRT_RC_OK : VUVRT_RC_BAD_VALUE;
 }
 
 std::int32_t VuvRtWriteToLog(const char* text) {

@@ -132,6 +132,14 @@ PLAT_EXPORT std::int32_t VuvRtSendPrintData(VUVRT_PRINTJOB_HANDLE job, const voi
 PLAT_EXPORT std::int32_t VuvRtClosePrintJob(VUVRT_PRINTJOB_HANDLE job);
 
 PLAT_EXPORT std::int32_t VuvRtWriteToLog(const char* text);
+
+// A field of the program that parts write and read (the database part's
+// bound fields take its handle): 0 and the handle, or 39 for a null buffer
+// or size 0. A part never reaches more than `size` bytes of it.
+PLAT_EXPORT std::int32_t VuvRtRegisterProgramField(void* buffer, std::uint32_t size, std::uint32_t* handle);
+// 0, or 39 when the handle names no field. The program removes a field
+// before its buffer goes.
+PLAT_EXPORT std::int32_t VuvRtRemoveProgramField(std::uint32_t handle);
 PLAT_EXPORT std::int32_t VuvRtExecuteLibraryFunction(const char* library, const char* function, void* data,
                                                      std::uint32_t length, std::int32_t* result);
 

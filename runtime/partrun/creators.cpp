@@ -24,6 +24,12 @@
 #include "runtime/partrun/textspinbutton.h"
 #include "runtime/partrun/valueparts.h"
 #include "runtime/partrun/textparts.h"
+#include "runtime/partrun/odbcpart.h"
+#include "runtime/partrun/timerpart.h"
+#include "runtime/partrun/scrollbarpart.h"
+#include "runtime/partrun/progresspart.h"
+#include "runtime/partrun/persistent/gaugetypes.h"
+#include "runtime/partrun/persistent/odbctypes.h"
 
 namespace partrun {
 
@@ -538,6 +544,67 @@ std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<OutlineBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->window()->hide();
   part->setLinksEnabled(0);
+  if (args.parentWindow) part->window()->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// The database part: its window is a picture at design time and nothing at
+// run time; no colours, font, links or hover text.
+std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl** result) {
+  const ODBCInterfaceAttributes* a = attributesOf<ODBCInterfacePControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<ODBCInterfaceDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  part->show(false);
+  if (args.parentWindow) part->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// The timer: a point where its picture stands (from the parent's height in
+// records before major version 3), its links, interval and multiplier; it
+// is not started.
+std::int32_t createTimerDControl(const CreateArguments& args, DControl** result) {
+  const TimerAttributes* a = attributesOf<TimerPControl>(args);
+  if (!a) return 1;
+  long y = a->bottom;
+  if (a->versionMajor < 3 && args.parentWindow) y = static_cast<long>(args.parentWindow->size().height()) - a->bottom;
+  auto part = std::make_unique<TimerDControl>(settingOf(args), IRectangle(IPoint(a->left, y), ISize(0, 0)));
+  part->show(false);
+  part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
+  if (!a->addLink.empty()) part->addLink(a->addLink);
+  part->setInterval(a->interval);
+  part->setMultiplier(a->multiplier);
+  if (a->namedValueCount) part->enableActions(1);
+  if (args.parentWindow) part->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// Both scroll bars: the record's direction decides, whichever type name the
+// definitions give; the descriptor of that direction serves the part.
+std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** result) {
+  const ScrollBarAttributes* a = attributesOf<ScrollBarPControl>(args);
+  if (!a) return 1;
+  CreateArguments own = args;
+  own.descriptor = scrollBarDescriptor(a->vertical != 0);
+  auto part = std::make_unique<ScrollBarDControl>(settingOf(own), placement(*a, *a, args.parentWindow), a->vertical != 0,
+                                                  static_cast<unsigned long>(std::max(a->range, 1)),
+                                                  static_cast<unsigned long>(std::max(a->pageSize, 0)));
+  part->window()->hide();
+  if (a->enabled == 0) part->window()->disable();
+  if (args.parentWindow) part->window()->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// The progress bar: its place and size as stored, whatever the version.
+std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** result) {
+  const ProgressBarAttributes* a = attributesOf<ProgressBarPControl>(args);
+  if (!a) return 1;
+  const IRectangle rect(IPoint(a->left, a->bottom), ISize(a->width, std::labs(a->height)));
+  auto part = std::make_unique<ProgressBarDControl>(settingOf(args), rect, a->range, a->stepSize);
+  part->window()->hide();
   if (args.parentWindow) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;

@@ -48,5 +48,9 @@ std::int32_t createSubmenuDControl(const CreateArguments& args, DControl** resul
 std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** result);
 std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl** result);
 std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** result);
+std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl** result);
+std::int32_t createTimerDControl(const CreateArguments& args, DControl** result);
+std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

@@ -6,6 +6,10 @@
 
 #include "gui/controlkit/parttypes.h"
 #include "runtime/partrun/dynamic/namepack.h"
+#include "runtime/partrun/odbcpart.h"
+#include "runtime/partrun/progresspart.h"
+#include "runtime/partrun/scrollbarpart.h"
+#include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/textparts.h"
 
 namespace partrun {
@@ -328,6 +332,11 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::ComboBox: return &gCatalogue.comboBox;
     case controlkit::ClassEnum::MultiLineEdit:
     case controlkit::ClassEnum::OutlineBox: return textPartDescriptorOf(type);
+    case controlkit::ClassEnum::ODBCInterface: return odbcInterfaceDescriptor();
+    case controlkit::ClassEnum::Timer: return timerDescriptor();
+    case controlkit::ClassEnum::VScrollBar: return scrollBarDescriptor(true);
+    case controlkit::ClassEnum::HScrollBar: return scrollBarDescriptor(false);
+    case controlkit::ClassEnum::ProgressBar: return progressBarDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

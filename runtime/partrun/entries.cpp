@@ -11,6 +11,8 @@
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/menutypes.h"
+#include "runtime/partrun/persistent/gaugetypes.h"
+#include "runtime/partrun/persistent/odbctypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
 #include "runtime/partrun/persistent/subfiletypes.h"
 
@@ -50,6 +52,11 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::MessageSubfile, &make<MessageSubfilePControl>, &createMessageSubfileDControl},
     {controlkit::ClassEnum::MultiLineEdit, &make<MultiLineEditPControl>, &createMultiLineEditDControl},
     {controlkit::ClassEnum::Notebook, &make<NotebookPControl>, nullptr},
+    {controlkit::ClassEnum::ODBCInterface, &make<ODBCInterfacePControl>, &createODBCInterfaceDControl},
+    {controlkit::ClassEnum::VScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
+    {controlkit::ClassEnum::HScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
+    {controlkit::ClassEnum::ProgressBar, &make<ProgressBarPControl>, &createProgressBarDControl},
+    {controlkit::ClassEnum::AnimationControl, &make<AnimationControlPControl>, nullptr},
     {controlkit::ClassEnum::OutlineBox, &make<OutlineBoxPControl>, &createOutlineBoxDControl},
     {controlkit::ClassEnum::PopUpMenu, &make<PopUpMenuPControl>, &createPopUpMenuDControl},
     {controlkit::ClassEnum::RadioButton, &make<RadioButtonPControl>, &createRadioButtonDControl},
@@ -59,7 +66,7 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::Subfile, &make<SubfilePControl>, &createSubfileDControl},
     {controlkit::ClassEnum::SubfileEntryField, &make<SubfileEntryFieldPControl>, &createSubfileEntryFieldDControl},
     {controlkit::ClassEnum::Submenu, &make<SubmenuPControl>, &createSubmenuDControl},
-    {controlkit::ClassEnum::Timer, &make<TimerPControl>, nullptr},
+    {controlkit::ClassEnum::Timer, &make<TimerPControl>, &createTimerDControl},
 };
 
 // The row of `typeName`, its first five characters skipped unseen.

@@ -84,6 +84,9 @@ public:
   virtual std::int32_t registerLink(DControl* source, const char* windowName, const char* partName) = 0;
   // Shows message `number` of `messageFile`.
   virtual void showMessage(std::uint32_t number, const char* messageFile) = 0;
+  // True while the run time shows its selection box (timers drop the ticks
+  // that fall meanwhile).
+  virtual bool selectionBoxShown() { return false; }
   // The component's help: whether its help lists a panel for `number`, the
   // path of its help library (empty without help), and showing a panel.
   virtual bool isListedNumber(std::uint32_t /*number*/) { return false; }

@@ -43,7 +43,8 @@ constexpr std::int32_t kCloseComponent = 2;
 constexpr std::int32_t kEndApplication = 3;
 
 struct Statement {
-  std::vector<std::string> words;  // blank-separated, a quoted text as one word without its quotes
+  std::vector<std::string> words;  // blank-separated, a quoted text as one word without its quotes (and
+                                   // with each doubled quote inside as one)
 };
 
 std::map<std::string, std::vector<Statement>> subroutines;
@@ -55,9 +56,21 @@ std::vector<std::string> splitStatement(const std::string& line) {
   std::size_t at = 0;
   while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
     if (line[at] == '\'') {
-      const std::size_t end = line.find('\'', at + 1);
-      words.push_back(line.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
-      at = end == std::string::npos ? line.size() : end + 1;
+      // A quote inside the text is written twice.
+      std::string word;
+      std::size_t end = at + 1;
+      for (; end < line.size(); ++end) {
+        if (line[end] != '\'') {
+          word += line[end];
+        } else if (end + 1 < line.size() && line[end + 1] == '\'') {
+          word += '\'';
+          ++end;
+        } else {
+          break;
+        }
+      }
+      words.push_back(word);
+      at = end >= line.size() ? line.size() : end + 1;
     } else {
       const std::size_t end = line.find_first_of(" \t", at);
       words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));

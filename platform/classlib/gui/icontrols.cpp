@@ -953,6 +953,35 @@ ISlider& ISlider::moveArmToTick(unsigned long tick) {
   return *this;
 }
 
+IScrollBar::IScrollBar(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, bool vertical,
+                       unsigned long rangeEnd, unsigned long visibleCount, unsigned long position) {
+  auto* w = makeControl<QScrollBar>(*this, WindowKind::scrollBar, id, parent, owner, rect,
+                                    vertical ? Qt::Vertical : Qt::Horizontal);
+  w->setRange(1, int(std::max(1ul, std::min(rangeEnd, 0x7fffffful))));
+  w->setPageStep(int(std::min(visibleCount, 0x7fffffful)));
+  w->setSingleStep(1);
+  w->setValue(int(std::min(position, 0x7fffffful)));
+}
+bool IScrollBar::isVertical() const { return widgetOf<QScrollBar>(this)->orientation() == Qt::Vertical; }
+IScrollBar& IScrollBar::setScrollableRange(unsigned long first, unsigned long last) {
+  widgetOf<QScrollBar>(this)->setRange(int(std::min(first, 0x7fffffful)), int(std::min(last, 0x7fffffful)));
+  return *this;
+}
+unsigned long IScrollBar::rangeFirst() const { return static_cast<unsigned long>(widgetOf<QScrollBar>(this)->minimum()); }
+unsigned long IScrollBar::rangeLast() const { return static_cast<unsigned long>(widgetOf<QScrollBar>(this)->maximum()); }
+IScrollBar& IScrollBar::setVisibleCount(unsigned long count) {
+  widgetOf<QScrollBar>(this)->setPageStep(int(std::min(count, 0x7fffffful)));
+  return *this;
+}
+unsigned long IScrollBar::visibleCount() const { return static_cast<unsigned long>(widgetOf<QScrollBar>(this)->pageStep()); }
+IScrollBar& IScrollBar::moveScrollBoxTo(unsigned long position) {
+  widgetOf<QScrollBar>(this)->setValue(int(std::min(position, 0x7fffffful)));
+  return *this;
+}
+unsigned long IScrollBar::scrollBoxPosition() const {
+  return static_cast<unsigned long>(widgetOf<QScrollBar>(this)->value());
+}
+
 IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner,
                                        const IRectangle& rect, unsigned long maximum) {
   auto* w = makeControl<QProgressBar>(*this, WindowKind::progressBar, id, parent, owner, rect);
@@ -960,7 +989,11 @@ IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindo
   w->setValue(0);
 }
 IProgressIndicator& IProgressIndicator::setMaximum(unsigned long maximum) {
-  widgetOf<QProgressBar>(this)->setMaximum(int(maximum));
+  // The bar's value stays within the new range (the widget would forget it).
+  auto* w = widgetOf<QProgressBar>(this);
+  const int kept = std::min(std::max(w->value(), 0), int(maximum));
+  w->setMaximum(int(maximum));
+  w->setValue(kept);
   return *this;
 }
 unsigned long IProgressIndicator::maximum() const { return widgetOf<QProgressBar>(this)->maximum(); }
@@ -968,7 +1001,9 @@ IProgressIndicator& IProgressIndicator::setValue(unsigned long value) {
   widgetOf<QProgressBar>(this)->setValue(int(std::min(value, maximum())));
   return *this;
 }
-unsigned long IProgressIndicator::value() const { return widgetOf<QProgressBar>(this)->value(); }
+unsigned long IProgressIndicator::value() const {
+  return static_cast<unsigned long>(std::max(widgetOf<QProgressBar>(this)->value(), 0));
+}
 
 // ---- notebook --------------------------------------------------------------------------
 

@@ -338,6 +338,24 @@ public:
   ISlider& moveArmToTick(unsigned long tick);
 };
 
+// A scroll bar: a scroll box moving over a range of positions; the visible
+// item count is the box's size and its page step, a line step is 1.
+class PLAT_EXPORT IScrollBar : public IControl {
+public:
+  IScrollBar(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, bool vertical,
+             unsigned long rangeEnd, unsigned long visibleCount, unsigned long position = 1);
+  bool isVertical() const;
+  // The range runs from `first` to `last`; the position is kept within it.
+  IScrollBar& setScrollableRange(unsigned long first, unsigned long last);
+  unsigned long rangeFirst() const;
+  unsigned long rangeLast() const;
+  IScrollBar& setVisibleCount(unsigned long count);
+  unsigned long visibleCount() const;
+  unsigned long pageStep() const { return visibleCount(); }
+  IScrollBar& moveScrollBoxTo(unsigned long position);
+  unsigned long scrollBoxPosition() const;
+};
+
 class PLAT_EXPORT IProgressIndicator : public IControl {
 public:
   IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner = nullptr,

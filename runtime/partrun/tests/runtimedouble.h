@@ -31,6 +31,7 @@ public:
     events.push_back(std::string("EVENT ") + event.queryObjectName() + " " + event.queryEventName());
     std::int32_t number = 0;
     if (event.queryAttributeValue("CHARACTER", controlkit::VUV_LONG, &number)) characters.push_back(number);
+    if (event.queryAttributeValue("POSITION", controlkit::VUV_LONG, &number)) positions.push_back(number);
     IString data;
     if (event.queryAttributeType("DATA") == controlkit::VUV_STRING &&
         event.queryAttributeValue("DATA", controlkit::VUV_STRING, &data))
@@ -54,14 +55,17 @@ public:
   void showMessage(std::uint32_t number, const char* file) override {
     messages.push_back(std::to_string(number) + " " + file);
   }
+  bool selectionBoxShown() override { return boxShown; }
 
   std::vector<std::string> events;
   std::vector<std::string> dropped;  // the "DATA" of drops
   std::vector<std::string> messages;
   std::vector<std::int32_t> characters;
+  std::vector<std::int32_t> positions;  // the "POSITION" of events that carry one
   std::map<std::string, controlkit::DControl*> parts;
   std::int32_t handles = 0;
   bool throwOnLink = false;
+  bool boxShown = false;
 };
 
 // Records of the served types as the designer writes them (major 6).

@@ -23,7 +23,8 @@ constexpr const char* kTypes[] = {
     "KAPESComboBox",    "KAPESGroupBox",       "KAPESImage",      "KAPESJavaBean",      "KAPESListBox",
     "KAPESMenuBar",     "KAPESMenuItem",       "KAPESMessageSubfile", "KAPESMultiLineEdit", "KAPESNotebook",
     "KAPESOutlineBox",  "KAPESPopUpMenu",      "KAPESRadioButton", "KAPESSlider",       "KAPESSpinButton",
-    "KAPESStatusBar",   "KAPESSubfile",        "KAPESSubfileEntryField", "KAPESSubmenu", "KAPESTimer"};
+    "KAPESStatusBar",   "KAPESSubfile",        "KAPESSubfileEntryField", "KAPESSubmenu", "KAPESTimer",
+    "KAPESODBCInterface", "KAPESVScrollBar", "KAPESProgressBar", "KAPESAnimationControl"};
 constexpr std::size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
 }  // namespace

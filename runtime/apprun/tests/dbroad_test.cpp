@@ -1,0 +1,115 @@
+// The road of a generated application with a database part: the staged
+// stand-in program started under its component's name in a fresh account;
+// its subroutines fill a SQLite database through the part, bind the window's
+// parts to the result's columns, move through the rows and change one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/vuvrt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kShopDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 5 2 3 4 5 6\n"
+    "MAIN MAIN 1 0 0 10 10 320 180 0 1 1 %&Parts&% 1 0\n"
+    "KAPESEntryField x 2 1 0\n"
+    "NAME MAIN 2 0 0 100 120 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
+    "KAPESStaticText x 3 1 0\n"
+    "ID MAIN 3 0 0 10 120 80 24 0 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0\n"
+    "KAPESPushButton x 4 1 0\n"
+    "NEXT MAIN 4 0 0 100 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Next&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 NEXTROW -1\n"
+    "KAPESPushButton x 6 1 0\n"
+    "SAVE MAIN 6 0 0 200 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Save&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SAVEROW -1\n"
+    "KAPESODBCInterface x 5 1 0\n"
+    "DB MAIN 5 0 0 280 170 32 32 1 CREATE 2 DBUP -1\n";
+
+std::string shopActions(const fs::path& database) {
+  return "BEGSR DBUP\n"
+         "SET DB CONNECTSTR 'DRIVER=" SQLITE_ODBC_DRIVER ";Database=" + database.string() + ";PWD=secret'\n"
+         "SET DB CONNECT 1\n"
+         "GET DB CONNECTRC\n"
+         "GET DB CONNECTSTR\n"
+         "SET DB STATEMENT 'create table parts (id integer primary key, name varchar(20))'\n"
+         "SET DB EXECUTE 1\n"
+         "SET DB STATEMENT 'insert into parts values (1, ''bolt'')'\n"
+         "SET DB EXECUTE 1\n"
+         "SET DB STATEMENT 'insert into parts values (2, ''it''''s'')'\n"
+         "SET DB EXECUTE 1\n"
+         "SET DB STATEMENT 'select id, name from parts order by id'\n"
+         "SET DB EXECUTE 1\n"
+         "GET DB COLCOUNT\n"
+         "SET DB COLUMN 1\n"
+         "SET DB BINDPART 'MAIN|ID'\n"
+         "SET DB COLUMN 2\n"
+         "SET DB BINDPART 'MAIN|NAME'\n"
+         "SET DB BINDPART 'MAIN|NOWHERE'\n"
+         "ENDSR\n"
+         "BEGSR NEXTROW\n"
+         "SET DB FETCHNEXT 1\n"
+         "GET DB SUCCESS\n"
+         "GET NAME TEXT\n"
+         "GET ID LABEL\n"
+         "ENDSR\n"
+         "BEGSR SAVEROW\n"
+         "SET DB UPDATEROW 2\n"
+         "GET DB SQLERROR\n"
+         "SET DB STATEMENT 'select name from parts where id = 2'\n"
+         "SET DB EXECUTE 1\n"
+         "SET DB FETCHNEXT 1\n"
+         "SET DB COLUMN 1\n"
+         "GET DB COLDATA\n"
+         "ENDSR\n";
+}
+
+}  // namespace
+
+TEST(DatabaseRoad, SubroutinesFillMoveThroughAndChangeRowsOfADatabase) {
+  testsupport::FreshAccount account("dbroad");
+  const fs::path program = account.work() / "SHOP";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libSHOP.so");
+  std::ofstream(account.work() / "SHOP.DUV", std::ios::binary) << kShopDefinitions;
+  std::ofstream(account.work() / "SHOP.act", std::ios::binary) << shopActions(account.work() / "shop.db");
+  std::ofstream(account.work() / "events", std::ios::binary) << "click NEXT\nclick NEXT\nclick NEXT\ntext NAME pins\nclick SAVE\n";
+  const fs::path shot = account.work() / "shop.png";
+  auto start = account.start(program.string(), {"--events", (account.work() / "events").string(), "--shot", "MAIN",
+                                                shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* line : {"VALUE DB CONNECTRC '1'\n", "VALUE DB COLCOUNT '2'\n",
+                           "SET DB BINDPART MAIN|NOWHERE: 39\n",
+                           // Two rows, then past the last one the parts keep the last.
+                           "VALUE DB SUCCESS '1'\nVALUE NAME TEXT 'bolt'\nVALUE ID LABEL '1'\n",
+                           "VALUE DB SUCCESS '1'\nVALUE NAME TEXT 'it's'\nVALUE ID LABEL '2'\n",
+                           "VALUE DB SUCCESS '0'\nVALUE NAME TEXT 'it's'\nVALUE ID LABEL '2'\n",
+                           "VALUE DB SQLERROR '0'\n", "VALUE DB COLDATA 'pins'\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  // The password the subroutine gave is not handed back.
+  EXPECT_EQ(r.out.find("secret"), std::string::npos) << r.out;
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-database.png");
+}
+
+// The program's fields, registered for the parts by handle.
+TEST(ProgramFields, AreRegisteredWithTheirSizeAndRemovedOnce) {
+  char buffer[8];
+  std::uint32_t handle = 0, other = 0;
+  EXPECT_EQ(VuvRtRegisterProgramField(nullptr, 8, &handle), 39);
+  EXPECT_EQ(VuvRtRegisterProgramField(buffer, 0, &handle), 39);
+  EXPECT_EQ(VuvRtRegisterProgramField(buffer, 8, nullptr), 39);
+  ASSERT_EQ(VuvRtRegisterProgramField(buffer, 8, &handle), 0);
+  ASSERT_EQ(VuvRtRegisterProgramField(buffer + 4, 4, &other), 0);
+  EXPECT_NE(handle, other);
+  EXPECT_EQ(VuvRtRemoveProgramField(handle), 0);
+  EXPECT_EQ(VuvRtRemoveProgramField(handle), 39);
+  EXPECT_EQ(VuvRtRemoveProgramField(other), 0);
+}

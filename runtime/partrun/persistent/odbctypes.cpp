@@ -1,0 +1,29 @@
+#include "runtime/partrun/persistent/odbctypes.h"
+
+#include "runtime/partrun/persistent/typedpcontrol.h"
+
+namespace partrun {
+
+struct ODBCInterfaceTraits {
+  static constexpr const char* kTypeName = "KAPESODBCInterface";
+  // The count that opens the named-value list is signed: a negative one
+  // adds nothing.
+  static constexpr Trailer kTrailer = Trailer::Signed;
+  using A = ODBCInterfaceAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}, {"STYLES", &A::styles}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {
+      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+
+  static void read(RecordReader& r, A& a) {
+    a.left = r.signedNumber();
+    a.bottom = r.signedNumber();
+    a.width = r.signedNumber();
+    a.height = r.signedNumber();
+    // Records before major version 4 keep no visibility: the part shows.
+    a.visible = a.versionMajor >= 4 ? static_cast<std::uint32_t>(r.signedNumber()) : 1;
+  }
+};
+
+template class TypedPControl<ODBCInterfaceAttributes, ODBCInterfaceTraits>;
+
+}  // namespace partrun

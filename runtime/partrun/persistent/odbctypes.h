@@ -1,0 +1,16 @@
+// The persistent part of the database interface type.
+#pragma once
+
+#include "runtime/partrun/persistent/parttypes.h"
+
+namespace partrun {
+
+struct ODBCInterfaceAttributes : VersionPiece, StylePiece, Placement {
+  std::uint32_t visible = 1, namedValueCount = 0;
+};
+
+struct ODBCInterfaceTraits;
+using ODBCInterfacePControl = TypedPControl<ODBCInterfaceAttributes, ODBCInterfaceTraits>;
+extern template class TypedPControl<ODBCInterfaceAttributes, ODBCInterfaceTraits>;
+
+}  // namespace partrun
