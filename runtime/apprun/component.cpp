@@ -11,6 +11,8 @@
 #include <set>
 
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/iexception.h"
 #include "runtime/apprun/componentpart.h"
 #include "runtime/apprun/eventtrace.h"
 #include "runtime/apprun/exchange.h"
@@ -101,6 +103,7 @@ std::int32_t Component::open(LanguageLibrary* library, const std::vector<std::fi
   DefinitionsReader reader(definitions_);
   if (const std::int32_t rc = reader.readHeader(file->string())) return rc;
   if (!definitions_.messageFile.empty()) componentPart_->setMessageFile(definitions_.messageFile);
+  openHelp();
   componentPart_->setShowMessageId(definitions_.showMessageId);
   if (definitions_.languageVersion != 0) {
     std::int32_t first = 0;
@@ -278,6 +281,9 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
     if (!link || name != link->firstName()) continue;
     ++routingDepth_;
     std::int32_t answer = 0;
+    if (controlkit::DControl* live = part->queryDControl())
+      if (auto* windowed = dynamic_cast<partrun::DControl*>(live); windowed && windowed->window())
+        (root_ ? root_ : this)->messageOwner_ = windowed->window()->handle();  // the root's, for every box
     if (link->firstNumber() != 1)
       answer = library_->processActionSubroutine(link->secondNumber(), link->secondName(), part, &event);
     if (--routingDepth_ == 0 && destroyAfterRouting_) {
@@ -293,6 +299,38 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
     return answer != 0;
   }
   return 0;
+}
+
+// NAME.HLP found as the definitions are: its panels are the component's
+// help. A missing or unreadable file leaves the component without help.
+void Component::openHelp() {
+  const auto file = findApplicationFile(name_ + ".HLP", folders_);
+  if (!file) return;
+  try {
+    IHTMLHelpWindow::Settings settings{IString(name_.c_str()), IString(file->string().c_str())};
+    helpWindow_ = std::make_unique<IHTMLHelpWindow>(settings);
+    helpFile_ = file->string();
+  } catch (const IException&) {
+    helpWindow_.reset();
+    helpFile_.clear();
+  }
+}
+
+bool Component::isListedNumber(std::uint32_t number) { return helpWindow_ && helpWindow_->hasPanel(number); }
+
+IString Component::helpFileName() { return IString(helpFile_.c_str()); }
+
+void Component::showHelp(std::uint32_t panel) {
+  if (!helpWindow_ || panel == 0 || !helpWindow_->hasPanel(panel)) return;
+  helpWindow_->show(panel);
+}
+
+IWindow* Component::activeFrame() {
+  IWindow* from = IWindow::focusWindow();
+  if (!from) from = IWindow::windowWithHandle((root_ ? root_ : this)->messageOwner_);
+  for (IWindow* w = from; w; w = w->parent())
+    if (dynamic_cast<IFrameWindow*>(w)) return w;
+  return nullptr;
 }
 
 std::int32_t Component::findPart(const char* windowName, const char* partName, controlkit::DControl** part) {

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "runtime/partrun/choiceparts.h"
 #include "runtime/partrun/comboparts.h"
 #include "runtime/partrun/liveparts.h"
+#include "runtime/partrun/partstyle.h"
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
 #include "runtime/partrun/persistent/subfiletypes.h"
@@ -73,6 +77,8 @@ void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uin
     IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
     font.setBold(a.fontBold != 0);
     font.setItalic(a.fontItalic != 0);
+    font.setStrikeout(a.fontStrike != 0);
+    font.setUnderscore(a.fontUnder != 0);
     w->setFont(font);
   }
   part.setLinksEnabled(static_cast<std::int32_t>(allowLink));
@@ -113,12 +119,43 @@ EntryFieldDControl::HostField hostFieldOf(std::uint32_t dataType, std::uint32_t 
 std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** result) {
   const FrameWindowAttributes* a = recordOf<FrameWindowAttributes>(args);
   if (!a) return 1;
+  std::uint32_t style = 0, extended = 0;
+  convertPartStyle(*a, a->versionMajor, IString("KAPESFrameWindow"), style, extended);
+  style &= ~static_cast<std::uint32_t>(IFrameWindow::visible);
+  extended &= ~static_cast<std::uint32_t>(IFrameWindow::visible);
+  // A frame off the task list is owned by a hidden tool window.
+  std::unique_ptr<IFrameWindow> hider;
+  CreateArguments owned = args;
+  if (!(extended & kTaskListStyle)) {
+    hider = std::make_unique<IFrameWindow>(1000, nullptr, nullptr, IRectangle(), IFrameWindow::defaultStyle());
+    hider->hide();
+    owned.ownerWindow = hider.get();
+  }
   IRectangle rect = placement(*a, *a, nullptr);
-  auto part = std::make_unique<FrameWindowDControl>(settingOf(args), rect, a->label);
+  // The two resources of the frame's id go from the style when they are missing.
+  auto probe = [&](std::uint32_t bit, plat::ResourceType kind) {
+    if (!(extended & bit)) return;
+    try {
+      (void)IApplication::current().userResourceLibrary().resource(kind, args.id);
+    } catch (const IAccessError&) {
+      extended &= ~bit;
+    }
+  };
+  probe(kIconStyle, plat::ResourceType::Icon);
+  probe(kAcceleratorStyle, plat::ResourceType::Accelerators);
+  auto part = std::make_unique<FrameWindowDControl>(settingOf(owned), rect, a->label, style,
+                                                    extended | (hider ? kToolWindowExtended : 0),
+                                                    static_cast<std::int32_t>(a->contextHelpButton));
   part->window()->hide();
+  if (hider) part->setTaskListHider(std::move(hider));
   if (a->termOnClose) part->setTerminateOnClose(1);
   if (a->center) part->centerWindow();
   finish(*part, *a, IString(), 1, true);
+  if (a->versionMajor >= 3) {
+    part->attachHelpHandler();
+    if (a->contextHelpButton) part->enableContextHelp();
+    if (a->focusHelp) part->setFocusHelp();
+  }
   *result = part.release();
   return 0;
 }

@@ -271,6 +271,10 @@ constexpr AttributeEntry kEntryFieldAttributes[] = {
 constexpr AttributeEntry kFrameWindowAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}, {"CENTER", U, kSet}, {"TERMONCLOSE", U, kBoth},
     {"WINDOWMODE", U, kBoth},
+    // Tips, the status area and the progress bar of the frame.
+    {"SHOWTIPS", U, kSet}, {"STATUSBAR", U, kSet}, {"PANETEXT", S, kSet}, {"SBSTYLE", U, kSet},
+    {"SBPOSITION", U, kBoth}, {"PROGRESBAR", U, kSet}, {"PBRANGE", U, kSet}, {"PBPOSITION", U, kSet},
+    {"PBSTEPSIZE", U, kSet}, {"PBSTEP", U, kSet},
 };
 constexpr AttributeEntry kPushButtonAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}, {"VALIDATE", U, kBoth}, {"HELPENABLE", U, kBoth},

@@ -315,6 +315,15 @@ IWindow* IWindow::windowWithHandle(const IWindowHandle& handle) {
   return it == handleTable.end() ? nullptr : it->second->self;
 }
 
+IWindow* IWindow::focusWindow() {
+  const QWidget* focus = QApplication::focusWidget();
+  std::lock_guard lock(tableMutex);
+  for (const QWidget* q = focus; q; q = q->parentWidget())
+    for (const auto& entry : handleTable)
+      if (entry.second->widget == q) return entry.second->self;
+  return nullptr;
+}
+
 IWindow* IWindow::windowWithId(unsigned long id) const {
   for (IWindow* c : impl_->children) {
     if (c->id() == id) return c;

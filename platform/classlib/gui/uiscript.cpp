@@ -188,8 +188,8 @@ Line parseLine(int number, const std::string& text) {
   auto needs = [&](const char* what) {
     if (rest.empty()) fail(number, l.kind + " needs " + what);
   };
-  for (const char* kind : {"menu", "popup", "click", "double", "type", "key", "select", "expect-not", "expect",
-                           "wait", "shot", "dump", "quit", "drag"}) {
+  for (const char* kind : {"menu", "popup", "click", "double", "hover", "type", "key", "select", "expect-not",
+                           "expect", "wait", "shot", "dump", "quit", "drag"}) {
     if (!startsWord(text, kind, rest)) continue;
     l.kind = kind;
     break;
@@ -220,7 +220,8 @@ Line parseLine(int number, const std::string& text) {
     if (words.size() != 3 || words[1] != "to") fail(number, "drag needs NAME to NAME");
     l.control = words[0];
     l.text = words[2];
-  } else if (l.kind == "popup" || l.kind == "select" || l.kind == "expect" || l.kind == "expect-not") {
+  } else if (l.kind == "popup" || l.kind == "hover" || l.kind == "select" || l.kind == "expect" ||
+             l.kind == "expect-not") {
     needs("a text");
   } else if (l.kind == "type") {
     // The text as written after the word, blanks inside it kept.
@@ -534,6 +535,11 @@ void mouseAt(QWidget* widget, const QPoint& at, Qt::MouseButton button, bool twi
   const QPointF local = widget->mapTo(top, at);
   const QPointF global = widget->mapToGlobal(at);
   int stamp = nextTimestamp(5000);
+  if (button == Qt::NoButton) {
+    // The pointer only comes to rest over the widget.
+    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, stamp);
+    return;
+  }
   for (int i = 0; i < (twice ? 2 : 1); ++i) {
     qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, stamp);
     qt_handleMouseEvent(window, local, global, button, button, QEvent::MouseButtonPress, Qt::NoModifier, stamp + 10);
@@ -738,10 +744,10 @@ private:
   Outcome play(const Line& line, std::string& why) {
     const std::string& k = line.kind;
     if (k == "menu") return playMenu(line, why);
-    if (k == "click" || k == "double" || k == "popup") {
+    if (k == "click" || k == "double" || k == "popup" || k == "hover") {
       std::optional<Target> t = findClickable(line.text, why);
       if (!t) return Outcome::retry;
-      click(*t, k == "popup" ? Qt::RightButton : Qt::LeftButton, k == "double");
+      click(*t, k == "popup" ? Qt::RightButton : k == "hover" ? Qt::NoButton : Qt::LeftButton, k == "double");
       return Outcome::done;
     }
     if (k == "click AT" || k == "double AT") {

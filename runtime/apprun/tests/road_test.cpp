@@ -496,3 +496,48 @@ TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {
   EXPECT_EQ(transcript,
             "EVENT AGREE SELECT\nVALUE COPY CHECKED '1'\nEVENT AGREE SELECT\nVALUE COPY CHECKED '0'\n");
 }
+
+// The frame's help road: a fly-over tip over the button, the status area and
+// the progress bar switched on by the button's subroutine, the help of the
+// focused field and of a highlighted menu item in the platform's help window.
+TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path helps = account_.work() / "HELPS";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", helps);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libHELPS.so");
+  for (const char* file : {"HELPS.DUV", "HELPS.act", "HELPS.HLP"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  auto start = account_.start(helps.string());
+  start.timeoutSeconds = 90;
+  const fs::path tip = account_.work() / "tip.png", help = account_.work() / "help.png",
+                 menuHelp = account_.work() / "menuhelp.png";
+  const auto r = testsupport::runScript(start,
+                                        "click Show status\n"
+                                        "expect Ready for orders\n"
+                                        "hover Show status\n"
+                                        "expect Shows the status and the progress\n"
+                                        "shot " + tip.string() + "\n"
+                                        "click Smith\n"
+                                        "key F1\n"
+                                        "expect Type the name of the customer who orders.\n"
+                                        "shot " + help.string() + "\n"
+                                        "click Smith\n"
+                                        "menu File\n"
+                                        "key Down\n"
+                                        "key F1\n"
+                                        "expect Opens an order that was saved before.\n"
+                                        "key Escape\n"
+                                        "shot " + menuHelp.string() + "\n"
+                                        "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_NE(r.out.find("EVENT SHOW PRESS\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("SET MAIN SBSTYLE 4: 39\n"), std::string::npos) << r.out;
+  const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path();
+  // Each shot writes the active window, and the other one beside it as NAME-2.png.
+  for (const fs::path& shot : {tip, help, menuHelp}) {
+    const std::string stem = shot.stem().string();
+    testsupport::keepPicture(shot, beside, "apprun-road-" + stem + ".png");
+    testsupport::keepPicture(shot.parent_path() / (stem + "-2.png"), beside, "apprun-road-" + stem + "-2.png");
+  }
+}
