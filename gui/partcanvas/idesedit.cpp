@@ -271,10 +271,6 @@ void IDesedit::rebuildGlasses() {
 
 void IDesedit::makeGlassForPWindow(PWindow*) { rebuildGlasses(); }
 
-void IDesedit::deleteMonitor(IWindowMonitor* monitor) {
-  if (monitor) rebuildGlasses();
-}
-
 void IDesedit::refreshGlasses() {
   if (pane_) {
     pane_->cover();

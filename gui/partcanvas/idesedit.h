@@ -221,6 +221,29 @@ public:
   // The glasses' parts copied under `target` moved by `delta`; one entry.
   void copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta);
 
+  // --- glass removal: the glasses of parts whose live windows go. The
+  // glasses of a part's descendants go before its own; each glass removed
+  // by `recursiveDeleteGlass` tells the main window (message 1224, kind 1).
+  void recursiveDeleteGlass(IGlass* glass, int flag);
+  // The glasses (of a copy of the sequence) that the editor holds, and
+  // those of their descendants, taken from the editor without notices;
+  // deleted when `deleteFlag` is non-zero, else handed to the caller.
+  std::vector<std::unique_ptr<IGlass>> removeAllGlasses(std::vector<IGlass*> glasses, int deleteFlag);
+  // Commits text editing and empties the selection; the glasses stay.
+  void removeAllSelGlasses();
+  // The glass of the part that `monitor` watches; null when none.
+  IGlass* glassOfMonitor(const IWindowMonitor* monitor) const;
+
+  // --- the designed window's own commands
+  // Hides the designed window.
+  void hideRequested(int fromEditor);
+  // Empties the editor at once (text editing, selection, glasses), lets the
+  // part model destroy the live windows, and posts the designer message
+  // 1225: its receiver deletes the editor afterwards.
+  void closeRequested(int fromEditor);
+  using CloseReceiver = void (*)(IDesedit* editor);
+  static void setCloseReceiver(CloseReceiver receiver);
+
   // The stored rectangle of a part for a rectangle in design coordinates
   // inside its parent glass, and back.
   PartRect storedRect(const IGlass* parent, const QRect& inDesign) const;
@@ -232,6 +255,8 @@ private:
   void buildGlassTree();
   IGlass* buildGlass(PWindow* part, IGlass* parent);
   void dropGlasses();
+  // Takes one glass out of the list and the editor's pointers to it.
+  std::unique_ptr<IGlass> takeGlass(IGlass* glass);
   void beginMoveOrSize(QPoint point, unsigned modifiers);
   void finishMove(QPoint point, unsigned modifiers);
   void finishSize(QPoint point);

@@ -8,6 +8,7 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/tests/designedit/notebookscript.h"
 #include "gui/partcanvas/textedit.h"
 #include "platform/classlib/gui/idragitem.h"
 #include "platform/win/filedata.h"
@@ -139,6 +140,7 @@ std::string runLine(IDesedit& editor, const std::string& line) {
     editor.grid().setSnapControlsToGrid(words[1] == "on" ? 1 : 0);
     return {};
   }
+  if (std::string problem; runNotebookLine(editor, words, line, problem)) return problem;
   return "no line kind \"" + verb + "\"";
 }
 
