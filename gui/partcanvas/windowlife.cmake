@@ -14,3 +14,16 @@ toolset_test(canvaswindowlife_tests
   GUI)
 target_compile_definitions(canvaswindowlife_tests PRIVATE
   PARTCANVAS_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
+
+# The settings notebooks, Close and the events submenu through the staged
+# designedit, by script and under the script player.
+toolset_test(designedit_window_tests
+  SOURCES tests/designedit_window_test.cpp
+  LINKS platwin Qt6::Widgets
+  GUI)
+add_dependencies(designedit_window_tests designedit designdoc kapenb standin_listcontrols)
+target_compile_definitions(designedit_window_tests PRIVATE
+  DESIGNEDIT="$<TARGET_FILE:designedit>"
+  DESIGNDOC="$<TARGET_FILE:designdoc>"
+  PARTCANVAS_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
+  PICTURES_DIR="${CMAKE_CURRENT_BINARY_DIR}/tests")
