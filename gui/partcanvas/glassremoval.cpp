@@ -9,14 +9,13 @@
 #include <algorithm>
 
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/parts/pwindow.h"
 
 namespace {
 
-// The message that tells the main window of a changed part hierarchy.
-constexpr unsigned long kHierarchyChanged = 1224;
 constexpr int kPartRemoved = 1;
 
 // The glasses of the direct children of the glass's part, in child order;
@@ -78,7 +77,7 @@ void IDesedit::recursiveDeleteGlass(IGlass* glass, int flag) {
   for (IGlass* child : childGlasses(*this, glass)) recursiveDeleteGlass(child, flag);
   const HierarchyChangeMessage notice{windowID(), glass->part()->_get_ul_ID(ev_), kPartRemoved};
   if (!takeGlass(glass)) return;
-  HierarchyChangeMessage::sendHCMessage(parent_, kHierarchyChanged, notice);
+  HierarchyChangeMessage::sendHCMessage(parent_, kMsgHierarchyChanged, notice);
 }
 
 std::vector<std::unique_ptr<IGlass>> IDesedit::removeAllGlasses(std::vector<IGlass*> glasses, int deleteFlag) {

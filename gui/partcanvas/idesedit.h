@@ -203,6 +203,9 @@ public:
   InPlaceTextEditor* textEditor() const { return textEditor_; }
   // The editor's own posted messages (1044 to 1049); false for any other.
   bool handleMessage(unsigned long message);
+  // The same with the two parameters: 1044 and 1045 show message `number`
+  // in a box owned by `owner` (the editor's frame when null).
+  bool handleMessage(unsigned long message, unsigned long number, QWidget* owner);
 
   // Messages of the editor, as their resource texts (shown in a message box
   // unless quiet, and always kept for the caller).

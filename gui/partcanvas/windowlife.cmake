@@ -1,6 +1,8 @@
 # The life of glasses and of the designed window: glass removal with its
 # hierarchy notices, Hide and Close, and the frame's message handlers.
 set(partcanvas_windowlife_sources
+  editormessages.cpp
+  editormessages.h
   framehandlers.cpp
   framehandlers.h
   glassremoval.cpp
@@ -9,7 +11,7 @@ set(partcanvas_windowlife_sources
 target_sources(partcanvas PRIVATE ${partcanvas_windowlife_sources})
 
 toolset_test(canvaswindowlife_tests
-  SOURCES tests/glassremoval_test.cpp tests/framehandlers_test.cpp tests/editorfixture.h
+  SOURCES tests/glassremoval_test.cpp tests/framehandlers_test.cpp tests/editormessages_test.cpp tests/editorfixture.h tests/notices.h
   LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
   GUI)
 target_compile_definitions(canvaswindowlife_tests PRIVATE

@@ -13,22 +13,14 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/notices.h"
 
 namespace {
 
-std::vector<HierarchyChangeMessage> notices;
-
-void keepNotice(QWidget*, unsigned long message, const HierarchyChangeMessage& notice) {
-  if (message == 1224) notices.push_back(notice);
-}
-
 class GlassRemoval : public ::testing::Test {
 protected:
-  GlassRemoval() : f("RULES.ODF", "Rules") {
-    notices.clear();
-    HierarchyChangeMessage::setReceiver(&keepNotice);
-  }
-  ~GlassRemoval() override { HierarchyChangeMessage::setReceiver(nullptr); }
+  GlassRemoval() : f("RULES.ODF", "Rules") {}
+  const std::vector<HierarchyChangeMessage>& notices() const { return recorder.notices(); }
 
   unsigned long id(const std::string& name) { return f.glass(name)->part()->_get_ul_ID(f.ev()); }
   std::string nameOf(unsigned long partId) {
@@ -50,6 +42,7 @@ protected:
   }
 
   canvastest::EditorFixture f;
+  canvastest::NoticeRecorder recorder;
 };
 
 TEST_F(GlassRemoval, TheCanvasGoesAfterItsChildrenAndGrandchildrenWithOneNoticeEach) {
@@ -63,7 +56,7 @@ TEST_F(GlassRemoval, TheCanvasGoesAfterItsChildrenAndGrandchildrenWithOneNoticeE
   editor.recursiveDeleteGlass(f.glass("Client"), 1);
 
   std::vector<unsigned long> removed;
-  for (const auto& n : notices) {
+  for (const auto& n : notices()) {
     EXPECT_EQ(n.windowId, editor.windowID());
     EXPECT_EQ(n.kind, 1);
     removed.push_back(n.partId);
@@ -77,7 +70,7 @@ TEST_F(GlassRemoval, TheCanvasGoesAfterItsChildrenAndGrandchildrenWithOneNoticeE
   // The parts stay; only their glasses went.
   EXPECT_EQ(client->children().size(), 2u);
   editor.recursiveDeleteGlass(nullptr, 1);
-  EXPECT_EQ(notices.size(), expected.size());
+  EXPECT_EQ(notices().size(), expected.size());
 }
 
 TEST_F(GlassRemoval, DeletingPartsTellsOfEachGlassAndUndoBringsThemBack) {
@@ -88,7 +81,7 @@ TEST_F(GlassRemoval, DeletingPartsTellsOfEachGlassAndUndoBringsThemBack) {
   editor.setcursoredGlass(f.glass("Orders"), 0);
   ASSERT_TRUE(editor.command(editcmd::kClear, true));
   std::vector<unsigned long> removed;
-  for (const auto& n : notices) removed.push_back(n.partId);
+  for (const auto& n : notices()) removed.push_back(n.partId);
   EXPECT_EQ(removed, expected);
   EXPECT_EQ(f.glass("Orders"), nullptr);
   ASSERT_EQ(editor.undo(), 1);
@@ -109,7 +102,7 @@ TEST_F(GlassRemoval, TheListFormWalksACopyAndSendsNoNotice) {
 
   auto kept = editor.removeAllGlasses(all, 0);
   EXPECT_TRUE(editor.glasses().empty());
-  EXPECT_TRUE(notices.empty());
+  EXPECT_TRUE(notices().empty());
   // With the delete flag 0 every glass comes back to the caller, once.
   EXPECT_EQ(kept.size(), before);
   EXPECT_EQ(editor.removeAllGlasses(all, 1).size(), 0u);
@@ -132,7 +125,7 @@ TEST_F(GlassRemoval, AMonitorRemovesTheGlassOfItsPartOnly) {
   editor.deleteMonitor(nullptr);
   editor.deleteMonitor(&unused);
   EXPECT_EQ(editor.glasses().size(), before);
-  EXPECT_TRUE(notices.empty());
+  EXPECT_TRUE(notices().empty());
 
   PWindow* client = f.glass("Client")->part();
   client->set_pIWindowMonitor(f.ev(), &canvas);
@@ -140,7 +133,7 @@ TEST_F(GlassRemoval, AMonitorRemovesTheGlassOfItsPartOnly) {
   editor.deleteMonitor(&canvas);
   client->set_pIWindowMonitor(f.ev(), nullptr);
   EXPECT_EQ(editor.glasses().size(), before - 3);
-  EXPECT_EQ(notices.size(), 3u);
+  EXPECT_EQ(notices().size(), 3u);
 }
 
 TEST_F(GlassRemoval, TheSelectionGoesButTheGlassesStay) {
