@@ -221,6 +221,13 @@ public:
   // The parts moved into new rectangles in their parents (design
   // coordinates), as one undo entry.
   void moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves);
+  // The glasses' parts (under one parent) taken into `target`'s part, each
+  // at its rectangle moved by `delta`; one undo entry. False, changing
+  // nothing, when the target may not hold them.
+  bool moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta);
+  // The glass a move of the selection released at `point` goes into: the
+  // nearest glass there, outside the selection, that holds children.
+  IGlass* moveTargetAt(QPoint point) const;
   // The glasses' parts copied under `target` moved by `delta`; one entry.
   void copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta);
 

@@ -120,6 +120,9 @@ void IDesedit::finishMove(QPoint point, unsigned modifiers) {
     copyParts(glasses, anchor->parent(), delta);
     return;
   }
+  // Released over another part that holds children: the parts go into it.
+  IGlass* target = moveTargetAt(point);
+  if (target && target != anchor->parent() && moveIntoParent(glasses, target, delta)) return;
   std::vector<std::pair<IGlass*, QRect>> moves;
   for (IGlass* g : glasses)
     if (g->isMoveable()) moves.emplace_back(g, g->rectInDesign().translated(delta));
