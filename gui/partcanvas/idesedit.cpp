@@ -19,6 +19,7 @@
 #include "gui/partcanvas/textedit.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/pastechecks.h"
 #include "gui/partmodel/persistent.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/idragitem.h"
@@ -387,6 +388,8 @@ int IDesedit::isMoveValid(IGlass* target, IDesedit* source, int quick) const {
   if (quick) return 1;
   std::vector<PWindow*> parts;
   source->partsToActOn(parts);
+  // Several parts go only where several may be added at once.
+  if (source->selection().size() > 1 && !mayMultipleControlsBeAdded(ev_, target->part())) return 0;
   for (PWindow* p : parts) {
     if (p->isSelfOrDescendant(ev_, target->part(), 1)) return 0;
     if (!partMayBeAdded(ev_, target->part(), p->get_s_ClassName(ev_))) return 0;

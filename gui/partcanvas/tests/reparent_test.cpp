@@ -102,6 +102,19 @@ TEST_F(Reparent, APartReleasedWhereNoOtherParentTakesItOnlyMoves) {
     ASSERT_EQ(editor.undo(), 1);
     EXPECT_EQ(f.glass(c.part)->rectInDesign(), was);
   }
+  // A page takes one part at a time: two selected buttons only move.
+  IGlass* ok = f.glass("OKButton");
+  const QRect okWas = ok->rectInDesign(), cancelWas = f.glass("CancelButton")->rectInDesign();
+  editor.selectGlass(ok, 1);
+  editor.selectGlass(f.glass("CancelButton"), 0);
+  const QPoint to = f.glass(page)->rectInDesign().center();
+  drag(okWas.center(), to);
+  EXPECT_EQ(f.glass("OKButton")->parent(), f.glass("Client"));
+  EXPECT_EQ(f.glass("CancelButton")->parent(), f.glass("Client"));
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), okWas.translated(to - okWas.center()));
+  EXPECT_EQ(f.glass("CancelButton")->rectInDesign(), cancelWas.translated(to - okWas.center()));
+  ASSERT_EQ(editor.undo(), 1);
+
   // Not into a part being moved, nor into its descendants: the notebook
   // released over its own page stays where it is.
   editor.selectGlass(f.glass(notebook), 1);
