@@ -14,6 +14,7 @@
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/helpfilter.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/textedit.h"
@@ -241,6 +242,7 @@ IGlass* IDesedit::buildGlass(PWindow* part, IGlass* parent) {
 
 void IDesedit::buildGlassTree() {
   if (desPWindow_) buildGlass(desPWindow_, nullptr);
+  filterHelpOfGlasses(*this);
   if (!cursoredGlass_) cursoredGlass_ = designGlass_;
   if (pane_) pane_->cover();
 }
