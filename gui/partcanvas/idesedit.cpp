@@ -508,9 +508,7 @@ int IDesedit::pastePartsAt(const std::string& fileName, QPoint position, int fla
   return 1;
 }
 
-void IDesedit::createWithPointer(QPoint point) {
-  const std::string classes = loadedClasses_;
-  loadedClasses_.clear();
+void IDesedit::createWithPointer(QPoint point, const std::string& classes) {
   IGlass* under = glassAt(point);
   IDMItem item(classes, {rendering::kCreatePart});
   const DropDecision d = under->dropSupport()->enterCheck(item, point, false);

@@ -190,6 +190,15 @@ public:
   // A part class loaded on the pointer: the next first-button click makes one.
   void loadPointer(const std::string& classNames) { loadedClasses_ = classNames; }
   const std::string& loadedPointer() const { return loadedClasses_; }
+  // Sticky creation: while the designer keeps a part class loaded
+  // (NylGlobal's sticky state), every first-button click on the window
+  // makes one in the part under the pointer, and the pointer shows over
+  // each glass whether one may be made there.
+  int stickyReady() const;
+  // Whether the loaded class may be made at the point (the last hover's
+  // answer is kept for the pointer shape).
+  int stickyCreationAllowed(QPoint point);
+  int lastStickyDecision() const { return creationAllowed_; }
   // The band being drawn (design coordinates); empty when none.
   QRect band() const { return band_; }
   // The outlines of the parts being moved or sized; none when idle.
@@ -271,7 +280,8 @@ private:
   void finishMove(QPoint point, unsigned modifiers);
   void finishSize(QPoint point);
   void finishBand();
-  void createWithPointer(QPoint point);
+  void createWithPointer(QPoint point, const std::string& classes);
+  void createSticky(QPoint point);
   PWindow* createPartsFromClassList(const std::string& classList, QPoint point, int showMessages);
   void removeParts(const std::vector<PWindow*>& parts);
   int undoOrRedo(bool forward);
@@ -298,6 +308,7 @@ private:
   int frameDisabled_ = 0;
   int dropToParent_ = 0;
   std::string loadedClasses_;
+  int creationAllowed_ = 0;
   InPlaceTextEditor* textEditor_ = nullptr;
   std::vector<std::string> messages_;
   std::vector<unsigned long> sentToMainWindow_;

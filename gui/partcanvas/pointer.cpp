@@ -34,7 +34,13 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   pressPoint_ = lastPoint_ = lastClick_ = point;
   if (button != PointerButton::kFirst) return;
   if (!loadedClasses_.empty()) {
-    createWithPointer(point);
+    const std::string classes = loadedClasses_;
+    loadedClasses_.clear();
+    createWithPointer(point, classes);
+    return;
+  }
+  if (stickyReady()) {
+    createSticky(point);
     return;
   }
   // A handle of a selected glass sizes it.
@@ -73,7 +79,10 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
 }
 
 void IDesedit::pointerMove(QPoint point, unsigned) {
-  if (action_ == Action::kNone) return;
+  if (action_ == Action::kNone) {
+    if (stickyReady()) stickyCreationAllowed(point);
+    return;
+  }
   lastPoint_ = point;
   if (action_ == Action::kBand) band_ = QRect(pressPoint_, point).normalized();
   if (pane_) pane_->update();

@@ -9,12 +9,13 @@ set(partcanvas_windowlife_sources
   helpfilter.cpp
   helpfilter.h
   reparent.cpp
+  sticky.cpp
   windowclose.cpp)
 
 target_sources(partcanvas PRIVATE ${partcanvas_windowlife_sources})
 
 toolset_test(canvaswindowlife_tests
-  SOURCES tests/glassremoval_test.cpp tests/framehandlers_test.cpp tests/editormessages_test.cpp tests/reparent_test.cpp tests/helpfilter_test.cpp tests/editorfixture.h tests/notices.h
+  SOURCES tests/glassremoval_test.cpp tests/framehandlers_test.cpp tests/editormessages_test.cpp tests/reparent_test.cpp tests/helpfilter_test.cpp tests/sticky_test.cpp tests/editorfixture.h tests/notices.h
   LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
   GUI)
 target_compile_definitions(canvaswindowlife_tests PRIVATE

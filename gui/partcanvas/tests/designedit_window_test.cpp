@@ -142,6 +142,33 @@ TEST_F(DesignWindow, CloseEmptiesTheEditorAndLeavesNothingToShow) {
   EXPECT_FALSE(fs::exists(account.work() / "closed.png"));
 }
 
+// The classes of the saved design's parts, in order.
+std::vector<std::string> classesIn(const std::string& dump) {
+  std::vector<std::string> classes;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);)
+    if (line.find('=') == std::string::npos && line.find("KAPES") != std::string::npos)
+      classes.push_back(line.substr(line.find("KAPES")));
+  return classes;
+}
+
+TEST_F(DesignWindow, AKeptClassIsMadeWithEachPressUntilLetGo) {
+  const ScriptRun run = edit("sticky KAPESPushButton\n"
+                             "press 200 150\nrelease 200 150\n"
+                             "press 200 220\nrelease 200 220\n"
+                             "sticky off\n"
+                             "press 300 260\nrelease 300 260\n"
+                             "sticky once KAPESEntryField\n"
+                             "press 20 200\nrelease 20 200\n"
+                             "press 20 250\nrelease 20 250\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(dump.out),
+            (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton",
+                                      "KAPESPushButton", "KAPESPushButton", "KAPESEntryField"}));
+  EXPECT_EQ(edit("sticky\n").status, 1);
+}
+
 // ---- the roads under the script player --------------------------------------------------
 
 TEST_F(DesignWindow, RoadTheEventsSubmenuListsThePartsEvents) {
@@ -179,6 +206,25 @@ TEST_F(DesignWindow, RoadSettingsOfAPartRenameItAndSave) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(partDump("ACCEPT").empty());
   EXPECT_TRUE(partDump("OKButton").empty());
+}
+
+TEST_F(DesignWindow, RoadAPartKeptLoadedIsPlacedTwiceThenLetGo) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-sticky.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click Keep loaded\n"
+                                               "click KAPESCheckBox\n"
+                                               "click AT 200 150 IN glasspane\n"
+                                               "click AT 200 220 IN glasspane\n"
+                                               "click Keep loaded\n"
+                                               "click AT 320 270 IN glasspane\n"
+                                               "shot " + picture + "\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(dump.out),
+            (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton",
+                                      "KAPESCheckBox", "KAPESCheckBox"}));
 }
 
 TEST_F(DesignWindow, RoadMaximizeRestoreAndCloseFromTheWindowMenu) {

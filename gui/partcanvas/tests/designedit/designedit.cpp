@@ -11,8 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDrag>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/tests/designedit/editscript.h"
 #include "gui/partcanvas/tests/designedit/notebookscript.h"
@@ -60,16 +63,31 @@ const char* const kPalette[] = {"KAPESPushButton", "KAPESEntryField", "KAPESStat
 
 void fail(const std::string& text) { std::fprintf(stderr, "designedit: %s\n", text.c_str()); }
 
-// The palette: a click loads the class on the pointer, a drag carries it
-// as a creation item.
+// Keeps the palette's class loaded (sticky creation) or lets it go.
+void keepLoaded(const std::string& classes) {
+  NylGlobal::str_StickyPartName = classes;
+  NylGlobal::b_IsPaletteStickyOn = classes.empty() ? 0 : 1;
+}
+
+// The palette: a click loads the class on the pointer (for one part, or
+// kept loaded while "Keep loaded" is on), a drag carries it as a creation
+// item.
 class Palette : public QListWidget {
 public:
-  explicit Palette(IDesedit* editor) : editor_(editor) {
+  explicit Palette(IDesedit* editor, QCheckBox* keep) : editor_(editor), keep_(keep) {
     setObjectName("palette");
     for (const char* name : kPalette) addItem(QString::fromLatin1(name));
     setFixedWidth(180);
-    connect(this, &QListWidget::itemClicked,
-            [this](QListWidgetItem* item) { editor_->loadPointer(item->text().toStdString()); });
+    connect(this, &QListWidget::itemClicked, [this](QListWidgetItem* item) {
+      if (keep_->isChecked())
+        keepLoaded(item->text().toStdString());
+      else
+        editor_->loadPointer(item->text().toStdString());
+    });
+    connect(keep_, &QCheckBox::toggled, [this](bool on) {
+      keepLoaded(on && currentItem() ? currentItem()->text().toStdString() : "");
+      if (on) editor_->loadPointer("");
+    });
   }
 
 protected:
@@ -86,6 +104,7 @@ protected:
 
 private:
   IDesedit* editor_;
+  QCheckBox* keep_;
 };
 
 bool writePng(QWidget* window, const std::string& file) {
@@ -273,7 +292,12 @@ int main(int argc, char** argv) {
   IDesedit& ed = *editor->editor();
   auto* central = new QWidget;
   auto* layout = new QHBoxLayout(central);
-  layout->addWidget(new Palette(&ed));
+  auto* side = new QVBoxLayout;
+  auto* keep = new QCheckBox("Keep loaded");
+  keep->setObjectName("keeploaded");
+  side->addWidget(new Palette(&ed, keep), 1);
+  side->addWidget(keep);
+  layout->addLayout(side);
   QWidget* frame = ed.sizingFrame();
   frame->setWindowFlags(Qt::Widget);
   layout->addWidget(frame, 1);
