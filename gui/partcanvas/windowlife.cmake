@@ -15,9 +15,10 @@ set(partcanvas_windowlife_sources
 target_sources(partcanvas PRIVATE ${partcanvas_windowlife_sources})
 
 toolset_test(canvaswindowlife_tests
-  SOURCES tests/glassremoval_test.cpp tests/framehandlers_test.cpp tests/editormessages_test.cpp tests/reparent_test.cpp tests/helpfilter_test.cpp tests/sticky_test.cpp tests/editorfixture.h tests/notices.h
+  SOURCES tests/glassremoval_test.cpp tests/framehandlers_test.cpp tests/editormessages_test.cpp tests/reparent_test.cpp tests/helpfilter_test.cpp tests/sticky_test.cpp tests/pictures_test.cpp tests/editorfixture.h tests/notices.h
   LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
   GUI)
+add_dependencies(canvaswindowlife_tests resource_kapectrr resource_KAPNARES)
 target_compile_definitions(canvaswindowlife_tests PRIVATE
   PARTCANVAS_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
 
@@ -27,7 +28,8 @@ toolset_test(designedit_window_tests
   SOURCES tests/designedit_window_test.cpp
   LINKS platwin Qt6::Widgets
   GUI)
-add_dependencies(designedit_window_tests designedit designdoc kapenb standin_listcontrols)
+add_dependencies(designedit_window_tests designedit designdoc kapenb standin_listcontrols resource_kapectrr
+  resource_KAPNARES)
 target_compile_definitions(designedit_window_tests PRIVATE
   DESIGNEDIT="$<TARGET_FILE:designedit>"
   DESIGNDOC="$<TARGET_FILE:designdoc>"

@@ -14,12 +14,14 @@
 #include <QCheckBox>
 #include <QDrag>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QVBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWidget>
 
 #include <cctype>
@@ -38,8 +40,10 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/eventlistmanager.h"
+#include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/idragitem.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/filedata.h"
 #include "platform/win/install.h"
 #include "platform/win/library.h"
@@ -63,6 +67,29 @@ const char* const kPalette[] = {"KAPESPushButton", "KAPESEntryField", "KAPESStat
 
 void fail(const std::string& text) { std::fprintf(stderr, "designedit: %s\n", text.c_str()); }
 
+// A palette item shows the icon of its part class and, as its tip, the
+// type's name, both from the resource library the part model names for the
+// class (icon: control id + 1000, name: control id + 2000).
+void decorate(QListWidgetItem& item, const char* className) {
+  OrmelManager classes;
+  try {
+    const IString libraryName = classes.getRCDLLName_E(nullptr, className);
+    const unsigned long icon = classes.getIconId_E(nullptr, className);
+    const IResourceLibrary library(static_cast<const char*>(libraryName));
+    if (library.hasResource(plat::ResourceType::Icon, icon)) {
+      const std::string& bytes = library.resource(plat::ResourceType::Icon, icon);
+      QPixmap picture;
+      if (picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size())))
+        item.setIcon(QIcon(picture));
+    }
+    item.setToolTip(QString::fromLocal8Bit(static_cast<const char*>(library.loadString(icon + 1000))));
+  } catch (const MgrException&) {
+    // A class the part model does not know shows its name alone.
+  } catch (const IException&) {
+    // No library or no such picture or text: the name alone.
+  }
+}
+
 // Keeps the palette's class loaded (sticky creation) or lets it go.
 void keepLoaded(const std::string& classes) {
   NylGlobal::str_StickyPartName = classes;
@@ -76,7 +103,10 @@ class Palette : public QListWidget {
 public:
   explicit Palette(IDesedit* editor, QCheckBox* keep) : editor_(editor), keep_(keep) {
     setObjectName("palette");
-    for (const char* name : kPalette) addItem(QString::fromLatin1(name));
+    for (const char* name : kPalette) {
+      auto* item = new QListWidgetItem(QString::fromLatin1(name), this);
+      decorate(*item, name);
+    }
     setFixedWidth(180);
     connect(this, &QListWidget::itemClicked, [this](QListWidgetItem* item) {
       if (keep_->isChecked())
