@@ -14,6 +14,7 @@
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/gridpainter.h"
 #include "gui/partcanvas/helpfilter.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/resources.h"
@@ -190,7 +191,12 @@ void IDesedit::setQuietMessages(bool quiet) { NylMessageBox::setQuiet(quiet); }
 // ---- construction -----------------------------------------------------------------------
 
 IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, GridSettings& grid)
-    : manager_(manager), ev_(manager.environment()), grid_(grid), parent_(parent), desPWindow_(window) {
+    : manager_(manager),
+      ev_(manager.environment()),
+      grid_(grid),
+      parent_(parent),
+      desPWindow_(window),
+      gridPainter_(std::make_unique<GridPainter>()) {
   frame_ = std::make_unique<QWidget>(parent, Qt::Window);
   frame_->setObjectName("designframe");
   window->restorePWindow(ev_, nullptr, -1);
@@ -278,6 +284,8 @@ void IDesedit::refreshGlasses() {
   if (pane_) {
     pane_->cover();
     pane_->update();
+    // The grid over the client area, once for every refresh until it runs.
+    if (clientAreaGlass_) queueGridPaint(gridPainter_.get(), clientAreaGlass_->rectInDesign(), this, pane_);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/win/exports.h"
 
 class GlassPane;
+class GridPainter;
 class InPlaceTextEditor;
 class GUIDOManager;
 class IDMItem;
@@ -122,6 +123,8 @@ public:
   QWidget* getDesWin() const;
   // The overlay that takes the pointer and draws the marks.
   GlassPane* pane() const { return pane_; }
+  // The editor's grid paint requests, merged per window.
+  GridPainter& gridPainter() const { return *gridPainter_; }
   IGlass* pdesignGlassAsGlass() const { return designGlass_; }
   IGlass* pclientAreaGlass() const { return clientAreaGlass_; }
   IGlass* cursoredGlass() const { return cursoredGlass_; }
@@ -296,6 +299,7 @@ private:
   PWindow* desPWindow_;
   std::unique_ptr<QWidget> frame_;
   GlassPane* pane_ = nullptr;
+  std::unique_ptr<GridPainter> gridPainter_;
   std::vector<std::unique_ptr<IGlass>> glasses_;
   std::map<const PWindow*, IGlass*> glassOfPart_;
   IGlass* designGlass_ = nullptr;
