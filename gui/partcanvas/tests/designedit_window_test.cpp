@@ -169,6 +169,25 @@ TEST_F(DesignWindow, AKeptClassIsMadeWithEachPressUntilLetGo) {
   EXPECT_EQ(edit("sticky\n").status, 1);
 }
 
+TEST_F(DesignWindow, APartDraggedOntoANotebookPageGoesIntoItAndUndoTakesItBack) {
+  const std::string making = "drop KAPESNotebook 205 35\ndrop KAPESNotebookPage 260 150\n"
+                             "press 60 45\nmove 200 120\nrelease 330 160\n";
+  const std::string picture = (fs::path(PICTURES_DIR) / "designedit-into-page.png").string();
+  ASSERT_EQ(edit(making, {"--save", "--shot", picture}).status, 0);
+  const ScriptRun moved = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(moved.out),
+            (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESNotebook",
+                                      "KAPESNotebookPage", "KAPESPushButton"}));
+  // The button keeps its name, four levels down (attributes indented by ten).
+  EXPECT_NE(moved.out.find("\n          PartName=OKButton\n"), std::string::npos) << moved.out;
+
+  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
+  ASSERT_EQ(edit(making + "undo\n").status, 0);
+  const std::string back = partDump("OKButton");
+  EXPECT_NE(back.find("      Left=20\n"), std::string::npos) << back;
+  EXPECT_NE(back.find("      Bottom=240\n"), std::string::npos) << back;
+}
+
 // ---- the roads under the script player --------------------------------------------------
 
 TEST_F(DesignWindow, RoadTheEventsSubmenuListsThePartsEvents) {
