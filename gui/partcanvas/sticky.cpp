@@ -24,7 +24,9 @@ int IDesedit::stickyReady() const {
 
 int IDesedit::stickyCreationAllowed(QPoint point) {
   creationAllowed_ = 0;
-  if (stickyReady()) {
+  // A Java bean needs a Java machine.
+  const bool beanWithoutMachine = NylGlobal::str_StickyPartName == "KAPESJavaBean" && !NylGlobal::b_JVMInPath;
+  if (stickyReady() && !beanWithoutMachine) {
     const IDMItem item(NylGlobal::str_StickyPartName, {rendering::kCreatePart});
     GlassDropSupport* rules = glassAt(point)->dropSupport();
     const DropDecision d = rules->enterCheck(item, point, false);

@@ -61,6 +61,8 @@ TEST_F(Sticky, ThePointerTellsWhereThePartMayBeMade) {
       {"KAPESPushButton", f.centre("OKButton"), 1, Qt::CrossCursor},
       // A menu item goes only into a menu.
       {"KAPESMenuItem", {200, 150}, 0, Qt::ForbiddenCursor},
+      // No Java machine was found: no Java bean anywhere.
+      {"KAPESJavaBean", {200, 150}, 0, Qt::ForbiddenCursor},
   };
   for (const Case& c : cases) {
     load(c.classes);
@@ -68,6 +70,12 @@ TEST_F(Sticky, ThePointerTellsWhereThePartMayBeMade) {
     EXPECT_EQ(editor.lastStickyDecision(), c.allowed) << c.classes;
     EXPECT_EQ(editor.pane()->cursor().shape(), c.shape) << c.classes;
   }
+  // With a Java machine the bean may go where any part may.
+  NylGlobal::b_JVMInPath = 1;
+  load("KAPESJavaBean");
+  editor.pointerMove({200, 150}, 0);
+  EXPECT_EQ(editor.lastStickyDecision(), 1);
+  NylGlobal::b_JVMInPath = 0;
   // Where it may not go the click selects instead.
   const std::size_t before = partsInClient();
   load("KAPESMenuItem");
