@@ -12,6 +12,7 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
+#include "gui/partcanvas/framecaption.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/gridpainter.h"
@@ -203,10 +204,12 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
   QWidget* live = window->get_pIWindow(ev_);
   if (live) {
     live->setParent(frame_.get());
-    live->move(kFrameMargin, kFrameMargin);
+    // The caption of the frame glass stands above the window.
+    live->move(kFrameMargin, kFrameMargin + FrameCaption::kHeight);
     live->show();
-    frame_->resize(live->width() + 2 * kFrameMargin, live->height() + 2 * kFrameMargin);
+    frame_->resize(live->width() + 2 * kFrameMargin, live->height() + 2 * kFrameMargin + FrameCaption::kHeight);
     pane_ = new GlassPane(this, live);
+    new FrameCaption(this, frame_.get(), live);
   }
   buildGlassTree();
   xAllDesignEditors().push_back(this);

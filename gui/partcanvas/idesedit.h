@@ -263,6 +263,11 @@ public:
   // part model destroy the live windows, and posts the designer message
   // 1225: its receiver deletes the editor afterwards.
   void closeRequested(int fromEditor);
+  // 1 when the designed window has the desktop's rectangle.
+  int maximized() const;
+  // The designed window moved on the desktop by `delta` (y down), as one
+  // undo entry; nothing while it is maximized.
+  void moveDesignedWindowBy(QPoint delta);
   using CloseReceiver = void (*)(IDesedit* editor);
   static void setCloseReceiver(CloseReceiver receiver);
 

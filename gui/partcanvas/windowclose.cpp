@@ -10,8 +10,10 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/parts/pwindow.h"
+#include "platform/classlib/gui/iwindow.h"
 
 namespace {
 
@@ -58,4 +60,24 @@ void IDesedit::closeRequested(int) {
   pane_ = nullptr;
   if (part) part->deleteIWindow(ev_);
   if (frame_) frame_->hide();
+}
+
+int IDesedit::maximized() const {
+  if (!desPWindow_) return 0;
+  const auto desktop = IWindow::desktopRect();
+  return desPWindow_->_get_l_Left(ev_) == 0 && desPWindow_->_get_l_Bottom(ev_) == 0 &&
+                 desPWindow_->_get_l_Width(ev_) == static_cast<long>(desktop.width()) &&
+                 desPWindow_->_get_l_Height(ev_) == static_cast<long>(desktop.height())
+             ? 1
+             : 0;
+}
+
+void IDesedit::moveDesignedWindowBy(QPoint delta) {
+  if (!desPWindow_ || maximized() || delta.isNull()) return;
+  const PartRect before{desPWindow_->_get_l_Left(ev_), desPWindow_->_get_l_Bottom(ev_),
+                        desPWindow_->_get_l_Width(ev_), desPWindow_->_get_l_Height(ev_)};
+  // The stored bottom counts up from the desktop's bottom.
+  const PartRect after{before.left + delta.x(), before.bottom - delta.y(), before.width, before.height};
+  auto op = std::make_unique<MoveOperation>(this, desPWindow_->_get_ul_ID(ev_), before, after);
+  if (op->redo()) addDoableOperation(std::move(op));
 }

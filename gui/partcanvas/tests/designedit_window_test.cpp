@@ -246,6 +246,25 @@ TEST_F(DesignWindow, RoadAPartKeptLoadedIsPlacedTwiceThenLetGo) {
                                       "KAPESCheckBox", "KAPESCheckBox"}));
 }
 
+TEST_F(DesignWindow, RoadTheBoxesOfTheWindowsTitleBar) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-caption.png").string();
+  const std::string before = bytes();
+  // The 400 pixels wide window's boxes: minimize, maximize and close at
+  // the right end of its title bar.
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click AT 376 9 IN designcaption\n"
+                                               "menu Window > Restore\n"
+                                               "click AT 360 9 IN designcaption\n"
+                                               "expect-not Cancel\n"
+                                               "menu Window > Restore\n"
+                                               "expect Cancel\n"
+                                               "shot " + picture + "\n"
+                                               "click AT 392 9 IN designcaption\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(bytes(), before);
+}
+
 TEST_F(DesignWindow, RoadMaximizeRestoreAndCloseFromTheWindowMenu) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-maximized.png").string();
   const std::string before = bytes();
