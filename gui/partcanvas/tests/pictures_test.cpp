@@ -11,6 +11,7 @@
 #include "gui/controlkit/nonvisual.h"
 #include "gui/controlkit/parttypes.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/classlib/gui/idragitem.h"
@@ -61,6 +62,20 @@ TEST(Pictures, ANonVisualPartShowsItsClassesIconAtDesignTime) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->pixmap().size(), QSize(24, 24));
   EXPECT_EQ(box->toolTip().toStdString(), "Timer");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Pictures, ATimerShowsItsPictureFromThePartControlsLibrary) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IFrameWindow frame(IString("parts"), 1);
+  controlkit::ATimer timer(2001, &frame, &frame, 0, IRectangle(10, 10, 42, 42));
+  ASSERT_TRUE(timer.hasPicture());
+  timer.show(1);
+  timer.moveTo(IPoint(50, 60));
+  EXPECT_EQ(timer.position(), IPoint(50, 60));
 }
 
 }  // namespace
