@@ -146,6 +146,10 @@ public:
   void deselectGlass(IGlass* glass);
   void deselectAll();
   void selectedControlPWindowList(std::vector<PWindow*>& parts) const;
+  // 1 when more than one glass is selected.
+  int areMultipleWindowsSelected() const;
+  // The live window of the client-area glass; null without one.
+  QWidget* getClientArea() const;
 
   // --- permissions: may a part of the class be made under the glass's
   // part (or its children), or directly as its child
