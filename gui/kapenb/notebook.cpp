@@ -1,5 +1,6 @@
 #include "gui/kapenb/notebook.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <sstream>
@@ -365,6 +366,45 @@ void CommonNotebook::initNotebook() {
   pages_.resize(entries_.size());
   for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
   if (!entries_.empty()) page(0);
+  sizeNotebookToPages();
+}
+
+bool CommonNotebook::setNotebookPageSize(const PageDialog& dialog) {
+  IWindow* w = dialog.window();
+  if (!w) return false;
+  const ISize s = w->minimumSize();
+  const long width = std::max(largestWidth_, s.width()), height = std::max(largestHeight_, s.height());
+  const bool grew = width != largestWidth_ || height != largestHeight_;
+  largestWidth_ = width;
+  largestHeight_ = height;
+  return grew;
+}
+
+std::size_t CommonNotebook::sizeNotebookToPages() {
+  if (!frameWindow_ || !notebook_) return 0;
+  const ISize around = notebook_->notebookSizeFor(ISize(0, 0));
+  std::size_t passes = 0;
+  // One pass per page and one more: a frame that does not shrink to the
+  // size asked (a minimum width) ends the loop all the same.
+  for (const std::size_t limit = entries_.size() + 1; passes < limit;) {
+    ++passes;
+    const ISize frame = frameWindow_->size();
+    const ISize area = notebook_->size();
+    const long dx = largestWidth_ - (area.width() - around.width());
+    const long dy = largestHeight_ - (area.height() - around.height());
+    frameWindow_->sizeTo(ISize(std::max(1L, frame.width() + dx), std::max(1L, frame.height() + dy)));
+    if (dx >= 0) break;
+  }
+  // On the desktop: the right and bottom edges inside it, the left edge too.
+  const IRectangle desk = IWindow::desktopRect();
+  const ISize s = frameWindow_->size();
+  IPoint at = frameWindow_->position();
+  long x = at.x(), y = at.y();
+  if (x + s.width() > desk.width()) x = desk.width() - s.width();
+  if (x < 0) x = 0;
+  if (y + s.height() > desk.height()) y = desk.height() - s.height();
+  frameWindow_->moveTo(IPoint(x, y));
+  return passes;
 }
 
 IString CommonNotebook::tabText(std::size_t index) const {
@@ -382,6 +422,7 @@ PageDialog* CommonNotebook::page(std::size_t index) {
       // stays on the page it was on.
       if (notebook_->topPage() != current_) notebook_->turnToPage(current_);
       turning_ = turning;
+      if (setNotebookPageSize(*pages_[index]) && frameWindow_) sizeNotebookToPages();
     }
   }
   return pages_[index].get();

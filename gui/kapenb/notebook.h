@@ -94,6 +94,14 @@ public:
   std::size_t pageIndexOfDialog(unsigned long dialogId) const;
   std::size_t currentPage() const { return current_; }
 
+  // The frame grows so that the notebook's page area holds the largest page
+  // built so far, shrinking again where the page area came out wider, and
+  // stays on the desktop. The shrinking passes are bounded by the page
+  // count, so a frame that cannot shrink (or a notebook without pages) ends
+  // it; the answer is the number of passes made.
+  std::size_t sizeNotebookToPages();
+  ISize largestPageSize() const { return ISize(largestWidth_, largestHeight_); }
+
   // Turns to a page: the page being left is applied first and, when it
   // refuses, the notebook stays there (false).
   bool turnToPage(std::size_t index);
@@ -118,6 +126,8 @@ public:
 private:
   bool applyAll();
   void undoAll();
+  // The largest page size grows to the page's dialog size; true when it grew.
+  bool setNotebookPageSize(const PageDialog& page);
   void close();
 
   // The notebook's push buttons and the frame's close reach command().
@@ -158,6 +168,8 @@ private:
   Commands commands_{*this};
   bool deleteOnClose_ = false;
   std::size_t current_ = 0;
+  long largestWidth_ = 0;
+  long largestHeight_ = 0;
   bool closed_ = false;
   bool turning_ = false;
 };
