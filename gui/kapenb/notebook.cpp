@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "gui/kapenb/datatypepage.h"
 #include "gui/kapenb/ddepage.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/documentmanager.h"
@@ -242,8 +243,16 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
   }
   switch (entry.dialogId) {
     case 17140: return makeDdeClientPage(notebook, entry);
-    default: return std::make_unique<PageDialog>(notebook, entry);
+    default: break;
   }
+  // Data, colour, font, notes, format, validation, values and the pages of
+  // frames, list boxes and static texts.
+  switch (entry.dialogId) {
+    case 17110:
+    case 17540: return makeDataTypePage(notebook, entry);
+    default: break;
+  }
+  return std::make_unique<PageDialog>(notebook, entry);
 }
 
 }  // namespace
@@ -366,6 +375,10 @@ void CommonNotebook::initNotebook() {
   pages_.resize(entries_.size());
   for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
   if (!entries_.empty()) page(0);
+  // The entry fields' data type page is there from the start: the other
+  // pages read the type it keeps.
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].dialogId == 17110) page(i);
   sizeNotebookToPages();
 }
 
@@ -383,16 +396,16 @@ bool CommonNotebook::setNotebookPageSize(const PageDialog& dialog) {
 std::size_t CommonNotebook::sizeNotebookToPages() {
   if (!frameWindow_ || !notebook_) return 0;
   const ISize around = notebook_->notebookSizeFor(ISize(0, 0));
+  const ISize needed = notebook_->notebookSizeFor(ISize(largestWidth_, largestHeight_));
   std::size_t passes = 0;
-  // One pass per page and one more: a frame that does not shrink to the
-  // size asked (a minimum width) ends the loop all the same.
+  // The client is sized to hold the largest page and measured again while
+  // the page area came out wider. One pass per page and one more: a frame
+  // that does not shrink to the size asked (a minimum width) ends the loop
+  // all the same.
   for (const std::size_t limit = entries_.size() + 1; passes < limit;) {
     ++passes;
-    const ISize frame = frameWindow_->size();
-    const ISize area = notebook_->size();
-    const long dx = largestWidth_ - (area.width() - around.width());
-    const long dy = largestHeight_ - (area.height() - around.height());
-    frameWindow_->sizeTo(ISize(std::max(1L, frame.width() + dx), std::max(1L, frame.height() + dy)));
+    frameWindow_->moveSizeToClient(IRectangle(frameWindow_->position(), needed));
+    const long dx = largestWidth_ - (notebook_->size().width() - around.width());
     if (dx >= 0) break;
   }
   // On the desktop: the right and bottom edges inside it, the left edge too.
@@ -445,6 +458,7 @@ bool CommonNotebook::turnToPage(std::size_t index) {
     notebook_->turnToPage(index);
     turning_ = turning;
   }
+  pages_[index]->pageSelected();
   return true;
 }
 
@@ -519,14 +533,18 @@ bool CommonNotebook::command(unsigned long id) {
 
 void CommonNotebook::setMessageSink(MessageSink sink) { messageSink() = std::move(sink); }
 
-void CommonNotebook::showPageMessage(unsigned long textId) {
+void CommonNotebook::showPageMessage(unsigned long textId) { showPageMessage(textId, IString()); }
+
+void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert) {
   if (messageSink()) {
     messageSink()(textId);
     return;
   }
+  std::string shown = text(textId).str();
+  if (const std::size_t at = shown.find('&'); at != std::string::npos) shown.replace(at, 1, insert.str());
   IMessageBox box(frameWindow_.get());
   box.setTitle(text(kMessageTitle));
-  box.show(text(textId), IMessageBox::okButton | IMessageBox::warningIcon);
+  box.show(IString(shown.c_str()), IMessageBox::okButton | IMessageBox::warningIcon);
 }
 
 }  // namespace kapenb

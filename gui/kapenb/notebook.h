@@ -52,6 +52,8 @@ public:
   virtual bool apply() { return true; }
   // The values the page showed when it was built, back in the part.
   virtual void undo() {}
+  // The notebook turned to the page: it shows what changed meanwhile.
+  virtual void pageSelected() {}
 
   IWindow* window() const;
   // A control of the page's template, or null.
@@ -117,6 +119,8 @@ public:
 
   // A page message: shown in a message box, or given to the sink set here.
   void showPageMessage(unsigned long textId);
+  // The same with the first "&" of the text replaced by the insert.
+  void showPageMessage(unsigned long textId, const IString& insert);
   using MessageSink = std::function<void(unsigned long)>;
   static void setMessageSink(MessageSink sink);
 

@@ -12,6 +12,7 @@
 #include "gui/kapenb/ddepage.h"
 #include "gui/kapenb/notebook.h"
 #include "gui/kapenb/stylespage.h"
+#include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/library.h"
@@ -29,17 +30,9 @@ void ensureApplication() {
   if (!QApplication::instance()) new QApplication(argc, argv);
 }
 
-struct PartDeleter {
-  void operator()(PWindow* p) const { ormel::ormelFree(p, env()); }
-};
-using PartPtr = std::unique_ptr<PWindow, PartDeleter>;
+using PartPtr = pagetest::PartPtr;
 
-PartPtr makePart(const std::string& className) {
-  ormel::OrmelClass* cls = findPartClass(env(), nullptr, className.c_str(), 43000);
-  PartPtr part(dynamic_cast<PWindow*>(cls ? cls->ormelNew(env()) : nullptr));
-  if (part) part->initDefaultAttributes(env());
-  return part;
-}
+PartPtr makePart(const std::string& className) { return pagetest::newPart(className); }
 
 class Notebooks : public ::testing::Test {
 protected:
