@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "gui/kapenb/colourpage.h"
 #include "gui/kapenb/datatypepage.h"
 #include "gui/kapenb/ddepage.h"
 #include "gui/kapenb/stylespage.h"
@@ -250,6 +251,7 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
   switch (entry.dialogId) {
     case 17110:
     case 17540: return makeDataTypePage(notebook, entry);
+    case 17050: return makeColourPage(notebook, entry);
     default: break;
   }
   return std::make_unique<PageDialog>(notebook, entry);

@@ -31,13 +31,17 @@ inline PartPtr newPart(const std::string& className) {
   return part;
 }
 
+inline void ensureApplication() {
+  static int argc = 1;
+  static char name[] = "kapenb_page_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
 class PageTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    static int argc = 1;
-    static char name[] = "kapenb_page_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    ensureApplication();
     kapenb::CommonNotebook::setMessageSink([this](unsigned long id) { messages.push_back(id); });
   }
   void TearDown() override { kapenb::CommonNotebook::setMessageSink(nullptr); }
