@@ -19,7 +19,6 @@ constexpr unsigned long kLength = 17119, kDecimals = 17120, kTypeList = 17121;
 constexpr unsigned long kDbType = 17118, kDbLength = 17116, kDbDecimals = 17117;
 constexpr unsigned long kFirstTypeText = 18140;
 constexpr unsigned short kTypes = 5;
-constexpr unsigned long kMessageStoreFailed = 18063;
 constexpr unsigned long kStaticTextType = 28;
 
 std::string stringOf(const char* s) { return s ? s : ""; }

@@ -9,6 +9,7 @@
 #include "gui/kapenb/colourpage.h"
 #include "gui/kapenb/datatypepage.h"
 #include "gui/kapenb/ddepage.h"
+#include "gui/kapenb/notespage.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -252,6 +253,7 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
     case 17110:
     case 17540: return makeDataTypePage(notebook, entry);
     case 17050: return makeColourPage(notebook, entry);
+    case 19100: return makeNotesPage(notebook, entry);
     default: break;
   }
   return std::make_unique<PageDialog>(notebook, entry);

@@ -38,6 +38,8 @@ inline constexpr unsigned long kMessageBadName = 18072;
 inline constexpr unsigned long kMessageNameUsed = 18074;
 // A size or position field whose text is not a whole number.
 inline constexpr unsigned long kMessageBadNumber = 18261;
+// The part model refused to store a value.
+inline constexpr unsigned long kMessageStoreFailed = 18063;
 
 // The dialog of one page: its template's controls, what the page shows of
 // the part, and how it stores, checks and restores it.
