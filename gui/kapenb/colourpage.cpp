@@ -211,7 +211,7 @@ private:
   }
 
   void showArea() {
-    const bool quiet = std::exchange(quiet_, true);
+    const Quiet quiet(quiet_);
     if (current_ < working_.size()) {
       const Area& a = working_[current_];
       const std::array<unsigned long, 3> parts = {a.red, a.green, a.blue};
@@ -226,7 +226,6 @@ private:
       select(shown == 0 ? kDefaultRadio : shown == 1 ? kPaletteRadio : kOwnRadio);
       enableFor(shown);
     }
-    quiet_ = quiet;
   }
 
   // 0 default: nothing to edit; 1 the palette list; 2 the three fields.
@@ -237,11 +236,10 @@ private:
   }
 
   void showFields(unsigned long rgb) {
-    const bool quiet = std::exchange(quiet_, true);
+    const Quiet quiet(quiet_);
     const std::array<unsigned long, 3> ids = {kRed, kGreen, kBlue};
     for (std::size_t i = 0; i < ids.size(); ++i)
       if (ISpinButton* s = spin(ids[i])) s->spinTo(static_cast<long>((rgb >> (16 - 8 * i)) & 0xFF));
-    quiet_ = quiet;
   }
 
   void selected(unsigned long id) {

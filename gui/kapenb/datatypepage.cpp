@@ -90,7 +90,7 @@ public:
   }
 
   void undo() override {
-    const Quiet quiet(*this);
+    const Quiet quiet(quiet_);
     const unsigned short current = part_->_get_us_DataType(env());
     part_->_set_us_DataType(env(), initialType_);
     bool convertBack = false;
@@ -125,20 +125,14 @@ public:
   }
 
 private:
-  // Handlers stay quiet while the page sets its own controls.
-  struct Quiet {
-    explicit Quiet(DataTypePageDialog& page) : page_(page), was_(page.quiet_) { page.quiet_ = true; }
-    ~Quiet() { page_.quiet_ = was_; }
-    DataTypePageDialog& page_;
-    bool was_;
-  };
+
 
   unsigned short selectedType() const {
     const unsigned long at = types_ ? types_->selection() : IBaseListControl::notFound;
     return at == IBaseListControl::notFound ? dataType_ : static_cast<unsigned short>(at);
   }
   void selectType(unsigned short type) {
-    const Quiet quiet(*this);
+    const Quiet quiet(quiet_);
     if (types_ && type < kTypes) types_->select(type);
   }
   std::string dbRef() const { return stringOf(part_->_get_s_DBRefField(env())); }
@@ -171,7 +165,7 @@ private:
 
   bool applyLengthAndDecimals(bool refresh) {
     if (!length_ || !length_->isInRange()) return false;
-    const Quiet quiet(*this);
+    const Quiet quiet(quiet_);
     part_->_set_us_DataLength(env(), static_cast<unsigned short>(length_->value()));
     if (decimals_) {
       decimals_->setRange(0, length_->value());

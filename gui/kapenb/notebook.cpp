@@ -9,6 +9,7 @@
 #include "gui/kapenb/colourpage.h"
 #include "gui/kapenb/datatypepage.h"
 #include "gui/kapenb/ddepage.h"
+#include "gui/kapenb/formatpage.h"
 #include "gui/kapenb/notespage.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/documentmanager.h"
@@ -254,6 +255,7 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
     case 17540: return makeDataTypePage(notebook, entry);
     case 17050: return makeColourPage(notebook, entry);
     case 19100: return makeNotesPage(notebook, entry);
+    case 17170: return makeFormatPage(notebook, entry);
     default: break;
   }
   return std::make_unique<PageDialog>(notebook, entry);

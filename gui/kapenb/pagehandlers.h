@@ -41,4 +41,33 @@ private:
   ControlChanged changed_;
 };
 
+// A typed field left (lost the focus).
+class FocusForwarder : public IFocusHandler {
+public:
+  explicit FocusForwarder(ControlChanged left) : left_(std::move(left)) {}
+
+protected:
+  bool lostFocus(IControlEvent& event) override {
+    left_(event.controlId());
+    return true;
+  }
+
+private:
+  ControlChanged left_;
+};
+
+// Keeps a page's handlers quiet while the page sets its own controls: the
+// flag is set for the guard's life and then back as it was.
+class Quiet {
+public:
+  explicit Quiet(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+  ~Quiet() { flag_ = was_; }
+  Quiet(const Quiet&) = delete;
+  Quiet& operator=(const Quiet&) = delete;
+
+private:
+  bool& flag_;
+  bool was_;
+};
+
 }  // namespace kapenb
