@@ -19,9 +19,6 @@ constexpr unsigned long kLength = 17119, kDecimals = 17120, kTypeList = 17121;
 constexpr unsigned long kDbType = 17118, kDbLength = 17116, kDbDecimals = 17117;
 constexpr unsigned long kFirstTypeText = 18140;
 constexpr unsigned short kTypes = 5;
-constexpr unsigned long kStaticTextType = 28;
-
-std::string stringOf(const char* s) { return s ? s : ""; }
 
 class DataTypePageDialog : public PageDialog {
 public:
@@ -242,7 +239,7 @@ private:
   bool compareValueFits() const {
     const unsigned long type = static_cast<unsigned long>(part_->queryControlType(env()));
     auto* entry = dynamic_cast<PFormatEntryWindow*>(part_);
-    if (!entry || (type != 6 && type != 30) || entry->_get_us_ValidityCheck(env()) != 1) return true;
+    if (!entry || (type != kEntryFieldType && type != kSubfileEntryFieldType) || entry->_get_us_ValidityCheck(env()) != 1) return true;
     return compareValueFits(entry->checkText(PFormatEntryWindow::kCompareValue), selectedType());
   }
   static bool compareValueFits(const std::string& value, unsigned short type) {

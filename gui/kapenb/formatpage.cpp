@@ -5,6 +5,7 @@
 #include "gui/controlkit/editword.h"
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/controlkit/keyboardhandler.h"
+#include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
@@ -28,7 +29,6 @@ constexpr unsigned long kNoEdit = 17179, kEditCodeKind = 17180, kEditWordKind = 
 // The referenced database field's format.
 constexpr unsigned long kDbCode = 17186, kDbParm = 17190, kDbWord = 17191;
 constexpr unsigned long kFirstCodeText = 18153, kCodeTexts = 18, kFirstParmText = 18150, kParmTexts = 3;
-constexpr unsigned long kSubfileEntryType = 30;
 
 constexpr IColor kSampleText{0, 0, 128};
 constexpr IColor kSampleBackground{255, 255, 224};
@@ -39,7 +39,6 @@ std::string stripped(const std::string& s) {
   if (first == std::string::npos) return std::string();
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
-std::string valueOf(const char* s) { return s ? s : ""; }
 
 // The decimal separator of the sample: the user's, a full stop without one.
 char sampleSeparator() {
@@ -47,10 +46,10 @@ char sampleSeparator() {
   return c ? c : '.';
 }
 
-class FormatPageDialog : public PageDialog {
+class FormatPageDialog : public ControlsPage {
 public:
   FormatPageDialog(CommonNotebook& notebook, const PageEntry& entry, PFormatTextWindow* part)
-      : PageDialog(notebook, entry), part_(part), withReference_(entry.argument != 0) {
+      : ControlsPage(notebook, entry), part_(part), withReference_(entry.argument != 0) {
     for (const auto& [id, limit] : {std::pair{kOutputCurrency, 3ul}, std::pair{kCurrency, 3ul},
                                     std::pair{kDecimal, 1ul}, std::pair{kThousands, 1ul},
                                     std::pair{kEditWord, 255ul}, std::pair{kDbWord, 255ul},
@@ -60,12 +59,12 @@ public:
     for (unsigned long id : {kDbParm, kDbWord})
       if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setReadOnly(true);
     if (!withReference_)
-      for (unsigned long id : {kReferenceHeading, kDbCode, kDbParm, kDbWord}) visible(id, false);
-    savedOutputCurrency_ = stripped(valueOf(part_->_get_s_OutputCurrencySym(env())));
-    savedCurrency_ = valueOf(part_->_get_s_CurrencySymbol(env()));
+      for (unsigned long id : {kReferenceHeading, kDbCode, kDbParm, kDbWord}) showControl(id, false);
+    savedOutputCurrency_ = stripped(stringOf(part_->_get_s_OutputCurrencySym(env())));
+    savedCurrency_ = stringOf(part_->_get_s_CurrencySymbol(env()));
     savedDecimal_ = text1(part_->_get_c_DecimalSymbol(env()));
     savedThousands_ = text1(part_->_get_c_ThousandSeparator(env()));
-    savedEditWord_ = valueOf(part_->_get_s_EditWord(env()));
+    savedEditWord_ = stringOf(part_->_get_s_EditWord(env()));
     savedEditCode_ = text1(part_->_get_c_EditCode(env()));
     if (savedEditCode_.empty() || savedEditCode_ == " ") savedEditCode_ = "1";
     savedParm_ = part_->_get_us_EditCodeParm(env());
@@ -73,28 +72,22 @@ public:
     showReferenceFormat();
     {
       const Quiet quiet(quiet_);
-      if (auto* codes = list(kCodes))
+      if (auto* codes = listControl(kCodes))
         for (unsigned long i = 0; i < kCodeTexts; ++i) codes->addAsLast(notebook_.text(kFirstCodeText + i));
-      if (auto* parms = list(kParms))
+      if (auto* parms = listControl(kParms))
         for (unsigned long i = 0; i < kParmTexts; ++i) parms->addAsLast(notebook_.text(kFirstParmText + i));
     }
     showSavedValues();
     resetSampleInput();
     refreshFromPart();
     updateSampleOutput();
-    for (unsigned long id : {kCodes, kParms, kNoEdit, kEditCodeKind, kEditWordKind})
-      if (IWindow* w = control(id)) selects_.handleEventsFor(w);
-    for (unsigned long id : {kCurrency, kDecimal, kThousands, kEditWord, kSampleInput, kOutputCurrency})
-      if (IWindow* w = control(id)) focus_.handleEventsFor(w);
-    if (IWindow* w = control(kSampleInput)) edits_.handleEventsFor(w);
+    attach(selects_, {kCodes, kParms, kNoEdit, kEditCodeKind, kEditWordKind});
+    attach(focus_, {kCurrency, kDecimal, kThousands, kEditWord, kSampleInput, kOutputCurrency});
+    attach(edits_, {kSampleInput});
   }
 
   ~FormatPageDialog() override {
-    for (unsigned long id : {kCodes, kParms, kNoEdit, kEditCodeKind, kEditWordKind})
-      if (IWindow* w = control(id)) selects_.stopHandlingEventsFor(w);
-    for (unsigned long id : {kCurrency, kDecimal, kThousands, kEditWord, kSampleInput, kOutputCurrency})
-      if (IWindow* w = control(id)) focus_.stopHandlingEventsFor(w);
-    if (IWindow* w = control(kSampleInput)) edits_.stopHandlingEventsFor(w);
+    detachHandlers();
     dropKeyboardHandler();
   }
 
@@ -121,24 +114,6 @@ public:
 private:
 
 
-  IBaseListControl* list(unsigned long id) const { return dynamic_cast<IBaseListControl*>(control(id)); }
-  std::string textOf(unsigned long id) const {
-    IWindow* w = control(id);
-    return w ? std::string(w->text()) : std::string();
-  }
-  void setTextOf(unsigned long id, const std::string& text) const {
-    if (IWindow* w = control(id)) w->setText(IString(text.c_str()));
-  }
-  void visible(unsigned long id, bool on) const {
-    if (IWindow* w = control(id)) w->show(on);
-  }
-  void enabled(unsigned long id, bool on) const {
-    if (IWindow* w = control(id)) w->enable(on);
-  }
-  bool radioOn(unsigned long id) const {
-    auto* r = dynamic_cast<IRadioButton*>(control(id));
-    return r && r->isSelected();
-  }
   unsigned short selectedKind() const {
     return radioOn(kNoEdit) ? 0 : radioOn(kEditCodeKind) ? 1 : 2;
   }
@@ -167,27 +142,27 @@ private:
 
   void showEditKindControls() const {
     const int kind = selectedKind();
-    for (unsigned long id : {kCodeLabel, kCodes, kParms}) visible(id, kind == 1);
-    visible(kEditWord, kind == 2);
-    for (unsigned long id : {kOutputCurrencyLabel, kOutputCurrency, kKindHeading}) visible(id, kind != 0);
+    for (unsigned long id : {kCodeLabel, kCodes, kParms}) showControl(id, kind == 1);
+    showControl(kEditWord, kind == 2);
+    for (unsigned long id : {kOutputCurrencyLabel, kOutputCurrency, kKindHeading}) showControl(id, kind != 0);
     for (unsigned long id : {kCurrencyLabel, kCurrency, kDecimalLabel, kDecimal, kThousandsLabel, kThousands})
-      visible(id, kind == 2);
+      showControl(id, kind == 2);
     // The database field's format only ever shows in entry mode.
     if (kind == 0) {
-      for (unsigned long id : {kDbCode, kDbParm, kDbWord, kReferenceHeading}) visible(id, false);
+      for (unsigned long id : {kDbCode, kDbParm, kDbWord, kReferenceHeading}) showControl(id, false);
     } else if (withReference_) {
-      for (unsigned long id : {kDbCode, kDbParm}) visible(id, kind == 1);
-      visible(kDbWord, kind == 2);
-      visible(kReferenceHeading, true);
+      for (unsigned long id : {kDbCode, kDbParm}) showControl(id, kind == 1);
+      showControl(kDbWord, kind == 2);
+      showControl(kReferenceHeading, true);
     } else if (kind == 1) {
-      visible(kDbWord, false);
+      showControl(kDbWord, false);
     } else {
-      for (unsigned long id : {kDbCode, kDbParm}) visible(id, false);
+      for (unsigned long id : {kDbCode, kDbParm}) showControl(id, false);
     }
   }
 
   void selectCode(const std::string& code) const {
-    IBaseListControl* codes = list(kCodes);
+    IBaseListControl* codes = listControl(kCodes);
     if (!codes) return;
     unsigned long at = 0;
     for (unsigned long i = 0; i < codes->count(); ++i)
@@ -207,33 +182,33 @@ private:
     setTextOf(kThousands, savedThousands_);
     setTextOf(kEditWord, savedEditWord_);
     selectCode(savedEditCode_);
-    if (IBaseListControl* parms = list(kParms); parms && savedParm_ < parms->count()) parms->select(savedParm_);
+    if (IBaseListControl* parms = listControl(kParms); parms && savedParm_ < parms->count()) parms->select(savedParm_);
   }
 
   void refreshFromPart() {
     const Quiet quiet(quiet_);
     resetSampleInput();
     showReferenceFormat();
-    setTextOf(kOutputCurrency, valueOf(part_->_get_s_OutputCurrencySym(env())));
-    setTextOf(kCurrency, valueOf(part_->_get_s_CurrencySymbol(env())));
+    setTextOf(kOutputCurrency, stringOf(part_->_get_s_OutputCurrencySym(env())));
+    setTextOf(kCurrency, stringOf(part_->_get_s_CurrencySymbol(env())));
     setTextOf(kDecimal, text1(part_->_get_c_DecimalSymbol(env())));
     setTextOf(kThousands, text1(part_->_get_c_ThousandSeparator(env())));
-    setTextOf(kEditWord, valueOf(part_->_get_s_EditWord(env())));
+    setTextOf(kEditWord, stringOf(part_->_get_s_EditWord(env())));
     selectCode(text1(part_->_get_c_EditCode(env())));
     const unsigned short parm = part_->_get_us_EditCodeParm(env());
-    if (IBaseListControl* parms = list(kParms); parms && parm < parms->count()) parms->select(parm);
+    if (IBaseListControl* parms = listControl(kParms); parms && parm < parms->count()) parms->select(parm);
     selectEditKind(part_->_get_us_Edit(env()));
     updateControlStates();
   }
 
   void updateControlStates() const {
     const bool numeric = part_->_get_us_DataType(env()) == 0;
-    for (unsigned long id : {kNoEdit, kEditCodeKind, kEditWordKind}) enabled(id, numeric);
+    for (unsigned long id : {kNoEdit, kEditCodeKind, kEditWordKind}) enableControl(id, numeric);
     if (!numeric) {
       for (unsigned long id : {kCurrency, kDecimal, kThousands, kCodes, kParms, kEditWord, kSampleInput, kCodeLabel,
                                kOutputCurrencyLabel, kOutputCurrency, kCurrencyLabel, kDecimalLabel, kThousandsLabel,
                                kSampleLabel, kSampleOutputLabel, kSampleBox, kKindHeading, kReferenceHeading})
-        enabled(id, false);
+        enableControl(id, false);
       if (IWindow* out = control(kSampleOutput)) {
         out->resetColors();
         out->enable(false);
@@ -241,13 +216,13 @@ private:
       return;
     }
     const bool word = radioOn(kEditWordKind), code = radioOn(kEditCodeKind);
-    for (unsigned long id : {kOutputCurrency, kOutputCurrencyLabel}) enabled(id, word || code);
+    for (unsigned long id : {kOutputCurrency, kOutputCurrencyLabel}) enableControl(id, word || code);
     for (unsigned long id : {kCurrency, kDecimal, kThousands, kCurrencyLabel, kDecimalLabel, kThousandsLabel, kEditWord})
-      enabled(id, word);
-    for (unsigned long id : {kCodes, kParms, kCodeLabel}) enabled(id, code);
+      enableControl(id, word);
+    for (unsigned long id : {kCodes, kParms, kCodeLabel}) enableControl(id, code);
     for (unsigned long id : {kSampleInput, kSampleLabel, kSampleOutputLabel, kSampleBox, kKindHeading,
                              kReferenceHeading, kSampleOutput})
-      enabled(id, true);
+      enableControl(id, true);
     if (IWindow* out = control(kSampleOutput)) {
       out->setForegroundColor(kSampleText);
       out->setBackgroundColor(kSampleBackground);
@@ -279,7 +254,7 @@ private:
     if (part_->_get_us_DataType(env()) != 0) return;
     const unsigned short length = part_->_get_us_DataLength(env());
     const unsigned short decimals = part_->_get_us_DecimalPlaces(env());
-    const IString output(valueOf(part_->_get_s_OutputCurrencySym(env())).c_str());
+    const IString output(stringOf(part_->_get_s_OutputCurrencySym(env())).c_str());
     const IString sample(textOf(kSampleInput).c_str());
     std::unique_ptr<EditWord> word;
     switch (part_->_get_us_Edit(env())) {
@@ -288,15 +263,15 @@ private:
                                           part_->_get_us_EditCodeParm(env()));
         break;
       case 2:
-        word = std::make_unique<EditWord>(IString(valueOf(part_->_get_s_EditWord(env())).c_str()),
-                                          IString(valueOf(part_->_get_s_CurrencySymbol(env())).c_str()),
+        word = std::make_unique<EditWord>(IString(stringOf(part_->_get_s_EditWord(env())).c_str()),
+                                          IString(stringOf(part_->_get_s_CurrencySymbol(env())).c_str()),
                                           part_->_get_c_DecimalSymbol(env()), part_->_get_c_ThousandSeparator(env()),
                                           output);
         break;
       default: word = std::make_unique<EditWord>(length, decimals); break;
     }
     setTextOf(kSampleOutput, std::string(word->formatDisplayValue(sample)));
-    if (static_cast<unsigned long>(part_->queryControlType(env())) == kSubfileEntryType)
+    if (static_cast<unsigned long>(part_->queryControlType(env())) == kSubfileEntryFieldType)
       part_->setNonOmnuiAttributes(env());
   }
 
@@ -305,7 +280,7 @@ private:
     bool changed = false;
     auto storeText = [&](const std::string& typed, const char* now, void (PFormatTextWindow::*set)(Environment*,
                                                                                                      const char*)) {
-      if (typed == valueOf(now)) return;
+      if (typed == stringOf(now)) return;
       (part_->*set)(env(), typed.c_str());
       changed = true;
     };
@@ -322,14 +297,14 @@ private:
     storeChar(kDecimal, part_->_get_c_DecimalSymbol(env()), &PFormatTextWindow::_set_c_DecimalSymbol);
     storeChar(kThousands, part_->_get_c_ThousandSeparator(env()), &PFormatTextWindow::_set_c_ThousandSeparator);
     storeText(textOf(kEditWord), part_->_get_s_EditWord(env()), &PFormatTextWindow::_set_s_EditWord);
-    if (IBaseListControl* codes = list(kCodes); codes && codes->selection() != IBaseListControl::notFound) {
+    if (IBaseListControl* codes = listControl(kCodes); codes && codes->selection() != IBaseListControl::notFound) {
       const std::string item(codes->itemText(codes->selection()));
       if (!item.empty() && item.substr(0, 1) != text1(part_->_get_c_EditCode(env()))) {
         part_->_set_c_EditCode(env(), item[0]);
         changed = true;
       }
     }
-    if (IBaseListControl* parms = list(kParms); parms && parms->selection() != IBaseListControl::notFound) {
+    if (IBaseListControl* parms = listControl(kParms); parms && parms->selection() != IBaseListControl::notFound) {
       const auto parm = static_cast<unsigned short>(parms->selection());
       if (parm != part_->_get_us_EditCodeParm(env())) {
         part_->_set_us_EditCodeParm(env(), parm);
@@ -347,13 +322,13 @@ private:
   }
 
   void showReferenceFormat() const {
-    if (valueOf(part_->_get_s_DBRefField(env())).empty()) {
+    if (stringOf(part_->_get_s_DBRefField(env())).empty()) {
       for (unsigned long id : {kDbCode, kDbWord, kDbParm}) setTextOf(id, "");
       return;
     }
     const char code = part_->_get_c_DBEditCode(env());
     setTextOf(kDbCode, text1(code));
-    setTextOf(kDbWord, valueOf(part_->_get_s_DBEditWord(env())));
+    setTextOf(kDbWord, stringOf(part_->_get_s_DBEditWord(env())));
     if (code && code != ' ') {
       const unsigned short parm = part_->_get_us_DBEditCodeParm(env());
       if (parm < kParmTexts) setTextOf(kDbParm, std::string(notebook_.text(kFirstParmText + parm)));

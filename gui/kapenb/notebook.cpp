@@ -11,6 +11,7 @@
 #include "gui/kapenb/ddepage.h"
 #include "gui/kapenb/formatpage.h"
 #include "gui/kapenb/notespage.h"
+#include "gui/kapenb/validationpage.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -256,6 +257,7 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
     case 17050: return makeColourPage(notebook, entry);
     case 19100: return makeNotesPage(notebook, entry);
     case 17170: return makeFormatPage(notebook, entry);
+    case 17650: return makeValidationPage(notebook, entry);
     default: break;
   }
   return std::make_unique<PageDialog>(notebook, entry);
@@ -381,10 +383,10 @@ void CommonNotebook::initNotebook() {
   pages_.resize(entries_.size());
   for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
   if (!entries_.empty()) page(0);
-  // The entry fields' data type page is there from the start: the other
-  // pages read the type it keeps.
+  // The entry fields' data type and validation pages are there from the
+  // start: they keep the type and the check in step.
   for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].dialogId == 17110) page(i);
+    if (entries_[i].dialogId == 17110 || entries_[i].dialogId == 17650) page(i);
   sizeNotebookToPages();
 }
 

@@ -1,13 +1,22 @@
 // Handlers that pass a control's edits or selections to a page function,
-// by the control's id.
+// by the control's id, and the small helpers the pages share.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/classlib/gui/ihandler.h"
 
 namespace kapenb {
+
+// The part types whose pages differ by type.
+inline constexpr unsigned long kEntryFieldType = 6;
+inline constexpr unsigned long kStaticTextType = 28;
+inline constexpr unsigned long kSubfileEntryFieldType = 30;
+
+// An attribute's text; empty for none.
+inline std::string stringOf(const char* s) { return s ? s : ""; }
 
 using ControlChanged = std::function<void(unsigned long)>;
 
