@@ -9,6 +9,7 @@
 #include "gui/kapenb/colourpage.h"
 #include "gui/kapenb/datatypepage.h"
 #include "gui/kapenb/ddepage.h"
+#include "gui/kapenb/fontpage.h"
 #include "gui/kapenb/formatpage.h"
 #include "gui/kapenb/notespage.h"
 #include "gui/kapenb/validationpage.h"
@@ -258,6 +259,7 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
     case 19100: return makeNotesPage(notebook, entry);
     case 17170: return makeFormatPage(notebook, entry);
     case 17650: return makeValidationPage(notebook, entry);
+    case 17200: return makeFontPage(notebook, entry);
     default: break;
   }
   return std::make_unique<PageDialog>(notebook, entry);

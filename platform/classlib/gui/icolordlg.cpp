@@ -7,6 +7,7 @@
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/stddialogs.h"
 
 IColorDialog::Settings& IColorDialog::Settings::setColor(const IColor& color) {
   color_ = color;
@@ -123,17 +124,7 @@ IColorDialog::IColorDialog(IWindow* owner, const Settings& settings)
   auto* keep = add(new IPushButton(kAddCustom, p.client, p.client, IRectangle(), "Add to custom colours"));
   c.setRowHeight(10, 10);
   c.addToCell(keep, 2, 11);
-  auto* ok = add(new IPushButton(kOK, p.client, p.client, IRectangle(), "OK"));
-  auto* cancel = add(new IPushButton(kCancel, p.client, p.client, IRectangle(), "Cancel"));
-  ok->setMinimumSize(ISize(90, ok->minimumSize().height()));
-  cancel->setMinimumSize(ISize(90, cancel->minimumSize().height()));
-  c.setRowHeight(12, 10);
-  c.addToCell(ok, 4, 13);
-  c.addToCell(cancel, 6, 13);
-  c.setColumnWidth(7, 10);
-  c.setRowHeight(14, 10);
-  setClient(p.client);
-  setDefaultButton(ok);
+  stddialog::addOkCancel(*this, c, p.owned, 13, 4, 6);
   showSample();
 
   p.buttons = std::make_unique<ICommandFunctionHandler>([this](unsigned long id) {
