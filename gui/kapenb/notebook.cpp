@@ -12,6 +12,7 @@
 #include "gui/kapenb/fontpage.h"
 #include "gui/kapenb/formatpage.h"
 #include "gui/kapenb/notespage.h"
+#include "gui/kapenb/separatorpage.h"
 #include "gui/kapenb/validationpage.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/documentmanager.h"
@@ -260,6 +261,7 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
     case 17170: return makeFormatPage(notebook, entry);
     case 17650: return makeValidationPage(notebook, entry);
     case 17200: return makeFontPage(notebook, entry);
+    case 17930: return makeSeparatorPage(notebook, entry);
     default: break;
   }
   return std::make_unique<PageDialog>(notebook, entry);
