@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <charconv>
 #include <sstream>
 #include <utility>
@@ -15,6 +16,9 @@
 #include "gui/kapenb/separatorpage.h"
 #include "gui/kapenb/validationpage.h"
 #include "gui/kapenb/stylespage.h"
+#include "gui/kapenb/textcomponents.h"
+#include "gui/kapenb/pagehandlers.h"
+#include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -48,11 +52,12 @@ public:
     const char* name = part()->_get_s_Name(env());
     startName_ = name ? name : "";
     setEntryText(*this, kNameField, startName_);
+    makeTextFields();
   }
 
   bool apply() override {
     const std::string typed = entryText(*this, kNameField);
-    if (typed == currentName()) return true;
+    if (typed == currentName()) return applyTextFields();
     if (const unsigned long message = partNameMessage(part(), typed)) {
       notebook_.showPageMessage(message);
       if (IWindow* field = control(kNameField)) field->setFocus();
@@ -60,7 +65,7 @@ public:
     }
     part()->_set_s_Name(env(), typed.c_str());
     part()->makeObjectDirty(env());
-    return true;
+    return applyTextFields();
   }
 
   void undo() override {
@@ -69,9 +74,44 @@ public:
       part()->makeObjectDirty(env());
     }
     setEntryText(*this, kNameField, startName_);
+    for (auto* c : {text_.get(), tooltip_.get()})
+      if (c) c->undo();
   }
 
 private:
+  // The part's text (or formatted text) and tooltip fields, by type; the
+  // rows a type does not use are taken out.
+  static constexpr unsigned long kTextLabel = 17102, kTextField = 17097, kTooltipLabel = 17817,
+                                 kTooltipField = 17818, kFormattedTextLabel = 18241;
+  void makeTextFields() {
+    const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
+    auto* formatted = dynamic_cast<PFormatTextWindow*>(part());
+    if ((type == kEntryFieldType || type == kStaticTextType) && formatted) {
+      if (IWindow* label = control(kTextLabel)) label->setText(notebook_.text(kFormattedTextLabel));
+      text_ = makeFormattedTextComponent(notebook_, control(kTextField), formatted, type == kStaticTextType);
+    } else if (textFieldTypes().count(type) && dynamic_cast<PTextWindow*>(part())) {
+      text_ = makeTextComponent(notebook_, control(kTextField), false);
+    } else {
+      for (unsigned long id : {kTextLabel, kTextField})
+        if (IWindow* w = control(id)) w->hide().disable();
+    }
+    if (part()->isTooltipType(env())) {
+      tooltip_ = makeTextComponent(notebook_, control(kTooltipField), true);
+    } else {
+      for (unsigned long id : {kTooltipLabel, kTooltipField})
+        if (IWindow* w = control(id)) w->hide().disable();
+    }
+  }
+  static const std::set<unsigned long>& textFieldTypes() {
+    static const std::set<unsigned long> types = {2, 4, 7, 8, 10, 16, 22, 23, 34, 36, 38, 39};
+    return types;
+  }
+  bool applyTextFields() {
+    if (text_ && !text_->apply()) return false;
+    return !tooltip_ || tooltip_->apply();
+  }
+  std::unique_ptr<PageComponent> text_, tooltip_;
+
   std::string currentName() const {
     const char* name = part()->_get_s_Name(env());
     return name ? name : "";

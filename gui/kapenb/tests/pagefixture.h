@@ -17,6 +17,7 @@
 namespace pagetest {
 
 inline ormel::Environment* env() { return ormel::ormelGetGlobalEnvironment(); }
+inline std::string stringOfText(const char* s) { return s ? s : ""; }
 
 struct PartDeleter {
   void operator()(PWindow* p) const { ormel::ormelFree(p, env()); }
