@@ -82,11 +82,14 @@ private:
   // The part's text (or formatted text) and tooltip fields, by type; the
   // rows a type does not use are taken out.
   static constexpr unsigned long kTextLabel = 17102, kTextField = 17097, kTooltipLabel = 17817,
-                                 kTooltipField = 17818, kFormattedTextLabel = 18241;
+                                 kTooltipField = 17818, kFormattedTextLabel = 18241, kFirstLineLabel = 19035;
   void makeTextFields() {
     const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
     auto* formatted = dynamic_cast<PFormatTextWindow*>(part());
-    if ((type == kEntryFieldType || type == kStaticTextType) && formatted) {
+    if (type == kSubfileEntryFieldType) {
+      text_ = makeExternalTextLinesComponent(notebook_, *this, kTextField);
+      if (IWindow* label = control(kTextLabel)) label->setText(notebook_.text(kFirstLineLabel));
+    } else if ((type == kEntryFieldType || type == kStaticTextType) && formatted) {
       if (IWindow* label = control(kTextLabel)) label->setText(notebook_.text(kFormattedTextLabel));
       text_ = makeFormattedTextComponent(notebook_, control(kTextField), formatted, type == kStaticTextType);
     } else if (textFieldTypes().count(type) && dynamic_cast<PTextWindow*>(part())) {
@@ -95,6 +98,10 @@ private:
       for (unsigned long id : {kTextLabel, kTextField})
         if (IWindow* w = control(id)) w->hide().disable();
     }
+    // The second and third lines only for a subfile entry field.
+    if (type != kSubfileEntryFieldType)
+      for (unsigned long id : {17445ul, 17446ul, 17447ul, 17448ul})
+        if (IWindow* w = control(id)) w->hide().disable();
     if (part()->isTooltipType(env())) {
       tooltip_ = makeTextComponent(notebook_, control(kTooltipField), true);
     } else {

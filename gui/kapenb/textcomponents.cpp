@@ -1,5 +1,7 @@
 #include "gui/kapenb/textcomponents.h"
 
+#include <array>
+
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/kapenb/pagehandlers.h"
 #include "gui/partmodel/parts/formatwindows.h"
@@ -133,7 +135,70 @@ private:
   std::string shown_;  // what the field was last given
 };
 
+// Three lines of the external text: all three written whenever one of the
+// fields is left (and on apply, when they differ from the part's).
+class ExternalTextLinesComponent : public PageComponent {
+public:
+  ExternalTextLinesComponent(CommonNotebook& notebook, PageDialog& page, unsigned long firstField)
+      : notebook_(notebook), fields_{page.control(firstField), page.control(17446), page.control(17448)} {
+    for (unsigned long label : {17445ul, 17447ul})
+      if (IWindow* w = page.control(label)) w->show().enable();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (auto* entry = dynamic_cast<IEntryField*>(fields_[i])) entry->setLimit(255);
+      if (fields_[i]) fields_[i]->show().enable();
+      start_[i] = part()->getExternalText(env(), static_cast<unsigned long>(i + 1));
+      showText(fields_[i], start_[i]);
+      if (fields_[i]) left_.handleEventsFor(fields_[i]);
+    }
+  }
+  ~ExternalTextLinesComponent() override {
+    for (IWindow* f : fields_)
+      if (f) left_.stopHandlingEventsFor(f);
+  }
+
+  bool apply() override {
+    const std::array<std::string, 3> now = {part()->getExternalText(env(), 1), part()->getExternalText(env(), 2),
+                                            part()->getExternalText(env(), 3)};
+    if (typed() != joined(now)) write(typed());
+    return true;
+  }
+
+  void undo() override {
+    if (typed() == joined(start_)) return;
+    write(joined(start_));
+    for (std::size_t i = 0; i < fields_.size(); ++i) showText(fields_[i], start_[i]);
+  }
+
+private:
+  PWindow* part() const { return notebook_.editedControl(); }
+  ormel::Environment* env() const { return notebook_.env(); }
+  static std::string joined(const std::array<std::string, 3>& lines) {
+    return joinedTextLines(lines[0], lines[1], lines[2]);
+  }
+  std::string typed() const {
+    return joinedTextLines(fieldText(fields_[0]), fieldText(fields_[1]), fieldText(fields_[2]));
+  }
+  void write(const std::string& text) {
+    part()->makeObjectDirty(env());
+    part()->setExternalText(env(), text.c_str(), true);
+  }
+
+  CommonNotebook& notebook_;
+  std::array<IWindow*, 3> fields_;
+  std::array<std::string, 3> start_;
+  FocusForwarder left_{[this](unsigned long) { write(typed()); }};
+};
+
 }  // namespace
+
+std::string joinedTextLines(const std::string& a, const std::string& b, const std::string& c) {
+  return a + "\n" + b + "\n" + c + "\n";
+}
+
+std::unique_ptr<PageComponent> makeExternalTextLinesComponent(CommonNotebook& notebook, PageDialog& page,
+                                                              unsigned long firstField) {
+  return std::make_unique<ExternalTextLinesComponent>(notebook, page, firstField);
+}
 
 std::unique_ptr<PageComponent> makeTextComponent(CommonNotebook& notebook, IWindow* field, bool tooltip) {
   return std::make_unique<TextComponent>(notebook, field, tooltip);

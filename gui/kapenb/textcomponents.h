@@ -33,4 +33,11 @@ PLAT_TEST_EXPORT std::unique_ptr<PageComponent> makeTextComponent(CommonNotebook
 PLAT_TEST_EXPORT std::unique_ptr<PageComponent> makeFormattedTextComponent(CommonNotebook& notebook, IWindow* field,
                                                                            PFormatTextWindow* part, bool caretRule);
 
+// The external text of a subfile entry field as three lines (the first
+// field given, 17446 and 17448), joined with a line feed behind each line.
+PLAT_TEST_EXPORT std::unique_ptr<PageComponent> makeExternalTextLinesComponent(CommonNotebook& notebook,
+                                                                               PageDialog& page,
+                                                                               unsigned long firstField);
+PLAT_TEST_EXPORT std::string joinedTextLines(const std::string& a, const std::string& b, const std::string& c);
+
 }  // namespace kapenb

@@ -73,3 +73,34 @@ TEST_F(TextFields, PartsWithoutATextHaveNoTextRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextLines, EachLineEndsWithALineFeed) {
+  EXPECT_EQ(kapenb::joinedTextLines("A", "", "C"), "A\n\nC\n");
+  EXPECT_EQ(kapenb::joinedTextLines("", "", ""), "\n\n\n");
+}
+
+TEST_F(TextFields, ASubfileEntryFieldHasThreeTextLines) {
+  auto part = pagetest::newPart("KAPESSubfileEntryField");
+  auto* f = dynamic_cast<PFormatTextWindow*>(part.get());
+  f->_set_us_DataType(pagetest::env(), 1);
+  f->_set_us_DataLength(pagetest::env(), 20);
+  part->setExternalText(pagetest::env(), "ONE\nTWO\nTHREE\n", false);
+  const std::string before = part->getExternalText(pagetest::env(), 2);
+  EXPECT_EQ(before, "TWO");
+  auto* page = openOn(part.get(), 17210);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(std::string(page->control(17446)->text()), before);
+  page->control(kTextField)->setText("FIRST");
+  page->control(17446)->setText("SECOND");
+  page->control(17448)->setText("");
+  EXPECT_TRUE(notebook->turnToPage(1));
+  EXPECT_EQ(part->getExternalText(pagetest::env(), 1), "FIRST");
+  EXPECT_EQ(part->getExternalText(pagetest::env(), 2), "SECOND");
+  EXPECT_TRUE(notebook->command(kapenb::kCommandUndoAll));
+  EXPECT_EQ(part->getExternalText(pagetest::env(), 2), before);
+  EXPECT_EQ(std::string(page->control(17446)->text()), before);
+}
+
+}  // namespace
