@@ -15,6 +15,7 @@
 #include "gui/kapenb/notespage.h"
 #include "gui/kapenb/separatorpage.h"
 #include "gui/kapenb/validationpage.h"
+#include "gui/kapenb/valuespage.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/kapenb/textcomponents.h"
 #include "gui/kapenb/pagehandlers.h"
@@ -309,6 +310,7 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
     case 17650: return makeValidationPage(notebook, entry);
     case 17200: return makeFontPage(notebook, entry);
     case 17930: return makeSeparatorPage(notebook, entry);
+    case 17070: return makeValuesPage(notebook, entry);
     default: break;
   }
   return std::make_unique<PageDialog>(notebook, entry);
@@ -434,10 +436,10 @@ void CommonNotebook::initNotebook() {
   pages_.resize(entries_.size());
   for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
   if (!entries_.empty()) page(0);
-  // The entry fields' data type and validation pages are there from the
-  // start: they keep the type and the check in step.
+  // The data type, validation and values pages are there from the start:
+  // they keep the type, the check and the values in step.
   for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].dialogId == 17110 || entries_[i].dialogId == 17650) page(i);
+    if (entries_[i].dialogId == 17110 || entries_[i].dialogId == 17650 || entries_[i].dialogId == 17070) page(i);
   sizeNotebookToPages();
 }
 
