@@ -381,6 +381,14 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {
   return methods;
 }
 template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESFramePart>() {
+  using K = KAPESFramePart;
+  std::vector<ormel::MethodSpec> methods(8, ormel::MethodSpec{"", nullptr});
+  methods.insert(methods.end(), {ORMEL_METHOD(K, _get_s_IconFilePath), ORMEL_METHOD(K, _set_s_IconFilePath),
+                                 ORMEL_METHOD(K, getTypesOfChildren), ORMEL_METHOD(K, getFrameWindowChildType)});
+  return methods;
+}
+template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
   return {ORMEL_METHOD(KAPESScrollBar, _get_ul_Range), ORMEL_METHOD(KAPESScrollBar, _set_ul_Range),
           ORMEL_METHOD(KAPESScrollBar, _get_ul_VisibleItems), ORMEL_METHOD(KAPESScrollBar, _set_ul_VisibleItems)};

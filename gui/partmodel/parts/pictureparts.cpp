@@ -408,7 +408,17 @@ namespace {
 constexpr unsigned long kClientAreaFlag = 0x80;
 constexpr unsigned long kFrameExtensionFlag = 0x100;
 
-enum FrameReason : unsigned long { kFrameReasonNoKind = 5, kFrameReasonKindHeld = 6 };
+enum FrameReason : unsigned long {
+  kFrameReasonNullIconPath = 4,
+  kFrameReasonNoKind = 5,
+  kFrameReasonKindHeld = 6,
+  kFrameReasonNameNotThere = 9,
+  kFrameReasonNoNames = 10,
+  kFrameReasonNameHeld = 11,
+};
+
+constexpr unsigned long kOldFrameFlagA = 0x4;
+constexpr unsigned long kOldFrameFlagB = 0x8;
 
 bool hasFlag(PWindow* part, Environment* ev, unsigned long flag) {
   return (part->_get_ul_TolqaStyles(ev) & flag) != 0;
@@ -481,12 +491,69 @@ bool KAPESFramePart::checkMakeIWindowPreconditions(Environment* ev, PWindow* par
   return parentPart == nullptr || KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart);
 }
 
+void KAPESFramePart::addName(Environment* ev, const char* name) {
+  if (name == nullptr) return;
+  nameSetMade_ = true;
+  if (locateName(ev, name)) return setNylException(this, kFrameGroup, kFrameReasonNameHeld);
+  KAPESContainerPart::addName(ev, name);
+}
+
+void KAPESFramePart::removeName(Environment* ev, const char* name) {
+  if (name == nullptr) return;
+  if (!nameSetMade_) return setNylException(this, kFrameGroup, kFrameReasonNoNames);
+  if (!locateName(ev, name)) return setNylException(this, kFrameGroup, kFrameReasonNameNotThere);
+  KAPESContainerPart::removeName(ev, name);
+}
+
+const char* KAPESFramePart::_get_s_IconFilePath(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\pframe", 1, "PFrameWindow", "_get_s_IconFilePath");
+  return hasIconFilePath_ ? iconFilePath_.c_str() : nullptr;
+}
+
+void KAPESFramePart::_set_s_IconFilePath(Environment*, const char* path) {
+  setOwnedText(iconFilePath_, hasIconFilePath_, path, kFrameGroup, kFrameReasonNullIconPath);
+}
+
+void KAPESFramePart::setFileName(Environment* ev, const char* name) { _set_s_IconFilePath(ev, name); }
+
+void KAPESFramePart::initDefaultAttributes(Environment* ev) {
+  _set_s_IconFilePath(ev, "");
+  KAPESContainerPart::initDefaultAttributes(ev);
+  addFlag(this, ev, kOldFrameFlagA);
+}
+
+void KAPESFramePart::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESFramePart*>(target)) t->_set_s_IconFilePath(ev, iconFilePath_.c_str());
+  KAPESContainerPart::copyAttributes(ev, target, flag);
+}
+
 void KAPESFramePart::externalize_to_stream(CosPersistenceStream::Stream& stream) {
   KAPESContainerPart::externalize_to_stream(stream);
+  static const char* const labels[] = {"[IconFilePath]=", nullptr};
+  stream.setKeywordTable(labels);
+  stream.write_string(iconFilePath_);
   added_ = false;
 }
 
 void KAPESFramePart::internalize_from_stream(CosPersistenceStream::Stream& stream) {
   KAPESContainerPart::internalize_from_stream(stream);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  const unsigned long stored = storedMinorVersion();
+  if (stored >= kFrameMinorVersion) {
+    iconFilePath_ = stream.read_string();
+  } else if (stored < kTextWindowMinorVersion) {
+    if (stream.read_boolean()) addFlag(this, ev, kOldFrameFlagA);
+    iconFilePath_ = stream.read_string();
+    if (stream.read_boolean()) addFlag(this, ev, kOldFrameFlagB);
+  } else {
+    iconFilePath_.clear();
+  }
+  hasIconFilePath_ = true;
+  if (stored < kFrameMinorVersion) _set_ul_MinorVersion(ev, kFrameMinorVersion);
   added_ = false;
+}
+
+void KAPESFramePart::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESContainerPart::describeAttributes(ev, out);
+  out.emplace_back("IconFilePath", iconFilePath_);
 }

@@ -183,9 +183,32 @@ public:
   void initializeChildAttributes(Environment* ev, PWindow* child) override;
   // A frame stands at the top of a design, or where its parent allows.
   bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
+  // The window's name registry: a name added twice raises reason 11; a
+  // name removed that is not there raises 9, or 10 before any was added.
+  void addName(Environment* ev, const char* name) override;
+  void removeName(Environment* ev, const char* name) override;
+
+  // The path of the window's icon file; null raises reason 4.
+  const char* _get_s_IconFilePath(Environment* ev) const;
+  void _set_s_IconFilePath(Environment* ev, const char* path);
+  bool hasFile(Environment*) override { return true; }
+  const char* getFileName(Environment* ev) override { return _get_s_IconFilePath(ev); }
+  void setFileName(Environment* ev, const char* name) override;
+  unsigned long getMinorVersion(Environment*) override { return kFrameMinorVersion; }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+  // Frames recorded at this version carry their icon path; those recorded
+  // at the container's version were written before it was kept and hold no
+  // frame fields; below that, the older layout with two designer booleans.
+  static constexpr unsigned long kFrameMinorVersion = 0x60000;
 
 private:
   bool added_ = true;
+  bool nameSetMade_ = false;
+  bool hasIconFilePath_ = false;
+  std::string iconFilePath_;
 };

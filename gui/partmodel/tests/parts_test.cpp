@@ -463,8 +463,9 @@ TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
   ensureApplication();
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  unsigned long pageId = 3;
   for (const char* text : {"A", "B"})
-    newPart<PTextWindow>("KAPESNotebookPageCanvas", 3, notebook)->_set_s_Text(env(), text);
+    newPart<PTextWindow>("KAPESNotebookPageCanvas", pageId++, notebook)->_set_s_Text(env(), text);
   frame->restorePWindow(env(), nullptr, -1);
   auto* tabs = qobject_cast<QTabWidget*>(notebook->get_pIWindow(env()));
   ASSERT_NE(tabs, nullptr);
@@ -490,6 +491,7 @@ TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
     auto* page = makePart<PTextWindow>("KAPESNotebookPageCanvas");
     page->makeIWindow(env(), nullptr, nullptr, false, true, false);
     page->_set_s_Text(env(), c.text);
+    page->_set_s_Name(env(), c.text);  // the window's registry takes each name once
     notebook->addChildPWindow(env(), page, std::min<long>(c.index, notebook->children().size()));
     EXPECT_EQ(OmnuiControls::instance()->addNotebookPage(env(), tabs, page, c.index), c.placed);
     EXPECT_EQ(tabTexts(), c.tabs);
