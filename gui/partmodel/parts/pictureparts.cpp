@@ -1,5 +1,7 @@
 #include "gui/partmodel/parts/pictureparts.h"
 
+#include <QWidget>
+
 #include "gui/partmodel/partsequence.h"
 
 #include "gui/partmodel/builder/room.h"
@@ -28,6 +30,11 @@ const char* PGraphicWindow::_get_s_FileName(Environment*) const {
 
 void PGraphicWindow::_set_s_FileName(Environment*, const char* name) {
   setOwnedText(fileName_, hasFileName_, name, kGraphicGroup, 1);
+}
+
+void PGraphicWindow::setFileName(Environment* ev, const char* name) {
+  _set_s_FileName(ev, name);
+  if (!checkException(ev)) OmnuiControls::instance()->setFileName(ev, name, get_pIWindow(ev), queryControlType(ev), this);
 }
 
 void PGraphicWindow::initDefaultAttributes(Environment* ev) {
@@ -341,6 +348,11 @@ bool KAPESCanvas::checkMakeIWindowPreconditions(Environment* ev, PWindow* parent
   return false;
 }
 
+void KAPESCanvas::setFileName(Environment* ev, const char* name) {
+  OmnuiControls::instance()->setFileName(ev, name, get_pIWindow(ev), queryControlType(ev), this);
+  if (!checkException(ev)) _set_s_FileName(ev, name);
+}
+
 void KAPESCanvas::initDefaultAttributes(Environment* ev) {
   _set_s_FileName(ev, "");
   _set_b_Initialized(ev, false);
@@ -454,7 +466,7 @@ PWindow* KAPESFramePart::getClientAreaPWindow(Environment* ev, unsigned long) {
 
 bool KAPESFramePart::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
                                        bool quiet) {
-  if (check && !ormel::ormelIsObj(child)) return false;
+  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
   const unsigned long present = getTypesOfChildren(ev, 1);
   auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kFrameGroup));
   if (meta == nullptr || checkException(ev)) return false;
@@ -505,6 +517,37 @@ void KAPESFramePart::removeName(Environment* ev, const char* name) {
   KAPESContainerPart::removeName(ev, name);
 }
 
+namespace {
+constexpr const char* kFrameTitleName = "frameTitle";
+}  // namespace
+
+QWidget* KAPESFramePart::getITitle(Environment* ev) const {
+  QWidget* window = get_pIWindow(ev);
+  return window ? window->findChild<QWidget*>(kFrameTitleName, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void KAPESFramePart::setITitle(Environment* ev, QWidget* title) {
+  QWidget* old = getITitle(ev);
+  if (old && old != title) old->setObjectName(QString());
+  if (title) title->setObjectName(kFrameTitleName);
+}
+
+void KAPESFramePart::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+  IWindowMonitor* monitor = get_pIWindowMonitor(ev);
+  if (monitor) monitor->liveWindowGoing(this);
+  const long answer = OmnuiControls::instance()->setFrameStyles(ev, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), 0,
+                                                                styles, extStyles, 0, this);
+  _set_ul_Styles(ev, styles);
+  _set_ul_ExtStyles(ev, extStyles);
+  if (answer == 2) return destroyThenRecreateIWindow(ev, false);
+  if (monitor) monitor->liveWindowBuilt(this, get_pIWindow(ev));
+}
+
+void KAPESFramePart::setTolqaStyles(Environment* ev, unsigned long flags) {
+  OmnuiControls::instance()->setFrameStyles(ev, 0, 0, _get_ul_TolqaStyles(ev), 0, 0, flags, this);
+  _set_ul_TolqaStyles(ev, flags);
+}
+
 const char* KAPESFramePart::_get_s_IconFilePath(Environment*) const {
   ormel::ormelTraceMethod("control\\common\\pframe", 1, "PFrameWindow", "_get_s_IconFilePath");
   return hasIconFilePath_ ? iconFilePath_.c_str() : nullptr;
@@ -514,7 +557,11 @@ void KAPESFramePart::_set_s_IconFilePath(Environment*, const char* path) {
   setOwnedText(iconFilePath_, hasIconFilePath_, path, kFrameGroup, kFrameReasonNullIconPath);
 }
 
-void KAPESFramePart::setFileName(Environment* ev, const char* name) { _set_s_IconFilePath(ev, name); }
+void KAPESFramePart::setFileName(Environment* ev, const char* name) {
+  const bool shown = OmnuiControls::instance()->setFileName(ev, name, get_pIWindow(ev), queryControlType(ev), this);
+  _set_s_IconFilePath(ev, name);
+  if (!shown) destroyThenRecreateIWindow(ev, false);
+}
 
 void KAPESFramePart::initDefaultAttributes(Environment* ev) {
   _set_s_IconFilePath(ev, "");

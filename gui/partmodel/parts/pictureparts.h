@@ -21,7 +21,8 @@ public:
   bool isTextType(Environment*) override { return false; }
   unsigned long fontAreas(Environment*) override { return 0; }
   const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
-  void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
+  // The name is kept, then the live control shows the picture.
+  void setFileName(Environment* ev, const char* name) override;
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
@@ -131,7 +132,8 @@ public:
   bool hasFile(Environment*) override { return true; }
   bool isTextType(Environment*) override { return false; }
   const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
-  void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
+  // The live canvas shows the picture; the name is kept unless that failed.
+  void setFileName(Environment* ev, const char* name) override;
   // Only a frame window or a notebook page of a real part type holds a canvas.
   bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
   void initDefaultAttributes(Environment* ev) override;
@@ -177,7 +179,7 @@ public:
   // Whether the child (or a part of `className`) may be added: reason 5 for
   // a kind the frame cannot hold, 6 for a second client area, menu bar or
   // frame extension; `quiet` raises neither.
-  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet);
+  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
   // Flags a frame extension 0x100 and the first child that may become the
   // client area 0x80.
   void initializeChildAttributes(Environment* ev, PWindow* child) override;
@@ -187,6 +189,15 @@ public:
   // name removed that is not there raises 9, or 10 before any was added.
   void addName(Environment* ev, const char* name) override;
   void removeName(Environment* ev, const char* name) override;
+
+  // The title object of the live frame (a title bar style made it): a
+  // child of the live frame, so it goes with it; null when none.
+  QWidget* getITitle(Environment* ev) const;
+  void setITitle(Environment* ev, QWidget* title);
+  // The frame form of the builder's style change; a change it cannot make
+  // in place rebuilds the live frame. The designer flags go the same way.
+  void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
+  void setTolqaStyles(Environment* ev, unsigned long flags) override;
 
   // The path of the window's icon file; null raises reason 4.
   const char* _get_s_IconFilePath(Environment* ev) const;

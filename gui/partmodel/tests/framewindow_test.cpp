@@ -128,16 +128,6 @@ std::string written(KAPESFramePart* frame, CosPersistenceStream::MemoryStream& o
   return out.content();
 }
 
-// A frame's binary stream recorded at `version` with `tail` in place of the
-// icon path the current layout ends with.
-std::string recordedAs(const std::string& current, const std::string& iconField, unsigned long version,
-                       const std::string& tail) {
-  std::string s = current;
-  for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((version >> (8 * i)) & 0xFF);
-  EXPECT_EQ(s.substr(s.size() - iconField.size()), iconField);
-  return s.substr(0, s.size() - iconField.size()) + tail;
-}
-
 }  // namespace
 
 TEST(FrameWindows, IconPathIsStoredCopiedAndReadFromEveryLayout) {
@@ -175,11 +165,8 @@ TEST(FrameWindows, IconPathIsStoredCopiedAndReadFromEveryLayout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    P1Stream in(host);
-    in.set_buffer(c.content.data(), static_cast<long>(c.content.size()));
-    PartPtr<KAPESFramePart> back(makePart<KAPESFramePart>("KAPESFrameWindow"));
-    back->ormelpActivatedBeforeRead(nullptr);
-    back->internalize_from_stream(in);
+    ASSERT_FALSE(c.content.empty());
+    PartPtr<KAPESFramePart> back = readBinary<KAPESFramePart>(host, "KAPESFrameWindow", c.content);
     EXPECT_EQ(frameReason(), 0u);
     EXPECT_STREQ(back->_get_s_IconFilePath(env()), c.icon);
     EXPECT_EQ(back->_get_ul_TolqaStyles(env()) & 0xC, c.flags);
