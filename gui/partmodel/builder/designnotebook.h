@@ -7,10 +7,11 @@
 #include <QTabWidget>
 
 #include "gui/partmodel/ormel.h"
+#include "platform/win/exports.h"
 
 class PWindow;
 
-class DesignNotebook : public QTabWidget {
+class PLAT_TEST_EXPORT DesignNotebook : public QTabWidget {
 public:
   DesignNotebook(PWindow* notebookPart, ormel::Environment* ev, QWidget* parent);
 

@@ -208,8 +208,9 @@ void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
   if (PWindow* top = getTopParent(ev); top && top != unattached<PWindow>() && child->_get_s_Name(ev))
     top->removeName(ev, child->_get_s_Name(ev));
   if (IWindowMonitor* monitor = get_pIWindowMonitor(ev)) monitor->childChanged(child, 4);
-  // A menu item's live item is its menu's: it goes while the item is still a child.
-  if (child->queryControlType(ev) == ClassEnum::MenuItem) child->deleteIWindow(ev);
+  // The live window goes while the child is whole and still a child: a page
+  // leaves its notebook, a menu item its menu, each by its own type.
+  child->deleteIWindow(ev);
   children_.erase(found);
   ormel::ormelFree(child, ev);
 }
