@@ -69,7 +69,7 @@ void KAPESPopUpMenu::initDefaultAttributes(Environment* ev) {
   _set_l_Bottom(ev, kOffWindow);
 }
 
-IString KAPESPopUpMenu::getAttributesAsString(Environment* ev) {
+IString PMenuWindow::topMenuLine(Environment* ev) {
   IString text;
   getCommonAttr(this, text, ev);
   versionItem(text);

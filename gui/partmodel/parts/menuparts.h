@@ -22,9 +22,19 @@ public:
   bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
   // The menu form of the builder's style change; nothing else.
   void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
+
+protected:
+  // The line of a top menu: common items, version, styles with enabled and
+  // visible, event links.
+  IString topMenuLine(Environment* ev);
 };
 
-class PLAT_EXPORT KAPESMenuBar : public PMenuWindow {};
+// The menu bar: its line holds only the common, version and event items.
+class PLAT_EXPORT KAPESMenuBar : public PMenuWindow {
+public:
+  bool isMoveable(Environment*) override { return false; }
+  IString getAttributesAsString(Environment* ev) override { return topMenuLine(ev); }
+};
 
 class PLAT_EXPORT KAPESSubmenu : public PMenuWindow {
 public:
@@ -46,7 +56,7 @@ public:
   bool isMoveable(Environment*) override { return true; }
   unsigned long numberOfIDsRequired(Environment*) override { return 4; }
   void initDefaultAttributes(Environment* ev) override;
-  IString getAttributesAsString(Environment* ev) override;
+  IString getAttributesAsString(Environment* ev) override { return topMenuLine(ev); }
 
   static constexpr long kOffWindow = 123456;
 

@@ -499,6 +499,11 @@ void KAPESFramePart::initializeChildAttributes(Environment* ev, PWindow* child) 
     addFlag(child, ev, kClientAreaFlag);
 }
 
+void KAPESFramePart::deleteChild(Environment* ev, PWindow* child) {
+  KAPESContainerPart::deleteChild(ev, child);
+  OmnuiControls::deleteChild(get_pIWindow(ev));
+}
+
 bool KAPESFramePart::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
   return parentPart == nullptr || KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart);
 }

@@ -183,6 +183,8 @@ public:
   // Flags a frame extension 0x100 and the first child that may become the
   // client area 0x80.
   void initializeChildAttributes(Environment* ev, PWindow* child) override;
+  // The child goes, then the live frame is redrawn with its children.
+  void deleteChild(Environment* ev, PWindow* child) override;
   // A frame stands at the top of a design, or where its parent allows.
   bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
   // The window's name registry: a name added twice raises reason 11; a

@@ -148,6 +148,11 @@ TEST(MenuParts, LinesAndDefaultsOfTheMenus) {
   PartPtr<> loose(makePart("KAPESSubmenu"));
   EXPECT_NE(std::string(loose->getAttributesAsString(env()).c_str()).find(" 393216 0 "), std::string::npos);
 
+  // A top menu's line: common items, version, styles, event links; no text or rectangle.
+  const std::string bar = m.bar->getAttributesAsString(env()).c_str();
+  EXPECT_NE(bar.find(" 393216 "), std::string::npos) << bar;
+  EXPECT_EQ(bar.find("%&"), std::string::npos) << bar;
+
   auto* popup = newPart<KAPESPopUpMenu>("KAPESPopUpMenu", 7, m.frame.get());
   EXPECT_EQ(popup->_get_l_Left(env()), KAPESPopUpMenu::kOffWindow);
   EXPECT_EQ(popup->_get_l_Bottom(env()), KAPESPopUpMenu::kOffWindow);
