@@ -182,6 +182,22 @@ long OmnuiControls::setFrameStyles(Environment* ev, unsigned long oldStyles, uns
   return level;
 }
 
+long OmnuiControls::setChildSizeAndPosition(Environment* ev, long value1, long value2, PWindow* frame,
+                                            PWindow* child) {
+  constexpr unsigned long kExtension = 0x100;
+  const M_PWindow* meta = child->metaclassObject();
+  if (meta && meta->isTopMenuType(ev)) return 0;
+  const ClassEnum type = frame->queryControlType(ev);
+  if (type != ClassEnum::FrameWindow && type != ClassEnum::FrameWindowCanvas) return 2;
+  const unsigned long directions = child->sizingDirections(ev);
+  QWidget* window = child->get_pIWindow(ev);
+  if (directions != 0 && (child->_get_ul_TolqaStyles(ev) & kExtension) && window) {
+    if (directions & (1 | 4)) window->resize(window->width(), static_cast<int>(value2));
+    if (directions & (2 | 8)) window->resize(static_cast<int>(value1), window->height());
+  }
+  return 1;
+}
+
 void OmnuiControls::setMenuStyles(Environment* ev, unsigned long styles, unsigned long extStyles, PWindow* part) {
   const ClassEnum type = part->queryControlType(ev);
   switch (type) {

@@ -140,6 +140,11 @@ public:
   // the parent's bottom; the stored ones without a live control.
   void getIWindowSize(ormel::Environment* ev, PWindow* part, long& width, long& height);
   void getIWindowPosition(ormel::Environment* ev, PWindow* part, long& x, long& y);
+  // A frame's child offered a new size: 0 for a top menu (left alone), 2
+  // for a frame part of another type, else 1; a frame extension that sizes
+  // up or down takes `value2` as its height, one that sizes sideways
+  // `value1` as its width.
+  long setChildSizeAndPosition(ormel::Environment* ev, long value1, long value2, PWindow* frame, PWindow* child);
   // Moves and sizes the live control to the part's stored rectangle.
   void placeIWindow(ormel::Environment* ev, PWindow* part);
 

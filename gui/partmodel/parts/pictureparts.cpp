@@ -499,6 +499,17 @@ void KAPESFramePart::initializeChildAttributes(Environment* ev, PWindow* child) 
     addFlag(child, ev, kClientAreaFlag);
 }
 
+bool KAPESFramePart::setChildSizeAndPosition(Environment* ev, PWindow* child, long value1, long value2, long,
+                                             long) {
+  constexpr unsigned long kReasonNotServed = 7;
+  const long answer = OmnuiControls::instance()->setChildSizeAndPosition(ev, value1, value2, this, child);
+  if (answer == 2) {
+    setNylException(this, kFrameGroup, kReasonNotServed);
+    return false;
+  }
+  return answer == 1;
+}
+
 void KAPESFramePart::deleteChild(Environment* ev, PWindow* child) {
   KAPESContainerPart::deleteChild(ev, child);
   OmnuiControls::deleteChild(get_pIWindow(ev));

@@ -244,4 +244,25 @@ TEST(FrameStyles, TheLiveFrameChangesInPlaceOrIsBuiltAnew) {
   frame->deleteIWindow(env());
 }
 
+TEST(FrameStyles, AFrameExtensionTakesTheSizeItIsOfferedAndATopMenuIsLeftAlone) {
+  ensureApplication();
+  PartPtr<KAPESFramePart> frame(newPart<KAPESFramePart>("KAPESFrameWindow", 1));
+  PWindow* bar = newPart("KAPESMenuBar", 2, frame.get());
+  PWindow* messages = newPart("KAPESMessageSubfile", 3, frame.get());
+  frame->initializeChildAttributes(env(), messages);  // the frame extension's flag
+  PWindow* canvas = newPart("KAPESCanvas", 4, frame.get());
+  frame->restorePWindow(env(), nullptr, -1);
+  ASSERT_NE(messages->get_pIWindow(env()), nullptr);
+  const int width = messages->get_pIWindow(env())->width();
+  EXPECT_FALSE(frame->setChildSizeAndPosition(env(), bar, 100, 50, 0, 0));
+  EXPECT_TRUE(frame->setChildSizeAndPosition(env(), messages, 100, 37, 0, 0));
+  EXPECT_EQ(messages->get_pIWindow(env())->height(), 37) << "it sizes up and down";
+  EXPECT_EQ(messages->get_pIWindow(env())->width(), width);
+  EXPECT_TRUE(frame->setChildSizeAndPosition(env(), canvas, 100, 37, 0, 0)) << "no extension: nothing to size";
+  EXPECT_EQ(failure(), "");
+  EXPECT_EQ(OmnuiControls::instance()->setChildSizeAndPosition(env(), 1, 2, canvas, messages), 2)
+      << "no frame";
+  frame->deleteIWindow(env());
+}
+
 }  // namespace
