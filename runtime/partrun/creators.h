@@ -50,5 +50,9 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
 std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** result);
 std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl** result);
 std::int32_t createTimerDControl(const CreateArguments& args, DControl** result);
+std::int32_t createCalendarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createGraphDControl(const CreateArguments& args, DControl** result);
+std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DControl** result);
+std::int32_t createImageDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

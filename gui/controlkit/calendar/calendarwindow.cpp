@@ -240,6 +240,13 @@ void CalendarWindow::setCurrentDate(const QDate& d) {
   setselectedIndex(minIndex() + d.day() - 1);
 }
 
+void CalendarWindow::setattributes(unsigned long attributes) {
+  canvas_->setattributes(attributes);
+  placeComboBoxes();
+  setupToolTip();
+  changed();
+}
+
 QDate CalendarWindow::currentDate() const { return QDate(year(), month() + 1, canvas_->day()); }
 
 // ---- squares ----------------------------------------------------------------

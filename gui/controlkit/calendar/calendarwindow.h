@@ -78,6 +78,8 @@ public:
   void lastYear();
   void setCurrentDate(const QDate& date);
   QDate currentDate() const;
+  // A new style word for the calendar, laid out and drawn again.
+  void setattributes(unsigned long attributes);
 
   long selectedIndex() const { return canvas_->selectedIndex(); }
   long minIndex() const;
