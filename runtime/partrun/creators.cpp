@@ -565,14 +565,6 @@ void finishDrawn(DControlBase& part, const Attrs& a) {
   }
 }
 
-// Records before major version 3 kept the extended style's 0x1000 where
-// later ones keep 0x10000.
-std::uint32_t graphicButtonStyle(const GraphicPushButtonAttributes& a) {
-  std::uint32_t style = a.styles;
-  if (a.versionMajor < 3 && (style & 0x1000u)) style = (style & ~0x1000u) | 0x10000u;
-  return style;
-}
-
 }  // namespace
 
 std::int32_t createCalendarDControl(const CreateArguments& args, DControl** result) {
@@ -616,7 +608,6 @@ std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DContr
   part->setHelpEnabled(a->helpEnable);
   part->setValidate(a->validate);
   if (!a->fileName.empty()) part->loadPicture(a->fileName);
-  (void)graphicButtonStyle(*a);
   if (a->namedValueCount > 0) {
     part->attachOptionalHandlers();
     part->enableActions(1);
