@@ -16,6 +16,7 @@
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/controlkit/keyboardhandler.h"
 #include "gui/controlkit/regional.h"
+#include "platform/classlib/gui/fontdata.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/windowimpl.h"
 
@@ -390,13 +391,8 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
   // The data font: the owner's, or the face of the user's language.
   QWidget* self = ownWidget();
   dataFont_ = widgetOf(owner) ? widgetOf(owner)->font() : self->font();
-  const std::string& language = regionalSymbols().language;
-  const char* face = language == "jpn"   ? "\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D"
-                     : language == "kor" ? "\xEB\xB0\x94\xED\x83\x95\xEC\xB2\xB4"
-                     : language == "cht" ? "\xE7\xB4\xB0\xE6\x98\x8E\xE9\xAB\x94"
-                     : language == "chs" ? "\xE9\xBB\x91\xE4\xBD\x93"
-                                         : nullptr;
-  if (face) dataFont_ = QFont(QString::fromUtf8(face), 10);
+  const IString face = ASubfile::languageFontFace();
+  if (face.length() > 0) dataFont_ = QFont(QString::fromUtf8(face.c_str()), 10);
   headingFont_ = dataFont_;
 
   const QPalette& palette = self->palette();
@@ -426,6 +422,7 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
     if (editing_) placeEditor();
   });
   static_cast<GridWidget*>(self)->grid = this;
+  IDrawnElements::set(*list_, [this] { return shownCells(); });
   subfile_->setView(this);
   subfile_->ASubfileHandler::handleEventsFor(this);
   for (unsigned long i = 0; i < objectCount(); ++i) objectAt(i)->setOwnerCnr(this);
@@ -438,6 +435,7 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
 
 AContainerControl::~AContainerControl() {
   destroying_ = 1;
+  IDrawnElements::set(*list_, IDrawnElements::Lister());
   subfile_->ASubfileHandler::stopHandlingEventsFor(this);
   if (subfile_->view() == this) subfile_->setView(nullptr);
   for (unsigned long i = 0; i < objectCount(); ++i)
@@ -597,12 +595,8 @@ void AContainerControl::syncColumns() {
       auto c = std::make_unique<AContainerColumn>(static_cast<unsigned>(n));
       c->setOwnerCnr(this);
       mapper_.addColumn();
-      const SubfileColumnSpec& spec = *subfile_->columnSpec(n + 1);
-      c->setHeadingText(spec.heading);
-      if (spec.numeric) c->justifyData(1);
-      c->setDisplayWidth(naturalWidth(spec));
-      if (spec.hidden) c->hide();
       columns_.push_back(std::move(c));
+      applyColumnSpec(n);
     }
   }
   for (unsigned long n = 0; n < count; ++n) {
@@ -614,12 +608,48 @@ void AContainerControl::syncColumns() {
   recalcRecordSize();
 }
 
-// As wide as the field's characters, its digits or its widest heading line
-// in the fonts shown, whichever is widest.
-unsigned long AContainerControl::naturalWidth(const SubfileColumnSpec& spec) const {
+// A column's definition applied to its grid column: heading, alignments,
+// visibility and width.
+void AContainerControl::applyColumnSpec(unsigned long dataColumn) {
+  const SubfileColumnSpec& spec = *subfile_->columnSpec(dataColumn + 1);
+  AContainerColumn& c = *columns_[dataColumn];
+  c.setHeadingText(spec.heading);
+  const auto aligned = [](int a) { return a >= 0 && a <= 2 ? a : 0; };
+  c.justifyHeading(aligned(spec.headingAlign));
+  c.justifyData(spec.dataAlign == -1 ? (spec.numeric ? 1 : 0) : aligned(spec.dataAlign));
+  c.show(1);
+  if (spec.width < 0)
+    c.setDisplayWidth(naturalWidth(dataColumn));
+  else
+    c.setDisplayWidthInPixel(static_cast<unsigned long>(std::max(10L, spec.width)));
+  if (spec.hidden) c.hide();
+}
+
+unsigned long AContainerControl::setColumnWidth(unsigned long dataColumn, long width) {
+  if (dataColumn >= columns_.size()) return 0;
+  AContainerColumn& c = *columns_[dataColumn];
+  const bool hidden = !c.isVisible();
+  c.show(1);
+  if (width < 0)
+    c.setDisplayWidth(naturalWidth(dataColumn));
+  else
+    c.setDisplayWidthInPixel(static_cast<unsigned long>(std::max(10L, width)));
+  const unsigned long pixels = c.getDisplayWidthInPixel();
+  if (hidden) c.hide();
+  recordWidth_ = 0;
+  recalcRecordSize();
+  repaint();
+  return pixels;
+}
+
+// As wide as the field's characters, its display's digits or its widest
+// heading line in the fonts shown, whichever is widest.
+unsigned long AContainerControl::naturalWidth(unsigned long dataColumn) const {
+  const SubfileColumnSpec& spec = *subfile_->columnSpec(dataColumn + 1);
   const QFontMetrics data(dataFont_), head(headingFont_);
   long pixels = static_cast<long>(spec.length * charWidth_);
-  if (spec.numeric) pixels = std::max<long>(pixels, data.horizontalAdvance(QString(spec.length + 1, '0')));
+  if (spec.numeric)
+    pixels = std::max<long>(pixels, data.horizontalAdvance(QString(int(subfile_->displayLength(dataColumn + 1)), '0')));
   for (const QString& line : QString::fromStdString(spec.heading.str()).split('\n'))
     pixels = std::max<long>(pixels, head.horizontalAdvance(line));
   return static_cast<unsigned long>(pixels);
@@ -667,6 +697,24 @@ long AContainerControl::selection() const {
   for (unsigned long i = 1; i <= objectCount(); ++i)
     if (subfile_->recordAt(i)->selected) return static_cast<long>(i - 1);
   return -1;
+}
+
+bool AContainerControl::setSingleSelection() {
+  multipleSelection_ = 0;
+  subfile_->setSelectionMode(extendedSelection_ ? ASubfile::extended : ASubfile::single);
+  return true;
+}
+
+bool AContainerControl::setMultipleSelection() {
+  multipleSelection_ = 1;
+  subfile_->setSelectionMode(extendedSelection_ ? ASubfile::extended : ASubfile::multiple);
+  return true;
+}
+
+bool AContainerControl::setExtendedSelection() {
+  extendedSelection_ = 1;
+  subfile_->setSelectionMode(ASubfile::extended);
+  return true;
 }
 
 bool AContainerControl::scrollToObject(const AContainerObject* row) {
@@ -906,6 +954,25 @@ bool AContainerObject::refresh(int column) const {
 
 // --- painting -------------------------------------------------------------------------
 
+std::vector<IDrawnElement> AContainerControl::shownCells() const {
+  std::vector<IDrawnElement> cells;
+  const IRectangle client = listClientRect();
+  for (unsigned long i = top_; i < objectCount(); ++i) {
+    const ASubfileRecord& r = *subfile_->recordAt(i + 1);
+    for (int v = 0; v < static_cast<int>(columns_.size()); ++v) {
+      const int d = mapper_.getDataColumn(v);
+      if (d < 0 || !columns_[static_cast<std::size_t>(d)]->isVisible()) continue;
+      const IRectangle cell = getCellRect(static_cast<unsigned long>(v), i);
+      if (cell.minY() >= client.height()) return cells;
+      if (cell.maxX() <= 0 || cell.minX() >= client.width()) continue;
+      const IString text = IString(r.display[static_cast<std::size_t>(d)]).strip();
+      if (text.length() == 0) continue;
+      cells.push_back({"cell", text, cell, static_cast<long>(i + 1), d + 1});
+    }
+  }
+  return cells;
+}
+
 void AContainerControl::repaint() {
   if (heading_) heading_->refresh();
   if (list_) list_->refresh();
@@ -1013,7 +1080,19 @@ void AContainerControl::moveCaret(long row) {
   repaint();
 }
 
+bool AContainerControl::makePopUpMenu(IMouseClickEvent& event) {
+  if (editing_) endOpenEdit(0);
+  const IPoint at = event.mousePosition();
+  if (owner_)
+    owner_->sendEvent(popUpMenuEvent,
+                      IEventData(static_cast<unsigned short>(at.x()), static_cast<unsigned short>(at.y())),
+                      IEventData(static_cast<const void*>(list_.get())));
+  return false;
+}
+
 bool AContainerControl::listClicked(IMouseClickEvent& event) {
+  if (event.mouseButton() == IMouseClickEvent::button2 && event.mouseAction() == IMouseClickEvent::up)
+    return makePopUpMenu(event);
   if (event.mouseButton() != IMouseClickEvent::button1) return false;
   // A press in the rows takes the focus from an open editor: its text is
   // handed over as a loss of focus hands it over.
@@ -1147,13 +1226,7 @@ void AContainerControl::focusGrid() { list_->setFocus(); }
 
 void AContainerControl::columnChanged(unsigned long dataColumn) {
   if (dataColumn >= columns_.size()) return;
-  const SubfileColumnSpec& spec = *subfile_->columnSpec(dataColumn + 1);
-  AContainerColumn& c = *columns_[dataColumn];
-  c.setHeadingText(spec.heading);
-  c.justifyData(spec.numeric ? 1 : 0);
-  c.show(1);
-  c.setDisplayWidth(naturalWidth(spec));
-  if (spec.hidden) c.hide();
+  applyColumnSpec(dataColumn);
   recordWidth_ = 0;
   recalcRecordSize();
   repaint();
@@ -1451,6 +1524,23 @@ void AContainerControl::setName(const IString& face) {
 
 unsigned long AContainerControl::avgCharWidth() const {
   return static_cast<unsigned long>(QFontMetrics(dataFont_).horizontalAdvance(QLatin1Char('a')));
+}
+
+void AContainerControl::setFont(const IFont& font, int area) {
+  const QFont& f = fontDataOf(const_cast<IFont&>(font));
+  if (area == 1) {
+    headingFont_ = f;
+    fontChanged(1);
+  } else {
+    dataFont_ = f;
+    fontChanged(2);
+  }
+}
+
+IFont AContainerControl::getCurFont(int) const {
+  IFont font;
+  fontDataOf(font) = currentFont();
+  return font;
 }
 
 void AContainerControl::resetFont(int area) {

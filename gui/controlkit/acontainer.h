@@ -15,6 +15,7 @@
 #include "gui/controlkit/subfile.h"
 #include "gui/controlkit/subfiletoolbar.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
@@ -108,6 +109,10 @@ public:
     multipleSelection = 16, verifyPointers = 32, noSharedObjects = 64
   };
   enum Attribute : unsigned long { readOnlyTitle = 3, detailsViewTitles = 4 };
+  // The menu request a right-button click on the rows sends the grid's
+  // owner: first parameter the point in the list (x, y), second the list
+  // window.
+  static constexpr unsigned long popUpMenuEvent = 0x007B;
   // Window ids of the parts.
   static constexpr unsigned long multiLineEditId = 100, headingId = 103, comboBoxId = 104, toolbarId = 106;
 
@@ -133,6 +138,9 @@ public:
   void showColumn(unsigned long dataColumn, int show) override;
   void columnChanged(unsigned long dataColumn) override;
   SubfileViewDataMapper* columnMapper() override { return &mapper_; }
+  unsigned long columnWidth(unsigned long dataColumn) const override { return columnWidthAt(int(dataColumn)); }
+  unsigned long setColumnWidth(unsigned long dataColumn, long width) override;
+  AContainerControl* grid() override { return this; }
 
   // Layout and metrics.
   void layoutChildren();
@@ -209,6 +217,12 @@ public:
   long selection() const;
   // Makes the row the top one; false when it is not here.
   bool scrollToObject(const AContainerObject* row);
+  // The list's selection switches: multiple selection off (extended
+  // selection stays as it was), multiple selection on, extended selection
+  // on; extended selection wins over multiple. Each answers true.
+  bool setSingleSelection();
+  bool setMultipleSelection();
+  bool setExtendedSelection();
 
   // Walks the rows in display order; changing the rows invalidates nothing,
   // but isValid compares with the rows there are now.
@@ -309,7 +323,26 @@ public:
   unsigned long avgCharWidth() const;
   int isUnderscore() const { return currentFont().underline() ? 1 : 0; }
   int isDefaultFont(int area) const { return area == 2 ? dataFontDefault_ : headingFontDefault_; }
+  // Marks the data font (area 2) or the heading font (any other area) as
+  // not the default; the font stays as it is.
+  void setNonDefaultFont(int area) { (area == 2 ? dataFontDefault_ : headingFontDefault_) = 0; }
   void resetFont(int area);
+  // Area 1 the heading font, any other the data font; the default marks
+  // stay as they are.
+  void setFont(const IFont& font, int area);
+  // The font of the current font area.
+  IFont getCurFont(int = 0) const;
+
+  // A click of the right mouse button on the rows (its release): the grid
+  // has no menu of its own; the request goes on to the grid's owner as
+  // popUpMenuEvent, whose handler may show its pop-up menu there. An open
+  // edit ends first. Answers false.
+  bool makePopUpMenu(IMouseClickEvent& event);
+
+  // The cells the rows' window shows now, as drawn elements ("cell", the
+  // text shown, the cell's place in the rows' window, record and data
+  // column from 1), for the UI script player; empty cells are left out.
+  std::vector<IDrawnElement> shownCells() const;
 
   // Painting, called by the parts' widgets.
   void paintList(QPainter& painter, const IRectangle& area);
@@ -333,7 +366,8 @@ private:
   void fontChanged(int area);
   void updateTextMetrics();
   void syncColumns();
-  unsigned long naturalWidth(const SubfileColumnSpec& spec) const;
+  unsigned long naturalWidth(unsigned long dataColumn) const;
+  void applyColumnSpec(unsigned long dataColumn);
   void syncScrollBars();
   void repaint();
   void showEditor();
@@ -385,6 +419,7 @@ private:
   AContainerObject* editObject_ = nullptr;
   AContainerColumn* editColumnObject_ = nullptr;
   int sortColumn_ = 0, sortAscending_ = 1;
+  int multipleSelection_ = 0, extendedSelection_ = 0;
   int dragColumns_;
 };
 

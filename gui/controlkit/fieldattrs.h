@@ -180,6 +180,8 @@ class PLAT_EXPORT ZonedDecimal {
 public:
   ZonedDecimal(unsigned short length, unsigned short decimals);
   void setDecimalSymbol(char symbol) { decimal_ = symbol; }
+  unsigned short length() const { return length_; }
+  unsigned short decimals() const { return decimals_; }
   IString numericToZonedDecimal(const IString& value) const;
   IString zonedDecimalToNumeric(const IString& zoned) const;
 

@@ -1,6 +1,7 @@
 #include "gui/controlkit/ocxpart.h"
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "gui/controlkit/picturefile.h"
@@ -175,6 +176,21 @@ InsertObjectChooser& chooserSlot() {
 }
 
 IFrameWindow* showingDialog = nullptr;
+IFrameWindow* showingPropertyFrame = nullptr;
+
+// Shows a dialog of the container modally, its commands handled, and
+// answers the result; showing names the dialog while it is up.
+unsigned long showDialog(IFrameWindow& dialog, IWindow& client, IHandler& commands, IFrameWindow*& showing) {
+  commands.handleEventsFor(&client);
+  commands.handleEventsFor(&dialog);
+  showing = &dialog;
+  const unsigned long result = dialog.showModally();
+  showing = nullptr;
+  commands.stopHandlingEventsFor(&dialog);
+  commands.stopHandlingEventsFor(&client);
+  dialog.setClient(nullptr);
+  return result;
+}
 
 }  // namespace
 
@@ -201,8 +217,6 @@ std::string OCXInsertObjectDialog::choose(IWindow* owner) {
   ICommandFunctionHandler commands([&](unsigned long command) {
     if (command == okId || command == cancelId) dialog.dismiss(command == okId ? 1 : 2);
   });
-  commands.handleEventsFor(&client);
-  commands.handleEventsFor(&dialog);
   struct Enter : ISelectHandler {
     IFrameWindow& dialog;
     explicit Enter(IFrameWindow& d) : dialog(d) {}
@@ -212,16 +226,79 @@ std::string OCXInsertObjectDialog::choose(IWindow* owner) {
     }
   } enter(dialog);
   enter.handleEventsFor(&list);
-  showingDialog = &dialog;
-  const unsigned long result = dialog.showModally();
-  showingDialog = nullptr;
+  const unsigned long result = showDialog(dialog, client, commands, showingDialog);
   enter.stopHandlingEventsFor(&list);
-  commands.stopHandlingEventsFor(&dialog);
-  commands.stopHandlingEventsFor(&client);
-  dialog.setClient(nullptr);
   const unsigned long chosen = list.selection();
   if (result != 1 || chosen == IBaseListControl::notFound || chosen >= progIds.size()) return std::string();
   return progIds[chosen];
+}
+
+// ---- property pages ----------------------------------------------------------------
+
+namespace {
+
+constexpr long kWidth = 340, kRow = 28, kTop = 34, kLabelWidth = 100;
+
+// The control's short name: "Gauge" for "Plenvo.Gauge".
+std::string shortName(const std::string& progId) {
+  const std::size_t dot = progId.find('.');
+  return dot == std::string::npos ? progId : progId.substr(dot + 1);
+}
+
+}  // namespace
+
+IFrameWindow* OCXPropertyFrame::showing() { return showingPropertyFrame; }
+
+int OCXPropertyFrame::show(AOCXPart& part) {
+  const std::vector<std::pair<std::string, std::string>> rows = part.propertyPage();
+  const long rowsBottom = kTop + kRow * static_cast<long>(rows.size());
+  const long height = rowsBottom + 76;
+  IFrameWindow dialog(0, nullptr, nullptr, IRectangle(10, 10, 10 + kWidth, 10 + height), IFrameWindow::dialogStyle,
+                      IString(shortName(part.typeInfo().progId) + " Properties"));
+  IWindow client(0, &dialog, &dialog, IRectangle(0, 0, kWidth, height));
+  dialog.setClient(&client);
+  IStaticText page(0, &client, &client, IRectangle(10, 8, kWidth - 10, 26));
+  page.setText("General");
+  std::vector<std::unique_ptr<IStaticText>> labels;
+  std::vector<std::unique_ptr<IEntryField>> fields;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const long y = kTop + kRow * static_cast<long>(i);
+    labels.push_back(std::make_unique<IStaticText>(0, &client, &client, IRectangle(10, y + 2, 10 + kLabelWidth, y + 22)));
+    labels.back()->setText(IString(rows[i].first));
+    fields.push_back(std::make_unique<IEntryField>(firstFieldId + i, &client, &client,
+                                                   IRectangle(15 + kLabelWidth, y, kWidth - 10, y + 24)));
+    fields.back()->setText(IString(rows[i].second));
+  }
+  IStaticText message(messageId, &client, &client, IRectangle(10, rowsBottom + 6, kWidth - 10, rowsBottom + 26));
+  const long buttons = rowsBottom + 36;
+  IPushButton ok(okId, &client, &client, IRectangle(kWidth - 250, buttons, kWidth - 170, buttons + 28), IString("OK"));
+  IPushButton cancel(cancelId, &client, &client, IRectangle(kWidth - 170, buttons, kWidth - 90, buttons + 28),
+                     IString("Cancel"));
+  IPushButton apply(applyId, &client, &client, IRectangle(kWidth - 85, buttons, kWidth - 10, buttons + 28),
+                    IString("Apply"));
+  dialog.setDefaultButton(&ok);
+
+  // Writes the values that changed; a refused one is named and focused.
+  const auto applyValues = [&]() -> bool {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string value = fields[i]->text().str();
+      try {
+        if (part.property(rows[i].first) != value) part.setProperty(rows[i].first, value);
+      } catch (const AOCXException& e) {
+        message.setText(IString(e.what()));
+        fields[i]->setFocus();
+        return false;
+      }
+    }
+    message.setText(IString());
+    return true;
+  };
+  ICommandFunctionHandler commands([&](unsigned long command) {
+    if (command == cancelId) dialog.dismiss(2);
+    if (command == applyId) applyValues();
+    if (command == okId && applyValues()) dialog.dismiss(1);
+  });
+  return showDialog(dialog, client, commands, showingPropertyFrame) == 1 ? 1 : 0;
 }
 
 std::unique_ptr<ocx::Control> AOCXPart::makeControl(unsigned long id, IWindow* parent, const std::string& progId) {
@@ -241,12 +318,32 @@ std::unique_ptr<ocx::Control> AOCXPart::makeControl(unsigned long id, IWindow* p
   return control;
 }
 
+namespace {
+// A double click of button 1 shows the control; every click goes on.
+class OCXPartMouse : public IMouseHandler {
+public:
+  explicit OCXPartMouse(AOCXPart& part) : part_(part) {}
+
+protected:
+  bool mouseClicked(IMouseClickEvent& event) override {
+    if (event.mouseButton() == IMouseClickEvent::button1 && event.mouseAction() == IMouseClickEvent::doubleClick)
+      part_.activateControl();
+    return false;
+  }
+
+private:
+  AOCXPart& part_;
+};
+}  // namespace
+
 AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect,
                    OCXFrame* frame)
-    : IWindow(id, parent, owner, rect), id_(id), frame_(frame), control_(makeControl(id, parent, progId)) {
+    : IWindow(id, parent, owner, rect), id_(id), frame_(frame), control_(makeControl(id, parent, progId)),
+      rect_(rect) {
+  library_ = &control_->typeLibrary();
   OCXCenter& center = *OCXCenter::getOCXCenter();
   center.initializeOcxCenter();
-  window_ = control_->createWindow(this, IRectangle(IPoint(), rect.size()));
+  makeControlWindow();
   if (!frame_) {
     IWindow* w = parent;
     while (w && !dynamic_cast<IFrameWindow*>(w)) w = w->parent();
@@ -256,30 +353,169 @@ AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std:
       frame_ = ownFrame_.get();
     }
   }
-  document_ = std::make_unique<OCXDocument>(frame_, this);
-  if (document_->site()->isLoaded())
-    document_->loadObject();
-  else
-    document_->insertObject();
+  if (!center.designMode()) {
+    mouseHandler_ = std::make_unique<OCXPartMouse>(*this);
+    mouseHandler_->handleEventsFor(this);
+  }
+  openObject();
   center.ocxPartCreated(this);
 }
 
 AOCXPart::~AOCXPart() {
   OCXCenter& center = *OCXCenter::getOCXCenter();
-  if (!storageDeleted_ && center.hasStorage()) saveObject();
-  if (frame_ && frame_->activePart() == this) frame_->setInPlaceActive(0, nullptr);
-  document_.reset();
+  if (!storageDeleted_ && center.hasStorage()) terminate();
+  stopHandlingClicks();
+  unloadControl();
   center.ocxPartRemoved(this);
 }
 
+void AOCXPart::makeControlWindow() {
+  window_ = control_->createWindow(this, IRectangle(IPoint(), rect_.size()));
+  dispatch_ = ocx::makeDispatch(*control_);
+}
+
+void AOCXPart::createDoc(int) {
+  document_.reset();
+  document_ = std::make_unique<OCXDocument>(frame_, this);
+}
+
+void AOCXPart::openObject() {
+  if (!document_) createDoc(0);
+  if (!document_->site()) throw AOCXException("the part " + std::to_string(id_) + " has no site for its control");
+  // A control unloaded before comes back as a new one of its class.
+  if (!control_) {
+    control_ = ocx::Registry::instance().create(library_->progId);
+    if (!control_) throw AOCXException("the control " + library_->progId + " is not registered");
+    makeControlWindow();
+  }
+  if (document_->site()->isLoaded())
+    document_->loadObject();
+  else
+    document_->insertObject();
+}
+
+void AOCXPart::unloadControl() {
+  // The document goes first: its site ends the control's activation.
+  document_.reset();
+  if (frame_ && frame_->activePart() == this) frame_->setInPlaceActive(0, nullptr);
+  hasPages_ = 0;
+  window_.reset();
+  dispatch_.reset();
+  control_.reset();
+}
+
+void AOCXPart::terminate() {
+  saveObject();
+  stopHandlingClicks();
+  unloadControl();
+}
+
+void AOCXPart::stopHandlingClicks() {
+  if (mouseHandler_) mouseHandler_->stopHandlingEventsFor(this);
+  mouseHandler_.reset();
+}
+
 void AOCXPart::activateControl() {
-  if (!document_ || !document_->site()) return;
+  if (!document_ || !document_->site() || !control_) return;
   OCXSite& site = *document_->site();
+  if (window_) window_->show();
   if (site.onInPlaceActivate()) site.onUIActivate();
 }
 
 void AOCXPart::deactivateControl() {
   if (document_ && document_->site() && document_->site()->isInPlaceActive()) document_->site()->onInPlaceDeactivate();
+}
+
+void AOCXPart::selectObject(IEvent&) {
+  if (!document_ || !document_->site() || !control_) return;
+  if (window_) window_->show();
+  document_->site()->onInPlaceActivate();
+}
+
+void AOCXPart::hideObject(IEvent&) {
+  if (!document_ || !document_->site() || !control_) return;
+  OCXSite& site = *document_->site();
+  site.onUIDeactivate();
+  if (site.isInPlaceActive()) site.onInPlaceDeactivate();
+  if (window_) window_->hide();
+}
+
+bool AOCXPart::translateAccelerator(const IKeyboardEvent& key) {
+  if (!control_ || !control_->translateAccelerator(key)) return false;
+  if (window_) window_->refresh();
+  return true;
+}
+
+void AOCXPart::contextSensitiveHelp(bool on) {
+  if (!control_) return;
+  control_->contextSensitiveHelp(on);
+  if (window_) window_->refresh();
+}
+
+void AOCXPart::checkPropertyPages() {
+  hasPages_ = document_ && document_->site() && control_ && !library_->propertyPage.empty() ? 1 : 0;
+}
+
+int AOCXPart::showPropertyPages() { return hasPropertyPages() ? OCXPropertyFrame::show(*this) : 0; }
+
+namespace {
+OCXInfo* infoOf(const OCXDocument* document) { return document ? document->info() : nullptr; }
+}  // namespace
+
+OCXEventInfo* const* AOCXPart::getEventList() const {
+  const OCXInfo* info = infoOf(document_.get());
+  return info ? info->getEventList() : nullptr;
+}
+OCXMethodInfo* const* AOCXPart::getMethodList() const {
+  const OCXInfo* info = infoOf(document_.get());
+  return info ? info->getMethodList() : nullptr;
+}
+OCXPropertyInfo* const* AOCXPart::getPropertyList() const {
+  const OCXInfo* info = infoOf(document_.get());
+  return info ? info->getPropertyList() : nullptr;
+}
+unsigned AOCXPart::numOfEvents() const {
+  const OCXInfo* info = infoOf(document_.get());
+  return info ? info->numOfEvents() : 0;
+}
+unsigned AOCXPart::numOfMethods() const {
+  const OCXInfo* info = infoOf(document_.get());
+  return info ? info->numOfMethods() : 0;
+}
+unsigned AOCXPart::numOfProperties() const {
+  const OCXInfo* info = infoOf(document_.get());
+  return info ? info->numOfProperties() : 0;
+}
+OCXPropertyInfo* AOCXPart::getOCXPropertyInfo(IString name) const {
+  const OCXInfo* info = infoOf(document_.get());
+  return info ? info->getOCXPropertyInfo(std::move(name)) : nullptr;
+}
+OCXMethodInfo* AOCXPart::getOCXMethodInfo(IString name) const {
+  const OCXInfo* info = infoOf(document_.get());
+  return info ? info->getOCXMethodInfo(std::move(name)) : nullptr;
+}
+
+std::string AOCXPart::getEventsClassId() const {
+  if (!document_) throw AOCXException("the part " + std::to_string(id_) + " has no control");
+  const OCXInfo* info = document_->info();
+  return info ? info->getEventsClassId() : OCXInfo::zeroClassId;
+}
+
+IString AOCXPart::invokeMethod(IString call) {
+  // The arguments follow the name, one after each comma.
+  const std::string& text = call.str();
+  std::vector<IString> pieces;
+  std::size_t from = 0;
+  for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', from)) {
+    pieces.push_back(IString::strip(IString(text.substr(from, comma - from))));
+    from = comma + 1;
+  }
+  pieces.push_back(IString::strip(IString(text.substr(from))));
+  OCXMethodInfo* method = getOCXMethodInfo(pieces.front());
+  if (!method || method->numOfParameters() != pieces.size() - 1) return methodResult_;
+  methodResult_ = method->invoke(std::vector<IString>(pieces.begin() + 1, pieces.end()));
+  if (window_) window_->refresh();
+  return methodResult_;
 }
 
 std::vector<std::string> AOCXPart::propertyNames() const {
@@ -311,13 +547,21 @@ std::string AOCXPart::methodDescription(const std::string& name) const {
   throw AOCXException("the control has no method " + name);
 }
 
+namespace {
+void needControl(const std::unique_ptr<ocx::Control>& control, unsigned long id) {
+  if (!control) throw AOCXException("the part " + std::to_string(id) + " has no control");
+}
+}  // namespace
+
 std::string AOCXPart::property(const std::string& name) const {
+  needControl(control_, id_);
   const ocx::PropertyInfo* p = control_->property(name);
   if (!p) throw AOCXException("the control has no property " + name);
   return control_->getProperty(p->dispid);
 }
 
 void AOCXPart::setProperty(const std::string& name, const std::string& value) {
+  needControl(control_, id_);
   const ocx::PropertyInfo* p = control_->property(name);
   if (!p) throw AOCXException("the control has no property " + name);
   try {
@@ -329,6 +573,7 @@ void AOCXPart::setProperty(const std::string& name, const std::string& value) {
 }
 
 std::string AOCXPart::invokeMethod(const std::string& name, const std::vector<std::string>& arguments) {
+  needControl(control_, id_);
   for (const auto& m : typeInfo().methods) {
     if (m.name != name) continue;
     try {
@@ -349,12 +594,13 @@ std::vector<std::pair<std::string, std::string>> AOCXPart::propertyPage() const 
 }
 
 void AOCXPart::saveObject() {
-  if (!storageDeleted_) OCXCenter::getOCXCenter()->setPartState(id_, control_->save());
+  if (!storageDeleted_ && control_) OCXCenter::getOCXCenter()->setPartState(id_, control_->save());
 }
 
 void AOCXPart::deleteStorage() {
-  OCXCenter::getOCXCenter()->removePartState(id_);
+  terminate();
   storageDeleted_ = true;
+  OCXCenter::getOCXCenter()->removePartState(id_);
 }
 
 }  // namespace controlkit

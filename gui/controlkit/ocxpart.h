@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/controlkit/ocxinfo.h"
 #include "gui/controlkit/ocxsite.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/ocx/ocxautomation.h"
 #include "platform/ocx/ocxregistry.h"
 #include "platform/win/exports.h"
 
@@ -90,6 +92,22 @@ public:
 using InsertObjectChooser = std::function<std::string(IWindow* owner)>;
 PLAT_EXPORT void setInsertObjectChooser(InsertObjectChooser chooser);
 
+// The control's property pages as a modal dialog: one row a property of
+// the page, its name and its value to edit, with "OK", "Cancel" and
+// "Apply". The dialog is titled "<control> Properties" ("Gauge
+// Properties") and stands at (10, 10) of the screen. Apply and OK write
+// the changed values to the control in the order of the page; a value the
+// control refuses is named in the dialog's message line and keeps the
+// dialog up with that field focused.
+class PLAT_EXPORT OCXPropertyFrame {
+public:
+  static constexpr unsigned long okId = 2, cancelId = 3, applyId = 4, messageId = 5, firstFieldId = 10;
+  // Answers 1 when it was closed with OK, else 0.
+  static int show(AOCXPart& part);
+  // The dialog while it is up, else null.
+  static IFrameWindow* showing();
+};
+
 // A value type's text, as the settings pages show it.
 PLAT_EXPORT std::string typeText(ocx::VarType type);
 
@@ -106,8 +124,13 @@ public:
            OCXFrame* frame = nullptr);
   ~AOCXPart() override;
 
+  // The control while the part holds one (after unloadControl or
+  // terminate it has none until openObject).
   ocx::Control& control() const { return *control_; }
-  const ocx::TypeLibrary& typeInfo() const { return control_->typeLibrary(); }
+  bool hasControl() const { return control_ != nullptr; }
+  // The control's automation face; null without control.
+  ocx::Dispatch* automation() const { return dispatch_.get(); }
+  const ocx::TypeLibrary& typeInfo() const { return *library_; }
   std::vector<std::string> propertyNames() const;
   std::vector<std::string> methodNames() const;
   std::vector<std::string> eventNames() const;
@@ -115,17 +138,53 @@ public:
   std::string methodDescription(const std::string& name) const;
   std::string eventsClassId() const { return typeInfo().eventsId; }
 
-  // By name, values as text; AOCXException for an unknown name or a value
-  // the control refuses.
+  // By name, values as text; AOCXException for an unknown name, a value
+  // the control refuses, or a part without control.
   std::string property(const std::string& name) const;
   void setProperty(const std::string& name, const std::string& value);
   std::string invokeMethod(const std::string& name, const std::vector<std::string>& arguments);
 
-  bool hasPropertyPages() const { return !typeInfo().propertyPage.empty(); }
+  // Set when the control comes in: 1 when it has property pages.
+  void checkPropertyPages();
+  int hasPropertyPages() const { return hasPages_ == 1 ? 1 : 0; }
   // The page's rows: property name and its value.
   std::vector<std::pair<std::string, std::string>> propertyPage() const;
+  // The property pages as a dialog (OCXPropertyFrame); nothing without
+  // pages. Answers 1 when closed with OK.
+  int showPropertyPages();
+
+  // The type information of the control in the part's document; null and
+  // 0 without document or type information.
+  OCXEventInfo* const* getEventList() const;
+  OCXMethodInfo* const* getMethodList() const;
+  OCXPropertyInfo* const* getPropertyList() const;
+  unsigned numOfEvents() const;
+  unsigned numOfMethods() const;
+  unsigned numOfProperties() const;
+  OCXPropertyInfo* getOCXPropertyInfo(IString name) const;
+  OCXMethodInfo* getOCXMethodInfo(IString name) const;
+  // The identifier of the control's default event interface (all zero when
+  // it has none); AOCXException for a part without document.
+  std::string getEventsClassId() const;
+  // Calls a method from a text: its name, then its arguments, separated by
+  // commas, blanks around each left out ("Step, 30"). A name no method has,
+  // or a count of arguments its method does not take, does nothing. The
+  // method's text result becomes the part's method result.
+  IString invokeMethod(IString call);
+  const IString& methodResult() const { return methodResult_; }
+
+  // The document and the control: made (a loaded part's control takes its
+  // stored state; a new one is written to the storage at once) or deleted.
+  // openObject throws AOCXException when the document has no site.
+  void openObject();
+  void createDoc(int);
+  void unloadControl();
+  // Saves the control into the part's section, then unloads it.
+  void terminate();
 
   void saveObject();
+  // Terminates the part and removes its section from the project's storage;
+  // the destructor does not save it again.
   void deleteStorage();
   IWindow* controlWindow() const { return window_.get(); }
   unsigned long partId() const { return id_; }
@@ -137,16 +196,35 @@ public:
   // part going inactive; deactivating hides it from the frame again.
   void activateControl();
   void deactivateControl();
+  // Activates the control in place without making it the frame's active
+  // part; hiding ends the activation and hides the control's window. In a
+  // generated application a double click of mouse button 1 on the part
+  // shows the control again and activates it (the designer's own handlers
+  // take the part's clicks there).
+  void selectObject(IEvent& event);
+  void hideObject(IEvent& event);
+  // The active control's accelerators and context-help mode (the frame
+  // asks through these).
+  bool translateAccelerator(const IKeyboardEvent& key);
+  void contextSensitiveHelp(bool on);
 
 private:
+  void makeControlWindow();
+  void stopHandlingClicks();
   static std::unique_ptr<ocx::Control> makeControl(unsigned long id, IWindow* parent, const std::string& progId);
   unsigned long id_;
   std::unique_ptr<OCXFrame> ownFrame_;
   OCXFrame* frame_ = nullptr;
   std::unique_ptr<OCXDocument> document_;
+  const ocx::TypeLibrary* library_ = nullptr;
   std::unique_ptr<ocx::Control> control_;
+  std::unique_ptr<ocx::Dispatch> dispatch_;
   std::unique_ptr<IWindow> window_;
+  IRectangle rect_;
   bool storageDeleted_ = false;
+  int hasPages_ = 0;
+  IString methodResult_;
+  std::unique_ptr<IHandler> mouseHandler_;
 };
 
 }  // namespace controlkit

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "gui/controlkit/chart/graph.h"
+#include "gui/controlkit/ocxinfo.h"
 #include "gui/controlkit/ocxpart.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -32,6 +33,31 @@ public:
   bool windowResize(IResizeEvent&) override {
     frame_.clientResized();
     return false;
+  }
+
+private:
+  OCXFrame& frame_;
+};
+
+// The frame window's keys: Shift+F1 starts context help and Escape ends it;
+// the others go to the active control as accelerators first.
+class OCXFrameKeys : public IKeyboardHandler {
+public:
+  explicit OCXFrameKeys(OCXFrame& frame) : frame_(frame) {}
+
+protected:
+  bool virtualKeyPress(IKeyboardEvent& event) override {
+    if (event.isUpTransition()) return false;
+    const bool plain = !event.isCtrlDown() && !event.isAltDown();
+    if (plain && event.isShiftDown() && event.virtualKey() == IKeyboardEvent::F1) {
+      frame_.contextSensitiveHelp(true);
+      return true;
+    }
+    if (plain && frame_.contextHelp() && event.virtualKey() == IKeyboardEvent::esc) {
+      frame_.contextSensitiveHelp(false);
+      return true;
+    }
+    return frame_.handleAccelerators(event);
   }
 
 private:
@@ -80,10 +106,14 @@ long screenPixelsPerInch() {
 // ---- frame --------------------------------------------------------------------
 
 OCXFrame::OCXFrame(IFrameWindow* frame) : frame_(frame) {
-  if (frame_) client_ = frame_->client();
+  if (!frame_) return;
+  client_ = frame_->client();
+  keyHandler_ = std::make_unique<OCXFrameKeys>(*this);
+  keyHandler_->handleEventsFor(frame_);
 }
 
 OCXFrame::~OCXFrame() {
+  if (keyHandler_) keyHandler_->stopHandlingEventsFor(frame_);
   if (resizeHandler_ && client_) resizeHandler_->stopHandlingEventsFor(client_);
   setFrameMenu(nullptr);
 }
@@ -159,6 +189,16 @@ void OCXFrame::setInPlaceActive(int flag, AOCXPart* part) {
     removeMenus();
 }
 
+void OCXFrame::contextSensitiveHelp(bool on) {
+  if (!frame_ || on == contextHelp_) return;
+  contextHelp_ = on;
+  if (inPlaceActive_ && activePart_) activePart_->contextSensitiveHelp(on);
+}
+
+bool OCXFrame::handleAccelerators(const IKeyboardEvent& key) {
+  return frame_ && inPlaceActive_ && activePart_ && activePart_->translateAccelerator(key);
+}
+
 IWindow* OCXFrame::getWindow() const { return inDesigner() ? nullptr : frame_; }
 
 IRectangle OCXFrame::getBorder() const { return frame_ ? IRectangle(IPoint(), frame_->clientRect().size()) : IRectangle(); }
@@ -212,6 +252,8 @@ void OCXSite::onShowWindow(bool show) {
   part.refresh();
   if (!show) part.bringToFront().setFocus();
 }
+
+void OCXSite::contextSensitiveHelp(bool on) { document_.frame().setContextHelpMode(on); }
 
 IWindow* OCXSite::getWindow() const { return inDesigner() ? nullptr : &document_.part(); }
 
@@ -291,6 +333,7 @@ OCXDocument::OCXDocument(OCXFrame* frame, AOCXPart* part) : frame_(frame), part_
 }
 
 OCXDocument::~OCXDocument() {
+  info_.reset();
   if (site_) site_->unloadOleObject();
   site_.reset();
 }
@@ -305,10 +348,18 @@ void OCXDocument::loadObject() {
     return;
   }
   site_->initObject(1);
+  controlIn();
 }
 
 void OCXDocument::insertObject() {
-  if (site_) site_->initObject(1);
+  if (!site_) return;
+  site_->initObject(1);
+  controlIn();
+}
+
+void OCXDocument::controlIn() {
+  info_ = std::make_unique<OCXInfo>(part_->automation());
+  part_->checkPropertyPages();
 }
 
 long OCXDocument::lResizeDoc(const IRectangle& rect) {

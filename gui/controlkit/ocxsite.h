@@ -16,12 +16,14 @@
 
 class IFrameWindow;
 class IHandler;
+class IKeyboardEvent;
 class IMenu;
 
 namespace controlkit {
 
 class AOCXPart;
 class OCXDocument;
+class OCXInfo;
 
 // HIMETRIC units (hundredths of a millimetre, 2540 to the inch) and pixels
 // at ppi pixels per inch, rounded to the nearest.
@@ -72,8 +74,19 @@ public:
   // kept free around it; without widths, the frame's own border comes back.
   void setBorderSpace(const BorderWidths* widths);
   void addFrameLevelTools() { setBorderSpace(&border_); }
-  void contextSensitiveHelp(bool on) { contextHelp_ = on; }
+  // Context-help mode: with a frame window, a change of mode reaches the
+  // active part's control. Shift+F1 in the frame window turns it on, Escape
+  // off again.
+  void contextSensitiveHelp(bool on);
   bool contextHelp() const { return contextHelp_; }
+  // The mode as the site sets it, the control left alone.
+  void setContextHelpMode(bool on) { contextHelp_ = on; }
+  // A key pressed in the frame window: true when the control active in
+  // place took it as one of its accelerators. The frame window's key
+  // handler asks for every key it sees.
+  bool handleAccelerators(const IKeyboardEvent& key);
+  // The frame's own accelerators for the control: there are none.
+  bool translateAccelerator(const IKeyboardEvent&) const { return false; }
   // The active part's control follows the client's new size.
   void clientResized();
 
@@ -115,6 +128,7 @@ private:
   IMenu* menu_ = nullptr;
   std::vector<std::string> menuMethods_;  // the items of the control's submenu, in order
   std::unique_ptr<IHandler> commandHandler_;
+  std::unique_ptr<IHandler> keyHandler_;
 };
 
 class PLAT_EXPORT OCXSite {
@@ -162,6 +176,9 @@ public:
   void closeOleObject();
   void unloadOleObject();
 
+  // Sets the frame's context-help mode.
+  void contextSensitiveHelp(bool on);
+
   long addRef() { return ++references_; }
   long release() { return --references_; }
 
@@ -186,10 +203,13 @@ public:
   AOCXPart& part() const { return *part_; }
   OCXSite* site() const { return site_.get(); }
   // The control of a loaded site takes its stored state; a state it
-  // refuses leaves the part without site.
+  // refuses leaves the part without site. Both build the control's type
+  // information and have the part check for property pages.
   void loadObject();
   // A new site: the control is written to the storage at once.
   void insertObject();
+  // The control's type information; null before the control is in.
+  OCXInfo* info() const { return info_.get(); }
   // A new size for the control.
   long lResizeDoc(const IRectangle& rect);
   void save();
@@ -199,6 +219,8 @@ private:
   OCXFrame* frame_;
   AOCXPart* part_;
   std::unique_ptr<OCXSite> site_;
+  std::unique_ptr<OCXInfo> info_;
+  void controlIn();
 };
 
 }  // namespace controlkit

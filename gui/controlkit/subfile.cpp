@@ -13,6 +13,7 @@
 #include "gui/controlkit/acontainer.h"
 #include "gui/controlkit/editword.h"
 #include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/regional.h"
 #include "platform/classlib/iexception.h"
 
 namespace controlkit {
@@ -22,6 +23,7 @@ struct ASubfile::Column {
   long color[2] = {-1, -1};  // the grid column's foreground and background
   std::vector<IString> values;
   std::unique_ptr<ZonedDecimal> zoned;  // numeric columns only
+  std::unique_ptr<EditWord> edit;       // numeric columns with an edit code or word
 };
 
 namespace {
@@ -56,14 +58,50 @@ bool fitsColumn(const SubfileColumnSpec& spec, const IString& text) {
          whole.size() <= static_cast<std::size_t>(spec.length - spec.decimals);
 }
 
-// A number of the column's digits within its range, when it has one.
-bool valueAccepted(const SubfileColumnSpec& spec, const IString& text) {
-  bool ok = fitsColumn(spec, text);
-  if (ok && spec.minimum.length() > 0 && spec.maximum.length() > 0) {
-    const double v = text.asDouble();
-    ok = v >= spec.minimum.asDouble() && v <= spec.maximum.asDouble();
+// Whether a comparison's outcome (negative, zero, positive) satisfies the
+// comparison type.
+bool compares(unsigned short type, int order) {
+  switch (type) {
+    case FieldAttrs::EQ: return order == 0;
+    case FieldAttrs::NE: return order != 0;
+    case FieldAttrs::LT: return order < 0;
+    case FieldAttrs::GT: return order > 0;
+    case FieldAttrs::NG:
+    case FieldAttrs::LE: return order <= 0;
+    default: return order >= 0;  // NL, GE
   }
-  return ok;
+}
+
+template <class T> int orderOf(const T& a, const T& b) { return a < b ? -1 : b < a ? 1 : 0; }
+
+// A number of the column's digits within its range and passing its
+// comparison, when it has them.
+bool valueAccepted(const SubfileColumnSpec& spec, const IString& text) {
+  if (!fitsColumn(spec, text)) return false;
+  const double v = text.asDouble();
+  if (spec.minimum.length() > 0 && spec.maximum.length() > 0 &&
+      (v < spec.minimum.asDouble() || v > spec.maximum.asDouble()))
+    return false;
+  return !spec.comparison || compares(spec.comparisonType, orderOf(v, spec.comparisonValue.asDouble()));
+}
+
+// A text within its column's range and passing its comparison.
+bool textAccepted(const SubfileColumnSpec& spec, const IString& text) {
+  const std::string& t = text.str();
+  if (spec.minimum.length() > 0 && spec.maximum.length() > 0 &&
+      (t < spec.minimum.str() || spec.maximum.str() < t))
+    return false;
+  return !spec.comparison || compares(spec.comparisonType, orderOf(t, spec.comparisonValue.str()));
+}
+
+// A zoned field's value as a number.
+double numberOf(const ZonedDecimal& zoned, const IString& field) {
+  std::string s = zoned.zonedDecimalToNumeric(field).str();
+  const bool negative = !s.empty() && s.back() == '-';
+  if (!s.empty()) s.pop_back();
+  std::replace(s.begin(), s.end(), ',', '.');
+  const double v = IString(s).asDouble();
+  return negative ? -v : v;
 }
 
 // A colour as the grid stores it: the Windows value, palette relative.
@@ -78,6 +116,78 @@ IColor colorOf(long value) {
 
 int side(int fore) { return fore ? 0 : 1; }
 
+// The shown form of a zoned field: no leading zeros, the sign in front.
+IString shownNumber(const ZonedDecimal& zoned, const IString& field) {
+  std::string s = zoned.zonedDecimalToNumeric(field).str();
+  const bool negative = !s.empty() && s.back() == '-';
+  if (!s.empty()) s.pop_back();
+  std::size_t lead = 0;
+  while (lead + 1 < s.size() && s[lead] == '0' && s[lead + 1] != '.') ++lead;
+  s.erase(0, lead);
+  return IString((negative ? "-" : "") + s);
+}
+
+// The shown form of a numeric field: through the column's edit code or
+// word, else plain (no leading zeros, the sign in front).
+IString shownValue(const ZonedDecimal& zoned, const EditWord* edit, const IString& field) {
+  if (!edit) return shownNumber(zoned, field);
+  // The edit word reads the user's decimal symbol.
+  return edit->formatDisplayValue(ZonedDecimal(zoned.length(), zoned.decimals()).zonedDecimalToNumeric(field));
+}
+
+// The number in a value typed over an edited display (thousands marks,
+// currency, "CR" or a trailing minus), with the decimal point; the text as
+// it is when it holds no number.
+IString typedNumber(const SubfileColumnSpec& spec, const IString& text) {
+  const Validate reader(FieldAttrs::NUMERIC, spec.length, spec.decimals, FieldAttrs::NOCHECK, IString(), IString(),
+                        IString(), FieldAttrs::EQ);
+  IString number;
+  if (!reader.processString(text, number, -1)) return text;
+  std::string s = number.str();
+  if (reader.decimalPoint() != '\0') std::replace(s.begin(), s.end(), reader.decimalPoint(), '.');
+  if (!s.empty() && s.back() == '-') s = "-" + s.substr(0, s.size() - 1);
+  return IString(s);
+}
+
+// A column's definition from a host field's description.
+SubfileColumnSpec specOf(const char* name, const char* heading, int hidden, int readOnly, unsigned short headingAlign,
+                         unsigned short dataAlign, unsigned short dataType, unsigned short length,
+                         unsigned short decimals, unsigned short editType, char editCode,
+                         unsigned short editCodeModifier, const char* editWord, const char* currencyPlaceholder,
+                         char decimalMark, char thousandsMark, const char* currencySymbol, unsigned short validityType,
+                         unsigned short comparisonType, const char* comparisonValue, const char* rangeMinimum,
+                         const char* rangeMaximum) {
+  const auto low = [](unsigned short v) { return static_cast<unsigned char>(v & 0xFF); };
+  SubfileColumnSpec spec;
+  spec.name = IString(name);
+  spec.heading = IString(heading);
+  spec.hidden = hidden;
+  spec.readOnly = readOnly;
+  spec.headingAlign = low(headingAlign);
+  spec.dataAlign = low(dataAlign);
+  spec.numeric = low(dataType) == FieldAttrs::NUMERIC ? 1 : 0;
+  spec.length = length;
+  spec.decimals = decimals;
+  spec.editType = low(editType);
+  spec.editCode = editCode;
+  spec.editModifier = low(editCodeModifier);
+  spec.editWord = IString(editWord);
+  spec.currencyPlaceholder = IString(currencyPlaceholder);
+  spec.decimalMark = decimalMark;
+  spec.thousandsMark = thousandsMark;
+  spec.currencySymbol = IString(currencySymbol);
+  const unsigned char validity = low(validityType);
+  if (validity == FieldAttrs::RANGE) {
+    spec.minimum = IString(rangeMinimum);
+    spec.maximum = IString(rangeMaximum);
+  }
+  spec.comparison = validity == FieldAttrs::COMP ? 1 : 0;
+  spec.comparisonType = low(comparisonType);
+  spec.comparisonValue = IString(comparisonValue);
+  spec.valueList = validity == FieldAttrs::VALUES ? 1 : 0;
+  return spec;
+}
+
 }  // namespace
 
 ASubfile::ASubfile(IWindow* window, EventRouter* router) : window_(window), router_(router) {}
@@ -88,12 +198,65 @@ ASubfile::~ASubfile() = default;
 void ASubfile::define(Column& c, const SubfileColumnSpec& spec) {
   c.spec = spec;
   if (c.spec.length == 0) c.spec.length = 1;
+  c.spec.values.clear();
   c.values.clear();
   c.zoned.reset();
+  c.edit.reset();
   if (spec.numeric) {
     c.zoned = std::make_unique<ZonedDecimal>(c.spec.length, c.spec.decimals);
     c.zoned->setDecimalSymbol('.');
+    if (spec.editType == FieldAttrs::EDITCODE)
+      c.edit = std::make_unique<EditWord>(c.spec.length, c.spec.decimals, spec.editCode, spec.currencySymbol,
+                                          spec.editModifier);
+    else if (spec.editType == FieldAttrs::EDITWORD)
+      c.edit = std::make_unique<EditWord>(spec.editWord, spec.currencyPlaceholder, spec.decimalMark,
+                                          spec.thousandsMark, spec.currencySymbol);
   }
+  // The first values; a number's decimal point goes in front of its last
+  // decimals (a shorter number is filled with zeros in front).
+  for (const IString& given : spec.values) {
+    std::string v = given.str();
+    if (c.zoned && c.spec.decimals > 0) {
+      const bool negative = !v.empty() && (v[0] == '-' || v[0] == '+') && v[0] == '-';
+      if (!v.empty() && (v[0] == '-' || v[0] == '+')) v.erase(0, 1);
+      if (v.size() < c.spec.decimals + 1u) v.insert(0, c.spec.decimals + 1u - v.size(), '0');
+      v.insert(v.size() - c.spec.decimals, 1, '.');
+      if (negative) v.insert(0, 1, '-');
+    }
+    addValue(c, IString(v));
+  }
+}
+
+
+void ASubfile::addColumn(const char* name, const char* heading, int hidden, int readOnly,
+                         unsigned short headingAlign, unsigned short dataAlign, unsigned short dataType,
+                         unsigned short length, unsigned short decimals, unsigned short editType, char editCode,
+                         unsigned short editCodeModifier, const char* editWord, const char* currencyPlaceholder,
+                         char decimalMark, char thousandsMark, const char* currencySymbol,
+                         unsigned short validityType, unsigned short comparisonType, const char* comparisonValue,
+                         const char* rangeMinimum, const char* rangeMaximum, unsigned long position,
+                         const char* errorMessage, long width, const std::vector<IString>* values) {
+  SubfileColumnSpec spec = specOf(name, heading, hidden, readOnly, headingAlign, dataAlign, dataType, length,
+                                        decimals, editType, editCode, editCodeModifier, editWord,
+                                        currencyPlaceholder, decimalMark, thousandsMark, currencySymbol,
+                                        validityType, comparisonType, comparisonValue, rangeMinimum, rangeMaximum);
+  spec.errorMessage = IString(errorMessage);
+  spec.width = width;
+  if (values) spec.values = *values;
+  addColumn(spec, position);
+}
+
+void ASubfile::changeColumn(unsigned long n, const char* name, const char* heading, int hidden, int readOnly,
+                            unsigned short headingAlign, unsigned short dataAlign, unsigned short dataType,
+                            unsigned short length, unsigned short decimals, unsigned short editType, char editCode,
+                            unsigned short editCodeModifier, const char* editWord, const char* currencyPlaceholder,
+                            char decimalMark, char thousandsMark, const char* currencySymbol,
+                            unsigned short validityType, unsigned short comparisonType,
+                            const char* comparisonValue, const char* rangeMinimum, const char* rangeMaximum) {
+  changeColumn(n, specOf(name, heading, hidden, readOnly, headingAlign, dataAlign, dataType, length, decimals,
+                               editType, editCode, editCodeModifier, editWord, currencyPlaceholder, decimalMark,
+                               thousandsMark, currencySymbol, validityType, comparisonType, comparisonValue,
+                               rangeMinimum, rangeMaximum));
 }
 
 void ASubfile::changeColumn(unsigned long n, const SubfileColumnSpec& spec) {
@@ -102,6 +265,7 @@ void ASubfile::changeColumn(unsigned long n, const SubfileColumnSpec& spec) {
   define(*c, spec);
   if (view_) view_->columnChanged(n - 1);
   changed();
+  refillSamples();
 }
 
 void ASubfile::deleteColumn(unsigned long n) {
@@ -110,15 +274,122 @@ void ASubfile::deleteColumn(unsigned long n) {
   columns_.erase(columns_.begin() + static_cast<long>(n - 1));
   if (column_ > columns_.size()) column_ = 0;
   changed();
+  columnsFrom(n - 1);
+  refillSamples();
 }
 
 void ASubfile::addColumn(const SubfileColumnSpec& spec, unsigned long position) {
+  // The record layout changes: the records go first.
+  if (recordCount() > 0) deleteAllRecord();
   if (columns_.size() >= kMaxColumns) return;
   auto c = std::make_unique<Column>();
   define(*c, spec);
   const std::size_t at = position == 0 || position > columns_.size() ? columns_.size() : position - 1;
   columns_.insert(columns_.begin() + static_cast<long>(at), std::move(c));
   changed();
+  columnsFrom(at);
+  refillSamples();
+}
+
+// The view's columns from data column `first` on take the definitions now
+// in their places.
+void ASubfile::columnsFrom(std::size_t first) {
+  if (!view_) return;
+  for (std::size_t i = first; i < columns_.size(); ++i) view_->columnChanged(static_cast<unsigned long>(i));
+}
+
+void ASubfile::refillSamples() {
+  if (!sampleData_) return;
+  if (recordCount() > 0) deleteAllRecord();
+  addSampleRecord(3);
+}
+
+void ASubfile::showSampleData(int on) {
+  if ((on ? 1 : 0) == sampleData_) return;
+  sampleData_ = on ? 1 : 0;
+  if (sampleData_)
+    addSampleRecord(3);
+  else
+    deleteAllRecord();
+}
+
+void ASubfile::addSampleRecord(unsigned long count) {
+  std::string text;
+  for (const auto& c : columns_) text.append(c->spec.length, c->zoned ? '9' : ' ');
+  for (unsigned long i = 0; i < count; ++i) addRecord(IString(text));
+}
+
+unsigned long ASubfile::getColumnDataWidth(unsigned long n) const {
+  const Column* c = column(n == 0 ? columnCount() : n);
+  return c ? c->spec.length : 0;
+}
+
+unsigned long ASubfile::getColumnWidth(unsigned long n) const {
+  if (n == 0) n = columnCount();
+  const Column* c = column(n);
+  if (!c) return 0;
+  if (view_) return view_->columnWidth(n - 1);
+  return c->spec.width > 0 ? static_cast<unsigned long>(c->spec.width) : 0;
+}
+
+void ASubfile::setColumnWidth(unsigned long n, long width) {
+  Column* c = column(n);
+  if (!c) return;
+  if (view_)
+    c->spec.width = static_cast<long>(view_->setColumnWidth(n - 1, width));
+  else
+    c->spec.width = width < 0 ? width : std::max(10L, width);
+}
+
+unsigned long ASubfile::displayLength(unsigned long n) const {
+  const Column* c = column(n);
+  if (!c) return 0;
+  if (c->edit) return static_cast<unsigned long>(std::max(0, c->edit->displayLength()));
+  return c->zoned ? c->spec.length + 1u : c->spec.length;
+}
+
+// --- fonts -------------------------------------------------------------------
+
+IString ASubfile::languageFontFace() {
+  const std::string& language = regionalSymbols().language;
+  return language == "jpn"   ? IString("\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D")
+         : language == "kor" ? IString("\xEB\xB0\x94\xED\x83\x95\xEC\xB2\xB4")
+         : language == "cht" ? IString("\xE7\xB4\xB0\xE6\x98\x8E\xE9\xAB\x94")
+         : language == "chs" ? IString("\xE9\xBB\x91\xE4\xBD\x93")
+                             : IString();
+}
+
+IFont ASubfile::getDefaultFont() {
+  const IString face = languageFontFace();
+  return face.length() > 0 ? IFont(face, 10) : IFont("Courier", 12);
+}
+
+void ASubfile::setSfFont(const IFont& font, int heading) {
+  AContainerControl* g = view_ ? view_->grid() : nullptr;
+  if (!g) return;
+  const int area = heading ? 1 : 2;
+  g->setNonDefaultFont(area);
+  g->setFont(font, area);
+}
+
+void ASubfile::resetFont(int heading) {
+  if (AContainerControl* g = view_ ? view_->grid() : nullptr) g->resetFont(heading ? 1 : 2);
+}
+
+void ASubfile::setFont(const IFont& font) {
+  AContainerControl* g = view_ ? view_->grid() : nullptr;
+  if (!g) return;
+  for (int area : {2, 1})
+    if (g->isDefaultFont(area)) g->setFont(font, area);
+}
+
+IString ASubfile::name() const {
+  AContainerControl* g = view_ ? view_->grid() : nullptr;
+  return g ? g->getCurFont(g->getFontArea()).name() : IString();
+}
+
+void ASubfile::setName(const char* face) {
+  if (AContainerControl* g = view_ ? view_->grid() : nullptr) g->setName(IString(face).strip());
 }
 
 int ASubfile::columnFlag(int SubfileColumnSpec::*flag) const {
@@ -193,16 +464,6 @@ int ASubfile::setFieldNumber(unsigned long n) {
 
 // --- records -----------------------------------------------------------------
 
-// The shown form of a zoned field: no leading zeros, the sign in front.
-static IString shownNumber(const ZonedDecimal& zoned, const IString& field) {
-  std::string s = zoned.zonedDecimalToNumeric(field).str();
-  const bool negative = !s.empty() && s.back() == '-';
-  if (!s.empty()) s.pop_back();
-  std::size_t lead = 0;
-  while (lead + 1 < s.size() && s[lead] == '0' && s[lead + 1] != '.') ++lead;
-  s.erase(0, lead);
-  return IString((negative ? "-" : "") + s);
-}
 
 void ASubfile::fillRecord(ASubfileRecord& r, const IString& text) const {
   std::vector<IString> fields;
@@ -211,7 +472,7 @@ void ASubfile::fillRecord(ASubfileRecord& r, const IString& text) const {
     const Column& c = *columns_[i];
     if (c.zoned) {
       r.data[i] = fields[i];
-      r.display[i] = shownNumber(*c.zoned, fields[i]);
+      r.display[i] = shownValue(*c.zoned, c.edit.get(), fields[i]);
     } else {
       r.display[i] = fields[i];
       r.data[i] = IString();
@@ -374,7 +635,7 @@ int ASubfile::sort(unsigned long columnNumber, int ascending) {
   std::vector<SubfileSortRecord> keys;
   for (const auto& r : records_) {
     const IString& shown = r->display[columnNumber - 1];
-    keys.push_back({r.get(), shown, c->zoned ? stripped(shown).asDouble() : 0});
+    keys.push_back({r.get(), shown, c->zoned ? numberOf(*c->zoned, r->data[columnNumber - 1]) : 0});
   }
   SubfileRecordSorter sorter(this);
   sorter.ascending = ascending ? 1 : 0;
@@ -473,20 +734,24 @@ IColor ASubfile::getCellColorNew(int fore) const { return cellColor(fore, lastRe
 int ASubfile::appendFldValue(IString value) {
   Column* c = column(column_);
   if (!c || !c->spec.valueList) return 0;
-  if (!c->zoned) {
-    if (value.length() > c->spec.length) return 1;
-    c->values.push_back(value);
+  return addValue(*c, value);
+}
+
+int ASubfile::addValue(Column& c, const IString& value) {
+  if (!c.zoned) {
+    if (value.length() > c.spec.length) return 1;
+    c.values.push_back(value);
     return 0;
   }
   std::string s = value.str();
   if (const auto sign = s.find_first_of("+-"); sign != std::string::npos) s.erase(sign, 1);
-  if (!fitsColumn(c->spec, IString(s))) return 1;
+  if (!fitsColumn(c.spec, IString(s))) return 1;
   // Stored as the column's plain display form shows it; the user's decimal
   // symbol stands for the column's decimal point there.
   std::string plain = value.str();
   if (const auto point = plain.find('.'); point != std::string::npos)
     plain.replace(point, 1, 1, userDecimalSymbol());
-  c->values.push_back(EditWord(c->spec.length, c->spec.decimals).formatDisplayValue(IString(plain)));
+  c.values.push_back(EditWord(c.spec.length, c.spec.decimals).formatDisplayValue(IString(plain)));
   return 0;
 }
 
@@ -583,8 +848,10 @@ int ASubfile::isCurrentColumnNumeric() const {
 
 int ASubfile::isMLEValueValid() const {
   const Column* c = column(editColumn_);
-  if (!c || !c->zoned) return 1;
-  return valueAccepted(c->spec, stripped(editorText_)) ? 1 : 0;
+  if (!c) return 1;
+  const IString text = stripped(editorText_);
+  if (!c->zoned) return textAccepted(c->spec, text) ? 1 : 0;
+  return valueAccepted(c->spec, c->edit ? typedNumber(c->spec, text) : text) ? 1 : 0;
 }
 
 unsigned long ASubfile::findRecordNumber(const ASubfileRecord* r) const {
@@ -660,7 +927,14 @@ bool ASubfile::commitEdit() {
   const Column& c = *column(editColumn_);
   const std::size_t i = editColumn_ - 1;
   const IString text = stripped(editorText_);
+  const auto refuse = [&] {
+    accepted_ = 0;
+    valueRefused();
+    showErrorMessage(c.spec.errorMessage);
+    return false;
+  };
   if (!c.zoned) {
+    if (stripped(r.display[i]).str() != text.str() && !textAccepted(c.spec, text)) return refuse();
     accepted_ = 1;
     if (stripped(r.display[i]).str() != text.str()) {
       r.display[i] = text;
@@ -673,17 +947,14 @@ bool ASubfile::commitEdit() {
     accepted_ = 1;
     return true;
   }
-  const bool ok = valueAccepted(c.spec, text);
-  accepted_ = ok ? 1 : 0;
-  if (!ok) {
-    valueRefused();
-    showErrorMessage(c.spec.errorMessage);
-    return false;
-  }
-  const IString zoned = c.zoned->numericToZonedDecimal(text);
+  // Over an edited display the number is read out of what was typed.
+  const IString number = c.edit ? typedNumber(c.spec, text) : text;
+  if (!valueAccepted(c.spec, number)) return refuse();
+  accepted_ = 1;
+  const IString zoned = c.zoned->numericToZonedDecimal(number);
   if (zoned.str() != r.data[i].str()) {
     r.data[i] = zoned;
-    r.display[i] = shownNumber(*c.zoned, zoned);
+    r.display[i] = shownValue(*c.zoned, c.edit.get(), zoned);
     r.changed = 1;
     cellChanged(editColumn_, editRecord_);
   }

@@ -80,6 +80,34 @@ struct SubfileColumnSpec {
   IString errorMessage = IString();  // shown for a value the column refuses (empty: the default message)
   int upperCase = 0;   // letters typed into the cell editor become capitals
   int autoSelect = 0;  // the cell editor opens with its whole text selected
+  // How a numeric column shows its values: edit type 0 as plain digits, 1
+  // through an edit code (with its modifier and currency symbol), 2 through
+  // an edit word (with the text standing for the currency symbol in it and
+  // the characters standing for the decimal point and thousands mark).
+  int editType = 0;
+  char editCode = ' ';
+  unsigned short editModifier = 0;
+  IString editWord = IString(), currencyPlaceholder = IString();
+  char decimalMark = '.', thousandsMark = ',';
+  IString currencySymbol = IString();
+  // A comparison check: a value must compare with comparisonValue as
+  // comparisonType says (FieldAttrs::COMPARISONTYPES); numbers compare by
+  // value, texts by their characters. The range check above holds for
+  // texts too.
+  int comparison = 0;
+  unsigned short comparisonType = 0;
+  IString comparisonValue = IString();
+  // Alignments: 0 left, 1 right, 2 centred (anything else left); a data
+  // alignment of -1 puts numbers right and texts left.
+  int headingAlign = 0;
+  int dataAlign = -1;
+  // Negative: as wide as the data (or the widest heading line); otherwise
+  // pixels, at least 10.
+  long width = -1;
+  // The list of values the column starts with (a value-list column); a
+  // number is given as its digits, the last `decimals` of them the
+  // decimals.
+  std::vector<IString> values = std::vector<IString>();
 };
 
 class PLAT_EXPORT ASubfileRecord : public AContainerObject {
@@ -110,6 +138,16 @@ public:
   virtual void showColumn(unsigned long dataColumn, int show) { (void)dataColumn, (void)show; }
   // Scrolls the row (from 0) into view.
   virtual void scrollToRow(unsigned long row) { (void)row; }
+  // The data column's display width in pixels, and a new one: negative as
+  // wide as its data, 0 to 9 ten pixels, else pixels; answers the width the
+  // column then has.
+  virtual unsigned long columnWidth(unsigned long dataColumn) const { (void)dataColumn; return 0; }
+  virtual unsigned long setColumnWidth(unsigned long dataColumn, long width) {
+    (void)dataColumn;
+    return width < 10 ? 10 : static_cast<unsigned long>(width);
+  }
+  // The grid the view is (null: none); the subfile's fonts are its fonts.
+  virtual AContainerControl* grid() { return nullptr; }
   // The order in which the view shows the columns (null: the data order).
   virtual SubfileViewDataMapper* columnMapper() { return nullptr; }
 };
@@ -188,8 +226,64 @@ public:
   // when the column has none: the owner then shows its default message).
   virtual void showErrorMessage(const IString& text) { (void)text; }
 
-  // Columns. `position` 0 (or beyond the last) appends; nothing past 100.
+  // Columns. Adding a column first removes every record (the record
+  // layout changes); `position` 0 (or beyond the last) appends; nothing
+  // past 100. With sample data shown three sample records come back.
   void addColumn(const SubfileColumnSpec& spec, unsigned long position = 0);
+  // The same from a host field's description: the one-byte fields take the
+  // low byte of theirs; `values` (may be null) the column's first values.
+  void addColumn(const char* name, const char* heading, int hidden, int readOnly, unsigned short headingAlign,
+                 unsigned short dataAlign, unsigned short dataType, unsigned short length, unsigned short decimals,
+                 unsigned short editType, char editCode, unsigned short editCodeModifier, const char* editWord,
+                 const char* currencyPlaceholder, char decimalMark, char thousandsMark, const char* currencySymbol,
+                 unsigned short validityType, unsigned short comparisonType, const char* comparisonValue,
+                 const char* rangeMinimum, const char* rangeMaximum, unsigned long position,
+                 const char* errorMessage, long width, const std::vector<IString>* values);
+  void changeColumn(unsigned long n, const char* name, const char* heading, int hidden, int readOnly,
+                    unsigned short headingAlign, unsigned short dataAlign, unsigned short dataType,
+                    unsigned short length, unsigned short decimals, unsigned short editType, char editCode,
+                    unsigned short editCodeModifier, const char* editWord, const char* currencyPlaceholder,
+                    char decimalMark, char thousandsMark, const char* currencySymbol, unsigned short validityType,
+                    unsigned short comparisonType, const char* comparisonValue, const char* rangeMinimum,
+                    const char* rangeMaximum);
+  // The column's length, and its display width in pixels (0 the last
+  // column, no current column or a column that does not exist: 0). The
+  // width set: negative as wide as the data, 0 to 9 ten pixels, else
+  // pixels; it is kept in the definition (nothing for column 0 or one
+  // that does not exist).
+  unsigned long getColumnDataWidth(unsigned long n) const;
+  unsigned long getColumnWidth(unsigned long n) const;
+  unsigned long getColumnWidth() const { return column_ ? getColumnWidth(column_) : 0; }
+  void setColumnWidth(unsigned long n, long width);
+  void setColumnWidth(long width) {
+    if (column_) setColumnWidth(column_, width);
+  }
+  // How many characters a value of column n shows at most.
+  unsigned long displayLength(unsigned long n) const;
+
+  // Sample data: switched on, three sample records (nines for a number,
+  // blanks for a text); switched off, no records.
+  void showSampleData(int on);
+  int isSampleData() const { return sampleData_; }
+  void addSampleRecord(unsigned long count);
+
+  // Fonts of the grid showing the subfile (nothing without one): the
+  // heading font (heading non-zero) or the data font set, no longer the
+  // default; reset to the default; setFont gives the data and then the
+  // heading font a font, each only while it is the default. name is the
+  // face of the grid's current font area; setName takes a face, blanks
+  // around it dropped.
+  void setSfFont(const IFont& font, int heading);
+  void resetFont(int heading);
+  void setFont(const IFont& font);
+  IString name() const;
+  void setName(const char* face);
+  // "Courier" 12 points, fixed pitch; for the languages "jpn", "kor",
+  // "cht" and "chs" the 10-point font of that language.
+  static IFont getDefaultFont();
+  // The face of the user's language's font ("jpn", "kor", "cht", "chs"),
+  // empty for any other language.
+  static IString languageFontFace();
   // Column n (1-based) takes a new definition (its list of values goes);
   // the records keep their texts. Nothing for a column that does not exist.
   void changeColumn(unsigned long n, const SubfileColumnSpec& spec);
@@ -345,6 +439,9 @@ private:
   ASubfileRecord* record(unsigned long n) const;
   Column* column(unsigned long n) const;
   static void define(Column& c, const SubfileColumnSpec& spec);
+  static int addValue(Column& c, const IString& value);
+  void refillSamples();
+  void columnsFrom(std::size_t first);
   int columnFlag(int SubfileColumnSpec::*flag) const;
   void setColumnFlag(int SubfileColumnSpec::*flag, int on, unsigned long n);
   void fillRecord(ASubfileRecord& r, const IString& text) const;
@@ -379,6 +476,7 @@ private:
   int accepted_ = 1;
   bool handedOver_ = false;
   int tabStop_ = 0;
+  int sampleData_ = 0;
 };
 
 }  // namespace controlkit

@@ -1,5 +1,6 @@
 #include "gui/kapenb/ddepage.h"
 
+#include "gui/kapenb/ddeitemdialog.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/ihandler.h"
 
@@ -8,6 +9,7 @@ namespace kapenb {
 namespace {
 
 constexpr unsigned long kApplication = 17141, kTopic = 17144, kItems = 17145, kRemove = 17149;
+constexpr unsigned long kAdd = 17147, kChange = 17148, kAddTitle = 18180, kChangeTitle = 18181;
 constexpr unsigned long kApplicationNotOneWord = 18078, kTopicNotOneWord = 18079;
 
 std::string orEmpty(const char* s) { return s ? s : ""; }
@@ -30,11 +32,13 @@ public:
     setText(kApplication, startApplication_);
     setText(kTopic, startTopic_);
     fillItemList();
-    if (IWindow* remove = control(kRemove)) commands_.handleEventsFor(remove);
+    for (unsigned long id : {kAdd, kChange, kRemove})
+      if (IWindow* button = control(id)) commands_.handleEventsFor(button);
   }
 
   ~DdeClientPageDialog() override {
-    if (IWindow* remove = control(kRemove)) commands_.stopHandlingEventsFor(remove);
+    for (unsigned long id : {kAdd, kChange, kRemove})
+      if (IWindow* button = control(id)) commands_.stopHandlingEventsFor(button);
   }
 
   bool apply() override {
@@ -86,12 +90,26 @@ public:
     const unsigned long at = list->selection();
     if (at >= items.size()) return;
     items.erase(items.begin() + static_cast<long>(at));
-    std::string rebuilt = ddeItemList(items);
-    // An odd last word stays in the attribute, as the list showed it.
-    const std::vector<std::string> words = ddeListWords(items_);
-    if (words.size() % 2 == 1) rebuilt += ddeListWord(words.back()) + " ";
-    storeItems(rebuilt);
-    client_->makeObjectDirty(env());
+    storeItemList(items);
+  }
+
+  // Adds an item at the end, or changes the selected one in its place,
+  // through the item dialog; stored at once on OK.
+  void editItem(bool change) {
+    auto* list = itemList();
+    std::vector<DdeItem> items = ddeItems(items_);
+    const unsigned long at = list ? list->selection() : IBaseListControl::notFound;
+    if (change && at >= items.size()) return;
+    DdeItemDialog dialog(notebook_, change ? kChangeTitle : kAddTitle, change ? items[at].first : std::string(),
+                         change ? items[at].second : std::string(), items_);
+    if (dialog.run() != kDdeItemOk) return;
+    const DdeItem edited{dialog.item(), dialog.namePair()};
+    if (change)
+      items[at] = edited;
+    else
+      items.push_back(edited);
+    storeItemList(items);
+    if (list) list->select(change ? at : static_cast<unsigned long>(items.size() - 1));
   }
 
 private:
@@ -101,9 +119,12 @@ private:
 
   protected:
     bool command(ICommandEvent& event) override {
-      if (event.commandId() != kRemove) return false;
-      page_.removeSelected();
-      return true;
+      switch (event.commandId()) {
+        case kAdd: page_.editItem(false); return true;
+        case kChange: page_.editItem(true); return true;
+        case kRemove: page_.removeSelected(); return true;
+        default: return false;
+      }
     }
 
   private:
@@ -122,6 +143,14 @@ private:
     notebook_.showPageMessage(message);
     if (IWindow* w = control(field)) w->setFocus();
     return false;
+  }
+  // The items, then an odd last word of the list as the list held it.
+  void storeItemList(const std::vector<DdeItem>& items) {
+    std::string rebuilt = ddeItemList(items);
+    const std::vector<std::string> words = ddeListWords(items_);
+    if (words.size() % 2 == 1) rebuilt += ddeListWord(words.back()) + " ";
+    storeItems(rebuilt);
+    client_->makeObjectDirty(env());
   }
   void storeItems(const std::string& items) {
     client_->_set_s_DDEParentItemList(env(), items.c_str());

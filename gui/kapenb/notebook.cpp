@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "gui/kapenb/ddepage.h"
+#include "gui/kapenb/parttypepages.h"
 #include "gui/kapenb/stylespage.h"
+#include "gui/kapenb/vendornotebook.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -239,6 +241,8 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
     case PageKind::Styles: return makeStylesPage(notebook, entry);
     default: break;
   }
+  // The pages of single part types kept in files of their own.
+  if (auto own = makePartTypePage(notebook, entry)) return own;
   switch (entry.dialogId) {
     case 17140: return makeDdeClientPage(notebook, entry);
     default: return std::make_unique<PageDialog>(notebook, entry);
@@ -332,7 +336,7 @@ IString CommonNotebook::text(unsigned long id) const {
 
 CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
     : part_(part), ev_(ev), frame_(frameOfType(static_cast<unsigned long>(part->queryControlType(ev)))),
-      entries_(pagesOfType(static_cast<unsigned long>(part->queryControlType(ev)))) {}
+      entries_(pagesOfPart(part, ev)) {}
 
 CommonNotebook::~CommonNotebook() {
   if (part_) part_->notifyCloseSettingsNotebook(ev_, true);
@@ -365,6 +369,8 @@ void CommonNotebook::initNotebook() {
   pages_.resize(entries_.size());
   for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
   if (!entries_.empty()) page(0);
+  // A vendor part's title and attribute tab come from its library.
+  showVendorTexts(*this);
 }
 
 IString CommonNotebook::tabText(std::size_t index) const {

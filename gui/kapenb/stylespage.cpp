@@ -65,7 +65,7 @@ public:
     for (const StyleControl& c : layout_->controls)
       if (IWindow* w = control(c.controlId)) clicks_.handleEventsFor(w);
     if (auto* list = shortcutList()) {
-      for (unsigned long i = 0; i < kShortcutEntries; ++i) list->addAsLast(shortcutText(i));
+      for (unsigned long i = 0; i < kShortcutEntries; ++i) list->addAsLast(shortcutText(notebook_, i));
       startShortcut_ = part()->_get_ul_ShortcutKey(env());
       clicks_.handleEventsFor(list);
     }
@@ -104,14 +104,6 @@ private:
   IBaseListControl* shortcutList() const {
     return layout_ && layout_->shortcutList ? dynamic_cast<IBaseListControl*>(control(layout_->shortcutList))
                                             : nullptr;
-  }
-
-  IString shortcutText(unsigned long index) const {
-    if (index == 0) return notebook_.text(18109);
-    const unsigned long key = (index - 1) % 12;
-    const unsigned long group = (index - 1) / 12;
-    const std::string prefix = group == 0 ? "" : std::string(notebook_.text(group == 1 ? 18091 : 18090));
-    return IString((prefix + std::string(notebook_.text(18092 + key))).c_str());
   }
 
   bool isChecked(const StyleControl& c) const {
@@ -168,6 +160,14 @@ private:
 };
 
 }  // namespace
+
+IString shortcutText(const CommonNotebook& notebook, unsigned long index) {
+  if (index == 0 || index >= kShortcutEntries) return notebook.text(18109);
+  const unsigned long key = (index - 1) % 12;
+  const unsigned long group = (index - 1) / 12;
+  const std::string prefix = group == 0 ? "" : std::string(notebook.text(group == 1 ? 18091 : 18090));
+  return IString((prefix + std::string(notebook.text(18092 + key))).c_str());
+}
 
 unsigned long shortcutIndexOfValue(unsigned long value) {
   if (value >= 32 && value <= 43) return value - 31;

@@ -16,6 +16,8 @@ inline constexpr unsigned long kShortcutEntries = 37;
 PLAT_TEST_EXPORT unsigned long shortcutIndexOfValue(unsigned long value);
 // The value of a list index; 0 for an index past the list.
 PLAT_TEST_EXPORT unsigned long shortcutValueOfIndex(unsigned long index);
+// The text of a list entry: "(none)", "F1", "Shift+F1", "Ctrl+F1".
+IString shortcutText(const CommonNotebook& notebook, unsigned long index);
 
 std::unique_ptr<PageDialog> makeStylesPage(CommonNotebook& notebook, const PageEntry& entry);
 

@@ -127,6 +127,14 @@ public:
     }
     throw InvokeError("no method " + std::to_string(dispid) + " with " + std::to_string(args.size()) + " arguments");
   }
+  // Ctrl+Up and Ctrl+Down step the value by 10.
+  bool translateAccelerator(const IKeyboardEvent& key) override {
+    if (!key.isVirtual() || key.isUpTransition() || !key.isCtrlDown() || key.isShiftDown() || key.isAltDown())
+      return false;
+    if (key.virtualKey() != IKeyboardEvent::up && key.virtualKey() != IKeyboardEvent::down) return false;
+    setValue(value_ + (key.virtualKey() == IKeyboardEvent::up ? 10 : -10));
+    return true;
+  }
   std::unique_ptr<IWindow> createWindow(IWindow* parent, const IRectangle& rect) override {
     return std::make_unique<DrawnWindow>(parent, rect, [this](QPainter& p, const QRect& r) {
       p.fillRect(r, QColor(250, 250, 250));
@@ -137,6 +145,8 @@ public:
                  QColor::fromRgb(QRgb(0xFF000000u | unsigned(color_))));
       p.setPen(Qt::black);
       p.drawText(bar, Qt::AlignCenter, QString::fromStdString(caption_ + " " + std::to_string(value_) + "%"));
+      // Context-help mode shows a question mark at the bar's end.
+      if (inContextHelp()) p.drawText(bar.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, "?");
     });
   }
 private:

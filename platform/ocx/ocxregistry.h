@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
@@ -78,6 +79,13 @@ public:
   // The window that shows the control, a child of parent.
   virtual std::unique_ptr<IWindow> createWindow(IWindow* parent, const IRectangle& rect) = 0;
   void setEventSink(EventSink sink) { sink_ = std::move(sink); }
+  // A key pressed while the control is active in place: true when it is
+  // one of the control's accelerators (and was carried out).
+  virtual bool translateAccelerator(const IKeyboardEvent& key) { return false; }
+  // Context-help mode: the container asks for help on what the user picks
+  // next, and the control follows.
+  virtual void contextSensitiveHelp(bool on) { contextHelp_ = on; }
+  bool inContextHelp() const { return contextHelp_; }
   const PropertyInfo* property(const std::string& name) const;
 protected:
   void fire(long dispid, const std::vector<std::string>& arguments) const {
@@ -85,6 +93,7 @@ protected:
   }
 private:
   EventSink sink_;
+  bool contextHelp_ = false;
 };
 
 // The registered control classes by ProgID ("Plenvo.Gauge", "Plenvo.Lamp")

@@ -241,7 +241,7 @@ std::int32_t CalendarDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   else if (isNamed(name, "DATERECT")) numberAt(value) = calendar_->getDateRect(working);
   else if (isNamed(name, "SHOWRECTS")) numberAt(value) = calendar_->canvas().showRects();
   else if (isNamed(name, "SHOWTEXTS")) numberAt(value) = calendar_->canvas().showStrings();
-  else if (isNamed(name, "MTHYRFMT")) stringAt(value) = monthYearFormat_;
+  else if (isNamed(name, "MTHYRFMT")) stringAt(value) = calendar_->canvas().monthYearFormatString();
   else if (queryDisplayFlag(name, value)) {
   } else if (isNamed(name, "MOUSEDATE")) {
     QWidget* widget = calendar_->impl().widget.data();
@@ -297,7 +297,7 @@ std::int32_t CalendarDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE
   } else if (isNamed(name, "DATERECT")) calendar_->setDateRect(n, working);
   else if (isNamed(name, "SHOWRECTS")) setCalendarFlags(n ? 0x20000 : 0, 0x20000);
   else if (isNamed(name, "SHOWTEXTS")) setCalendarFlags(n ? 0x10000 : 0, 0x10000);
-  else if (isNamed(name, "MTHYRFMT")) monthYearFormat_ = stringAt(value);
+  else if (isNamed(name, "MTHYRFMT")) setMonthYearFormat(stringAt(value));
   else if (setDisplayFlag(name, n)) {
   } else if (isNamed(name, "REFRESH")) calendar_->refresh(IWindow::immediate);
   else if (isNamed(name, "CLEARDATES")) calendar_->addRemoveActiveDates(IString(), IString(), 1);

@@ -40,7 +40,7 @@ public:
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
 
-  void setMonthYearFormat(const IString& format) { monthYearFormat_ = format; }
+  void setMonthYearFormat(const IString& format) { calendar_->setmonthYearFormatString(format); }
   // The font of a font area (1 to 4); area 1 is the calendar window's own.
   void setAreaFont(const IFont& font, std::uint32_t area);
   IFont areaFont(std::uint32_t area) const;
@@ -60,7 +60,6 @@ private:
   std::unique_ptr<PartEventHandler> moves_;
   std::uint32_t fontArea_ = 1, colorArea_ = 1;
   int workingYear_ = 0, workingMonth_ = 0, workingDay_ = 0;
-  IString monthYearFormat_;
   std::map<std::uint32_t, IFont> areaFonts_;
   AreaFontFlags fontFlags_;
 };

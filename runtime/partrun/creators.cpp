@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "runtime/partrun/choiceparts.h"
 #include "runtime/partrun/comboparts.h"
 #include "runtime/partrun/liveparts.h"
+#include "runtime/partrun/partstyle.h"
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
 #include "runtime/partrun/persistent/subfiletypes.h"
@@ -22,6 +26,10 @@
 #include "runtime/partrun/textparts.h"
 #include "runtime/partrun/odbcpart.h"
 #include "runtime/partrun/timerpart.h"
+#include "runtime/partrun/scrollbarpart.h"
+#include "runtime/partrun/progresspart.h"
+#include "runtime/partrun/notebookpart.h"
+#include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 #include "runtime/partrun/calendarpart.h"
 #include "runtime/partrun/graphpart.h"
@@ -73,6 +81,8 @@ void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uin
     IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
     font.setBold(a.fontBold != 0);
     font.setItalic(a.fontItalic != 0);
+    font.setStrikeout(a.fontStrike != 0);
+    font.setUnderscore(a.fontUnder != 0);
     w->setFont(font);
   }
   part.setLinksEnabled(static_cast<std::int32_t>(allowLink));
@@ -113,12 +123,43 @@ EntryFieldDControl::HostField hostFieldOf(std::uint32_t dataType, std::uint32_t 
 std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** result) {
   const FrameWindowAttributes* a = recordOf<FrameWindowAttributes>(args);
   if (!a) return 1;
+  std::uint32_t style = 0, extended = 0;
+  convertPartStyle(*a, a->versionMajor, IString("KAPESFrameWindow"), style, extended);
+  style &= ~static_cast<std::uint32_t>(IFrameWindow::visible);
+  extended &= ~static_cast<std::uint32_t>(IFrameWindow::visible);
+  // A frame off the task list is owned by a hidden tool window.
+  std::unique_ptr<IFrameWindow> hider;
+  CreateArguments owned = args;
+  if (!(extended & kTaskListStyle)) {
+    hider = std::make_unique<IFrameWindow>(1000, nullptr, nullptr, IRectangle(), IFrameWindow::defaultStyle());
+    hider->hide();
+    owned.ownerWindow = hider.get();
+  }
   IRectangle rect = placement(*a, *a, nullptr);
-  auto part = std::make_unique<FrameWindowDControl>(settingOf(args), rect, a->label);
+  // The two resources of the frame's id go from the style when they are missing.
+  auto probe = [&](std::uint32_t bit, plat::ResourceType kind) {
+    if (!(extended & bit)) return;
+    try {
+      (void)IApplication::current().userResourceLibrary().resource(kind, args.id);
+    } catch (const IAccessError&) {
+      extended &= ~bit;
+    }
+  };
+  probe(kIconStyle, plat::ResourceType::Icon);
+  probe(kAcceleratorStyle, plat::ResourceType::Accelerators);
+  auto part = std::make_unique<FrameWindowDControl>(settingOf(owned), rect, a->label, style,
+                                                    extended | (hider ? kToolWindowExtended : 0),
+                                                    static_cast<std::int32_t>(a->contextHelpButton));
   part->window()->hide();
+  if (hider) part->setTaskListHider(std::move(hider));
   if (a->termOnClose) part->setTerminateOnClose(1);
   if (a->center) part->centerWindow();
   finish(*part, *a, IString(), 1, true);
+  if (a->versionMajor >= 3) {
+    part->attachHelpHandler();
+    if (a->contextHelpButton) part->enableContextHelp();
+    if (a->focusHelp) part->setFocusHelp();
+  }
   *result = part.release();
   return 0;
 }
@@ -154,6 +195,8 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   field.setConvertToUpperCase(static_cast<int>(a->capsLock));
   field.setFieldExit(static_cast<int>(a->fieldExit));
   if (!a->text.empty()) field.displayValue(a->text, 0);
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -225,6 +268,13 @@ std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** resu
   return 0;
 }
 
+// The window style word of a record: the stored one from major version 1,
+// the designer's word before.
+template <class Record>
+std::uint32_t windowStyleWord(const Record& a) {
+  return a.versionMajor >= 1 ? a.styles3 : a.styles;
+}
+
 std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** result) {
   const ComboBoxAttributes* a = attributesOf<ComboBoxPControl>(args);
   if (!a) return 1;
@@ -236,7 +286,7 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
   if (combo.severalItems) combo.itemSeparator = a->separator2[1];
   // The window style word keeps the kind in its two low bits: 1 simple,
   // 3 a drop-down list that takes no typing, else a drop-down box.
-  const std::uint32_t kind = (a->versionMajor >= 1 ? a->styles3 : a->styles) & 3u;
+  const std::uint32_t kind = windowStyleWord(*a) & 3u;
   combo.kind = kind == 1 ? IComboBox::simple : kind == 3 ? IComboBox::readOnlyDropDown : IComboBox::dropDown;
   auto part = std::make_unique<ComboBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow), combo);
   part->window()->hide();
@@ -244,11 +294,12 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
   if (part->box().count() > 0) part->box().select(0);
   part->setDataLength(a->dataLength);
   if (a->ioField && a->dataLength && combo.kind != IComboBox::readOnlyDropDown) part->box().setLimit(a->dataLength);
-  if (a->dragEnable) {
-    std::int32_t on = 1;
-    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
-    part->setAttributeValue("DRAGENABLE", &type, &on);
-  }
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
+  // The record's two combination flags: whole items in the open list, and
+  // field exit.
+  if (a->comboFlag1) part->setIntegralHeight(1);
+  if (a->comboFlag2) part->setFieldExit(1);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -332,11 +383,18 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
   // The first separator parts a data text from the item, the second items.
   const bool hasData = a->separator1Enabled == 1 && !a->separator1.empty();
   const bool split = a->separator2Enabled == 1 && !a->separator2.empty();
+  // The list's own styles: several items chosen at once (multiple 0x8,
+  // extended 0x800), and tab stops (0x80), which every list box gets.
+  const std::uint32_t style = windowStyleWord(*a) | 0x80u;
+  const bool several = a->multSelect != 0 || a->extSelect != 0 || (style & 0x808u) != 0;
   auto part = std::make_unique<ListBoxDControl>(
       args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
-      placement(*a, *a, args.parentWindow), a->multSelect != 0 || a->extSelect != 0, args.component, hasData ? 1 : 0,
+      placement(*a, *a, args.parentWindow), several, args.component, hasData ? 1 : 0,
       hasData ? a->separator1[1] : ';', split ? 1 : 0, split ? a->separator2[1] : '|');
   part->window()->hide();
+  part->applyStyle(style);
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -365,12 +423,40 @@ std::int32_t createSliderDControl(const CreateArguments& args, DControl** result
   return 0;
 }
 
+namespace {
+
+// The spin field's styles in the second word of the window style: read-only
+// (0x10000), text centred (0x20000) or right (0x40000). Records below major
+// version 3 keep them 12 bits lower; the centred bit only for kind 1.
+std::uint32_t spinStyleOf(const SpinButtonAttributes& a) {
+  std::uint32_t extended = a.versionMajor >= 1 ? a.styles4 : a.styles2;
+  if (a.versionMajor < 3) {
+    const auto move = [&extended](std::uint32_t from, std::uint32_t to) {
+      if (extended & from) extended = (extended & ~from) | to;
+    };
+    move(0x4000u, 0x40000u);
+    move(0x1000u, 0x10000u);
+    if (a.spinKind == 1) move(0x2000u, 0x20000u);
+  }
+  return extended;
+}
+
+template <class Spin>
+void applySpinStyle(Spin& spin, std::uint32_t extended) {
+  if (extended & 0x10000u) spin.setReadOnly(true);
+  if (extended & 0x40000u) spin.setAlignment(Spin::right);
+  else if (extended & 0x20000u) spin.setAlignment(Spin::centered);
+}
+
+}  // namespace
+
 static std::int32_t createTextSpinButton(const CreateArguments& args, const SpinButtonAttributes& a,
                                          DControl** result) {
   auto part = std::make_unique<TextSpinButtonDControl>(args.descriptor, args.partObject, args.parentName,
                                                        args.partName, args.id, args.parentWindow, args.ownerWindow,
                                                        placement(a, a, args.parentWindow), args.component);
   part->window()->hide();
+  applySpinStyle(part->spinButton(), spinStyleOf(a));
   if (a.readOnly) part->spinButton().setReadOnly();
   finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
   *result = part.release();
@@ -386,6 +472,7 @@ std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** re
                                                    args.id, args.parentWindow, args.ownerWindow,
                                                    placement(*a, *a, args.parentWindow), args.component);
   part->window()->hide();
+  applySpinStyle(part->spinButton(), spinStyleOf(*a));
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -400,6 +487,8 @@ std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl*
   // Below the client of its frame, as high as the record says.
   if (auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow))
     frame->addExtension(w, IFrameWindow::belowClient, static_cast<unsigned long>(a->height > 0 ? a->height : 60));
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
   if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
   if (!a->tipText.empty()) {
     IString tip = a->tipText;
@@ -493,7 +582,12 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   part->edit().setLimit(a->textLimit);
-  part->edit().setReadOnly(a->readOnly != 0);
+  // The edit styles of the window style word: read-only (0x800), and
+  // scrolling across (0x80) instead of wrapping the lines; the record's
+  // extra style keeps the selection shown (0x100), as the edit always does.
+  const std::uint32_t style = windowStyleWord(*a) | (a->extraStyle ? 0x100u : 0u);
+  part->edit().setReadOnly(a->readOnly != 0 || (style & 0x800u) != 0);
+  part->edit().setWordWrap((style & 0x80u) == 0);
   // A multi-line edit takes no links.
   finish(*part, *a, IString(), 0, args.parentWindow == nullptr);
   *result = part.release();
@@ -543,6 +637,66 @@ std::int32_t createTimerDControl(const CreateArguments& args, DControl** result)
   if (args.parentWindow) part->show(a->visible != 0);
   *result = part.release();
   return 0;
+}
+
+// Both scroll bars: the record's direction decides, whichever type name the
+// definitions give; the descriptor of that direction serves the part.
+std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** result) {
+  const ScrollBarAttributes* a = attributesOf<ScrollBarPControl>(args);
+  if (!a) return 1;
+  CreateArguments own = args;
+  own.descriptor = scrollBarDescriptor(a->vertical != 0);
+  auto part = std::make_unique<ScrollBarDControl>(settingOf(own), placement(*a, *a, args.parentWindow), a->vertical != 0,
+                                                  static_cast<unsigned long>(std::max(a->range, 1)),
+                                                  static_cast<unsigned long>(std::max(a->pageSize, 0)));
+  part->window()->hide();
+  if (a->enabled == 0) part->window()->disable();
+  if (args.parentWindow) part->window()->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// The progress bar: its place and size as stored, whatever the version.
+std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** result) {
+  const ProgressBarAttributes* a = attributesOf<ProgressBarPControl>(args);
+  if (!a) return 1;
+  const IRectangle rect(IPoint(a->left, a->bottom), ISize(a->width, std::labs(a->height)));
+  auto part = std::make_unique<ProgressBarDControl>(settingOf(args), rect, a->range, a->stepSize);
+  part->window()->hide();
+  if (args.parentWindow) part->window()->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// Page setting bits of a notebook page: the tab kinds.
+constexpr std::uint32_t kPageMajorTab = 0x0040, kPageMinorTab = 0x0080;
+
+std::int32_t createNotebookDControl(const CreateArguments& args, DControl** result) {
+  const NotebookAttributes* a = attributesOf<NotebookPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  part->window()->hide();
+  const bool topLevel = args.parentWindow == nullptr;
+  finish(*part, *a, IString(), 0, topLevel);
+  if (!topLevel) part->setShowPageWindows(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** result) {
+  const NotebookPageAttributes* a = attributesOf<NotebookPagePControl>(args);
+  if (!a) return 1;
+  auto* notebook = dynamic_cast<NotebookDControl*>(args.parentPart);
+  auto part = std::make_unique<NotebookPageDControl>(settingOf(args), notebook, a->pageHeight);
+  if (a->pageAttributes & (kPageMajorTab | kPageMinorTab)) part->setTabLabel(a->tabLabel);
+  if (a->namedValueCount) part->enableActions(1);
+  *result = part.release();
+  return 0;
+}
+
+void placeOnNotebookPage(DControl* parentPart, DControl* made) {
+  auto* page = dynamic_cast<NotebookPageDControl*>(parentPart);
+  if (page && made && made->window()) page->placePartWindow(made->window());
 }
 
 // ---- calendar, graph, graphic push button and image ------------------------------------

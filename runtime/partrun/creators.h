@@ -21,6 +21,7 @@ struct CreateArguments {
   IWindow* parentWindow;
   IWindow* ownerWindow;
   CREATEDCONTROLOPTIONS* options;
+  DControl* parentPart = nullptr;  // the parent's live part, null for a window
 };
 
 // 0 and the new part in `*result`, or 1 (nothing made). A creator that
@@ -50,6 +51,12 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
 std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** result);
 std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl** result);
 std::int32_t createTimerDControl(const CreateArguments& args, DControl** result);
+std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createNotebookDControl(const CreateArguments& args, DControl** result);
+std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** result);
+// A part made on a notebook page shows as that page.
+void placeOnNotebookPage(DControl* parentPart, DControl* made);
 std::int32_t createCalendarDControl(const CreateArguments& args, DControl** result);
 std::int32_t createGraphDControl(const CreateArguments& args, DControl** result);
 std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DControl** result);

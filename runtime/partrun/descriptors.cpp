@@ -7,6 +7,9 @@
 #include "gui/controlkit/parttypes.h"
 #include "runtime/partrun/dynamic/namepack.h"
 #include "runtime/partrun/odbcpart.h"
+#include "runtime/partrun/notebookpart.h"
+#include "runtime/partrun/progresspart.h"
+#include "runtime/partrun/scrollbarpart.h"
 #include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/textparts.h"
 #include "runtime/partrun/calendarpart.h"
@@ -275,6 +278,10 @@ constexpr AttributeEntry kEntryFieldAttributes[] = {
 constexpr AttributeEntry kFrameWindowAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}, {"CENTER", U, kSet}, {"TERMONCLOSE", U, kBoth},
     {"WINDOWMODE", U, kBoth},
+    // Tips, the status area and the progress bar of the frame.
+    {"SHOWTIPS", U, kSet}, {"STATUSBAR", U, kSet}, {"PANETEXT", S, kSet}, {"SBSTYLE", U, kSet},
+    {"SBPOSITION", U, kBoth}, {"PROGRESBAR", U, kSet}, {"PBRANGE", U, kSet}, {"PBPOSITION", U, kSet},
+    {"PBSTEPSIZE", U, kSet}, {"PBSTEP", U, kSet},
 };
 constexpr AttributeEntry kPushButtonAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}, {"VALIDATE", U, kBoth}, {"HELPENABLE", U, kBoth},
@@ -296,6 +303,10 @@ constexpr AttributeEntry kComboBoxAttributes[] = {
     {"TEXT", S, kBoth},        {"SEARCH", S, kSet},      {"SEARCHTYPE", U, kBoth}, {"MULTIITEMS", U, kBoth},
     {"ITEMDELIM", S, kBoth},   {"FIELDEXIT", U, kBoth},  {"READONLY", U, kBoth},   {"DRAGENABLE", U, kBoth},
     {"DROPENABLE", U, kBoth},  {"DATATYPE", U, kQuery},  {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
+    // The item's state and the list's integral height, the search option,
+    // the two further item operations, the entry line's limit, the tips.
+    {"ITEMSTATE", U, kQuery},  {"INTEGRALHT", U, kBoth},  {"CASE", U, kBoth},       {"DESELECT", U, kSet},
+    {"SETTOP", U, kSet},       {"TEXTLIMIT", U, kBoth},   {"SHOWTIPS", U, kSet},
 };
 #undef PARTRUN_COMMON_ATTRIBUTES
 
@@ -335,6 +346,11 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::OutlineBox: return textPartDescriptorOf(type);
     case controlkit::ClassEnum::ODBCInterface: return odbcInterfaceDescriptor();
     case controlkit::ClassEnum::Timer: return timerDescriptor();
+    case controlkit::ClassEnum::VScrollBar: return scrollBarDescriptor(true);
+    case controlkit::ClassEnum::HScrollBar: return scrollBarDescriptor(false);
+    case controlkit::ClassEnum::ProgressBar: return progressBarDescriptor();
+    case controlkit::ClassEnum::Notebook: return notebookDescriptor();
+    case controlkit::ClassEnum::NotebookPage: return notebookPageDescriptor();
     case controlkit::ClassEnum::Calendar: return calendarDescriptor();
     case controlkit::ClassEnum::Graph: return graphDescriptor();
     case controlkit::ClassEnum::GraphicPushButton: return graphicPushButtonDescriptor();

@@ -11,6 +11,7 @@
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/menutypes.h"
+#include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
 #include "runtime/partrun/persistent/picturetypes.h"
@@ -50,8 +51,13 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::MenuItem, &make<MenuItemPControl>, &createMenuItemDControl},
     {controlkit::ClassEnum::MessageSubfile, &make<MessageSubfilePControl>, &createMessageSubfileDControl},
     {controlkit::ClassEnum::MultiLineEdit, &make<MultiLineEditPControl>, &createMultiLineEditDControl},
-    {controlkit::ClassEnum::Notebook, &make<NotebookPControl>, nullptr},
+    {controlkit::ClassEnum::Notebook, &make<NotebookPControl>, &createNotebookDControl},
+    {controlkit::ClassEnum::NotebookPage, &make<NotebookPagePControl>, &createNotebookPageDControl},
     {controlkit::ClassEnum::ODBCInterface, &make<ODBCInterfacePControl>, &createODBCInterfaceDControl},
+    {controlkit::ClassEnum::VScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
+    {controlkit::ClassEnum::HScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
+    {controlkit::ClassEnum::ProgressBar, &make<ProgressBarPControl>, &createProgressBarDControl},
+    {controlkit::ClassEnum::AnimationControl, &make<AnimationControlPControl>, nullptr},
     {controlkit::ClassEnum::OutlineBox, &make<OutlineBoxPControl>, &createOutlineBoxDControl},
     {controlkit::ClassEnum::PopUpMenu, &make<PopUpMenuPControl>, &createPopUpMenuDControl},
     {controlkit::ClassEnum::RadioButton, &make<RadioButtonPControl>, &createRadioButtonDControl},
@@ -144,9 +150,12 @@ std::int32_t createDynamicControl(const char* typeName, partrun::PartObject* par
                                   persistent->queryULongAttribute("ID", 0),
                                   parentPart ? parentPart->window() : nullptr,
                                   ownerPart ? ownerPart->window() : nullptr,
-                                  options};
+                                  options,
+                                  parentPart};
     controlkit::DControl* made = nullptr;
     std::int32_t code = row->creator(args, &made);
+    // Any part made on a notebook page shows as that page.
+    if (code == 0 && made) partrun::placeOnNotebookPage(parentPart, made);
     if (code == 0 && made) *result = made;
     else delete made;
     return code;

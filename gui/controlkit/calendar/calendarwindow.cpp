@@ -174,7 +174,33 @@ CalendarWindow::~CalendarWindow() {
   if (QWidget* w = ownWidget()) static_cast<CalendarWidget*>(w)->calendar = nullptr;
 }
 
-void CalendarWindow::changed() { refresh(); }
+void CalendarWindow::changed() {
+  if (canvas_->isInvalidateEnabled()) refresh();
+}
+
+void CalendarWindow::setattributes(unsigned long attributes) {
+  const unsigned long old = canvas_->attributes();
+  if (attributes == old) return;
+  canvas_->setattributes(attributes);
+  // The combo boxes, once made, are hidden and shown again with their bit.
+  if ((attributes ^ old) & cal::kComboBoxes) {
+    const bool on = (attributes & cal::kComboBoxes) != 0;
+    if (on && !monthCombo_) {
+      createComboBoxes();
+    } else if (monthCombo_) {
+      monthCombo_->show(on);
+      yearCombo_->show(on);
+    }
+  }
+  placeComboBoxes();
+  changed();
+}
+
+void CalendarWindow::setmonthYearFormatString(const IString& format) {
+  canvas_->setmonthYearFormatString(format);
+  placeComboBoxes();
+  changed();
+}
 
 void CalendarWindow::noticeSelection() {
   if (client_) client_->allowSelectionChange(currentDate(), currentDate());
@@ -238,13 +264,6 @@ void CalendarWindow::setCurrentDate(const QDate& d) {
   setyear(d.year());
   setmonth(d.month() - 1);
   setselectedIndex(minIndex() + d.day() - 1);
-}
-
-void CalendarWindow::setattributes(unsigned long attributes) {
-  canvas_->setattributes(attributes);
-  placeComboBoxes();
-  setupToolTip();
-  changed();
 }
 
 QDate CalendarWindow::currentDate() const { return QDate(year(), month() + 1, canvas_->day()); }

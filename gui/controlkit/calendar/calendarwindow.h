@@ -65,6 +65,14 @@ public:
   ~CalendarWindow() override;
 
   const DateCanvas& canvas() const { return *canvas_; }
+  // The canvas's style word and title template, and its refresh and
+  // invalidation switches; a change repaints the window while invalidation
+  // is on. The combo-box bit makes the combo boxes (the first time), or
+  // shows and hides them.
+  void setattributes(unsigned long attributes);
+  void setmonthYearFormatString(const IString& format);
+  void setRefreshEnabled(int on) { canvas_->setRefreshEnabled(on); }
+  void setInvalidateEnabled(int on) { canvas_->setInvalidateEnabled(on); }
   void setClient(CalendarClient* client) { client_ = client; }
 
   // The month shown, 0 to 11, and its year.
@@ -78,8 +86,6 @@ public:
   void lastYear();
   void setCurrentDate(const QDate& date);
   QDate currentDate() const;
-  // A new style word for the calendar, laid out and drawn again.
-  void setattributes(unsigned long attributes);
 
   long selectedIndex() const { return canvas_->selectedIndex(); }
   long minIndex() const;

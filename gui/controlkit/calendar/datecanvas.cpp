@@ -48,7 +48,93 @@ IGPolyline& addPolyline(IGList& list, std::vector<IPoint> points, const IGraphic
 }
 
 
+// Every occurrence of `token` replaced.
+void replaceAll(std::string& s, const std::string& token, const std::string& by) {
+  for (std::size_t at = s.find(token); at != std::string::npos; at = s.find(token, at + by.size()))
+    s.replace(at, token.size(), by);
+}
+
+// Position of a token counted from 1, 0 when it does not occur.
+std::size_t positionOf(const std::string& s, const std::string& token) {
+  const std::size_t at = s.find(token);
+  return at == std::string::npos ? 0 : at + 1;
+}
+
 }  // namespace
+
+IString monthFilter(unsigned long attributes) {
+  switch (attributes & 0x7ul) {
+    case 0: return "MMMM";
+    case 1: return "MMM";
+    case 2: return "M";
+    case 4: return "MM";
+    default: return "";
+  }
+}
+
+IString yearFilter(unsigned long attributes) {
+  switch (attributes & 0x60ul) {
+    case 0: return "yyyy";
+    case 0x40: return "yy";
+    case 0x20: return "y";
+    default: return "";
+  }
+}
+
+IString dayFilter(unsigned long attributes) { return (attributes & 0x10ul) ? "ddd" : "dddd"; }
+
+IString stringFromFilter(const QDate& date, const IString& picture) {
+  if (!date.isValid()) return "";
+  const QLocale locale;
+  const std::string p = picture.str();
+  std::string out;
+  const auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  for (std::size_t i = 0; i < p.size();) {
+    const char c = p[i];
+    if (c == '\'') {
+      // Quoted text; two quotes stand for one.
+      std::size_t j = i + 1;
+      for (; j < p.size(); ++j) {
+        if (p[j] != '\'') {
+          out += p[j];
+        } else if (j + 1 < p.size() && p[j + 1] == '\'') {
+          out += '\'';
+          ++j;
+        } else {
+          break;
+        }
+      }
+      i = j + 1;
+      continue;
+    }
+    std::size_t n = 1;
+    while (i + n < p.size() && p[i + n] == c) ++n;
+    switch (c) {
+      case 'd':
+        if (n == 1) out += std::to_string(date.day());
+        else if (n == 2) out += two(date.day());
+        else out += locale.dayName(date.dayOfWeek(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat).toStdString();
+        break;
+      case 'M':
+        if (n == 1) out += std::to_string(date.month());
+        else if (n == 2) out += two(date.month());
+        else out += locale.monthName(date.month(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat).toStdString();
+        break;
+      case 'y':
+        if (n == 1) out += std::to_string(date.year() % 100);
+        else if (n == 2) out += two(date.year() % 100);
+        else out += std::to_string(date.year());
+        break;
+      case 'g':
+        break;  // no era is shown
+      default:
+        out.append(n, c);
+        break;
+    }
+    i += n;
+  }
+  return IString(out.c_str());
+}
 
 DateCanvas::DateCanvas(unsigned long attributes, int year, int month, int day, const ISize& size,
                        int todayYear, int todayMonth, int todayDay)
@@ -61,6 +147,26 @@ void DateCanvas::setattributes(unsigned long attributes) {
   if (attributes == attributes_) return;
   attributes_ = attributes;
   refreshAll(true, size_);
+}
+
+void DateCanvas::setmonthYearFormatString(const IString& format) {
+  if (format == monthYearFormat_) return;
+  monthYearFormat_ = format;
+  refreshAll(true, size_);
+}
+
+std::vector<IString> DateCanvas::weekdayNames() const {
+  // Seven consecutive days from one that falls on the week's first day.
+  const int start = cal::weekStart(attributes_);
+  QDate day(2000, 1, 2);  // a Sunday
+  day = day.addDays(start);
+  std::vector<IString> names;
+  for (int k = 0; k < 7; ++k, day = day.addDays(1)) {
+    std::string name = stringFromFilter(day, dayFilter(attributes_)).str();
+    if (name.empty()) name = "-" + std::to_string((start + k) % 7) + "-";
+    names.emplace_back(name.c_str());
+  }
+  return names;
 }
 
 int DateCanvas::whatDayToStartWeek() const {
@@ -96,6 +202,10 @@ long DateCanvas::todayIndex() const {
 }
 
 void DateCanvas::refreshAll(bool screen, const ISize& area) {
+  if (refreshEnabled_) layout(screen, area);
+}
+
+void DateCanvas::layout(bool screen, const ISize& area) {
   drawList_.clear();
   const IFont font;  // every font area follows the window's font
   const long fh = long(font.maxCharHeight());
@@ -113,13 +223,13 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
   drawList_.add(std::make_unique<IGRectangle>(IRectangle(ox, oy, ox + 7 * w, oy + 6 * h)))
       .setBundle(calendarFill(kCalendarDays));
 
-  // Title: the month and year in the "MMONTH YYEAR" format, centred over
-  // the grid, with the arrows beside it.
-  const QLocale locale;
+  // Title: the month and year in the title's template, centred over the
+  // grid, with the arrows beside it.
   const QDate first(year_, month_, 1);
-  std::string format = "MMONTH YYEAR";
-  format.replace(format.find("MMONTH"), 6, locale.toString(first, "MMMM").toStdString());
-  format.replace(format.find("YYEAR"), 5, locale.toString(first, "yyyy").toStdString());
+  const std::string templ = monthYearFormat_.str();
+  std::string format = templ;
+  replaceAll(format, "MMONTH", stringFromFilter(first, monthFilter(attributes_)).str());
+  replaceAll(format, "YYEAR", stringFromFilter(first, yearFilter(attributes_)).str());
   auto title = std::make_unique<IGString>(IString(format.c_str()), IPoint(), font);
   const long gw = 7 * w;
   long cw = 0;
@@ -127,8 +237,14 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
   if ((attributes_ & cal::kComboBoxes) && monthComboWidth_ + yearComboWidth_ > 0) {
     cw = monthComboWidth_ + 2 + yearComboWidth_;
     const long x = ox + gw - cw, bottom = ymargin + cal::titleHeight(attributes_, fh);
-    monthComboRect_ = IRectangle(x, ymargin, x + monthComboWidth_, bottom);
-    yearComboRect_ = IRectangle(x + monthComboWidth_ + 2, ymargin, x + cw, bottom);
+    // The combo boxes stand in the template's order of month and year.
+    if (positionOf(templ, "MMONTH") < positionOf(templ, "YYEAR")) {
+      monthComboRect_ = IRectangle(x, ymargin, x + monthComboWidth_, bottom);
+      yearComboRect_ = IRectangle(x + monthComboWidth_ + 2, ymargin, x + cw, bottom);
+    } else {
+      yearComboRect_ = IRectangle(x, ymargin, x + yearComboWidth_, bottom);
+      monthComboRect_ = IRectangle(x + yearComboWidth_ + 2, ymargin, x + cw, bottom);
+    }
   }
   title->moveTo(IPoint(ox + (gw - cw - title->textSize().width()) / 2, ymargin));
   title->setBundle(calendarPen(kCalendarText));
@@ -137,7 +253,7 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
   std::vector<std::pair<std::vector<IPoint>, IRectangle>> arrows;
   arrowBoxes_.clear();
   if (attributes_ & cal::kMonthArrows) {
-    const long n = 14, c = long(font.avgCharWidth());
+    const long n = monthFilter(attributes_) == IString("MMMM") ? 14 : 8, c = long(font.avgCharWidth());
     const long bx = ox + (gw - cw - n * c) / 2, cy = ymargin + fh / 2;
     const struct {
       long x;
@@ -160,11 +276,9 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
   // Weekday names, centred on their columns just above the grid.
   auto weekdays = std::make_unique<IGList>();
   IRectangle weekdaysBox;
+  const std::vector<IString> names = weekdayNames();
   for (int k = 0; k < 7; ++k) {
-    const int weekday = (start + k) % 7;  // 0 Sunday
-    const QString name = locale.dayName(weekday == 0 ? 7 : weekday,
-                                        (attributes_ & 0x10) ? QLocale::ShortFormat
-                                                             : QLocale::LongFormat);
+    const QString name = QString::fromUtf8(names[size_t(k)].c_str());
     QString cut = name;
     if (attributes_ & 0x80)
       cut = name.left(2).leftJustified(2, ' ');
@@ -335,10 +449,10 @@ bool DateCanvas::print(const IString& pdfFile) {
   const ISize page = dc.pageSize();
   // The month fills the page's width at the window's proportions.
   const long height = size_.width() > 0 ? page.width() * size_.height() / size_.width() : 0;
-  refreshAll(false, ISize(page.width(), std::min(height, page.height())));
+  layout(false, ISize(page.width(), std::min(height, page.height())));
   drawList_.drawOn(dc.graphicContext());
   const bool done = dc.endDoc();
-  refreshAll(true, size_);
+  layout(true, size_);
   return done;
 }
 

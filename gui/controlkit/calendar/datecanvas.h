@@ -5,6 +5,7 @@
 // draw list, laid out for the screen or for a printed page.
 #pragma once
 
+#include <QDate>
 #include <vector>
 
 #include "platform/classlib/gui/igraphic.h"
@@ -12,6 +13,20 @@
 #include "platform/win/exports.h"
 
 namespace controlkit {
+
+// Date pictures of the operating system's date formatter read from a style
+// word: the month's (bits 0x7: "MMMM", "MMM", "M", "MM" or none), the
+// year's (bits 0x60: "yyyy", "yy", "y" or none; this system is of the NT
+// family, so 0x20 gives "y") and the weekday's ("ddd" with bit 0x10, else
+// "dddd").
+PLAT_EXPORT IString monthFilter(unsigned long attributes);
+PLAT_EXPORT IString yearFilter(unsigned long attributes);
+PLAT_EXPORT IString dayFilter(unsigned long attributes);
+// The date formatted by a picture of the formatter, names in the user's
+// language: d dd ddd dddd, M MM MMM MMMM, y (no century, no leading zero)
+// yy yyyy, text in single quotes ('' a quote); other characters as they
+// are. An invalid date gives the empty text.
+PLAT_EXPORT IString stringFromFilter(const QDate& date, const IString& picture);
 
 class PLAT_EXPORT DateCanvas {
 public:
@@ -38,6 +53,21 @@ public:
   int areMonthArrows() const { return (attributes_ & 0x4000ul) ? 1 : 0; }
   int areDayNumRects() const { return (attributes_ & 0x1000ul) ? 1 : 0; }
   int whatDayToStartWeek() const;
+
+  // The title's template: every "MMONTH" becomes the month's text and then
+  // every "YYEAR" the year's. A new one lays the title out again.
+  const IString& monthYearFormatString() const { return monthYearFormat_; }
+  void setmonthYearFormatString(const IString& format);
+  // With refreshing off, changes of the style word, the size, the date and
+  // the format are kept but nothing is laid out until a change arrives
+  // with refreshing on again. With invalidation off the window showing the
+  // canvas asks for no repaint.
+  void setRefreshEnabled(int on) { refreshEnabled_ = on; }
+  int isRefreshEnabled() const { return refreshEnabled_; }
+  void setInvalidateEnabled(int on) { invalidateEnabled_ = on; }
+  int isInvalidateEnabled() const { return invalidateEnabled_; }
+  // The weekday names shown, first day of the week first.
+  std::vector<IString> weekdayNames() const;
 
   // Square index of the selected day and of today (-1 when not shown).
   long selectedIndex() const;
@@ -78,6 +108,7 @@ public:
 
 private:
   void refreshAll(bool screen, const ISize& area);
+  void layout(bool screen, const ISize& area);
 
   unsigned long attributes_;
   int year_, month_, day_;
@@ -90,6 +121,8 @@ private:
   std::vector<IRectangle> arrowBoxes_;
   long monthComboWidth_ = 0, yearComboWidth_ = 0;
   IRectangle monthComboRect_, yearComboRect_;
+  IString monthYearFormat_ = "MMONTH YYEAR";
+  int refreshEnabled_ = 1, invalidateEnabled_ = 1;
 };
 
 }  // namespace controlkit

@@ -69,6 +69,12 @@ ChartWindow::ChartWindow(unsigned long id, IWindow* parent, IWindow* owner, cons
     : IWindow([](QWidget* container) { return new ChartWidget(container); }, id, parent, owner, rect) {
   graph_ = std::make_unique<Graph>(graphStyles, title, xAxisLabel, yAxisLabel, size());
   static_cast<ChartWidget*>(ownWidget())->chart = this;
+  graph_->setRepaintRequest([this](const IRectangle* area) {
+    if (area)
+      refresh(*area);
+    else
+      refresh();
+  });
   handler_ = std::make_unique<ChartHandler>(*this);
   handler_->handleEventsFor(this);
   // The window's font and colour at construction are the defaults.

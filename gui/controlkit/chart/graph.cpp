@@ -44,21 +44,37 @@ IGraphicBundle penBundle(const IColor& pen, unsigned long width = 1) {
   return b;
 }
 
-// Fill and pen of a datum's shapes; styles above 1 take a hatch pattern,
-// style 2 is hollow, style 1 is solid with an outline of the text colour.
+// Fill and pen of a datum's shapes: the pattern of its fill style; style 1
+// is outlined in the text colour, every other style in its fill colour.
 IGraphicBundle datumBundle(const GraphDatum& d) {
   IGraphicBundle b;
   b.setFillColor(d.fillColour).setPenColor(d.fillColour);
-  static const IGraphicBundle::FillPattern patterns[] = {
-      IGraphicBundle::solid, IGraphicBundle::hollow, IGraphicBundle::diagonal,
-      IGraphicBundle::cross, IGraphicBundle::dense};
-  const long style = std::max(1L, d.fillStyle);
-  b.setFillPattern(patterns[(style - 1) % 5]);
+  if (d.fillStyle == 0) return b;
+  const unsigned long style = GraphDatum::fillStyleOf(d.fillStyle);
+  b.setFillPattern(GraphDatum::fillPatternOf(style));
   if (style == 1) b.setPenColor(standardColour(kText));
   return b;
 }
 
 }  // namespace
+
+unsigned long GraphDatum::fillStyleOf(long style) {
+  const unsigned long s = static_cast<unsigned long>(style) % (kFillStyles + 1);
+  return s == 0 ? 1 : s;
+}
+
+IGraphicBundle::FillPattern GraphDatum::fillPatternOf(unsigned long style) {
+  using P = IGraphicBundle;
+  static const P::FillPattern patterns[kFillStyles] = {
+      P::solid,  P::hollow, P::diagonal, P::cross,  P::dense,  P::horizontal, P::vertical,
+      P::forwardDiagonal, P::diagonalCross, P::dense1, P::dense2, P::dense3, P::dense5,
+      P::dense6, P::dense7, P::checker,  P::dots,   P::bricks, P::weave};
+  return patterns[fillStyleOf(static_cast<long>(style)) - 1];
+}
+
+IString GraphDatum::asString() const {
+  return IString("Datum( index:") + decimal(item) + ", group:" + decimal(group) + ", value:" + decimal(value) + ")";
+}
 
 Graph::Graph(unsigned long graphStyles, const IString& title, const IString& xAxisLabel,
              const IString& yAxisLabel, const ISize& size)
@@ -326,6 +342,53 @@ void Graph::setdatumFillColour(const IColor& colour) {
   if (!newGraph_) constructGraph();
 }
 
+void Graph::setdatumFillStyle(long style) {
+  const long s = static_cast<long>(GraphDatum::fillStyleOf(style));
+  if (s == current_.fillStyle && datumAt(current_.item, current_.group).fillStyle == s) return;
+  setCurrent(&GraphDatum::fillStyle, s);
+  if (newGraph_) return;
+  // The point's shapes take the new pattern; labels, segments and markers
+  // keep theirs.
+  GraphDatum& d = datumAt(current_.item, current_.group);
+  const IGraphicBundle b = datumBundle(d);
+  for (IGraphic* shape : {static_cast<IGraphic*>(d.bar), static_cast<IGraphic*>(d.slice),
+                          static_cast<IGraphic*>(d.legendSquare)})
+    if (shape) shape->setBundle(b);
+  refreshIfEnabled();
+}
+
+IString Graph::groupLabel(long group) const {
+  const std::vector<IString>& labels = newGraph_ ? pendingLabels_ : shownLabels_;
+  return group >= 1 && group <= long(labels.size()) ? labels[size_t(group - 1)] : IString("");
+}
+
+IColor Graph::highLightColour() const {
+  const auto stored = colours_.find(6);
+  return stored != colours_.end() ? stored->second : standardColour(6);
+}
+
+void Graph::sethighLightColour(const IColor& c) {
+  if (c == highLightColour()) return;
+  colours_.insert_or_assign(6, c);
+  IGraphicBundle frame = penBundle(c);
+  frame.setDrawOperation(IGraphicBundle::frame);
+  highlightBar_->setBundle(frame);
+  highlightSlice_->setBundle(penBundle(c));
+  if (highlightShown_) refreshIfEnabled();
+}
+
+bool Graph::refreshIfEnabled() {
+  if (!refreshEnabled_) return false;
+  if (repaint_) repaint_(nullptr);
+  return true;
+}
+
+bool Graph::refreshIfEnabled(const IRectangle& area) {
+  if (!refreshEnabled_) return false;
+  if (repaint_) repaint_(&area);
+  return true;
+}
+
 void Graph::setgroupLabel(const IString& text, long group) {
   if (group < 1) return;
   std::vector<IString>& labels = workingLabels();
@@ -428,6 +491,7 @@ void Graph::generateEqualPointColours() {
   const std::vector<IColor> colours = fixupColours(size_t(itemCount_), colour(7));
   for (GraphDatum& d : shown_)
     if (d.item >= 1 && d.item <= itemCount_) recolourDatum(d, colours[size_t(d.item - 1)], colours[size_t(d.item - 1)]);
+  refreshIfEnabled();
 }
 
 void Graph::generateEqualGroupColours() {
@@ -435,6 +499,7 @@ void Graph::generateEqualGroupColours() {
   const std::vector<IColor> colours = fixupColours(size_t(groupCount_), colour(7));
   for (GraphDatum& d : shown_)
     if (d.group >= 1 && d.group <= groupCount_) recolourDatum(d, colours[size_t(d.group - 1)], colours[size_t(d.group - 1)]);
+  refreshIfEnabled();
 }
 
 bool sameFont(const IFont& a, const IFont& b) {
@@ -700,11 +765,12 @@ void Graph::adjustLayout() {
     border_->setEnclosingRect(IRectangle(0, 0, size_.width() + 1, size_.height() + 1));
   if (checkForGraphType(GraphStyle::pie)) {
     adjustPieLayout();
-    return;
+  } else {
+    if (checkForGraphType(GraphStyle::line)) adjustLineLayout();
+    if (checkForGraphType(GraphStyle::bar)) adjustBarLayout();
+    adjustYAxisTickLayout();
   }
-  if (checkForGraphType(GraphStyle::line)) adjustLineLayout();
-  if (checkForGraphType(GraphStyle::bar)) adjustBarLayout();
-  adjustYAxisTickLayout();
+  refreshIfEnabled();
 }
 
 void Graph::adjustAxisLayout(const IPoint& origin, const ISize& size) {

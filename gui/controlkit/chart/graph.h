@@ -6,6 +6,7 @@
 // list is drawn into any graphic context (a window, an image, a printed page).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -58,6 +59,15 @@ struct PLAT_EXPORT GraphDatum {
   IGString* label = nullptr;
   IGRectangle* legendSquare = nullptr;
   IGString* legendString = nullptr;
+
+  // Fill styles run from 1 to 19: a style is taken modulo 20, 0 counting
+  // as 1. Style 1 is solid with an outline of the text colour, style 2
+  // hollow, every other a pattern of its own.
+  static constexpr unsigned long kFillStyles = 19;
+  static unsigned long fillStyleOf(long style);
+  static IGraphicBundle::FillPattern fillPatternOf(unsigned long style);
+  // "Datum( index:4, group:2, value:-7)".
+  IString asString() const;
 };
 
 class PLAT_EXPORT Graph {
@@ -79,6 +89,8 @@ public:
   unsigned long legendType() const { return styles_ & GraphStyle::legendMask; }
   bool usingLegend() const { return legendType() != 0; }
   bool usingAxisLabels() const;
+  // Every chart but a pie chart has y-axis tick labels.
+  bool usingYAxisTicks() const { return !checkForGraphType(GraphStyle::pie); }
   // The style word changed after construction; each setter answers nothing
   // and does nothing for the bits the chart already has. A pie type asked
   // beside others: on a pie chart the others win, on any other the pie
@@ -102,7 +114,17 @@ public:
   void setdatumTipText(const IString& text);
   void setdatumLabelPlacement(unsigned long placement);
   void setdatumFillColour(const IColor& colour);
+  // The current point's fill style (GraphDatum::fillStyleOf); on the shown
+  // chart its shapes take the new pattern and the window is repainted.
+  void setdatumFillStyle(long style);
+  unsigned long datumFillStyle() const { return static_cast<unsigned long>(current_.fillStyle); }
+  unsigned long datumLabelPlacement() const { return current_.labelPlacement; }
+  IColor datumFillColour() const { return current_.fillColour; }
   void setgroupLabel(const IString& text, long group);
+  // The label of group g of the points being collected (between
+  // startNewGraph and constructGraph) or shown; "" for a group below 1 or
+  // beyond the labels.
+  IString groupLabel(long group) const;
   void constructGraph();
   // Demonstration data of random size and values (the C library's rand()).
   void genDemoData();
@@ -126,6 +148,21 @@ public:
   // and markers.
   void generateEqualPointColours();
   void generateEqualGroupColours();
+  // The colour stored for the highlight (area 6's own, whatever the area's
+  // default mark says); a new one is given to the highlight frame and
+  // slice, and the window repainted when a highlight is shown.
+  IColor highLightColour() const;
+  void sethighLightColour(const IColor& colour);
+
+  // Repaint requests: the window that shows the chart hears them (a null
+  // rectangle for all of it). With refreshing off none is made; the next
+  // paint still draws what the chart holds then.
+  void setRepaintRequest(std::function<void(const IRectangle*)> request) { repaint_ = std::move(request); }
+  void setRefreshEnabled(int on) { refreshEnabled_ = on != 0; }
+  bool isRefreshEnabled() const { return refreshEnabled_; }
+  // Each answers whether a repaint was asked for.
+  bool refreshIfEnabled();
+  bool refreshIfEnabled(const IRectangle& area);
 
   // Font areas 1 (title), 3 (axis labels and group labels), 5 (point
   // labels and tick labels) and 10 (legend): a default area, and every
@@ -227,6 +264,8 @@ private:
   unsigned long fontDefaults_ = ~0ul;        // bit n: font area n is default
   IFont windowFont_;
   IColor windowColour_{255, 255, 255};
+  bool refreshEnabled_ = true;
+  std::function<void(const IRectangle*)> repaint_;
 
   // The graphic tree. Owned lists are members of main_ through these
   // pointers; the main list owns everything.

@@ -277,9 +277,23 @@ TEST_F(CalendarWindowTest, TheComboBoxesChooseAndFollowTheMonthAndYear) {
     EXPECT_LE(title.maxX(), month.minX());
     EXPECT_LE(std::abs((title.minX() + title.maxX()) / 2 - (canvas.origin().x() + month.minX()) / 2), 1) << size.width();
   }
-  // Without the style there are none.
+  // The year's combo box stands first when the title's template names the
+  // year first.
+  calendar->setmonthYearFormatString("YYEAR MMONTH");
+  QApplication::processEvents();
+  EXPECT_LT(placeOf(calendar->yearCombo()).minX(), placeOf(calendar->monthCombo()).minX());
+  // Without the style there are none, until the style word asks for them;
+  // clearing the bit again hides them.
   make(0, QDate(1999, 9, 30));
   EXPECT_EQ(calendar->monthCombo(), nullptr);
+  calendar->setattributes(cal::kComboBoxes);
+  ASSERT_NE(calendar->monthCombo(), nullptr);
+  EXPECT_TRUE(calendar->monthCombo()->isVisible());
+  EXPECT_EQ(calendar->monthCombo()->selection(), 8u);
+  calendar->setattributes(0);
+  EXPECT_FALSE(calendar->monthCombo()->isVisible());
+  EXPECT_FALSE(calendar->yearCombo()->isVisible());
+  EXPECT_EQ(calendar->canvas().monthComboRect(), IRectangle());
 }
 
 TEST_F(CalendarWindowTest, ActiveDatesFromSettersAndFromText) {

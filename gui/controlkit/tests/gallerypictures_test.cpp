@@ -46,7 +46,8 @@ TEST(GalleryPictures, ShotsAreWrittenWithTheSizesTheyTell) {
     else lines.clear(), lines.ignore(1 << 20, '\n');  // Qt's own notes
   }
   for (const char* name : {"image-bitmap-fit", "image-jpeg-magnified", "canvas-tiled", "canvas-stretched",
-                           "pushbuttons-graphic-colour", "mediapanel-all-playing", "mediapanel-stop-play", "ocx-gauge-lamp"}) {
+                           "pushbuttons-graphic-colour", "mediapanel-all-playing", "mediapanel-stop-play", "ocx-gauge-lamp",
+                           "ocx-property-page"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(told.count(name)) << run.out;
     const QImage png(QString::fromStdString((dir.path() / "shots" / (std::string(name) + ".png")).string()));

@@ -97,3 +97,24 @@ TEST_F(GridRoad, TheGalleryDrawsTheGridInItsStates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridPopUpRoad, ARightClickOnARecordPopsUpTheOwnersMenuAndTheChoiceNamesThatRecord) {
+  testsupport::FreshAccount account{"grid-popup-road"};
+  const testsupport::ScriptRun run = testsupport::runScript(account.start(CONTROLGALLERY, {"--grid"}),
+                                                            "popup Quay Traders\n"
+                                                            "click Copy row\n"
+                                                            "popup 10259\n"
+                                                            "key Escape\n"
+                                                            "popup Tern Marine\n"
+                                                            "click Delete record\n"
+                                                            "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Escape closes the menu without a choice; nothing in the rows changed.
+  EXPECT_NE(run.out.find("\nmenu Copy row record 3\nmenu Delete record record 10\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("menu Open record"), std::string::npos);
+  EXPECT_EQ(run.out.find("changed "), std::string::npos);
+}
+
+}  // namespace

@@ -584,6 +584,74 @@ TEST_F(GridWindowTest, CursorsSelectionsAndTheWalkOfVisibleColumns) {
   EXPECT_EQ(grid->getRecordSize(), grid->columnWidthAt(1) + grid->columnWidthAt(2));
 }
 
+TEST_F(GridWindowTest, SelectionSwitchesSetTheModeAndSingleLeavesExtendedOn) {
+  // Each step: the switch thrown, then the mode the clicks follow.
+  const struct {
+    bool (AContainerControl::*thrown)();
+    ASubfile::SELECTION mode;
+  } steps[] = {{&AContainerControl::setMultipleSelection, ASubfile::multiple},
+               {&AContainerControl::setSingleSelection, ASubfile::single},
+               {&AContainerControl::setExtendedSelection, ASubfile::extended},
+               {&AContainerControl::setMultipleSelection, ASubfile::extended},
+               {&AContainerControl::setSingleSelection, ASubfile::extended}};
+  for (const auto& step : steps) {
+    EXPECT_TRUE((grid.get()->*step.thrown)());
+    EXPECT_EQ(sf.isMultSelect(), step.mode == ASubfile::multiple);
+    EXPECT_EQ(sf.isExtSelect(), step.mode == ASubfile::extended);
+  }
+  // Extended: a Shift click selects the rows from the anchor.
+  click(list(), cell(1, 1));
+  click(list(), cell(3, 1), Qt::ShiftModifier);
+  EXPECT_EQ(grid->selectionList().str(), "000002000003000004");
+}
+
+TEST_F(GridWindowTest, AFontSetByAreaKeepsItsDefaultMarkUntilMarkedOtherwise) {
+  IFont face("Monospace", 15);
+  grid->setFont(face, 1);
+  EXPECT_EQ(grid->headingFont().pointSize(), 15);
+  EXPECT_EQ(grid->isDefaultFont(1), 1);
+  grid->setFont(face, 7);  // any other area: the data font
+  EXPECT_EQ(grid->dataFont().pointSize(), 15);
+  grid->setNonDefaultFont(2);
+  EXPECT_EQ(grid->isDefaultFont(2), 0);
+  EXPECT_EQ(grid->isDefaultFont(1), 1);
+  grid->setNonDefaultFont(5);
+  EXPECT_EQ(grid->isDefaultFont(1), 0);
+  grid->setFontArea(1);
+  EXPECT_EQ(grid->getCurFont().name().str(), "Monospace");
+}
+
+// Records the menu requests that reach the grid's owner.
+struct MenuRequests : IHandler {
+  std::vector<std::pair<IPoint, IWindow*>> seen;
+  bool dispatchHandlerEvent(IEvent& e) override {
+    if (e.eventId() != AContainerControl::popUpMenuEvent) return false;
+    seen.emplace_back(IPoint(e.parameter1().number1(), e.parameter1().number2()),
+                      static_cast<IWindow*>(e.parameter2().asPointer()));
+    return true;
+  }
+};
+
+TEST_F(GridWindowTest, ARightClickOnTheRowsAsksTheOwnerForItsMenuAndEndsAnOpenEdit) {
+  MenuRequests requests;
+  requests.handleEventsFor(frame.get());
+  editClick(4, 1);
+  ASSERT_TRUE(grid->isEditing());
+  type("renamed");
+  const QPoint at = cell(6, 2);
+  mouse(list(), QEvent::MouseButtonPress, at, Qt::NoModifier, Qt::RightButton);
+  EXPECT_TRUE(requests.seen.empty());  // the release asks
+  mouse(list(), QEvent::MouseButtonRelease, at, Qt::NoModifier, Qt::RightButton);
+  requests.stopHandlingEventsFor(frame.get());
+  ASSERT_EQ(requests.seen.size(), 1u);
+  EXPECT_EQ(requests.seen[0].first, IPoint(at.x(), at.y()));
+  EXPECT_EQ(requests.seen[0].second, grid->listWindow());
+  // The text typed went to the cell; the click selected nothing.
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(cellText(5, 2), "renamed");
+  EXPECT_EQ(grid->listViewIndexClicked(), 0);
+}
+
 TEST_F(GridWindowTest, FontChangesRemeasureAndOnlySomeLeaveTheDefault) {
   grid->setFontArea(2);
   const unsigned long rowBefore = grid->rowHeight();

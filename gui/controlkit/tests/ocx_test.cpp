@@ -11,7 +11,9 @@
 
 #include "gui/controlkit/ocxpart.h"
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
@@ -330,6 +332,267 @@ TEST_F(OcxSiteTest, TheDesignerSeesNoWindowsOfFrameOrSite) {
   EXPECT_EQ(site.getWindow(), nullptr);
   EXPECT_EQ(part->containerFrame()->getWindow(), nullptr);
   EXPECT_EQ(site.getWindowContext().frameWindow, nullptr);
+}
+
+TEST_F(OcxSiteTest, TheTypeInformationListsTheControlAndTextCallsGoThroughIt) {
+  std::unique_ptr<AOCXPart> part = gauge(1030, IRectangle(0, 0, 120, 40));
+  EXPECT_EQ(part->numOfMethods(), 2u);
+  EXPECT_EQ(part->numOfProperties(), 3u);
+  EXPECT_EQ(part->numOfEvents(), 1u);
+  EXPECT_EQ(part->getEventsClassId(), part->typeInfo().eventsId);
+  EXPECT_EQ(part->getMethodList()[0]->description().str(), "Long Step( [in] Long amount );");
+  EXPECT_EQ(part->getEventList()[0]->name().str(), "Change");
+
+  // Text calls: name, then arguments, each between commas, blanks left out.
+  struct Call {
+    const char* text;
+    const char* result;  // the part's method result afterwards
+    const char* value;   // the gauge's value afterwards
+  };
+  const Call calls[] = {
+      {"Step, 30", "30", "30"},
+      {"  Step ,5 ", "35", "35"},
+      {"Step", "35", "35"},       // Step takes one argument: nothing happens
+      {"Step, 1, 2", "35", "35"},
+      {"step, 1", "35", "35"},    // the case of the name counts
+      {"Nothing, 1", "35", "35"},
+      {"Reset,", "35", "35"},     // one empty argument: no match for Reset
+      {"Reset", "", "0"},
+  };
+  for (const Call& c : calls) {
+    part->invokeMethod(IString(c.text));
+    EXPECT_EQ(part->methodResult().str(), c.result) << c.text;
+    EXPECT_EQ(part->property("Value"), c.value) << c.text;
+  }
+
+  // Properties written and read through their descriptions.
+  OCXPropertyInfo* caption = part->getOCXPropertyInfo(" Caption ");
+  ASSERT_NE(caption, nullptr);
+  caption->setValue("Fuel", "NULL");
+  EXPECT_EQ(part->property("Caption"), "Fuel");
+  EXPECT_EQ(caption->getValue("NULL").str(), "Fuel");
+  OCXPropertyInfo* value = part->getOCXPropertyInfo("Value");
+  value->setValue("150", "NULL");  // the control keeps it within 0 to 100
+  EXPECT_EQ(value->getValue("NULL").str(), "100");
+  EXPECT_EQ(part->getOCXPropertyInfo("BarColor")->typeText().str(), "Numeric");
+  EXPECT_EQ(part->getOCXMethodInfo("Nothing"), nullptr);
+
+  // A control without events: none, and the zero identifier.
+  std::unique_ptr<AOCXPart> lamp =
+      std::make_unique<AOCXPart>(1031, client.get(), frame.get(), "Plenvo.Lamp", IRectangle(0, 50, 120, 90));
+  EXPECT_EQ(lamp->numOfEvents(), 0u);
+  EXPECT_EQ(lamp->getEventList(), nullptr);
+  EXPECT_EQ(lamp->getEventsClassId(), OCXInfo::zeroClassId);
+  EXPECT_EQ(lamp->getMethodList()[0]->description().str(), "Boolean Toggle(  );");
+}
+
+TEST_F(OcxSiteTest, AnUnloadedControlComesBackFromItsLastSave) {
+  std::unique_ptr<AOCXPart> part = gauge(1032, IRectangle(0, 0, 120, 40));
+  part->activateControl();
+  OCXFrame& container = *part->containerFrame();
+  part->setProperty("Value", "40");
+  // Terminating saves the control, then unloads it.
+  part->terminate();
+  EXPECT_FALSE(part->hasControl());
+  EXPECT_EQ(part->document(), nullptr);
+  EXPECT_EQ(part->controlWindow(), nullptr);
+  EXPECT_EQ(container.activePart(), nullptr);
+  EXPECT_EQ(center.partState(1032).find("Value=40\n"), 0u);
+  // Without a document: empty lists, no pages, no calls.
+  EXPECT_EQ(part->numOfProperties() + part->numOfMethods() + part->numOfEvents(), 0u);
+  EXPECT_EQ(part->getPropertyList(), nullptr);
+  EXPECT_EQ(part->getOCXMethodInfo("Step"), nullptr);
+  EXPECT_EQ(part->hasPropertyPages(), 0);
+  EXPECT_EQ(part->showPropertyPages(), 0);
+  EXPECT_THROW(part->getEventsClassId(), AOCXException);
+  EXPECT_THROW(part->property("Value"), AOCXException);
+  EXPECT_EQ(part->invokeMethod(IString("Step, 5")).str(), "");
+  part->activateControl();  // nothing to activate
+  EXPECT_EQ(container.activePart(), nullptr);
+
+  part->openObject();
+  ASSERT_TRUE(part->hasControl());
+  EXPECT_EQ(part->document()->site()->isLoaded(), 1);
+  EXPECT_EQ(part->property("Value"), "40");
+  EXPECT_EQ(part->hasPropertyPages(), 1);
+  EXPECT_EQ(part->numOfMethods(), 2u);
+
+  // Unloading alone does not save: the next load has the saved value.
+  part->setProperty("Value", "70");
+  part->unloadControl();
+  part->openObject();
+  EXPECT_EQ(part->property("Value"), "40");
+
+  // A new document for the part keeps the control.
+  part->createDoc(0);
+  EXPECT_EQ(part->numOfMethods(), 0u);  // no type information before the control comes in
+  part->openObject();
+  EXPECT_EQ(part->numOfMethods(), 2u);
+
+  // Deleting the storage terminates the part, and the destructor saves nothing.
+  part->deleteStorage();
+  EXPECT_FALSE(center.hasPartState(1032));
+  part.reset();
+  EXPECT_FALSE(center.hasPartState(1032));
+}
+
+TEST_F(OcxSiteTest, SelectingActivatesInPlaceAndHidingEndsIt) {
+  frame->show();  // the client takes the frame's size, and the control's window can show
+  std::unique_ptr<AOCXPart> part = gauge(1033, IRectangle(0, 0, 120, 40));
+  part->show();
+  OCXSite& site = *part->document()->site();
+  OCXFrame& container = *part->containerFrame();
+  IEvent click(part.get(), IMessageId::button1Down);
+  part->selectObject(click);
+  EXPECT_TRUE(site.isInPlaceActive());
+  EXPECT_FALSE(site.isUIActive());
+  EXPECT_EQ(container.activePart(), nullptr);  // selected, not the frame's active part
+  EXPECT_EQ(part->controlWindow()->rect(), IRectangle(5, 5, 115, 35));
+  EXPECT_TRUE(part->controlWindow()->isVisible());
+
+  part->activateControl();
+  EXPECT_EQ(container.activePart(), part.get());
+  part->hideObject(click);
+  EXPECT_FALSE(site.isInPlaceActive());
+  EXPECT_EQ(container.activePart(), nullptr);
+  EXPECT_FALSE(part->controlWindow()->isVisible());
+  // A click leaves it hidden; a double click of button 1 shows it again and
+  // makes it the frame's active part.
+  IEvent press(part.get(), IMessageId::button1Down);
+  part->dispatch(press);
+  EXPECT_FALSE(part->controlWindow()->isVisible());
+  IEvent twice(part.get(), IMessageId::button1DoubleClick);
+  part->dispatch(twice);
+  EXPECT_TRUE(part->controlWindow()->isVisible());
+  EXPECT_TRUE(site.isUIActive());
+  EXPECT_EQ(container.activePart(), part.get());
+
+  // In the designer the part leaves its clicks to the designer's handlers.
+  part.reset();
+  center.closeProject();
+  center.setProjectInfo(IString(dir.path().string()), IString("Design"), 1);
+  std::unique_ptr<AOCXPart> designed = gauge(1037, IRectangle(0, 0, 120, 40));
+  designed->show();
+  IEvent hide(designed.get(), IMessageId::button1Down);
+  designed->hideObject(hide);
+  IEvent designClick(designed.get(), IMessageId::button1DoubleClick);
+  designed->dispatch(designClick);
+  EXPECT_FALSE(designed->controlWindow()->isVisible());
+  EXPECT_FALSE(designed->document()->site()->isInPlaceActive());
+}
+
+// A key press as the frame window gets it.
+IEvent keyPress(IWindow* window, unsigned long key, unsigned long modifiers) {
+  return IEvent(window, IMessageId::keyDown, key, 1 | modifiers);
+}
+
+TEST_F(OcxSiteTest, TheActiveControlTakesItsAcceleratorsAndFollowsContextHelp) {
+  OCXFrame shared(frame.get());
+  std::unique_ptr<AOCXPart> gaugePart = std::make_unique<AOCXPart>(1034, client.get(), frame.get(), "Plenvo.Gauge",
+                                                                   IRectangle(0, 0, 120, 40), &shared);
+  std::unique_ptr<AOCXPart> lampPart = std::make_unique<AOCXPart>(1035, client.get(), frame.get(), "Plenvo.Lamp",
+                                                                  IRectangle(0, 50, 120, 90), &shared);
+  const unsigned long ctrl = IKeyboardEvent::ctrlBit, shift = IKeyboardEvent::shiftBit;
+  struct Key {
+    AOCXPart* active;  // null: none
+    unsigned long key, modifiers;
+    bool taken;
+    const char* value;  // the gauge's value afterwards
+  };
+  const Key keys[] = {
+      {nullptr, IKeyboardEvent::up, ctrl, false, "0"},  // no control active
+      {gaugePart.get(), IKeyboardEvent::up, ctrl, true, "10"},
+      {gaugePart.get(), IKeyboardEvent::up, ctrl, true, "20"},
+      {gaugePart.get(), IKeyboardEvent::down, ctrl, true, "10"},
+      {gaugePart.get(), IKeyboardEvent::up, 0, false, "10"},
+      {gaugePart.get(), IKeyboardEvent::up, ctrl | shift, false, "10"},
+      {lampPart.get(), IKeyboardEvent::up, ctrl, false, "10"},  // the lamp has no accelerators
+  };
+  for (const Key& k : keys) {
+    if (k.active) k.active->activateControl();
+    IEvent event = keyPress(frame.get(), k.key, k.modifiers);
+    EXPECT_EQ(shared.handleAccelerators(IKeyboardEvent(event)), k.taken) << k.key << " " << k.modifiers;
+    EXPECT_EQ(gaugePart->property("Value"), k.value);
+  }
+  EXPECT_FALSE(shared.translateAccelerator(IKeyboardEvent(keyPress(frame.get(), IKeyboardEvent::up, ctrl))));
+
+  // The frame window's keys: accelerators go to the active control.
+  gaugePart->activateControl();
+  IEvent up = keyPress(frame.get(), IKeyboardEvent::up, ctrl);
+  EXPECT_TRUE(frame->dispatch(up));
+  EXPECT_EQ(gaugePart->property("Value"), "20");
+
+  // Shift+F1 starts context help, which reaches the active control; Escape
+  // ends it.
+  IEvent help = keyPress(frame.get(), IKeyboardEvent::F1, shift);
+  EXPECT_TRUE(frame->dispatch(help));
+  EXPECT_TRUE(shared.contextHelp());
+  EXPECT_TRUE(gaugePart->control().inContextHelp());
+  EXPECT_FALSE(lampPart->control().inContextHelp());
+  IEvent escape = keyPress(frame.get(), IKeyboardEvent::esc, 0);
+  EXPECT_TRUE(frame->dispatch(escape));
+  EXPECT_FALSE(gaugePart->control().inContextHelp());
+  IEvent again = keyPress(frame.get(), IKeyboardEvent::esc, 0);
+  EXPECT_FALSE(frame->dispatch(again));  // outside context help Escape is not the frame's
+
+  // The site sets the frame's mode only; a frame without window keeps none.
+  gaugePart->document()->site()->contextSensitiveHelp(true);
+  EXPECT_TRUE(shared.contextHelp());
+  EXPECT_FALSE(gaugePart->control().inContextHelp());
+  OCXFrame windowless(nullptr);
+  windowless.contextSensitiveHelp(true);
+  EXPECT_FALSE(windowless.contextHelp());
+}
+
+// Acts in the property frame once it is up: `act` gets the dialog's client.
+void whenThePropertiesShow(const std::function<void(IWindow&)>& act) {
+  QTimer::singleShot(0, [act] {
+    IFrameWindow* dialog = OCXPropertyFrame::showing();
+    if (!dialog) return (void)(ADD_FAILURE() << "no property frame");
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->text().str(), "Gauge Properties");
+    act(*dialog->client());
+  });
+}
+
+IEntryField& field(IWindow& client, unsigned long row) {
+  return dynamic_cast<IEntryField&>(*client.windowWithId(OCXPropertyFrame::firstFieldId + row));
+}
+void press(IWindow& client, unsigned long button) {
+  dynamic_cast<IPushButton&>(*client.windowWithId(button)).click();
+}
+
+TEST_F(OcxSiteTest, ThePropertyPageWritesChangedValuesAndKeepsARefusedOneUp) {
+  std::unique_ptr<AOCXPart> part = gauge(1036, IRectangle(0, 0, 120, 40));
+  part->setProperty("Value", "25");
+  // Apply with a refused value names it and stays up; OK with good values
+  // writes them and closes.
+  whenThePropertiesShow([](IWindow& client) {
+    EXPECT_EQ(field(client, 0).text().str(), "25");
+    EXPECT_EQ(field(client, 1).text().str(), "Gauge");
+    field(client, 0).setText("60");
+    field(client, 1).setText("Oil");
+    field(client, 2).setText("red");
+    press(client, OCXPropertyFrame::applyId);
+    const std::string message = client.windowWithId(OCXPropertyFrame::messageId)->text().str();
+    EXPECT_NE(message.find("BarColor"), std::string::npos) << message;
+    EXPECT_NE(OCXPropertyFrame::showing(), nullptr);
+    field(client, 2).setText("255");
+    press(client, OCXPropertyFrame::okId);
+  });
+  EXPECT_EQ(part->showPropertyPages(), 1);
+  EXPECT_EQ(OCXPropertyFrame::showing(), nullptr);
+  EXPECT_EQ(part->property("Value"), "60");
+  EXPECT_EQ(part->property("Caption"), "Oil");
+  EXPECT_EQ(part->property("BarColor"), "255");
+
+  // Cancel leaves the control as it was.
+  whenThePropertiesShow([](IWindow& client) {
+    field(client, 0).setText("5");
+    press(client, OCXPropertyFrame::cancelId);
+  });
+  EXPECT_EQ(part->showPropertyPages(), 0);
+  EXPECT_EQ(part->property("Value"), "60");
 }
 
 }  // namespace

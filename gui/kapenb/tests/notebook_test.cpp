@@ -12,6 +12,7 @@
 #include "gui/kapenb/ddepage.h"
 #include "gui/kapenb/notebook.h"
 #include "gui/kapenb/stylespage.h"
+#include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/library.h"
@@ -20,26 +21,10 @@ using kapenb::CommonNotebook;
 
 namespace {
 
-ormel::Environment* env() { return ormel::ormelGetGlobalEnvironment(); }
-
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "kapenb_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
-
-struct PartDeleter {
-  void operator()(PWindow* p) const { ormel::ormelFree(p, env()); }
-};
-using PartPtr = std::unique_ptr<PWindow, PartDeleter>;
-
-PartPtr makePart(const std::string& className) {
-  ormel::OrmelClass* cls = findPartClass(env(), nullptr, className.c_str(), 43000);
-  PartPtr part(dynamic_cast<PWindow*>(cls ? cls->ormelNew(env()) : nullptr));
-  if (part) part->initDefaultAttributes(env());
-  return part;
-}
+using pagetest::env;
+using pagetest::makePart;
+using pagetest::PartPtr;
+using pagetest::ensureApplication;
 
 class Notebooks : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/builder/nonvisualicon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -392,10 +393,15 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     case ClassEnum::ODBCInterface:
     case ClassEnum::AnimationControl:
     case ClassEnum::JavaBean: {
-      // Non-visual parts show as a small labelled box at design time.
+      // Non-visual parts show as a small labelled box at design time, with
+      // their class's icon when its library has one.
       auto* l = new QLabel(QString::fromLatin1(controlkit::partType(type)->name.data(),
                                                int(controlkit::partType(type)->name.size())),
                            parent);
+      if (const NonVisualIcon icon = nonVisualIcon(ev, part); !icon.picture.isNull()) {
+        l->setPixmap(icon.picture);
+        l->setToolTip(icon.name);
+      }
       l->setFrameShape(QFrame::Box);
       l->setAlignment(Qt::AlignCenter);
       w = l;

@@ -424,6 +424,7 @@ IEntryField::Alignment IEntryField::alignment() const {
 IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow* owner,
                                const IRectangle& rect) {
   auto* w = makeControl<QPlainTextEdit>(*this, WindowKind::multiLineEdit, id, parent, owner, rect);
+  WindowAccess::takePointerEventsOf(*this, w->viewport());
   QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
     keepLimit();
     notify(*this, IControlEvent::edit);
@@ -608,6 +609,20 @@ IGroupBox& IGroupBox::setText(const IString& text) {
 
 namespace {
 QComboBox* comboOf(const IBaseListControl* c) { return qobject_cast<QComboBox*>(c->impl().widget.data()); }
+
+// A combination box that tells its owner before it opens its list, and
+// keeps its kind and its integral-height setting as properties.
+class ListShowingComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> listShown;
+  void showPopup() override {
+    // The owner's handler may delete the box: nothing more then.
+    QPointer<QComboBox> alive(this);
+    if (listShown) listShown();
+    if (alive) QComboBox::showPopup();
+  }
+};
 // The entry field of a combination box (null for a list box or a read-only one).
 QObject* editorOf(const IBaseListControl* c) {
   QComboBox* combo = comboOf(c);
@@ -761,6 +776,7 @@ IListBox& IListBox::setMultipleSelection(bool on) {
 
 IListBox::IListBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<QListWidget>(*this, WindowKind::listBox, id, parent, owner, rect);
+  WindowAccess::takePointerEventsOf(*this, w->viewport());
   w->setSelectionMode(QAbstractItemView::SingleSelection);
   // A click moves the current row before the selection: the owner is told
   // once the item it reads as the selection is selected.
@@ -786,7 +802,9 @@ IListBox& IListBox::enterItem(unsigned long index) {
 
 IComboBox::IComboBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                      Kind kind) {
-  auto* w = makeControl<QComboBox>(*this, WindowKind::comboBox, id, parent, owner, rect);
+  auto* w = makeControl<ListShowingComboBox>(*this, WindowKind::comboBox, id, parent, owner, rect);
+  w->setProperty("ostrinKind", int(kind));
+  if (kind != simple) w->listShown = [this] { notify(*this, IControlEvent::listShown); };
   w->setEditable(kind != readOnlyDropDown);
   w->setInsertPolicy(QComboBox::NoInsert);
   w->setCurrentIndex(-1);
@@ -953,6 +971,35 @@ ISlider& ISlider::moveArmToTick(unsigned long tick) {
   return *this;
 }
 
+IScrollBar::IScrollBar(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, bool vertical,
+                       unsigned long rangeEnd, unsigned long visibleCount, unsigned long position) {
+  auto* w = makeControl<QScrollBar>(*this, WindowKind::scrollBar, id, parent, owner, rect,
+                                    vertical ? Qt::Vertical : Qt::Horizontal);
+  w->setRange(1, int(std::max(1ul, std::min(rangeEnd, 0x7fffffful))));
+  w->setPageStep(int(std::min(visibleCount, 0x7fffffful)));
+  w->setSingleStep(1);
+  w->setValue(int(std::min(position, 0x7fffffful)));
+}
+bool IScrollBar::isVertical() const { return widgetOf<QScrollBar>(this)->orientation() == Qt::Vertical; }
+IScrollBar& IScrollBar::setScrollableRange(unsigned long first, unsigned long last) {
+  widgetOf<QScrollBar>(this)->setRange(int(std::min(first, 0x7fffffful)), int(std::min(last, 0x7fffffful)));
+  return *this;
+}
+unsigned long IScrollBar::rangeFirst() const { return static_cast<unsigned long>(widgetOf<QScrollBar>(this)->minimum()); }
+unsigned long IScrollBar::rangeLast() const { return static_cast<unsigned long>(widgetOf<QScrollBar>(this)->maximum()); }
+IScrollBar& IScrollBar::setVisibleCount(unsigned long count) {
+  widgetOf<QScrollBar>(this)->setPageStep(int(std::min(count, 0x7fffffful)));
+  return *this;
+}
+unsigned long IScrollBar::visibleCount() const { return static_cast<unsigned long>(widgetOf<QScrollBar>(this)->pageStep()); }
+IScrollBar& IScrollBar::moveScrollBoxTo(unsigned long position) {
+  widgetOf<QScrollBar>(this)->setValue(int(std::min(position, 0x7fffffful)));
+  return *this;
+}
+unsigned long IScrollBar::scrollBoxPosition() const {
+  return static_cast<unsigned long>(widgetOf<QScrollBar>(this)->value());
+}
+
 IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner,
                                        const IRectangle& rect, unsigned long maximum) {
   auto* w = makeControl<QProgressBar>(*this, WindowKind::progressBar, id, parent, owner, rect);
@@ -960,7 +1007,11 @@ IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindo
   w->setValue(0);
 }
 IProgressIndicator& IProgressIndicator::setMaximum(unsigned long maximum) {
-  widgetOf<QProgressBar>(this)->setMaximum(int(maximum));
+  // The bar's value stays within the new range (the widget would forget it).
+  auto* w = widgetOf<QProgressBar>(this);
+  const int kept = std::min(std::max(w->value(), 0), int(maximum));
+  w->setMaximum(int(maximum));
+  w->setValue(kept);
   return *this;
 }
 unsigned long IProgressIndicator::maximum() const { return widgetOf<QProgressBar>(this)->maximum(); }
@@ -968,7 +1019,9 @@ IProgressIndicator& IProgressIndicator::setValue(unsigned long value) {
   widgetOf<QProgressBar>(this)->setValue(int(std::min(value, maximum())));
   return *this;
 }
-unsigned long IProgressIndicator::value() const { return widgetOf<QProgressBar>(this)->value(); }
+unsigned long IProgressIndicator::value() const {
+  return static_cast<unsigned long>(std::max(widgetOf<QProgressBar>(this)->value(), 0));
+}
 
 // ---- notebook --------------------------------------------------------------------------
 
@@ -985,6 +1038,7 @@ unsigned long INotebook::addLastPage(const PageSettings& settings, IWindow* page
   const int index = tabs->addTab(content, toQ(settings.tabText));
   if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(index, toQ(settings.statusText));
   pages_.push_back(page);
+  data_.push_back(nullptr);
   tabs->updateGeometry();  // the least size follows the pages
   return static_cast<unsigned long>(index);
 }
@@ -996,6 +1050,7 @@ unsigned long INotebook::insertPage(unsigned long index, const PageSettings& set
   const int at = tabs->insertTab(int(index), content, toQ(settings.tabText));
   if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(at, toQ(settings.statusText));
   pages_.insert(pages_.begin() + long(index), page);
+  data_.insert(data_.begin() + long(index), nullptr);
   tabs->updateGeometry();
   return static_cast<unsigned long>(at);
 }
@@ -1005,10 +1060,14 @@ INotebook& INotebook::setPageWindow(unsigned long index, IWindow* page) {
   auto* tabs = widgetOf<QTabWidget>(this);
   const QString text = tabs->tabText(int(index));
   QWidget* old = tabs->widget(int(index));
+  const bool enabled = tabs->isTabEnabled(int(index));
+  const bool onTop = tabs->currentIndex() == int(index);
   tabs->removeTab(int(index));
   if (!pages_[index]) delete old;
   QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
   tabs->insertTab(int(index), content, text);
+  tabs->setTabEnabled(int(index), enabled);
+  if (onTop) tabs->setCurrentIndex(int(index));
   pages_[index] = page;
   return *this;
 }
@@ -1028,6 +1087,7 @@ INotebook& INotebook::removePage(unsigned long index) {
     delete old;
   }
   pages_.erase(pages_.begin() + long(index));
+  data_.erase(data_.begin() + long(index));
   tabs->updateGeometry();
   return *this;
 }
@@ -1052,6 +1112,21 @@ INotebook& INotebook::setTabText(unsigned long index, const IString& text) {
   widgetOf<QTabWidget>(this)->setTabText(int(index), toQ(text));
   return *this;
 }
+INotebook& INotebook::setPageData(unsigned long index, void* data) {
+  if (index >= data_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));
+  data_[index] = data;
+  return *this;
+}
+void* INotebook::pageData(unsigned long index) const { return index < data_.size() ? data_[index] : nullptr; }
+INotebook& INotebook::enablePage(unsigned long index, bool enabled) {
+  if (index >= pages_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));
+  widgetOf<QTabWidget>(this)->setTabEnabled(int(index), enabled);
+  return *this;
+}
+bool INotebook::isPageEnabled(unsigned long index) const {
+  return index < pages_.size() && widgetOf<QTabWidget>(this)->isTabEnabled(int(index));
+}
+
 ISize INotebook::notebookSizeFor(const ISize& pageSize) const {
   auto* tabs = widgetOf<QTabWidget>(this);
   const QSize bar = tabs->tabBar()->sizeHint();

@@ -1,5 +1,6 @@
 #include "platform/classlib/gui/igraphic.h"
 
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 
@@ -16,9 +17,49 @@ Qt::BrushStyle brushStyle(IGraphicBundle::FillPattern p) {
     case IGraphicBundle::diagonal: return Qt::BDiagPattern;
     case IGraphicBundle::cross: return Qt::CrossPattern;
     case IGraphicBundle::dense: return Qt::Dense4Pattern;
+    case IGraphicBundle::horizontal: return Qt::HorPattern;
+    case IGraphicBundle::vertical: return Qt::VerPattern;
+    case IGraphicBundle::forwardDiagonal: return Qt::FDiagPattern;
+    case IGraphicBundle::diagonalCross: return Qt::DiagCrossPattern;
+    case IGraphicBundle::dense1: return Qt::Dense1Pattern;
+    case IGraphicBundle::dense2: return Qt::Dense2Pattern;
+    case IGraphicBundle::dense3: return Qt::Dense3Pattern;
+    case IGraphicBundle::dense5: return Qt::Dense5Pattern;
+    case IGraphicBundle::dense6: return Qt::Dense6Pattern;
+    case IGraphicBundle::dense7: return Qt::Dense7Pattern;
+    case IGraphicBundle::checker:
+    case IGraphicBundle::dots:
+    case IGraphicBundle::bricks:
+    case IGraphicBundle::weave: return Qt::TexturePattern;
     case IGraphicBundle::solid: break;
   }
   return Qt::SolidPattern;
+}
+
+// The 8 x 8 cells of the texture patterns, one byte a row, bit 7 leftmost.
+QBrush textureBrush(const QColor& colour, IGraphicBundle::FillPattern p) {
+  static const unsigned char checker[8] = {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
+  static const unsigned char dots[8] = {0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00, 0x00};
+  static const unsigned char bricks[8] = {0xFF, 0x80, 0x80, 0x80, 0xFF, 0x08, 0x08, 0x08};
+  static const unsigned char weave[8] = {0x88, 0x54, 0x22, 0x45, 0x88, 0x15, 0x22, 0x51};
+  const unsigned char* rows = p == IGraphicBundle::checker ? checker
+                              : p == IGraphicBundle::dots  ? dots
+                              : p == IGraphicBundle::bricks ? bricks
+                                                            : weave;
+  // A coloured image, clear between the strokes as Qt's own patterns are;
+  // an image texture needs no screen (a pixmap would).
+  QImage cell(8, 8, QImage::Format_ARGB32);
+  cell.fill(Qt::transparent);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      if ((rows[y] >> (7 - x)) & 1) cell.setPixelColor(x, y, colour);
+  return QBrush(cell);
+}
+
+QBrush fillBrush(const IGraphicBundle& b) {
+  const QColor colour = toQColor(b.fillColor());
+  const Qt::BrushStyle style = brushStyle(b.fillPattern());
+  return style == Qt::TexturePattern ? textureBrush(colour, b.fillPattern()) : QBrush(colour, style);
 }
 
 // Sets the painter's pen and brush for the bundle; false when nothing of the
@@ -34,7 +75,7 @@ void applyBundle(QPainter& p, const IGraphicBundle& b) {
   } else {
     p.setPen(Qt::NoPen);
   }
-  p.setBrush(filled ? QBrush(toQColor(b.fillColor()), brushStyle(b.fillPattern())) : QBrush());
+  p.setBrush(filled ? fillBrush(b) : QBrush());
 }
 
 // The rectangle a shape is drawn in: Qt outlines a rectangle one pixel beyond

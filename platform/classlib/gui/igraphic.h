@@ -20,7 +20,12 @@ class QPainter;
 class PLAT_EXPORT IGraphicBundle {
 public:
   enum DrawOperation { fillAndFrame, frame, fill };
-  enum FillPattern { solid, hollow, diagonal, cross, dense };
+  // The first five are the common ones; the rest are the further hatch,
+  // shade and texture patterns the platform's bundles offer.
+  enum FillPattern {
+    solid, hollow, diagonal, cross, dense, horizontal, vertical, forwardDiagonal, diagonalCross,
+    dense1, dense2, dense3, dense5, dense6, dense7, checker, dots, bricks, weave
+  };
   IGraphicBundle() = default;
   IGraphicBundle& setPenColor(const IColor& c) { pen_ = c; return *this; }
   IGraphicBundle& setFillColor(const IColor& c) { fill_ = c; return *this; }

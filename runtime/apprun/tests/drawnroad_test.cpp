@@ -22,7 +22,7 @@ const char* const kPicturesDefinitions =
     "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
     "MAIN MAIN 1 0 0 10 10 560 320 0 1 1 %&Pictures&% 1 0\n"
     "KAPESCalendar x 2 1 0\n"
-    "CAL MAIN 2 0 0 10 210 220 200 0 0 0 24592 %&MMMM yyyy&% 2 MTHCHANGE 2 CALMONTH -1 YEARCHANGE 2 CALYEAR -1\n"
+    "CAL MAIN 2 0 0 10 210 220 200 0 0 0 24592 %&MMONTH YYEAR&% 2 MTHCHANGE 2 CALMONTH -1 YEARCHANGE 2 CALYEAR -1\n"
     "KAPESGraph x 3 1 0\n"
     "GRAPH MAIN 3 0 0 240 260 300 250 1 0 65280 0 0 256 %&Sales&% %&Month&% %&Units&% 0\n"
     "KAPESGraphicPushButton x 4 1 0\n"

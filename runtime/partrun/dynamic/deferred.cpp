@@ -10,6 +10,11 @@ namespace partrun {
 
 namespace {
 
+DeferredPageTurner& pageTurner() {
+  static DeferredPageTurner turner = nullptr;
+  return turner;
+}
+
 class DeferredRequestWindow : public IHandler {
 public:
   DeferredRequestWindow() : window_(std::make_unique<IWindow>(0, nullptr)) { handleEventsFor(window_.get()); }
@@ -26,7 +31,9 @@ protected:
       return true;
     }
     if (event.eventId() == kDeferredPageEvent) {
-      // No part of this library has notebook pages: taken, nothing shown.
+      const IWindowHandle handle(static_cast<IWindowHandle::Value>(event.parameter2().asUnsignedLong()));
+      IWindow* notebook = IWindow::windowWithHandle(handle);
+      if (notebook && pageTurner()) pageTurner()(event.parameter1().asPointer(), notebook);
       event.setResult(1);
       return true;
     }
@@ -47,6 +54,14 @@ std::unique_ptr<DeferredRequestWindow>& theWindow() {
 IWindow* deferredRequestWindow() {
   if (!theWindow()) theWindow() = std::make_unique<DeferredRequestWindow>();
   return theWindow()->window();
+}
+
+void setDeferredPageTurner(DeferredPageTurner turner) { pageTurner() = turner; }
+
+void postDeferredPage(void* page, IWindow* notebook) {
+  if (!page || !notebook) return;
+  deferredRequestWindow()->postEvent(kDeferredPageEvent, IEventData(page),
+                                     static_cast<unsigned long>(notebook->handle().asUnsigned()));
 }
 
 void postDeferredFocus(IWindow* window) {

@@ -15,6 +15,12 @@ inline constexpr unsigned long kDeferredPageEvent = 3001;
 
 // Posts the focus request for the window; it moves when the loop reaches it.
 PLAT_TEST_EXPORT void postDeferredFocus(IWindow* window);
+// Posts a page request (event 3001): `page` and the notebook's window as
+// the event's two parameters; when the loop reaches it, the turner set
+// below is called with them, unless the notebook's window is gone.
+PLAT_TEST_EXPORT void postDeferredPage(void* page, IWindow* notebook);
+using DeferredPageTurner = void (*)(void* page, IWindow* notebook);
+PLAT_TEST_EXPORT void setDeferredPageTurner(DeferredPageTurner turner);
 // Made on the first request; ends before the library goes.
 PLAT_TEST_EXPORT IWindow* deferredRequestWindow();
 

@@ -136,6 +136,22 @@ struct JavaBeanTraits {
   }
 };
 
+// No query answers the page's own fields: the creator reads them in place.
+struct NotebookPageTraits {
+  static constexpr const char* kTypeName = "KAPESNotebookPage";
+  using A = NotebookPageAttributes;
+
+  static void read(RecordReader& r, A& a) {
+    if (a.versionMajor >= 2) {
+      for (int skipped = 0; skipped < 3; ++skipped) (void)r.signedNumber();
+      a.pageHeight = r.signedNumber();
+    }
+    a.tabLabel = r.text();
+    (void)r.text();
+    a.pageAttributes = r.unsignedNumber();
+  }
+};
+
 template class TypedPControl<MenuAttributes, MenuBarTraits>;
 template class TypedPControl<MenuAttributes, PopUpMenuTraits>;
 template class TypedPControl<MenuItemAttributes, MenuItemTraits>;
@@ -144,5 +160,6 @@ template class TypedPControl<StatusBarAttributes, StatusBarTraits>;
 template class TypedPControl<TimerAttributes, TimerTraits>;
 template class TypedPControl<NotebookAttributes, NotebookTraits>;
 template class TypedPControl<JavaBeanAttributes, JavaBeanTraits>;
+template class TypedPControl<NotebookPageAttributes, NotebookPageTraits>;
 
 }  // namespace partrun

@@ -1,5 +1,5 @@
 // The persistent parts of the menu bar, menu item, submenu, pop-up menu,
-// status bar, timer, notebook and Java bean types.
+// status bar, timer, notebook, notebook page and Java bean types.
 #pragma once
 
 #include <array>
@@ -39,6 +39,12 @@ struct NotebookAttributes : VersionPiece, FontPiece, StylePiece, Placement, Colo
   std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
 };
 
+struct NotebookPageAttributes : VersionPiece {
+  std::int32_t pageHeight = 0;
+  IString tabLabel;
+  std::uint32_t pageAttributes = 0, namedValueCount = 0;
+};
+
 struct JavaBeanAttributes : VersionPiece, StylePiece, Placement {
   IString jarName;
   std::uint32_t namedValueCount = 0;
@@ -52,6 +58,7 @@ struct StatusBarTraits;
 struct TimerTraits;
 struct NotebookTraits;
 struct JavaBeanTraits;
+struct NotebookPageTraits;
 
 using MenuBarPControl = TypedPControl<MenuAttributes, MenuBarTraits>;
 using PopUpMenuPControl = TypedPControl<MenuAttributes, PopUpMenuTraits>;
@@ -61,6 +68,7 @@ using StatusBarPControl = TypedPControl<StatusBarAttributes, StatusBarTraits>;
 using TimerPControl = TypedPControl<TimerAttributes, TimerTraits>;
 using NotebookPControl = TypedPControl<NotebookAttributes, NotebookTraits>;
 using JavaBeanPControl = TypedPControl<JavaBeanAttributes, JavaBeanTraits>;
+using NotebookPagePControl = TypedPControl<NotebookPageAttributes, NotebookPageTraits>;
 
 extern template class TypedPControl<MenuAttributes, MenuBarTraits>;
 extern template class TypedPControl<MenuAttributes, PopUpMenuTraits>;
@@ -70,5 +78,6 @@ extern template class TypedPControl<StatusBarAttributes, StatusBarTraits>;
 extern template class TypedPControl<TimerAttributes, TimerTraits>;
 extern template class TypedPControl<NotebookAttributes, NotebookTraits>;
 extern template class TypedPControl<JavaBeanAttributes, JavaBeanTraits>;
+extern template class TypedPControl<NotebookPageAttributes, NotebookPageTraits>;
 
 }  // namespace partrun

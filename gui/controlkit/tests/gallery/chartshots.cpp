@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <string>
 
 #include "gui/controlkit/chart/graph.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
@@ -43,6 +44,23 @@ QImage highlighted(unsigned long styles, const char* title, bool points) {
   return drawn(*g);
 }
 
+// One bar of each of the nineteen fill styles, with the point legend.
+QImage fillStyles() {
+  controlkit::Graph g(gs::titleTop | gs::border | gs::bar | gs::legendPerPoint, "Fill styles 1 to 19", "Style",
+                      "Value", ISize(640, 400));
+  g.startNewGraph();
+  g.setdatumGroup(1);
+  for (long s = 1; s <= 19; ++s) {
+    g.setdatumItem(s);
+    g.setdatumFillColour(s % 2 ? IColor(20, 40, 140) : IColor(150, 30, 30));
+    g.setdatumText(IString(std::to_string(s).c_str()));
+    g.setdatumFillStyle(s);
+    g.setdatumValue(40 + 3 * s);
+  }
+  g.constructGraph();
+  return drawn(g);
+}
+
 }  // namespace
 
 std::vector<Shot> chartShots() {
@@ -57,6 +75,7 @@ std::vector<Shot> chartShots() {
        [=] { return highlighted(framed | gs::bar, "Item 2 highlighted", true); }},
       {"chart-pie-highlighted",
        [=] { return highlighted(gs::titleBottom | gs::pie, "Slice 2:2 highlighted", false); }},
+      {"chart-fillstyles", fillStyles},
   };
 }
 

@@ -3,16 +3,20 @@
 // values in its combo box, and row, column and cell colours.
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "gui/controlkit/acontainer.h"
 #include "gui/controlkit/subfile.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/windowimpl.h"
 
 using namespace controlkit;
@@ -49,7 +53,15 @@ QImage gridShot(unsigned long buttons, const std::function<void(ASubfile&, ACont
   state(subfile, grid);
   QWidget* w = grid.impl().widget;
   w->ensurePolished();
-  return w->grab().toImage();
+  QImage shot = w->grab().toImage();
+  // A pop-up menu is a window of its own: drawn where it stands over the
+  // grid.
+  if (QWidget* shown = QApplication::activePopupWidget()) {
+    QPainter p(&shot);
+    p.drawImage(w->mapFromGlobal(shown->pos()), shown->grab().toImage());
+    shown->hide();
+  }
+  return shot;
 }
 
 QImage headings() {
@@ -92,6 +104,53 @@ QImage colours() {
   });
 }
 
+// The items of the owner's pop-up menu over the rows, ids 1 to 3.
+const char* const kRecordItems[] = {"Open record", "Copy row", "Delete record"};
+void addRecordItems(IPopUpMenu& menu) {
+  for (unsigned long id = 1; id <= 3; ++id) {
+    if (id == 3) menu.addSeparator();
+    menu.addText(id, IString("~") + kRecordItems[id - 1]);
+  }
+}
+
+// The grid's owner shows its pop-up menu where the rows were clicked with
+// the right mouse button.
+struct OwnersMenu : IHandler {
+  IPopUpMenu* menu = nullptr;
+  AContainerControl* grid = nullptr;
+  int record = 0;  // the record under the last click (from 1), 0 none
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != AContainerControl::popUpMenuEvent) return false;
+    const IPoint at(event.parameter1().number1(), event.parameter1().number2());
+    if (grid) record = grid->objectIndexAt(at);
+    menu->show(at, static_cast<IWindow*>(event.parameter2().asPointer()));
+    return true;
+  }
+};
+
+QImage popUpMenu() {
+  std::unique_ptr<IPopUpMenu> menu;
+  return gridShot(0, [&](ASubfile& subfile, AContainerControl& grid) {
+    IWindow* frame = grid.owner();
+    menu = std::make_unique<IPopUpMenu>(frame);
+    addRecordItems(*menu);
+    OwnersMenu owner;
+    owner.menu = menu.get();
+    owner.handleEventsFor(frame);
+    frame->show();
+    subfile.selectRecord(3, 1);
+    QWidget* rows = grid.listWindow()->impl().widget;
+    const IRectangle cell = grid.getCellRect(1, 2);
+    const QPoint at(int(cell.minX() + 20), int(cell.minY() + cell.height() / 2));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, QPointF(at), QPointF(rows->mapToGlobal(at)), Qt::RightButton,
+                    type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(rows, &e);
+    }
+    owner.stopHandlingEventsFor(frame);
+  });
+}
+
 // Ends the event loop when the frame is closed.
 struct QuitOnClose : IHandler {
   bool dispatchHandlerEvent(IEvent& event) override {
@@ -115,6 +174,19 @@ int showGrid() {
   grid.heading()->setObjectName("headings");
   QuitOnClose quit;
   quit.handleEventsFor(&frame);
+  // A right-button click on the rows pops up the frame's menu; a choice
+  // prints its item and the record clicked.
+  IPopUpMenu menu(&frame);
+  addRecordItems(menu);
+  OwnersMenu owner;
+  owner.menu = &menu;
+  owner.grid = &grid;
+  owner.handleEventsFor(&frame);
+  ICommandFunctionHandler chosen([&](unsigned long id) {
+    std::printf("menu %s record %d\n", id >= 1 && id <= 3 ? kRecordItems[id - 1] : "?", owner.record);
+    std::fflush(stdout);
+  });
+  chosen.handleEventsFor(&frame);
   frame.show();
   // Where a script clicks: each column's middle, the heading band's and the
   // rows' heights.
@@ -127,6 +199,8 @@ int showGrid() {
     std::fflush(stdout);
   });
   QApplication::exec();
+  chosen.stopHandlingEventsFor(&frame);
+  owner.stopHandlingEventsFor(&frame);
   quit.stopHandlingEventsFor(&frame);
   // What the user left: the records in their order, and those changed.
   for (unsigned long n = 1; n <= subfile.recordCount(); ++n) {
@@ -143,7 +217,8 @@ std::vector<Shot> gridShots() {
           {"grid-toolbar", toolbar},
           {"grid-edit", cellInEdit},
           {"grid-valuelist", valueList},
-          {"grid-colours", colours}};
+          {"grid-colours", colours},
+          {"grid-popup", popUpMenu}};
 }
 
 }  // namespace gallery

@@ -1,7 +1,9 @@
 // The gallery's --ocx form: a frame window that holds OCX parts of the
 // stand-in registry in the project "Gallery" of the current folder. File >
 // Insert Object... asks for the control of a new part, which then goes
-// active in place with its menu in the frame's menu bar.
+// active in place with its menu in the frame's menu bar; File > Properties...
+// shows the active control's property pages. Keys reach the active control
+// as its accelerators; Shift+F1 starts context help, Escape ends it.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,7 +23,7 @@ namespace gallery {
 
 namespace {
 
-constexpr unsigned long kFileMenu = 200, kInsertObject = 201, kExit = 202, kFirstPart = 1100;
+constexpr unsigned long kFileMenu = 200, kInsertObject = 201, kExit = 202, kProperties = 203, kFirstPart = 1100;
 
 // The File menu's commands (the merged control menu's go on to the
 // container) and the frame's closing.
@@ -40,6 +42,15 @@ protected:
   bool command(ICommandEvent& event) override {
     if (event.commandId() == kExit) {
       frame_.close();
+      return true;
+    }
+    if (event.commandId() == kProperties) {
+      controlkit::AOCXPart* active = container_.activePart();
+      if (!active || !active->hasPropertyPages())
+        std::printf("no active control with property pages\n");
+      else
+        std::printf("properties of %lu: %s\n", active->partId(), active->showPropertyPages() ? "OK" : "cancelled");
+      std::fflush(stdout);
       return true;
     }
     if (event.commandId() != kInsertObject) return false;
@@ -95,6 +106,7 @@ int showOcx() {
     frame.setClient(&client);
     IMenuBar bar(&frame);
     bar.addSubmenu(kFileMenu, "~File").addText(kInsertObject, "~Insert Object...", kFileMenu);
+    bar.addText(kProperties, "~Properties...", kFileMenu);
     bar.addSeparator(kFileMenu).addText(kExit, "E~xit", kFileMenu);
     controlkit::OCXFrame container(&frame);
     container.setOCXFrameClient(&client);

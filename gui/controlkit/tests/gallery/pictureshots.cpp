@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "gui/controlkit/acanvas.h"
 #include "gui/controlkit/agraphicbutton.h"
@@ -110,14 +112,21 @@ QImage mediaPanelShot(bool playing) {
   return drawn(panel);
 }
 
-// Two controls of the stand-in registry in a project of their own.
-QImage ocxShot() {
+// What `draw` draws in a new OCX project of its own, in a temporary folder
+// that goes with the project.
+QImage inOwnProject(const std::function<QImage()>& draw) {
   QTemporaryDir dir;
   if (!dir.isValid()) return QImage();
   OCXCenter& center = *OCXCenter::getOCXCenter();
   center.setProjectInfo(IString(dir.path().toStdString()), IString("gallery"), 1);
-  QImage picture;
-  {
+  const QImage picture = draw();
+  center.closeProject();
+  return picture;
+}
+
+// Two controls of the stand-in registry.
+QImage ocxShot() {
+  return inOwnProject([] {
     IFrameWindow frame(IString("ocx"), 1);
     ICanvas canvas(2, &frame, &frame, IRectangle(0, 0, 200, 80));
     AOCXPart gauge(1005, &canvas, &canvas, "Plenvo.Gauge", IRectangle(5, 5, 195, 35));
@@ -128,10 +137,31 @@ QImage ocxShot() {
     lamp.setProperty("Label", "Door open");
     lamp.invokeMethod("Toggle", {});
     lamp.show();
-    picture = drawn(canvas);
-  }
-  center.closeProject();
-  return picture;
+    return drawn(canvas);
+  });
+}
+
+// The gauge's property page as its dialog shows it, a refused value named in
+// the message line after Apply.
+QImage ocxPropertyPageShot() {
+  return inOwnProject([] {
+    QImage picture;
+    IFrameWindow frame(IString("ocx"), 1);
+    AOCXPart gauge(1005, &frame, &frame, "Plenvo.Gauge", IRectangle(5, 5, 195, 35));
+    gauge.setProperty("Caption", "Fuel");
+    gauge.setProperty("Value", "65");
+    QTimer::singleShot(0, [&picture] {
+      IFrameWindow* dialog = OCXPropertyFrame::showing();
+      if (!dialog) return;
+      IWindow* client = dialog->client();
+      dynamic_cast<IEntryField&>(*client->windowWithId(OCXPropertyFrame::firstFieldId + 2)).setText("blue");
+      dynamic_cast<IPushButton&>(*client->windowWithId(OCXPropertyFrame::applyId)).click();
+      picture = drawn(*dialog);
+      dialog->dismiss(2);
+    });
+    gauge.showPropertyPages();
+    return picture;
+  });
 }
 
 }  // namespace
@@ -146,6 +176,7 @@ std::vector<Shot> pictureShots() {
       {"mediapanel-all-playing", [] { return mediaPanelShot(true); }},
       {"mediapanel-stop-play", [] { return mediaPanelShot(false); }},
       {"ocx-gauge-lamp", ocxShot},
+      {"ocx-property-page", ocxPropertyPageShot},
   };
 }
 

@@ -1,0 +1,183 @@
+// The chart's data points: fill styles and the patterns they draw, group
+// labels of the collected and the shown data, the current point's fields,
+// the highlight colour, and the repaint requests the refresh switch holds.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <set>
+#include <vector>
+
+#include "gui/controlkit/chart/graph.h"
+
+namespace {
+
+namespace gs = controlkit::GraphStyle;
+using controlkit::Graph;
+using controlkit::GraphDatum;
+
+std::unique_ptr<Graph> barsOf(long items) {
+  auto g = std::make_unique<Graph>(gs::bar, "Fills", "Item", "Value", ISize(400, 300));
+  g->startNewGraph();
+  g->setdatumGroup(1);
+  for (long i = 1; i <= items; ++i) {
+    g->setdatumItem(i);
+    g->setdatumValue(10 + i);
+  }
+  g->constructGraph();
+  return g;
+}
+
+const GraphDatum& pointOf(const Graph& g, long item, long group) {
+  for (const GraphDatum& d : g.shownData())
+    if (d.item == item && d.group == group) return d;
+  throw std::runtime_error("no such point");
+}
+
+TEST(GraphFillStyles, StylesAreTakenModuloTwentyAndEachDrawsItsOwnPattern) {
+  const struct {
+    long given;
+    unsigned long style;
+  } cases[] = {{0, 1}, {1, 1}, {2, 2}, {19, 19}, {20, 1}, {21, 1}, {39, 19}, {40, 1}, {45, 5}};
+  for (const auto& c : cases) EXPECT_EQ(GraphDatum::fillStyleOf(c.given), c.style) << c.given;
+
+  // Nineteen distinct patterns; style 2 is the hollow one the border uses.
+  std::set<int> patterns;
+  for (unsigned long s = 1; s <= GraphDatum::kFillStyles; ++s) patterns.insert(int(GraphDatum::fillPatternOf(s)));
+  EXPECT_EQ(patterns.size(), 19u);
+  EXPECT_EQ(GraphDatum::fillPatternOf(1), IGraphicBundle::solid);
+  EXPECT_EQ(GraphDatum::fillPatternOf(2), IGraphicBundle::hollow);
+
+  // Each pattern fills a square with a picture of its own: the drawn
+  // squares differ pairwise, and only the hollow one leaves it white.
+  std::vector<QImage> drawn;
+  for (unsigned long s = 1; s <= GraphDatum::kFillStyles; ++s) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    IGraphicContext gc(p);
+    IGRectangle square(IRectangle(0, 0, 16, 16));
+    IGraphicBundle b;
+    b.setFillColor(IColor(0, 0, 0)).setPenColor(IColor(255, 255, 255)).setFillPattern(GraphDatum::fillPatternOf(s));
+    square.setBundle(b);
+    square.drawOn(gc);
+    p.end();
+    drawn.push_back(image.copy(2, 2, 12, 12));
+  }
+  const QImage white = [] {
+    QImage w(12, 12, QImage::Format_RGB32);
+    w.fill(Qt::white);
+    return w;
+  }();
+  for (size_t a = 0; a < drawn.size(); ++a) {
+    EXPECT_EQ(drawn[a] == white, a == 1) << "style " << a + 1;
+    for (size_t b = a + 1; b < drawn.size(); ++b) EXPECT_NE(drawn[a], drawn[b]) << a + 1 << " and " << b + 1;
+  }
+}
+
+TEST(GraphFillStyles, APointsNewStyleGoesToItsBarAndLegendSquareAndRepaints) {
+  std::unique_ptr<Graph> g = barsOf(3);
+  g->setlegendType(gs::legendPerPoint);
+  int repaints = 0;
+  g->setRepaintRequest([&](const IRectangle*) { ++repaints; });
+  g->setdatumItem(2);
+  g->setdatumFillStyle(23);
+  EXPECT_EQ(g->datumFillStyle(), 3u);
+  const GraphDatum& d = pointOf(*g, 2, 1);
+  EXPECT_EQ(d.fillStyle, 3);
+  ASSERT_NE(d.bar, nullptr);
+  EXPECT_EQ(d.bar->bundle().fillPattern(), IGraphicBundle::diagonal);
+  // Every style but 1 is outlined in its fill colour.
+  EXPECT_EQ(d.bar->bundle().penColor(), d.fillColour);
+  ASSERT_NE(d.legendSquare, nullptr);
+  EXPECT_EQ(d.legendSquare->bundle().fillPattern(), IGraphicBundle::diagonal);
+  EXPECT_EQ(pointOf(*g, 1, 1).bar->bundle().fillPattern(), IGraphicBundle::solid);
+  EXPECT_EQ(repaints, 1);
+  // The same style again changes nothing.
+  g->setdatumFillStyle(3);
+  EXPECT_EQ(repaints, 1);
+  // Collected points keep their style until the chart is built.
+  g->startNewGraph();
+  g->setdatumItem(1);
+  g->setdatumFillStyle(2);
+  EXPECT_EQ(repaints, 1);
+  g->constructGraph();
+  EXPECT_EQ(pointOf(*g, 1, 1).bar->bundle().fillPattern(), IGraphicBundle::hollow);
+}
+
+TEST(GraphData, GroupLabelsOfTheWorkingSetAndTheCurrentPointsFields) {
+  std::unique_ptr<Graph> g = barsOf(2);
+  g->setgroupLabel("North", 1);
+  g->setgroupLabel("South", 2);
+  EXPECT_EQ(g->groupLabel(1), IString("North"));
+  EXPECT_EQ(g->groupLabel(2), IString("South"));
+  for (long outside : {0L, -1L, 3L}) EXPECT_EQ(g->groupLabel(outside), IString("")) << outside;
+  // While a new chart is collected the labels read are the new ones.
+  g->startNewGraph();
+  EXPECT_EQ(g->groupLabel(1), IString(""));
+  g->setgroupLabel("East", 1);
+  EXPECT_EQ(g->groupLabel(1), IString("East"));
+  g->constructGraph();
+  EXPECT_EQ(g->groupLabel(1), IString("East"));
+
+  g->setdatumFillColour(IColor(10, 20, 30));
+  g->setdatumLabelPlacement(2);
+  EXPECT_EQ(g->datumFillColour(), IColor(10, 20, 30));
+  EXPECT_EQ(g->datumLabelPlacement(), 2u);
+
+  GraphDatum d;
+  d.item = 4, d.group = 2, d.value = -7;
+  EXPECT_EQ(d.asString(), IString("Datum( index:4, group:2, value:-7)"));
+}
+
+TEST(GraphData, TickLabelsAreUsedByEveryChartButThePie) {
+  for (const auto& [styles, ticks] : std::vector<std::pair<unsigned long, bool>>{
+           {gs::bar, true}, {gs::line, true}, {gs::line | gs::bar, true}, {gs::pie, false}})
+    EXPECT_EQ(Graph(styles, "t", "x", "y").usingYAxisTicks(), ticks) << styles;
+}
+
+TEST(GraphHighlightColour, TheStoredColourIsNotTheAreasAndRepaintsOnlyAShownHighlight) {
+  std::unique_ptr<Graph> g = barsOf(3);
+  int repaints = 0;
+  g->setRepaintRequest([&](const IRectangle*) { ++repaints; });
+  // Stored: the standard yellow; area 6 reads its default black.
+  EXPECT_EQ(g->highLightColour(), IColor(255, 255, 0));
+  EXPECT_EQ(g->colour(6), IColor(0, 0, 0));
+  g->sethighLightColour(IColor(0, 200, 0));
+  EXPECT_EQ(g->highLightColour(), IColor(0, 200, 0));
+  EXPECT_TRUE(g->isColourDefault(6));
+  EXPECT_EQ(repaints, 0);
+  g->setdatumItem(2);
+  g->highLight(true);
+  g->sethighLightColour(IColor(0, 0, 200));
+  EXPECT_EQ(repaints, 1);
+  g->sethighLightColour(IColor(0, 0, 200));
+  EXPECT_EQ(repaints, 1);
+}
+
+TEST(GraphRefresh, NoRepaintIsAskedForWhileRefreshingIsOff) {
+  std::unique_ptr<Graph> g = barsOf(3);
+  std::vector<bool> whole;
+  g->setRepaintRequest([&](const IRectangle* r) { whole.push_back(r == nullptr); });
+  g->setRefreshEnabled(0);
+  EXPECT_FALSE(g->isRefreshEnabled());
+  g->setcolour(IColor(1, 2, 3), 7);
+  g->settitleText("Quiet");
+  g->setdatumItem(1);
+  g->setdatumValue(99);
+  EXPECT_FALSE(g->refreshIfEnabled());
+  EXPECT_FALSE(g->refreshIfEnabled(IRectangle(0, 0, 5, 5)));
+  EXPECT_TRUE(whole.empty());
+  // The state changed all the same.
+  EXPECT_EQ(g->colour(7), IColor(1, 2, 3));
+  EXPECT_EQ(pointOf(*g, 1, 1).value, 99);
+
+  g->setRefreshEnabled(1);
+  g->settitleText("Loud");
+  ASSERT_FALSE(whole.empty());
+  EXPECT_TRUE(whole.back());
+  EXPECT_TRUE(g->refreshIfEnabled(IRectangle(0, 0, 5, 5)));
+  EXPECT_FALSE(whole.back());
+}
+
+}  // namespace

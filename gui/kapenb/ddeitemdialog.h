@@ -1,0 +1,34 @@
+// The dialog that adds or changes one item of a DDE client's item list: the
+// item's name and the pair of part names it goes to ("first|second").
+#pragma once
+
+#include <string>
+
+#include "gui/kapenb/pagecontrols.h"
+#include "platform/win/exports.h"
+
+namespace kapenb {
+
+inline constexpr unsigned long kDdeItemOk = 17131, kDdeItemCancel = 17132;
+
+// OK refuses a first name (18212) or second name (18072) that breaks the
+// part-name rule, an item that is not one word (18067), and an entry the
+// list text already holds (18104), in this order, the first refusal only.
+class PLAT_TEST_EXPORT DdeItemDialog : public PageModalDialog {
+public:
+  static constexpr unsigned long kItem = 17135, kFirst = 17137, kSecond = 17139;
+
+  DdeItemDialog(CommonNotebook& notebook, unsigned long titleTextId, std::string item, const std::string& namePair,
+                std::string listText);
+
+  bool ok() override;
+  // After OK: the item without blanks, and "first|second" without the
+  // blanks around it.
+  std::string item() const;
+  std::string namePair() const;
+
+private:
+  std::string item_, first_, second_, list_;
+};
+
+}  // namespace kapenb

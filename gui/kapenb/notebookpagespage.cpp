@@ -1,0 +1,231 @@
+#include "gui/kapenb/notebookpagespage.h"
+
+#include <QTabWidget>
+
+#include <utility>
+
+#include "gui/kapenb/pagecontrols.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/parts/room.h"
+
+namespace kapenb {
+
+namespace {
+
+constexpr unsigned long kList = 17791, kInsertBefore = 17792, kInsertAfter = 17793, kOpen = 17794, kDelete = 17795,
+                        kEarlier = 17796, kLater = 17797, kToFront = 17799, kPlainPage = 17851, kCanvasPage = 17852;
+
+std::function<void(PWindow*)>& opener() {
+  static std::function<void(PWindow*)> open;
+  return open;
+}
+
+GUIDOManager* documentManager() {
+  ODFManager* manager = getODFMgrObject(0);
+  return manager ? manager->getGUIDOMgrObject() : nullptr;
+}
+
+std::string nameOf(PWindow* part) {
+  const char* name = part ? part->_get_s_Name(ormel::ormelGetGlobalEnvironment()) : nullptr;
+  return name ? name : "";
+}
+
+class NotebookPagesPage : public PageDialog {
+public:
+  NotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry, PContainerWindow* notebookPart)
+      : PageDialog(notebook, entry), notebookPart_(notebookPart) {
+    for (unsigned long id : {kInsertBefore, kInsertAfter, kOpen, kDelete, kEarlier, kLater, kToFront})
+      if (IWindow* button = control(id)) commands_.handleEventsFor(button);
+    if (IWindow* list = control(kList)) selections_.handleEventsFor(list);
+    if (auto* canvas = dynamic_cast<IRadioButton*>(control(kCanvasPage))) canvas->select();
+    attributeChanged("children");
+  }
+
+  ~NotebookPagesPage() override {
+    for (unsigned long id : {kInsertBefore, kInsertAfter, kOpen, kDelete, kEarlier, kLater, kToFront})
+      if (IWindow* button = control(id)) commands_.stopHandlingEventsFor(button);
+    if (IWindow* list = control(kList)) selections_.stopHandlingEventsFor(list);
+  }
+
+  // The list follows the part model: refilled when the children or their
+  // names change, keeping the selection while the count stays.
+  void attributeChanged(const std::string& name) {
+    if (!name.empty() && name != "children" && name != "name" && name != "label") return;
+    IBaseListControl* l = list();
+    if (!l) return;
+    const unsigned long count = l->count();
+    const unsigned long selected = l->selection();
+    fillPageList();
+    if (l->count() > 0) l->select(selected != IBaseListControl::notFound && l->count() == count ? selected : 0);
+    updatePageButtons();
+  }
+
+  void command(unsigned long id) {
+    switch (id) {
+      case kInsertBefore: insertItem(true); break;
+      case kInsertAfter: insertItem(false); break;
+      case kOpen: openItem(); break;
+      case kDelete: deleteItem(); break;
+      case kEarlier:
+        if (selected() > 0) moveItem(selected(), selected() - 1);
+        break;
+      case kLater:
+        if (selected() + 1 < count()) moveItem(selected(), selected() + 1);
+        break;
+      case kToFront: bringToFront(); break;
+      default: break;
+    }
+  }
+
+private:
+  IBaseListControl* list() const { return dynamic_cast<IBaseListControl*>(control(kList)); }
+  unsigned long count() const { return list() ? list()->count() : 0; }
+  // The selected list index; count() when none.
+  unsigned long selected() const {
+    IBaseListControl* l = list();
+    if (!l || l->selection() == IBaseListControl::notFound) return count();
+    return l->selection();
+  }
+  std::string itemText(unsigned long index) const { return std::string(list()->itemText(index)); }
+  // The child the list item names; -1 when the part has none of that name.
+  long childOfItem(unsigned long index) const {
+    return index < count() ? childIndexOfName(notebookPart_, itemText(index)) : -1;
+  }
+  bool live() const { return notebookPart_->isIWindowInstantiated(env()); }
+
+  void fillPageList() const {
+    IBaseListControl* l = list();
+    if (!l) return;
+    l->removeAll();
+    for (PWindow* child : notebookPart_->children()) l->addAsLast(IString(nameOf(child).c_str()));
+  }
+
+  void updatePageButtons() const {
+    const unsigned long n = count(), s = selected();
+    const bool any = s < n;
+    const auto enable = [this](unsigned long id, bool on) {
+      if (IWindow* w = control(id)) w->enable(on);
+    };
+    enable(kInsertBefore, n == 0 || any);
+    enable(kInsertAfter, n == 0 || any);
+    enable(kOpen, any);
+    enable(kDelete, any);
+    enable(kToFront, any && live());
+    enable(kEarlier, any && s > 0);
+    enable(kLater, any && s + 1 < n);
+  }
+
+  void insertItem(bool before) {
+    unsigned long s = 0;
+    long position = 0;
+    if (count() > 0) {
+      s = selected();
+      // Nothing selected (after a delete): the new page goes last.
+      if (s >= count()) {
+        s = count() - 1;
+        before = false;
+      }
+      position = childOfItem(s);
+      if (position < 0) return;  // the list no longer matches the part
+      if (!before) ++position;
+    }
+    createPage(position);
+    fillPageList();
+    if (list() && count() > 0) list()->select(before || count() == 1 ? s : s + 1);
+    updatePageButtons();
+  }
+
+  void createPage(long position) {
+    GUIDOManager* manager = documentManager();
+    if (!manager) return;
+    auto* plain = dynamic_cast<IRadioButton*>(control(kPlainPage));
+    const char* className = plain && plain->isSelected() ? "KAPESNotebookPage" : "KAPESNotebookPageCanvas";
+    PWindow* page = manager->makePWindow_E(className);
+    if (!page) return;
+    const long last = count() == 0 ? -1 : childOfItem(count() - 1);
+    const long index = count() > 0 && position > last ? -1 : position;
+    manager->makeIWindow_E(page, notebookPart_, nullptr, live(), true, true, index, false);
+    part()->makeObjectDirty(env());
+    openPage(page);
+  }
+
+  static void openPage(PWindow* page) {
+    if (opener())
+      opener()(page);
+    else
+      page->showSettingsNotebook(ormel::ormelGetGlobalEnvironment(), nullptr);
+  }
+
+  void openItem() {
+    const long i = childOfItem(selected());
+    if (i >= 0) openPage(notebookPart_->children()[static_cast<std::size_t>(i)]);
+  }
+
+  void deleteItem() {
+    const long i = childOfItem(selected());
+    if (i < 0) return;
+    notebookPart_->deleteChildPWindowWithIndex(env(), i);
+    part()->makeObjectDirty(env());
+    fillPageList();
+    if (IWindow* l = control(kList)) l->setFocus();
+    updatePageButtons();
+  }
+
+  // Exchanges the pages at list indexes `from` and `to`.
+  void moveItem(unsigned long from, unsigned long to) {
+    if (from == to) return;
+    const long lo = childOfItem(std::min(from, to)), hi = childOfItem(std::max(from, to));
+    if (lo < 0 || hi < 0) return;
+    if (GUIDOManager* manager = documentManager()) {
+      manager->movePWindow_E(nullptr, hi, true, notebookPart_, notebookPart_, lo, live());
+      if (lo + 1 != hi) manager->movePWindow_E(nullptr, lo + 1, true, notebookPart_, notebookPart_, hi, live());
+    } else {
+      notebookPart_->moveChildPWindow(env(), hi, lo);
+      if (lo + 1 != hi) notebookPart_->moveChildPWindow(env(), lo + 1, hi);
+    }
+    part()->makeObjectDirty(env());
+    fillPageList();
+    if (list()) list()->select(to);
+    updatePageButtons();
+    if (IWindow* l = control(kList)) l->setFocus();
+  }
+
+  void bringToFront() const {
+    const long i = childOfItem(selected());
+    QWidget* window = notebookPart_->get_pIWindow(env());
+    if (i < 0 || !window) return;
+    auto* tabs = qobject_cast<QTabWidget*>(window);
+    if (!tabs) tabs = window->findChild<QTabWidget*>();
+    if (tabs && i < tabs->count()) tabs->setCurrentIndex(static_cast<int>(i));
+  }
+
+  PContainerWindow* notebookPart_;
+  ICommandFunctionHandler commands_{[this](unsigned long id) { command(id); }};
+  SelectFunctionHandler selections_{[this](unsigned long id) {
+    if (id != kList) return false;
+    updatePageButtons();
+    return true;
+  }};
+};
+
+}  // namespace
+
+long childIndexOfName(PWindow* parent, const std::string& name) {
+  auto* container = dynamic_cast<PContainerWindow*>(parent);
+  if (!container) return -1;
+  const std::vector<PWindow*>& children = container->children();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (nameOf(children[i]) == name) return static_cast<long>(i);
+  return -1;
+}
+
+void setPageNotebookOpener(std::function<void(PWindow*)> open) { opener() = std::move(open); }
+
+std::unique_ptr<PageDialog> makeNotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry) {
+  if (auto* part = dynamic_cast<PContainerWindow*>(notebook.editedControl()))
+    return std::make_unique<NotebookPagesPage>(notebook, entry, part);
+  return nullptr;
+}
+
+}  // namespace kapenb

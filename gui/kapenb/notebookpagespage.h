@@ -1,0 +1,27 @@
+// The pages page of a notebook part: the list of its pages by name, with
+// insert before and after (a plain page or a page with a canvas), open,
+// delete, move earlier and later, and bring to the front in the live
+// notebook. Every change goes to the part model at once.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/kapenb/notebook.h"
+#include "platform/win/exports.h"
+
+namespace kapenb {
+
+// The index of the first child of `parent` whose name is `name` exactly;
+// -1 when no child bears it (also for a part without children). The walk
+// ends after the last child.
+PLAT_TEST_EXPORT long childIndexOfName(PWindow* parent, const std::string& name);
+
+// What opens a page's own settings notebook: the part's notebook by
+// default; tests put their own here (null restores it).
+PLAT_TEST_EXPORT void setPageNotebookOpener(std::function<void(PWindow*)> opener);
+
+std::unique_ptr<PageDialog> makeNotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry);
+
+}  // namespace kapenb

@@ -1,0 +1,215 @@
+// Controls of a page bound to one attribute each: a file name typed into
+// an entry field or picked with the file dialog, and check boxes on bits of
+// a word of the part, each click written at once.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/notebook.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/win/exports.h"
+
+namespace kapenb {
+
+// Hands every selection of the controls it handles to a function.
+class SelectFunctionHandler : public ISelectHandler {
+public:
+  explicit SelectFunctionHandler(std::function<bool(unsigned long)> fn) : fn_(std::move(fn)) {}
+
+protected:
+  bool selected(IControlEvent& event) override { return fn_(event.controlId()); }
+
+private:
+  std::function<bool(unsigned long)> fn_;
+};
+
+// The part's file name in an entry field (1024 characters), with a browse
+// push button that opens the file dialog. Apply stores the text without
+// the blanks around it; Undo stores the name the part had when the page
+// was built. An equal name writes nothing.
+class PLAT_TEST_EXPORT FileField {
+public:
+  struct Ids {
+    unsigned long entryField;
+    unsigned long browseButton;
+    unsigned long fileTypeText;  // names the file type in the dialog's title
+    std::string pattern;         // offered when the field is empty: "*.bmp"
+  };
+  FileField(PageDialog& page, CommonNotebook& notebook, Ids ids);
+  ~FileField();
+  FileField(const FileField&) = delete;
+  FileField& operator=(const FileField&) = delete;
+
+  void apply();
+  void undo();
+  // The browse button: the file dialog, and the chosen file stored at once.
+  void browse();
+  std::string partFileName() const;
+
+  // What the file dialog answers: the chosen file, or nothing when the user
+  // cancels. Tests put their own answer here; null restores the dialog.
+  using Chooser = std::function<std::optional<std::string>(const std::string& initial, const std::string& title)>;
+  static void setChooser(Chooser chooser);
+
+private:
+  void store(const std::string& name);
+  void show(const std::string& name) const;
+
+  PageDialog& page_;
+  CommonNotebook& notebook_;
+  Ids ids_;
+  std::string start_;
+  ICommandFunctionHandler browseHandler_;
+};
+
+// One check box on the bits of `mask` of a word; `inverted`: checked means
+// the bits are clear. A radio button names the bits of its choice
+// (`choices`): it is selected when those bits hold `mask`, and selecting
+// it writes `mask` there.
+struct BitBox {
+  unsigned long controlId;
+  unsigned long mask;
+  bool inverted = false;
+  unsigned long choices = 0;
+};
+
+// Check boxes on one word of the part. A click stores the word at once
+// (then the live control is refreshed and the document marked changed);
+// Undo stores the boxes' bits as the page started with them and shows them.
+class PLAT_TEST_EXPORT BitBoxes {
+public:
+  using Read = std::function<unsigned long()>;
+  using Write = std::function<void(unsigned long)>;
+  BitBoxes(PageDialog& page, std::vector<BitBox> boxes, Read read, Write write);
+  ~BitBoxes();
+  BitBoxes(const BitBoxes&) = delete;
+  BitBoxes& operator=(const BitBoxes&) = delete;
+
+  void undo();
+  bool has(unsigned long controlId) const;
+  // Run after every stored click (a page keeping boxes in step).
+  void onClick(std::function<void()> after) { after_ = std::move(after); }
+
+private:
+  bool clicked(unsigned long controlId);
+  void show(unsigned long word);
+  IWindow* box(unsigned long controlId) const;
+
+  PageDialog& page_;
+  std::vector<BitBox> boxes_;
+  Read read_;
+  Write write_;
+  unsigned long start_;
+  bool showing_ = false;
+  std::function<void()> after_;
+  SelectFunctionHandler clicks_;
+};
+
+}  // namespace kapenb
+
+namespace kapenb {
+
+// An entry field of whole numbers bound to one attribute. Apply refuses a
+// text that is empty, holds anything but the digits 0-9 (no blanks, sign or
+// point) or lies outside the bounds, with the field's message; an accepted
+// value is stored when it differs from the part's. Undo puts the opening
+// text back and stores its value when the field shows another text.
+struct NumberField {
+  unsigned long controlId;
+  unsigned long limit;  // characters
+  unsigned long lowest, highest;
+  unsigned long message;
+  std::function<unsigned long()> read;
+  std::function<void(unsigned long)> write;
+  // A further bound checked after the others (the visible items of a
+  // scroll bar against the range typed); null when none.
+  std::function<bool(unsigned long)> alsoValid = nullptr;
+};
+
+class PLAT_TEST_EXPORT NumberFields {
+public:
+  NumberFields(PageDialog& page, CommonNotebook& notebook, std::vector<NumberField> fields);
+
+  // False, with the first refused field's message, when a field refuses;
+  // the fields before it are stored.
+  bool apply();
+  void undo();
+  // The value the field shows; false when it is no whole number in bounds.
+  bool valueOf(unsigned long controlId, unsigned long& value) const;
+
+private:
+  PageDialog& page_;
+  CommonNotebook& notebook_;
+  std::vector<NumberField> fields_;
+  std::vector<std::string> start_;
+};
+
+// A refused field: the page's message, then the field's whole text
+// selected, with the focus.
+void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message);
+
+// The file dialog as the pages run it (or the chooser tests set through
+// FileField::setChooser): the chosen file, or nothing after Cancel.
+std::optional<std::string> chooseFile(const std::string& initial, const std::string& title, IWindow* owner);
+
+// An attribute's text; a null text is empty.
+inline std::string textOrEmpty(const char* text) { return text ? text : ""; }
+
+// The blank-separated words of a text.
+std::vector<std::string> blankWords(const std::string& text);
+
+// The text of a field of digits as a number: false for an empty text, any
+// other character, or a value past `highest`.
+PLAT_TEST_EXPORT bool parseDigits(const std::string& text, unsigned long highest, unsigned long& value);
+
+}  // namespace kapenb
+
+namespace kapenb {
+
+// A modal dialog a page opens from a template of its own (a tick text, a
+// DDE item): titled with its title text and " - Open", ended by its OK
+// command when ok() takes the values, or by its cancel command or 2.
+class PLAT_TEST_EXPORT PageModalDialog {
+public:
+  struct Commands {
+    unsigned long ok;
+    unsigned long cancel;  // also the result of a cancelled dialog
+  };
+  PageModalDialog(CommonNotebook& notebook, unsigned long dialogId, unsigned long titleTextId, Commands commands);
+  virtual ~PageModalDialog();
+  PageModalDialog(const PageModalDialog&) = delete;
+  PageModalDialog& operator=(const PageModalDialog&) = delete;
+
+  IFrameWindow& frame() { return *frame_; }
+  IWindow* control(unsigned long id) const;
+  // OK: true, with the values taken and the dialog ended with the OK
+  // command, when every field is valid; otherwise their messages, and the
+  // dialog stays.
+  virtual bool ok() = 0;
+  unsigned long result() const { return result_; }
+
+  // What shows the dialog: modally by default; tests put their own here
+  // (null restores it).
+  using Driver = std::function<void(PageModalDialog&)>;
+  static void setDriver(Driver driver);
+  // Shows the dialog through the driver and answers its result.
+  unsigned long run();
+
+protected:
+  void end(unsigned long result);
+  // The field refused: its message, then the field's whole text selected.
+  void refuse(unsigned long fieldId, unsigned long message) const;
+  CommonNotebook& notebook_;
+
+private:
+  Commands commands_;
+  std::unique_ptr<IFrameWindow> frame_;
+  unsigned long result_;
+  ICommandFunctionHandler handler_;
+};
+
+}  // namespace kapenb

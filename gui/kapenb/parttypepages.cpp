@@ -1,0 +1,28 @@
+#include "gui/kapenb/parttypepages.h"
+
+#include "gui/kapenb/containerpages.h"
+#include "gui/kapenb/dbrefpage.h"
+#include "gui/kapenb/memberpages.h"
+#include "gui/kapenb/notebookpagespage.h"
+#include "gui/kapenb/picturepages.h"
+#include "gui/kapenb/rangepages.h"
+#include "gui/kapenb/referencepages.h"
+#include "gui/kapenb/sliderpages.h"
+#include "gui/kapenb/vendornotebook.h"
+
+namespace kapenb {
+
+std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const PageEntry& entry) {
+  if (auto page = makePicturePage(notebook, entry)) return page;
+  if (auto page = makeRangePage(notebook, entry)) return page;
+  if (auto page = makeSliderPage(notebook, entry)) return page;
+  if (auto page = makeContainerPage(notebook, entry)) return page;
+  if (auto page = makeComponentReferencePage(notebook, entry)) return page;
+  if (entry.dialogId == 17420) return makeDatabaseReferencePage(notebook, entry);
+  if (entry.dialogId == 17810) return makeMemberPage(notebook, entry);
+  if (entry.dialogId == kVendorAttributesDialog) return makeVendorAttributePage(notebook, entry);
+  if (entry.dialogId == 17790) return makeNotebookPagesPage(notebook, entry);
+  return nullptr;
+}
+
+}  // namespace kapenb

@@ -1,0 +1,235 @@
+#include "gui/kapenb/rangepages.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "gui/kapenb/pagecontrols.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/room.h"
+
+namespace kapenb {
+
+namespace {
+
+constexpr unsigned long kLargest = 4294967295ul;
+
+// A page of number fields and, where it has them, style boxes written at
+// once.
+class NumbersPage : public PageDialog {
+public:
+  NumbersPage(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {}
+
+  void addNumbers(std::vector<NumberField> fields) { numbers_.emplace(*this, notebook_, std::move(fields)); }
+  BitBoxes& addWindowStyles(std::vector<BitBox> boxes) {
+    PWindow* p = part();
+    ormel::Environment* ev = env();
+    styles_.emplace(*this, std::move(boxes), [p, ev] { return p->_get_ul_Styles(ev); }, [p, ev](unsigned long v) {
+      p->setStyles(ev, v, p->_get_ul_ExtStyles(ev));
+      p->makeObjectDirty(ev);
+    });
+    return *styles_;
+  }
+
+  bool apply() override { return !numbers_ || numbers_->apply(); }
+  void undo() override {
+    if (numbers_) numbers_->undo();
+    if (styles_) styles_->undo();
+  }
+
+  PWindow* editedPart() const { return part(); }
+  ormel::Environment* environment() const { return env(); }
+  NumberFields* numbers() { return numbers_ ? &*numbers_ : nullptr; }
+
+private:
+  std::optional<NumberFields> numbers_;
+  std::optional<BitBoxes> styles_;
+};
+
+// The scroll bar page: range and visible items (no more than the range
+// typed on the page), and the tab stop and group boxes, stored with the
+// numbers as the part's complete style words: the bar's orientation, tab
+// stop and group.
+class ScrollBarPage : public NumbersPage {
+public:
+  static constexpr unsigned long kRange = 17622, kVisible = 17624, kTabStop = 17627, kGroup = 17626;
+
+  ScrollBarPage(CommonNotebook& notebook, const PageEntry& entry, KAPESScrollBar* bar) : NumbersPage(notebook, entry) {
+    ormel::Environment* ev = environment();
+    addNumbers({{kRange, 5, 1, 32767, 18126, [bar, ev] { return bar->_get_ul_Range(ev); },
+                 [bar, ev](unsigned long v) { bar->_set_ul_Range(ev, v); }},
+                {kVisible, 5, 1, 32767, 18127, [bar, ev] { return bar->_get_ul_VisibleItems(ev); },
+                 [bar, ev](unsigned long v) { bar->_set_ul_VisibleItems(ev, v); },
+                 [this](unsigned long visible) {
+                   unsigned long range = 0;
+                   return numbers()->valueOf(kRange, range) && visible <= range;
+                 }}});
+    OmnuiControls::defaultStyles(bar->queryControlType(ev), orientation_, orientationExt_);
+    orientation_ &= ~(partstyle::kTabStop | partstyle::kGroup);
+    const unsigned long styles = bar->_get_ul_Styles(ev);
+    startTab_ = (styles & partstyle::kTabStop) != 0;
+    startGroup_ = (styles & partstyle::kGroup) != 0;
+    showBoxes(startTab_, startGroup_);
+  }
+
+  bool apply() override {
+    if (!NumbersPage::apply()) return false;
+    storeStyles(checked(kTabStop), checked(kGroup));
+    return true;
+  }
+
+  void undo() override {
+    NumbersPage::undo();
+    if (checked(kTabStop) != startTab_ || checked(kGroup) != startGroup_) {
+      showBoxes(startTab_, startGroup_);
+      storeStyles(startTab_, startGroup_);
+    }
+  }
+
+private:
+  bool checked(unsigned long id) const {
+    auto* box = dynamic_cast<ICheckBox*>(control(id));
+    return box && box->isSelected();
+  }
+  void showBoxes(bool tab, bool group) const {
+    if (auto* box = dynamic_cast<ICheckBox*>(control(kTabStop))) box->select(tab);
+    if (auto* box = dynamic_cast<ICheckBox*>(control(kGroup))) box->select(group);
+  }
+  void storeStyles(bool tab, bool group) const {
+    const unsigned long styles =
+        orientation_ | (tab ? partstyle::kTabStop : 0ul) | (group ? partstyle::kGroup : 0ul);
+    editedPart()->setStyles(environment(), styles, orientationExt_);
+    editedPart()->makeObjectDirty(environment());
+  }
+
+  unsigned long orientation_ = 0, orientationExt_ = 0;
+  bool startTab_ = false, startGroup_ = false;
+};
+
+// The graph page: the two axis labels, stored when the page is left.
+class GraphPage : public PageDialog {
+public:
+  static constexpr unsigned long kXLabel = 17943, kYLabel = 17945;
+
+  GraphPage(CommonNotebook& notebook, const PageEntry& entry, KAPESGraph* graph)
+      : PageDialog(notebook, entry), graph_(graph) {
+    startX_ = label(graph_->_get_s_XAxisLabel(env()));
+    startY_ = label(graph_->_get_s_YAxisLabel(env()));
+    for (unsigned long id : {kXLabel, kYLabel})
+      if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(255);
+    show(startX_, startY_);
+  }
+
+  bool apply() override {
+    const std::string x = textOf(kXLabel), y = textOf(kYLabel);
+    bool changed = false;
+    if (x != label(graph_->_get_s_XAxisLabel(env()))) {
+      graph_->_set_s_XAxisLabel(env(), x.c_str());
+      changed = true;
+    }
+    if (y != label(graph_->_get_s_YAxisLabel(env()))) {
+      graph_->_set_s_YAxisLabel(env(), y.c_str());
+      changed = true;
+    }
+    if (changed) {
+      graph_->makeObjectDirty(env());
+      graph_->setNonOmnuiAttributes(env());
+    }
+    return true;
+  }
+
+  void undo() override {
+    show(startX_, startY_);
+    if (label(graph_->_get_s_XAxisLabel(env())) == startX_ && label(graph_->_get_s_YAxisLabel(env())) == startY_)
+      return;
+    graph_->_set_s_XAxisLabel(env(), startX_.c_str());
+    graph_->_set_s_YAxisLabel(env(), startY_.c_str());
+    graph_->setNonOmnuiAttributes(env());
+  }
+
+private:
+  static std::string label(const char* s) { return s ? s : ""; }
+  std::string textOf(unsigned long id) const {
+    IWindow* w = control(id);
+    return w ? std::string(w->text()) : std::string();
+  }
+  void show(const std::string& x, const std::string& y) const {
+    if (IWindow* w = control(kXLabel)) w->setText(IString(x.c_str()));
+    if (IWindow* w = control(kYLabel)) w->setText(IString(y.c_str()));
+  }
+
+  KAPESGraph* graph_;
+  std::string startX_, startY_;
+};
+
+// The multi-line edit's word wrap (17376) leaves no room for the horizontal
+// scroll bar (17371): while it is checked the other box is cleared and
+// disabled.
+constexpr unsigned long kMleHorizontalScroll = 0x0004;
+
+void keepMleBoxesInStep(PageDialog& page) {
+  auto* wrap = dynamic_cast<ICheckBox*>(page.control(17376));
+  auto* scroll = dynamic_cast<ICheckBox*>(page.control(17371));
+  if (!wrap || !scroll) return;
+  if (wrap->isSelected()) {
+    if (scroll->isSelected()) scroll->click();
+    scroll->disable();
+  } else {
+    scroll->enable();
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<PageDialog> makeRangePage(CommonNotebook& notebook, const PageEntry& entry) {
+  PWindow* part = notebook.editedControl();
+  ormel::Environment* ev = notebook.env();
+  switch (entry.dialogId) {
+    case 17645:  // progress bar
+      if (auto* bar = dynamic_cast<KAPESProgressBar*>(part)) {
+        auto page = std::make_unique<NumbersPage>(notebook, entry);
+        page->addNumbers({{17647, 5, 1, 65535, 18083, [bar, ev] { return bar->_get_ul_ProgressRange(ev); },
+                           [bar, ev](unsigned long v) { bar->_set_ul_ProgressRange(ev, v); }},
+                          {17649, 5, 1, 65535, 18105, [bar, ev] { return bar->_get_ul_StepSize(ev); },
+                           [bar, ev](unsigned long v) { bar->_set_ul_StepSize(ev, v); }}});
+        return page;
+      }
+      break;
+    case 17620:  // scroll bars
+      if (auto* bar = dynamic_cast<KAPESScrollBar*>(part)) return std::make_unique<ScrollBarPage>(notebook, entry, bar);
+      break;
+    case 17640:  // timer
+      if (auto* timer = dynamic_cast<KAPESTimer*>(part)) {
+        auto page = std::make_unique<NumbersPage>(notebook, entry);
+        page->addNumbers({{17641, 10, 100, kLargest, 18065, [timer, ev] { return timer->_get_ul_Interval(ev); },
+                           [timer, ev](unsigned long v) { timer->_set_ul_Interval(ev, v); }},
+                          {17642, 10, 1, kLargest, 18066, [timer, ev] { return timer->_get_ul_Multiplier(ev); },
+                           [timer, ev](unsigned long v) { timer->_set_ul_Multiplier(ev, v); }}});
+        return page;
+      }
+      break;
+    case 17370:  // multi-line edit
+      if (auto* mle = dynamic_cast<KAPESMultiLineEdit*>(part)) {
+        auto page = std::make_unique<NumbersPage>(notebook, entry);
+        BitBoxes& boxes = page->addWindowStyles({{17373, partstyle::kTabStop},
+                                                 {17378, partstyle::kGroup},
+                                                 {17372, partstyle::kMleReadOnly},
+                                                 {17376, partstyle::kMleWordWrap},
+                                                 {17371, kMleHorizontalScroll}});
+        PageDialog* shown = page.get();
+        boxes.onClick([shown] { keepMleBoxesInStep(*shown); });
+        keepMleBoxesInStep(*page);
+        page->addNumbers({{17383, 10, 0, kLargest, 18085, [mle, ev] { return mle->_get_ul_MaxBytes(ev); },
+                           [mle, ev](unsigned long v) { mle->_set_ul_MaxBytes(ev, v); }}});
+        return page;
+      }
+      break;
+    case 17941:  // graph
+      if (auto* graph = dynamic_cast<KAPESGraph*>(part)) return std::make_unique<GraphPage>(notebook, entry, graph);
+      break;
+    default: break;
+  }
+  return nullptr;
+}
+
+}  // namespace kapenb

@@ -1,0 +1,412 @@
+#include "gui/kapenb/sliderpages.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "gui/kapenb/pagecontrols.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/room.h"
+
+namespace kapenb {
+
+namespace {
+
+constexpr char kBlankMark = 0x1F;
+constexpr unsigned long kAddTitle = 18200, kChangeTitle = 18201;
+constexpr unsigned long kTickNumberInvalid = 18088, kTickTextInvalid = 18210, kTickBeyondIncrements = 18089;
+constexpr unsigned long kSpacingInvalid = 18068, kIncrementsInvalid = 18069, kBoundInvalid = 18070;
+
+unsigned long unsignedOf(const std::string& text) { return std::strtoul(text.c_str(), nullptr, 10); }
+long signedOf(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+std::string replaced(std::string text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+  return text;
+}
+
+// All digits, or a minus sign followed by digits.
+bool isSignedDigits(const std::string& text) {
+  const std::size_t from = !text.empty() && text[0] == '-' ? 1 : 0;
+  return text.size() > from && text.find_first_not_of("0123456789", from) == std::string::npos;
+}
+
+std::string textOf(const PageDialog& page, unsigned long id) {
+  IWindow* w = page.control(id);
+  return w ? std::string(w->text()) : std::string();
+}
+
+// The style words a slider's boxes edit; a change of orientation turns the
+// part's width and height.
+BitBoxes::Read sliderStyles(KAPESSlider* slider, ormel::Environment* ev) {
+  return [slider, ev] { return slider->_get_ul_Styles(ev); };
+}
+BitBoxes::Write storeSliderStyles(KAPESSlider* slider, ormel::Environment* ev) {
+  return [slider, ev](unsigned long v) {
+    slider->setSliderStyles(ev, v, slider->_get_ul_ExtStyles(ev));
+    slider->makeObjectDirty(ev);
+  };
+}
+
+constexpr unsigned long kOrientation = partstyle::kSliderHorizontal | partstyle::kSliderVertical;
+constexpr unsigned long kScaleSide = 0x0C00;
+
+class SliderStylesPage : public PageDialog {
+public:
+  SliderStylesPage(CommonNotebook& notebook, const PageEntry& entry, KAPESSlider* slider)
+      : PageDialog(notebook, entry),
+        boxes_(*this,
+               {{17491, partstyle::kTabStop},
+                {17495, partstyle::kGroup},
+                {17488, 0x0040},
+                {17489, 0x0080},
+                {17482, partstyle::kSliderHorizontal, false, kOrientation},
+                {17483, partstyle::kSliderVertical, false, kOrientation},
+                {17485, 0x0004},
+                {17486, 0x0020},
+                {17492, 0x0008},
+                {17494, 0x0010},
+                {17493, 0x0100},
+                {17497, 0x0200}},
+               sliderStyles(slider, notebook.env()), storeSliderStyles(slider, notebook.env())) {}
+
+  void undo() override { boxes_.undo(); }
+
+private:
+  BitBoxes boxes_;
+};
+
+// The scale page: where the scale stands and which marks it shows, stored
+// at once, and the four numbers, checked and stored on apply.
+class SliderScalePage : public PageDialog {
+public:
+  static constexpr unsigned long kIncrements = 17509, kSpacing = 17511, kMaximum = 17515, kMinimum = 17517;
+
+  SliderScalePage(CommonNotebook& notebook, const PageEntry& entry, KAPESSlider* slider)
+      : PageDialog(notebook, entry), slider_(slider),
+        boxes_(*this,
+               {{17502, 0x0000, false, kScaleSide},
+                {17504, 0x0400, false, kScaleSide},
+                {17503, 0x0800, false, kScaleSide},
+                {17506, 0x1000},
+                {17507, 0x2000}},
+               sliderStyles(slider, notebook.env()), storeSliderStyles(slider, notebook.env())) {
+    saved_ = {std::to_string(slider_->_get_ul_NumOfIncrements(env())),
+              std::to_string(slider_->_get_ul_IncrementSpacing(env())), std::to_string(slider_->_get_l_Max(env())),
+              std::to_string(slider_->_get_l_Min(env()))};
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+      if (IWindow* w = control(kFields[i])) w->setText(IString(saved_[i].c_str()));
+  }
+
+  bool apply() override {
+    unsigned long spacing = 0;
+    if (!parseDigits(textOf(*this, kSpacing), 4294967295ul, spacing)) {
+      refuseField(notebook_, control(kSpacing), kSpacingInvalid);
+      return false;
+    }
+    if (spacing != slider_->_get_ul_IncrementSpacing(env())) {
+      slider_->_set_ul_IncrementSpacing(env(), spacing);
+      rebuild();
+    }
+    unsigned long increments = 0;
+    if (!incrementsValid(textOf(*this, kIncrements), increments)) {
+      refuseField(notebook_, control(kIncrements), kIncrementsInvalid);
+      return false;
+    }
+    if (increments != slider_->_get_ul_NumOfIncrements(env())) {
+      slider_->_set_ul_NumOfIncrements(env(), increments);
+      rebuild();
+    }
+    const std::string maximum = textOf(*this, kMaximum), minimum = textOf(*this, kMinimum);
+    if (!isSignedDigits(maximum) || signedOf(maximum) > 65535 || signedOf(maximum) <= signedOf(minimum)) {
+      refuseField(notebook_, control(kMaximum), kBoundInvalid);
+      return false;
+    }
+    if (signedOf(maximum) != slider_->_get_l_Max(env())) {
+      slider_->_set_l_Max(env(), signedOf(maximum));
+      slider_->makeObjectDirty(env());
+    }
+    if (!isSignedDigits(minimum) || signedOf(minimum) < -32767) {
+      refuseField(notebook_, control(kMinimum), kBoundInvalid);
+      return false;
+    }
+    if (signedOf(minimum) != slider_->_get_l_Min(env())) {
+      slider_->_set_l_Min(env(), signedOf(minimum));
+      slider_->makeObjectDirty(env());
+    }
+    return true;
+  }
+
+  void undo() override {
+    boxes_.undo();
+    bool scaleBack = false;
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+      IWindow* w = control(kFields[i]);
+      if (!w || std::string(w->text()) == saved_[i]) continue;
+      w->setText(IString(saved_[i].c_str()));
+      switch (kFields[i]) {
+        case kIncrements: slider_->_set_ul_NumOfIncrements(env(), unsignedOf(saved_[i])); break;
+        case kSpacing: slider_->_set_ul_IncrementSpacing(env(), unsignedOf(saved_[i])); break;
+        case kMaximum: slider_->_set_l_Max(env(), signedOf(saved_[i])); break;
+        default: slider_->_set_l_Min(env(), signedOf(saved_[i])); break;
+      }
+      scaleBack = scaleBack || kFields[i] == kIncrements || kFields[i] == kSpacing;
+    }
+    if (scaleBack) rebuild();
+  }
+
+private:
+  static constexpr std::array<unsigned long, 4> kFields = {kIncrements, kSpacing, kMaximum, kMinimum};
+
+  // At least 2, and room for every tick text: no more texts than
+  // increments, and the last tick number within them.
+  bool incrementsValid(const std::string& text, unsigned long& n) const {
+    if (!parseDigits(text, 4294967295ul, n) || n < 2) return false;
+    const char* stored = slider_->_get_s_TickText(env());
+    const std::vector<std::string> list = blankWords(tickTextsForDisplay(stored ? stored : ""));
+    const std::size_t pairs = list.size() / 2;
+    if (pairs > n) return false;
+    return pairs == 0 || n >= unsignedOf(list[2 * pairs - 2]);
+  }
+
+  // The live slider shows the new scale after a rebuild.
+  void rebuild() const {
+    if (slider_->isIWindowInstantiated(env())) slider_->destroyThenRecreateIWindow(env(), false);
+    slider_->makeObjectDirty(env());
+  }
+
+  KAPESSlider* slider_;
+  BitBoxes boxes_;
+  std::vector<std::string> saved_;
+};
+
+// The tick texts page: the list sorted by tick number, each change stored
+// at once; apply refuses a tick beyond the number of increments.
+class TickTextsPage : public PageDialog {
+public:
+  static constexpr unsigned long kList = 17802, kAdd = 17803, kEdit = 17804, kDelete = 17805;
+
+  TickTextsPage(CommonNotebook& notebook, const PageEntry& entry, KAPESSlider* slider)
+      : PageDialog(notebook, entry), slider_(slider) {
+    const char* stored = slider_->_get_s_TickText(env());
+    startStored_ = stored ? stored : "";
+    startList_ = tickTextsForDisplay(startStored_);
+    fillTickList(startList_);
+    for (unsigned long id : {kAdd, kEdit, kDelete})
+      if (IWindow* w = control(id)) commands_.handleEventsFor(w);
+    if (IWindow* l = control(kList)) selections_.handleEventsFor(l);
+    updateTickButtons();
+  }
+
+  ~TickTextsPage() override {
+    for (unsigned long id : {kAdd, kEdit, kDelete})
+      if (IWindow* w = control(id)) commands_.stopHandlingEventsFor(w);
+    if (IWindow* l = control(kList)) selections_.stopHandlingEventsFor(l);
+  }
+
+  bool apply() override {
+    const unsigned long increments = slider_->_get_ul_NumOfIncrements(env());
+    const std::vector<std::string> list = blankWords(currentList());
+    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+      if (static_cast<unsigned long>(signedOf(list[i])) > increments) {
+        notebook_.showPageMessage(kTickBeyondIncrements);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void undo() override {
+    if (currentList() != startList_) {
+      slider_->setTickText(env(), startStored_.c_str(), 1);
+      slider_->makeObjectDirty(env());
+    }
+    fillTickList(startList_);
+    updateTickButtons();
+  }
+
+private:
+  IBaseListControl* list() const { return dynamic_cast<IBaseListControl*>(control(kList)); }
+
+  std::vector<std::string> items() const {
+    std::vector<std::string> out;
+    if (IBaseListControl* l = list())
+      for (unsigned long i = 0; i < l->count(); ++i) out.emplace_back(l->itemText(i));
+    return out;
+  }
+  std::string currentList() const { return tickTextsFromItems(items()); }
+
+  // Sorted by tick number; a new item goes before items of its number.
+  void fillTickList(const std::string& display) const {
+    IBaseListControl* l = list();
+    if (!l) return;
+    l->removeAll();
+    const std::vector<std::string> w = blankWords(display);
+    for (std::size_t i = 0; i + 1 < w.size(); i += 2) {
+      const long number = signedOf(w[i]);
+      unsigned long at = 0;
+      while (at < l->count() && signedOf(std::string(l->itemText(at))) < number) ++at;
+      l->add(at, IString(tickItem(w[i], w[i + 1]).c_str()));
+    }
+  }
+
+  void updateTickButtons() const {
+    const bool any = list() && list()->selection() != IBaseListControl::notFound;
+    for (unsigned long id : {kEdit, kDelete})
+      if (IWindow* w = control(id)) w->enable(any);
+  }
+
+  void store() const {
+    slider_->setTickText(env(), tickTextsForStorage(currentList()).c_str(), 1);
+    slider_->makeObjectDirty(env());
+  }
+
+  void select(unsigned long index) const {
+    if (IBaseListControl* l = list(); l && index < l->count()) l->select(index);
+  }
+
+  // Adds a tick (`selected` notFound) or changes the selected one through
+  // the dialog; the list is sorted again and stored on OK.
+  void edit(bool change) {
+    IBaseListControl* l = list();
+    if (!l) return;
+    const unsigned long selected = l->selection();
+    if (change && selected == IBaseListControl::notFound) return updateTickButtons();
+    std::string number, text;
+    if (change) splitTickItem(std::string(l->itemText(selected)), number, text);
+    TickTextDialog dialog(notebook_, slider_, change ? kChangeTitle : kAddTitle, currentList(),
+                          replaced(text, ' ', kBlankMark), number);
+    if (dialog.run() == 1) {
+      if (change) l->remove(selected);
+      l->addAsLast(IString(tickItem(dialog.number(), dialog.text()).c_str()));
+      fillTickList(currentList());
+      store();
+    }
+    select(selected == IBaseListControl::notFound ? 0 : selected);
+    updateTickButtons();
+    l->setFocus();
+  }
+
+  void remove() {
+    IBaseListControl* l = list();
+    if (l && l->selection() != IBaseListControl::notFound) {
+      l->remove(l->selection());
+      store();
+    }
+    updateTickButtons();
+    if (l) l->setFocus();
+  }
+
+  void command(unsigned long id) {
+    switch (id) {
+      case kAdd: edit(false); break;
+      case kEdit: edit(true); break;
+      case kDelete: remove(); break;
+      default: break;
+    }
+  }
+
+  KAPESSlider* slider_;
+  std::string startStored_, startList_;
+  ICommandFunctionHandler commands_{[this](unsigned long id) { command(id); }};
+  SelectFunctionHandler selections_{[this](unsigned long id) {
+    if (id != kList) return false;
+    updateTickButtons();
+    return true;
+  }};
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- conversions
+
+std::string tickTextsForDisplay(const std::string& stored) {
+  const std::vector<std::string> w = blankWords(stored);
+  std::string out;
+  for (std::size_t i = 0; i + 1 < w.size(); i += 2) out += std::to_string(unsignedOf(w[i]) + 1) + " " + w[i + 1] + " ";
+  return out;
+}
+
+std::string tickTextsForStorage(const std::string& display) {
+  const std::vector<std::string> w = blankWords(display);
+  std::string out;
+  for (std::size_t i = 0; i + 1 < w.size(); i += 2) {
+    const unsigned long number = unsignedOf(w[i]);
+    out += std::to_string(number > 0 ? number - 1 : 0) + " " + w[i + 1] + " ";
+  }
+  return out;
+}
+
+void splitTickItem(const std::string& item, std::string& number, std::string& text) {
+  const std::vector<std::string> w = blankWords(item);
+  number = w.empty() ? std::string() : w[0];
+  const std::size_t dash = item.find('-');
+  text = dash == std::string::npos ? std::string() : item.substr(std::min(item.size(), dash + 2));
+}
+
+std::string tickTextsFromItems(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) {
+    std::string number, text;
+    splitTickItem(item, number, text);
+    out += number + " " + replaced(text, ' ', kBlankMark) + " ";
+  }
+  return out;
+}
+
+std::string tickItem(const std::string& number, const std::string& text) {
+  return number + " - " + replaced(text, kBlankMark, ' ');
+}
+
+// ---------------------------------------------------------------- tick text dialog
+
+TickTextDialog::TickTextDialog(CommonNotebook& notebook, KAPESSlider* slider, unsigned long titleTextId,
+                               std::string displayList, std::string text, std::string number)
+    : PageModalDialog(notebook, 17820, titleTextId, {1, 2}), slider_(slider), list_(std::move(displayList)),
+      text_(std::move(text)), number_(std::move(number)) {
+  if (IWindow* w = control(17821)) w->setText(IString(number_.c_str()));
+  if (IWindow* w = control(17823)) w->setText(IString(replaced(text_, kBlankMark, ' ').c_str()));
+  if (IWindow* help = control(17825)) help->disable();
+}
+
+bool TickTextDialog::ok() {
+  IWindow* numberField = control(17821);
+  IWindow* textField = control(17823);
+  const std::string number = numberField ? std::string(numberField->text()) : std::string();
+  const std::string text = textField ? std::string(textField->text()) : std::string();
+  bool numberValid = true;
+  if (signedOf(number) != signedOf(number_)) {
+    const std::vector<std::string> w = blankWords(list_);
+    for (std::size_t i = 0; i < w.size(); i += 2)
+      if (signedOf(w[i]) == signedOf(number)) numberValid = false;  // another tick has it
+  }
+  const unsigned long increments = slider_->_get_ul_NumOfIncrements(notebook_.env());
+  if (signedOf(number) < 1 || static_cast<unsigned long>(signedOf(number)) > increments) numberValid = false;
+  const bool textValid = !text.empty() && text.find(' ') == std::string::npos;
+  if (numberValid && textValid) {
+    text_ = text;
+    number_ = number;
+    end(1);
+    return true;
+  }
+  if (!numberValid) refuse(17821, kTickNumberInvalid);
+  if (!textValid) refuse(17823, kTickTextInvalid);
+  return false;
+}
+
+// ---------------------------------------------------------------- factory
+
+std::unique_ptr<PageDialog> makeSliderPage(CommonNotebook& notebook, const PageEntry& entry) {
+  auto* slider = dynamic_cast<KAPESSlider*>(notebook.editedControl());
+  if (!slider) return nullptr;
+  switch (entry.dialogId) {
+    case 17480: return std::make_unique<SliderStylesPage>(notebook, entry, slider);
+    case 17500: return std::make_unique<SliderScalePage>(notebook, entry, slider);
+    case 17800: return std::make_unique<TickTextsPage>(notebook, entry, slider);
+    default: return nullptr;
+  }
+}
+
+}  // namespace kapenb

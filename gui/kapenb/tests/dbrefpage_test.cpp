@@ -1,0 +1,119 @@
+// The database reference page: a reference split into its pieces, chosen,
+// removed and undone, with what the chosen field brought taken back.
+#include <string>
+
+#include "gui/kapenb/dbrefpage.h"
+#include "gui/kapenb/tests/notebookfixture.h"
+
+namespace {
+
+using namespace pagetest;
+
+TEST(DatabaseReference, PiecesOfAReference) {
+  struct Case {
+    const char* reference;
+    kapenb::ReferencePieces pieces;
+  };
+  const Case cases[] = {
+      {"", {"", "", "", "", ""}},
+      {"*LIB>FILE/REC/FMT/FLD", {"LIB", "FILE", "REC", "FMT", "FLD"}},
+      {"*LIB>\"A/B\"/C/D/E", {"LIB", "\"A/B\"", "C", "D", "E"}},  // a slash inside quotes
+      {"*LIB>F/M1/M2/D/E", {"LIB", "F", "M1/M2", "D", "E"}},       // more than three elements
+      {"*>F/D/E", {"", "F", "", "D", "E"}},
+      {"F/D", {"", "", "", "F", "D"}},                              // no prefix, too few elements
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    EXPECT_EQ(kapenb::splitReference(c.reference), c.pieces);
+  }
+}
+
+class DatabaseReferencePage : public PageTest {
+protected:
+  void TearDown() override {
+    kapenb::setReferenceChooser(nullptr);
+    PageTest::TearDown();
+  }
+  // The chooser picks a field: the reference and what the field brings.
+  static void chooseCustomerName(PWindow* part) {
+    auto* field = dynamic_cast<PFormatEntryWindow*>(part);
+    field->_set_s_DBRefField(env(), "*SHOP>CUST/CUSTR/CUSTF/CNAME");
+    field->_set_s_Name(env(), "CNAME");
+    field->_set_us_DataType(env(), 7);
+    field->_set_us_DataLength(env(), 30);
+    field->setCheckText(env(), PFormatEntryWindow::kRangeMin, "A");
+  }
+  static std::string pieces(kapenb::PageDialog* page) {
+    std::string out;
+    for (unsigned long id : {17430ul, 17431ul, 17422ul, 17432ul, 17433ul}) out += text(page, id) + ";";
+    return out;
+  }
+};
+
+TEST_F(DatabaseReferencePage, ChooseRemoveAndUndoTakeBackWhatTheFieldBrought) {
+  PartPtr part = makePart("KAPESEntryField");
+  auto* field = dynamic_cast<PFormatEntryWindow*>(part.get());
+  ASSERT_NE(field, nullptr);
+  field->_set_s_Name(env(), "FIELD1");
+  field->_set_us_DataType(env(), 1);
+  field->_set_us_DataLength(env(), 10);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17420);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(pieces(page), ";;;;;");
+  EXPECT_TRUE(page->control(17423)->isEnabled());
+  EXPECT_FALSE(page->control(17424)->isEnabled());
+
+  // A chooser that is cancelled changes nothing.
+  kapenb::setReferenceChooser([](PWindow*) {});
+  controlOf<IPushButton>(page, 17423)->click();
+  EXPECT_TRUE(page->control(17423)->isEnabled());
+
+  kapenb::setReferenceChooser(chooseCustomerName);
+  controlOf<IPushButton>(page, 17423)->click();
+  EXPECT_EQ(pieces(page), "SHOP;CUST;CUSTR;CUSTF;CNAME;");
+  EXPECT_FALSE(page->control(17423)->isEnabled());
+  EXPECT_TRUE(page->control(17424)->isEnabled());
+
+  controlOf<IPushButton>(page, 17424)->click();
+  EXPECT_EQ(std::string(field->_get_s_DBRefField(env())), "");
+  EXPECT_EQ(std::string(field->_get_s_Name(env())), "FIELD1");
+  EXPECT_EQ(field->_get_us_DataType(env()), 1);
+  EXPECT_EQ(field->_get_us_DataLength(env()), 10);
+  EXPECT_EQ(std::string(field->checkText(PFormatEntryWindow::kRangeMin)), "");
+  EXPECT_EQ(pieces(page), ";;;;;");
+
+  controlOf<IPushButton>(page, 17423)->click();
+  EXPECT_EQ(field->_get_us_DataType(env()), 7);
+  ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAndClose));
+  EXPECT_EQ(std::string(field->_get_s_DBRefField(env())), "") << "Cancel goes back to the reference at opening";
+  EXPECT_EQ(field->_get_us_DataType(env()), 1);
+  EXPECT_EQ(std::string(field->_get_s_Name(env())), "FIELD1");
+}
+
+TEST_F(DatabaseReferencePage, RemovingAReferenceTheFieldHadKeepsItsAttributesAndListsComeBack) {
+  PartPtr part = makePart("KAPESComboBox");
+  auto* combo = dynamic_cast<PMultTextWindow*>(part.get());
+  ASSERT_NE(combo, nullptr);
+  combo->_set_s_DBRefField(env(), "*SHOP>CUST/CUSTR/CUSTF/STATE");
+  combo->addMultTextEntry(env(), "NY", -1, 0);
+  combo->addMultTextEntry(env(), "CA", -1, 0);
+  combo->addMultTextEntry(env(), "DB1", -1, 1);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17420);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(text(page, 17433), "STATE");
+  EXPECT_FALSE(page->control(17423)->isEnabled());
+  combo->deleteMultTextEntry(env(), 0, 0);  // changed elsewhere meanwhile
+  combo->addMultTextEntry(env(), "DB2", -1, 1);
+  controlOf<IPushButton>(page, 17424)->click();
+  EXPECT_EQ(std::string(combo->_get_s_DBRefField(env())), "");
+  ASSERT_EQ(combo->getMultTextEntryCount(env(), 0), 2);
+  EXPECT_EQ(std::string(combo->getMultTextEntry(env(), 0, 0)), "NY");
+  EXPECT_EQ(std::string(combo->getMultTextEntry(env(), 1, 0)), "CA");
+  EXPECT_EQ(combo->getMultTextEntryCount(env(), 1), 1) << "the lists as the page opened with them";
+  notebook->command(kapenb::kCommandUndoAll);
+  EXPECT_EQ(std::string(combo->_get_s_DBRefField(env())), "*SHOP>CUST/CUSTR/CUSTF/STATE");
+}
+
+}  // namespace

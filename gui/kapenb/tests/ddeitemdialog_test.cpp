@@ -1,0 +1,127 @@
+// The DDE item dialog: its checks in order, the duplicate test against the
+// list text, and adding and changing items from the DDE client page with
+// every other item in its place.
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/ddeitemdialog.h"
+#include "gui/kapenb/tests/notebookfixture.h"
+
+namespace {
+
+using namespace pagetest;
+using kapenb::DdeItemDialog;
+
+class DdeItems : public PageTest {
+protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    part_ = makePart("KAPESDDEClient");
+    client_ = dynamic_cast<KAPESDDEClient*>(part_.get());
+    ASSERT_NE(client_, nullptr);
+  }
+  void TearDown() override {
+    kapenb::PageModalDialog::setDriver(nullptr);
+    PageTest::TearDown();
+  }
+  PartPtr part_;
+  KAPESDDEClient* client_ = nullptr;
+};
+
+TEST_F(DdeItems, OkChecksNamesItemAndDuplicatesInThatOrder) {
+  auto notebook = open(part_.get());
+  struct Case {
+    const char* item;
+    const char* first;
+    const char* second;
+    unsigned long message;  // 0: accepted
+  };
+  const Case cases[] = {
+      {"PRICE", "CUST", "NAME", 0},
+      {"PRICE", " CUST ", "NAME ", 0},    // blanks around the names pass the check
+      {"PRICE", "9X", "1Y", 18212},       // both wrong: the first name only
+      {"PRICE", "", "NAME", 18212},
+      {"PRICE", "CUST", "", 18072},
+      {"UNIT PRICE", "CUST", "NAME", 18067},
+      {"", "CUST", "NAME", 18067},
+      {"QTY", "A", "B", 18104},           // the list holds it
+      {"TY", "A", "B", 18104},            // inside the longer item QTY
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " " + c.first + "|" + c.second);
+    DdeItemDialog dialog(*notebook, 18180, "", "", "QTY A|B LAST C|D ");
+    EXPECT_EQ(std::string(dialog.frame().text()), "Add a DDE Item - Open");
+    dialog.control(DdeItemDialog::kItem)->setText(c.item);
+    dialog.control(DdeItemDialog::kFirst)->setText(c.first);
+    dialog.control(DdeItemDialog::kSecond)->setText(c.second);
+    messages_.clear();
+    EXPECT_EQ(dialog.ok(), c.message == 0);
+    EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
+    EXPECT_EQ(dialog.result(), c.message ? kapenb::kDdeItemCancel : kapenb::kDdeItemOk);
+  }
+  // What the caller reads back: the pair without the blanks around it.
+  DdeItemDialog dialog(*notebook, 18180, "", "", "");
+  dialog.control(DdeItemDialog::kItem)->setText("PRICE");
+  dialog.control(DdeItemDialog::kFirst)->setText(" CUST");
+  dialog.control(DdeItemDialog::kSecond)->setText("NAME ");
+  ASSERT_TRUE(dialog.ok());
+  EXPECT_EQ(dialog.item(), "PRICE");
+  EXPECT_EQ(dialog.namePair(), "CUST|NAME");
+}
+
+TEST_F(DdeItems, ANamePairIsSplitAtTheBarAndAnUnchangedEntryIsADuplicate) {
+  auto notebook = open(part_.get());
+  DdeItemDialog alone(*notebook, 18181, "QTY", "ONLY", "");
+  EXPECT_EQ(std::string(alone.control(DdeItemDialog::kFirst)->text()), "ONLY");
+  EXPECT_EQ(std::string(alone.control(DdeItemDialog::kSecond)->text()), "");
+  DdeItemDialog unchanged(*notebook, 18181, "QTY", "A|B", "QTY A|B ");
+  EXPECT_EQ(std::string(unchanged.control(DdeItemDialog::kSecond)->text()), "B");
+  EXPECT_FALSE(unchanged.ok());
+  EXPECT_EQ(messages_, std::vector<unsigned long>{18104});
+}
+
+TEST_F(DdeItems, ThePageAddsAtTheEndAndChangesInPlace) {
+  client_->_set_s_DDEParentItemList(env(), "\"UNIT PRICE\" R1|X QTY R2|Y ODD");
+  auto notebook = open(part_.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17140);
+  ASSERT_NE(page, nullptr);
+  auto* list = controlOf<IBaseListControl>(page, 17145);
+  struct Answer {
+    const char* item;
+    const char* first;
+    const char* second;
+  };
+  std::vector<Answer> answers;
+  std::vector<std::string> opened;
+  kapenb::PageModalDialog::setDriver([&](kapenb::PageModalDialog& dialog) {
+    opened.push_back(std::string(dialog.control(DdeItemDialog::kItem)->text()) + " " +
+                     std::string(dialog.control(DdeItemDialog::kFirst)->text()) + "|" +
+                     std::string(dialog.control(DdeItemDialog::kSecond)->text()));
+    if (answers.empty()) return;  // cancelled
+    dialog.control(DdeItemDialog::kItem)->setText(answers.front().item);
+    dialog.control(DdeItemDialog::kFirst)->setText(answers.front().first);
+    dialog.control(DdeItemDialog::kSecond)->setText(answers.front().second);
+    answers.erase(answers.begin());
+    dialog.ok();
+  });
+  answers = {{"TOTAL", "SUM", "ALL"}};
+  controlOf<IPushButton>(page, 17147)->click();
+  EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())),
+            "\"UNIT PRICE\" R1|X QTY R2|Y TOTAL SUM|ALL ODD ");
+  EXPECT_EQ(list->count(), 3u);
+
+  list->select(1);
+  answers = {{"AMOUNT", "R2", "Z"}};
+  controlOf<IPushButton>(page, 17148)->click();
+  EXPECT_EQ(opened.back(), "QTY R2|Y") << "the dialog starts with the selected item";
+  EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())),
+            "\"UNIT PRICE\" R1|X AMOUNT R2|Z TOTAL SUM|ALL ODD ");
+  EXPECT_EQ(std::string(list->itemText(1)), "AMOUNT ( R2|Z)");
+
+  controlOf<IPushButton>(page, 17147)->click();  // cancelled
+  EXPECT_EQ(list->count(), 3u);
+  notebook->command(kapenb::kCommandUndoAndClose);
+  EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())), "\"UNIT PRICE\" R1|X QTY R2|Y ODD");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// What the page tests share: the application, parts made by class name, a
+// notebook opened on a part, typing into a page's controls and the page
+// messages the notebook gave.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/notebook.h"
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/room.h"
+
+namespace pagetest {
+
+inline ormel::Environment* env() { return ormel::ormelGetGlobalEnvironment(); }
+
+inline void ensureApplication() {
+  static int argc = 1;
+  static char name[] = "kapenb_page_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+struct PartDeleter {
+  void operator()(PWindow* p) const { ormel::ormelFree(p, env()); }
+};
+using PartPtr = std::unique_ptr<PWindow, PartDeleter>;
+
+inline PartPtr makePart(const std::string& className) {
+  ormel::OrmelClass* cls = findPartClass(env(), nullptr, className.c_str(), 43000);
+  PartPtr part(dynamic_cast<PWindow*>(cls ? cls->ormelNew(env()) : nullptr));
+  if (part) part->initDefaultAttributes(env());
+  return part;
+}
+
+class PageTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ensureApplication();
+    ormel::ormelExceptionFree(env());
+    kapenb::CommonNotebook::setMessageSink([this](unsigned long id) { messages_.push_back(id); });
+  }
+  void TearDown() override {
+    kapenb::CommonNotebook::setMessageSink(nullptr);
+    // A part outside a document answers its change mark with an exception.
+    ormel::ormelExceptionFree(env());
+  }
+
+  static std::unique_ptr<kapenb::CommonNotebook> open(PWindow* part) {
+    auto notebook = std::make_unique<kapenb::CommonNotebook>(part, env());
+    notebook->initNotebook();
+    return notebook;
+  }
+  // Turns to the page of the dialog id and answers it.
+  static kapenb::PageDialog* turnTo(kapenb::CommonNotebook& notebook, unsigned long dialogId) {
+    const std::size_t index = notebook.pageIndexOfDialog(dialogId);
+    EXPECT_LT(index, notebook.pageCount()) << dialogId;
+    if (index >= notebook.pageCount() || !notebook.turnToPage(index)) return nullptr;
+    return notebook.page(index);
+  }
+  static void type(kapenb::PageDialog* page, unsigned long id, const std::string& text) {
+    ASSERT_NE(page->control(id), nullptr) << id;
+    page->control(id)->setText(IString(text.c_str()));
+  }
+  static std::string text(kapenb::PageDialog* page, unsigned long id) {
+    IWindow* w = page->control(id);
+    return w ? std::string(w->text()) : std::string("<no control>");
+  }
+  template <typename Control>
+  static Control* controlOf(kapenb::PageDialog* page, unsigned long id) {
+    auto* c = dynamic_cast<Control*>(page->control(id));
+    EXPECT_NE(c, nullptr) << id;
+    return c;
+  }
+  std::vector<unsigned long> messages_;
+};
+
+}  // namespace pagetest

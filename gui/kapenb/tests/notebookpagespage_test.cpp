@@ -1,0 +1,176 @@
+// The pages page of a notebook part: the list of its pages, insert before
+// and after, delete, exchange, open, and the buttons that need a selection;
+// the lookup of a page by name ends for a name that is not there.
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/notebookpagespage.h"
+#include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace {
+
+using namespace pagetest;
+
+// A design with a frame window holding a notebook part of the given pages.
+class NotebookPagesPage : public PageTest {
+protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    manager_ = std::make_unique<ODFManager>(0);
+    manager_->createObject_E(dir_.path().string().c_str(), "BOOK.ODF", 0);
+    GUIDOManager* parts = manager_->getGUIDOMgrObject();
+    PWindow* frame = parts->makePWindow_E("KAPESFrameWindow");
+    frame->_set_s_Name(env(), "WIN1");
+    parts->makeIWindow_E(frame, nullptr, nullptr, false, true, true, -1, false);
+    notebookPart_ = dynamic_cast<PContainerWindow*>(parts->makePWindow_E("KAPESNotebook"));
+    ASSERT_NE(notebookPart_, nullptr);
+    notebookPart_->_set_s_Name(env(), "BOOK");
+    parts->makeIWindow_E(notebookPart_, frame, nullptr, false, true, true, -1, false);
+    kapenb::setPageNotebookOpener([this](PWindow* page) { opened_.push_back(page); });
+  }
+  void TearDown() override {
+    kapenb::setPageNotebookOpener(nullptr);
+    notebook_.reset();
+    manager_.reset();
+    PageTest::TearDown();
+  }
+  void addPages(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      PWindow* page = manager_->getGUIDOMgrObject()->makePWindow_E("KAPESNotebookPage");
+      page->_set_s_Name(env(), name.c_str());
+      manager_->getGUIDOMgrObject()->makeIWindow_E(page, notebookPart_, nullptr, false, true, true, -1, false);
+    }
+  }
+  std::string children() const {
+    std::string out;
+    for (PWindow* child : notebookPart_->children()) out += std::string(out.empty() ? "" : " ") + child->_get_s_Name(env());
+    return out;
+  }
+  static std::string listed(kapenb::PageDialog* page) {
+    auto* list = dynamic_cast<IBaseListControl*>(page->control(17791));
+    std::string out;
+    for (unsigned long i = 0; list && i < list->count(); ++i) out += std::string(i ? " " : "") + std::string(list->itemText(i));
+    return out;
+  }
+  static unsigned long selection(kapenb::PageDialog* page) {
+    return dynamic_cast<IBaseListControl*>(page->control(17791))->selection();
+  }
+  static void press(kapenb::PageDialog* page, unsigned long id) {
+    auto* button = dynamic_cast<IPushButton*>(page->control(id));
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isEnabled()) << id;
+    button->click();
+  }
+  static std::string enabledButtons(kapenb::PageDialog* page) {
+    std::string out;
+    for (unsigned long id : {17792ul, 17793ul, 17794ul, 17795ul, 17796ul, 17797ul, 17799ul})
+      if (page->control(id)->isEnabled()) out += std::to_string(id % 100) + " ";
+    return out;
+  }
+  kapenb::PageDialog* openPagesPage() {
+    notebook_ = open(notebookPart_);
+    return turnTo(*notebook_, 17790);
+  }
+
+  testsupport::TempDir dir_{"kapenbpages"};
+  std::unique_ptr<ODFManager> manager_;
+  PContainerWindow* notebookPart_ = nullptr;
+  std::unique_ptr<kapenb::CommonNotebook> notebook_;
+  std::vector<PWindow*> opened_;
+};
+
+TEST_F(NotebookPagesPage, AnEmptyNotebookOffersOnlyInsertAndGetsItsFirstPage) {
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(listed(page), "");
+  EXPECT_EQ(enabledButtons(page), "92 93 ");
+  press(page, 17793);
+  ASSERT_EQ(notebookPart_->children().size(), 1u);
+  EXPECT_EQ(std::string(ormel::ormelGetClassName(notebookPart_->children()[0])), "KAPESNotebookPageCanvas")
+      << "a page with a canvas unless the plain page is chosen";
+  EXPECT_EQ(opened_, notebookPart_->children()) << "the new page's notebook opens for it";
+  EXPECT_EQ(selection(page), 0u);
+  EXPECT_EQ(enabledButtons(page), "92 93 94 95 ") << "no live notebook: no bring to front";
+}
+
+TEST_F(NotebookPagesPage, InsertPlacesTheNewPageBeforeOrAfterTheSelectedOne) {
+  struct Case {
+    unsigned long selected;
+    unsigned long button;
+    long newIndex;  // child index of the new page
+    unsigned long selectedAfter;
+  };
+  for (const Case& c : {Case{1, 17792, 1, 1}, Case{1, 17793, 2, 2}, Case{2, 17793, 3, 3}, Case{0, 17792, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.selected) + " " + std::to_string(c.button));
+    while (!notebookPart_->children().empty()) notebookPart_->deleteChildPWindowWithIndex(env(), 0);
+    addPages({"P1", "P2", "P3"});
+    kapenb::PageDialog* page = openPagesPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(listed(page), "P1 P2 P3");
+    dynamic_cast<IRadioButton*>(page->control(17851))->click();
+    dynamic_cast<IBaseListControl*>(page->control(17791))->select(c.selected);
+    opened_.clear();
+    press(page, c.button);
+    ASSERT_EQ(notebookPart_->children().size(), 4u);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(notebookPart_->children()[static_cast<std::size_t>(c.newIndex)], opened_[0]);
+    EXPECT_EQ(std::string(ormel::ormelGetClassName(opened_[0])), "KAPESNotebookPage");
+    EXPECT_EQ(selection(page), c.selectedAfter);
+    EXPECT_EQ(listed(page).size(), children().size()) << "the list shows the children";
+  }
+}
+
+TEST_F(NotebookPagesPage, MovesExchangePagesAndDeleteTakesTheSelectedOne) {
+  addPages({"P1", "P2", "P3"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(17791));
+  EXPECT_EQ(selection(page), 0u);
+  EXPECT_EQ(enabledButtons(page), "92 93 94 95 97 ") << "the first page cannot move up";
+  list->select(1);
+  press(page, 17796);
+  EXPECT_EQ(children(), "P2 P1 P3");
+  EXPECT_EQ(listed(page), "P2 P1 P3");
+  EXPECT_EQ(selection(page), 0u) << "the moved page stays selected";
+  list->select(2);
+  EXPECT_EQ(enabledButtons(page), "92 93 94 95 96 ") << "the last page cannot move down";
+  list->select(1);
+  press(page, 17797);
+  EXPECT_EQ(children(), "P2 P3 P1");
+  press(page, 17794);
+  EXPECT_EQ(opened_, std::vector<PWindow*>{notebookPart_->children()[2]});
+  list->select(0);
+  press(page, 17795);
+  EXPECT_EQ(children(), "P3 P1");
+  EXPECT_EQ(listed(page), "P3 P1");
+  EXPECT_EQ(enabledButtons(page), "") << "nothing selected after a delete, so nothing to act on";
+  list->select(1);
+  EXPECT_EQ(enabledButtons(page), "92 93 94 95 96 ");
+}
+
+TEST_F(NotebookPagesPage, APageIsFoundByNameAndTheSearchEndsWhenNoneBearsIt) {
+  EXPECT_EQ(kapenb::childIndexOfName(notebookPart_, "P1"), -1) << "no pages";
+  addPages({"P1", "P2", "P1X"});
+  struct Case {
+    const char* name;
+    long index;
+  };
+  for (const Case& c : {Case{"P1", 0}, Case{"P2", 1}, Case{"P1X", 2}, Case{"P", -1}, Case{"p1", -1}, Case{"", -1}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kapenb::childIndexOfName(notebookPart_, c.name), c.index);
+  }
+  EXPECT_EQ(kapenb::childIndexOfName(nullptr, "P1"), -1);
+
+  // A page renamed behind the list's back: the page acts on nothing.
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  notebookPart_->children()[1]->_set_s_Name(env(), "RENAMED");
+  dynamic_cast<IBaseListControl*>(page->control(17791))->select(1);
+  press(page, 17795);
+  EXPECT_EQ(children(), "P1 RENAMED P1X") << "the part model is left as it was";
+}
+
+}  // namespace

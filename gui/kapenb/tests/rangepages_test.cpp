@@ -1,0 +1,197 @@
+// The pages of whole-number settings: typed values accepted or refused with
+// the page's message, the scroll bar's styles, the multi-line edit's boxes
+// kept in step, the graph's labels, and Undo and Cancel.
+#include <functional>
+
+#include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/tests/notebookfixture.h"
+
+namespace {
+
+using namespace pagetest;
+
+using Read = std::function<unsigned long(PWindow*)>;
+
+template <typename Part, unsigned long (Part::*get)(ormel::Environment*) const>
+unsigned long attribute(PWindow* p) {
+  return (dynamic_cast<Part*>(p)->*get)(env());
+}
+
+struct Field {
+  const char* partClass;
+  unsigned long dialog, control;
+  unsigned long opening;  // stored before the notebook opens
+  std::function<void(PWindow*, unsigned long)> set;
+  Read read;
+};
+
+const Field kRange{"KAPESProgressBar", 17645, 17647, 100,
+                   [](PWindow* p, unsigned long v) { dynamic_cast<KAPESProgressBar*>(p)->_set_ul_ProgressRange(env(), v); },
+                   attribute<KAPESProgressBar, &KAPESProgressBar::_get_ul_ProgressRange>};
+const Field kStep{"KAPESProgressBar", 17645, 17649, 10,
+                  [](PWindow* p, unsigned long v) { dynamic_cast<KAPESProgressBar*>(p)->_set_ul_StepSize(env(), v); },
+                  attribute<KAPESProgressBar, &KAPESProgressBar::_get_ul_StepSize>};
+const Field kInterval{"KAPESTimer", 17640, 17641, 100,
+                      [](PWindow* p, unsigned long v) { dynamic_cast<KAPESTimer*>(p)->_set_ul_Interval(env(), v); },
+                      attribute<KAPESIntervalPart, &KAPESIntervalPart::_get_ul_Interval>};
+const Field kMultiplier{"KAPESTimer", 17640, 17642, 1,
+                        [](PWindow* p, unsigned long v) { dynamic_cast<KAPESTimer*>(p)->_set_ul_Multiplier(env(), v); },
+                        attribute<KAPESIntervalPart, &KAPESIntervalPart::_get_ul_Multiplier>};
+const Field kScrollRange{"KAPESVScrollBar", 17620, 17622, 30,
+                         [](PWindow* p, unsigned long v) { dynamic_cast<KAPESScrollBar*>(p)->_set_ul_Range(env(), v); },
+                         attribute<KAPESScrollBar, &KAPESScrollBar::_get_ul_Range>};
+const Field kMaxBytes{"KAPESMultiLineEdit", 17370, 17383, 100,
+                      [](PWindow* p, unsigned long v) { dynamic_cast<KAPESMultiLineEdit*>(p)->_set_ul_MaxBytes(env(), v); },
+                      attribute<KAPESMultiLineEdit, &KAPESMultiLineEdit::_get_ul_MaxBytes>};
+
+class RangePages : public PageTest {};
+
+TEST_F(RangePages, TypedNumbersAreStoredOrRefusedWithThePagesMessage) {
+  struct Case {
+    const Field* field;
+    const char* typed;
+    unsigned long message;  // 0: accepted
+    unsigned long stored;
+  };
+  const Case cases[] = {
+      {&kRange, "65535", 0, 65535},      {&kRange, "00010", 0, 10},          {&kRange, "65536", 18083, 100},
+      {&kRange, "0", 18083, 100},        {&kRange, " 5", 18083, 100},        {&kRange, "+5", 18083, 100},
+      {&kRange, "1.5", 18083, 100},      {&kRange, "", 18083, 100},          {&kRange, "12abc", 18083, 100},
+      {&kStep, "500", 0, 500},           {&kStep, "0", 18105, 10},           {&kInterval, "100", 0, 100},
+      {&kInterval, "99", 18065, 100},    {&kInterval, "4294967295", 0, 4294967295ul},
+      {&kInterval, "4294967296", 18065, 100},                                {&kMultiplier, "0", 18066, 1},
+      {&kMultiplier, "1", 0, 1},         {&kMultiplier, "-1", 18066, 1},     {&kScrollRange, "32767", 0, 32767},
+      {&kScrollRange, "32768", 18126, 30}, {&kScrollRange, "0", 18126, 30},  {&kMaxBytes, "0", 0, 0},
+      {&kMaxBytes, "4294967295", 0, 4294967295ul},                           {&kMaxBytes, "4294967296", 18085, 100},
+      {&kMaxBytes, "1e3", 18085, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field->partClass) + " " + std::to_string(c.field->control) + " [" + c.typed + "]");
+    PartPtr part = makePart(c.field->partClass);
+    ASSERT_NE(part, nullptr);
+    c.field->set(part.get(), c.field->opening);
+    if (c.field == &kScrollRange) dynamic_cast<KAPESScrollBar*>(part.get())->_set_ul_VisibleItems(env(), 1);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, c.field->dialog);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(text(page, c.field->control), std::to_string(c.field->opening));
+    type(page, c.field->control, c.typed);
+    messages_.clear();
+    EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
+    EXPECT_EQ(c.field->read(part.get()), c.stored);
+    EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
+    if (c.message) {
+      EXPECT_FALSE(notebook->isClosed());
+      EXPECT_EQ(notebook->currentPage(), notebook->pageIndexOfDialog(c.field->dialog));
+    }
+    // Cancel puts the opening value back, in the part and on the page.
+    notebook->command(kapenb::kCommandUndoAndClose);
+    EXPECT_EQ(c.field->read(part.get()), c.field->opening);
+    EXPECT_EQ(text(page, c.field->control), std::to_string(c.field->opening));
+  }
+}
+
+TEST_F(RangePages, AValidFieldIsStoredBeforeALaterOneRefuses) {
+  PartPtr part = makePart("KAPESProgressBar");
+  auto* bar = dynamic_cast<KAPESProgressBar*>(part.get());
+  bar->_set_ul_ProgressRange(env(), 100);
+  bar->_set_ul_StepSize(env(), 10);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17645);
+  ASSERT_NE(page, nullptr);
+  type(page, 17647, "200");
+  type(page, 17649, "x");
+  EXPECT_FALSE(notebook->turnToPage(0));
+  EXPECT_EQ(messages_, std::vector<unsigned long>{18105});
+  EXPECT_EQ(bar->_get_ul_ProgressRange(env()), 200u);
+  EXPECT_EQ(bar->_get_ul_StepSize(env()), 10u);
+}
+
+TEST_F(RangePages, ScrollBarVisibleItemsAreBoundByTheRangeTypedAndStylesStoredWithThem) {
+  struct Case {
+    const char* range;
+    const char* visible;
+    unsigned long message;
+  };
+  for (const Case& c : {Case{"20", "20", 0}, Case{"20", "21", 18127}, Case{"50", "40", 0}, Case{"30", "0", 18127}}) {
+    SCOPED_TRACE(std::string(c.range) + "/" + c.visible);
+    PartPtr part = makePart("KAPESHScrollBar");
+    auto* bar = dynamic_cast<KAPESScrollBar*>(part.get());
+    bar->_set_ul_Range(env(), 30);
+    bar->_set_ul_VisibleItems(env(), 5);
+    const unsigned long styles = part->_get_ul_Styles(env());
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, 17620);
+    ASSERT_NE(page, nullptr);
+    auto* tabStop = controlOf<ICheckBox>(page, 17627);
+    auto* group = controlOf<ICheckBox>(page, 17626);
+    EXPECT_EQ(tabStop->isSelected(), (styles & 0x00020000) != 0);
+    tabStop->click();
+    group->click();
+    EXPECT_EQ(part->_get_ul_Styles(env()), styles) << "the boxes are stored with the numbers";
+    type(page, 17622, c.range);
+    type(page, 17624, c.visible);
+    messages_.clear();
+    EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
+    if (c.message) {
+      EXPECT_EQ(messages_, std::vector<unsigned long>{c.message});
+      EXPECT_EQ(bar->_get_ul_VisibleItems(env()), 5u);
+      EXPECT_EQ(part->_get_ul_Styles(env()), styles);
+    } else {
+      EXPECT_EQ(bar->_get_ul_VisibleItems(env()), std::stoul(c.visible));
+      EXPECT_EQ(bar->_get_ul_Styles(env()) & 0x00030000, (styles ^ 0x00030000) & 0x00030000);
+      EXPECT_EQ(bar->_get_ul_Styles(env()) & ~0x00030000ul, styles & ~0x00030000ul) << "the orientation stays";
+    }
+    notebook->command(kapenb::kCommandUndoAll);
+    EXPECT_EQ(part->_get_ul_Styles(env()), styles);
+    EXPECT_EQ(bar->_get_ul_Range(env()), 30u);
+    EXPECT_EQ(bar->_get_ul_VisibleItems(env()), 5u);
+  }
+}
+
+TEST_F(RangePages, MultiLineEditWordWrapClearsAndDisablesTheHorizontalScrollBar) {
+  PartPtr part = makePart("KAPESMultiLineEdit");
+  const unsigned long wrap = 0x0100, scroll = 0x0004;
+  part->_set_ul_Styles(env(), (part->_get_ul_Styles(env()) & ~wrap) | scroll);
+  const unsigned long styles = part->_get_ul_Styles(env());
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17370);
+  ASSERT_NE(page, nullptr);
+  auto* wrapBox = controlOf<ICheckBox>(page, 17376);
+  auto* scrollBox = controlOf<ICheckBox>(page, 17371);
+  EXPECT_TRUE(scrollBox->isSelected());
+  EXPECT_TRUE(scrollBox->isEnabled());
+  wrapBox->click();
+  EXPECT_FALSE(scrollBox->isSelected());
+  EXPECT_FALSE(scrollBox->isEnabled());
+  EXPECT_EQ(part->_get_ul_Styles(env()) & (wrap | scroll), wrap) << "both stored at once";
+  wrapBox->click();
+  EXPECT_TRUE(scrollBox->isEnabled());
+  EXPECT_FALSE(scrollBox->isSelected()) << "enabled again, not checked again";
+  notebook->command(kapenb::kCommandPageUndo);
+  EXPECT_EQ(part->_get_ul_Styles(env()), styles);
+  EXPECT_TRUE(scrollBox->isSelected());
+}
+
+TEST_F(RangePages, GraphLabelsAreStoredOnLeavingAndUndone) {
+  PartPtr part = makePart("KAPESGraph");
+  auto* graph = dynamic_cast<KAPESGraph*>(part.get());
+  graph->_set_s_XAxisLabel(env(), "Month");
+  graph->_set_s_YAxisLabel(env(), "Sales");
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17941);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(text(page, 17943), "Month");
+  const std::string longest(255, 'L');
+  type(page, 17943, longest + "X");
+  type(page, 17945, "Units sold");
+  ASSERT_TRUE(notebook->turnToPage(0));
+  EXPECT_EQ(std::string(graph->_get_s_XAxisLabel(env())), longest) << "the field takes 255 characters";
+  EXPECT_EQ(std::string(graph->_get_s_YAxisLabel(env())), "Units sold");
+  notebook->command(kapenb::kCommandUndoAll);
+  EXPECT_EQ(std::string(graph->_get_s_XAxisLabel(env())), "Month");
+  EXPECT_EQ(std::string(graph->_get_s_YAxisLabel(env())), "Sales");
+  EXPECT_EQ(text(page, 17945), "Sales");
+}
+
+}  // namespace

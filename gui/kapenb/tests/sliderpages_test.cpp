@@ -1,0 +1,246 @@
+// The slider's pages: the tick text forms, the scale's checks against the
+// tick texts, adding, changing and deleting ticks through the tick text
+// dialog, the orientation choice, and Undo.
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/sliderpages.h"
+#include "gui/kapenb/tests/notebookfixture.h"
+
+namespace {
+
+using namespace pagetest;
+using kapenb::TickTextDialog;
+
+const std::string kMark(1, '\x1f');
+
+TEST(TickTexts, StoredDisplayedAndListedForms) {
+  struct Case {
+    std::string stored;
+    std::string display;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"", "", {}},
+      {"0 Low 9 High ", "1 Low 10 High ", {"1 - Low", "10 - High"}},
+      {"4 Very" + kMark + "high ", "5 Very" + kMark + "high ", {"5 - Very high"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(kapenb::tickTextsForDisplay(c.stored), c.display);
+    EXPECT_EQ(kapenb::tickTextsForStorage(c.display), c.stored);
+    EXPECT_EQ(kapenb::tickTextsFromItems(c.items), c.display);
+  }
+  EXPECT_EQ(kapenb::tickItem("5", "Very" + kMark + "high"), "5 - Very high");
+  EXPECT_EQ(kapenb::tickTextsForDisplay("3 Odd 7"), "4 Odd ") << "an odd last word is no tick";
+  std::string number, text;
+  kapenb::splitTickItem("12 - A-B", number, text);
+  EXPECT_EQ(number, "12");
+  EXPECT_EQ(text, "A-B") << "the text starts after the first dash";
+}
+
+class SliderPages : public PageTest {
+protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    part_ = makePart("KAPESSlider");
+    slider_ = dynamic_cast<KAPESSlider*>(part_.get());
+    ASSERT_NE(slider_, nullptr);
+  }
+  void TearDown() override {
+    kapenb::PageModalDialog::setDriver(nullptr);
+    PageTest::TearDown();
+  }
+  // The next tick text dialogs are answered with these values (OK), or
+  // cancelled when the number is null.
+  void answer(std::vector<std::pair<const char*, const char*>> answers) {
+    answers_ = std::move(answers);
+    kapenb::PageModalDialog::setDriver([this](kapenb::PageModalDialog& dialog) {
+      ASSERT_FALSE(answers_.empty());
+      const auto [number, text] = answers_.front();
+      answers_.erase(answers_.begin());
+      seen_.push_back(std::string(dialog.control(17821)->text()) + "|" + std::string(dialog.control(17823)->text()));
+      if (!number) return;  // cancelled
+      dialog.control(17821)->setText(number);
+      dialog.control(17823)->setText(text);
+      dialog.ok();
+    });
+  }
+  static std::string items(kapenb::PageDialog* page) {
+    auto* list = dynamic_cast<IBaseListControl*>(page->control(17802));
+    std::string out;
+    for (unsigned long i = 0; list && i < list->count(); ++i) out += std::string(list->itemText(i)) + ";";
+    return out;
+  }
+  PartPtr part_;
+  KAPESSlider* slider_ = nullptr;
+  std::vector<std::pair<const char*, const char*>> answers_;
+  std::vector<std::string> seen_;
+};
+
+TEST_F(SliderPages, ScaleNumbersAreCheckedInOrderAndAgainstTheTickTexts) {
+  struct Case {
+    const char* stored;  // tick texts
+    const char* increments;
+    const char* spacing;
+    const char* maximum;
+    const char* minimum;
+    unsigned long message;  // 0: accepted
+  };
+  const Case cases[] = {
+      {"", "2", "0", "10", "0", 0},
+      {"", "1", "4", "10", "0", 18069},
+      {"0 A 3 B 6 C ", "6", "4", "10", "0", 18069},  // the last tick is number 7
+      {"0 A 3 B 6 C ", "7", "4", "10", "0", 0},
+      {"0 A 1 B 2 C ", "2", "4", "10", "0", 18069},  // three texts, two increments
+      {"", "50", "x", "10", "0", 18068},
+      {"", "50", "4294967296", "10", "0", 18068},
+      {"", "50", "4", "-5", "-10", 0},
+      {"", "50", "4", "-5", "-5", 18070},
+      {"", "50", "4", "65536", "0", 18070},
+      {"", "50", "4", "+5", "0", 18070},
+      {"", "50", "4", " 5", "0", 18070},
+      {"", "50", "4", "10", "-32768", 18070},
+      {"", "50", "4", "10", "-32767", 0},
+      {"", "50", "4", "10", "", 18070},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + "/" + c.increments + "/" + c.spacing + "/" + c.maximum + "/" + c.minimum);
+    PartPtr part = makePart("KAPESSlider");
+    auto* slider = dynamic_cast<KAPESSlider*>(part.get());
+    slider->_set_s_TickText(env(), c.stored);
+    slider->_set_ul_NumOfIncrements(env(), 50);
+    slider->_set_ul_IncrementSpacing(env(), 4);
+    slider->_set_l_Max(env(), 10);
+    slider->_set_l_Min(env(), 0);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, 17500);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(text(page, 17509), "50");
+    type(page, 17509, c.increments);
+    type(page, 17511, c.spacing);
+    type(page, 17515, c.maximum);
+    type(page, 17517, c.minimum);
+    messages_.clear();
+    EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
+    EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
+    if (c.message == 0) {
+      EXPECT_EQ(slider->_get_ul_NumOfIncrements(env()), std::stoul(c.increments));
+      EXPECT_EQ(slider->_get_l_Max(env()), std::stol(c.maximum));
+      EXPECT_EQ(slider->_get_l_Min(env()), std::stol(c.minimum));
+    } else if (c.message == 18069 || c.message == 18068) {
+      EXPECT_EQ(slider->_get_ul_NumOfIncrements(env()), 50u);
+    }
+    notebook->command(kapenb::kCommandUndoAndClose);
+    EXPECT_EQ(slider->_get_ul_NumOfIncrements(env()), 50u);
+    EXPECT_EQ(slider->_get_ul_IncrementSpacing(env()), 4u);
+    EXPECT_EQ(slider->_get_l_Max(env()), 10);
+    EXPECT_EQ(slider->_get_l_Min(env()), 0);
+  }
+}
+
+TEST_F(SliderPages, TicksAreAddedChangedAndDeletedInNumberOrder) {
+  slider_->_set_ul_NumOfIncrements(env(), 10);
+  slider_->_set_s_TickText(env(), "0 Low 9 High ");
+  auto notebook = open(part_.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17800);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(items(page), "1 - Low;10 - High;");
+  EXPECT_FALSE(page->control(17804)->isEnabled()) << "nothing selected: no change or delete";
+
+  answer({{"5", "Mid"}});
+  dynamic_cast<IPushButton*>(page->control(17803))->click();
+  EXPECT_EQ(items(page), "1 - Low;5 - Mid;10 - High;");
+  EXPECT_EQ(std::string(slider_->_get_s_TickText(env())), "0 Low 4 Mid 9 High ");
+
+  // Changing the number sorts the list again.
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(17802));
+  list->select(0);
+  answer({{"7", "Lower"}});
+  dynamic_cast<IPushButton*>(page->control(17804))->click();
+  EXPECT_EQ(seen_.back(), "1|Low") << "the dialog starts with the item's values";
+  EXPECT_EQ(items(page), "5 - Mid;7 - Lower;10 - High;");
+  EXPECT_EQ(std::string(slider_->_get_s_TickText(env())), "4 Mid 6 Lower 9 High ");
+
+  list->select(2);
+  dynamic_cast<IPushButton*>(page->control(17805))->click();
+  EXPECT_EQ(std::string(slider_->_get_s_TickText(env())), "4 Mid 6 Lower ");
+
+  notebook->command(kapenb::kCommandPageUndo);
+  EXPECT_EQ(std::string(slider_->_get_s_TickText(env())), "0 Low 9 High ");
+  EXPECT_EQ(items(page), "1 - Low;10 - High;");
+}
+
+TEST_F(SliderPages, TickTextDialogRefusesUsedNumbersAndTextsWithBlanks) {
+  slider_->_set_ul_NumOfIncrements(env(), 10);
+  auto notebook = open(part_.get());
+  struct Case {
+    const char* opened;  // the number the dialog was opened with
+    const char* number;
+    const char* text;
+    std::vector<unsigned long> messages;
+  };
+  const Case cases[] = {
+      {"", "5", "Mid", {}},
+      {"", "4", "Mid", {18088}},      // another tick has 4
+      {"4", "4", "Four", {}},         // the tick keeps its own number
+      {"", "0", "Zero", {18088}},
+      {"", "-1", "Neg", {18088}},
+      {"", "10", "Top", {}},          // the number of increments
+      {"", "11", "Over", {18088}},
+      {"", "6", "Two words", {18210}},
+      {"", "6", "", {18210}},
+      {"", "4", "A B", {18088, 18210}},
+      {"", "5abc", "Mid", {}},         // taken as 5, returned as typed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + "|" + c.text);
+    TickTextDialog dialog(*notebook, slider_, 18200, "1 Low 4 Mid 9 High ", "", c.opened);
+    EXPECT_EQ(std::string(dialog.frame().text()), "Add a Tick Text - Open");
+    dialog.control(17821)->setText(c.number);
+    dialog.control(17823)->setText(c.text);
+    messages_.clear();
+    EXPECT_EQ(dialog.ok(), c.messages.empty());
+    EXPECT_EQ(messages_, c.messages);
+    EXPECT_EQ(dialog.result(), c.messages.empty() ? 1u : 2u);
+    if (c.messages.empty()) {
+      EXPECT_EQ(dialog.number(), c.number);
+      EXPECT_EQ(dialog.text(), c.text);
+    }
+  }
+}
+
+TEST_F(SliderPages, TickBeyondTheIncrementsKeepsTheUserOnThePage) {
+  slider_->_set_ul_NumOfIncrements(env(), 9);
+  slider_->_set_s_TickText(env(), "0 Low 9 High ");
+  auto notebook = open(part_.get());
+  ASSERT_NE(turnTo(*notebook, 17800), nullptr);
+  EXPECT_FALSE(notebook->turnToPage(0));
+  EXPECT_EQ(messages_, std::vector<unsigned long>{18089});
+  slider_->_set_ul_NumOfIncrements(env(), 10);
+  messages_.clear();
+  EXPECT_TRUE(notebook->turnToPage(0));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(SliderPages, OrientationIsOneChoiceAndOtherStylesAreBitsOfTheirOwn) {
+  slider_->_set_ul_Styles(env(), (slider_->_get_ul_Styles(env()) & ~0x3ul) | 0x1);
+  const unsigned long styles = slider_->_get_ul_Styles(env());
+  auto notebook = open(part_.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17480);
+  ASSERT_NE(page, nullptr);
+  auto* horizontal = controlOf<IRadioButton>(page, 17482);
+  auto* vertical = controlOf<IRadioButton>(page, 17483);
+  EXPECT_TRUE(horizontal->isSelected());
+  EXPECT_FALSE(vertical->isSelected());
+  vertical->click();
+  EXPECT_EQ(slider_->_get_ul_Styles(env()) & 0x3, 0x2u);
+  EXPECT_FALSE(horizontal->isSelected());
+  controlOf<ICheckBox>(page, 17489)->click();
+  EXPECT_EQ(slider_->_get_ul_Styles(env()), (styles & ~0x3ul) | 0x2 | 0x0080);
+  notebook->command(kapenb::kCommandPageUndo);
+  EXPECT_EQ(slider_->_get_ul_Styles(env()), styles);
+  EXPECT_TRUE(horizontal->isSelected());
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The notebook of a vendor part: its pages chosen by what the vendor
+// library answers, its texts from that library, and the attribute page's
+// rows, checks, stores and Undo; a part without attributes gets an empty
+// page.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/vendornotebook.h"
+#include "gui/kapenb/tests/notebookfixture.h"
+
+namespace {
+
+using namespace pagetest;
+
+// A part of a vendor library: only its class number is its own.
+class VendorPart : public PWindow {
+public:
+  ClassEnum queryControlType(Environment*) override { return static_cast<ClassEnum>(0x7fff); }
+};
+
+// An attribute the test describes; values of "bad" are refused.
+class Attribute : public kapenb::VendorPartAttribute {
+public:
+  Attribute(std::string description, std::string value, std::string choices = "", bool range = false)
+      : description_(std::move(description)), value_(std::move(value)), choices_(std::move(choices)),
+        range_(range) {}
+  std::string description() const override { return description_; }
+  bool isEnumerated() const override { return !choices_.empty(); }
+  unsigned long type() const override { return range_ ? 1 : choices_.empty() ? 0 : 3; }
+  bool hasRange() const override { return range_; }
+  std::pair<long, long> range() const override { return {0, 100}; }
+  std::string enumeration() const override { return choices_; }
+  std::string asStringValue() const override { return value_; }
+  long longValue() const override { return std::stol(value_); }
+  unsigned long unsignedLongValue() const override { return std::stoul(value_); }
+  void setFromString(const std::string& value) override {
+    value_ = value;
+    writes.push_back(value);
+  }
+  unsigned long validate(const std::string& value) const override { return value == "bad" ? 1 : 0; }
+  std::string errorString() const override { return description_ + " will not take that"; }
+  std::vector<std::string> writes;
+
+private:
+  std::string description_, value_, choices_;
+  bool range_;
+};
+
+class Vendor : public kapenb::VendorPartInterface {
+public:
+  std::string notebookTitle() const override { return "Gauge Settings"; }
+  std::string tabText() const override { return "Gauge"; }
+  bool hasBkgdColorPage() const override { return background; }
+  bool hasFrgdColorPage() const override { return foreground; }
+  std::string persistentAttributeNames(unsigned long) const override { return names; }
+  kapenb::VendorPartAttribute* persistentAttribute(const std::string& name) override {
+    auto found = attributes.find(name);
+    return found == attributes.end() ? nullptr : &found->second;
+  }
+  bool background = false, foreground = false;
+  std::string names = "GAUGE";
+  std::map<std::string, Attribute> attributes;
+};
+
+class VendorNotebook : public PageTest {
+protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    kapenb::setVendorPartLookup([this](PWindow* p) { return p == &part_ ? &vendor_ : nullptr; });
+    kapenb::setVendorErrorSink([this](const std::string& text) { errors_.push_back(text); });
+  }
+  void TearDown() override {
+    kapenb::setVendorPartLookup(nullptr);
+    kapenb::setVendorErrorSink(nullptr);
+    PageTest::TearDown();
+  }
+  static std::string tabs(kapenb::CommonNotebook& notebook) {
+    std::string out;
+    for (std::size_t i = 0; i < notebook.pageCount(); ++i) out += (i ? " " : "") + std::string(notebook.tabText(i));
+    return out;
+  }
+  VendorPart part_;
+  Vendor vendor_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(VendorNotebook, PagesFollowWhatTheVendorLibraryAnswers) {
+  struct Case {
+    bool background, foreground;
+    const char* names;
+    const char* tabs;
+  };
+  const Case cases[] = {
+      {false, false, "GAUGE", "General Notes"},  // a single word: no attributes
+      {false, true, "GAUGE", "General Colour Notes"},
+      {true, false, "GAUGE LEVEL", "General Colour Gauge Notes"},
+      {false, false, "GAUGE LEVEL", "General Gauge Notes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names);
+    vendor_.background = c.background;
+    vendor_.foreground = c.foreground;
+    vendor_.names = c.names;
+    auto notebook = open(&part_);
+    EXPECT_EQ(tabs(*notebook), c.tabs);
+    EXPECT_EQ(notebook->frameIds().frameId, 20003u);
+    EXPECT_EQ(std::string(notebook->frame().text()), "Gauge Settings") << "the title is the library's";
+  }
+}
+
+TEST_F(VendorNotebook, AttributeRowsAreCheckedByTheirAttributeAndStoredOnApply) {
+  vendor_.names = "GAUGE LABEL STYLE LEVEL";
+  vendor_.attributes.emplace("LABEL", Attribute("Label", "Fuel"));
+  vendor_.attributes.emplace("STYLE", Attribute("Style", "B", "A B C"));
+  vendor_.attributes.emplace("LEVEL", Attribute("Level", "40", "", true));
+  auto notebook = open(&part_);
+  kapenb::PageDialog* page = turnTo(*notebook, kapenb::kVendorAttributesDialog);
+  ASSERT_NE(page, nullptr);
+  auto* label = controlOf<IEntryField>(page, 20300);
+  auto* style = controlOf<ITextSpinButton>(page, 20301);
+  auto* level = controlOf<ISpinButton>(page, 20302);
+  ASSERT_TRUE(label && style && level);
+  EXPECT_EQ(std::string(controlOf<IStaticText>(page, 20200)->text()), "Label");
+  EXPECT_EQ(label->limit(), 2048u);
+  EXPECT_EQ(std::string(label->text()), "Fuel");
+  ASSERT_EQ(style->count(), 3u);
+  EXPECT_EQ(std::string(style->textAt(0)), "A");
+  EXPECT_EQ(std::string(style->text()), "B") << "spun to the value";
+  EXPECT_EQ(level->value(), 40);
+
+  label->setText("bad");
+  EXPECT_FALSE(notebook->turnToPage(0)) << "a refused value keeps the user on the page";
+  EXPECT_EQ(errors_, std::vector<std::string>{"Label will not take that"});
+  EXPECT_EQ(std::string(label->text()), "Fuel") << "the last valid value is back";
+  EXPECT_TRUE(vendor_.attributes.at("LABEL").writes.empty());
+
+  label->setText("Oil");
+  style->spinToPosition(2);
+  level->spinTo(75);
+  ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
+  EXPECT_EQ(vendor_.attributes.at("LABEL").asStringValue(), "Oil");
+  EXPECT_EQ(vendor_.attributes.at("STYLE").asStringValue(), "C");
+  EXPECT_EQ(vendor_.attributes.at("LEVEL").asStringValue(), "75");
+
+  notebook->command(kapenb::kCommandUndoAll);
+  EXPECT_EQ(vendor_.attributes.at("LABEL").asStringValue(), "Fuel");
+  EXPECT_EQ(vendor_.attributes.at("STYLE").asStringValue(), "B");
+  EXPECT_EQ(vendor_.attributes.at("LEVEL").asStringValue(), "40");
+  EXPECT_EQ(std::string(style->text()), "B");
+}
+
+TEST_F(VendorNotebook, APartWithoutAttributesGetsAnEmptyPage) {
+  // The list names attributes the part does not answer, or none at all.
+  for (const char* names : {"GAUGE NOSUCH OTHER", ""}) {
+    SCOPED_TRACE(names);
+    vendor_.names = names;
+    auto notebook = open(&part_);
+    const kapenb::PageEntry entry{kapenb::kVendorAttributesDialog, 0, kapenb::PageKind::Other};
+    auto page = kapenb::makeVendorAttributePage(*notebook, entry);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->control(20300), nullptr) << "no rows";
+    EXPECT_TRUE(page->apply());
+    page->undo();
+  }
+  // Without the vendor library's interface the part still gets its notebook.
+  kapenb::setVendorPartLookup(nullptr);
+  auto notebook = open(&part_);
+  EXPECT_EQ(tabs(*notebook), "General Notes");
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The road of a generated application with a notebook: the staged stand-in
+// program started under its component's name in a fresh account; a button's
+// subroutine turns the notebook to its second page, whose PAGESELECT runs a
+// subroutine of its own, and the entry field placed on that page shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kBookDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 2 2 6\n"
+    "MAIN MAIN 1 0 0 10 10 420 320 0 1 1 %&Customer&% 1 0\n"
+    "KAPESNotebook x 2 1 2 3 4\n"
+    "BOOK MAIN 2 0 393216 10 250 380 230 0 0 0 0 1 1 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0\n"
+    "KAPESNotebookPage x 3 2 0\n"
+    "NAMEPAGE MAIN 3 0 393216 0 0 380 200 %&Name&% %&&% 64 0\n"
+    "KAPESNotebookPage x 4 2 1 5\n"
+    "CITYPAGE MAIN 4 0 393216 0 0 380 200 %&City&% %&&% 64 1 PAGESELECT 2 TURNED -1\n"
+    "KAPESEntryField x 5 4 0\n"
+    "CITY MAIN 5 0 0 10 40 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
+    "KAPESPushButton x 6 1 0\n"
+    "TURN MAIN 6 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&City&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TURNPAGE -1\n";
+
+const char* const kBookActions =
+    "BEGSR TURNPAGE\n"
+    "GET BOOK COUNT\n"
+    "SET BOOK PAGENUMBER 2\n"
+    "GET BOOK PAGENUMBER\n"
+    "SET BOOK PAGENUMBER 3\n"
+    "ENDSR\n"
+    "BEGSR TURNED\n"
+    "GET BOOK PAGENUMBER\n"
+    "GET CITYPAGE TABLABEL\n"
+    "SET CITY TEXT 'Springfield'\n"
+    "ENDSR\n";
+
+}  // namespace
+
+TEST(NotebookRoad, AButtonTurnsTheNotebookAndThePageRunsItsSubroutine) {
+  testsupport::FreshAccount account("bookroad");
+  const fs::path program = account.work() / "BOOK";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libBOOK.so");
+  std::ofstream(account.work() / "BOOK.DUV", std::ios::binary) << kBookDefinitions;
+  std::ofstream(account.work() / "BOOK.act", std::ios::binary) << kBookActions;
+  std::ofstream(account.work() / "events", std::ios::binary) << "click TURN\n";
+  const fs::path shot = account.work() / "book.png";
+  auto start = account.start(program.string(), {"--events", (account.work() / "events").string(), "--shot", "MAIN",
+                                                shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // The turn comes after the button's subroutine: the page is still 1 there.
+  for (const char* line : {"VALUE BOOK COUNT '2'\nVALUE BOOK PAGENUMBER '1'\nSET BOOK PAGENUMBER 3: 39\n",
+                           "EVENT CITYPAGE PAGESELECT\nVALUE BOOK PAGENUMBER '2'\nVALUE CITYPAGE TABLABEL 'City'\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notebook.png");
+}

@@ -1,0 +1,105 @@
+#include "runtime/partrun/persistent/gaugetypes.h"
+
+#include "runtime/partrun/persistent/typedpcontrol.h"
+
+namespace partrun {
+
+struct ScrollBarTraits {
+  static constexpr const char* kTypeName = "";
+  static constexpr Trailer kTrailer = Trailer::Signed;
+  using A = ScrollBarAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {
+      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+
+  // RANGE and PAGESIZE are signed in the record and answered unsigned.
+  static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
+    if (name == "RANGE") value = static_cast<std::uint32_t>(a.range);
+    else if (name == "PAGESIZE") value = static_cast<std::uint32_t>(a.pageSize);
+    else return false;
+    return true;
+  }
+
+  static void read(RecordReader& r, A& a) {
+    a.left = r.signedNumber();
+    a.bottom = r.signedNumber();
+    a.width = r.signedNumber();
+    a.height = r.signedNumber();
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    a.extraStyle1 = r.flag();
+    a.extraStyle2 = r.flag();
+    a.range = r.signedNumber();
+    a.pageSize = r.signedNumber();
+    a.vertical = r.signedNumber();
+  }
+};
+
+template class TypedPControl<ScrollBarAttributes, ScrollBarTraits>;
+
+// Records from major version 4 on add the visibility, range and step; older
+// ones take 1, 100 and 10.
+struct ProgressBarTraits {
+  static constexpr const char* kTypeName = "KAPESProgressBar";
+  static constexpr Trailer kTrailer = Trailer::Signed;
+  using A = ProgressBarAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {
+      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+
+  static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
+    if (name == "PBRANGE") value = static_cast<std::uint32_t>(a.range);
+    else if (name == "PBSTEPSIZE") value = static_cast<std::uint32_t>(a.stepSize);
+    else return false;
+    return true;
+  }
+
+  static void read(RecordReader& r, A& a) {
+    a.left = r.signedNumber();
+    a.bottom = r.signedNumber();
+    a.width = r.signedNumber();
+    a.height = r.signedNumber();
+    a.visible = 1;
+    a.range = 100;
+    a.stepSize = 10;
+    if (a.versionMajor >= 4) {
+      a.visible = r.flag();
+      a.range = r.signedNumber();
+      a.stepSize = r.signedNumber();
+    }
+  }
+};
+
+// Records from major version 4 on add the visibility, the styles and the
+// file; older ones take 1, 8 and no file.
+struct AnimationControlTraits {
+  static constexpr const char* kTypeName = "KAPESAnimationControl";
+  static constexpr Trailer kTrailer = Trailer::Signed;
+  using A = AnimationControlAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}, {"STYLES", &A::styles}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BOTTOM", &A::bottom}, {"LEFT", &A::left}};
+  static constexpr QueryRow<A, IString> kString[] = {{"FILENAME", &A::fileName}};
+
+  static void read(RecordReader& r, A& a) {
+    a.left = r.signedNumber();
+    a.bottom = r.signedNumber();
+    a.visible = 1;
+    a.styles = 8;
+    a.fileName = IString();
+    if (a.versionMajor >= 4) {
+      a.visible = r.flag();
+      a.styles = r.unsignedNumber();
+      a.fileName = r.text();
+    }
+  }
+};
+
+template class TypedPControl<ProgressBarAttributes, ProgressBarTraits>;
+template class TypedPControl<AnimationControlAttributes, AnimationControlTraits>;
+
+void ScrollBarPControl::restore(const char* record) {
+  restoreInto(*this, record);
+  setPartType(attributes().vertical ? "KAPESVScrollBar" : "KAPESHScrollBar");
+}
+
+}  // namespace partrun

@@ -1,0 +1,46 @@
+// The persistent parts of the scroll bars, the progress bar and the
+// animation control.
+#pragma once
+
+#include "runtime/partrun/persistent/parttypes.h"
+
+namespace partrun {
+
+struct ScrollBarAttributes : VersionPiece, StylePiece, Placement {
+  std::uint32_t enabled = 1, visible = 1, extraStyle1 = 0, extraStyle2 = 0;
+  std::int32_t range = 0, pageSize = 0, vertical = 0;
+  std::uint32_t namedValueCount = 0;
+};
+
+struct ScrollBarTraits;
+using ScrollBarPControlBase = TypedPControl<ScrollBarAttributes, ScrollBarTraits>;
+extern template class TypedPControl<ScrollBarAttributes, ScrollBarTraits>;
+
+// Both scroll bar types: the record's direction names the type, whichever
+// name the part was made under.
+class PLAT_TEST_EXPORT ScrollBarPControl : public ScrollBarPControlBase {
+public:
+  void restore(const char* record) override;
+};
+
+struct ProgressBarAttributes : VersionPiece, StylePiece, Placement {
+  std::uint32_t visible = 1;
+  std::int32_t range = 100, stepSize = 10;
+  std::uint32_t namedValueCount = 0;
+};
+
+struct AnimationControlAttributes : VersionPiece, StylePiece {
+  std::int32_t left = 0, bottom = 0;
+  std::uint32_t visible = 1;
+  IString fileName;
+  std::uint32_t namedValueCount = 0;
+};
+
+struct ProgressBarTraits;
+struct AnimationControlTraits;
+using ProgressBarPControl = TypedPControl<ProgressBarAttributes, ProgressBarTraits>;
+using AnimationControlPControl = TypedPControl<AnimationControlAttributes, AnimationControlTraits>;
+extern template class TypedPControl<ProgressBarAttributes, ProgressBarTraits>;
+extern template class TypedPControl<AnimationControlAttributes, AnimationControlTraits>;
+
+}  // namespace partrun

@@ -1,0 +1,166 @@
+// The notebook and its pages through the library's entries with a double
+// of the run-time side: pages added in order with their tabs, a part placed
+// on a page showing as the page, PAGENUMBER turning once the loop runs,
+// SELPENDING keeping the notebook, disabled and hidden pages.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/partrun/notebookpart.h"
+#include "runtime/partrun/partlibrary.h"
+#include "runtime/partrun/persistent/menutypes.h"
+#include "runtime/partrun/tests/partattributes.h"
+#include "runtime/partrun/tests/runtimedouble.h"
+
+namespace partrun {
+namespace {
+
+using testing::ComponentDouble;
+using testing::number;
+using testing::PartDouble;
+using testing::setNumber;
+using testing::setText;
+
+const char* const kNotebookRecord =
+    "BOOK Win1 2 0 393216 10 290 380 260 0 0 0 0 1 1 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0";
+// Each page: a major tab, SELPENDING and PAGESELECT linked.
+std::string pageRecord(const char* name, int id, const char* tab) {
+  return std::string(name) + " BOOK " + std::to_string(id) + " 0 393216 0 0 380 200 %&" + tab +
+         "&% %&&% 64 2 SELPENDING 0 LEAVING -1 PAGESELECT 0 TURNED -1";
+}
+
+class NotebookPart : public ::testing::Test {
+protected:
+  struct Made {
+    PControl* persistent = nullptr;
+    PartDouble object;
+  };
+  controlkit::DControl* make(const char* type, const std::string& record, controlkit::DControl* parent) {
+    auto part = std::make_unique<Made>();
+    EXPECT_EQ(createPersistentControl(type, &part->persistent), 0) << type;
+    part->persistent->restore(record.c_str());
+    part->object.pcontrol = part->persistent;
+    CREATEDCONTROLOPTIONS options;
+    options.fWindowPart = parent ? 0 : 1;
+    controlkit::DControl* made = nullptr;
+    EXPECT_EQ(createDynamicControl(type, &part->object, "Win1", parent, parent, &component, &made, &options), 0)
+        << type;
+    part->object.dcontrol = made;
+    if (made) component.parts[made->partName()] = made;
+    parts.push_back(std::move(part));
+    return made;
+  }
+  void SetUp() override {
+    frame = make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
+    book = dynamic_cast<NotebookDControl*>(make("KAPESNotebook", kNotebookRecord, frame));
+    ASSERT_TRUE(book);
+    const char* tabs[] = {"Name", "Address", "Notes"};
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = "PAGE" + std::to_string(i + 1);
+      pages.push_back(dynamic_cast<NotebookPageDControl*>(
+          make("KAPESNotebookPage", pageRecord(name.c_str(), 3 + i, tabs[i]), book)));
+      ASSERT_TRUE(pages.back());
+    }
+    field = make("KAPESEntryField", testing::kFieldRecord, pages[1]);
+    component.events.clear();
+  }
+  void TearDown() override {
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+      destroyDynamicControl((*it)->object.dcontrol);
+      destroyPersistentControl((*it)->persistent);
+    }
+  }
+  void runLoop() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+  std::vector<std::string> tabs() {
+    std::vector<std::string> out;
+    for (unsigned long i = 0; i < book->notebook().totalPages(); ++i) out.push_back(book->notebook().tabText(i).str());
+    return out;
+  }
+
+  ComponentDouble component;
+  std::vector<std::unique_ptr<Made>> parts;
+  controlkit::DControl* frame = nullptr;
+  controlkit::DControl* field = nullptr;
+  NotebookDControl* book = nullptr;
+  std::vector<NotebookPageDControl*> pages;
+};
+
+TEST_F(NotebookPart, PagesComeInOrderAndAPartOnAPageIsThePage) {
+  EXPECT_EQ(number(*book, "COUNT"), 3);
+  // Tab texts go through the component (the double marks them "resolved").
+  EXPECT_EQ(tabs(), (std::vector<std::string>{"resolved Name", "resolved Address", "resolved Notes"}));
+  EXPECT_EQ(book->firstPage(), pages[0]);
+  EXPECT_EQ(pages[2]->pageIndex(), 2u);
+  EXPECT_EQ(book->notebook().pageWindow(1), field->window());
+  EXPECT_EQ(number(*book, "PAGENUMBER"), 1);
+  EXPECT_TRUE(component.events.empty());  // the placing fired nothing
+}
+
+TEST_F(NotebookPart, PageNumberTurnsOnceTheSettingHasReturned) {
+  ASSERT_EQ(setNumber(*book, "PAGENUMBER", 3), 0);
+  EXPECT_EQ(number(*book, "PAGENUMBER"), 1);  // not yet
+  runLoop();
+  EXPECT_EQ(number(*book, "PAGENUMBER"), 3);
+  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT PAGE1 SELPENDING", "EVENT PAGE3 PAGESELECT"}));
+  EXPECT_EQ(setNumber(*book, "PAGENUMBER", 4), 39);
+  EXPECT_EQ(setNumber(*book, "PAGENUMBER", 0), 39);
+  EXPECT_EQ(number(*pages[2], "ONTOP"), 1);
+}
+
+TEST_F(NotebookPart, AHandledSelPendingKeepsTheNotebookOnItsPage) {
+  component.handles = 1;
+  ASSERT_EQ(setNumber(*pages[1], "ONTOP", 0), 0);
+  EXPECT_EQ(number(*book, "PAGENUMBER"), 1);
+  EXPECT_EQ(component.events, std::vector<std::string>{"EVENT PAGE1 SELPENDING"});
+}
+
+TEST_F(NotebookPart, DisabledPagesCannotBeReachedAndHiddenOnesComeBackInPlace) {
+  ASSERT_EQ(setNumber(*pages[1], "ENABLED", 0), 0);
+  ASSERT_EQ(setNumber(*pages[1], "ONTOP", 1), 0);
+  EXPECT_EQ(number(*book, "PAGENUMBER"), 1);
+  // Reached through PAGENUMBER: turned back, and neither page fires.
+  ASSERT_EQ(setNumber(*book, "PAGENUMBER", 2), 0);
+  runLoop();
+  EXPECT_EQ(number(*book, "PAGENUMBER"), 1);
+  for (const std::string& e : component.events) EXPECT_EQ(e.find("PAGESELECT"), std::string::npos) << e;
+  ASSERT_EQ(setNumber(*pages[1], "ENABLED", 1), 0);
+
+  ASSERT_EQ(setText(*pages[1], "TABLABEL", "Where"), 0);
+  ASSERT_EQ(setNumber(*pages[1], "VISIBLE", 0), 0);
+  EXPECT_EQ(tabs(), (std::vector<std::string>{"resolved Name", "resolved Notes"}));
+  EXPECT_EQ(number(*pages[1], "ONTOP"), 0);
+  ASSERT_EQ(setNumber(*pages[1], "VISIBLE", 1), 0);
+  EXPECT_EQ(tabs(), (std::vector<std::string>{"resolved Name", "resolved Where", "resolved Notes"}));
+  EXPECT_EQ(book->notebook().pageWindow(1), field->window());
+}
+
+TEST(NotebookPageRecord, OlderRecordsHaveNoHeightAndNoQueryAnswersTheTab) {
+  struct Case {
+    const char* record;
+    std::int32_t height;
+    const char* tab;
+  };
+  const Case cases[] = {{"P BOOK 3 0 65536 %&One&% %&&% 64 0", 0, "One"},
+                        {"P BOOK 3 0 131072 10 20 300 400 %&&% %&&% 0 0", 400, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    PControl* part = nullptr;
+    ASSERT_EQ(createPersistentControl("KAPESNotebookPage", &part), 0);
+    part->restore(c.record);
+    const NotebookPageAttributes& a = static_cast<NotebookPagePControl*>(part)->attributes();
+    EXPECT_EQ(a.pageHeight, c.height);
+    EXPECT_EQ(a.tabLabel, c.tab);
+    EXPECT_THROW(part->queryStringAttribute("TABLABEL", 0), PControl::ExUnknownAttribute);
+    EXPECT_THROW(part->queryLongAttribute("HEIGHT", 0), PControl::ExUnknownAttribute);
+    EXPECT_STREQ(part->queryStringAttribute("PARTTYPE", 0), "KAPESNotebookPage");
+    destroyPersistentControl(part);
+  }
+}
+
+}  // namespace
+}  // namespace partrun
