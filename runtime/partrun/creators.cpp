@@ -31,6 +31,10 @@
 #include "runtime/partrun/notebookpart.h"
 #include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
+#include "runtime/partrun/calendarpart.h"
+#include "runtime/partrun/graphpart.h"
+#include "runtime/partrun/picturepart.h"
+#include "runtime/partrun/persistent/picturetypes.h"
 
 namespace partrun {
 
@@ -693,6 +697,108 @@ std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** 
 void placeOnNotebookPage(DControl* parentPart, DControl* made) {
   auto* page = dynamic_cast<NotebookPageDControl*>(parentPart);
   if (page && made && made->window()) page->placePartWindow(made->window());
+}
+
+// ---- calendar, graph, graphic push button and image ------------------------------------
+
+namespace {
+
+// The drawn controls are placed as their records say in every version,
+// get the hover text of their record and are shown at once: their records
+// keep no visibility.
+template <class Attrs>
+void finishDrawn(DControlBase& part, const Attrs& a) {
+  if (a.namedValueCount > 0) {
+    part.attachOptionalHandlers();
+    part.enableActions(1);
+  }
+  part.window()->show(true);
+  if (!a.tipText.empty()) {
+    IString tip = a.tipText;
+    part.setTipText(part.window()->handle(), tip, 1);
+  }
+}
+
+}  // namespace
+
+std::int32_t createCalendarDControl(const CreateArguments& args, DControl** result) {
+  const CalendarAttributes* a = attributesOf<CalendarPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<CalendarDControl>(settingOf(args), placement(*a, *a, nullptr),
+                                                 static_cast<std::uint32_t>(a->calAttrs));
+  part->setMonthYearFormat(a->monthYearFormat);
+  for (std::uint32_t i = 0; i < a->areaColors.count(); ++i)
+    if (!a->areaColors.isDefault(i)) part->calendar().setcolour(a->areaColors.color(i), i + 1);
+  for (std::uint32_t i = 0; i < a->areaFonts.count(); ++i)
+    if (!a->areaFonts.has(i, AreaFonts::defaultFont)) part->setAreaFont(applyFontEntry(a->areaFonts, i), i + 1);
+  finishDrawn(*part, *a);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createGraphDControl(const CreateArguments& args, DControl** result) {
+  const GraphAttributes* a = attributesOf<GraphPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<GraphDControl>(settingOf(args), placement(*a, *a, nullptr),
+                                              static_cast<std::uint32_t>(a->graphAttrs), a->title, a->xAxisLabel,
+                                              a->yAxisLabel);
+  for (std::uint32_t i = 0; i < a->areaColors.count() && i < kGraphColorAreas; ++i)
+    if (!a->areaColors.isDefault(i)) part->graph().setcolour(a->areaColors.color(i), i + 1);
+  for (std::uint32_t i = 0; i < a->areaFonts.count() && i < kGraphFontAreas; ++i)
+    if (!a->areaFonts.has(i, AreaFonts::defaultFont))
+      part->graph().setAreasFont(applyFontEntry(a->areaFonts, i), GraphDControl::fontAreaOfCode(i + 1));
+  finishDrawn(*part, *a);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DControl** result) {
+  const GraphicPushButtonAttributes* a = attributesOf<GraphicPushButtonPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<GraphicPushButtonDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  part->window()->hide();
+  part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
+  if (!a->addLink.empty()) part->addLink(a->addLink);
+  part->setHelpEnabled(a->helpEnable);
+  part->setValidate(a->validate);
+  if (!a->fileName.empty()) part->loadPicture(a->fileName);
+  if (a->namedValueCount > 0) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  if (a->enabled == 0) part->window()->disable();
+  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!a->tipText.empty()) {
+    IString tip = a->tipText;
+    part->setTipText(part->window()->handle(), tip, 1);
+  }
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createImageDControl(const CreateArguments& args, DControl** result) {
+  const ImageAttributes* a = attributesOf<ImagePControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<ImageDControl>(settingOf(args), placement(*a, *a, args.parentWindow),
+                                              static_cast<int>(a->magExtn), static_cast<int>(a->border),
+                                              static_cast<int>(a->scrollBars), static_cast<int>(a->scaleToFit));
+  part->window()->hide();
+  if (a->defaultBackColor == 0) part->window()->setBackgroundColor(colorOfWord(a->backColor));
+  if (!a->fileName.empty()) part->loadPicture(a->fileName);
+  part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
+  if (!a->addLink.empty()) part->addLink(a->addLink);
+  if (a->namedValueCount > 0) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  if (a->enabled == 0) part->window()->disable();
+  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!a->tipText.empty()) {
+    IString tip = a->tipText;
+    part->setTipText(part->window()->handle(), tip, 1);
+  }
+  *result = part.release();
+  return 0;
 }
 
 }  // namespace partrun

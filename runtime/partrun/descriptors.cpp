@@ -12,6 +12,9 @@
 #include "runtime/partrun/scrollbarpart.h"
 #include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/textparts.h"
+#include "runtime/partrun/calendarpart.h"
+#include "runtime/partrun/graphpart.h"
+#include "runtime/partrun/picturepart.h"
 
 namespace partrun {
 
@@ -80,6 +83,10 @@ const NumberRule kNumberRules[] = {
     {"BUTTONIDX", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 5u; }},
     {"DAYSTART", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 6u; }},
     {"MOUSESHAPE", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 13u || v == 99; }},
+    // The calendar and the graph.
+    {"COLORINDEX", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 15u; }},
+    {"SHOWRECTS SHOWTEXTS MTHARROWS DAYBOXES COMBOBOXES DATERECT ADVANCE HIGHLIGHT HIGHLTPTS",
+     [](std::int32_t v) { return v == 0 || v == 1; }},
 };
 
 IString stripped(const IString& text) {
@@ -187,7 +194,7 @@ std::int32_t TControlBase::checkEventAttribute(const char* eventName, const char
 std::int32_t TControlBase::valueRules(const char* name, unsigned char type, const void* value) {
   if (type == S) {
     const char* text = static_cast<const char*>(value);
-    if (listed("BACKMIX FOREMIX", name)) return isValidColorText(text);
+    if (listed("BACKMIX FOREMIX COLORMIX", name)) return isValidColorText(text);
     if (listed("ADDLINK REMOVELINK DDEADDLINK DDERMVLINK", name)) return isValidLinkText(text);
     return 1;
   }
@@ -344,6 +351,10 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::ProgressBar: return progressBarDescriptor();
     case controlkit::ClassEnum::Notebook: return notebookDescriptor();
     case controlkit::ClassEnum::NotebookPage: return notebookPageDescriptor();
+    case controlkit::ClassEnum::Calendar: return calendarDescriptor();
+    case controlkit::ClassEnum::Graph: return graphDescriptor();
+    case controlkit::ClassEnum::GraphicPushButton: return graphicPushButtonDescriptor();
+    case controlkit::ClassEnum::Image: return imageDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }
