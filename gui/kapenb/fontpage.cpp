@@ -11,12 +11,12 @@ namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kAreaLabel = 17205, kAreaList = 17206, kFontField = 17202, kChooseFont = 17201,
+constexpr unsigned long kAreaLabel = 17205, kFontAreaList = 17206, kFontField = 17202, kChooseFont = 17201,
                         kOwnFont = 17203, kDefaultFont = 17204;
 constexpr unsigned long kFontDialogTitle = 18062, kAppTitle = 15000;
 // The names of the areas of a part with several.
 constexpr unsigned long kFirstAreaName = 6100;
-constexpr unsigned long kMaxAreas = 10;
+constexpr unsigned long kMaxFontAreas = 10;
 
 struct FontArea {
   IFont font;
@@ -48,7 +48,7 @@ public:
       field->setLimit(256);
       field->setReadOnly(true);
     }
-    const unsigned long count = std::min<unsigned long>(part_->fontAreas(env()), kMaxAreas);
+    const unsigned long count = std::min<unsigned long>(part_->fontAreas(env()), kMaxFontAreas);
     if (count <= 1) {
       // One area: the choice moves up into the place of the area list.
       if (IWindow* label = control(kAreaLabel); label && control(kDefaultFont)) {
@@ -57,8 +57,8 @@ public:
           if (IWindow* w = control(id)) w->moveTo(IPoint(w->position().x(), w->position().y() - dy));
       }
       showControl(kAreaLabel, false);
-      showControl(kAreaList, false);
-    } else if (IBaseListControl* names = listControl(kAreaList)) {
+      showControl(kFontAreaList, false);
+    } else if (IBaseListControl* names = listControl(kFontAreaList)) {
       for (unsigned long i = 0; i < count; ++i) names->addAsLast(notebook_.text(kFirstAreaName + i));
     }
     for (unsigned long i = 0; i < std::max<unsigned long>(count, 1); ++i) {
@@ -69,7 +69,7 @@ public:
       areas_.push_back(a);
     }
     showCurrentArea();
-    attach(selects_, {kAreaList, kOwnFont, kDefaultFont});
+    attach(selects_, {kFontAreaList, kOwnFont, kDefaultFont});
     attach(commands_, {kChooseFont});
   }
 
@@ -109,7 +109,7 @@ private:
 
   void showCurrentArea() {
     const Quiet quiet(quiet_);
-    if (IBaseListControl* names = listControl(kAreaList); names && names->count() > current_) names->select(current_);
+    if (IBaseListControl* names = listControl(kFontAreaList); names && names->count() > current_) names->select(current_);
     const bool isDefault = areas_[current_].isDefault;
     select(isDefault ? kDefaultFont : kOwnFont);
     showFontText();
@@ -146,8 +146,8 @@ private:
     if (quiet_) return;
     FontArea& a = areas_[current_];
     switch (id) {
-      case kAreaList:
-        if (IBaseListControl* names = listControl(kAreaList); names && names->selection() < areas_.size()) {
+      case kFontAreaList:
+        if (IBaseListControl* names = listControl(kFontAreaList); names && names->selection() < areas_.size()) {
           current_ = names->selection();
           showCurrentArea();
         }

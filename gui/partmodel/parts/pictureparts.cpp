@@ -349,8 +349,10 @@ bool KAPESCanvas::checkMakeIWindowPreconditions(Environment* ev, PWindow* parent
 }
 
 void KAPESCanvas::setFileName(Environment* ev, const char* name) {
+  // Stored first, as the other picture parts do: the live canvas shows it
+  // when there is one.
+  _set_s_FileName(ev, name);
   OmnuiControls::instance()->setFileName(ev, name, get_pIWindow(ev), queryControlType(ev), this);
-  if (!checkException(ev)) _set_s_FileName(ev, name);
 }
 
 void KAPESCanvas::initDefaultAttributes(Environment* ev) {
