@@ -173,24 +173,8 @@ TEST(CalendarDates, DatesAreBroughtIntoRange) {
 // Live parts on a frame window made through the entries.
 class DrawnParts : public ::testing::Test {
 protected:
-  struct Made {
-    PControl* persistent = nullptr;
-    testing::PartDouble object;
-  };
   controlkit::DControl* make(const char* type, const std::string& record, controlkit::DControl* parent) {
-    auto part = std::make_unique<Made>();
-    EXPECT_EQ(createPersistentControl(type, &part->persistent), 0) << type;
-    part->persistent->restore(record.c_str());
-    part->object.pcontrol = part->persistent;
-    CREATEDCONTROLOPTIONS options;
-    options.fWindowPart = parent ? 0 : 1;
-    controlkit::DControl* made = nullptr;
-    EXPECT_EQ(createDynamicControl(type, &part->object, "Win1", parent, parent, &component, &made, &options), 0)
-        << type;
-    part->object.dcontrol = made;
-    if (made) component.parts[made->partName()] = made;
-    parts.push_back(std::move(part));
-    return made;
+    return made_.make(type, record, parent);
   }
   void SetUp() override {
     frame = make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
@@ -198,10 +182,6 @@ protected:
     fs::create_directories(folder);
   }
   void TearDown() override {
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-      destroyDynamicControl((*it)->object.dcontrol);
-      destroyPersistentControl((*it)->persistent);
-    }
     fs::remove_all(folder);
   }
   std::string picture(const char* name, int width, int height) {
@@ -231,7 +211,7 @@ protected:
   }
 
   testing::ComponentDouble component;
-  std::vector<std::unique_ptr<Made>> parts;
+  testing::MadeParts made_{component};
   controlkit::DControl* frame = nullptr;
   fs::path folder;
 };
