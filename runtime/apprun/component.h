@@ -76,6 +76,7 @@ public:
   std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override;
   void showMessage(std::uint32_t number, const char* messageFile) override;
   bool selectionBoxShown() override;
+  IString componentName() override { return IString(name_); }
 
   // Message texts: the file argument is "NAME.txm " and the component
   // part's message file; a reference is "*MSGnnnn", "^TEXT" of a message

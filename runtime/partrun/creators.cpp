@@ -27,6 +27,7 @@
 #include "runtime/partrun/notebookpart.h"
 #include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
+#include "runtime/partrun/ocxpart.h"
 
 namespace partrun {
 
@@ -603,6 +604,44 @@ std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** 
 void placeOnNotebookPage(DControl* parentPart, DControl* made) {
   auto* page = dynamic_cast<NotebookPageDControl*>(parentPart);
   if (page && made && made->window()) page->placePartWindow(made->window());
+}
+
+// ---- OCX and DDE client parts ---------------------------------------------------------
+
+namespace {
+// Set by the first OCX part of the process: the OCX registry is told the
+// project once, with that part's component name.
+bool gOcxProjectGiven = false;
+}  // namespace
+
+// The OCX part: its control comes from the project's storage; without a
+// storage entry for it, or with a control that is not registered, nothing
+// is made. The window stays as the control library shows it.
+std::int32_t createOCXDControl(const CreateArguments& args, DControl** result) {
+  const OCXAttributes* a = attributesOf<OCXPControl>(args);
+  if (!a) return 1;
+  if (!gOcxProjectGiven) {
+    gOcxProjectGiven = true;
+    const IString name = args.component ? args.component->componentName() : IString();
+    controlkit::OCXCenter::getOCXCenter()->setProjectInfo(IString(), name, 0);
+  }
+  std::unique_ptr<OCXDControl> part;
+  try {
+    // A generated application never asks the user for a control: a part
+    // the storage does not hold is not made.
+    controlkit::OCXCenter& center = *controlkit::OCXCenter::getOCXCenter();
+    center.initializeOcxCenter();
+    if (!center.hasPartState(args.id)) return 1;
+    part = std::make_unique<OCXDControl>(settingOf(args), placement(*a, *a, args.parentWindow), nullptr);
+  } catch (const controlkit::AOCXException&) {
+    return 1;
+  }
+  if (a->namedValueCount) {
+    part->connectEvents();
+    part->enableActions(1);
+  }
+  *result = part.release();
+  return 0;
 }
 
 }  // namespace partrun

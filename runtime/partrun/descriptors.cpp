@@ -12,6 +12,7 @@
 #include "runtime/partrun/scrollbarpart.h"
 #include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/textparts.h"
+#include "runtime/partrun/ocxpart.h"
 
 namespace partrun {
 
@@ -336,6 +337,7 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::ProgressBar: return progressBarDescriptor();
     case controlkit::ClassEnum::Notebook: return notebookDescriptor();
     case controlkit::ClassEnum::NotebookPage: return notebookPageDescriptor();
+    case controlkit::ClassEnum::OCX: return ocxDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

@@ -13,6 +13,7 @@
 #include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
+#include "runtime/partrun/persistent/ddeclienttypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
 #include "runtime/partrun/persistent/subfiletypes.h"
 
@@ -68,6 +69,9 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::SubfileEntryField, &make<SubfileEntryFieldPControl>, &createSubfileEntryFieldDControl},
     {controlkit::ClassEnum::Submenu, &make<SubmenuPControl>, &createSubmenuDControl},
     {controlkit::ClassEnum::Timer, &make<TimerPControl>, &createTimerDControl},
+    // The OCX and DDE client parts.
+    {controlkit::ClassEnum::OCX, &make<OCXPControl>, &createOCXDControl},
+    {controlkit::ClassEnum::DDEClient, &make<DDEClientPControl>, nullptr},
 };
 
 // The row of `typeName`, its first five characters skipped unseen.

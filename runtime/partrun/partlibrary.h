@@ -87,6 +87,8 @@ public:
   // True while the run time shows its selection box (timers drop the ticks
   // that fall meanwhile).
   virtual bool selectionBoxShown() { return false; }
+  // The component's name (the OCX parts' project storage is named after it).
+  virtual IString componentName() { return IString(); }
 };
 
 // The static descriptor of one part type: its name, events, the values each
