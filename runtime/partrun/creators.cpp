@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "runtime/partrun/choiceparts.h"
 #include "runtime/partrun/comboparts.h"
@@ -28,6 +29,8 @@
 #include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 #include "runtime/partrun/ocxpart.h"
+#include "runtime/partrun/ddeclient.h"
+#include "runtime/partrun/persistent/ddeclienttypes.h"
 
 namespace partrun {
 
@@ -640,6 +643,26 @@ std::int32_t createOCXDControl(const CreateArguments& args, DControl** result) {
     part->connectEvents();
     part->enableActions(1);
   }
+  *result = part.release();
+  return 0;
+}
+
+// The DDE client: a point where its picture stands (from the parent's
+// height in records before major version 3), the conversation's names and
+// its stored item links; the conversation is not started.
+std::int32_t createDDEClientDControl(const CreateArguments& args, DControl** result) {
+  const DDEClientAttributes* a = attributesOf<DDEClientPControl>(args);
+  if (!a) return 1;
+  long y = a->bottom;
+  if (a->versionMajor < 3 && args.parentWindow) y = static_cast<long>(args.parentWindow->size().height()) - a->bottom;
+  auto part = std::make_unique<DDEClientDControl>(settingOf(args), IRectangle(IPoint(a->left, y), ISize(0, 0)));
+  part->show(false);
+  part->setApplicationName(a->appName);
+  part->setTopic(a->topic);
+  std::istringstream words(a->ddeAddLink.str());
+  for (std::string word; words >> word;) part->restoreItemLink(IString(word));
+  if (a->namedValueCount) part->enableActions(1);
+  if (args.parentWindow) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }

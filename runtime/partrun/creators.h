@@ -57,6 +57,7 @@ std::int32_t createNotebookDControl(const CreateArguments& args, DControl** resu
 std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** result);
 // The OCX part and the DDE client part.
 std::int32_t createOCXDControl(const CreateArguments& args, DControl** result);
+std::int32_t createDDEClientDControl(const CreateArguments& args, DControl** result);
 // A part made on a notebook page shows as that page.
 void placeOnNotebookPage(DControl* parentPart, DControl* made);
 

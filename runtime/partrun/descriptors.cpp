@@ -13,6 +13,7 @@
 #include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/textparts.h"
 #include "runtime/partrun/ocxpart.h"
+#include "runtime/partrun/ddeclient.h"
 
 namespace partrun {
 
@@ -338,6 +339,7 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::Notebook: return notebookDescriptor();
     case controlkit::ClassEnum::NotebookPage: return notebookPageDescriptor();
     case controlkit::ClassEnum::OCX: return ocxDescriptor();
+    case controlkit::ClassEnum::DDEClient: return ddeClientDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

@@ -71,7 +71,7 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::Timer, &make<TimerPControl>, &createTimerDControl},
     // The OCX and DDE client parts.
     {controlkit::ClassEnum::OCX, &make<OCXPControl>, &createOCXDControl},
-    {controlkit::ClassEnum::DDEClient, &make<DDEClientPControl>, nullptr},
+    {controlkit::ClassEnum::DDEClient, &make<DDEClientPControl>, &createDDEClientDControl},
 };
 
 // The row of `typeName`, its first five characters skipped unseen.

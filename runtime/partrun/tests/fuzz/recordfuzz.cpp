@@ -26,7 +26,7 @@ constexpr const char* kTypes[] = {
     "KAPESStatusBar",   "KAPESSubfile",        "KAPESSubfileEntryField", "KAPESSubmenu", "KAPESTimer",
     "KAPESODBCInterface", "KAPESVScrollBar", "KAPESProgressBar", "KAPESAnimationControl", "KAPESNotebookPage",
     // The OCX and DDE client parts.
-    "KAPESOCX"};
+    "KAPESOCX", "KAPESDDEClient"};
 constexpr std::size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
 }  // namespace
