@@ -295,3 +295,26 @@ TEST_F(DdeClientPart, TextDataIsCleanedForLinkedPartsAndAddedLinksAreKeptOnce) {
 
 }  // namespace
 }  // namespace partrun
+
+namespace partrun {
+namespace {
+
+TEST_F(DdeClientPart, AServerThatGoesEndsTheConversationAndTheClientComesBack) {
+  auto server = std::make_unique<ServerDouble>("SHOP", "ORDERS|MAIN");
+  server->items["Win1|Name"] = "Ann";
+  ASSERT_EQ(setNumber(*client, "DDEMODE", 1), 0);
+  ASSERT_TRUE(live().conversationActive());
+  server.reset();
+  ASSERT_EQ(setText(*client, "REQUEST", "Win1|Name"), 0);
+  EXPECT_EQ(count("EVENT LINK TERMINATE"), 1u);
+  EXPECT_FALSE(live().conversationActive());
+  // The retries find the server once it is back.
+  ServerDouble again("SHOP", "ORDERS|MAIN");
+  again.items["Win1|Name"] = "Ann";
+  runUntil([&] { return live().conversationActive(); }, 3000);
+  EXPECT_TRUE(live().conversationActive());
+  EXPECT_EQ(count("EVENT LINK TERMINATE"), 1u);
+}
+
+}  // namespace
+}  // namespace partrun
