@@ -635,7 +635,13 @@ std::int32_t createOCXDControl(const CreateArguments& args, DControl** result) {
     controlkit::OCXCenter& center = *controlkit::OCXCenter::getOCXCenter();
     center.initializeOcxCenter();
     if (!center.hasPartState(args.id)) return 1;
-    part = std::make_unique<OCXDControl>(settingOf(args), placement(*a, *a, args.parentWindow), nullptr);
+    // The frame window part named as the part's parent lends its OCX frame.
+    IFrameWindow* frameWindow = nullptr;
+    DControl* window = nullptr;
+    if (args.component &&
+        args.component->findPart(args.parentName.c_str(), args.parentName.c_str(), &window) == 1 && window)
+      frameWindow = dynamic_cast<IFrameWindow*>(window->window());
+    part = std::make_unique<OCXDControl>(settingOf(args), placement(*a, *a, args.parentWindow), frameWindow);
   } catch (const controlkit::AOCXException&) {
     return 1;
   }

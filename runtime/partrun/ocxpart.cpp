@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "gui/controlkit/ocxinfo.h"
+#include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/parthelpers.h"
 
@@ -180,10 +182,58 @@ std::int32_t OCXEvent::queryAttributeValue(const char* name, const VUV_ATTR_TYPE
 
 // ---- the part --------------------------------------------------------------------------
 
-OCXDControl::OCXDControl(const PartSetting& s, const IRectangle& rect, controlkit::OCXFrame* frame)
+namespace {
+
+// The OCX frame of each frame window that holds OCX parts, shared by its
+// parts and gone with the last of them.
+struct SharedFrame {
+  std::unique_ptr<controlkit::OCXFrame> frame;
+  int users = 0;
+};
+std::map<IFrameWindow*, SharedFrame> gFrames;
+
+controlkit::OCXFrame* acquireFrame(IFrameWindow* window) {
+  if (!window) return nullptr;
+  SharedFrame& shared = gFrames[window];
+  if (!shared.frame) {
+    shared.frame = std::make_unique<controlkit::OCXFrame>(window);
+    if (window->client()) shared.frame->setOCXFrameClient(window->client());
+  }
+  ++shared.users;
+  return shared.frame.get();
+}
+
+void releaseFrame(IFrameWindow* window) {
+  const auto it = gFrames.find(window);
+  if (it != gFrames.end() && --it->second.users <= 0) gFrames.erase(it);
+}
+
+// Gives the frame back when the control cannot be made.
+struct FrameClaim {
+  explicit FrameClaim(IFrameWindow* w) : window(w), frame(acquireFrame(w)) {}
+  ~FrameClaim() {
+    if (window) releaseFrame(window);
+  }
+  IFrameWindow* window;
+  controlkit::OCXFrame* frame;
+};
+
+std::unique_ptr<controlkit::AOCXPart> makeOcxWindow(const PartSetting& s, const IRectangle& rect,
+                                                    IFrameWindow* frameWindow) {
+  FrameClaim claim(frameWindow);
+  auto part = std::make_unique<controlkit::AOCXPart>(s.id, s.parentWindow, s.ownerWindow, std::string(), rect,
+                                                     claim.frame);
+  claim.window = nullptr;  // kept: the part gives it back
+  return part;
+}
+
+}  // namespace
+
+OCXDControl::OCXDControl(const PartSetting& s, const IRectangle& rect, IFrameWindow* frameWindow)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
-      part_(std::make_unique<controlkit::AOCXPart>(s.id, s.parentWindow, s.ownerWindow, std::string(), rect, frame)) {
+      frameWindow_(frameWindow),
+      part_(makeOcxWindow(s, rect, frameWindow)) {
   part_->setObjectName(s.partName);
   setOwnWindow(part_.get());
   sink_ = OCXEventSink::create(router(), part_.get());
@@ -197,6 +247,7 @@ OCXDControl::~OCXDControl() {
   sink_->detach();
   sink_->release();
   part_.reset();
+  if (frameWindow_) releaseFrame(frameWindow_);
 }
 
 void OCXDControl::connectEvents() {

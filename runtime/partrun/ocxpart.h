@@ -13,6 +13,7 @@
 
 #include "gui/controlkit/eventrouter.h"
 #include "gui/controlkit/ocxpart.h"
+#include "gui/controlkit/ocxsite.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/liveparts.h"
 
@@ -96,7 +97,10 @@ private:
 class PLAT_TEST_EXPORT OCXDControl : public DControlBase {
 public:
   // Throws controlkit::AOCXException when the control cannot be made.
-  OCXDControl(const PartSetting& setting, const IRectangle& rect, controlkit::OCXFrame* frame);
+  // The OCX parts of one frame window share its OCX frame (one control
+  // active at a time, its menu joining the window's); null: the part
+  // control library makes one of the part's own.
+  OCXDControl(const PartSetting& setting, const IRectangle& rect, IFrameWindow* frameWindow);
   ~OCXDControl() override;
   IWindow* window() override { return part_.get(); }
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
@@ -112,6 +116,7 @@ private:
   // The index text check: 0, or 28 with the index back at "NULL".
   std::int32_t setPropertyIndex(const IString& text);
 
+  IFrameWindow* frameWindow_;
   std::unique_ptr<controlkit::AOCXPart> part_;
   OCXEventSink* sink_ = nullptr;
   controlkit::OCXPropertyInfo* propertyInfo_ = nullptr;

@@ -115,6 +115,10 @@ protected:
     plat::replaceFile(dir.path() / "GAUGES.VCX",
                       "VCX 2\n[30] Plenvo.Gauge\nValue=40\nCaption=Fill\n[31] Plenvo.Gauge\nValue=5\n");
     fs::current_path(dir.path());
+    // The project is named once per process: a later test of the same
+    // process points it at its own folder.
+    controlkit::OCXCenter& center = *controlkit::OCXCenter::getOCXCenter();
+    if (center.projectFile() == "GAUGES.VCX") center.setProjectInfo(IString(), IString("GAUGES"), 0);
     frame = make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
     gauge = make("KAPESOCX", kGaugeRecord, frame);
     ASSERT_TRUE(gauge);
@@ -288,6 +292,23 @@ TEST_F(OcxPart, TheSinkGoesWithItsLastReference) {
   destroyDynamicControl(gauge);
   parts[1]->object.dcontrol = nullptr;
   EXPECT_EQ(OCXEventSink::liveCount(), 0u);
+}
+
+TEST_F(OcxPart, ThePartsOfAFrameWindowShareItsOcxFrame) {
+  controlkit::DControl* quiet = make("KAPESOCX", kQuietRecord, frame);
+  ASSERT_TRUE(quiet);
+  auto& other = *dynamic_cast<OCXDControl*>(quiet);
+  controlkit::OCXFrame* shared = live().ocxWindow().containerFrame();
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(other.ocxWindow().containerFrame(), shared);
+  EXPECT_EQ(shared->frameWindow(), frame->window());
+  // One control is active in the frame at a time.
+  ASSERT_EQ(setNumber(*gauge, "ACTIVATE", 1), 0);
+  EXPECT_EQ(shared->activePart(), &live().ocxWindow());
+  ASSERT_EQ(setNumber(*quiet, "ACTIVATE", 1), 0);
+  EXPECT_EQ(shared->activePart(), &other.ocxWindow());
+  ASSERT_EQ(setNumber(*quiet, "DEACTIVATE", 1), 0);
+  EXPECT_EQ(shared->activePart(), nullptr);
 }
 
 }  // namespace
