@@ -74,28 +74,50 @@ void OCXCenter::openStorage() {
   open_ = true;
 }
 
-std::string OCXCenter::formatStorage(const std::map<unsigned long, std::string>& parts) {
-  std::string out = "VCX 1\n";
-  for (const auto& [id, state] : parts) out += "[" + std::to_string(id) + "]\n" + state + "\n";
+std::string OCXCenter::formatStorage(const std::map<unsigned long, StoredPart>& parts) {
+  std::string out = "VCX 2\n";
+  for (const auto& [id, part] : parts) {
+    out += "[" + std::to_string(id) + "]";
+    if (!part.progId.empty()) out += " " + part.progId;
+    out += "\n" + part.state + "\n";
+  }
   return out;
 }
 
-std::map<unsigned long, std::string> OCXCenter::parseStorage(const std::string& text) {
+namespace {
+// A ProgID or class id as a section line holds it: one word, no brackets.
+bool isControlClass(const std::string& text) {
+  return !text.empty() && text.find_first_of(" \t[]") == std::string::npos;
+}
+}  // namespace
+
+std::map<unsigned long, OCXCenter::StoredPart> OCXCenter::parseStorage(const std::string& text) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != "VCX 1") throw AOCXException("not an OCX storage file (no \"VCX 1\" line)");
-  std::map<unsigned long, std::string> parts;
-  std::string* current = nullptr;
+  if (!std::getline(in, line) || (line != "VCX 1" && line != "VCX 2"))
+    throw AOCXException("not an OCX storage file (no \"VCX 1\" or \"VCX 2\" line)");
+  const bool keepsClass = line == "VCX 2";
+  std::map<unsigned long, StoredPart> parts;
+  StoredPart* current = nullptr;
   while (std::getline(in, line)) {
-    if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
-      try {
-        current = &parts[std::stoul(line.substr(1, line.size() - 2))];
-      } catch (const std::exception&) {
-        throw AOCXException("bad part line \"" + line + "\"");
+    const std::size_t close = line.find(']');
+    if (line.size() > 2 && line.front() == '[' && close != std::string::npos && close > 1) {
+      // "[id]", and in the second version "[id] ProgID".
+      const std::string rest = line.substr(close + 1);
+      std::string progId;
+      if (!rest.empty()) {
+        if (!keepsClass || rest.front() != ' ' || !isControlClass(rest.substr(1)))
+          throw AOCXException("bad part line \"" + line + "\"");
+        progId = rest.substr(1);
       }
+      const std::string number = line.substr(1, close - 1);
+      if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 10)
+        throw AOCXException("bad part line \"" + line + "\"");
+      current = &parts[std::stoul(number)];
+      current->progId = progId;
     } else if (!line.empty()) {
       if (!current) throw AOCXException("a value outside any part: \"" + line + "\"");
-      *current += line + "\n";
+      current->state += line + "\n";
     }
   }
   return parts;
@@ -147,10 +169,20 @@ void OCXCenter::ocxPartRemoved(AOCXPart* part) {
 
 std::string OCXCenter::partState(unsigned long id) const {
   const auto it = states_.find(id);
-  return it == states_.end() ? std::string() : it->second;
+  return it == states_.end() ? std::string() : it->second.state;
 }
 
-void OCXCenter::setPartState(unsigned long id, const std::string& state) { states_[id] = state; }
+std::string OCXCenter::partClass(unsigned long id) const {
+  const auto it = states_.find(id);
+  return it == states_.end() ? std::string() : it->second.progId;
+}
+
+void OCXCenter::setPartState(unsigned long id, const std::string& state, const std::string& progId) {
+  StoredPart& part = states_[id];
+  part.state = state;
+  // A part saved without knowing its class keeps the one it was stored with.
+  if (!progId.empty()) part.progId = progId;
+}
 void OCXCenter::removePartState(unsigned long id) { states_.erase(id); }
 
 std::string typeText(ocx::VarType type) {
@@ -309,7 +341,14 @@ std::unique_ptr<ocx::Control> AOCXPart::makeControl(unsigned long id, IWindow* p
   }
   OCXCenter& center = *OCXCenter::getOCXCenter();
   center.initializeOcxCenter();
-  if (center.hasPartState(id)) throw AOCXException("the part " + std::to_string(id) + " names no control");
+  if (center.hasPartState(id)) {
+    // A stored part names its control; storage of the first version does not.
+    const std::string stored = center.partClass(id);
+    if (stored.empty()) throw AOCXException("the part " + std::to_string(id) + " names no control");
+    std::unique_ptr<ocx::Control> control = ocx::Registry::instance().create(stored);
+    if (!control) throw AOCXException("the control " + stored + " is not registered");
+    return control;
+  }
   const InsertObjectChooser& chooser = chooserSlot();
   const std::string chosen = chooser ? chooser(parent) : OCXInsertObjectDialog::choose(parent);
   if (chosen.empty()) throw AOCXException("no control was inserted");
@@ -594,7 +633,7 @@ std::vector<std::pair<std::string, std::string>> AOCXPart::propertyPage() const 
 }
 
 void AOCXPart::saveObject() {
-  if (!storageDeleted_ && control_) OCXCenter::getOCXCenter()->setPartState(id_, control_->save());
+  if (!storageDeleted_ && control_) OCXCenter::getOCXCenter()->setPartState(id_, control_->save(), library_->progId);
 }
 
 void AOCXPart::deleteStorage() {

@@ -59,19 +59,29 @@ public:
   // A part's stored state; empty when it has none.
   std::string partState(unsigned long id) const;
   bool hasPartState(unsigned long id) const { return states_.count(id) != 0; }
-  void setPartState(unsigned long id, const std::string& state);
+  // The ProgID of the control a stored part holds; empty when the storage
+  // does not tell (files written before the class was kept).
+  std::string partClass(unsigned long id) const;
+  void setPartState(unsigned long id, const std::string& state, const std::string& progId = std::string());
   void removePartState(unsigned long id);
 
-  // The text of a storage and back; parsing throws AOCXException.
-  static std::string formatStorage(const std::map<unsigned long, std::string>& parts);
-  static std::map<unsigned long, std::string> parseStorage(const std::string& text);
+  // One part's section of the storage: its control class and its state.
+  struct StoredPart {
+    std::string progId;
+    std::string state;
+    bool operator==(const StoredPart&) const = default;
+  };
+  // The text of a storage and back; parsing throws AOCXException. Files of
+  // the first version ("VCX 1") keep no control class and still read.
+  static std::string formatStorage(const std::map<unsigned long, StoredPart>& parts);
+  static std::map<unsigned long, StoredPart> parseStorage(const std::string& text);
 
 private:
   void write(const std::string& file);
   std::string path_, file_, fullPath_;
   int newProject_, designMode_;
   bool open_ = false;
-  std::map<unsigned long, std::string> states_;
+  std::map<unsigned long, StoredPart> states_;
   std::vector<AOCXPart*> parts_;
 };
 

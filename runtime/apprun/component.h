@@ -87,6 +87,7 @@ public:
   // The owner of a message box: the frame above the window with the focus,
   // else above the window of the part whose action subroutine runs.
   PLAT_TEST_EXPORT IWindow* activeFrame();
+  IString componentName() override { return IString(name_); }
 
   // Message texts: the file argument is "NAME.txm " and the component
   // part's message file; a reference is "*MSGnnnn", "^TEXT" of a message

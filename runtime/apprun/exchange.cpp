@@ -45,12 +45,6 @@ PartObject* itemPart(Component* component, const std::string& item) {
 
 }  // namespace
 
-std::filesystem::path exchangeTopicFile(const std::string& application, const std::string& topic) {
-  return plat::runtimeDir() / ("dde." + application + "." + topic);
-}
-
-std::string exchangeBlockName(long processId) { return "apprun.dde." + std::to_string(processId); }
-
 // What the server puts into a part's link list: it names the server's
 // window as the place of the part's link events and answers nothing else.
 class AttributeExchangeServer::LinkTarget : public controlkit::DControl {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/win/exports.h"
+#include "platform/classlib/gui/ddeexchange.h"
 
 class IWindow;
 
@@ -26,18 +27,16 @@ namespace apprun {
 
 class Component;
 
-inline constexpr unsigned long kExchangeRequestEvent = 0x03E6;
-inline constexpr unsigned long kExchangePokeEvent = 0x03E7;
-inline constexpr unsigned long kExchangeBeginLinkEvent = 0x03E8;
-inline constexpr unsigned long kExchangeEndLinkEvent = 0x03E9;
-inline constexpr unsigned long kExchangeDataEvent = 0x03EA;  // to the client: parameter 1 the server's window
-inline constexpr std::size_t kExchangeBlockSize = 4096;
-inline constexpr std::size_t kExchangeReplyOffset = 2048;
-// Answered for an item that names no part or a part that cannot be poked.
-inline constexpr long kExchangeRefused = 2;
-
-PLAT_EXPORT std::filesystem::path exchangeTopicFile(const std::string& application, const std::string& topic);
-PLAT_EXPORT std::string exchangeBlockName(long processId);
+using exchange::exchangeBlockName;
+using exchange::exchangeTopicFile;
+using exchange::kExchangeBeginLinkEvent;
+using exchange::kExchangeBlockSize;
+using exchange::kExchangeDataEvent;
+using exchange::kExchangeEndLinkEvent;
+using exchange::kExchangePokeEvent;
+using exchange::kExchangeRefused;
+using exchange::kExchangeReplyOffset;
+using exchange::kExchangeRequestEvent;
 
 class AttributeExchangeServer {
 public:

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
@@ -35,6 +36,9 @@
 #include "runtime/partrun/graphpart.h"
 #include "runtime/partrun/picturepart.h"
 #include "runtime/partrun/persistent/picturetypes.h"
+#include "runtime/partrun/ocxpart.h"
+#include "runtime/partrun/ddeclient.h"
+#include "runtime/partrun/persistent/ddeclienttypes.h"
 
 namespace partrun {
 
@@ -776,6 +780,50 @@ std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DContr
   return 0;
 }
 
+// ---- OCX and DDE client parts ---------------------------------------------------------
+
+namespace {
+// Set by the first OCX part of the process: the OCX registry is told the
+// project once, with that part's component name.
+bool gOcxProjectGiven = false;
+}  // namespace
+
+// The OCX part: its control comes from the project's storage; without a
+// storage entry for it, or with a control that is not registered, nothing
+// is made. The window stays as the control library shows it.
+std::int32_t createOCXDControl(const CreateArguments& args, DControl** result) {
+  const OCXAttributes* a = attributesOf<OCXPControl>(args);
+  if (!a) return 1;
+  if (!gOcxProjectGiven) {
+    gOcxProjectGiven = true;
+    const IString name = args.component ? args.component->componentName() : IString();
+    controlkit::OCXCenter::getOCXCenter()->setProjectInfo(IString(), name, 0);
+  }
+  std::unique_ptr<OCXDControl> part;
+  try {
+    // A generated application never asks the user for a control: a part
+    // the storage does not hold is not made.
+    controlkit::OCXCenter& center = *controlkit::OCXCenter::getOCXCenter();
+    center.initializeOcxCenter();
+    if (!center.hasPartState(args.id)) return 1;
+    // The frame window part named as the part's parent lends its OCX frame.
+    IFrameWindow* frameWindow = nullptr;
+    DControl* window = nullptr;
+    if (args.component &&
+        args.component->findPart(args.parentName.c_str(), args.parentName.c_str(), &window) == 1 && window)
+      frameWindow = dynamic_cast<IFrameWindow*>(window->window());
+    part = std::make_unique<OCXDControl>(settingOf(args), placement(*a, *a, args.parentWindow), frameWindow);
+  } catch (const controlkit::AOCXException&) {
+    return 1;
+  }
+  if (a->namedValueCount) {
+    part->connectEvents();
+    part->enableActions(1);
+  }
+  *result = part.release();
+  return 0;
+}
+
 std::int32_t createImageDControl(const CreateArguments& args, DControl** result) {
   const ImageAttributes* a = attributesOf<ImagePControl>(args);
   if (!a) return 1;
@@ -797,6 +845,26 @@ std::int32_t createImageDControl(const CreateArguments& args, DControl** result)
     IString tip = a->tipText;
     part->setTipText(part->window()->handle(), tip, 1);
   }
+  *result = part.release();
+  return 0;
+}
+
+// The DDE client: a point where its picture stands (from the parent's
+// height in records before major version 3), the conversation's names and
+// its stored item links; the conversation is not started.
+std::int32_t createDDEClientDControl(const CreateArguments& args, DControl** result) {
+  const DDEClientAttributes* a = attributesOf<DDEClientPControl>(args);
+  if (!a) return 1;
+  long y = a->bottom;
+  if (a->versionMajor < 3 && args.parentWindow) y = static_cast<long>(args.parentWindow->size().height()) - a->bottom;
+  auto part = std::make_unique<DDEClientDControl>(settingOf(args), IRectangle(IPoint(a->left, y), ISize(0, 0)));
+  part->show(false);
+  part->setApplicationName(a->appName);
+  part->setTopic(a->topic);
+  std::istringstream words(a->ddeAddLink.str());
+  for (std::string word; words >> word;) part->restoreItemLink(IString(word));
+  if (a->namedValueCount) part->enableActions(1);
+  if (args.parentWindow) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }

@@ -55,6 +55,9 @@ std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** res
 std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** result);
 std::int32_t createNotebookDControl(const CreateArguments& args, DControl** result);
 std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** result);
+// The OCX part and the DDE client part.
+std::int32_t createOCXDControl(const CreateArguments& args, DControl** result);
+std::int32_t createDDEClientDControl(const CreateArguments& args, DControl** result);
 // A part made on a notebook page shows as that page.
 void placeOnNotebookPage(DControl* parentPart, DControl* made);
 std::int32_t createCalendarDControl(const CreateArguments& args, DControl** result);

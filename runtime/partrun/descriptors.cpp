@@ -15,6 +15,8 @@
 #include "runtime/partrun/calendarpart.h"
 #include "runtime/partrun/graphpart.h"
 #include "runtime/partrun/picturepart.h"
+#include "runtime/partrun/ocxpart.h"
+#include "runtime/partrun/ddeclient.h"
 
 namespace partrun {
 
@@ -355,6 +357,8 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::Graph: return graphDescriptor();
     case controlkit::ClassEnum::GraphicPushButton: return graphicPushButtonDescriptor();
     case controlkit::ClassEnum::Image: return imageDescriptor();
+    case controlkit::ClassEnum::OCX: return ocxDescriptor();
+    case controlkit::ClassEnum::DDEClient: return ddeClientDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

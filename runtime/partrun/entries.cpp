@@ -13,6 +13,7 @@
 #include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
+#include "runtime/partrun/persistent/ddeclienttypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
 #include "runtime/partrun/persistent/picturetypes.h"
 #include "runtime/partrun/persistent/subfiletypes.h"
@@ -73,6 +74,9 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::Graph, &make<GraphPControl>, &createGraphDControl},
     {controlkit::ClassEnum::GraphicPushButton, &make<GraphicPushButtonPControl>, &createGraphicPushButtonDControl},
     {controlkit::ClassEnum::Image, &make<ImagePControl>, &createImageDControl},
+    // The OCX and DDE client parts.
+    {controlkit::ClassEnum::OCX, &make<OCXPControl>, &createOCXDControl},
+    {controlkit::ClassEnum::DDEClient, &make<DDEClientPControl>, &createDDEClientDControl},
 };
 
 // The row of `typeName`, its first five characters skipped unseen.

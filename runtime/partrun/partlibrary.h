@@ -92,6 +92,8 @@ public:
   virtual bool isListedNumber(std::uint32_t /*number*/) { return false; }
   virtual IString helpFileName() { return IString(); }
   virtual void showHelp(std::uint32_t /*panel*/) {}
+  // The component's name (the OCX parts' project storage is named after it).
+  virtual IString componentName() { return IString(); }
 };
 
 // The static descriptor of one part type: its name, events, the values each

@@ -118,10 +118,66 @@ TEST(OcxPart, ProjectStorageKeepsEachPartsState) {
 }
 
 TEST(OcxPart, BrokenStorageFilesAreRefused) {
-  const char* broken[] = {"", "VCX 2\n", "VCX 1\nValue=1\n", "VCX 1\n[one]\nValue=1\n"};
+  const char* broken[] = {"",
+                          "VCX 3\n",
+                          "VCX 1\nValue=1\n",
+                          "VCX 1\n[one]\nValue=1\n",
+                          "VCX 1\n[7] Plenvo.Gauge\nValue=1\n",  // the first version keeps no class
+                          "VCX 2\n[7]Plenvo.Gauge\n",
+                          "VCX 2\n[7] Plenvo Gauge\n",
+                          "VCX 2\n[-7]\n",
+                          "VCX 2\n[99999999999]\n"};
   for (const char* text : broken) EXPECT_THROW(OCXCenter::parseStorage(text), AOCXException) << text;
-  const std::map<unsigned long, std::string> parts{{7, "Value=1\n"}, {12, "On=0\nLabel=x\n"}};
+  using Stored = OCXCenter::StoredPart;
+  const std::map<unsigned long, Stored> parts{{7, Stored{"Plenvo.Gauge", "Value=1\n"}},
+                                              {12, Stored{"", "On=0\nLabel=x\n"}}};
   EXPECT_EQ(OCXCenter::parseStorage(OCXCenter::formatStorage(parts)), parts);
+  // A file of the first version reads with no class for its parts.
+  const auto old = OCXCenter::parseStorage("VCX 1\n[7]\nValue=1\n");
+  ASSERT_EQ(old.count(7), 1u);
+  EXPECT_EQ(old.at(7), (Stored{"", "Value=1\n"}));
+}
+
+// The run time gives no ProgID: the storage tells which control each part
+// holds, and a part stored by a file of the first version names none.
+TEST(OcxPart, AStoredPartReopensWithItsControlClassAlone) {
+  testsupport::TempDir dir("ocxclass");
+  IFrameWindow frame(IString("classes"), 1);
+  OCXCenter& center = *OCXCenter::getOCXCenter();
+  center.setProjectInfo(IString(dir.path().string()), IString("Kinds"), 1);
+  {
+    AOCXPart gauge(1040, &frame, &frame, "Plenvo.Gauge", IRectangle(0, 0, 120, 30));
+    gauge.setProperty("Value", "64");
+    AOCXPart lamp(1041, &frame, &frame, "Plenvo.Lamp", IRectangle(0, 40, 40, 70));
+    center.save();
+  }
+  center.closeProject();
+  const auto stored = OCXCenter::parseStorage(plat::readFileBytes(dir.path() / "Kinds.VCX"));
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored.at(1040).progId, "Plenvo.Gauge");
+  EXPECT_EQ(stored.at(1041).progId, "Plenvo.Lamp");
+
+  center.setProjectInfo(IString(dir.path().string()), IString("Kinds"), 1);
+  {
+    AOCXPart gauge(1040, &frame, &frame, "", IRectangle(0, 0, 120, 30));
+    EXPECT_EQ(gauge.typeInfo().progId, "Plenvo.Gauge");
+    EXPECT_EQ(gauge.property("Value"), "64");
+    AOCXPart lamp(1041, &frame, &frame, "", IRectangle(0, 40, 40, 70));
+    EXPECT_EQ(lamp.typeInfo().progId, "Plenvo.Lamp");
+  }
+  center.closeProject();
+
+  plat::replaceFile(dir.path() / "Old.VCX", "VCX 1\n[1042]\nValue=5\n");
+  center.setProjectInfo(IString(dir.path().string()), IString("Old"), 1);
+  try {
+    AOCXPart unnamed(1042, &frame, &frame, "", IRectangle(0, 0, 120, 30));
+    ADD_FAILURE() << "a part without a class was made";
+  } catch (const AOCXException& e) {
+    EXPECT_NE(std::string(e.what()).find("names no control"), std::string::npos) << e.what();
+  }
+  // The old file is read, not rewritten, by a part that failed.
+  EXPECT_EQ(plat::readFileBytes(dir.path() / "Old.VCX"), "VCX 1\n[1042]\nValue=5\n");
+  center.closeProject();
 }
 
 TEST(OcxSite, HimetricAndPixelsRoundToTheNearest) {
@@ -264,9 +320,11 @@ TEST_F(OcxSiteTest, ANewPartWithoutAControlAsksForOneAndCancellingStoresNothing)
   });
   EXPECT_THROW(AOCXPart(1017, client.get(), frame.get(), "", IRectangle(0, 50, 120, 90)), AOCXException);
   EXPECT_FALSE(center.hasPartState(1017));
-  // A stored part must name its control; a chooser set by the program
-  // takes the dialog's place.
-  EXPECT_THROW(AOCXPart(1016, client.get(), frame.get(), "", IRectangle()), AOCXException);
+  // A stored part comes back with the control it was stored with, asking
+  // nothing; a chooser set by the program takes the dialog's place.
+  part.reset();
+  EXPECT_EQ(AOCXPart(1016, client.get(), frame.get(), "", IRectangle()).typeInfo().progId,
+            ocx::Registry::instance().progIds()[1]);
   setInsertObjectChooser([](IWindow*) { return std::string("Plenvo.Lamp"); });
   EXPECT_EQ(AOCXPart(1018, client.get(), frame.get(), "", IRectangle(0, 0, 50, 50)).typeInfo().progId, "Plenvo.Lamp");
   setInsertObjectChooser(nullptr);

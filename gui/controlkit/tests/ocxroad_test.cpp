@@ -34,7 +34,7 @@ TEST_F(OcxRoad, InsertObjectAddsTheChosenControlWhoseMenuJoinsTheFramesAndCancel
   EXPECT_NE(run.out.find("not inserted: no control was inserted\n"), std::string::npos) << run.out;
   // The lamp was switched on through its menu in the frame's menu bar.
   EXPECT_NE(run.out.find("part 1100 Plenvo.Lamp On=1 Label=Lamp\n"), std::string::npos) << run.out;
-  EXPECT_EQ(project(), "VCX 1\n[1100]\nOn=1\nLabel=Lamp\n\n");
+  EXPECT_EQ(project(), "VCX 2\n[1100] Plenvo.Lamp\nOn=1\nLabel=Lamp\n\n");
   for (const char* shot : {"ocx-insert.png", "ocx-road.png"}) {
     EXPECT_FALSE(QImage((account_.work() / shot).string().c_str()).isNull()) << shot;
     testsupport::keepPicture(account_.work() / shot, TEST_OUTPUT_DIR, shot);
@@ -46,8 +46,8 @@ TEST_F(OcxRoad, InsertObjectAddsTheChosenControlWhoseMenuJoinsTheFramesAndCancel
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_NE(again.out.find("inserted Plenvo.Gauge as 1101\n"), std::string::npos) << again.out;
   const std::string stored = project();
-  EXPECT_NE(stored.find("[1100]\nOn=1\n"), std::string::npos) << stored;
-  EXPECT_NE(stored.find("[1101]\n"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("[1100] Plenvo.Lamp\nOn=1\n"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("[1101] Plenvo.Gauge\n"), std::string::npos) << stored;
 }
 
 TEST_F(OcxRoad, TheActiveControlTakesItsKeysShowsItsPropertyPagesAndFollowsContextHelp) {
@@ -66,7 +66,7 @@ TEST_F(OcxRoad, TheActiveControlTakesItsKeysShowsItsPropertyPagesAndFollowsConte
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("properties of 1100: OK\nproperties of 1100: cancelled\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("part 1100 Plenvo.Gauge Value=25 Caption=Gauge"), std::string::npos) << run.out;
-  EXPECT_EQ(project().find("VCX 1\n[1100]\nValue=25\n"), 0u) << project();
+  EXPECT_EQ(project().find("VCX 2\n[1100] Plenvo.Gauge\nValue=25\n"), 0u) << project();
   for (const char* shot : {"ocx-properties.png", "ocx-help.png"}) {
     EXPECT_FALSE(QImage((account_.work() / shot).string().c_str()).isNull()) << shot;
     testsupport::keepPicture(account_.work() / shot, TEST_OUTPUT_DIR, shot);

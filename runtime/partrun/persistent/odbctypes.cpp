@@ -27,3 +27,25 @@ struct ODBCInterfaceTraits {
 template class TypedPControl<ODBCInterfaceAttributes, ODBCInterfaceTraits>;
 
 }  // namespace partrun
+
+namespace partrun {
+
+struct OCXTraits {
+  static constexpr const char* kTypeName = "KAPESOCX";
+  static constexpr Trailer kTrailer = Trailer::Signed;
+  using A = OCXAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"STYLES", &A::styles}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {
+      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+
+  static void read(RecordReader& r, A& a) {
+    a.left = r.signedNumber();
+    a.bottom = r.signedNumber();
+    a.width = r.signedNumber();
+    a.height = r.signedNumber();
+  }
+};
+
+template class TypedPControl<OCXAttributes, OCXTraits>;
+
+}  // namespace partrun

@@ -14,3 +14,17 @@ using ODBCInterfacePControl = TypedPControl<ODBCInterfaceAttributes, ODBCInterfa
 extern template class TypedPControl<ODBCInterfaceAttributes, ODBCInterfaceTraits>;
 
 }  // namespace partrun
+
+namespace partrun {
+
+// The persistent part of the OCX type: the database interface's record
+// without the visibility, alike in every version.
+struct OCXAttributes : VersionPiece, StylePiece, Placement {
+  std::uint32_t namedValueCount = 0;
+};
+
+struct OCXTraits;
+using OCXPControl = TypedPControl<OCXAttributes, OCXTraits>;
+extern template class TypedPControl<OCXAttributes, OCXTraits>;
+
+}  // namespace partrun

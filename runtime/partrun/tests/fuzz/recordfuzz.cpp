@@ -26,7 +26,9 @@ constexpr const char* kTypes[] = {
     "KAPESStatusBar",   "KAPESSubfile",        "KAPESSubfileEntryField", "KAPESSubmenu", "KAPESTimer",
     "KAPESODBCInterface", "KAPESVScrollBar", "KAPESProgressBar", "KAPESAnimationControl", "KAPESNotebookPage",
     // The drawn and picture parts.
-    "KAPESCalendar", "KAPESGraph", "KAPESGraphicPushButton"};
+    "KAPESCalendar", "KAPESGraph", "KAPESGraphicPushButton",
+    // The OCX and DDE client parts.
+    "KAPESOCX", "KAPESDDEClient"};
 constexpr std::size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
 }  // namespace

@@ -1,0 +1,127 @@
+// Roads of generated applications with an OCX part and a DDE client part,
+// each from the staged stand-in program under its component's name in a
+// fresh account: a gauge whose change event runs a subroutine, and a DDE
+// client that pokes and reads a part of a second running application.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kGaugeDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 2 2 3\n"
+    "MAIN MAIN 1 0 0 10 10 320 160 0 1 1 %&Tank&% 1 0\n"
+    "KAPESOCX x 2 1 0\n"
+    "GAUGE MAIN 2 0 262144 10 60 240 40 1 OCXEVENT 2 GAUGED -1\n"
+    "KAPESPushButton x 3 1 0\n"
+    "FILL MAIN 3 0 0 10 90 80 30 0 1 1 1 0 1 0 %&&% 0 %&Fill&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 FILLUP -1\n";
+
+// The project's storage: part 2 holds a gauge at 40.
+const char* const kGaugeStorage = "VCX 2\n[2] Plenvo.Gauge\nValue=40\nCaption=Tank\n";
+
+const char* const kGaugeActions =
+    "BEGSR FILLUP\n"
+    "GET GAUGE CONTROL\n"
+    "SET GAUGE ENABLEEVT 'Change'\n"
+    "SET GAUGE INVOKE 'Step, 30'\n"
+    "SET GAUGE PROPINDEX 'x'\n"
+    "ENDSR\n"
+    "BEGSR GAUGED\n"
+    "SET GAUGE PROPERTY 'Value'\n"
+    "GET GAUGE PROPVALUE\n"
+    "ENDSR\n";
+
+// The client: a DDE client part of ORDERS.exe's ORDERS|ORDERS whose item
+// MAIN|NAME is linked to the slider LEVEL; DATA has no subroutine, so the
+// data goes on to the linked part.
+const char* const kLinkerDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 3 2 3 4\n"
+    "LINKER LINKER 1 0 0 10 10 320 200 0 1 1 %&Linker&% 1 0\n"
+    "KAPESDDEClient x 2 1 0\n"
+    "DDE LINKER 2 0 393216 10 20 0 %&ORDERS.exe&% %&ORDERS|ORDERS&% %&MAIN|NAME|LINKER|LEVEL&% "
+    "1 POKEACK 2 POKED -1\n"
+    "KAPESSlider x 3 1 0\n"
+    "LEVEL LINKER 3 0 65536 20 160 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 120 1 1 0 100 11 5 0 0\n"
+    "KAPESPushButton x 4 1 0\n"
+    "GO LINKER 4 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Go&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TALK -1\n";
+
+const char* const kLinkerActions =
+    "BEGSR TALK\n"
+    "SET DDE DDEMODE 1\n"
+    "SET DDE ITEM 'MAIN|NAME'\n"
+    "SET DDE POKE '42'\n"
+    "SET DDE ITEM 'MAIN|LABEL'\n"
+    "SET DDE POKE 'x'\n"
+    "SET DDE REQUEST 'MAIN|NAME'\n"
+    "GET LEVEL VALUE\n"
+    "SET DDE DDEMODE 2\n"
+    "ENDSR\n"
+    "BEGSR POKED\n"
+    "LOG 'poked'\n"
+    "ENDSR\n";
+
+// Links the staged program and the language library under `name`.
+fs::path stage(testsupport::FreshAccount& account, const std::string& name) {
+  const fs::path program = account.work() / name;
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / ("lib" + name + ".so"));
+  return program;
+}
+
+}  // namespace
+
+TEST(OcxRoad, TheGaugesChangeRunsItsSubroutine) {
+  testsupport::FreshAccount account("ocxroad");
+  const fs::path program = stage(account, "TANK");
+  std::ofstream(account.work() / "TANK.DUV", std::ios::binary) << kGaugeDefinitions;
+  std::ofstream(account.work() / "TANK.act", std::ios::binary) << kGaugeActions;
+  std::ofstream(account.work() / "TANK.VCX", std::ios::binary) << kGaugeStorage;
+  std::ofstream(account.work() / "events", std::ios::binary) << "click FILL\n";
+  const fs::path shot = account.work() / "tank.png";
+  auto start = account.start(program.string(), {"--events", (account.work() / "events").string(), "--shot", "MAIN",
+                                                shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* line : {"EVENT FILL PRESS\nVALUE GAUGE CONTROL 'Plenvo.Gauge'\n",
+                           "EVENT GAUGE OCXEVENT\nVALUE GAUGE PROPVALUE '70'\n", "SET GAUGE PROPINDEX x: 28\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-ocx.png");
+}
+
+TEST(DdeClientRoad, AClientPokesAndReadsAPartOfASecondApplication) {
+  testsupport::FreshAccount account("ddeclientroad");
+  const fs::path server = stage(account, "ORDERS");
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account.work() / file);
+  std::ofstream(account.work() / "wait", std::ios::binary) << "wait 15000\n";
+  auto serverStart = account.start(server.string(), {"--events", (account.work() / "wait").string()});
+  testsupport::Background app(serverStart, "server");
+  ASSERT_TRUE(app.waitForOutput("EVENT MAIN CREATE", 30)) << app.output();
+
+  const fs::path client = stage(account, "LINKER");
+  std::ofstream(account.work() / "LINKER.DUV", std::ios::binary) << kLinkerDefinitions;
+  std::ofstream(account.work() / "LINKER.act", std::ios::binary) << kLinkerActions;
+  std::ofstream(account.work() / "events", std::ios::binary) << "click GO\n";
+  auto start = account.start(client.string(), {"--events", (account.work() / "events").string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // The poke went into the other application's field and back through the
+  // request to the linked slider; the static text refused its poke.
+  EXPECT_NE(r.out.find("EVENT DDE POKEACK\npoked\nEVENT DDE POKEACK\npoked\nEVENT DDE DATA\n"
+                       "VALUE LEVEL VALUE '42'\n"),
+            std::string::npos)
+      << r.out;
+  app.stop();
+  EXPECT_NE(app.output().find("VALUE NAME TEXT '42'"), std::string::npos) << app.output();
+}

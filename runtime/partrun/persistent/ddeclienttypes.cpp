@@ -1,0 +1,28 @@
+#include "runtime/partrun/persistent/ddeclienttypes.h"
+
+#include "runtime/partrun/persistent/typedpcontrol.h"
+
+namespace partrun {
+
+struct DDEClientTraits {
+  static constexpr const char* kTypeName = "KAPESDDEClient";
+  using A = DDEClientAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
+  static constexpr QueryRow<A, IString> kString[] = {
+      {"APPNAME", &A::appName}, {"TOPIC", &A::topic}, {"DDEADDLINK", &A::ddeAddLink}};
+
+  // No field depends on the version.
+  static void read(RecordReader& r, A& a) {
+    a.left = r.signedNumber();
+    a.bottom = r.signedNumber();
+    a.visible = r.flag();
+    a.appName = r.text();
+    a.topic = r.text();
+    a.ddeAddLink = r.text();
+  }
+};
+
+template class TypedPControl<DDEClientAttributes, DDEClientTraits>;
+
+}  // namespace partrun
