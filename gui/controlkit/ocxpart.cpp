@@ -150,7 +150,22 @@ void OCXCenter::saveAs(const IString& path, const IString& name) {
 
 void OCXCenter::closeProject() {
   if (!open_) return;
-  write(fullPath_);
+  // A generated application writes its project's storage back only when a
+  // part's state changed: the file it read stays as it was otherwise.
+  std::string current;
+  try {
+    current = plat::readFileBytes(resolvePicturePath(fullPath_));
+  } catch (const std::exception&) {
+    current.clear();
+  }
+  const std::string text = formatStorage(states_);
+  bool same = false;
+  try {
+    same = !current.empty() && formatStorage(parseStorage(current)) == text;
+  } catch (const AOCXException&) {
+    same = false;
+  }
+  if (designMode_ || !same) write(fullPath_);
   open_ = false;
   states_.clear();
 }

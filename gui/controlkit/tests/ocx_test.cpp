@@ -3,6 +3,8 @@
 // the container: the frame, the document and the control's site.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
@@ -115,6 +117,49 @@ TEST(OcxPart, ProjectStorageKeepsEachPartsState) {
   center.saveAs(IString(dir.path().string()), IString("Renamed"));
   EXPECT_EQ(center.projectFile(), "Renamed.VCX");
   EXPECT_FALSE(fs::exists(dir.path() / "Renamed.VCX"));
+}
+
+// A generated application leaves its project's storage as it read it
+// unless a part's state changed.
+TEST(OcxPart, AnApplicationWritesItsStorageBackOnlyWhenAStateChanged) {
+  testsupport::TempDir dir("ocx");
+  IFrameWindow frame(IString("ocx"), 1);
+  OCXCenter& center = *OCXCenter::getOCXCenter();
+  center.setProjectInfo(IString(dir.path().string()), IString("Kept"), 1);
+  {
+    AOCXPart gauge(1005, &frame, &frame, "Plenvo.Gauge", IRectangle(0, 0, 120, 30));
+    gauge.setProperty("Value", "40");
+    center.save();
+  }
+  center.closeProject();
+  const fs::path file = dir.path() / "Kept.VCX";
+  const std::string written = plat::readFileBytes(file);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  // The file is replaced by a new one when written: its inode tells.
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  for (const char* value : {"", "55"}) {
+    SCOPED_TRACE(value);
+    const std::string was = plat::readFileBytes(file);
+    const auto node = inode();
+    center.setProjectInfo(IString(""), IString("Kept"), 0);
+    {
+      AOCXPart gauge(1005, &frame, &frame, "", IRectangle(0, 0, 120, 30));
+      if (*value) gauge.setProperty("Value", value);
+      gauge.saveObject();
+    }
+    center.closeProject();
+    if (*value) {
+      EXPECT_NE(plat::readFileBytes(file), was);
+    } else {
+      EXPECT_EQ(plat::readFileBytes(file), written);
+      EXPECT_EQ(inode(), node) << "rewritten";
+    }
+  }
+  fs::current_path(before);
 }
 
 TEST(OcxPart, BrokenStorageFilesAreRefused) {
