@@ -78,6 +78,9 @@ class PLAT_EXPORT CommonNotebook : public SettingsNotebook {
 public:
   CommonNotebook(PWindow* part, ormel::Environment* ev);
   ~CommonNotebook() override;
+  // The part went before its notebook: the notebook no longer tells it of
+  // its closing.
+  void forgetPart() { part_ = nullptr; }
 
   // Builds the frame, the notebook control and its tabs, and the first
   // page's dialog.

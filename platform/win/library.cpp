@@ -47,9 +47,9 @@ std::vector<std::filesystem::path> searchDirs() {
   return dirs;
 }
 
-ModuleHandle openFile(const std::string& file, std::string_view asked) {
+ModuleHandle openFile(const std::string& file, std::string_view asked, int extraFlags = 0) {
   dlerror();
-  ModuleHandle h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ModuleHandle h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | extraFlags);
   if (!h) throw Error("cannot load library \"" + std::string(asked) + "\": " + lastLoaderError());
   return h;
 }
@@ -92,7 +92,10 @@ ModuleHandle loadLibrary(std::string_view name) {
   for (const auto& d : searchDirs()) {
     if (const auto found = findFileNoCase(d, file)) return openFile(found->string(), name);
   }
-  if (const auto system = systemLibraryFor(base)) return openFile(*system, name);
+  // A system library stays mapped once loaded (its drivers and their
+  // allocations outlive the last handle), while each load and free still
+  // counts as on Windows.
+  if (const auto system = systemLibraryFor(base)) return openFile(*system, name, RTLD_NODELETE);
   return openFile(file, name);  // the system loader's own search
 }
 

@@ -35,10 +35,20 @@ protected:
     ensureApplication();
     kapenb::CommonNotebook::setMessageSink([this](unsigned long id) { messages.push_back(id); });
   }
-  void TearDown() override { kapenb::CommonNotebook::setMessageSink(nullptr); }
+  void TearDown() override {
+    closeNotebook();
+    kapenb::CommonNotebook::setMessageSink(nullptr);
+  }
+  // The tests' parts go at the end of each case, before the notebook the
+  // fixture keeps: that notebook must not reach back to its part.
+  void closeNotebook() {
+    if (notebook) notebook->forgetPart();
+    notebook.reset();
+  }
 
   // The part's notebook, turned to the page of the dialog.
   kapenb::PageDialog* openOn(PWindow* part, unsigned long dialogId) {
+    closeNotebook();
     notebook = std::make_unique<kapenb::CommonNotebook>(part, env());
     notebook->initNotebook();
     const std::size_t index = notebook->pageIndexOfDialog(dialogId);

@@ -141,6 +141,7 @@ TEST(FrameWindows, IconPathIsStoredCopiedAndReadFromEveryLayout) {
 
   OrmelStreamHost host;
   P2Stream text(host);
+  text.initASCII();
   EXPECT_NE(written(frame.get(), text).find("[IconFilePath]=APP.ICO"), std::string::npos);
   P1Stream binary(host);
   const std::string current = written(frame.get(), binary);

@@ -91,6 +91,7 @@ TEST(MenuParts, AMenuItemHoldsOneSubmenuAndMenusHoldOnlyItems) {
 
 std::string streamed(StreamHost& host, PWindow* part, bool text) {
   std::unique_ptr<P1Stream> out = text ? std::make_unique<P2Stream>(host) : std::make_unique<P1Stream>(host);
+  if (text) out->initASCII();
   part->externalize_to_stream(*out);
   return out->content();
 }
