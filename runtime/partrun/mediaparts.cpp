@@ -60,9 +60,10 @@ TControlBase gAudioDescriptor{"KAPESAudio", kAudioAttributes, countOf(kAudioAttr
 TControlBase gMediaPanelDescriptor{"KAPESMediaPanel", kMediaPanelAttributes, countOf(kMediaPanelAttributes)};
 TControlBase gAnimationDescriptor{"KAPESAnimationControl", kAnimationAttributes, countOf(kAnimationAttributes)};
 
-// Volume, bass and treble are per cent: above 100 is refused.
+// Volume, bass, treble and a position set are per cent: above 100 is
+// refused.
 bool isPercentBeyond(const char* name, void* value) {
-  return (isNamed(name, "VOLUME") || isNamed(name, "BASS") || isNamed(name, "TREBLE")) &&
+  return (isNamed(name, "VOLUME") || isNamed(name, "BASS") || isNamed(name, "TREBLE") || isNamed(name, "POSITION")) &&
          static_cast<std::uint32_t>(numberAt(value)) > 100u;
 }
 

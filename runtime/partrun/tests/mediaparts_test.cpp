@@ -207,7 +207,7 @@ TEST_F(MediaParts, AudioAttributesAndTheirRefusals) {
       {"AUDIOMODE", 0, 39, controlkit::VUV_ULONG},  {"AUDIOMODE", 5, 39, controlkit::VUV_ULONG},
       {"PANEL", 2, 39, controlkit::VUV_ULONG},      {"LENGTH", 10, 38, controlkit::VUV_ULONG},
       {"VOLUME", 40, 28, controlkit::VUV_STRING},   {"PITCH", 1, 2, controlkit::VUV_ULONG},
-      {"LEFT", 25, 0, controlkit::VUV_LONG},
+      {"POSITION", 101, 39, controlkit::VUV_ULONG}, {"LEFT", 25, 0, controlkit::VUV_LONG},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.value));
@@ -314,6 +314,7 @@ TEST_F(MediaParts, PanelButtonsAndSlidersDriveALinkedAudioPart) {
   EXPECT_EQ(device()->position(), 18000u);
   // Refusals and the values linked parts can only ask the type of.
   EXPECT_EQ(setNumber(*panel, "VOLUME", 101), 39);
+  EXPECT_EQ(setNumber(*panel, "POSITION", 101), 39);
   EXPECT_EQ(setNumber(*panel, "PANELMODE", 0), 39);
   EXPECT_EQ(setNumber(*panel, "PANELITEM", 1, controlkit::VUV_LONG), 38);
   EXPECT_EQ(setNumber(*panel, "FOCUS", 1), 2);
