@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "gui/controlkit/mediadevice.h"
+#include "gui/controlkit/tests/wavefixture.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/mediaparts.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace partrun {
 namespace {
@@ -273,6 +275,25 @@ TEST_F(MediaParts, AudioPlaysTellsLinkedPartsAndCompletesAtTheEnd) {
   EXPECT_EQ(maximum, 60000);
   type = controlkit::VUV_STRING;
   EXPECT_EQ(audio->queryLinkAttributeValue("MAXIMUM", &type, &maximum), 0);
+}
+
+// A real wave file through Qt Multimedia: the device stops by itself at
+// the end, and the part routes COMPLETE with 1 and rewinds.
+TEST_F(MediaParts, AShortWavePlayedByQtMultimediaEndsWithComplete) {
+  // The sound server's client keeps its run-time files in the test's folder.
+  ::testsupport::ScopedEnv pulse("PULSE_RUNTIME_PATH", file("pulse"));
+  wavefixture::writeWave(file("short.wav"), 400);
+  controlkit::setMediaDeviceFactory([](controlkit::MediaType) { return controlkit::makeQtMediaDevice(); });
+  auto* audio = dynamic_cast<AudioDControl*>(make("KAPESAudio", audioRecord(file("short.wav")), frame));
+  ASSERT_TRUE(audio);
+  EXPECT_NEAR(number(*audio, "LENGTH"), 400, 50);
+  ASSERT_EQ(setNumber(*audio, "AUDIOMODE", 2), 0);
+  EXPECT_EQ(audio->command().str(), "PROCEED");
+  runUntil([&] { return eventCount("EVENT Player COMPLETE") > 0; }, 5000);
+  EXPECT_EQ(eventCount("EVENT Player COMPLETE"), 1u);
+  EXPECT_EQ(audio->command().str(), "NONE");
+  EXPECT_FALSE(audio->isTimerRunning());
+  EXPECT_LT(number(*audio, "POSITION"), 100);
 }
 
 TEST_F(MediaParts, PanelButtonsAndSlidersDriveALinkedAudioPart) {
