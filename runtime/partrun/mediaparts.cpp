@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/controlkit/picturefile.h"
+#include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/dynamic/handlers.h"
@@ -14,6 +15,7 @@ namespace partrun {
 
 namespace {
 
+constexpr unsigned long kPanelHelpEvent = 2056;
 constexpr unsigned char kMediaText = controlkit::VUV_STRING, kMediaULong = controlkit::VUV_ULONG,
                         kMediaLong = controlkit::VUV_LONG;
 
@@ -356,6 +358,29 @@ private:
   MediaPanelDControl& part_;
 };
 
+// The help key on a button or slider of the panel asks the enclosing frame
+// window for the panel's help.
+class MediaPanelDControl::HelpKey : public IHandler {
+public:
+  explicit HelpKey(MediaPanelDControl& part) : part_(part) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != IMessageId::keyDown || IKeyboardEvent(event).virtualKey() != 0x70 /* F1 */) return false;
+    part_.helpRequested();
+    return true;
+  }
+
+private:
+  MediaPanelDControl& part_;
+};
+
+void MediaPanelDControl::helpRequested() {
+  for (IWindow* w = panel_->parent(); w; w = w->parent())
+    if (auto* frame = dynamic_cast<IFrameWindow*>(w)) {
+      frame->sendEvent(kPanelHelpEvent, IEventData(static_cast<unsigned long>(panel_->id())), 0);
+      return;
+    }
+}
+
 namespace {
 
 struct ButtonCommand {
@@ -378,18 +403,30 @@ MediaPanelDControl::MediaPanelDControl(const PartSetting& s, const IRectangle& r
                    s.component),
       panel_(std::make_unique<controlkit::AMediaPanel>(s.id, s.parentWindow, s.ownerWindow, buttons,
                                                        volumeControl ? 1 : 0, positionControl ? 1 : 0, rect)),
-      handler_(std::make_unique<Handler>(*this)) {
+      handler_(std::make_unique<Handler>(*this)),
+      helpKey_(std::make_unique<HelpKey>(*this)) {
   panel_->setObjectName(s.partName);
   setOwnWindow(panel_.get());
   handler_->handleEventsFor(panel_.get());
+  for (IWindow* control : helpControls()) helpKey_->handleEventsFor(control);
   attachEventHandler(kMoveEvents | kPopUpEvents);
   panel_->setModeStop();
 }
 
 MediaPanelDControl::~MediaPanelDControl() {
+  for (IWindow* control : helpControls()) helpKey_->stopHandlingEventsFor(control);
   handler_->stopHandlingEventsFor(panel_.get());
   IEvent none(panel_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
+}
+
+std::vector<IWindow*> MediaPanelDControl::helpControls() const {
+  std::vector<IWindow*> controls;
+  for (unsigned i = 0; i < 8; ++i)
+    if (panel_->button(i)) controls.push_back(panel_->button(i));
+  for (IWindow* slider : {static_cast<IWindow*>(panel_->positionSlider()), static_cast<IWindow*>(panel_->volumeSlider())})
+    if (slider) controls.push_back(slider);
+  return controls;
 }
 
 void MediaPanelDControl::useSubItem(const char* name, std::int32_t subItem) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gui/controlkit/aaudio.h"
 #include "gui/controlkit/amediapanel.h"
@@ -96,15 +97,21 @@ public:
   // The panel action of the program (1 pause, 2 play, 3 record, 4 stop):
   // no PRESS event.
   void panelAction(std::int32_t action);
+  // The help key on one of the panel's controls: the help event (2056, the
+  // panel's id) to the frame window that holds the panel.
+  void helpRequested();
 
 private:
   class Handler;
+  class HelpKey;
+  std::vector<IWindow*> helpControls() const;
   void useSubItem(const char* name, std::int32_t subItem);
   void useButton(const char* word, std::int32_t code);
   void moveSlider(bool volume, long percent);
 
   std::unique_ptr<controlkit::AMediaPanel> panel_;
   std::unique_ptr<Handler> handler_;
+  std::unique_ptr<HelpKey> helpKey_;
   std::int32_t lastCommand_ = -1;
   std::int32_t lastSubItem_ = -1;
   IString commandName_ = "NONE";

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -343,6 +344,19 @@ TEST_F(MediaParts, PanelButtonsAndSlidersDriveALinkedAudioPart) {
   std::int32_t index = 0;
   VUV_ATTR_TYPE type = controlkit::VUV_LONG;
   EXPECT_EQ(panel->queryLinkAttributeValue("INDEX", &type, &index), 0);
+  // The help key on a slider asks the frame for the panel's help.
+  struct HelpRecorder : IHandler {
+    bool dispatchHandlerEvent(IEvent& event) override {
+      if (event.eventId() == 2056) ids.push_back(event.parameter1().asUnsignedLong());
+      return false;
+    }
+    std::vector<unsigned long> ids;
+  } recorder;
+  recorder.handleEventsFor(frame->window());
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(volume, &f1);
+  recorder.stopHandlingEventsFor(frame->window());
+  EXPECT_EQ(recorder.ids, std::vector<unsigned long>{8});
 }
 
 TEST_F(MediaParts, AnimationControlOpensPlaysAndForgetsAClipItCannotOpen) {
