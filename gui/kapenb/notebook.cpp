@@ -1,16 +1,29 @@
 #include "gui/kapenb/notebook.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <set>
 #include <sstream>
 #include <utility>
 
+#include "gui/kapenb/colourpage.h"
+#include "gui/kapenb/datatypepage.h"
 #include "gui/kapenb/ddepage.h"
+#include "gui/kapenb/fontpage.h"
+#include "gui/kapenb/formatpage.h"
+#include "gui/kapenb/notespage.h"
+#include "gui/kapenb/pagehandlers.h"
 #include "gui/kapenb/parttypepages.h"
+#include "gui/kapenb/separatorpage.h"
 #include "gui/kapenb/stylespage.h"
+#include "gui/kapenb/textcomponents.h"
+#include "gui/kapenb/validationpage.h"
+#include "gui/kapenb/valuespage.h"
 #include "gui/kapenb/vendornotebook.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/parts/formatwindows.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
 
@@ -42,11 +55,12 @@ public:
     const char* name = part()->_get_s_Name(env());
     startName_ = name ? name : "";
     setEntryText(*this, kNameField, startName_);
+    makeTextFields();
   }
 
   bool apply() override {
     const std::string typed = entryText(*this, kNameField);
-    if (typed == currentName()) return true;
+    if (typed == currentName()) return applyTextFields();
     if (const unsigned long message = partNameMessage(part(), typed)) {
       notebook_.showPageMessage(message);
       if (IWindow* field = control(kNameField)) field->setFocus();
@@ -54,7 +68,7 @@ public:
     }
     part()->_set_s_Name(env(), typed.c_str());
     part()->makeObjectDirty(env());
-    return true;
+    return applyTextFields();
   }
 
   void undo() override {
@@ -63,9 +77,51 @@ public:
       part()->makeObjectDirty(env());
     }
     setEntryText(*this, kNameField, startName_);
+    for (auto* c : {text_.get(), tooltip_.get()})
+      if (c) c->undo();
   }
 
 private:
+  // The part's text (or formatted text) and tooltip fields, by type; the
+  // rows a type does not use are taken out.
+  static constexpr unsigned long kTextLabel = 17102, kTextField = 17097, kTooltipLabel = 17817,
+                                 kTooltipField = 17818, kFormattedTextLabel = 18241, kFirstLineLabel = 19035;
+  void makeTextFields() {
+    const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
+    auto* formatted = dynamic_cast<PFormatTextWindow*>(part());
+    if (type == kSubfileEntryFieldType) {
+      text_ = makeExternalTextLinesComponent(notebook_, *this, kTextField);
+      if (IWindow* label = control(kTextLabel)) label->setText(notebook_.text(kFirstLineLabel));
+    } else if ((type == kEntryFieldType || type == kStaticTextType) && formatted) {
+      if (IWindow* label = control(kTextLabel)) label->setText(notebook_.text(kFormattedTextLabel));
+      text_ = makeFormattedTextComponent(notebook_, control(kTextField), formatted, type == kStaticTextType);
+    } else if (textFieldTypes().count(type) && dynamic_cast<PTextWindow*>(part())) {
+      text_ = makeTextComponent(notebook_, control(kTextField), false);
+    } else {
+      for (unsigned long id : {kTextLabel, kTextField})
+        if (IWindow* w = control(id)) w->hide().disable();
+    }
+    // The second and third lines only for a subfile entry field.
+    if (type != kSubfileEntryFieldType)
+      for (unsigned long id : {17445ul, 17446ul, 17447ul, 17448ul})
+        if (IWindow* w = control(id)) w->hide().disable();
+    if (part()->isTooltipType(env())) {
+      tooltip_ = makeTextComponent(notebook_, control(kTooltipField), true);
+    } else {
+      for (unsigned long id : {kTooltipLabel, kTooltipField})
+        if (IWindow* w = control(id)) w->hide().disable();
+    }
+  }
+  static const std::set<unsigned long>& textFieldTypes() {
+    static const std::set<unsigned long> types = {2, 4, 7, 8, 10, 16, 22, 23, 34, 36, 38, 39};
+    return types;
+  }
+  bool applyTextFields() {
+    if (text_ && !text_->apply()) return false;
+    return !tooltip_ || tooltip_->apply();
+  }
+  std::unique_ptr<PageComponent> text_, tooltip_;
+
   std::string currentName() const {
     const char* name = part()->_get_s_Name(env());
     return name ? name : "";
@@ -245,8 +301,23 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
   if (auto own = makePartTypePage(notebook, entry)) return own;
   switch (entry.dialogId) {
     case 17140: return makeDdeClientPage(notebook, entry);
-    default: return std::make_unique<PageDialog>(notebook, entry);
+    default: break;
   }
+  // Data, colour, font, notes, format, validation, values and the pages of
+  // frames, list boxes and static texts.
+  switch (entry.dialogId) {
+    case 17110:
+    case 17540: return makeDataTypePage(notebook, entry);
+    case 17050: return makeColourPage(notebook, entry);
+    case 19100: return makeNotesPage(notebook, entry);
+    case 17170: return makeFormatPage(notebook, entry);
+    case 17650: return makeValidationPage(notebook, entry);
+    case 17200: return makeFontPage(notebook, entry);
+    case 17930: return makeSeparatorPage(notebook, entry);
+    case 17070: return makeValuesPage(notebook, entry);
+    default: break;
+  }
+  return std::make_unique<PageDialog>(notebook, entry);
 }
 
 }  // namespace
@@ -371,6 +442,49 @@ void CommonNotebook::initNotebook() {
   if (!entries_.empty()) page(0);
   // A vendor part's title and attribute tab come from its library.
   showVendorTexts(*this);
+  // The data type, validation and values pages are there from the start:
+  // they keep the type, the check and the values in step.
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].dialogId == 17110 || entries_[i].dialogId == 17650 || entries_[i].dialogId == 17070) page(i);
+  sizeNotebookToPages();
+}
+
+bool CommonNotebook::setNotebookPageSize(const PageDialog& dialog) {
+  IWindow* w = dialog.window();
+  if (!w) return false;
+  const ISize s = w->minimumSize();
+  const long width = std::max(largestWidth_, s.width()), height = std::max(largestHeight_, s.height());
+  const bool grew = width != largestWidth_ || height != largestHeight_;
+  largestWidth_ = width;
+  largestHeight_ = height;
+  return grew;
+}
+
+std::size_t CommonNotebook::sizeNotebookToPages() {
+  if (!frameWindow_ || !notebook_) return 0;
+  const ISize around = notebook_->notebookSizeFor(ISize(0, 0));
+  const ISize needed = notebook_->notebookSizeFor(ISize(largestWidth_, largestHeight_));
+  std::size_t passes = 0;
+  // The client is sized to hold the largest page and measured again while
+  // the page area came out wider. One pass per page and one more: a frame
+  // that does not shrink to the size asked (a minimum width) ends the loop
+  // all the same.
+  for (const std::size_t limit = entries_.size() + 1; passes < limit;) {
+    ++passes;
+    frameWindow_->moveSizeToClient(IRectangle(frameWindow_->position(), needed));
+    const long dx = largestWidth_ - (notebook_->size().width() - around.width());
+    if (dx >= 0) break;
+  }
+  // On the desktop: the right and bottom edges inside it, the left edge too.
+  const IRectangle desk = IWindow::desktopRect();
+  const ISize s = frameWindow_->size();
+  IPoint at = frameWindow_->position();
+  long x = at.x(), y = at.y();
+  if (x + s.width() > desk.width()) x = desk.width() - s.width();
+  if (x < 0) x = 0;
+  if (y + s.height() > desk.height()) y = desk.height() - s.height();
+  frameWindow_->moveTo(IPoint(x, y));
+  return passes;
 }
 
 IString CommonNotebook::tabText(std::size_t index) const {
@@ -388,6 +502,7 @@ PageDialog* CommonNotebook::page(std::size_t index) {
       // stays on the page it was on.
       if (notebook_->topPage() != current_) notebook_->turnToPage(current_);
       turning_ = turning;
+      if (setNotebookPageSize(*pages_[index]) && frameWindow_) sizeNotebookToPages();
     }
   }
   return pages_[index].get();
@@ -410,6 +525,7 @@ bool CommonNotebook::turnToPage(std::size_t index) {
     notebook_->turnToPage(index);
     turning_ = turning;
   }
+  pages_[index]->pageSelected();
   return true;
 }
 
@@ -484,14 +600,18 @@ bool CommonNotebook::command(unsigned long id) {
 
 void CommonNotebook::setMessageSink(MessageSink sink) { messageSink() = std::move(sink); }
 
-void CommonNotebook::showPageMessage(unsigned long textId) {
+void CommonNotebook::showPageMessage(unsigned long textId) { showPageMessage(textId, IString()); }
+
+void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert) {
   if (messageSink()) {
     messageSink()(textId);
     return;
   }
+  std::string shown = text(textId).str();
+  if (const std::size_t at = shown.find('&'); at != std::string::npos) shown.replace(at, 1, insert.str());
   IMessageBox box(frameWindow_.get());
   box.setTitle(text(kMessageTitle));
-  box.show(text(textId), IMessageBox::okButton | IMessageBox::warningIcon);
+  box.show(IString(shown.c_str()), IMessageBox::okButton | IMessageBox::warningIcon);
 }
 
 }  // namespace kapenb

@@ -38,6 +38,8 @@ inline constexpr unsigned long kMessageBadName = 18072;
 inline constexpr unsigned long kMessageNameUsed = 18074;
 // A size or position field whose text is not a whole number.
 inline constexpr unsigned long kMessageBadNumber = 18261;
+// The part model refused to store a value.
+inline constexpr unsigned long kMessageStoreFailed = 18063;
 
 // The dialog of one page: its template's controls, what the page shows of
 // the part, and how it stores, checks and restores it.
@@ -52,6 +54,8 @@ public:
   virtual bool apply() { return true; }
   // The values the page showed when it was built, back in the part.
   virtual void undo() {}
+  // The notebook turned to the page: it shows what changed meanwhile.
+  virtual void pageSelected() {}
 
   IWindow* window() const;
   // A control of the page's template, or null.
@@ -94,6 +98,14 @@ public:
   std::size_t pageIndexOfDialog(unsigned long dialogId) const;
   std::size_t currentPage() const { return current_; }
 
+  // The frame grows so that the notebook's page area holds the largest page
+  // built so far, shrinking again where the page area came out wider, and
+  // stays on the desktop. The shrinking passes are bounded by the page
+  // count, so a frame that cannot shrink (or a notebook without pages) ends
+  // it; the answer is the number of passes made.
+  std::size_t sizeNotebookToPages();
+  ISize largestPageSize() const { return ISize(largestWidth_, largestHeight_); }
+
   // Turns to a page: the page being left is applied first and, when it
   // refuses, the notebook stays there (false).
   bool turnToPage(std::size_t index);
@@ -109,6 +121,8 @@ public:
 
   // A page message: shown in a message box, or given to the sink set here.
   void showPageMessage(unsigned long textId);
+  // The same with the first "&" of the text replaced by the insert.
+  void showPageMessage(unsigned long textId, const IString& insert);
   using MessageSink = std::function<void(unsigned long)>;
   static void setMessageSink(MessageSink sink);
 
@@ -118,6 +132,8 @@ public:
 private:
   bool applyAll();
   void undoAll();
+  // The largest page size grows to the page's dialog size; true when it grew.
+  bool setNotebookPageSize(const PageDialog& page);
   void close();
 
   // The notebook's push buttons and the frame's close reach command().
@@ -158,6 +174,8 @@ private:
   Commands commands_{*this};
   bool deleteOnClose_ = false;
   std::size_t current_ = 0;
+  long largestWidth_ = 0;
+  long largestHeight_ = 0;
   bool closed_ = false;
   bool turning_ = false;
 };

@@ -1,12 +1,15 @@
 // Controls of a page bound to one attribute each: a file name typed into
-// an entry field or picked with the file dialog, and check boxes on bits of
-// a word of the part, each click written at once.
+// an entry field or picked with the file dialog, check boxes on bits of a
+// word of the part, each click written at once; and the page base with the
+// small control operations the typed pages share.
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/kapenb/notebook.h"
@@ -210,6 +213,50 @@ private:
   std::unique_ptr<IFrameWindow> frame_;
   unsigned long result_;
   ICommandFunctionHandler handler_;
+};
+
+// A page dialog with the small control operations the typed pages share,
+// and its handlers attached to controls by id until the page detaches them.
+
+class ControlsPage : public PageDialog {
+protected:
+  using PageDialog::PageDialog;
+
+  IBaseListControl* listControl(unsigned long id) const { return dynamic_cast<IBaseListControl*>(control(id)); }
+  std::string textOf(unsigned long id) const {
+    IWindow* w = control(id);
+    return w ? std::string(w->text()) : std::string();
+  }
+  void setTextOf(unsigned long id, const std::string& text) const {
+    if (IWindow* w = control(id)) w->setText(IString(text.c_str()));
+  }
+  void showControl(unsigned long id, bool on) const {
+    if (IWindow* w = control(id)) w->show(on);
+  }
+  void enableControl(unsigned long id, bool on) const {
+    if (IWindow* w = control(id)) w->enable(on);
+  }
+  bool radioOn(unsigned long id) const {
+    auto* r = dynamic_cast<IRadioButton*>(control(id));
+    return r && r->isSelected();
+  }
+
+  // The handler takes the events of the controls there are of these ids.
+  void attach(IHandler& handler, std::initializer_list<unsigned long> ids) {
+    for (unsigned long id : ids)
+      if (IWindow* w = control(id)) {
+        handler.handleEventsFor(w);
+        attached_.emplace_back(&handler, w);
+      }
+  }
+  // Run by the page's destructor, while its handlers still exist.
+  void detachHandlers() {
+    for (auto& [handler, window] : attached_) handler->stopHandlingEventsFor(window);
+    attached_.clear();
+  }
+
+private:
+  std::vector<std::pair<IHandler*, IWindow*>> attached_;
 };
 
 }  // namespace kapenb

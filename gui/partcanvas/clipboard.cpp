@@ -16,6 +16,7 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/pastechecks.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/iclipboard.h"
 #include "platform/classlib/gui/iwindow.h"
@@ -235,6 +236,23 @@ std::vector<PWindow*> ClipBoard::pasteDocument(const std::string& file, PWindow*
   }
   try {
     GUIDOManager* clip = document->getGUIDOMgrObject();
+    if (fromClipboard) {
+      // Parts made for another kind of application than the project's stay.
+      unsigned long type = 3;
+      for (PWindow* window = clip->getNextMainWindow_E(0); window; window = clip->getNextMainWindow_E(1))
+        type &= partTreeApplicationType(*clip, window);
+      const unsigned long wanted = GUIDOManager::getApplicationType_E();
+      if ((type & wanted) != wanted) {
+        report(resid::kClipboardWrongApplication, "");
+        return made;
+      }
+    }
+    // Several parts go only where several may be added at once.
+    if (target && clip->getNumberOfMainWindows_E() > 1 &&
+        !mayMultipleControlsBeAdded(project_.environment(), target)) {
+      if (showMessages) report(notHere, "");
+      return made;
+    }
     for (PWindow* window = clip->getNextMainWindow_E(0); window; window = clip->getNextMainWindow_E(1)) {
       // A frame window goes to the top level, anything else into a target.
       if (project_.isControlFrameWindowType_E(window, nullptr) != (target == nullptr)) {

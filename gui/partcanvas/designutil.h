@@ -18,6 +18,10 @@ public:
   static int b_JVMInPath;     // 1 when a Java machine was found on the path
   static int b_IsPaletteStickyOn;
   static int b_IsPointAndClickOn;
+  // 1: the loaded part class goes after one creation (with point-and-click).
+  static int b_IsAutoOff;
+  // The class (or blank-separated classes) loaded on the pointer.
+  static std::string str_StickyPartName;
   // Non-zero while sticky creation from the palette is armed.
   static int readyForSticky();
   // The variable's value; empty when unset.

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/resources.h"
@@ -99,7 +100,8 @@ void GlassDropSupport::creationRule(const IDMItem& item, IGlass* target, DropDec
       d.indicator = softRefusal(target);
     }
   } catch (const MgrException& e) {
-    editor->showMessage(4212, std::to_string(e.errorNumber()));
+    // Shown once the drag's event has been handled.
+    showEditorMessage(*editor, resid::kCreationCheckFailed, editor->sizingFrame(), editor);
     d.indicator = DropIndicator::kNever;
     d.reason = reason_none;
   }

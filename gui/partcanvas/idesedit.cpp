@@ -12,13 +12,17 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
+#include "gui/partcanvas/framecaption.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/gridpainter.h"
+#include "gui/partcanvas/helpfilter.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/textedit.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/pastechecks.h"
 #include "gui/partmodel/persistent.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/idragitem.h"
@@ -188,17 +192,24 @@ void IDesedit::setQuietMessages(bool quiet) { NylMessageBox::setQuiet(quiet); }
 // ---- construction -----------------------------------------------------------------------
 
 IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, GridSettings& grid)
-    : manager_(manager), ev_(manager.environment()), grid_(grid), parent_(parent), desPWindow_(window) {
+    : manager_(manager),
+      ev_(manager.environment()),
+      grid_(grid),
+      parent_(parent),
+      desPWindow_(window),
+      gridPainter_(std::make_unique<GridPainter>()) {
   frame_ = std::make_unique<QWidget>(parent, Qt::Window);
   frame_->setObjectName("designframe");
   window->restorePWindow(ev_, nullptr, -1);
   QWidget* live = window->get_pIWindow(ev_);
   if (live) {
     live->setParent(frame_.get());
-    live->move(kFrameMargin, kFrameMargin);
+    // The caption of the frame glass stands above the window.
+    live->move(kFrameMargin, kFrameMargin + FrameCaption::kHeight);
     live->show();
-    frame_->resize(live->width() + 2 * kFrameMargin, live->height() + 2 * kFrameMargin);
+    frame_->resize(live->width() + 2 * kFrameMargin, live->height() + 2 * kFrameMargin + FrameCaption::kHeight);
     pane_ = new GlassPane(this, live);
+    new FrameCaption(this, frame_.get(), live);
   }
   buildGlassTree();
   xAllDesignEditors().push_back(this);
@@ -240,6 +251,7 @@ IGlass* IDesedit::buildGlass(PWindow* part, IGlass* parent) {
 
 void IDesedit::buildGlassTree() {
   if (desPWindow_) buildGlass(desPWindow_, nullptr);
+  filterHelpOfGlasses(*this);
   if (!cursoredGlass_) cursoredGlass_ = designGlass_;
   if (pane_) pane_->cover();
 }
@@ -271,14 +283,12 @@ void IDesedit::rebuildGlasses() {
 
 void IDesedit::makeGlassForPWindow(PWindow*) { rebuildGlasses(); }
 
-void IDesedit::deleteMonitor(IWindowMonitor* monitor) {
-  if (monitor) rebuildGlasses();
-}
-
 void IDesedit::refreshGlasses() {
   if (pane_) {
     pane_->cover();
     pane_->update();
+    // The grid over the client area, once for every refresh until it runs.
+    if (clientAreaGlass_) queueGridPaint(gridPainter_.get(), clientAreaGlass_->rectInDesign(), this, pane_);
   }
 }
 
@@ -391,6 +401,8 @@ int IDesedit::isMoveValid(IGlass* target, IDesedit* source, int quick) const {
   if (quick) return 1;
   std::vector<PWindow*> parts;
   source->partsToActOn(parts);
+  // Several parts go only where several may be added at once.
+  if (source->selection().size() > 1 && !mayMultipleControlsBeAdded(ev_, target->part())) return 0;
   for (PWindow* p : parts) {
     if (p->isSelfOrDescendant(ev_, target->part(), 1)) return 0;
     if (!partMayBeAdded(ev_, target->part(), p->get_s_ClassName(ev_))) return 0;
@@ -507,9 +519,7 @@ int IDesedit::pastePartsAt(const std::string& fileName, QPoint position, int fla
   return 1;
 }
 
-void IDesedit::createWithPointer(QPoint point) {
-  const std::string classes = loadedClasses_;
-  loadedClasses_.clear();
+void IDesedit::createWithPointer(QPoint point, const std::string& classes) {
   IGlass* under = glassAt(point);
   IDMItem item(classes, {rendering::kCreatePart});
   const DropDecision d = under->dropSupport()->enterCheck(item, point, false);

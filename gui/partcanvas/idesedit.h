@@ -24,6 +24,7 @@
 #include "platform/win/exports.h"
 
 class GlassPane;
+class GridPainter;
 class InPlaceTextEditor;
 class GUIDOManager;
 class IDMItem;
@@ -122,6 +123,8 @@ public:
   QWidget* getDesWin() const;
   // The overlay that takes the pointer and draws the marks.
   GlassPane* pane() const { return pane_; }
+  // The editor's grid paint requests, merged per window.
+  GridPainter& gridPainter() const { return *gridPainter_; }
   IGlass* pdesignGlassAsGlass() const { return designGlass_; }
   IGlass* pclientAreaGlass() const { return clientAreaGlass_; }
   IGlass* cursoredGlass() const { return cursoredGlass_; }
@@ -143,6 +146,10 @@ public:
   void deselectGlass(IGlass* glass);
   void deselectAll();
   void selectedControlPWindowList(std::vector<PWindow*>& parts) const;
+  // 1 when more than one glass is selected.
+  int areMultipleWindowsSelected() const;
+  // The live window of the client-area glass; null without one.
+  QWidget* getClientArea() const;
 
   // --- permissions: may a part of the class be made under the glass's
   // part (or its children), or directly as its child
@@ -190,6 +197,15 @@ public:
   // A part class loaded on the pointer: the next first-button click makes one.
   void loadPointer(const std::string& classNames) { loadedClasses_ = classNames; }
   const std::string& loadedPointer() const { return loadedClasses_; }
+  // Sticky creation: while the designer keeps a part class loaded
+  // (NylGlobal's sticky state), every first-button click on the window
+  // makes one in the part under the pointer, and the pointer shows over
+  // each glass whether one may be made there.
+  int stickyReady() const;
+  // Whether the loaded class may be made at the point (the last hover's
+  // answer is kept for the pointer shape).
+  int stickyCreationAllowed(QPoint point);
+  int lastStickyDecision() const { return creationAllowed_; }
   // The band being drawn (design coordinates); empty when none.
   QRect band() const { return band_; }
   // The outlines of the parts being moved or sized; none when idle.
@@ -203,6 +219,9 @@ public:
   InPlaceTextEditor* textEditor() const { return textEditor_; }
   // The editor's own posted messages (1044 to 1049); false for any other.
   bool handleMessage(unsigned long message);
+  // The same with the two parameters: 1044 and 1045 show message `number`
+  // in a box owned by `owner` (the editor's frame when null).
+  bool handleMessage(unsigned long message, unsigned long number, QWidget* owner);
 
   // Messages of the editor, as their resource texts (shown in a message box
   // unless quiet, and always kept for the caller).
@@ -218,8 +237,43 @@ public:
   // The parts moved into new rectangles in their parents (design
   // coordinates), as one undo entry.
   void moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves);
+  // The glasses' parts (under one parent) taken into `target`'s part, each
+  // at its rectangle moved by `delta`; one undo entry. False, changing
+  // nothing, when the target may not hold them.
+  bool moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta);
+  // The glass a move of the selection released at `point` goes into: the
+  // nearest glass there, outside the selection, that holds children.
+  IGlass* moveTargetAt(QPoint point) const;
   // The glasses' parts copied under `target` moved by `delta`; one entry.
   void copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta);
+
+  // --- glass removal: the glasses of parts whose live windows go. The
+  // glasses of a part's descendants go before its own; each glass removed
+  // by `recursiveDeleteGlass` tells the main window (message 1224, kind 1).
+  void recursiveDeleteGlass(IGlass* glass, int flag);
+  // The glasses (of a copy of the sequence) that the editor holds, and
+  // those of their descendants, taken from the editor without notices;
+  // deleted when `deleteFlag` is non-zero, else handed to the caller.
+  std::vector<std::unique_ptr<IGlass>> removeAllGlasses(std::vector<IGlass*> glasses, int deleteFlag);
+  // Commits text editing and empties the selection; the glasses stay.
+  void removeAllSelGlasses();
+  // The glass of the part that `monitor` watches; null when none.
+  IGlass* glassOfMonitor(const IWindowMonitor* monitor) const;
+
+  // --- the designed window's own commands
+  // Hides the designed window.
+  void hideRequested(int fromEditor);
+  // Empties the editor at once (text editing, selection, glasses), lets the
+  // part model destroy the live windows, and posts the designer message
+  // 1225: its receiver deletes the editor afterwards.
+  void closeRequested(int fromEditor);
+  // 1 when the designed window has the desktop's rectangle.
+  int maximized() const;
+  // The designed window moved on the desktop by `delta` (y down), as one
+  // undo entry; nothing while it is maximized.
+  void moveDesignedWindowBy(QPoint delta);
+  using CloseReceiver = void (*)(IDesedit* editor);
+  static void setCloseReceiver(CloseReceiver receiver);
 
   // The stored rectangle of a part for a rectangle in design coordinates
   // inside its parent glass, and back.
@@ -232,11 +286,14 @@ private:
   void buildGlassTree();
   IGlass* buildGlass(PWindow* part, IGlass* parent);
   void dropGlasses();
+  // Takes one glass out of the list and the editor's pointers to it.
+  std::unique_ptr<IGlass> takeGlass(IGlass* glass);
   void beginMoveOrSize(QPoint point, unsigned modifiers);
   void finishMove(QPoint point, unsigned modifiers);
   void finishSize(QPoint point);
   void finishBand();
-  void createWithPointer(QPoint point);
+  void createWithPointer(QPoint point, const std::string& classes);
+  void createSticky(QPoint point);
   PWindow* createPartsFromClassList(const std::string& classList, QPoint point, int showMessages);
   void removeParts(const std::vector<PWindow*>& parts);
   int undoOrRedo(bool forward);
@@ -251,6 +308,7 @@ private:
   PWindow* desPWindow_;
   std::unique_ptr<QWidget> frame_;
   GlassPane* pane_ = nullptr;
+  std::unique_ptr<GridPainter> gridPainter_;
   std::vector<std::unique_ptr<IGlass>> glasses_;
   std::map<const PWindow*, IGlass*> glassOfPart_;
   IGlass* designGlass_ = nullptr;
@@ -263,6 +321,7 @@ private:
   int frameDisabled_ = 0;
   int dropToParent_ = 0;
   std::string loadedClasses_;
+  int creationAllowed_ = 0;
   InPlaceTextEditor* textEditor_ = nullptr;
   std::vector<std::string> messages_;
   std::vector<unsigned long> sentToMainWindow_;

@@ -136,6 +136,8 @@ int PartLifeOperation::remove() {
   editor_->setcursoredGlass(editor_->pdesignGlassAsGlass(), 0);
   for (auto [part, parent] : going) {
     parent->makeObjectDirty(ev);
+    // Its glasses go first, each telling the main window.
+    editor_->recursiveDeleteGlass(editor_->glassOf(part), 1);
     part->deleteIWindow(ev);
     try {
       editor_->manager().deletePWindow_E(part, parent);

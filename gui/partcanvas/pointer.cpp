@@ -34,7 +34,13 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   pressPoint_ = lastPoint_ = lastClick_ = point;
   if (button != PointerButton::kFirst) return;
   if (!loadedClasses_.empty()) {
-    createWithPointer(point);
+    const std::string classes = loadedClasses_;
+    loadedClasses_.clear();
+    createWithPointer(point, classes);
+    return;
+  }
+  if (stickyReady()) {
+    createSticky(point);
     return;
   }
   // A handle of a selected glass sizes it.
@@ -73,7 +79,10 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
 }
 
 void IDesedit::pointerMove(QPoint point, unsigned) {
-  if (action_ == Action::kNone) return;
+  if (action_ == Action::kNone) {
+    if (stickyReady()) stickyCreationAllowed(point);
+    return;
+  }
   lastPoint_ = point;
   if (action_ == Action::kBand) band_ = QRect(pressPoint_, point).normalized();
   if (pane_) pane_->update();
@@ -120,6 +129,9 @@ void IDesedit::finishMove(QPoint point, unsigned modifiers) {
     copyParts(glasses, anchor->parent(), delta);
     return;
   }
+  // Released over another part that holds children: the parts go into it.
+  IGlass* target = moveTargetAt(point);
+  if (target && target != anchor->parent() && moveIntoParent(glasses, target, delta)) return;
   std::vector<std::pair<IGlass*, QRect>> moves;
   for (IGlass* g : glasses)
     if (g->isMoveable()) moves.emplace_back(g, g->rectInDesign().translated(delta));

@@ -39,7 +39,12 @@ bool windowStateCommand(IDesedit& editor, unsigned long id, bool) {
   if (id != editcmd::kMaximize && id != editcmd::kRestore) return false;
   if (!editor.getPWindow()) return true;
   const PartRect now = storedRectOf(editor);
-  const bool maximized = now == desktopRect();
+  const bool maximized = editor.maximized() != 0;
+  // Restore shows a minimized (hidden) window again.
+  if (id == editcmd::kRestore && editor.getDesWin() && editor.getDesWin()->isHidden()) {
+    editor.getDesWin()->show();
+    return true;
+  }
   QWidget* frame = editor.sizingFrame();
   if (id == editcmd::kMaximize) {
     if (maximized) {

@@ -11,6 +11,8 @@
 #include <set>
 
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/iexception.h"
 #include "runtime/apprun/componentpart.h"
 #include "runtime/apprun/eventtrace.h"
 #include "runtime/apprun/exchange.h"
@@ -101,6 +103,7 @@ std::int32_t Component::open(LanguageLibrary* library, const std::vector<std::fi
   DefinitionsReader reader(definitions_);
   if (const std::int32_t rc = reader.readHeader(file->string())) return rc;
   if (!definitions_.messageFile.empty()) componentPart_->setMessageFile(definitions_.messageFile);
+  openHelp();
   componentPart_->setShowMessageId(definitions_.showMessageId);
   if (definitions_.languageVersion != 0) {
     std::int32_t first = 0;
@@ -194,7 +197,24 @@ std::int32_t Component::buildParts() {
     made.push_back(parent->addChild(std::make_unique<PartObject>(definition, parent, factory_, this)));
   }
   if (const std::int32_t rc = numberActionLinks(made)) return rc;
-  return rootPart_->create(true);
+  return buildWithLinks([this] { return rootPart_->create(true); });
+}
+
+std::int32_t Component::buildWithLinks(const std::function<std::int32_t()>& build) {
+  ++building_;
+  const std::int32_t rc = build();
+  --building_;
+  if (building_ > 0) return rc;
+  std::vector<PendingLink> pending = std::move(pendingLinks_);
+  pendingLinks_.clear();
+  // A failed build took its parts away again: their links go with them.
+  if (rc != VUVRT_RC_OK) return rc;
+  for (const PendingLink& link : pending) {
+    controlkit::DControl* target = nullptr;
+    if (findPart(link.windowName.c_str(), link.partName.c_str(), &target) && target && target != link.source)
+      link.source->addLinkTarget(target);
+  }
+  return rc;
 }
 
 // Definitions below level 300 leave the subroutine numbers of the listed
@@ -232,7 +252,7 @@ std::int32_t Component::createPart(const std::string& windowName, const std::str
   *out = nullptr;
   PartObject* part = rootPart_ ? rootPart_->findByName(windowName, partName, 0) : nullptr;
   if (!part) return VUVRT_RC_OBJECT_NOT_DEFINED;
-  if (const std::int32_t rc = part->create(false)) {
+  if (const std::int32_t rc = buildWithLinks([part] { return part->create(false); })) {
     // Nothing half-made stays: the next open of the part starts afresh.
     if (rc != VUVRT_RC_DYNAMIC_EXISTS) part->destroyDynamicParts();
     return rc;
@@ -261,6 +281,9 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
     if (!link || name != link->firstName()) continue;
     ++routingDepth_;
     std::int32_t answer = 0;
+    if (controlkit::DControl* live = part->queryDControl())
+      if (auto* windowed = dynamic_cast<partrun::DControl*>(live); windowed && windowed->window())
+        (root_ ? root_ : this)->messageOwner_ = windowed->window()->handle();  // the root's, for every box
     if (link->firstNumber() != 1)
       answer = library_->processActionSubroutine(link->secondNumber(), link->secondName(), part, &event);
     if (--routingDepth_ == 0 && destroyAfterRouting_) {
@@ -278,6 +301,38 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
   return 0;
 }
 
+// NAME.HLP found as the definitions are: its panels are the component's
+// help. A missing or unreadable file leaves the component without help.
+void Component::openHelp() {
+  const auto file = findApplicationFile(name_ + ".HLP", folders_);
+  if (!file) return;
+  try {
+    IHTMLHelpWindow::Settings settings{IString(name_.c_str()), IString(file->string().c_str())};
+    helpWindow_ = std::make_unique<IHTMLHelpWindow>(settings);
+    helpFile_ = file->string();
+  } catch (const IException&) {
+    helpWindow_.reset();
+    helpFile_.clear();
+  }
+}
+
+bool Component::isListedNumber(std::uint32_t number) { return helpWindow_ && helpWindow_->hasPanel(number); }
+
+IString Component::helpFileName() { return IString(helpFile_.c_str()); }
+
+void Component::showHelp(std::uint32_t panel) {
+  if (!helpWindow_ || panel == 0 || !helpWindow_->hasPanel(panel)) return;
+  helpWindow_->show(panel);
+}
+
+IWindow* Component::activeFrame() {
+  IWindow* from = IWindow::focusWindow();
+  if (!from) from = IWindow::windowWithHandle((root_ ? root_ : this)->messageOwner_);
+  for (IWindow* w = from; w; w = w->parent())
+    if (dynamic_cast<IFrameWindow*>(w)) return w;
+  return nullptr;
+}
+
 std::int32_t Component::findPart(const char* windowName, const char* partName, controlkit::DControl** part) {
   // Parts are looked up from the time they are built, so that a part
   // links at its creation to the parts built before it.
@@ -291,7 +346,13 @@ std::int32_t Component::findPart(const char* windowName, const char* partName, c
 
 std::int32_t Component::registerLink(controlkit::DControl* source, const char* windowName, const char* partName) {
   controlkit::DControl* target = nullptr;
-  if (!findPart(windowName, partName, &target) || !target || target == source) return VUVRT_RC_OBJECT_NOT_DEFINED;
+  const bool found = findPart(windowName, partName, &target) && target;
+  if (!found && building_ > 0 && source && partFromName(windowName ? windowName : "", partName ? partName : "")) {
+    // Defined but built after its source: linked once the build is done.
+    pendingLinks_.push_back({source, windowName ? windowName : "", partName ? partName : ""});
+    return VUVRT_RC_OK;
+  }
+  if (!found || target == source) return VUVRT_RC_OBJECT_NOT_DEFINED;
   source->addLinkTarget(target);
   return VUVRT_RC_OK;
 }

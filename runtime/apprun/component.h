@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/classlib/gui/ihelpwin.h"
 #include "runtime/apprun/definitions.h"
 #include "runtime/apprun/rtobject.h"
 #include "runtime/partrun/partlibrary.h"
@@ -76,6 +78,15 @@ public:
   std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override;
   void showMessage(std::uint32_t number, const char* messageFile) override;
   bool selectionBoxShown() override;
+  // Help from NAME.HLP beside the definitions, in the platform's help window.
+  bool isListedNumber(std::uint32_t number) override;
+  IString helpFileName() override;
+  void showHelp(std::uint32_t panel) override;
+  // The help window (null without help).
+  IHTMLHelpWindow* helpWindow() const { return helpWindow_.get(); }
+  // The owner of a message box: the frame above the window with the focus,
+  // else above the window of the part whose action subroutine runs.
+  PLAT_TEST_EXPORT IWindow* activeFrame();
 
   // Message texts: the file argument is "NAME.txm " and the component
   // part's message file; a reference is "*MSGnnnn", "^TEXT" of a message
@@ -105,11 +116,23 @@ protected:
 
 private:
   void deleteChild(Component* child);
+  void openHelp();
   std::int32_t buildParts();
   std::int32_t definedMessageBox(std::uint32_t boxId, char iconKind, std::uint32_t buttons,
                                  const std::vector<std::string>& inserts, std::uint32_t* result,
                                  const std::string& title);
   std::int32_t numberActionLinks(const std::vector<PartObject*>& made);
+  // Builds parts through `build`; the links they asked for whose target was
+  // not built yet are made once `build` succeeded, and dropped when it failed.
+  std::int32_t buildWithLinks(const std::function<std::int32_t()>& build);
+
+  // A link whose target part comes later in the definitions than its source.
+  struct PendingLink {
+    controlkit::DControl* source;
+    std::string windowName, partName;
+  };
+  std::vector<PendingLink> pendingLinks_;
+  int building_ = 0;
 
   State state_ = Constructed;
   Component* parent_ = nullptr;
@@ -129,6 +152,9 @@ private:
   std::string lastText_;
   bool messageBoxShowing_ = false;
   bool modalDialogShowing_ = false;
+  std::unique_ptr<IHTMLHelpWindow> helpWindow_;
+  std::string helpFile_;
+  IWindowHandle messageOwner_;
 };
 
 // How often the last component's close asked the application's loop to end.

@@ -101,6 +101,13 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
     return text(printer.empty() ? "*DEFAULT" : printer);
   }
   if (n == "PLUGRESULT") return text(pluginResult_);
+  if (n == "DIRNAME") {
+    // The folder of the component's help library; 98 without one.
+    const std::string file = component_->helpFileName().str();
+    const auto slash = file.find_last_of("/\\");
+    if (slash == std::string::npos) return VUVRT_RC_NO_POINTER_SHOWN;
+    return text(file.substr(0, slash));
+  }
   if (n == "PARTCOUNT") return number(static_cast<std::uint32_t>(component_->definitions().parts.size()));
   if (n == "PARTLIST") {
     std::string list;
@@ -148,6 +155,7 @@ std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, c
     lastDialogResult_ = printer_.selectWithDialog(QApplication::activeWindow()) ? 0 : 1;
   } else if (n == "PRINTPRV") showPreview(*static_cast<const std::string*>(value));
   else if (n == "ALARM") IApplication::beep();
+  else if (n == "HELPWINDOW") component_->showHelp(numberOf(value));
   else if (n == "DOEVENTS") {
     // The end of the application asked for while the waiting messages are
     // dispatched is asked for again, so the loop still ends on it.

@@ -72,11 +72,18 @@ std::uint32_t resultOf(IMessageBox::Response response) {
   }
 }
 
-std::uint32_t show(const std::string& text, const std::string& title, IMessageBox::Style style,
+// The box is owned by `owner`; the window that had the focus gets it back,
+// when it is still there.
+std::uint32_t show(IWindow* owner, const std::string& text, const std::string& title, IMessageBox::Style style,
                    unsigned long helpPanel = 0) {
-  IMessageBox box;
+  const IWindow* focus = IWindow::focusWindow();
+  const IWindowHandle focusHandle = focus ? focus->handle() : IWindowHandle();
+  IMessageBox box(owner);
   if (!title.empty()) box.setTitle(title.c_str());
-  return resultOf(box.show(text.c_str(), style | IMessageBox::moveable | IMessageBox::applicationModal, helpPanel));
+  const std::uint32_t answer =
+      resultOf(box.show(text.c_str(), style | IMessageBox::moveable | IMessageBox::applicationModal, helpPanel));
+  if (IWindow* back = IWindow::windowWithHandle(focusHandle)) back->setFocus();
+  return answer;
 }
 
 }  // namespace
@@ -158,7 +165,7 @@ std::int32_t Component::systemMessageBox(const std::string& file, std::uint32_t 
                                          std::uint32_t buttons, const std::vector<std::string>& inserts,
                                          std::uint32_t* result) {
   if (state_ == Closing) return VUVRT_RC_COMPONENT_CLOSING;
-  *result = show(messageText(file, id, inserts), {}, iconOfKind(iconKind) | buttonsOfCode(buttons));
+  *result = show(activeFrame(), messageText(file, id, inserts), {}, iconOfKind(iconKind) | buttonsOfCode(buttons));
   return VUVRT_RC_OK;
 }
 
@@ -181,7 +188,7 @@ std::int32_t Component::messageBoxWithTitle(std::uint32_t boxId, char iconKind, 
       body.replace(at, mark.size(), inserts[i - 1]);
   }
   messageBoxShowing_ = true;
-  *result = show(body, heading, iconOfKind(iconKind) | buttonsOfCode(buttons));
+  *result = show(activeFrame(), body, heading, iconOfKind(iconKind) | buttonsOfCode(buttons));
   messageBoxShowing_ = false;
   return VUVRT_RC_OK;
 }
@@ -223,7 +230,7 @@ std::int32_t Component::definedMessageBox(std::uint32_t boxId, char iconKind, st
     body = prefix + body;
   }
   try {
-    *result = show(body, title, style, box.helpPanel);
+    *result = show(activeFrame(), body, title, style, box.helpPanel);
   } catch (...) {
     return VUVRT_RC_NO_POINTER_SHOWN;
   }
@@ -248,7 +255,7 @@ std::int32_t Component::systemSelectionBox(const std::string& file, std::uint32_
   } catch (const std::exception&) {
     // The box could not be built: the user is told, the answer is the first item.
     *result = 0;
-    show(messageText("kapert.msg", 1069, {}), {}, IMessageBox::errorIcon | IMessageBox::enterButton);
+    show(activeFrame(), messageText("kapert.msg", 1069, {}), {}, IMessageBox::errorIcon | IMessageBox::enterButton);
   }
   root_->modalDialogShowing_ = false;
   return VUVRT_RC_OK;

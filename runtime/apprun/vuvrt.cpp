@@ -419,9 +419,10 @@ std::int32_t VuvRtQueryEventAttributeValue(VUVRT_EVENT_HANDLE event, const char*
   return guarded([&]() -> std::int32_t {
     auto* e = static_cast<controlkit::DEvent*>(event);
     if (type != VUV_STRING) return e->queryAttributeValue(attribute, type, value) ? VUVRT_RC_OK : VUVRT_RC_UNKNOWN_ATTRIBUTE;
-    const char* text = nullptr;
+    // Events answer their texts as strings of the class library.
+    IString text;
     if (!e->queryAttributeValue(attribute, type, &text)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
-    theContext->eventString = text ? text : "";
+    theContext->eventString = text.str();
     *static_cast<const char**>(value) = theContext->eventString.c_str();
     return VUVRT_RC_OK;
   });

@@ -51,6 +51,9 @@ public:
       }
       case IControlEvent::edit:
         return routeNamed(part_, "CHANGE", event) == 1;
+      case IControlEvent::listShown:
+        routeNamed(part_, "DROPDOWN", event);
+        return false;
       default:
         return false;
     }
@@ -60,21 +63,70 @@ private:
   ComboBoxDControl& part_;
 };
 
+// Enter and Tab in a box with field exit hand the focus on to the next
+// field, then go to the part as "VKEYPRESS"; it sees keys before the part's
+// other handlers.
+class ComboBoxDControl::FieldExitHandler : public IHandler {
+public:
+  explicit FieldExitHandler(ComboBoxDControl& part) : part_(part), keys_(part.router(), kKeyEvents) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != IMessageId::keyDown || !part_.fieldExit_) return false;
+    const IKeyboardEvent key(event);
+    if (key.virtualKey() != IKeyboardEvent::enter && key.virtualKey() != IKeyboardEvent::tab) return false;
+    if (!part_.box_->moveFocusToNextField()) return false;
+    keys_.dispatchHandlerEvent(event);
+    return true;
+  }
+
+private:
+  ComboBoxDControl& part_;
+  PartEventHandler keys_;
+};
+
 ComboBoxDControl::ComboBoxDControl(const PartSetting& s, const IRectangle& rect, const Setting& combo)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       box_(std::make_unique<IComboBox>(s.id, s.parentWindow, s.ownerWindow, rect, combo.kind)),
       handler_(std::make_unique<Handler>(*this)),
+      fieldExitHandler_(std::make_unique<FieldExitHandler>(*this)),
+      dragDrop_(std::make_unique<PartDragDrop>(router(), *box_)),
       setting_(combo) {
   box_->setObjectName(s.partName);
   setOwnWindow(box_.get());
   handler_->handleEventsFor(box_.get());
+  fieldExitHandler_->handleEventsFor(box_.get());
 }
 
 ComboBoxDControl::~ComboBoxDControl() {
   IEvent none(box_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
+  fieldExitHandler_->stopHandlingEventsFor(box_.get());
   handler_->stopHandlingEventsFor(box_.get());
+  dragDrop_.reset();
+}
+
+void ComboBoxDControl::setFieldExit(std::int32_t on) {
+  fieldExit_ = on;
+  box_->setFieldExit(on != 0);
+}
+
+void ComboBoxDControl::setIntegralHeight(std::int32_t on) {
+  if (on == integralHeight_) return;
+  integralHeight_ = on;
+  if (on) box_->setIntegralHeight(true);
+}
+
+void ComboBoxDControl::enableDrag() {
+  // A drag carries the text of the entry line.
+  IComboBox* box = box_.get();
+  dragDrop_->enableDrag([box] { return box->text(); });
+}
+
+void ComboBoxDControl::enableDrop() {
+  // A dropped text is also kept as a hidden value.
+  dragDrop_->enableDrop([this](const IString& text) {
+    if (setting_.hiddenValues) values_.push_back(text);
+  });
 }
 
 std::vector<IString> ComboBoxDControl::itemsOf(const IString& text) const {
@@ -143,7 +195,8 @@ void ComboBoxDControl::search(const IString& text) {
   const IString wanted = trimmedSpace(text);
   unsigned long found = IBaseListControl::notFound;
   if (searchKind_ == 1 || searchKind_ == 2) {
-    found = box_->locateText(wanted, searchKind_ == 1, start);
+    // The search option off makes the exact match ignore case too.
+    found = box_->locateText(wanted, searchKind_ == 1 && caseOption_ != 0, start);
   } else {
     const std::string w = IString::upperCase(wanted).str();
     for (unsigned long i = start; i < box_->count() && found == IBaseListControl::notFound; ++i)
@@ -167,7 +220,7 @@ std::int32_t ComboBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   static const char* const kOwn[] = {"SEQUENCE", "INDEX",      "COUNT",    "FIRSTSEL",   "GETITEM",
                                      "ITEMDATA", "TEXT",       "SEARCHTYPE", "MULTIITEMS", "ITEMDELIM",
                                      "FIELDEXIT", "READONLY",  "DRAGENABLE", "DROPENABLE", "DATATYPE",
-                                     "DATALENGTH", "DECIMALS"};
+                                     "DATALENGTH", "DECIMALS", "ITEMSTATE", "INTEGRALHT", "CASE", "TEXTLIMIT"};
   const bool asText = !setting_.ioField.empty() && isAttribute(name, setting_.ioField.c_str());
   bool own = asText;
   for (const char* n : kOwn) own = own || isAttribute(name, n);
@@ -194,8 +247,15 @@ std::int32_t ComboBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   else if (n == "ITEMDELIM") stringAt(value) = IString(setting_.itemSeparator);
   else if (n == "FIELDEXIT") numberAt(value) = fieldExit_;
   else if (n == "READONLY") numberAt(value) = box_->isEntryReadOnly() ? 1 : 0;
-  else if (n == "DRAGENABLE") numberAt(value) = dragEnabled_;
-  else if (n == "DROPENABLE") numberAt(value) = dropEnabled_;
+  else if (n == "DRAGENABLE") numberAt(value) = dragDrop_->dragEnabled();
+  else if (n == "DROPENABLE") numberAt(value) = dragDrop_->dropEnabled();
+  else if (n == "ITEMSTATE") {
+    // 1 for a selected item, 0 for another; never asks for an item not there.
+    if (position_ < 1 || position_ > box_->count()) return 39;
+    numberAt(value) = box_->isSelected(position_ - 1) ? 1 : 0;
+  } else if (n == "INTEGRALHT") numberAt(value) = integralHeight_;
+  else if (n == "CASE") numberAt(value) = caseOption_ ? 1 : 0;
+  else if (n == "TEXTLIMIT") numberAt(value) = static_cast<std::int32_t>(box_->limit());
   else if (n == "DATATYPE") numberAt(value) = 1;
   else if (n == "DATALENGTH") numberAt(value) = static_cast<std::int32_t>(dataLength_);
   else numberAt(value) = 0;
@@ -206,7 +266,8 @@ std::int32_t ComboBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE
   static const char* const kOwn[] = {"ADDITEMEND", "ADDITEM",   "SEQUENCE",   "INDEX",      "SETITEM",
                                      "SELECTITEM", "DELETEITEM", "TEXT",      "SEARCH",     "SEARCHTYPE",
                                      "MULTIITEMS", "ITEMDELIM",  "FIELDEXIT", "READONLY",   "DRAGENABLE",
-                                     "DROPENABLE"};
+                                     "DROPENABLE", "INTEGRALHT", "CASE",       "DESELECT",   "SETTOP",
+                                     "TEXTLIMIT",  "SHOWTIPS"};
   const bool asText = !setting_.ioField.empty() && isAttribute(name, setting_.ioField.c_str());
   bool own = asText;
   for (const char* n : kOwn) own = own || isAttribute(name, n);
@@ -242,10 +303,22 @@ std::int32_t ComboBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE
   else if (n == "MULTIITEMS") setting_.severalItems = numberAt(value) != 0;
   else if (n == "ITEMDELIM") {
     if (!stringAt(value).empty()) setting_.itemSeparator = stringAt(value)[1];
-  } else if (n == "FIELDEXIT") fieldExit_ = numberAt(value);
+  } else if (n == "FIELDEXIT") setFieldExit(numberAt(value));
   else if (n == "READONLY") box_->setEntryReadOnly(numberAt(value) != 0);
-  else if (n == "DRAGENABLE") dragEnabled_ = 1;
-  else dropEnabled_ = 1;
+  else if (n == "INTEGRALHT") setIntegralHeight(numberAt(value));
+  else if (n == "CASE") caseOption_ = numberAt(value);
+  else if (n == "DESELECT") {
+    // 0 all, n item n; an item that is not there changes nothing.
+    const auto item = static_cast<std::uint32_t>(numberAt(value));
+    if (item == 0) box_->deselectAll();
+    else if (item <= count) box_->select(item - 1, false);
+  } else if (n == "SETTOP") {
+    const auto item = static_cast<std::uint32_t>(numberAt(value));
+    if (item >= 1 && item <= count) box_->setTopItem(item - 1);
+  } else if (n == "TEXTLIMIT") box_->setLimit(static_cast<unsigned long>(numberAt(value)));
+  else if (n == "SHOWTIPS") showTipText(box_->handle(), numberAt(value));
+  else if (n == "DRAGENABLE") enableDrag();
+  else enableDrop();
   return 0;
 }
 
@@ -285,6 +358,9 @@ void ComboBoxDControl::addLinkTarget(DControl* target) {
 
 void ComboBoxDControl::attachOptionalHandlers() {
   attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents | kPopUpEvents);
+  // The field exit sees the keys first.
+  fieldExitHandler_->stopHandlingEventsFor(box_.get());
+  fieldExitHandler_->handleEventsFor(box_.get());
 }
 
 }  // namespace partrun

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/classlib/gui/icontrols.h"
+#include "runtime/partrun/dragdrop.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/liveparts.h"
 
@@ -35,11 +36,20 @@ public:
   void addLinkTarget(DControl* target) override;
   void attachOptionalHandlers() override;
   void setDataLength(std::uint32_t length) { dataLength_ = length; }
+  // Enter and Tab move on to the next field; this box takes a field exit.
+  void setFieldExit(std::int32_t on);
+  // Non-zero: the open list shows whole items only.
+  void setIntegralHeight(std::int32_t on);
+  // Once each: a drag carries the entry line's text; a drop fires "DROP"
+  // and, with hidden values, keeps the text as one.
+  void enableDrag();
+  void enableDrop();
   // Adds the items of `text` at the end of the list.
   void addItemsAtEnd(const IString& text);
 
 private:
   class Handler;
+  class FieldExitHandler;
   // The items of one added text: the whole text, or its non-empty pieces.
   std::vector<IString> itemsOf(const IString& text) const;
   // The shown part and the hidden value of one item.
@@ -51,14 +61,16 @@ private:
 
   std::unique_ptr<IComboBox> box_;
   std::unique_ptr<Handler> handler_;
+  std::unique_ptr<FieldExitHandler> fieldExitHandler_;
+  std::unique_ptr<PartDragDrop> dragDrop_;
   Setting setting_;
   std::vector<IString> values_;
   std::uint32_t addMode_ = 3;
   std::uint32_t position_ = 1;
   std::uint32_t searchKind_ = 3;
   std::int32_t fieldExit_ = 0;
-  std::int32_t dragEnabled_ = 0;
-  std::int32_t dropEnabled_ = 0;
+  std::int32_t integralHeight_ = 0;
+  std::int32_t caseOption_ = 1;
   std::uint32_t dataLength_ = 0;
 };
 

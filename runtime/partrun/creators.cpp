@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "runtime/partrun/choiceparts.h"
 #include "runtime/partrun/comboparts.h"
 #include "runtime/partrun/liveparts.h"
+#include "runtime/partrun/partstyle.h"
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
 #include "runtime/partrun/persistent/subfiletypes.h"
@@ -29,6 +33,10 @@
 #include "runtime/partrun/notebookpart.h"
 #include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
+#include "runtime/partrun/calendarpart.h"
+#include "runtime/partrun/graphpart.h"
+#include "runtime/partrun/picturepart.h"
+#include "runtime/partrun/persistent/picturetypes.h"
 
 namespace partrun {
 
@@ -75,6 +83,8 @@ void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uin
     IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
     font.setBold(a.fontBold != 0);
     font.setItalic(a.fontItalic != 0);
+    font.setStrikeout(a.fontStrike != 0);
+    font.setUnderscore(a.fontUnder != 0);
     w->setFont(font);
   }
   part.setLinksEnabled(static_cast<std::int32_t>(allowLink));
@@ -115,12 +125,43 @@ EntryFieldDControl::HostField hostFieldOf(std::uint32_t dataType, std::uint32_t 
 std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** result) {
   const FrameWindowAttributes* a = recordOf<FrameWindowAttributes>(args);
   if (!a) return 1;
+  std::uint32_t style = 0, extended = 0;
+  convertPartStyle(*a, a->versionMajor, IString("KAPESFrameWindow"), style, extended);
+  style &= ~static_cast<std::uint32_t>(IFrameWindow::visible);
+  extended &= ~static_cast<std::uint32_t>(IFrameWindow::visible);
+  // A frame off the task list is owned by a hidden tool window.
+  std::unique_ptr<IFrameWindow> hider;
+  CreateArguments owned = args;
+  if (!(extended & kTaskListStyle)) {
+    hider = std::make_unique<IFrameWindow>(1000, nullptr, nullptr, IRectangle(), IFrameWindow::defaultStyle());
+    hider->hide();
+    owned.ownerWindow = hider.get();
+  }
   IRectangle rect = placement(*a, *a, nullptr);
-  auto part = std::make_unique<FrameWindowDControl>(settingOf(args), rect, a->label);
+  // The two resources of the frame's id go from the style when they are missing.
+  auto probe = [&](std::uint32_t bit, plat::ResourceType kind) {
+    if (!(extended & bit)) return;
+    try {
+      (void)IApplication::current().userResourceLibrary().resource(kind, args.id);
+    } catch (const IAccessError&) {
+      extended &= ~bit;
+    }
+  };
+  probe(kIconStyle, plat::ResourceType::Icon);
+  probe(kAcceleratorStyle, plat::ResourceType::Accelerators);
+  auto part = std::make_unique<FrameWindowDControl>(settingOf(owned), rect, a->label, style,
+                                                    extended | (hider ? kToolWindowExtended : 0),
+                                                    static_cast<std::int32_t>(a->contextHelpButton));
   part->window()->hide();
+  if (hider) part->setTaskListHider(std::move(hider));
   if (a->termOnClose) part->setTerminateOnClose(1);
   if (a->center) part->centerWindow();
   finish(*part, *a, IString(), 1, true);
+  if (a->versionMajor >= 3) {
+    part->attachHelpHandler();
+    if (a->contextHelpButton) part->enableContextHelp();
+    if (a->focusHelp) part->setFocusHelp();
+  }
   *result = part.release();
   return 0;
 }
@@ -156,6 +197,8 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   field.setConvertToUpperCase(static_cast<int>(a->capsLock));
   field.setFieldExit(static_cast<int>(a->fieldExit));
   if (!a->text.empty()) field.displayValue(a->text, 0);
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -227,6 +270,13 @@ std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** resu
   return 0;
 }
 
+// The window style word of a record: the stored one from major version 1,
+// the designer's word before.
+template <class Record>
+std::uint32_t windowStyleWord(const Record& a) {
+  return a.versionMajor >= 1 ? a.styles3 : a.styles;
+}
+
 std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** result) {
   const ComboBoxAttributes* a = attributesOf<ComboBoxPControl>(args);
   if (!a) return 1;
@@ -238,7 +288,7 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
   if (combo.severalItems) combo.itemSeparator = a->separator2[1];
   // The window style word keeps the kind in its two low bits: 1 simple,
   // 3 a drop-down list that takes no typing, else a drop-down box.
-  const std::uint32_t kind = (a->versionMajor >= 1 ? a->styles3 : a->styles) & 3u;
+  const std::uint32_t kind = windowStyleWord(*a) & 3u;
   combo.kind = kind == 1 ? IComboBox::simple : kind == 3 ? IComboBox::readOnlyDropDown : IComboBox::dropDown;
   auto part = std::make_unique<ComboBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow), combo);
   part->window()->hide();
@@ -246,11 +296,12 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
   if (part->box().count() > 0) part->box().select(0);
   part->setDataLength(a->dataLength);
   if (a->ioField && a->dataLength && combo.kind != IComboBox::readOnlyDropDown) part->box().setLimit(a->dataLength);
-  if (a->dragEnable) {
-    std::int32_t on = 1;
-    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
-    part->setAttributeValue("DRAGENABLE", &type, &on);
-  }
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
+  // The record's two combination flags: whole items in the open list, and
+  // field exit.
+  if (a->comboFlag1) part->setIntegralHeight(1);
+  if (a->comboFlag2) part->setFieldExit(1);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -334,11 +385,18 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
   // The first separator parts a data text from the item, the second items.
   const bool hasData = a->separator1Enabled == 1 && !a->separator1.empty();
   const bool split = a->separator2Enabled == 1 && !a->separator2.empty();
+  // The list's own styles: several items chosen at once (multiple 0x8,
+  // extended 0x800), and tab stops (0x80), which every list box gets.
+  const std::uint32_t style = windowStyleWord(*a) | 0x80u;
+  const bool several = a->multSelect != 0 || a->extSelect != 0 || (style & 0x808u) != 0;
   auto part = std::make_unique<ListBoxDControl>(
       args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
-      placement(*a, *a, args.parentWindow), a->multSelect != 0 || a->extSelect != 0, args.component, hasData ? 1 : 0,
+      placement(*a, *a, args.parentWindow), several, args.component, hasData ? 1 : 0,
       hasData ? a->separator1[1] : ';', split ? 1 : 0, split ? a->separator2[1] : '|');
   part->window()->hide();
+  part->applyStyle(style);
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -367,12 +425,40 @@ std::int32_t createSliderDControl(const CreateArguments& args, DControl** result
   return 0;
 }
 
+namespace {
+
+// The spin field's styles in the second word of the window style: read-only
+// (0x10000), text centred (0x20000) or right (0x40000). Records below major
+// version 3 keep them 12 bits lower; the centred bit only for kind 1.
+std::uint32_t spinStyleOf(const SpinButtonAttributes& a) {
+  std::uint32_t extended = a.versionMajor >= 1 ? a.styles4 : a.styles2;
+  if (a.versionMajor < 3) {
+    const auto move = [&extended](std::uint32_t from, std::uint32_t to) {
+      if (extended & from) extended = (extended & ~from) | to;
+    };
+    move(0x4000u, 0x40000u);
+    move(0x1000u, 0x10000u);
+    if (a.spinKind == 1) move(0x2000u, 0x20000u);
+  }
+  return extended;
+}
+
+template <class Spin>
+void applySpinStyle(Spin& spin, std::uint32_t extended) {
+  if (extended & 0x10000u) spin.setReadOnly(true);
+  if (extended & 0x40000u) spin.setAlignment(Spin::right);
+  else if (extended & 0x20000u) spin.setAlignment(Spin::centered);
+}
+
+}  // namespace
+
 static std::int32_t createTextSpinButton(const CreateArguments& args, const SpinButtonAttributes& a,
                                          DControl** result) {
   auto part = std::make_unique<TextSpinButtonDControl>(args.descriptor, args.partObject, args.parentName,
                                                        args.partName, args.id, args.parentWindow, args.ownerWindow,
                                                        placement(a, a, args.parentWindow), args.component);
   part->window()->hide();
+  applySpinStyle(part->spinButton(), spinStyleOf(a));
   if (a.readOnly) part->spinButton().setReadOnly();
   finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
   *result = part.release();
@@ -388,6 +474,7 @@ std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** re
                                                    args.id, args.parentWindow, args.ownerWindow,
                                                    placement(*a, *a, args.parentWindow), args.component);
   part->window()->hide();
+  applySpinStyle(part->spinButton(), spinStyleOf(*a));
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -402,6 +489,8 @@ std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl*
   // Below the client of its frame, as high as the record says.
   if (auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow))
     frame->addExtension(w, IFrameWindow::belowClient, static_cast<unsigned long>(a->height > 0 ? a->height : 60));
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
   if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
   if (!a->tipText.empty()) {
     IString tip = a->tipText;
@@ -495,7 +584,12 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   part->edit().setLimit(a->textLimit);
-  part->edit().setReadOnly(a->readOnly != 0);
+  // The edit styles of the window style word: read-only (0x800), and
+  // scrolling across (0x80) instead of wrapping the lines; the record's
+  // extra style keeps the selection shown (0x100), as the edit always does.
+  const std::uint32_t style = windowStyleWord(*a) | (a->extraStyle ? 0x100u : 0u);
+  part->edit().setReadOnly(a->readOnly != 0 || (style & 0x800u) != 0);
+  part->edit().setWordWrap((style & 0x80u) == 0);
   // A multi-line edit takes no links.
   finish(*part, *a, IString(), 0, args.parentWindow == nullptr);
   *result = part.release();
@@ -662,6 +756,108 @@ std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** 
 void placeOnNotebookPage(DControl* parentPart, DControl* made) {
   auto* page = dynamic_cast<NotebookPageDControl*>(parentPart);
   if (page && made && made->window()) page->placePartWindow(made->window());
+}
+
+// ---- calendar, graph, graphic push button and image ------------------------------------
+
+namespace {
+
+// The drawn controls are placed as their records say in every version,
+// get the hover text of their record and are shown at once: their records
+// keep no visibility.
+template <class Attrs>
+void finishDrawn(DControlBase& part, const Attrs& a) {
+  if (a.namedValueCount > 0) {
+    part.attachOptionalHandlers();
+    part.enableActions(1);
+  }
+  part.window()->show(true);
+  if (!a.tipText.empty()) {
+    IString tip = a.tipText;
+    part.setTipText(part.window()->handle(), tip, 1);
+  }
+}
+
+}  // namespace
+
+std::int32_t createCalendarDControl(const CreateArguments& args, DControl** result) {
+  const CalendarAttributes* a = attributesOf<CalendarPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<CalendarDControl>(settingOf(args), placement(*a, *a, nullptr),
+                                                 static_cast<std::uint32_t>(a->calAttrs));
+  part->setMonthYearFormat(a->monthYearFormat);
+  for (std::uint32_t i = 0; i < a->areaColors.count(); ++i)
+    if (!a->areaColors.isDefault(i)) part->calendar().setcolour(a->areaColors.color(i), i + 1);
+  for (std::uint32_t i = 0; i < a->areaFonts.count(); ++i)
+    if (!a->areaFonts.has(i, AreaFonts::defaultFont)) part->setAreaFont(applyFontEntry(a->areaFonts, i), i + 1);
+  finishDrawn(*part, *a);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createGraphDControl(const CreateArguments& args, DControl** result) {
+  const GraphAttributes* a = attributesOf<GraphPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<GraphDControl>(settingOf(args), placement(*a, *a, nullptr),
+                                              static_cast<std::uint32_t>(a->graphAttrs), a->title, a->xAxisLabel,
+                                              a->yAxisLabel);
+  for (std::uint32_t i = 0; i < a->areaColors.count() && i < kGraphColorAreas; ++i)
+    if (!a->areaColors.isDefault(i)) part->graph().setcolour(a->areaColors.color(i), i + 1);
+  for (std::uint32_t i = 0; i < a->areaFonts.count() && i < kGraphFontAreas; ++i)
+    if (!a->areaFonts.has(i, AreaFonts::defaultFont))
+      part->graph().setAreasFont(applyFontEntry(a->areaFonts, i), GraphDControl::fontAreaOfCode(i + 1));
+  finishDrawn(*part, *a);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DControl** result) {
+  const GraphicPushButtonAttributes* a = attributesOf<GraphicPushButtonPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<GraphicPushButtonDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  part->window()->hide();
+  part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
+  if (!a->addLink.empty()) part->addLink(a->addLink);
+  part->setHelpEnabled(a->helpEnable);
+  part->setValidate(a->validate);
+  if (!a->fileName.empty()) part->loadPicture(a->fileName);
+  if (a->namedValueCount > 0) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  if (a->enabled == 0) part->window()->disable();
+  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!a->tipText.empty()) {
+    IString tip = a->tipText;
+    part->setTipText(part->window()->handle(), tip, 1);
+  }
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createImageDControl(const CreateArguments& args, DControl** result) {
+  const ImageAttributes* a = attributesOf<ImagePControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<ImageDControl>(settingOf(args), placement(*a, *a, args.parentWindow),
+                                              static_cast<int>(a->magExtn), static_cast<int>(a->border),
+                                              static_cast<int>(a->scrollBars), static_cast<int>(a->scaleToFit));
+  part->window()->hide();
+  if (a->defaultBackColor == 0) part->window()->setBackgroundColor(colorOfWord(a->backColor));
+  if (!a->fileName.empty()) part->loadPicture(a->fileName);
+  part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
+  if (!a->addLink.empty()) part->addLink(a->addLink);
+  if (a->namedValueCount > 0) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  if (a->enabled == 0) part->window()->disable();
+  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!a->tipText.empty()) {
+    IString tip = a->tipText;
+    part->setTipText(part->window()->handle(), tip, 1);
+  }
+  *result = part.release();
+  return 0;
 }
 
 }  // namespace partrun

@@ -60,5 +60,9 @@ std::int32_t createNotebookDControl(const CreateArguments& args, DControl** resu
 std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** result);
 // A part made on a notebook page shows as that page.
 void placeOnNotebookPage(DControl* parentPart, DControl* made);
+std::int32_t createCalendarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createGraphDControl(const CreateArguments& args, DControl** result);
+std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DControl** result);
+std::int32_t createImageDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

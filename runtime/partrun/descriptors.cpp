@@ -13,6 +13,9 @@
 #include "runtime/partrun/scrollbarpart.h"
 #include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/textparts.h"
+#include "runtime/partrun/calendarpart.h"
+#include "runtime/partrun/graphpart.h"
+#include "runtime/partrun/picturepart.h"
 
 namespace partrun {
 
@@ -81,6 +84,10 @@ const NumberRule kNumberRules[] = {
     {"BUTTONIDX", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 5u; }},
     {"DAYSTART", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 6u; }},
     {"MOUSESHAPE", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 13u || v == 99; }},
+    // The calendar and the graph.
+    {"COLORINDEX", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 15u; }},
+    {"SHOWRECTS SHOWTEXTS MTHARROWS DAYBOXES COMBOBOXES DATERECT ADVANCE HIGHLIGHT HIGHLTPTS",
+     [](std::int32_t v) { return v == 0 || v == 1; }},
 };
 
 IString stripped(const IString& text) {
@@ -188,7 +195,7 @@ std::int32_t TControlBase::checkEventAttribute(const char* eventName, const char
 std::int32_t TControlBase::valueRules(const char* name, unsigned char type, const void* value) {
   if (type == S) {
     const char* text = static_cast<const char*>(value);
-    if (listed("BACKMIX FOREMIX", name)) return isValidColorText(text);
+    if (listed("BACKMIX FOREMIX COLORMIX", name)) return isValidColorText(text);
     if (listed("ADDLINK REMOVELINK DDEADDLINK DDERMVLINK", name)) return isValidLinkText(text);
     return 1;
   }
@@ -272,6 +279,10 @@ constexpr AttributeEntry kEntryFieldAttributes[] = {
 constexpr AttributeEntry kFrameWindowAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}, {"CENTER", U, kSet}, {"TERMONCLOSE", U, kBoth},
     {"WINDOWMODE", U, kBoth},
+    // Tips, the status area and the progress bar of the frame.
+    {"SHOWTIPS", U, kSet}, {"STATUSBAR", U, kSet}, {"PANETEXT", S, kSet}, {"SBSTYLE", U, kSet},
+    {"SBPOSITION", U, kBoth}, {"PROGRESBAR", U, kSet}, {"PBRANGE", U, kSet}, {"PBPOSITION", U, kSet},
+    {"PBSTEPSIZE", U, kSet}, {"PBSTEP", U, kSet},
 };
 constexpr AttributeEntry kPushButtonAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}, {"VALIDATE", U, kBoth}, {"HELPENABLE", U, kBoth},
@@ -293,6 +304,10 @@ constexpr AttributeEntry kComboBoxAttributes[] = {
     {"TEXT", S, kBoth},        {"SEARCH", S, kSet},      {"SEARCHTYPE", U, kBoth}, {"MULTIITEMS", U, kBoth},
     {"ITEMDELIM", S, kBoth},   {"FIELDEXIT", U, kBoth},  {"READONLY", U, kBoth},   {"DRAGENABLE", U, kBoth},
     {"DROPENABLE", U, kBoth},  {"DATATYPE", U, kQuery},  {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
+    // The item's state and the list's integral height, the search option,
+    // the two further item operations, the entry line's limit, the tips.
+    {"ITEMSTATE", U, kQuery},  {"INTEGRALHT", U, kBoth},  {"CASE", U, kBoth},       {"DESELECT", U, kSet},
+    {"SETTOP", U, kSet},       {"TEXTLIMIT", U, kBoth},   {"SHOWTIPS", U, kSet},
 };
 #undef PARTRUN_COMMON_ATTRIBUTES
 
@@ -340,6 +355,10 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::AnimationControl: return animationControlDescriptor();
     case controlkit::ClassEnum::Notebook: return notebookDescriptor();
     case controlkit::ClassEnum::NotebookPage: return notebookPageDescriptor();
+    case controlkit::ClassEnum::Calendar: return calendarDescriptor();
+    case controlkit::ClassEnum::Graph: return graphDescriptor();
+    case controlkit::ClassEnum::GraphicPushButton: return graphicPushButtonDescriptor();
+    case controlkit::ClassEnum::Image: return imageDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

@@ -15,6 +15,7 @@
 #include "runtime/partrun/persistent/mediatypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
+#include "runtime/partrun/persistent/picturetypes.h"
 #include "runtime/partrun/persistent/subfiletypes.h"
 
 namespace partrun {
@@ -45,7 +46,6 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::CheckBox, &make<CheckBoxPControl>, &createCheckBoxDControl},
     {controlkit::ClassEnum::ComboBox, &make<ComboBoxPControl>, &createComboBoxDControl},
     {controlkit::ClassEnum::GroupBox, &make<GroupBoxPControl>, &createGroupBoxDControl},
-    {controlkit::ClassEnum::Image, &make<ImagePControl>, nullptr},
     {controlkit::ClassEnum::JavaBean, &make<JavaBeanPControl>, nullptr},
     {controlkit::ClassEnum::ListBox, &make<ListBoxPControl>, &createListBoxDControl},
     {controlkit::ClassEnum::MenuBar, &make<MenuBarPControl>, &createMenuBarDControl},
@@ -71,6 +71,11 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::SubfileEntryField, &make<SubfileEntryFieldPControl>, &createSubfileEntryFieldDControl},
     {controlkit::ClassEnum::Submenu, &make<SubmenuPControl>, &createSubmenuDControl},
     {controlkit::ClassEnum::Timer, &make<TimerPControl>, &createTimerDControl},
+    // The drawn and picture parts.
+    {controlkit::ClassEnum::Calendar, &make<CalendarPControl>, &createCalendarDControl},
+    {controlkit::ClassEnum::Graph, &make<GraphPControl>, &createGraphDControl},
+    {controlkit::ClassEnum::GraphicPushButton, &make<GraphicPushButtonPControl>, &createGraphicPushButtonDControl},
+    {controlkit::ClassEnum::Image, &make<ImagePControl>, &createImageDControl},
 };
 
 // The row of `typeName`, its first five characters skipped unseen.

@@ -52,6 +52,27 @@ private:
   std::string lastChoice_;
 };
 
+// The pop-up request of the list: "POPUP" with the pointer's place and the
+// number of the item under it ("INDEX", from 1; 0 where there is none).
+class ListBoxDControl::PopUpHandler : public IHandler {
+public:
+  explicit PopUpHandler(ListBoxDControl& part) : part_(part) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != IMessageId::button2Up) return false;
+    const IPoint at = IMouseEvent(event).mousePosition();
+    const unsigned long item = part_.list_->itemAt(at);
+    VValueEvent popUp("POPUP", event);
+    popUp.set("INDEX", item == IBaseListControl::notFound ? 0 : static_cast<std::int32_t>(item + 1));
+    popUp.set("MOUSEX", static_cast<std::int32_t>(at.x()));
+    popUp.set("MOUSEY", static_cast<std::int32_t>(at.y()));
+    if (controlkit::EventRouter* router = part_.router()) router->routeEvent(popUp);
+    return false;
+  }
+
+private:
+  ListBoxDControl& part_;
+};
+
 ListBoxDControl::ListBoxDControl(TControl* descriptor, PartObject* partObject, const IString& parentName,
                                  const IString& partName, std::uint32_t id, IWindow* parentWindow,
                                  IWindow* ownerWindow, const IRectangle& rect, bool multipleSelection,
@@ -59,6 +80,7 @@ ListBoxDControl::ListBoxDControl(TControl* descriptor, PartObject* partObject, c
                                  std::int32_t splitItems, char itemDelimiter)
     : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, ownerWindow, component),
       list_(std::make_unique<IListBox>(id, parentWindow, ownerWindow, rect)), handler_(std::make_unique<Handler>(*this)),
+      dragDrop_(std::make_unique<PartDragDrop>(router(), *list_)),
       multiple_(multipleSelection), hasItemData_(hasItemData), dataDelimiter_(dataDelimiter), splitItems_(splitItems),
       itemDelimiter_(itemDelimiter) {
   list_->setObjectName(partName);
@@ -71,10 +93,15 @@ ListBoxDControl::~ListBoxDControl() {
   IEvent none(list_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(list_.get());
+  if (popUpHandler_) popUpHandler_->stopHandlingEventsFor(list_.get());
+  dragDrop_.reset();
 }
 
 void ListBoxDControl::attachOptionalHandlers() {
-  attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents | kPopUpEvents);
+  attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents);
+  if (popUpHandler_) return;
+  popUpHandler_ = std::make_unique<PopUpHandler>(*this);
+  popUpHandler_->handleEventsFor(list_.get());
 }
 
 std::vector<IString> ListBoxDControl::pieces(const IString& value) const {
@@ -165,6 +192,13 @@ unsigned long selectedItemCount(const IBaseListControl& list) {
   return n;
 }
 
+ITextDragDrop::TextSource selectedItemText(const IBaseListControl& list) {
+  return [&list] {
+    const unsigned long first = firstSelectedItem(list);
+    return first ? list.itemText(first - 1) : IString();
+  };
+}
+
 VUV_ATTR_TYPE listSelectionLinkType(const char* name) {
   if (isNamed(name, "STRING")) return controlkit::VUV_STRING;
   if (isNamed(name, "MINIMUM") || isNamed(name, "MAXIMUM") || isNamed(name, "INDEX") || isNamed(name, "VALUE"))
@@ -213,8 +247,8 @@ std::int32_t ListBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYP
   if (isNamed(name, "INDEX")) return number(position_);
   if (isNamed(name, "FIRSTSEL")) return number(firstSelectedItem(*list_));
   if (isNamed(name, "COUNT")) return number(list_->count());
-  if (isNamed(name, "DRAGENABLE")) return number(dragEnabled_);
-  if (isNamed(name, "DROPENABLE")) return number(dropEnabled_);
+  if (isNamed(name, "DRAGENABLE")) return number(dragDrop_->dragEnabled());
+  if (isNamed(name, "DROPENABLE")) return number(dragDrop_->dropEnabled());
   if (isNamed(name, "EXTSELECT")) return number(0);
   if (isNamed(name, "MULTSELECT")) return number(multiple_ ? 1 : 0);
   if (isNamed(name, "NBROFSEL")) return number(selectedItemCount(*list_));
@@ -291,9 +325,9 @@ std::int32_t ListBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE*
       list_->select(n - 1);
     }
   } else if (isNamed(name, "DRAGENABLE")) {
-    dragEnabled_ = 1;
+    enableDrag();
   } else if (isNamed(name, "DROPENABLE")) {
-    dropEnabled_ = 1;
+    enableDrop();
   } else if (isNamed(name, "REPAINT")) {
     updateEnabled_ = v;
     if (v) list_->refresh(IWindow::immediate);
@@ -306,7 +340,9 @@ std::int32_t ListBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE*
   } else if (isNamed(name, "SEARCHTYPE")) {
     searchType_ = static_cast<std::uint32_t>(n);
   } else if (isNamed(name, "SIZETOFIT")) {
+    if (v == sizeToFit_) return 0;
     sizeToFit_ = v;
+    fitHeight();
   } else if (isNamed(name, "CASE")) {
     caseSensitive_ = v;
   } else if (isNamed(name, "TOP")) {
@@ -319,9 +355,42 @@ std::int32_t ListBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE*
     const std::string& s = stringAt(value).str();
     if (!s.empty()) itemDelimiter_ = s[0];
   } else {
-    return setWindowAttribute(name, type, value);
+    code = setWindowAttribute(name, type, value);
+    // A new font changes the items' height.
+    if (code == 0 && (isNamed(name, "FONTBOLD") || isNamed(name, "FONTITALIC") || isNamed(name, "FONTNAME") ||
+                      isNamed(name, "FONTSIZE")))
+      fitHeight();
+    return code;
   }
   return 0;
+}
+
+void ListBoxDControl::fitHeight() {
+  if (!sizeToFit_) return;
+  // The place of the items holds as many whole items as fit in it.
+  const long area = static_cast<long>(list_->itemAreaHeight());
+  const long item = static_cast<long>(list_->itemHeight());
+  if (item <= 0 || area <= 0) return;
+  const ISize size = list_->size();
+  const long height = static_cast<long>(size.height()) + item * (area / item) - area;
+  if (height > 0) list_->sizeTo(ISize(size.width(), static_cast<unsigned long>(height)));
+}
+
+void ListBoxDControl::applyStyle(std::uint32_t style) {
+  // Without the no-integral-height style the list keeps whole items.
+  sizeToFit_ = (style & kNoIntegralHeight) ? 0 : 1;
+  fitHeight();
+}
+
+void ListBoxDControl::enableDrag() {
+  dragDrop_->enableDrag(selectedItemText(*list_));
+}
+
+void ListBoxDControl::enableDrop() {
+  // A drop keeps the data entries in step with an item the program may add.
+  dragDrop_->enableDrop([this](const IString&) {
+    if (hasItemData_) itemData_.push_back(IString());
+  });
 }
 
 VUV_ATTR_TYPE ListBoxDControl::queryLinkAttributeType(const char* name) { return listSelectionLinkType(name); }

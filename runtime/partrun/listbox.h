@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/classlib/gui/icontrols.h"
+#include "runtime/partrun/dragdrop.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 
 namespace partrun {
@@ -30,9 +31,20 @@ public:
   std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void addLinkTarget(DControl* target) override;
   void attachOptionalHandlers() override;
+  // The window style word's list styles: without kNoIntegralHeight the
+  // list's height keeps to whole items (SIZETOFIT 1).
+  static constexpr std::uint32_t kNoIntegralHeight = 0x100;
+  void applyStyle(std::uint32_t style);
+  // Once each: a drag carries the first selected item's text; a drop fires
+  // "DROP".
+  void enableDrag();
+  void enableDrop();
 
 private:
+  // With SIZETOFIT: the height changed so that whole items fill the list.
+  void fitHeight();
   class Handler;
+  class PopUpHandler;
   std::vector<IString> pieces(const IString& value) const;
   // The item text of a piece; its data goes to `data`.
   IString prepared(const IString& piece, IString& data) const;
@@ -43,9 +55,11 @@ private:
 
   std::unique_ptr<IListBox> list_;
   std::unique_ptr<Handler> handler_;
+  std::unique_ptr<PartDragDrop> dragDrop_;
+  std::unique_ptr<PopUpHandler> popUpHandler_;
   bool multiple_;
   std::uint32_t sequence_ = 4, position_ = 1;
-  std::int32_t dragEnabled_ = 0, dropEnabled_ = 0, updateEnabled_ = 1;
+  std::int32_t updateEnabled_ = 1;
   std::vector<IString> itemData_;
   std::int32_t hasItemData_;
   char dataDelimiter_;

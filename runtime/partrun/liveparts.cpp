@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/classlib/gui/ihandler.h"
+#include "runtime/partrun/framehelp.h"
+#include "runtime/partrun/partstyle.h"
 #include "runtime/partrun/dynamic/handlers.h"
 
 namespace partrun {
@@ -46,29 +48,34 @@ public:
       case IMessageId::activate:
         routeNamed(part_, event.parameter1().asUnsignedLong() ? "ACTIVATE" : "DEACTIVATE", event);
         return false;
-      case kTipRegisterEvent:
-        tips[event.parameter1().asUnsignedLong()];
-        event.setResult(1);
-        return true;
-      case kTipTextEvent:
-        if (const auto* text = static_cast<const IString*>(event.parameter2().asPointer()))
-          tips[event.parameter1().asUnsignedLong()] = *text;
-        event.setResult(1);
-        return true;
       default:
         return false;
     }
   }
-  std::map<unsigned long, IString> tips;
 
 private:
   FrameWindowDControl& part_;
 };
 
-FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle& rect, const IString& title)
+namespace {
+
+// The context-help button adds its bits to both words.
+std::uint32_t frameStyleOf(std::uint32_t style, std::int32_t contextHelp) {
+  return style | (contextHelp ? IFrameWindow::contextHelpButton : 0);
+}
+
+}  // namespace
+
+FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle& rect, const IString& title,
+                                         std::uint32_t style, std::uint32_t extendedStyle, std::int32_t contextHelp)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
-      frame_(std::make_unique<IFrameWindow>(title, s.id)), handler_(std::make_unique<Handler>(*this)) {
+      frame_(std::make_unique<IFrameWindow>(s.id, nullptr, s.ownerWindow, IRectangle(),
+                                            IFrameWindow::defaultStyle() | frameStyleOf(style, contextHelp), title)),
+      handler_(std::make_unique<Handler>(*this)),
+      services_(std::make_unique<FrameServices>(*frame_, s.component)),
+      style_(frameStyleOf(style, contextHelp)),
+      extendedStyle_(extendedStyle | (contextHelp ? kContextHelpExtended : 0)) {
   frame_->setObjectName(s.partName);
   frame_->moveSizeTo(rect);
   setOwnWindow(frame_.get());
@@ -79,23 +86,37 @@ FrameWindowDControl::~FrameWindowDControl() {
   IEvent none(frame_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(frame_.get());
+  services_.reset();
+}
+
+void FrameWindowDControl::enableContextHelp() { services_->enableContextHelp(); }
+void FrameWindowDControl::attachHelpHandler() { services_->attachHelpHandler(); }
+void FrameWindowDControl::setFocusHelp() { services_->setFocusHelp(); }
+
+void FrameWindowDControl::setTaskListHider(std::unique_ptr<IFrameWindow> hider) {
+  taskListHider_ = std::move(hider);
+  frame_->setOwner(taskListHider_.get());
 }
 
 void FrameWindowDControl::attachOptionalHandlers() { attachEventHandler(kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents); }
 
 void FrameWindowDControl::centerWindow() {
-  IRectangle area = frame_->owner() ? frame_->owner()->rect() : IWindow::desktopRect();
+  // The hidden owner of a frame off the task list has no place to centre on.
+  IWindow* owner = frame_->owner() == taskListHider_.get() ? nullptr : frame_->owner();
+  IRectangle area = owner ? owner->rect() : IWindow::desktopRect();
   ISize size = frame_->size();
   frame_->moveTo(IPoint(area.minX() + (area.width() - size.width()) / 2,
                         area.minY() + (area.height() - size.height()) / 2));
 }
 
-IString FrameWindowDControl::tipTextFor(IWindowHandle window) const {
-  auto it = handler_->tips.find(static_cast<unsigned long>(window.asUnsigned()));
-  return it == handler_->tips.end() ? IString() : it->second;
-}
+IString FrameWindowDControl::tipTextFor(IWindowHandle window) const { return services_->tipTextFor(window); }
 
 std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (named(name, "SBPOSITION")) {
+    std::int32_t code = checkQueryAccess(name, type);
+    if (code == 0 && value) numberAt(value) = static_cast<std::int32_t>(services_->statusPosition());
+    return code;
+  }
   if (named(name, "LABEL") || named(name, "TERMONCLOSE")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
@@ -107,6 +128,7 @@ std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR
 }
 
 std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (std::int32_t code = 0; setFrameServiceAttribute(*this, *services_, name, type, value, code)) return code;
   if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "CENTER") || named(name, "WINDOWMODE")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
@@ -207,7 +229,7 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
           f.modifier, f.editWord.c_str(), f.placeholder.c_str(), f.decimalMark, f.thousandsMark, f.currency.c_str(),
           f.validity, f.comparison, f.compValue.c_str(), f.rangeMin.c_str(), f.rangeMax.c_str())),
       handler_(std::make_unique<Handler>(*this)), drop_(std::make_unique<VDropHandler>(router(), field_.get())),
-      host_(f) {
+      dragDrop_(std::make_unique<PartDragDrop>(router(), *field_, field_.get())), host_(f) {
   field_->setObjectName(s.partName);
   setOwnWindow(field_.get());
   handler_->handleEventsFor(field_.get());
@@ -219,7 +241,15 @@ EntryFieldDControl::~EntryFieldDControl() {
   routeNamed(*this, "DESTROY", none);
   drop_->stopHandlingEventsFor(field_.get());
   handler_->stopHandlingEventsFor(field_.get());
+  dragDrop_.reset();
 }
+
+void EntryFieldDControl::enableDrag() {
+  controlkit::AEntryField* field = field_.get();
+  dragDrop_->enableDrag([field] { return field->text(); });
+}
+
+void EntryFieldDControl::enableDrop() { dragDrop_->enableDrop(); }
 
 void EntryFieldDControl::attachOptionalHandlers() {
   attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents);

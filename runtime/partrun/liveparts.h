@@ -8,6 +8,7 @@
 #include "gui/controlkit/entryfield.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "runtime/partrun/dragdrop.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/dynamic/handlers.h"
 
@@ -28,9 +29,14 @@ struct PartSetting {
 // Routes one window event of a part as a named part event.
 PLAT_TEST_EXPORT std::int32_t routeNamed(DControlBase& part, const char* eventName, const IEvent& windowEvent);
 
+class FrameServices;
+
 class PLAT_TEST_EXPORT FrameWindowDControl : public DControlBase {
 public:
-  FrameWindowDControl(const PartSetting& setting, const IRectangle& rect, const IString& title);
+  // The frame takes the class library's default frame style with `style`
+  // added; `extendedStyle` holds the frame styles of partstyle.h.
+  FrameWindowDControl(const PartSetting& setting, const IRectangle& rect, const IString& title,
+                      std::uint32_t style = 0, std::uint32_t extendedStyle = 0, std::int32_t contextHelp = 0);
   ~FrameWindowDControl() override;
   IWindow* window() override { return frame_.get(); }
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
@@ -41,12 +47,26 @@ public:
   void centerWindow();
   // The hover text registered for a window of the frame (event 2040).
   IString tipTextFor(IWindowHandle window) const;
+  // Tips, help, the status area and the progress bar (framehelp.h).
+  FrameServices& services() { return *services_; }
+  void enableContextHelp();
+  void attachHelpHandler();
+  void setFocusHelp();
+  std::uint32_t style() const { return style_; }
+  std::uint32_t extendedStyle() const { return extendedStyle_; }
+  // The hidden window that owns a frame kept off the task list; the part owns it.
+  void setTaskListHider(std::unique_ptr<IFrameWindow> hider);
+  IFrameWindow* taskListHider() const { return taskListHider_.get(); }
 
 private:
   class Handler;
+  std::unique_ptr<IFrameWindow> taskListHider_;
   std::unique_ptr<IFrameWindow> frame_;
   std::unique_ptr<Handler> handler_;
+  std::unique_ptr<FrameServices> services_;
   std::int32_t terminateOnClose_ = 0;
+  std::uint32_t style_ = 0;
+  std::uint32_t extendedStyle_ = 0;
 };
 
 class PLAT_TEST_EXPORT PushButtonDControl : public DControlBase {
@@ -85,12 +105,16 @@ public:
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
+  // Once each: a drag carries the field's text; a drop fires "DROP".
+  void enableDrag();
+  void enableDrop();
 
 private:
   class Handler;
   std::unique_ptr<controlkit::AEntryField> field_;
   std::unique_ptr<Handler> handler_;
   std::unique_ptr<VDropHandler> drop_;  // text dropped on the field: "DROP"
+  std::unique_ptr<PartDragDrop> dragDrop_;
   HostField host_;
   std::int32_t autoSelect_ = 0;
 };

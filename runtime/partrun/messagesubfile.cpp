@@ -73,7 +73,8 @@ MessageSubfileDControl::MessageSubfileDControl(TControl* descriptor, PartObject*
                                                const IString& parentName, const IString& partName, std::uint32_t id,
                                                IWindow* parentWindow, ComponentObject* component)
     : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, parentWindow, component),
-      list_(std::make_unique<IListBox>(id, parentWindow, parentWindow)), handler_(std::make_unique<Handler>(*this)) {
+      list_(std::make_unique<IListBox>(id, parentWindow, parentWindow)), handler_(std::make_unique<Handler>(*this)),
+      dragDrop_(std::make_unique<PartDragDrop>(router(), *list_)) {
   list_->setObjectName(partName);
   setOwnWindow(list_.get());
   handler_->handleEventsFor(list_.get());
@@ -83,7 +84,10 @@ MessageSubfileDControl::~MessageSubfileDControl() {
   IEvent none(list_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(list_.get());
+  dragDrop_.reset();
 }
+
+void MessageSubfileDControl::enableDrag() { dragDrop_->enableDrag(selectedItemText(*list_)); }
 
 void MessageSubfileDControl::attachOptionalHandlers() { attachEventHandler(kMoveEvents | kPopUpEvents); }
 
@@ -92,8 +96,8 @@ std::int32_t MessageSubfileDControl::queryAttributeValue(const char* name, VUV_A
   if (code != 0 || !value) return code;
   const bool present = position_ >= 1 && position_ <= list_->count();
   if (isNamed(name, "COUNT")) numberAt(value) = static_cast<std::int32_t>(list_->count());
-  else if (isNamed(name, "DRAGENABLE")) numberAt(value) = dragEnabled_;
-  else if (isNamed(name, "DROPENABLE")) numberAt(value) = dropEnabled_;
+  else if (isNamed(name, "DRAGENABLE")) numberAt(value) = dragDrop_->dragEnabled();
+  else if (isNamed(name, "DROPENABLE")) numberAt(value) = dragDrop_->dropEnabled();
   else if (isNamed(name, "FIRSTSEL")) numberAt(value) = static_cast<std::int32_t>(firstSelectedItem(*list_));
   else if (isNamed(name, "NBROFSEL")) numberAt(value) = static_cast<std::int32_t>(selectedItemCount(*list_));
   else if (isNamed(name, "INDEX")) numberAt(value) = static_cast<std::int32_t>(position_);
@@ -133,9 +137,9 @@ std::int32_t MessageSubfileDControl::setAttributeValue(const char* name, VUV_ATT
   } else if (isNamed(name, "INDEX")) {
     position_ = static_cast<std::uint32_t>(numberAt(value));
   } else if (isNamed(name, "DRAGENABLE")) {
-    dragEnabled_ = 1;
+    enableDrag();
   } else if (isNamed(name, "DROPENABLE")) {
-    dropEnabled_ = 1;
+    enableDrop();
   } else if (isNamed(name, "SHOWTIPS")) {
     showTipText(list_->handle(), numberAt(value));
   } else {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/classlib/gui/icontrols.h"
+#include "runtime/partrun/dragdrop.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 
 namespace partrun {
@@ -30,13 +31,16 @@ public:
   VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
   std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
+  // Once each: a drag carries the first selected message; a drop fires "DROP".
+  void enableDrag();
+  void enableDrop() { dragDrop_->enableDrop(); }
 
 private:
   class Handler;
 
   std::unique_ptr<IListBox> list_;
   std::unique_ptr<Handler> handler_;
-  std::int32_t dragEnabled_ = 0, dropEnabled_ = 0;
+  std::unique_ptr<PartDragDrop> dragDrop_;
   std::uint32_t position_ = 1;
   IString substitution_;
 };

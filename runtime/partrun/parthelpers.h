@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/istring.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 
@@ -63,6 +64,9 @@ inline void notifyNewTarget(controlkit::DControl* source, controlkit::DControl* 
 PLAT_TEST_EXPORT VUV_ATTR_TYPE listSelectionLinkType(const char* name);
 PLAT_TEST_EXPORT std::int32_t listSelectionLinkValue(const IBaseListControl& list, const char* name,
                                                      VUV_ATTR_TYPE* type, void* value);
+// What a drag out of a list carries: the first selected item's text, empty
+// without a selection.
+PLAT_TEST_EXPORT ITextDragDrop::TextSource selectedItemText(const IBaseListControl& list);
 // The first selected item from 1 (0 none), and how many are selected.
 PLAT_TEST_EXPORT unsigned long firstSelectedItem(const IBaseListControl& list);
 PLAT_TEST_EXPORT unsigned long selectedItemCount(const IBaseListControl& list);

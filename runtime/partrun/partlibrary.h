@@ -87,6 +87,11 @@ public:
   // True while the run time shows its selection box (timers drop the ticks
   // that fall meanwhile).
   virtual bool selectionBoxShown() { return false; }
+  // The component's help: whether its help lists a panel for `number`, the
+  // path of its help library (empty without help), and showing a panel.
+  virtual bool isListedNumber(std::uint32_t /*number*/) { return false; }
+  virtual IString helpFileName() { return IString(); }
+  virtual void showHelp(std::uint32_t /*panel*/) {}
 };
 
 // The static descriptor of one part type: its name, events, the values each

@@ -1,5 +1,6 @@
 #include "runtime/partrun/statusbar.h"
 
+#include "runtime/partrun/framehelp.h"
 #include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/parthelpers.h"
 
@@ -35,6 +36,9 @@ VStatusBar::VStatusBar(TControl* descriptor, PartObject* partObject, const IStri
   layoutPanes();
   for (std::uint32_t i = 0; i < paneCount_; ++i) setPaneText(i, IString());
   resizer_->handleEventsFor(frame_);
+  // The frame window part takes the bar as its status area.
+  if (FrameServices* services = FrameServices::of(frame_))
+    services->useStatusWindow(bar_.get(), !atTop_, [this] { shown_ = false; });
   show(true);
 }
 
@@ -42,7 +46,14 @@ VStatusBar::~VStatusBar() {
   IEvent none(bar_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
   resizer_->stopHandlingEventsFor(frame_);
-  if (shown_) frame_->removeExtension(bar_.get());
+  if (FrameServices* services = lendingTo()) services->forgetStatusWindow(bar_.get());
+  else if (shown_) frame_->removeExtension(bar_.get());
+}
+
+// The frame window part's services while the bar is its status area.
+FrameServices* VStatusBar::lendingTo() const {
+  FrameServices* services = FrameServices::of(frame_);
+  return services && services->statusWindow() == bar_.get() ? services : nullptr;
 }
 
 void VStatusBar::layoutPanes() {
@@ -68,6 +79,12 @@ void VStatusBar::setPaneText(std::uint32_t pane, const IString& text) {
 }
 
 void VStatusBar::show(bool shown) {
+  if (FrameServices* services = lendingTo()) {
+    if (shown) services->addStatusExtension();
+    else services->removeStatusExtension();
+    shown_ = shown;
+    return;
+  }
   if (shown == shown_) return;
   if (shown)
     frame_->addExtension(bar_.get(), atTop_ ? IFrameWindow::aboveClient : IFrameWindow::belowClient,
@@ -80,7 +97,10 @@ void VStatusBar::show(bool shown) {
 std::int32_t VStatusBar::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
-  if (isNamed(name, "VISIBLE")) numberAt(value) = shown_ ? 1 : 0;
+  if (isNamed(name, "VISIBLE")) {
+    const FrameServices* services = lendingTo();
+    numberAt(value) = (services ? services->isStatusExtension() : shown_) ? 1 : 0;
+  }
   else if (isNamed(name, "HANDLE")) numberAt(value) = static_cast<std::int32_t>(bar_->handle().asUnsigned());
   else if (isNamed(name, "PANECOUNT")) numberAt(value) = paneCount_;
   else if (isNamed(name, "PANE")) numberAt(value) = currentPane_ + 1;

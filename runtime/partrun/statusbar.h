@@ -13,6 +13,8 @@
 
 namespace partrun {
 
+class FrameServices;
+
 class PLAT_TEST_EXPORT VStatusBar : public DControlBase {
 public:
   static constexpr std::uint32_t kMaxPanes = 5;
@@ -34,6 +36,7 @@ public:
 private:
   class Resizer;
   void show(bool shown);
+  FrameServices* lendingTo() const;
 
   IFrameWindow* frame_;
   std::unique_ptr<IStatusBar> bar_;

@@ -28,6 +28,12 @@ constexpr AttributeEntry kMultiLineEditAttributes[] = {
     {"TEXTLINE", kText, kQuery},   {"ADDLINE", kText, kSet},      {"INSERTTEXT", kText, kSet},   {"INSERTPOS", kUnsigned, kBoth},
     {"LINENUMBER", kUnsigned, kBoth},  {"LINETEXT", kText, kQuery},   {"LINECOUNT", kUnsigned, kQuery},  {"SELSTART", kUnsigned, kBoth},
     {"SELEND", kUnsigned, kBoth},      {"EDITABLE", kUnsigned, kBoth},    {"REFRESH", kUnsigned, kSet},
+    // Lines, the cursor and the edit operations.
+    {"PUTLINE", kText, kSet},          {"ADDTEXT", kText, kSet},          {"TOPLINE", kUnsigned, kBoth},
+    {"CURSORLINE", kUnsigned, kBoth},  {"CURSORPOS", kUnsigned, kBoth},   {"CUT", kUnsigned, kSet},
+    {"COPY", kUnsigned, kSet},         {"DELETE", kUnsigned, kSet},       {"PASTE", kUnsigned, kSet},
+    {"UNDOABLE", kUnsigned, kQuery},   {"UNDO", kUnsigned, kSet},         {"TEXTLENGTH", kUnsigned, kQuery},
+    {"TEXTLIMIT", kUnsigned, kQuery},  {"SELTEXT", kText, kQuery},
 };
 
 constexpr AttributeEntry kOutlineBoxAttributes[] = {
@@ -109,7 +115,7 @@ MultiLineEditDControl::MultiLineEditDControl(const PartSetting& s, const IRectan
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       edit_(std::make_unique<IMultiLineEdit>(s.id, s.parentWindow, s.ownerWindow, rect)),
-      handler_(std::make_unique<Handler>(*this)) {
+      handler_(std::make_unique<Handler>(*this)), dragDrop_(std::make_unique<PartDragDrop>(router(), *edit_)) {
   edit_->setObjectName(s.partName);
   setOwnWindow(edit_.get());
   attachEventHandler(kMoveEvents);
@@ -119,7 +125,16 @@ MultiLineEditDControl::~MultiLineEditDControl() {
   IEvent none(edit_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(edit_.get());
+  dragDrop_.reset();
 }
+
+void MultiLineEditDControl::enableDrag() {
+  // A drag carries the selected text, the whole text without a selection.
+  IMultiLineEdit* edit = edit_.get();
+  dragDrop_->enableDrag([edit] { return edit->hasSelection() ? edit->selectedText() : edit->text(); });
+}
+
+void MultiLineEditDControl::enableDrop() { dragDrop_->enableDrop(); }
 
 void MultiLineEditDControl::attachOptionalHandlers() {
   handler_->handleEventsFor(edit_.get());
@@ -171,8 +186,18 @@ std::int32_t MultiLineEditDControl::queryAttributeValue(const char* name, VUV_AT
     else if (isNamed(name, "SELSTART")) number(static_cast<std::uint32_t>(start + 1));
     else number(static_cast<std::uint32_t>(start + charactersIn(edit_->selectedText().str())));
   } else if (isNamed(name, "EDITABLE")) number(edit_->isReadOnly() ? 0 : 1);
-  else if (isNamed(name, "DRAGENABLE")) numberAt(value) = dragEnabled_;
-  else if (isNamed(name, "DROPENABLE")) numberAt(value) = dropEnabled_;
+  else if (isNamed(name, "DRAGENABLE")) numberAt(value) = dragDrop_->dragEnabled();
+  else if (isNamed(name, "DROPENABLE")) numberAt(value) = dragDrop_->dropEnabled();
+  else if (isNamed(name, "TOPLINE") || isNamed(name, "CURSORLINE")) {
+    // Lines from 1; the first line index is left as it is without lines.
+    const bool top = isNamed(name, "TOPLINE");
+    if (!top || edit_->numberOfLines() > 0)
+      number(static_cast<std::uint32_t>((top ? edit_->topLine() : edit_->cursorLine()) + 1));
+  } else if (isNamed(name, "CURSORPOS")) number(static_cast<std::uint32_t>(edit_->cursorPosition()));
+  else if (isNamed(name, "UNDOABLE")) number(edit_->isUndoable() ? 1 : 0);
+  else if (isNamed(name, "TEXTLENGTH")) number(static_cast<std::uint32_t>(charactersIn(text)));
+  else if (isNamed(name, "TEXTLIMIT")) number(static_cast<std::uint32_t>(edit_->limit()));
+  else if (isNamed(name, "SELTEXT")) stringAt(value) = edit_->selectedText();
   else if (!queryTopAndHandle(*edit_, name, value)) {
     return queryWindowAttribute(name, type, value);
   }
@@ -209,7 +234,24 @@ std::int32_t MultiLineEditDControl::setAttributeValue(const char* name, VUV_ATTR
     selectionEnd_ = u;
     if (u != 0 && selectionStart_ <= u) selectRequested();
   } else if (isNamed(name, "EDITABLE")) edit_->setReadOnly(v == 0);
-  else if (isNamed(name, "DRAGENABLE")) {
+  else if (isNamed(name, "PUTLINE")) edit_->setLineText(lineNumber_ ? lineNumber_ - 1 : 0, IString(given));
+  else if (isNamed(name, "ADDTEXT")) edit_->insertText(0, IString(given));
+  else if (isNamed(name, "TOPLINE")) edit_->setTopLine(u ? u - 1 : 0);
+  else if (isNamed(name, "CURSORLINE")) {
+    const unsigned long lines = edit_->numberOfLines();
+    edit_->setCursorLine(u == 0 || u > lines ? lines : u - 1);
+  } else if (isNamed(name, "CURSORPOS")) edit_->setCursorPosition(u);
+  else if (isNamed(name, "CUT") || isNamed(name, "COPY") || isNamed(name, "DELETE")) {
+    // Only on a selection.
+    if (v != 1 || !edit_->hasSelection()) return 0;
+    if (isNamed(name, "CUT")) edit_->cut();
+    else if (isNamed(name, "COPY")) edit_->copy();
+    else edit_->clear();
+  } else if (isNamed(name, "PASTE")) {
+    if (v == 1) edit_->paste();
+  } else if (isNamed(name, "UNDO")) {
+    if (v == 1 && edit_->isUndoable()) edit_->undo();
+  } else if (isNamed(name, "DRAGENABLE")) {
     if (v != 1) return 39;
     enableDrag();
   } else if (isNamed(name, "DROPENABLE")) {

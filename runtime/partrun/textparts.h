@@ -8,6 +8,7 @@
 
 #include "gui/controlkit/parttypes.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "runtime/partrun/dragdrop.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/liveparts.h"
 
@@ -23,9 +24,10 @@ public:
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // CHANGE on the user's edits, and the focus, key, click and pop-up events.
   void attachOptionalHandlers() override;
-  // Dragging and dropping only go on; the part answers what it was told.
-  void enableDrag() { dragEnabled_ = 1; }
-  void enableDrop() { dropEnabled_ = 1; }
+  // Dragging and dropping only go on: a drag carries the selected text (the
+  // whole text without a selection), a drop fires "DROP".
+  void enableDrag();
+  void enableDrop();
 
 private:
   class Handler;
@@ -35,7 +37,7 @@ private:
 
   std::unique_ptr<IMultiLineEdit> edit_;
   std::unique_ptr<Handler> handler_;
-  std::int32_t dragEnabled_ = 0, dropEnabled_ = 0;
+  std::unique_ptr<PartDragDrop> dragDrop_;
   std::uint32_t insertPosition_ = 1, lineNumber_ = 1, selectionStart_ = 1, selectionEnd_ = 100000;
   bool settingText_ = false;
 };

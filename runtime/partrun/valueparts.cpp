@@ -238,7 +238,8 @@ std::int32_t SpinButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_
   else if (isNamed(name, "MAXIMUM")) numberAt(value) = maximum_;
   else if (isNamed(name, "VALUE")) numberAt(value) = static_cast<std::int32_t>(spin_->value());
   else if (isNamed(name, "TEXT")) stringAt(value) = IString(std::to_string(spin_->value()));
-  else if (isNamed(name, "READONLY") || isNamed(name, "ALIGNMENT")) numberAt(value) = isNamed(name, "ALIGNMENT") ? 1 : 0;
+  else if (isNamed(name, "READONLY")) numberAt(value) = spin_->isReadOnly() ? 1 : 0;
+  else if (isNamed(name, "ALIGNMENT")) numberAt(value) = static_cast<std::int32_t>(spin_->alignment()) + 1;
   else if (!queryTopAndHandle(*spin_, name, value)) return queryWindowAttribute(name, type, value);
   return 0;
 }
@@ -258,7 +259,11 @@ std::int32_t SpinButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TY
   } else if (isNamed(name, "TEXT") || isNamed(name, "ADDTEXT") || isNamed(name, "REMOVETEXT")) {
     // A numeric spin button has no list of texts.
     return 39;
-  } else if (isNamed(name, "READONLY") || isNamed(name, "ALIGNMENT")) {
+  } else if (isNamed(name, "READONLY")) {
+    spin_->setReadOnly(v != 0);
+  } else if (isNamed(name, "ALIGNMENT")) {
+    // 1 left, 2 centred, 3 right.
+    spin_->setAlignment(static_cast<ISpinButton::Alignment>(v - 1));
   } else if (isNamed(name, "SHOWTIPS")) {
     showTipText(spin_->handle(), v);
   } else if (!setPlaceAndRefresh(*spin_, name, v)) {

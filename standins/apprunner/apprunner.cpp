@@ -170,6 +170,8 @@ Qt::Key keyNamed(const std::string& name) {
   if (name == "RIGHT") return Qt::Key_Right;
   if (name == "HOME") return Qt::Key_Home;
   if (name == "END") return Qt::Key_End;
+  if (name == "PAGEUP") return Qt::Key_PageUp;
+  if (name == "PAGEDOWN") return Qt::Key_PageDown;
   if (name.size() == 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9')
     return static_cast<Qt::Key>(Qt::Key_F1 + (name[1] - '1'));
   return Qt::Key_unknown;

@@ -19,6 +19,8 @@ QWidget* NylGlobal::p_MainWin = nullptr;
 int NylGlobal::b_JVMInPath = 0;
 int NylGlobal::b_IsPaletteStickyOn = 0;
 int NylGlobal::b_IsPointAndClickOn = 0;
+int NylGlobal::b_IsAutoOff = 0;
+std::string NylGlobal::str_StickyPartName;
 
 int NylGlobal::readyForSticky() { return b_IsPaletteStickyOn; }
 

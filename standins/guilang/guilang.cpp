@@ -50,6 +50,7 @@ struct Statement {
 std::map<std::string, std::vector<Statement>> subroutines;
 VUVRT_COMPONENT_HANDLE component = nullptr;
 std::string eventWindow;  // the window of the part whose event runs the subroutine
+void* currentEvent = nullptr;  // the event that runs the subroutine
 
 std::vector<std::string> splitStatement(const std::string& line) {
   std::vector<std::string> words;
@@ -157,6 +158,15 @@ void getAttribute(const std::vector<std::string>& w, const std::string& statemen
   }
   if (rc) return failed(statement, rc);
   say("VALUE " + w[1] + " " + w[2] + " '" + value + "'");
+}
+
+// GETEVENT ATTRIBUTE: a text attribute of the event that runs the subroutine
+// ("DATA" of a drop, "EVENTNAME").
+void getEventAttribute(const std::vector<std::string>& w, const std::string& statement) {
+  const char* text = nullptr;
+  if (const std::int32_t rc = VuvRtQueryEventAttributeValue(currentEvent, w[1].c_str(), VUV_STRING, &text))
+    return failed(statement, rc);
+  say("VALUE EVENT " + w[1] + " '" + (text ? text : "") + "'");
 }
 
 // ---- loops over records ----------------------------------------------------------
@@ -338,6 +348,8 @@ std::int32_t run(const std::vector<Statement>& statements, std::map<std::string,
       return kCloseComponent;
     } else if (verb == "END" && w.size() == 1) {
       return kEndApplication;
+    } else if (verb == "GETEVENT" && w.size() == 2) {
+      getEventAttribute(w, statement);
     } else if (verb == "GETALL" && w.size() == 3) {
       getAll(w, statement);
     } else {
@@ -376,9 +388,10 @@ PLAT_EXPORT std::int32_t KapeLanguageComponentInitialized(const char*, const cha
 PLAT_EXPORT std::int32_t KapeLanguageComponentTerminationRequested() { return 0; }
 
 PLAT_EXPORT std::int32_t KapeLanguageProcessComponentActionSubroutine(
-    std::int32_t, const char* name, void* part, void*) {
+    std::int32_t, const char* name, void* part, void* event) {
   const auto it = subroutines.find(name ? name : "");
   if (it == subroutines.end()) return 1;
+  currentEvent = event;
   const char* window = nullptr;
   eventWindow = VuvRtQueryObjectAttributeValue(part, "PARENTNAME", VUV_STRING, &window) == 0 ? window : "";
   return run(it->second);

@@ -11,7 +11,8 @@ using namespace controlkit;
 
 TEST(NonVisualControls, WithoutAPictureTheyAreInvisibleAndStay) {
   IFrameWindow frame(IString("parts"), 1);
-  ATimer timer(2001, &frame, &frame, 0, IRectangle(10, 10, 42, 42));  // no picture library here
+  // A picture library that is not there.
+  ANonVisualControl timer(2001, &frame, &frame, 0, IString("NOPICTS"), 1002, IRectangle(10, 10, 42, 42));
   EXPECT_FALSE(timer.hasPicture());
   timer.show(1);
   timer.moveTo(IPoint(50, 60));

@@ -50,7 +50,7 @@ TEST_F(DdeItems, OkChecksNamesItemAndDuplicatesInThatOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.first + "|" + c.second);
     DdeItemDialog dialog(*notebook, 18180, "", "", "QTY A|B LAST C|D ");
-    EXPECT_EQ(std::string(dialog.frame().text()), "Add a DDE Item - Open");
+    EXPECT_EQ(std::string(dialog.frame().text()), "Add a DDE Item - Settings");
     dialog.control(DdeItemDialog::kItem)->setText(c.item);
     dialog.control(DdeItemDialog::kFirst)->setText(c.first);
     dialog.control(DdeItemDialog::kSecond)->setText(c.second);

@@ -553,3 +553,29 @@ TEST_F(Notebooks, DdeClientPageNamesAreOneWordAndItemsAreRemovedInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Notebooks, SizingToThePagesEndsWhenTheFrameCannotShrinkOrThereAreNoPages) {
+  PartPtr part = makePart("KAPESEntryField");
+  auto notebook = open(part.get());
+  for (std::size_t i = 0; i < notebook->pageCount(); ++i) ASSERT_TRUE(notebook->turnToPage(i));
+  const ISize largest = notebook->largestPageSize();
+  EXPECT_GT(largest.width(), 0);
+  EXPECT_GT(largest.height(), 0);
+  // A frame held wider than the pages need: the page area stays wider, and
+  // the shrinking passes stop at the page count.
+  notebook->frame().setMinimumSize(ISize(largest.width() + 900, largest.height()));
+  notebook->frame().sizeTo(ISize(largest.width() + 900, largest.height() + 200));
+  EXPECT_LE(notebook->sizeNotebookToPages(), notebook->pageCount() + 1);
+
+  // A part of a type without pages.
+  struct NoPages : PWindow {
+    ClassEnum queryControlType(Environment*) override { return static_cast<ClassEnum>(11); }
+  } plain;
+  auto empty = open(&plain);
+  EXPECT_EQ(empty->pageCount(), 0u);
+  EXPECT_EQ(empty->sizeNotebookToPages(), 1u);
+}
+
+}  // namespace

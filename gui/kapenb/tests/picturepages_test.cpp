@@ -178,11 +178,11 @@ TEST_F(PicturePages, BrowseStartsFromTheFieldOrThePatternAndStoresThePickedFile)
     const char* title;
   };
   const Case cases[] = {
-      {"KAPESImage", 17270, 17272, 17276, "   ", "*.bmp", "/pics/logo.bmp", "Bitmap File - Open"},
-      {"KAPESAnimationControl", 17336, 17313, 17315, "", "*.avi", "/films/spin.avi", "Animation File - Open"},
-      {"KAPESAudio", 17010, 17012, 17013, "", "*.wav", "/sounds/ding.wav", "Sound File - Open"},
-      {"KAPESCanvas", 17014, 17016, 17018, " back.bmp", "back.bmp", std::nullopt, "Bitmap File - Open"},
-      {"KAPESGraphicPushButton", 17240, 17247, 17252, "", "*.bmp", "old.bmp", "Bitmap File - Open"},
+      {"KAPESImage", 17270, 17272, 17276, "   ", "*.bmp", "/pics/logo.bmp", "Bitmap File - Settings"},
+      {"KAPESAnimationControl", 17336, 17313, 17315, "", "*.avi", "/films/spin.avi", "Animation File - Settings"},
+      {"KAPESAudio", 17010, 17012, 17013, "", "*.wav", "/sounds/ding.wav", "Sound File - Settings"},
+      {"KAPESCanvas", 17014, 17016, 17018, " back.bmp", "back.bmp", std::nullopt, "Bitmap File - Settings"},
+      {"KAPESGraphicPushButton", 17240, 17247, 17252, "", "*.bmp", "old.bmp", "Bitmap File - Settings"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.partClass);

@@ -196,7 +196,7 @@ TEST_F(SliderPages, TickTextDialogRefusesUsedNumbersAndTextsWithBlanks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.number) + "|" + c.text);
     TickTextDialog dialog(*notebook, slider_, 18200, "1 Low 4 Mid 9 High ", "", c.opened);
-    EXPECT_EQ(std::string(dialog.frame().text()), "Add a Tick Text - Open");
+    EXPECT_EQ(std::string(dialog.frame().text()), "Add a Tick Text - Settings");
     dialog.control(17821)->setText(c.number);
     dialog.control(17823)->setText(c.text);
     messages_.clear();

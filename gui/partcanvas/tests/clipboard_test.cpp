@@ -14,6 +14,7 @@
 #include "gui/partcanvas/tests/guiapplication.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/pastechecks.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -91,8 +92,11 @@ TEST_F(PartClipboard, CopiedPartsComeBackUnderAnotherParent) {
   EXPECT_FALSE(fs::exists(fs::path(clipboard->fileName()).replace_extension(".TMP")));
   EXPECT_EQ(clipboard->classList(), "1 KAPESPushButton 1 KAPESEntryField ");
 
-  PWindow* other = parts->makePWindow_E("KAPESFrameWindow");
-  parts->makeIWindow_E(other, nullptr, nullptr, false, true, true, -1, false);
+  // Into the canvas of another window: a canvas takes several parts at once.
+  PWindow* otherWindow = parts->makePWindow_E("KAPESFrameWindow");
+  parts->makeIWindow_E(otherWindow, nullptr, nullptr, false, true, true, -1, false);
+  PWindow* other = parts->makePWindow_E("KAPESCanvas");
+  parts->makeIWindow_E(other, otherWindow, nullptr, false, true, true, -1, false);
   const std::vector<PWindow*> pasted = clipboard->paste(other, -1);
   EXPECT_TRUE(reported.empty());
   ASSERT_EQ(pasted.size(), 2u);
@@ -119,6 +123,44 @@ TEST_F(PartClipboard, PasteRefusesPartsWhereTheyCannotGo) {
   clipboard->copy({window});
   EXPECT_EQ(clipboard->paste(nullptr, -1).size(), 1u);
   EXPECT_EQ(parts->getNumberOfMainWindows_E(), 2);
+}
+
+TEST_F(PartClipboard, SeveralPartsArePastedOnlyWhereSeveralMayBeAdded) {
+  // The frame window takes one part at a time: two are refused before
+  // anything is pasted, one is taken.
+  clipboard->copy(children);
+  EXPECT_TRUE(clipboard->paste(window, -1).empty());
+  EXPECT_EQ(reported, (std::vector<std::pair<unsigned long, std::string>>{{resid::kClipboardNotHere, ""}}));
+  EXPECT_EQ(classesUnder(window).size(), 2u);
+  const std::string file = clipboard->fileName();
+  const std::string copy = (dir.path() / "TWO.ODF").string();
+  fs::copy_file(file, copy);
+  reported.clear();
+  EXPECT_TRUE(clipboard->pasteFromFile(copy, window, -1, 1).empty());
+  EXPECT_EQ(reported, (std::vector<std::pair<unsigned long, std::string>>{{resid::kPasteFileNotHere, ""}}));
+  reported.clear();
+  clipboard->copy({children[0]});
+  EXPECT_EQ(clipboard->paste(window, -1).size(), 1u);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(classesUnder(window).size(), 3u);
+}
+
+TEST_F(PartClipboard, WhoTakesSeveralPartsAndTheTypeOfAPartTree) {
+  struct Case {
+    const char* className;
+    bool several;
+  };
+  const Case cases[] = {{"KAPESCanvas", true},       {"KAPESSubfile", true},   {"KAPESFrameWindow", false},
+                        {"KAPESPushButton", false},  {"KAPESNotebook", false}, {"KAPESNotebookPage", false}};
+  for (const Case& c : cases) {
+    PWindow* part = parts->makePWindow_E(c.className);
+    EXPECT_EQ(mayMultipleControlsBeAdded(env(), part), c.several) << c.className;
+    ormel::ormelFree(part, env());
+  }
+  EXPECT_FALSE(mayMultipleControlsBeAdded(env(), nullptr));
+  // Every part class makes parts for both kinds of application.
+  EXPECT_EQ(partTreeApplicationType(*parts, window), 3ul);
+  EXPECT_EQ(partTreeApplicationType(*parts, nullptr), 3ul);
 }
 
 TEST_F(PartClipboard, AnEmptyCopyStillMarksTheClipboard) {

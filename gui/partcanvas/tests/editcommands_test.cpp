@@ -5,6 +5,7 @@
 // one designedit are pasted in another.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A part pasted or duplicated into a window that holds its name is given a
+// free one, seven hex digits picked at random after the name's letters;
+// such a name is shown as "PushButton*". A name made from the part's own
+// ID (a part dropped new) is kept.
+std::string renamed(const std::string& name, const std::string& id) {
+  const std::string stem = "PushButton";
+  if (name.size() != stem.size() + 7 || name.compare(0, stem.size(), stem) != 0) return name;
+  char own[16];
+  std::snprintf(own, sizeof own, "%07lX", std::stoul(id));
+  return name.substr(stem.size()) == own ? name : stem + "*";
+}
+
 // Every part with its own rectangle: "NAME ID LEFT BOTTOM WIDTH HEIGHT".
 std::vector<std::string> partRects(const testsupport::FreshAccount& account, const fs::path& design) {
   testsupport::ScriptStart s = account.start(testsupport::buildPath("tests/designdoc"), {"attrtext", design.string()});
@@ -28,7 +41,8 @@ std::vector<std::string> partRects(const testsupport::FreshAccount& account, con
     std::istringstream in(line);
     std::vector<std::string> w;
     for (std::string word; in >> word && w.size() < 10;) w.push_back(word);
-    if (w.size() == 10 && w[5] == "%&&%") out.push_back(w[0] + " " + w[2] + " " + w[6] + " " + w[7] + " " + w[8] + " " + w[9]);
+    if (w.size() == 10 && w[5] == "%&&%")
+      out.push_back(renamed(w[0], w[2]) + " " + w[2] + " " + w[6] + " " + w[7] + " " + w[8] + " " + w[9]);
   }
   return out;
 }
@@ -88,10 +102,10 @@ TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
        "press 60 45\nrelease 60 45\ncommand Cut\ncommand Paste\n",
        {"CancelButton 13 120 240 80 30", "OKButton 14 0 270 80 30"}},
       {"copy and paste keeps the parts' places to each other", std::string(kSelectBoth) + "command Copy\ncommand Paste\n",
-       {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30", "OKButton 14 0 270 80 30",
-        "CancelButton 15 100 270 80 30"}},
+       {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30", "PushButton* 14 0 270 80 30",
+        "PushButton* 15 100 270 80 30"}},
       {"duplicate", "press 60 45\nrelease 60 45\ncommand Duplicate\n",
-       {"OKButton 12 20 240 80 30", "OKButton 14 20 240 80 30", "CancelButton 13 120 240 80 30"}},
+       {"OKButton 12 20 240 80 30", "PushButton* 14 20 240 80 30", "CancelButton 13 120 240 80 30"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,13 +127,13 @@ TEST_F(EditCommands, PartsCopiedInOneDesignerArePastedInAnother) {
   edit(std::string(kSelectBoth) + "command Copy\n", "FIRST.ODF");
   EXPECT_EQ(edit("press 200 200\nrelease 200 200\ncommand Paste\n", "SECOND.ODF"),
             (std::vector<std::string>{"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30",
-                                      "OKButton 14 0 270 80 30", "CancelButton 15 100 270 80 30"}));
+                                      "PushButton* 14 0 270 80 30", "PushButton* 15 100 270 80 30"}));
   EXPECT_TRUE(fs::exists(account.home() / ".config/ostrin/CTRL/KAPEGUIB.CLP"));
   // Cut in the second leaves the first's parts on the clipboard no more.
   edit("press 60 45\nrelease 60 45\ncommand Cut\n", "SECOND.ODF");
   EXPECT_EQ(edit("press 200 200\nrelease 200 200\ncommand Paste\n", "FIRST.ODF"),
             (std::vector<std::string>{"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30",
-                                      "OKButton 14 0 270 80 30"}));
+                                      "PushButton* 14 0 270 80 30"}));
 }
 
 }  // namespace

@@ -2,11 +2,19 @@
 // text limits, image flags, media panel buttons, and the options of a
 // subfile column.
 #include <QAbstractButton>
+#include <QBrush>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPixmap>
+#include <QVariant>
 #include <QWidget>
 
 #include "gui/controlkit/aimage.h"
 #include "gui/controlkit/amediapanel.h"
+#include "gui/controlkit/calendar/room.h"
+#include "gui/controlkit/chart/room.h"
+#include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -18,6 +26,8 @@ using ormel::Environment;
 namespace {
 
 constexpr unsigned long kShownChecked = 0x2000;
+constexpr unsigned long kCanvasTiled = 0x20;
+constexpr const char* kCanvasPictureProperty = "partPicture";
 constexpr unsigned long kMagnificationRefused = 31001;
 constexpr unsigned long kScrollBarsRefused = 31002;
 
@@ -37,7 +47,61 @@ void firstOfThree(unsigned long flags, unsigned long firstBit, unsigned long& op
     }
 }
 
+// The canvas's background: its picture repeated (tiled) or stretched over
+// the canvas once; no picture, or one that cannot be read, leaves the
+// canvas's own background.
+void showCanvasPicture(QWidget* canvas, bool tiled) {
+  const QString file = canvas->property(kCanvasPictureProperty).toString();
+  const QPixmap picture(file);
+  QPalette palette = canvas->palette();
+  if (file.isEmpty() || picture.isNull()) {
+    palette.setBrush(QPalette::Window, QWidget().palette().brush(QPalette::Window));
+  } else {
+    palette.setBrush(QPalette::Window, tiled ? QBrush(picture) : QBrush(picture.scaled(canvas->size())));
+    canvas->setAutoFillBackground(true);
+  }
+  canvas->setPalette(palette);
+}
+
 }  // namespace
+
+bool OmnuiControls::setFileName(Environment* ev, const char* name, QWidget* window, ClassEnum type, PWindow* part) {
+  if (!window) return true;
+  const QString file = QString::fromLocal8Bit(name ? name : "");
+  switch (type) {
+    case ClassEnum::Canvas:
+      window->setProperty(kCanvasPictureProperty, file);
+      showCanvasPicture(window, (part->_get_ul_TolqaStyles(ev) & kCanvasTiled) != 0);
+      return true;
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas: {
+      if (part->_get_ul_Styles(ev) & partstyle::kFrameNoIcon) return true;
+      const QPixmap icon(file);
+      if (icon.isNull()) return false;
+      window->setWindowIcon(QIcon(icon));
+      return true;
+    }
+    case ClassEnum::GraphicPushButton: {
+      auto* button = qobject_cast<QAbstractButton*>(window);
+      const QPixmap picture(file);
+      if (!button || picture.isNull()) return false;
+      button->setIcon(QIcon(picture));
+      button->setIconSize(picture.size());
+      return true;
+    }
+    case ClassEnum::Image: {
+      IWindowMonitor* monitor = part->get_pIWindowMonitor(ev);
+      if (monitor) monitor->liveWindowGoing(part);
+      controlkit::AImage* image = heldImage(window);
+      const bool shown = image && image->setFileName(IString(name ? name : "")) != 0;
+      if (monitor) monitor->liveWindowBuilt(part, window);
+      part->destroyThenRecreateIWindow(ev, false);
+      return shown;
+    }
+    default:
+      return false;
+  }
+}
 
 void OmnuiControls::subfileColumnOptions(unsigned long flags, unsigned long& o1, unsigned long& o2,
                                          unsigned long& o3, unsigned long& o4) {
@@ -83,6 +147,26 @@ unsigned long OmnuiControls::setNonOmnuiAttributes(Environment* ev, PWindow* par
         auto* media = dynamic_cast<KAPESMediaPanel*>(part);
         panel->redefineControls(media->_get_ul_MPButtons(ev), media->_get_b_VolumeControl(ev),
                                 media->_get_b_PositionIndicator(ev));
+      }
+      break;
+    case ClassEnum::Canvas:
+      showCanvasPicture(window, (flags & kCanvasTiled) != 0);
+      break;
+    case ClassEnum::Graph:
+      if (controlkit::Graph* graph = heldGraph(window)) {
+        auto* g = dynamic_cast<KAPESGraph*>(part);
+        graph->setattributes(g->_get_ul_GraphStyles(ev));
+        const char* x = g->_get_s_XAxisLabel(ev);
+        const char* y = g->_get_s_YAxisLabel(ev);
+        graph->setxAxisLabel(IString(x ? x : ""));
+        graph->setyAxisLabel(IString(y ? y : ""));
+        window->update();
+      }
+      break;
+    case ClassEnum::Calendar:
+      if (controlkit::DateCanvas* calendar = heldDateCanvas(window)) {
+        calendar->setattributes(dynamic_cast<KAPESCalendar*>(part)->_get_ul_CalendarStyles(ev));
+        window->update();
       }
       break;
     case ClassEnum::StatusBar:

@@ -39,6 +39,9 @@ protected:
   }
   void resizeEvent(QResizeEvent*) override { drawing_->sizeTo(sizeOf(this)); }
 
+public:
+  Drawing& drawing() { return *drawing_; }
+
 private:
   std::unique_ptr<Drawing> drawing_;
 };
@@ -57,4 +60,14 @@ QWidget* makeGraphWindow(unsigned long graphStyles, const IString& title, const 
   auto graph = std::make_unique<controlkit::Graph>(graphStyles, title, xAxisLabel, yAxisLabel, ISize(250, 150));
   if (demo) graph->genDemoData();
   return new DrawnWindow<controlkit::Graph>(std::move(graph), parent);
+}
+
+controlkit::DateCanvas* heldDateCanvas(QWidget* window) {
+  auto* drawn = dynamic_cast<DrawnWindow<controlkit::DateCanvas>*>(window);
+  return drawn ? &drawn->drawing() : nullptr;
+}
+
+controlkit::Graph* heldGraph(QWidget* window) {
+  auto* drawn = dynamic_cast<DrawnWindow<controlkit::Graph>*>(window);
+  return drawn ? &drawn->drawing() : nullptr;
 }

@@ -4,8 +4,13 @@
 #pragma once
 
 #include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
 
 class QWidget;
+namespace controlkit {
+class DateCanvas;
+class Graph;
+}  // namespace controlkit
 
 // A month calendar of the style word, showing today's month.
 QWidget* makeCalendarWindow(unsigned long calendarStyles, QWidget* parent);
@@ -13,3 +18,7 @@ QWidget* makeCalendarWindow(unsigned long calendarStyles, QWidget* parent);
 // it shows demonstration data.
 QWidget* makeGraphWindow(unsigned long graphStyles, const IString& title, const IString& xAxisLabel,
                          const IString& yAxisLabel, bool demo, QWidget* parent);
+
+// The drawing a live window of these holds; null for another window.
+PLAT_TEST_EXPORT controlkit::DateCanvas* heldDateCanvas(QWidget* window);
+PLAT_TEST_EXPORT controlkit::Graph* heldGraph(QWidget* window);

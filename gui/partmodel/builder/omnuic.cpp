@@ -1,5 +1,7 @@
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/builder/nonvisualicon.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -35,6 +37,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "gui/controlkit/chart/room.h"
+#include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -253,11 +257,15 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       auto* frame = new QFrame(parent);
       frame->setFrameShape(QFrame::Box);
       frame->setWindowTitle(label);
+      initFrameWindow(frame, part->_get_ul_Styles(ev));
+      if (part->_get_ul_Styles(ev) & partstyle::kFrameTitleBar) makeFrameTitle(ev, part, frame);
       w = frame;
       break;
     }
     case ClassEnum::Canvas:
       w = new QWidget(parent);
+      // The background picture, tiled or not, as the canvas is made.
+      if (const char* file = part->getFileName(ev); file && *file) setFileName(ev, file, w, type, part);
       break;
     case ClassEnum::NotebookPageCanvas:
     case ClassEnum::NotebookPage: {
@@ -365,7 +373,7 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = new QScrollBar(Qt::Horizontal, parent);
       break;
     case ClassEnum::Notebook:
-      w = new QTabWidget(parent);
+      w = new DesignNotebook(part, ev, parent);
       break;
     case ClassEnum::ContainerControl:
       w = new QTreeWidget(parent);
@@ -392,10 +400,15 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     case ClassEnum::ODBCInterface:
     case ClassEnum::AnimationControl:
     case ClassEnum::JavaBean: {
-      // Non-visual parts show as a small labelled box at design time.
+      // Non-visual parts show as a small labelled box at design time, with
+      // their class's icon when its library has one.
       auto* l = new QLabel(QString::fromLatin1(controlkit::partType(type)->name.data(),
                                                int(controlkit::partType(type)->name.size())),
                            parent);
+      if (const NonVisualIcon icon = nonVisualIcon(ev, part); !icon.picture.isNull()) {
+        l->setPixmap(icon.picture);
+        l->setToolTip(icon.name);
+      }
       l->setFrameShape(QFrame::Box);
       l->setAlignment(Qt::AlignCenter);
       w = l;
@@ -452,6 +465,18 @@ bool deletedOnlyWhenNonVisual(ClassEnum type) {
 
 void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
+  const ClassEnum type = part->queryControlType(ev);
+  if (type == ClassEnum::MenuItem) {
+    // The live item is the menu's; while the designer closes the menu goes too.
+    if (QAction* item = liveMenuItem(ev, part); item && !closing) delete item;
+    return;
+  }
+  if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) {
+    delete popup->get_pIMenuBar(ev);
+    popup->set_pIMenuBar(ev, nullptr);
+    delete popup->get_pIFrameWindow(ev);
+    popup->set_pIFrameWindow(ev, nullptr);
+  }
   if (!window) return;
   if (deletedOnlyWhenNonVisual(part->queryControlType(ev))) {
     const M_PWindow* meta = part->metaclassObject();
@@ -462,17 +487,23 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
     }
   }
   if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
-    // The live window is the notebook's: only the page goes.
+    // The live window is the notebook's: only the page goes, without its
+    // removal reaching the part model as a page selection.
+    if (closing) return;
     const auto found = pages_.find(page->get_ulPageId(ev));
     if (found != pages_.end()) {
       for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
         p->set_pIWindow(ev, nullptr);
+      clearNotebookPageSelect(window);
       delete found->second;
       pages_.erase(found);
+      enableNotebookPageSelect(window);
     }
     page->set_ulPageId(ev, 0);
     return;
   }
+  if (type == ClassEnum::Notebook) clearNotebookPageSelect(window);
+  if (auto* frame = dynamic_cast<KAPESFramePart*>(part)) delete frame->getITitle(ev);
   // Children's live windows go with their parent's; forget them first.
   for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
     p->set_pIWindow(ev, nullptr);
@@ -692,13 +723,33 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part) {
 }
 
 void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* text) {
-  QWidget* window = part->get_pIWindow(ev);
-  if (!window) return;
   const QString t = QString::fromLocal8Bit(text ? text : "");
+  QWidget* window = part->get_pIWindow(ev);
+  switch (part->queryControlType(ev)) {
+    case ClassEnum::MenuItem:
+      if (part->_get_ul_Styles(ev) & (partstyle::kMenuItemSeparator | partstyle::kMenuItemBitmap)) return;
+      if (QAction* item = liveMenuItem(ev, part)) item->setText(t);
+      return;
+    case ClassEnum::Notebook:
+      return;
+    case ClassEnum::Graph:
+      if (controlkit::Graph* graph = heldGraph(window)) {
+        graph->settitleText(IString(text ? text : ""));
+        window->update();
+      }
+      return;
+    default:
+      break;
+  }
+  if (!window) return;
+  if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
+    if (auto* title = qobject_cast<QLabel*>(frame->getITitle(ev))) title->setText(t);
   if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
     if (auto* tabs = qobject_cast<QTabWidget*>(window)) {
       const int at = tabs->indexOf(notebookPage(page->get_ulPageId(ev)));
+      clearNotebookPageSelect(tabs);
       if (at >= 0) tabs->setTabText(at, t);
+      enableNotebookPageSelect(tabs);
     }
   } else if (auto* button = qobject_cast<QAbstractButton*>(window)) {
     button->setText(t);
@@ -774,6 +825,36 @@ void OmnuiControls::setNotebookPageControl(Environment* ev, PWindow* page, QWidg
   window->setParent(sheet);
   window->setGeometry(place);
   window->show();
+}
+
+unsigned long OmnuiControls::pageHandleOf(const QWidget* page) const {
+  for (const auto& [id, sheet] : pages_)
+    if (sheet == page) return id;
+  return 0;
+}
+
+void OmnuiControls::clearNotebookPageSelect(QWidget* notebook) {
+  if (auto* n = dynamic_cast<DesignNotebook*>(notebook); n && !n->busy()) n->setActOnSelect(false);
+}
+
+void OmnuiControls::enableNotebookPageSelect(QWidget* notebook) {
+  auto* n = dynamic_cast<DesignNotebook*>(notebook);
+  if (!n || n->busy()) return;
+  auto* part = dynamic_cast<KAPESNotebookPart*>(n->part());
+  if (part && part->areNBPsBeingAdded(nullptr)) return;
+  n->setActOnSelect(true);
+}
+
+void OmnuiControls::turnToNotebookPage(Environment* ev, PWindow* page) {
+  auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
+  auto* tabs = qobject_cast<QTabWidget*>(page->get_pIWindow(ev));
+  QWidget* sheet = pagePart ? notebookPage(pagePart->get_ulPageId(ev)) : nullptr;
+  if (!tabs || !sheet) return;
+  auto* n = dynamic_cast<DesignNotebook*>(tabs);
+  const bool acting = n && n->actsOnSelect();
+  clearNotebookPageSelect(tabs);
+  tabs->setCurrentWidget(sheet);
+  if (n) n->setActOnSelect(acting);
 }
 
 QWidget* OmnuiControls::notebookPage(unsigned long pageId) const {

@@ -15,6 +15,7 @@
 #include "platform/win/exports.h"
 
 class PWindow;
+class QAction;
 class QWidget;
 
 // The window style bits the designer's parts store (ul_Styles). The values
@@ -72,6 +73,24 @@ inline constexpr unsigned long kComboDropDown = 0x0002;
 inline constexpr unsigned long kComboReadOnly = 0x0004;
 // Outline box: the inner (sunken) outline.
 inline constexpr unsigned long kOutlineInner = 0x0001;
+// Menu items: the two kinds of item, and the attribute word's bits.
+inline constexpr unsigned long kMenuItemSeparator = 0x0004;
+inline constexpr unsigned long kMenuItemBitmap = 0x0008;
+inline constexpr unsigned long kMenuItemChecked = 0x0001;
+inline constexpr unsigned long kMenuItemDisabled = 0x0002;
+// Frame windows: title bar, system menu, the two scroll bars, the three
+// buttons, three styles without window bits and the dialog background.
+inline constexpr unsigned long kFrameTitleBar = 0x0001;
+inline constexpr unsigned long kFrameSystemMenu = 0x0002;
+inline constexpr unsigned long kFrameHorzScroll = 0x0004;
+inline constexpr unsigned long kFrameVertScroll = 0x0008;
+inline constexpr unsigned long kFrameMinimize = 0x0010;
+inline constexpr unsigned long kFrameHide = 0x0020;
+inline constexpr unsigned long kFrameMaximize = 0x0040;
+inline constexpr unsigned long kFrameSizingBorder = 0x0100;
+inline constexpr unsigned long kFrameNoIcon = 0x0200;
+inline constexpr unsigned long kFrameAccelerators = 0x0400;
+inline constexpr unsigned long kFrameDialogBackground = 0x0800;
 }  // namespace partstyle
 
 // The text numbers of the part model's resource module.
@@ -121,6 +140,11 @@ public:
   // the parent's bottom; the stored ones without a live control.
   void getIWindowSize(ormel::Environment* ev, PWindow* part, long& width, long& height);
   void getIWindowPosition(ormel::Environment* ev, PWindow* part, long& x, long& y);
+  // A frame's child offered a new size: 0 for a top menu (left alone), 2
+  // for a frame part of another type, else 1; a frame extension that sizes
+  // up or down takes `value2` as its height, one that sizes sideways
+  // `value1` as its width.
+  long setChildSizeAndPosition(ormel::Environment* ev, long value1, long value2, PWindow* frame, PWindow* child);
   // Moves and sizes the live control to the part's stored rectangle.
   void placeIWindow(ormel::Environment* ev, PWindow* part);
 
@@ -131,6 +155,28 @@ public:
   // a container keeps its control.
   void setControlStyles(ormel::Environment* ev, unsigned long newStyles, unsigned long newExt,
                         unsigned long oldStyles, unsigned long oldExt, PWindow* part);
+  // The menu form: a menu bar, submenu or pop-up menu, and a menu item,
+  // whose top menu is shown, change in place (an item turning to or from
+  // a separator rebuilds its top menu); the words are stored. A shown part
+  // whose top menu has no live window records reason 25 of group 7000.
+  void setMenuStyles(ormel::Environment* ev, unsigned long styles, unsigned long extStyles, PWindow* part);
+  // The live item of a menu item of a shown menu bar: the bar's action at
+  // the item's place among the bar part's children; null for other items.
+  static QAction* liveMenuItem(ormel::Environment* ev, PWindow* item);
+  // A menu item's attribute word (checked, disabled) reaches its live item.
+  void setMenuItemAttributes(ormel::Environment* ev, unsigned long value, PWindow* part);
+  // The frame form: 0 nothing changed (or a failure, recorded in group
+  // 11000), 1 the live frame changed in place, 2 it must be built anew.
+  // With a flag word, only designer flag 0x1000000 (context help) counts.
+  long setFrameStyles(ormel::Environment* ev, unsigned long oldStyles, unsigned long oldExt, unsigned long oldFlags,
+                      unsigned long newStyles, unsigned long newExt, unsigned long newFlags, PWindow* part);
+  // The window style words the frame form keeps on a live frame (held on
+  // the widget: the class library's frames have no such words here).
+  static unsigned long windowStyleWord(const QWidget* window, bool extended);
+  // A new live frame's words and style pair from the part's styles.
+  static void initFrameWindow(QWidget* frame, unsigned long styles);
+  // The title object of a frame with a title bar, showing the part's text.
+  void makeFrameTitle(ormel::Environment* ev, PWindow* part, QWidget* window);
   // Moves and sizes the window one pixel in on every side and back, so
   // that it lays out its border again.
   static void shakeIWindow(QWidget* window);
@@ -155,7 +201,9 @@ public:
   // that area uses the control's default font.
   void setIWindowFont(ormel::Environment* ev, PWindow* part);
 
-  // Shows the text in the part's live control (a notebook page: its tab).
+  // Shows the text in the part's live control: a notebook page in its tab,
+  // a frame in its title, a menu item (not a separator or a picture item)
+  // in its live item, a graph as its title; a notebook takes none.
   void setControlText(ormel::Environment* ev, PWindow* part, const char* text);
 
   // The part's settings that are no style bits reach its live control: the
@@ -165,6 +213,13 @@ public:
   // panel's buttons; a status bar and spin buttons are rebuilt. 0 when
   // done, 31001 or 31002 when the image refused magnification or scroll bars.
   unsigned long setNonOmnuiAttributes(ormel::Environment* ev, PWindow* part);
+  // The part's file shown in its live window: a canvas's background
+  // picture (tiled with designer flag 0x20), a frame's icon (not with the
+  // frame style that excludes one; false when the file holds no picture),
+  // a graphic push button's picture, an image's picture (the image is then
+  // built anew). True without a live window; false for another type.
+  bool setFileName(ormel::Environment* ev, const char* name, QWidget* window, controlkit::ClassEnum type,
+                   PWindow* part);
   // The four options of a subfile column from its designer flags.
   static void subfileColumnOptions(unsigned long flags, unsigned long& o1, unsigned long& o2, unsigned long& o3,
                                    unsigned long& o4);
@@ -200,6 +255,15 @@ public:
   void setNotebookPageControl(ormel::Environment* ev, PWindow* page, QWidget* window);
   // The page of a page part; null when it has none.
   QWidget* notebookPage(unsigned long pageId) const;
+  // The handle of a page of a live notebook; 0 for any other widget.
+  unsigned long pageHandleOf(const QWidget* page) const;
+  // A live notebook answers page selections only while enabled; neither
+  // changes anything while the notebook turns a page itself, and enabling
+  // waits until the notebook part's pages are added.
+  void clearNotebookPageSelect(QWidget* notebook);
+  void enableNotebookPageSelect(QWidget* notebook);
+  // The page part's page becomes the live notebook's current page.
+  void turnToNotebookPage(ormel::Environment* ev, PWindow* page);
 
   // Applies the slider part's tick texts to its live slider: 0 when done
   // (or nothing to do), 7 an index that is no number, 8 a text missing
@@ -232,6 +296,9 @@ public:
   // event (1229: may a notebook open, 0 no; 1230: a notebook opened, or
   // closed when the parameter is null). Null: no main window.
   bool singleNotebook = false;
+  // True while the designer closes: deletions leave the owners of live
+  // windows (menus, notebooks) alone, as they go too.
+  bool closing = false;
   long (*mainWindowEvent)(unsigned long event, void* parameter) = nullptr;
   // "addCodeFromPWindow" / "endCodeFromPWindow" of the module code + "CG".
   long generateRC(controlkit::ClassEnum type, unsigned long id, const char* iconFile, const char* name,

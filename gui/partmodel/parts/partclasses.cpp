@@ -6,6 +6,7 @@
 #include "gui/partmodel/parts/buttonparts.h"
 #include "gui/partmodel/parts/chartparts.h"
 #include "gui/partmodel/parts/containerpart.h"
+#include "gui/partmodel/parts/menuparts.h"
 #include "gui/partmodel/parts/nonvisualparts.h"
 #include "gui/partmodel/parts/referenceparts.h"
 #include "gui/partmodel/parts/pictureparts.h"
@@ -233,6 +234,12 @@ void KAPESNotebookPart::restorePWindow(Environment* ev, QWidget* parentWindow, l
   KAPESContainerPart::restorePWindow(ev, parentWindow, index);
   pagesBeingAdded_ = false;
   OmnuiControls::shakeIWindow(get_pIWindow(ev));
+  OmnuiControls::instance()->enableNotebookPageSelect(get_pIWindow(ev));
+}
+
+void KAPESNotebookPagePart::surfaceNotebookPage(Environment* ev) {
+  OmnuiControls::instance()->turnToNotebookPage(ev, this);
+  if (IWindowMonitor* monitor = get_pIWindowMonitor(ev)) monitor->refresh();
 }
 
 // --- the classes
@@ -378,6 +385,24 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {
   std::vector<ormel::MethodSpec> methods(11, ormel::MethodSpec{"", nullptr});
   methods.push_back(ORMEL_METHOD(KAPESNotebookPart, _get_b_NBPAddedButNotShowYet));
   methods.push_back(ORMEL_METHOD(KAPESNotebookPart, _set_b_NBPAddedButNotShowYet));
+  return methods;
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESMenuItem>() {
+  return {ORMEL_METHOD(KAPESMenuItem, _get_ul_Attributes), ORMEL_METHOD(KAPESMenuItem, _set_ul_Attributes)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESPopUpMenu>() {
+  using K = KAPESPopUpMenu;
+  return {ORMEL_METHOD(K, get_pIFrameWindow), ORMEL_METHOD(K, set_pIFrameWindow), ORMEL_METHOD(K, get_pIMenuBar),
+          ORMEL_METHOD(K, set_pIMenuBar),     ORMEL_METHOD(K, get_ulIMenuItemID), ORMEL_METHOD(K, set_ulIMenuItemID)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESFramePart>() {
+  using K = KAPESFramePart;
+  std::vector<ormel::MethodSpec> methods(8, ormel::MethodSpec{"", nullptr});
+  methods.insert(methods.end(), {ORMEL_METHOD(K, _get_s_IconFilePath), ORMEL_METHOD(K, _set_s_IconFilePath),
+                                 ORMEL_METHOD(K, getTypesOfChildren), ORMEL_METHOD(K, getFrameWindowChildType)});
   return methods;
 }
 template <>

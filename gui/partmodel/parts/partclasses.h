@@ -73,6 +73,8 @@ public:
   unsigned long get_ulPageId(Environment*) const { return pageId_; }
   void set_ulPageId(Environment*, unsigned long id) { pageId_ = id; }
   bool isMoveable(Environment*) override { return false; }
+  // The live notebook turns to the page and the page's monitor refreshes.
+  void surfaceNotebookPage(Environment* ev);
 
 private:
   unsigned long pageId_ = 0;
@@ -112,12 +114,12 @@ inline constexpr unsigned long kAudioGroup = 18000;
   X(ContainerControl, KAPESContainerControl) X(DDEClient, KAPESDDEClient) X(EntryField, KAPESFormatEntryPart)                      \
   X(FrameWindow, KAPESFramePart) X(FrameWindowCanvas, KAPESFramePart)                                       \
   X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESListBox)   \
-  X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESContainerPart) X(MenuItem, KAPESContainerPart)                       \
+  X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESMenuBar) X(MenuItem, KAPESMenuItem)                       \
   X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESNotebookPart)                  \
   X(OutlineBox, KAPESOutlineBox) X(PushButton, KAPESPushButton) X(RadioButton, KAPESRadioButton) X(Slider, KAPESSlider)   \
   X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESContainerPart)                          \
-  X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESContainerPart) X(Timer, KAPESTimer)                        \
-  X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESContainerPart) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
+  X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESSubmenu) X(Timer, KAPESTimer)                        \
+  X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESPopUpMenu) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
   X(VComponentReference, KAPESVComponentReference) X(Graph, KAPESGraph) X(Calendar, KAPESCalendar)                          \
   X(ODBCInterface, KAPESODBCInterface) X(AnimationControl, KAPESAnimationControl) X(ProgressBar, KAPESProgressBar)                  \
   X(OCX, KAPESOCX) X(StatusBar, KAPESStatusBar) X(VScrollBar, KAPESScrollBar) X(HScrollBar, KAPESScrollBar)       \

@@ -128,6 +128,13 @@ void PContainerWindow::removeName(Environment*, const char* name) {
   if (found != names_.end()) names_.erase(found);
 }
 
+bool PContainerWindow::mayPWindowBeAdded(Environment*, PWindow* child, const char*, bool check, bool quiet) {
+  constexpr unsigned long kChildNoObject = 14;
+  if (!check || ormel::ormelIsObj(child)) return true;
+  if (!quiet) setNylException(this, kContainerGroup, kChildNoObject);
+  return false;
+}
+
 bool PContainerWindow::locateName(Environment*, const char* name) const {
   return name && std::find(names_.begin(), names_.end(), name) != names_.end();
 }
@@ -201,6 +208,9 @@ void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
   if (PWindow* top = getTopParent(ev); top && top != unattached<PWindow>() && child->_get_s_Name(ev))
     top->removeName(ev, child->_get_s_Name(ev));
   if (IWindowMonitor* monitor = get_pIWindowMonitor(ev)) monitor->childChanged(child, 4);
+  // The live window goes while the child is whole and still a child: a page
+  // leaves its notebook, a menu item its menu, each by its own type.
+  child->deleteIWindow(ev);
   children_.erase(found);
   ormel::ormelFree(child, ev);
 }

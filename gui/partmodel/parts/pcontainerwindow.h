@@ -22,7 +22,7 @@ public:
   void addName(Environment* ev, const char* name) override;
   void removeName(Environment* ev, const char* name) override;
   // Deletes the child and its subtree; reason 18 when it is no child.
-  void deleteChild(Environment* ev, PWindow* child);
+  virtual void deleteChild(Environment* ev, PWindow* child);
   void moveChildPWindow(Environment* ev, long from, long to);
   void moveChildPWindowToAnother(Environment* ev, PWindow* child, PContainerWindow* newParent, long index);
   void deleteChildPWindowWithIndex(Environment* ev, long index);
@@ -42,6 +42,10 @@ public:
   // Sets the designer flags a new child takes from this container; the
   // document's manager runs it as it attaches a new part.
   virtual void initializeChildAttributes(Environment*, PWindow*) {}
+  // Whether the child (or a part of `className`) may be added: with `check`
+  // it must be an object of the model, else reason 14 unless `quiet`.
+  // Frames and menus add their own rules.
+  virtual bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet);
   // Whether a part below this top part bears the name.
   bool locateName(Environment* ev, const char* name) const;
   // The parts to make for a database field dropped here: appends their class

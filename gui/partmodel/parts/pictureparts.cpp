@@ -1,5 +1,7 @@
 #include "gui/partmodel/parts/pictureparts.h"
 
+#include <QWidget>
+
 #include "gui/partmodel/partsequence.h"
 
 #include "gui/partmodel/builder/room.h"
@@ -28,6 +30,11 @@ const char* PGraphicWindow::_get_s_FileName(Environment*) const {
 
 void PGraphicWindow::_set_s_FileName(Environment*, const char* name) {
   setOwnedText(fileName_, hasFileName_, name, kGraphicGroup, 1);
+}
+
+void PGraphicWindow::setFileName(Environment* ev, const char* name) {
+  _set_s_FileName(ev, name);
+  if (!checkException(ev)) OmnuiControls::instance()->setFileName(ev, name, get_pIWindow(ev), queryControlType(ev), this);
 }
 
 void PGraphicWindow::initDefaultAttributes(Environment* ev) {
@@ -341,6 +348,13 @@ bool KAPESCanvas::checkMakeIWindowPreconditions(Environment* ev, PWindow* parent
   return false;
 }
 
+void KAPESCanvas::setFileName(Environment* ev, const char* name) {
+  // Stored first, as the other picture parts do: the live canvas shows it
+  // when there is one.
+  _set_s_FileName(ev, name);
+  OmnuiControls::instance()->setFileName(ev, name, get_pIWindow(ev), queryControlType(ev), this);
+}
+
 void KAPESCanvas::initDefaultAttributes(Environment* ev) {
   _set_s_FileName(ev, "");
   _set_b_Initialized(ev, false);
@@ -408,7 +422,17 @@ namespace {
 constexpr unsigned long kClientAreaFlag = 0x80;
 constexpr unsigned long kFrameExtensionFlag = 0x100;
 
-enum FrameReason : unsigned long { kFrameReasonNoKind = 5, kFrameReasonKindHeld = 6 };
+enum FrameReason : unsigned long {
+  kFrameReasonNullIconPath = 4,
+  kFrameReasonNoKind = 5,
+  kFrameReasonKindHeld = 6,
+  kFrameReasonNameNotThere = 9,
+  kFrameReasonNoNames = 10,
+  kFrameReasonNameHeld = 11,
+};
+
+constexpr unsigned long kOldFrameFlagA = 0x4;
+constexpr unsigned long kOldFrameFlagB = 0x8;
 
 bool hasFlag(PWindow* part, Environment* ev, unsigned long flag) {
   return (part->_get_ul_TolqaStyles(ev) & flag) != 0;
@@ -444,7 +468,7 @@ PWindow* KAPESFramePart::getClientAreaPWindow(Environment* ev, unsigned long) {
 
 bool KAPESFramePart::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
                                        bool quiet) {
-  if (check && !ormel::ormelIsObj(child)) return false;
+  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
   const unsigned long present = getTypesOfChildren(ev, 1);
   auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kFrameGroup));
   if (meta == nullptr || checkException(ev)) return false;
@@ -477,16 +501,124 @@ void KAPESFramePart::initializeChildAttributes(Environment* ev, PWindow* child) 
     addFlag(child, ev, kClientAreaFlag);
 }
 
+bool KAPESFramePart::setChildSizeAndPosition(Environment* ev, PWindow* child, long value1, long value2, long,
+                                             long) {
+  constexpr unsigned long kReasonNotServed = 7;
+  const long answer = OmnuiControls::instance()->setChildSizeAndPosition(ev, value1, value2, this, child);
+  if (answer == 2) {
+    setNylException(this, kFrameGroup, kReasonNotServed);
+    return false;
+  }
+  return answer == 1;
+}
+
+void KAPESFramePart::deleteChild(Environment* ev, PWindow* child) {
+  KAPESContainerPart::deleteChild(ev, child);
+  OmnuiControls::deleteChild(get_pIWindow(ev));
+}
+
 bool KAPESFramePart::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
   return parentPart == nullptr || KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart);
 }
 
+void KAPESFramePart::addName(Environment* ev, const char* name) {
+  if (name == nullptr) return;
+  nameSetMade_ = true;
+  if (locateName(ev, name)) return setNylException(this, kFrameGroup, kFrameReasonNameHeld);
+  KAPESContainerPart::addName(ev, name);
+}
+
+void KAPESFramePart::removeName(Environment* ev, const char* name) {
+  if (name == nullptr) return;
+  if (!nameSetMade_) return setNylException(this, kFrameGroup, kFrameReasonNoNames);
+  if (!locateName(ev, name)) return setNylException(this, kFrameGroup, kFrameReasonNameNotThere);
+  KAPESContainerPart::removeName(ev, name);
+}
+
+namespace {
+constexpr const char* kFrameTitleName = "frameTitle";
+}  // namespace
+
+QWidget* KAPESFramePart::getITitle(Environment* ev) const {
+  QWidget* window = get_pIWindow(ev);
+  return window ? window->findChild<QWidget*>(kFrameTitleName, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void KAPESFramePart::setITitle(Environment* ev, QWidget* title) {
+  QWidget* old = getITitle(ev);
+  if (old && old != title) old->setObjectName(QString());
+  if (title) title->setObjectName(kFrameTitleName);
+}
+
+void KAPESFramePart::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+  IWindowMonitor* monitor = get_pIWindowMonitor(ev);
+  if (monitor) monitor->liveWindowGoing(this);
+  const long answer = OmnuiControls::instance()->setFrameStyles(ev, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), 0,
+                                                                styles, extStyles, 0, this);
+  _set_ul_Styles(ev, styles);
+  _set_ul_ExtStyles(ev, extStyles);
+  if (answer == 2) return destroyThenRecreateIWindow(ev, false);
+  if (monitor) monitor->liveWindowBuilt(this, get_pIWindow(ev));
+}
+
+void KAPESFramePart::setTolqaStyles(Environment* ev, unsigned long flags) {
+  OmnuiControls::instance()->setFrameStyles(ev, 0, 0, _get_ul_TolqaStyles(ev), 0, 0, flags, this);
+  _set_ul_TolqaStyles(ev, flags);
+}
+
+const char* KAPESFramePart::_get_s_IconFilePath(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\pframe", 1, "PFrameWindow", "_get_s_IconFilePath");
+  return hasIconFilePath_ ? iconFilePath_.c_str() : nullptr;
+}
+
+void KAPESFramePart::_set_s_IconFilePath(Environment*, const char* path) {
+  setOwnedText(iconFilePath_, hasIconFilePath_, path, kFrameGroup, kFrameReasonNullIconPath);
+}
+
+void KAPESFramePart::setFileName(Environment* ev, const char* name) {
+  const bool shown = OmnuiControls::instance()->setFileName(ev, name, get_pIWindow(ev), queryControlType(ev), this);
+  _set_s_IconFilePath(ev, name);
+  if (!shown) destroyThenRecreateIWindow(ev, false);
+}
+
+void KAPESFramePart::initDefaultAttributes(Environment* ev) {
+  _set_s_IconFilePath(ev, "");
+  KAPESContainerPart::initDefaultAttributes(ev);
+  addFlag(this, ev, kOldFrameFlagA);
+}
+
+void KAPESFramePart::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESFramePart*>(target)) t->_set_s_IconFilePath(ev, iconFilePath_.c_str());
+  KAPESContainerPart::copyAttributes(ev, target, flag);
+}
+
 void KAPESFramePart::externalize_to_stream(CosPersistenceStream::Stream& stream) {
   KAPESContainerPart::externalize_to_stream(stream);
+  static const char* const labels[] = {"[IconFilePath]=", nullptr};
+  stream.setKeywordTable(labels);
+  stream.write_string(iconFilePath_);
   added_ = false;
 }
 
 void KAPESFramePart::internalize_from_stream(CosPersistenceStream::Stream& stream) {
   KAPESContainerPart::internalize_from_stream(stream);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  const unsigned long stored = storedMinorVersion();
+  if (stored >= kFrameMinorVersion) {
+    iconFilePath_ = stream.read_string();
+  } else if (stored < kTextWindowMinorVersion) {
+    if (stream.read_boolean()) addFlag(this, ev, kOldFrameFlagA);
+    iconFilePath_ = stream.read_string();
+    if (stream.read_boolean()) addFlag(this, ev, kOldFrameFlagB);
+  } else {
+    iconFilePath_.clear();
+  }
+  hasIconFilePath_ = true;
+  if (stored < kFrameMinorVersion) _set_ul_MinorVersion(ev, kFrameMinorVersion);
   added_ = false;
+}
+
+void KAPESFramePart::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESContainerPart::describeAttributes(ev, out);
+  out.emplace_back("IconFilePath", iconFilePath_);
 }

@@ -21,7 +21,8 @@ public:
   bool isTextType(Environment*) override { return false; }
   unsigned long fontAreas(Environment*) override { return 0; }
   const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
-  void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
+  // The name is kept, then the live control shows the picture.
+  void setFileName(Environment* ev, const char* name) override;
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
@@ -131,7 +132,8 @@ public:
   bool hasFile(Environment*) override { return true; }
   bool isTextType(Environment*) override { return false; }
   const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
-  void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
+  // The live canvas shows the picture; the name is kept unless that failed.
+  void setFileName(Environment* ev, const char* name) override;
   // Only a frame window or a notebook page of a real part type holds a canvas.
   bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
   void initDefaultAttributes(Environment* ev) override;
@@ -177,15 +179,53 @@ public:
   // Whether the child (or a part of `className`) may be added: reason 5 for
   // a kind the frame cannot hold, 6 for a second client area, menu bar or
   // frame extension; `quiet` raises neither.
-  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet);
+  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
   // Flags a frame extension 0x100 and the first child that may become the
   // client area 0x80.
   void initializeChildAttributes(Environment* ev, PWindow* child) override;
+  // A child offers its new size to the frame: true when the frame placed
+  // it (a frame extension takes its size); reason 7 when the builder
+  // serves no such frame.
+  bool setChildSizeAndPosition(Environment* ev, PWindow* child, long value1, long value2, long value3, long value4);
+  // The child goes, then the live frame is redrawn with its children.
+  void deleteChild(Environment* ev, PWindow* child) override;
   // A frame stands at the top of a design, or where its parent allows.
   bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
+  // The window's name registry: a name added twice raises reason 11; a
+  // name removed that is not there raises 9, or 10 before any was added.
+  void addName(Environment* ev, const char* name) override;
+  void removeName(Environment* ev, const char* name) override;
+
+  // The title object of the live frame (a title bar style made it): a
+  // child of the live frame, so it goes with it; null when none.
+  QWidget* getITitle(Environment* ev) const;
+  void setITitle(Environment* ev, QWidget* title);
+  // The frame form of the builder's style change; a change it cannot make
+  // in place rebuilds the live frame. The designer flags go the same way.
+  void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
+  void setTolqaStyles(Environment* ev, unsigned long flags) override;
+
+  // The path of the window's icon file; null raises reason 4.
+  const char* _get_s_IconFilePath(Environment* ev) const;
+  void _set_s_IconFilePath(Environment* ev, const char* path);
+  bool hasFile(Environment*) override { return true; }
+  const char* getFileName(Environment* ev) override { return _get_s_IconFilePath(ev); }
+  void setFileName(Environment* ev, const char* name) override;
+  unsigned long getMinorVersion(Environment*) override { return kFrameMinorVersion; }
+  void initDefaultAttributes(Environment* ev) override;
+  void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+  // Frames recorded at this version carry their icon path; those recorded
+  // at the container's version were written before it was kept and hold no
+  // frame fields; below that, the older layout with two designer booleans.
+  static constexpr unsigned long kFrameMinorVersion = 0x60000;
 
 private:
   bool added_ = true;
+  bool nameSetMade_ = false;
+  bool hasIconFilePath_ = false;
+  std::string iconFilePath_;
 };

@@ -264,8 +264,9 @@ public:
   virtual void initDefaultAttributes(Environment* ev);
   const char* initializeName(Environment* ev, unsigned long id);
   virtual void copyAttributes(Environment* ev, PWindow* target, bool flag);
-  void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles);
-  void setTolqaStyles(Environment* ev, unsigned long value);
+  // Frames and menus change their live windows in their own ways.
+  virtual void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles);
+  virtual void setTolqaStyles(Environment* ev, unsigned long value);
 
   // --- building the part in its tree and its live window
   virtual bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart);

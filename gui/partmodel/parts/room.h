@@ -5,6 +5,7 @@
 #include "gui/partmodel/parts/buttonparts.h"
 #include "gui/partmodel/parts/chartparts.h"
 #include "gui/partmodel/parts/containerpart.h"
+#include "gui/partmodel/parts/menuparts.h"
 #include "gui/partmodel/parts/nonvisualparts.h"
 #include "gui/partmodel/parts/referenceparts.h"
 #include "gui/partmodel/parts/formatwindows.h"

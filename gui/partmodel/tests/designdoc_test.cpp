@@ -55,10 +55,11 @@ TEST(DesignDocCommands, DumpShowsEveryAttributeOneLineEach) {
   copyFixture(account, "controls.odf");
   const testsupport::ScriptRun run = designdoc(account, {"dump", "controls.odf"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("KAPESFrameWindow\n  MinorVersion=00050000\n  Width=560\n", 0), 0u) << run.out.substr(0, 200);
+  EXPECT_EQ(run.out.rfind("KAPESFrameWindow\n  MinorVersion=00060000\n  Width=560\n", 0), 0u) << run.out.substr(0, 200);
   EXPECT_NE(run.out.find("\n  KAPESMultiLineEdit\n"), std::string::npos);
   EXPECT_NE(run.out.find("    Text=Notes\\nsecond line\n"), std::string::npos) << "a line end inside a value is escaped";
   EXPECT_NE(run.out.find("    FileName=\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\n  IconFilePath=\n"), std::string::npos) << "the frame's own field follows its children";
 }
 
 TEST(DesignDocCommands, RenderDrawsTheWindowWithItsControls) {

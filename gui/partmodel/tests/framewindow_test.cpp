@@ -82,3 +82,97 @@ TEST(FrameWindows, AddedUntilFirstWrittenOrRead) {
   back->internalize_from_stream(in);
   EXPECT_FALSE(back->isAdded(env()));
 }
+
+TEST(FrameWindows, NameRegistryTakesEachNameOnceAndReportsWhatIsMissing) {
+  PartPtr<KAPESFramePart> frame(newPart<KAPESFramePart>("KAPESFrameWindow", 1));
+  struct Step {
+    bool add;
+    const char* name;
+    unsigned long reason;
+    bool located;  // afterwards
+  };
+  const Step steps[] = {
+      {false, "PB1", 10, false},  // nothing registered yet
+      {true, "PB1", 0, true},    {true, "PB1", 11, true},   {true, "pb1", 0, true},
+      {false, "PB2", 9, false},  {false, "PB1", 0, false},  {false, "PB1", 9, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.add ? "add " : "remove ") + s.name);
+    if (s.add)
+      frame->addName(env(), s.name);
+    else
+      frame->removeName(env(), s.name);
+    EXPECT_EQ(frameReason(), s.reason);
+    EXPECT_EQ(frame->locateName(env(), s.name), s.located);
+  }
+  EXPECT_EQ(frame->registeredNames(), std::vector<std::string>{"pb1"});
+}
+
+TEST(FrameWindows, ChildrenRegisterAndRenameWithoutFailures) {
+  PartPtr<KAPESFramePart> frame(newPart<KAPESFramePart>("KAPESFrameWindow", 1));
+  PWindow* canvas = attach(frame.get(), "KAPESCanvas", 2);
+  PWindow* button = newPart("KAPESPushButton", 3, canvas);
+  EXPECT_TRUE(frame->locateName(env(), button->_get_s_Name(env())));
+  button->_set_s_Name(env(), "OK");
+  EXPECT_EQ(frameReason(), 0u);
+  EXPECT_TRUE(frame->locateName(env(), "OK"));
+  dynamic_cast<PContainerWindow*>(canvas)->deleteChild(env(), button);
+  EXPECT_EQ(frameReason(), 0u);
+  EXPECT_FALSE(frame->locateName(env(), "OK"));
+}
+
+namespace {
+
+std::string written(KAPESFramePart* frame, CosPersistenceStream::MemoryStream& out) {
+  frame->externalize_to_stream(out);
+  return out.content();
+}
+
+}  // namespace
+
+TEST(FrameWindows, IconPathIsStoredCopiedAndReadFromEveryLayout) {
+  PartPtr<KAPESFramePart> frame(newPart<KAPESFramePart>("KAPESFrameWindow", 1));
+  EXPECT_STREQ(frame->_get_s_IconFilePath(env()), "");
+  EXPECT_NE(frame->_get_ul_TolqaStyles(env()) & 0x4, 0u);
+  frame->_set_s_IconFilePath(env(), nullptr);
+  EXPECT_EQ(frameReason(), 4u);
+  frame->setFileName(env(), "APP.ICO");
+  EXPECT_STREQ(frame->getFileName(env()), "APP.ICO");
+
+  OrmelStreamHost host;
+  P2Stream text(host);
+  EXPECT_NE(written(frame.get(), text).find("[IconFilePath]=APP.ICO"), std::string::npos);
+  P1Stream binary(host);
+  const std::string current = written(frame.get(), binary);
+  P1Stream field(host);
+  field.write_string("APP.ICO");
+  P1Stream oldTail(host);
+  oldTail.write_boolean(true);
+  oldTail.write_string("OLD.ICO");
+  oldTail.write_boolean(true);
+
+  struct Case {
+    const char* what;
+    std::string content;
+    const char* icon;
+    unsigned long flags;  // of 0x4 and 0x8 beyond what the frame had
+  };
+  const unsigned long had = frame->_get_ul_TolqaStyles(env()) & 0xC;
+  const Case cases[] = {
+      {"current layout", current, "APP.ICO", had},
+      {"written before the icon path was kept", recordedAs(current, field.content(), 0x50000, ""), "", had},
+      {"older layout", recordedAs(current, field.content(), 0x40000, oldTail.content()), "OLD.ICO", 0xC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.content.empty());
+    PartPtr<KAPESFramePart> back = readBinary<KAPESFramePart>(host, "KAPESFrameWindow", c.content);
+    EXPECT_EQ(frameReason(), 0u);
+    EXPECT_STREQ(back->_get_s_IconFilePath(env()), c.icon);
+    EXPECT_EQ(back->_get_ul_TolqaStyles(env()) & 0xC, c.flags);
+    EXPECT_EQ(back->_get_ul_MinorVersion(env()), KAPESFramePart::kFrameMinorVersion);
+    PartPtr<KAPESFramePart> copy(makePart<KAPESFramePart>("KAPESFrameWindow"));
+    back->copyAttributes(env(), copy.get(), false);
+    EXPECT_STREQ(copy->_get_s_IconFilePath(env()), c.icon);
+  }
+}

@@ -93,6 +93,15 @@ TEST(PartOperations, CloneIntoItsOwnDescendantStopsThere) {
   // The button was cloned; the canvas, where the walk met the new parent, was not.
   EXPECT_EQ(clone->getPWindowCount(env(), 1), 1u);
   EXPECT_EQ(canvas->getPWindowCount(env(), 1), 1u);
+  // Each clone took a name the window did not hold, and the window holds it.
+  PWindow* button = clone->getNextShallowPWindow(env(), false, 1);
+  for (PWindow* part : {clone, button}) {
+    SCOPED_TRACE(part->_get_s_Name(env()));
+    EXPECT_STRNE(part->_get_s_Name(env()), "WIN1");
+    EXPECT_STRNE(part->_get_s_Name(env()), "PB1");
+    EXPECT_TRUE(win->locateName(env(), part->_get_s_Name(env())));
+  }
+  EXPECT_TRUE(win->locateName(env(), "PB1"));
 }
 
 TEST(PartOperations, MergedWindowsRenameTheirSubroutinesWhereTheyCollide) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/partmodel/objectstream.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/parts/room.h"
@@ -108,5 +109,29 @@ private:
   }
   std::istringstream in_;
 };
+
+// A part's binary stream as an earlier layout recorded it: the version word
+// (written first) becomes `version`, and the part's own fields at the end
+// (`ownFields`, which must be there) give way to `tail`.
+inline std::string recordedAs(const std::string& current, const std::string& ownFields, unsigned long version,
+                              const std::string& tail) {
+  if (current.size() < ownFields.size() + 4 || current.compare(current.size() - ownFields.size(), ownFields.size(),
+                                                               ownFields) != 0)
+    return std::string();
+  std::string s = current.substr(0, current.size() - ownFields.size()) + tail;
+  for (std::size_t i = 0; i < 4; ++i) s[i] = static_cast<char>((version >> (8 * i)) & 0xFF);
+  return s;
+}
+
+// A new part of the class read from a binary stream's content.
+template <class T>
+PartPtr<T> readBinary(StreamHost& host, const char* className, const std::string& content) {
+  P1Stream in(host);
+  in.set_buffer(content.data(), static_cast<long>(content.size()));
+  PartPtr<T> part(makePart<T>(className));
+  part->ormelpActivatedBeforeRead(nullptr);
+  part->internalize_from_stream(in);
+  return part;
+}
 
 }  // namespace parttest

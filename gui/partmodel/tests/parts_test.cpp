@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -463,8 +465,9 @@ TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
   ensureApplication();
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  unsigned long pageId = 3;
   for (const char* text : {"A", "B"})
-    newPart<PTextWindow>("KAPESNotebookPageCanvas", 3, notebook)->_set_s_Text(env(), text);
+    newPart<PTextWindow>("KAPESNotebookPageCanvas", pageId++, notebook)->_set_s_Text(env(), text);
   frame->restorePWindow(env(), nullptr, -1);
   auto* tabs = qobject_cast<QTabWidget*>(notebook->get_pIWindow(env()));
   ASSERT_NE(tabs, nullptr);
@@ -490,6 +493,7 @@ TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
     auto* page = makePart<PTextWindow>("KAPESNotebookPageCanvas");
     page->makeIWindow(env(), nullptr, nullptr, false, true, false);
     page->_set_s_Text(env(), c.text);
+    page->_set_s_Name(env(), c.text);  // the window's registry takes each name once
     notebook->addChildPWindow(env(), page, std::min<long>(c.index, notebook->children().size()));
     EXPECT_EQ(OmnuiControls::instance()->addNotebookPage(env(), tabs, page, c.index), c.placed);
     EXPECT_EQ(tabTexts(), c.tabs);
@@ -569,12 +573,33 @@ PWindow* readBack(StreamHost& host, const std::string& content, bool text) {
   return root;
 }
 
+// The dumps of the parts below `part`, each followed by its own subtree.
+std::vector<std::string> subtreeDumps(PContainerWindow* part) {
+  std::vector<std::string> out;
+  for (PWindow* child : part->children()) {
+    out.push_back(dumpOf(child));
+    if (auto* container = dynamic_cast<PContainerWindow*>(child)) {
+      const std::vector<std::string> below = subtreeDumps(container);
+      out.insert(out.end(), below.begin(), below.end());
+    }
+  }
+  return out;
+}
+
 TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   unsigned long id = 2;
+  // A menu item stands in the menu bar, a submenu below the menu item.
+  std::map<std::string, PWindow*> made;
+  const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
+                                                          {"KAPESSubmenu", "KAPESMenuItem"}};
   for (const controlkit::PartType& row : controlkit::kPartTypes) {
-    PWindow* part = newPart(std::string(row.className).c_str(), id++, frame.get());
+    const std::string className(row.className);
+    const auto below = placedBelow.find(className);
+    PWindow* parent = below == placedBelow.end() ? frame.get() : made.at(below->second);
+    PWindow* part = newPart(className.c_str(), id++, parent);
     part->_set_s_TooltipText(env(), "tip\nwith a line end");
+    made[className] = part;
   }
   ASSERT_EQ(pendingNylException(env()), nullptr);
   const std::string text = written(host, frame.get(), true);
@@ -585,9 +610,9 @@ TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
   ASSERT_EQ(pendingNylException(env()), nullptr);
   EXPECT_EQ(written(host, fromBinary.get(), true), text);
   auto* read = static_cast<PContainerWindow*>(fromBinary.get());
-  ASSERT_EQ(read->children().size(), controlkit::kPartTypes.size());
-  for (std::size_t i = 0; i < read->children().size(); ++i)
-    EXPECT_EQ(dumpOf(read->children()[i]), dumpOf(frame->children()[i]));
+  const std::vector<std::string> dumps = subtreeDumps(read);
+  ASSERT_EQ(dumps.size(), controlkit::kPartTypes.size());
+  EXPECT_EQ(dumps, subtreeDumps(frame.get()));
 }
 
 }  // namespace

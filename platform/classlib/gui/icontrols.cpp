@@ -424,6 +424,7 @@ IEntryField::Alignment IEntryField::alignment() const {
 IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow* owner,
                                const IRectangle& rect) {
   auto* w = makeControl<QPlainTextEdit>(*this, WindowKind::multiLineEdit, id, parent, owner, rect);
+  WindowAccess::takePointerEventsOf(*this, w->viewport());
   QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
     keepLimit();
     notify(*this, IControlEvent::edit);
@@ -608,6 +609,20 @@ IGroupBox& IGroupBox::setText(const IString& text) {
 
 namespace {
 QComboBox* comboOf(const IBaseListControl* c) { return qobject_cast<QComboBox*>(c->impl().widget.data()); }
+
+// A combination box that tells its owner before it opens its list, and
+// keeps its kind and its integral-height setting as properties.
+class ListShowingComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> listShown;
+  void showPopup() override {
+    // The owner's handler may delete the box: nothing more then.
+    QPointer<QComboBox> alive(this);
+    if (listShown) listShown();
+    if (alive) QComboBox::showPopup();
+  }
+};
 // The entry field of a combination box (null for a list box or a read-only one).
 QObject* editorOf(const IBaseListControl* c) {
   QComboBox* combo = comboOf(c);
@@ -761,6 +776,7 @@ IListBox& IListBox::setMultipleSelection(bool on) {
 
 IListBox::IListBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<QListWidget>(*this, WindowKind::listBox, id, parent, owner, rect);
+  WindowAccess::takePointerEventsOf(*this, w->viewport());
   w->setSelectionMode(QAbstractItemView::SingleSelection);
   // A click moves the current row before the selection: the owner is told
   // once the item it reads as the selection is selected.
@@ -786,7 +802,9 @@ IListBox& IListBox::enterItem(unsigned long index) {
 
 IComboBox::IComboBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                      Kind kind) {
-  auto* w = makeControl<QComboBox>(*this, WindowKind::comboBox, id, parent, owner, rect);
+  auto* w = makeControl<ListShowingComboBox>(*this, WindowKind::comboBox, id, parent, owner, rect);
+  w->setProperty("ostrinKind", int(kind));
+  if (kind != simple) w->listShown = [this] { notify(*this, IControlEvent::listShown); };
   w->setEditable(kind != readOnlyDropDown);
   w->setInsertPolicy(QComboBox::NoInsert);
   w->setCurrentIndex(-1);

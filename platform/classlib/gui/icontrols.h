@@ -159,6 +159,32 @@ public:
   // Where the selected text starts; -1 when none is selected.
   long selectionStart() const;
 
+  // Lines, the cursor and the edit operations (imultilineedit.cpp). Lines
+  // and character positions count from 0.
+  // Replaces the text of the line; a line past the last is added after it.
+  IMultiLineEdit& setLineText(unsigned long line, const IString& text);
+  // Inserts the text before the character at the position (at the end for
+  // a position past it).
+  IMultiLineEdit& insertText(unsigned long position, const IString& text);
+  unsigned long cursorPosition() const;
+  IMultiLineEdit& setCursorPosition(unsigned long position);
+  // The first line in sight, and the line that holds the cursor; setting
+  // the cursor's line puts the cursor at its start (the end of the text for
+  // a line past the last).
+  unsigned long topLine() const;
+  IMultiLineEdit& setTopLine(unsigned long line);
+  unsigned long cursorLine() const;
+  IMultiLineEdit& setCursorLine(unsigned long line);
+  bool hasSelection() const;
+  // Through the clipboard; clear deletes the selection.
+  IMultiLineEdit& cut();
+  IMultiLineEdit& copy();
+  IMultiLineEdit& paste();
+  IMultiLineEdit& clear();
+  // Takes back the last change the user or an edit operation made.
+  IMultiLineEdit& undo();
+  bool isUndoable() const;
+
 private:
   void keepLimit();
   unsigned long limit_ = 0;
@@ -248,6 +274,10 @@ public:
   IBaseListControl& setItemText(unsigned long index, const IString& text);
   // Selecting an item notifies the owner as the user's choice would.
   IBaseListControl& select(unsigned long index, bool selected = true);
+  // The height in pixels of one item as the list draws it, and the height
+  // of the place the items are drawn in.
+  unsigned long itemHeight() const;
+  unsigned long itemAreaHeight() const;
   IBaseListControl& deselectAll();
   bool isSelected(unsigned long index) const;
   // The selected item, or notFound.
@@ -266,6 +296,9 @@ public:
   // Several items selected at once (select adds to the selection); one
   // only while off (the default).
   IListBox& setMultipleSelection(bool on = true);
+  // The item under a point of the list's inside (its pointer events'
+  // coordinates), notFound where there is none (icontrolops.cpp).
+  unsigned long itemAt(const IPoint& point) const;
 };
 
 class PLAT_EXPORT IComboBox : public IBaseListControl {
@@ -284,6 +317,26 @@ public:
   // A read-only entry field takes no typing; the list still chooses.
   IComboBox& setEntryReadOnly(bool on);
   bool isEntryReadOnly() const;
+  // Opens the list as the user's click on the arrow does: the owner gets a
+  // listShown notification first (a simple box shows its list always and
+  // never tells).
+  IComboBox& showList();
+  Kind kind() const;
+  // How many items the open list shows at most; a list of whole items
+  // (integral height) shows as many as fit in the place of its window.
+  IComboBox& setIntegralHeight(bool on);
+  bool isIntegralHeight() const;
+  // The entry field's text limit; 0 without a limit or an entry field.
+  unsigned long limit() const;
+  // The open list shows the item first (nothing for an item not there).
+  IComboBox& setTopItem(unsigned long index);
+  // A box with field exit takes the focus that a field exit hands on.
+  IComboBox& setFieldExit(bool on);
+  bool isFieldExit() const;
+  // The field exit from this box: the first following window of the tab
+  // order that is an entry field, or a combination box with field exit,
+  // gets the focus. False when none follows.
+  bool moveFocusToNextField();
 };
 
 class PLAT_EXPORT ISpinButton : public IControl {
@@ -302,6 +355,12 @@ public:
   ISpinButton& setTypedRange(long lowest, long highest);
   // The value lies within lower() to upper().
   bool isInRange() const;
+  // A read-only field takes no typing; the arrows still spin (icontrolops.cpp).
+  ISpinButton& setReadOnly(bool readOnly = true);
+  bool isReadOnly() const;
+  enum Alignment { left, centered, right };
+  ISpinButton& setAlignment(Alignment alignment);
+  Alignment alignment() const;
 };
 
 // A spin button that spins through a list of texts (from position 0); its

@@ -93,6 +93,7 @@ IFrameWindow::IFrameWindow(FrameTag, unsigned long id, IWindow* parent, IWindow*
     if (style & systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (style & minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
     if (style & maximizeButton) flags |= Qt::WindowMaximizeButtonHint;
+    if (style & contextHelpButton) flags |= Qt::WindowContextHelpButtonHint;
     f.window->setWindowFlags(flags);
   }
   f.area = new QWidget(f.window);

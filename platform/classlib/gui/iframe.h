@@ -16,7 +16,8 @@ public:
   static constexpr Style titleBar = 0x1, systemMenu = 0x2, minimizeButton = 0x4,
                          maximizeButton = 0x8, sizingBorder = 0x10, dialogBorder = 0x20,
                          border = 0x40, dialogBackground = 0x80, visible = 0x100,
-                         shellPosition = 0x200, menuBar = 0x400, noMoveWithOwner = 0x800;
+                         shellPosition = 0x200, menuBar = 0x400, noMoveWithOwner = 0x800,
+                         contextHelpButton = 0x1000;
   static Style defaultStyle();
   static void setDefaultStyle(Style style);
   // The style of a dialog frame: a title, a system menu, a dialog border.

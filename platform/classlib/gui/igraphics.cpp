@@ -59,6 +59,34 @@ IFont& IFont::setItalic(bool italic) {
   data_->font.setItalic(italic);
   return *this;
 }
+bool IFont::isUnderscore() const { return data_->font.underline(); }
+bool IFont::isStrikeout() const { return data_->font.strikeOut(); }
+IFont& IFont::setUnderscore(bool underscore) {
+  data_->font.setUnderline(underscore);
+  return *this;
+}
+IFont& IFont::setStrikeout(bool strikeout) {
+  data_->font.setStrikeOut(strikeout);
+  return *this;
+}
+bool IFont::isOverscore() const { return data_->font.overline(); }
+IFont& IFont::setOverscore(bool overscore) {
+  data_->font.setOverline(overscore);
+  return *this;
+}
+// The two options live in the font's style strategy, each in a bit of its own.
+bool IFont::isAntialiased() const { return (data_->font.styleStrategy() & QFont::NoAntialias) == 0; }
+IFont& IFont::setAntialiased(bool on) {
+  const int rest = data_->font.styleStrategy() & ~(QFont::NoAntialias | QFont::PreferAntialias);
+  data_->font.setStyleStrategy(static_cast<QFont::StyleStrategy>(rest | (on ? 0 : QFont::NoAntialias)));
+  return *this;
+}
+bool IFont::prefersBitmap() const { return (data_->font.styleStrategy() & QFont::PreferBitmap) != 0; }
+IFont& IFont::setPrefersBitmap(bool on) {
+  const int rest = data_->font.styleStrategy() & ~QFont::PreferBitmap;
+  data_->font.setStyleStrategy(static_cast<QFont::StyleStrategy>(rest | (on ? QFont::PreferBitmap : 0)));
+  return *this;
+}
 unsigned long IFont::avgCharWidth() const {
   return std::max(1, QFontMetrics(data_->font).averageCharWidth());
 }

@@ -108,6 +108,19 @@ public:
   IFont& setPointSize(unsigned long size);
   IFont& setBold(bool bold = true);
   IFont& setItalic(bool italic = true);
+  bool isUnderscore() const;
+  bool isStrikeout() const;
+  IFont& setUnderscore(bool underscore = true);
+  IFont& setStrikeout(bool strikeout = true);
+  // The fifth style: a line over the text.
+  bool isOverscore() const;
+  IFont& setOverscore(bool overscore = true);
+  // Rendering options: smoothed edges (on unless switched off) and a
+  // bitmap face preferred over an outline one where the family has both.
+  bool isAntialiased() const;
+  IFont& setAntialiased(bool on = true);
+  bool prefersBitmap() const;
+  IFont& setPrefersBitmap(bool on = true);
   // Metrics in pixels on this display.
   unsigned long avgCharWidth() const;
   unsigned long maxCharHeight() const;

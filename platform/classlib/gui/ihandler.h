@@ -40,7 +40,7 @@ public:
   // A spin button tells of each arrow press (spinUp, spinDown) and then
   // of the end of the spin (spinEnd).
   enum Code : unsigned short { clicked = 0, select = 1, enter = 2, spinUp = 0x20, spinDown = 0x21, spinEnd = 0x22,
-                               edit = 0x300 };
+                               listShown = 0x40, edit = 0x300 };
   explicit IControlEvent(const IEvent& event) : IEvent(event) {}
   unsigned long controlId() const { return parameter1().number1(); }
   unsigned short notificationCode() const { return parameter1().number2(); }

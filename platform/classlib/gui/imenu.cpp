@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QFont>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QMainWindow>
 #include <QMenu>
@@ -61,7 +62,32 @@ struct IMenu::Impl {
     if (a->menu()) f |= IMenuEvent::popup;
     return f;
   }
+  // F1 on an open menu asks the frame for the help of the highlighted item.
+  class HelpKey : public QObject {
+  public:
+    HelpKey(Impl& impl, QObject* parent) : QObject(parent), impl_(impl) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1) return false;
+      auto* menu = qobject_cast<QMenu*>(watched);
+      QAction* active = menu ? menu->activeAction() : nullptr;
+      for (auto& [id, act] : impl_.items)
+        if (act == active) {
+          impl_.sendToFrame(IMessageId::help, IEventData(id), 1);
+          return true;
+        }
+      return false;
+    }
+
+  private:
+    Impl& impl_;
+  };
+  void sendToFrame(unsigned long id, const IEventData& p1, const IEventData& p2) {
+    if (!frame) return;
+    IEvent ev(frame, id, p1, p2);
+    guarded("a menu event", [&] { return frame->dispatch(ev); });
+  }
   void wire(QMenu* menu) {
+    menu->installEventFilter(new HelpKey(*this, menu));
     QObject::connect(menu, &QMenu::hovered, [this](QAction* a) {
       for (auto& [id, act] : items)
         if (act == a) {

@@ -260,6 +260,14 @@ void WindowAccess::attach(IWindow& window, QWidget* widget, WindowKind kind, uns
   handleTable[d.handle] = &d;
 }
 
+void WindowAccess::takePointerEventsOf(IWindow& window, QWidget* area) {
+  IWindow::Impl& d = *window.impl_;
+  if (!area || !d.bridge) return;
+  d.pointerArea = area;
+  area->installEventFilter(d.bridge);
+  area->setMouseTracking(true);
+}
+
 QWidget* WindowAccess::containerFor(IWindow* parent) {
   ensureApplication();
   return parent ? parent->impl_->childContainer.data() : nullptr;
@@ -305,6 +313,15 @@ IWindow* IWindow::windowWithHandle(const IWindowHandle& handle) {
   std::lock_guard lock(tableMutex);
   auto it = handleTable.find(handle.asUnsigned());
   return it == handleTable.end() ? nullptr : it->second->self;
+}
+
+IWindow* IWindow::focusWindow() {
+  const QWidget* focus = QApplication::focusWidget();
+  std::lock_guard lock(tableMutex);
+  for (const QWidget* q = focus; q; q = q->parentWidget())
+    for (const auto& entry : handleTable)
+      if (entry.second->widget == q) return entry.second->self;
+  return nullptr;
 }
 
 IWindow* IWindow::windowWithId(unsigned long id) const {
@@ -662,7 +679,11 @@ bool WindowBridge::eventFilter(QObject* watched, QEvent* e) {
 
 bool WindowBridge::translate(QObject* watched, QEvent* e) {
   IWindow& w = window_;
-  if (watched != w.impl().widget) return false;
+  if (watched != w.impl().widget) {
+    const bool pointer = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                         e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseMove;
+    if (!pointer || !w.impl().pointerArea || watched != w.impl().pointerArea) return false;
+  }
   switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

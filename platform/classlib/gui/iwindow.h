@@ -29,6 +29,9 @@ constexpr unsigned long setFocus = 0x0007;
 constexpr unsigned long killFocus = 0x0008;
 constexpr unsigned long paint = 0x000F;
 constexpr unsigned long close = 0x0010;
+// A help request: parameter 1 the help id (a menu's: the highlighted item's
+// id), parameter 2 1 when it comes from an open menu.
+constexpr unsigned long help = 0x0053;
 constexpr unsigned long keyDown = 0x0100;
 constexpr unsigned long keyUp = 0x0101;
 constexpr unsigned long character = 0x0102;
@@ -157,6 +160,9 @@ public:
   IWindow& setOwner(IWindow* owner);
   // The window of this process with that handle, else null.
   static IWindow* windowWithHandle(const IWindowHandle& handle);
+  // The window of this program whose widget has the keyboard focus (of a
+  // control made of several widgets, the control); null when none has it.
+  static IWindow* focusWindow();
   // The first descendant (depth first, in creation order) with that id.
   IWindow* windowWithId(unsigned long id) const;
   std::vector<IWindow*> children() const;

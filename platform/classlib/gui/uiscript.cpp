@@ -47,6 +47,7 @@
 #include <unistd.h>
 
 #include "platform/classlib/gui/idrawnelements.h"
+#include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/gui/windowimpl.h"
 
@@ -187,8 +188,8 @@ Line parseLine(int number, const std::string& text) {
   auto needs = [&](const char* what) {
     if (rest.empty()) fail(number, l.kind + " needs " + what);
   };
-  for (const char* kind : {"menu", "popup", "click", "double", "type", "key", "select", "expect-not", "expect",
-                           "wait", "shot", "dump", "quit"}) {
+  for (const char* kind : {"menu", "popup", "click", "double", "hover", "type", "key", "select", "expect-not",
+                           "expect", "wait", "shot", "dump", "quit", "drag"}) {
     if (!startsWord(text, kind, rest)) continue;
     l.kind = kind;
     break;
@@ -213,7 +214,14 @@ Line parseLine(int number, const std::string& text) {
       l.control = words[4];
       l.kind += " AT";
     }
-  } else if (l.kind == "popup" || l.kind == "select" || l.kind == "expect" || l.kind == "expect-not") {
+  } else if (l.kind == "drag") {
+    // drag NAME to NAME: controls by their object names.
+    const QStringList words = l.text.split(' ', Qt::SkipEmptyParts);
+    if (words.size() != 3 || words[1] != "to") fail(number, "drag needs NAME to NAME");
+    l.control = words[0];
+    l.text = words[2];
+  } else if (l.kind == "popup" || l.kind == "hover" || l.kind == "select" || l.kind == "expect" ||
+             l.kind == "expect-not") {
     needs("a text");
   } else if (l.kind == "type") {
     // The text as written after the word, blanks inside it kept.
@@ -527,6 +535,11 @@ void mouseAt(QWidget* widget, const QPoint& at, Qt::MouseButton button, bool twi
   const QPointF local = widget->mapTo(top, at);
   const QPointF global = widget->mapToGlobal(at);
   int stamp = nextTimestamp(5000);
+  if (button == Qt::NoButton) {
+    // The pointer only comes to rest over the widget.
+    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, stamp);
+    return;
+  }
   for (int i = 0; i < (twice ? 2 : 1); ++i) {
     qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, stamp);
     qt_handleMouseEvent(window, local, global, button, button, QEvent::MouseButtonPress, Qt::NoModifier, stamp + 10);
@@ -731,10 +744,10 @@ private:
   Outcome play(const Line& line, std::string& why) {
     const std::string& k = line.kind;
     if (k == "menu") return playMenu(line, why);
-    if (k == "click" || k == "double" || k == "popup") {
+    if (k == "click" || k == "double" || k == "popup" || k == "hover") {
       std::optional<Target> t = findClickable(line.text, why);
       if (!t) return Outcome::retry;
-      click(*t, k == "popup" ? Qt::RightButton : Qt::LeftButton, k == "double");
+      click(*t, k == "popup" ? Qt::RightButton : k == "hover" ? Qt::NoButton : Qt::LeftButton, k == "double");
       return Outcome::done;
     }
     if (k == "click AT" || k == "double AT") {
@@ -752,6 +765,15 @@ private:
       t.rect = QRect(line.x, line.y, 1, 1);
       click(t, Qt::LeftButton, k == "double AT");
       return Outcome::done;
+    }
+    if (k == "drag") {
+      QWidget* source = namedControl(line.control);
+      QWidget* target = namedControl(line.text);
+      if (!source || !target) {
+        why = "no control named '" + utf8(source ? line.text : line.control) + "' is shown";
+        return Outcome::retry;
+      }
+      return ITextDragDrop::playDrag(source, target, why) ? Outcome::done : Outcome::retry;
     }
     if (k == "type") {
       post([text = line.text] { typeText(text); });

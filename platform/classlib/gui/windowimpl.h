@@ -43,6 +43,8 @@ struct IWindow::Impl {
   QPointer<QWidget> widget;
   // Where the widgets of child windows go (a frame's client area container).
   QPointer<QWidget> childContainer;
+  // The viewport of a scrolling control: its pointer events are the window's.
+  QPointer<QWidget> pointerArea;
   WindowBridge* bridge = nullptr;
   WindowKind kind = WindowKind::plain;
   IWindowHandle::Value handle = 0;
@@ -62,6 +64,9 @@ struct WindowAccess {
   // Gives a window made with IWindow(NoWidget) its widget and registers it.
   static void attach(IWindow& window, QWidget* widget, WindowKind kind, unsigned long id,
                      IWindow* parent, IWindow* owner, const IRectangle& rect);
+  // The pointer events of `area` (a scrolling control's viewport) reach the
+  // window's handlers as the window's own, in the area's coordinates.
+  static void takePointerEventsOf(IWindow& window, QWidget* area);
   // The widget that child windows of this window get as their parent.
   static QWidget* containerFor(IWindow* parent);
   // A control notification: to the control's handlers, then to its owners.

@@ -1,11 +1,19 @@
 // A component's message texts: references by number, caret and box name,
 // the component part's message file and inserts, and the defined boxes'
-// refusals (the boxes themselves are answered in the road tests).
+// refusals (the boxes themselves are answered in the road tests), the
+// component's help and the owner of its boxes.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
 
 #include <fstream>
 #include <string>
 
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/context.h"
@@ -116,4 +124,49 @@ TEST_F(MessageTexts, PluginCallsAnswerThroughTheComponentPart) {
   EXPECT_EQ(answers(), "7 id7|run|fast|the  rest");
   ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PLUGCMD", VUV_STRING, "run"), 0);
   EXPECT_EQ(answers(), "7 id7|run||");
+}
+
+// A component's help is NAME.HLP beside its definitions: the panels it
+// holds are listed, "HELPWINDOW" shows one in the help window; without
+// the file there is no help and nothing is shown.
+TEST_F(MessageTexts, HelpComesFromTheComponentsHelpLibrary) {
+  // The same component opened again, now with its help library beside it.
+  write("ORDERS.HLP", ".panel 2 Names\n<p>Type a name.</p>\n.panel 5 Cities\n<p>Pick a city.</p>\n");
+  void* handle = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "B", &handle, nullptr, 0), 0);
+  auto* helped = static_cast<apprun::Component*>(handle);
+  ASSERT_NE(helped->helpWindow(), nullptr);
+  EXPECT_EQ(std::string(helped->helpFileName()), (dir_.path() / "ORDERS.HLP").string());
+  EXPECT_TRUE(helped->isListedNumber(5));
+  EXPECT_FALSE(helped->isListedNumber(3));
+  void* part = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(handle, nullptr, "*COMPONENT", &part), 0);
+  for (std::uint32_t panel : {5u, 3u, 0u})
+    EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "HELPWINDOW", VUV_ULONG, &panel), 0);
+  EXPECT_EQ(helped->helpWindow()->shownPanel(), 5u);  // 3 is no panel, 0 opens no contents here
+  EXPECT_TRUE(helped->helpWindow()->isVisible());
+  const char* folder = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectAttributeValue(part, "DIRNAME", VUV_STRING, &folder), 0);
+  EXPECT_EQ(std::string(folder), dir_.path().string());
+
+  EXPECT_EQ(component_->helpWindow(), nullptr);
+  EXPECT_EQ(std::string(component_->helpFileName()), "");
+  EXPECT_FALSE(component_->isListedNumber(5));
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(handle_, nullptr, "*COMPONENT", &part), 0);
+  std::uint32_t panel = 5;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "HELPWINDOW", VUV_ULONG, &panel), 0);
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "DIRNAME", VUV_STRING, &folder), 98);
+}
+
+// A message box is owned by the frame above the window with the focus.
+TEST_F(MessageTexts, BoxesAreOwnedByTheFrameOfTheFocusWindow) {
+  EXPECT_EQ(component_->activeFrame(), nullptr);  // nothing has the focus
+  IFrameWindow frame(IString("Orders"), 9);
+  IEntryField field(10, &frame, &frame, IRectangle(IPoint(10, 10), ISize(100, 24)));
+  frame.show();
+  QApplication::setActiveWindow(frame.impl().widget->window());
+  field.setFocus();
+  IApplication::current().dispatchEventsFromQueue();
+  ASSERT_EQ(IWindow::focusWindow(), &field);
+  EXPECT_EQ(component_->activeFrame(), &frame);
 }

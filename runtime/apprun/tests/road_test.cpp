@@ -418,3 +418,126 @@ TEST_F(Road, AMultiLineEditAndATextSpinButtonTakeTheSubroutinesTexts) {
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notes.png");
 }
+
+// A window whose list box, multi-line edit and combination box drag and
+// drop, driven through the script player: an item dragged from the list is
+// the edit's and the box's drop (the subroutines read its text), the box
+// tells of its list being opened and hands Enter on to the next field, and
+// the edit's lines, cursor, cut, paste, undo and delete run from a button.
+TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path drags = account_.work() / "DRAGS";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", drags);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libDRAGS.so");
+  for (const char* file : {"DRAGS.DUV", "DRAGS.act"}) fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  const fs::path shot = account_.work() / "drags.png";
+  const std::string script = "click FILL\nclick Bergen\ndrag CITIES to NOTES\nclick Oslo\ndrag CITIES to COLOR\n"
+                             "click EDIT\nclick AT 20 10 IN COLOR\nkey F4\nkey Escape\nkey Enter\ntype Smith\n"
+                             "click SHOW\nshot " + shot.string() + "\nquit\n";
+  auto start = account_.start(drags.string(), {});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("CREATE") == std::string::npos && line.find("DESTROY") == std::string::npos &&
+        line.find("FOCUS") == std::string::npos && line.find("MOUSE") == std::string::npos &&
+        line.find(" CHANGE") == std::string::npos)
+      transcript += line + "\n";
+  // F4 opens the list; Enter leaves the box for the next field, so that the
+  // name is typed there and the box keeps its text.
+  EXPECT_EQ(transcript,
+            "EVENT FILL PRESS\n"
+            "EVENT NOTES DROP\nVALUE EVENT DATA 'Bergen'\nVALUE NOTES TEXTLINE 'Order notes Deliver on Monday'\n"
+            "EVENT COLOR DROP\nVALUE EVENT DATA 'Oslo'\nVALUE COLOR COUNT '3'\n"
+            "EVENT EDIT PRESS\nVALUE NOTES TEXTLINE 'notes Deliver on Monday'\n"
+            "VALUE NOTES TEXTLINE 'notes Order Deliver on Monday'\nVALUE NOTES UNDOABLE '1'\n"
+            "VALUE NOTES TEXTLINE 'notes Deliver on Monday'\n"
+            "VALUE NOTES TEXTLINE 'Urgent: notes Deliver on Tuesday'\nVALUE NOTES CURSORLINE '2'\n"
+            "VALUE NOTES TEXTLINE 'Urgent: notes Deliver on Tuesday'\nSET NOTES UNDO 0: 39\n"
+            "EVENT COLOR VKEYPRESS\nEVENT COLOR DROPDOWN\nVALUE COLOR TEXT 'Red'\nEVENT COLOR VKEYPRESS\n"
+            "EVENT SHOW PRESS\nVALUE NAME TEXT 'Smith'\nVALUE COLOR TEXT 'Red'\n");
+  ASSERT_TRUE(fs::exists(shot));
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-drags.png");
+}
+
+// The form's check box linked to a check box defined after it: the link is
+// made once the window is built, so the later box follows the first one.
+TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path form = account_.work() / "FORM";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", form);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libFORM.so");
+  fs::copy_file(fs::path(FIXTURES) / "FORM.act", account_.work() / "FORM.act");
+  // COPY's two lines moved behind AGREE's, which link to COPY.
+  std::ifstream in(fs::path(FIXTURES) / "FORM.DUV");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto copy = std::find(lines.begin(), lines.end(), "KAPESCheckBox x 3 1 0");
+  ASSERT_NE(copy, lines.end());
+  ASSERT_EQ(*(copy + 2), "KAPESCheckBox x 2 1 0");
+  std::rotate(copy, copy + 2, copy + 4);
+  std::string definitions;
+  for (const std::string& line : lines) definitions += line + "\n";
+  write("FORM.DUV", definitions);
+  write("events", "click AGREE\nclick AGREE\n");
+  auto start = account_.start(form.string(), {"--events", (account_.work() / "events").string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);)
+    if (line.rfind("VALUE COPY", 0) == 0 || line.rfind("EVENT AGREE SELECT", 0) == 0) transcript += line + "\n";
+  EXPECT_EQ(transcript,
+            "EVENT AGREE SELECT\nVALUE COPY CHECKED '1'\nEVENT AGREE SELECT\nVALUE COPY CHECKED '0'\n");
+}
+
+// The frame's help road: a fly-over tip over the button, the status area and
+// the progress bar switched on by the button's subroutine, the help of the
+// focused field and of a highlighted menu item in the platform's help window.
+TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
+  fs::remove(program_);
+  fs::remove(account_.work() / "libORDERS.so");
+  const fs::path helps = account_.work() / "HELPS";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", helps);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libHELPS.so");
+  for (const char* file : {"HELPS.DUV", "HELPS.act", "HELPS.HLP"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  auto start = account_.start(helps.string());
+  start.timeoutSeconds = 90;
+  const fs::path tip = account_.work() / "tip.png", help = account_.work() / "help.png",
+                 menuHelp = account_.work() / "menuhelp.png";
+  const auto r = testsupport::runScript(start,
+                                        "click Show status\n"
+                                        "expect Ready for orders\n"
+                                        "hover Show status\n"
+                                        "expect Shows the status and the progress\n"
+                                        "shot " + tip.string() + "\n"
+                                        "click Smith\n"
+                                        "key F1\n"
+                                        "expect Type the name of the customer who orders.\n"
+                                        "shot " + help.string() + "\n"
+                                        "click Smith\n"
+                                        "menu File\n"
+                                        "key Down\n"
+                                        "key F1\n"
+                                        "expect Opens an order that was saved before.\n"
+                                        "key Escape\n"
+                                        "shot " + menuHelp.string() + "\n"
+                                        "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_NE(r.out.find("EVENT SHOW PRESS\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("SET MAIN SBSTYLE 4: 39\n"), std::string::npos) << r.out;
+  const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path();
+  // Each shot writes the active window, and the other one beside it as NAME-2.png.
+  for (const fs::path& shot : {tip, help, menuHelp}) {
+    const std::string stem = shot.stem().string();
+    testsupport::keepPicture(shot, beside, "apprun-road-" + stem + ".png");
+    testsupport::keepPicture(shot.parent_path() / (stem + "-2.png"), beside, "apprun-road-" + stem + "-2.png");
+  }
+}

@@ -406,3 +406,27 @@ TEST_F(RunTime, ActionLinksOfOldDefinitionsAreNumberedByName) {
     IApplication::current().dispatchEventsFromQueue();
   }
 }
+
+// An end of the application asked for while DOEVENTS dispatches the waiting
+// messages is asked for again: the loop run afterwards ends on it at once.
+TEST_F(RunTime, DoEventsKeepsAnEndItDispatched) {
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  void* part = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, nullptr, "*COMPONENT", &part), 0);
+  std::int32_t closesCaller = 0;
+  ASSERT_EQ(VuvRtCloseComponent(c, nullptr, &closesCaller), 0);  // the last component: its deletion ends the loop
+  std::uint32_t one = 1;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "DOEVENTS", VUV_ULONG, &one), 0);
+  // Without the end asked for again the loop would run on until the guard.
+  bool guardFired = false;
+  ITimer guard(
+      [&guardFired] {
+        guardFired = true;
+        IApplication::current().exit(7);
+      },
+      5000);
+  IApplication::current().run();
+  guard.stop();
+  EXPECT_FALSE(guardFired);
+}

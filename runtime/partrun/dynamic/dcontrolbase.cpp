@@ -10,6 +10,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/dynamic/deferred.h"
 #include "runtime/partrun/dynamic/handlers.h"
+#include "runtime/partrun/framehelp.h"
 
 namespace partrun {
 
@@ -112,6 +113,8 @@ void DControlBase::setOwnWindow(IWindow* window) {
   linkHandler_ = std::make_unique<VLinkHandler>(router_.get());
   if (window) {
     linkHandler_->handleEventsFor(window);
+    helpHandler_ = std::make_unique<VHelpHandler>(*window, windowId_);
+    helpHandler_->handleEventsFor(window);
   }
 }
 
@@ -292,7 +295,8 @@ std::int32_t DControlBase::queryWindowAttribute(const char* name, VUV_ATTR_TYPE*
   else if (n == "FONTSIZE") numberAt(value) = static_cast<std::int32_t>(w->font().pointSize());
   else if (n == "FONTBOLD") numberAt(value) = w->font().isBold() ? 1 : 0;
   else if (n == "FONTITALIC") numberAt(value) = w->font().isItalic() ? 1 : 0;
-  else if (n == "FONTUNDER" || n == "FONTSTRIKE") numberAt(value) = 0;
+  else if (n == "FONTUNDER") numberAt(value) = w->font().isUnderscore() ? 1 : 0;
+  else if (n == "FONTSTRIKE") numberAt(value) = w->font().isStrikeout() ? 1 : 0;
   else if (n == "TIPTEXT") stringAt(value) = tipText_;
   else return 2;
   return 0;
@@ -330,12 +334,14 @@ std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* t
     IFont font = w->font();
     font.setPointSize(static_cast<unsigned long>(numberAt(value)));
     w->setFont(font);
-  } else if (n == "FONTBOLD" || n == "FONTITALIC") {
+  } else if (n == "FONTBOLD" || n == "FONTITALIC" || n == "FONTUNDER" || n == "FONTSTRIKE") {
     IFont font = w->font();
-    if (n == "FONTBOLD") font.setBold(numberAt(value) != 0);
-    else font.setItalic(numberAt(value) != 0);
+    const bool on = numberAt(value) != 0;
+    if (n == "FONTBOLD") font.setBold(on);
+    else if (n == "FONTITALIC") font.setItalic(on);
+    else if (n == "FONTUNDER") font.setUnderscore(on);
+    else font.setStrikeout(on);
     w->setFont(font);
-  } else if (n == "FONTUNDER" || n == "FONTSTRIKE") {
   } else if (n == "TIPTEXT") {
     IString text = stringAt(value);
     setTipText(w->handle(), text, 1);

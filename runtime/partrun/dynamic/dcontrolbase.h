@@ -147,6 +147,7 @@ private:
   IWindow* ownWindow_ = nullptr;
   std::unique_ptr<VLinkHandler> linkHandler_;
   std::unique_ptr<IHandler> eventHandler_;
+  std::unique_ptr<IHandler> helpHandler_;  // help requests on the window go to the frame above
 };
 
 }  // namespace partrun

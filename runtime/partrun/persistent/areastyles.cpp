@@ -53,9 +53,17 @@ void AreaFonts::read(RecordReader& reader) {
 }
 
 IFont applyFontEntry(const AreaFonts& fonts, std::uint32_t area) {
+  const bool inTable = area < fonts.count();
+  auto has = [&](AreaFonts::Style bit) { return inTable && fonts.has(area, bit); };
   IFont font(fonts.faceName(area).c_str(), fonts.pointSize(area));
-  font.setBold(area < fonts.count() && fonts.has(area, AreaFonts::bold));
-  font.setItalic(area < fonts.count() && fonts.has(area, AreaFonts::italic));
+  // Option A is the bitmap preference; option B, smoothing, is on unless its bit is set.
+  font.setPrefersBitmap(has(AreaFonts::optionA));
+  font.setAntialiased(!has(AreaFonts::optionB));
+  font.setBold(has(AreaFonts::bold));
+  font.setItalic(has(AreaFonts::italic));
+  font.setUnderscore(has(AreaFonts::underscore));
+  font.setStrikeout(has(AreaFonts::strikeOut));
+  font.setOverscore(has(AreaFonts::fifthStyle));
   return font;
 }
 

@@ -63,9 +63,9 @@ private:
   std::vector<std::string> names_;
 };
 
-// The area's font: its face name and point size, bold and italic from its
-// flag word (the class library's font has no underscore, strike-out, fifth
-// style or options; the flags stay readable through AreaFonts::has).
+// The area's font: its face name and point size, then its options and
+// styles from its flag word (the fifth style draws a line over the text;
+// option A prefers a bitmap face, option B smooths the edges).
 PLAT_TEST_EXPORT IFont applyFontEntry(const AreaFonts& fonts, std::uint32_t area);
 
 }  // namespace partrun

@@ -4,6 +4,27 @@
 
 namespace partrun {
 
+namespace {
+
+// A signed field of the record answered as an unsigned number.
+template <class A>
+struct SignedAsUnsigned {
+  const char* name;
+  std::int32_t A::*member;
+};
+
+template <class A, std::size_t N>
+bool answerUnsigned(const SignedAsUnsigned<A> (&rows)[N], const A& a, std::string_view name, std::uint32_t& value) {
+  for (const auto& row : rows)
+    if (name == row.name) {
+      value = static_cast<std::uint32_t>(a.*row.member);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 struct ScrollBarTraits {
   static constexpr const char* kTypeName = "";
   static constexpr Trailer kTrailer = Trailer::Signed;
@@ -14,10 +35,8 @@ struct ScrollBarTraits {
 
   // RANGE and PAGESIZE are signed in the record and answered unsigned.
   static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
-    if (name == "RANGE") value = static_cast<std::uint32_t>(a.range);
-    else if (name == "PAGESIZE") value = static_cast<std::uint32_t>(a.pageSize);
-    else return false;
-    return true;
+    static constexpr SignedAsUnsigned<A> rows[] = {{"RANGE", &A::range}, {"PAGESIZE", &A::pageSize}};
+    return answerUnsigned(rows, a, name, value);
   }
 
   static void read(RecordReader& r, A& a) {
@@ -48,10 +67,8 @@ struct ProgressBarTraits {
       {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
 
   static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
-    if (name == "PBRANGE") value = static_cast<std::uint32_t>(a.range);
-    else if (name == "PBSTEPSIZE") value = static_cast<std::uint32_t>(a.stepSize);
-    else return false;
-    return true;
+    static constexpr SignedAsUnsigned<A> rows[] = {{"PBRANGE", &A::range}, {"PBSTEPSIZE", &A::stepSize}};
+    return answerUnsigned(rows, a, name, value);
   }
 
   static void read(RecordReader& r, A& a) {

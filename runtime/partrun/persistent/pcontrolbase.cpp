@@ -42,6 +42,8 @@ std::string_view RecordReader::numberField() {
   while (end < limit && record_[end] != ' ') ++end;
   if (end == limit && end < length_) bad();  // no blank within 12 characters
   std::string_view field(record_ + pos_, end - pos_);
+  // A sign without a digit is what is left of a number cut short.
+  if (field.empty() || field == "-" || field == "+") bad();
   pos_ = end;
   skipBlank();
   return field;

@@ -59,7 +59,37 @@ TEST(AreaFonts, StylesNamesAndSizesByArea) {
   const IFont font = applyFontEntry(fonts, 0);  // flags 0x05: bold and underlined
   EXPECT_TRUE(font.isBold());
   EXPECT_FALSE(font.isItalic());
+  EXPECT_TRUE(font.isUnderscore());
+  EXPECT_FALSE(font.isStrikeout());
   EXPECT_EQ(font.pointSize(), 12u);
+}
+
+// Each flag bit reaches the font, the two options with their own senses.
+TEST(AreaFonts, FlagWordStylesTheFont) {
+  struct Case {
+    std::uint32_t flags;
+    bool bold, italic, under, strike, over, smooth, bitmap;
+  };
+  const Case cases[] = {
+      {0x00, false, false, false, false, false, true, false},
+      {0x0A, false, true, false, true, false, true, false},
+      {0x10, false, false, false, false, true, true, false},
+      {0x40, false, false, false, false, false, false, false},
+      {0x80, false, false, false, false, false, true, true},
+      {0xDF, true, true, true, true, true, false, true},
+  };
+  for (const Case& k : cases) {
+    AreaFonts fonts(1);
+    fonts.setEntry(0, k.flags, 10, "Sans");
+    const IFont f = applyFontEntry(fonts, 0);
+    EXPECT_EQ(f.isBold(), k.bold) << k.flags;
+    EXPECT_EQ(f.isItalic(), k.italic) << k.flags;
+    EXPECT_EQ(f.isUnderscore(), k.under) << k.flags;
+    EXPECT_EQ(f.isStrikeout(), k.strike) << k.flags;
+    EXPECT_EQ(f.isOverscore(), k.over) << k.flags;
+    EXPECT_EQ(f.isAntialiased(), k.smooth) << k.flags;
+    EXPECT_EQ(f.prefersBitmap(), k.bitmap) << k.flags;
+  }
 }
 
 }  // namespace

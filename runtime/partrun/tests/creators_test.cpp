@@ -5,12 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/partlibrary.h"
@@ -277,6 +287,308 @@ TEST_F(Creators, TheOutlineBoxTakesItsPlaceAndNoLinks) {
   // The type answers only its own attributes.
   EXPECT_EQ(setText(*box, "ADDLINK", "MAIN|NOTES"), 2);
   EXPECT_EQ(setNumber(*box, "ENABLED", 0), 2);
+}
+
+// ---- the combination box's list, field exit and item state; drag and drop; the
+// ---- multi-line edit's lines and edit operations; the list box's whole items
+
+// A combination box with drag and drop, whole items and field exit in its
+// record, and actions for its list being opened, drops and keys.
+const char* kCityBoxRecord =
+    "CITYBOX MAIN 20 600 393216 %&&% 10 330 150 24 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 1 1 2 "
+    "%&Oslo;O&% %&Bergen;B&% 1 %&;&% 1 1 0 0 0 %&&% 3 DROPDOWN 0 OPENED -1 DROP 0 DROPPED -1 VKEYPRESS 0 KEYED -1";
+
+TEST_F(Creators, TheCombinationBoxTellsOfItsListAndAnswersItemStateAndItsRecordsFlags) {
+  controlkit::DControl* box = nullptr;
+  ASSERT_EQ(make("KAPESComboBox", kCityBoxRecord, "MAIN", &box), 0);
+  EXPECT_EQ(number(*box, "DRAGENABLE"), 1);
+  EXPECT_EQ(number(*box, "DROPENABLE"), 1);
+  EXPECT_EQ(number(*box, "FIELDEXIT"), 1);
+  EXPECT_EQ(number(*box, "INTEGRALHT"), 1);
+
+  // The creator selected the first item.
+  struct { std::int32_t position, state, code; } states[] = {{1, 1, 0}, {2, 0, 0}, {3, -1, 39}, {0, -1, 39}};
+  for (const auto& row : states) {
+    ASSERT_EQ(setNumber(*box, "INDEX", row.position), row.position ? 0 : 39);
+    std::int32_t state = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    EXPECT_EQ(box->queryAttributeValue("ITEMSTATE", &type, &state), row.code) << row.position;
+    EXPECT_EQ(state, row.state) << row.position;
+  }
+
+  // The further item operations: deselecting one item or all; the top item
+  // of the open list, 0 refused; an item that is not there changes nothing.
+  ASSERT_EQ(setNumber(*box, "DESELECT", 2), 0);
+  EXPECT_EQ(number(*box, "FIRSTSEL"), 1);
+  ASSERT_EQ(setNumber(*box, "DESELECT", 9), 0);
+  ASSERT_EQ(setNumber(*box, "DESELECT", 0), 0);
+  EXPECT_EQ(number(*box, "FIRSTSEL"), 0);
+  EXPECT_EQ(setNumber(*box, "SETTOP", 0), 39);
+  EXPECT_EQ(setNumber(*box, "SETTOP", 7), 0);
+  // The entry line's limit, 0 for none; the search option off ignores case.
+  EXPECT_EQ(number(*box, "TEXTLIMIT"), 0);
+  ASSERT_EQ(setNumber(*box, "TEXTLIMIT", 4), 0);
+  EXPECT_EQ(number(*box, "TEXTLIMIT"), 4);
+  ASSERT_EQ(setNumber(*box, "SEARCHTYPE", 1), 0);
+  for (std::int32_t option : {1, 0}) {
+    ASSERT_EQ(setNumber(*box, "CASE", option), 0);
+    ASSERT_EQ(setNumber(*box, "INDEX", 1), 0);
+    ASSERT_EQ(setText(*box, "SEARCH", "bergen"), 0);
+    EXPECT_EQ(number(*box, "INDEX"), option ? 0 : 2) << option;
+  }
+
+  // Opening the list, as the arrow or F4 does, routes DROPDOWN first.
+  component.events.clear();
+  static_cast<IComboBox*>(box->window())->showList();
+  QApplication::processEvents();
+  EXPECT_EQ(component.events, std::vector<std::string>{"EVENT CITYBOX DROPDOWN"});
+}
+
+TEST_F(Creators, FieldExitHandsTheFocusToTheNextFieldOrFieldExitingBox) {
+  // Tab order: CITYBOX (field exit), OTHER (a box without field exit), LAST (one with it).
+  controlkit::DControl* city = nullptr;
+  ASSERT_EQ(make("KAPESComboBox", kCityBoxRecord, "MAIN", &city), 0);
+  std::string other = kCityBoxRecord;
+  other.replace(0, 15, "OTHER MAIN 21");
+  other.replace(other.find("1 1 0 0 0 %&&%"), 14, "0 0 0 0 0 %&&%");
+  controlkit::DControl* plain = nullptr;
+  ASSERT_EQ(make("KAPESComboBox", other.c_str(), "MAIN", &plain), 0);
+  std::string last = kCityBoxRecord;
+  last.replace(0, 15, "LAST MAIN 22");
+  controlkit::DControl* exiting = nullptr;
+  ASSERT_EQ(make("KAPESComboBox", last.c_str(), "MAIN", &exiting), 0);
+  QWidget* top = frame->window()->impl().widget->window();
+  top->show();
+  QApplication::setActiveWindow(top);
+  QWidget* first = city->window()->impl().widget;
+  first->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(first->hasFocus());
+
+  struct { int key; controlkit::DControl* focused; } keys[] = {{Qt::Key_Tab, exiting}, {Qt::Key_Return, city}};
+  for (const auto& k : keys) {
+    component.events.clear();
+    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QApplication::processEvents();
+    EXPECT_TRUE(k.focused->window()->impl().widget->hasFocus()) << k.key;
+    EXPECT_FALSE(plain->window()->impl().widget->hasFocus()) << k.key;
+    EXPECT_NE(std::find(component.events.begin(), component.events.end(),
+                        std::string("EVENT ") + (k.key == Qt::Key_Tab ? "CITYBOX" : "LAST") + " VKEYPRESS"),
+              component.events.end())
+        << k.key;
+  }
+  // Switched off, Tab is the window's own again and Enter stays in the box.
+  ASSERT_EQ(setNumber(*city, "FIELDEXIT", 0), 0);
+  first->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(first, &enter);
+  QApplication::processEvents();
+  EXPECT_TRUE(first->hasFocus());
+}
+
+TEST_F(Creators, TextDraggedFromOnePartIsDroppedOnAnotherAsItsDrop) {
+  // The list box and the edit of the records: drag from the list, drops on
+  // the edit (its record has both); the list's record has neither.
+  controlkit::DControl* cities = made("KAPESListBox");
+  std::string notesRecord = kEntryRecords[1].record;
+  notesRecord.replace(notesRecord.size() - 1, 1, "1 DROP 0 NOTEDROP -1");
+  controlkit::DControl* notes = nullptr;
+  ASSERT_EQ(make("KAPESMultiLineEdit", notesRecord.c_str(), "MAIN", &notes), 0);
+  controlkit::DControl* box = nullptr;
+  ASSERT_EQ(make("KAPESComboBox", kCityBoxRecord, "MAIN", &box), 0);
+  ASSERT_TRUE(cities && notes);
+  QWidget* list = cities->window()->impl().widget;
+  QWidget* edit = notes->window()->impl().widget;
+  std::string why;
+
+  // Nothing to drag before drag support, and nothing selected after it.
+  ASSERT_EQ(setText(*cities, "ADDITEMEND", "Oslo"), 0);
+  ASSERT_EQ(setText(*cities, "ADDITEMEND", "Bergen"), 0);
+  EXPECT_FALSE(ITextDragDrop::playDrag(list, edit, why));
+  EXPECT_EQ(setNumber(*cities, "DRAGENABLE", 0), 39);
+  ASSERT_EQ(setNumber(*cities, "DRAGENABLE", 1), 0);
+  EXPECT_EQ(number(*cities, "DRAGENABLE"), 1);
+  EXPECT_FALSE(ITextDragDrop::playDrag(list, edit, why));
+  ASSERT_EQ(setNumber(*cities, "SELECTITEM", 2), 0);
+
+  // The selected item goes; the edit fires its drop with the text and keeps
+  // its own text.
+  ASSERT_EQ(setText(*notes, "TEXT", "kept"), 0);
+  component.events.clear();
+  ASSERT_TRUE(ITextDragDrop::playDrag(list, edit, why)) << why;
+  EXPECT_EQ(component.events, std::vector<std::string>{"EVENT NOTES DROP"});
+  EXPECT_EQ(component.dropped, std::vector<std::string>{"Bergen"});
+  EXPECT_EQ(text(*notes, "TEXT"), "kept");
+
+  // The list takes no drops; the box's drop keeps the text as a hidden value.
+  EXPECT_FALSE(ITextDragDrop::playDrag(edit, list, why));
+  EXPECT_NE(why.find("takes no drops"), std::string::npos) << why;
+  // The selection's end is the position after its last character.
+  ASSERT_EQ(setNumber(*notes, "SELSTART", 1), 0);
+  ASSERT_EQ(setNumber(*notes, "SELEND", 3), 0);
+  ASSERT_TRUE(ITextDragDrop::playDrag(edit, box->window()->impl().widget, why)) << why;
+  EXPECT_EQ(component.dropped, (std::vector<std::string>{"Bergen", "ke"}));
+  ASSERT_EQ(setNumber(*box, "INDEX", 3), 0);
+  EXPECT_EQ(text(*box, "ITEMDATA"), "ke");
+
+  // A drag of anything but text or file names is not taken.
+  QMimeData picture;
+  picture.setData("image/png", QByteArray("PNG"));
+  QWidget* input = qobject_cast<QPlainTextEdit*>(edit)->viewport();
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &picture, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile("/data/a.txt"), QUrl::fromLocalFile("/data/b.txt")});
+  QDragEnterEvent offered(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &offered);
+  EXPECT_TRUE(offered.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &drop);
+  EXPECT_EQ(component.dropped.back(), "/data/a.txt\n/data/b.txt");
+}
+
+TEST_F(Creators, TheMultiLineEditPutsLinesMovesItsCursorAndEdits) {
+  controlkit::DControl* notes = made("KAPESMultiLineEdit");
+  ASSERT_TRUE(notes);
+  ASSERT_EQ(setText(*notes, "TEXT", "one\r\ntwo\r\nthree"), 0);
+  // Each step and the text after it; the record's limit is 40.
+  struct Step {
+    const char* attribute;
+    std::int32_t number;  // for a number attribute; -1 for a text
+    const char* value;
+    const char* text;
+  } steps[] = {
+      {"LINENUMBER", 2, "", "one\r\ntwo\r\nthree"},
+      {"PUTLINE", -1, "TWO", "one\r\nTWO\r\nthree"},
+      {"LINENUMBER", 9, "", "one\r\nTWO\r\nthree"},
+      {"PUTLINE", -1, "four", "one\r\nTWO\r\nthree\r\nfour"},
+      {"ADDTEXT", -1, "0:", "0:one\r\nTWO\r\nthree\r\nfour"},
+      {"ADDTEXT", -1, "0123456789012345678901234567890123456789", "0123456789012345678901234567890123456789"},
+      {"TEXT", -1, "alpha beta", "alpha beta"},
+      // Nothing selected: cut, copy and delete do nothing.
+      {"CUT", 1, "", "alpha beta"},
+      {"DELETE", 1, "", "alpha beta"},
+      {"SELSTART", 1, "", "alpha beta"},
+      {"SELEND", 7, "", "alpha beta"},
+      {"COPY", 1, "", "alpha beta"},
+      {"CUT", 0, "", "alpha beta"},
+      {"CUT", 1, "", "beta"},
+      {"CURSORPOS", 4, "", "beta"},
+      {"PASTE", 1, "", "betaalpha "},
+      {"PASTE", 0, "", "betaalpha "},
+      {"UNDO", 1, "", "beta"},
+      {"SELSTART", 1, "", "beta"},
+      {"SELEND", 3, "", "beta"},
+      {"DELETE", 1, "", "ta"},
+  };
+  for (const Step& st : steps) {
+    const std::int32_t code = st.number < 0 ? setText(*notes, st.attribute, st.value)
+                                           : setNumber(*notes, st.attribute, st.number);
+    ASSERT_EQ(code, 0) << st.attribute << " " << st.number << " " << st.value;
+    EXPECT_EQ(text(*notes, "TEXT"), st.text) << st.attribute << " " << st.number << " " << st.value;
+  }
+  EXPECT_EQ(number(*notes, "TEXTLENGTH"), 2);
+  EXPECT_EQ(number(*notes, "TEXTLIMIT"), 40);
+  // Undo only when there is something to take back; the values the rules refuse.
+  EXPECT_EQ(number(*notes, "UNDOABLE"), 1);
+  ASSERT_EQ(setText(*notes, "TEXT", "fresh"), 0);
+  EXPECT_EQ(number(*notes, "UNDOABLE"), 0);
+  ASSERT_EQ(setNumber(*notes, "UNDO", 1), 0);
+  EXPECT_EQ(text(*notes, "TEXT"), "fresh");
+  EXPECT_EQ(setNumber(*notes, "UNDO", 0), 39);
+  EXPECT_EQ(setNumber(*notes, "CUT", 2), 39);
+
+  // Lines from 1: the cursor's line, a line past the last puts the cursor at the end.
+  ASSERT_EQ(setText(*notes, "TEXT", "a\r\nbb\r\nccc"), 0);
+  struct { std::int32_t line, cursorLine, cursorPos; } lines[] = {{2, 2, 2}, {3, 3, 5}, {7, 3, 8}, {0, 3, 8}, {1, 1, 0}};
+  for (const auto& row : lines) {
+    ASSERT_EQ(setNumber(*notes, "CURSORLINE", row.line), 0) << row.line;
+    EXPECT_EQ(number(*notes, "CURSORLINE"), row.cursorLine) << row.line;
+    EXPECT_EQ(number(*notes, "CURSORPOS"), row.cursorPos) << row.line;
+  }
+  EXPECT_EQ(number(*notes, "TOPLINE"), 1);
+  ASSERT_EQ(setNumber(*notes, "SELSTART", 3), 0);
+  ASSERT_EQ(setNumber(*notes, "SELEND", 5), 0);
+  EXPECT_EQ(text(*notes, "SELTEXT"), "bb");
+}
+
+TEST_F(Creators, TheListBoxKeepsWholeItemsUnlessItsStyleSaysOtherwise) {
+  controlkit::DControl* cities = made("KAPESListBox");
+  ASSERT_TRUE(cities);
+  auto& list = static_cast<IListBox&>(*cities->window());
+  auto whole = [&] { return list.itemAreaHeight() % list.itemHeight() == 0; };
+  // The record's style word lacks the no-integral-height style.
+  EXPECT_EQ(number(*cities, "SIZETOFIT"), 1);
+  EXPECT_TRUE(whole()) << list.itemAreaHeight() << " " << list.itemHeight();
+  for (std::int32_t size : {14, 11, 9}) {
+    ASSERT_EQ(setNumber(*cities, "FONTSIZE", size), 0);
+    EXPECT_TRUE(whole()) << size << ": " << list.itemAreaHeight() << " " << list.itemHeight();
+  }
+  // Switched off, a new height stays as it is set.
+  ASSERT_EQ(setNumber(*cities, "SIZETOFIT", 0), 0);
+  ASSERT_EQ(setNumber(*cities, "HEIGHT", 97, controlkit::VUV_LONG), 0);
+  EXPECT_EQ(number(*cities, "HEIGHT", controlkit::VUV_LONG), 97);
+
+  // With the no-integral-height style (0x100 of the window style word) the list does not fit.
+  std::string record = kEntryRecords[0].record;
+  record.replace(0, 13, "TOWNS MAIN 23");
+  record.replace(record.find(" 0 0 0 0 1 1 1 "), 15, " 0 0 256 0 1 1 1 ");
+  controlkit::DControl* towns = nullptr;
+  ASSERT_EQ(make("KAPESListBox", record.c_str(), "MAIN", &towns), 0);
+  EXPECT_EQ(number(*towns, "SIZETOFIT"), 0);
+  EXPECT_EQ(number(*towns, "HEIGHT", controlkit::VUV_LONG), 100);
+}
+
+TEST_F(Creators, TheSpinButtonTakesItsFieldStylesAndOldRecordsHaveThemMoved) {
+  // The second style word: read-only 0x10000, centred 0x20000, right 0x40000;
+  // below major 3 they stand 12 bits lower (centred only for kind 1).
+  struct Row {
+    const char* record;
+    std::int32_t readOnly, alignment;
+  } rows[] = {
+      {"S1 MAIN 30 0 131072 440 160 80 24 0 0 0 12288 1 1 0 128 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 1 0", 1, 2},
+      {"S2 MAIN 31 0 131072 440 200 80 24 0 0 0 24576 1 1 0 128 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 2 0", 0, 3},
+      {"S3 MAIN 32 0 196608 %&&% 440 240 80 24 0 0 0 135168 1 1 0 255 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 1 0",
+       0, 2},
+      {"S4 MAIN 33 0 131072 440 280 80 24 0 0 0 0 1 1 0 128 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 1 0", 0, 1},
+  };
+  for (const Row& row : rows) {
+    controlkit::DControl* spin = nullptr;
+    ASSERT_EQ(make("KAPESSpinButton", row.record, "MAIN", &spin), 0) << row.record;
+    EXPECT_EQ(number(*spin, "READONLY"), row.readOnly) << row.record;
+    EXPECT_EQ(number(*spin, "ALIGNMENT"), row.alignment) << row.record;
+  }
+  // The numeric spin button takes both settings later too; 4 is refused.
+  controlkit::DControl* copies = made("KAPESSpinButton");
+  ASSERT_EQ(setNumber(*copies, "READONLY", 1), 0);
+  ASSERT_EQ(setNumber(*copies, "ALIGNMENT", 3), 0);
+  EXPECT_EQ(number(*copies, "READONLY"), 1);
+  EXPECT_EQ(number(*copies, "ALIGNMENT"), 3);
+  EXPECT_EQ(setNumber(*copies, "ALIGNMENT", 4), 39);
+}
+
+TEST_F(Creators, TheListBoxsPopUpNamesTheItemUnderThePointer) {
+  controlkit::DControl* cities = made("KAPESListBox");
+  ASSERT_TRUE(cities);
+  for (const char* city : {"Oslo", "Bergen", "Bodo"}) ASSERT_EQ(setText(*cities, "ADDITEMEND", city), 0);
+  auto* list = qobject_cast<QListWidget*>(cities->window()->impl().widget.data());
+  ASSERT_TRUE(list);
+  frame->window()->impl().widget->window()->show();
+  QApplication::processEvents();
+  auto rightClick = [&](const QPoint& at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), Qt::RightButton,
+                        type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &click);
+    }
+  };
+  component.events.clear();
+  rightClick(list->visualItemRect(list->item(1)).center());
+  rightClick(QPoint(5, list->viewport()->height() - 2));
+  EXPECT_EQ(std::count(component.events.begin(), component.events.end(), "EVENT CITIES POPUP"), 2);
+  EXPECT_EQ(component.indexes, (std::vector<std::int32_t>{2, 0}));
 }
 
 }  // namespace

@@ -118,23 +118,8 @@ TEST(MediaRecords, CutAndMalformedRecordsAreBadData) {
 // recording media device; the last device made is at hand.
 class MediaParts : public ::testing::Test {
 protected:
-  struct Made {
-    PControl* persistent = nullptr;
-    PartDouble object;
-  };
   controlkit::DControl* make(const char* type, const std::string& record, controlkit::DControl* parent) {
-    auto part = std::make_unique<Made>();
-    EXPECT_EQ(createPersistentControl(type, &part->persistent), 0) << type;
-    part->persistent->restore(record.c_str());
-    part->object.pcontrol = part->persistent;
-    CREATEDCONTROLOPTIONS options;
-    options.fWindowPart = parent ? 0 : 1;
-    controlkit::DControl* made = nullptr;
-    EXPECT_EQ(createDynamicControl(type, &part->object, "Win1", parent, parent, &component, &made, &options), 0);
-    part->object.dcontrol = made;
-    if (made) component.parts[made->partName()] = made;
-    parts.push_back(std::move(part));
-    return made;
+    return made_->make(type, record, parent);
   }
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
@@ -147,10 +132,7 @@ protected:
     frame = make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
   }
   void TearDown() override {
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-      destroyDynamicControl((*it)->object.dcontrol);
-      destroyPersistentControl((*it)->persistent);
-    }
+    made_.reset();
     controlkit::setMediaDeviceFactory({});
   }
   std::string file(const char* name) const { return folder.filePath(name).toStdString(); }
@@ -188,7 +170,7 @@ protected:
 
   QTemporaryDir folder;
   ComponentDouble component;
-  std::vector<std::unique_ptr<Made>> parts;
+  std::unique_ptr<testing::MadeParts> made_ = std::make_unique<testing::MadeParts>(component);
   controlkit::DControl* frame = nullptr;
   controlkit::StandInMediaDevice* lastDevice = nullptr;
 };

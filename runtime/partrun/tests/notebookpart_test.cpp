@@ -34,24 +34,8 @@ std::string pageRecord(const char* name, int id, const char* tab) {
 
 class NotebookPart : public ::testing::Test {
 protected:
-  struct Made {
-    PControl* persistent = nullptr;
-    PartDouble object;
-  };
   controlkit::DControl* make(const char* type, const std::string& record, controlkit::DControl* parent) {
-    auto part = std::make_unique<Made>();
-    EXPECT_EQ(createPersistentControl(type, &part->persistent), 0) << type;
-    part->persistent->restore(record.c_str());
-    part->object.pcontrol = part->persistent;
-    CREATEDCONTROLOPTIONS options;
-    options.fWindowPart = parent ? 0 : 1;
-    controlkit::DControl* made = nullptr;
-    EXPECT_EQ(createDynamicControl(type, &part->object, "Win1", parent, parent, &component, &made, &options), 0)
-        << type;
-    part->object.dcontrol = made;
-    if (made) component.parts[made->partName()] = made;
-    parts.push_back(std::move(part));
-    return made;
+    return made_.make(type, record, parent);
   }
   void SetUp() override {
     frame = make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
@@ -68,10 +52,6 @@ protected:
     component.events.clear();
   }
   void TearDown() override {
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-      destroyDynamicControl((*it)->object.dcontrol);
-      destroyPersistentControl((*it)->persistent);
-    }
   }
   void runLoop() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -83,7 +63,7 @@ protected:
   }
 
   ComponentDouble component;
-  std::vector<std::unique_ptr<Made>> parts;
+  testing::MadeParts made_{component};
   controlkit::DControl* frame = nullptr;
   controlkit::DControl* field = nullptr;
   NotebookDControl* book = nullptr;

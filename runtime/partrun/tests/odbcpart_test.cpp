@@ -31,25 +31,8 @@ const char* const kDatabaseRecord = "DB Win1 20 0 262144 10 300 32 32 1 0";
 
 class DatabasePart : public ::testing::Test {
 protected:
-  struct Made {
-    PControl* persistent = nullptr;
-    PartDouble object;
-  };
-
   controlkit::DControl* make(const char* type, const char* record, controlkit::DControl* parent) {
-    auto part = std::make_unique<Made>();
-    EXPECT_EQ(createPersistentControl(type, &part->persistent), 0) << type;
-    part->persistent->restore(record);
-    part->object.pcontrol = part->persistent;
-    CREATEDCONTROLOPTIONS options;
-    options.fWindowPart = parent ? 0 : 1;
-    controlkit::DControl* made = nullptr;
-    EXPECT_EQ(createDynamicControl(type, &part->object, "Win1", parent, parent, &component, &made, &options), 0)
-        << type;
-    part->object.dcontrol = made;
-    if (made) component.parts[made->partName()] = made;
-    parts.push_back(std::move(part));
-    return made;
+    return made_.make(type, record, parent);
   }
 
   void SetUp() override {
@@ -67,10 +50,6 @@ protected:
     component.parts["TITLE"] = title;
   }
   void TearDown() override {
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-      destroyDynamicControl((*it)->object.dcontrol);
-      destroyPersistentControl((*it)->persistent);
-    }
     setMessageBoxAnswer({});
   }
 
@@ -98,7 +77,7 @@ protected:
 
   testsupport::TempDir dir{"dbpart"};
   ComponentDouble component;
-  std::vector<std::unique_ptr<Made>> parts;
+  testing::MadeParts made_{component};
   std::vector<std::string> boxes;
   controlkit::DControl *frame = nullptr, *name = nullptr, *title = nullptr, *db = nullptr;
 };

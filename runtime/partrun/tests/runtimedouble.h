@@ -32,6 +32,7 @@ public:
     std::int32_t number = 0;
     if (event.queryAttributeValue("CHARACTER", controlkit::VUV_LONG, &number)) characters.push_back(number);
     if (event.queryAttributeValue("POSITION", controlkit::VUV_LONG, &number)) positions.push_back(number);
+    if (event.queryAttributeValue("INDEX", controlkit::VUV_LONG, &number)) indexes.push_back(number);
     IString data;
     if (event.queryAttributeType("DATA") == controlkit::VUV_STRING &&
         event.queryAttributeValue("DATA", controlkit::VUV_STRING, &data))
@@ -62,6 +63,7 @@ public:
   std::vector<std::string> messages;
   std::vector<std::int32_t> characters;
   std::vector<std::int32_t> positions;  // the "POSITION" of events that carry one
+  std::vector<std::int32_t> indexes;    // the "INDEX" of events that carry one
   std::map<std::string, controlkit::DControl*> parts;
   std::int32_t handles = 0;
   bool throwOnLink = false;

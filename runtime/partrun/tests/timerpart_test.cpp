@@ -31,34 +31,13 @@ const char* const kSliderRecord =
 
 class TimerPart : public ::testing::Test {
 protected:
-  struct Made {
-    PControl* persistent = nullptr;
-    PartDouble object;
-  };
   controlkit::DControl* make(const char* type, const char* record, controlkit::DControl* parent) {
-    auto part = std::make_unique<Made>();
-    EXPECT_EQ(createPersistentControl(type, &part->persistent), 0) << type;
-    part->persistent->restore(record);
-    part->object.pcontrol = part->persistent;
-    CREATEDCONTROLOPTIONS options;
-    options.fWindowPart = parent ? 0 : 1;
-    controlkit::DControl* made = nullptr;
-    EXPECT_EQ(createDynamicControl(type, &part->object, "Win1", parent, parent, &component, &made, &options), 0);
-    part->object.dcontrol = made;
-    if (made) component.parts[made->partName()] = made;
-    parts.push_back(std::move(part));
-    return made;
+    return made_.make(type, record, parent);
   }
   void SetUp() override {
     frame = make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
     timer = make("KAPESTimer", kTimerRecord, frame);
     ASSERT_TRUE(timer);
-  }
-  void TearDown() override {
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-      destroyDynamicControl((*it)->object.dcontrol);
-      destroyPersistentControl((*it)->persistent);
-    }
   }
   std::size_t ticks() const {
     return static_cast<std::size_t>(std::count(component.events.begin(), component.events.end(), "EVENT CLOCK TICK"));
@@ -71,7 +50,7 @@ protected:
   }
 
   ComponentDouble component;
-  std::vector<std::unique_ptr<Made>> parts;
+  testing::MadeParts made_{component};
   controlkit::DControl *frame = nullptr, *timer = nullptr;
 };
 

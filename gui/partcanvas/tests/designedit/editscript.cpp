@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/tests/designedit/notebookscript.h"
 #include "gui/partcanvas/textedit.h"
 #include "platform/classlib/gui/idragitem.h"
 #include "platform/win/filedata.h"
@@ -139,6 +141,24 @@ std::string runLine(IDesedit& editor, const std::string& line) {
     editor.grid().setSnapControlsToGrid(words[1] == "on" ? 1 : 0);
     return {};
   }
+  if (verb == "sticky") {
+    // sticky [once] CLASS... | sticky off: the class kept loaded on the pointer.
+    if (words.size() < 2) return "sticky needs classes, once and classes, or off";
+    NylGlobal::b_IsPaletteStickyOn = 0;
+    NylGlobal::b_IsPointAndClickOn = 0;
+    NylGlobal::b_IsAutoOff = 0;
+    NylGlobal::str_StickyPartName.clear();
+    if (words[1] == "off") return {};
+    const bool once = words[1] == "once";
+    if (once && words.size() < 3) return "sticky once needs classes";
+    std::string classes;
+    for (std::size_t i = once ? 2 : 1; i < words.size(); ++i) classes += (classes.empty() ? "" : " ") + words[i];
+    NylGlobal::str_StickyPartName = classes;
+    NylGlobal::b_IsPaletteStickyOn = 1;
+    NylGlobal::b_IsPointAndClickOn = NylGlobal::b_IsAutoOff = once ? 1 : 0;
+    return {};
+  }
+  if (std::string problem; runNotebookLine(editor, words, line, problem)) return problem;
   return "no line kind \"" + verb + "\"";
 }
 

@@ -12,6 +12,10 @@
 //   grid SIZE|off            the grid shown with that cell size, or hidden
 //   snap on|off              parts snap to the grid, or not
 //   expect-refused CLASS... X Y  a drop there is refused (the script fails if taken)
+//   sticky [once] CLASS...   the classes kept loaded: each press makes them (once: one press)
+//   sticky off               nothing kept loaded
+//   page N, field ID TEXT, notebook ok|undo|undo-page|cancel
+//                            the settings notebook that Settings opened (notebookscript.h)
 //
 // X and Y are points of the designed window, from its top left corner.
 // Blank lines and lines starting with "#" are skipped.

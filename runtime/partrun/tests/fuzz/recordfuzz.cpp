@@ -25,7 +25,9 @@ constexpr const char* kTypes[] = {
     "KAPESOutlineBox",  "KAPESPopUpMenu",      "KAPESRadioButton", "KAPESSlider",       "KAPESSpinButton",
     "KAPESStatusBar",   "KAPESSubfile",        "KAPESSubfileEntryField", "KAPESSubmenu", "KAPESTimer",
     "KAPESODBCInterface", "KAPESVScrollBar", "KAPESProgressBar", "KAPESAnimationControl", "KAPESAudio", "KAPESMediaPanel",
-    "KAPESNotebookPage"};
+    "KAPESNotebookPage",
+    // The drawn and picture parts.
+    "KAPESCalendar", "KAPESGraph", "KAPESGraphicPushButton"};
 constexpr std::size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
 }  // namespace

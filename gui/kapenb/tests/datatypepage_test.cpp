@@ -1,0 +1,197 @@
+// The data type page: type, length and decimal positions stored at once,
+// the ranges by type and text, refusals on apply, and Undo.
+#include "gui/kapenb/datatypepage.h"
+
+#include "gui/kapenb/tests/pagefixture.h"
+#include "gui/partmodel/parts/formatwindows.h"
+
+namespace {
+
+using pagetest::OpenedPageTest;
+
+constexpr unsigned long kLength = 17119, kDecimals = 17120, kTypes = 17121;
+
+class DataTypePage : public OpenedPageTest {
+protected:
+  // An entry field of the type and length, with a text and a compare value.
+  pagetest::PartPtr field(unsigned short type, unsigned short length, const char* text = "") {
+    pagetest::PartPtr part = pagetest::newPart("KAPESEntryField");
+    auto* f = dynamic_cast<PFormatEntryWindow*>(part.get());
+    f->_set_us_DataType(pagetest::env(), type);
+    f->_set_us_DataLength(pagetest::env(), length);
+    f->_set_us_DecimalPlaces(pagetest::env(), 0);
+    f->_set_s_Text(pagetest::env(), text);
+    return part;
+  }
+  static PFormatEntryWindow* format(const pagetest::PartPtr& p) { return dynamic_cast<PFormatEntryWindow*>(p.get()); }
+};
+
+TEST(DataTypeRules, LengthRangesAndCompareValues) {
+  struct Range {
+    unsigned short type, text;
+    long lower, upper;
+  };
+  for (const Range& r : {Range{0, 0, 1, 31}, Range{0, 12, 12, 31}, Range{1, 0, 1, 255}, Range{1, 12, 12, 255},
+                         Range{2, 0, 4, 255}, Range{3, 2, 4, 255}, Range{4, 9, 9, 255}}) {
+    SCOPED_TRACE(std::to_string(r.type) + "/" + std::to_string(r.text));
+    const kapenb::LengthRange got = kapenb::dataLengthRange(r.type, r.text);
+    EXPECT_EQ(got.lower, r.lower);
+    EXPECT_EQ(got.upper, r.upper);
+  }
+  struct Fit {
+    const char* value;
+    unsigned short type;
+    bool fits;
+  };
+  for (const Fit& f : {Fit{"0123", 0, true}, Fit{"12a", 0, false}, Fit{"-1", 0, false}, Fit{"ANY", 1, true},
+                       Fit{"\xe6\x97\xa5\xe6\x9c\xac", 2, true}, Fit{"A\xe6\x97\xa5", 2, false},
+                       Fit{"ABC", 3, true}, Fit{"\xe6\x97\xa5", 3, true}, Fit{"A\xe6\x97\xa5", 3, false},
+                       Fit{"A\xe6\x97\xa5", 4, true}}) {
+    SCOPED_TRACE(f.value);
+    EXPECT_EQ(kapenb::compareValueFitsType(f.value, f.type), f.fits);
+  }
+}
+
+TEST_F(DataTypePage, ShowsThePartAndStoresEachChangeAtOnce) {
+  auto part = field(1, 10);
+  auto* page = openOn(part.get(), 17110);
+  ASSERT_NE(page, nullptr);
+  auto* length = controlOf<ISpinButton>(page, kLength);
+  auto* decimals = controlOf<ISpinButton>(page, kDecimals);
+  auto* types = controlOf<IComboBox>(page, kTypes);
+  ASSERT_TRUE(length && decimals && types);
+  EXPECT_EQ(types->count(), 5u);
+  EXPECT_EQ(types->selection(), 1u);
+  EXPECT_EQ(length->value(), 10);
+  EXPECT_FALSE(decimals->isEnabled()) << "decimal positions only for numeric";
+
+  length->spinTo(20);
+  EXPECT_EQ(format(part)->_get_us_DataLength(pagetest::env()), 20);
+  types->select(0);
+  EXPECT_EQ(format(part)->_get_us_DataType(pagetest::env()), 0);
+  EXPECT_TRUE(decimals->isEnabled());
+  decimals->spinTo(2);
+  EXPECT_EQ(format(part)->_get_us_DecimalPlaces(pagetest::env()), 2);
+  EXPECT_TRUE(leave());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DataTypePage, ANewTypeMovesALengthOutsideItsRange) {
+  struct Case {
+    unsigned short fromType, fromLength, toType;
+    long length;  // what the length becomes
+  };
+  const Case cases[] = {
+      {1, 50, 0, 31},   // numeric holds at most 31
+      {1, 3, 2, 255},   // double-byte kinds need 4: the upper bound, never the lower
+      {1, 3, 4, 255},
+      {0, 9, 1, 9},     // a length within the range stays
+      {2, 200, 1, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fromType) + "->" + std::to_string(c.toType));
+    auto part = field(c.fromType, c.fromLength);
+    auto* page = openOn(part.get(), 17110);
+    ASSERT_NE(page, nullptr);
+    controlOf<IComboBox>(page, kTypes)->select(c.toType);
+    EXPECT_EQ(controlOf<ISpinButton>(page, kLength)->value(), c.length);
+    EXPECT_TRUE(leave()) << "apply stores the moved length";
+    EXPECT_EQ(format(part)->_get_us_DataType(pagetest::env()), c.toType);
+    EXPECT_EQ(format(part)->_get_us_DataLength(pagetest::env()), c.length);
+  }
+}
+
+TEST_F(DataTypePage, TheTextOfThePartSetsTheSmallestLength) {
+  auto part = field(1, 20, "TWELVE CHARS");
+  auto* page = openOn(part.get(), 17110);
+  ASSERT_NE(page, nullptr);
+  auto* length = controlOf<ISpinButton>(page, kLength);
+  EXPECT_EQ(length->lower(), 12);
+  length->spinTo(11);  // typed below the text's length
+  EXPECT_EQ(format(part)->_get_us_DataLength(pagetest::env()), 20) << "a length outside the range is not stored";
+  EXPECT_FALSE(leave());
+  EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageBadValue});
+  EXPECT_EQ(format(part)->_get_us_DataLength(pagetest::env()), 20);
+}
+
+TEST_F(DataTypePage, RefusedTypes) {
+  // Digits beyond what a numeric field holds: the type goes back at once.
+  auto part = field(1, 40, "1234567890123456789012345678901234567890");
+  auto* page = openOn(part.get(), 17110);
+  ASSERT_NE(page, nullptr);
+  auto* types = controlOf<IComboBox>(page, kTypes);
+  types->select(0);
+  EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageTextTooLongForNumeric});
+  EXPECT_EQ(format(part)->_get_us_DataType(pagetest::env()), 1);
+  EXPECT_EQ(types->selection(), 1u);
+
+  // A compare value that no longer fits: apply refuses, the type stays changed.
+  messages.clear();
+  auto checked = field(1, 10);
+  format(checked)->_set_us_ValidityCheck(pagetest::env(), 1);
+  format(checked)->setCheckText(pagetest::env(), PFormatEntryWindow::kCompareValue, "ABC");
+  page = openOn(checked.get(), 17110);
+  controlOf<IComboBox>(page, kTypes)->select(2);  // double-byte only
+  EXPECT_FALSE(leave());
+  EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageCompareValueType});
+  EXPECT_EQ(format(checked)->_get_us_DataType(pagetest::env()), 2);
+  EXPECT_EQ(notebook->currentPage(), notebook->pageIndexOfDialog(17110));
+  // A static text has no compare value check.
+  messages.clear();
+  auto text = pagetest::newPart("KAPESStaticText");
+  page = openOn(text.get(), 17540);
+  ASSERT_NE(page, nullptr);
+  controlOf<IComboBox>(page, kTypes)->select(2);
+  EXPECT_TRUE(leave());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DataTypePage, LeavingNumericShowsTheValidationValuesInExternalForm) {
+  auto part = field(0, 5);
+  format(part)->_set_us_DecimalPlaces(pagetest::env(), 2);
+  format(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMin, "00150");
+  format(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMax, "");
+  auto* page = openOn(part.get(), 17110);
+  ASSERT_NE(page, nullptr);
+  auto* types = controlOf<IComboBox>(page, kTypes);
+  types->select(1);
+  const std::string external = format(part)->checkText(PFormatEntryWindow::kRangeMin);
+  EXPECT_NE(external, "00150");
+  EXPECT_NE(external.find("1"), std::string::npos);
+  EXPECT_EQ(std::string(format(part)->checkText(PFormatEntryWindow::kRangeMax)), "") << "empty stays empty";
+  types->select(0);
+  EXPECT_EQ(std::string(format(part)->checkText(PFormatEntryWindow::kRangeMin)), "00150") << "normalised back";
+}
+
+TEST_F(DataTypePage, UndoAndCancelRestoreTheValuesOfTheOpening) {
+  for (unsigned long closing : {kapenb::kCommandPageUndo, kapenb::kCommandUndoAndClose}) {
+    SCOPED_TRACE(closing);
+    auto part = field(1, 10);
+    auto* page = openOn(part.get(), 17110);
+    ASSERT_NE(page, nullptr);
+    controlOf<ISpinButton>(page, kLength)->spinTo(30);
+    controlOf<IComboBox>(page, kTypes)->select(0);
+    controlOf<ISpinButton>(page, kDecimals)->spinTo(3);
+    EXPECT_TRUE(notebook->turnToPage(0));
+    EXPECT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17110)));
+    EXPECT_TRUE(notebook->command(closing));
+    EXPECT_EQ(format(part)->_get_us_DataType(pagetest::env()), 1);
+    EXPECT_EQ(format(part)->_get_us_DataLength(pagetest::env()), 10);
+    EXPECT_EQ(format(part)->_get_us_DecimalPlaces(pagetest::env()), 0);
+    EXPECT_EQ(controlOf<IComboBox>(page, kTypes)->selection(), 1u);
+    EXPECT_EQ(controlOf<ISpinButton>(page, kLength)->value(), 10);
+  }
+}
+
+TEST_F(DataTypePage, TheEntryFieldsPageIsBuiltWhenTheNotebookOpens) {
+  auto part = field(1, 10);
+  notebook = std::make_unique<kapenb::CommonNotebook>(part.get(), pagetest::env());
+  notebook->initNotebook();
+  EXPECT_NE(notebook->notebookControl().pageWindow(notebook->pageIndexOfDialog(17110)), nullptr);
+  auto text = pagetest::newPart("KAPESStaticText");
+  auto other = std::make_unique<kapenb::CommonNotebook>(text.get(), pagetest::env());
+  other->initNotebook();
+  EXPECT_EQ(other->notebookControl().pageWindow(other->pageIndexOfDialog(17540)), nullptr);
+}
+
+}  // namespace

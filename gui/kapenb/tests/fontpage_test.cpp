@@ -1,0 +1,93 @@
+// The font page: default or own font per area, the platform's font dialog,
+// each change in the part's font records at once, and Undo.
+#include "gui/kapenb/fontpage.h"
+
+#include "gui/kapenb/tests/pagefixture.h"
+#include "gui/partmodel/parts/ptextwindow.h"
+#include "platform/classlib/gui/ifontdlg.h"
+#include "platform/classlib/gui/iheadless.h"
+
+namespace {
+
+using pagetest::OpenedPageTest;
+
+constexpr unsigned long kFontAreas = 17206, kFontText = 17202, kFontChoose = 17201, kOwnFont = 17203, kDefaultFont = 17204;
+
+class FontPage : public OpenedPageTest {
+protected:
+  static FontRecord& record(const pagetest::PartPtr& p, unsigned long area) {
+    return dynamic_cast<PTextWindow*>(p.get())->fonts(pagetest::env()).at(area);
+  }
+  static bool on(kapenb::PageDialog* page, unsigned long id) {
+    return dynamic_cast<IRadioButton*>(page->control(id))->isSelected();
+  }
+};
+
+// The font dialog answered: a size and bold, then OK or Cancel.
+void answerFontDialog(unsigned long size, bool bold, unsigned long button) {
+  setModalAnswer([=](IFrameWindow& f) {
+    ASSERT_NE(dynamic_cast<IFontDialog*>(&f), nullptr);
+    dynamic_cast<ISpinButton*>(f.windowWithId(IFontDialog::kSize))->spinTo(long(size));
+    dynamic_cast<ICheckBox*>(f.windowWithId(IFontDialog::kBold))->select(bold);
+    dynamic_cast<IPushButton*>(f.windowWithId(button))->click();
+  });
+}
+
+TEST_F(FontPage, OwnFontFromTheDialogDefaultAgainAndUndo) {
+  auto part = pagetest::newPart("KAPESPushButton");
+  record(part, 0) = FontRecord{10, 0, "Sans"};
+  auto* page = openOn(part.get(), 17200);
+  ASSERT_NE(page, nullptr);
+  notebook->frame().show();
+  EXPECT_FALSE(page->control(kFontAreas)->isVisible()) << "one area: no area list";
+  EXPECT_TRUE(on(page, kOwnFont));
+  EXPECT_EQ(std::string(page->control(kFontText)->text()), "10 . Sans");
+
+  answerFontDialog(14, true, IFontDialog::kOK);
+  dynamic_cast<IPushButton*>(page->control(kFontChoose))->click();
+  setModalAnswer(nullptr);
+  EXPECT_EQ(record(part, 0).pointSize, 14u);
+  EXPECT_NE(record(part, 0).flags & kFontBold, 0u);
+  EXPECT_EQ(std::string(page->control(kFontText)->text()), "14 . Sans");
+
+  dynamic_cast<IRadioButton*>(page->control(kDefaultFont))->click();
+  EXPECT_NE(record(part, 0).flags & kFontDefault, 0u);
+  EXPECT_FALSE(page->control(kFontText)->isEnabled());
+
+  // Cancel leaves the part but chooses the own font on the page.
+  answerFontDialog(30, false, IFontDialog::kCancel);
+  dynamic_cast<IPushButton*>(page->control(kFontChoose))->click();
+  setModalAnswer(nullptr);
+  EXPECT_NE(record(part, 0).flags & kFontDefault, 0u);
+  EXPECT_TRUE(on(page, kOwnFont));
+
+  EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  EXPECT_EQ(record(part, 0).pointSize, 10u);
+  EXPECT_EQ(record(part, 0).faceName, "Sans");
+  EXPECT_EQ(record(part, 0).flags & (kFontDefault | kFontBold), 0u);
+}
+
+TEST_F(FontPage, SeveralAreasEachKeepTheirChoice) {
+  auto part = pagetest::newPart("KAPESGraph");
+  auto* page = openOn(part.get(), 17200);
+  ASSERT_NE(page, nullptr);
+  auto* areas = controlOf<IBaseListControl>(page, kFontAreas);
+  ASSERT_NE(areas, nullptr);
+  ASSERT_EQ(areas->count(), 4u);
+  EXPECT_TRUE(on(page, kDefaultFont));
+  areas->select(2);
+  answerFontDialog(9, false, IFontDialog::kOK);
+  dynamic_cast<IPushButton*>(page->control(kFontChoose))->click();
+  setModalAnswer(nullptr);
+  EXPECT_EQ(record(part, 2).flags & kFontDefault, 0u);
+  EXPECT_EQ(record(part, 2).pointSize, 9u);
+  EXPECT_NE(record(part, 1).flags & kFontDefault, 0u) << "the other areas stay default";
+  areas->select(1);
+  EXPECT_TRUE(on(page, kDefaultFont));
+  areas->select(2);
+  EXPECT_TRUE(on(page, kOwnFont));
+  EXPECT_TRUE(notebook->command(kapenb::kCommandUndoAll));
+  for (unsigned long area = 0; area < 4; ++area) EXPECT_NE(record(part, area).flags & kFontDefault, 0u) << area;
+}
+
+}  // namespace

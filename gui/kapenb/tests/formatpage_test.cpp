@@ -1,0 +1,142 @@
+// The number format page: edit kinds and the controls each shows, the
+// values stored into the part, the sample, and Undo.
+#include "gui/kapenb/formatpage.h"
+
+#include "gui/kapenb/tests/pagefixture.h"
+#include "gui/partmodel/parts/formatwindows.h"
+
+namespace {
+
+using pagetest::OpenedPageTest;
+
+constexpr unsigned long kNoEdit = 17179, kCodeKind = 17180, kWordKind = 17181;
+constexpr unsigned long kCodes = 17187, kParms = 17188, kWord = 17189, kOutputCurrency = 17197, kCurrency = 17176,
+                        kDecimal = 17177, kThousands = 17178, kSample = 17192, kShown = 17193;
+constexpr unsigned long kDbCode = 17186, kDbParm = 17190, kDbWord = 17191, kDbHeading = 17184;
+
+TEST(FormatTexts, SampleInputAndDefaultEditWord) {
+  EXPECT_EQ(kapenb::formatSampleInput(7, 2, '.'), "99999.99");
+  EXPECT_EQ(kapenb::formatSampleInput(3, 0, ','), "999");
+  EXPECT_EQ(kapenb::defaultEditWord(7, 2, '.'), "'     .  '");
+  EXPECT_EQ(kapenb::defaultEditWord(3, 0, '.'), "'   '");
+}
+
+class FormatPage : public OpenedPageTest {
+protected:
+  // A numeric entry field of length 7 with 2 decimal positions, unedited.
+  pagetest::PartPtr field(const char* className = "KAPESEntryField", unsigned short type = 0) {
+    pagetest::PartPtr part = pagetest::newPart(className);
+    auto* f = format(part);
+    f->_set_us_DataType(pagetest::env(), type);
+    f->_set_us_DataLength(pagetest::env(), 7);
+    f->_set_us_DecimalPlaces(pagetest::env(), 2);
+    f->_set_us_Edit(pagetest::env(), 0);
+    f->_set_c_EditCode(pagetest::env(), ' ');
+    return part;
+  }
+  static PFormatTextWindow* format(const pagetest::PartPtr& p) { return dynamic_cast<PFormatTextWindow*>(p.get()); }
+  kapenb::PageDialog* open(PWindow* part) {
+    kapenb::PageDialog* page = openOn(part, 17170);
+    if (page) notebook->frame().show();
+    return page;
+  }
+  static void click(kapenb::PageDialog* page, unsigned long id) {
+    dynamic_cast<IRadioButton*>(page->control(id))->click();
+  }
+  static bool shown(kapenb::PageDialog* page, unsigned long id) { return page->control(id)->isVisible(); }
+};
+
+TEST_F(FormatPage, EachEditKindShowsItsControls) {
+  struct Case {
+    unsigned long radio;
+    std::vector<unsigned long> shown, hidden;
+  };
+  const Case cases[] = {
+      {kNoEdit, {}, {kCodes, kParms, kWord, kOutputCurrency, kCurrency, kDecimal, kThousands, kDbCode, kDbWord}},
+      {kCodeKind, {kCodes, kParms, kOutputCurrency, kDbCode, kDbParm, kDbHeading}, {kWord, kCurrency, kDbWord}},
+      {kWordKind, {kWord, kOutputCurrency, kCurrency, kDecimal, kThousands, kDbWord}, {kCodes, kParms, kDbCode}},
+  };
+  auto part = field();
+  auto* page = open(part.get());
+  ASSERT_NE(page, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    click(page, c.radio);
+    for (unsigned long id : c.shown) EXPECT_TRUE(shown(page, id)) << id;
+    for (unsigned long id : c.hidden) EXPECT_FALSE(shown(page, id)) << id;
+  }
+  // A static text never shows the database field's format.
+  auto text = field("KAPESStaticText");
+  page = open(text.get());
+  ASSERT_NE(page, nullptr);
+  for (unsigned long radio : {kCodeKind, kWordKind, kNoEdit, kCodeKind})
+    if (page->control(radio)->isEnabled()) click(page, radio);
+  for (unsigned long id : {kDbCode, kDbParm, kDbWord, kDbHeading}) EXPECT_FALSE(shown(page, id)) << id;
+}
+
+TEST_F(FormatPage, ChoicesAndTypedValuesReachThePart) {
+  auto part = field();
+  auto* page = open(part.get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(std::string(page->control(kSample)->text()).substr(0, 5), "99999");
+  click(page, kCodeKind);
+  EXPECT_EQ(format(part)->_get_us_Edit(pagetest::env()), 1);
+  auto* codes = controlOf<IBaseListControl>(page, kCodes);
+  ASSERT_EQ(codes->count(), 18u);
+  codes->select(codes->locateText(IString("J - Thousands, minus, zero shown")));
+  EXPECT_EQ(format(part)->_get_c_EditCode(pagetest::env()), 'J');
+  controlOf<IBaseListControl>(page, kParms)->select(1);
+  EXPECT_EQ(format(part)->_get_us_EditCodeParm(pagetest::env()), 1);
+  EXPECT_NE(std::string(page->control(kShown)->text()), "") << "the sample is formatted";
+
+  // The edit word starts as blanks with the separator, in quotes.
+  click(page, kWordKind);
+  const std::string word = page->control(kWord)->text().str();
+  EXPECT_EQ(word.size(), 10u);
+  EXPECT_EQ(word.front(), '\'');
+  EXPECT_EQ(std::string(format(part)->_get_s_EditWord(pagetest::env())), word);
+  page->control(kOutputCurrency)->setText("  $ ");
+  page->control(kCurrency)->setText(" & ");
+  page->control(kDecimal)->setText("");
+  EXPECT_TRUE(leave());
+  EXPECT_EQ(std::string(format(part)->_get_s_OutputCurrencySym(pagetest::env())), "$") << "stored without blanks";
+  EXPECT_EQ(std::string(format(part)->_get_s_CurrencySymbol(pagetest::env())), " & ") << "stored as typed";
+  EXPECT_EQ(format(part)->_get_c_DecimalSymbol(pagetest::env()), ' ') << "an emptied symbol is a blank";
+  EXPECT_EQ(format(part)->_get_us_Edit(pagetest::env()), 2);
+
+  // Undo: the values of the opening, a blank edit code as "1".
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17170)));
+  EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  EXPECT_EQ(format(part)->_get_us_Edit(pagetest::env()), 0);
+  EXPECT_EQ(format(part)->_get_c_EditCode(pagetest::env()), '1');
+  EXPECT_EQ(format(part)->_get_us_EditCodeParm(pagetest::env()), 0);
+  EXPECT_EQ(std::string(format(part)->_get_s_OutputCurrencySym(pagetest::env())), "");
+  EXPECT_TRUE(dynamic_cast<IRadioButton*>(page->control(kNoEdit))->isSelected());
+}
+
+TEST_F(FormatPage, AFieldThatIsNotNumericHasNothingToEdit) {
+  auto part = field("KAPESEntryField", 1);
+  auto* page = open(part.get());
+  ASSERT_NE(page, nullptr);
+  for (unsigned long id : {kNoEdit, kCodeKind, kWordKind, kSample, kShown}) EXPECT_FALSE(page->control(id)->isEnabled()) << id;
+  EXPECT_EQ(std::string(page->control(kShown)->text()), "");
+}
+
+TEST_F(FormatPage, TheDatabaseFieldsFormatIsShown) {
+  auto part = field();
+  auto* f = dynamic_cast<PFormatEntryWindow*>(part.get());
+  f->_set_s_DBRefField(pagetest::env(), "CUSTLIB/CUST.BALANCE");
+  f->_set_c_DBEditCode(pagetest::env(), 'K');
+  f->_set_us_DBEditCodeParm(pagetest::env(), 2);
+  f->_set_s_DBEditWord(pagetest::env(), "' , 0 .  '");
+  auto* page = open(part.get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(std::string(page->control(kDbCode)->text()), "K");
+  EXPECT_EQ(std::string(page->control(kDbParm)->text()), "Floating currency symbol");
+  EXPECT_EQ(std::string(page->control(kDbWord)->text()), "' , 0 .  '");
+  auto plain = field();
+  page = open(plain.get());
+  for (unsigned long id : {kDbCode, kDbParm, kDbWord}) EXPECT_EQ(std::string(page->control(id)->text()), "") << id;
+}
+
+}  // namespace

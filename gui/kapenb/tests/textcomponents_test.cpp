@@ -1,0 +1,106 @@
+// The general page's text fields: the part's text, its tooltip and the
+// formatted text of entry fields and static texts, stored on apply and
+// taken back on Undo.
+#include "gui/kapenb/textcomponents.h"
+
+#include "gui/kapenb/tests/pagefixture.h"
+#include "gui/partmodel/parts/formatwindows.h"
+
+namespace {
+
+using pagetest::OpenedPageTest;
+
+constexpr unsigned long kTextField = 17097, kTooltipField = 17818;
+
+class TextFields : public OpenedPageTest {
+protected:
+  static std::string text(const pagetest::PartPtr& p) {
+    return pagetest::stringOfText(dynamic_cast<PTextWindow*>(p.get())->_get_s_Text(pagetest::env()));
+  }
+};
+
+TEST_F(TextFields, ThePartsTextAndTooltip) {
+  auto part = pagetest::newPart("KAPESPushButton");
+  dynamic_cast<PTextWindow*>(part.get())->_set_s_Text(pagetest::env(), "OK");
+  auto* page = openOn(part.get(), 17210);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->control(kTextField), nullptr);
+  EXPECT_EQ(std::string(page->control(kTextField)->text()), "OK");
+  page->control(kTextField)->setText("Send");
+  const bool tooltips = part->isTooltipType(pagetest::env());
+  if (tooltips) page->control(kTooltipField)->setText("Sends the order");
+  EXPECT_TRUE(notebook->turnToPage(1));
+  EXPECT_EQ(text(part), "Send");
+  if (tooltips) {
+    EXPECT_EQ(std::string(part->_get_s_TooltipText(pagetest::env())), "Sends the order");
+    EXPECT_LE(std::string(page->control(kTooltipField)->text()).size(), 15u);
+  }
+  EXPECT_TRUE(notebook->command(kapenb::kCommandUndoAll));
+  EXPECT_EQ(text(part), "OK");
+  EXPECT_EQ(std::string(page->control(kTextField)->text()), "OK");
+}
+
+TEST_F(TextFields, AStaticTextRefusesALongerTextBeginningWithACaret) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"^", true}, Case{"^AB", false}, Case{"PRICE", true}}) {
+    SCOPED_TRACE(c.typed);
+    auto part = pagetest::newPart("KAPESStaticText");
+    auto* f = dynamic_cast<PFormatTextWindow*>(part.get());
+    f->_set_us_DataType(pagetest::env(), 1);
+    f->_set_us_DataLength(pagetest::env(), 20);
+    f->_set_s_Text(pagetest::env(), "LABEL");
+    auto* page = openOn(part.get(), 17210);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(std::string(page->control(kTextField)->text()), "LABEL");
+    page->control(kTextField)->setText(c.typed);
+    messages.clear();
+    EXPECT_EQ(notebook->turnToPage(1), c.accepted);
+    EXPECT_EQ(text(part), c.accepted ? c.typed : "LABEL");
+    if (!c.accepted) {
+      EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageCaretText});
+    }
+  }
+}
+
+TEST_F(TextFields, PartsWithoutATextHaveNoTextRow) {
+  auto part = pagetest::newPart("KAPESTimer");
+  auto* page = openOn(part.get(), 17210);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->control(kTextField)->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextLines, EachLineEndsWithALineFeed) {
+  EXPECT_EQ(kapenb::joinedTextLines("A", "", "C"), "A\n\nC\n");
+  EXPECT_EQ(kapenb::joinedTextLines("", "", ""), "\n\n\n");
+}
+
+TEST_F(TextFields, ASubfileEntryFieldHasThreeTextLines) {
+  auto part = pagetest::newPart("KAPESSubfileEntryField");
+  auto* f = dynamic_cast<PFormatTextWindow*>(part.get());
+  f->_set_us_DataType(pagetest::env(), 1);
+  f->_set_us_DataLength(pagetest::env(), 20);
+  part->setExternalText(pagetest::env(), "ONE\nTWO\nTHREE\n", false);
+  const std::string before = part->getExternalText(pagetest::env(), 2);
+  EXPECT_EQ(before, "TWO");
+  auto* page = openOn(part.get(), 17210);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(std::string(page->control(17446)->text()), before);
+  page->control(kTextField)->setText("FIRST");
+  page->control(17446)->setText("SECOND");
+  page->control(17448)->setText("");
+  EXPECT_TRUE(notebook->turnToPage(1));
+  EXPECT_EQ(part->getExternalText(pagetest::env(), 1), "FIRST");
+  EXPECT_EQ(part->getExternalText(pagetest::env(), 2), "SECOND");
+  EXPECT_TRUE(notebook->command(kapenb::kCommandUndoAll));
+  EXPECT_EQ(part->getExternalText(pagetest::env(), 2), before);
+  EXPECT_EQ(std::string(page->control(17446)->text()), before);
+}
+
+}  // namespace

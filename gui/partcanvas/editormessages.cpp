@@ -1,0 +1,68 @@
+#include "gui/partcanvas/editormessages.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/resources.h"
+#include "gui/partmodel/parts/pwindow.h"
+
+namespace {
+
+bool isLiving(const IDesedit* editor) {
+  const auto& all = IDesedit::xAllDesignEditors();
+  return std::find(all.begin(), all.end(), editor) != all.end();
+}
+
+void postOrShow(IDesedit& editor, unsigned long message, unsigned long number, QWidget* owner, IDesedit* target) {
+  if (!target) {
+    editor.handleMessage(message, number, owner);
+    return;
+  }
+  QPointer<QWidget> guardedOwner(owner);
+  const bool hadOwner = owner != nullptr;
+  QTimer::singleShot(0, qApp, [target, message, number, guardedOwner, hadOwner] {
+    // The owner went meanwhile: a message has no box to belong to.
+    if (!isLiving(target) || (hadOwner && !guardedOwner)) return;
+    target->handleMessage(message, number, guardedOwner.data());
+  });
+}
+
+void sendNotice(IDesedit& editor, unsigned long windowId, PWindow* part, unsigned long partId, int kind) {
+  HierarchyChangeMessage notice;
+  notice.windowId = windowId ? windowId : editor.windowID();
+  notice.partId = part ? part->_get_ul_ID(editor.environment()) : partId;
+  notice.kind = kind;
+  HierarchyChangeMessage::sendHCMessage(NylGlobal::p_MainWin, kMsgHierarchyChanged, notice);
+}
+
+}  // namespace
+
+void showEditorMessage(IDesedit& editor, unsigned long number, QWidget* owner, IDesedit* postTarget) {
+  if (!owner) return;
+  postOrShow(editor, editcmd::kMsgShowMessage2, number, owner, postTarget);
+}
+
+void showEditorNotice(IDesedit& editor, unsigned long number, QWidget* owner, IDesedit* postTarget) {
+  postOrShow(editor, editcmd::kMsgShowMessage, number, owner, postTarget);
+}
+
+void notifyPartAdded(IDesedit& editor, PWindow* part) { sendNotice(editor, 0, part, 0, 0); }
+void notifyPartChosen(IDesedit& editor, PWindow* part) { sendNotice(editor, 0, part, 0, 3); }
+void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long partId) {
+  sendNotice(editor, windowId, nullptr, partId, 1);
+}
+
+bool IDesedit::handleMessage(unsigned long message, unsigned long number, QWidget* owner) {
+  if (message != editcmd::kMsgShowMessage && message != editcmd::kMsgShowMessage2) return handleMessage(message);
+  const std::string text = resourceText(number);
+  messages_.push_back(text);
+  NylMessageBox(resourceText(resid::kMessageTitle), owner ? owner : frame_.get()).show(text);
+  return true;
+}

@@ -1,0 +1,28 @@
+// The editor's deferred messages and its notices to the designer's main
+// window. A message asked for with a post target is shown only after the
+// current event (a drag over a glass, a key in the text editor) has been
+// handled: the target's editor gets message 1045 (1044 for a notice) with
+// the message number and the owner window, and shows it then.
+#pragma once
+
+#include "platform/win/exports.h"
+
+class IDesedit;
+class PWindow;
+class QWidget;
+
+// Message `number` of the resource module in a box owned by `owner`; none
+// without an owner. With `postTarget` it is posted to that editor instead.
+PLAT_EXPORT void showEditorMessage(IDesedit& editor, unsigned long number, QWidget* owner, IDesedit* postTarget);
+// The same as a notice (message 1044), shown even without an owner.
+PLAT_EXPORT void showEditorNotice(IDesedit& editor, unsigned long number, QWidget* owner, IDesedit* postTarget);
+
+// The message that tells the main window of a changed part hierarchy.
+inline constexpr unsigned long kMsgHierarchyChanged = 1224;
+
+// The hierarchy notices (message 1224): a part added (kind 0) or chosen
+// (kind 3) in the editor's window, a part gone from a window (kind 1; a
+// window id of 0 is the editor's own).
+PLAT_EXPORT void notifyPartAdded(IDesedit& editor, PWindow* part);
+PLAT_EXPORT void notifyPartChosen(IDesedit& editor, PWindow* part);
+PLAT_EXPORT void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long partId);

@@ -1,0 +1,51 @@
+// The frame glass's caption: the designed window's title bar, drawn in the
+// sizing frame above the window (the design-time window has no frame of its
+// own). It answers the Windows hit codes of its areas; a click on the
+// minimize, maximize or close box carries out that system command on the
+// designed window, and dragging the title moves the window, as one undo
+// entry (never while it is maximized).
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/win/exports.h"
+
+class IDesedit;
+
+// The hit codes of the designed window's frame areas.
+enum FrameHitCode : int {
+  kHitNowhere = 0,
+  kHitCaption = 2,
+  kHitSystemMenu = 3,
+  kHitMinimize = 8,
+  kHitMaximize = 9,
+  kHitClose = 20,
+};
+
+class PLAT_EXPORT FrameCaption : public QWidget {
+public:
+  static constexpr int kHeight = 18;
+  FrameCaption(IDesedit* editor, QWidget* frame, QWidget* designWindow);
+
+  // The hit code of a point of the caption.
+  int hitCode(QPoint point) const;
+  // The frame glass's click: the system command of a box; true when taken.
+  bool click(int hitCode);
+  // Follows the designed window: above it, as wide as it.
+  void follow();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  IDesedit* editor_;
+  QPointer<QWidget> window_;
+  int pressedCode_ = kHitNowhere;
+  QPoint pressAt_;
+};

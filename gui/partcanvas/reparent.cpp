@@ -1,0 +1,63 @@
+// Moving parts into another parent with the mouse: the parts leave their
+// parent and are made again, with their IDs and names, under the part they
+// were released over, at the place they were dragged to. One undo entry
+// takes them back.
+#include <memory>
+
+#include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partmodel/parts/pwindow.h"
+
+IGlass* IDesedit::moveTargetAt(QPoint point) const {
+  IGlass* target = glassAt(point);
+  // Not into a moved part or one of its descendants.
+  for (IGlass* g = target; g; g = g->parent())
+    if (selection_.contains(g)) target = g->parent();
+  while (target && !target->mayHaveChildren()) target = target->parent();
+  return target;
+}
+
+bool IDesedit::moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta) {
+  if (glasses.empty() || !target || !target->part()) return false;
+  IGlass* from = glasses.front()->parent();
+  for (IGlass* g : glasses)
+    if (g->parent() != from || g == designGlass_ || !g->isMoveable()) return false;
+  if (!isMoveValid(target, this, 0)) return false;
+
+  const unsigned long targetId = target->part()->_get_ul_ID(ev_);
+  std::vector<PartLifeOperation::Saved> leaving, arriving;
+  std::vector<std::unique_ptr<MoveOperation>> placing;
+  for (IGlass* g : glasses) {
+    PWindow* part = g->part();
+    const PartRect before{part->_get_l_Left(ev_), part->_get_l_Bottom(ev_), part->_get_l_Width(ev_),
+                          part->_get_l_Height(ev_)};
+    const PartRect after = storedRect(target, g->rectInDesign().translated(delta));
+    PartLifeOperation::Saved saved = PartLifeOperation::save(ev_, part);
+    leaving.push_back(saved);
+    saved.parentId = targetId;
+    saved.index = -1;
+    arriving.push_back(std::move(saved));
+    placing.push_back(std::make_unique<MoveOperation>(this, part->_get_ul_ID(ev_), before, after));
+  }
+  std::vector<unsigned long> ids;
+  for (const auto& saved : leaving) ids.push_back(saved.partId);
+
+  auto move = std::make_unique<MultipleOperation>("Move");
+  auto leave = std::make_unique<PartLifeOperation>(this, false, std::move(leaving));
+  leave->redo();
+  move->add(std::move(leave));
+  auto arrive = std::make_unique<PartLifeOperation>(this, true, std::move(arriving));
+  arrive->redo();
+  move->add(std::move(arrive));
+  for (auto& op : placing) {
+    op->redo();
+    move->add(std::move(op));
+  }
+  addDoableOperation(std::move(move));
+  rebuildGlasses();
+  selection_.clear();
+  for (unsigned long id : ids)
+    if (IGlass* g = glassOf(partWithId(id))) selection_.select(g);
+  if (!selection_.empty()) setcursoredGlass(selection_.glasses().back(), 1);
+  return true;
+}

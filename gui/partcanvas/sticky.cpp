@@ -1,0 +1,61 @@
+// Sticky creation: the designer keeps a part class loaded on the pointer;
+// each first-button click makes one where the drop rules let it go, until
+// the designer unloads it. Over each glass the pointer shows whether one
+// may be made there.
+#include <QCursor>
+#include <QWidget>
+
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/dropsupport.h"
+#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/idesedit.h"
+#include "platform/classlib/gui/idragitem.h"
+
+namespace {
+
+// The command that asks the designer to unload the pointer.
+constexpr unsigned long kUnloadPointer = 15344;
+
+}  // namespace
+
+int IDesedit::stickyReady() const {
+  return !frameDisabled_ && NylGlobal::readyForSticky() && !NylGlobal::str_StickyPartName.empty() ? 1 : 0;
+}
+
+int IDesedit::stickyCreationAllowed(QPoint point) {
+  creationAllowed_ = 0;
+  // A Java bean needs a Java machine.
+  const bool beanWithoutMachine = NylGlobal::str_StickyPartName == "KAPESJavaBean" && !NylGlobal::b_JVMInPath;
+  if (stickyReady() && !beanWithoutMachine) {
+    const IDMItem item(NylGlobal::str_StickyPartName, {rendering::kCreatePart});
+    GlassDropSupport* rules = glassAt(point)->dropSupport();
+    const DropDecision d = rules->enterCheck(item, point, false);
+    rules->leave();
+    creationAllowed_ = d.accepted() ? 1 : 0;
+  }
+  if (pane_) {
+    pane_->setMouseTracking(stickyReady() != 0);
+    if (!stickyReady())
+      pane_->unsetCursor();
+    else
+      pane_->setCursor(creationAllowed_ ? Qt::CrossCursor : Qt::ForbiddenCursor);
+  }
+  return creationAllowed_;
+}
+
+void IDesedit::createSticky(QPoint point) {
+  const std::string classes = NylGlobal::str_StickyPartName;
+  if (!stickyCreationAllowed(point)) {
+    // Where nothing may be made the click selects.
+    selectGlass(glassAt(point), 1);
+    return;
+  }
+  if (NylGlobal::b_IsPointAndClickOn && NylGlobal::b_IsAutoOff) {
+    // One creation, then the designer unloads the pointer.
+    sentToMainWindow_.push_back(kUnloadPointer);
+    NylGlobal::b_IsPaletteStickyOn = 0;
+    NylGlobal::str_StickyPartName.clear();
+  }
+  createWithPointer(point, classes);
+  stickyCreationAllowed(point);
+}

@@ -1,0 +1,282 @@
+// designedit on the staged program in a fresh account: the settings
+// notebook of a part opened by Settings and driven from a script (a page's
+// field set, pages turned, OK, Undo, Cancel), its pages drawn with
+// --notebook, and Close of the designed window; then the roads under the
+// script player: the events submenu of a part, the notebook filled in by
+// hand and saved, and Maximize, Restore and Close from the Window menu.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/scriptrun.h"
+#include "platform/win/filedata.h"
+
+namespace fs = std::filesystem;
+using testsupport::FreshAccount;
+using testsupport::ScriptRun;
+
+namespace {
+
+// OKButton stands at (20, 30), 80 x 30, in the 400 x 300 window; window
+// points are from its top left corner.
+const char kSelectOk[] = "press 60 45\nrelease 60 45\n";
+
+class DesignWindow : public ::testing::Test {
+protected:
+  DesignWindow() : account("designedit-window") { fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file()); }
+  fs::path file() const { return account.work() / "ORDERS.ODF"; }
+  ScriptRun edit(const std::string& script, std::vector<std::string> extra = {"--save"}) {
+    plat::replaceFile(account.work() / "edit.txt", script);
+    std::vector<std::string> args{"ORDERS.ODF", "Orders", "--script", "edit.txt"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return testsupport::runScript(account.start(DESIGNEDIT, args), "");
+  }
+  // The attributes of the named part in the saved design, "NAME=VALUE" a line.
+  std::string partDump(const std::string& name) {
+    const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    const std::size_t at = dump.out.find("PartName=" + name + "\n");
+    if (at == std::string::npos) return "";
+    const std::size_t begin = dump.out.rfind("KAPES", at);
+    return dump.out.substr(begin, at - begin);
+  }
+  std::string bytes() { return plat::readFileBytes(file().string()); }
+
+  FreshAccount account;
+};
+
+TEST_F(DesignWindow, TheNotebookStoresItsPagesOnOkAndTakesThemBackOnUndoAndCancel) {
+  struct Case {
+    const char* what;
+    std::string lines;
+    const char* name;  // the part's name afterwards
+    const char* left;
+  };
+  const Case cases[] = {
+      {"OK after two pages", "field 17211 ACCEPT\npage 2\nfield 17343 33\nnotebook ok\n", "ACCEPT", "33"},
+      {"Undo of every page, then OK", "field 17211 ACCEPT\npage 2\nfield 17343 33\nnotebook undo\nnotebook ok\n",
+       "OKButton", "20"},
+      {"Undo of the size page only", "field 17211 ACCEPT\npage 2\nfield 17343 33\nnotebook undo-page\nnotebook ok\n",
+       "ACCEPT", "20"},
+      {"Cancel", "field 17211 ACCEPT\npage 2\nfield 17343 33\nnotebook cancel\n", "OKButton", "20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
+    const ScriptRun run = edit(std::string(kSelectOk) + "command Settings\n" + c.lines);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string part = partDump(c.name);
+    ASSERT_FALSE(part.empty()) << c.name;
+    EXPECT_NE(part.find("Left=" + std::string(c.left) + "\n"), std::string::npos) << part;
+    EXPECT_NE(part.find("Bottom=240\n"), std::string::npos) << part;
+  }
+}
+
+TEST_F(DesignWindow, NotebookLinesThatCannotBeCarriedOutEndTheScript) {
+  const std::string before = bytes();
+  struct Case {
+    std::string script;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"page 1\n", "no settings notebook is open"},
+      {std::string(kSelectOk) + "command Settings\npage 9\n", "page needs the number of a page of the notebook (1 to 7)"},
+      {std::string(kSelectOk) + "command Settings\nfield 4711 X\n", "the page has no control 4711"},
+      {std::string(kSelectOk) + "command Settings\nnotebook close\n", "notebook needs ok, undo, undo-page or cancel"},
+      // A name the part may not take keeps the user on the page.
+      {std::string(kSelectOk) + "command Settings\nfield 17211 Accept\npage 2\n", "the page refused to be left"},
+  };
+  for (const Case& c : cases) {
+    const ScriptRun run = edit(c.script);
+    EXPECT_EQ(run.status, 1) << c.script;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(DesignWindow, EachNotebookPageIsDrawnAndTheDesignStaysAsItWas) {
+  const std::string before = bytes();
+  const fs::path pages = fs::path(PICTURES_DIR) / "designedit-notebook";
+  fs::remove_all(pages);
+  const ScriptRun run = testsupport::runScript(
+      account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--notebook", "OKButton", pages.string()}), "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(bytes(), before);
+  // One line and one picture per page, in the push button's page order.
+  const std::vector<std::string> expected = {"01-17210.png General", "02-17340.png Size", "03-17020.png Options",
+                                             "04-17035.png Graphic", "05-17200.png Font", "06-17050.png Colour",
+                                             "07-19100.png Notes"};
+  std::vector<std::string> lines;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  EXPECT_EQ(lines, expected);
+  for (const std::string& line : expected) {
+    const QImage page((pages / line.substr(0, line.find(' '))).c_str());
+    EXPECT_GT(page.width(), 300) << line;
+    EXPECT_GT(page.height(), 300) << line;
+  }
+
+  const ScriptRun missing = testsupport::runScript(
+      account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--notebook", "NoSuchPart", pages.string()}), "");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no part named \"NoSuchPart\""), std::string::npos) << missing.err;
+  const ScriptRun mixed = testsupport::runScript(
+      account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--notebook", "OKButton", pages.string(), "--save"}), "");
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(DesignWindow, CloseEmptiesTheEditorAndLeavesNothingToShow) {
+  const ScriptRun closed = edit(std::string(kSelectOk) + "command Close\nkey Delete\ncommand Select all\n");
+  ASSERT_EQ(closed.status, 0) << closed.err;
+  // The parts stay in the design; the editor only let its window go.
+  EXPECT_FALSE(partDump("OKButton").empty());
+  const ScriptRun shot = edit("command Close\n", {"--shot", (account.work() / "closed.png").string()});
+  EXPECT_EQ(shot.status, 1);
+  EXPECT_NE(shot.err.find("the window was closed"), std::string::npos) << shot.err;
+  EXPECT_FALSE(fs::exists(account.work() / "closed.png"));
+}
+
+// The classes of the saved design's parts, in order.
+std::vector<std::string> classesIn(const std::string& dump) {
+  std::vector<std::string> classes;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);)
+    if (line.find('=') == std::string::npos && line.find("KAPES") != std::string::npos)
+      classes.push_back(line.substr(line.find("KAPES")));
+  return classes;
+}
+
+TEST_F(DesignWindow, AKeptClassIsMadeWithEachPressUntilLetGo) {
+  const ScriptRun run = edit("sticky KAPESPushButton\n"
+                             "press 200 150\nrelease 200 150\n"
+                             "press 200 220\nrelease 200 220\n"
+                             "sticky off\n"
+                             "press 300 260\nrelease 300 260\n"
+                             "sticky once KAPESEntryField\n"
+                             "press 20 200\nrelease 20 200\n"
+                             "press 20 250\nrelease 20 250\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(dump.out),
+            (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton",
+                                      "KAPESPushButton", "KAPESPushButton", "KAPESEntryField"}));
+  EXPECT_EQ(edit("sticky\n").status, 1);
+}
+
+TEST_F(DesignWindow, APartDraggedOntoANotebookPageGoesIntoItAndUndoTakesItBack) {
+  const std::string making = "drop KAPESNotebook 205 35\ndrop KAPESNotebookPage 260 150\n"
+                             "press 60 45\nmove 200 120\nrelease 330 160\n";
+  const std::string picture = (fs::path(PICTURES_DIR) / "designedit-into-page.png").string();
+  ASSERT_EQ(edit(making, {"--save", "--shot", picture}).status, 0);
+  const ScriptRun moved = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(moved.out),
+            (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESNotebook",
+                                      "KAPESNotebookPage", "KAPESPushButton"}));
+  // The button keeps its name, four levels down (attributes indented by ten).
+  EXPECT_NE(moved.out.find("\n          PartName=OKButton\n"), std::string::npos) << moved.out;
+
+  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
+  ASSERT_EQ(edit(making + "undo\n").status, 0);
+  const std::string back = partDump("OKButton");
+  EXPECT_NE(back.find("      Left=20\n"), std::string::npos) << back;
+  EXPECT_NE(back.find("      Bottom=240\n"), std::string::npos) << back;
+}
+
+// ---- the roads under the script player --------------------------------------------------
+
+TEST_F(DesignWindow, RoadTheEventsSubmenuListsThePartsEvents) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-events.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "popup OK\n"
+                                               "menu Events\n"
+                                               "expect GotFocus\n"
+                                               "expect MouseMove\n"
+                                               "expect-not The events of this part cannot be listed.\n"
+                                               "shot " + picture + "\n"
+                                               "key Escape\n"
+                                               "key Escape\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("4076"), std::string::npos) << run.err;
+}
+
+TEST_F(DesignWindow, RoadSettingsOfAPartRenameItAndSave) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-settings.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click AT 60 45 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Push Button Settings\n"
+                                               "click OKButton\n"
+                                               "key Ctrl+A\n"
+                                               "type ACCEPT\n"
+                                               "click Size\n"
+                                               "expect Bottom:\n"
+                                               "shot " + picture + "\n"
+                                               "click OK\n"
+                                               "expect-not Push Button Settings\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(partDump("ACCEPT").empty());
+  EXPECT_TRUE(partDump("OKButton").empty());
+}
+
+TEST_F(DesignWindow, RoadAPartKeptLoadedIsPlacedTwiceThenLetGo) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-sticky.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click Keep loaded\n"
+                                               "click KAPESCheckBox\n"
+                                               "click AT 200 150 IN glasspane\n"
+                                               "click AT 200 220 IN glasspane\n"
+                                               "click Keep loaded\n"
+                                               "click AT 320 270 IN glasspane\n"
+                                               "shot " + picture + "\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(dump.out),
+            (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton",
+                                      "KAPESCheckBox", "KAPESCheckBox"}));
+}
+
+TEST_F(DesignWindow, RoadTheBoxesOfTheWindowsTitleBar) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-caption.png").string();
+  const std::string before = bytes();
+  // The 400 pixels wide window's boxes: minimize, maximize and close at
+  // the right end of its title bar.
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click AT 376 9 IN designcaption\n"
+                                               "menu Window > Restore\n"
+                                               "click AT 360 9 IN designcaption\n"
+                                               "expect-not Cancel\n"
+                                               "menu Window > Restore\n"
+                                               "expect Cancel\n"
+                                               "shot " + picture + "\n"
+                                               "click AT 392 9 IN designcaption\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(DesignWindow, RoadMaximizeRestoreAndCloseFromTheWindowMenu) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-maximized.png").string();
+  const std::string before = bytes();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "menu Window > Maximize\n"
+                                               "shot " + picture + "\n"
+                                               "menu Window > Restore\n"
+                                               "menu Window > Close\n");
+  // Close ends designedit: it has no other window to edit.
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(bytes(), before);
+}
+
+}  // namespace

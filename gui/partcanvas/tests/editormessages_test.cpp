@@ -1,0 +1,82 @@
+// The editor's deferred messages (1044, 1045) and its hierarchy notices.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/editormessages.h"
+#include "gui/partcanvas/resources.h"
+#include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/notices.h"
+
+namespace {
+
+TEST(EditorMessages, APostedMessageShowsAfterTheCurrentEventOwnedByItsWindow) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const std::string text = resourceText(resid::kNothingToUndo);
+  QWidget* owner = editor.sizingFrame();
+
+  showEditorMessage(editor, resid::kNothingToUndo, nullptr, nullptr);
+  showEditorMessage(editor, resid::kNothingToUndo, nullptr, &editor);
+  QApplication::processEvents();
+  EXPECT_TRUE(editor.messages().empty()) << "a message without an owner is not shown";
+
+  showEditorMessage(editor, resid::kNothingToUndo, owner, nullptr);
+  ASSERT_EQ(editor.messages().size(), 1u);
+  showEditorMessage(editor, resid::kNothingToUndo, owner, &editor);
+  showEditorNotice(editor, resid::kNothingToRedo, nullptr, &editor);
+  EXPECT_EQ(editor.messages().size(), 1u) << "posted: not yet";
+  QApplication::processEvents();
+  ASSERT_EQ(editor.messages().size(), 3u);
+  EXPECT_EQ(editor.messages()[1], text);
+  EXPECT_EQ(editor.messages()[2], resourceText(resid::kNothingToRedo));
+
+  // An owner that goes before the message arrives takes it along.
+  auto gone = std::make_unique<QWidget>();
+  showEditorMessage(editor, resid::kNothingToUndo, gone.get(), &editor);
+  gone.reset();
+  QApplication::processEvents();
+  EXPECT_EQ(editor.messages().size(), 3u);
+}
+
+TEST(EditorMessages, TheEditorTakesOnlyItsOwnMessages) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  EXPECT_FALSE(editor.handleMessage(1046, 0, nullptr));
+  EXPECT_FALSE(editor.handleMessage(1050, 0, nullptr));
+  EXPECT_TRUE(editor.handleMessage(editcmd::kMsgCancelTextEditing, 0, nullptr));
+  EXPECT_TRUE(editor.handleMessage(editcmd::kMsgShowMessage, resid::kTooManyParts, nullptr));
+  ASSERT_EQ(editor.messages().size(), 1u);
+  EXPECT_EQ(editor.messages()[0], resourceText(resid::kTooManyParts));
+}
+
+TEST(EditorMessages, HierarchyNoticesCarryTheirKindAndTheEditorsWindow) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  PWindow* ok = f.glass("OKButton")->part();
+  std::vector<HierarchyChangeMessage> notices;
+  {
+    const canvastest::NoticeRecorder recorder;
+    notifyPartAdded(editor, ok);
+    notifyPartChosen(editor, ok);
+    notifyPartRemoved(editor, 0, 77);
+    notifyPartRemoved(editor, 55, 78);
+    notices = recorder.notices();
+  }
+  ASSERT_EQ(notices.size(), 4u);
+  const unsigned long window = editor.windowID(), okId = ok->_get_ul_ID(f.ev());
+  const unsigned long expected[4][3] = {{window, okId, 0}, {window, okId, 3}, {window, 77, 1}, {55, 78, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(notices[i].windowId, expected[i][0]) << i;
+    EXPECT_EQ(notices[i].partId, expected[i][1]) << i;
+    EXPECT_EQ(static_cast<unsigned long>(notices[i].kind), expected[i][2]) << i;
+  }
+}
+
+}  // namespace

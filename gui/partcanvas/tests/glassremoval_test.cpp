@@ -1,0 +1,178 @@
+// Glass removal over a fixture window: the glasses of a part and of all its
+// descendants go, the deepest first, one hierarchy notice each through the
+// recursive form and none through the list form; Hide and Close of the
+// designed window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/notices.h"
+
+namespace {
+
+class GlassRemoval : public ::testing::Test {
+protected:
+  GlassRemoval() : f("RULES.ODF", "Rules") {}
+  const std::vector<HierarchyChangeMessage>& notices() const { return recorder.notices(); }
+
+  unsigned long id(const std::string& name) { return f.glass(name)->part()->_get_ul_ID(f.ev()); }
+  std::string nameOf(unsigned long partId) {
+    for (const auto& g : f.editor().glasses())
+      if (g->part()->_get_ul_ID(f.ev()) == partId) return g->part()->_get_s_Name(f.ev());
+    return "";
+  }
+  // An entry field made in the subfile on the canvas: a grandchild of the
+  // canvas. Answers its name.
+  std::string nestAPart() {
+    IDesedit& editor = f.editor();
+    editor.setptargetGlass(f.glass("Orders"));
+    EXPECT_EQ(editor.createPartsAt("KAPESEntryField", f.glass("Orders")->rectInDesign().topLeft() + QPoint(4, 4), 0),
+              1);
+    editor.setptargetGlass(nullptr);
+    const std::string field = editor.cursoredGlass()->part()->_get_s_Name(f.ev());
+    EXPECT_EQ(f.glass(field)->parent(), f.glass("Orders"));
+    return field;
+  }
+
+  canvastest::EditorFixture f;
+  canvastest::NoticeRecorder recorder;
+};
+
+TEST_F(GlassRemoval, TheCanvasGoesAfterItsChildrenAndGrandchildrenWithOneNoticeEach) {
+  const std::string field = nestAPart();
+  IDesedit& editor = f.editor();
+  const std::vector<unsigned long> expected = {id("OKButton"), id(field), id("Orders"), id("Client")};
+  const std::size_t before = editor.glasses().size();
+  auto* client = dynamic_cast<PContainerWindow*>(f.glass("Client")->part());
+  ASSERT_NE(client, nullptr);
+  editor.selectGlass(f.glass("OKButton"), 1);
+  editor.recursiveDeleteGlass(f.glass("Client"), 1);
+
+  std::vector<unsigned long> removed;
+  for (const auto& n : notices()) {
+    EXPECT_EQ(n.windowId, editor.windowID());
+    EXPECT_EQ(n.kind, 1);
+    removed.push_back(n.partId);
+  }
+  EXPECT_EQ(removed, expected);
+  EXPECT_EQ(editor.glasses().size(), before - expected.size());
+  ASSERT_EQ(editor.pdesignGlassAsGlass()->children().size(), 1u);
+  EXPECT_EQ(editor.pdesignGlassAsGlass()->children().front(), f.glass("Menus"));
+  EXPECT_TRUE(editor.selection().empty());
+  EXPECT_EQ(editor.pclientAreaGlass(), nullptr);
+  // The parts stay; only their glasses went.
+  EXPECT_EQ(client->children().size(), 2u);
+  editor.recursiveDeleteGlass(nullptr, 1);
+  EXPECT_EQ(notices().size(), expected.size());
+}
+
+TEST_F(GlassRemoval, DeletingPartsTellsOfEachGlassAndUndoBringsThemBack) {
+  const std::string field = nestAPart();
+  IDesedit& editor = f.editor();
+  const std::vector<unsigned long> expected = {id(field), id("Orders")};
+  editor.selectGlass(f.glass("Orders"), 1);
+  editor.setcursoredGlass(f.glass("Orders"), 0);
+  ASSERT_TRUE(editor.command(editcmd::kClear, true));
+  std::vector<unsigned long> removed;
+  for (const auto& n : notices()) removed.push_back(n.partId);
+  EXPECT_EQ(removed, expected);
+  EXPECT_EQ(f.glass("Orders"), nullptr);
+  ASSERT_EQ(editor.undo(), 1);
+  ASSERT_NE(f.glass("Orders"), nullptr);
+  EXPECT_EQ(f.glass(field)->parent(), f.glass("Orders"));
+}
+
+TEST_F(GlassRemoval, TheListFormWalksACopyAndSendsNoNotice) {
+  nestAPart();
+  IDesedit& editor = f.editor();
+  const std::size_t before = editor.glasses().size();
+  // The editor's own list, with a glass of another editor's kind that it
+  // does not hold: skipped.
+  std::vector<IGlass*> all;
+  for (const auto& g : editor.glasses()) all.push_back(g.get());
+  IGlass stranger(&editor, editor.getPWindow(), nullptr, IGlass::kPartGlass);
+  all.push_back(&stranger);
+
+  auto kept = editor.removeAllGlasses(all, 0);
+  EXPECT_TRUE(editor.glasses().empty());
+  EXPECT_TRUE(notices().empty());
+  // With the delete flag 0 every glass comes back to the caller, once.
+  EXPECT_EQ(kept.size(), before);
+  EXPECT_EQ(editor.removeAllGlasses(all, 1).size(), 0u);
+}
+
+struct Watcher : IWindowMonitor {
+  void nameChanged(PWindow*) override {}
+  void textChanged(const IString&, const IString&) override {}
+  void liveWindowBuilt(PWindow*, QWidget*) override {}
+  void liveWindowGoing(PWindow*) override {}
+  void settingsNotebookClosed() override {}
+  void childChanged(PWindow*, unsigned long) override {}
+  void refresh() override {}
+};
+
+TEST_F(GlassRemoval, AMonitorRemovesTheGlassOfItsPartOnly) {
+  IDesedit& editor = f.editor();
+  const std::size_t before = editor.glasses().size();
+  Watcher unused, canvas;
+  editor.deleteMonitor(nullptr);
+  editor.deleteMonitor(&unused);
+  EXPECT_EQ(editor.glasses().size(), before);
+  EXPECT_TRUE(notices().empty());
+
+  PWindow* client = f.glass("Client")->part();
+  client->set_pIWindowMonitor(f.ev(), &canvas);
+  EXPECT_EQ(editor.glassOfMonitor(&canvas), f.glass("Client"));
+  editor.deleteMonitor(&canvas);
+  client->set_pIWindowMonitor(f.ev(), nullptr);
+  EXPECT_EQ(editor.glasses().size(), before - 3);
+  EXPECT_EQ(notices().size(), 3u);
+}
+
+TEST_F(GlassRemoval, TheSelectionGoesButTheGlassesStay) {
+  IDesedit& editor = f.editor();
+  editor.selectGlass(f.glass("OKButton"), 1);
+  ASSERT_TRUE(editor.editText(f.glass("OKButton")));
+  const std::size_t before = editor.glasses().size();
+  editor.removeAllSelGlasses();
+  EXPECT_TRUE(editor.selection().empty());
+  EXPECT_EQ(editor.textEditor(), nullptr);
+  EXPECT_EQ(editor.glasses().size(), before);
+}
+
+IDesedit* closedEditor = nullptr;
+void keepClosed(IDesedit* editor) { closedEditor = editor; }
+
+TEST_F(GlassRemoval, HideAndCloseOfTheDesignedWindow) {
+  IDesedit& editor = f.editor();
+  QWidget* window = editor.getDesWin();
+  ASSERT_NE(window, nullptr);
+  editor.hideRequested(1);
+  EXPECT_TRUE(window->isHidden());
+  EXPECT_FALSE(editor.glasses().empty());
+
+  closedEditor = nullptr;
+  IDesedit::setCloseReceiver(&keepClosed);
+  editor.selectGlass(f.glass("OKButton"), 1);
+  EXPECT_TRUE(editor.command(editcmd::kClose, true));
+  // Emptied at once; the designer hears of it afterwards.
+  EXPECT_TRUE(editor.glasses().empty());
+  EXPECT_TRUE(editor.selection().empty());
+  EXPECT_EQ(editor.getDesWin(), nullptr);
+  EXPECT_EQ(closedEditor, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(closedEditor, &editor);
+  // Commands on the emptied editor do nothing.
+  EXPECT_TRUE(editor.command(editcmd::kSelectAll, true));
+  EXPECT_EQ(editor.isCommandValid(editcmd::kClear), 0);
+  IDesedit::setCloseReceiver(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Moving parts into another parent with the mouse: released over a part
+// that holds them, the parts go into it with their IDs and names, as one
+// undo entry; released over a part that does not, or over themselves, they
+// only move.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+#include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/notices.h"
+#include "platform/classlib/gui/idragitem.h"
+
+namespace {
+
+class Reparent : public ::testing::Test {
+protected:
+  Reparent() : f("ORDERS.ODF", "Orders") {
+    // A notebook with one page on the canvas, below the buttons.
+    EXPECT_TRUE(f.editor().drop(IDMItem("KAPESNotebook", {rendering::kCreatePart}), {205, 35}).accepted());
+    notebook = f.editor().cursoredGlass()->part()->_get_s_Name(f.ev());
+    EXPECT_TRUE(f.editor().drop(IDMItem("KAPESNotebookPage", {rendering::kCreatePart}), {260, 150}).accepted());
+    page = f.editor().cursoredGlass()->part()->_get_s_Name(f.ev());
+    EXPECT_EQ(f.glass(page)->parent(), f.glass(notebook));
+    f.editor().deselectAll();
+  }
+  // Drags from `from` to `to` with the first button.
+  void drag(QPoint from, QPoint to) {
+    IDesedit& editor = f.editor();
+    editor.pointerPress(from, PointerButton::kFirst, 0);
+    editor.pointerMove((from + to) / 2, 0);
+    editor.pointerMove(to, 0);
+    editor.pointerRelease(to, PointerButton::kFirst, 0);
+  }
+  // Within two pixels: a notebook page's live window stands a frame's
+  // width inside the place the part model gives it.
+  static bool near(const QRect& a, const QRect& b) {
+    return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2 && a.size() == b.size();
+  }
+  PWindow* parentOf(const std::string& name) { return f.glass(name)->part()->get_pPWParentNoExceptions(f.ev()); }
+
+  canvastest::EditorFixture f;
+  std::string notebook, page;
+};
+
+TEST_F(Reparent, APartReleasedOverAPageGoesIntoItAndUndoTakesItBack) {
+  IDesedit& editor = f.editor();
+  IGlass* ok = f.glass("OKButton");
+  const unsigned long id = ok->part()->_get_ul_ID(f.ev());
+  const QRect was = ok->rectInDesign();
+  const QPoint to = f.glass(page)->rectInDesign().center();
+  const std::size_t entries = editor.undoList().countUndoable();
+  canvastest::NoticeRecorder recorder;
+  drag(was.center(), to);
+
+  IGlass* moved = f.glass("OKButton");
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->parent(), f.glass(page));
+  EXPECT_EQ(parentOf("OKButton"), f.glass(page)->part());
+  EXPECT_EQ(moved->part()->_get_ul_ID(f.ev()), id);
+  EXPECT_TRUE(near(moved->rectInDesign(), was.translated(to - was.center())));
+  EXPECT_TRUE(editor.selection().contains(moved));
+  EXPECT_EQ(editor.undoList().countUndoable(), entries + 1);
+  // The part left the canvas: one notice of its removal.
+  ASSERT_FALSE(recorder.notices().empty());
+  EXPECT_EQ(recorder.notices().front().partId, id);
+  EXPECT_EQ(recorder.notices().front().kind, 1);
+
+  ASSERT_EQ(editor.undo(), 1);
+  EXPECT_EQ(f.glass("OKButton")->parent(), f.glass("Client"));
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), was);
+  ASSERT_EQ(editor.redo(), 1);
+  EXPECT_EQ(f.glass("OKButton")->parent(), f.glass(page));
+  EXPECT_TRUE(near(f.glass("OKButton")->rectInDesign(), was.translated(to - was.center())));
+}
+
+TEST_F(Reparent, APartReleasedWhereNoOtherParentTakesItOnlyMoves) {
+  IDesedit& editor = f.editor();
+  struct Case {
+    const char* what;
+    std::string part;
+    QPoint from, to;
+  };
+  const QRect cancel = f.glass("CancelButton")->rectInDesign();
+  // A notebook without a page takes no buttons.
+  ASSERT_TRUE(editor.drop(IDMItem("KAPESNotebook", {rendering::kCreatePart}), {0, 70}).accepted());
+  const std::string empty = editor.cursoredGlass()->part()->_get_s_Name(f.ev());
+  editor.deselectAll();
+  const Case cases[] = {
+      {"over a notebook", "CancelButton", cancel.center(), f.glass(empty)->rectInDesign().topLeft() + QPoint(40, 80)},
+      // The other button holds no parts.
+      {"over a sibling", "OKButton", f.glass("OKButton")->rectInDesign().center(), cancel.center()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QRect was = f.glass(c.part)->rectInDesign();
+    drag(c.from, c.to);
+    ASSERT_NE(f.glass(c.part), nullptr);
+    EXPECT_EQ(f.glass(c.part)->parent(), f.glass("Client"));
+    EXPECT_EQ(f.glass(c.part)->rectInDesign(), was.translated(c.to - c.from));
+    ASSERT_EQ(editor.undo(), 1);
+    EXPECT_EQ(f.glass(c.part)->rectInDesign(), was);
+  }
+  // A page takes one part at a time: two selected buttons only move.
+  IGlass* ok = f.glass("OKButton");
+  const QRect okWas = ok->rectInDesign(), cancelWas = f.glass("CancelButton")->rectInDesign();
+  editor.selectGlass(ok, 1);
+  editor.selectGlass(f.glass("CancelButton"), 0);
+  const QPoint to = f.glass(page)->rectInDesign().center();
+  drag(okWas.center(), to);
+  EXPECT_EQ(f.glass("OKButton")->parent(), f.glass("Client"));
+  EXPECT_EQ(f.glass("CancelButton")->parent(), f.glass("Client"));
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), okWas.translated(to - okWas.center()));
+  EXPECT_EQ(f.glass("CancelButton")->rectInDesign(), cancelWas.translated(to - okWas.center()));
+  ASSERT_EQ(editor.undo(), 1);
+
+  // Not into a part being moved, nor into its descendants: the notebook
+  // released over its own page stays where it is.
+  editor.selectGlass(f.glass(notebook), 1);
+  EXPECT_EQ(editor.moveTargetAt(f.glass(page)->rectInDesign().center()), f.glass("Client"));
+  editor.selectGlass(f.glass("OKButton"), 1);
+  EXPECT_EQ(editor.moveTargetAt(f.glass(page)->rectInDesign().center()), f.glass(page));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Sticky creation: a class kept loaded makes a part with every click where
+// the drop rules let it go, shows whether it may over each glass, and with
+// point-and-click and automatic off goes after one part.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/tests/editorfixture.h"
+
+namespace {
+
+class Sticky : public ::testing::Test {
+protected:
+  ~Sticky() override { load(""); }
+  static void load(const std::string& classes, bool once = false) {
+    NylGlobal::str_StickyPartName = classes;
+    NylGlobal::b_IsPaletteStickyOn = classes.empty() ? 0 : 1;
+    NylGlobal::b_IsPointAndClickOn = NylGlobal::b_IsAutoOff = once ? 1 : 0;
+  }
+  void click(QPoint at) {
+    f.editor().pointerPress(at, PointerButton::kFirst, 0);
+    f.editor().pointerRelease(at, PointerButton::kFirst, 0);
+  }
+  std::size_t partsInClient() { return f.childCount("Client"); }
+
+  canvastest::EditorFixture f{"ORDERS.ODF", "Orders"};
+};
+
+TEST_F(Sticky, EveryClickMakesThePartUntilItIsUnloaded) {
+  IDesedit& editor = f.editor();
+  EXPECT_EQ(editor.stickyReady(), 0);
+  load("KAPESPushButton");
+  ASSERT_EQ(editor.stickyReady(), 1);
+  const std::size_t before = partsInClient();
+  click({200, 150});
+  click({200, 220});
+  // Over a button, which holds nothing: its parent takes the part.
+  click(f.centre("OKButton"));
+  EXPECT_EQ(partsInClient(), before + 3);
+  EXPECT_EQ(editor.undoList().countUndoable(), 3u);
+  EXPECT_EQ(NylGlobal::str_StickyPartName, "KAPESPushButton");
+
+  load("");
+  click({200, 260});
+  EXPECT_EQ(partsInClient(), before + 3);
+}
+
+TEST_F(Sticky, ThePointerTellsWhereThePartMayBeMade) {
+  IDesedit& editor = f.editor();
+  struct Case {
+    const char* classes;
+    QPoint at;
+    int allowed;
+    Qt::CursorShape shape;
+  };
+  const Case cases[] = {
+      {"KAPESPushButton", {200, 150}, 1, Qt::CrossCursor},
+      {"KAPESPushButton", f.centre("OKButton"), 1, Qt::CrossCursor},
+      // A menu item goes only into a menu.
+      {"KAPESMenuItem", {200, 150}, 0, Qt::ForbiddenCursor},
+      // No Java machine was found: no Java bean anywhere.
+      {"KAPESJavaBean", {200, 150}, 0, Qt::ForbiddenCursor},
+  };
+  for (const Case& c : cases) {
+    load(c.classes);
+    editor.pointerMove(c.at, 0);
+    EXPECT_EQ(editor.lastStickyDecision(), c.allowed) << c.classes;
+    EXPECT_EQ(editor.pane()->cursor().shape(), c.shape) << c.classes;
+  }
+  // With a Java machine the bean may go where any part may.
+  NylGlobal::b_JVMInPath = 1;
+  load("KAPESJavaBean");
+  editor.pointerMove({200, 150}, 0);
+  EXPECT_EQ(editor.lastStickyDecision(), 1);
+  NylGlobal::b_JVMInPath = 0;
+  // Where it may not go the click selects instead.
+  const std::size_t before = partsInClient();
+  load("KAPESMenuItem");
+  click(f.centre("OKButton"));
+  EXPECT_EQ(partsInClient(), before);
+  EXPECT_TRUE(editor.selection().contains(f.glass("OKButton")));
+  // A disabled frame makes nothing.
+  load("KAPESPushButton");
+  editor.disableFrame();
+  EXPECT_EQ(editor.stickyReady(), 0);
+  editor.enableFrame();
+}
+
+TEST_F(Sticky, PointAndClickWithAutomaticOffMakesOnePart) {
+  IDesedit& editor = f.editor();
+  load("KAPESEntryField", true);
+  const std::size_t before = partsInClient();
+  click({200, 150});
+  click({200, 220});
+  EXPECT_EQ(partsInClient(), before + 1);
+  EXPECT_EQ(NylGlobal::b_IsPaletteStickyOn, 0);
+  ASSERT_FALSE(editor.sentToMainWindow().empty());
+  EXPECT_EQ(editor.sentToMainWindow().back(), 15344u);
+}
+
+}  // namespace

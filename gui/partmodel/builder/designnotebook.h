@@ -1,0 +1,34 @@
+// The design-time notebook: the live window of a notebook part. It tells
+// the part model which page the user turned to, only while it acts on page
+// selections and is not turning a page on its own account, and keeps the
+// notebook's page parts at the size of its page area.
+#pragma once
+
+#include <QTabWidget>
+
+#include "gui/partmodel/ormel.h"
+#include "platform/win/exports.h"
+
+class PWindow;
+
+class PLAT_TEST_EXPORT DesignNotebook : public QTabWidget {
+public:
+  DesignNotebook(PWindow* notebookPart, ormel::Environment* ev, QWidget* parent);
+
+  PWindow* part() const { return part_; }
+  bool busy() const { return busy_; }
+  bool actsOnSelect() const { return actOnSelect_; }
+  void setActOnSelect(bool on) { actOnSelect_ = on; }
+  // The page at `index` was selected: its page part is surfaced; true when
+  // the selection was handled.
+  bool select(int index);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  PWindow* part_;
+  ormel::Environment* ev_;
+  bool busy_ = false;
+  bool actOnSelect_ = false;
+};

@@ -1,0 +1,247 @@
+// The builder's style changes made in place: the frame form, which edits the
+// window style words a live frame keeps and its title, and the menu form,
+// which changes a menu item's live item in its top menu.
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QVariant>
+#include <QWidget>
+
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/menuparts.h"
+#include "gui/partmodel/parts/pictureparts.h"
+
+using controlkit::ClassEnum;
+using ormel::Environment;
+
+namespace {
+
+constexpr unsigned long kMenuFormGroup = 7000;
+constexpr unsigned long kMenuFailed = 25;
+
+// The window bits the frame form writes.
+constexpr unsigned long kWsCaption = 0xC00000;
+constexpr unsigned long kWsSysMenu = 0x80000;
+constexpr unsigned long kWsHScroll = 0x100000;
+constexpr unsigned long kWsVScroll = 0x200000;
+constexpr unsigned long kWsButtonMinHide = 0x20000;
+constexpr unsigned long kWsButtonMax = 0x10000;
+constexpr unsigned long kWsContextHelp = 0x2000;
+constexpr unsigned long kWsExContextHelp = 0x400;
+constexpr unsigned long kWsVisible = 0x10000000;
+constexpr unsigned long kWsExWindowEdge = 0x100;
+constexpr unsigned long kContextHelpFlag = 0x1000000;
+
+const char* wordProperty(bool extended) { return extended ? "partWindowExStyle" : "partWindowStyle"; }
+constexpr const char* kFramePairProperty = "partFrameStyles";
+
+// Adds or removes bits in a word of the live frame: a word that reads 0
+// records reason base + 10 (removing) or base + 50 (adding).
+bool changeWindowStyleBits(QWidget* window, PWindow* part, unsigned long bits, unsigned long base, bool add,
+                           bool extended) {
+  const unsigned long word = OmnuiControls::windowStyleWord(window, extended);
+  if (word == 0) {
+    setNylException(part, kFrameGroup, base + (add ? 50 : 10));
+    return false;
+  }
+  window->setProperty(wordProperty(extended), QVariant::fromValue<qulonglong>(add ? word | bits : word & ~bits));
+  return true;
+}
+
+unsigned long framePair(const QWidget* window) {
+  return static_cast<unsigned long>(window->property(kFramePairProperty).toULongLong());
+}
+
+void setFramePair(QWidget* window, unsigned long pair) {
+  window->setProperty(kFramePairProperty, QVariant::fromValue<qulonglong>(pair));
+}
+
+unsigned long buttonBits(unsigned long styles) {
+  unsigned long bits = 0;
+  if (styles & (partstyle::kFrameMinimize | partstyle::kFrameHide)) bits |= kWsButtonMinHide;
+  if (styles & partstyle::kFrameMaximize) bits |= kWsButtonMax;
+  return bits;
+}
+
+}  // namespace
+
+QAction* OmnuiControls::liveMenuItem(Environment* ev, PWindow* item) {
+  PWindow* parent = item->get_pPWParentNoExceptions(ev);
+  if (!parent || parent == unattached<PWindow>()) return nullptr;
+  auto* bar = qobject_cast<QMenuBar*>(parent->get_pIWindow(ev));
+  if (!bar) return nullptr;
+  const long at = parent->getIndexOfPWindow(ev, item);
+  const QList<QAction*> actions = bar->actions();
+  return at >= 0 && at < actions.size() ? actions[static_cast<int>(at)] : nullptr;
+}
+
+unsigned long OmnuiControls::windowStyleWord(const QWidget* window, bool extended) {
+  return window ? static_cast<unsigned long>(window->property(wordProperty(extended)).toULongLong()) : 0;
+}
+
+void OmnuiControls::initFrameWindow(QWidget* frame, unsigned long styles) {
+  struct Bit {
+    unsigned long style, window;
+  };
+  static const Bit bits[] = {{partstyle::kFrameTitleBar, kWsCaption},
+                             {partstyle::kFrameSystemMenu, kWsSysMenu},
+                             {partstyle::kFrameHorzScroll, kWsHScroll},
+                             {partstyle::kFrameVertScroll, kWsVScroll}};
+  unsigned long word = kWsVisible | buttonBits(styles);
+  for (const Bit& b : bits)
+    if (styles & b.style) word |= b.window;
+  frame->setProperty(wordProperty(false), QVariant::fromValue<qulonglong>(word));
+  frame->setProperty(wordProperty(true), QVariant::fromValue<qulonglong>(kWsExWindowEdge));
+  setFramePair(frame, styles);
+}
+
+void OmnuiControls::makeFrameTitle(Environment* ev, PWindow* part, QWidget* window) {
+  auto* frame = dynamic_cast<KAPESFramePart*>(part);
+  if (!frame || !window) return;
+  auto* label = new QLabel(window);
+  frame->setITitle(ev, label);
+  setControlText(ev, part, part->queryWindowText(ev));
+  label->setGeometry(0, 0, window->width(), label->sizeHint().height());
+  label->show();
+}
+
+long OmnuiControls::setFrameStyles(Environment* ev, unsigned long oldStyles, unsigned long, unsigned long oldFlags,
+                                   unsigned long newStyles, unsigned long, unsigned long newFlags, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (!window) return 0;
+  long level = 0;
+  int title = 0;  // 1 added, -1 removed
+  if (oldFlags != 0 || newFlags != 0) {
+    const bool was = (oldFlags & kContextHelpFlag) != 0;
+    const bool now = (newFlags & kContextHelpFlag) != 0;
+    if (was != now) {
+      if (now && (!changeWindowStyleBits(window, part, kWsContextHelp, 11, true, false) ||
+                  !changeWindowStyleBits(window, part, kWsExContextHelp, 12, true, true)))
+        return 0;
+      if (!now && (!changeWindowStyleBits(window, part, kWsContextHelp, 13, false, false) ||
+                   !changeWindowStyleBits(window, part, kWsExContextHelp, 14, false, true)))
+        return 0;
+      level = 1;
+    }
+  } else {
+    unsigned long pair = framePair(window);
+    struct Windowed {
+      unsigned long style, bits, addBase, removeBase;
+    };
+    static const Windowed windowed[] = {{partstyle::kFrameTitleBar, kWsCaption, 1, 2},
+                                        {partstyle::kFrameSystemMenu, kWsSysMenu, 3, 4},
+                                        {partstyle::kFrameHorzScroll, kWsHScroll, 5, 6},
+                                        {partstyle::kFrameVertScroll, kWsVScroll, 7, 8}};
+    for (const Windowed& w : windowed) {
+      if (((oldStyles ^ newStyles) & w.style) == 0) continue;
+      const bool add = (newStyles & w.style) != 0;
+      if (!changeWindowStyleBits(window, part, w.bits, add ? w.addBase : w.removeBase, add, false)) return 0;
+      pair = add ? pair | w.style : pair & ~w.style;
+      level = 1;
+      if (w.style == partstyle::kFrameTitleBar) title = add ? 1 : -1;
+    }
+    constexpr unsigned long kButtons = partstyle::kFrameMinimize | partstyle::kFrameHide | partstyle::kFrameMaximize;
+    if ((oldStyles ^ newStyles) & kButtons) {
+      if (buttonBits(oldStyles) && !changeWindowStyleBits(window, part, buttonBits(oldStyles), 9, false, false))
+        return 0;
+      if (buttonBits(newStyles) && !changeWindowStyleBits(window, part, buttonBits(newStyles), 10, true, false))
+        return 0;
+      pair = (pair & ~kButtons) | (newStyles & kButtons);
+      level = 1;
+    }
+    struct Plain {
+      unsigned long style;
+      long level;
+    };
+    static const Plain plain[] = {{partstyle::kFrameSizingBorder, 1}, {partstyle::kFrameNoIcon, 2},
+                                  {partstyle::kFrameAccelerators, 1}};
+    for (const Plain& p : plain) {
+      if (((oldStyles ^ newStyles) & p.style) == 0) continue;
+      pair = (pair & ~p.style) | (newStyles & p.style);
+      level = std::max(level, p.level);
+    }
+    setFramePair(window, pair);
+  }
+  auto* frame = dynamic_cast<KAPESFramePart*>(part);
+  if (title == 1) {
+    makeFrameTitle(ev, part, window);
+  } else if (title == -1 && frame) {
+    delete frame->getITitle(ev);
+    frame->setITitle(ev, nullptr);
+  }
+  if ((oldStyles ^ newStyles) & partstyle::kFrameDialogBackground) {
+    QPalette palette = window->palette();
+    const bool dialog = (newStyles & partstyle::kFrameDialogBackground) != 0;
+    palette.setColor(QPalette::Window, palette.color(dialog ? QPalette::Button : QPalette::Base));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+  }
+  if (level == 1) shakeIWindow(window);
+  window->update();
+  return level;
+}
+
+long OmnuiControls::setChildSizeAndPosition(Environment* ev, long value1, long value2, PWindow* frame,
+                                            PWindow* child) {
+  constexpr unsigned long kExtension = 0x100;
+  const M_PWindow* meta = child->metaclassObject();
+  if (meta && meta->isTopMenuType(ev)) return 0;
+  const ClassEnum type = frame->queryControlType(ev);
+  if (type != ClassEnum::FrameWindow && type != ClassEnum::FrameWindowCanvas) return 2;
+  const unsigned long directions = child->sizingDirections(ev);
+  QWidget* window = child->get_pIWindow(ev);
+  if (directions != 0 && (child->_get_ul_TolqaStyles(ev) & kExtension) && window) {
+    if (directions & (1 | 4)) window->resize(window->width(), static_cast<int>(value2));
+    if (directions & (2 | 8)) window->resize(static_cast<int>(value1), window->height());
+  }
+  return 1;
+}
+
+void OmnuiControls::setMenuStyles(Environment* ev, unsigned long styles, unsigned long extStyles, PWindow* part) {
+  const ClassEnum type = part->queryControlType(ev);
+  switch (type) {
+    case ClassEnum::MenuBar:
+    case ClassEnum::Submenu:
+    case ClassEnum::PopUpMenu:
+      if (part->isIWindowInstantiated(ev)) {
+        PWindow* top = part;
+        for (PWindow* p = part; p && p != unattached<PWindow>(); p = p->get_pPWParentNoExceptions(ev))
+          if (p->metaclassObject() && p->metaclassObject()->isTopMenuType(ev)) top = p;
+        if (!top->get_pIWindow(ev)) return setNylException(part, kMenuFormGroup, kMenuFailed);
+        if (part->get_pSettings(ev)) surfaceSettingsNotebook(part->get_pSettings(ev));
+      }
+      part->_set_ul_Styles(ev, styles);
+      part->_set_ul_ExtStyles(ev, extStyles);
+      return;
+    case ClassEnum::MenuItem: {
+      auto* item = dynamic_cast<KAPESMenuItem*>(part);
+      PWindow* top = item ? item->findPWindowParentOfTopMenuType(ev) : nullptr;
+      const unsigned long kinds = partstyle::kMenuItemSeparator | partstyle::kMenuItemBitmap;
+      const bool kindChanged = ((part->_get_ul_Styles(ev) ^ styles) & kinds) != 0;
+      if (top && top->get_pIWindow(ev)) {
+        if (!kindChanged)
+          if (QAction* action = liveMenuItem(ev, part))
+            action->setSeparator((styles & partstyle::kMenuItemSeparator) != 0);
+        if (part->get_pSettings(ev)) surfaceSettingsNotebook(part->get_pSettings(ev));
+      } else if (top) {
+        setNylException(part, kMenuFormGroup, kMenuFailed);
+      }
+      part->_set_ul_Styles(ev, styles);
+      part->_set_ul_ExtStyles(ev, extStyles);
+      if (kindChanged && top && top->get_pIWindow(ev)) top->destroyThenRecreateIWindow(ev, false);
+      return;
+    }
+    default:
+      return;  // only menus change in place
+  }
+}
+
+void OmnuiControls::setMenuItemAttributes(Environment* ev, unsigned long value, PWindow* part) {
+  if (part->queryControlType(ev) != ClassEnum::MenuItem || part->checkException(ev)) return;
+  QAction* action = liveMenuItem(ev, part);
+  if (!action) return;
+  action->setCheckable((value & partstyle::kMenuItemChecked) != 0);
+  action->setChecked((value & partstyle::kMenuItemChecked) != 0);
+  action->setEnabled((value & partstyle::kMenuItemDisabled) == 0);
+}

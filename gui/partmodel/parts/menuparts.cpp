@@ -1,0 +1,199 @@
+#include "gui/partmodel/parts/menuparts.h"
+
+#include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/objectstream.h"
+#include "gui/partmodel/partsequence.h"
+#include "gui/partmodel/parts/attrtext.h"
+#include "gui/partmodel/parts/buttonparts.h"
+
+namespace {
+
+constexpr unsigned long kMenuItemFlag = 0x2000;
+constexpr unsigned long kMenuItemLineFlag = 0x4000;
+
+enum MenuReason : unsigned long { kMenuMisplaced = 1, kMenuChildNoItem = 2 };
+enum MenuItemReason : unsigned long { kItemMisplaced = 1, kItemChildNoSubmenu = 2, kItemHasChild = 3 };
+
+const M_PWindow* classOf(PWindow* part) { return part ? part->metaclassObject() : nullptr; }
+
+void versionItem(IString& text) { appendNumber(text, kAttributeTextVersion); }
+
+}  // namespace
+
+// --- the menu base
+
+bool PMenuWindow::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
+  const bool inherited = KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart);
+  const M_PWindow* own = classOf(this);
+  const M_PWindow* parent = classOf(parentPart);
+  bool placed = false;
+  if (own && parent) {
+    if (own->isSubmenuType(ev))
+      placed = parent->isMenuItemType(ev);
+    else
+      placed = parent->isFrameWindowType(ev, 0) && parent->getControlID(ev) != ClassEnum::NoPartType;
+  }
+  if (!placed) setNylException(this, kMenuGroup, kMenuMisplaced);
+  return inherited && placed;
+}
+
+bool PMenuWindow::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) {
+  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
+  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kMenuGroup));
+  if (meta == nullptr || checkException(ev)) return false;
+  const bool item = meta->isMenuItemType(ev);
+  if (!item && !quiet) setNylException(this, kMenuGroup, kMenuChildNoItem);
+  return item;
+}
+
+void PMenuWindow::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+  OmnuiControls::instance()->setMenuStyles(ev, styles, extStyles, this);
+}
+
+// --- submenu and pop-up menu
+
+IString KAPESSubmenu::getAttributesAsString(Environment* ev) {
+  IString text;
+  getCommonAttr(this, text, ev);
+  versionItem(text);
+  PWindow* parent = get_pPWParentNoExceptions(ev);
+  appendNumber(text, parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESPopUpMenu::initDefaultAttributes(Environment* ev) {
+  PMenuWindow::initDefaultAttributes(ev);
+  _set_l_Left(ev, kOffWindow);
+  _set_l_Bottom(ev, kOffWindow);
+}
+
+IString PMenuWindow::topMenuLine(Environment* ev) {
+  IString text;
+  getCommonAttr(this, text, ev);
+  versionItem(text);
+  getSEV(this, text, ev, 7);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+// --- menu item
+
+unsigned long KAPESMenuItem::_get_ul_Attributes(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\smnitem", 1, "KAPESMenuItem", "_get_ul_Attributes");
+  return attributes_;
+}
+
+void KAPESMenuItem::_set_ul_Attributes(Environment*, unsigned long value) {
+  ormel::ormelTraceMethod("control\\common\\smnitem", 1, "KAPESMenuItem", "_set_ul_Attributes");
+  attributes_ = value;
+}
+
+void KAPESMenuItem::setAttributes(Environment* ev, unsigned long value) {
+  OmnuiControls::instance()->setMenuItemAttributes(ev, value, this);
+  _set_ul_Attributes(ev, value);
+}
+
+void KAPESMenuItem::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+  OmnuiControls::instance()->setMenuStyles(ev, styles, extStyles, this);
+}
+
+PWindow* KAPESMenuItem::findPWindowParentOfTopMenuType(Environment* ev) {
+  for (PWindow* p = get_pPWParentNoExceptions(ev); p && p != unattached<PWindow>();
+       p = p->get_pPWParentNoExceptions(ev)) {
+    const M_PWindow* meta = classOf(p);
+    if (meta && meta->isTopMenuType(ev)) return p;
+  }
+  return nullptr;
+}
+
+bool KAPESMenuItem::isMenuItemInstantiated(Environment* ev) {
+  PWindow* top = findPWindowParentOfTopMenuType(ev);
+  return top != nullptr && top->get_pIWindow(ev) != nullptr;
+}
+
+void KAPESMenuItem::deleteIWindow(Environment* ev) {
+  OmnuiControls::instance()->deleteIWindow(ev, this);
+  KAPESContainerPart::deleteIWindow(ev);
+}
+
+bool KAPESMenuItem::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
+  if (!KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
+  const M_PWindow* parent = classOf(parentPart);
+  if (parent && (parent->isSubmenuType(ev) || parent->isTopMenuType(ev))) return true;
+  setNylException(this, kMenuItemGroup, kItemMisplaced);
+  return false;
+}
+
+bool KAPESMenuItem::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
+                                      bool quiet) {
+  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
+  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kMenuItemGroup));
+  if (meta == nullptr || checkException(ev)) return false;
+  // Both rules are checked; the first reason set stays.
+  const bool submenu = meta->isSubmenuType(ev);
+  if (!submenu && !quiet) setNylException(this, kMenuItemGroup, kItemChildNoSubmenu);
+  const bool empty = getPWindowCount(ev, 1) == 0;
+  if (!empty && !quiet) setNylException(this, kMenuItemGroup, kItemHasChild);
+  return submenu && empty;
+}
+
+void KAPESMenuItem::initDefaultAttributes(Environment* ev) {
+  KAPESContainerPart::initDefaultAttributes(ev);
+  _set_ul_Attributes(ev, OmnuiControls::defaultControlAttributes(queryControlType(ev)));
+}
+
+void KAPESMenuItem::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESMenuItem*>(target)) t->_set_ul_Attributes(ev, attributes_);
+  KAPESContainerPart::copyAttributes(ev, target, flag);
+}
+
+IString KAPESMenuItem::getAttributesAsString(Environment* ev) {
+  IString text;
+  getCommonAttr(this, text, ev);
+  versionItem(text);
+  getSEV(this, text, ev, 3);
+  getLink(this, text, ev);
+  appendTextItem(text, _get_s_Text(ev));
+  appendNumber(text, _get_ul_ShortcutKey(ev));
+  appendNumber(text, attributes_);
+  appendFlag(text, flagSet(this, ev, kMenuItemLineFlag));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESMenuItem::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  KAPESContainerPart::initializeAttributesFromFile(ev, r);
+  if (!r.readDefinitionLong()) _set_ul_Attributes(ev, static_cast<unsigned long>(r.longValue));
+  readFlagToken(this, ev, r, kMenuItemFlag);
+}
+
+void KAPESMenuItem::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESContainerPart::externalize_to_stream(s);
+  static const char* const labels[] = {"[Attributes]=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_unsigned_long_hex(static_cast<std::uint32_t>(attributes_));
+}
+
+void KAPESMenuItem::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESContainerPart::internalize_from_stream(s);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  const unsigned long stored = storedMinorVersion();
+  if (stored >= kMenuItemMinorVersion) {
+    attributes_ = s.read_unsigned_long_hex();
+    return;
+  }
+  if (stored < kTextWindowMinorVersion) {
+    attributes_ = s.read_unsigned_long_hex();
+    if (s.read_boolean()) _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | kMenuItemFlag);
+  } else {
+    attributes_ = OmnuiControls::defaultControlAttributes(ClassEnum::MenuItem);
+  }
+  _set_ul_MinorVersion(ev, kMenuItemMinorVersion);
+}
+
+void KAPESMenuItem::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESContainerPart::describeAttributes(ev, out);
+  out.emplace_back("Attributes", hex8(attributes_));
+}

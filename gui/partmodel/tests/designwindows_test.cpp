@@ -1,0 +1,131 @@
+// The builder's design-time windows and their ends: the notebook that
+// answers page selections only while enabled and keeps its pages at the
+// page size, and the deletions per type (menu items from their menu bar,
+// notebook pages from their notebook, nothing while the designer closes).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QTabWidget>
+
+#include <string>
+
+#include "gui/partmodel/builder/designnotebook.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/tests/partfixtures.h"
+
+using namespace parttest;
+
+namespace {
+
+// Counts what the editor's watcher of a page is told.
+struct PageMonitor : IWindowMonitor {
+  int refreshed = 0;
+  void nameChanged(PWindow*) override {}
+  void textChanged(const IString&, const IString&) override {}
+  void liveWindowBuilt(PWindow*, QWidget*) override {}
+  void liveWindowGoing(PWindow*) override {}
+  void settingsNotebookClosed() override {}
+  void childChanged(PWindow*, unsigned long) override {}
+  void refresh() override { ++refreshed; }
+};
+
+struct Notebook {
+  Notebook() {
+    ensureApplication();
+    for (unsigned long id : {3ul, 4ul, 5ul}) {
+      auto* page = newPart<PTextWindow>("KAPESNotebookPageCanvas", id, part);
+      page->_set_s_Text(env(), std::to_string(id).c_str());
+      page->set_pIWindowMonitor(env(), &monitors[id - 3]);
+      pages.push_back(page);
+    }
+    frame->restorePWindow(env(), nullptr, -1);
+    live = dynamic_cast<DesignNotebook*>(part->get_pIWindow(env()));
+  }
+  ~Notebook() {
+    for (PWindow* page : pages) page->set_pIWindowMonitor(env(), nullptr);
+    OmnuiControls::instance()->closing = false;
+    frame->deleteIWindow(env());
+  }
+  PartPtr<PContainerWindow> frame{newPart<PContainerWindow>("KAPESFrameWindow", 1)};
+  PContainerWindow* part = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  std::vector<PWindow*> pages;
+  PageMonitor monitors[3];
+  DesignNotebook* live = nullptr;
+};
+
+TEST(DesignNotebook, SelectionsReachThePagePartOnlyWhileEnabled) {
+  Notebook n;
+  ASSERT_NE(n.live, nullptr);
+  ASSERT_EQ(n.live->count(), 3);
+  EXPECT_TRUE(n.live->actsOnSelect()) << "enabled once the pages were added";
+  n.live->setCurrentIndex(1);
+  EXPECT_EQ(n.monitors[1].refreshed, 1) << "the page part was surfaced";
+  EXPECT_EQ(n.live->currentIndex(), 1);
+  EXPECT_FALSE(n.live->busy());
+
+  OmnuiControls* builder = OmnuiControls::instance();
+  builder->clearNotebookPageSelect(n.live);
+  n.live->setCurrentIndex(2);
+  EXPECT_EQ(n.monitors[2].refreshed, 0);
+  builder->enableNotebookPageSelect(n.live);
+
+  // The page part surfaced on its own turns the notebook without a new selection.
+  dynamic_cast<KAPESNotebookPagePart*>(n.pages[0])->surfaceNotebookPage(env());
+  EXPECT_EQ(n.live->currentIndex(), 0);
+  EXPECT_EQ(n.monitors[0].refreshed, 1);
+  EXPECT_TRUE(n.live->actsOnSelect());
+}
+
+TEST(DesignNotebook, APageGoesWithoutItsRemovalSelectingAnotherAndNothingGoesWhileClosing) {
+  Notebook n;
+  n.live->setCurrentIndex(0);
+  const int before = n.monitors[1].refreshed;
+  n.part->deleteChild(env(), n.pages[0]);
+  n.pages.erase(n.pages.begin());
+  EXPECT_EQ(n.live->count(), 2);
+  EXPECT_EQ(n.monitors[1].refreshed, before) << "the removal's own page change went unanswered";
+  EXPECT_TRUE(n.live->actsOnSelect());
+
+  OmnuiControls::instance()->closing = true;
+  OmnuiControls::instance()->deleteIWindow(env(), n.pages[0]);
+  EXPECT_EQ(n.live->count(), 2) << "while the designer closes the notebook goes as a whole";
+}
+
+TEST(DesignNotebook, PagePartsTakeTheSizeOfThePageArea) {
+  Notebook n;
+  n.frame->get_pIWindow(env())->show();  // a hidden notebook lays out no pages
+  n.live->resize(320, 240);
+  QApplication::processEvents();
+  ormel::ormelExceptionFree(env());  // no document to mark changed here
+  const QWidget* area = n.live->currentWidget();
+  ASSERT_NE(area, nullptr);
+  EXPECT_LT(area->height(), 240) << "the tabs take their room";
+  for (PWindow* page : n.pages) {
+    EXPECT_EQ(page->_get_l_Width(env()), area->width());
+    EXPECT_EQ(page->_get_l_Height(env()), area->height());
+  }
+}
+
+TEST(DesignDeletion, AMenuItemLeavesItsMenuBarUnlessTheDesignerCloses) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* bar = newPart<PContainerWindow>("KAPESMenuBar", 2, frame.get());
+  for (unsigned long id : {3ul, 4ul, 5ul}) newPart<PTextWindow>("KAPESMenuItem", id, bar)->_set_s_Text(env(), std::to_string(id).c_str());
+  frame->restorePWindow(env(), nullptr, -1);
+  auto* live = qobject_cast<QMenuBar*>(bar->get_pIWindow(env()));
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(live->actions().size(), 3);
+  bar->deleteChild(env(), bar->children()[0]);
+  ASSERT_EQ(live->actions().size(), 2);
+  EXPECT_EQ(live->actions()[0]->text(), "4");
+  OmnuiControls::instance()->closing = true;
+  bar->deleteChild(env(), bar->children()[0]);
+  OmnuiControls::instance()->closing = false;
+  EXPECT_EQ(live->actions().size(), 2) << "the menu goes as a whole";
+  frame->deleteIWindow(env());
+}
+
+}  // namespace

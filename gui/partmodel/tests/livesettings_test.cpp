@@ -1,0 +1,138 @@
+// Settings that reach a live design-time control without style bits: the
+// part's file shown by each type, a canvas's tiled background, a graph's and
+// a calendar's options, and the texts shown per type.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QIcon>
+#include <QImage>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QWidget>
+
+#include <string>
+
+#include "gui/controlkit/calendar/room.h"
+#include "gui/controlkit/chart/room.h"
+#include "gui/partmodel/builder/drawnwindows.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/tests/partfixtures.h"
+#include "platform/testsupport/testsupport.h"
+
+using namespace parttest;
+
+namespace {
+
+class LiveSettings : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ensureApplication();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile), "PNG"));
+    std::FILE* f = std::fopen(notAPicture.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("no picture here", f);
+    std::fclose(f);
+  }
+  testsupport::TempDir dir;
+  const std::string pictureFile = (dir.path() / "APP.PNG").string();
+  const std::string notAPicture = (dir.path() / "TEXT.ICO").string();
+  PartPtr<KAPESFramePart> frame{newPart<KAPESFramePart>("KAPESFrameWindow", 1)};
+};
+
+TEST_F(LiveSettings, EachTypeShowsItsFileItsOwnWay) {
+  auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
+  auto* button = newPart("KAPESGraphicPushButton", 3, canvas);
+  auto* plain = newPart("KAPESPushButton", 4, canvas);
+  frame->restorePWindow(env(), nullptr, -1);
+  OmnuiControls* builder = OmnuiControls::instance();
+
+  // The canvas's picture, tiled with designer flag 0x20 or stretched.
+  canvas->_set_ul_TolqaStyles(env(), canvas->_get_ul_TolqaStyles(env()) | 0x20);
+  canvas->setFileName(env(), pictureFile.c_str());
+  EXPECT_STREQ(canvas->_get_s_FileName(env()), pictureFile.c_str());
+  QWidget* live = canvas->get_pIWindow(env());
+  EXPECT_EQ(live->palette().brush(QPalette::Window).texture().size(), QSize(8, 8)) << "tiled: the picture itself";
+  canvas->_set_ul_TolqaStyles(env(), canvas->_get_ul_TolqaStyles(env()) & ~0x20ul);
+  canvas->setNonOmnuiAttributes(env());
+  EXPECT_EQ(live->palette().brush(QPalette::Window).texture().size(), live->size()) << "stretched once";
+
+  struct Case {
+    const char* what;
+    PWindow* part;
+    const std::string* file;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"frame icon", frame.get(), &pictureFile, true},
+      {"frame with a file that is no picture", frame.get(), &notAPicture, false},
+      {"graphic push button", button, &pictureFile, true},
+      {"graphic push button with no picture", button, &notAPicture, false},
+      {"a type that shows no file", plain, &pictureFile, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(builder->setFileName(env(), c.file->c_str(), c.part->get_pIWindow(env()),
+                                   c.part->queryControlType(env()), c.part),
+              c.shown);
+  }
+  EXPECT_FALSE(frame->get_pIWindow(env())->windowIcon().isNull());
+  EXPECT_FALSE(qobject_cast<QPushButton*>(button->get_pIWindow(env()))->icon().isNull());
+  EXPECT_TRUE(builder->setFileName(env(), pictureFile.c_str(), nullptr, ClassEnum::Image, plain))
+      << "nothing to show it in";
+
+  // A frame whose style excludes an icon ignores the file; one refused
+  // builds the frame anew, which keeps the path.
+  frame->_set_ul_Styles(env(), frame->_get_ul_Styles(env()) | partstyle::kFrameNoIcon);
+  EXPECT_TRUE(builder->setFileName(env(), notAPicture.c_str(), frame->get_pIWindow(env()),
+                                   ClassEnum::FrameWindow, frame.get()));
+  frame->_set_ul_Styles(env(), frame->_get_ul_Styles(env()) & ~partstyle::kFrameNoIcon);
+  QWidget* before = frame->get_pIWindow(env());
+  frame->setFileName(env(), notAPicture.c_str());
+  EXPECT_STREQ(frame->_get_s_IconFilePath(env()), notAPicture.c_str());
+  EXPECT_NE(frame->get_pIWindow(env()), nullptr);
+  (void)before;
+  frame->deleteIWindow(env());
+}
+
+TEST_F(LiveSettings, GraphAndCalendarTakeTheirOptionsAndTexts) {
+  auto* canvas = newPart("KAPESCanvas", 2, frame.get());
+  auto* graph = newPart<KAPESGraph>("KAPESGraph", 3, canvas);
+  auto* calendar = newPart<KAPESCalendar>("KAPESCalendar", 4, canvas);
+  frame->restorePWindow(env(), nullptr, -1);
+  controlkit::Graph* liveGraph = heldGraph(graph->get_pIWindow(env()));
+  controlkit::DateCanvas* liveCalendar = heldDateCanvas(calendar->get_pIWindow(env()));
+  ASSERT_NE(liveGraph, nullptr);
+  ASSERT_NE(liveCalendar, nullptr);
+  EXPECT_EQ(heldGraph(calendar->get_pIWindow(env())), nullptr);
+
+  graph->_set_ul_GraphStyles(env(), liveGraph->graphStyles() ^ 0x1);
+  graph->_set_s_XAxisLabel(env(), "Month");
+  graph->setNonOmnuiAttributes(env());
+  EXPECT_EQ(liveGraph->graphStyles(), graph->_get_ul_GraphStyles(env()));
+  calendar->_set_ul_CalendarStyles(env(), liveCalendar->attributes() ^ 0x10000);
+  calendar->setNonOmnuiAttributes(env());
+  EXPECT_EQ(liveCalendar->attributes(), calendar->_get_ul_CalendarStyles(env()));
+
+  OmnuiControls::instance()->setControlText(env(), graph, "Sales");
+  EXPECT_EQ(std::string(liveGraph->titleText().c_str()), "Sales");
+  frame->deleteIWindow(env());
+}
+
+TEST_F(LiveSettings, AMenuItemShowsItsTextUnlessItIsASeparator) {
+  auto* bar = newPart("KAPESMenuBar", 2, frame.get());
+  auto* item = newPart("KAPESMenuItem", 3, bar);
+  frame->restorePWindow(env(), nullptr, -1);
+  auto* liveBar = qobject_cast<QMenuBar*>(bar->get_pIWindow(env()));
+  ASSERT_NE(liveBar, nullptr);
+  ASSERT_EQ(liveBar->actions().size(), 1);
+  OmnuiControls::instance()->setControlText(env(), item, "Open");
+  EXPECT_EQ(liveBar->actions()[0]->text(), "Open");
+  item->_set_ul_Styles(env(), item->_get_ul_Styles(env()) | partstyle::kMenuItemSeparator);
+  OmnuiControls::instance()->setControlText(env(), item, "Close");
+  EXPECT_EQ(liveBar->actions()[0]->text(), "Open");
+  frame->deleteIWindow(env());
+}
+
+}  // namespace

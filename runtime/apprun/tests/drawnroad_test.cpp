@@ -1,0 +1,115 @@
+// The road of a generated application with the drawn and picture parts:
+// the staged stand-in program started under its component's name in a
+// fresh account, a window with a calendar, a graph, a graphic push button
+// and an image. Pressing the button runs a subroutine that sets the
+// calendar's date and marks a day, builds the graph's bars, loads another
+// picture and prints the image; turning the calendar's month runs another.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPicturesDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
+    "MAIN MAIN 1 0 0 10 10 560 320 0 1 1 %&Pictures&% 1 0\n"
+    "KAPESCalendar x 2 1 0\n"
+    "CAL MAIN 2 0 0 10 210 220 200 0 0 0 24592 %&MMONTH YYEAR&% 2 MTHCHANGE 2 CALMONTH -1 YEARCHANGE 2 CALYEAR -1\n"
+    "KAPESGraph x 3 1 0\n"
+    "GRAPH MAIN 3 0 0 240 260 300 250 1 0 65280 0 0 256 %&Sales&% %&Month&% %&Units&% 0\n"
+    "KAPESGraphicPushButton x 4 1 0\n"
+    "GPB MAIN 4 0 0 20 90 64 48 0 1 1 %&&% 0 0 0 %&first.bmp&% 0 1 PRESS 2 PICTURES -1\n"
+    "KAPESImage x 5 1 0\n"
+    "IMG MAIN 5 0 0 100 100 120 80 0 1 1 1 0 %&&% 0 %&first.bmp&% 0 0 0\n";
+
+const char* const kPicturesActions =
+    "BEGSR PICTURES\n"
+    "SET CAL CURDATE '20240229'\n"
+    "GET CAL CURDATE\n"
+    "SET CAL WORKDATE '20240214'\n"
+    "SET CAL DATETEXT 'Gift'\n"
+    "SET CAL DATERECT 1\n"
+    "SET CAL SHOWRECTS 1\n"
+    "SET CAL SHOWTEXTS 1\n"
+    "SET CAL WORKMONTH 13\n"
+    "GET CAL WORKDATE\n"
+    "SET CAL COLORMIX 'red'\n"
+    "SET GRAPH NEWGRAPH 1\n"
+    "SET GRAPH DATUMGROUP 1\n"
+    "SET GRAPH DATUMINDEX 1\n"
+    "SET GRAPH DATUMVALUE 40\n"
+    "SET GRAPH DATUMLABEL 'Jan'\n"
+    "SET GRAPH DATUMINDEX 2\n"
+    "SET GRAPH DATUMVALUE 75\n"
+    "SET GRAPH DATUMLABEL 'Feb   '\n"
+    "SET GRAPH DATUMINDEX 3\n"
+    "SET GRAPH DATUMVALUE 55\n"
+    "SET GRAPH DATUMLABEL 'Mar'\n"
+    "SET GRAPH BUILDGRAPH 1\n"
+    "GET GRAPH DATUMLABEL\n"
+    "SET GRAPH COLORINDEX 16\n"
+    "SET IMG FILENAME 'second.bmp'\n"
+    "GET IMG FILENAME\n"
+    "SET IMG FILENAME 'missing.bmp'\n"
+    "GET IMG FILENAME\n"
+    "SET IMG PRINTSCALE 'Pictures'\n"
+    "ENDSR\n"
+    "BEGSR CALMONTH\n"
+    "GET CAL CURDATE\n"
+    "SET CAL WORKDATE '20240315'\n"
+    "SET CAL DATETEXT 'Due'\n"
+    "SET CAL DATERECT 1\n"
+    "ENDSR\n"
+    "BEGSR CALYEAR\n"
+    "GET CAL CURYEAR\n"
+    "ENDSR\n";
+
+void writePicture(const fs::path& file, int width, int height, unsigned colour) {
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(colour);
+  for (int x = 0; x < width; ++x) picture.setPixel(x, x * height / width, 0xFFFFFF);
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "BMP"));
+}
+
+}  // namespace
+
+TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
+  testsupport::FreshAccount account("drawnroad");
+  const fs::path program = account.work() / "PICTURES";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libPICTURES.so");
+  std::ofstream(account.work() / "PICTURES.DUV", std::ios::binary) << kPicturesDefinitions;
+  std::ofstream(account.work() / "PICTURES.act", std::ios::binary) << kPicturesActions;
+  writePicture(account.work() / "first.bmp", 40, 30, 0x2060C0);
+  writePicture(account.work() / "second.bmp", 100, 70, 0xC04020);
+  std::ofstream(account.work() / "events", std::ios::binary)
+      << "click GPB\nwait 200\nkey CAL PAGEDOWN\nwait 200\n";
+  const fs::path shot = account.work() / "pictures.png";
+  auto start = account.start(program.string(), {"--events", (account.work() / "events").string(), "--shot", "MAIN",
+                                                shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* line : {"EVENT GPB PRESS\n", "VALUE CAL CURDATE '20240229'\n",
+                           // Month 13 of February 2024 is January 2025.
+                           "VALUE CAL WORKDATE '20250114'\n", "SET CAL COLORMIX red: 39\n",
+                           // The label's trailing blanks are not kept.
+                           "VALUE GRAPH DATUMLABEL 'Mar'\n", "SET GRAPH COLORINDEX 16: 39\n",
+                           "VALUE IMG FILENAME 'second.bmp'\n", "SET IMG FILENAME missing.bmp: 39\n",
+                           "VALUE IMG FILENAME 'second.bmp'\n",
+                           // The page-down key turns the calendar to March: no year change.
+                           "EVENT CAL MTHCHANGE\nVALUE CAL CURDATE '20240329'\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out << r.err;
+  EXPECT_EQ(r.out.find("YEARCHANGE"), std::string::npos) << r.out;
+  EXPECT_GT(fs::file_size(account.work() / "Pictures.pdf"), 1000u);
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-pictures.png");
+}

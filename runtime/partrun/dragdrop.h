@@ -1,0 +1,37 @@
+// Drag and drop of a part's window over the class library's support: a drag
+// carries the text the part offers, a drop of text fires the part's "DROP"
+// with the text as "DATA", after the part's own step for it.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "gui/controlkit/entryfield.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/itextdrag.h"
+#include "runtime/partrun/dynamic/handlers.h"
+
+namespace partrun {
+
+class PLAT_TEST_EXPORT PartDragDrop {
+public:
+  // `field`: an entry field whose next key starts afresh after a drop.
+  PartDragDrop(controlkit::EventRouter* router, IWindow& window, controlkit::AEntryField* field = nullptr);
+  ~PartDragDrop();
+  PartDragDrop(const PartDragDrop&) = delete;
+  PartDragDrop& operator=(const PartDragDrop&) = delete;
+  // Each switches on once; a second call changes nothing.
+  void enableDrag(ITextDragDrop::TextSource text);
+  // `beforeDrop` runs with the dropped text before "DROP" is fired.
+  void enableDrop(std::function<void(const IString&)> beforeDrop = {});
+  std::int32_t dragEnabled() const { return drag_; }
+  std::int32_t dropEnabled() const { return drop_; }
+
+private:
+  class Relay;
+  IWindow& window_;
+  std::unique_ptr<Relay> relay_;
+  std::int32_t drag_ = 0, drop_ = 0;
+};
+
+}  // namespace partrun

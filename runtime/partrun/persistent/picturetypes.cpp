@@ -1,0 +1,109 @@
+#include "runtime/partrun/persistent/picturetypes.h"
+
+#include "runtime/partrun/persistent/typedpcontrol.h"
+
+namespace partrun {
+
+namespace {
+
+// The calendar and the graph read their styles signed: a word above the
+// largest signed value reads as that value.
+template <class Attrs>
+void readSignedStyles(RecordReader& r, Attrs& a) {
+  a.styles = static_cast<std::uint32_t>(r.signedNumber());
+  if (a.versionMajor >= 1) {
+    a.styles2 = static_cast<std::uint32_t>(r.signedNumber());
+    a.styles3 = static_cast<std::uint32_t>(r.signedNumber());
+    a.styles4 = static_cast<std::uint32_t>(r.signedNumber());
+  }
+}
+
+// Placement, the area colours and the area fonts, which both drawn
+// controls' records open with.
+template <class Attrs>
+void readAreas(RecordReader& r, Attrs& a) {
+  a.left = r.signedNumber();
+  a.bottom = r.signedNumber();
+  a.width = r.signedNumber();
+  a.height = r.signedNumber();
+  a.areaColors.read(r);
+  a.areaFonts.read(r);
+  readSignedStyles(r, a);
+}
+
+}  // namespace
+
+struct CalendarTraits {
+  static constexpr const char* kTypeName = "KAPESCalendar";
+  static constexpr Trailer kTrailer = Trailer::Signed;
+  using A = CalendarAttributes;
+  // CALATTRS answers the signed word as it stands.
+  static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
+    if (name == "STYLES") value = a.styles;
+    else if (name == "CALATTRS") value = static_cast<std::uint32_t>(a.calAttrs);
+    else return false;
+    return true;
+  }
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {
+      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+
+  static void read(RecordReader& r, A& a) {
+    readAreas(r, a);
+    a.calAttrs = r.signedNumber();
+    a.monthYearFormat = r.text();
+  }
+};
+
+struct GraphTraits {
+  static constexpr const char* kTypeName = "KAPESGraph";
+  static constexpr Trailer kTrailer = Trailer::Signed;
+  using A = GraphAttributes;
+  static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
+    if (name == "STYLES") value = a.styles;
+    else if (name == "GRAPHATTRS") value = static_cast<std::uint32_t>(a.graphAttrs);
+    else return false;
+    return true;
+  }
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {
+      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+  static constexpr QueryRow<A, IString> kString[] = {
+      {"TITLE", &A::title}, {"XAXISLABEL", &A::xAxisLabel}, {"YAXISLABEL", &A::yAxisLabel}};
+
+  static void read(RecordReader& r, A& a) {
+    readAreas(r, a);
+    a.graphAttrs = r.signedNumber();
+    a.title = r.text();
+    a.xAxisLabel = r.text();
+    a.yAxisLabel = r.text();
+  }
+};
+
+struct GraphicPushButtonTraits {
+  static constexpr const char* kTypeName = "KAPESGraphicPushButton";
+  using A = GraphicPushButtonAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
+      {"ENABLED", &A::enabled},     {"BORDER", &A::border},         {"HELPENABLE", &A::helpEnable},
+      {"VALIDATE", &A::validate}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
+  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FILENAME", &A::fileName}};
+
+  static void read(RecordReader& r, A& a) {
+    readTipText(r, a);
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.border = r.flag();
+    a.helpEnable = r.flag();
+    a.fileName = r.text();
+    a.validate = r.flag();
+  }
+};
+
+template class TypedPControl<CalendarAttributes, CalendarTraits>;
+template class TypedPControl<GraphAttributes, GraphTraits>;
+template class TypedPControl<GraphicPushButtonAttributes, GraphicPushButtonTraits>;
+
+}  // namespace partrun

@@ -1,0 +1,361 @@
+// The frame window's styles, tips, help, status area and progress bar,
+// made through the library's entries with a double of the run-time side.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/framehelp.h"
+#include "runtime/partrun/liveparts.h"
+#include "runtime/partrun/partstyle.h"
+#include "runtime/partrun/tests/runtimedouble.h"
+
+namespace partrun {
+namespace {
+
+// A component whose help lists some panels and records the ones shown.
+class HelpComponent : public testing::ComponentDouble {
+public:
+  bool isListedNumber(std::uint32_t number) override { return listed.count(number) != 0; }
+  void showHelp(std::uint32_t panel) override { shown.push_back(panel); }
+  std::set<std::uint32_t> listed;
+  std::vector<std::uint32_t> shown;
+};
+
+// A status bar of two panes (60 and 40 per cent) below the client area.
+const char* const kStatusBarRecord = "STATUS Win1 9 0 393216 0 6000 4000 0 0 0 0";
+
+constexpr std::uint32_t kDefaultFrame = IFrameWindow::titleBar | IFrameWindow::systemMenu |
+                                        IFrameWindow::minimizeButton | IFrameWindow::maximizeButton |
+                                        IFrameWindow::sizingBorder | IFrameWindow::visible;
+
+TEST(PartStyle, PairFromTheStoredPiece) {
+  struct Case {
+    const char* what;
+    std::uint32_t major, styles, styles2, styles3, styles4;
+    std::uint32_t style, extended;
+  };
+  const Case cases[] = {
+      {"old record: designer bits, default frame", 0, 0, 0, 7, 7, kDefaultFrame, kTaskListStyle},
+      {"old record: off the task list, with icon", 0, kDesignNoTaskList | kDesignIcon, 0, 0, 0, kDefaultFrame,
+       kIconStyle},
+      {"old record: no title, no sizing border", 0, kDesignNoTitle | kDesignNoSizing, 0, 0, 0,
+       (kDefaultFrame & ~(IFrameWindow::titleBar | IFrameWindow::sizingBorder)) | IFrameWindow::dialogBorder,
+       kTaskListStyle},
+      {"stored words both 0: converted alone", 3, kDesignNoMaximize, 0x40, 0, 0,
+       kDefaultFrame & ~IFrameWindow::maximizeButton, kTaskListStyle | 0x40},
+      {"a stored word taken as it is", 3, kDesignNoTitle, 0, 0x21, 0, 0x21, 0},
+      {"the other stored word", 6, 0, 0, 0, kIconStyle, 0, kIconStyle},
+  };
+  for (const Case& k : cases) {
+    StylePiece piece;
+    piece.styles = k.styles;
+    piece.styles2 = k.styles2;
+    piece.styles3 = k.styles3;
+    piece.styles4 = k.styles4;
+    std::uint32_t style = 1, extended = 1;
+    convertPartStyle(piece, k.major, IString("KAPESFrameWindow"), style, extended);
+    EXPECT_EQ(style, k.style) << k.what;
+    EXPECT_EQ(extended, k.extended) << k.what;
+  }
+  // Other types keep their words.
+  StylePiece piece;
+  piece.styles = 0x1234;
+  std::uint32_t style = 0, extended = 0;
+  convertPartStyle(piece, 0, IString("KAPESPushButton"), style, extended);
+  EXPECT_EQ(style, 0x1234u);
+  EXPECT_EQ(extended, 0u);
+}
+
+class FrameServicesTest : public ::testing::Test {
+protected:
+  controlkit::DControl* make(const char* type, const std::string& record, controlkit::DControl* parent) {
+    auto part = std::make_unique<Part>();
+    EXPECT_EQ(createPersistentControl(type, &part->persistent), 0);
+    part->persistent->restore(record.c_str());
+    part->object.pcontrol = part->persistent;
+    CREATEDCONTROLOPTIONS options;
+    options.fWindowPart = parent ? 0 : 1;
+    controlkit::DControl* made = nullptr;
+    EXPECT_EQ(createDynamicControl(type, &part->object, "Win1", parent, parent, &component, &made, &options), 0);
+    part->object.dcontrol = made;
+    if (made) component.parts[made->partName()] = made;
+    parts.push_back(std::move(part));
+    return made;
+  }
+  // The frame record with its style words, its flags center, context help and focus help.
+  static std::string frameRecord(const std::string& styles, const std::string& flags) {
+    std::string r = testing::kFrameRecord;
+    r.replace(r.find(" 0 0 0 0 1 1 1 "), 15, " " + styles + " 1 1 1 ");
+    r.replace(r.rfind(" 0 0 0 0"), 8, " " + flags + " 0");
+    return r;
+  }
+  FrameWindowDControl& makeFrame(const std::string& record = testing::kFrameRecord) {
+    frame = make("KAPESFrameWindow", record, nullptr);
+    return *static_cast<FrameWindowDControl*>(frame);
+  }
+  void TearDown() override {
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+      if ((*it)->object.dcontrol) destroyDynamicControl((*it)->object.dcontrol);
+      destroyPersistentControl((*it)->persistent);
+    }
+  }
+  std::int32_t set(const char* name, std::int32_t number) {
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    return frame->setAttributeValue(name, &type, &number);
+  }
+  struct Part {
+    PControl* persistent = nullptr;
+    testing::PartDouble object;
+  };
+  HelpComponent component;
+  std::vector<std::unique_ptr<Part>> parts;
+  controlkit::DControl* frame = nullptr;
+};
+
+TEST_F(FrameServicesTest, FrameOffTheTaskListIsOwnedByAHiddenToolWindow) {
+  // No task-list style; the icon style without an icon of the frame's id; context help.
+  FrameWindowDControl& part = makeFrame(frameRecord("0 0 1 2", "0 1 0"));
+  ASSERT_NE(part.taskListHider(), nullptr);
+  EXPECT_FALSE(part.taskListHider()->isVisible());
+  EXPECT_EQ(part.window()->owner(), part.taskListHider());
+  EXPECT_EQ(part.extendedStyle() & (kToolWindowExtended | kIconStyle | kContextHelpExtended),
+            kToolWindowExtended | kContextHelpExtended);
+  EXPECT_NE(part.style() & IFrameWindow::contextHelpButton, 0u);
+  EXPECT_TRUE(part.services().contextHelp());
+
+  // With the task-list style the frame has no hidden owner.
+  FrameWindowDControl& listed = makeFrame(frameRecord("0 0 1 1", "0 0 0"));
+  EXPECT_EQ(listed.taskListHider(), nullptr);
+  EXPECT_FALSE(listed.services().contextHelp());
+}
+
+TEST_F(FrameServicesTest, TipsShowOverTheirWindowAndFollowShowTips) {
+  makeFrame();
+  controlkit::DControl* button = make("KAPESPushButton", testing::kButtonRecord, frame);
+  FrameServices& services = static_cast<FrameWindowDControl*>(frame)->services();
+  frame->window()->show();
+  QWidget* widget = button->window()->impl().widget;
+  auto enter = [&] {
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(widget, &leave);
+    QEvent in(QEvent::Enter);
+    QApplication::sendEvent(widget, &in);
+  };
+  enter();
+  IWindow& tip = services.tipTextWindow();
+  EXPECT_EQ(tip.text(), "Press me");
+  EXPECT_TRUE(tip.isVisible());
+  // Below the button, inside the frame.
+  EXPECT_GE(tip.rect().minY(), button->window()->rect().maxY());
+
+  ASSERT_EQ(set("SHOWTIPS", 0), 0);
+  EXPECT_FALSE(tip.isVisible());
+  enter();
+  EXPECT_FALSE(tip.isVisible());
+  ASSERT_EQ(set("SHOWTIPS", 1), 0);
+  enter();
+  EXPECT_TRUE(tip.isVisible());
+  EXPECT_EQ(tip.text(), "Press me");
+
+  // Unregistering keeps the text for later; an unknown or never-registered window is accepted.
+  EXPECT_EQ(frame->window()->sendEvent(kTipRegisterEvent, button->window()->handle().asUnsigned(), 0)
+                .asUnsignedLong(),
+            1u);
+  EXPECT_EQ(frame->window()->sendEvent(kTipRegisterEvent, 0xFFFFFF0u, 0).asUnsignedLong(), 1u);
+  EXPECT_EQ(services.tipTextFor(button->window()->handle()), "Press me");
+}
+
+TEST_F(FrameServicesTest, StatusAreaAndProgressBar) {
+  makeFrame();
+  FrameServices& services = static_cast<FrameWindowDControl*>(frame)->services();
+  IString text("Ready");
+  VUV_ATTR_TYPE stringType = controlkit::VUV_STRING;
+  // The text set before the area exists is shown in it.
+  ASSERT_EQ(frame->setAttributeValue("PANETEXT", &stringType, &text), 0);
+  EXPECT_EQ(services.statusWindow(), nullptr);
+  ASSERT_EQ(set("STATUSBAR", 1), 0);
+  ASSERT_NE(services.statusWindow(), nullptr);
+  EXPECT_EQ(services.statusWindow()->paneText(0), "Ready");
+  text = IString(" *MSG0001");
+  ASSERT_EQ(frame->setAttributeValue("PANETEXT", &stringType, &text), 0);
+  EXPECT_EQ(services.statusWindow()->paneText(0), "resolved  *MSG0001");
+
+  // SBSTYLE 1 while sunken changes nothing; 3 (no border) makes the area again.
+  IStatusBar* first = services.statusWindow();
+  ASSERT_EQ(set("SBSTYLE", 1), 0);
+  EXPECT_EQ(services.statusWindow(), first);
+  ASSERT_EQ(set("SBSTYLE", 3), 0);
+  EXPECT_NE(services.statusWindow(), nullptr);
+  EXPECT_EQ(services.statusWindow()->paneText(0), "resolved  *MSG0001");
+
+  // The progress bar goes above the client area while the status area is below it.
+  ASSERT_EQ(set("PBSTEP", 1), 0);  // no bar yet: nothing happens
+  ASSERT_EQ(set("PROGRESBAR", 1), 0);
+  ASSERT_NE(services.progressWindow(), nullptr);
+  ASSERT_EQ(set("PBRANGE", 70000), 0);
+  EXPECT_EQ(services.progressWindow()->maximum(), 4464u);
+  ASSERT_EQ(set("PBSTEPSIZE", 1000), 0);
+  ASSERT_EQ(set("PBSTEP", 1), 0);
+  ASSERT_EQ(set("PBSTEP", 1), 0);
+  EXPECT_EQ(services.progressWindow()->value(), 2000u);
+  ASSERT_EQ(set("PBPOSITION", 30), 0);
+  EXPECT_EQ(services.progressWindow()->value(), 30u);
+
+  // SBPOSITION moves the area above; a query answers 1.
+  ASSERT_EQ(set("SBPOSITION", 1), 0);
+  EXPECT_FALSE(services.statusAtBottom());
+  std::int32_t position = 0;
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  ASSERT_EQ(frame->queryAttributeValue("SBPOSITION", &ulong, &position), 0);
+  EXPECT_EQ(position, 1);
+
+  // The descriptor's value checks.
+  struct Refused {
+    const char* name;
+    std::int32_t value;
+  };
+  for (const Refused& r : {Refused{"STATUSBAR", 2}, Refused{"SBSTYLE", 4}, Refused{"SBSTYLE", 0},
+                           Refused{"SBPOSITION", 3}, Refused{"PROGRESBAR", 2}, Refused{"PBSTEP", 2}})
+    EXPECT_EQ(set(r.name, r.value), 39) << r.name << " " << r.value;
+  EXPECT_EQ(frame->queryAttributeValue("PANETEXT", &stringType, &text), 38);
+
+  ASSERT_EQ(set("STATUSBAR", 0), 0);
+  ASSERT_EQ(set("PROGRESBAR", 0), 0);
+  EXPECT_EQ(services.statusWindow(), nullptr);
+  EXPECT_EQ(services.progressWindow(), nullptr);
+}
+
+// A status bar part lends its bar to the frame: the frame's status text goes
+// into its first pane, and the frame and the part show and hide it alike.
+TEST_F(FrameServicesTest, AStatusBarPartIsTheFramesStatusArea) {
+  makeFrame();
+  FrameServices& services = static_cast<FrameWindowDControl*>(frame)->services();
+  controlkit::DControl* bar = make("KAPESStatusBar", kStatusBarRecord, frame);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(services.statusWindow(), bar->window());
+  EXPECT_TRUE(services.isStatusExtension());
+  IString text("Saved");
+  VUV_ATTR_TYPE stringType = controlkit::VUV_STRING;
+  ASSERT_EQ(frame->setAttributeValue("PANETEXT", &stringType, &text), 0);
+  EXPECT_EQ(static_cast<IStatusBar*>(bar->window())->paneText(0), "Saved");
+  auto barVisible = [&] {
+    std::int32_t shown = -1;
+    VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+    EXPECT_EQ(bar->queryAttributeValue("VISIBLE", &ulong, &shown), 0);
+    return shown;
+  };
+  std::int32_t off = 0, on = 1;
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  ASSERT_EQ(bar->setAttributeValue("VISIBLE", &ulong, &off), 0);
+  EXPECT_FALSE(services.isStatusExtension());
+  ASSERT_EQ(bar->setAttributeValue("VISIBLE", &ulong, &on), 0);
+  EXPECT_TRUE(services.isStatusExtension());
+  // STATUSBAR 0 takes the lent bar out; the part keeps it and shows it again itself.
+  ASSERT_EQ(set("STATUSBAR", 0), 0);
+  EXPECT_EQ(services.statusWindow(), nullptr);
+  EXPECT_EQ(barVisible(), 0);
+  ASSERT_EQ(bar->setAttributeValue("VISIBLE", &ulong, &on), 0);
+  EXPECT_EQ(barVisible(), 1);
+  // The frame's own area again, while the part lives on.
+  ASSERT_EQ(set("STATUSBAR", 1), 0);
+  EXPECT_NE(services.statusWindow(), bar->window());
+}
+
+// A part's saved strike-out and underscore reach its font, and the
+// attributes read and set them.
+TEST_F(FrameServicesTest, FontUnderscoreAndStrikeoutOfAPart) {
+  makeFrame();
+  std::string record = testing::kButtonRecord;
+  record.replace(record.find(" 1 %&&% 0 0 9 0 0 0 0 0 "), 24, " 0 %&Sans&% 0 0 9 1 0 0 0 0 ");
+  controlkit::DControl* button = make("KAPESPushButton", record, frame);
+  auto query = [&](const char* name) {
+    std::int32_t v = -1;
+    VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+    EXPECT_EQ(button->queryAttributeValue(name, &ulong, &v), 0) << name;
+    return v;
+  };
+  EXPECT_EQ(query("FONTSTRIKE"), 1);
+  EXPECT_EQ(query("FONTUNDER"), 0);
+  std::int32_t on = 1, off = 0;
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  ASSERT_EQ(button->setAttributeValue("FONTUNDER", &ulong, &on), 0);
+  ASSERT_EQ(button->setAttributeValue("FONTSTRIKE", &ulong, &off), 0);
+  EXPECT_EQ(query("FONTUNDER"), 1);
+  EXPECT_EQ(query("FONTSTRIKE"), 0);
+  EXPECT_TRUE(button->window()->font().isUnderscore());
+}
+
+TEST_F(FrameServicesTest, HelpRequestsShowTheirPanels) {
+  makeFrame();
+  controlkit::DControl* field = make("KAPESEntryField", testing::kFieldRecord, frame);
+  FrameServices& services = static_cast<FrameWindowDControl*>(frame)->services();
+  frame->window()->show();
+  auto pressF1 = [](IWindow* window) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(window->impl().widget, &press);
+  };
+  component.listed = {1, 5, 42};
+  // F1 on the field: the field's panel (its id 5) through the component's help.
+  pressF1(field->window());
+  EXPECT_EQ(component.shown, (std::vector<std::uint32_t>{5}));
+  EXPECT_EQ(services.lastHelp().command, 0u);
+  // A menu's help for its item 42.
+  frame->window()->sendEvent(IMessageId::help, 42, 1);
+  EXPECT_EQ(component.shown.back(), 42u);
+  // An id without a panel falls back to the frame's own (id 1); with neither nothing shows.
+  frame->window()->sendEvent(kHelpRequestEvent, 77, 0);
+  EXPECT_EQ(component.shown.back(), 1u);
+  component.listed = {5};
+  const std::size_t before = component.shown.size();
+  frame->window()->sendEvent(kHelpRequestEvent, 77, 0);
+  EXPECT_EQ(component.shown.size(), before);
+
+  // Context help: the focused control's own help (12), else the frame's context help (8).
+  services.enableContextHelp();
+  QApplication::setActiveWindow(frame->window()->impl().widget->window());
+  field->window()->setFocus();
+  ASSERT_EQ(IWindow::focusWindow(), field->window());
+  frame->window()->sendEvent(kHelpRequestEvent, 5, 0);
+  EXPECT_EQ(services.lastHelp().command, 12u);
+  EXPECT_EQ(services.lastHelp().owner, field->window()->handle());
+  component.listed = {5, 6};
+  frame->window()->sendEvent(kHelpRequestEvent, 6, 0);
+  EXPECT_EQ(services.lastHelp().command, 8u);
+  EXPECT_EQ(services.lastHelp().owner, frame->window()->handle());
+  EXPECT_EQ(component.shown.back(), 6u);
+}
+
+// The frame's own help request (F1 reaching the frame) shows the frame's
+// panel, or with focus help the panel of the window that has the focus.
+TEST_F(FrameServicesTest, TheFramesOwnRequestFollowsFocusHelp) {
+  struct Case {
+    const char* flags;  // center, context help, focus help
+    std::uint32_t panel;
+  };
+  for (const Case& k : {Case{"0 0 0", 1}, Case{"0 0 1", 5}}) {
+    FrameWindowDControl& part = makeFrame(frameRecord("0 0 0 0", k.flags));
+    controlkit::DControl* field = make("KAPESEntryField", testing::kFieldRecord, frame);
+    component.listed = {1, 5};
+    component.shown.clear();
+    part.window()->show();
+    QApplication::setActiveWindow(part.window()->impl().widget->window());
+    field->window()->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(part.window()->impl().widget, &press);
+    EXPECT_EQ(component.shown, (std::vector<std::uint32_t>{k.panel})) << k.flags;
+    part.window()->hide();
+  }
+}
+
+}  // namespace
+}  // namespace partrun
