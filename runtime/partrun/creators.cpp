@@ -29,6 +29,8 @@
 #include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/scrollbarpart.h"
 #include "runtime/partrun/progresspart.h"
+#include "runtime/partrun/mediaparts.h"
+#include "runtime/partrun/persistent/mediatypes.h"
 #include "runtime/partrun/notebookpart.h"
 #include "runtime/partrun/persistent/gaugetypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
@@ -668,6 +670,63 @@ std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** r
   auto part = std::make_unique<ProgressBarDControl>(settingOf(args), rect, a->range, a->stepSize);
   part->window()->hide();
   if (args.parentWindow) part->window()->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// The audio part: at its point, with its size from major version 3 on;
+// an older record needs the parent's height and is refused without one.
+std::int32_t createAudioDControl(const CreateArguments& args, DControl** result) {
+  const AudioAttributes* a = attributesOf<AudioPControl>(args);
+  if (!a) return 1;
+  long y = a->bottom;
+  if (a->versionMajor < 3) {
+    if (!args.parentWindow) return 1;
+    y = static_cast<long>(args.parentWindow->size().height()) - a->bottom;
+  }
+  const IRectangle rect(IPoint(std::min<long>(a->left, a->left + a->width), std::min<long>(y, y + a->height)),
+                        ISize(std::labs(a->width), std::labs(a->height)));
+  auto part = std::make_unique<AudioDControl>(settingOf(args), rect);
+  part->show(false);
+  part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
+  if (!a->addLink.empty()) part->addLink(a->addLink);
+  if (!a->fileName.empty()) part->audio().setFilename(a->fileName);
+  if (a->namedValueCount) part->enableActions(1);
+  if (args.parentWindow) part->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+std::int32_t createMediaPanelDControl(const CreateArguments& args, DControl** result) {
+  const MediaPanelAttributes* a = attributesOf<MediaPanelPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<MediaPanelDControl>(settingOf(args), placement(*a, *a, args.parentWindow),
+                                                   a->mpButtons, a->volCtrl, a->posCtrl);
+  IWindow* w = part->window();
+  w->hide();
+  if (a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
+  part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
+  if (!a->addLink.empty()) part->addLink(a->addLink);
+  if (a->namedValueCount) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  if (a->enabled == 0) w->disable();
+  if (args.parentWindow) w->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// The animation control: at its point with no size of its own, whatever
+// the version; the clip gives the size.
+std::int32_t createAnimationControlDControl(const CreateArguments& args, DControl** result) {
+  const AnimationControlAttributes* a = attributesOf<AnimationControlPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<AnimationControlDControl>(settingOf(args), IRectangle(IPoint(a->left, a->bottom), ISize(0, 0)),
+                                                         AnimationControlDControl::styleWordOf(a->styles));
+  part->window()->hide();
+  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!a->fileName.empty()) part->openAnimation(a->fileName);
   *result = part.release();
   return 0;
 }

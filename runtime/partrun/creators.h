@@ -53,6 +53,9 @@ std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl**
 std::int32_t createTimerDControl(const CreateArguments& args, DControl** result);
 std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** result);
 std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** result);
+std::int32_t createAudioDControl(const CreateArguments& args, DControl** result);
+std::int32_t createMediaPanelDControl(const CreateArguments& args, DControl** result);
+std::int32_t createAnimationControlDControl(const CreateArguments& args, DControl** result);
 std::int32_t createNotebookDControl(const CreateArguments& args, DControl** result);
 std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** result);
 // The OCX part and the DDE client part.

@@ -9,6 +9,7 @@
 #include "runtime/partrun/odbcpart.h"
 #include "runtime/partrun/notebookpart.h"
 #include "runtime/partrun/progresspart.h"
+#include "runtime/partrun/mediaparts.h"
 #include "runtime/partrun/scrollbarpart.h"
 #include "runtime/partrun/timerpart.h"
 #include "runtime/partrun/textparts.h"
@@ -351,6 +352,9 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::VScrollBar: return scrollBarDescriptor(true);
     case controlkit::ClassEnum::HScrollBar: return scrollBarDescriptor(false);
     case controlkit::ClassEnum::ProgressBar: return progressBarDescriptor();
+    case controlkit::ClassEnum::Audio: return audioDescriptor();
+    case controlkit::ClassEnum::MediaPanel: return mediaPanelDescriptor();
+    case controlkit::ClassEnum::AnimationControl: return animationControlDescriptor();
     case controlkit::ClassEnum::Notebook: return notebookDescriptor();
     case controlkit::ClassEnum::NotebookPage: return notebookPageDescriptor();
     case controlkit::ClassEnum::Calendar: return calendarDescriptor();

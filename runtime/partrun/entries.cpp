@@ -12,6 +12,7 @@
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/persistent/gaugetypes.h"
+#include "runtime/partrun/persistent/mediatypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 #include "runtime/partrun/persistent/ddeclienttypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
@@ -58,7 +59,9 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::VScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
     {controlkit::ClassEnum::HScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
     {controlkit::ClassEnum::ProgressBar, &make<ProgressBarPControl>, &createProgressBarDControl},
-    {controlkit::ClassEnum::AnimationControl, &make<AnimationControlPControl>, nullptr},
+    {controlkit::ClassEnum::AnimationControl, &make<AnimationControlPControl>, &createAnimationControlDControl},
+    {controlkit::ClassEnum::Audio, &make<AudioPControl>, &createAudioDControl},
+    {controlkit::ClassEnum::MediaPanel, &make<MediaPanelPControl>, &createMediaPanelDControl},
     {controlkit::ClassEnum::OutlineBox, &make<OutlineBoxPControl>, &createOutlineBoxDControl},
     {controlkit::ClassEnum::PopUpMenu, &make<PopUpMenuPControl>, &createPopUpMenuDControl},
     {controlkit::ClassEnum::RadioButton, &make<RadioButtonPControl>, &createRadioButtonDControl},

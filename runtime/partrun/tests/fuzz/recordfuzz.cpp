@@ -24,7 +24,8 @@ constexpr const char* kTypes[] = {
     "KAPESMenuBar",     "KAPESMenuItem",       "KAPESMessageSubfile", "KAPESMultiLineEdit", "KAPESNotebook",
     "KAPESOutlineBox",  "KAPESPopUpMenu",      "KAPESRadioButton", "KAPESSlider",       "KAPESSpinButton",
     "KAPESStatusBar",   "KAPESSubfile",        "KAPESSubfileEntryField", "KAPESSubmenu", "KAPESTimer",
-    "KAPESODBCInterface", "KAPESVScrollBar", "KAPESProgressBar", "KAPESAnimationControl", "KAPESNotebookPage",
+    "KAPESODBCInterface", "KAPESVScrollBar", "KAPESProgressBar", "KAPESAnimationControl", "KAPESAudio", "KAPESMediaPanel",
+    "KAPESNotebookPage",
     // The drawn and picture parts.
     "KAPESCalendar", "KAPESGraph", "KAPESGraphicPushButton",
     // The OCX and DDE client parts.

@@ -1,0 +1,88 @@
+// The road of a generated application with a media panel, an audio part
+// and an animation control: the staged stand-in program started under its
+// component's name in a fresh account, its window driven by the script
+// player. A button's subroutine links the panel to the player and sets
+// the volume through the panel; the user's Play on the panel starts the
+// player, and a second button seeks it, which its POSITIONCHANGE
+// subroutine reads back. The sound is a MIDI file, which the recording
+// media device plays, so the road needs no decoder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMediaDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 5 2 3 4 5 6\n"
+    "MAIN MAIN 1 0 0 10 10 420 320 0 1 1 %&Player&% 1 0\n"
+    "KAPESMediaPanel x 2 1 0\n"
+    "PANEL MAIN 2 0 393216 10 200 280 110 0 0 0 0 1 1 1 0 %&&% 1 1 1 255 1 PRESS 2 PLAYED -1\n"
+    "KAPESAudio x 3 1 0\n"
+    "PLAYER MAIN 3 0 196608 10 210 280 50 %&MAIN|PANEL&% 1 %&tune.mid&% 0 1 POSITIONCHANGE 2 MOVED -1\n"
+    "KAPESAnimationControl x 4 1 0\n"
+    "ANIM MAIN 4 0 262144 320 20 1 8 %&none.avi&% 0\n"
+    "KAPESPushButton x 5 1 0\n"
+    "GO MAIN 5 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Go&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SETUP -1\n"
+    "KAPESPushButton x 6 1 0\n"
+    "SEEK MAIN 6 0 0 100 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Seek&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SEEKHALF -1\n";
+
+const char* const kMediaActions =
+    "BEGSR SETUP\n"
+    "SET PLAYER INPLACE 1\n"
+    "SET PANEL ADDLINK 'MAIN|PLAYER'\n"
+    "SET PANEL VOLUME 50\n"
+    "GET PLAYER VOLUME\n"
+    "GET PLAYER LENGTH\n"
+    "SET PLAYER VOLUME 101\n"
+    "SET PLAYER AUDIOMODE 9\n"
+    "GET ANIM FILENAME\n"
+    "ENDSR\n"
+    "BEGSR PLAYED\n"
+    "GET PANEL PANELITEM\n"
+    "ENDSR\n"
+    "BEGSR SEEKHALF\n"
+    "SET PLAYER POSITION 50\n"
+    "ENDSR\n"
+    "BEGSR MOVED\n"
+    "GET PLAYER POSITION\n"
+    "SET PANEL PANELMODE 4\n"
+    "GET PANEL PANELITEM\n"
+    "ENDSR\n";
+
+}  // namespace
+
+TEST(MediaRoad, ThePanelDrivesTheLinkedPlayerAndTheProgramSeeksIt) {
+  testsupport::FreshAccount account("mediaroad");
+  const fs::path program = account.work() / "TUNES";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libTUNES.so");
+  std::ofstream(account.work() / "TUNES.DUV", std::ios::binary) << kMediaDefinitions;
+  std::ofstream(account.work() / "TUNES.act", std::ios::binary) << kMediaActions;
+  std::ofstream(account.work() / "tune.mid", std::ios::binary) << "MThd";
+  const fs::path shot = account.work() / "media.png";
+  // The panel's Play button is its fourth, 100 to 130 across.
+  const std::string script = "click Go\nclick AT 115 20 IN PANEL\nclick Seek\nwait 200\nshot " + shot.string() + "\nquit\n";
+  auto start = account.start(program.string());
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  // The panel's volume of 50 is the eleventh of its slider's 20 ticks,
+  // which it reads, and hands on, as 55.
+  for (const char* line : {"VALUE PLAYER VOLUME '55'\nVALUE PLAYER LENGTH '60000'\nSET PLAYER VOLUME 101: 39\n"
+                           "SET PLAYER AUDIOMODE 9: 39\nVALUE ANIM FILENAME ''\n",
+                           "EVENT PANEL PRESS\nVALUE PANEL PANELITEM '2'\n",
+                           "EVENT PLAYER POSITIONCHANGE\nVALUE PLAYER POSITION '30000'\n", "VALUE PANEL PANELITEM '4'\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  ASSERT_TRUE(fs::exists(shot)) << r.err;
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-media.png");
+  std::error_code ignored;
+  for (int n = 2; n <= 4; ++n) fs::remove(account.work() / ("media-" + std::to_string(n) + ".png"), ignored);
+}

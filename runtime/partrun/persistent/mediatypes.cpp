@@ -1,0 +1,60 @@
+#include "runtime/partrun/persistent/mediatypes.h"
+
+#include "runtime/partrun/persistent/typedpcontrol.h"
+
+namespace partrun {
+
+// The size follows the place only from major version 3 on; the size is
+// never answered by name.
+struct AudioTraits {
+  static constexpr const char* kTypeName = "KAPESAudio";
+  using A = AudioAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"ALLOWLINK", &A::allowLink}, {"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
+  static constexpr QueryRow<A, IString> kString[] = {{"FILENAME", &A::fileName}, {"ADDLINK", &A::addLink}};
+
+  static void read(RecordReader& r, A& a) {
+    a.left = r.signedNumber();
+    a.bottom = r.signedNumber();
+    a.width = 0;
+    a.height = 0;
+    if (a.versionMajor >= 3) {
+      a.width = r.signedNumber();
+      a.height = r.signedNumber();
+    }
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.fileName = r.text();
+    a.visible = r.flag();
+  }
+};
+
+// The two control flags stand before the button selection, which is a
+// number of its own.
+struct MediaPanelTraits {
+  static constexpr const char* kTypeName = "KAPESMediaPanel";
+  using A = MediaPanelAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles},   {"VISIBLE", &A::visible},
+      {"ENABLED", &A::enabled},     {"MPBUTTONS", &A::mpButtons}, {"VOLCTRL", &A::volCtrl},
+      {"POSCTRL", &A::posCtrl},     {"DEFAULTBACKCOLOR", &A::defaultBackColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}};
+
+  static void read(RecordReader& r, A& a) {
+    readPlacementAndStyles(r, a);
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    readColorPair(r, a.defaultBackColor, a.backColor);
+    a.addLink = r.text();
+    a.allowLink = r.flag();
+    a.volCtrl = r.flag();
+    a.posCtrl = r.flag();
+    a.mpButtons = r.unsignedNumber();
+  }
+};
+
+template class TypedPControl<AudioAttributes, AudioTraits>;
+template class TypedPControl<MediaPanelAttributes, MediaPanelTraits>;
+
+}  // namespace partrun

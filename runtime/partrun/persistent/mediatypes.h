@@ -1,0 +1,31 @@
+// The persistent parts of the audio part and the media panel.
+#pragma once
+
+#include "runtime/partrun/persistent/parttypes.h"
+
+namespace partrun {
+
+// Records before major version 3 hold no size: width and height read 0.
+struct AudioAttributes : VersionPiece {
+  std::int32_t left = 0, bottom = 0, width = 0, height = 0;
+  IString addLink, fileName;
+  std::uint32_t allowLink = 0, visible = 1;
+  std::uint32_t namedValueCount = 0;
+};
+
+struct MediaPanelAttributes : VersionPiece, StylePiece, Placement {
+  std::int32_t backColor = 0;
+  IString addLink;
+  std::uint32_t allowLink = 0, defaultBackColor = 1, visible = 1, enabled = 1, mpButtons = 0, volCtrl = 0,
+                posCtrl = 0;
+  std::uint32_t namedValueCount = 0;
+};
+
+struct AudioTraits;
+struct MediaPanelTraits;
+using AudioPControl = TypedPControl<AudioAttributes, AudioTraits>;
+using MediaPanelPControl = TypedPControl<MediaPanelAttributes, MediaPanelTraits>;
+extern template class TypedPControl<AudioAttributes, AudioTraits>;
+extern template class TypedPControl<MediaPanelAttributes, MediaPanelTraits>;
+
+}  // namespace partrun
