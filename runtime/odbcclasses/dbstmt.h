@@ -45,6 +45,10 @@ public:
   int saveTable(std::ostream& out, const IString& table, IWindow* window);
   int loadTable(std::istream& in, IWindow* window);
 
+  // A failure of the statement's work: the flag set, the message box
+  // "Error executing a statement" shown while _showErrors is set.
+  void report(const IException& error, IWindow* window);
+
   std::int32_t _showErrors = 1;
   std::int32_t _errorOccurred = 0;
 
@@ -52,7 +56,6 @@ private:
   // Runs work; an IException it raises is reported and answered with false.
   template <class Work>
   bool reporting(IWindow* window, Work&& work);
-  void report(const IException& error, IWindow* window);
 
   std::int32_t _rowCount = 0;
   IString _sqlCommand;

@@ -14,24 +14,22 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kCalText = controlkit::VUV_STRING, kCalUnsigned = controlkit::VUV_ULONG,
-                        kCalSigned = controlkit::VUV_LONG;
 
 constexpr AttributeEntry kCalendarAttributes[] = {
-    {"PARTNAME", kCalText, kQuery},   {"PARTTYPE", kCalText, kQuery},   {"PARENTNAME", kCalText, kQuery}, {"USERDATA", kCalText, kBoth},
-    {"TOP", kCalSigned, kBoth},         {"BOTTOM", kCalSigned, kBoth},      {"LEFT", kCalSigned, kBoth},        {"WIDTH", kCalSigned, kBoth},
-    {"HEIGHT", kCalSigned, kBoth},      {"ENABLED", kCalUnsigned, kBoth},     {"VISIBLE", kCalUnsigned, kBoth},     {"FONTAREA", kCalUnsigned, kBoth},
-    {"COLORAREA", kCalUnsigned, kBoth},   {"FONTNAME", kCalText, kBoth},    {"FONTSIZE", kCalUnsigned, kBoth},    {"FONTBOLD", kCalUnsigned, kBoth},
-    {"FONTITALIC", kCalUnsigned, kBoth},  {"FONTSTRIKE", kCalUnsigned, kBoth},  {"FONTUNDER", kCalUnsigned, kBoth},   {"COLORINDEX", kCalSigned, kBoth},
-    {"COLORMIX", kCalText, kBoth},    {"CURDATE", kCalText, kBoth},     {"CURYEAR", kCalUnsigned, kBoth},     {"CURMONTH", kCalUnsigned, kBoth},
-    {"CURDAY", kCalUnsigned, kBoth},      {"CURDAYNUM", kCalUnsigned, kQuery},  {"WORKYEAR", kCalUnsigned, kBoth},    {"WORKMONTH", kCalUnsigned, kBoth},
-    {"WORKDAY", kCalUnsigned, kBoth},     {"WORKDATE", kCalText, kBoth},    {"WORKDAYNUM", kCalUnsigned, kQuery}, {"DATETEXT", kCalText, kBoth},
-    {"DATETIP", kCalText, kSet},      {"DATERECT", kCalUnsigned, kBoth},    {"SHOWRECTS", kCalUnsigned, kBoth},   {"SHOWTEXTS", kCalUnsigned, kBoth},
-    {"MTHYRFMT", kCalText, kBoth},    {"BORDER", kCalUnsigned, kBoth},      {"MTHARROWS", kCalUnsigned, kBoth},   {"DAYBOXES", kCalUnsigned, kBoth},
-    {"COMBOBOXES", kCalUnsigned, kBoth},  {"WEEKSTART", kCalUnsigned, kBoth},   {"CORNER", kCalUnsigned, kBoth},      {"BEVELS", kCalUnsigned, kBoth},
-    {"GRIDLINES", kCalUnsigned, kBoth},   {"MOUSEDATE", kCalText, kQuery},  {"REFRESH", kCalUnsigned, kSet},      {"CLEARDATES", kCalUnsigned, kSet},
-    {"CLEARDATE", kCalUnsigned, kSet},    {"CLEARMONTH", kCalUnsigned, kSet},   {"CLEARYEAR", kCalUnsigned, kSet},    {"HWND", kCalSigned, kQuery},
-    {"VLINES", kCalUnsigned, kBoth},      {"DEMODATA", kCalUnsigned, kBoth},
+    {"PARTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
+    {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},      {"LEFT", kLongAttr, kBoth},        {"WIDTH", kLongAttr, kBoth},
+    {"HEIGHT", kLongAttr, kBoth},      {"ENABLED", kULongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},     {"FONTAREA", kULongAttr, kBoth},
+    {"COLORAREA", kULongAttr, kBoth},   {"FONTNAME", kTextAttr, kBoth},    {"FONTSIZE", kULongAttr, kBoth},    {"FONTBOLD", kULongAttr, kBoth},
+    {"FONTITALIC", kULongAttr, kBoth},  {"FONTSTRIKE", kULongAttr, kBoth},  {"FONTUNDER", kULongAttr, kBoth},   {"COLORINDEX", kLongAttr, kBoth},
+    {"COLORMIX", kTextAttr, kBoth},    {"CURDATE", kTextAttr, kBoth},     {"CURYEAR", kULongAttr, kBoth},     {"CURMONTH", kULongAttr, kBoth},
+    {"CURDAY", kULongAttr, kBoth},      {"CURDAYNUM", kULongAttr, kQuery},  {"WORKYEAR", kULongAttr, kBoth},    {"WORKMONTH", kULongAttr, kBoth},
+    {"WORKDAY", kULongAttr, kBoth},     {"WORKDATE", kTextAttr, kBoth},    {"WORKDAYNUM", kULongAttr, kQuery}, {"DATETEXT", kTextAttr, kBoth},
+    {"DATETIP", kTextAttr, kSet},      {"DATERECT", kULongAttr, kBoth},    {"SHOWRECTS", kULongAttr, kBoth},   {"SHOWTEXTS", kULongAttr, kBoth},
+    {"MTHYRFMT", kTextAttr, kBoth},    {"BORDER", kULongAttr, kBoth},      {"MTHARROWS", kULongAttr, kBoth},   {"DAYBOXES", kULongAttr, kBoth},
+    {"COMBOBOXES", kULongAttr, kBoth},  {"WEEKSTART", kULongAttr, kBoth},   {"CORNER", kULongAttr, kBoth},      {"BEVELS", kULongAttr, kBoth},
+    {"GRIDLINES", kULongAttr, kBoth},   {"MOUSEDATE", kTextAttr, kQuery},  {"REFRESH", kULongAttr, kSet},      {"CLEARDATES", kULongAttr, kSet},
+    {"CLEARDATE", kULongAttr, kSet},    {"CLEARMONTH", kULongAttr, kSet},   {"CLEARYEAR", kULongAttr, kSet},    {"HWND", kLongAttr, kQuery},
+    {"VLINES", kULongAttr, kBoth},      {"DEMODATA", kULongAttr, kBoth},
 };
 
 TControlBase gCalendarDescriptor{"KAPESCalendar", kCalendarAttributes,

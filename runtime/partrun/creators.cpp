@@ -61,6 +61,15 @@ IRectangle placement(const VersionPiece& version, const Placement& place, IWindo
   return IRectangle(IPoint(place.left, top), ISize(place.width, height));
 }
 
+// The point where a part without a size stands (a timer, a DDE client): y
+// as stored from major version 3, older records counting it from the
+// parent's height (no height to subtract).
+IRectangle pointPlacement(const VersionPiece& version, long left, long bottom, IWindow* parent) {
+  long y = bottom;
+  if (version.versionMajor < 3 && parent) y = static_cast<long>(parent->size().height()) - bottom;
+  return IRectangle(IPoint(left, y), ISize(0, 0));
+}
+
 template <class Attrs>
 const Attrs* recordOf(const CreateArguments& args) {
   using Part = std::conditional_t<
@@ -631,9 +640,7 @@ std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl**
 std::int32_t createTimerDControl(const CreateArguments& args, DControl** result) {
   const TimerAttributes* a = attributesOf<TimerPControl>(args);
   if (!a) return 1;
-  long y = a->bottom;
-  if (a->versionMajor < 3 && args.parentWindow) y = static_cast<long>(args.parentWindow->size().height()) - a->bottom;
-  auto part = std::make_unique<TimerDControl>(settingOf(args), IRectangle(IPoint(a->left, y), ISize(0, 0)));
+  auto part = std::make_unique<TimerDControl>(settingOf(args), pointPlacement(*a, a->left, a->bottom, args.parentWindow));
   part->show(false);
   part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
   if (!a->addLink.empty()) part->addLink(a->addLink);
@@ -914,9 +921,8 @@ std::int32_t createImageDControl(const CreateArguments& args, DControl** result)
 std::int32_t createDDEClientDControl(const CreateArguments& args, DControl** result) {
   const DDEClientAttributes* a = attributesOf<DDEClientPControl>(args);
   if (!a) return 1;
-  long y = a->bottom;
-  if (a->versionMajor < 3 && args.parentWindow) y = static_cast<long>(args.parentWindow->size().height()) - a->bottom;
-  auto part = std::make_unique<DDEClientDControl>(settingOf(args), IRectangle(IPoint(a->left, y), ISize(0, 0)));
+  auto part =
+      std::make_unique<DDEClientDControl>(settingOf(args), pointPlacement(*a, a->left, a->bottom, args.parentWindow));
   part->show(false);
   part->setApplicationName(a->appName);
   part->setTopic(a->topic);

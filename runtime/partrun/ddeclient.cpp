@@ -21,17 +21,15 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kDdeText = controlkit::VUV_STRING, kDdeUnsigned = controlkit::VUV_ULONG,
-                        kDdeSigned = controlkit::VUV_LONG;
 
 constexpr AttributeEntry kDdeAttributes[] = {
-    {"PARTNAME", kDdeText, kQuery},      {"PARENTNAME", kDdeText, kQuery},   {"PARTTYPE", kDdeText, kQuery},
-    {"USERDATA", kDdeText, kBoth},       {"APPNAME", kDdeText, kBoth},       {"TOPIC", kDdeText, kBoth},
-    {"ITEM", kDdeText, kBoth},           {"FORMAT", kDdeText, kBoth},        {"TIMEOUT", kDdeUnsigned, kBoth},
-    {"LEFT", kDdeSigned, kBoth},         {"TOP", kDdeSigned, kBoth},         {"BOTTOM", kDdeSigned, kBoth},
-    {"VISIBLE", kDdeUnsigned, kBoth},    {"DDEMODE", kDdeUnsigned, kSet},    {"DDEADDLINK", kDdeText, kSet},
-    {"DDERMVLINK", kDdeText, kSet},      {"EXECUTE", kDdeText, kSet},        {"POKE", kDdeText, kSet},
-    {"REQUEST", kDdeText, kSet},
+    {"PARTNAME", kTextAttr, kQuery},      {"PARENTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},       {"APPNAME", kTextAttr, kBoth},       {"TOPIC", kTextAttr, kBoth},
+    {"ITEM", kTextAttr, kBoth},           {"FORMAT", kTextAttr, kBoth},        {"TIMEOUT", kULongAttr, kBoth},
+    {"LEFT", kLongAttr, kBoth},         {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},
+    {"VISIBLE", kULongAttr, kBoth},    {"DDEMODE", kULongAttr, kSet},    {"DDEADDLINK", kTextAttr, kSet},
+    {"DDERMVLINK", kTextAttr, kSet},      {"EXECUTE", kTextAttr, kSet},        {"POKE", kTextAttr, kSet},
+    {"REQUEST", kTextAttr, kSet},
 };
 
 TControlBase gDdeDescriptor{"KAPESDDEClient", kDdeAttributes,

@@ -23,9 +23,6 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char S = controlkit::VUV_STRING;
-constexpr unsigned char L = controlkit::VUV_LONG;
-constexpr unsigned char U = controlkit::VUV_ULONG;
 
 std::string_view partTypeText(std::string_view className, bool attributes) {
   for (const auto& row : controlkit::kPartTypes)
@@ -195,7 +192,7 @@ std::int32_t TControlBase::checkEventAttribute(const char* eventName, const char
 }
 
 std::int32_t TControlBase::valueRules(const char* name, unsigned char type, const void* value) {
-  if (type == S) {
+  if (type == kTextAttr) {
     const char* text = static_cast<const char*>(value);
     if (listed("BACKMIX FOREMIX COLORMIX", name)) return isValidColorText(text);
     if (listed("ADDLINK REMOVELINK DDEADDLINK DDERMVLINK", name)) return isValidLinkText(text);
@@ -265,51 +262,51 @@ std::int32_t TControlBase::isValidLinkText(const char* text) {
 // The attribute tables of the types the library serves. Every table starts
 // with the attributes every part answers.
 #define PARTRUN_COMMON_ATTRIBUTES                                                                             \
-  {"PARTNAME", S, kQuery}, {"PARTTYPE", S, kQuery}, {"PARENTNAME", S, kQuery}, {"USERDATA", S, kBoth},         \
-      {"HWND", L, kQuery}, {"ADDLINK", S, kSet}, {"REMOVELINK", S, kSet}, {"ALLOWLINK", U, kBoth},             \
-      {"VISIBLE", U, kBoth}, {"ENABLED", U, kBoth}, {"LEFT", L, kBoth}, {"BOTTOM", L, kBoth},                  \
-      {"WIDTH", L, kBoth}, {"HEIGHT", L, kBoth}, {"BACKCOLOR", L, kBoth}, {"FORECOLOR", L, kBoth},             \
-      {"BACKMIX", S, kBoth}, {"FOREMIX", S, kBoth}, {"FONTNAME", S, kBoth}, {"FONTSIZE", U, kBoth},            \
-      {"FONTBOLD", U, kBoth}, {"FONTITALIC", U, kBoth}, {"FONTUNDER", U, kBoth}, {"FONTSTRIKE", U, kBoth},     \
-      {"FOCUS", U, kSet}, {"TIPTEXT", S, kBoth}
+  {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},         \
+      {"HWND", kLongAttr, kQuery}, {"ADDLINK", kTextAttr, kSet}, {"REMOVELINK", kTextAttr, kSet}, {"ALLOWLINK", kULongAttr, kBoth},             \
+      {"VISIBLE", kULongAttr, kBoth}, {"ENABLED", kULongAttr, kBoth}, {"LEFT", kLongAttr, kBoth}, {"BOTTOM", kLongAttr, kBoth},                  \
+      {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth}, {"BACKCOLOR", kLongAttr, kBoth}, {"FORECOLOR", kLongAttr, kBoth},             \
+      {"BACKMIX", kTextAttr, kBoth}, {"FOREMIX", kTextAttr, kBoth}, {"FONTNAME", kTextAttr, kBoth}, {"FONTSIZE", kULongAttr, kBoth},            \
+      {"FONTBOLD", kULongAttr, kBoth}, {"FONTITALIC", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth},     \
+      {"FOCUS", kULongAttr, kSet}, {"TIPTEXT", kTextAttr, kBoth}
 
 constexpr AttributeEntry kEntryFieldAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES,  {"TEXT", S, kBoth},      {"READONLY", U, kBoth},   {"MASKED", U, kBoth},
-    {"AUTOSELECT", U, kBoth},   {"CAPSLOCK", U, kBoth},  {"FIELDEXIT", U, kBoth},  {"TEXTLIMIT", U, kBoth},
-    {"DATATYPE", U, kQuery},    {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery}, {"STOREDVAL", S, kQuery},
+    PARTRUN_COMMON_ATTRIBUTES,  {"TEXT", kTextAttr, kBoth},      {"READONLY", kULongAttr, kBoth},   {"MASKED", kULongAttr, kBoth},
+    {"AUTOSELECT", kULongAttr, kBoth},   {"CAPSLOCK", kULongAttr, kBoth},  {"FIELDEXIT", kULongAttr, kBoth},  {"TEXTLIMIT", kULongAttr, kBoth},
+    {"DATATYPE", kULongAttr, kQuery},    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery}, {"STOREDVAL", kTextAttr, kQuery},
 };
 constexpr AttributeEntry kFrameWindowAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}, {"CENTER", U, kSet}, {"TERMONCLOSE", U, kBoth},
-    {"WINDOWMODE", U, kBoth},
+    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"CENTER", kULongAttr, kSet}, {"TERMONCLOSE", kULongAttr, kBoth},
+    {"WINDOWMODE", kULongAttr, kBoth},
     // Tips, the status area and the progress bar of the frame.
-    {"SHOWTIPS", U, kSet}, {"STATUSBAR", U, kSet}, {"PANETEXT", S, kSet}, {"SBSTYLE", U, kSet},
-    {"SBPOSITION", U, kBoth}, {"PROGRESBAR", U, kSet}, {"PBRANGE", U, kSet}, {"PBPOSITION", U, kSet},
-    {"PBSTEPSIZE", U, kSet}, {"PBSTEP", U, kSet},
+    {"SHOWTIPS", kULongAttr, kSet}, {"STATUSBAR", kULongAttr, kSet}, {"PANETEXT", kTextAttr, kSet}, {"SBSTYLE", kULongAttr, kSet},
+    {"SBPOSITION", kULongAttr, kBoth}, {"PROGRESBAR", kULongAttr, kSet}, {"PBRANGE", kULongAttr, kSet}, {"PBPOSITION", kULongAttr, kSet},
+    {"PBSTEPSIZE", kULongAttr, kSet}, {"PBSTEP", kULongAttr, kSet},
 };
 constexpr AttributeEntry kPushButtonAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}, {"VALIDATE", U, kBoth}, {"HELPENABLE", U, kBoth},
-    {"BORDER", U, kQuery},
+    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"VALIDATE", kULongAttr, kBoth}, {"HELPENABLE", kULongAttr, kBoth},
+    {"BORDER", kULongAttr, kQuery},
 };
 constexpr AttributeEntry kStaticTextAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth},     {"ALIGNMENT", U, kBoth},  {"DATATYPE", U, kQuery},
-    {"DRAGENABLE", U, kSet},   {"DROPENABLE", U, kSet},
+    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth},     {"ALIGNMENT", kULongAttr, kBoth},  {"DATATYPE", kULongAttr, kQuery},
+    {"DRAGENABLE", kULongAttr, kSet},   {"DROPENABLE", kULongAttr, kSet},
 };
 constexpr AttributeEntry kCheckAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth},      {"CHECKED", U, kBoth},  {"CHECKEDTXT", S, kBoth},
-    {"DATATYPE", U, kQuery},   {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
+    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth},      {"CHECKED", kULongAttr, kBoth},  {"CHECKEDTXT", kTextAttr, kBoth},
+    {"DATATYPE", kULongAttr, kQuery},   {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},
 };
-constexpr AttributeEntry kGroupBoxAttributes[] = {PARTRUN_COMMON_ATTRIBUTES, {"LABEL", S, kBoth}};
+constexpr AttributeEntry kGroupBoxAttributes[] = {PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}};
 constexpr AttributeEntry kComboBoxAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"ADDITEMEND", S, kSet},  {"ADDITEM", S, kSet},     {"SEQUENCE", U, kBoth},
-    {"INDEX", U, kBoth},       {"COUNT", U, kQuery},     {"FIRSTSEL", U, kQuery},  {"GETITEM", S, kQuery},
-    {"SETITEM", S, kSet},      {"ITEMDATA", S, kQuery},  {"SELECTITEM", U, kSet},  {"DELETEITEM", U, kSet},
-    {"TEXT", S, kBoth},        {"SEARCH", S, kSet},      {"SEARCHTYPE", U, kBoth}, {"MULTIITEMS", U, kBoth},
-    {"ITEMDELIM", S, kBoth},   {"FIELDEXIT", U, kBoth},  {"READONLY", U, kBoth},   {"DRAGENABLE", U, kBoth},
-    {"DROPENABLE", U, kBoth},  {"DATATYPE", U, kQuery},  {"DATALENGTH", U, kQuery}, {"DECIMALS", U, kQuery},
+    PARTRUN_COMMON_ATTRIBUTES, {"ADDITEMEND", kTextAttr, kSet},  {"ADDITEM", kTextAttr, kSet},     {"SEQUENCE", kULongAttr, kBoth},
+    {"INDEX", kULongAttr, kBoth},       {"COUNT", kULongAttr, kQuery},     {"FIRSTSEL", kULongAttr, kQuery},  {"GETITEM", kTextAttr, kQuery},
+    {"SETITEM", kTextAttr, kSet},      {"ITEMDATA", kTextAttr, kQuery},  {"SELECTITEM", kULongAttr, kSet},  {"DELETEITEM", kULongAttr, kSet},
+    {"TEXT", kTextAttr, kBoth},        {"SEARCH", kTextAttr, kSet},      {"SEARCHTYPE", kULongAttr, kBoth}, {"MULTIITEMS", kULongAttr, kBoth},
+    {"ITEMDELIM", kTextAttr, kBoth},   {"FIELDEXIT", kULongAttr, kBoth},  {"READONLY", kULongAttr, kBoth},   {"DRAGENABLE", kULongAttr, kBoth},
+    {"DROPENABLE", kULongAttr, kBoth},  {"DATATYPE", kULongAttr, kQuery},  {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},
     // The item's state and the list's integral height, the search option,
     // the two further item operations, the entry line's limit, the tips.
-    {"ITEMSTATE", U, kQuery},  {"INTEGRALHT", U, kBoth},  {"CASE", U, kBoth},       {"DESELECT", U, kSet},
-    {"SETTOP", U, kSet},       {"TEXTLIMIT", U, kBoth},   {"SHOWTIPS", U, kSet},
+    {"ITEMSTATE", kULongAttr, kQuery},  {"INTEGRALHT", kULongAttr, kBoth},  {"CASE", kULongAttr, kBoth},       {"DESELECT", kULongAttr, kSet},
+    {"SETTOP", kULongAttr, kSet},       {"TEXTLIMIT", kULongAttr, kBoth},   {"SHOWTIPS", kULongAttr, kSet},
 };
 #undef PARTRUN_COMMON_ATTRIBUTES
 

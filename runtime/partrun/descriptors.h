@@ -23,6 +23,11 @@ inline constexpr unsigned char kQuery = 1;
 inline constexpr unsigned char kSet = 2;
 inline constexpr unsigned char kBoth = 3;
 
+// The attribute types of the tables.
+inline constexpr unsigned char kTextAttr = controlkit::VUV_STRING;
+inline constexpr unsigned char kULongAttr = controlkit::VUV_ULONG;
+inline constexpr unsigned char kLongAttr = controlkit::VUV_LONG;
+
 class PLAT_TEST_EXPORT TControlBase : public TControl {
 public:
   // `typeName` a row of the table of part types; `attributes` the type's

@@ -11,22 +11,20 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kGraphText = controlkit::VUV_STRING, kGraphUnsigned = controlkit::VUV_ULONG,
-                        kGraphSigned = controlkit::VUV_LONG;
 
 constexpr AttributeEntry kGraphAttributes[] = {
-    {"PARTNAME", kGraphText, kQuery},   {"PARTTYPE", kGraphText, kQuery},   {"PARENTNAME", kGraphText, kQuery}, {"USERDATA", kGraphText, kBoth},
-    {"LEFT", kGraphSigned, kBoth},        {"TOP", kGraphSigned, kBoth},         {"BOTTOM", kGraphSigned, kBoth},      {"WIDTH", kGraphSigned, kBoth},
-    {"HEIGHT", kGraphSigned, kBoth},      {"ENABLED", kGraphUnsigned, kBoth},     {"VISIBLE", kGraphUnsigned, kBoth},     {"HWND", kGraphSigned, kQuery},
-    {"TITLE", kGraphText, kBoth},       {"XAXISLABEL", kGraphText, kBoth},  {"YAXISLABEL", kGraphText, kBoth},  {"FONTBOLD", kGraphUnsigned, kBoth},
-    {"FONTITALIC", kGraphUnsigned, kBoth},  {"FONTSTRIKE", kGraphUnsigned, kBoth},  {"FONTUNDER", kGraphUnsigned, kBoth},   {"FONTNAME", kGraphText, kBoth},
-    {"FONTSIZE", kGraphUnsigned, kBoth},    {"FONTAREA", kGraphUnsigned, kBoth},    {"COLORAREA", kGraphUnsigned, kBoth},   {"COLORINDEX", kGraphSigned, kBoth},
-    {"COLORMIX", kGraphText, kBoth},    {"GRAPHTYPE", kGraphUnsigned, kBoth},   {"LEGENDTYPE", kGraphUnsigned, kBoth},  {"ADVANCE", kGraphUnsigned, kBoth},
-    {"HIGHLIGHT", kGraphUnsigned, kBoth},   {"HIGHLTPTS", kGraphUnsigned, kBoth},   {"TITLEPLACE", kGraphUnsigned, kBoth},  {"LABELPLACE", kGraphUnsigned, kBoth},
-    {"FILLSTYLE", kGraphUnsigned, kBoth},   {"DATUMINDEX", kGraphSigned, kBoth},  {"DATUMGROUP", kGraphSigned, kBoth},  {"DATUMVALUE", kGraphSigned, kBoth},
-    {"DATUMLABEL", kGraphText, kBoth},  {"GROUPLABEL", kGraphText, kBoth},  {"DATUMTIP", kGraphText, kSet},     {"DATUMATPT", kGraphText, kSet},
-    {"YDIVISOR", kGraphUnsigned, kBoth},    {"CHARTNUM", kGraphUnsigned, kQuery},   {"NEWGRAPH", kGraphUnsigned, kSet},     {"BUILDGRAPH", kGraphUnsigned, kSet},
-    {"EQGRPCOLOR", kGraphUnsigned, kSet},   {"EQPTCOLOR", kGraphUnsigned, kSet},    {"REFRESH", kGraphUnsigned, kSet},      {"INERTTEXT", kGraphText, kBoth},
+    {"PARTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
+    {"LEFT", kLongAttr, kBoth},        {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},      {"WIDTH", kLongAttr, kBoth},
+    {"HEIGHT", kLongAttr, kBoth},      {"ENABLED", kULongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},     {"HWND", kLongAttr, kQuery},
+    {"TITLE", kTextAttr, kBoth},       {"XAXISLABEL", kTextAttr, kBoth},  {"YAXISLABEL", kTextAttr, kBoth},  {"FONTBOLD", kULongAttr, kBoth},
+    {"FONTITALIC", kULongAttr, kBoth},  {"FONTSTRIKE", kULongAttr, kBoth},  {"FONTUNDER", kULongAttr, kBoth},   {"FONTNAME", kTextAttr, kBoth},
+    {"FONTSIZE", kULongAttr, kBoth},    {"FONTAREA", kULongAttr, kBoth},    {"COLORAREA", kULongAttr, kBoth},   {"COLORINDEX", kLongAttr, kBoth},
+    {"COLORMIX", kTextAttr, kBoth},    {"GRAPHTYPE", kULongAttr, kBoth},   {"LEGENDTYPE", kULongAttr, kBoth},  {"ADVANCE", kULongAttr, kBoth},
+    {"HIGHLIGHT", kULongAttr, kBoth},   {"HIGHLTPTS", kULongAttr, kBoth},   {"TITLEPLACE", kULongAttr, kBoth},  {"LABELPLACE", kULongAttr, kBoth},
+    {"FILLSTYLE", kULongAttr, kBoth},   {"DATUMINDEX", kLongAttr, kBoth},  {"DATUMGROUP", kLongAttr, kBoth},  {"DATUMVALUE", kLongAttr, kBoth},
+    {"DATUMLABEL", kTextAttr, kBoth},  {"GROUPLABEL", kTextAttr, kBoth},  {"DATUMTIP", kTextAttr, kSet},     {"DATUMATPT", kTextAttr, kSet},
+    {"YDIVISOR", kULongAttr, kBoth},    {"CHARTNUM", kULongAttr, kQuery},   {"NEWGRAPH", kULongAttr, kSet},     {"BUILDGRAPH", kULongAttr, kSet},
+    {"EQGRPCOLOR", kULongAttr, kSet},   {"EQPTCOLOR", kULongAttr, kSet},    {"REFRESH", kULongAttr, kSet},      {"INERTTEXT", kTextAttr, kBoth},
 };
 
 TControlBase gGraphDescriptor{"KAPESGraph", kGraphAttributes,

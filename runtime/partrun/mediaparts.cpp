@@ -16,41 +16,39 @@ namespace partrun {
 namespace {
 
 constexpr unsigned long kPanelHelpEvent = 2056;
-constexpr unsigned char kMediaText = controlkit::VUV_STRING, kMediaULong = controlkit::VUV_ULONG,
-                        kMediaLong = controlkit::VUV_LONG;
 
 // The audio part's table; BASS, TREBLE, POSITION, LENGTH, PANEL, INPLACE,
 // AUDIOMODE and HANDLE are the part library's names.
 constexpr AttributeEntry kAudioAttributes[] = {
-    {"PARTNAME", kMediaText, kQuery},    {"PARENTNAME", kMediaText, kQuery}, {"PARTTYPE", kMediaText, kQuery},
-    {"USERDATA", kMediaText, kBoth},     {"ADDLINK", kMediaText, kSet},      {"REMOVELINK", kMediaText, kSet},
-    {"ALLOWLINK", kMediaULong, kBoth},   {"FILENAME", kMediaText, kBoth},    {"VISIBLE", kMediaULong, kBoth},
-    {"VOLUME", kMediaULong, kBoth},      {"LEFT", kMediaLong, kBoth},        {"TOP", kMediaLong, kBoth},
-    {"BOTTOM", kMediaLong, kBoth},       {"BASS", kMediaULong, kBoth},       {"TREBLE", kMediaULong, kBoth},
-    {"POSITION", kMediaULong, kBoth},    {"LENGTH", kMediaULong, kQuery},    {"PANEL", kMediaULong, kBoth},
-    {"INPLACE", kMediaULong, kBoth},     {"AUDIOMODE", kMediaULong, kSet},   {"HANDLE", kMediaULong, kQuery},
+    {"PARTNAME", kTextAttr, kQuery},    {"PARENTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},     {"ADDLINK", kTextAttr, kSet},      {"REMOVELINK", kTextAttr, kSet},
+    {"ALLOWLINK", kULongAttr, kBoth},   {"FILENAME", kTextAttr, kBoth},    {"VISIBLE", kULongAttr, kBoth},
+    {"VOLUME", kULongAttr, kBoth},      {"LEFT", kLongAttr, kBoth},        {"TOP", kLongAttr, kBoth},
+    {"BOTTOM", kLongAttr, kBoth},       {"BASS", kULongAttr, kBoth},       {"TREBLE", kULongAttr, kBoth},
+    {"POSITION", kULongAttr, kBoth},    {"LENGTH", kULongAttr, kQuery},    {"PANEL", kULongAttr, kBoth},
+    {"INPLACE", kULongAttr, kBoth},     {"AUDIOMODE", kULongAttr, kSet},   {"HANDLE", kULongAttr, kQuery},
 };
 
 // The media panel's table; PANELITEM (what was used last) and PANELMODE
 // (the program's panel action) are the part library's names.
 constexpr AttributeEntry kMediaPanelAttributes[] = {
-    {"PARTNAME", kMediaText, kQuery},  {"PARENTNAME", kMediaText, kQuery}, {"PARTTYPE", kMediaText, kQuery},
-    {"USERDATA", kMediaText, kBoth},   {"LEFT", kMediaLong, kBoth},        {"TOP", kMediaLong, kBoth},
-    {"BOTTOM", kMediaLong, kBoth},     {"WIDTH", kMediaLong, kBoth},       {"HEIGHT", kMediaLong, kBoth},
-    {"ENABLED", kMediaULong, kBoth},   {"VISIBLE", kMediaULong, kBoth},    {"HANDLE", kMediaULong, kQuery},
-    {"BACKCOLOR", kMediaLong, kBoth},  {"BACKMIX", kMediaText, kBoth},     {"ALLOWLINK", kMediaULong, kBoth},
-    {"ADDLINK", kMediaText, kSet},     {"REMOVELINK", kMediaText, kSet},   {"VOLUME", kMediaULong, kBoth},
-    {"POSITION", kMediaULong, kBoth},  {"PANELITEM", kMediaLong, kQuery},  {"PANELMODE", kMediaULong, kSet},
+    {"PARTNAME", kTextAttr, kQuery},  {"PARENTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},   {"LEFT", kLongAttr, kBoth},        {"TOP", kLongAttr, kBoth},
+    {"BOTTOM", kLongAttr, kBoth},     {"WIDTH", kLongAttr, kBoth},       {"HEIGHT", kLongAttr, kBoth},
+    {"ENABLED", kULongAttr, kBoth},   {"VISIBLE", kULongAttr, kBoth},    {"HANDLE", kULongAttr, kQuery},
+    {"BACKCOLOR", kLongAttr, kBoth},  {"BACKMIX", kTextAttr, kBoth},     {"ALLOWLINK", kULongAttr, kBoth},
+    {"ADDLINK", kTextAttr, kSet},     {"REMOVELINK", kTextAttr, kSet},   {"VOLUME", kULongAttr, kBoth},
+    {"POSITION", kULongAttr, kBoth},  {"PANELITEM", kLongAttr, kQuery},  {"PANELMODE", kULongAttr, kSet},
 };
 
 // The animation control's table; FILENAME (the clip), ANIMATE (1 plays, 2
 // stops), and AUTOPLAY and TRANSPARNT, which are taken and do nothing,
 // are the part library's names.
 constexpr AttributeEntry kAnimationAttributes[] = {
-    {"PARTNAME", kMediaText, kQuery},  {"PARENTNAME", kMediaText, kQuery}, {"PARTTYPE", kMediaText, kQuery},
-    {"USERDATA", kMediaText, kBoth},   {"LEFT", kMediaLong, kBoth},        {"TOP", kMediaLong, kBoth},
-    {"VISIBLE", kMediaULong, kBoth},   {"HANDLE", kMediaULong, kQuery},    {"FILENAME", kMediaText, kBoth},
-    {"ANIMATE", kMediaULong, kSet},    {"AUTOPLAY", kMediaULong, kSet},    {"TRANSPARNT", kMediaULong, kSet},
+    {"PARTNAME", kTextAttr, kQuery},  {"PARENTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},   {"LEFT", kLongAttr, kBoth},        {"TOP", kLongAttr, kBoth},
+    {"VISIBLE", kULongAttr, kBoth},   {"HANDLE", kULongAttr, kQuery},    {"FILENAME", kTextAttr, kBoth},
+    {"ANIMATE", kULongAttr, kSet},    {"AUTOPLAY", kULongAttr, kSet},    {"TRANSPARNT", kULongAttr, kSet},
 };
 
 template <std::size_t N>

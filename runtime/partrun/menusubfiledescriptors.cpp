@@ -7,111 +7,108 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char S = controlkit::VUV_STRING;
-constexpr unsigned char L = controlkit::VUV_LONG;
-constexpr unsigned char U = controlkit::VUV_ULONG;
 constexpr unsigned char N = controlkit::VUV_NONE;
 
 // The four names every part answers.
 #define PARTRUN_MENU_NAMES \
-  {"PARTNAME", S, kQuery}, {"PARENTNAME", S, kQuery}, {"PARTTYPE", S, kQuery}, {"USERDATA", S, kBoth}
+  {"PARTNAME", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth}
 
 constexpr AttributeEntry kMenuBarAttributes[] = {PARTRUN_MENU_NAMES};
 constexpr AttributeEntry kSubmenuAttributes[] = {PARTRUN_MENU_NAMES};
 constexpr AttributeEntry kSubfileEntryFieldAttributes[] = {PARTRUN_MENU_NAMES};
 constexpr AttributeEntry kMenuItemAttributes[] = {
-    PARTRUN_MENU_NAMES, {"LABEL", S, kBoth},   {"CHECKED", U, kBoth},
-    {"ENABLED", U, kBoth}, {"VISIBLE", U, kBoth}, {"FILENAME", S, kSet},
+    PARTRUN_MENU_NAMES, {"LABEL", kTextAttr, kBoth},   {"CHECKED", kULongAttr, kBoth},
+    {"ENABLED", kULongAttr, kBoth}, {"VISIBLE", kULongAttr, kBoth}, {"FILENAME", kTextAttr, kSet},
 };
 // The colours and font of a pop-up menu are taken when it is made.
 constexpr AttributeEntry kPopUpMenuAttributes[] = {
-    {"PARTNAME", S, kQuery}, {"PARENTNAME", S, kQuery}, {"VISIBLE", U, kBoth}, {"PARTTYPE", S, kQuery},
-    {"USERDATA", S, kBoth},  {"HANDLE", U, kQuery},     {"BACKMIX", S, kSet},  {"FOREMIX", S, kSet},
-    {"BACKCOLOR", U, kSet},  {"FORECOLOR", U, kSet},
+    {"PARTNAME", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery}, {"VISIBLE", kULongAttr, kBoth}, {"PARTTYPE", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},  {"HANDLE", kULongAttr, kQuery},     {"BACKMIX", kTextAttr, kSet},  {"FOREMIX", kTextAttr, kSet},
+    {"BACKCOLOR", kULongAttr, kSet},  {"FORECOLOR", kULongAttr, kSet},
 };
 #undef PARTRUN_MENU_NAMES
 
 // In the order the designer lists them.
 constexpr AttributeEntry kSubfileAttributes[] = {
-    {"PARTNAME", S, kQuery},    {"PARENTNAME", S, kQuery},  {"VISIBLE", U, kBoth},      {"BOTTOM", L, kBoth},
-    {"LEFT", L, kBoth},         {"FOCUS", U, kBoth},        {"ENABLED", U, kBoth},      {"SCROLLRCD", U, kSet},
-    {"INDEX", U, kBoth},        {"COLNUMBER", U, kSet},     {"COUNT", U, kQuery},       {"DESELRCD", U, kSet},
-    {"EXTSELECT", U, kQuery},   {"MULTSELECT", U, kQuery},  {"OPENEDIT", U, kBoth},     {"PARTTYPE", S, kQuery},
-    {"REPAINT", U, kBoth},      {"SELECTRCD", U, kSet},     {"SELECTED", U, kQuery},    {"USERDATA", S, kBoth},
-    {"ADDRCD", S, kSet},        {"READRCD", S, kQuery},     {"READCHG", S, kQuery},     {"READSEL", S, kQuery},
-    {"DELETERCD", N, kSet},     {"DELETEALL", N, kSet},     {"UPDATERCD", S, kSet},     {"IOFIELD", S, kQuery},
-    {"SUBFILEFLD", S, kQuery},  {"FONTBOLD", U, kBoth},     {"FONTITALIC", U, kBoth},   {"FONTNAME", S, kBoth},
-    {"FONTSIZE", U, kBoth},     {"FONTSTRIKE", U, kBoth},   {"FONTUNDER", U, kBoth},    {"BACKCOLOR", L, kBoth},
-    {"BACKMIX", S, kBoth},      {"FORECOLOR", L, kBoth},    {"FOREMIX", S, kBoth},      {"CELLCOLOR", L, kBoth},
-    {"CELLMIX", S, kBoth},      {"CELLBACK", L, kBoth},     {"CELLBMIX", S, kBoth},     {"ROWCOLOR", L, kBoth},
-    {"ROWMIX", S, kBoth},       {"ROWBACK", L, kBoth},      {"ROWBMIX", S, kBoth},      {"COLCOLOR", L, kBoth},
-    {"COLMIX", S, kBoth},       {"COLBACK", L, kBoth},      {"COLBMIX", S, kBoth},      {"CHANGED", U, kBoth},
-    {"HDGCOLOR", L, kBoth},     {"HDGMIX", S, kBoth},       {"HDGBACK", L, kBoth},      {"HDGBMIX", S, kBoth},
-    {"HDGINDEX", L, kBoth},     {"HEADING", S, kBoth},      {"VRULE", U, kBoth},        {"HRULE", U, kBoth},
-    {"WIDTH", L, kBoth},        {"HEIGHT", L, kBoth},       {"CAPSLOCK", U, kBoth},     {"CHARWIDTH", U, kBoth},
-    {"TIPTEXT", S, kSet},       {"COLCOUNT", U, kQuery},    {"COLWIDTH", U, kBoth},     {"HIDDEN", U, kBoth},
-    {"FIRSTSEL", U, kQuery},    {"BUTTONS", U, kBoth},      {"BUTTONIDX", U, kBoth},    {"ENABLEBTN", U, kBoth},
-    {"BTNTIPTEXT", S, kSet},    {"FONTAREA", U, kBoth},     {"SETTOP", U, kBoth},       {"NBROFSEL", U, kQuery},
-    {"VISRCDS", U, kQuery},     {"TOP", L, kBoth},          {"HANDLE", U, kQuery},      {"INTEGRAL", U, kBoth},
-    {"SHOWTIPS", U, kSet},      {"ALLOWEDIT", U, kSet},     {"SELLIST", S, kQuery},     {"CHGSTART", U, kSet},
-    {"ADDVALUE", S, kSet},      {"RMVVALUE", L, kSet},      {"VALUECOUNT", L, kQuery},  {"AUTOSELECT", U, kBoth},
-    {"EDITCOLUMN", U, kQuery},  {"EDITINDEX", U, kQuery},   {"EDITTEXT", S, kQuery},    {"SETVIEWCOL", U, kSet},
-    {"DATACOL", U, kQuery},     {"VIEWCOL", U, kQuery},     {"SORTASC", U, kSet},       {"SORTDESC", U, kSet},
-    {"MAPVIEW", U, kSet},       {"BYTESORT", U, kSet},      {"ADDLINK", S, kSet},       {"ALLOWLINK", U, kBoth},
-    {"REMOVELINK", S, kSet},
+    {"PARTNAME", kTextAttr, kQuery},    {"PARENTNAME", kTextAttr, kQuery},  {"VISIBLE", kULongAttr, kBoth},      {"BOTTOM", kLongAttr, kBoth},
+    {"LEFT", kLongAttr, kBoth},         {"FOCUS", kULongAttr, kBoth},        {"ENABLED", kULongAttr, kBoth},      {"SCROLLRCD", kULongAttr, kSet},
+    {"INDEX", kULongAttr, kBoth},        {"COLNUMBER", kULongAttr, kSet},     {"COUNT", kULongAttr, kQuery},       {"DESELRCD", kULongAttr, kSet},
+    {"EXTSELECT", kULongAttr, kQuery},   {"MULTSELECT", kULongAttr, kQuery},  {"OPENEDIT", kULongAttr, kBoth},     {"PARTTYPE", kTextAttr, kQuery},
+    {"REPAINT", kULongAttr, kBoth},      {"SELECTRCD", kULongAttr, kSet},     {"SELECTED", kULongAttr, kQuery},    {"USERDATA", kTextAttr, kBoth},
+    {"ADDRCD", kTextAttr, kSet},        {"READRCD", kTextAttr, kQuery},     {"READCHG", kTextAttr, kQuery},     {"READSEL", kTextAttr, kQuery},
+    {"DELETERCD", N, kSet},     {"DELETEALL", N, kSet},     {"UPDATERCD", kTextAttr, kSet},     {"IOFIELD", kTextAttr, kQuery},
+    {"SUBFILEFLD", kTextAttr, kQuery},  {"FONTBOLD", kULongAttr, kBoth},     {"FONTITALIC", kULongAttr, kBoth},   {"FONTNAME", kTextAttr, kBoth},
+    {"FONTSIZE", kULongAttr, kBoth},     {"FONTSTRIKE", kULongAttr, kBoth},   {"FONTUNDER", kULongAttr, kBoth},    {"BACKCOLOR", kLongAttr, kBoth},
+    {"BACKMIX", kTextAttr, kBoth},      {"FORECOLOR", kLongAttr, kBoth},    {"FOREMIX", kTextAttr, kBoth},      {"CELLCOLOR", kLongAttr, kBoth},
+    {"CELLMIX", kTextAttr, kBoth},      {"CELLBACK", kLongAttr, kBoth},     {"CELLBMIX", kTextAttr, kBoth},     {"ROWCOLOR", kLongAttr, kBoth},
+    {"ROWMIX", kTextAttr, kBoth},       {"ROWBACK", kLongAttr, kBoth},      {"ROWBMIX", kTextAttr, kBoth},      {"COLCOLOR", kLongAttr, kBoth},
+    {"COLMIX", kTextAttr, kBoth},       {"COLBACK", kLongAttr, kBoth},      {"COLBMIX", kTextAttr, kBoth},      {"CHANGED", kULongAttr, kBoth},
+    {"HDGCOLOR", kLongAttr, kBoth},     {"HDGMIX", kTextAttr, kBoth},       {"HDGBACK", kLongAttr, kBoth},      {"HDGBMIX", kTextAttr, kBoth},
+    {"HDGINDEX", kLongAttr, kBoth},     {"HEADING", kTextAttr, kBoth},      {"VRULE", kULongAttr, kBoth},        {"HRULE", kULongAttr, kBoth},
+    {"WIDTH", kLongAttr, kBoth},        {"HEIGHT", kLongAttr, kBoth},       {"CAPSLOCK", kULongAttr, kBoth},     {"CHARWIDTH", kULongAttr, kBoth},
+    {"TIPTEXT", kTextAttr, kSet},       {"COLCOUNT", kULongAttr, kQuery},    {"COLWIDTH", kULongAttr, kBoth},     {"HIDDEN", kULongAttr, kBoth},
+    {"FIRSTSEL", kULongAttr, kQuery},    {"BUTTONS", kULongAttr, kBoth},      {"BUTTONIDX", kULongAttr, kBoth},    {"ENABLEBTN", kULongAttr, kBoth},
+    {"BTNTIPTEXT", kTextAttr, kSet},    {"FONTAREA", kULongAttr, kBoth},     {"SETTOP", kULongAttr, kBoth},       {"NBROFSEL", kULongAttr, kQuery},
+    {"VISRCDS", kULongAttr, kQuery},     {"TOP", kLongAttr, kBoth},          {"HANDLE", kULongAttr, kQuery},      {"INTEGRAL", kULongAttr, kBoth},
+    {"SHOWTIPS", kULongAttr, kSet},      {"ALLOWEDIT", kULongAttr, kSet},     {"SELLIST", kTextAttr, kQuery},     {"CHGSTART", kULongAttr, kSet},
+    {"ADDVALUE", kTextAttr, kSet},      {"RMVVALUE", kLongAttr, kSet},      {"VALUECOUNT", kLongAttr, kQuery},  {"AUTOSELECT", kULongAttr, kBoth},
+    {"EDITCOLUMN", kULongAttr, kQuery},  {"EDITINDEX", kULongAttr, kQuery},   {"EDITTEXT", kTextAttr, kQuery},    {"SETVIEWCOL", kULongAttr, kSet},
+    {"DATACOL", kULongAttr, kQuery},     {"VIEWCOL", kULongAttr, kQuery},     {"SORTASC", kULongAttr, kSet},       {"SORTDESC", kULongAttr, kSet},
+    {"MAPVIEW", kULongAttr, kSet},       {"BYTESORT", kULongAttr, kSet},      {"ADDLINK", kTextAttr, kSet},       {"ALLOWLINK", kULongAttr, kBoth},
+    {"REMOVELINK", kTextAttr, kSet},
 };
 
 constexpr AttributeEntry kMessageSubfileAttributes[] = {
-    {"PARTNAME", S, kQuery},   {"PARTTYPE", S, kQuery},   {"PARENTNAME", S, kQuery}, {"USERDATA", S, kBoth},
-    {"ADDMSGID", U, kSet},     {"ADDMSGTEXT", S, kSet},   {"COUNT", U, kQuery},      {"DRAGENABLE", U, kBoth},
-    {"DROPENABLE", U, kBoth},  {"ENABLED", U, kBoth},     {"FONTBOLD", U, kBoth},    {"FONTITALIC", U, kBoth},
-    {"FONTNAME", S, kBoth},    {"FONTSIZE", U, kBoth},    {"FONTSTRIKE", U, kBoth},  {"FONTUNDER", U, kBoth},
-    {"FORECOLOR", L, kBoth},   {"FOREMIX", S, kBoth},     {"FIRSTSEL", U, kQuery},   {"GETITEM", S, kQuery},
-    {"HEIGHT", L, kBoth},      {"INDEX", U, kBoth},       {"MSGSUBTEXT", S, kSet},   {"NBROFSEL", U, kQuery},
-    {"REMOVEMSG", U, kSet},    {"SELECTED", U, kQuery},   {"VISIBLE", U, kBoth},     {"HANDLE", U, kQuery},
-    {"TIPTEXT", S, kSet},      {"SHOWTIPS", U, kSet},
+    {"PARTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
+    {"ADDMSGID", kULongAttr, kSet},     {"ADDMSGTEXT", kTextAttr, kSet},   {"COUNT", kULongAttr, kQuery},      {"DRAGENABLE", kULongAttr, kBoth},
+    {"DROPENABLE", kULongAttr, kBoth},  {"ENABLED", kULongAttr, kBoth},     {"FONTBOLD", kULongAttr, kBoth},    {"FONTITALIC", kULongAttr, kBoth},
+    {"FONTNAME", kTextAttr, kBoth},    {"FONTSIZE", kULongAttr, kBoth},    {"FONTSTRIKE", kULongAttr, kBoth},  {"FONTUNDER", kULongAttr, kBoth},
+    {"FORECOLOR", kLongAttr, kBoth},   {"FOREMIX", kTextAttr, kBoth},     {"FIRSTSEL", kULongAttr, kQuery},   {"GETITEM", kTextAttr, kQuery},
+    {"HEIGHT", kLongAttr, kBoth},      {"INDEX", kULongAttr, kBoth},       {"MSGSUBTEXT", kTextAttr, kSet},   {"NBROFSEL", kULongAttr, kQuery},
+    {"REMOVEMSG", kULongAttr, kSet},    {"SELECTED", kULongAttr, kQuery},   {"VISIBLE", kULongAttr, kBoth},     {"HANDLE", kULongAttr, kQuery},
+    {"TIPTEXT", kTextAttr, kSet},      {"SHOWTIPS", kULongAttr, kSet},
 };
 
 #define PARTRUN_VALUE_WINDOW                                                                              \
-  {"PARTNAME", S, kQuery}, {"PARTTYPE", S, kQuery}, {"PARENTNAME", S, kQuery}, {"USERDATA", S, kBoth},       \
-      {"LEFT", L, kBoth}, {"TOP", L, kBoth}, {"BOTTOM", L, kBoth}, {"WIDTH", L, kBoth}, {"HEIGHT", L, kBoth},  \
-      {"ENABLED", U, kBoth}, {"VISIBLE", U, kBoth}, {"FOCUS", U, kBoth}, {"HANDLE", U, kQuery},              \
-      {"BACKCOLOR", L, kBoth}, {"BACKMIX", S, kBoth}, {"FORECOLOR", L, kBoth}, {"FOREMIX", S, kBoth},        \
-      {"FONTBOLD", U, kBoth}, {"FONTITALIC", U, kBoth}, {"FONTSTRIKE", U, kBoth}, {"FONTUNDER", U, kBoth},   \
-      {"FONTNAME", S, kBoth}, {"FONTSIZE", U, kBoth}, {"MINIMUM", L, kBoth}, {"MAXIMUM", L, kBoth},          \
-      {"VALUE", L, kBoth}, {"TIPTEXT", S, kSet}, {"SHOWTIPS", U, kSet}, {"REFRESH", U, kSet}
+  {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},       \
+      {"LEFT", kLongAttr, kBoth}, {"TOP", kLongAttr, kBoth}, {"BOTTOM", kLongAttr, kBoth}, {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth},  \
+      {"ENABLED", kULongAttr, kBoth}, {"VISIBLE", kULongAttr, kBoth}, {"FOCUS", kULongAttr, kBoth}, {"HANDLE", kULongAttr, kQuery},              \
+      {"BACKCOLOR", kLongAttr, kBoth}, {"BACKMIX", kTextAttr, kBoth}, {"FORECOLOR", kLongAttr, kBoth}, {"FOREMIX", kTextAttr, kBoth},        \
+      {"FONTBOLD", kULongAttr, kBoth}, {"FONTITALIC", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth},   \
+      {"FONTNAME", kTextAttr, kBoth}, {"FONTSIZE", kULongAttr, kBoth}, {"MINIMUM", kLongAttr, kBoth}, {"MAXIMUM", kLongAttr, kBoth},          \
+      {"VALUE", kLongAttr, kBoth}, {"TIPTEXT", kTextAttr, kSet}, {"SHOWTIPS", kULongAttr, kSet}, {"REFRESH", kULongAttr, kSet}
 
 constexpr AttributeEntry kSliderAttributes[] = {
-    PARTRUN_VALUE_WINDOW,     {"ADDLINK", S, kSet},      {"REMOVELINK", S, kSet},
-    {"ALLOWLINK", U, kBoth},  {"TICKNUMBER", U, kBoth},  {"TICKLABELS", S, kBoth},
+    PARTRUN_VALUE_WINDOW,     {"ADDLINK", kTextAttr, kSet},      {"REMOVELINK", kTextAttr, kSet},
+    {"ALLOWLINK", kULongAttr, kBoth},  {"TICKNUMBER", kULongAttr, kBoth},  {"TICKLABELS", kTextAttr, kBoth},
 };
 constexpr AttributeEntry kSpinButtonAttributes[] = {
-    PARTRUN_VALUE_WINDOW,   {"ALIGNMENT", U, kBoth}, {"READONLY", U, kBoth},
-    {"TEXT", S, kBoth},     {"ADDTEXT", S, kSet},    {"REMOVETEXT", U, kSet},
+    PARTRUN_VALUE_WINDOW,   {"ALIGNMENT", kULongAttr, kBoth}, {"READONLY", kULongAttr, kBoth},
+    {"TEXT", kTextAttr, kBoth},     {"ADDTEXT", kTextAttr, kSet},    {"REMOVETEXT", kULongAttr, kSet},
 };
 #undef PARTRUN_VALUE_WINDOW
 
 constexpr AttributeEntry kListBoxAttributes[] = {
-    {"SELECTED", U, kQuery},    {"PARENTNAME", S, kQuery},  {"PARTNAME", S, kQuery},   {"VISIBLE", U, kBoth},
-    {"BOTTOM", L, kBoth},       {"LEFT", L, kBoth},         {"WIDTH", L, kBoth},       {"HEIGHT", L, kBoth},
-    {"FOCUS", U, kBoth},        {"ENABLED", U, kBoth},      {"FORECOLOR", L, kBoth},   {"BACKCOLOR", L, kBoth},
-    {"SETTOP", U, kSet},        {"ADDITEMEND", S, kSet},    {"GETITEM", S, kQuery},    {"INSERTITEM", S, kSet},
-    {"SETITEM", S, kSet},       {"INDEX", U, kBoth},        {"FIRSTSEL", U, kQuery},   {"REMOVEITEM", U, kSet},
-    {"ADDLINK", S, kSet},       {"ALLOWLINK", U, kBoth},    {"COUNT", U, kQuery},      {"DESELECT", U, kSet},
-    {"DRAGENABLE", U, kBoth},   {"DROPENABLE", U, kBoth},   {"EXTSELECT", U, kQuery},  {"FONTBOLD", U, kBoth},
-    {"FONTITALIC", U, kBoth},   {"FONTNAME", S, kBoth},     {"FONTSIZE", U, kBoth},    {"FONTSTRIKE", U, kBoth},
-    {"FONTUNDER", U, kBoth},    {"FOREMIX", S, kBoth},      {"BACKMIX", S, kBoth},     {"MULTSELECT", U, kQuery},
-    {"PARTTYPE", S, kQuery},    {"NBROFSEL", U, kQuery},    {"REPAINT", U, kBoth},     {"REMOVELINK", S, kSet},
-    {"SELECTITEM", U, kSet},    {"SEQUENCE", U, kBoth},     {"USERDATA", S, kBoth},    {"TIPTEXT", S, kSet},
-    {"ITEMDATA", S, kQuery},    {"REFRESH", U, kSet},       {"SEARCH", S, kSet},       {"SEARCHTYPE", U, kBoth},
-    {"SIZETOFIT", U, kBoth},    {"CASE", U, kBoth},         {"TOP", L, kBoth},         {"HANDLE", U, kQuery},
-    {"SHOWTIPS", U, kSet},      {"USEDELIM", U, kBoth},     {"DELIMITER", S, kBoth},   {"SELLIST", S, kQuery},
+    {"SELECTED", kULongAttr, kQuery},    {"PARENTNAME", kTextAttr, kQuery},  {"PARTNAME", kTextAttr, kQuery},   {"VISIBLE", kULongAttr, kBoth},
+    {"BOTTOM", kLongAttr, kBoth},       {"LEFT", kLongAttr, kBoth},         {"WIDTH", kLongAttr, kBoth},       {"HEIGHT", kLongAttr, kBoth},
+    {"FOCUS", kULongAttr, kBoth},        {"ENABLED", kULongAttr, kBoth},      {"FORECOLOR", kLongAttr, kBoth},   {"BACKCOLOR", kLongAttr, kBoth},
+    {"SETTOP", kULongAttr, kSet},        {"ADDITEMEND", kTextAttr, kSet},    {"GETITEM", kTextAttr, kQuery},    {"INSERTITEM", kTextAttr, kSet},
+    {"SETITEM", kTextAttr, kSet},       {"INDEX", kULongAttr, kBoth},        {"FIRSTSEL", kULongAttr, kQuery},   {"REMOVEITEM", kULongAttr, kSet},
+    {"ADDLINK", kTextAttr, kSet},       {"ALLOWLINK", kULongAttr, kBoth},    {"COUNT", kULongAttr, kQuery},      {"DESELECT", kULongAttr, kSet},
+    {"DRAGENABLE", kULongAttr, kBoth},   {"DROPENABLE", kULongAttr, kBoth},   {"EXTSELECT", kULongAttr, kQuery},  {"FONTBOLD", kULongAttr, kBoth},
+    {"FONTITALIC", kULongAttr, kBoth},   {"FONTNAME", kTextAttr, kBoth},     {"FONTSIZE", kULongAttr, kBoth},    {"FONTSTRIKE", kULongAttr, kBoth},
+    {"FONTUNDER", kULongAttr, kBoth},    {"FOREMIX", kTextAttr, kBoth},      {"BACKMIX", kTextAttr, kBoth},     {"MULTSELECT", kULongAttr, kQuery},
+    {"PARTTYPE", kTextAttr, kQuery},    {"NBROFSEL", kULongAttr, kQuery},    {"REPAINT", kULongAttr, kBoth},     {"REMOVELINK", kTextAttr, kSet},
+    {"SELECTITEM", kULongAttr, kSet},    {"SEQUENCE", kULongAttr, kBoth},     {"USERDATA", kTextAttr, kBoth},    {"TIPTEXT", kTextAttr, kSet},
+    {"ITEMDATA", kTextAttr, kQuery},    {"REFRESH", kULongAttr, kSet},       {"SEARCH", kTextAttr, kSet},       {"SEARCHTYPE", kULongAttr, kBoth},
+    {"SIZETOFIT", kULongAttr, kBoth},    {"CASE", kULongAttr, kBoth},         {"TOP", kLongAttr, kBoth},         {"HANDLE", kULongAttr, kQuery},
+    {"SHOWTIPS", kULongAttr, kSet},      {"USEDELIM", kULongAttr, kBoth},     {"DELIMITER", kTextAttr, kBoth},   {"SELLIST", kTextAttr, kQuery},
 };
 
 constexpr AttributeEntry kStatusBarAttributes[] = {
-    {"PARENTNAME", S, kQuery}, {"PARTNAME", S, kQuery},  {"PARTTYPE", S, kQuery},
-    {"USERDATA", S, kBoth},    {"VISIBLE", U, kBoth},    {"HANDLE", U, kQuery},
-    {"PANECOUNT", U, kQuery},  {"PANE", U, kBoth},       {"PANETEXT", S, kSet},
+    {"PARENTNAME", kTextAttr, kQuery}, {"PARTNAME", kTextAttr, kQuery},  {"PARTTYPE", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},    {"VISIBLE", kULongAttr, kBoth},    {"HANDLE", kULongAttr, kQuery},
+    {"PANECOUNT", kULongAttr, kQuery},  {"PANE", kULongAttr, kBoth},       {"PANETEXT", kTextAttr, kSet},
 };
 
 template <std::size_t Count>

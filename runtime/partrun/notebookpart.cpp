@@ -12,28 +12,26 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kBookText = controlkit::VUV_STRING, kBookULong = controlkit::VUV_ULONG,
-                        kBookLong = controlkit::VUV_LONG;
 
 // TABSIZE (the tab-size reset) and STATUSTEXT are the part library's names.
 constexpr AttributeEntry kNotebookAttributes[] = {
-    {"PARTNAME", kBookText, kQuery},    {"PARENTNAME", kBookText, kQuery}, {"VISIBLE", kBookULong, kBoth},
-    {"BOTTOM", kBookLong, kBoth},       {"LEFT", kBookLong, kBoth},        {"WIDTH", kBookLong, kBoth},
-    {"HEIGHT", kBookLong, kBoth},       {"FOCUS", kBookULong, kBoth},      {"ENABLED", kBookULong, kBoth},
-    {"BACKCOLOR", kBookLong, kBoth},    {"FORECOLOR", kBookLong, kBoth},   {"ALIGNMENT", kBookULong, kBoth},
-    {"BACKMIX", kBookText, kBoth},      {"BINDING", kBookULong, kBoth},    {"COUNT", kBookULong, kQuery},
-    {"FONTBOLD", kBookULong, kBoth},    {"FONTITALIC", kBookULong, kBoth}, {"FONTNAME", kBookText, kBoth},
-    {"FONTSIZE", kBookULong, kBoth},    {"FONTSTRIKE", kBookULong, kBoth}, {"FONTUNDER", kBookULong, kBoth},
-    {"FOREMIX", kBookText, kBoth},      {"PAGENUMBER", kBookULong, kBoth}, {"PARTTYPE", kBookText, kQuery},
-    {"TABSHAPE", kBookULong, kBoth},    {"USERDATA", kBookText, kBoth},    {"REFRESH", kBookULong, kSet},
-    {"TOP", kBookLong, kBoth},          {"HANDLE", kBookULong, kQuery},    {"TABSIZE", kBookULong, kSet},
+    {"PARTNAME", kTextAttr, kQuery},    {"PARENTNAME", kTextAttr, kQuery}, {"VISIBLE", kULongAttr, kBoth},
+    {"BOTTOM", kLongAttr, kBoth},       {"LEFT", kLongAttr, kBoth},        {"WIDTH", kLongAttr, kBoth},
+    {"HEIGHT", kLongAttr, kBoth},       {"FOCUS", kULongAttr, kBoth},      {"ENABLED", kULongAttr, kBoth},
+    {"BACKCOLOR", kLongAttr, kBoth},    {"FORECOLOR", kLongAttr, kBoth},   {"ALIGNMENT", kULongAttr, kBoth},
+    {"BACKMIX", kTextAttr, kBoth},      {"BINDING", kULongAttr, kBoth},    {"COUNT", kULongAttr, kQuery},
+    {"FONTBOLD", kULongAttr, kBoth},    {"FONTITALIC", kULongAttr, kBoth}, {"FONTNAME", kTextAttr, kBoth},
+    {"FONTSIZE", kULongAttr, kBoth},    {"FONTSTRIKE", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth},
+    {"FOREMIX", kTextAttr, kBoth},      {"PAGENUMBER", kULongAttr, kBoth}, {"PARTTYPE", kTextAttr, kQuery},
+    {"TABSHAPE", kULongAttr, kBoth},    {"USERDATA", kTextAttr, kBoth},    {"REFRESH", kULongAttr, kSet},
+    {"TOP", kLongAttr, kBoth},          {"HANDLE", kULongAttr, kQuery},    {"TABSIZE", kULongAttr, kSet},
 };
 
 constexpr AttributeEntry kPageAttributes[] = {
-    {"PARTNAME", kBookText, kQuery}, {"PARENTNAME", kBookText, kQuery}, {"PARTTYPE", kBookText, kQuery},
-    {"TABLABEL", kBookText, kBoth},  {"TABIMAGE", kBookText, kSet},     {"USERDATA", kBookText, kBoth},
-    {"REFRESH", kBookULong, kSet},   {"ENABLED", kBookULong, kBoth},    {"VISIBLE", kBookULong, kBoth},
-    {"ONTOP", kBookULong, kBoth},    {"STATUSTEXT", kBookText, kSet},
+    {"PARTNAME", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery},
+    {"TABLABEL", kTextAttr, kBoth},  {"TABIMAGE", kTextAttr, kSet},     {"USERDATA", kTextAttr, kBoth},
+    {"REFRESH", kULongAttr, kSet},   {"ENABLED", kULongAttr, kBoth},    {"VISIBLE", kULongAttr, kBoth},
+    {"ONTOP", kULongAttr, kBoth},    {"STATUSTEXT", kTextAttr, kSet},
 };
 
 TControlBase gNotebookDescriptor{"KAPESNotebook", kNotebookAttributes,

@@ -13,20 +13,18 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kOcxText = controlkit::VUV_STRING, kOcxUnsigned = controlkit::VUV_ULONG,
-                        kOcxSigned = controlkit::VUV_LONG;
 
 // The OCX part's table; the last entry repeats ENABLEEVT, so the name is
 // reached under either.
 constexpr AttributeEntry kOcxAttributes[] = {
-    {"BOTTOM", kOcxSigned, kBoth},      {"TOP", kOcxSigned, kBoth},          {"HEIGHT", kOcxSigned, kBoth},
-    {"LEFT", kOcxSigned, kBoth},        {"PARENTNAME", kOcxText, kQuery},    {"PARTNAME", kOcxText, kQuery},
-    {"PARTTYPE", kOcxText, kQuery},     {"REFRESH", kOcxUnsigned, kSet},     {"USERDATA", kOcxText, kBoth},
-    {"VISIBLE", kOcxUnsigned, kBoth},   {"WIDTH", kOcxSigned, kBoth},        {"PROPERTY", kOcxText, kBoth},
-    {"PROPVALUE", kOcxText, kBoth},     {"INVOKE", kOcxText, kSet},          {"HASPAGES", kOcxUnsigned, kQuery},
-    {"SHOWPAGES", kOcxUnsigned, kSet},  {"ACTIVATE", kOcxUnsigned, kSet},    {"DEACTIVATE", kOcxUnsigned, kSet},
-    {"ENABLEEVT", kOcxText, kSet},      {"DISABLEEVT", kOcxText, kSet},      {"PROPINDEX", kOcxText, kSet},
-    {"CONTROL", kOcxText, kQuery},      {"ENABLEEVT", kOcxText, kSet},
+    {"BOTTOM", kLongAttr, kBoth},      {"TOP", kLongAttr, kBoth},          {"HEIGHT", kLongAttr, kBoth},
+    {"LEFT", kLongAttr, kBoth},        {"PARENTNAME", kTextAttr, kQuery},    {"PARTNAME", kTextAttr, kQuery},
+    {"PARTTYPE", kTextAttr, kQuery},     {"REFRESH", kULongAttr, kSet},     {"USERDATA", kTextAttr, kBoth},
+    {"VISIBLE", kULongAttr, kBoth},   {"WIDTH", kLongAttr, kBoth},        {"PROPERTY", kTextAttr, kBoth},
+    {"PROPVALUE", kTextAttr, kBoth},     {"INVOKE", kTextAttr, kSet},          {"HASPAGES", kULongAttr, kQuery},
+    {"SHOWPAGES", kULongAttr, kSet},  {"ACTIVATE", kULongAttr, kSet},    {"DEACTIVATE", kULongAttr, kSet},
+    {"ENABLEEVT", kTextAttr, kSet},      {"DISABLEEVT", kTextAttr, kSet},      {"PROPINDEX", kTextAttr, kSet},
+    {"CONTROL", kTextAttr, kQuery},      {"ENABLEEVT", kTextAttr, kSet},
 };
 
 TControlBase gOcxDescriptor{"KAPESOCX", kOcxAttributes,

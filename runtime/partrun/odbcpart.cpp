@@ -14,22 +14,21 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kTxt = controlkit::VUV_STRING, kUns = controlkit::VUV_ULONG, kSgn = controlkit::VUV_LONG;
 
 // The attributes in the order of the type's table; the names of the
 // database attributes are the part library's own.
 constexpr AttributeEntry kODBCAttributes[] = {
-    {"BOTTOM", kSgn, kBoth},      {"TOP", kSgn, kBoth},         {"HEIGHT", kSgn, kBoth},      {"LEFT", kSgn, kBoth},
-    {"PARENTNAME", kTxt, kQuery}, {"PARTNAME", kTxt, kQuery},   {"PARTTYPE", kTxt, kQuery},   {"REFRESH", kUns, kSet},
-    {"USERDATA", kTxt, kBoth},    {"VISIBLE", kUns, kBoth},     {"WIDTH", kSgn, kBoth},       {"CONNECTSTR", kTxt, kBoth},
-    {"CONNECT", kUns, kSet},      {"CONNECTRC", kUns, kQuery},  {"COLCOUNT", kUns, kQuery},   {"STATEMENT", kTxt, kBoth},
-    {"EXECUTE", kUns, kSet},      {"FETCH", kUns, kSet},        {"FETCHNEXT", kUns, kSet},    {"FETCHPRIOR", kUns, kSet},
-    {"TABLES", kUns, kSet},       {"SUCCESS", kUns, kQuery},    {"HANDLE", kUns, kQuery},     {"COLUMN", kUns, kBoth},
-    {"ROWCOUNT", kUns, kQuery},   {"CURROW", kUns, kQuery},     {"SQLERROR", kUns, kQuery},   {"SQLMSGBOX", kUns, kSet},
-    {"DELETEROW", kUns, kSet},    {"UPDATEROW", kUns, kSet},    {"INSERTROW", kUns, kSet},    {"COLUPDATE", kUns, kBoth},
-    {"BINDPART", kTxt, kSet},     {"RESETBIND", kUns, kSet},    {"COLNAME", kTxt, kQuery},    {"COLSIZE", kUns, kQuery},
-    {"COLDEC", kSgn, kQuery},     {"COLTYPE", kUns, kQuery},    {"COLDATA", kTxt, kQuery},    {"FLDLENGTH", kUns, kBoth},
-    {"FLDCHAR", kUns, kBoth},     {"FLDHANDLE", kSgn, kBoth},   {"FLDDEC", kUns, kBoth},
+    {"BOTTOM", kLongAttr, kBoth},      {"TOP", kLongAttr, kBoth},         {"HEIGHT", kLongAttr, kBoth},      {"LEFT", kLongAttr, kBoth},
+    {"PARENTNAME", kTextAttr, kQuery}, {"PARTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},   {"REFRESH", kULongAttr, kSet},
+    {"USERDATA", kTextAttr, kBoth},    {"VISIBLE", kULongAttr, kBoth},     {"WIDTH", kLongAttr, kBoth},       {"CONNECTSTR", kTextAttr, kBoth},
+    {"CONNECT", kULongAttr, kSet},      {"CONNECTRC", kULongAttr, kQuery},  {"COLCOUNT", kULongAttr, kQuery},   {"STATEMENT", kTextAttr, kBoth},
+    {"EXECUTE", kULongAttr, kSet},      {"FETCH", kULongAttr, kSet},        {"FETCHNEXT", kULongAttr, kSet},    {"FETCHPRIOR", kULongAttr, kSet},
+    {"TABLES", kULongAttr, kSet},       {"SUCCESS", kULongAttr, kQuery},    {"HANDLE", kULongAttr, kQuery},     {"COLUMN", kULongAttr, kBoth},
+    {"ROWCOUNT", kULongAttr, kQuery},   {"CURROW", kULongAttr, kQuery},     {"SQLERROR", kULongAttr, kQuery},   {"SQLMSGBOX", kULongAttr, kSet},
+    {"DELETEROW", kULongAttr, kSet},    {"UPDATEROW", kULongAttr, kSet},    {"INSERTROW", kULongAttr, kSet},    {"COLUPDATE", kULongAttr, kBoth},
+    {"BINDPART", kTextAttr, kSet},     {"RESETBIND", kULongAttr, kSet},    {"COLNAME", kTextAttr, kQuery},    {"COLSIZE", kULongAttr, kQuery},
+    {"COLDEC", kLongAttr, kQuery},     {"COLTYPE", kULongAttr, kQuery},    {"COLDATA", kTextAttr, kQuery},    {"FLDLENGTH", kULongAttr, kBoth},
+    {"FLDCHAR", kULongAttr, kBoth},     {"FLDHANDLE", kLongAttr, kBoth},   {"FLDDEC", kULongAttr, kBoth},
 };
 
 TControlBase gODBCDescriptor{"KAPESODBCInterface", kODBCAttributes,
@@ -246,14 +245,6 @@ void ODBCInterfaceDControl::toColumns() {
   }
 }
 
-void ODBCInterfaceDControl::reportRowError(const IException& error) {
-  statement_->_errorOccurred = 1;
-  if (statement_->_showErrors) {
-    IMessageBox box(window_.get());
-    box.setTitle("Error executing a statement");
-    box.show(error.text(), IMessageBox::okButton | IMessageBox::errorIcon);
-  }
-}
 
 void ODBCInterfaceDControl::connect() {
   try {
@@ -281,7 +272,7 @@ void ODBCInterfaceDControl::fetch(long row) {
     lastResult_ = statement_->columnInfos()->fetch(statement_->handle(), row);
     statement_->_errorOccurred = 0;
   } catch (const IException& error) {
-    reportRowError(error);
+    statement_->report(error, window_.get());
     return;
   }
   if (lastResult_) fromColumns();
@@ -302,7 +293,7 @@ void ODBCInterfaceDControl::changeRow(bool update, long row) {
     }
     columns->_position = static_cast<std::int32_t>(row);
   } catch (const IException& error) {
-    reportRowError(error);
+    statement_->report(error, window_.get());
   }
 }
 
@@ -312,7 +303,7 @@ void ODBCInterfaceDControl::insertRow() {
     toColumns();
     statement_->insertRow();
   } catch (const IException& error) {
-    reportRowError(error);
+    statement_->report(error, window_.get());
   }
 }
 

@@ -55,7 +55,6 @@ private:
   void insertRow();
   void toColumns();
   void fromColumns();
-  void reportRowError(const IException& error);
   bool hasResultSet() const;
   // The result column `currentColumn_`, or null outside the result.
   ColumnInfo* currentColumnInfo() const;

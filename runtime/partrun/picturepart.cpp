@@ -9,26 +9,24 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kPicText = controlkit::VUV_STRING, kPicUnsigned = controlkit::VUV_ULONG,
-                        kPicSigned = controlkit::VUV_LONG;
 
 constexpr AttributeEntry kGraphicPushButtonAttributes[] = {
-    {"PARTNAME", kPicText, kQuery},   {"PARTTYPE", kPicText, kQuery},   {"PARENTNAME", kPicText, kQuery}, {"USERDATA", kPicText, kBoth},
-    {"LEFT", kPicSigned, kBoth},        {"TOP", kPicSigned, kBoth},         {"BOTTOM", kPicSigned, kBoth},      {"WIDTH", kPicSigned, kBoth},
-    {"HEIGHT", kPicSigned, kBoth},      {"VISIBLE", kPicUnsigned, kBoth},     {"ENABLED", kPicUnsigned, kBoth},     {"FOCUS", kPicUnsigned, kBoth},
-    {"HWND", kPicSigned, kQuery},       {"FILENAME", kPicText, kBoth},    {"HELPENABLE", kPicUnsigned, kBoth},  {"VALIDATE", kPicUnsigned, kBoth},
-    {"TIPTEXT", kPicText, kSet},      {"SHOWTIPS", kPicUnsigned, kSet},     {"REFRESH", kPicUnsigned, kSet},      {"SIZETOPIC", kPicUnsigned, kBoth},
-    {"HIGHLIGHT", kPicUnsigned, kBoth},   {"AUTOSIZE", kPicUnsigned, kBoth},
+    {"PARTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
+    {"LEFT", kLongAttr, kBoth},        {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},      {"WIDTH", kLongAttr, kBoth},
+    {"HEIGHT", kLongAttr, kBoth},      {"VISIBLE", kULongAttr, kBoth},     {"ENABLED", kULongAttr, kBoth},     {"FOCUS", kULongAttr, kBoth},
+    {"HWND", kLongAttr, kQuery},       {"FILENAME", kTextAttr, kBoth},    {"HELPENABLE", kULongAttr, kBoth},  {"VALIDATE", kULongAttr, kBoth},
+    {"TIPTEXT", kTextAttr, kSet},      {"SHOWTIPS", kULongAttr, kSet},     {"REFRESH", kULongAttr, kSet},      {"SIZETOPIC", kULongAttr, kBoth},
+    {"HIGHLIGHT", kULongAttr, kBoth},   {"AUTOSIZE", kULongAttr, kBoth},
 };
 
 constexpr AttributeEntry kImageAttributes[] = {
-    {"PARTNAME", kPicText, kQuery},  {"PARTTYPE", kPicText, kQuery},   {"PARENTNAME", kPicText, kQuery}, {"USERDATA", kPicText, kBoth},
-    {"LEFT", kPicSigned, kBoth},       {"TOP", kPicSigned, kBoth},         {"BOTTOM", kPicSigned, kBoth},      {"WIDTH", kPicSigned, kBoth},
-    {"HEIGHT", kPicSigned, kBoth},     {"VISIBLE", kPicUnsigned, kBoth},     {"ENABLED", kPicUnsigned, kBoth},     {"HWND", kPicSigned, kQuery},
-    {"BACKCOLOR", kPicSigned, kBoth},  {"BACKMIX", kPicText, kBoth},     {"FILENAME", kPicText, kBoth},    {"MAGNIFY", kPicUnsigned, kBoth},
-    {"MAGEXTN", kPicUnsigned, kBoth},    {"BORDER", kPicUnsigned, kBoth},      {"TIPTEXT", kPicText, kSet},      {"SHOWTIPS", kPicUnsigned, kSet},
-    {"ALLOWLINK", kPicUnsigned, kBoth},  {"ADDLINK", kPicText, kSet},      {"REMOVELINK", kPicText, kSet},   {"REFRESH", kPicUnsigned, kSet},
-    {"PRINT", kPicText, kSet},       {"PRINTSCALE", kPicText, kSet},
+    {"PARTNAME", kTextAttr, kQuery},  {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
+    {"LEFT", kLongAttr, kBoth},       {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},      {"WIDTH", kLongAttr, kBoth},
+    {"HEIGHT", kLongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},     {"ENABLED", kULongAttr, kBoth},     {"HWND", kLongAttr, kQuery},
+    {"BACKCOLOR", kLongAttr, kBoth},  {"BACKMIX", kTextAttr, kBoth},     {"FILENAME", kTextAttr, kBoth},    {"MAGNIFY", kULongAttr, kBoth},
+    {"MAGEXTN", kULongAttr, kBoth},    {"BORDER", kULongAttr, kBoth},      {"TIPTEXT", kTextAttr, kSet},      {"SHOWTIPS", kULongAttr, kSet},
+    {"ALLOWLINK", kULongAttr, kBoth},  {"ADDLINK", kTextAttr, kSet},      {"REMOVELINK", kTextAttr, kSet},   {"REFRESH", kULongAttr, kSet},
+    {"PRINT", kTextAttr, kSet},       {"PRINTSCALE", kTextAttr, kSet},
 };
 
 template <std::size_t N>

@@ -8,16 +8,14 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kBarTextType = controlkit::VUV_STRING, kBarULong = controlkit::VUV_ULONG,
-                        kBarLong = controlkit::VUV_LONG;
 
 // PBPOSITION is the part library's name of the position.
 constexpr AttributeEntry kProgressAttributes[] = {
-    {"PARTNAME", kBarTextType, kQuery}, {"PARENTNAME", kBarTextType, kQuery}, {"PARTTYPE", kBarTextType, kQuery},
-    {"USERDATA", kBarTextType, kBoth},  {"LEFT", kBarLong, kBoth},            {"TOP", kBarLong, kBoth},
-    {"BOTTOM", kBarLong, kBoth},        {"WIDTH", kBarLong, kBoth},           {"HEIGHT", kBarLong, kBoth},
-    {"VISIBLE", kBarULong, kBoth},      {"HANDLE", kBarULong, kQuery},        {"PBRANGE", kBarULong, kSet},
-    {"PBPOSITION", kBarULong, kSet},    {"PBSTEPSIZE", kBarULong, kSet},      {"PBSTEP", kBarULong, kSet},
+    {"PARTNAME", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},  {"LEFT", kLongAttr, kBoth},            {"TOP", kLongAttr, kBoth},
+    {"BOTTOM", kLongAttr, kBoth},        {"WIDTH", kLongAttr, kBoth},           {"HEIGHT", kLongAttr, kBoth},
+    {"VISIBLE", kULongAttr, kBoth},      {"HANDLE", kULongAttr, kQuery},        {"PBRANGE", kULongAttr, kSet},
+    {"PBPOSITION", kULongAttr, kSet},    {"PBSTEPSIZE", kULongAttr, kSet},      {"PBSTEP", kULongAttr, kSet},
 };
 
 TControlBase gProgressDescriptor{"KAPESProgressBar", kProgressAttributes,

@@ -8,18 +8,16 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kBarText = controlkit::VUV_STRING, kBarUnsigned = controlkit::VUV_ULONG,
-                        kBarSigned = controlkit::VUV_LONG;
 
 // RANGE, PAGESIZE, POSITION and TOP are the part library's names.
 constexpr AttributeEntry kScrollBarAttributes[] = {
-    {"PARENTNAME", kBarText, kQuery},   {"PARTNAME", kBarText, kQuery},   {"PARTTYPE", kBarText, kQuery},
-    {"USERDATA", kBarText, kBoth},      {"ENABLED", kBarUnsigned, kBoth}, {"VISIBLE", kBarUnsigned, kBoth},
-    {"FOCUS", kBarUnsigned, kBoth},     {"TOP", kBarSigned, kBoth},       {"BOTTOM", kBarSigned, kBoth},
-    {"LEFT", kBarSigned, kBoth},        {"WIDTH", kBarSigned, kBoth},     {"HEIGHT", kBarSigned, kBoth},
-    {"HANDLE", kBarUnsigned, kQuery},   {"RANGE", kBarUnsigned, kBoth},   {"PAGESIZE", kBarUnsigned, kBoth},
-    {"POSITION", kBarUnsigned, kBoth},  {"NEXTPAGE", kBarUnsigned, kSet}, {"PREVPAGE", kBarUnsigned, kSet},
-    {"NEXTLINE", kBarUnsigned, kSet},   {"PREVLINE", kBarUnsigned, kSet},
+    {"PARENTNAME", kTextAttr, kQuery},   {"PARTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},      {"ENABLED", kULongAttr, kBoth}, {"VISIBLE", kULongAttr, kBoth},
+    {"FOCUS", kULongAttr, kBoth},     {"TOP", kLongAttr, kBoth},       {"BOTTOM", kLongAttr, kBoth},
+    {"LEFT", kLongAttr, kBoth},        {"WIDTH", kLongAttr, kBoth},     {"HEIGHT", kLongAttr, kBoth},
+    {"HANDLE", kULongAttr, kQuery},   {"RANGE", kULongAttr, kBoth},   {"PAGESIZE", kULongAttr, kBoth},
+    {"POSITION", kULongAttr, kBoth},  {"NEXTPAGE", kULongAttr, kSet}, {"PREVPAGE", kULongAttr, kSet},
+    {"NEXTLINE", kULongAttr, kSet},   {"PREVLINE", kULongAttr, kSet},
 };
 constexpr auto kScrollBarCount = static_cast<std::uint32_t>(sizeof kScrollBarAttributes / sizeof kScrollBarAttributes[0]);
 

@@ -13,34 +13,31 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kText = controlkit::VUV_STRING;
-constexpr unsigned char kLong = controlkit::VUV_LONG;
-constexpr unsigned char kUnsigned = controlkit::VUV_ULONG;
 
 constexpr AttributeEntry kMultiLineEditAttributes[] = {
-    {"PARTNAME", kText, kQuery},   {"PARTTYPE", kText, kQuery},   {"PARENTNAME", kText, kQuery}, {"USERDATA", kText, kBoth},
-    {"BACKCOLOR", kLong, kBoth},   {"BACKMIX", kText, kBoth},     {"FORECOLOR", kLong, kBoth},   {"FOREMIX", kText, kBoth},
-    {"BOTTOM", kLong, kBoth},      {"TOP", kLong, kBoth},         {"LEFT", kLong, kBoth},        {"WIDTH", kLong, kBoth},
-    {"HEIGHT", kLong, kBoth},      {"ENABLED", kUnsigned, kBoth},     {"VISIBLE", kUnsigned, kBoth},     {"FOCUS", kUnsigned, kBoth},
-    {"HANDLE", kUnsigned, kQuery},     {"DRAGENABLE", kUnsigned, kBoth},  {"DROPENABLE", kUnsigned, kBoth},  {"FONTBOLD", kUnsigned, kBoth},
-    {"FONTITALIC", kUnsigned, kBoth},  {"FONTSTRIKE", kUnsigned, kBoth},  {"FONTUNDER", kUnsigned, kBoth},   {"FONTNAME", kText, kBoth},
-    {"FONTSIZE", kUnsigned, kBoth},    {"TIPTEXT", kText, kSet},      {"SHOWTIPS", kUnsigned, kSet},     {"TEXT", kText, kBoth},
-    {"TEXTLINE", kText, kQuery},   {"ADDLINE", kText, kSet},      {"INSERTTEXT", kText, kSet},   {"INSERTPOS", kUnsigned, kBoth},
-    {"LINENUMBER", kUnsigned, kBoth},  {"LINETEXT", kText, kQuery},   {"LINECOUNT", kUnsigned, kQuery},  {"SELSTART", kUnsigned, kBoth},
-    {"SELEND", kUnsigned, kBoth},      {"EDITABLE", kUnsigned, kBoth},    {"REFRESH", kUnsigned, kSet},
+    {"PARTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
+    {"BACKCOLOR", kLongAttr, kBoth},   {"BACKMIX", kTextAttr, kBoth},     {"FORECOLOR", kLongAttr, kBoth},   {"FOREMIX", kTextAttr, kBoth},
+    {"BOTTOM", kLongAttr, kBoth},      {"TOP", kLongAttr, kBoth},         {"LEFT", kLongAttr, kBoth},        {"WIDTH", kLongAttr, kBoth},
+    {"HEIGHT", kLongAttr, kBoth},      {"ENABLED", kULongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},     {"FOCUS", kULongAttr, kBoth},
+    {"HANDLE", kULongAttr, kQuery},     {"DRAGENABLE", kULongAttr, kBoth},  {"DROPENABLE", kULongAttr, kBoth},  {"FONTBOLD", kULongAttr, kBoth},
+    {"FONTITALIC", kULongAttr, kBoth},  {"FONTSTRIKE", kULongAttr, kBoth},  {"FONTUNDER", kULongAttr, kBoth},   {"FONTNAME", kTextAttr, kBoth},
+    {"FONTSIZE", kULongAttr, kBoth},    {"TIPTEXT", kTextAttr, kSet},      {"SHOWTIPS", kULongAttr, kSet},     {"TEXT", kTextAttr, kBoth},
+    {"TEXTLINE", kTextAttr, kQuery},   {"ADDLINE", kTextAttr, kSet},      {"INSERTTEXT", kTextAttr, kSet},   {"INSERTPOS", kULongAttr, kBoth},
+    {"LINENUMBER", kULongAttr, kBoth},  {"LINETEXT", kTextAttr, kQuery},   {"LINECOUNT", kULongAttr, kQuery},  {"SELSTART", kULongAttr, kBoth},
+    {"SELEND", kULongAttr, kBoth},      {"EDITABLE", kULongAttr, kBoth},    {"REFRESH", kULongAttr, kSet},
     // Lines, the cursor and the edit operations.
-    {"PUTLINE", kText, kSet},          {"ADDTEXT", kText, kSet},          {"TOPLINE", kUnsigned, kBoth},
-    {"CURSORLINE", kUnsigned, kBoth},  {"CURSORPOS", kUnsigned, kBoth},   {"CUT", kUnsigned, kSet},
-    {"COPY", kUnsigned, kSet},         {"DELETE", kUnsigned, kSet},       {"PASTE", kUnsigned, kSet},
-    {"UNDOABLE", kUnsigned, kQuery},   {"UNDO", kUnsigned, kSet},         {"TEXTLENGTH", kUnsigned, kQuery},
-    {"TEXTLIMIT", kUnsigned, kQuery},  {"SELTEXT", kText, kQuery},
+    {"PUTLINE", kTextAttr, kSet},          {"ADDTEXT", kTextAttr, kSet},          {"TOPLINE", kULongAttr, kBoth},
+    {"CURSORLINE", kULongAttr, kBoth},  {"CURSORPOS", kULongAttr, kBoth},   {"CUT", kULongAttr, kSet},
+    {"COPY", kULongAttr, kSet},         {"DELETE", kULongAttr, kSet},       {"PASTE", kULongAttr, kSet},
+    {"UNDOABLE", kULongAttr, kQuery},   {"UNDO", kULongAttr, kSet},         {"TEXTLENGTH", kULongAttr, kQuery},
+    {"TEXTLIMIT", kULongAttr, kQuery},  {"SELTEXT", kTextAttr, kQuery},
 };
 
 constexpr AttributeEntry kOutlineBoxAttributes[] = {
-    {"PARTNAME", kText, kQuery}, {"PARENTNAME", kText, kQuery}, {"PARTTYPE", kText, kQuery}, {"USERDATA", kText, kBoth},
-    {"LEFT", kLong, kBoth},      {"TOP", kLong, kBoth},         {"BOTTOM", kLong, kBoth},    {"WIDTH", kLong, kBoth},
-    {"HEIGHT", kLong, kBoth},    {"VISIBLE", kUnsigned, kBoth},     {"HANDLE", kUnsigned, kQuery},   {"FORECOLOR", kLong, kBoth},
-    {"FOREMIX", kText, kBoth},   {"REFRESH", kUnsigned, kSet},
+    {"PARTNAME", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
+    {"LEFT", kLongAttr, kBoth},      {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},    {"WIDTH", kLongAttr, kBoth},
+    {"HEIGHT", kLongAttr, kBoth},    {"VISIBLE", kULongAttr, kBoth},     {"HANDLE", kULongAttr, kQuery},   {"FORECOLOR", kLongAttr, kBoth},
+    {"FOREMIX", kTextAttr, kBoth},   {"REFRESH", kULongAttr, kSet},
 };
 
 struct TextPartCatalogue {

@@ -10,19 +10,17 @@ namespace partrun {
 
 namespace {
 
-constexpr unsigned char kTimerText = controlkit::VUV_STRING, kTimerUnsigned = controlkit::VUV_ULONG,
-                        kTimerSigned = controlkit::VUV_LONG;
 
 // The timer's table; TICKCOUNT and TOP are the part library's names.
 constexpr AttributeEntry kTimerAttributes[] = {
-    {"PARTNAME", kTimerText, kQuery},       {"PARENTNAME", kTimerText, kQuery},
-    {"VISIBLE", kTimerUnsigned, kBoth},     {"BOTTOM", kTimerSigned, kBoth},
-    {"LEFT", kTimerSigned, kBoth},          {"ADDLINK", kTimerText, kSet},
-    {"ALLOWLINK", kTimerUnsigned, kBoth},   {"INTERVAL", kTimerUnsigned, kBoth},
-    {"MULTIPLIER", kTimerUnsigned, kSet},   {"PARTTYPE", kTimerText, kQuery},
-    {"REMOVELINK", kTimerText, kSet},       {"TIMERMODE", kTimerUnsigned, kSet},
-    {"TICKCOUNT", kTimerUnsigned, kBoth},   {"USERDATA", kTimerText, kBoth},
-    {"TOP", kTimerSigned, kBoth},
+    {"PARTNAME", kTextAttr, kQuery},       {"PARENTNAME", kTextAttr, kQuery},
+    {"VISIBLE", kULongAttr, kBoth},     {"BOTTOM", kLongAttr, kBoth},
+    {"LEFT", kLongAttr, kBoth},          {"ADDLINK", kTextAttr, kSet},
+    {"ALLOWLINK", kULongAttr, kBoth},   {"INTERVAL", kULongAttr, kBoth},
+    {"MULTIPLIER", kULongAttr, kSet},   {"PARTTYPE", kTextAttr, kQuery},
+    {"REMOVELINK", kTextAttr, kSet},       {"TIMERMODE", kULongAttr, kSet},
+    {"TICKCOUNT", kULongAttr, kBoth},   {"USERDATA", kTextAttr, kBoth},
+    {"TOP", kLongAttr, kBoth},
 };
 
 TControlBase gTimerDescriptor{"KAPESTimer", kTimerAttributes,
