@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <utility>
 
 #include "editor/editor.h"
 #include "editor/shellrun.h"
@@ -119,7 +120,8 @@ int Editor::execute(View* view, Line* element, const std::string& text) {
 int Editor::executeWord(View* view, Line* element, const std::string& word, const std::string& rest,
                         const std::string& text) {
   // "SET SYNONYM.QUIT QQUIT" makes QUIT run QQUIT ("LXQUILLET QUIT" runs QUIT itself).
-  const bool builtIn = upper(text.substr(0, 9)) == "LXQUILLET";
+  // The word LXQUILLET hands on is run as itself (once: what it runs in turn sees synonyms again).
+  const bool builtIn = std::exchange(ownCommand_, false) || upper(text.substr(0, 9)) == "LXQUILLET";
   if (auto it = globals.find("SYNONYM." + word); !builtIn && it != globals.end() && upper(it->second) != word) {
     const std::string to = it->second;
     const std::size_t blank = to.find(' ');
@@ -409,6 +411,7 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     const std::size_t blank = rest.find(' ');
     const std::string inner = upper(rest.substr(0, blank));
     if (inner.empty()) return fail(view, kEditBadOperand, "LXQUILLET", "a command is missing");
+    ownCommand_ = true;
     return executeWord(view, element, inner, blank == std::string::npos ? std::string() : trim(rest.substr(blank + 1)),
                        rest);
   }

@@ -37,10 +37,18 @@ std::vector<std::string> splitWords(const std::string& text) {
     if (i >= text.size()) break;
     std::string word;
     if (text[i] == '"') {
-      const std::size_t close = text.find('"', i + 1);
-      const std::size_t end = close == std::string::npos ? text.size() : close;
-      word = text.substr(i + 1, end - i - 1);
-      i = close == std::string::npos ? text.size() : close + 1;
+      // A quoted word keeps its blanks; a quote inside it is written twice.
+      for (++i; i < text.size(); ++i) {
+        if (text[i] != '"') {
+          word += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+          word += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
     } else {
       const std::size_t end = std::min(text.find(' ', i), text.size());
       word = text.substr(i, end - i);

@@ -423,14 +423,16 @@ private:
   std::map<std::string, Plugin*> extensionByWord_;
   std::string lastMenuCommand_;  // of the menu entry defined last ("SET ACCELERATOR.")
   std::map<int, std::function<void()>> listeners_;
+  bool ownCommand_ = false;  // the next word runs as the editor's own (LXQUILLET), whatever synonyms say
   int nextListener_ = 1;
 };
 
 // The editor's messages by number ("EDT0001E ...").
 std::string editMessage(int code, const std::string& insert1 = {}, const std::string& insert2 = {});
 
-// Splits a command operand into words; "..." keeps blanks and loses its quotes.
-std::vector<std::string> splitWords(const std::string& text);
+// Splits a command operand into words; "..." keeps blanks and loses its
+// quotes, and a quote inside it is written twice.
+PLAT_EXPORT std::vector<std::string> splitWords(const std::string& text);
 // The lines of a text file without their line ends ("\n" or "\r\n");
 // false when it cannot be read.
 PLAT_TEST_EXPORT bool readLines(const std::string& file, std::vector<std::string>& lines);

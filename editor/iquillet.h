@@ -20,7 +20,7 @@ class EditArea;
 
 class IQuilletView;
 
-class IQuilletInstance {
+class PLAT_EXPORT IQuilletInstance {
 public:
   explicit IQuilletInstance(const IString& name);
   virtual ~IQuilletInstance();

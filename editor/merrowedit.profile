@@ -85,3 +85,4 @@ style RPGLE400,TOLQA400  Q   #803090
 style RPGLE400,TOLQA400  R   #505050/#f2f2e6
 style RPGLE400,TOLQA400  S   plain
 style RPGLE400,TOLQA400  X   #006d6d
+extension KAPEMAC   kapeca        LScompCall

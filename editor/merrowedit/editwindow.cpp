@@ -405,6 +405,10 @@ void EditWindow::showRuler(editor::View* v) {
 }
 
 void EditWindow::closeEvent(QCloseEvent* event) {
+  if (!endsApplication_) {  // the documents stay open; the designer shows the window again
+    event->accept();
+    return;
+  }
   Editor& e = Editor::instance();
   std::lock_guard<std::recursive_mutex> hold(e.lock());
   for (const auto& v : e.views())

@@ -37,6 +37,9 @@ public:
   QDialog* openDialog() const { return dialog_; }
   QLabel* ruler() const { return ruler_; }
   QToolBar* toolBar() const { return toolBar_; }
+  // Closing the window ends the application (the editor program), or only
+  // hides it (a designer that shows the editor beside its own windows).
+  void setEndsApplicationOnClose(bool ends) { endsApplication_ = ends; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -68,6 +71,7 @@ private:
                std::function<void(const QString&)> done);
   editor::View* shown_ = nullptr;
   bool refreshing_ = false;
+  bool endsApplication_ = true;
   // Moves the focus between text and command line ("PRIMITIVE TOGGLECOMMAND").
   void windowRequests(editor::View* view);
 };

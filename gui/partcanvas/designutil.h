@@ -10,6 +10,7 @@
 
 class QWidget;
 class QLabel;
+class SrcEditor;
 
 // Process-wide values of the designer.
 class PLAT_EXPORT NylGlobal {
@@ -26,6 +27,12 @@ public:
   static int readyForSticky();
   // The variable's value; empty when unset.
   static std::string getenv(const char* name);
+  // The source editor link of the open project; null when there is none.
+  static SrcEditor* p_SrcEditor;
+  // The text before each of the designer's editor macro commands.
+  static std::string QuilletPrefix();
+  // Shows a panel of the designer's help library (nothing without one).
+  static void showHelpPanel(unsigned long panel);
 };
 
 // The command-source flag: 1 while the main window hands one of its menu
@@ -40,8 +47,18 @@ class PLAT_EXPORT NylMessageBox {
 public:
   static constexpr int kOk = 1;
   static constexpr int kRefused = 3;
+  // The answers of a designer message: 2 confirms (OK, Yes), 7 declines (No).
+  static constexpr int kConfirmed = 2;
+  static constexpr int kDeclined = 7;
+  // Styles of a designer message: information (OK) and question (Yes, No).
+  static constexpr unsigned long kInformation = 33281;
+  static constexpr unsigned long kQuestion = 33796;
   NylMessageBox(std::string title, QWidget* owner);
   int show(const std::string& text);
+  // A designer message of that style and severity; quiet, the text goes to
+  // standard error and the answer is the quiet answer (2 at first).
+  int show(const std::string& text, unsigned long style, int severity);
+  static void setQuietAnswer(int answer);
   static void setQuiet(bool quiet);
   static bool quiet();
 

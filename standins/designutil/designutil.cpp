@@ -21,6 +21,11 @@ int NylGlobal::b_IsPaletteStickyOn = 0;
 int NylGlobal::b_IsPointAndClickOn = 0;
 int NylGlobal::b_IsAutoOff = 0;
 std::string NylGlobal::str_StickyPartName;
+SrcEditor* NylGlobal::p_SrcEditor = nullptr;
+
+std::string NylGlobal::QuilletPrefix() { return "KAPEMAC "; }
+
+void NylGlobal::showHelpPanel(unsigned long) {}
 
 int NylGlobal::readyForSticky() { return b_IsPaletteStickyOn; }
 
@@ -32,6 +37,7 @@ std::string NylGlobal::getenv(const char* name) {
 namespace {
 int fromBuilder = 0;
 bool quietBoxes = false;
+int quietAnswer = NylMessageBox::kConfirmed;
 int waitDepth = 0;
 HierarchyChangeMessage::Receiver receiver = nullptr;
 }  // namespace
@@ -53,6 +59,21 @@ int NylMessageBox::show(const std::string& text) {
   QMessageBox box(QMessageBox::Warning, QString::fromStdString(title_), QString::fromStdString(text),
                   QMessageBox::Ok, owner_);
   return box.exec() == QMessageBox::Ok ? kOk : kRefused;
+}
+
+void NylMessageBox::setQuietAnswer(int answer) { quietAnswer = answer; }
+
+int NylMessageBox::show(const std::string& text, unsigned long style, int severity) {
+  if (quietBoxes) {
+    std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
+    return quietAnswer;
+  }
+  const bool question = style == kQuestion;
+  QMessageBox box(question ? QMessageBox::Question : severity >= 3 ? QMessageBox::Warning : QMessageBox::Information,
+                  QString::fromStdString(title_), QString::fromStdString(text),
+                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
+  const int answer = box.exec();
+  return answer == QMessageBox::No ? kDeclined : kConfirmed;
 }
 
 DWaitPointerManager::DWaitPointerManager() {

@@ -1,0 +1,252 @@
+// The designer's editor macros: the editor extension behind the macro prefix
+// ("KAPEMAC", in the editor's profile). They work on the current document,
+// the program source or the help source of the open project:
+//
+//   FAR name / FUR name    find the action / user subroutine: 0 and the cursor
+//                          on its BEGSR line, or 1 when there is none
+//   IART name / IURT name  insert it from its template at the end: 0
+//   DAR name / DUR name    delete it with the comment line above it: 0, or 1
+//   LAR / LUR              the names, blank-separated, to the link's buffer
+//   FHR id                 find the help panel ".panel id": 0 or 1
+//   IHRT id name           insert a help panel from its template: 0
+//   IPT                    insert the program template (into a new source)
+//   FPSA / FOSA / FDA      cursor to the previous / following subroutine, or
+//                          to the start of the one holding the cursor
+//   MON                    follow the document (nothing more to do here)
+//   MON A / MON U          open the action / user subroutine dialog
+//   SAVE [file]            save the document (the editor's own SAVE)
+//
+// A subroutine is a block from "BEGSR name" to "ENDSR"; the comment line
+// right above it ("* USER SUBROUTINE" from the user template) makes it a user
+// subroutine, every other block is an action subroutine. The templates are
+// ACTION.TPL, USER.TPL, HELP.TPL and PROGRAM.TPL in the folder "macros" of
+// the installation's system folder; "&NAME" and "&ID" stand for the operands.
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/editorcore.h"
+#include "gui/kapeca/srceditor.h"
+#include "gui/partcanvas/designutil.h"
+#include "platform/win/install.h"
+
+namespace {
+
+using editor::splitWords;
+std::string upperText(std::string text) { return editor::upper(std::move(text)); }
+std::vector<std::string> operands(const std::string& text) { return splitWords(text); }
+
+struct Line {
+  tele* element;
+  std::string text;
+};
+
+// The document's text lines (show lines left out).
+std::vector<Line> documentLines(QuilletCONTEXT* ctx) {
+  std::vector<Line> lines;
+  if (!ctx->document) return lines;
+  for (tele* e = ctx->document->head.next; e; e = e->next) {
+    if (EditIsShowLine(e)) continue;
+    unsigned short length = 0;
+    char* text = nullptr;
+    EditQueryText(ctx, e, &length, &text);
+    lines.push_back({e, text ? std::string(text, length) : std::string()});
+  }
+  return lines;
+}
+
+std::vector<std::string> lineWords(const std::string& text) { return operands(text); }
+
+// A subroutine block of the source.
+struct Block {
+  std::size_t comment;  // the first line of the block (its comment line, or the BEGSR line)
+  std::size_t begin;    // the BEGSR line
+  std::size_t end;      // the ENDSR line (the last line when it has none)
+  std::string name;
+  bool user;
+};
+
+std::vector<Block> blocks(const std::vector<Line>& lines) {
+  std::vector<Block> found;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> w = lineWords(lines[i].text);
+    if (w.size() < 2 || upperText(w[0]) != "BEGSR") continue;
+    Block b{i, i, lines.size() - 1, w[1], false};
+    if (i > 0) {
+      const std::string above = upperText(lines[i - 1].text);
+      const std::size_t first = above.find_first_not_of(' ');
+      if (first != std::string::npos && above[first] == '*') {
+        b.comment = i - 1;
+        b.user = above.find("USER SUBROUTINE") != std::string::npos;
+      }
+    }
+    for (std::size_t j = i + 1; j < lines.size(); ++j) {
+      const std::vector<std::string> v = lineWords(lines[j].text);
+      if (!v.empty() && upperText(v[0]) == "ENDSR") {
+        b.end = j;
+        break;
+      }
+    }
+    found.push_back(b);
+  }
+  return found;
+}
+
+const Block* findBlock(const std::vector<Block>& all, const std::string& name, bool user) {
+  for (const Block& b : all)
+    if (b.user == user && upperText(b.name) == upperText(name)) return &b;
+  return nullptr;
+}
+
+std::string templateText(const char* file, const std::string& name, const std::string& id) {
+  std::ifstream in(plat::installDir(plat::InstallDir::System) / "macros" / file);
+  std::string text, line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += line + "\n";
+  }
+  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"&NAME", name}, {"&ID", id}})
+    for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos; at += value.size())
+      text.replace(at, mark.size(), value);
+  return text;
+}
+
+// Inserts the text's lines after `after` (null: into an empty document);
+// the element of the first line that starts with `mark` is returned, or null.
+tele* insertLines(QuilletCONTEXT* ctx, tele* after, const std::string& text, const std::string& mark) {
+  tele* marked = nullptr;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (EditInvokeCommand(ctx, after, "INSERT", line.c_str()) < 0) break;
+    unsigned short column = 0;
+    EditQueryCursor(ctx, &after, &column);  // the cursor is on the new line
+    if (!marked && !mark.empty() && upperText(line).rfind(mark, 0) == 0) marked = after;
+  }
+  return marked;
+}
+
+tele* lastElement(QuilletCONTEXT* ctx) {
+  const std::vector<Line> lines = documentLines(ctx);
+  return lines.empty() ? nullptr : lines.back().element;
+}
+
+int findSubroutine(QuilletCONTEXT* ctx, const std::string& name, bool user) {
+  const std::vector<Line> lines = documentLines(ctx);
+  const std::vector<Block> all = blocks(lines);
+  const Block* b = findBlock(all, name, user);
+  if (!b) return 1;
+  EditSetCursor(ctx, lines[b->begin].element, 1);
+  return 0;
+}
+
+int insertSubroutine(QuilletCONTEXT* ctx, const std::string& name, bool user) {
+  if (name.empty()) return 1;
+  const std::string text = templateText(user ? "USER.TPL" : "ACTION.TPL", name, "");
+  if (text.empty()) return 1;
+  tele* at = insertLines(ctx, lastElement(ctx), text, "BEGSR");
+  if (at) EditSetCursor(ctx, at, 1);
+  return 0;
+}
+
+int deleteSubroutine(QuilletCONTEXT* ctx, const std::string& name, bool user) {
+  const std::vector<Line> lines = documentLines(ctx);
+  const std::vector<Block> all = blocks(lines);
+  const Block* b = findBlock(all, name, user);
+  if (!b) return 1;
+  const std::string count = std::to_string(b->end - b->comment + 1);
+  return EditInvokeCommand(ctx, lines[b->comment].element, "DELETE", count.c_str()) < 0 ? 1 : 0;
+}
+
+int listSubroutines(QuilletCONTEXT* ctx, bool user) {
+  std::string names;
+  for (const Block& b : blocks(documentLines(ctx)))
+    if (b.user == user) names += (names.empty() ? "" : " ") + b.name;
+  if (NylGlobal::p_SrcEditor) NylGlobal::p_SrcEditor->setBuffer(IString(names.c_str()));
+  return 0;
+}
+
+int findHelpPanel(QuilletCONTEXT* ctx, const std::string& id) {
+  for (const Line& line : documentLines(ctx)) {
+    const std::vector<std::string> w = lineWords(line.text);
+    if (w.size() >= 2 && upperText(w[0]) == ".PANEL" && w[1] == id) {
+      EditSetCursor(ctx, line.element, 1);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int insertHelpPanel(QuilletCONTEXT* ctx, const std::string& id, const std::string& name) {
+  if (id.empty()) return 1;
+  tele* at = insertLines(ctx, lastElement(ctx), templateText("HELP.TPL", name, id), ".PANEL");
+  if (at) EditSetCursor(ctx, at, 1);
+  return 0;
+}
+
+// FPSA, FOSA, FDA: the cursor to a subroutine's BEGSR line.
+int moveToSubroutine(QuilletCONTEXT* ctx, int direction) {
+  const std::vector<Line> lines = documentLines(ctx);
+  tele* cursor = nullptr;
+  unsigned short column = 0;
+  EditQueryCursor(ctx, &cursor, &column);
+  std::size_t here = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].element == cursor) here = i;
+  const std::vector<Block> all = blocks(lines);
+  const Block* target = nullptr;
+  for (const Block& b : all) {
+    if (direction < 0 && b.begin < here) target = &b;
+    if (direction > 0 && b.begin > here && !target) target = &b;
+    if (direction == 0 && b.begin <= here && here <= b.end) target = &b;
+  }
+  if (!target) return 1;
+  EditSetCursor(ctx, lines[target->begin].element, 1);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" PLAT_EXPORT int LScompCall(QuilletCONTEXT* ctx, unsigned short callType, tele*, char* command,
+                                         void**) {
+  if (callType != kLScompCommand) return 0;
+  const std::vector<std::string> w = operands(command ? command : "");
+  if (w.empty()) return -2;
+  const std::string word = upperText(w[0]);
+  const std::string a = w.size() > 1 ? w[1] : std::string();
+  const std::string b = w.size() > 2 ? w[2] : std::string();
+  if (word == "SAVE") {
+    std::string rest = command;
+    rest.erase(0, rest.find_first_not_of(' '));
+    rest.erase(0, 4);
+    return EditInvokeCommand(ctx, nullptr, "LXQUILLET SAVE", rest.c_str());
+  }
+  if (word == "MON") {
+    SrcEditor* link = NylGlobal::p_SrcEditor;
+    if (upperText(a) == "A" && link) link->createActionSubroutineDialog();
+    if (upperText(a) == "U" && link) link->createUserSubroutineDialog();
+    return 0;
+  }
+  if (!ctx || !ctx->document) return -9;
+  if (word == "FAR" || word == "FUR") return findSubroutine(ctx, a, word == "FUR");
+  if (word == "IART" || word == "IURT") return insertSubroutine(ctx, a, word == "IURT");
+  if (word == "DAR" || word == "DUR") return deleteSubroutine(ctx, a, word == "DUR");
+  if (word == "LAR" || word == "LUR") return listSubroutines(ctx, word == "LUR");
+  if (word == "FHR") return findHelpPanel(ctx, a);
+  if (word == "IHRT") return insertHelpPanel(ctx, a, b);
+  if (word == "IPT") {
+    insertLines(ctx, lastElement(ctx), templateText("PROGRAM.TPL", "", ""), "");
+    return 0;
+  }
+  if (word == "FPSA") return moveToSubroutine(ctx, -1);
+  if (word == "FOSA") return moveToSubroutine(ctx, 1);
+  if (word == "FDA") return moveToSubroutine(ctx, 0);
+  return -1;
+}

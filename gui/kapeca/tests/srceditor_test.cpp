@@ -1,0 +1,202 @@
+// The source editor link over the editor and a design: subroutines made,
+// found, listed and deleted in the program source through the designer's
+// macros, the event links kept in step, help panels, and the user
+// subroutine dialog.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "gui/kapeca/srceditor.h"
+#include "gui/kapeca/subroutinedialogs.h"
+#include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/parts/pwindow.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/install.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SrcEditorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "kapeca_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    OmnuiControls::setModuleCode("KAPE");
+    NylMessageBox::setQuiet(true);
+    editor::Editor::instance().setProfileFile(plat::installDir(plat::InstallDir::System) / "merrowedit.profile");
+    fs::copy_file(fs::path(DESIGN_FIXTURES) / "ORDERS.ODF", dir.path() / "ORDERS.ODF");
+    manager = std::make_unique<ODFManager>((dir.path() / "ORDERS.ODF").string().c_str(), 0);
+    base = (dir.path() / "ORDERS").string();
+    link = std::make_unique<SrcEditor>(IString(base.c_str()));
+  }
+  void TearDown() override {
+    SrcEditor::setTranscript(nullptr);
+    link.reset();
+    editor::Editor& e = editor::Editor::instance();
+    {
+      std::lock_guard<std::recursive_mutex> hold(e.lock());
+      e.closeAll();
+    }
+    manager.reset();
+    ormel::ormelExceptionFree(ormel::ormelGetGlobalEnvironment());
+  }
+  GUIDOManager& parts() { return *manager->getGUIDOMgrObject(); }
+  PWindow* part(const char* name) { return parts().getPWindowFromTopParentChildName_E("Orders", name); }
+  std::string source() { return testsupport::readFile(base + ".WZN"); }
+
+  testsupport::TempDir dir{"kapeca"};
+  std::unique_ptr<ODFManager> manager;
+  std::string base;
+  std::unique_ptr<SrcEditor> link;
+};
+
+TEST(SrcEditorNames, FilesAndDefaultSubroutineNames) {
+  SrcEditor link(IString("/prj/ORDERS"));
+  EXPECT_EQ(std::string(link.sourceFileName()), "/prj/ORDERS.WZN");
+  EXPECT_EQ(std::string(link.helpFileName()), "/prj/ORDERS.WZF");
+  EXPECT_EQ(NylGlobal::p_SrcEditor, &link);
+  EXPECT_EQ(std::string(SrcEditor::defaultSubroutineName("FRA0000", "PSB0001", "PRESS")), "PSB0001+PRESS+FRA0000");
+  EXPECT_EQ(std::string(SrcEditor::defaultSubroutineName("", "PSB0001", "PRESS")), "PSB0001+PRESS");
+  EXPECT_EQ(std::string(SrcEditor::defaultSubroutineName("FRA0000", "FRA0000", "CLOSE")), "FRA0000+CLOSE+FRA0000");
+  // Operands of editor commands: a quote inside doubled, a line end refused.
+  EXPECT_EQ(editorOperand("/a b/c\"d"), "\"/a b/c\"\"d\"");
+  EXPECT_EQ(editorOperand("a\nb"), "");
+}
+
+TEST_F(SrcEditorTest, ActionSubroutinesAreMadeLinkedFoundAndDropped) {
+  ASSERT_EQ(link->openSourceFile(), 1);  // a new program source gets the program template
+  EXPECT_EQ(link->nylSave(0), 1);
+  EXPECT_EQ(source().rfind("* The program of the application", 0), 0u) << source();
+  PWindow* ok = part("OKButton");
+  PWindow* cancel = part("CancelButton");
+  ASSERT_TRUE(ok && cancel);
+
+  link->createOrLocateActionSubroutine(ok, "PRESS");
+  link->createOrLocateActionSubroutine(IString("Orders"), IString("CancelButton"), IString("PRESS"));
+  // The new subroutines are linked under their names in upper case.
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "PRESS")), "OKBUTTON+PRESS+ORDERS");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(cancel, "PRESS")), "CANCELBUTTON+PRESS+ORDERS");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "CLICK")), "");
+  EXPECT_EQ(link->actionSubroutineExists(IString("OKBUTTON+PRESS+ORDERS")), 1);
+  EXPECT_EQ(link->actionSubroutineExists(IString("Orders"), IString("OKButton"), IString("PRESS")), 1);
+  EXPECT_EQ(link->actionSubroutineExists(IString("NOSUCH")), 0);
+
+  // Asking again finds the subroutine: nothing is inserted twice.
+  link->createOrLocateActionSubroutine(ok, "PRESS");
+  EXPECT_EQ(std::string(link->listActionSubroutines()), "OKButton+PRESS+Orders CancelButton+PRESS+Orders");
+
+  ASSERT_EQ(link->nylSave(0), 1);
+  const std::string saved = source();
+  EXPECT_NE(saved.find("BEGSR OKButton+PRESS+Orders\nENDSR"), std::string::npos) << saved;
+  std::size_t begins = 0;
+  for (std::size_t at = 0; (at = saved.find("\nBEGSR ", at)) != std::string::npos; ++at) ++begins;
+  EXPECT_EQ(begins, 2u) << saved;
+
+  // A subroutine deleted from the source loses its link at the next save.
+  link->deleteActionSubroutine(IString("CancelButton+PRESS+Orders"));
+  ASSERT_EQ(link->nylSave(0), 1);
+  EXPECT_EQ(source().find("CancelButton"), std::string::npos);
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(cancel, "PRESS")), "");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "PRESS")), "OKBUTTON+PRESS+ORDERS");
+
+  // A source without action subroutines says nothing of the links: they stay.
+  link->deleteActionSubroutine(IString("OKButton+PRESS+Orders"));
+  ASSERT_EQ(link->nylSave(0), 1);
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "PRESS")), "OKBUTTON+PRESS+ORDERS");
+
+  // createLink replaces a link; deleteLink removes it.
+  link->createLink("Orders", "OKButton", "PRESS", "other");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "PRESS")), "OTHER");
+  link->deleteLink("Orders", "OKButton", "PRESS");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "PRESS")), "");
+  EXPECT_EQ(link->nylQuit(), 1);
+  EXPECT_EQ(link->isSourceFileOpen(), 0);
+}
+
+TEST_F(SrcEditorTest, LooksDoNotMoveTheEditorAndRunQuietly) {
+  std::vector<std::string> lines;
+  // Without the program source open nothing is sent.
+  SrcEditor::setTranscript(&lines);
+  EXPECT_EQ(std::string(link->listActionSubroutines()), "");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("KAPEMAC") != std::string::npos; }), 0);
+  ASSERT_EQ(link->openSourceFile(), 1);
+  lines.clear();
+  EXPECT_EQ(link->userSubroutineExists(IString("A B")), 0);
+  const std::vector<std::string> expected = {
+      "query ALARM=OFF",   "query BEEP=OFF", "query MESSAGES=ON", "doit SET ALARM OFF", "doit SET BEEP OFF",
+      "doit SET MESSAGES OFF"};
+  ASSERT_GE(lines.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6)[3], expected[3]);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "doit KAPEMAC FUR \"A B\""), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "doit top"), lines.end());
+}
+
+TEST_F(SrcEditorTest, UserSubroutinesAndHelpPanels) {
+  ASSERT_EQ(link->openSourceFile(), 1);
+  link->createOrLocateActionSubroutine(part("OKButton"), "PRESS");
+  link->createOrLocateUserSubroutine(IString("TOTALS"));
+  link->createOrLocateUserSubroutine(IString("TOTALS"));
+  EXPECT_EQ(std::string(link->listUserSubroutines()), "TOTALS");
+  EXPECT_EQ(std::string(link->listActionSubroutines()), "OKButton+PRESS+Orders");
+  EXPECT_EQ(link->userSubroutineExists(IString("totals")), 1);
+  EXPECT_EQ(link->actionSubroutineExists(IString("TOTALS")), 0);
+
+  link->createOrLocateHelpPanel("101", "OKButton");
+  link->createOrLocateHelpPanel("101", "OKButton");
+  ASSERT_EQ(link->nylSave(0), 1);
+  const std::string help = testsupport::readFile(base + ".WZF");
+  EXPECT_EQ(help, ".panel 101 OKButton\n<p>Help for OKButton.</p>\n");
+  EXPECT_NE(source().find("* USER SUBROUTINE\nBEGSR TOTALS\nENDSR"), std::string::npos);
+}
+
+TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {
+  ASSERT_EQ(link->openSourceFile(), 1);
+  link->createUserSubroutineDialog();
+  UserSubroutineDialog* dialog = link->userDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->subroutines().list().count(), 0u);
+  EXPECT_FALSE(dialog->button(20142)->isEnabled());
+  dialog->command(20141);
+  EXPECT_EQ(std::string(link->listUserSubroutines()), "NEWUSRSUB");
+  EXPECT_EQ(dialog->subroutines().list().count(), 1u);
+  dialog->command(20141);  // a second NEWUSRSUB is refused
+  EXPECT_EQ(dialog->subroutines().list().count(), 1u);
+  dialog->subroutines().list().select(0);
+  EXPECT_TRUE(dialog->button(20142)->isEnabled());
+  dialog->command(20142);
+  EXPECT_EQ(std::string(link->listUserSubroutines()), "");
+  EXPECT_EQ(dialog->subroutines().list().count(), 0u);
+  link->deleteUserSubroutineDialog();
+  EXPECT_EQ(link->userDialog(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SrcEditorTest, AProjectPathWithBlanksAndQuotesReachesTheEditorWhole) {
+  const fs::path odd = dir.path() / "my \"new\" project";
+  fs::create_directory(odd);
+  link = std::make_unique<SrcEditor>(IString((odd / "ORDERS").string().c_str()));
+  ASSERT_EQ(link->openSourceFile(), 1);
+  EXPECT_EQ(link->isSourceFileOpen(), 1);
+  link->createOrLocateUserSubroutine(IString("TOTALS"));
+  ASSERT_EQ(link->nylSave(0), 1);
+  EXPECT_NE(testsupport::readFile(odd / "ORDERS.WZN").find("BEGSR TOTALS"), std::string::npos);
+}
+
+}  // namespace
