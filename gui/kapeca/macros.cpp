@@ -4,7 +4,8 @@
 //
 //   FAR name / FUR name    find the action / user subroutine: 0 and the cursor
 //                          on its BEGSR line, or 1 when there is none
-//   IART name / IURT name  insert it from its template at the end: 0
+//   IART name / IURT name  insert it from its template at the end, the name
+//                          in upper case: 0
 //   DAR name / DUR name    delete it with the comment line above it: 0, or 1
 //   LAR / LUR              the names, blank-separated, to the link's buffer
 //   FHR id                 find the help panel ".panel id": 0 or 1
@@ -149,7 +150,8 @@ int findSubroutine(QuilletCONTEXT* ctx, const std::string& name, bool user) {
 
 int insertSubroutine(QuilletCONTEXT* ctx, const std::string& name, bool user) {
   if (name.empty()) return 1;
-  const std::string text = templateText(user ? "USER.TPL" : "ACTION.TPL", name, "");
+  // Names are written in upper case, as the event links keep them.
+  const std::string text = templateText(user ? "USER.TPL" : "ACTION.TPL", upperText(name), "");
   if (text.empty()) return 1;
   tele* at = insertLines(ctx, lastElement(ctx), text, "BEGSR");
   if (at) EditSetCursor(ctx, at, 1);

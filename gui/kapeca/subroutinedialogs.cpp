@@ -28,13 +28,17 @@ public:
   std::function<void(unsigned long, bool)> select;  // list id, entered
   std::function<void()> closing;
   std::function<void()> activated;
+  std::function<void()> resized;  // the client canvas changed its size
 
-  void attach(IFrameWindow& frame, const std::vector<IListBox*>& lists) {
+  void attach(IFrameWindow& frame, const std::vector<IListBox*>& lists, IWindow* client) {
+    client_ = client;
+    resizes_.handleEventsFor(client);
     commands_.handleEventsFor(&frame);
     frameEvents_.handleEventsFor(&frame);
     for (IListBox* list : lists) selects_.handleEventsFor(list);
   }
   void detach(IFrameWindow& frame, const std::vector<IListBox*>& lists) {
+    if (client_) resizes_.stopHandlingEventsFor(client_);
     commands_.stopHandlingEventsFor(&frame);
     frameEvents_.stopHandlingEventsFor(&frame);
     for (IListBox* list : lists) selects_.stopHandlingEventsFor(list);
@@ -85,6 +89,21 @@ private:
   private:
     DialogHandlers& owner_;
   };
+  class Resizes : public IResizeHandler {
+  public:
+    explicit Resizes(DialogHandlers& owner) : owner_(owner) {}
+
+  protected:
+    bool windowResize(IResizeEvent&) override {
+      if (owner_.resized) owner_.resized();
+      return false;
+    }
+
+  private:
+    DialogHandlers& owner_;
+  };
+  IWindow* client_ = nullptr;
+  Resizes resizes_{*this};
   Commands commands_{*this};
   Selects selects_{*this};
   FrameEvents frameEvents_{*this};
@@ -182,6 +201,12 @@ unsigned long NameListPane::findItem(const IString& name) const {
 
 void NameListPane::showSelection() { selection_->setText(selectedName()); }
 
+void NameListPane::show(bool visible) {
+  heading_->show(visible);
+  selection_->show(visible);
+  list_->show(visible);
+}
+
 void NameListPane::clear() {
   list_->removeAll();
   selection_->setText(IString());
@@ -234,16 +259,14 @@ UserSubroutineDialog::UserSubroutineDialog(SrcEditor* editor, IWindow* owner) : 
       {kUserAdd, 20114}, {kUserDelete, 20115}, {kUserOpen, 20118}, {kUserClose, 20113}, {kUserHelp, 20116}};
   long x = 5;
   for (const auto& [id, label] : buttons) {
-    auto b = std::make_unique<IPushButton>(id, buttonRow_.get(), frame_.get(), IRectangle(x, 5, x + 100, 30),
-                                           text(label));
+    auto b = std::make_unique<IPushButton>(id, buttonRow_.get(), frame_.get(), IRectangle(x, 5, x + 85, 30),
+                                           text(label));  // 5 by 5 margins, 5 between buttons
     b->setObjectName(IString(("button" + std::to_string(id)).c_str()));
     buttons_.push_back(std::move(b));
-    x += 105;
+    x += 90;
   }
   frame_->addExtension(buttonRow_.get(), IFrameWindow::belowClient, 25 + 10);
   frame_->moveSizeTo(startRectangle("UserSubroutineDialog"));
-  const ISize size = frame_->clientRect().size();
-  list_->place(IRectangle(5, 5, static_cast<long>(size.width()) - 5, static_cast<long>(size.height()) - 5));
   messageBox_ = std::make_unique<NylMessageBox>(std::string(text(20111)), nullptr);
 
   handlers_ = std::make_unique<DialogHandlers>();
@@ -258,7 +281,11 @@ UserSubroutineDialog::UserSubroutineDialog(SrcEditor* editor, IWindow* owner) : 
     deleteLater([link] { link->deleteUserSubroutineDialog(); });
   };
   handlers_->activated = [this] { fill(); };
-  handlers_->attach(*frame_, {&list_->list()});
+  handlers_->resized = [this] {
+    const ISize size = client_->size();
+    list_->place(IRectangle(5, 5, static_cast<long>(size.width()) - 5, static_cast<long>(size.height()) - 5));
+  };
+  handlers_->attach(*frame_, {&list_->list()}, client_.get());
   fill();
   frame_->show();
   list_->list().setFocus();
@@ -416,8 +443,9 @@ ActionSubroutineDialog::ActionSubroutineDialog(SrcEditor* editor, IWindow* owner
     fillSubroutines();
     refreshMarks();
   };
+  handlers_->resized = [this] { layout(); };
   handlers_->attach(*frame_, {&windows_->list(), &parts_->list(), &events_->list(), &subroutines_->list(),
-                              &linkedEvents_->list()});
+                              &linkedEvents_->list()}, client_.get());
   setButtonState(0);
   refresh();
   showView(true);
@@ -477,7 +505,7 @@ int ActionSubroutineDialog::message(unsigned long id, const std::vector<std::str
 }
 
 void ActionSubroutineDialog::layout() {
-  const ISize size = frame_->clientRect().size();
+  const ISize size = client_->size();
   const long w = static_cast<long>(size.width()), h = static_cast<long>(size.height());
   if (showsPartEvents_) {
     const long column = (w - 25) / 4;
@@ -493,8 +521,8 @@ void ActionSubroutineDialog::layout() {
   auto placeRow = [](ICanvas& row, const std::vector<IPushButton*>& buttons) {
     long x = 5;
     for (IPushButton* b : buttons) {
-      b->moveSizeTo(IRectangle(x, 5, x + 105, 30));
-      x += 110;
+      b->moveSizeTo(IRectangle(x, 5, x + 85, 30));
+      x += 90;
     }
     (void)row;
   };
@@ -512,8 +540,8 @@ void ActionSubroutineDialog::layout() {
 
 void ActionSubroutineDialog::showView(bool partEvents) {
   showsPartEvents_ = partEvents ? 1 : 0;
-  for (NameListPane* pane : {windows_.get(), parts_.get(), events_.get()}) pane->list().show(partEvents);
-  linkedEvents_->list().show(!partEvents);
+  for (NameListPane* pane : {windows_.get(), parts_.get(), events_.get()}) pane->show(partEvents);
+  linkedEvents_->show(!partEvents);
   button(kCreate)->show(partEvents);
   button(kLink)->show(partEvents);
   frame_->removeExtension(partEvents ? subroutineRow_.get() : partEventRow_.get());
@@ -803,8 +831,9 @@ void ActionSubroutineDialog::command(unsigned long id) {
       if (showsPartEvents_) setMark(*events_, event, true);
       setButtonState(2);
       setButtonState(6);
-      const unsigned long at =
-          subroutines_->addName(kLinkedMark + SrcEditor::defaultSubroutineName(window, part, event));
+      // The name as the source holds it (the macros write it in upper case).
+      const unsigned long at = subroutines_->addName(
+          kLinkedMark + IString::upperCase(SrcEditor::defaultSubroutineName(window, part, event)));
       subroutines_->list().select(at);
       return;
     }

@@ -38,6 +38,8 @@ public:
   void clear();
   IListBox& list() { return *list_; }
   void place(const IRectangle& rect);
+  // Shows or hides the heading, the selection field and the list.
+  void show(bool visible);
 
 private:
   std::unique_ptr<IStaticText> heading_;

@@ -21,12 +21,21 @@
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
+#include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A picture of a dialog's frame beside the test program (looked at).
+template <class Dialog>
+void frameShot(Dialog& dialog, const char* name = nullptr) {
+  QApplication::processEvents();
+  const std::string file = std::string(TEST_OUTPUT_DIR) + "/" + (name ? name : "kapeca-action-dialog.png");
+  EXPECT_TRUE(saveWindowAsPng(dialog.frame(), IString(file.c_str())));
+}
 
 class SrcEditorTest : public ::testing::Test {
 protected:
@@ -37,6 +46,7 @@ protected:
     if (!QApplication::instance()) new QApplication(argc, argv);
     OmnuiControls::setModuleCode("KAPE");
     NylMessageBox::setQuiet(true);
+    NylMessageBox::setQuietAnswer(NylMessageBox::kConfirmed);
     editor::Editor::instance().setProfileFile(plat::installDir(plat::InstallDir::System) / "merrowedit.profile");
     fs::copy_file(fs::path(DESIGN_FIXTURES) / "ORDERS.ODF", dir.path() / "ORDERS.ODF");
     manager = std::make_unique<ODFManager>((dir.path() / "ORDERS.ODF").string().c_str(), 0);
@@ -97,24 +107,24 @@ TEST_F(SrcEditorTest, ActionSubroutinesAreMadeLinkedFoundAndDropped) {
 
   // Asking again finds the subroutine: nothing is inserted twice.
   link->createOrLocateActionSubroutine(ok, "PRESS");
-  EXPECT_EQ(std::string(link->listActionSubroutines()), "OKButton+PRESS+Orders CancelButton+PRESS+Orders");
+  EXPECT_EQ(std::string(link->listActionSubroutines()), "OKBUTTON+PRESS+ORDERS CANCELBUTTON+PRESS+ORDERS");
 
   ASSERT_EQ(link->nylSave(0), 1);
   const std::string saved = source();
-  EXPECT_NE(saved.find("BEGSR OKButton+PRESS+Orders\nENDSR"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("BEGSR OKBUTTON+PRESS+ORDERS\nENDSR"), std::string::npos) << saved;
   std::size_t begins = 0;
   for (std::size_t at = 0; (at = saved.find("\nBEGSR ", at)) != std::string::npos; ++at) ++begins;
   EXPECT_EQ(begins, 2u) << saved;
 
   // A subroutine deleted from the source loses its link at the next save.
-  link->deleteActionSubroutine(IString("CancelButton+PRESS+Orders"));
+  link->deleteActionSubroutine(IString("CANCELBUTTON+PRESS+ORDERS"));
   ASSERT_EQ(link->nylSave(0), 1);
-  EXPECT_EQ(source().find("CancelButton"), std::string::npos);
+  EXPECT_EQ(source().find("CANCELBUTTON"), std::string::npos);
   EXPECT_EQ(std::string(link->getLinkedSubroutine(cancel, "PRESS")), "");
   EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "PRESS")), "OKBUTTON+PRESS+ORDERS");
 
   // A source without action subroutines says nothing of the links: they stay.
-  link->deleteActionSubroutine(IString("OKButton+PRESS+Orders"));
+  link->deleteActionSubroutine(IString("OKBUTTON+PRESS+ORDERS"));
   ASSERT_EQ(link->nylSave(0), 1);
   EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "PRESS")), "OKBUTTON+PRESS+ORDERS");
 
@@ -151,7 +161,7 @@ TEST_F(SrcEditorTest, UserSubroutinesAndHelpPanels) {
   link->createOrLocateUserSubroutine(IString("TOTALS"));
   link->createOrLocateUserSubroutine(IString("TOTALS"));
   EXPECT_EQ(std::string(link->listUserSubroutines()), "TOTALS");
-  EXPECT_EQ(std::string(link->listActionSubroutines()), "OKButton+PRESS+Orders");
+  EXPECT_EQ(std::string(link->listActionSubroutines()), "OKBUTTON+PRESS+ORDERS");
   EXPECT_EQ(link->userSubroutineExists(IString("totals")), 1);
   EXPECT_EQ(link->actionSubroutineExists(IString("TOTALS")), 0);
 
@@ -177,6 +187,7 @@ TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {
   EXPECT_EQ(dialog->subroutines().list().count(), 1u);
   dialog->subroutines().list().select(0);
   EXPECT_TRUE(dialog->button(20142)->isEnabled());
+  frameShot(*dialog, "kapeca-user-dialog.png");
   dialog->command(20142);
   EXPECT_EQ(std::string(link->listUserSubroutines()), "");
   EXPECT_EQ(dialog->subroutines().list().count(), 0u);
@@ -197,6 +208,71 @@ TEST_F(SrcEditorTest, AProjectPathWithBlanksAndQuotesReachesTheEditorWhole) {
   link->createOrLocateUserSubroutine(IString("TOTALS"));
   ASSERT_EQ(link->nylSave(0), 1);
   EXPECT_NE(testsupport::readFile(odd / "ORDERS.WZN").find("BEGSR TOTALS"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The index of the first item of a dialog list that holds the text.
+unsigned long itemWith(NameListPane& pane, const char* text) { return pane.findItem(IString(text)); }
+
+TEST_F(SrcEditorTest, TheActionSubroutineDialogCreatesLinksAndDeletes) {
+  testsupport::ScopedEnv lists("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);  // the event lists of the part classes
+  ASSERT_EQ(link->openSourceFile(), 1);
+  link->createActionSubroutineDialog();
+  ActionSubroutineDialog* dialog = link->actionDialog();
+  ASSERT_NE(dialog, nullptr);
+  NameListPane& windows = dialog->pane(20015);
+  NameListPane& parts = dialog->pane(20016);
+  NameListPane& events = dialog->pane(20017);
+  NameListPane& subroutines = dialog->pane(20019);
+  ASSERT_EQ(windows.list().count(), 1u);
+  EXPECT_FALSE(dialog->button(20022)->isEnabled());
+
+  // Window, part, event: the create button comes on, and creates.
+  windows.list().select(0);
+  ASSERT_NE(itemWith(parts, "OKButton"), IBaseListControl::notFound);
+  EXPECT_NE(itemWith(parts, "Orders"), IBaseListControl::notFound);  // the window itself is a candidate
+  parts.list().select(itemWith(parts, "OKButton"));
+  const unsigned long press = itemWith(events, "Press");
+  ASSERT_NE(press, IBaseListControl::notFound);
+  events.list().select(press);
+  EXPECT_TRUE(dialog->button(20022)->isEnabled());
+  frameShot(*dialog, "kapeca-action-dialog-events.png");
+  dialog->command(20022);
+  EXPECT_EQ(std::string(link->listActionSubroutines()), "OKBUTTON+PRESS+ORDERS");
+  EXPECT_EQ(std::string(events.list().itemText(itemWith(events, "Press"))), "* Press");
+  EXPECT_EQ(std::string(subroutines.selectedName()), "OKBUTTON+PRESS+ORDERS");
+  EXPECT_FALSE(dialog->button(20022)->isEnabled());
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "Press")), "OKBUTTON+PRESS+ORDERS");
+
+  // Unlink, then link again.
+  dialog->command(20028);
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "Press")), "");
+  EXPECT_EQ(std::string(events.list().itemText(itemWith(events, "Press"))), "  Press");
+  dialog->command(20027);
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "Press")), "OKBUTTON+PRESS+ORDERS");
+
+  // The subroutine view shows the linked part event.
+  dialog->command(20029);
+  EXPECT_FALSE(dialog->showsPartEvents());
+  NameListPane& linked = dialog->pane(20020);
+  subroutines.list().select(0);
+  ASSERT_EQ(linked.list().count(), 1u);
+  EXPECT_EQ(std::string(linked.list().itemText(0)), "* Orders OKButton Press");
+  frameShot(*dialog);
+
+  // Deleting a linked subroutine asks first: declined, nothing changes.
+  NylMessageBox::setQuietAnswer(NylMessageBox::kDeclined);
+  dialog->command(20023);
+  EXPECT_EQ(std::string(link->listActionSubroutines()), "OKBUTTON+PRESS+ORDERS");
+  NylMessageBox::setQuietAnswer(NylMessageBox::kConfirmed);
+  dialog->command(20023);
+  EXPECT_EQ(std::string(link->listActionSubroutines()), "");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "Press")), "");
+  EXPECT_EQ(subroutines.list().count(), 0u);
+  link->deleteActionSubroutineDialog();
 }
 
 }  // namespace
