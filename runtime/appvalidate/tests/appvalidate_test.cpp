@@ -1,0 +1,256 @@
+// The build-time validation: the header lines and part entry lines of the
+// definitions, the registration table, and the VuvBt questions over a real
+// component whose parts the part library restores.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/testsupport.h"
+#include "runtime/appvalidate/component.h"
+#include "runtime/appvalidate/definitions.h"
+#include "runtime/appvalidate/vuvbt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace appvalidate;
+
+// A project folder the test works in: the build looks there first for the
+// definitions and the registration table.
+class ProjectFolder {
+public:
+  ProjectFolder() : dir_("appvalidate"), was_(fs::current_path()) { fs::current_path(dir_.path()); }
+  ~ProjectFolder() {
+    VuvBtTerminate();
+    fs::current_path(was_);
+  }
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir_.path() / name) << text; }
+  const fs::path& path() const { return dir_.path(); }
+
+private:
+  testsupport::TempDir dir_;
+  fs::path was_;
+};
+
+const char* kTable =
+    "# the parts of the fixture\n"
+    "KAPESFrameWindow partrun CPP\n"
+    "#include \"more.tbl\"\n"
+    "KAPESGroupBox partrun CPP x\n";
+const char* kMore = "KAPESCheckBox partrun CPP\nKAPESRadioButton partrun CPP\nKAPESComboBox partrun CPP\n";
+
+// FORM.DUV of the run time's tests with the part that has an action link
+// named in its header.
+std::string formDefinitions() {
+  std::string text = testsupport::readFile(fs::path(APPRUN_FIXTURES) / "FORM.DUV");
+  text.replace(text.find("PartDefinitions"), 15, "ActionLinkParts 1 2\nPartDefinitions");
+  return text;
+}
+
+TEST(AppValidateHeader, LinesAreCheckedAndKept) {
+  ProjectFolder project;
+  project.write("kapnctrl.tbl", "KAPESCheckBox partrun CPP\n");
+  duvInitialize();
+  struct Case {
+    std::vector<std::string> lines;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{"NoMessageID"}, true},
+      {{"MessageFile"}, false},
+      {{"MessageFile QRPGLESRC"}, true},
+      {{"VersionNumber 4 0 0"}, true},
+      {{"VersionNumber 4 256 0"}, false},
+      {{"VersionNumber 4 65536 0"}, true},
+      {{"VersionNumber 400 0 0", "MessageBox 1 7 1 2 3 4 5"}, true},
+      {{"VersionNumber 400 0 0", "MessageBox 1 7 1 2 3 4 5 6"}, false},
+      {{"VersionNumber 200 0 0", "MessageBox 1 7 1 2 3 4 5 6"}, true},
+      {{"VersionNumber 200 0 0", "MessageBox 1 7 1 2 3 4 5"}, false},
+      {{"MessageBox 2 7 1 2 3 4 5 6"}, true},
+      {{"MessageBox 3 7 1 2 3 4 5 6"}, false},
+      {{"MessageReference 1 7 5 %&Hello&%"}, true},
+      {{"MessageReference 1 7 4 %&Hello&%"}, false},
+      {{"MessageReference 1 7 5x %&Hello&%"}, false},
+      {{"MessageReference 1 7 99999999999999999999 %&Hello&%"}, false},
+      {{"ActionLinkParts 2 12 13"}, true},
+      {{"ActionLinkParts 2 12"}, false},
+      {{"ActionLinkParts 2 12 0"}, false},
+      {{"Unknown 1"}, false},
+  };
+  for (const Case& c : cases) {
+    GUIDOManagerBT parts(*vendorControlManager());
+    bool accepted = true;
+    try {
+      for (const std::string& line : c.lines) parts.parseHeaderLine(line);
+    } catch (const DuvExBadODF&) {
+      accepted = false;
+    }
+    EXPECT_EQ(accepted, c.accepted) << c.lines.back();
+  }
+  GUIDOManagerBT parts(*vendorControlManager());
+  parts.parseHeaderLine("VersionNumber 4 0 0");
+  EXPECT_EQ(parts.versionNumbers()[3], 170u);
+  parts.parseHeaderLine("MessageReference 1 7 5 %&Hello&%");
+  EXPECT_EQ(parts.messageReferences().back().text, "Hello");
+  EXPECT_THROW(parts.parseHeaderLine("ActionLinkParts 2 12 0"), DuvExBadODF);
+  EXPECT_EQ(parts.numberOfActionLinkParts(), 1u);  // 12 stays
+
+  // Part entry lines: the child count decides the number of words.
+  EXPECT_NO_THROW(DuvPartEntry("KAPESCheckBox x 3 1 0"));
+  EXPECT_THROW(DuvPartEntry("KAPESCheckBox x 3 1 2 4"), DuvExBadODF);
+  EXPECT_THROW(DuvPartEntry(""), DuvExBadODF);
+  EXPECT_EQ(DuvPartEntry("KAPESCheckBox x 3 1 zz").numberOfChildren(), 0u);
+  duvTerminate();
+}
+
+TEST(AppValidateRegistry, TablesIncludesAndTheirErrors) {
+  ProjectFolder project;
+  project.write("more.tbl", kMore);
+  struct Case {
+    const char* name;
+    const char* table;
+    bool good;
+  };
+  const Case cases[] = {
+      {"quoted include between entries", kTable, true},
+      {"bare include", "KAPESFrameWindow partrun CPP\n#include more.tbl\n", true},
+      {"empty line", "KAPESFrameWindow partrun CPP\n\nKAPESGroupBox partrun CPP\n", false},
+      {"two words", "KAPESFrameWindow partrun\n", false},
+      {"include alone", "#include\n", false},
+      {"include of three words", "#include more.tbl x\n", false},
+      {"comments", "# a comment\n#includes are not this\n#\nKAPESFrameWindow partrun CPP\n", true},
+      {"include cycle", "KAPESFrameWindow partrun CPP\n#include kapnctrl.tbl\n", false},
+  };
+  for (const Case& c : cases) {
+    project.write("kapnctrl.tbl", c.table);
+    bool good = true;
+    try {
+      VendorRegistry registry("kapnctrl.tbl");
+    } catch (const DuvExBadRegTable&) {
+      good = false;
+    }
+    EXPECT_EQ(good, c.good) << c.name;
+  }
+  project.write("kapnctrl.tbl", std::string(kTable) + "KAPESCheckBox other CPP\n");
+  VendorRegistry registry("kapnctrl.tbl");
+  ASSERT_EQ(registry.entries().size(), 6u);
+  EXPECT_EQ(registry.entries()[1].className, "KAPESCheckBox");  // the include's entries stand in its place
+  EXPECT_STREQ(registry.queryLibraryName("KAPESCheckBox"), "partrun");  // the first entry decides
+  EXPECT_STREQ(registry.queryLibraryName("AGREE KAPESCheckBox"), "partrun");
+  EXPECT_EQ(registry.queryLibraryName("kapescheckbox"), nullptr);
+}
+
+TEST(AppValidateInterface, AComponentAnswersTheCompiler) {
+  ProjectFolder project;
+  project.write("kapnctrl.tbl", kTable);
+  project.write("more.tbl", kMore);
+  project.write("FORM.DUV", formDefinitions());
+  int valid = -1;
+  EXPECT_EQ(VuvBtIsObjectNameValid("FORM", "AGREE", &valid), 20);
+  EXPECT_EQ(VuvBtInitialize(nullptr), 10);
+  ASSERT_EQ(VuvBtInitialize("form.duv"), 0);
+  EXPECT_EQ(VuvBtInitialize("OTHER"), 1);
+
+  EXPECT_EQ(VuvBtIsComponentNameValid("FORM", &valid), 0);
+  EXPECT_EQ(valid, 1);
+  EXPECT_EQ(VuvBtIsComponentNameValid("form", &valid), 0);
+  EXPECT_EQ(valid, 0);
+  EXPECT_EQ(VuvBtIsObjectNameValid(nullptr, "form", &valid), 0);  // a window of itself, any case
+  EXPECT_EQ(valid, 1);
+  EXPECT_EQ(VuvBtIsObjectNameValid("FORM", "agree", &valid), 0);
+  EXPECT_EQ(valid, 1);
+  EXPECT_EQ(VuvBtIsObjectNameValid("FORM", "NOSUCH", &valid), 0);
+  EXPECT_EQ(valid, 0);
+
+  char type = -1;
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "AGREE", "LABEL", &type), 0);
+  EXPECT_EQ(type, 3);
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "AGREE", "NOSUCH", &type), 2);
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "AGREE", "LABEL", nullptr), 14);
+  EXPECT_EQ(VuvBtIsObjectAttributeValid("FORM", "AGREE", "LABEL", nullptr), 12);
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "NOSUCH", "LABEL", &type), 29);
+
+  const char* text = nullptr;
+  EXPECT_EQ(VuvBtQueryObjectAttributeValue("FORM", "AGREE", "PARTNAME", 3, &text), 0);
+  EXPECT_STREQ(text, "AGREE");
+  EXPECT_EQ(VuvBtQueryObjectAttributeValue(nullptr, "AGREE", "PARTNAME", 3, &text), 11);
+  EXPECT_EQ(VuvBtQueryObjectAttributeValue("FORM", "AGREE", "PARTNAME", 0, &text), 28);
+  EXPECT_EQ(VuvBtQueryObjectAttributeValue("FORM", "NOSUCH", "PARTNAME", 0, &text), 29);
+  EXPECT_EQ(VuvBtQueryObjectAttributeValue("FORM", "*COMPONENT", "DSPWIDTH", 1, &text), 2);
+
+  // The windows, then the component itself.
+  char* name = nullptr;
+  int immediate = -1;
+  ASSERT_EQ(VuvBtQueryParentNameList(0, &name, &immediate), 0);
+  EXPECT_STREQ(name, "FORM");
+  ASSERT_EQ(VuvBtQueryParentNameList(1, &name, &immediate), 0);
+  EXPECT_STREQ(name, "*COMPONENT");
+  EXPECT_EQ(immediate, 0);
+  EXPECT_EQ(VuvBtQueryParentNameList(2, &name, &immediate), 3);
+  std::vector<std::string> parts;
+  for (unsigned k = 0; VuvBtQueryObjectNameList("form", k, &name) == 0; ++k) parts.push_back(name);
+  EXPECT_EQ(parts, (std::vector<std::string>{"COPY", "AGREE", "BOX", "PLAN", "COLOR"}));
+  EXPECT_EQ(VuvBtQueryObjectNameList("*component", 0, &name), 0);
+  EXPECT_EQ(VuvBtQueryObjectNameList("*COMPONENT", 1, &name), 3);
+  EXPECT_EQ(VuvBtQueryObjectNameList("NOSUCH", 0, &name), 11);
+
+  // The action subroutine of the linked event, numbered, with its link.
+  int number = 0;
+  EXPECT_EQ(VuvBtQueryActionSubroutineIndex("AGREESEL", &number), 0);
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(VuvBtQueryActionSubroutineIndex("agreesel", &number), 25);
+  EXPECT_EQ(number, -1);
+  EXPECT_EQ(VuvBtQueryActionSubroutineListEntry(0, &name, &number), 0);
+  EXPECT_STREQ(name, "AGREESEL");
+  EXPECT_EQ(VuvBtQueryActionSubroutineListEntry(1, &name, &number), 3);
+  char *window = nullptr, *part = nullptr, *event = nullptr;
+  ASSERT_EQ(VuvBtQueryActionSubroutineEventListEntry("AGREESEL", 0, &window, &part, &event), 0);
+  EXPECT_STREQ(window, "FORM");
+  EXPECT_STREQ(part, "AGREE");
+  EXPECT_STREQ(event, "SELECT");
+  EXPECT_EQ(VuvBtQueryActionSubroutineEventListEntry("AGREESEL", 1, &window, &part, &event), 3);
+
+  // System attributes.
+  char access = -1;
+  EXPECT_EQ(VuvBtIsSystemAttributeValid("DSPWIDTH", &access), 0);
+  EXPECT_EQ(access, 1);
+  EXPECT_EQ(VuvBtQuerySystemAttributeType("SHDATA", &type), 0);
+  EXPECT_EQ(type, 3);
+  EXPECT_EQ(VuvBtQuerySystemAttributeType("shdata", &type), 0);
+  EXPECT_EQ(type, 0);
+  const int pointer = 1;
+  EXPECT_EQ(VuvBtIsSystemAttributeValueValid("DSPWIDTH", 0, &pointer, &valid), 14);
+  EXPECT_EQ(VuvBtIsSystemAttributeValueValid("DSPWIDTH", 1, nullptr, &valid), 16);
+  EXPECT_EQ(VuvBtIsSystemAttributeValueValid("MOUSEPOINTER", 1, &pointer, &valid), 0);
+  EXPECT_EQ(valid, 1);
+
+  int first = 0, second = 0;
+  EXPECT_EQ(VuvBtQueryComponentVersion(&first, &second), 0);
+  EXPECT_EQ(first, 300);
+  EXPECT_EQ(VuvBtTerminate(), 0);
+  EXPECT_EQ(VuvBtQueryComponentVersion(&first, &second), 20);
+  // Open again: a new manager of the part libraries.
+  EXPECT_EQ(VuvBtInitialize("FORM"), 0);
+}
+
+TEST(AppValidateInterface, DamagedTablesAndDefinitionsAreCodes) {
+  ProjectFolder project;
+  project.write("FORM.DUV", formDefinitions());
+  project.write("kapnctrl.tbl", "KAPESFrameWindow partrun CPP\n\n");
+  EXPECT_EQ(VuvBtInitialize("FORM"), 41);
+  project.write("kapnctrl.tbl", "KAPESFrameWindow partrun CPP\nKAPESCheckBox partrun CPP\n");
+  project.write("BAD.DUV", "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESCheckBox x 3 1 0\n");
+  EXPECT_EQ(VuvBtInitialize("BAD"), 4);  // a part without its record line, before any window
+  EXPECT_EQ(VuvBtInitialize("NOSUCH"), 4);
+  // A part type the table does not name: 35 for the questions about it.
+  ASSERT_EQ(VuvBtInitialize("FORM"), 0);
+  char type = 0;
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "AGREE", "LABEL", &type), 0);
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "BOX", "LABEL", &type), 29);  // its window lists it, its type is unknown
+}
+
+}  // namespace
