@@ -254,3 +254,56 @@ TEST(AppValidateInterface, DamagedTablesAndDefinitionsAreCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Links without numbers are numbered by their subroutines' names; the links
+// of one subroutine are read from the tables once while it stays the one asked.
+TEST(AppValidateEvents, SubroutinesAreNumberedByNameAndTheirLinksKept) {
+  ProjectFolder project;
+  project.write("kapnctrl.tbl", kTable);
+  project.write("more.tbl", kMore);
+  std::string text = formDefinitions();
+  text.replace(text.find("1 1 SELECT 2 AGREESEL -1"), 24, "1 3 SELECT 2 MIDDLE -1 CHANGE 2 ALPHA -1 CLICK 7 MIDDLE -1");
+  project.write("FORM.DUV", text);
+  duvInitialize();
+  {
+    ComponentBT component("FORM");
+    StaticEventTableManager& events = component.staticEvents();
+    ASSERT_EQ(events.numberOfRecords(), 3u);
+    EXPECT_EQ(events.recordAt(1)->subroutineNumber, 2u);
+    EXPECT_EQ(events.recordAt(2)->subroutineNumber, 1u);
+    EXPECT_EQ(events.recordAt(3)->subroutineNumber, 2u);
+    EXPECT_EQ(events.recordAt(3)->linkNumber, 7u);
+    EXPECT_EQ(events.recordAt(4), nullptr);
+
+    std::string name;
+    int number = 0;
+    ASSERT_EQ(component.queryActionSubroutineListEntry(0, &name, &number), 0);
+    EXPECT_EQ(name, "ALPHA");
+    EXPECT_EQ(number, 1);
+    ASSERT_EQ(component.queryActionSubroutineListEntry(1, &name, &number), 0);
+    EXPECT_EQ(name, "MIDDLE");
+    EXPECT_EQ(component.queryActionSubroutineListEntry(2, &name, &number), 3);
+    EXPECT_EQ(name, "");
+
+    EventLinkEntry link;
+    ASSERT_EQ(component.queryActionSubroutineEventListEntry("MIDDLE", 1, &link), 0);
+    EXPECT_EQ(link.eventName, "CLICK");
+    EXPECT_EQ(component.queryActionSubroutineEventListEntry("MIDDLE", 0, &link), 0);
+    EXPECT_EQ(events.walks(), 1u);  // the same subroutine again: no new walk
+    EXPECT_EQ(component.queryActionSubroutineEventListEntry("ALPHA", 1, &link), 3);
+    EXPECT_EQ(events.walks(), 2u);
+
+    // Cursors the tables do not hold.
+    StaticEventTableManager::Cursor* cursor = events.newCursor("NONE");
+    EXPECT_FALSE(events.nextRecord(cursor));
+    EXPECT_EQ(events.recordAtCursor(cursor), nullptr);
+    EXPECT_EQ(events.deleteCursor(cursor), 1);
+    EXPECT_EQ(events.deleteCursor(cursor), 0);
+    EXPECT_THROW(events.recordAtCursor(cursor), StaticEventTableManager::ExInvalidCursor);
+  }  // the component goes before the part libraries' manager
+  duvTerminate();
+}
+
+}  // namespace
