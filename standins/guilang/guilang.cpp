@@ -36,6 +36,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/win/paths.h"
 #include "runtime/apprun/vuvrt.h"
+#include "standins/guilang/statements.h"
 
 namespace {
 
@@ -51,35 +52,6 @@ std::map<std::string, std::vector<Statement>> subroutines;
 VUVRT_COMPONENT_HANDLE component = nullptr;
 std::string eventWindow;  // the window of the part whose event runs the subroutine
 void* currentEvent = nullptr;  // the event that runs the subroutine
-
-std::vector<std::string> splitStatement(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t at = 0;
-  while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
-    if (line[at] == '\'') {
-      // A quote inside the text is written twice.
-      std::string word;
-      std::size_t end = at + 1;
-      for (; end < line.size(); ++end) {
-        if (line[end] != '\'') {
-          word += line[end];
-        } else if (end + 1 < line.size() && line[end + 1] == '\'') {
-          word += '\'';
-          ++end;
-        } else {
-          break;
-        }
-      }
-      words.push_back(word);
-      at = end >= line.size() ? line.size() : end + 1;
-    } else {
-      const std::size_t end = line.find_first_of(" \t", at);
-      words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-      at = end == std::string::npos ? line.size() : end;
-    }
-  }
-  return words;
-}
 
 // The definitions lie beside the program as started.
 std::string actionFile(const std::string& name) {
@@ -97,7 +69,7 @@ void readActions(const std::string& file) {
   std::vector<Statement>* current = nullptr;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto words = splitStatement(line);
+    auto words = guilang::splitStatement(line);
     if (words.empty()) continue;
     if (words[0] == "BEGSR" && words.size() == 2) current = &subroutines[words[1]];
     else if (words[0] == "ENDSR") current = nullptr;
