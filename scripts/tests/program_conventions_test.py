@@ -42,6 +42,7 @@ NO_ARGUMENTS = {
     "ddsverify": ("exits", 2, "err", "ddsverify: no source file named"),
     "designedit": ("exits", 2, "err", "designedit: a design file and a window name are needed"),
     "formlauncher": RUNS,
+    "guicompile": ("exits", 2, "err", "guicompile: a program source is needed"),
     "hostdaemon": RUNS,
     "hostfiles": ("exits", 2, "err", "usage: hostfiles "),
     "hoststub": ("exits", 2, "err", "hoststub: no script named"),
