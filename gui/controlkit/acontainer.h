@@ -142,6 +142,10 @@ public:
   unsigned long setColumnWidth(unsigned long dataColumn, long width) override;
   AContainerControl* grid() override { return this; }
 
+  // Whether the user resizes columns by their heading boundaries.
+  int isColumnDragging() const { return dragColumns_; }
+  int isHeadingsShown() const { return headingsShown_; }
+
   // Layout and metrics.
   void layoutChildren();
   IRectangle listRect() const { return listRect_; }

@@ -220,6 +220,7 @@ public:
 
 private:
   void makeControlWindow();
+  void repaintControl();
   void stopHandlingClicks();
   static std::unique_ptr<ocx::Control> makeControl(unsigned long id, IWindow* parent, const std::string& progId);
   unsigned long id_;
@@ -235,6 +236,7 @@ private:
   int hasPages_ = 0;
   IString methodResult_;
   std::unique_ptr<IHandler> mouseHandler_;
+  std::unique_ptr<IHandler> paintHandler_;
 };
 
 }  // namespace controlkit

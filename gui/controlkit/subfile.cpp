@@ -193,6 +193,58 @@ SubfileColumnSpec specOf(const char* name, const char* heading, int hidden, int 
 ASubfile::ASubfile(IWindow* window, EventRouter* router) : window_(window), router_(router) {}
 ASubfile::~ASubfile() = default;
 
+namespace {
+
+unsigned long gridSelectionStyle(ASubfile::SELECTION selection) {
+  switch (selection) {
+    case ASubfile::multiple: return AContainerControl::multipleSelection;
+    case ASubfile::extended: return AContainerControl::extendedSelection;
+    default: return AContainerControl::singleSelection;
+  }
+}
+
+void setGridSelection(AContainerControl& grid, ASubfile::SELECTION selection) {
+  grid.setSingleSelection();
+  if (selection == ASubfile::multiple) grid.setMultipleSelection();
+  if (selection == ASubfile::extended) grid.setExtendedSelection();
+}
+
+}  // namespace
+
+std::unique_ptr<AContainerControl> ASubfile::makeGrid(unsigned long id, IWindow* parent, IWindow* owner,
+                                                      const IRectangle& rect, unsigned long gridValue,
+                                                      SELECTION selection, int visible, int gridFlag, int headings,
+                                                      int separators, int gridInt) {
+  selection_ = selection;
+  headings_ = headings;
+  separators_ = separators;
+  const unsigned long attribute =
+      headings ? static_cast<unsigned long>(AContainerControl::detailsViewTitles) : 0ul;
+  auto grid = std::make_unique<AContainerControl>(id, parent, owner, this, rect,
+                                                  gridSelectionStyle(selection), attribute, gridValue, gridInt);
+  setGridSelection(*grid, selection);
+  selection_ = selection;
+  grid->enable(gridFlag != 0);
+  grid->show(visible == 1);
+  return grid;
+}
+
+void ASubfile::setSubfileAttributes(SELECTION selection, int visible, int gridFlag, int headings, int separators) {
+  selection_ = selection;
+  headings_ = headings;
+  separators_ = separators;
+  AContainerControl* grid = view_ ? view_->grid() : nullptr;
+  if (!grid) return;
+  setGridSelection(*grid, selection);
+  selection_ = selection;  // the grid's extended selection stays once set
+  grid->show(visible != 0);
+  grid->enable(gridFlag != 0);
+  grid->showDetailsViewTitles(headings);
+  for (unsigned long n = 0; n < columnCount(); ++n) view_->columnChanged(n);
+  grid->layoutChildren();
+  grid->refresh();
+}
+
 // --- columns -----------------------------------------------------------------
 
 void ASubfile::define(Column& c, const SubfileColumnSpec& spec) {

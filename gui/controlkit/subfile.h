@@ -339,6 +339,7 @@ public:
   int selectRecord(unsigned long n, int select);
   int isRecordSelected() const;
   void setSelectionMode(SELECTION mode) { selection_ = mode; }
+  SELECTION selectionMode() const { return selection_; }
   int isMultSelect() const { return selection_ == multiple; }
   int isExtSelect() const { return selection_ == extended; }
   void deleteRecord();
@@ -434,6 +435,25 @@ public:
   // (the edited cell framed).
   QImage render(int width, int rowsShown) const;
 
+  // The grid of this subfile as a child of parent, placed at rect:
+  // the selection mode's style; headings shown (with their read-only
+  // attribute) unless `headings` is 0; `gridValue` the navigation strip's
+  // button mask and `gridInt` the grid's column dragging (both handed on
+  // unchanged); `gridFlag` whether the grid window takes input; shown
+  // when `visible` is 1. The subfile keeps the headings and separators
+  // settings and the selection mode.
+  std::unique_ptr<AContainerControl> makeGrid(unsigned long id, IWindow* parent, IWindow* owner,
+                                              const IRectangle& rect, unsigned long gridValue, SELECTION selection,
+                                              int visible, int gridFlag, int headings, int separators, int gridInt);
+  // The same settings for the grid showing the subfile now: its selection
+  // mode, shown or hidden, gridFlag, its column headings; every column's
+  // definition applied again (with headings shown, the columns' separators
+  // follow `separators`) and the grid refreshed. Without a grid only the
+  // settings are kept.
+  void setSubfileAttributes(SELECTION selection, int visible, int gridFlag, int headings, int separators);
+  int isHeadings() const { return headings_; }
+  int isHeadingSeparators() const { return separators_; }
+
 private:
   struct Column;
   ASubfileRecord* record(unsigned long n) const;
@@ -469,6 +489,7 @@ private:
   unsigned long lastRecord_ = 1, lastColumn_ = 1;
   int byteOrder_ = 0;
   SELECTION selection_ = single;
+  int headings_ = 1, separators_ = 1;
   IString buffer_;
   Change change_;
   unsigned long editRecord_ = 0, editColumn_ = 0;
