@@ -165,6 +165,11 @@ void DateCanvas::sizeTo(const ISize& size) {
   refreshAll(true, size_);
 }
 
+void DateCanvas::setoffset(const IPoint& offset) {
+  offsetX_ = offset.x();
+  refreshAll(true, size_);
+}
+
 void DateCanvas::setComboWidths(long month, long year) {
   monthComboWidth_ = std::max(0L, month);
   yearComboWidth_ = std::max(0L, year);
@@ -196,7 +201,7 @@ void DateCanvas::layout(bool screen, const ISize& area) {
   parts_ = Parts();
   const IFont titleFont = areasFont(1), weekdayFont = areasFont(2), numberFont = areasFont(4);
   const long f1 = long(titleFont.maxCharHeight()), f4 = long(numberFont.maxCharHeight());
-  origin_ = cal::gridOrigin(attributes_, 10, f1, long(weekdayFont.maxCharHeight()), screen);
+  origin_ = cal::gridOrigin(attributes_, offsetX_, f1, long(weekdayFont.maxCharHeight()), screen);
   box_ = cal::boxSizeFor(area, origin_, screen);
   const long ox = origin_.x(), oy = origin_.y(), w = box_.width(), h = box_.height();
   const long ymargin = cal::margin(screen);

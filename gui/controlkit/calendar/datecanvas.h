@@ -156,6 +156,9 @@ public:
   long selectedIndex() const;
   long todayIndex() const;
   ISize boxSize() const { return box_; }
+  // The grid's left margin (only the x of the offset counts; 10 for a new
+  // canvas); a new one lays the month out again.
+  void setoffset(const IPoint& offset);
   IPoint origin() const { return origin_; }
   IString titleText() const { return title_->text(); }
   // The title line's bounding box.
@@ -201,6 +204,7 @@ private:
   int year_, month_, day_;
   int todayYear_, todayMonth_, todayDay_;
   ISize size_;
+  long offsetX_ = 10;
   ISize box_;
   IPoint origin_;
   IGList drawList_;

@@ -83,6 +83,14 @@ TEST(DateCanvas, DrawsTheMonthsSquaresSelectionAndToday) {
   EXPECT_EQ(countIds(c.drawList(), 0x10000 + 31), 0u);
 }
 
+TEST(DateCanvas, TheOffsetsXIsTheGridsLeftMargin) {
+  DateCanvas c(0, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  const IPoint before = c.origin();
+  c.setoffset(IPoint(30, 99));
+  EXPECT_EQ(c.origin(), IPoint(30, before.y()));
+  EXPECT_EQ(c.boxSize().width(), (300 - 2 * 30) / 7);
+}
+
 TEST(DateCanvas, BevelsPressTheSelectedSquare) {
   DateCanvas c(0x2000000, 2026, 2, 3, ISize(300, 250), 2000, 1, 1);
   // With bevels the selection outline has no points.
