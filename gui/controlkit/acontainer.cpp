@@ -853,6 +853,7 @@ void AContainerControl::setTop(long row) {
 }
 
 void AContainerControl::scrollToColumn(unsigned long viewPosition) {
+  scrolledColumn_ = long(viewPosition);
   listWidgetOf(list_.get())->horizontal->setValue(int(std::max(0L, getGridPosAt(int(viewPosition)))));
 }
 

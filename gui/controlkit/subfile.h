@@ -22,6 +22,7 @@ namespace controlkit {
 
 class ZonedDecimal;
 class AContainerControl;
+class AGraphicPushButton;
 class AContainerColumn;
 class SubfileViewDataMapper;
 
@@ -454,8 +455,42 @@ public:
   int isHeadings() const { return headings_; }
   int isHeadingSeparators() const { return separators_; }
 
+  // Passed on to the grid showing the subfile (and its navigation strip);
+  // without a grid nothing happens and the questions answer 0 (null).
+  void changeButtons(unsigned long mask);
+  void enableButtonsActivation(int enable);
+  int isButtonShown() const;
+  void showButtons(int show);
+  AGraphicPushButton* getNavButton(unsigned long type) const;
+  int isItemHSeparatorVisible() const;
+  void showItemHSeparator(int on);
+  int isVSeparatorVisible() const;
+  void showVerticalSeparator(int on);
+  void enableLeadingColSpace(int on);
+  void setHeadingColor(int foreground, const IColor& color);
+  IColor getHeadingColor(int foreground) const;
+  void resetColorToDefault(int area);
+  int isUnderscore() const;
+  int isStrikeout() const;
+  int isItalic() const;
+  int isBold() const;
+  unsigned long pointSize() const;
+  void setUnderscore(int on);
+  void setStrikeout(int on);
+  void setPointSize(unsigned long points);
+  void setItalic(int on);
+  void setBold(int on);
+  void resetScrolledColumn();
+  // The grid's refresh turned on, and with a non-zero argument the grid
+  // repainted; isRepaint answers whether its refresh is on.
+  void repaint(int now);
+  int isRepaint() const;
+  // Scrolls the grid to its column n (from 1).
+  void scrollColumn(unsigned long n);
+
 private:
   struct Column;
+  AContainerControl* shownGrid() const { return view_ ? view_->grid() : nullptr; }
   ASubfileRecord* record(unsigned long n) const;
   Column* column(unsigned long n) const;
   static void define(Column& c, const SubfileColumnSpec& spec);

@@ -393,7 +393,30 @@ TEST_F(SubfileColumns, TheGridTakesTheSubfilesGridValuesAndItsAttributesChangeLa
       for (unsigned long c = 0; c < 3; ++c) EXPECT_EQ(grid->columnAt(c)->hasSeparators(), s.separators) << c;
     }
   }
+
+  // Operations passed on to the grid and its navigation strip.
+  sf.setBold(1);
+  sf.setPointSize(14);
+  EXPECT_EQ(sf.isBold(), grid->isBold());
+  EXPECT_EQ(sf.isBold(), 1);
+  EXPECT_EQ(sf.pointSize(), 14u);
+  sf.showItemHSeparator(1);
+  EXPECT_EQ(sf.isItemHSeparatorVisible(), 1);
+  sf.changeButtons(0x03);
+  EXPECT_EQ(grid->getSubfileToolbar()->buttons(), 0x03u);
+  EXPECT_EQ(sf.getNavButton(1), grid->getSubfileToolbar()->getNavButton(1));
+  sf.setHeadingColor(1, IColor(200, 0, 0));
+  EXPECT_EQ(sf.getHeadingColor(1), IColor(200, 0, 0));
+  sf.scrollColumn(2);
+  EXPECT_EQ(grid->scrolledColumn(), 1);
+  sf.resetScrolledColumn();
+  EXPECT_EQ(grid->scrolledColumn(), -1);
+  EXPECT_EQ(sf.isRepaint(), 1);
   grid.reset();
+  // Without a grid nothing is passed on.
+  EXPECT_EQ(sf.isBold(), 0);
+  EXPECT_EQ(sf.getNavButton(1), nullptr);
+  EXPECT_EQ(sf.isRepaint(), 0);
 }
 
 }  // namespace
