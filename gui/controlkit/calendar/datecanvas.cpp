@@ -657,14 +657,30 @@ void DateCanvas::draw(IGraphicContext& gc) const {
 bool DateCanvas::print(const IString& pdfFile) {
   IPrintDeviceContext dc;
   if (!dc.startDoc(pdfFile, titleText())) return false;
-  const ISize page = dc.pageSize();
+  initializeForPrint(dc.graphicContext(), 0, 0);
+  printPage(dc.graphicContext(), 0, 0);
+  const bool done = dc.endDoc();
+  printFinished(0, 0);
+  return done;
+}
+
+int DateCanvas::initializeForPrint(IGraphicContext& gc, int, unsigned long) {
+  const QPaintDevice* device = gc.painter() ? gc.painter()->device() : nullptr;
+  const ISize page = device ? ISize(device->width(), device->height()) : size_;
   // The month fills the page's width at the window's proportions.
   const long height = size_.width() > 0 ? page.width() * size_.height() / size_.width() : 0;
   layout(false, ISize(page.width(), std::min(height, page.height())));
-  drawList_.drawOn(dc.graphicContext());
-  const bool done = dc.endDoc();
+  return 0;
+}
+
+int DateCanvas::printPage(IGraphicContext& gc, int, unsigned long) {
+  drawList_.drawOn(gc);
+  return 0;
+}
+
+int DateCanvas::printFinished(int, unsigned long) {
   layout(true, size_);
-  return done;
+  return 0;
 }
 
 }  // namespace controlkit

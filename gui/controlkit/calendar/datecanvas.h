@@ -192,6 +192,12 @@ public:
   // Prints the month on one page laid out with the paper's margins, then
   // lays it out for the screen again.
   bool print(const IString& pdfFile);
+  // The printer's three steps: the month laid out for the page the
+  // context draws on (paper margins), drawn on it, and laid out for the
+  // screen again. Each answers 0; the other arguments are not used.
+  int initializeForPrint(IGraphicContext& gc, int, unsigned long);
+  int printPage(IGraphicContext& gc, int, unsigned long);
+  int printFinished(int, unsigned long);
 
 private:
   void refreshAll(bool screen, const ISize& area);

@@ -91,6 +91,26 @@ TEST(DateCanvas, TheOffsetsXIsTheGridsLeftMargin) {
   EXPECT_EQ(c.boxSize().width(), (300 - 2 * 30) / 7);
 }
 
+TEST(DateCanvas, ThePrintersStepsLayTheMonthOutForThePageAndBack) {
+  DateCanvas c(0, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  const IPoint screen = c.origin();
+  QImage page(600, 800, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter p(&page);
+  IGraphicContext gc(p);
+  EXPECT_EQ(c.initializeForPrint(gc, 0, 0), 0);
+  // Paper margins are 15 where the screen's are 5, above and below the
+  // weekday line; the squares fill the page's width.
+  EXPECT_EQ(c.origin(), IPoint(screen.x(), screen.y() + 20));
+  EXPECT_EQ(c.boxSize().width(), (600 - 2 * 10) / 7);
+  EXPECT_EQ(c.printPage(gc, 0, 0), 0);
+  p.end();
+  EXPECT_EQ(page.pixelColor(int(c.origin().x() + c.boxSize().width()), int(c.origin().y() + 5)),
+            QColor(0, 0, 0));  // a grid line on the page
+  EXPECT_EQ(c.printFinished(0, 0), 0);
+  EXPECT_EQ(c.origin(), screen);
+}
+
 TEST(DateCanvas, BevelsPressTheSelectedSquare) {
   DateCanvas c(0x2000000, 2026, 2, 3, ISize(300, 250), 2000, 1, 1);
   // With bevels the selection outline has no points.
