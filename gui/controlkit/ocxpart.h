@@ -37,6 +37,13 @@ public:
   static OCXCenter* getOCXCenter();
 
   void setProjectInfo(const IString& path, const IString& name, int designMode);
+  // Each sets its field only; the project's file is looked for again by
+  // findProjectFullpath (or setProjectInfo).
+  void setDesignMode(int on) { designMode_ = on; }
+  void setNewProject(int on) { newProject_ = on; }
+  void setProjectPath(const IString& path) { path_ = path.c_str(); }
+  void setProjectName(const IString& name) { file_ = std::string(name.c_str()) + ".VCX"; }
+  const std::string& projectPath() const { return path_; }
   int findProjectFullpath();
   // Opens (or, for a new project, starts) the storage once.
   void initializeOcxCenter();
