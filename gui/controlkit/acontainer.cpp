@@ -615,6 +615,14 @@ void AContainerControl::applyColumnSpec(unsigned long dataColumn) {
   AContainerColumn& c = *columns_[dataColumn];
   c.setHeadingText(spec.heading);
   const auto aligned = [](int a) { return a >= 0 && a <= 2 ? a : 0; };
+  // With headings shown the column's separators follow the subfile's
+  // heading-separators setting.
+  if (headingsShown_) {
+    if (subfile_->isHeadingSeparators())
+      c.showSeparators();
+    else
+      c.hideSeparators();
+  }
   c.justifyHeading(aligned(spec.headingAlign));
   c.justifyData(spec.dataAlign == -1 ? (spec.numeric ? 1 : 0) : aligned(spec.dataAlign));
   c.show(1);
@@ -845,6 +853,7 @@ void AContainerControl::setTop(long row) {
 }
 
 void AContainerControl::scrollToColumn(unsigned long viewPosition) {
+  scrolledColumn_ = long(viewPosition);
   listWidgetOf(list_.get())->horizontal->setValue(int(std::max(0L, getGridPosAt(int(viewPosition)))));
 }
 

@@ -142,6 +142,10 @@ public:
   unsigned long setColumnWidth(unsigned long dataColumn, long width) override;
   AContainerControl* grid() override { return this; }
 
+  // Whether the user resizes columns by their heading boundaries.
+  int isColumnDragging() const { return dragColumns_; }
+  int isHeadingsShown() const { return headingsShown_; }
+
   // Layout and metrics.
   void layoutChildren();
   IRectangle listRect() const { return listRect_; }
@@ -179,7 +183,22 @@ public:
   long horizontalOffset() const { return hOffset_; }
   // Makes `row` (from 0) the top row, within what the rows allow.
   void setTop(long row);
+  // Scrolls so that the view position's column starts at the left edge
+  // and keeps it as the scrolled column (-1 after resetScrolledColumn).
   void scrollToColumn(unsigned long viewPosition);
+  long scrolledColumn() const { return scrolledColumn_; }
+  void resetScrolledColumn() { scrolledColumn_ = -1; }
+  // Container operations this grid keeps only as interface: they do
+  // nothing and answer true, the rectangles are empty.
+  bool isRefreshOn() const { return true; }
+  bool setRefreshOn(int) { return true; }
+  bool enableDrawBackground(int) { return true; }
+  bool enableDrawItem() { return true; }
+  bool setDeleteObjectsOnClose() { return true; }
+  bool setDeleteColumnsOnClose() { return true; }
+  bool showDetailsView() { return true; }
+  IRectangle detailsViewPortOnWindow(int) const { return IRectangle(); }
+  IRectangle detailObjectRectangle(const AContainerObject*, const AContainerColumn*) const { return IRectangle(); }
   // Moves the view by pixels (down and right positive, whole rows at a
   // time downward); the next page-top or page-end the keys would report is
   // not reported, since the program moved the rows itself.
@@ -421,6 +440,7 @@ private:
   int sortColumn_ = 0, sortAscending_ = 1;
   int multipleSelection_ = 0, extendedSelection_ = 0;
   int dragColumns_;
+  long scrolledColumn_ = -1;
 };
 
 }  // namespace controlkit

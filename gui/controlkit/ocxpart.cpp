@@ -1,5 +1,7 @@
 #include "gui/controlkit/ocxpart.h"
 
+#include <QPainter>
+
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -388,6 +390,23 @@ protected:
 private:
   AOCXPart& part_;
 };
+
+// In the designer: the control's picture, drawn by its container.
+class OCXPartPaint : public IPaintHandler {
+public:
+  explicit OCXPartPaint(AOCXPart& part) : part_(part) {}
+
+protected:
+  bool paintWindow(IPaintEvent& event) override {
+    QPainter* painter = event.painter();
+    if (!painter || !part_.document()) return false;
+    IGraphicContext gc(*painter);
+    return part_.document()->paintDoc(gc);
+  }
+
+private:
+  AOCXPart& part_;
+};
 }  // namespace
 
 AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect,
@@ -410,6 +429,9 @@ AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std:
   if (!center.designMode()) {
     mouseHandler_ = std::make_unique<OCXPartMouse>(*this);
     mouseHandler_->handleEventsFor(this);
+  } else {
+    paintHandler_ = std::make_unique<OCXPartPaint>(*this);
+    paintHandler_->handleEventsFor(this);
   }
   openObject();
   center.ocxPartCreated(this);
@@ -419,13 +441,23 @@ AOCXPart::~AOCXPart() {
   OCXCenter& center = *OCXCenter::getOCXCenter();
   if (!storageDeleted_ && center.hasStorage()) terminate();
   stopHandlingClicks();
+  if (paintHandler_) paintHandler_->stopHandlingEventsFor(this);
   unloadControl();
   center.ocxPartRemoved(this);
 }
 
 void AOCXPart::makeControlWindow() {
-  window_ = control_->createWindow(this, IRectangle(IPoint(), rect_.size()));
+  // In the designer the control has no window: the part draws its picture.
+  if (!OCXCenter::getOCXCenter()->designMode())
+    window_ = control_->createWindow(this, IRectangle(IPoint(), rect_.size()));
   dispatch_ = ocx::makeDispatch(*control_);
+}
+
+void AOCXPart::repaintControl() {
+  if (window_)
+    window_->refresh();
+  else
+    refresh();
 }
 
 void AOCXPart::createDoc(int) {
@@ -496,14 +528,14 @@ void AOCXPart::hideObject(IEvent&) {
 
 bool AOCXPart::translateAccelerator(const IKeyboardEvent& key) {
   if (!control_ || !control_->translateAccelerator(key)) return false;
-  if (window_) window_->refresh();
+  repaintControl();
   return true;
 }
 
 void AOCXPart::contextSensitiveHelp(bool on) {
   if (!control_) return;
   control_->contextSensitiveHelp(on);
-  if (window_) window_->refresh();
+  repaintControl();
 }
 
 void AOCXPart::checkPropertyPages() {
@@ -568,7 +600,7 @@ IString AOCXPart::invokeMethod(IString call) {
   OCXMethodInfo* method = getOCXMethodInfo(pieces.front());
   if (!method || method->numOfParameters() != pieces.size() - 1) return methodResult_;
   methodResult_ = method->invoke(std::vector<IString>(pieces.begin() + 1, pieces.end()));
-  if (window_) window_->refresh();
+  repaintControl();
   return methodResult_;
 }
 
@@ -623,7 +655,7 @@ void AOCXPart::setProperty(const std::string& name, const std::string& value) {
   } catch (const ocx::InvokeError& e) {
     throw AOCXException(name + ": " + e.what());
   }
-  if (window_) window_->refresh();
+  repaintControl();
 }
 
 std::string AOCXPart::invokeMethod(const std::string& name, const std::vector<std::string>& arguments) {
@@ -632,7 +664,7 @@ std::string AOCXPart::invokeMethod(const std::string& name, const std::vector<st
     if (m.name != name) continue;
     try {
       const std::string result = control_->invoke(m.dispid, arguments);
-      if (window_) window_->refresh();
+      repaintControl();
       return result;
     } catch (const ocx::InvokeError& e) {
       throw AOCXException(name + ": " + e.what());

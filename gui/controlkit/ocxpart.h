@@ -37,6 +37,13 @@ public:
   static OCXCenter* getOCXCenter();
 
   void setProjectInfo(const IString& path, const IString& name, int designMode);
+  // Each sets its field only; the project's file is looked for again by
+  // findProjectFullpath (or setProjectInfo).
+  void setDesignMode(int on) { designMode_ = on; }
+  void setNewProject(int on) { newProject_ = on; }
+  void setProjectPath(const IString& path) { path_ = path.c_str(); }
+  void setProjectName(const IString& name) { file_ = std::string(name.c_str()) + ".VCX"; }
+  const std::string& projectPath() const { return path_; }
   int findProjectFullpath();
   // Opens (or, for a new project, starts) the storage once.
   void initializeOcxCenter();
@@ -220,6 +227,7 @@ public:
 
 private:
   void makeControlWindow();
+  void repaintControl();
   void stopHandlingClicks();
   static std::unique_ptr<ocx::Control> makeControl(unsigned long id, IWindow* parent, const std::string& progId);
   unsigned long id_;
@@ -235,6 +243,7 @@ private:
   int hasPages_ = 0;
   IString methodResult_;
   std::unique_ptr<IHandler> mouseHandler_;
+  std::unique_ptr<IHandler> paintHandler_;
 };
 
 }  // namespace controlkit

@@ -1,8 +1,10 @@
 #include "gui/controlkit/ocxsite.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <exception>
 
@@ -39,30 +41,37 @@ private:
   OCXFrame& frame_;
 };
 
-// The frame window's keys: Shift+F1 starts context help and Escape ends it;
-// the others go to the active control as accelerators first.
+// The frame window's keys, for every container frame of that window: each
+// part without a shared frame makes one of its own for the same window,
+// and one handler serves them all, so each hears Shift+F1 (context help
+// on) and Escape (off again); the other keys go to the control active in
+// place as accelerators first.
 class OCXFrameKeys : public IKeyboardHandler {
 public:
-  explicit OCXFrameKeys(OCXFrame& frame) : frame_(frame) {}
+  std::vector<OCXFrame*> frames;
 
 protected:
   bool virtualKeyPress(IKeyboardEvent& event) override {
     if (event.isUpTransition()) return false;
     const bool plain = !event.isCtrlDown() && !event.isAltDown();
     if (plain && event.isShiftDown() && event.virtualKey() == IKeyboardEvent::F1) {
-      frame_.contextSensitiveHelp(true);
+      for (OCXFrame* f : frames) f->contextSensitiveHelp(true);
       return true;
     }
-    if (plain && frame_.contextHelp() && event.virtualKey() == IKeyboardEvent::esc) {
-      frame_.contextSensitiveHelp(false);
+    const bool inHelp = std::any_of(frames.begin(), frames.end(), [](OCXFrame* f) { return f->contextHelp(); });
+    if (plain && inHelp && event.virtualKey() == IKeyboardEvent::esc) {
+      for (OCXFrame* f : frames) f->contextSensitiveHelp(false);
       return true;
     }
-    return frame_.handleAccelerators(event);
+    return std::any_of(frames.begin(), frames.end(), [&](OCXFrame* f) { return f->handleAccelerators(event); });
   }
-
-private:
-  OCXFrame& frame_;
 };
+
+// The key handler of each frame window that has container frames.
+std::map<IFrameWindow*, std::unique_ptr<OCXFrameKeys>>& frameWindowKeys() {
+  static std::map<IFrameWindow*, std::unique_ptr<OCXFrameKeys>> keys;
+  return keys;
+}
 
 }  // namespace
 
@@ -108,12 +117,25 @@ long screenPixelsPerInch() {
 OCXFrame::OCXFrame(IFrameWindow* frame) : frame_(frame) {
   if (!frame_) return;
   client_ = frame_->client();
-  keyHandler_ = std::make_unique<OCXFrameKeys>(*this);
-  keyHandler_->handleEventsFor(frame_);
+  std::unique_ptr<OCXFrameKeys>& keys = frameWindowKeys()[frame_];
+  if (!keys) {
+    keys = std::make_unique<OCXFrameKeys>();
+    keys->handleEventsFor(frame_);
+  }
+  keys->frames.push_back(this);
 }
 
 OCXFrame::~OCXFrame() {
-  if (keyHandler_) keyHandler_->stopHandlingEventsFor(frame_);
+  if (frame_) {
+    auto keys = frameWindowKeys().find(frame_);
+    if (keys != frameWindowKeys().end()) {
+      std::erase(keys->second->frames, this);
+      if (keys->second->frames.empty()) {
+        keys->second->stopHandlingEventsFor(frame_);
+        frameWindowKeys().erase(keys);
+      }
+    }
+  }
   if (resizeHandler_ && client_) resizeHandler_->stopHandlingEventsFor(client_);
   setFrameMenu(nullptr);
 }
@@ -246,6 +268,30 @@ IRectangle OCXSite::getObjRect() const {
 
 void OCXSite::saveObject() { document_.part().saveObject(); }
 
+bool OCXSite::paintObj(IGraphicContext& gc) const {
+  AOCXPart& part = document_.part();
+  // A control active in place paints its own window; in the designer the
+  // container always draws it.
+  if (!part.hasControl() || !gc.painter() || (!inDesigner() && inPlace_)) return false;
+  QPainter& p = *gc.painter();
+  const IRectangle r = getObjRect();
+  const QRect area(int(r.minX()), int(r.minY()), int(r.width()), int(r.height()));
+  p.save();
+  part.control().draw(p, area);
+  p.restore();
+  if (open_) {
+    // The control shows itself in a window of its own: its place here is
+    // hatched, the hatch masking what lies under it.
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.setPen(Qt::black);
+    p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+    p.drawRect(area.adjusted(0, 0, -1, -1));
+    p.restore();
+  }
+  return true;
+}
+
 void OCXSite::onShowWindow(bool show) {
   open_ = show;
   AOCXPart& part = document_.part();
@@ -370,5 +416,7 @@ long OCXDocument::lResizeDoc(const IRectangle& rect) {
 void OCXDocument::save() {
   if (site_) site_->saveObject();
 }
+
+bool OCXDocument::paintDoc(IGraphicContext& gc) const { return site_ && site_->paintObj(gc); }
 
 }  // namespace controlkit

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/gui/igraphic.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
@@ -128,7 +129,6 @@ private:
   IMenu* menu_ = nullptr;
   std::vector<std::string> menuMethods_;  // the items of the control's submenu, in order
   std::unique_ptr<IHandler> commandHandler_;
-  std::unique_ptr<IHandler> keyHandler_;
 };
 
 class PLAT_EXPORT OCXSite {
@@ -153,6 +153,11 @@ public:
   // comes back the part window takes the focus.
   void onShowWindow(bool show);
   bool isOpen() const { return open_; }
+  // Draws the control's picture at getObjRect, hatched while the control
+  // is open in a window of its own; only in the designer, or while the
+  // control is not active in place (such a control paints its own
+  // window). True when it drew.
+  bool paintObj(IGraphicContext& gc) const;
 
   // The part window, or null in the designer.
   IWindow* getWindow() const;
@@ -213,6 +218,8 @@ public:
   // A new size for the control.
   long lResizeDoc(const IRectangle& rect);
   void save();
+  // The site's paintObj; false without a site.
+  bool paintDoc(IGraphicContext& gc) const;
 
 private:
   std::unique_ptr<OCXFrame> ownFrame_;

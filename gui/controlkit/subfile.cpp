@@ -193,6 +193,160 @@ SubfileColumnSpec specOf(const char* name, const char* heading, int hidden, int 
 ASubfile::ASubfile(IWindow* window, EventRouter* router) : window_(window), router_(router) {}
 ASubfile::~ASubfile() = default;
 
+namespace {
+
+unsigned long gridSelectionStyle(ASubfile::SELECTION selection) {
+  switch (selection) {
+    case ASubfile::multiple: return AContainerControl::multipleSelection;
+    case ASubfile::extended: return AContainerControl::extendedSelection;
+    default: return AContainerControl::singleSelection;
+  }
+}
+
+void setGridSelection(AContainerControl& grid, ASubfile::SELECTION selection) {
+  grid.setSingleSelection();
+  if (selection == ASubfile::multiple) grid.setMultipleSelection();
+  if (selection == ASubfile::extended) grid.setExtendedSelection();
+}
+
+}  // namespace
+
+std::unique_ptr<AContainerControl> ASubfile::makeGrid(unsigned long id, IWindow* parent, IWindow* owner,
+                                                      const IRectangle& rect, unsigned long gridValue,
+                                                      SELECTION selection, int visible, int gridFlag, int headings,
+                                                      int separators, int gridInt) {
+  selection_ = selection;
+  headings_ = headings;
+  separators_ = separators;
+  const unsigned long attribute =
+      headings ? static_cast<unsigned long>(AContainerControl::detailsViewTitles) : 0ul;
+  auto grid = std::make_unique<AContainerControl>(id, parent, owner, this, rect,
+                                                  gridSelectionStyle(selection), attribute, gridValue, gridInt);
+  setGridSelection(*grid, selection);
+  selection_ = selection;
+  grid->enable(gridFlag != 0);
+  grid->show(visible == 1);
+  return grid;
+}
+
+namespace {
+
+// A question to the grid; `none` without one.
+template <class R, class F> R askGrid(AContainerControl* grid, R none, F question) {
+  return grid ? static_cast<R>(question(*grid)) : none;
+}
+
+// An order to the grid; nothing without one.
+template <class F> void tellGrid(AContainerControl* grid, F order) {
+  if (grid) order(*grid);
+}
+
+}  // namespace
+
+void ASubfile::changeButtons(unsigned long mask) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.getSubfileToolbar()->changeButtons(mask); });
+}
+void ASubfile::enableButtonsActivation(int enable) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.getSubfileToolbar()->enableButtonsActivation(enable); });
+}
+int ASubfile::isButtonShown() const {
+  return askGrid(shownGrid(), 0, [](AContainerControl& g) { return g.getSubfileToolbar()->isButtonShown(); });
+}
+void ASubfile::showButtons(int show) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.getSubfileToolbar()->showButtons(show); });
+}
+AGraphicPushButton* ASubfile::getNavButton(unsigned long type) const {
+  return askGrid(shownGrid(), static_cast<AGraphicPushButton*>(nullptr),
+                 [&](AContainerControl& g) { return g.getSubfileToolbar()->getNavButton(type); });
+}
+int ASubfile::isItemHSeparatorVisible() const {
+  return askGrid(shownGrid(), 0, [](AContainerControl& g) { return g.isItemHSeparatorVisible(); });
+}
+void ASubfile::showItemHSeparator(int on) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.showItemHSeparator(on); });
+}
+int ASubfile::isVSeparatorVisible() const {
+  return askGrid(shownGrid(), 0, [](AContainerControl& g) { return g.isVSeparatorVisible(); });
+}
+void ASubfile::showVerticalSeparator(int on) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.showVerticalSeparator(on); });
+}
+void ASubfile::enableLeadingColSpace(int on) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.enableLeadingColSpace(on); });
+}
+void ASubfile::setHeadingColor(int foreground, const IColor& color) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.setHeadingColor(foreground, color); });
+}
+IColor ASubfile::getHeadingColor(int foreground) const {
+  return askGrid(shownGrid(), IColor(0, 0, 0), [&](AContainerControl& g) { return g.getHeadingColor(foreground); });
+}
+void ASubfile::resetColorToDefault(int area) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.resetColorToDefault(area); });
+}
+int ASubfile::isUnderscore() const {
+  return askGrid(shownGrid(), 0, [](AContainerControl& g) { return g.isUnderscore(); });
+}
+int ASubfile::isStrikeout() const {
+  return askGrid(shownGrid(), 0, [](AContainerControl& g) { return g.isStrikeout(); });
+}
+int ASubfile::isItalic() const {
+  return askGrid(shownGrid(), 0, [](AContainerControl& g) { return g.isItalic(); });
+}
+int ASubfile::isBold() const {
+  return askGrid(shownGrid(), 0, [](AContainerControl& g) { return g.isBold(); });
+}
+unsigned long ASubfile::pointSize() const {
+  return askGrid(shownGrid(), 0ul, [](AContainerControl& g) { return g.pointSize(); });
+}
+void ASubfile::setUnderscore(int on) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.setUnderscore(on); });
+}
+void ASubfile::setStrikeout(int on) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.setStrikeout(on); });
+}
+void ASubfile::setPointSize(unsigned long points) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.setPointSize(points); });
+}
+void ASubfile::setItalic(int on) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.setItalic(on); });
+}
+void ASubfile::setBold(int on) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) { g.setBold(on); });
+}
+void ASubfile::resetScrolledColumn() {
+  tellGrid(shownGrid(), [](AContainerControl& g) { g.resetScrolledColumn(); });
+}
+void ASubfile::repaint(int now) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) {
+    g.setRefreshOn(1);
+    if (now) g.refresh();
+  });
+}
+int ASubfile::isRepaint() const {
+  return askGrid(shownGrid(), 0, [](AContainerControl& g) { return g.isRefreshOn() ? 1 : 0; });
+}
+void ASubfile::scrollColumn(unsigned long n) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) {
+    if (n >= 1) g.scrollToColumn(n - 1);
+  });
+}
+
+void ASubfile::setSubfileAttributes(SELECTION selection, int visible, int gridFlag, int headings, int separators) {
+  selection_ = selection;
+  headings_ = headings;
+  separators_ = separators;
+  AContainerControl* grid = view_ ? view_->grid() : nullptr;
+  if (!grid) return;
+  setGridSelection(*grid, selection);
+  selection_ = selection;  // the grid's extended selection stays once set
+  grid->show(visible != 0);
+  grid->enable(gridFlag != 0);
+  grid->showDetailsViewTitles(headings);
+  for (unsigned long n = 0; n < columnCount(); ++n) view_->columnChanged(n);
+  grid->layoutChildren();
+  grid->refresh();
+}
+
 // --- columns -----------------------------------------------------------------
 
 void ASubfile::define(Column& c, const SubfileColumnSpec& spec) {

@@ -22,6 +22,7 @@ namespace controlkit {
 
 class ZonedDecimal;
 class AContainerControl;
+class AGraphicPushButton;
 class AContainerColumn;
 class SubfileViewDataMapper;
 
@@ -339,6 +340,7 @@ public:
   int selectRecord(unsigned long n, int select);
   int isRecordSelected() const;
   void setSelectionMode(SELECTION mode) { selection_ = mode; }
+  SELECTION selectionMode() const { return selection_; }
   int isMultSelect() const { return selection_ == multiple; }
   int isExtSelect() const { return selection_ == extended; }
   void deleteRecord();
@@ -434,8 +436,61 @@ public:
   // (the edited cell framed).
   QImage render(int width, int rowsShown) const;
 
+  // The grid of this subfile as a child of parent, placed at rect:
+  // the selection mode's style; headings shown (with their read-only
+  // attribute) unless `headings` is 0; `gridValue` the navigation strip's
+  // button mask and `gridInt` the grid's column dragging (both handed on
+  // unchanged); `gridFlag` whether the grid window takes input; shown
+  // when `visible` is 1. The subfile keeps the headings and separators
+  // settings and the selection mode.
+  std::unique_ptr<AContainerControl> makeGrid(unsigned long id, IWindow* parent, IWindow* owner,
+                                              const IRectangle& rect, unsigned long gridValue, SELECTION selection,
+                                              int visible, int gridFlag, int headings, int separators, int gridInt);
+  // The same settings for the grid showing the subfile now: its selection
+  // mode, shown or hidden, gridFlag, its column headings; every column's
+  // definition applied again (with headings shown, the columns' separators
+  // follow `separators`) and the grid refreshed. Without a grid only the
+  // settings are kept.
+  void setSubfileAttributes(SELECTION selection, int visible, int gridFlag, int headings, int separators);
+  int isHeadings() const { return headings_; }
+  int isHeadingSeparators() const { return separators_; }
+
+  // Passed on to the grid showing the subfile (and its navigation strip);
+  // without a grid nothing happens and the questions answer 0 (null).
+  void changeButtons(unsigned long mask);
+  void enableButtonsActivation(int enable);
+  int isButtonShown() const;
+  void showButtons(int show);
+  AGraphicPushButton* getNavButton(unsigned long type) const;
+  int isItemHSeparatorVisible() const;
+  void showItemHSeparator(int on);
+  int isVSeparatorVisible() const;
+  void showVerticalSeparator(int on);
+  void enableLeadingColSpace(int on);
+  void setHeadingColor(int foreground, const IColor& color);
+  IColor getHeadingColor(int foreground) const;
+  void resetColorToDefault(int area);
+  int isUnderscore() const;
+  int isStrikeout() const;
+  int isItalic() const;
+  int isBold() const;
+  unsigned long pointSize() const;
+  void setUnderscore(int on);
+  void setStrikeout(int on);
+  void setPointSize(unsigned long points);
+  void setItalic(int on);
+  void setBold(int on);
+  void resetScrolledColumn();
+  // The grid's refresh turned on, and with a non-zero argument the grid
+  // repainted; isRepaint answers whether its refresh is on.
+  void repaint(int now);
+  int isRepaint() const;
+  // Scrolls the grid to its column n (from 1).
+  void scrollColumn(unsigned long n);
+
 private:
   struct Column;
+  AContainerControl* shownGrid() const { return view_ ? view_->grid() : nullptr; }
   ASubfileRecord* record(unsigned long n) const;
   Column* column(unsigned long n) const;
   static void define(Column& c, const SubfileColumnSpec& spec);
@@ -469,6 +524,7 @@ private:
   unsigned long lastRecord_ = 1, lastColumn_ = 1;
   int byteOrder_ = 0;
   SELECTION selection_ = single;
+  int headings_ = 1, separators_ = 1;
   IString buffer_;
   Change change_;
   unsigned long editRecord_ = 0, editColumn_ = 0;

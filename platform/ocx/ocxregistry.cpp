@@ -84,6 +84,14 @@ public:
   }
 };
 
+}  // namespace
+
+std::unique_ptr<IWindow> Control::createWindow(IWindow* parent, const IRectangle& rect) {
+  return std::make_unique<DrawnWindow>(parent, rect, [this](QPainter& p, const QRect& r) { draw(p, r); });
+}
+
+namespace {
+
 // A gauge: a bar filled to its value with a caption.
 const TypeLibrary kGauge{
     "{6A1E0C01-5B1D-4D2E-9F00-00000000A001}",
@@ -135,19 +143,17 @@ public:
     setValue(value_ + (key.virtualKey() == IKeyboardEvent::up ? 10 : -10));
     return true;
   }
-  std::unique_ptr<IWindow> createWindow(IWindow* parent, const IRectangle& rect) override {
-    return std::make_unique<DrawnWindow>(parent, rect, [this](QPainter& p, const QRect& r) {
-      p.fillRect(r, QColor(250, 250, 250));
-      QRect bar = r.adjusted(4, 4, -4, -4);
-      p.setPen(QColor(90, 90, 90));
-      p.drawRect(bar.adjusted(0, 0, -1, -1));
-      p.fillRect(bar.adjusted(1, 1, -(bar.width() - 1) * (100 - int(value_)) / 100 - 1, -1),
-                 QColor::fromRgb(QRgb(0xFF000000u | unsigned(color_))));
-      p.setPen(Qt::black);
-      p.drawText(bar, Qt::AlignCenter, QString::fromStdString(caption_ + " " + std::to_string(value_) + "%"));
-      // Context-help mode shows a question mark at the bar's end.
-      if (inContextHelp()) p.drawText(bar.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, "?");
-    });
+  void draw(QPainter& p, const QRect& r) const override {
+    p.fillRect(r, QColor(250, 250, 250));
+    QRect bar = r.adjusted(4, 4, -4, -4);
+    p.setPen(QColor(90, 90, 90));
+    p.drawRect(bar.adjusted(0, 0, -1, -1));
+    p.fillRect(bar.adjusted(1, 1, -(bar.width() - 1) * (100 - int(value_)) / 100 - 1, -1),
+               QColor::fromRgb(QRgb(0xFF000000u | unsigned(color_))));
+    p.setPen(Qt::black);
+    p.drawText(bar, Qt::AlignCenter, QString::fromStdString(caption_ + " " + std::to_string(value_) + "%"));
+    // Context-help mode shows a question mark at the bar's end.
+    if (inContextHelp()) p.drawText(bar.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, "?");
   }
 private:
   void setValue(long v) {
@@ -189,15 +195,13 @@ public:
     on_ = !on_;
     return on_ ? "1" : "0";
   }
-  std::unique_ptr<IWindow> createWindow(IWindow* parent, const IRectangle& rect) override {
-    return std::make_unique<DrawnWindow>(parent, rect, [this](QPainter& p, const QRect& r) {
-      p.fillRect(r, QColor(240, 240, 240));
-      p.setRenderHint(QPainter::Antialiasing);
-      p.setBrush(on_ ? QColor(255, 210, 40) : QColor(80, 80, 80));
-      const int d = std::min(r.height(), r.width()) - 8;
-      p.drawEllipse(4, (r.height() - d) / 2, d, d);
-      p.drawText(r.adjusted(d + 10, 0, 0, 0), Qt::AlignVCenter, QString::fromStdString(label_));
-    });
+  void draw(QPainter& p, const QRect& r) const override {
+    p.fillRect(r, QColor(240, 240, 240));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(on_ ? QColor(255, 210, 40) : QColor(80, 80, 80));
+    const int d = std::min(r.height(), r.width()) - 8;
+    p.drawEllipse(4, (r.height() - d) / 2, d, d);
+    p.drawText(r.adjusted(d + 10, 0, 0, 0), Qt::AlignVCenter, QString::fromStdString(label_));
   }
 private:
   bool on_ = false;

@@ -15,6 +15,9 @@
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
+class QPainter;
+class QRect;
+
 namespace ocx {
 
 // Value types, numbered as the automation variant types number them.
@@ -76,8 +79,11 @@ public:
   // The control's state as "name=value" lines, and back.
   std::string save() const;
   void load(const std::string& state);
-  // The window that shows the control, a child of parent.
-  virtual std::unique_ptr<IWindow> createWindow(IWindow* parent, const IRectangle& rect) = 0;
+  // The control's picture in a rectangle: what its window shows, and what
+  // a container draws for it where it has no window (the designer).
+  virtual void draw(QPainter& painter, const QRect& rect) const = 0;
+  // The window that shows the control, a child of parent: its picture.
+  virtual std::unique_ptr<IWindow> createWindow(IWindow* parent, const IRectangle& rect);
   void setEventSink(EventSink sink) { sink_ = std::move(sink); }
   // A key pressed while the control is active in place: true when it is
   // one of the control's accelerators (and was carried out).

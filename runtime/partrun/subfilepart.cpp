@@ -115,11 +115,13 @@ VSubfile::VSubfile(TControl* descriptor, PartObject* partObject, const IString& 
       ASubfile(nullptr, router()), version_(persistentVersion), ioField_(ioField), subfileField_(subfileField) {
   (void)flag2;
   (void)flag4;
-  setSelectionMode(selectionMode <= extended ? static_cast<SELECTION>(selectionMode) : single);
-  const unsigned long attribute = (flag3 & kShowHeadings) ? static_cast<unsigned long>(controlkit::AContainerControl::detailsViewTitles) : 0ul;
+  (void)style;
   const unsigned long buttons = (flag1 & kShowButtons) ? 0x3F : 0;
-  grid_ = std::make_unique<controlkit::AContainerControl>(windowId, parentWindow, ownerWindow, this, rect, style,
-                                                          attribute, buttons);
+  // The grid takes input and drags its columns; it is shown until the
+  // creator places the part.
+  grid_ = makeGrid(windowId, parentWindow, ownerWindow, rect, buttons,
+                   selectionMode <= extended ? static_cast<SELECTION>(selectionMode) : single, 1, 1,
+                   (flag3 & kShowHeadings) ? 1 : 0, 1, 1);
   grid_->setObjectName(partName);
   setOwnWindow(grid_.get());
   gridHandler_ = std::make_unique<GridHandler>(*this);

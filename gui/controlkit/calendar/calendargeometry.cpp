@@ -66,6 +66,16 @@ long maxIndex(int year, int month, int weekStart) {
   return minIndex(year, month, weekStart) + daysInMonth(year, month) - 1;
 }
 
+int zeroBasedIndexFromRowCol(const RCol& rc) { return rc.row * int(kColumns) + rc.column; }
+
+RCol rowColFromZeroBasedIndex(int index) { return {index / int(kColumns), index % int(kColumns)}; }
+
+double deltaFromMidline(double d, int a, int b, int c, int e) {
+  return d * double(e - b) * double(a / 2) / (double(c - b) * 150000.0);
+}
+
+const int aboveCalendarHeight = 24;
+
 IRectangle makeArrow(std::vector<IPoint>& points, const IPoint& p, bool pointsRight, long s,
                      bool doubled) {
   const long g = pointsRight ? 1 : -1;

@@ -56,6 +56,20 @@ PLAT_EXPORT int daysInMonth(int year, int month);
 PLAT_EXPORT long minIndex(int year, int month, int weekStart);
 PLAT_EXPORT long maxIndex(int year, int month, int weekStart);
 
+// A square's place: row 0 is the first week line, row -1 the weekday line;
+// square index = row x 7 + column (0 to 41).
+struct RCol {
+  int row = 0, column = 0;
+  bool operator==(const RCol&) const = default;
+};
+PLAT_EXPORT int zeroBasedIndexFromRowCol(const RCol& rc);
+PLAT_EXPORT RCol rowColFromZeroBasedIndex(int index);
+
+// d x (e - b) x (a / 2) / ((c - b) x 150000), a / 2 an integer division.
+PLAT_EXPORT double deltaFromMidline(double d, int a, int b, int c, int e);
+// The height kept above the calendar for its title line with combo boxes.
+PLAT_EXPORT extern const int aboveCalendarHeight;
+
 // The points of an arrow of size s whose tip lies at p's side (right or
 // left), doubled for the year arrows; answers the arrow's box.
 PLAT_EXPORT IRectangle makeArrow(std::vector<IPoint>& points, const IPoint& p, bool pointsRight,

@@ -33,7 +33,7 @@ protected:
     if (!calendar) return;
     QPainter p(this);
     IGraphicContext gc(p);
-    calendar->paint(gc);
+    calendar->paintWindow(gc);
   }
   void resizeEvent(QResizeEvent* e) override {
     if (calendar) calendar->resized(ISize(e->size().width(), e->size().height()));
@@ -63,6 +63,9 @@ public:
         IControlEvent c(e);
         return c.notificationCode() == IControlEvent::select && calendar_.selected(c);
       }
+      case DateCanvas::fontChangedEvent:
+      case DateCanvas::colourChangedEvent:
+        return calendar_.dateCanvasEvent(e);
       default:
         return false;
     }
@@ -106,8 +109,6 @@ long calendarNumber(const std::string& w) {
   return (w.empty() || *end) ? 0 : v;
 }
 
-const IColor kCalendarAreaDefault(0, 0, 0);
-
 }  // namespace
 
 CalendarWindow::CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
@@ -116,7 +117,8 @@ CalendarWindow::CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner
     : IWindow([](QWidget* container) { return new CalendarWidget(container); }, id, parent, owner, rect),
       client_(client) {
   canvas_ = std::make_unique<DateCanvas>(attributes, shown.year(), shown.month(), shown.day(), size(),
-                                         today.year(), today.month(), today.day());
+                                         today.year(), today.month(), today.day(), font(), backgroundColor());
+  canvas_->setActiveDates(&activeDates_);
   static_cast<CalendarWidget*>(ownWidget())->calendar = this;
   handler_ = std::make_unique<CalendarHandler>(*this);
   handler_->handleEventsFor(this);
@@ -175,6 +177,7 @@ CalendarWindow::~CalendarWindow() {
 }
 
 void CalendarWindow::changed() {
+  canvas_->refreshActiveDateSquares();
   if (canvas_->isInvalidateEnabled()) refresh();
 }
 
@@ -412,7 +415,7 @@ bool CalendarWindow::getAndRemoveDateInfo(DateInfo& info) {
 }
 
 void CalendarWindow::setDateText(const IString& text, const QDate& date) {
-  DateInfo info(date, IString(), kCalendarAreaDefault, 0);
+  DateInfo info(date, IString(), kCalendarForeground, 0);
   getAndRemoveDateInfo(info);
   info.text = text;
   if (text.size() != 0) activeDates_.emplace(date, info);
@@ -420,7 +423,7 @@ void CalendarWindow::setDateText(const IString& text, const QDate& date) {
 }
 
 void CalendarWindow::setDateTipText(const IString& text, const QDate& date) {
-  DateInfo info(date, IString(), kCalendarAreaDefault, 0);
+  DateInfo info(date, IString(), kCalendarForeground, 0);
   getAndRemoveDateInfo(info);
   info.tipText = text;
   if (text.size() != 0 || info.text.size() != 0 || info.showRect) activeDates_.emplace(date, info);
@@ -428,7 +431,7 @@ void CalendarWindow::setDateTipText(const IString& text, const QDate& date) {
 }
 
 void CalendarWindow::setDateTextColour(const IColor& colour, int useIt, const QDate& date) {
-  DateInfo info(date, IString(), kCalendarAreaDefault, 0);
+  DateInfo info(date, IString(), kCalendarForeground, 0);
   getAndRemoveDateInfo(info);
   if (useIt) info.textColour = colour;
   info.textColourSet = useIt;
@@ -437,7 +440,7 @@ void CalendarWindow::setDateTextColour(const IColor& colour, int useIt, const QD
 }
 
 void CalendarWindow::setDateRectColour(const IColor& colour, int useIt, const QDate& date) {
-  DateInfo info(date, IString(), kCalendarAreaDefault, 0);
+  DateInfo info(date, IString(), kCalendarForeground, 0);
   getAndRemoveDateInfo(info);
   if (useIt) info.rectColour = colour;
   info.rectColourSet = useIt;
@@ -446,7 +449,7 @@ void CalendarWindow::setDateRectColour(const IColor& colour, int useIt, const QD
 }
 
 void CalendarWindow::setDateRect(int show, const QDate& date) {
-  DateInfo info(date, IString(), kCalendarAreaDefault, 0);
+  DateInfo info(date, IString(), kCalendarForeground, 0);
   getAndRemoveDateInfo(info);
   info.showRect = show;
   activeDates_.emplace(date, info);
@@ -542,14 +545,44 @@ void CalendarWindow::generateDemoData() {
     if (std::rand() % 3 != 0) setDateRect(1, date);
 }
 
-IColor CalendarWindow::colour(unsigned long area) const {
-  const auto it = colours_.find(area);
-  return it == colours_.end() ? kCalendarAreaDefault : it->second;
+void CalendarWindow::setcolour(const IColor& c, unsigned long area) {
+  canvas_->setcolour(c, area);
+  // Area 1 is the window's own background.
+  if (area == 1) setBackgroundColor(c);
+  if (canvas_->isInvalidateEnabled()) refresh();
 }
 
-void CalendarWindow::setcolour(const IColor& c, unsigned long area) {
-  colours_.insert_or_assign(area, c);
-  changed();
+void CalendarWindow::resetColourToDefault(unsigned long area) {
+  canvas_->resetColourToDefault(area);
+  if (area == 1) {
+    resetColors();
+    canvas_->setWindowBackground(backgroundColor());
+  }
+  if (canvas_->isInvalidateEnabled()) refresh();
+}
+
+int CalendarWindow::setAreasFont(const IFont& font, unsigned long area) {
+  const int changedFont = canvas_->setAreasFont(font, area);
+  if (changedFont) changed();
+  return changedFont;
+}
+
+int CalendarWindow::resetAreasFontToDefault(unsigned long area) {
+  const int changedFont = canvas_->resetAreasFontToDefault(area);
+  if (changedFont) changed();
+  return changedFont;
+}
+
+void CalendarWindow::postColourUpdate() { postEvent(DateCanvas::colourChangedEvent); }
+
+void CalendarWindow::parentFontChanged() { postEvent(DateCanvas::fontChangedEvent); }
+
+bool CalendarWindow::dateCanvasEvent(IEvent& e) {
+  if (!canvas_->dateCanvasEvent(e.eventId())) return false;
+  placeComboBoxes();
+  setupToolTip();
+  refresh();
+  return true;
 }
 
 // ---- tool tips --------------------------------------------------------------
@@ -574,30 +607,18 @@ IString CalendarWindow::toolTipAt(const IPoint& p) const {
 
 // ---- painting ---------------------------------------------------------------
 
-void CalendarWindow::paint(IGraphicContext& gc) const {
-  canvas_->draw(gc);
-  QPainter* p = gc.painter();
-  if (!p) return;
-  auto qcolor = [](const IColor& c) { return QColor(c.redMix(), c.greenMix(), c.blueMix()); };
-  QFont small = p->font();
-  small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
-  p->setFont(small);
-  for (const auto& [date, info] : activeDates_) {
-    const long square = squareFromDate(date);
-    if (square < 0) continue;
-    const IRectangle r = squareRectOf(square);
-    const QRect q(int(r.minX()), int(r.minY()), int(r.width()), int(r.height()));
-    if (info.showRect) {
-      p->setPen(QPen(qcolor(getDateRectColour(date)), 2));
-      p->setBrush(Qt::NoBrush);
-      p->drawRect(q.adjusted(3, 3, -3, -3));
-    }
-    if (info.text.size() != 0) {
-      p->setPen(qcolor(getDateTextColour(date)));
-      p->drawText(q.adjusted(3, 0, -3, -3), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
-                  QString::fromStdString(std::string(info.text.c_str())));
-    }
-  }
+void CalendarWindow::paint(IGraphicContext& gc) const { canvas_->draw(gc); }
+
+bool CalendarWindow::paintWindow(IGraphicContext& gc) {
+  // A new font or background colour of the window that default areas
+  // follow: the events apply it, and this paint draws nothing.
+  canvas_->setWindowBackground(backgroundColor());
+  const DateCanvas::WindowChange change = canvas_->noteWindow(font(), backgroundColor());
+  if (change.colour) postColourUpdate();
+  if (change.font) parentFontChanged();
+  if (change.colour || change.font) return false;
+  paint(gc);
+  return true;
 }
 
 void CalendarWindow::resized(const ISize& s) {

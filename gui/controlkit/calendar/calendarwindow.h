@@ -26,21 +26,6 @@ constexpr unsigned long monthChanged = 2051;
 constexpr unsigned long yearChanged = 2052;
 }  // namespace CalendarEvent
 
-// One active date: a text in its square, a tip, and the colours of both.
-struct PLAT_EXPORT DateInfo {
-  DateInfo() = default;
-  DateInfo(const QDate& d, const IString& t, const IColor& textColour_, int textColourSet_)
-      : date(d), textColour(textColour_), textColourSet(textColourSet_), text(t) {}
-  QDate date;
-  IColor textColour{0, 0, 0};
-  int textColourSet = 0;
-  IColor rectColour{0, 0, 0};
-  int rectColourSet = 0;
-  int showRect = 0;
-  IString text;
-  IString tipText;
-};
-
 // Through the client the calendar's owner vetoes changes and hears of
 // chosen dates; without one everything is allowed and nothing reported.
 class PLAT_EXPORT CalendarClient {
@@ -135,9 +120,24 @@ public:
   void generateDemoData();
   size_t activeDateCount() const { return activeDates_.size(); }
 
-  // Colour areas 13 (active-date rectangles) and 14 (active-date texts).
-  IColor colour(unsigned long area) const;
+  // The canvas's colour and font areas; colour area 1 is the window's
+  // background. A change repaints the window while invalidation is on.
+  IColor colour(unsigned long area) const { return canvas_->colour(area); }
   void setcolour(const IColor& colour, unsigned long area);
+  void resetColourToDefault(unsigned long area);
+  bool isColourDefault(unsigned long area) const { return canvas_->isColourDefault(area); }
+  void setColourDefault(unsigned long area, int isDefault) { canvas_->setColourDefault(area, isDefault); }
+  IFont areasFont(unsigned long area) const { return canvas_->areasFont(area); }
+  int setAreasFont(const IFont& font, unsigned long area);
+  int resetAreasFontToDefault(unsigned long area);
+  bool isAreasFontDefault(unsigned long area) const { return canvas_->isAreasFontDefault(area); }
+  int setAreasFontDefault(unsigned long area, int isDefault) { return canvas_->setAreasFontDefault(area, isDefault); }
+  // Posted to the window itself: its new background colour and its new
+  // font given to the default areas (events 1046 and 1045).
+  void postColourUpdate();
+  void parentFontChanged();
+  // The two events; false for any other.
+  bool dateCanvasEvent(IEvent& event);
 
   // The tips of the shown month's active dates, one tool per date with a
   // tip; the window's tool tip follows the pointer over them.
@@ -153,6 +153,10 @@ public:
 
   // Draws the month and its active dates.
   void paint(IGraphicContext& gc) const;
+  // The window's paint: first the check of its font and background colour
+  // (a change that default areas follow posts the update events and
+  // paints nothing: false), then the month.
+  bool paintWindow(IGraphicContext& gc);
   void resized(const ISize& size);
 
 private:
@@ -166,7 +170,6 @@ private:
   std::unique_ptr<DateCanvas> canvas_;
   CalendarClient* client_;
   std::map<QDate, DateInfo> activeDates_;
-  std::map<unsigned long, IColor> colours_;
   std::vector<Tool> tools_;
   std::unique_ptr<IComboBox> monthCombo_, yearCombo_;
   void placeComboBoxes();

@@ -8,6 +8,7 @@
 
 #include "gui/controlkit/calendar/calendargeometry.h"
 #include "platform/classlib/gui/iprintdc.h"
+#include "platform/classlib/iexception.h"
 
 namespace cal = calendargeometry;
 
@@ -15,27 +16,10 @@ namespace controlkit {
 
 namespace {
 
-const IColor kCalendarBackground(255, 255, 255);
-const IColor kCalendarDays(248, 248, 240);
-const IColor kCalendarText(0, 0, 0);
-const IColor kCalendarGrid(160, 160, 160);
+// The system's bevel colours and the window's selection colour.
 const IColor kCalendarBevelLight(255, 255, 255);
 const IColor kCalendarBevelDark(128, 128, 128);
 const IColor kCalendarSelection(0, 0, 160);
-const IColor kCalendarToday(200, 0, 0);
-const IColor kCalendarHeader(224, 224, 232);
-
-IGraphicBundle calendarPen(const IColor& c, unsigned long width = 1) {
-  IGraphicBundle b;
-  b.setPenColor(c).setFillColor(c).setPenWidth(width).setDrawOperation(IGraphicBundle::frame);
-  return b;
-}
-
-IGraphicBundle calendarFill(const IColor& c) {
-  IGraphicBundle b;
-  b.setPenColor(c).setFillColor(c);
-  return b;
-}
 
 IString fromQString(const QString& s) { return IString(s.toStdString().c_str()); }
 
@@ -137,9 +121,11 @@ IString stringFromFilter(const QDate& date, const IString& picture) {
 }
 
 DateCanvas::DateCanvas(unsigned long attributes, int year, int month, int day, const ISize& size,
-                       int todayYear, int todayMonth, int todayDay)
+                       int todayYear, int todayMonth, int todayDay, const IFont& windowFont,
+                       const IColor& windowColour)
     : attributes_(attributes), year_(year), month_(month), day_(day), todayYear_(todayYear),
-      todayMonth_(todayMonth), todayDay_(todayDay), size_(size) {
+      todayMonth_(todayMonth), todayDay_(todayDay), size_(size), windowFont_(windowFont),
+      windowColour_(windowColour), background_(windowColour) {
   refreshAll(true, size_);
 }
 
@@ -179,6 +165,11 @@ void DateCanvas::sizeTo(const ISize& size) {
   refreshAll(true, size_);
 }
 
+void DateCanvas::setoffset(const IPoint& offset) {
+  offsetX_ = offset.x();
+  refreshAll(true, size_);
+}
+
 void DateCanvas::setComboWidths(long month, long year) {
   monthComboWidth_ = std::max(0L, month);
   yearComboWidth_ = std::max(0L, year);
@@ -207,21 +198,22 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
 
 void DateCanvas::layout(bool screen, const ISize& area) {
   drawList_.clear();
-  const IFont font;  // every font area follows the window's font
-  const long fh = long(font.maxCharHeight());
-  origin_ = cal::gridOrigin(attributes_, 10, fh, fh, screen);
+  parts_ = Parts();
+  const IFont titleFont = areasFont(1), weekdayFont = areasFont(2), numberFont = areasFont(4);
+  const long f1 = long(titleFont.maxCharHeight()), f4 = long(numberFont.maxCharHeight());
+  origin_ = cal::gridOrigin(attributes_, offsetX_, f1, long(weekdayFont.maxCharHeight()), screen);
   box_ = cal::boxSizeFor(area, origin_, screen);
   const long ox = origin_.x(), oy = origin_.y(), w = box_.width(), h = box_.height();
   const long ymargin = cal::margin(screen);
   const int start = cal::weekStart(attributes_);
 
-  IGRectangle& border = drawList_.add(std::make_unique<IGRectangle>(
+  parts_.border = &drawList_.add(std::make_unique<IGRectangle>(
       (attributes_ & cal::kBorder) ? IRectangle(0, 0, area.width() - 1, area.height() - 1)
                                    : IRectangle(area.width(), area.height(), area.width() + 1,
                                                 area.height() + 1)));
-  border.setBundle(calendarPen(kCalendarText));
-  drawList_.add(std::make_unique<IGRectangle>(IRectangle(ox, oy, ox + 7 * w, oy + 6 * h)))
-      .setBundle(calendarFill(kCalendarDays));
+  parts_.border->setId(0x80000);
+  parts_.days = &drawList_.add(std::make_unique<IGRectangle>(IRectangle(ox, oy, ox + 7 * w, oy + 6 * h)));
+  parts_.days->setId(0x80000);
 
   // Title: the month and year in the title's template, centred over the
   // grid, with the arrows beside it.
@@ -230,13 +222,14 @@ void DateCanvas::layout(bool screen, const ISize& area) {
   std::string format = templ;
   replaceAll(format, "MMONTH", stringFromFilter(first, monthFilter(attributes_)).str());
   replaceAll(format, "YYEAR", stringFromFilter(first, yearFilter(attributes_)).str());
-  auto title = std::make_unique<IGString>(IString(format.c_str()), IPoint(), font);
+  auto title = std::make_unique<IGString>(IString(format.c_str()), IPoint(), titleFont);
+  title->setId(0x40000);
   const long gw = 7 * w;
   long cw = 0;
   monthComboRect_ = yearComboRect_ = IRectangle();
   if ((attributes_ & cal::kComboBoxes) && monthComboWidth_ + yearComboWidth_ > 0) {
     cw = monthComboWidth_ + 2 + yearComboWidth_;
-    const long x = ox + gw - cw, bottom = ymargin + cal::titleHeight(attributes_, fh);
+    const long x = ox + gw - cw, bottom = ymargin + cal::titleHeight(attributes_, f1);
     // The combo boxes stand in the template's order of month and year.
     if (positionOf(templ, "MMONTH") < positionOf(templ, "YYEAR")) {
       monthComboRect_ = IRectangle(x, ymargin, x + monthComboWidth_, bottom);
@@ -247,31 +240,31 @@ void DateCanvas::layout(bool screen, const ISize& area) {
     }
   }
   title->moveTo(IPoint(ox + (gw - cw - title->textSize().width()) / 2, ymargin));
-  title->setBundle(calendarPen(kCalendarText));
   IGraphicContext measure;
   IRectangle titleBox = title->boundingRect(measure);
+  // The arrows in drawing order: next month, previous month, next year,
+  // previous year.
   std::vector<std::pair<std::vector<IPoint>, IRectangle>> arrows;
   arrowBoxes_.clear();
   if (attributes_ & cal::kMonthArrows) {
-    const long n = monthFilter(attributes_) == IString("MMMM") ? 14 : 8, c = long(font.avgCharWidth());
-    const long bx = ox + (gw - cw - n * c) / 2, cy = ymargin + fh / 2;
+    const long n = monthFilter(attributes_) == IString("MMMM") ? 14 : 8, c = long(titleFont.avgCharWidth());
+    const long bx = ox + (gw - cw - n * c) / 2, cy = ymargin + f1 / 2;
     const struct {
       long x;
       bool right, doubled;
-    } places[] = {{bx + 10 + n * c, true, false}, {bx + 22 + n * c, true, true},
-                  {bx - 9, false, false},         {bx - 21, false, true}};
+    } places[] = {{bx + 10 + n * c, true, false}, {bx - 9, false, false},
+                  {bx + 22 + n * c, true, true},  {bx - 21, false, true}};
     for (const auto& a : places) {
       std::vector<IPoint> points;
       const IRectangle box = cal::makeArrow(points, IPoint(a.x, cy), a.right, 10, a.doubled);
       titleBox = unionOf(titleBox, box);
       arrows.emplace_back(std::move(points), box);
     }
-    arrowBoxes_ = {arrows[2].second, arrows[0].second, arrows[3].second, arrows[1].second};
+    arrowBoxes_ = {arrows[1].second, arrows[0].second, arrows[3].second, arrows[2].second};
   }
-  drawList_.add(std::make_unique<IGRectangle>(
-                    IRectangle(titleBox.minX(), titleBox.minY() - 2, titleBox.maxX(),
-                               titleBox.maxY() - 2)))
-      .setBundle(calendarFill(kCalendarBackground));
+  parts_.titleBox = &drawList_.add(std::make_unique<IGRectangle>(
+      IRectangle(titleBox.minX(), titleBox.minY() - 2, titleBox.maxX(), titleBox.maxY() - 2)));
+  parts_.titleBox->setId(0x80000);
 
   // Weekday names, centred on their columns just above the grid.
   auto weekdays = std::make_unique<IGList>();
@@ -284,45 +277,45 @@ void DateCanvas::layout(bool screen, const ISize& area) {
       cut = name.left(2).leftJustified(2, ' ');
     else if (attributes_ & 0x800)
       cut = name.left(1);
-    IGString& s = weekdays->add(std::make_unique<IGString>(fromQString(cut), IPoint(), font));
+    IGString& s = weekdays->add(std::make_unique<IGString>(fromQString(cut), IPoint(), weekdayFont));
     const IRectangle sq = cal::squareRect(origin_, box_, -1, k);
     const ISize t = s.textSize();
     s.moveTo(IPoint((sq.minX() + sq.maxX()) / 2 - t.width() / 2, sq.maxY() - t.height() - 2));
     s.setId(0x40000);
     weekdaysBox = unionOf(weekdaysBox, s.boundingRect(measure));
   }
-  weekdays->setBundle(calendarPen(kCalendarText));
-  drawList_.add(std::make_unique<IGRectangle>(weekdaysBox)).setBundle(calendarFill(kCalendarHeader));
-  for (auto& a : arrows) {
-    std::vector<IPoint> closed = a.first;
-    closed.push_back(closed.front());
-    addPolyline(drawList_, std::move(closed), calendarPen(kCalendarText), 0x10065);
+  parts_.weekdaysBox = &drawList_.add(std::make_unique<IGRectangle>(weekdaysBox));
+  parts_.weekdaysBox->setId(0x80000);
+  // Without month arrows the four polygons have no points.
+  for (size_t k = 0; k < 4; ++k) {
+    IGPolygon& arrow = drawList_.add(
+        std::make_unique<IGPolygon>(k < arrows.size() ? arrows[k].first : std::vector<IPoint>()));
+    arrow.setId(k < 2 ? 0x10065 : 0x10066);
+    parts_.arrows.push_back(&arrow);
   }
 
   const long selected = selectedIndex();
   const bool bevels = (attributes_ & cal::kBevels) != 0;
   const IRectangle selSquare = cal::squareRect(origin_, box_, selected / 7, selected % 7);
+  std::vector<IPoint> outline;
   if (!bevels) {
     const long x0 = selSquare.minX(), y0 = selSquare.minY(), x1 = selSquare.maxX(),
                y1 = selSquare.maxY();
-    addPolyline(drawList_,
-             {{x0 - 1, y0 - 1}, {x0 - 1, y1}, {x1, y1}, {x1, y0 - 1}, {x0 - 1, y0 - 1},
-              {x0 + 1, y0 + 1}, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1}, {x1 - 1, y0 + 1},
-              {x0 + 1, y0 + 1}},
-             calendarPen(kCalendarSelection), 0x10000);
+    outline = {{x0 - 1, y0 - 1}, {x0 - 1, y1},     {x1, y1},         {x1, y0 - 1},     {x0 - 1, y0 - 1},
+               {x0 + 1, y0 + 1}, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1}, {x1 - 1, y0 + 1}, {x0 + 1, y0 + 1}};
   }
-  drawList_.add(std::move(title));
-  title_ = &drawList_.as<IGString>(drawList_.size() - 1);
-  drawList_.add(std::move(weekdays));
+  parts_.selection = &addPolyline(drawList_, std::move(outline), IGraphicBundle(), 0x10000);
+  title_ = &drawList_.add(std::move(title));
+  parts_.weekdays = &drawList_.add(std::move(weekdays));
 
   // Day squares: bevels, boxes and numbers.
   const long first0 = cal::minIndex(year_, month_, start);
   const int days = cal::daysInMonth(year_, month_);
-  const ISize numberText(long(font.textWidth("99")), fh);
-  auto boxes = std::make_unique<IGList>();
-  auto light = std::make_unique<IGList>();
-  auto dark = std::make_unique<IGList>();
-  auto numbers = std::make_unique<IGList>();
+  const ISize numberText(long(numberFont.textWidth("99")), f4);
+  parts_.boxes = &drawList_.add(std::make_unique<IGList>());
+  parts_.light = &drawList_.add(std::make_unique<IGList>());
+  parts_.dark = &drawList_.add(std::make_unique<IGList>());
+  parts_.numbers = &drawList_.add(std::make_unique<IGList>());
   for (int d = 1; d <= days; ++d) {
     const long i = first0 + d - 1;
     const IRectangle sq = cal::squareRect(origin_, box_, i / 7, i % 7);
@@ -330,10 +323,10 @@ void DateCanvas::layout(bool screen, const ISize& area) {
     const long x0 = sq.minX(), y0 = sq.minY(), x1 = sq.maxX(), y1 = sq.maxY();
     const long bx0 = br.minX(), by0 = br.minY(), bx1 = br.maxX(), by1 = br.maxY();
     const long extra = (attributes_ & cal::kDayNumberBoxes) ? 2 : 0;
-    IGString& n = numbers->add(std::make_unique<IGString>(
-        IString(std::to_string(d).c_str()), IPoint(), font));
-    n.moveTo(IPoint(bx0 + (bx1 - bx0 - long(font.textWidth("28"))) / 2 + extra,
-                    by0 + (by1 - by0 - fh) / 2 + extra));
+    IGString& n = parts_.numbers->add(
+        std::make_unique<IGString>(IString(std::to_string(d).c_str()), IPoint(), numberFont));
+    n.moveTo(IPoint(bx0 + (bx1 - bx0 - long(numberFont.textWidth("28"))) / 2 + extra,
+                    by0 + (by1 - by0 - f4) / 2 + extra));
     n.setId(0x40000);
     if (attributes_ & cal::kDayNumberBoxes) {
       std::vector<IPoint> side;
@@ -344,48 +337,265 @@ void DateCanvas::layout(bool screen, const ISize& area) {
         case cal::kCornerBottomRight: side = {{bx1, by0}, {bx0, by0}, {bx0, by1}}; break;
         default: break;
       }
-      addPolyline(*boxes, std::move(side), calendarPen(kCalendarGrid), 0x4000);
+      addPolyline(*parts_.boxes, std::move(side), IGraphicBundle(), 0x4000);
     }
     if (bevels) {
       std::vector<IPoint> bottomRight = {{x1, y0}, {x1, y1}, {x0, y1}};
       std::vector<IPoint> topLeft = {{x1, y0}, {x0, y0}, {x0, y1}};
       const bool darkBottomRight = (attributes_ & cal::kBevelsDarkBottomRight) != 0;
-      // The selected square looks pressed: its two bevels change colours.
-      const bool pressed = i == selected;
-      addPolyline(*light, darkBottomRight ? topLeft : bottomRight,
-               calendarPen(pressed ? kCalendarBevelDark : kCalendarBevelLight, 2), 0x2000 + unsigned(i));
-      addPolyline(*dark, darkBottomRight ? bottomRight : topLeft,
-               calendarPen(pressed ? kCalendarBevelLight : kCalendarBevelDark, 2), 0x1000 + unsigned(i));
+      addPolyline(*parts_.light, darkBottomRight ? topLeft : bottomRight, IGraphicBundle(), 0x2000 + unsigned(i));
+      addPolyline(*parts_.dark, darkBottomRight ? bottomRight : topLeft, IGraphicBundle(), 0x1000 + unsigned(i));
     }
   }
-  numbers->setBundle(calendarPen(kCalendarText));
-  drawList_.add(std::move(boxes));
-  drawList_.add(std::move(light));
-  drawList_.add(std::move(dark));
-  drawList_.add(std::move(numbers));
+  parts_.active = &drawList_.add(std::make_unique<IGList>());
+  addActiveDateSquares();
 
-  auto grid = std::make_unique<IGList>();
-  grid->setId(0x8064);
+  // The selected day's own text, in its square's bottom left corner.
+  const IFont textFont = areasFont(3);
+  parts_.selectedText = &drawList_.add(std::make_unique<IGString>(
+      selectedText_,
+      IPoint(selSquare.minX() + 4, selSquare.maxY() - long(textFont.maxCharHeight()) - 4), textFont));
+  parts_.selectedText->setId(0x40000);
+
+  parts_.grid = &drawList_.add(std::make_unique<IGList>());
+  parts_.grid->setId(0x8064);
   if (!(attributes_ & cal::kNoVerticalLines))
     for (long i = 1; i <= 6; ++i)
-      grid->add(std::make_unique<IGLine>(IPoint(ox + i * w, oy), IPoint(ox + i * w, oy + 6 * h)))
+      parts_.grid->add(std::make_unique<IGLine>(IPoint(ox + i * w, oy), IPoint(ox + i * w, oy + 6 * h)))
           .setId(0x20000);
   if (!(attributes_ & cal::kNoHorizontalLines))
     for (long i = 1; i <= 5; ++i)
-      grid->add(std::make_unique<IGLine>(IPoint(ox, oy + i * h), IPoint(ox + 7 * w, oy + i * h)))
+      parts_.grid->add(std::make_unique<IGLine>(IPoint(ox, oy + i * h), IPoint(ox + 7 * w, oy + i * h)))
           .setId(0x20000);
-  grid->setBundle(calendarPen(kCalendarGrid));
-  drawList_.add(std::move(grid));
 
   const long t = todayIndex();
   if (t >= 0) {
     const IRectangle br =
         cal::dateRect(cal::squareRect(origin_, box_, t / 7, t % 7), attributes_, numberText);
-    addPolyline(drawList_,
-             {{br.minX(), br.minY() + 1}, {br.minX(), br.maxY() - 1},
-              {br.maxX() - 1, br.maxY() - 1}, {br.maxX() - 1, br.minY() + 1}},
-             calendarPen(kCalendarToday, 2), 0x10000 + unsigned(t) + 1);
+    parts_.today = &addPolyline(drawList_,
+                                {{br.minX(), br.minY() + 1}, {br.minX(), br.maxY() - 1},
+                                 {br.maxX() - 1, br.maxY() - 1}, {br.maxX() - 1, br.minY() + 1}},
+                                IGraphicBundle(), 0x10000 + unsigned(t) + 1);
   }
+  initializeColours();
+}
+
+// A rectangle (three sides, open on the left) and a text in the square of
+// each active date of the shown month; the style's text and rectangle bits
+// say whether they show.
+void DateCanvas::addActiveDateSquares() {
+  if (!activeDates_) return;
+  const IFont font = areasFont(3);
+  const long fh = long(font.maxCharHeight());
+  const long first = cal::minIndex(year_, month_, cal::weekStart(attributes_));
+  const bool numberBelow = (attributes_ & cal::kCornerMask) == cal::kCornerBottomLeft ||
+                           (attributes_ & cal::kCornerMask) == cal::kCornerBottomRight;
+  for (auto it = activeDates_->lower_bound(QDate(year_, month_, 1));
+       it != activeDates_->end() && it->first.year() == year_ && it->first.month() == month_; ++it) {
+    const DateInfo& info = it->second;
+    const long i = first + info.date.day() - 1;
+    const IRectangle sq = cal::squareRect(origin_, box_, i / 7, i % 7);
+    const long x0 = sq.minX(), y0 = sq.minY(), x1 = sq.maxX(), y1 = sq.maxY();
+    std::vector<IPoint> sides;
+    if ((attributes_ & 0x20000ul) && info.showRect)
+      sides = {{x0 + 1, y1 - 1}, {x1 - 2, y1 - 1}, {x1 - 2, y0 + 1}, {x0 + 1, y0 + 1}};
+    IGraphicBundle pen;
+    pen.setPenColor(info.rectColourSet ? info.rectColour : colour(13)).setDrawOperation(IGraphicBundle::frame);
+    addPolyline(*parts_.active, std::move(sides), pen, 0x10000 + unsigned(i));
+    const IPoint at(x0 + 2, numberBelow ? y0 : y1 - fh);
+    IGString& text = parts_.active->add(
+        std::make_unique<IGString>((attributes_ & 0x10000ul) ? info.text : IString(), at, font));
+    text.setId(0x40000 + unsigned(i));
+    text.setClipBox(IRectangle(at, ISize(sq.width() - 2, fh)));
+    IGraphicBundle ink;
+    ink.setPenColor(info.textColourSet ? info.textColour : colour(14));
+    text.setBundle(ink);
+  }
+}
+
+void DateCanvas::refreshActiveDateSquares() { refreshAll(true, size_); }
+
+void DateCanvas::setSelectedDateText(const IString& text, const IColor& colour) {
+  selectedText_ = text;
+  selectedTextColour_ = colour;
+  if (parts_.selectedText) {
+    parts_.selectedText->setText(text);
+    initializeColours();
+  }
+}
+
+// ---- colour and font areas --------------------------------------------------
+
+namespace {
+
+bool areaBit(unsigned long defaults, unsigned long area) { return area < 32 && ((defaults >> area) & 1); }
+
+void setAreaBit(unsigned long& defaults, unsigned long area, int on) {
+  if (area >= 32) return;
+  defaults = on ? defaults | (1ul << area) : defaults & ~(1ul << area);
+}
+
+// The areas that are the window's background while default.
+bool backgroundArea(unsigned long area) {
+  switch (area) {
+    case 1: case 3: case 5: case 6: case 7: case 9: case 11: case 12: return true;
+    default: return false;
+  }
+}
+
+IGraphicBundle calendarBundle(const IColor& pen, const IColor& fill, IGraphicBundle::DrawOperation op,
+                              unsigned long width = 1) {
+  IGraphicBundle b;
+  b.setPenColor(pen).setFillColor(fill).setDrawOperation(op).setPenWidth(width);
+  return b;
+}
+
+[[noreturn]] void unsupportedArea(const char* what, unsigned long area, const char* operation) {
+  IExceptionThrow(IInvalidParameter((std::string(what) + std::to_string(area)).c_str()),
+                  IExceptionLocation("datecv", operation, 0));
+}
+
+}  // namespace
+
+void DateCanvas::checkColourArea(unsigned long area, const char* operation) {
+  if (area < 1 || area > 17) unsupportedArea("Unsupported Colour area:  ", area, operation);
+}
+
+void DateCanvas::checkFontArea(unsigned long area, const char* operation) {
+  if (area < 1 || area > 5) unsupportedArea("Unsupported font area:  ", area, operation);
+}
+
+bool DateCanvas::isColourDefault(unsigned long area) const { return areaBit(colourDefaults_, area); }
+
+void DateCanvas::setColourDefault(unsigned long area, int isDefault) {
+  setAreaBit(colourDefaults_, area, isDefault);
+}
+
+IColor DateCanvas::colour(unsigned long area) const {
+  if (area < 32 && isColourDefault(area) && area >= 1 && area <= 17)
+    return backgroundArea(area) ? windowColour_ : kCalendarForeground;
+  checkColourArea(area, "colour");
+  return area == 1 ? background_ : areaColour_[area - 2];
+}
+
+void DateCanvas::setcolour(const IColor& c, unsigned long area) {
+  const bool known = area >= 1 && area <= 17;
+  const IColor old = known ? colour(area) : IColor(kCalendarForeground);
+  setColourDefault(area, 0);
+  checkColourArea(area, "setcolour");
+  if (area == 1) {
+    background_ = c;
+  } else if (area == 14) {
+    // A new text colour of the active dates is theirs at once.
+    if (areaColour_[12] != c) {
+      areaColour_[12] = c;
+      refreshActiveDateSquares();
+    }
+  } else {
+    areaColour_[area - 2] = c;
+  }
+  if (colour(area) != old) initializeColours();
+}
+
+void DateCanvas::resetColourToDefault(unsigned long area) {
+  checkColourArea(area, "resetColourToDefault");
+  const IColor old = colour(area);
+  setColourDefault(area, 1);
+  if (colour(area) != old) initializeColours();
+}
+
+void DateCanvas::initializeColours() {
+  if (!refreshEnabled_ || !parts_.days) return;
+  using B = IGraphicBundle;
+  const IColor none = kCalendarForeground;
+  auto penOf = [&](IGraphic* g, unsigned long area, unsigned long width = 1) {
+    if (g) g->setBundle(calendarBundle(colour(area), colour(area), B::frame, width));
+  };
+  parts_.boxes->setBundle(calendarBundle(colour(17), none, B::frame));
+  parts_.light->setBundle(calendarBundle(kCalendarBevelLight, none, B::frame, 2));
+  parts_.dark->setBundle(calendarBundle(kCalendarBevelDark, none, B::frame, 2));
+  // The selected square looks pressed: its two bevels change colours.
+  const unsigned long selected = unsigned(selectedIndex());
+  for (IGList* list : {parts_.light, parts_.dark})
+    for (size_t k = 0; k < list->size(); ++k) {
+      IGraphic& g = list->at(k);
+      const bool isLight = list == parts_.light;
+      if ((g.id() & 0xFFF) != selected) continue;
+      g.setBundle(calendarBundle(isLight ? kCalendarBevelDark : kCalendarBevelLight, none, B::frame, 2));
+    }
+  penOf(parts_.numbers, 16);
+  parts_.days->setBundle(calendarBundle(colour(15), colour(3), B::fillAndFrame));
+  parts_.border->setBundle(calendarBundle(colour(15), colour(15), B::frame));
+  penOf(parts_.grid, 2);
+  parts_.selection->setBundle(calendarBundle(kCalendarSelection, none, B::frame));
+  for (IGPolygon* arrow : parts_.arrows) arrow->setBundle(calendarBundle(colour(5), colour(4), B::fillAndFrame));
+  parts_.titleBox->setBundle(calendarBundle(colour(6), colour(7), B::fillAndFrame));
+  parts_.weekdaysBox->setBundle(calendarBundle(colour(9), colour(9), B::fillAndFrame));
+  penOf(parts_.active, 13);
+  penOf(title_, 8);
+  penOf(parts_.today, 12, 2);
+  penOf(parts_.weekdays, 10);
+  parts_.selectedText->setBundle(calendarBundle(selectedTextColour_, selectedTextColour_, B::frame));
+}
+
+IFont DateCanvas::areasFont(unsigned long area) const {
+  if (isAreasFontDefault(area)) return windowFont_;
+  checkFontArea(area, "areasFont");
+  return area == 5 ? windowFont_ : areaFont_[area - 1];
+}
+
+bool DateCanvas::isAreasFontDefault(unsigned long area) const { return areaBit(fontDefaults_, area); }
+
+int DateCanvas::setAreasFontDefault(unsigned long area, int isDefault) {
+  const bool was = isAreasFontDefault(area);
+  setAreaBit(fontDefaults_, area, isDefault);
+  return was != isAreasFontDefault(area) ? 1 : 0;
+}
+
+int DateCanvas::setAreasFont(const IFont& font, unsigned long area) {
+  const IFont old = areasFont(area);
+  setAreasFontDefault(area, 0);
+  checkFontArea(area, "setAreasFont");
+  if (area <= 4) areaFont_[area - 1] = font;
+  if (font.isSameAs(old)) return 0;
+  refreshAll(true, size_);
+  return 1;
+}
+
+int DateCanvas::resetAreasFontToDefault(unsigned long area) {
+  if (isAreasFontDefault(area)) return 0;
+  checkFontArea(area, "resetAreasFontToDefault");
+  if (areasFont(area).isSameAs(windowFont_)) return 0;
+  setAreasFont(windowFont_, area);
+  setAreasFontDefault(area, 1);
+  return 1;
+}
+
+DateCanvas::WindowChange DateCanvas::noteWindow(const IFont& font, const IColor& background) {
+  WindowChange change;
+  if (!font.isSameAs(windowFont_)) {
+    windowFont_ = font;
+    for (unsigned long area = 1; area <= 5; ++area) change.font = change.font || isAreasFontDefault(area);
+  }
+  if (background != windowColour_) {
+    windowColour_ = background;
+    for (unsigned long area = 0; area <= 4; ++area) change.colour = change.colour || isColourDefault(area);
+  }
+  return change;
+}
+
+bool DateCanvas::dateCanvasEvent(unsigned long eventId) {
+  if (eventId == fontChangedEvent) {
+    // Default areas follow the window's font already: the month is laid
+    // out again for its sizes.
+    refreshAll(true, size_);
+    return true;
+  }
+  if (eventId == colourChangedEvent) {
+    initializeColours();
+    return true;
+  }
+  return false;
 }
 
 long DateCanvas::squareFromPos(const IPoint& p) const {
@@ -438,22 +648,39 @@ void DateCanvas::lastMonth() {
 
 void DateCanvas::draw(IGraphicContext& gc) const {
   if (!gc.painter()) return;
+  const IColor back = colour(1);
   gc.painter()->fillRect(0, 0, int(size_.width()), int(size_.height()),
-                         QColor(kCalendarBackground.redMix(), kCalendarBackground.greenMix(), kCalendarBackground.blueMix()));
+                         QColor(back.redMix(), back.greenMix(), back.blueMix()));
   drawList_.drawOn(gc);
 }
 
 bool DateCanvas::print(const IString& pdfFile) {
   IPrintDeviceContext dc;
   if (!dc.startDoc(pdfFile, titleText())) return false;
-  const ISize page = dc.pageSize();
+  initializeForPrint(dc.graphicContext(), 0, 0);
+  printPage(dc.graphicContext(), 0, 0);
+  const bool done = dc.endDoc();
+  printFinished(0, 0);
+  return done;
+}
+
+int DateCanvas::initializeForPrint(IGraphicContext& gc, int, unsigned long) {
+  const QPaintDevice* device = gc.painter() ? gc.painter()->device() : nullptr;
+  const ISize page = device ? ISize(device->width(), device->height()) : size_;
   // The month fills the page's width at the window's proportions.
   const long height = size_.width() > 0 ? page.width() * size_.height() / size_.width() : 0;
   layout(false, ISize(page.width(), std::min(height, page.height())));
-  drawList_.drawOn(dc.graphicContext());
-  const bool done = dc.endDoc();
+  return 0;
+}
+
+int DateCanvas::printPage(IGraphicContext& gc, int, unsigned long) {
+  drawList_.drawOn(gc);
+  return 0;
+}
+
+int DateCanvas::printFinished(int, unsigned long) {
   layout(true, size_);
-  return done;
+  return 0;
 }
 
 }  // namespace controlkit

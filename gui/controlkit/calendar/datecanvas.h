@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QDate>
+#include <array>
+#include <map>
 #include <vector>
 
 #include "platform/classlib/gui/igraphic.h"
@@ -28,12 +30,93 @@ PLAT_EXPORT IString dayFilter(unsigned long attributes);
 // are. An invalid date gives the empty text.
 PLAT_EXPORT IString stringFromFilter(const QDate& date, const IString& picture);
 
+// The foreground of the calendar's colour areas that are not the window's
+// background by default (colour constant 7 of the areas' defaults).
+inline constexpr IColor kCalendarForeground{0, 0, 0};
+
+// One active date: a text in its square, a tip, and the colours of both.
+struct PLAT_EXPORT DateInfo {
+  DateInfo() = default;
+  DateInfo(const QDate& d, const IString& t, const IColor& textColour_, int textColourSet_)
+      : date(d), textColour(textColour_), textColourSet(textColourSet_), text(t) {}
+  QDate date;
+  IColor textColour = kCalendarForeground;
+  int textColourSet = 0;  // textColour in place of colour area 14
+  IColor rectColour = kCalendarForeground;
+  int rectColourSet = 0;  // rectColour in place of colour area 13
+  int showRect = 0;
+  IString text;
+  IString tipText;
+};
+
 class PLAT_EXPORT DateCanvas {
 public:
+  // Window events a window showing the canvas posts to itself when it
+  // sees a new font or background colour that default areas follow.
+  static constexpr unsigned long fontChangedEvent = 1045, colourChangedEvent = 1046;
+
   // attributes: the calendar's style word; today: the day to frame, as
-  // year, month and day (a test passes a fixed one).
+  // year, month and day (a test passes a fixed one). The window's font and
+  // background colour are the defaults of the font and colour areas.
   DateCanvas(unsigned long attributes, int year, int month, int day, const ISize& size,
-             int todayYear, int todayMonth, int todayDay);
+             int todayYear, int todayMonth, int todayDay, const IFont& windowFont = IFont(),
+             const IColor& windowColour = IColor(255, 255, 255));
+
+  // Colour areas 1 to 17: 1 background, 2 grid lines, 3 the grid's
+  // background, 4 and 5 arrow fill and outline, 6 and 7 title box outline
+  // and background, 8 title text, 9 weekday band, 10 weekday names, 11
+  // kept only, 12 today's mark, 13 and 14 active-date rectangles and texts,
+  // 15 border and grid frame, 16 day numbers, 17 day-number boxes. Bit n
+  // of the defaults marks area n default: then areas 1, 3, 5, 6, 7, 9, 11
+  // and 12 have the window's background colour and the others the
+  // foreground. A new calendar has bits 0 to 15 set. Area 1 set is the
+  // window's own background. Another area number throws IInvalidParameter
+  // ("Unsupported Colour area:  N"); setcolour has marked it not default
+  // by then.
+  IColor colour(unsigned long area) const;
+  void setcolour(const IColor& colour, unsigned long area);
+  void resetColourToDefault(unsigned long area);
+  bool isColourDefault(unsigned long area) const;
+  void setColourDefault(unsigned long area, int isDefault);
+  // Gives every graphic its areas' colours (with refreshing on).
+  void initializeColours();
+  // Font areas 1 title, 2 weekday names, 3 active-date and selected-date
+  // texts, 4 day numbers; 5 is always the window's font. A default area has
+  // the window's font. A font that changes the area lays the month out
+  // again and answers 1. Another area number throws IInvalidParameter
+  // ("Unsupported font area:  N").
+  IFont areasFont(unsigned long area) const;
+  int setAreasFont(const IFont& font, unsigned long area);
+  // Back to the window's font: 1 when that changed the area; an area
+  // whose font equals the window's answers 0 and stays not default.
+  int resetAreasFontToDefault(unsigned long area);
+  bool isAreasFontDefault(unsigned long area) const;
+  // Only the mark; 1 when it changed.
+  int setAreasFontDefault(unsigned long area, int isDefault);
+  const IFont& windowFont() const { return windowFont_; }
+  const IColor& windowColour() const { return windowColour_; }
+  // The window's font and background colour as it has them now: a change
+  // is kept, and counts when a default area follows it (colour areas 0 to
+  // 4, font areas 1 to 5); the window then posts colourChangedEvent and
+  // fontChangedEvent, in that order, and paints nothing this time.
+  struct WindowChange {
+    bool colour = false, font = false;
+  };
+  WindowChange noteWindow(const IFont& font, const IColor& background);
+  // The two events: the default fonts laid out again, the colours given
+  // again. False for any other event.
+  bool dateCanvasEvent(unsigned long eventId);
+  // The window's background colour as it is now (colour area 1 once set).
+  void setWindowBackground(const IColor& background) { background_ = background; }
+
+  // The active dates of every month (null: none); the shown month's are
+  // drawn, their texts with style bit 0x10000 and their rectangles with
+  // 0x20000 (and the date's own switch). Laid out again on every change;
+  // refreshActiveDateSquares tells of a change of the dates.
+  void setActiveDates(const std::map<QDate, DateInfo>* dates) { activeDates_ = dates; }
+  void refreshActiveDateSquares();
+  // The text shown in the selected square, in font area 3.
+  void setSelectedDateText(const IString& text, const IColor& colour);
 
   void sizeTo(const ISize& size);
   void setDate(int year, int month, int day);
@@ -73,6 +156,9 @@ public:
   long selectedIndex() const;
   long todayIndex() const;
   ISize boxSize() const { return box_; }
+  // The grid's left margin (only the x of the offset counts; 10 for a new
+  // canvas); a new one lays the month out again.
+  void setoffset(const IPoint& offset);
   IPoint origin() const { return origin_; }
   IString titleText() const { return title_->text(); }
   // The title line's bounding box.
@@ -101,19 +187,30 @@ public:
   IRectangle monthComboRect() const { return monthComboRect_; }
   IRectangle yearComboRect() const { return yearComboRect_; }
 
+  // Fills with colour area 1 and draws the list.
   void draw(IGraphicContext& gc) const;
   // Prints the month on one page laid out with the paper's margins, then
   // lays it out for the screen again.
   bool print(const IString& pdfFile);
+  // The printer's three steps: the month laid out for the page the
+  // context draws on (paper margins), drawn on it, and laid out for the
+  // screen again. Each answers 0; the other arguments are not used.
+  int initializeForPrint(IGraphicContext& gc, int, unsigned long);
+  int printPage(IGraphicContext& gc, int, unsigned long);
+  int printFinished(int, unsigned long);
 
 private:
   void refreshAll(bool screen, const ISize& area);
   void layout(bool screen, const ISize& area);
+  void addActiveDateSquares();
+  static void checkColourArea(unsigned long area, const char* operation);
+  static void checkFontArea(unsigned long area, const char* operation);
 
   unsigned long attributes_;
   int year_, month_, day_;
   int todayYear_, todayMonth_, todayDay_;
   ISize size_;
+  long offsetX_ = 10;
   ISize box_;
   IPoint origin_;
   IGList drawList_;
@@ -123,6 +220,26 @@ private:
   IRectangle monthComboRect_, yearComboRect_;
   IString monthYearFormat_ = "MMONTH YYEAR";
   int refreshEnabled_ = 1, invalidateEnabled_ = 1;
+
+  std::vector<IColor> areaColour_ = std::vector<IColor>(16, kCalendarForeground);  // areas 2 to 17
+  std::array<IFont, 4> areaFont_;      // areas 1 to 4
+  unsigned long colourDefaults_ = 0xFFFF, fontDefaults_ = 0xFFFF;
+  IFont windowFont_;
+  IColor windowColour_;
+  IColor background_;  // area 1: the window's own background
+  const std::map<QDate, DateInfo>* activeDates_ = nullptr;
+  IString selectedText_;
+  IColor selectedTextColour_ = kCalendarForeground;
+
+  // The graphics the areas colour, in the draw list after each layout.
+  struct Parts {
+    IGRectangle *border = nullptr, *days = nullptr, *titleBox = nullptr, *weekdaysBox = nullptr;
+    std::vector<IGPolygon*> arrows;
+    IGPolyline *selection = nullptr, *today = nullptr;
+    IGList *weekdays = nullptr, *boxes = nullptr, *light = nullptr, *dark = nullptr, *numbers = nullptr,
+           *active = nullptr, *grid = nullptr;
+    IGString* selectedText = nullptr;
+  } parts_;
 };
 
 }  // namespace controlkit

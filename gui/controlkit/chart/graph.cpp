@@ -502,11 +502,7 @@ void Graph::generateEqualGroupColours() {
   refreshIfEnabled();
 }
 
-bool sameFont(const IFont& a, const IFont& b) {
-  return a.name() == b.name() && a.pointSize() == b.pointSize() && a.isBold() == b.isBold() &&
-         a.isItalic() == b.isItalic() && a.isFixed() == b.isFixed() && a.pixelHeight() == b.pixelHeight() &&
-         a.maxCharHeight() == b.maxCharHeight() && a.avgCharWidth() == b.avgCharWidth();
-}
+bool sameFont(const IFont& a, const IFont& b) { return a.isSameAs(b); }
 
 std::vector<IColor> ScreenColours::standardPens() {
   static const unsigned char pure[16][3] = {

@@ -91,4 +91,13 @@ TEST(CalendarGeometry, ArrowsPointTheirWay) {
                                     {106, 50}, {100, 45}}));
 }
 
+TEST(CalendarGeometry, SquareIndicesAndTheExportedHelpers) {
+  for (int i : {0, 6, 7, 20, 41}) EXPECT_EQ(cal::zeroBasedIndexFromRowCol(cal::rowColFromZeroBasedIndex(i)), i);
+  EXPECT_EQ(cal::rowColFromZeroBasedIndex(20), (cal::RCol{2, 6}));
+  EXPECT_EQ(cal::zeroBasedIndexFromRowCol({-1, 3}), -4);  // the weekday line
+  // a / 2 is an integer division: 5 counts as 2.
+  EXPECT_DOUBLE_EQ(cal::deltaFromMidline(300000, 5, 10, 20, 15), 2.0);
+  EXPECT_EQ(cal::aboveCalendarHeight, 24);
+}
+
 }  // namespace

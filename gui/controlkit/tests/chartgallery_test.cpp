@@ -28,6 +28,7 @@ TEST(ChartGallery, WritesEachCalendarAndChartPictureAtItsSize) {
     const char* name;
     int w, h;
   } want[] = {{"calendar-month", 360, 280},        {"calendar-selected", 360, 280},
+              {"calendar-areas", 360, 280},
               {"chart-bar", 480, 360},             {"chart-line", 480, 360},
               {"chart-linebar", 480, 360},         {"chart-pie", 480, 360},
               {"chart-bar-highlighted", 480, 360}, {"chart-pie-highlighted", 480, 360},

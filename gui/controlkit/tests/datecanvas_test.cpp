@@ -70,9 +70,11 @@ TEST(DateCanvas, DrawsTheMonthsSquaresSelectionAndToday) {
   // The selection outline runs one pixel outside the selected square.
   const IRectangle sel = cal::squareRect(c.origin(), c.boxSize(), 18 / 7, 18 % 7);
   EXPECT_EQ(img.pixel(int(sel.minX() - 1), int(sel.minY() + 5)) & 0xffffff, 0x0000a0u);
-  // Grid lines lie in the gaps between squares.
+  // Grid lines lie in the gaps between squares, in the foreground of
+  // colour area 2.
   const IPoint o = c.origin();
-  EXPECT_EQ(img.pixel(int(o.x() + c.boxSize().width()), int(o.y() + 5)) & 0xffffff, 0xa0a0a0u);
+  EXPECT_EQ(img.pixel(int(o.x() + c.boxSize().width()), int(o.y() + 5)) & 0xffffff,
+            controlkit::kCalendarForeground.asRGBLong());
 
   // Not this month: no today mark; a day past the month's end is clamped.
   c.setDate(2027, 2, 31);
@@ -81,9 +83,41 @@ TEST(DateCanvas, DrawsTheMonthsSquaresSelectionAndToday) {
   EXPECT_EQ(countIds(c.drawList(), 0x10000 + 31), 0u);
 }
 
+TEST(DateCanvas, TheOffsetsXIsTheGridsLeftMargin) {
+  DateCanvas c(0, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  const IPoint before = c.origin();
+  c.setoffset(IPoint(30, 99));
+  EXPECT_EQ(c.origin(), IPoint(30, before.y()));
+  EXPECT_EQ(c.boxSize().width(), (300 - 2 * 30) / 7);
+}
+
+TEST(DateCanvas, ThePrintersStepsLayTheMonthOutForThePageAndBack) {
+  DateCanvas c(0, 2026, 12, 17, ISize(300, 250), 2026, 12, 29);
+  const IPoint screen = c.origin();
+  QImage page(600, 800, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter p(&page);
+  IGraphicContext gc(p);
+  EXPECT_EQ(c.initializeForPrint(gc, 0, 0), 0);
+  // Paper margins are 15 where the screen's are 5, above and below the
+  // weekday line; the squares fill the page's width.
+  EXPECT_EQ(c.origin(), IPoint(screen.x(), screen.y() + 20));
+  EXPECT_EQ(c.boxSize().width(), (600 - 2 * 10) / 7);
+  EXPECT_EQ(c.printPage(gc, 0, 0), 0);
+  p.end();
+  EXPECT_EQ(page.pixelColor(int(c.origin().x() + c.boxSize().width()), int(c.origin().y() + 5)),
+            QColor(0, 0, 0));  // a grid line on the page
+  EXPECT_EQ(c.printFinished(0, 0), 0);
+  EXPECT_EQ(c.origin(), screen);
+}
+
 TEST(DateCanvas, BevelsPressTheSelectedSquare) {
   DateCanvas c(0x2000000, 2026, 2, 3, ISize(300, 250), 2000, 1, 1);
-  EXPECT_EQ(countIds(c.drawList(), 0x10000), 0u);  // no outline with bevels
+  // With bevels the selection outline has no points.
+  const auto* outline = dynamic_cast<const IGPolyline*>(&c.drawList().at(8));
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(outline->id(), 0x10000u);
+  EXPECT_TRUE(outline->points().empty());
   EXPECT_EQ(countIds(c.drawList(), 0x2000 + 2), 1u);
   EXPECT_EQ(countIds(c.drawList(), 0x1000 + 27), 1u);
 }

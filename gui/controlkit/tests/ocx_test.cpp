@@ -1,6 +1,8 @@
 // The OCX part over the stand-in control registry: type information, calls
 // by name, the events a control fires, the project's ".VCX" storage, and
 // the container: the frame, the document and the control's site.
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
 #include "platform/testsupport/testsupport.h"
@@ -580,8 +583,59 @@ TEST_F(OcxSiteTest, SelectingActivatesInPlaceAndHidingEndsIt) {
   designed->hideObject(hide);
   IEvent designClick(designed.get(), IMessageId::button1DoubleClick);
   designed->dispatch(designClick);
-  EXPECT_FALSE(designed->controlWindow()->isVisible());
+  EXPECT_EQ(designed->controlWindow(), nullptr);  // the designer draws the control's picture
   EXPECT_FALSE(designed->document()->site()->isInPlaceActive());
+}
+
+TEST_F(OcxSiteTest, TheContainerDrawsTheControlWhereItHasNoWindowAndHatchesItWhileOpen) {
+  const auto drawn = [](const OCXSite& site, bool& painted) {
+    QImage image(120, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    IGraphicContext gc(p);
+    painted = site.paintObj(gc);
+    p.end();
+    return image;
+  };
+  // Black pixels along a diagonal of the control's place.
+  const auto hatched = [](const QImage& image) {
+    int black = 0;
+    for (int x = 6; x < 34; ++x) black += image.pixelColor(x, 20).lightness() < 40 ? 1 : 0;
+    return black;
+  };
+  bool painted = false;
+  // A generated application: the control active in place paints its own
+  // window; inactive, its container draws it.
+  std::unique_ptr<AOCXPart> part = gauge(1040, IRectangle(0, 0, 120, 40));
+  part->setProperty("Caption", "");
+  OCXSite& site = *part->document()->site();
+  part->activateControl();
+  drawn(site, painted);
+  EXPECT_FALSE(painted);
+  part->deactivateControl();
+  QImage plain = drawn(site, painted);
+  EXPECT_TRUE(painted);
+  EXPECT_EQ(plain.pixelColor(2, 2), QColor(250, 250, 250));  // the gauge's own background
+  EXPECT_EQ(hatched(plain), 0);
+  // Open in a window of its own: the place is hatched.
+  site.onShowWindow(true);
+  EXPECT_GE(hatched(drawn(site, painted)), 2);
+  site.onShowWindow(false);
+  EXPECT_EQ(hatched(drawn(site, painted)), 0);
+  part.reset();
+
+  // The designer: no control window, the part's own paint shows the picture,
+  // in place or not.
+  center.closeProject();
+  center.setProjectInfo(IString(dir.path().string()), IString("Design"), 1);
+  std::unique_ptr<AOCXPart> designed = gauge(1041, IRectangle(0, 0, 120, 40));
+  frame->show();
+  designed->show();
+  designed->document()->site()->onInPlaceActivate();
+  drawn(*designed->document()->site(), painted);
+  EXPECT_TRUE(painted);
+  const QImage face = designed->impl().widget->grab().toImage();
+  EXPECT_EQ(face.pixelColor(2, 2), QColor(250, 250, 250));
 }
 
 // A key press as the frame window gets it.
@@ -645,6 +699,38 @@ TEST_F(OcxSiteTest, TheActiveControlTakesItsAcceleratorsAndFollowsContextHelp) {
   OCXFrame windowless(nullptr);
   windowless.contextSensitiveHelp(true);
   EXPECT_FALSE(windowless.contextHelp());
+}
+
+TEST_F(OcxSiteTest, EachPartsOwnFrameOfOneFrameWindowHearsItsKeys) {
+  // Parts without a shared container frame each make one for the window.
+  std::unique_ptr<AOCXPart> older = gauge(1036, IRectangle(0, 0, 120, 40));
+  std::unique_ptr<AOCXPart> newer = gauge(1037, IRectangle(0, 50, 120, 90));
+  ASSERT_NE(older->containerFrame(), newer->containerFrame());
+  const unsigned long ctrl = IKeyboardEvent::ctrlBit, shift = IKeyboardEvent::shiftBit;
+  // The older part is active: its accelerators and context help reach it
+  // past the newer part's frame.
+  older->activateControl();
+  IEvent up = keyPress(frame.get(), IKeyboardEvent::up, ctrl);
+  EXPECT_TRUE(frame->dispatch(up));
+  EXPECT_EQ(older->property("Value"), "10");
+  EXPECT_EQ(newer->property("Value"), "0");
+  IEvent help = keyPress(frame.get(), IKeyboardEvent::F1, shift);
+  EXPECT_TRUE(frame->dispatch(help));
+  EXPECT_TRUE(older->containerFrame()->contextHelp());
+  EXPECT_TRUE(newer->containerFrame()->contextHelp());
+  EXPECT_TRUE(older->control().inContextHelp());
+  IEvent escape = keyPress(frame.get(), IKeyboardEvent::esc, 0);
+  EXPECT_TRUE(frame->dispatch(escape));
+  EXPECT_FALSE(older->control().inContextHelp());
+  EXPECT_FALSE(newer->containerFrame()->contextHelp());
+  // With the newer part gone the older one's frame still hears the window.
+  newer.reset();
+  IEvent helpAgain = keyPress(frame.get(), IKeyboardEvent::F1, shift);
+  EXPECT_TRUE(frame->dispatch(helpAgain));
+  EXPECT_TRUE(older->control().inContextHelp());
+  older.reset();
+  IEvent afterAll = keyPress(frame.get(), IKeyboardEvent::F1, shift);
+  EXPECT_FALSE(frame->dispatch(afterAll));  // no frame left to hear it
 }
 
 // Acts in the property frame once it is up: `act` gets the dialog's client.

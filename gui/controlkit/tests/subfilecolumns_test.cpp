@@ -353,3 +353,70 @@ TEST_F(SubfileColumnsInAGrid, FontsSetOnTheSubfileGoToTheGridsHeadingAndDataFont
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SubfileColumns, TheGridTakesTheSubfilesGridValuesAndItsAttributesChangeLater) {
+  ASubfile sf(nullptr, nullptr);
+  for (const char* name : {"A", "B", "C"}) sf.addColumn(text(name, 4));
+  IFrameWindow frame(IString("grid"), 1);
+  frame.show();
+  // Buttons 0x3F, multiple selection, not taking input, no headings, no
+  // column dragging.
+  std::unique_ptr<AContainerControl> grid =
+      sf.makeGrid(7, &frame, &frame, IRectangle(0, 0, 300, 150), 0x3F, ASubfile::multiple, 1, 0, 0, 0, 0);
+  EXPECT_EQ(sf.view(), grid.get());
+  EXPECT_EQ(grid->getSubfileToolbar()->buttons(), 0x3Fu);
+  EXPECT_EQ(grid->isColumnDragging(), 0);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_FALSE(grid->isEnabled());
+  EXPECT_EQ(grid->isHeadingsShown(), 0);
+  EXPECT_TRUE(sf.isMultSelect());
+
+  struct Step {
+    ASubfile::SELECTION selection;
+    int visible, gridFlag, headings, separators;
+  };
+  const Step steps[] = {{ASubfile::extended, 0, 1, 1, 0}, {ASubfile::single, 1, 1, 1, 1}, {ASubfile::multiple, 1, 0, 0, 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.selection);
+    sf.setSubfileAttributes(s.selection, s.visible, s.gridFlag, s.headings, s.separators);
+    EXPECT_EQ(sf.selectionMode(), s.selection);
+    EXPECT_EQ(grid->isVisible(), s.visible != 0);
+    EXPECT_EQ(grid->isEnabled(), s.gridFlag != 0);
+    EXPECT_EQ(grid->isHeadingsShown(), s.headings);
+    EXPECT_EQ(sf.isHeadings(), s.headings);
+    EXPECT_EQ(sf.isHeadingSeparators(), s.separators);
+    // With headings shown the columns' separators follow the setting;
+    // without, they stay as they were.
+    if (s.headings) {
+      for (unsigned long c = 0; c < 3; ++c) EXPECT_EQ(grid->columnAt(c)->hasSeparators(), s.separators) << c;
+    }
+  }
+
+  // Operations passed on to the grid and its navigation strip.
+  sf.setBold(1);
+  sf.setPointSize(14);
+  EXPECT_EQ(sf.isBold(), grid->isBold());
+  EXPECT_EQ(sf.isBold(), 1);
+  EXPECT_EQ(sf.pointSize(), 14u);
+  sf.showItemHSeparator(1);
+  EXPECT_EQ(sf.isItemHSeparatorVisible(), 1);
+  sf.changeButtons(0x03);
+  EXPECT_EQ(grid->getSubfileToolbar()->buttons(), 0x03u);
+  EXPECT_EQ(sf.getNavButton(1), grid->getSubfileToolbar()->getNavButton(1));
+  sf.setHeadingColor(1, IColor(200, 0, 0));
+  EXPECT_EQ(sf.getHeadingColor(1), IColor(200, 0, 0));
+  sf.scrollColumn(2);
+  EXPECT_EQ(grid->scrolledColumn(), 1);
+  sf.resetScrolledColumn();
+  EXPECT_EQ(grid->scrolledColumn(), -1);
+  EXPECT_EQ(sf.isRepaint(), 1);
+  grid.reset();
+  // Without a grid nothing is passed on.
+  EXPECT_EQ(sf.isBold(), 0);
+  EXPECT_EQ(sf.getNavButton(1), nullptr);
+  EXPECT_EQ(sf.isRepaint(), 0);
+}
+
+}  // namespace

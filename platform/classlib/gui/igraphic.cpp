@@ -193,6 +193,14 @@ void IGPolyline::draw(IGraphicContext& gc, const IGraphicBundle& b) const {
   p.drawPolyline(poly);
 }
 
+void IGPolygon::draw(IGraphicContext& gc, const IGraphicBundle& b) const {
+  QPainter& p = *gc.painter();
+  applyBundle(p, b);
+  QPolygon poly;
+  for (const IPoint& q : points()) poly << QPoint(int(q.x()), int(q.y()));
+  p.drawPolygon(poly);
+}
+
 ISize IGString::textSize() const {
   if (text_.size() == 0) return ISize(0, long(font_.maxCharHeight()));
   return ISize(long(font_.textWidth(text_)), long(font_.maxCharHeight()));
@@ -209,6 +217,8 @@ void IGString::draw(IGraphicContext& gc, const IGraphicBundle& b) const {
   p.setFont(font_.data().font);
   p.setPen(toQColor(b.penColor()));
   const ISize s = textSize();
+  if (clip_.width() > 0 && clip_.height() > 0)
+    p.setClipRect(QRect(int(clip_.minX()), int(clip_.minY()), int(clip_.width()), int(clip_.height())));
   if (turned_) {
     p.translate(double(position_.x()), double(position_.y() + s.width()));
     p.rotate(-90);

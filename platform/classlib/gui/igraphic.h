@@ -149,6 +149,15 @@ private:
   std::vector<IPoint> points_;
 };
 
+// A closed shape through its points, filled and outlined by its bundle's
+// draw operation.
+class PLAT_EXPORT IGPolygon : public IGPolyline {
+public:
+  explicit IGPolygon(std::vector<IPoint> points = {}) : IGPolyline(std::move(points)) {}
+protected:
+  void draw(IGraphicContext& gc, const IGraphicBundle& b) const override;
+};
+
 // A text whose position is the top-left corner of its text box. A turned
 // string reads upward, a quarter turn counter-clockwise: its box is as wide as
 // the text is high and as high as the text is wide.
@@ -164,6 +173,10 @@ public:
   IGString& setFont(const IFont& f) { font_ = f; return *this; }
   bool isTurned() const { return turned_; }
   IGString& setTurned(bool t) { turned_ = t; return *this; }
+  // What of the text lies outside the box is not drawn (an empty box: no
+  // clipping).
+  IGString& setClipBox(const IRectangle& box) { clip_ = box; return *this; }
+  IRectangle clipBox() const { return clip_; }
   // Text width and character height in the string's font.
   ISize textSize() const;
   IRectangle boundingRect(IGraphicContext&) const override;
@@ -175,6 +188,7 @@ private:
   IPoint position_;
   IFont font_;
   bool turned_ = false;
+  IRectangle clip_;
 };
 
 // An ordered list of graphics it owns, itself a graphic: lists nest, and a

@@ -107,6 +107,12 @@ IFont& IFont::setPixelHeight(unsigned long pixels) {
 unsigned long IFont::pixelHeight() const {
   return data_->font.pixelSize() > 0 ? unsigned(data_->font.pixelSize()) : unsigned(QFontInfo(data_->font).pixelSize());
 }
+
+bool IFont::isSameAs(const IFont& b) const {
+  return name() == b.name() && pointSize() == b.pointSize() && isBold() == b.isBold() &&
+         isItalic() == b.isItalic() && isFixed() == b.isFixed() && pixelHeight() == b.pixelHeight() &&
+         maxCharHeight() == b.maxCharHeight() && avgCharWidth() == b.avgCharWidth();
+}
 int IFont::addFontFile(const IString& path) { return QFontDatabase::addApplicationFont(toQ(path)); }
 IString IFont::fontFileFamily(int id) {
   const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);

@@ -130,6 +130,9 @@ public:
   // Sizes by pixels rather than points (a font for a character cell).
   IFont& setPixelHeight(unsigned long pixels);
   unsigned long pixelHeight() const;
+  // Face name, size, weight, slant, pitch, pixel height and metrics all
+  // equal.
+  bool isSameAs(const IFont& other) const;
   // Font files added for the process (the system counts adds and
   // removes): the id of the added file, -1 when it cannot be loaded; the
   // family names it provides; removal by that id.

@@ -92,6 +92,8 @@ bool paintThroughHandlers(IWindow& window, IEvent& event) {
   return handled;
 }
 
+QPainter* IPaintEvent::painter() const { return currentPainter(); }
+
 IPaintEvent& IPaintEvent::clearBackground(const IColor& color) {
   return fillRectangle(rect(), color);
 }

@@ -10,6 +10,8 @@
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
+class QPainter;
+
 class PLAT_EXPORT IHandler {
 public:
   IHandler() = default;
@@ -127,6 +129,8 @@ public:
   // The platform's focus rectangle: a dotted outline, its right and bottom
   // edges inside the rectangle.
   IPaintEvent& drawFocusRectangle(const IRectangle& r);
+  // The painter on the window while the paint handler runs (null outside).
+  QPainter* painter() const;
 };
 
 class IMenuEvent : public IEvent {

@@ -42,6 +42,10 @@ const char* const kPicturesActions =
     "SET CAL WORKMONTH 13\n"
     "GET CAL WORKDATE\n"
     "SET CAL COLORMIX 'red'\n"
+    "SET CAL COLORAREA 3\n"
+    "SET CAL COLORMIX '255:236:170'\n"
+    "SET CAL COLORAREA 16\n"
+    "SET CAL COLORMIX '0:0:200'\n"
     "SET GRAPH NEWGRAPH 1\n"
     "SET GRAPH DATUMGROUP 1\n"
     "SET GRAPH DATUMINDEX 1\n"
@@ -111,5 +115,17 @@ TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
   EXPECT_EQ(r.out.find("YEARCHANGE"), std::string::npos) << r.out;
   EXPECT_GT(fs::file_size(account.work() / "Pictures.pdf"), 1000u);
   EXPECT_GT(fs::file_size(shot), 1000u);
+  // The calendar's grid background (colour area 3) and its day numbers
+  // (area 16) in the colours the subroutine gave them.
+  const QImage picture(QString::fromStdString(shot.string()));
+  int grid = 0, numbers = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      grid += c == QColor(255, 236, 170) ? 1 : 0;
+      numbers += c == QColor(0, 0, 200) ? 1 : 0;
+    }
+  EXPECT_GT(grid, 2000);
+  EXPECT_GT(numbers, 20);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-pictures.png");
 }

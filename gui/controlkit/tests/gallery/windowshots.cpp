@@ -43,9 +43,11 @@ void clickAt(const IWindow& window, const IPoint& p) {
 
 QImage calendarWithActiveDates() {
   IFrameWindow frame(IString("calendar"), 1);
-  // Border, month arrows, short day names, weeks from Monday.
-  controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 360, 280), 0x2000 | 0x4000 | 0x10 | 0x100000,
-                                      nullptr, QDate(2026, 12, 1), QDate(2026, 12, 29));
+  // Border, month arrows, short day names, weeks from Monday, active-date
+  // texts and rectangles shown.
+  controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 360, 280),
+                                      0x2000 | 0x4000 | 0x10 | 0x100000 | 0x30000, nullptr, QDate(2026, 12, 1),
+                                      QDate(2026, 12, 29));
   calendar.addRemoveActiveDates("2026 12 4 \"Audit\" 0 0 0 2026 12 18 \"Party\" 0 0 0 2026 12 24 \"Eve\" 0 0 0",
                                 "", 0);
   calendar.setDateRect(1, QDate(2026, 12, 18));
