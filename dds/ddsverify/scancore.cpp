@@ -11,6 +11,7 @@
 #include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/keywordindex.h"
 #include "dds/ddsverify/namecheck.h"
 #include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/sourcereader.h"
@@ -608,23 +609,7 @@ int ReadFirstStatement(ND_File* file) {
 
 const keyword_table* Schkytab(const char* name, const keyword_table* table, int count) {
   if (!name || !table) return nullptr;
-  int low = 0;
-  int high = count - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(name);
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(table[mid].name);
-    while (*b && *a == *b) {
-      ++a;
-      ++b;
-    }
-    const int diff = static_cast<int>(*a) - static_cast<int>(*b);
-    if (diff == 0) return &table[mid];
-    if (diff < 0)
-      high = mid - 1;
-    else
-      low = mid + 1;
-  }
+  if (const keyword_table* entry = ddskeywords::findInTable(name, table, count)) return entry;
   if (name[0] >= 'A' && name[0] <= 'Z') {
     std::strncpy(UnknownKwName, name, sizeof UnknownKwName - 1);
     UnknownKwName[sizeof UnknownKwName - 1] = 0;
