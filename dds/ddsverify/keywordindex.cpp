@@ -115,33 +115,32 @@ struct Index {
   }
 };
 
-// The indexes made so far; a table beyond them is searched in order.
+// The indexes made so far, in place: their memory goes with the library.
+// A table beyond them is searched in order.
 constexpr int kMaxIndexes = 16;
 struct Registry {
   std::mutex lock;
   std::atomic<int> made{0};
-  Index* indexes[kMaxIndexes] = {};  // kept as long as the process lives
+  Index indexes[kMaxIndexes];
 };
 constinit Registry gRegistry;
-Registry& registry() { return gRegistry; }
 
 const Index* indexOf(const keyword_table* table, int count) {
-  Registry& r = registry();
+  Registry& r = gRegistry;
   const int made = r.made.load(std::memory_order_acquire);
   for (int i = 0; i < made; ++i)
-    if (r.indexes[i]->table == table && r.indexes[i]->count == count) return r.indexes[i];
+    if (r.indexes[i].table == table && r.indexes[i].count == count) return &r.indexes[i];
   std::lock_guard<std::mutex> guard(r.lock);
   const int now = r.made.load(std::memory_order_relaxed);
   for (int i = 0; i < now; ++i)
-    if (r.indexes[i]->table == table && r.indexes[i]->count == count) return r.indexes[i];
+    if (r.indexes[i].table == table && r.indexes[i].count == count) return &r.indexes[i];
   if (now == kMaxIndexes) return nullptr;
-  auto* index = new Index;
-  index->table = table;
-  index->count = count;
-  index->build();
-  r.indexes[now] = index;
+  Index& index = r.indexes[now];
+  index.table = table;
+  index.count = count;
+  index.build();
   r.made.store(now + 1, std::memory_order_release);
-  return index;
+  return &index;
 }
 
 }  // namespace
