@@ -68,6 +68,25 @@ function(toolset_library name kind)
   endif()
 endfunction()
 
+# toolset_optimize_for_speed(name)
+#   compiles a library whose code runs per character or per node of its input
+#   with -O3 (more inlining and unrolling than -O2) in the optimised builds,
+#   and calls into other libraries (the C library's string functions, the
+#   node store) through the address table directly instead of a jump slot
+#   (-fno-plt); the sanitizer and fuzz builds keep their own options. GCC 12 reports
+#   out-of-bounds and overlapping copies inside std::string at that level
+#   that cannot happen (its known false alarms): those warnings are off there.
+function(toolset_optimize_for_speed name)
+  if(TOOLSET_SANITIZE OR TOOLSET_FUZZ)
+    return()
+  endif()
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O3> -fno-plt)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-restrict -Wno-stringop-overread
+                           -Wno-stringop-overflow)
+  endif()
+endfunction()
+
 # toolset_program(name sources... [LINKS libs...] [OUTPUT_NAME name] [SUBDIR dir])
 #   a program in the staging tree's bin/ (or SUBDIR, for the stand-ins of
 #   outside products that live in folders of their own), installed the same way.

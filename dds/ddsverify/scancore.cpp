@@ -11,6 +11,7 @@
 #include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/keywordindex.h"
 #include "dds/ddsverify/namecheck.h"
 #include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/sourcereader.h"
@@ -21,7 +22,7 @@ namespace {
 // Takes the current line's characters from SrIdx up to `end` into the
 // parameter text at once, when the statement and the parameter text stay
 // within their limits; false (nothing taken) otherwise.
-bool takeRunOfLine(int end) {
+[[gnu::always_inline]] inline bool takeRunOfLine(int end) {
   const int n = end - scanRun.SrIdx;
   if (n <= 0 || scanRun.ChrInStatementCnt + n > MAX_STATEMENT_CHARS || scanRun.LenKeywdData + n > KEYWD_DATA_SIZE - 1)
     return false;
@@ -85,7 +86,7 @@ int measureLength(const char* text) {
   return scanRun.LineLengthValue;
 }
 
-inline int textLength(const char* text) {
+[[gnu::always_inline]] inline int textLength(const char* text) {
   if (text && text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
     return scanRun.LineLengthValue;
   return measureLength(text);
@@ -105,7 +106,7 @@ char charOf(const char* text, int i) {
 // The character at index i of the keyword area of the current line. The
 // measured line is looked at without a call, so the test that nearly every
 // character of the scanners goes through needs no registers saved.
-inline char areaChar(int i) {
+[[gnu::always_inline]] inline char areaChar(int i) {
   if (i >= core.KwAreaEnd || i < 0) return ' ';
   const char* text = scanRun.TmpSrcRec;
   if (!text) return ' ';
@@ -116,12 +117,15 @@ inline char areaChar(int i) {
 
 // Counts one character of the statement and notes where it first grew
 // past its limit.
+[[gnu::noinline, gnu::cold]] void noteFirstCharOverLimit() {
+  takeLineNumber(scanRun.LineNumLastChrInStatement);
+  scanRun.PosLastChrInStatment = scanRun.SrIdx;
+}
+
 inline void noteStatementChar() {
   ++scanRun.ChrInStatementCnt;
-  if (scanRun.ChrInStatementCnt == MAX_STATEMENT_CHARS + 1) {
-    takeLineNumber(scanRun.LineNumLastChrInStatement);
-    scanRun.PosLastChrInStatment = scanRun.SrIdx;
-  }
+  if (scanRun.ChrInStatementCnt == MAX_STATEMENT_CHARS + 1) [[unlikely]]
+    noteFirstCharOverLimit();
 }
 
 bool blankRange(const char* text, int from, int to) {
@@ -198,12 +202,10 @@ void skipRestOfStatement() {
   scanRun.SrIdx = core.KwAreaEnd;
 }
 
-// Counts the character at SrIdx; a statement that grows past its limit is
-// reported and skipped (-1).
-inline int statementSize() {
-  noteStatementChar();
-  if (scanRun.ChrInStatementCnt > MAX_STATEMENT_CHARS && scanRun.SrIdx < core.KwAreaEnd &&
-      areaChar(scanRun.SrIdx) != ' ') {
+// A statement past its limit: reported and skipped (-1) when a character
+// stands at SrIdx.
+[[gnu::noinline, gnu::cold]] int statementOverLimit() {
+  if (scanRun.SrIdx < core.KwAreaEnd && areaChar(scanRun.SrIdx) != ' ') {
     reportAtColumn(ddsmsg::kMsgStatementTooLong, scanRun.PosLastChrInStatment, scanRun.LineNumLastChrInStatement);
     scanRun.EndOfStatement = 1;
     scanRun.ChrInStatementCnt = 0;
@@ -214,7 +216,16 @@ inline int statementSize() {
   return 0;
 }
 
-inline bool appendKeywdData(char c) {
+// Counts the character at SrIdx; a statement that grows past its limit is
+// reported and skipped (-1).
+[[gnu::always_inline]] inline int statementSize() {
+  noteStatementChar();
+  if (scanRun.ChrInStatementCnt > MAX_STATEMENT_CHARS) [[unlikely]]
+    return statementOverLimit();
+  return 0;
+}
+
+[[gnu::always_inline]] inline bool appendKeywdData(char c) {
   if (scanRun.LenKeywdData >= KEYWD_DATA_SIZE - 1) return false;
   scanRun.KeywdData[scanRun.LenKeywdData++] = c;
   scanRun.KeywdData[scanRun.LenKeywdData] = 0;
@@ -321,15 +332,18 @@ int readerFailure(ParmReading& r, int rc) {
 }
 
 // Counts and stores one character of the parameter.
-int storeChar(ParmReading& r, char c) {
-  const int rc = statementSize();
-  if (rc) {
-    scanRun.ParmPos = *r.position;
-    scanRun.ParType = r.type;
-    ++scanRun.ParCnt;
-    if (r.literalOpen || r.closedOverSize) reportAtColumn(ddsmsg::kMsgUnclosedLiteral, *r.position, scanRun.LineNum);
-    return rc;
-  }
+// The parameter cut off by a statement past its limit.
+[[gnu::noinline, gnu::cold]] int parameterCutOff(const ParmReading& r, int rc) {
+  scanRun.ParmPos = *r.position;
+  scanRun.ParType = r.type;
+  ++scanRun.ParCnt;
+  if (r.literalOpen || r.closedOverSize) reportAtColumn(ddsmsg::kMsgUnclosedLiteral, *r.position, scanRun.LineNum);
+  return rc;
+}
+
+[[gnu::always_inline]] inline int storeChar(ParmReading& r, char c) {
+  if (const int rc = statementSize()) [[unlikely]]
+    return parameterCutOff(r, rc);
   appendKeywdData(c);
   ++scanRun.SrIdx;
   return 0;
@@ -608,23 +622,7 @@ int ReadFirstStatement(ND_File* file) {
 
 const keyword_table* Schkytab(const char* name, const keyword_table* table, int count) {
   if (!name || !table) return nullptr;
-  int low = 0;
-  int high = count - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(name);
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(table[mid].name);
-    while (*b && *a == *b) {
-      ++a;
-      ++b;
-    }
-    const int diff = static_cast<int>(*a) - static_cast<int>(*b);
-    if (diff == 0) return &table[mid];
-    if (diff < 0)
-      high = mid - 1;
-    else
-      low = mid + 1;
-  }
+  if (const keyword_table* entry = ddskeywords::findInTable(name, table, count)) return entry;
   if (name[0] >= 'A' && name[0] <= 'Z') {
     std::strncpy(UnknownKwName, name, sizeof UnknownKwName - 1);
     UnknownKwName[sizeof UnknownKwName - 1] = 0;

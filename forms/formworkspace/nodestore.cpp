@@ -311,14 +311,15 @@ uint32_t blockBytes(size_t size) { return static_cast<uint32_t>(sizeof(BlockHead
   return block;
 }
 
-// The small block at `raw` of `space`, zero-filled, marked and counted.
+// The small block at `raw` of `space`, marked, counted and zero-filled. The
+// clearing comes last, so that the allocation ends in the call that clears
+// and keeps nothing to restore after it.
 inline void* readySmallBlock(ND_WrkSpc* space, BlockHeader* raw, size_t size) {
-  std::memset(raw + 1, 0, size);
   raw->space = space;
   raw->size = static_cast<uint32_t>(size);
   markStart(raw + 1, true);
   space->used += blockBytes(size);
-  return raw + 1;
+  return std::memset(raw + 1, 0, size);
 }
 
 // A zero-filled block of `size` bytes in `space` (the heap when null).

@@ -206,6 +206,39 @@ TEST(KeywordLookup, FindsKnownNamesAndStandsInForUnknownOnes) {
   }
 }
 
+// Every name of every table (but the UNKNOWN row out of order at its end)
+// finds its own entry, also through a part of the table; a name that differs from an entry in one character,
+// or by one character more or less, finds the entry of that name or none.
+// Long names reach past the two words a look-up compares first.
+TEST(KeywordLookup, EveryNameFindsItsEntryAndNoNearMissFindsIt) {
+  for (const Table& t : kTables) {
+    SCOPED_TRACE(t.name);
+    for (int count : {t.count, t.count / 2}) {
+      for (int i = 0; i < count; ++i) {
+        const std::string name = t.entries[i].name;
+        if (i == t.count - 1) continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Schkytab(name.c_str(), t.entries, count), &t.entries[i]);
+        std::vector<std::string> misses = {name + "X", name.substr(0, name.size() - 1)};
+        for (size_t at = 0; at < name.size(); ++at) {
+          std::string changed = name;
+          changed[at] = changed[at] == 'Q' ? 'R' : 'Q';
+          misses.push_back(changed);
+        }
+        for (const std::string& miss : misses) {
+          const keyword_table* e = Schkytab(miss.c_str(), t.entries, count);
+          ASSERT_NE(e, nullptr) << miss;
+          if (e != &UnknownKwEntry) {
+            EXPECT_STREQ(e->name, miss.c_str());
+          }
+        }
+      }
+    }
+    const std::string longName = std::string(t.entries[0].name) + "ABCDEFGHIJKLMNOPQRS";
+    EXPECT_EQ(Schkytab(longName.c_str(), t.entries, t.count), &UnknownKwEntry);
+  }
+}
+
 
 // ---- Where each keyword may stand ------------------------------------------
 //
