@@ -11,6 +11,7 @@
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/designfile.h"
@@ -107,6 +108,13 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool) {
   ClipBoard clipboard = clipboardOf(editor);
   std::vector<PWindow*> selected;
   editor.selectedParts(selected);
+  if (id == editcmd::kDuplicate && !selected.empty() && selected.front() == editor.getPWindow()) {
+    // A copy of the designed window is a new design window of the project:
+    // the main window opens an editor for it.
+    const std::vector<PWindow*> made = clipboard.duplicate({editor.getPWindow()});
+    if (!made.empty()) notifyMainWindow1325(editor, made.front());
+    return true;
+  }
   std::erase(selected, editor.getPWindow());
   switch (id) {
     case editcmd::kCopy:

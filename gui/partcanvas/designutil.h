@@ -82,6 +82,9 @@ public:
   bool setString(const std::string& key, const std::string& value);
   long getLong(const std::string& key, long fallback) const;
   bool setLong(const std::string& key, long value);
+  // 1: the designed window is never sized smaller than the parts inside it
+  // (the key "Restrict Design Window Size"; off unless set).
+  int restrictDesignWindowSize() const;
 };
 PLAT_EXPORT VProfile* getVProfileObject();
 

@@ -10,10 +10,12 @@
 #include <sstream>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/framecaption.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/gridpainter.h"
 #include "gui/partcanvas/helpfilter.h"
@@ -110,6 +112,15 @@ std::string translatedChildClass(ormel::Environment* ev, PWindow* parent, const 
 }
 
 }  // namespace
+
+bool mayPartOfClassBeAdded(ormel::Environment* ev, PWindow* parent, const std::string& className) {
+  return partMayBeAdded(ev, parent, className);
+}
+
+int IDesedit::mayClassesBeCreated(IString& names, PWindow** target, int translate) const {
+  if (frameDisabled_) return creationcheck::kNothingToCreate;
+  return MayClassesBeCreated(names, target, ev_, translate);
+}
 
 bool parseClassList(std::vector<std::string>& out, const std::string& classList) {
   std::vector<std::string> words;
@@ -586,13 +597,14 @@ void IDesedit::moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves) {
     multiple->add(std::move(op));
   }
   if (!multiple->empty()) addDoableOperation(std::move(multiple));
-  windowResized();
+  fitSizingFrame();
 }
 
-void IDesedit::windowResized() {
+void IDesedit::fitSizingFrame() {
   QWidget* live = getDesWin();
-  if (live && frame_) frame_->resize(std::max(frame_->width(), live->x() + live->width() + kFrameMargin),
-                                     std::max(frame_->height(), live->y() + live->height() + kFrameMargin));
+  // The frame fits the window both ways: it shrinks again after a restore.
+  if (live && frame_)
+    frame_->resize(live->x() + live->width() + kFrameMargin, live->y() + live->height() + kFrameMargin);
   refreshGlasses();
 }
 
@@ -749,6 +761,24 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       moveParts(moves);
       return true;
     }
+    case editcmd::kDesignWindow:
+    case editcmd::kSaveAsPartFile:
+    case editcmd::kHelpText:
+    case editcmd::kOpenDesignWindow:
+      // The main window carries these out for the design window.
+      sentToMainWindow_.push_back(id);
+      return true;
+    case editcmd::kShowMainWindow:
+      if (parent_) {
+        parent_->show();
+        parent_->raise();
+        parent_->activateWindow();
+        parent_->setFocus();
+      }
+      return true;
+    case editcmd::kTellMainWindow:
+      notifyMainWindow1227(*this);
+      return true;
     default:
       break;
   }

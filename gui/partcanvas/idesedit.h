@@ -21,6 +21,7 @@
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partcanvas/selection.h"
 #include "gui/partmodel/ormel.h"
+#include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
 class GlassPane;
@@ -155,6 +156,9 @@ public:
   // part (or its children), or directly as its child
   int mayBeCreatedAsChild(const std::string& className, IGlass* glass) const;
   int mayBeCreatedAsDirectChild(const std::string& className, IGlass* glass) const;
+  // The creation check of the listed classes in `*target` (which may move
+  // to its parent); nothing may be made while the frame is disabled.
+  int mayClassesBeCreated(IString& names, PWindow** target, int translate) const;
   // May the parts selected in `source` move onto `target`.
   int isMoveValid(IGlass* target, IDesedit* source, int) const;
   // The drop-to-parent flag of the last check.
@@ -275,6 +279,9 @@ public:
   using CloseReceiver = void (*)(IDesedit* editor);
   static void setCloseReceiver(CloseReceiver receiver);
 
+  // The sizing frame and the pane follow the designed window's size.
+  void fitSizingFrame();
+
   // The stored rectangle of a part for a rectangle in design coordinates
   // inside its parent glass, and back.
   PartRect storedRect(const IGlass* parent, const QRect& inDesign) const;
@@ -291,6 +298,8 @@ private:
   void beginMoveOrSize(QPoint point, unsigned modifiers);
   void finishMove(QPoint point, unsigned modifiers);
   void finishSize(QPoint point);
+  // The rectangle of the glass being sized by its handle with the pointer at `point`.
+  QRect sizedGlassRect(QPoint point) const;
   void finishBand();
   void createWithPointer(QPoint point, const std::string& classes);
   void createSticky(QPoint point);
@@ -298,8 +307,6 @@ private:
   void removeParts(const std::vector<PWindow*>& parts);
   int undoOrRedo(bool forward);
   void requestPopup(IGlass* glass, QPoint point);
-  // The pane and the sizing frame follow the designed window's size.
-  void windowResized();
 
   GUIDOManager& manager_;
   ormel::Environment* ev_;

@@ -141,6 +141,8 @@ long VProfile::getLong(const std::string& key, long fallback) const {
 
 bool VProfile::setLong(const std::string& key, long value) { return setString(key, std::to_string(value)); }
 
+int VProfile::restrictDesignWindowSize() const { return getLong("Restrict Design Window Size", 0) != 0 ? 1 : 0; }
+
 VProfile* getVProfileObject() {
   static VProfile profile;
   return &profile;
