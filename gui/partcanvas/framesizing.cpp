@@ -10,15 +10,11 @@
 #include "gui/partcanvas/idesedit.h"
 
 QSize designWindowMinimum(const IDesedit& editor, QSize least) {
-  IGlass* design = editor.pdesignGlassAsGlass();
-  if (!design || !getVProfileObject()->restrictDesignWindowSize()) return least;
-  for (IGlass* child : design->children()) {
-    if (!child->isClientArea() || !child->isCanvas()) continue;
-    for (IGlass* part : child->children()) {
-      const QRect r = part->rectInDesign();
-      if (!r.isEmpty()) least = least.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
-    }
-    break;
+  IGlass* client = editor.pclientAreaGlass();
+  if (!client || !client->isCanvas() || !getVProfileObject()->restrictDesignWindowSize()) return least;
+  for (IGlass* part : client->children()) {
+    const QRect r = part->rectInDesign();
+    if (!r.isEmpty()) least = least.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
   }
   return least;
 }

@@ -602,9 +602,12 @@ void IDesedit::moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves) {
 
 void IDesedit::fitSizingFrame() {
   QWidget* live = getDesWin();
-  // The frame fits the window both ways: it shrinks again after a restore.
-  if (live && frame_)
+  // The window keeps its place in the frame (its stored position is on the
+  // desktop), and the frame fits it both ways: it shrinks again after a restore.
+  if (live && frame_) {
+    live->move(kFrameMargin, kFrameMargin + FrameCaption::kHeight);
     frame_->resize(live->x() + live->width() + kFrameMargin, live->y() + live->height() + kFrameMargin);
+  }
   refreshGlasses();
 }
 

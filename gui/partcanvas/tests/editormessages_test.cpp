@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
@@ -13,6 +14,7 @@
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/notices.h"
+#include "gui/partmodel/guidomanager.h"
 
 namespace {
 
@@ -77,6 +79,50 @@ TEST(EditorMessages, HierarchyNoticesCarryTheirKindAndTheEditorsWindow) {
     EXPECT_EQ(notices[i].partId, expected[i][1]) << i;
     EXPECT_EQ(static_cast<unsigned long>(notices[i].kind), expected[i][2]) << i;
   }
+}
+
+// What the main window is told, recorded for one test.
+struct MainWindowRecorder {
+  MainWindowRecorder() {
+    received().clear();
+    setMainWindowReceiver([](IDesedit&, unsigned long message, PWindow* part) {
+      received().emplace_back(message, part);
+    });
+  }
+  ~MainWindowRecorder() { setMainWindowReceiver(nullptr); }
+  static std::vector<std::pair<unsigned long, PWindow*>>& received() {
+    static std::vector<std::pair<unsigned long, PWindow*>> messages;
+    return messages;
+  }
+};
+
+TEST(EditorMessages, TheMainWindowsCommandsAndMessagesReachIt) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const MainWindowRecorder recorder;
+  // Design window, save as part file, help text and open design window go
+  // to the main window unchanged.
+  for (unsigned long id : {editcmd::kDesignWindow, editcmd::kSaveAsPartFile, editcmd::kHelpText,
+                           editcmd::kOpenDesignWindow})
+    EXPECT_TRUE(editor.command(id, true)) << id;
+  EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{16501, 16607, 16608, 16609}));
+  EXPECT_TRUE(editor.command(editcmd::kTellMainWindow, true));
+  ASSERT_EQ(MainWindowRecorder::received().size(), 1u);
+  EXPECT_EQ(MainWindowRecorder::received()[0], std::make_pair(kMsgTellMainWindow, static_cast<PWindow*>(nullptr)));
+
+  // A duplicate of the designed window is a new window of the project,
+  // which the main window is asked to open.
+  GUIDOManager& project = editor.manager();
+  ASSERT_EQ(project.getNumberOfMainWindows_E(), 1);
+  editor.selectGlass(editor.pdesignGlassAsGlass(), 1);
+  EXPECT_TRUE(editor.command(editcmd::kDuplicate, true));
+  EXPECT_EQ(project.getNumberOfMainWindows_E(), 2);
+  ASSERT_EQ(MainWindowRecorder::received().size(), 2u);
+  EXPECT_EQ(MainWindowRecorder::received()[1].first, kMsgOpenDesignWindow);
+  PWindow* copy = MainWindowRecorder::received()[1].second;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, editor.getPWindow());
+  EXPECT_STREQ(copy->get_s_ClassName(f.ev()), "KAPESFrameWindow");
 }
 
 }  // namespace
