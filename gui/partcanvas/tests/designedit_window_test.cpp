@@ -265,6 +265,24 @@ TEST_F(DesignWindow, RoadTheBoxesOfTheWindowsTitleBar) {
   EXPECT_EQ(bytes(), before);
 }
 
+TEST_F(DesignWindow, RoadTheWindowSizedWithTheKeysStopsAtItsParts) {
+  // The user's profile keeps a designed window no smaller than its parts.
+  fs::create_directories(account.home() / ".config" / "ostrin");
+  plat::replaceFile(account.home() / ".config" / "ostrin" / "designer.ini", "Restrict Design Window Size=1\n");
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-keysized.png").string();
+  // Right takes the right edge; eight steps of 37 to the left would leave
+  // 104 pixels, but Cancel ends at 200.
+  std::string script = "menu Window > Size\nkey Right\n";
+  for (int i = 0; i < 8; ++i) script += "key Ctrl+PageUp\n";
+  script += "key Enter\nshot " + picture + "\nmenu File > Save\nquit\n";
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}), script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string window = partDump("Orders");
+  // The tracking stops one pixel before its smallest size.
+  EXPECT_NE(window.find("Width=201\n"), std::string::npos) << window;
+  EXPECT_NE(window.find("Height=300\n"), std::string::npos) << window;
+}
+
 TEST_F(DesignWindow, RoadMaximizeRestoreAndCloseFromTheWindowMenu) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-maximized.png").string();
   const std::string before = bytes();
