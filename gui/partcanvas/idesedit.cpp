@@ -22,6 +22,7 @@
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/textedit.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/pastechecks.h"
@@ -424,12 +425,19 @@ int IDesedit::isMoveValid(IGlass* target, IDesedit* source, int quick) const {
 // ---- geometry -----------------------------------------------------------------------------
 
 namespace {
-// The window a part's live window stands in, for a glass's children.
-QWidget* childParentWindow(const IGlass* parent) { return parent ? parent->window() : nullptr; }
+// The window a glass's children stand in: a notebook page's window is its
+// notebook's, and its children stand on the page's sheet, below the tabs
+// and a frame's width inside the notebook.
+QWidget* childAreaOf(ormel::Environment* ev, const IGlass* parent) {
+  QWidget* holder = parent ? parent->window() : nullptr;
+  if (auto* page = parent ? dynamic_cast<KAPESNotebookPagePart*>(parent->part()) : nullptr)
+    if (QWidget* sheet = OmnuiControls::instance()->notebookPage(page->get_ulPageId(ev))) return sheet;
+  return holder;
+}
 }  // namespace
 
 PartRect IDesedit::storedRect(const IGlass* parent, const QRect& inDesign) const {
-  QWidget* holder = childParentWindow(parent);
+  QWidget* holder = childAreaOf(ev_, parent);
   QWidget* design = getDesWin();
   if (!holder || !design) return {inDesign.x(), inDesign.y(), inDesign.width(), inDesign.height()};
   const QPoint origin = holder == design ? QPoint(0, 0) : holder->mapTo(design, QPoint(0, 0));
@@ -439,7 +447,7 @@ PartRect IDesedit::storedRect(const IGlass* parent, const QRect& inDesign) const
 }
 
 QRect IDesedit::designRect(const IGlass* parent, const PartRect& rect) const {
-  QWidget* holder = childParentWindow(parent);
+  QWidget* holder = childAreaOf(ev_, parent);
   QWidget* design = getDesWin();
   if (!holder || !design)
     return {static_cast<int>(rect.left), static_cast<int>(rect.bottom), static_cast<int>(rect.width),

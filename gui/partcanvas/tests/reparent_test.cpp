@@ -6,8 +6,6 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/notices.h"
 #include "platform/classlib/gui/idragitem.h"
@@ -33,11 +31,6 @@ protected:
     editor.pointerMove(to, 0);
     editor.pointerRelease(to, PointerButton::kFirst, 0);
   }
-  // Within two pixels: a notebook page's live window stands a frame's
-  // width inside the place the part model gives it.
-  static bool near(const QRect& a, const QRect& b) {
-    return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2 && a.size() == b.size();
-  }
   PWindow* parentOf(const std::string& name) { return f.glass(name)->part()->get_pPWParentNoExceptions(f.ev()); }
 
   canvastest::EditorFixture f;
@@ -59,7 +52,9 @@ TEST_F(Reparent, APartReleasedOverAPageGoesIntoItAndUndoTakesItBack) {
   EXPECT_EQ(moved->parent(), f.glass(page));
   EXPECT_EQ(parentOf("OKButton"), f.glass(page)->part());
   EXPECT_EQ(moved->part()->_get_ul_ID(f.ev()), id);
-  EXPECT_TRUE(near(moved->rectInDesign(), was.translated(to - was.center())));
+  // Exactly where it was dropped: the page's sheet stands a frame's width
+  // inside the notebook, and the place counts from the sheet.
+  EXPECT_EQ(moved->rectInDesign(), was.translated(to - was.center()));
   EXPECT_TRUE(editor.selection().contains(moved));
   EXPECT_EQ(editor.undoList().countUndoable(), entries + 1);
   // The part left the canvas: one notice of its removal.
@@ -72,7 +67,15 @@ TEST_F(Reparent, APartReleasedOverAPageGoesIntoItAndUndoTakesItBack) {
   EXPECT_EQ(f.glass("OKButton")->rectInDesign(), was);
   ASSERT_EQ(editor.redo(), 1);
   EXPECT_EQ(f.glass("OKButton")->parent(), f.glass(page));
-  EXPECT_TRUE(near(f.glass("OKButton")->rectInDesign(), was.translated(to - was.center())));
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), was.translated(to - was.center()));
+}
+
+TEST_F(Reparent, APartDroppedOnAPageStandsAtTheDropPoint) {
+  const QPoint at = f.glass(page)->rectInDesign().center();
+  ASSERT_TRUE(f.editor().drop(IDMItem("KAPESCheckBox", {rendering::kCreatePart}), at).accepted());
+  IGlass* made = f.editor().cursoredGlass();
+  ASSERT_EQ(made->parent(), f.glass(page));
+  EXPECT_EQ(made->rectInDesign().topLeft(), at);
 }
 
 TEST_F(Reparent, APartReleasedWhereNoOtherParentTakesItOnlyMoves) {
