@@ -123,8 +123,9 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool) {
     case editcmd::kCut:
       if (selected.empty()) break;
       clipboard.copy(selected);
-      // The removal is the editor's, so that it is one undo entry.
-      editor.command(editcmd::kClear, true);
+      // The removal is the editor's, so that it is one undo entry; a cut
+      // asks nothing.
+      editor.deleteActedOnParts();
       break;
     case editcmd::kPaste: {
       IGlass* target = pasteTarget(editor);

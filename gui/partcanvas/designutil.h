@@ -42,6 +42,8 @@ public:
   static constexpr int kRefused = 3;
   NylMessageBox(std::string title, QWidget* owner);
   int show(const std::string& text);
+  // A question with Yes and No: kOk for Yes, kRefused for No; quiet, Yes.
+  int ask(const std::string& text);
   static void setQuiet(bool quiet);
   static bool quiet();
 

@@ -574,6 +574,12 @@ DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton)
 
 // ---- removal ------------------------------------------------------------------------------
 
+void IDesedit::deleteActedOnParts() {
+  std::vector<PWindow*> parts;
+  partsToActOn(parts);
+  removeParts(parts);
+}
+
 void IDesedit::removeParts(const std::vector<PWindow*>& parts) {
   std::vector<PartLifeOperation::Saved> saved;
   for (PWindow* part : parts)
@@ -706,9 +712,24 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       rebuildGlasses();
       return true;
     case editcmd::kClear: {
-      std::vector<PWindow*> parts;
-      partsToActOn(parts);
-      removeParts(parts);
+      if (!cursoredGlass_) return true;
+      if (fromEditor && !isCommandValid(id)) {
+        playWarningBeep();
+        return true;
+      }
+      // Asked first: one part, several, or the window's own.
+      unsigned long question = resid::kDeleteParts;
+      if (fromEditor) {
+        if (!(cursoredGlass_->isSelected() && areMultipleWindowsSelected())) question = resid::kDeleteOnePart;
+        if (cursoredGlass_ == designGlass_) question = resid::kDeleteWithWindow;
+      } else if (!selection_.empty() &&
+                 (kindsOfPart(ev_, selection_.glasses().front()->part()) & controlkit::kFrameExtension)) {
+        question = resid::kDeleteWithWindow;
+      }
+      if (NylMessageBox(resourceText(resid::kMessageTitle), frame_.get()).ask(resourceText(question)) ==
+          NylMessageBox::kRefused)
+        return true;
+      deleteActedOnParts();
       return true;
     }
     case editcmd::kSelectAll: {

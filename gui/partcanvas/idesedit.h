@@ -186,6 +186,9 @@ public:
   static void setPartFilePaster(PartFilePaster paster);
   // Where the pointer was at the last press on a glass (design window coordinates).
   QPoint lastClickPosition() const { return lastClick_; }
+  // The parts the commands act on deleted at once, as one undo entry (the
+  // Delete command asks first).
+  void deleteActedOnParts();
   void addDoableOperation(std::unique_ptr<DoableOperation> op);
   int undo();
   int redo();

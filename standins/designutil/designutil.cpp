@@ -55,6 +55,17 @@ int NylMessageBox::show(const std::string& text) {
   return box.exec() == QMessageBox::Ok ? kOk : kRefused;
 }
 
+int NylMessageBox::ask(const std::string& text) {
+  if (quietBoxes) {
+    std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
+    return kOk;
+  }
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(title_), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes ? kOk : kRefused;
+}
+
 DWaitPointerManager::DWaitPointerManager() {
   if (waitDepth++ == 0 && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
 }

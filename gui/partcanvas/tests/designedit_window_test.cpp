@@ -283,6 +283,26 @@ TEST_F(DesignWindow, RoadTheWindowSizedWithTheKeysStopsAtItsParts) {
   EXPECT_NE(window.find("Height=300\n"), std::string::npos) << window;
 }
 
+TEST_F(DesignWindow, RoadDeleteAsksFirstAndNoKeepsThePart) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-delete-question.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click AT 60 45 IN glasspane\n"
+                                               "key Delete\n"
+                                               "expect Delete the selected part?\n"
+                                               "shot " + picture + "\n"
+                                               "click No\n"
+                                               "click AT 160 45 IN glasspane\n"
+                                               "click AT 60 45 IN glasspane\n"
+                                               "menu Edit > Delete\n"
+                                               "click Yes\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The second click selected OK alone: No kept both buttons, Yes took OK.
+  EXPECT_TRUE(partDump("OKButton").empty());
+  EXPECT_FALSE(partDump("CancelButton").empty());
+}
+
 TEST_F(DesignWindow, RoadMaximizeRestoreAndCloseFromTheWindowMenu) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-maximized.png").string();
   const std::string before = bytes();
