@@ -45,6 +45,18 @@ enum class Handle : int {
   kBottom = 7,
 };
 
+// Edge masks: the edges of a rectangle a sizing moves (y down: "top" is
+// the smaller y).
+inline constexpr unsigned long kLeftEdge = 1;
+inline constexpr unsigned long kRightEdge = 2;
+inline constexpr unsigned long kTopEdge = 4;
+inline constexpr unsigned long kBottomEdge = 8;
+inline constexpr unsigned long kAllEdges = 15;
+// The edges a handle moves.
+PLAT_EXPORT unsigned long handleEdges(Handle handle);
+// `sized` with the edges outside `allowed` put back where `start` has them.
+PLAT_EXPORT QRect keepFixedEdges(const QRect& sized, const QRect& start, unsigned long allowed);
+
 // The size of a handle square, and how far beyond the part it reaches.
 inline constexpr int kHandleSize = 6;
 

@@ -57,8 +57,12 @@ bool sizeCursored(IDesedit& editor) {
   IGlass* parent = g->parent();
   const QRect limit = parent ? parent->clientRectInDesign() : editor.getDesWin()->rect();
   // No edge yet: the first key or pointer move chooses the one to size.
-  const QRect sized = trackInDesignWindow(editor, g->rectInDesign(), limit, 0, editor.grid().cellSizeFor(limit));
-  if (!sized.isNull() && sized != g->rectInDesign()) editor.moveParts({{g, sized}});
+  const QRect start = g->rectInDesign();
+  const QRect tracked = trackInDesignWindow(editor, start, limit, 0, editor.grid().cellSizeFor(limit));
+  if (tracked.isNull()) return true;
+  // Only the edges the part lets move change.
+  const QRect sized = keepFixedEdges(tracked, start, g->allowedEdges());
+  if (sized != start) editor.moveParts({{g, sized}});
   return true;
 }
 

@@ -47,7 +47,7 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   // A handle of a selected glass sizes it.
   for (IGlass* g : selection_.glasses())
     if (g->sizingDirections() != 0 && (g != designGlass_ || mayDesignWindowBeSized(*this)))
-      if (const Handle h = handleAt(g->rectInDesign(), point); h != Handle::kNone) {
+      if (const Handle h = handleAt(g->rectInDesign(), point); (handleEdges(h) & g->allowedEdges()) != 0) {
         action_ = Action::kSize;
         actionGlass_ = g;
         handle_ = h;
@@ -140,7 +140,9 @@ void IDesedit::finishMove(QPoint point, unsigned modifiers) {
 }
 
 QRect IDesedit::sizedGlassRect(QPoint point) const {
-  QRect sized = sizedByHandle(actionGlass_->rectInDesign(), handle_, point - pressPoint_);
+  // A corner handle moves only the edges of it that the part lets move.
+  const QRect start = actionGlass_->rectInDesign();
+  QRect sized = keepFixedEdges(sizedByHandle(start, handle_, point - pressPoint_), start, actionGlass_->allowedEdges());
   // The designed window keeps its smallest size (its origin stays).
   if (actionGlass_ == designGlass_)
     sized.setSize(sized.size().expandedTo(designWindowMinimum(*this, kDesignWindowLeastByHandle)));

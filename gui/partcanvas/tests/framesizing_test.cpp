@@ -1,7 +1,8 @@
 // The designed window's own sizing: by the handle of its marks and with the
 // Size command in the tracking loop over its frame; its smallest size, with
 // and without the profile's restriction to its parts; never while maximized.
-// The sizing frame follows the window both ways.
+// The sizing frame follows the window both ways. A part that lets only some
+// of its edges move is sized at those alone.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "platform/classlib/gui/idragitem.h"
 
 namespace {
 
@@ -120,6 +122,57 @@ TEST_F(FrameSizing, AMaximizedWindowIsNotSizedAndItsFrameShrinksAfterRestore) {
   EXPECT_EQ(stored(), (PartRect{0, 0, 400, 300}));
   EXPECT_EQ(f.editor().sizingFrame()->size(), frameBefore);
   EXPECT_EQ(f.editor().getDesWin()->geometry(), liveBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// A part that sizes only some of its edges: the message subfile moves its
+// top edge alone, from any handle that has it.
+TEST(PartSizing, AHandleMovesOnlyTheEdgesThePartLetsMove) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  ASSERT_TRUE(editor.drop(IDMItem("KAPESMessageSubfile", {rendering::kCreatePart}), {100, 280}).accepted());
+  IGlass* line = editor.cursoredGlass();
+  ASSERT_STREQ(line->part()->get_s_ClassName(f.ev()), "KAPESMessageSubfile");
+  EXPECT_EQ(line->allowedEdges(), kTopEdge);
+  const std::string name = line->part()->_get_s_Name(f.ev());
+  struct Case {
+    Handle handle;
+    bool sizes;
+  };
+  const Case cases[] = {{Handle::kTopLeft, true},  {Handle::kTop, true},     {Handle::kTopRight, true},
+                        {Handle::kRight, false},   {Handle::kBottom, false}, {Handle::kBottomLeft, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.handle));
+    line = f.glass(name);
+    editor.selectGlass(line, 1);
+    const QRect before = line->rectInDesign();
+    const QPoint at = handleRect(before, c.handle).center();
+    editor.pointerPress(at, PointerButton::kFirst, 0);
+    editor.pointerMove(at + QPoint(-20, -10), 0);
+    editor.pointerRelease(at + QPoint(-20, -10), PointerButton::kFirst, 0);
+    const QRect after = f.glass(name)->rectInDesign();
+    if (c.sizes) {
+      // Ten higher, the left and right edges where they were.
+      EXPECT_EQ(after, before.adjusted(0, -10, 0, 0));
+      editor.undo();
+    } else {
+      EXPECT_EQ(after, before);
+    }
+  }
+}
+
+TEST(PartSizing, FixedEdgesStayWhereTheyWere) {
+  const QRect start(10, 20, 100, 50);
+  const QRect sized(5, 15, 120, 70);  // every edge moved
+  EXPECT_EQ(keepFixedEdges(sized, start, kAllEdges), sized);
+  EXPECT_EQ(keepFixedEdges(sized, start, 0), start);
+  EXPECT_EQ(keepFixedEdges(sized, start, kTopEdge), QRect(10, 15, 100, 55));
+  EXPECT_EQ(keepFixedEdges(sized, start, kLeftEdge | kBottomEdge), QRect(5, 20, 105, 65));
+  EXPECT_EQ(handleEdges(Handle::kTopRight), kTopEdge | kRightEdge);
+  EXPECT_EQ(handleEdges(Handle::kNone), 0ul);
 }
 
 }  // namespace
