@@ -20,6 +20,10 @@ public:
   static int b_IsPointAndClickOn;
   // 1: the loaded part class goes after one creation (with point-and-click).
   static int b_IsAutoOff;
+  // 1: the loaded part is a user-defined part, and str_StickyPartName
+  // names its part file; b_IsStickyTopLevel: it is a window of its own.
+  static int b_IsStickyUserDefined;
+  static int b_IsStickyTopLevel;
   // The class (or blank-separated classes) loaded on the pointer.
   static std::string str_StickyPartName;
   // Non-zero while sticky creation from the palette is armed.

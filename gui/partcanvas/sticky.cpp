@@ -1,6 +1,6 @@
-// Sticky creation: the designer keeps a part class loaded on the pointer;
-// each first-button click makes one where the drop rules let it go, until
-// the designer unloads it. Over each glass the pointer shows whether one
+// Sticky creation: the designer keeps a part class (or a user-defined part,
+// a part file) loaded on the pointer; each first-button click makes one
+// where the drop rules let it go, until the designer unloads it. Over each glass the pointer shows whether one
 // may be made there.
 #include <QCursor>
 #include <QWidget>
@@ -9,6 +9,7 @@
 #include "gui/partcanvas/dropsupport.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/resources.h"
 #include "platform/classlib/gui/idragitem.h"
 
 namespace {
@@ -22,11 +23,26 @@ int IDesedit::stickyReady() const {
   return !frameDisabled_ && NylGlobal::readyForSticky() && !NylGlobal::str_StickyPartName.empty() ? 1 : 0;
 }
 
+namespace {
+
+// A user-defined part goes into the part under the pointer, or its parent
+// when that part holds none; never a window of its own (it is no child).
+IGlass* userPartTarget(IDesedit& editor, IGlass* under) {
+  if (NylGlobal::b_IsStickyTopLevel || !under) return nullptr;
+  if (under->mayHaveChildren()) return under;
+  IGlass* parent = under->parent();
+  return parent && parent->mayHaveChildren() ? parent : nullptr;
+}
+
+}  // namespace
+
 int IDesedit::stickyCreationAllowed(QPoint point) {
   creationAllowed_ = 0;
   // A Java bean needs a Java machine.
   const bool beanWithoutMachine = NylGlobal::str_StickyPartName == "KAPESJavaBean" && !NylGlobal::b_JVMInPath;
-  if (stickyReady() && !beanWithoutMachine) {
+  if (stickyReady() && NylGlobal::b_IsStickyUserDefined) {
+    creationAllowed_ = userPartTarget(*this, glassAt(point)) ? 1 : 0;
+  } else if (stickyReady() && !beanWithoutMachine) {
     const IDMItem item(NylGlobal::str_StickyPartName, {rendering::kCreatePart});
     GlassDropSupport* rules = glassAt(point)->dropSupport();
     const DropDecision d = rules->enterCheck(item, point, false);
@@ -56,6 +72,15 @@ void IDesedit::createSticky(QPoint point) {
     NylGlobal::b_IsPaletteStickyOn = 0;
     NylGlobal::str_StickyPartName.clear();
   }
-  createWithPointer(point, classes);
+  if (NylGlobal::b_IsStickyUserDefined) {
+    // The part file's parts, pasted at the click.
+    IGlass* target = userPartTarget(*this, glassAt(point));
+    setptargetGlass(target);
+    const QPoint inTarget = point - target->clientRectInDesign().topLeft();
+    if (!pastePartsAt(classes, inTarget, 0)) showMessage(resid::kCannotCreateHere, classes);
+    setptargetGlass(nullptr);
+  } else {
+    createWithPointer(point, classes);
+  }
   stickyCreationAllowed(point);
 }

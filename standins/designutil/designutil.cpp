@@ -20,6 +20,8 @@ int NylGlobal::b_JVMInPath = 0;
 int NylGlobal::b_IsPaletteStickyOn = 0;
 int NylGlobal::b_IsPointAndClickOn = 0;
 int NylGlobal::b_IsAutoOff = 0;
+int NylGlobal::b_IsStickyUserDefined = 0;
+int NylGlobal::b_IsStickyTopLevel = 0;
 std::string NylGlobal::str_StickyPartName;
 
 int NylGlobal::readyForSticky() { return b_IsPaletteStickyOn; }

@@ -169,6 +169,27 @@ TEST_F(DesignWindow, AKeptClassIsMadeWithEachPressUntilLetGo) {
   EXPECT_EQ(edit("sticky\n").status, 1);
 }
 
+TEST_F(DesignWindow, AKeptUserDefinedPartIsPastedWithEachPressButNeverAsAWindowsChild) {
+  // The user-defined part: a part file holding the OK button, made by Copy.
+  ASSERT_EQ(edit(std::string(kSelectOk) + "command Copy\n").status, 0);
+  fs::copy_file(account.home() / ".config/ostrin/CTRL/KAPEGUIB.CLP", account.work() / "OKPART.ODF");
+  const ScriptRun run = edit("sticky part OKPART.ODF\n"
+                             "press 200 150\nrelease 200 150\n"
+                             "press 250 220\nrelease 250 220\n"
+                             "sticky window OKPART.ODF\n"
+                             "press 300 260\nrelease 300 260\n",
+                             {"--save"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(dump.out),
+            (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton",
+                                      "KAPESPushButton", "KAPESPushButton"}));
+  // The copies stand where they were pressed (y up: 300 - 150 - 30 and
+  // 300 - 220 - 30), named anew.
+  EXPECT_NE(dump.out.find("Left=200\n      Bottom=120\n"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("Left=250\n      Bottom=50\n"), std::string::npos) << dump.out;
+}
+
 TEST_F(DesignWindow, APartDraggedOntoANotebookPageGoesIntoItAndUndoTakesItBack) {
   const std::string making = "drop KAPESNotebook 205 35\ndrop KAPESNotebookPage 260 150\n"
                              "press 60 45\nmove 200 120\nrelease 330 160\n";

@@ -142,13 +142,24 @@ std::string runLine(IDesedit& editor, const std::string& line) {
     return {};
   }
   if (verb == "sticky") {
-    // sticky [once] CLASS... | sticky off: the class kept loaded on the pointer.
-    if (words.size() < 2) return "sticky needs classes, once and classes, or off";
+    // sticky [once] CLASS... | sticky part|window FILE | sticky off: the
+    // class, or a user-defined part (its part file), kept loaded on the pointer.
+    if (words.size() < 2) return "sticky needs classes, once and classes, part or window and a file, or off";
     NylGlobal::b_IsPaletteStickyOn = 0;
     NylGlobal::b_IsPointAndClickOn = 0;
     NylGlobal::b_IsAutoOff = 0;
+    NylGlobal::b_IsStickyUserDefined = 0;
+    NylGlobal::b_IsStickyTopLevel = 0;
     NylGlobal::str_StickyPartName.clear();
     if (words[1] == "off") return {};
+    if (words[1] == "part" || words[1] == "window") {
+      if (words.size() != 3) return "sticky " + words[1] + " needs one part file";
+      NylGlobal::str_StickyPartName = words[2];
+      NylGlobal::b_IsStickyUserDefined = 1;
+      NylGlobal::b_IsStickyTopLevel = words[1] == "window" ? 1 : 0;
+      NylGlobal::b_IsPaletteStickyOn = 1;
+      return {};
+    }
     const bool once = words[1] == "once";
     if (once && words.size() < 3) return "sticky once needs classes";
     std::string classes;
