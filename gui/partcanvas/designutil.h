@@ -24,6 +24,10 @@ public:
   // names its part file; b_IsStickyTopLevel: it is a window of its own.
   static int b_IsStickyUserDefined;
   static int b_IsStickyTopLevel;
+  // 1: a database reference is loaded; str_StickyPartName holds its field
+  // names and _pDBRef the reference object, handed on unread.
+  static int b_IsDBRefStickyOn;
+  static void* _pDBRef;
   // The class (or blank-separated classes) loaded on the pointer.
   static std::string str_StickyPartName;
   // Non-zero while sticky creation from the palette is armed.

@@ -22,9 +22,11 @@ int NylGlobal::b_IsPointAndClickOn = 0;
 int NylGlobal::b_IsAutoOff = 0;
 int NylGlobal::b_IsStickyUserDefined = 0;
 int NylGlobal::b_IsStickyTopLevel = 0;
+int NylGlobal::b_IsDBRefStickyOn = 0;
+void* NylGlobal::_pDBRef = nullptr;
 std::string NylGlobal::str_StickyPartName;
 
-int NylGlobal::readyForSticky() { return b_IsPaletteStickyOn; }
+int NylGlobal::readyForSticky() { return b_IsPaletteStickyOn || b_IsDBRefStickyOn; }
 
 std::string NylGlobal::getenv(const char* name) {
   const char* value = name ? std::getenv(name) : nullptr;

@@ -190,6 +190,23 @@ TEST_F(DesignWindow, AKeptUserDefinedPartIsPastedWithEachPressButNeverAsAWindows
   EXPECT_NE(dump.out.find("Left=250\n      Bottom=50\n"), std::string::npos) << dump.out;
 }
 
+TEST_F(DesignWindow, AKeptDatabaseReferenceMakesItsFieldsAndLabelsWithEachPress) {
+  plat::replaceFile(account.work() / "edit.txt", "sticky dbref NAME CITY\npress 30 120\nrelease 30 120\n"
+                                                 "press 220 120\nrelease 220 120\n");
+  testsupport::ScriptStart start =
+      account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--script", "edit.txt", "--save"});
+  start.environment.emplace_back("OSTRIN_LIBRARY_PATH", DBREFERENCE);
+  const ScriptRun run = testsupport::runScript(start, "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  // Two presses, each an entry field and a label per field.
+  std::vector<std::string> expected{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton"};
+  for (int press = 0; press < 2; ++press)
+    for (const char* made : {"KAPESEntryField", "KAPESStaticText", "KAPESEntryField", "KAPESStaticText"})
+      expected.push_back(made);
+  EXPECT_EQ(classesIn(dump.out), expected);
+}
+
 TEST_F(DesignWindow, APartDraggedOntoANotebookPageGoesIntoItAndUndoTakesItBack) {
   const std::string making = "drop KAPESNotebook 205 35\ndrop KAPESNotebookPage 260 150\n"
                              "press 60 45\nmove 200 120\nrelease 330 160\n";
