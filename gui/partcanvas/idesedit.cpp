@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/dbrefcreate.h"
@@ -766,8 +767,17 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       IGlass* glass = fromEditor ? cursoredGlass_ : (selection_.empty() ? nullptr : selection_.glasses().front());
       if (!glass) return true;
       if (id == editcmd::kCreateAnother) {
+        if (glass == designGlass_) {
+          // Another window of the class is a new window of the project: the
+          // main window opens an editor for it.
+          ClipBoard clipboard(manager_, [this](unsigned long text, const std::string& detail) {
+            showMessage(text, detail);
+          });
+          if (PWindow* made = clipboard.createAnother(desPWindow_)) notifyMainWindow1325(*this, made);
+          return true;
+        }
         // One more part like the glass's part, 5 pixels below it.
-        if (glass == designGlass_ || !glass->parent()) return true;
+        if (!glass->parent()) return true;
         copyParts({glass}, glass->parent(), QPoint(0, glass->rectInDesign().height() + kColumnGap));
       } else if (auto* container = dynamic_cast<PContainerWindow*>(glass->part())) {
         const std::string child = container->defaultChildClass(ev_);

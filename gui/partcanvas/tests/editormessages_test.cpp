@@ -110,19 +110,27 @@ TEST(EditorMessages, TheMainWindowsCommandsAndMessagesReachIt) {
   ASSERT_EQ(MainWindowRecorder::received().size(), 1u);
   EXPECT_EQ(MainWindowRecorder::received()[0], std::make_pair(kMsgTellMainWindow, static_cast<PWindow*>(nullptr)));
 
-  // A duplicate of the designed window is a new window of the project,
-  // which the main window is asked to open.
+  // A duplicate of the designed window, and another window of its class,
+  // are new windows of the project, which the main window is asked to open;
+  // their live windows are its business: none is shown here.
   GUIDOManager& project = editor.manager();
   ASSERT_EQ(project.getNumberOfMainWindows_E(), 1);
   editor.selectGlass(editor.pdesignGlassAsGlass(), 1);
-  EXPECT_TRUE(editor.command(editcmd::kDuplicate, true));
-  EXPECT_EQ(project.getNumberOfMainWindows_E(), 2);
-  ASSERT_EQ(MainWindowRecorder::received().size(), 2u);
-  EXPECT_EQ(MainWindowRecorder::received()[1].first, kMsgOpenDesignWindow);
-  PWindow* copy = MainWindowRecorder::received()[1].second;
-  ASSERT_NE(copy, nullptr);
-  EXPECT_NE(copy, editor.getPWindow());
-  EXPECT_STREQ(copy->get_s_ClassName(f.ev()), "KAPESFrameWindow");
+  editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
+  int windows = 1;
+  for (unsigned long id : {editcmd::kDuplicate, editcmd::kCreateAnother}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(editor.command(id, true));
+    EXPECT_EQ(project.getNumberOfMainWindows_E(), ++windows);
+    ASSERT_EQ(MainWindowRecorder::received().size(), static_cast<std::size_t>(windows));
+    EXPECT_EQ(MainWindowRecorder::received().back().first, kMsgOpenDesignWindow);
+    PWindow* made = MainWindowRecorder::received().back().second;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, editor.getPWindow());
+    EXPECT_STREQ(made->get_s_ClassName(f.ev()), "KAPESFrameWindow");
+    QWidget* live = made->get_pIWindow(f.ev());
+    EXPECT_TRUE(!live || !live->isVisible());
+  }
 }
 
 }  // namespace
