@@ -10,10 +10,12 @@
 
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/resources.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -103,8 +105,16 @@ std::vector<PWindow*> pastePartFile(IDesedit& editor, const std::string& file, I
   return made;
 }
 
-bool clipboardCommand(IDesedit& editor, unsigned long id, bool) {
+bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
   if (id != editcmd::kCopy && id != editcmd::kCut && id != editcmd::kPaste && id != editcmd::kDuplicate) return false;
+  if (fromEditor && !editor.isCommandValid(id)) {
+    // Not now: Paste and Duplicate say so, Copy and Cut only beep.
+    if (id == editcmd::kPaste || id == editcmd::kDuplicate)
+      editor.showMessage(id == editcmd::kPaste ? resid::kPasteNotPossible : resid::kDuplicateNotPossible, "");
+    else
+      playWarningBeep();
+    return true;
+  }
   ClipBoard clipboard = clipboardOf(editor);
   std::vector<PWindow*> selected;
   editor.selectedParts(selected);

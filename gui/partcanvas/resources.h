@@ -13,6 +13,8 @@ inline constexpr unsigned long kNothingToRedo = 4101;
 // with the window itself or a frame extension.
 inline constexpr unsigned long kDeleteOnePart = 4102;
 inline constexpr unsigned long kDeleteParts = 4103;
+inline constexpr unsigned long kPasteNotPossible = 4104;
+inline constexpr unsigned long kDuplicateNotPossible = 4105;
 inline constexpr unsigned long kDeleteWithWindow = 4227;
 inline constexpr unsigned long kMessageTitle = 4200;
 inline constexpr unsigned long kMakePartFailed = 4217;
