@@ -1,12 +1,14 @@
 #include "gui/partcanvas/idesedit.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "gui/partcanvas/clipboard.h"
@@ -552,11 +554,57 @@ void IDesedit::createWithPointer(QPoint point, const std::string& classes) {
   setptargetGlass(nullptr);
 }
 
+namespace {
+
+// The drop accepted last, carried out when the editor's message 1047
+// arrives: after the drop's own event has returned to the drag source.
+struct PendingDrop {
+  IDesedit* editor = nullptr;
+  IDesedit* source = nullptr;  // the drag-source editor of a transfer
+  std::optional<IDMItem> item;
+  DropDecision decision;
+  PWindow* target = nullptr;  // the target glass's part
+  QPoint point;
+};
+
+PendingDrop& pendingDrop() {
+  static PendingDrop drop;
+  return drop;
+}
+
+}  // namespace
+
 DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton) {
   IGlass* under = glassAt(point);
   DropDecision d = under->dropSupport()->enterCheck(item, point, rightButton);
   under->dropSupport()->leave();
   if (!d.accepted()) return d;
+  // Each drop overwrites the record; one posted message carries it out.
+  PendingDrop& pending = pendingDrop();
+  const bool posted = pending.editor != nullptr;
+  pending = PendingDrop{this, DEDragSource(), item, d, d.targetGlass ? d.targetGlass->part() : nullptr, point};
+  if (!posted)
+    QTimer::singleShot(0, qApp, [] {
+      IDesedit* editor = pendingDrop().editor;
+      const auto& all = xAllDesignEditors();
+      if (editor && std::find(all.begin(), all.end(), editor) != all.end())
+        editor->handleMessage(editcmd::kMsgDropAccepted);
+      else
+        pendingDrop() = PendingDrop{};
+    });
+  return d;
+}
+
+int IDesedit::_carryOutDrop() {
+  PendingDrop pending = pendingDrop();
+  pendingDrop() = PendingDrop{};
+  if (pending.editor != this || !pending.item) return 1;
+  const IDMItem& item = *pending.item;
+  DropDecision d = pending.decision;
+  // The target's glass now (glasses may have been made again meanwhile).
+  d.targetGlass = pending.target ? glassOf(pending.target) : nullptr;
+  if (pending.target && !d.targetGlass) return 1;
+  const QPoint point = pending.point;
   if (item.hasRendering(rendering::kCreatePart) || item.hasRendering(rendering::kBrowserItem)) {
     setptargetGlass(d.targetGlass);
     createPartsFromClassList(d.classNames, point, 1);
@@ -564,13 +612,13 @@ DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton)
   } else if (isDatabaseReferenceItem(item.renderings())) {
     // Database fields: entry fields with their labels, laid out as a form.
     createFromDatabaseReference(*this, item, d, point);
-  } else if (item.hasRendering(rendering::kTransferPart) && DEDragSource() == this && d.targetGlass) {
+  } else if (item.hasRendering(rendering::kTransferPart) && pending.source == this && d.targetGlass) {
     // Parts dragged inside this editor: a copy where the user asked for one.
     std::vector<IGlass*> glasses(selection_.glasses().begin(), selection_.glasses().end());
     if (!glasses.empty() && item.operation() == IDMItem::kOpCopy)
       copyParts(glasses, d.targetGlass, point - glasses.front()->rectInDesign().topLeft());
   }
-  return d;
+  return 1;
 }
 
 // ---- removal ------------------------------------------------------------------------------
@@ -890,6 +938,8 @@ void IDesedit::_cancelTextEditing() {
 
 bool IDesedit::handleMessage(unsigned long message) {
   switch (message) {
+    case editcmd::kMsgDropAccepted:
+      return _carryOutDrop() != 0;
     case editcmd::kMsgCommitEditedText:
       _commitEditedText();
       return true;

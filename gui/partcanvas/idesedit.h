@@ -210,9 +210,13 @@ public:
   void pointerMove(QPoint point, unsigned modifiers);
   void pointerRelease(QPoint point, PointerButton button, unsigned modifiers);
   void key(const std::string& name, unsigned modifiers);
-  // An item dropped at a point: the drop rules of the glass under it, then
-  // creation, move or copy; the decision is answered.
+  // An item dropped at a point: the drop rules of the glass under it
+  // decide, and an accepted drop is carried out (creation, copy) when the
+  // editor's message 1047 arrives, after the drop's event has returned; the
+  // decision is answered at once.
   DropDecision drop(const IDMItem& item, QPoint point, bool rightButton = false);
+  // Carries out the pending drop (message 1047); 1.
+  int _carryOutDrop();
   // A part class loaded on the pointer: the next first-button click makes one.
   void loadPointer(const std::string& classNames) { loadedClasses_ = classNames; }
   const std::string& loadedPointer() const { return loadedClasses_; }

@@ -134,6 +134,7 @@ TEST(PartSizing, AHandleMovesOnlyTheEdgesThePartLetsMove) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   IDesedit& editor = f.editor();
   ASSERT_TRUE(editor.drop(IDMItem("KAPESMessageSubfile", {rendering::kCreatePart}), {100, 280}).accepted());
+  QApplication::processEvents();  // the drop is carried out by its posted message
   IGlass* line = editor.cursoredGlass();
   ASSERT_STREQ(line->part()->get_s_ClassName(f.ev()), "KAPESMessageSubfile");
   EXPECT_EQ(line->allowedEdges(), kTopEdge);

@@ -17,8 +17,10 @@ protected:
   Reparent() : f("ORDERS.ODF", "Orders") {
     // A notebook with one page on the canvas, below the buttons.
     EXPECT_TRUE(f.editor().drop(IDMItem("KAPESNotebook", {rendering::kCreatePart}), {205, 35}).accepted());
+    QApplication::processEvents();  // the drop is carried out by its posted message
     notebook = f.editor().cursoredGlass()->part()->_get_s_Name(f.ev());
     EXPECT_TRUE(f.editor().drop(IDMItem("KAPESNotebookPage", {rendering::kCreatePart}), {260, 150}).accepted());
+    QApplication::processEvents();  // the drop is carried out by its posted message
     page = f.editor().cursoredGlass()->part()->_get_s_Name(f.ev());
     EXPECT_EQ(f.glass(page)->parent(), f.glass(notebook));
     f.editor().deselectAll();
@@ -73,6 +75,7 @@ TEST_F(Reparent, APartReleasedOverAPageGoesIntoItAndUndoTakesItBack) {
 TEST_F(Reparent, APartDroppedOnAPageStandsAtTheDropPoint) {
   const QPoint at = f.glass(page)->rectInDesign().center();
   ASSERT_TRUE(f.editor().drop(IDMItem("KAPESCheckBox", {rendering::kCreatePart}), at).accepted());
+  QApplication::processEvents();  // the drop is carried out by its posted message
   IGlass* made = f.editor().cursoredGlass();
   ASSERT_EQ(made->parent(), f.glass(page));
   EXPECT_EQ(made->rectInDesign().topLeft(), at);
@@ -88,6 +91,7 @@ TEST_F(Reparent, APartReleasedWhereNoOtherParentTakesItOnlyMoves) {
   const QRect cancel = f.glass("CancelButton")->rectInDesign();
   // A notebook without a page takes no buttons.
   ASSERT_TRUE(editor.drop(IDMItem("KAPESNotebook", {rendering::kCreatePart}), {0, 70}).accepted());
+  QApplication::processEvents();  // the drop is carried out by its posted message
   const std::string empty = editor.cursoredGlass()->part()->_get_s_Name(f.ev());
   editor.deselectAll();
   const Case cases[] = {

@@ -63,6 +63,7 @@ std::string runLine(IDesedit& editor, const std::string& line) {
     std::string classes;
     if (!classesAndPoint(words, classes, point)) return "drop needs classes and a point";
     const DropDecision d = editor.drop(IDMItem(classes, {rendering::kCreatePart}), point);
+    QApplication::processEvents();  // the drop is carried out by its posted message
     if (verb == "drop" && !d.accepted())
       return "the drop was refused (reason " + std::to_string(d.reason) + ", help " +
              std::to_string(dropHelpPanel(d.reason)) + ")";
