@@ -104,14 +104,18 @@ void toggleGlassSelection(IDesedit& editor, IGlass* glass) {
 }
 
 QRect trackInDesignWindow(IDesedit& editor, const QRect& rect, const QRect& limit, std::uint16_t flags, QSize cell) {
-  QWidget* window = editor.getDesWin();
+  return trackInWindow(editor, editor.getDesWin(), rect, limit, flags, cell, QSize(1, 1));
+}
+
+QRect trackInWindow(IDesedit& editor, QWidget* window, const QRect& rect, const QRect& limit, std::uint16_t flags,
+                    QSize cell, QSize minimum) {
   if (!window) return {};
   const int h = window->height();
   const ISize grid(cell.width(), cell.height());
   const bool snapping = editor.isSnapToGridOn() && editor.isGridOn();
   if (snapping) flags |= kTrackSnap;
   const ISize keyStep = snapping ? grid : ISize(1, 1);
-  TrackingInfo info(applicationRect(rect, h), applicationRect(limit, h), ISize(1, 1),
+  TrackingInfo info(applicationRect(rect, h), applicationRect(limit, h), ISize(minimum.width(), minimum.height()),
                     ISize(IWindow::desktopRect().width(), IWindow::desktopRect().height()), ISize(1, 1), grid, keyStep,
                     flags, ISize(window->width(), h));
   const QPoint at = window->mapFromGlobal(QCursor::pos());

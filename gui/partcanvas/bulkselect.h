@@ -15,6 +15,7 @@
 class IDesedit;
 class IGlass;
 class PWindow;
+class QWidget;
 
 // The children of `parent` whose stored rectangles (application
 // coordinates of the parent, y up) lie wholly inside `marked`, edges
@@ -31,3 +32,7 @@ PLAT_EXPORT void selectGlassList(IDesedit& editor, const std::vector<IGlass*>& g
 // final rectangle, or a null one when the tracking was cancelled.
 PLAT_EXPORT QRect trackInDesignWindow(IDesedit& editor, const QRect& rect, const QRect& limit, std::uint16_t flags,
                                       QSize cell);
+// The same over any window, in its coordinates, keeping at least `minimum`
+// while sizing.
+PLAT_EXPORT QRect trackInWindow(IDesedit& editor, QWidget* window, const QRect& rect, const QRect& limit,
+                                std::uint16_t flags, QSize cell, QSize minimum);

@@ -10,9 +10,12 @@
 
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/resources.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -102,11 +105,26 @@ std::vector<PWindow*> pastePartFile(IDesedit& editor, const std::string& file, I
   return made;
 }
 
-bool clipboardCommand(IDesedit& editor, unsigned long id, bool) {
+bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
   if (id != editcmd::kCopy && id != editcmd::kCut && id != editcmd::kPaste && id != editcmd::kDuplicate) return false;
+  if (fromEditor && !editor.isCommandValid(id)) {
+    // Not now: Paste and Duplicate say so, Copy and Cut only beep.
+    if (id == editcmd::kPaste || id == editcmd::kDuplicate)
+      editor.showMessage(id == editcmd::kPaste ? resid::kPasteNotPossible : resid::kDuplicateNotPossible, "");
+    else
+      playWarningBeep();
+    return true;
+  }
   ClipBoard clipboard = clipboardOf(editor);
   std::vector<PWindow*> selected;
   editor.selectedParts(selected);
+  if (id == editcmd::kDuplicate && !selected.empty() && selected.front() == editor.getPWindow()) {
+    // A copy of the designed window is a new design window of the project:
+    // the main window opens an editor for it.
+    const std::vector<PWindow*> made = clipboard.duplicate({editor.getPWindow()});
+    if (!made.empty()) notifyMainWindow1325(editor, made.front());
+    return true;
+  }
   std::erase(selected, editor.getPWindow());
   switch (id) {
     case editcmd::kCopy:
@@ -115,8 +133,9 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool) {
     case editcmd::kCut:
       if (selected.empty()) break;
       clipboard.copy(selected);
-      // The removal is the editor's, so that it is one undo entry.
-      editor.command(editcmd::kClear, true);
+      // The removal is the editor's, so that it is one undo entry; a cut
+      // asks nothing.
+      editor.deleteActedOnParts();
       break;
     case editcmd::kPaste: {
       IGlass* target = pasteTarget(editor);

@@ -17,7 +17,7 @@ inline constexpr unsigned long kSelectAll = 15518;
 inline constexpr unsigned long kSelectDesignGlass = 15519;
 inline constexpr unsigned long kAddDefaultChild = 15520;
 inline constexpr unsigned long kRepeat = 15521;
-inline constexpr unsigned long kPostedToMain = 16501;
+inline constexpr unsigned long kDesignWindow = 16501;  // posted to the main window
 // Align, with the cursored glass as anchor.
 inline constexpr unsigned long kAlignBottom = 16503;  // minimum y
 inline constexpr unsigned long kAlignMiddle = 16504;  // centres vertically
@@ -42,15 +42,18 @@ inline constexpr unsigned long kMove = 16603;
 inline constexpr unsigned long kSize = 16604;
 inline constexpr unsigned long kMarking = 16605;
 inline constexpr unsigned long kSnapToGrid = 16606;
-inline constexpr unsigned long kMainWindowFirst = 16607;
-inline constexpr unsigned long kMainWindowSecond = 16608;
-inline constexpr unsigned long kMainWindowThird = 16609;
+// Carried out by the designer's main window: posted to it unchanged.
+inline constexpr unsigned long kSaveAsPartFile = 16607;
+inline constexpr unsigned long kHelpText = 16608;
+inline constexpr unsigned long kOpenDesignWindow = 16609;
 inline constexpr unsigned long kShowMainWindow = 16611;
+// Tells the main window through its message 1227.
 inline constexpr unsigned long kTellMainWindow = 16612;
-inline constexpr unsigned long kClose = 16613;
+// Close of the designed window: the system menu's and the part menu's.
+inline constexpr unsigned long kCloseWindow = 16613;
 inline constexpr unsigned long kRestore = 16614;
 inline constexpr unsigned long kMaximize = 16615;
-inline constexpr unsigned long kCloseAll = 16616;
+inline constexpr unsigned long kClose = 16616;
 // Commands sent on to the main window unchanged.
 inline constexpr unsigned long kSentToMainFirst = 14351;
 inline constexpr unsigned long kSentToMainLast = 14410;

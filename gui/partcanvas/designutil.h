@@ -21,6 +21,14 @@ public:
   static int b_IsPointAndClickOn;
   // 1: the loaded part class goes after one creation (with point-and-click).
   static int b_IsAutoOff;
+  // 1: the loaded part is a user-defined part, and str_StickyPartName
+  // names its part file; b_IsStickyTopLevel: it is a window of its own.
+  static int b_IsStickyUserDefined;
+  static int b_IsStickyTopLevel;
+  // 1: a database reference is loaded; str_StickyPartName holds its field
+  // names and _pDBRef the reference object, handed on unread.
+  static int b_IsDBRefStickyOn;
+  static void* _pDBRef;
   // The class (or blank-separated classes) loaded on the pointer.
   static std::string str_StickyPartName;
   // Non-zero while sticky creation from the palette is armed.
@@ -59,6 +67,8 @@ public:
   // standard error and the answer is the quiet answer (2 at first).
   int show(const std::string& text, unsigned long style, int severity);
   static void setQuietAnswer(int answer);
+  // A question with Yes and No: kOk for Yes, kRefused for No; quiet, Yes.
+  int ask(const std::string& text);
   static void setQuiet(bool quiet);
   static bool quiet();
 
@@ -99,6 +109,9 @@ public:
   bool setString(const std::string& key, const std::string& value);
   long getLong(const std::string& key, long fallback) const;
   bool setLong(const std::string& key, long value);
+  // 1: the designed window is never sized smaller than the parts inside it
+  // (the key "Restrict Design Window Size"; off unless set).
+  int restrictDesignWindowSize() const;
 };
 PLAT_EXPORT VProfile* getVProfileObject();
 

@@ -59,6 +59,20 @@ void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long p
   sendNotice(editor, windowId, nullptr, partId, 1);
 }
 
+namespace {
+MainWindowReceiver mainWindowReceiver = nullptr;
+}  // namespace
+
+void setMainWindowReceiver(MainWindowReceiver receiver) { mainWindowReceiver = receiver; }
+
+void notifyMainWindow1227(IDesedit& editor) {
+  if (mainWindowReceiver) mainWindowReceiver(editor, kMsgTellMainWindow, nullptr);
+}
+
+void notifyMainWindow1325(IDesedit& editor, PWindow* part) {
+  if (mainWindowReceiver) mainWindowReceiver(editor, kMsgOpenDesignWindow, part);
+}
+
 bool IDesedit::handleMessage(unsigned long message, unsigned long number, QWidget* owner) {
   if (message != editcmd::kMsgShowMessage && message != editcmd::kMsgShowMessage2) return handleMessage(message);
   const std::string text = resourceText(number);

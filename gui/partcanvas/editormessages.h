@@ -26,3 +26,14 @@ inline constexpr unsigned long kMsgHierarchyChanged = 1224;
 PLAT_EXPORT void notifyPartAdded(IDesedit& editor, PWindow* part);
 PLAT_EXPORT void notifyPartChosen(IDesedit& editor, PWindow* part);
 PLAT_EXPORT void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long partId);
+
+// The messages the editor sends to the designer's main window beside the
+// hierarchy notices: 1227 (from the command that tells the main window) and
+// 1325 with a part (a design window copied or made: the main window opens an
+// editor for it). The main window's receiver takes them; none, nothing.
+inline constexpr unsigned long kMsgTellMainWindow = 1227;
+inline constexpr unsigned long kMsgOpenDesignWindow = 1325;
+using MainWindowReceiver = void (*)(IDesedit& editor, unsigned long message, PWindow* part);
+PLAT_EXPORT void setMainWindowReceiver(MainWindowReceiver receiver);
+PLAT_EXPORT void notifyMainWindow1227(IDesedit& editor);
+PLAT_EXPORT void notifyMainWindow1325(IDesedit& editor, PWindow* part);

@@ -65,6 +65,11 @@ bool IGlass::isMoveable() const {
   return part_ && !isDesignGlass() && !isClientArea() && part_->isMoveable(editor_->environment());
 }
 
+unsigned long IGlass::allowedEdges() const {
+  const unsigned long directions = sizingDirections();
+  return (directions & 0x10) ? kAllEdges : (directions & kAllEdges);
+}
+
 unsigned long IGlass::sizingDirections() const {
   if (!part_ || isClientArea()) return 0;
   return part_->sizingDirections(editor_->environment());

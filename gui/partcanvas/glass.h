@@ -56,6 +56,9 @@ public:
   bool isMoveable() const;
   // The part model's sizing directions of the part; 0 when it cannot be sized.
   unsigned long sizingDirections() const;
+  // The edges a sizing may move, as an edge mask (0x10 of the directions
+  // stands for all four).
+  unsigned long allowedEdges() const;
 
   GlassDropSupport* dropSupport() const { return dropSupport_.get(); }
 

@@ -60,6 +60,29 @@ Handle handleAt(const QRect& part, QPoint point) {
   return Handle::kNone;
 }
 
+unsigned long handleEdges(Handle handle) {
+  switch (handle) {
+    case Handle::kBottomLeft: return kLeftEdge | kBottomEdge;
+    case Handle::kLeft: return kLeftEdge;
+    case Handle::kTopLeft: return kLeftEdge | kTopEdge;
+    case Handle::kTop: return kTopEdge;
+    case Handle::kTopRight: return kRightEdge | kTopEdge;
+    case Handle::kRight: return kRightEdge;
+    case Handle::kBottomRight: return kRightEdge | kBottomEdge;
+    case Handle::kBottom: return kBottomEdge;
+    case Handle::kNone: break;
+  }
+  return 0;
+}
+
+QRect keepFixedEdges(const QRect& sized, const QRect& start, unsigned long allowed) {
+  const int left = allowed & kLeftEdge ? sized.left() : start.left();
+  const int top = allowed & kTopEdge ? sized.top() : start.top();
+  const int right = allowed & kRightEdge ? sized.left() + sized.width() : start.left() + start.width();
+  const int bottom = allowed & kBottomEdge ? sized.top() + sized.height() : start.top() + start.height();
+  return {left, top, right - left, bottom - top};
+}
+
 QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta) {
   int left = rect.left(), top = rect.top(), right = rect.left() + rect.width(), bottom = rect.top() + rect.height();
   switch (handle) {

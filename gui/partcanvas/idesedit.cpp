@@ -1,25 +1,31 @@
 #include "gui/partcanvas/idesedit.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <sstream>
 
+#include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/framecaption.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/gridpainter.h"
 #include "gui/partcanvas/helpfilter.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/textedit.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/pastechecks.h"
@@ -110,6 +116,15 @@ std::string translatedChildClass(ormel::Environment* ev, PWindow* parent, const 
 }
 
 }  // namespace
+
+bool mayPartOfClassBeAdded(ormel::Environment* ev, PWindow* parent, const std::string& className) {
+  return partMayBeAdded(ev, parent, className);
+}
+
+int IDesedit::mayClassesBeCreated(IString& names, PWindow** target, int translate) const {
+  if (frameDisabled_) return creationcheck::kNothingToCreate;
+  return MayClassesBeCreated(names, target, ev_, translate);
+}
 
 bool parseClassList(std::vector<std::string>& out, const std::string& classList) {
   std::vector<std::string> words;
@@ -413,12 +428,19 @@ int IDesedit::isMoveValid(IGlass* target, IDesedit* source, int quick) const {
 // ---- geometry -----------------------------------------------------------------------------
 
 namespace {
-// The window a part's live window stands in, for a glass's children.
-QWidget* childParentWindow(const IGlass* parent) { return parent ? parent->window() : nullptr; }
+// The window a glass's children stand in: a notebook page's window is its
+// notebook's, and its children stand on the page's sheet, below the tabs
+// and a frame's width inside the notebook.
+QWidget* childAreaOf(ormel::Environment* ev, const IGlass* parent) {
+  QWidget* holder = parent ? parent->window() : nullptr;
+  if (auto* page = parent ? dynamic_cast<KAPESNotebookPagePart*>(parent->part()) : nullptr)
+    if (QWidget* sheet = OmnuiControls::instance()->notebookPage(page->get_ulPageId(ev))) return sheet;
+  return holder;
+}
 }  // namespace
 
 PartRect IDesedit::storedRect(const IGlass* parent, const QRect& inDesign) const {
-  QWidget* holder = childParentWindow(parent);
+  QWidget* holder = childAreaOf(ev_, parent);
   QWidget* design = getDesWin();
   if (!holder || !design) return {inDesign.x(), inDesign.y(), inDesign.width(), inDesign.height()};
   const QPoint origin = holder == design ? QPoint(0, 0) : holder->mapTo(design, QPoint(0, 0));
@@ -428,7 +450,7 @@ PartRect IDesedit::storedRect(const IGlass* parent, const QRect& inDesign) const
 }
 
 QRect IDesedit::designRect(const IGlass* parent, const PartRect& rect) const {
-  QWidget* holder = childParentWindow(parent);
+  QWidget* holder = childAreaOf(ev_, parent);
   QWidget* design = getDesWin();
   if (!holder || !design)
     return {static_cast<int>(rect.left), static_cast<int>(rect.bottom), static_cast<int>(rect.width),
@@ -532,11 +554,57 @@ void IDesedit::createWithPointer(QPoint point, const std::string& classes) {
   setptargetGlass(nullptr);
 }
 
+namespace {
+
+// The drop accepted last, carried out when the editor's message 1047
+// arrives: after the drop's own event has returned to the drag source.
+struct PendingDrop {
+  IDesedit* editor = nullptr;
+  IDesedit* source = nullptr;  // the drag-source editor of a transfer
+  std::optional<IDMItem> item;
+  DropDecision decision;
+  PWindow* target = nullptr;  // the target glass's part
+  QPoint point;
+};
+
+PendingDrop& pendingDrop() {
+  static PendingDrop drop;
+  return drop;
+}
+
+}  // namespace
+
 DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton) {
   IGlass* under = glassAt(point);
   DropDecision d = under->dropSupport()->enterCheck(item, point, rightButton);
   under->dropSupport()->leave();
   if (!d.accepted()) return d;
+  // Each drop overwrites the record; one posted message carries it out.
+  PendingDrop& pending = pendingDrop();
+  const bool posted = pending.editor != nullptr;
+  pending = PendingDrop{this, DEDragSource(), item, d, d.targetGlass ? d.targetGlass->part() : nullptr, point};
+  if (!posted)
+    QTimer::singleShot(0, qApp, [] {
+      IDesedit* editor = pendingDrop().editor;
+      const auto& all = xAllDesignEditors();
+      if (editor && std::find(all.begin(), all.end(), editor) != all.end())
+        editor->handleMessage(editcmd::kMsgDropAccepted);
+      else
+        pendingDrop() = PendingDrop{};
+    });
+  return d;
+}
+
+int IDesedit::_carryOutDrop() {
+  PendingDrop pending = pendingDrop();
+  pendingDrop() = PendingDrop{};
+  if (pending.editor != this || !pending.item) return 1;
+  const IDMItem& item = *pending.item;
+  DropDecision d = pending.decision;
+  // The target's glass now (glasses may have been made again meanwhile).
+  d.targetGlass = pending.target ? glassOf(pending.target) : nullptr;
+  if (pending.target && !d.targetGlass) return 1;
+  const QPoint point = pending.point;
   if (item.hasRendering(rendering::kCreatePart) || item.hasRendering(rendering::kBrowserItem)) {
     setptargetGlass(d.targetGlass);
     createPartsFromClassList(d.classNames, point, 1);
@@ -544,16 +612,22 @@ DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton)
   } else if (isDatabaseReferenceItem(item.renderings())) {
     // Database fields: entry fields with their labels, laid out as a form.
     createFromDatabaseReference(*this, item, d, point);
-  } else if (item.hasRendering(rendering::kTransferPart) && DEDragSource() == this && d.targetGlass) {
+  } else if (item.hasRendering(rendering::kTransferPart) && pending.source == this && d.targetGlass) {
     // Parts dragged inside this editor: a copy where the user asked for one.
     std::vector<IGlass*> glasses(selection_.glasses().begin(), selection_.glasses().end());
     if (!glasses.empty() && item.operation() == IDMItem::kOpCopy)
       copyParts(glasses, d.targetGlass, point - glasses.front()->rectInDesign().topLeft());
   }
-  return d;
+  return 1;
 }
 
 // ---- removal ------------------------------------------------------------------------------
+
+void IDesedit::deleteActedOnParts() {
+  std::vector<PWindow*> parts;
+  partsToActOn(parts);
+  removeParts(parts);
+}
 
 void IDesedit::removeParts(const std::vector<PWindow*>& parts) {
   std::vector<PartLifeOperation::Saved> saved;
@@ -586,13 +660,17 @@ void IDesedit::moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves) {
     multiple->add(std::move(op));
   }
   if (!multiple->empty()) addDoableOperation(std::move(multiple));
-  windowResized();
+  fitSizingFrame();
 }
 
-void IDesedit::windowResized() {
+void IDesedit::fitSizingFrame() {
   QWidget* live = getDesWin();
-  if (live && frame_) frame_->resize(std::max(frame_->width(), live->x() + live->width() + kFrameMargin),
-                                     std::max(frame_->height(), live->y() + live->height() + kFrameMargin));
+  // The window keeps its place in the frame (its stored position is on the
+  // desktop), and the frame fits it both ways: it shrinks again after a restore.
+  if (live && frame_) {
+    live->move(kFrameMargin, kFrameMargin + FrameCaption::kHeight);
+    frame_->resize(live->x() + live->width() + kFrameMargin, live->y() + live->height() + kFrameMargin);
+  }
   refreshGlasses();
 }
 
@@ -683,9 +761,24 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       rebuildGlasses();
       return true;
     case editcmd::kClear: {
-      std::vector<PWindow*> parts;
-      partsToActOn(parts);
-      removeParts(parts);
+      if (!cursoredGlass_) return true;
+      if (fromEditor && !isCommandValid(id)) {
+        playWarningBeep();
+        return true;
+      }
+      // Asked first: one part, several, or the window's own.
+      unsigned long question = resid::kDeleteParts;
+      if (fromEditor) {
+        if (!(cursoredGlass_->isSelected() && areMultipleWindowsSelected())) question = resid::kDeleteOnePart;
+        if (cursoredGlass_ == designGlass_) question = resid::kDeleteWithWindow;
+      } else if (!selection_.empty() &&
+                 (kindsOfPart(ev_, selection_.glasses().front()->part()) & controlkit::kFrameExtension)) {
+        question = resid::kDeleteWithWindow;
+      }
+      if (NylMessageBox(resourceText(resid::kMessageTitle), frame_.get()).ask(resourceText(question)) ==
+          NylMessageBox::kRefused)
+        return true;
+      deleteActedOnParts();
       return true;
     }
     case editcmd::kSelectAll: {
@@ -722,8 +815,17 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       IGlass* glass = fromEditor ? cursoredGlass_ : (selection_.empty() ? nullptr : selection_.glasses().front());
       if (!glass) return true;
       if (id == editcmd::kCreateAnother) {
+        if (glass == designGlass_) {
+          // Another window of the class is a new window of the project: the
+          // main window opens an editor for it.
+          ClipBoard clipboard(manager_, [this](unsigned long text, const std::string& detail) {
+            showMessage(text, detail);
+          });
+          if (PWindow* made = clipboard.createAnother(desPWindow_)) notifyMainWindow1325(*this, made);
+          return true;
+        }
         // One more part like the glass's part, 5 pixels below it.
-        if (glass == designGlass_ || !glass->parent()) return true;
+        if (!glass->parent()) return true;
         copyParts({glass}, glass->parent(), QPoint(0, glass->rectInDesign().height() + kColumnGap));
       } else if (auto* container = dynamic_cast<PContainerWindow*>(glass->part())) {
         const std::string child = container->defaultChildClass(ev_);
@@ -749,6 +851,24 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       moveParts(moves);
       return true;
     }
+    case editcmd::kDesignWindow:
+    case editcmd::kSaveAsPartFile:
+    case editcmd::kHelpText:
+    case editcmd::kOpenDesignWindow:
+      // The main window carries these out for the design window.
+      sentToMainWindow_.push_back(id);
+      return true;
+    case editcmd::kShowMainWindow:
+      if (parent_) {
+        parent_->show();
+        parent_->raise();
+        parent_->activateWindow();
+        parent_->setFocus();
+      }
+      return true;
+    case editcmd::kTellMainWindow:
+      notifyMainWindow1227(*this);
+      return true;
     default:
       break;
   }
@@ -818,6 +938,8 @@ void IDesedit::_cancelTextEditing() {
 
 bool IDesedit::handleMessage(unsigned long message) {
   switch (message) {
+    case editcmd::kMsgDropAccepted:
+      return _carryOutDrop() != 0;
     case editcmd::kMsgCommitEditedText:
       _commitEditedText();
       return true;

@@ -21,6 +21,7 @@
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partcanvas/selection.h"
 #include "gui/partmodel/ormel.h"
+#include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
 class GlassPane;
@@ -43,6 +44,18 @@ enum class Handle : int {
   kBottomRight = 6,
   kBottom = 7,
 };
+
+// Edge masks: the edges of a rectangle a sizing moves (y down: "top" is
+// the smaller y).
+inline constexpr unsigned long kLeftEdge = 1;
+inline constexpr unsigned long kRightEdge = 2;
+inline constexpr unsigned long kTopEdge = 4;
+inline constexpr unsigned long kBottomEdge = 8;
+inline constexpr unsigned long kAllEdges = 15;
+// The edges a handle moves.
+PLAT_EXPORT unsigned long handleEdges(Handle handle);
+// `sized` with the edges outside `allowed` put back where `start` has them.
+PLAT_EXPORT QRect keepFixedEdges(const QRect& sized, const QRect& start, unsigned long allowed);
 
 // The size of a handle square, and how far beyond the part it reaches.
 inline constexpr int kHandleSize = 6;
@@ -155,6 +168,9 @@ public:
   // part (or its children), or directly as its child
   int mayBeCreatedAsChild(const std::string& className, IGlass* glass) const;
   int mayBeCreatedAsDirectChild(const std::string& className, IGlass* glass) const;
+  // The creation check of the listed classes in `*target` (which may move
+  // to its parent); nothing may be made while the frame is disabled.
+  int mayClassesBeCreated(IString& names, PWindow** target, int translate) const;
   // May the parts selected in `source` move onto `target`.
   int isMoveValid(IGlass* target, IDesedit* source, int) const;
   // The drop-to-parent flag of the last check.
@@ -182,6 +198,9 @@ public:
   static void setPartFilePaster(PartFilePaster paster);
   // Where the pointer was at the last press on a glass (design window coordinates).
   QPoint lastClickPosition() const { return lastClick_; }
+  // The parts the commands act on deleted at once, as one undo entry (the
+  // Delete command asks first).
+  void deleteActedOnParts();
   void addDoableOperation(std::unique_ptr<DoableOperation> op);
   int undo();
   int redo();
@@ -191,9 +210,13 @@ public:
   void pointerMove(QPoint point, unsigned modifiers);
   void pointerRelease(QPoint point, PointerButton button, unsigned modifiers);
   void key(const std::string& name, unsigned modifiers);
-  // An item dropped at a point: the drop rules of the glass under it, then
-  // creation, move or copy; the decision is answered.
+  // An item dropped at a point: the drop rules of the glass under it
+  // decide, and an accepted drop is carried out (creation, copy) when the
+  // editor's message 1047 arrives, after the drop's event has returned; the
+  // decision is answered at once.
   DropDecision drop(const IDMItem& item, QPoint point, bool rightButton = false);
+  // Carries out the pending drop (message 1047); 1.
+  int _carryOutDrop();
   // A part class loaded on the pointer: the next first-button click makes one.
   void loadPointer(const std::string& classNames) { loadedClasses_ = classNames; }
   const std::string& loadedPointer() const { return loadedClasses_; }
@@ -275,6 +298,9 @@ public:
   using CloseReceiver = void (*)(IDesedit* editor);
   static void setCloseReceiver(CloseReceiver receiver);
 
+  // The sizing frame and the pane follow the designed window's size.
+  void fitSizingFrame();
+
   // The stored rectangle of a part for a rectangle in design coordinates
   // inside its parent glass, and back.
   PartRect storedRect(const IGlass* parent, const QRect& inDesign) const;
@@ -291,6 +317,8 @@ private:
   void beginMoveOrSize(QPoint point, unsigned modifiers);
   void finishMove(QPoint point, unsigned modifiers);
   void finishSize(QPoint point);
+  // The rectangle of the glass being sized by its handle with the pointer at `point`.
+  QRect sizedGlassRect(QPoint point) const;
   void finishBand();
   void createWithPointer(QPoint point, const std::string& classes);
   void createSticky(QPoint point);
@@ -298,8 +326,6 @@ private:
   void removeParts(const std::vector<PWindow*>& parts);
   int undoOrRedo(bool forward);
   void requestPopup(IGlass* glass, QPoint point);
-  // The pane and the sizing frame follow the designed window's size.
-  void windowResized();
 
   GUIDOManager& manager_;
   ormel::Environment* ev_;

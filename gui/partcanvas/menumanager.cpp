@@ -19,6 +19,7 @@
 #include "gui/controlkit/parttypes.h"
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
@@ -76,8 +77,8 @@ const TemplateItem kPartMenuItems[] = {
     {menuid::kEventsItem, "Events", 1},
     {0, nullptr, -1},
     {kSeparator, nullptr, 0},
-    {16501, "Design window", 0},
-    {16609, "Open design window", 0},
+    {editcmd::kDesignWindow, "Design window", 0},
+    {editcmd::kOpenDesignWindow, "Open design window", 0},
     {menuid::kMainWindowsItem, "Main windows", 1},
     {0, nullptr, -1},
     {menuid::kMoveUpInList, "Move up in the list", 0},
@@ -108,12 +109,12 @@ const TemplateItem kPartMenuItems[] = {
     {editcmd::kSize, "Size", 0},
     {editcmd::kMarking, "Mark inside", 0},
     {editcmd::kSnapToGrid, "Snap to grid", 0},
-    {16607, "Save as part file", 0},
-    {16608, "Help text", 0},
+    {editcmd::kSaveAsPartFile, "Save as part file", 0},
+    {editcmd::kHelpText, "Help text", 0},
     {kSeparator, nullptr, 0},
     {editcmd::kRestore, "Restore", 0},
     {editcmd::kMaximize, "Maximize", 0},
-    {16616, "Close", 0},
+    {editcmd::kClose, "Close", 0},
     {kSeparator, nullptr, 0},
     {menuid::kPluginItem, "Plug-ins", 1},
     {0, nullptr, -1},
@@ -209,11 +210,7 @@ bool holdsOcxOrBean(PWindow* part) {
   return false;
 }
 
-GUIDOManager* projectManager() {
-  if (ODFManager* odf = getODFMgrObject(0)) return odf->getGUIDOMgrObject();
-  IDesedit* active = IDesedit::ActiveDesignEditor();
-  return active ? &active->manager() : nullptr;
-}
+GUIDOManager* projectManager() { return designProject(); }
 
 PWindow* cursoredPart() {
   IDesedit* active = IDesedit::ActiveDesignEditor();
@@ -257,18 +254,10 @@ Kind kindOf(GUIDOManager& project, PWindow* part, bool ocxFirst) {
 
 // Whether the part clipboard holds parts that may go under the part.
 int canPaste(PWindow* part) {
-  GUIDOManager* project = projectManager();
-  if (!project || !part->mayHaveChildren(env())) return 0;
-  ClipBoard clipboard(*project, [](unsigned long, const std::string&) {});
-  if (!clipboard.containsNylParts()) return 0;
-  std::vector<std::string> classes;
-  if (!parseClassList(classes, clipboard.classList()) || classes.empty()) return 0;
+  if (!part->mayHaveChildren(env())) return 0;
   IDesedit* active = IDesedit::ActiveDesignEditor();
-  IGlass* glass = active ? active->glassOf(part) : nullptr;
-  if (!glass) return 1;
-  for (const std::string& cls : classes)
-    if (!active->mayBeCreatedAsChild(cls, glass)) return 0;
-  return 1;
+  if (active && active->isFrameDisabled()) return 0;
+  return CanPasteBePerformed(part, env(), 1) == creationcheck::kMayBeCreated ? 1 : 0;
 }
 
 void disableOrRemove(QMenu& menu, MenuManager::RequesterType rt, const std::vector<unsigned long>& ids) {

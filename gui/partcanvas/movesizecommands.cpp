@@ -1,7 +1,7 @@
 // The Move and Size commands of the editor: the selected parts (Move) or
 // the cursored part (Size) are tracked with the keyboard and the mouse in
-// the modal tracking loop over the design window; the tracked rectangle
-// becomes one undo entry.
+// the modal tracking loop over the design window (the designed window itself
+// over its sizing frame); the tracked rectangle becomes one undo entry.
 #include <QApplication>
 #include <QRect>
 #include <QWidget>
@@ -12,6 +12,7 @@
 
 #include "gui/partcanvas/bulkselect.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/trackstep.h"
@@ -41,15 +42,27 @@ bool moveSelection(IDesedit& editor) {
 
 bool sizeCursored(IDesedit& editor) {
   IGlass* g = editor.cursoredGlass();
-  if (!g || !g->isSelected() || g->isDesignGlass() || g->sizingDirections() == 0) {
+  if (g && g->isDesignGlass()) {
+    // The designed window sizes in its frame, never while maximized.
+    if (mayDesignWindowBeSized(editor))
+      sizeDesignedWindow(editor);
+    else
+      QApplication::beep();
+    return true;
+  }
+  if (!g || !g->isSelected() || g->sizingDirections() == 0) {
     QApplication::beep();
     return true;
   }
   IGlass* parent = g->parent();
   const QRect limit = parent ? parent->clientRectInDesign() : editor.getDesWin()->rect();
   // No edge yet: the first key or pointer move chooses the one to size.
-  const QRect sized = trackInDesignWindow(editor, g->rectInDesign(), limit, 0, editor.grid().cellSizeFor(limit));
-  if (!sized.isNull() && sized != g->rectInDesign()) editor.moveParts({{g, sized}});
+  const QRect start = g->rectInDesign();
+  const QRect tracked = trackInDesignWindow(editor, start, limit, 0, editor.grid().cellSizeFor(limit));
+  if (tracked.isNull()) return true;
+  // Only the edges the part lets move change.
+  const QRect sized = keepFixedEdges(tracked, start, g->allowedEdges());
+  if (sized != start) editor.moveParts({{g, sized}});
   return true;
 }
 

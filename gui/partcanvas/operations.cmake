@@ -29,8 +29,10 @@ set(partcanvas_operations_tests
   tests/arrange_test.cpp
   tests/clipboard_test.cpp
   tests/colortriple_test.cpp
+  tests/creationchecks_test.cpp
   tests/dbreflayout_test.cpp
   tests/dbrefrule_test.cpp
+  tests/framesizing_test.cpp
   tests/griddialog_test.cpp
   tests/guiapplication.h
   tests/movesize_test.cpp

@@ -20,7 +20,7 @@ int MoveOperation::apply(const PartRect& rect) {
   part->setSize(ev, rect.width, rect.height);
   part->setPosition(ev, rect.left, rect.bottom);
   part->makeObjectDirty(ev);
-  if (part == editor_->getPWindow()) editor_->refreshGlasses();
+  if (part == editor_->getPWindow()) editor_->fitSizingFrame();
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 
@@ -24,7 +25,7 @@ std::vector<QRect> IDesedit::trackedOutlines() const {
   if (action_ == Action::kMove && dragged(pressPoint_, lastPoint_)) {
     for (IGlass* g : selection_.glasses()) out.push_back(g->rectInDesign().translated(lastPoint_ - pressPoint_));
   } else if (action_ == Action::kSize && actionGlass_) {
-    out.push_back(sizedByHandle(actionGlass_->rectInDesign(), handle_, lastPoint_ - pressPoint_));
+    out.push_back(sizedGlassRect(lastPoint_));
   }
   return out;
 }
@@ -45,8 +46,8 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   }
   // A handle of a selected glass sizes it.
   for (IGlass* g : selection_.glasses())
-    if (g->sizingDirections() != 0)
-      if (const Handle h = handleAt(g->rectInDesign(), point); h != Handle::kNone) {
+    if (g->sizingDirections() != 0 && (g != designGlass_ || mayDesignWindowBeSized(*this)))
+      if (const Handle h = handleAt(g->rectInDesign(), point); (handleEdges(h) & g->allowedEdges()) != 0) {
         action_ = Action::kSize;
         actionGlass_ = g;
         handle_ = h;
@@ -138,9 +139,19 @@ void IDesedit::finishMove(QPoint point, unsigned modifiers) {
   moveParts(moves);
 }
 
+QRect IDesedit::sizedGlassRect(QPoint point) const {
+  // A corner handle moves only the edges of it that the part lets move.
+  const QRect start = actionGlass_->rectInDesign();
+  QRect sized = keepFixedEdges(sizedByHandle(start, handle_, point - pressPoint_), start, actionGlass_->allowedEdges());
+  // The designed window keeps its smallest size (its origin stays).
+  if (actionGlass_ == designGlass_)
+    sized.setSize(sized.size().expandedTo(designWindowMinimum(*this, kDesignWindowLeastByHandle)));
+  return sized;
+}
+
 void IDesedit::finishSize(QPoint point) {
   if (!actionGlass_ || !dragged(pressPoint_, point)) return;
-  QRect sized = sizedByHandle(actionGlass_->rectInDesign(), handle_, point - pressPoint_);
+  QRect sized = sizedGlassRect(point);
   if (grid_.getSnapControlsToGrid()) {
     // The edges the handle moved go to the grid.
     const QRect before = actionGlass_->rectInDesign();

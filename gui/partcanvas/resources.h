@@ -9,6 +9,13 @@
 namespace resid {
 inline constexpr unsigned long kNothingToUndo = 4100;
 inline constexpr unsigned long kNothingToRedo = 4101;
+// The questions before parts are deleted: one part, several, or parts
+// with the window itself or a frame extension.
+inline constexpr unsigned long kDeleteOnePart = 4102;
+inline constexpr unsigned long kDeleteParts = 4103;
+inline constexpr unsigned long kPasteNotPossible = 4104;
+inline constexpr unsigned long kDuplicateNotPossible = 4105;
+inline constexpr unsigned long kDeleteWithWindow = 4227;
 inline constexpr unsigned long kMessageTitle = 4200;
 inline constexpr unsigned long kMakePartFailed = 4217;
 inline constexpr unsigned long kCreationCheckFailed = 4212;

@@ -1,15 +1,21 @@
-// Sticky creation: the designer keeps a part class loaded on the pointer;
-// each first-button click makes one where the drop rules let it go, until
-// the designer unloads it. Over each glass the pointer shows whether one
-// may be made there.
+// Sticky creation: the designer keeps a part class, a user-defined part (a
+// part file) or a database reference loaded on the pointer; each
+// first-button click makes its parts where the drop rules let them go,
+// until the designer unloads it. Over each glass the pointer shows whether
+// they may be made there.
 #include <QCursor>
 #include <QWidget>
 
+#include "gui/partcanvas/dbrefcreate.h"
+#include "gui/partcanvas/dbreference.h"
+#include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/dropsupport.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/resources.h"
 #include "platform/classlib/gui/idragitem.h"
+#include "platform/win/library.h"
 
 namespace {
 
@@ -22,12 +28,34 @@ int IDesedit::stickyReady() const {
   return !frameDisabled_ && NylGlobal::readyForSticky() && !NylGlobal::str_StickyPartName.empty() ? 1 : 0;
 }
 
+namespace {
+
+// The loaded palette classes, or the loaded database reference, as the item
+// a drop of them would carry: the drop rules decide where they may go.
+IDMItem stickyItem() {
+  if (NylGlobal::b_IsDBRefStickyOn) return IDMItem(NylGlobal::str_StickyPartName, {kDatabaseReferenceRendering});
+  return IDMItem(NylGlobal::str_StickyPartName, {rendering::kCreatePart});
+}
+
+// A user-defined part goes into the part under the pointer, or its parent
+// when that part holds none; never a window of its own (it is no child).
+IGlass* userPartTarget(IDesedit& editor, IGlass* under) {
+  if (NylGlobal::b_IsStickyTopLevel || !under) return nullptr;
+  if (under->mayHaveChildren()) return under;
+  IGlass* parent = under->parent();
+  return parent && parent->mayHaveChildren() ? parent : nullptr;
+}
+
+}  // namespace
+
 int IDesedit::stickyCreationAllowed(QPoint point) {
   creationAllowed_ = 0;
   // A Java bean needs a Java machine.
   const bool beanWithoutMachine = NylGlobal::str_StickyPartName == "KAPESJavaBean" && !NylGlobal::b_JVMInPath;
-  if (stickyReady() && !beanWithoutMachine) {
-    const IDMItem item(NylGlobal::str_StickyPartName, {rendering::kCreatePart});
+  if (stickyReady() && NylGlobal::b_IsStickyUserDefined && !NylGlobal::b_IsDBRefStickyOn) {
+    creationAllowed_ = userPartTarget(*this, glassAt(point)) ? 1 : 0;
+  } else if (stickyReady() && !beanWithoutMachine) {
+    const IDMItem item = stickyItem();
     GlassDropSupport* rules = glassAt(point)->dropSupport();
     const DropDecision d = rules->enterCheck(item, point, false);
     rules->leave();
@@ -54,8 +82,33 @@ void IDesedit::createSticky(QPoint point) {
     // One creation, then the designer unloads the pointer.
     sentToMainWindow_.push_back(kUnloadPointer);
     NylGlobal::b_IsPaletteStickyOn = 0;
+    NylGlobal::b_IsDBRefStickyOn = 0;
     NylGlobal::str_StickyPartName.clear();
   }
-  createWithPointer(point, classes);
+  if (NylGlobal::b_IsDBRefStickyOn) {
+    // The database reference's parts, when its library says they are to be made.
+    const DWaitPointerManager wait;
+    const IDMItem item = stickyItem();
+    GlassDropSupport* rules = glassAt(point)->dropSupport();
+    const DropDecision d = rules->enterCheck(item, point, false);
+    rules->leave();
+    try {
+      plat::Library library(moduleLibraryName("DBRF"));
+      auto info = library.handle() ? library.proc<InfoForSelectedParts>(kInfoForSelectedParts) : nullptr;
+      if (info && info(NylGlobal::_pDBRef)) createFromDatabaseReference(*this, item, d, point);
+    } catch (const std::exception&) {
+      // No library: nothing is made.
+    }
+    setptargetGlass(nullptr);
+  } else if (NylGlobal::b_IsStickyUserDefined) {
+    // The part file's parts, pasted at the click.
+    IGlass* target = userPartTarget(*this, glassAt(point));
+    setptargetGlass(target);
+    const QPoint inTarget = point - target->clientRectInDesign().topLeft();
+    if (!pastePartsAt(classes, inTarget, 0)) showMessage(resid::kCannotCreateHere, classes);
+    setptargetGlass(nullptr);
+  } else {
+    createWithPointer(point, classes);
+  }
   stickyCreationAllowed(point);
 }

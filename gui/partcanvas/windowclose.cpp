@@ -25,7 +25,7 @@ bool isLiving(IDesedit* editor) {
 }
 
 bool closeCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
-  if (id != editcmd::kClose && id != editcmd::kCloseAll) return false;
+  if (id != editcmd::kClose && id != editcmd::kCloseWindow) return false;
   editor.closeRequested(fromEditor ? 1 : 0);
   return true;
 }

@@ -35,9 +35,10 @@ toolset_test(designedit_window_tests
   LINKS platwin Qt6::Widgets
   GUI)
 add_dependencies(designedit_window_tests designedit designdoc kapenb standin_listcontrols resource_kapectrr
-  resource_KAPNARES)
+  resource_KAPNARES standin_dbreference)
 target_compile_definitions(designedit_window_tests PRIVATE
   DESIGNEDIT="$<TARGET_FILE:designedit>"
   DESIGNDOC="$<TARGET_FILE:designdoc>"
   PARTCANVAS_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
-  PICTURES_DIR="${CMAKE_CURRENT_BINARY_DIR}/tests")
+  PICTURES_DIR="${CMAKE_CURRENT_BINARY_DIR}/tests"
+  DBREFERENCE="${TOOLSET_STAGE}/standins/dbreference")

@@ -20,6 +20,10 @@ int NylGlobal::b_JVMInPath = 0;
 int NylGlobal::b_IsPaletteStickyOn = 0;
 int NylGlobal::b_IsPointAndClickOn = 0;
 int NylGlobal::b_IsAutoOff = 0;
+int NylGlobal::b_IsStickyUserDefined = 0;
+int NylGlobal::b_IsStickyTopLevel = 0;
+int NylGlobal::b_IsDBRefStickyOn = 0;
+void* NylGlobal::_pDBRef = nullptr;
 std::string NylGlobal::str_StickyPartName;
 SrcEditor* NylGlobal::p_SrcEditor = nullptr;
 
@@ -27,7 +31,7 @@ std::string NylGlobal::QuilletPrefix() { return "KAPEMAC "; }
 
 void NylGlobal::showHelpPanel(unsigned long) {}
 
-int NylGlobal::readyForSticky() { return b_IsPaletteStickyOn; }
+int NylGlobal::readyForSticky() { return b_IsPaletteStickyOn || b_IsDBRefStickyOn; }
 
 std::string NylGlobal::getenv(const char* name) {
   const char* value = name ? std::getenv(name) : nullptr;
@@ -72,8 +76,13 @@ int NylMessageBox::show(const std::string& text, unsigned long style, int severi
   QMessageBox box(question ? QMessageBox::Question : severity >= 3 ? QMessageBox::Warning : QMessageBox::Information,
                   QString::fromStdString(title_), QString::fromStdString(text),
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
+  if (question) box.setDefaultButton(QMessageBox::Yes);
   const int answer = box.exec();
   return answer == QMessageBox::No ? kDeclined : kConfirmed;
+}
+
+int NylMessageBox::ask(const std::string& text) {
+  return show(text, kQuestion, 3) == kConfirmed ? kOk : kRefused;
 }
 
 DWaitPointerManager::DWaitPointerManager() {
@@ -161,6 +170,8 @@ long VProfile::getLong(const std::string& key, long fallback) const {
 }
 
 bool VProfile::setLong(const std::string& key, long value) { return setString(key, std::to_string(value)); }
+
+int VProfile::restrictDesignWindowSize() const { return getLong("Restrict Design Window Size", 0) != 0 ? 1 : 0; }
 
 VProfile* getVProfileObject() {
   static VProfile profile;

@@ -2,6 +2,8 @@
 // label per field, the library's texts, the form layout, and undo.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,7 @@ TEST(DatabaseReferenceCreation, ADropOnTheWindowMakesTheFieldsAndTheirLabels) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   const std::size_t before = f.childCount("Client");
   const DropDecision d = f.editor().drop(IDMItem("NAME CITY", {kDatabaseReferenceRendering}), QPoint(30, 120), false);
+  QApplication::processEvents();  // the drop is carried out by its posted message
   ASSERT_TRUE(d.accepted());
   EXPECT_EQ(f.childCount("Client"), before + 4);
   // One undo takes the layout back, the next the parts.

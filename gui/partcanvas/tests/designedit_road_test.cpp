@@ -26,6 +26,8 @@ TEST(DesignEditRoad, PlaceAPartFromThePaletteUndoRedoDeleteAndSave) {
                                                "menu Edit > Redo\n"
                                                "click AT 60 45 IN glasspane\n"
                                                "key Delete\n"
+                                               "expect Delete the selected part?\n"
+                                               "click Yes\n"
                                                "menu File > Save\n"
                                                "shot " + picture + "\n"
                                                "quit\n");

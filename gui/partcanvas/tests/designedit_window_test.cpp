@@ -169,6 +169,44 @@ TEST_F(DesignWindow, AKeptClassIsMadeWithEachPressUntilLetGo) {
   EXPECT_EQ(edit("sticky\n").status, 1);
 }
 
+TEST_F(DesignWindow, AKeptUserDefinedPartIsPastedWithEachPressButNeverAsAWindowsChild) {
+  // The user-defined part: a part file holding the OK button, made by Copy.
+  ASSERT_EQ(edit(std::string(kSelectOk) + "command Copy\n").status, 0);
+  fs::copy_file(account.home() / ".config/ostrin/CTRL/KAPEGUIB.CLP", account.work() / "OKPART.ODF");
+  const ScriptRun run = edit("sticky part OKPART.ODF\n"
+                             "press 200 150\nrelease 200 150\n"
+                             "press 250 220\nrelease 250 220\n"
+                             "sticky window OKPART.ODF\n"
+                             "press 300 260\nrelease 300 260\n",
+                             {"--save"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(dump.out),
+            (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton",
+                                      "KAPESPushButton", "KAPESPushButton"}));
+  // The copies stand where they were pressed (y up: 300 - 150 - 30 and
+  // 300 - 220 - 30), named anew.
+  EXPECT_NE(dump.out.find("Left=200\n      Bottom=120\n"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("Left=250\n      Bottom=50\n"), std::string::npos) << dump.out;
+}
+
+TEST_F(DesignWindow, AKeptDatabaseReferenceMakesItsFieldsAndLabelsWithEachPress) {
+  plat::replaceFile(account.work() / "edit.txt", "sticky dbref NAME CITY\npress 30 120\nrelease 30 120\n"
+                                                 "press 220 120\nrelease 220 120\n");
+  testsupport::ScriptStart start =
+      account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--script", "edit.txt", "--save"});
+  start.environment.emplace_back("OSTRIN_LIBRARY_PATH", DBREFERENCE);
+  const ScriptRun run = testsupport::runScript(start, "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  // Two presses, each an entry field and a label per field.
+  std::vector<std::string> expected{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton"};
+  for (int press = 0; press < 2; ++press)
+    for (const char* made : {"KAPESEntryField", "KAPESStaticText", "KAPESEntryField", "KAPESStaticText"})
+      expected.push_back(made);
+  EXPECT_EQ(classesIn(dump.out), expected);
+}
+
 TEST_F(DesignWindow, APartDraggedOntoANotebookPageGoesIntoItAndUndoTakesItBack) {
   const std::string making = "drop KAPESNotebook 205 35\ndrop KAPESNotebookPage 260 150\n"
                              "press 60 45\nmove 200 120\nrelease 330 160\n";
@@ -263,6 +301,44 @@ TEST_F(DesignWindow, RoadTheBoxesOfTheWindowsTitleBar) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(DesignWindow, RoadTheWindowSizedWithTheKeysStopsAtItsParts) {
+  // The user's profile keeps a designed window no smaller than its parts.
+  fs::create_directories(account.home() / ".config" / "ostrin");
+  plat::replaceFile(account.home() / ".config" / "ostrin" / "designer.ini", "Restrict Design Window Size=1\n");
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-keysized.png").string();
+  // Right takes the right edge; eight steps of 37 to the left would leave
+  // 104 pixels, but Cancel ends at 200.
+  std::string script = "menu Window > Size\nkey Right\n";
+  for (int i = 0; i < 8; ++i) script += "key Ctrl+PageUp\n";
+  script += "key Enter\nshot " + picture + "\nmenu File > Save\nquit\n";
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}), script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string window = partDump("Orders");
+  // The tracking stops one pixel before its smallest size.
+  EXPECT_NE(window.find("Width=201\n"), std::string::npos) << window;
+  EXPECT_NE(window.find("Height=300\n"), std::string::npos) << window;
+}
+
+TEST_F(DesignWindow, RoadDeleteAsksFirstAndNoKeepsThePart) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-delete-question.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click AT 60 45 IN glasspane\n"
+                                               "key Delete\n"
+                                               "expect Delete the selected part?\n"
+                                               "shot " + picture + "\n"
+                                               "click No\n"
+                                               "click AT 160 45 IN glasspane\n"
+                                               "click AT 60 45 IN glasspane\n"
+                                               "menu Edit > Delete\n"
+                                               "click Yes\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The second click selected OK alone: No kept both buttons, Yes took OK.
+  EXPECT_TRUE(partDump("OKButton").empty());
+  EXPECT_FALSE(partDump("CancelButton").empty());
 }
 
 TEST_F(DesignWindow, RoadMaximizeRestoreAndCloseFromTheWindowMenu) {

@@ -4,10 +4,13 @@
 // part that would become the parent.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <unistd.h>
 
 #include <optional>
 
+#include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/dropsupport.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
@@ -123,6 +126,7 @@ TEST(DropRules, ADropIsCarriedOutOnlyWhenTheRulesTakeIt) {
   // On the button: made in the canvas, at the drop point.
   const QPoint at = f.centre("OKButton");
   EXPECT_TRUE(editor.drop(palette("KAPESEntryField"), at).accepted());
+  QApplication::processEvents();  // the drop is carried out by its posted message
   ASSERT_EQ(f.childCount("Client"), before + 1);
   IGlass* made = f.glass("Client")->children().back();
   EXPECT_EQ(made->rectInDesign().topLeft(), at);
@@ -133,8 +137,30 @@ TEST(DropRules, ADropIsCarriedOutOnlyWhenTheRulesTakeIt) {
   EXPECT_EQ(f.childCount("Client"), before + 1);
   // An entry field in a subfile becomes a subfile entry field.
   EXPECT_TRUE(editor.drop(palette("KAPESEntryField"), f.centre("Orders")).accepted());
+  QApplication::processEvents();  // the drop is carried out by its posted message
   ASSERT_EQ(f.childCount("Orders"), 1u);
   EXPECT_STREQ(f.glass("Orders")->children().front()->part()->get_s_ClassName(f.ev()), "KAPESSubfileEntryField");
+}
+
+TEST(DropRules, AnAcceptedDropIsCarriedOutAfterItsEventByTheEditorsMessage) {
+  {
+    EditorFixture f("RULES.ODF", "Rules");
+    const std::size_t before = f.childCount("Client");
+    EXPECT_TRUE(f.editor().drop(palette("KAPESEntryField"), f.centre("Client")).accepted());
+    // Nothing yet: the drop's own event returns first.
+    EXPECT_EQ(f.childCount("Client"), before);
+    QApplication::processEvents();
+    EXPECT_EQ(f.childCount("Client"), before + 1);
+    // The message alone carries out nothing more.
+    EXPECT_TRUE(f.editor().handleMessage(editcmd::kMsgDropAccepted));
+    EXPECT_EQ(f.childCount("Client"), before + 1);
+    // An editor that goes before its message arrives leaves the drop undone.
+    EXPECT_TRUE(f.editor().drop(palette("KAPESEntryField"), f.centre("Client")).accepted());
+  }
+  QApplication::processEvents();
+  EditorFixture next("RULES.ODF", "Rules");
+  EXPECT_TRUE(next.editor().handleMessage(editcmd::kMsgDropAccepted));
+  EXPECT_EQ(next.childCount("Client"), 2u);
 }
 
 TEST(DragItems, TheTextADragCarriesGivesTheItemBackAndNothingElse) {

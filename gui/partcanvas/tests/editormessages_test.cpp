@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
@@ -13,6 +14,7 @@
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/notices.h"
+#include "gui/partmodel/guidomanager.h"
 
 namespace {
 
@@ -76,6 +78,58 @@ TEST(EditorMessages, HierarchyNoticesCarryTheirKindAndTheEditorsWindow) {
     EXPECT_EQ(notices[i].windowId, expected[i][0]) << i;
     EXPECT_EQ(notices[i].partId, expected[i][1]) << i;
     EXPECT_EQ(static_cast<unsigned long>(notices[i].kind), expected[i][2]) << i;
+  }
+}
+
+// What the main window is told, recorded for one test.
+struct MainWindowRecorder {
+  MainWindowRecorder() {
+    received().clear();
+    setMainWindowReceiver([](IDesedit&, unsigned long message, PWindow* part) {
+      received().emplace_back(message, part);
+    });
+  }
+  ~MainWindowRecorder() { setMainWindowReceiver(nullptr); }
+  static std::vector<std::pair<unsigned long, PWindow*>>& received() {
+    static std::vector<std::pair<unsigned long, PWindow*>> messages;
+    return messages;
+  }
+};
+
+TEST(EditorMessages, TheMainWindowsCommandsAndMessagesReachIt) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const MainWindowRecorder recorder;
+  // Design window, save as part file, help text and open design window go
+  // to the main window unchanged.
+  for (unsigned long id : {editcmd::kDesignWindow, editcmd::kSaveAsPartFile, editcmd::kHelpText,
+                           editcmd::kOpenDesignWindow})
+    EXPECT_TRUE(editor.command(id, true)) << id;
+  EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{16501, 16607, 16608, 16609}));
+  EXPECT_TRUE(editor.command(editcmd::kTellMainWindow, true));
+  ASSERT_EQ(MainWindowRecorder::received().size(), 1u);
+  EXPECT_EQ(MainWindowRecorder::received()[0], std::make_pair(kMsgTellMainWindow, static_cast<PWindow*>(nullptr)));
+
+  // A duplicate of the designed window, and another window of its class,
+  // are new windows of the project, which the main window is asked to open;
+  // their live windows are its business: none is shown here.
+  GUIDOManager& project = editor.manager();
+  ASSERT_EQ(project.getNumberOfMainWindows_E(), 1);
+  editor.selectGlass(editor.pdesignGlassAsGlass(), 1);
+  editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
+  int windows = 1;
+  for (unsigned long id : {editcmd::kDuplicate, editcmd::kCreateAnother}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(editor.command(id, true));
+    EXPECT_EQ(project.getNumberOfMainWindows_E(), ++windows);
+    ASSERT_EQ(MainWindowRecorder::received().size(), static_cast<std::size_t>(windows));
+    EXPECT_EQ(MainWindowRecorder::received().back().first, kMsgOpenDesignWindow);
+    PWindow* made = MainWindowRecorder::received().back().second;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, editor.getPWindow());
+    EXPECT_STREQ(made->get_s_ClassName(f.ev()), "KAPESFrameWindow");
+    QWidget* live = made->get_pIWindow(f.ev());
+    EXPECT_TRUE(!live || !live->isVisible());
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/notices.h"
@@ -172,6 +173,13 @@ TEST_F(GlassRemoval, HideAndCloseOfTheDesignedWindow) {
   // Commands on the emptied editor do nothing.
   EXPECT_TRUE(editor.command(editcmd::kSelectAll, true));
   EXPECT_EQ(editor.isCommandValid(editcmd::kClear), 0);
+  // Paste and Duplicate say why nothing happens; Copy only beeps.
+  const std::size_t said = editor.messages().size();
+  for (unsigned long id : {editcmd::kPaste, editcmd::kDuplicate, editcmd::kCopy})
+    EXPECT_TRUE(editor.command(id, true)) << id;
+  ASSERT_EQ(editor.messages().size(), said + 2);
+  EXPECT_EQ(editor.messages()[said], resourceText(resid::kPasteNotPossible));
+  EXPECT_EQ(editor.messages()[said + 1], resourceText(resid::kDuplicateNotPossible));
   IDesedit::setCloseReceiver(nullptr);
 }
 

@@ -3,6 +3,8 @@
 // a non-visual part shown at design time with its class's icon.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QLabel>
 #include <QPixmap>
 
@@ -58,6 +60,7 @@ TEST(Pictures, ANonVisualPartShowsItsClassesIconAtDesignTime) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   IDesedit& editor = f.editor();
   ASSERT_TRUE(editor.drop(IDMItem("KAPESTimer", {rendering::kCreatePart}), {200, 150}).accepted());
+  QApplication::processEvents();  // the drop is carried out by its posted message
   auto* box = qobject_cast<QLabel*>(editor.cursoredGlass()->window());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->pixmap().size(), QSize(24, 24));

@@ -6,8 +6,6 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/notices.h"
 #include "platform/classlib/gui/idragitem.h"
@@ -19,8 +17,10 @@ protected:
   Reparent() : f("ORDERS.ODF", "Orders") {
     // A notebook with one page on the canvas, below the buttons.
     EXPECT_TRUE(f.editor().drop(IDMItem("KAPESNotebook", {rendering::kCreatePart}), {205, 35}).accepted());
+    QApplication::processEvents();  // the drop is carried out by its posted message
     notebook = f.editor().cursoredGlass()->part()->_get_s_Name(f.ev());
     EXPECT_TRUE(f.editor().drop(IDMItem("KAPESNotebookPage", {rendering::kCreatePart}), {260, 150}).accepted());
+    QApplication::processEvents();  // the drop is carried out by its posted message
     page = f.editor().cursoredGlass()->part()->_get_s_Name(f.ev());
     EXPECT_EQ(f.glass(page)->parent(), f.glass(notebook));
     f.editor().deselectAll();
@@ -32,11 +32,6 @@ protected:
     editor.pointerMove((from + to) / 2, 0);
     editor.pointerMove(to, 0);
     editor.pointerRelease(to, PointerButton::kFirst, 0);
-  }
-  // Within two pixels: a notebook page's live window stands a frame's
-  // width inside the place the part model gives it.
-  static bool near(const QRect& a, const QRect& b) {
-    return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2 && a.size() == b.size();
   }
   PWindow* parentOf(const std::string& name) { return f.glass(name)->part()->get_pPWParentNoExceptions(f.ev()); }
 
@@ -59,7 +54,9 @@ TEST_F(Reparent, APartReleasedOverAPageGoesIntoItAndUndoTakesItBack) {
   EXPECT_EQ(moved->parent(), f.glass(page));
   EXPECT_EQ(parentOf("OKButton"), f.glass(page)->part());
   EXPECT_EQ(moved->part()->_get_ul_ID(f.ev()), id);
-  EXPECT_TRUE(near(moved->rectInDesign(), was.translated(to - was.center())));
+  // Exactly where it was dropped: the page's sheet stands a frame's width
+  // inside the notebook, and the place counts from the sheet.
+  EXPECT_EQ(moved->rectInDesign(), was.translated(to - was.center()));
   EXPECT_TRUE(editor.selection().contains(moved));
   EXPECT_EQ(editor.undoList().countUndoable(), entries + 1);
   // The part left the canvas: one notice of its removal.
@@ -72,7 +69,16 @@ TEST_F(Reparent, APartReleasedOverAPageGoesIntoItAndUndoTakesItBack) {
   EXPECT_EQ(f.glass("OKButton")->rectInDesign(), was);
   ASSERT_EQ(editor.redo(), 1);
   EXPECT_EQ(f.glass("OKButton")->parent(), f.glass(page));
-  EXPECT_TRUE(near(f.glass("OKButton")->rectInDesign(), was.translated(to - was.center())));
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), was.translated(to - was.center()));
+}
+
+TEST_F(Reparent, APartDroppedOnAPageStandsAtTheDropPoint) {
+  const QPoint at = f.glass(page)->rectInDesign().center();
+  ASSERT_TRUE(f.editor().drop(IDMItem("KAPESCheckBox", {rendering::kCreatePart}), at).accepted());
+  QApplication::processEvents();  // the drop is carried out by its posted message
+  IGlass* made = f.editor().cursoredGlass();
+  ASSERT_EQ(made->parent(), f.glass(page));
+  EXPECT_EQ(made->rectInDesign().topLeft(), at);
 }
 
 TEST_F(Reparent, APartReleasedWhereNoOtherParentTakesItOnlyMoves) {
@@ -85,6 +91,7 @@ TEST_F(Reparent, APartReleasedWhereNoOtherParentTakesItOnlyMoves) {
   const QRect cancel = f.glass("CancelButton")->rectInDesign();
   // A notebook without a page takes no buttons.
   ASSERT_TRUE(editor.drop(IDMItem("KAPESNotebook", {rendering::kCreatePart}), {0, 70}).accepted());
+  QApplication::processEvents();  // the drop is carried out by its posted message
   const std::string empty = editor.cursoredGlass()->part()->_get_s_Name(f.ev());
   editor.deselectAll();
   const Case cases[] = {

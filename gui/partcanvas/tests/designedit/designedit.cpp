@@ -348,6 +348,13 @@ int main(int argc, char** argv) {
     QObject::connect(windowMenu->addAction(text), &QAction::triggered, [&ed, id] { ed.command(id, true); });
   }
   QObject::connect(windowMenu->addAction("Hide"), &QAction::triggered, [&ed] { ed.hideRequested(1); });
+  // Size of the window itself: with the keys and the pointer, Enter ends it.
+  QObject::connect(windowMenu->addAction("Size"), &QAction::triggered, [&ed] {
+    IGlass* design = ed.pdesignGlassAsGlass();
+    ed.selectGlass(design, 1);
+    ed.setcursoredGlass(design, 1);
+    ed.command(IDesedit::commandNamed("Size"), true);
+  });
   QMenu* view = main.menuBar()->addMenu("&View");
   QAction* gridAction = view->addAction("&Grid");
   gridAction->setCheckable(true);

@@ -63,6 +63,7 @@ std::string runLine(IDesedit& editor, const std::string& line) {
     std::string classes;
     if (!classesAndPoint(words, classes, point)) return "drop needs classes and a point";
     const DropDecision d = editor.drop(IDMItem(classes, {rendering::kCreatePart}), point);
+    QApplication::processEvents();  // the drop is carried out by its posted message
     if (verb == "drop" && !d.accepted())
       return "the drop was refused (reason " + std::to_string(d.reason) + ", help " +
              std::to_string(dropHelpPanel(d.reason)) + ")";
@@ -142,13 +143,38 @@ std::string runLine(IDesedit& editor, const std::string& line) {
     return {};
   }
   if (verb == "sticky") {
-    // sticky [once] CLASS... | sticky off: the class kept loaded on the pointer.
-    if (words.size() < 2) return "sticky needs classes, once and classes, or off";
+    // sticky [once] CLASS... | sticky part|window FILE | sticky dbref FIELD...
+    // | sticky off: the class, a user-defined part (its part file) or a
+    // database reference kept loaded on the pointer.
+    if (words.size() < 2) return "sticky needs classes, once and classes, part or window and a file, dbref and fields, or off";
     NylGlobal::b_IsPaletteStickyOn = 0;
     NylGlobal::b_IsPointAndClickOn = 0;
     NylGlobal::b_IsAutoOff = 0;
+    NylGlobal::b_IsStickyUserDefined = 0;
+    NylGlobal::b_IsStickyTopLevel = 0;
+    NylGlobal::b_IsDBRefStickyOn = 0;
+    NylGlobal::_pDBRef = nullptr;
     NylGlobal::str_StickyPartName.clear();
     if (words[1] == "off") return {};
+    if (words[1] == "dbref") {
+      // The fields of a database reference, as its dialog would load them.
+      static std::string reference;
+      if (words.size() < 3) return "sticky dbref needs fields";
+      reference.clear();
+      for (std::size_t i = 2; i < words.size(); ++i) reference += (reference.empty() ? "" : " ") + words[i];
+      NylGlobal::str_StickyPartName = reference;
+      NylGlobal::_pDBRef = &reference;
+      NylGlobal::b_IsDBRefStickyOn = 1;
+      return {};
+    }
+    if (words[1] == "part" || words[1] == "window") {
+      if (words.size() != 3) return "sticky " + words[1] + " needs one part file";
+      NylGlobal::str_StickyPartName = words[2];
+      NylGlobal::b_IsStickyUserDefined = 1;
+      NylGlobal::b_IsStickyTopLevel = words[1] == "window" ? 1 : 0;
+      NylGlobal::b_IsPaletteStickyOn = 1;
+      return {};
+    }
     const bool once = words[1] == "once";
     if (once && words.size() < 3) return "sticky once needs classes";
     std::string classes;

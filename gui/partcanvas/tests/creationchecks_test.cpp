@@ -1,0 +1,86 @@
+// The creation checks over a real design: the answer codes for class lists
+// under each kind of target, the move of the target to a parent that takes
+// the classes, the rewritten list, and the paste check of the part
+// clipboard's classes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/creationchecks.h"
+#include "gui/partcanvas/tests/editorfixture.h"
+
+namespace {
+
+using namespace creationcheck;
+
+TEST(CreationChecks, TheCodesAndTheTargetForEachListAndPart) {
+  canvastest::EditorFixture f("RULES.ODF", "Rules");
+  struct Case {
+    const char* target;  // a part of the design, or "" for none
+    const char* names;
+    int code;
+    const char* targetAfter;  // where the parts go; "" when unchanged
+    const char* namesAfter;   // the list as rewritten; "" when unchanged
+  };
+  const Case cases[] = {
+      {"Client", "KAPESPushButton", kMayBeCreated, "", "1 KAPESPushButton"},
+      {"Client", "2 KAPESPushButton KAPESEntryField", kMayBeCreated, "",
+       "1 KAPESPushButton 1 KAPESPushButton 1 KAPESEntryField"},
+      // A button holds no parts: its canvas takes them.
+      {"OKButton", "KAPESCheckBox", kMayBeCreated, "Client", "1 KAPESCheckBox"},
+      {"OKButton", "", kMayBeCreated, "", ""},
+      {"Client", "KAPESNotebookPage", kClassRefused, "", ""},
+      // The frame window takes one part at a time, and no second canvas.
+      {"Rules", "2 KAPESStatusBar", kOnePartOnly, "", ""},
+      {"Rules", "KAPESCanvas", kClassRefused, "", ""},
+      // An entry field goes into a subfile as its subfile entry field.
+      {"Orders", "KAPESEntryField", kMayBeCreated, "", "1 KAPESEntryField"},
+      {"", "KAPESPushButton", kNothingToCreate, "", ""},
+      {"Client", "", kMayBeCreated, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + ": " + c.names);
+    PWindow* target = *c.target ? f.glass(c.target)->part() : nullptr;
+    PWindow* const before = target;
+    IString names(c.names);
+    EXPECT_EQ(MayClassesBeCreated(names, &target, f.ev(), 1), c.code);
+    EXPECT_EQ(target, *c.targetAfter ? f.glass(c.targetAfter)->part() : before);
+    EXPECT_STREQ(names.c_str(), *c.namesAfter ? c.namesAfter : c.names);
+  }
+  // Alone, the per-class check never moves the target.
+  PWindow* button = f.glass("OKButton")->part();
+  IString names("KAPESCheckBox");
+  EXPECT_EQ(_MayClassesBeCreated(names, &button, f.ev(), 1), kClassRefused);
+  EXPECT_EQ(button, f.glass("OKButton")->part());
+  // Without translating, a subfile takes no entry field.
+  PWindow* subfile = f.glass("Orders")->part();
+  IString field("KAPESEntryField");
+  EXPECT_EQ(_MayClassesBeCreated(field, &subfile, f.ev(), 0), kClassRefused);
+  // While the frame is disabled nothing may be made.
+  PWindow* client = f.glass("Client")->part();
+  IString button2("KAPESPushButton");
+  f.editor().disableFrame();
+  EXPECT_EQ(f.editor().mayClassesBeCreated(button2, &client, 1), kNothingToCreate);
+  f.editor().enableFrame();
+  EXPECT_EQ(f.editor().mayClassesBeCreated(button2, &client, 1), kMayBeCreated);
+}
+
+TEST(CreationChecks, PasteAsksForTheClassesOnThePartClipboard) {
+  testsupport::TempDir install("creationclip");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  canvastest::EditorFixture f("RULES.ODF", "Rules");
+  f.editor().setActive(1);
+  ClipBoard clipboard(f.editor().manager(), [](unsigned long, const std::string&) {});
+  clipboard.emptyClipBoard();
+  EXPECT_EQ(CanPasteBePerformed(f.glass("Client")->part(), f.ev(), 1), kNothingToCreate);
+
+  clipboard.copy({f.glass("OKButton")->part()});
+  EXPECT_EQ(CanPasteBePerformed(f.glass("Client")->part(), f.ev(), 1), kMayBeCreated);
+  EXPECT_EQ(CanPasteBePerformed(f.glass("Menus")->part(), f.ev(), 1), kClassRefused);
+  clipboard.copy({f.glass("OKButton")->part(), f.glass("Orders")->part()});
+  EXPECT_EQ(CanPasteBePerformed(f.glass("Rules")->part(), f.ev(), 1), kOnePartOnly);
+  clipboard.emptyClipBoard();
+}
+
+}  // namespace
