@@ -119,7 +119,7 @@ MainWindow::MainWindow(int& ok)
       first = "";
       nonGuiMode = 1;
     }
-    if (!openProject(first, 0) && !openProjectFromDialog()) ok = openProject("", 0);
+    if (!openProject(first, 0) && !openProjectFromDialogShowingErrors()) ok = openProject("", 0);
   }
 
   IString exchange = "commandpost";
@@ -278,7 +278,25 @@ int MainWindow::querySaveChanges() {
   return answer == 1 ? 1 : 0;
 }
 
+int MainWindow::openProjectFromDialogShowingErrors() {
+  try {
+    return openProjectFromDialog();
+  } catch (const IException& e) {
+    messageBox->showWithString(e.text(0), NylMessageBox::kErrorWithHelp, 1);
+    return 0;
+  }
+}
+
 void MainWindow::command(unsigned long id) {
+  // A module that cannot be loaded is reported by the command that asked.
+  try {
+    runMenuCommand(id);
+  } catch (const IException& e) {
+    messageBox->showWithString(e.text(0), NylMessageBox::kErrorWithHelp, 1);
+  }
+}
+
+void MainWindow::runMenuCommand(unsigned long id) {
   switch (id) {
     case cmd::kNewProject:
     case cmd::kOpenProject:

@@ -139,6 +139,9 @@ public:
 private:
   struct NewProject;
   void buildMenus();
+  void runMenuCommand(unsigned long id);
+  // openProjectFromDialog, a module that cannot be loaded shown as a message.
+  int openProjectFromDialogShowingErrors();
   void buildClientArea();
   void publishBlocks(int& ok);
   void setProjectNameBlock(const IString& name);

@@ -133,7 +133,13 @@ struct CommandPostServer::Impl : public IHandler {
     IString target(std::string(text, header->targetLength));
     IString command(std::string(text + header->targetLength, header->commandLength));
     IString argument(std::string(text + header->targetLength + header->commandLength, header->argumentLength));
-    const int status = commands.doCommand(target, command, argument);
+    // What the command throws ends it as a failure; the designer goes on.
+    int status = DoesCommands::kFailed;
+    try {
+      status = commands.doCommand(target, command, argument);
+    } catch (const std::exception& e) {
+      argument = IString("--> XXX Something went wrong.  XXX <-- ") + e.what();
+    }
     const std::size_t length = std::min<std::size_t>(argument.length(), kRequestRoom);
     std::memcpy(text, argument.data(), length);
     header->replyLength = static_cast<std::uint32_t>(length);
