@@ -131,7 +131,7 @@ TEST(ClassPath, AddsTheDesignerArchiveAndTheBeanArchives) {
 }
 
 // A main window of this process on a fresh account.
-class Interpreter : public ::testing::Test {
+class CommandInterpreter : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     dirs = new testsupport::UserDirs("kapedesign-interp");
@@ -158,10 +158,10 @@ protected:
   static testsupport::UserDirs* dirs;
   static MainWindow* window;
 };
-testsupport::UserDirs* Interpreter::dirs = nullptr;
-MainWindow* Interpreter::window = nullptr;
+testsupport::UserDirs* CommandInterpreter::dirs = nullptr;
+MainWindow* CommandInterpreter::window = nullptr;
 
-TEST_F(Interpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
+TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
   const std::string wrong = "--> XXX Something went wrong.  XXX <-- ";
   struct Row {
     const char* target;
@@ -221,14 +221,14 @@ TEST_F(Interpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
   EXPECT_EQ(getVProfileObject()->getString("Plugins' own data\\Autosave\\State", ""), "0");
 }
 
-TEST_F(Interpreter, LowersTheCallersTargetAndCommandInPlace) {
+TEST_F(CommandInterpreter, LowersTheCallersTargetAndCommandInPlace) {
   IString target = "MainWindow", command = "ShowSetFocus", text;
   EXPECT_EQ(window->doCommand(target, command, text), 0);
   EXPECT_EQ(target.str(), "mainwindow");
   EXPECT_EQ(command.str(), "showsetfocus");
 }
 
-TEST_F(Interpreter, CreatesFrameWindowsAndListsTheOpenDesignWindows) {
+TEST_F(CommandInterpreter, CreatesFrameWindowsAndListsTheOpenDesignWindows) {
   const auto [status, id] = run("part", "createframe");
   ASSERT_EQ(status, 0);
   EXPECT_FALSE(id.empty());

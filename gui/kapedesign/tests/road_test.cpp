@@ -98,7 +98,7 @@ std::map<std::string, std::string> filesOf(const fs::path& dir) {
   return files;
 }
 
-TEST(DesignerRoad, SecondStartHandsItsCommandLineToTheRunningDesigner) {
+TEST(KapedesignRoad, SecondStartHandsItsCommandLineToTheRunningDesigner) {
   DesignerAccount account;
   const fs::path trace = account.path() / "trace.txt";
   auto withTrace = [&](ScriptStart s) {
@@ -136,7 +136,7 @@ TEST(DesignerRoad, SecondStartHandsItsCommandLineToTheRunningDesigner) {
   EXPECT_EQ(count(log, "command project open <" + p1 + ">"), 1u) << log;
 }
 
-TEST(DesignerRoad, FirstStartOpensTheProjectItselfAndLocksIt) {
+TEST(KapedesignRoad, FirstStartOpensTheProjectItselfAndLocksIt) {
   DesignerAccount account;
   {
     auto maker = runInBackground(account.designer("maker"), "");
@@ -155,7 +155,7 @@ TEST(DesignerRoad, FirstStartOpensTheProjectItselfAndLocksIt) {
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 }
 
-TEST(DesignerRoad, ALockedProjectIsRefusedAndAKilledDesignersLockIsTakenOver) {
+TEST(KapedesignRoad, ALockedProjectIsRefusedAndAKilledDesignersLockIsTakenOver) {
   DesignerAccount account;
   auto holder = runInBackground(account.designer("holder"), "");
   ASSERT_TRUE(account.waitForDesigner());
@@ -184,7 +184,7 @@ TEST(DesignerRoad, ALockedProjectIsRefusedAndAKilledDesignersLockIsTakenOver) {
   EXPECT_FALSE(fs::exists(account.work() / "P1.$LK"));
 }
 
-TEST(DesignerRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
+TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
   DesignerAccount account;
   const fs::path autosave = account.path() / "autosave";
   const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
@@ -223,7 +223,7 @@ TEST(DesignerRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
   EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=0"), std::string::npos);
 }
 
-TEST(DesignerRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
+TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   DesignerAccount account;
   const std::string shop = (account.work() / "shop.ivg").string();
   const ScriptRun made = testsupport::runScript(
