@@ -12,6 +12,7 @@
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
+#include "gui/kapedesign/recentprojects.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
@@ -171,6 +172,7 @@ std::string MainWindow::runProjectCommand(const std::string& c, IString& text, i
     return "";
   }
   if (c == "istemporary") return IString(isTemporaryProject()).str();
+  if (c == "mostrecentlyused") return recentProjects ? recentProjects->entry(commandNumber(argument)).str() : "";
   if (c == "allwindows") {
     std::string reply;
     for (SaveableWindow* window : SaveableWindow::allWindows())

@@ -11,6 +11,7 @@
 #include "gui/kapedesign/commandpost.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/recentprojects.h"
 #include "gui/kapedesign/srceditor.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr unsigned long kFrameId = 15001;
 constexpr unsigned long kInfoLineId = 15003;
 // Submenus of the menu bar.
-constexpr unsigned long kProjectMenu = 15400;
+constexpr unsigned long kProjectMenu = 15100;
 constexpr unsigned long kOptionsMenu = 15501;
 // The plug-ins' menu and commands.
 constexpr unsigned long kFirstPluginCommand = 16820;
@@ -199,19 +200,13 @@ void MainWindow::buildMenus() {
   menuBar = std::make_unique<IMenuBar>(this);
   IMenuBar& m = *menuBar;
   m.addSubmenu(kProjectMenu, "~Project");
-  m.addText(cmd::kNewProject, "~New", kProjectMenu);
-  m.addText(cmd::kNewNonGuiProject, "New ~non-GUI", kProjectMenu);
-  m.addText(cmd::kOpenProject, "~Open...", kProjectMenu);
-  m.addSeparator(kProjectMenu);
-  m.addText(cmd::kSaveProject, "~Save", kProjectMenu);
-  m.addText(cmd::kSaveProjectAs, "Save ~as...", kProjectMenu);
-  m.addSeparator(kProjectMenu);
-  m.addText(cmd::kExit, "E~xit", kProjectMenu);
   m.addSubmenu(kOptionsMenu, "~Options");
   m.addText(cmd::kGrid, "~Grid", kOptionsMenu);
   m.addText(cmd::kAutosave, "~Autosave", kOptionsMenu);
   m.addText(cmd::kPersistenceText, "Save as ~text", kOptionsMenu);
   m.addText(cmd::kPersistenceBinary, "Save as ~binary", kOptionsMenu);
+  recentProjects = std::make_unique<RecentProjectList>();
+  rebuildProjectMenu();
   commandHandler = std::make_unique<ICommandFunctionHandler>([this](unsigned long id) { command(id); });
   commandHandler->handleEventsFor(this);
   auto frameEvents = std::make_unique<MainWindowEvents>(*this);
@@ -231,6 +226,24 @@ void MainWindow::buildMenus() {
   };
   frameEvents->handleEventsFor(this);
   frameHandler = std::move(frameEvents);
+}
+
+void MainWindow::rebuildProjectMenu() {
+  IMenuBar& m = *menuBar;
+  m.deleteAllItems(kProjectMenu);
+  m.addText(cmd::kNewProject, "~New", kProjectMenu);
+  m.addText(cmd::kNewNonGuiProject, "New ~non-GUI", kProjectMenu);
+  m.addText(cmd::kOpenProject, "~Open...", kProjectMenu);
+  m.addSeparator(kProjectMenu);
+  m.addText(cmd::kSaveProject, "~Save", kProjectMenu);
+  m.addText(cmd::kSaveProjectAs, "Save ~as...", kProjectMenu);
+  m.addSeparator(kProjectMenu);
+  m.addText(cmd::kExit, "E~xit", kProjectMenu);
+  recentProjects->addMenuItems(m, kProjectMenu);
+}
+
+void MainWindow::addRecentProject(const IString& name) {
+  if (recentProjects && recentProjects->add(name)) rebuildProjectMenu();
 }
 
 void MainWindow::buildClientArea() {
@@ -340,6 +353,10 @@ void MainWindow::runMenuCommand(unsigned long id) {
       menuBar->checkItem(cmd::kPersistenceBinary, id == cmd::kPersistenceBinary);
       break;
     default:
+      if (id >= RecentProjectList::kFirstEntryId && id < RecentProjectList::kFirstEntryId + 10) {
+        const IString name = recentProjects ? recentProjects->nameForCommand(id) : IString();
+        if (!name.empty() && querySaveChanges()) openProject(name, 0);
+      }
       // The palette and the other tools are not part of this window yet.
       break;
   }

@@ -28,6 +28,7 @@ class IStaticText;
 class ODFManager;
 class PluginManager;
 class ProjectPartsList;
+class RecentProjectList;
 class SrcEditor;
 class WkfIntegrate;
 
@@ -140,6 +141,9 @@ private:
   struct NewProject;
   void buildMenus();
   void runMenuCommand(unsigned long id);
+  // The project menu, with the recent projects at its end.
+  void rebuildProjectMenu();
+  void addRecentProject(const IString& name);
   // openProjectFromDialog, a module that cannot be loaded shown as a message.
   int openProjectFromDialogShowingErrors();
   void buildClientArea();
@@ -178,6 +182,7 @@ private:
   std::unique_ptr<IStaticText> infoLine;
   std::unique_ptr<ProjectPartsList> partsList;
   std::unique_ptr<GridSettings> gridSettings;
+  std::unique_ptr<RecentProjectList> recentProjects;
   std::unique_ptr<PluginManager> pluginManager;
   std::unique_ptr<CommandPostServer> commandPost;
   std::unique_ptr<IHandler> frameHandler;

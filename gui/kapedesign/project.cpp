@@ -141,6 +141,8 @@ int MainWindow::openProject(const IString& name, int recovering) {
       documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), documentManager->environment());
     } catch (const MgrException&) {
     }
+  } else {
+    addRecentProject(name);
   }
   if (nonGuiMode)
     if (SrcEditor* editor = sourceEditorLink()) editor->openSourceFile();
@@ -276,6 +278,7 @@ int MainWindow::saveProjectAs(const IString& newName) {
   if (newLock) lockFile = std::move(newLock);
   ITitle(this).setObjectText(buildFlow->wkfGetProjectTitle());
   setProjectNameBlock(newName);
+  addRecentProject(newName);
   setUnexpectedTermination(0);
   return 1;
 }

@@ -3,6 +3,7 @@
 // names the module code gives.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "gui/kapedesign/autosave.h"
@@ -10,10 +11,27 @@
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
+#include "gui/kapedesign/recentprojects.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
+
+// The account of the whole program: the designer's profile is read once
+// per process, so every test shares these folders.
+class FreshFolders : public ::testing::Environment {
+public:
+  void SetUp() override { dirs_ = std::make_unique<testsupport::UserDirs>("kapedesign-tests"); }
+  void TearDown() override { dirs_.reset(); }
+  static const testsupport::UserDirs& dirs() { return *instance->dirs_; }
+  static FreshFolders* instance;
+
+private:
+  std::unique_ptr<testsupport::UserDirs> dirs_;
+};
+FreshFolders* FreshFolders::instance =
+    static_cast<FreshFolders*>(::testing::AddGlobalTestEnvironment(new FreshFolders));
+const testsupport::UserDirs& dirs() { return FreshFolders::dirs(); }
 
 TEST(ModuleCode, ComesFromTheProgramFileNameAndChoosesTheVariant) {
   struct Case {
@@ -119,6 +137,49 @@ TEST(Autosave, IntervalFolderAndFileLists) {
   EXPECT_EQ(kapedesign::autosaveFolderName("APP", "/one/app.ivg").rfind("APP.", 0), 0u);
 }
 
+// The list as the profile and the menu see it.
+std::string entries(const RecentProjectList& list) {
+  std::string text;
+  for (long n = 1; !list.entry(n).empty(); ++n) text += list.entry(n).str() + ";";
+  return text;
+}
+
+TEST(RecentProjects, MostRecentFirstTenAtMostOneEntryPerNameInAnyCase) {
+  VProfile& profile = *getVProfileObject();
+  for (int n = 1; n <= 10; ++n) profile.setString("RecentProjects" + std::to_string(n), "");
+  profile.setString("RecentProjects1", "/p/one.ivg");
+  profile.setString("RecentProjects3", "/p/three.ivg");
+  RecentProjectList list;
+  EXPECT_EQ(entries(list), "/p/one.ivg;/p/three.ivg;");
+  EXPECT_EQ(list.add(""), 0);
+  EXPECT_EQ(list.add("/P/THREE.ivg"), 1);
+  EXPECT_EQ(entries(list), "/P/THREE.ivg;/p/one.ivg;");
+  for (int n = 1; n <= 10; ++n) list.add("/q/" + std::to_string(n) + ".ivg");
+  EXPECT_EQ(list.entry(1).str(), "/q/10.ivg");
+  EXPECT_EQ(list.entry(10).str(), "/q/1.ivg");
+  EXPECT_EQ(list.entry(0).str(), "");
+  EXPECT_EQ(list.entry(11).str(), "");
+  EXPECT_EQ(profile.getString("RecentProjects10", ""), "/q/1.ivg");
+  // Read back as stored.
+  RecentProjectList again;
+  EXPECT_EQ(entries(again), entries(list));
+}
+
+TEST(RecentProjects, MenuEntriesAreNumberedAndMapBackToTheirNames) {
+  RecentProjectList list;
+  for (int n = 1; n <= 10; ++n) list.add("/r/" + std::to_string(n) + ".ivg");
+  list.add("/r/a~b.ivg");
+  IFrameWindow frame("recent");
+  IMenuBar menu(&frame);
+  menu.addSubmenu(1, "File");
+  list.addMenuItems(menu, 1);
+  // The digit is the mnemonic; a "~" of the name stays a "~".
+  EXPECT_EQ(menu.itemText(15121).str(), "&1 /r/a~b.ivg");
+  EXPECT_EQ(menu.itemText(15130).str(), "&10 /r/2.ivg");
+  EXPECT_EQ(list.nameForCommand(15121).str(), "/r/a~b.ivg");
+  EXPECT_EQ(list.nameForCommand(15131).str(), "");
+}
+
 TEST(ClassPath, AddsTheDesignerArchiveAndTheBeanArchives) {
   testsupport::TempDir product("kapedesign-classpath");
   std::filesystem::create_directories(product.path() / "beans" / "dir.jar");
@@ -134,10 +195,11 @@ TEST(ClassPath, AddsTheDesignerArchiveAndTheBeanArchives) {
 class CommandInterpreter : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    dirs = new testsupport::UserDirs("kapedesign-interp");
     static char program[] = "/opt/bin/kapedesign";
     static char* argv[] = {program, nullptr};
     IApplication::current().setArgs(1, argv);
+    // Messages go to standard error; questions are answered no.
+    NylMessageBox::setQuiet(true);
     int ok = 0;
     window = new MainWindow(ok);
     ASSERT_EQ(ok, 1);
@@ -146,8 +208,6 @@ protected:
   static void TearDownTestSuite() {
     delete window;
     window = nullptr;
-    delete dirs;
-    dirs = nullptr;
   }
   // Status and reply of one command.
   static std::pair<int, std::string> run(const char* target, const char* command, const char* argument = "") {
@@ -155,10 +215,8 @@ protected:
     const int status = window->doCommand(t, c, text);
     return {status, text.str()};
   }
-  static testsupport::UserDirs* dirs;
   static MainWindow* window;
 };
-testsupport::UserDirs* CommandInterpreter::dirs = nullptr;
 MainWindow* CommandInterpreter::window = nullptr;
 
 TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
@@ -181,6 +239,8 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
       {"project", "get", "nothing", 2, "--> XXX Unknown command:  <get>  XXX <--"},
       {"project", "istemporary", "", 0, "1"},
       {"project", "issaverequired", "", 0, "0"},
+      {"project", "mostrecentlyused", "0", 0, ""},
+      {"project", "mostrecentlyused", "11", 0, ""},
       {"project", "frobnicate", "", 2, "--> XXX Unknown command:  <frobnicate>  XXX <--"},
       {"grid", "ison", "", 0, "0"},
       {"grid", "turnon", "", 0, ""},
@@ -221,6 +281,22 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
   EXPECT_EQ(getVProfileObject()->getString("Plugins' own data\\Autosave\\State", ""), "0");
 }
 
+TEST_F(CommandInterpreter, RefusesProjectNamesLongerThanTheSharedBlockHolds) {
+  const std::string name =
+      (dirs().path() / std::string(100, 'd') / std::string(100, 'e') / std::string(60, 'f') / "p.ivg").string();
+  // A folder that is there: only the name's length refuses it.
+  std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+  EXPECT_EQ(run("project", "saveas", name.c_str()), (std::pair<int, std::string>{0, "0"}));
+  EXPECT_EQ(run("project", "forceopen", name.c_str()), (std::pair<int, std::string>{0, "0"}));
+  EXPECT_EQ(run("project", "get", "projectfilename"), (std::pair<int, std::string>{0, "UNTITLED"}));
+  std::error_code ec;
+  EXPECT_FALSE(std::filesystem::exists(name, ec));
+  // A name that fits: the project is saved under it.
+  const std::string fits = (dirs().path() / "p.ivg").string();
+  EXPECT_EQ(run("project", "saveas", fits.c_str()), (std::pair<int, std::string>{0, "1"}));
+  EXPECT_EQ(run("project", "get", "projectfilename"), (std::pair<int, std::string>{0, fits}));
+}
+
 TEST_F(CommandInterpreter, LowersTheCallersTargetAndCommandInPlace) {
   IString target = "MainWindow", command = "ShowSetFocus", text;
   EXPECT_EQ(window->doCommand(target, command, text), 0);
@@ -229,15 +305,16 @@ TEST_F(CommandInterpreter, LowersTheCallersTargetAndCommandInPlace) {
 }
 
 TEST_F(CommandInterpreter, CreatesFrameWindowsAndListsTheOpenDesignWindows) {
+  const std::string before = run("project", "allwindows").second;
   const auto [status, id] = run("part", "createframe");
   ASSERT_EQ(status, 0);
   EXPECT_FALSE(id.empty());
   EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos);
   const auto [listed, windows] = run("project", "allwindows");
   EXPECT_EQ(listed, 0);
-  // The new project's first frame and this one, each behind a blank.
+  // Each window's id behind a blank, the new one among them.
   EXPECT_NE(windows.find(id + " "), std::string::npos);
-  EXPECT_EQ(std::count(windows.begin(), windows.end(), ' '), 2);
+  EXPECT_EQ(std::count(windows.begin(), windows.end(), ' '), std::count(before.begin(), before.end(), ' ') + 1);
   EXPECT_EQ(run("project", "issaverequired"), (std::pair<int, std::string>{0, "1"}));
 }
 

@@ -245,6 +245,14 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(count(opened.out, "(KAPESFrameWindowCanvas)"), 1u) << opened.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
+
+  // Once more from a new project, through the project menu's recent entries.
+  const ScriptRun recent = testsupport::runScript(
+      account.designer("recent"), "expect Untitled\nclick FrameWindowCanvas000000A  (KAPESFrameWindowCanvas)\n"
+                                  "menu Project > 1 " + shop + "\nexpect shop.ivg\nmenu Project\ndump\nkey Escape\n"
+                                  "shot " + picture("kapedesign-recent.png") + "\nquit\n");
+  EXPECT_EQ(recent.status, 0) << recent.err;
+  EXPECT_NE(recent.out.find("menu \"1 " + shop + "\""), std::string::npos) << recent.out;
 }
 
 }  // namespace
