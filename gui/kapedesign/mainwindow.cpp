@@ -2,6 +2,7 @@
 // the save question, and the command dispatcher of its menus.
 #include "gui/kapedesign/mainwindow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -132,8 +133,7 @@ MainWindow::MainWindow(int& ok)
   pluginManager = std::make_unique<PluginManager>(this, kFirstPluginCommand, kLastPluginCommand, exchange.str());
 
   if (ok) {
-    loadAutosaveSettings();
-    sizeTo(ISize(640, 420));
+    restoreLayout();
     try {
       commandPost = std::make_unique<CommandPostServer>(getCommandBlockName(), *this, *this);
     } catch (const IException&) {
@@ -226,6 +226,17 @@ void MainWindow::buildMenus() {
   };
   frameEvents->handleEventsFor(this);
   frameHandler = std::move(frameEvents);
+}
+
+void MainWindow::restoreLayout() {
+  long x = 40, y = 40, width = 640, height = 420;
+  profile->getMainWinPos(x, y);
+  profile->getMainWinSize(width, height);
+  // The corners ordered: a negative size still gives a frame.
+  moveSizeTo(IRectangle(std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
+                        std::max(y, y + height)));
+  menuBar->checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
+  loadAutosaveSettings();
 }
 
 void MainWindow::rebuildProjectMenu() {
@@ -333,6 +344,7 @@ void MainWindow::runMenuCommand(unsigned long id) {
       const int on = menuBar->isItemChecked(cmd::kGrid) ? 0 : 1;
       gridSettings->setGridState(on);
       menuBar->checkItem(cmd::kGrid, on != 0);
+      gridSettings->saveSettingsToProfile();
       break;
     }
     case cmd::kAutosave: {

@@ -117,6 +117,9 @@ public:
   void closeDesignWindows();
   void closeDesigner();
   void saveLayout();
+  // The frame's place and size, the grid's check mark and autosave, as the
+  // last exit left them.
+  void restoreLayout();
   int isTemporaryProject() const;
   int isProjectModified();
 

@@ -344,6 +344,9 @@ void MainWindow::closeDesignWindows() {
 
 void MainWindow::saveLayout() {
   if (pluginManager) pluginManager->saveToProfile();
+  const IRectangle frame = rect();
+  profile->setMainWinSize(frame.width(), frame.height());
+  profile->setMainWinPos(frame.minX(), frame.minY());
 }
 
 void MainWindow::closeDesigner() {

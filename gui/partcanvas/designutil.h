@@ -115,6 +115,13 @@ public:
   bool setLong(const std::string& key, long value);
   // False when the key was not there or the profile cannot be written.
   bool deleteKey(const std::string& key);
+  // The main window's place and size at the last exit ("Main window
+  // position" and "Main window size", two numbers each); false when none
+  // is stored.
+  bool getMainWinPos(long& x, long& y) const;
+  bool setMainWinPos(long x, long y);
+  bool getMainWinSize(long& width, long& height) const;
+  bool setMainWinSize(long width, long height);
 };
 PLAT_EXPORT VProfile* getVProfileObject();
 

@@ -219,6 +219,29 @@ bool VProfile::deleteKey(const std::string& key) {
   return writeProfile();
 }
 
+namespace {
+constexpr const char* kMainWinPos = "Main window position";
+constexpr const char* kMainWinSize = "Main window size";
+
+bool readPair(const VProfile& profile, const char* key, long& a, long& b) {
+  std::istringstream in(profile.getString(key, ""));
+  long first = 0, second = 0;
+  if (!(in >> first >> second)) return false;
+  a = first;
+  b = second;
+  return true;
+}
+}  // namespace
+
+bool VProfile::getMainWinPos(long& x, long& y) const { return readPair(*this, kMainWinPos, x, y); }
+bool VProfile::setMainWinPos(long x, long y) {
+  return setString(kMainWinPos, std::to_string(x) + " " + std::to_string(y));
+}
+bool VProfile::getMainWinSize(long& width, long& height) const { return readPair(*this, kMainWinSize, width, height); }
+bool VProfile::setMainWinSize(long width, long height) {
+  return setString(kMainWinSize, std::to_string(width) + " " + std::to_string(height));
+}
+
 long VProfile::getLong(const std::string& key, long fallback) const {
   const std::string text = getString(key, "");
   char* end = nullptr;

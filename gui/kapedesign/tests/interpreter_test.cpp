@@ -13,6 +13,7 @@
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/recentprojects.h"
 #include "gui/partcanvas/pluginhost.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -295,6 +296,38 @@ TEST_F(CommandInterpreter, RefusesProjectNamesLongerThanTheSharedBlockHolds) {
   const std::string fits = (dirs().path() / "p.ivg").string();
   EXPECT_EQ(run("project", "saveas", fits.c_str()), (std::pair<int, std::string>{0, "1"}));
   EXPECT_EQ(run("project", "get", "projectfilename"), (std::pair<int, std::string>{0, fits}));
+}
+
+// Counts the close notices a window gets.
+class CloseNotices : public IHandler {
+public:
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != winmsg::kDesignerClosed) return false;
+    ++count;
+    return true;
+  }
+  int count = 0;
+};
+
+TEST_F(CommandInterpreter, WindowsThatAskedAreToldOfTheEndOnceTheyStillExist) {
+  IFrameWindow asked("asked"), other("other");
+  CloseNotices notices, others;
+  notices.handleEventsFor(&asked);
+  others.handleEventsFor(&other);
+  const std::string handle = std::to_string(asked.handle().asUnsigned());
+  run("mainwindow", "notifyonclose", handle.c_str());
+  run("mainwindow", "notifyonclose", (handle + "x").c_str());
+  // A handle that names no window (any more) is skipped.
+  run("mainwindow", "notifyonclose", "4000000000");
+  delete window;
+  int ok = 0;
+  window = new MainWindow(ok);
+  ASSERT_EQ(ok, 1);
+  IApplication::current().dispatchEventsFor(300);
+  EXPECT_EQ(notices.count, 1);
+  EXPECT_EQ(others.count, 0);
+  notices.stopHandlingEventsFor(&asked);
+  others.stopHandlingEventsFor(&other);
 }
 
 TEST_F(CommandInterpreter, LowersTheCallersTargetAndCommandInPlace) {

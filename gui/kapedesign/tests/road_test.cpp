@@ -238,12 +238,19 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
   const std::string projectFile = testsupport::readFile(shop);
   EXPECT_NE(projectFile.find("stub=SHOP"), std::string::npos) << projectFile;
+  // The frame's size at the exit comes back at the next start.
+  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  std::string settings = testsupport::readFile(profile);
+  EXPECT_NE(settings.find("Main window size=640 420\n"), std::string::npos) << settings;
+  settings.replace(settings.find("Main window size=640 420"), 24, "Main window size=700 380");
+  std::ofstream(profile) << settings;
 
   const ScriptRun opened = testsupport::runScript(
       account.designer("open", {shop}),
       "expect shop.ivg\ndump\nshot " + picture("kapedesign-reopened.png") + "\nquit\n");
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(count(opened.out, "(KAPESFrameWindowCanvas)"), 1u) << opened.out;
+  EXPECT_NE(opened.out.find("\"shop.ivg\" enabled 0,0 700x380"), std::string::npos) << opened.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 
   // Once more from a new project, through the project menu's recent entries.
