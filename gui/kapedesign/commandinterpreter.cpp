@@ -86,9 +86,13 @@ IString truth(int value) { return value ? "1" : "0"; }
 int MainWindow::doCommand(IString& target, IString& command, IString& text) {
   target.lowerCase();
   command.lowerCase();
-  // The trace output (the trace variable's file) shows every command.
-  std::fprintf(stderr, "kapedesign: command %s %s <%s>\n", target.c_str(), command.c_str(), text.c_str());
-  std::fflush(stderr);
+  // A traced designer (its trace variable set) traces every command; the
+  // values plug-ins keep in the profile are theirs and are not shown.
+  if (!NylGlobal::getenv(getTraceVariableName().c_str()).empty()) {
+    std::fprintf(stderr, "kapedesign: command %s %s <%s>\n", target.c_str(), command.c_str(),
+                 target == "registry" ? "..." : text.c_str());
+    std::fflush(stderr);
+  }
   IWindow* window = nullptr;
   if (target == "mainwindow") window = this;
   if (const int status = DoesCommands::StandardIWindowProcessing(window, target, command, text);
