@@ -17,6 +17,7 @@
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/parts/room.h"
 
 namespace kapedesign {
 
@@ -263,6 +264,23 @@ std::string MainWindow::runRegistryCommand(const std::string& c, const IString& 
   return "";
 }
 
+PWindow* MainWindow::partOfIdentifier(const IString& identifier) {
+  // The parts list holds the design's windows: identifier n is the n-th.
+  if (!identifier.isDigits() || !documentManager->getODFObject()) return nullptr;
+  const unsigned long wanted = identifier.asUnsigned();
+  try {
+    GUIDOManager& parts = *documentManager->getGUIDOMgrObject();
+    unsigned long n = 0;
+    for (int more = 0;; more = 1) {
+      PWindow* window = parts.getNextMainWindow_E(more);
+      if (!window) return nullptr;
+      if (++n == wanted) return window;
+    }
+  } catch (const MgrException&) {
+    return nullptr;
+  }
+}
+
 std::string MainWindow::runPartCommand(const std::string& c, const IString& argument, int& status) {
   if (c == "color") return "";
   if (c == "createframe") {
@@ -285,9 +303,66 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
     status = kFailed;
     return "";
   }
-  // The part identifiers of the parts list come with the parts list: until
-  // then no identifier names a part.
-  if (c == "children") return "";
-  status = kFailed;
+  PWindow* part = partOfIdentifier(commandWord(argument, 1));
+  if (c == "children") {
+    // The windows' parts are not listed yet: the top level is the windows.
+    if (part) return "";
+    std::string reply;
+    for (long n = 1; partOfIdentifier(IString(n)); ++n) reply += (n > 1 ? " " : "") + std::to_string(n);
+    return reply;
+  }
+  if (!part) {
+    status = kFailed;
+    return "";
+  }
+  ormel::Environment* ev = documentManager->environment();
+  const auto inHex = [&](unsigned n) { return commandNumber(commandWord(argument, n)) > 0; };
+  const auto number = [](unsigned long value, bool hex) {
+    const IString decimal(value);
+    return (hex ? IString::d2x(decimal) : decimal).str();
+  };
+  const auto text = [](const char* value) { return std::string(value ? value : ""); };
+  try {
+    if (c == "classname") return text(part->get_s_ClassName(ev));
+    if (c == "name") return text(part->_get_s_Name(ev));
+    if (c == "hasfile") return truth(part->hasFile(ev)).str();
+    if (c == "filename") return part->hasFile(ev) ? text(part->getFileName(ev)) : "";
+    if (c == "extrafontareas") return std::to_string(part->fontAreas(ev));
+    if (c == "isfontarea") {
+      const long n = commandNumber(commandWord(argument, 2));
+      return truth(n >= 0 && static_cast<unsigned long>(n) < part->fontAreas(ev)).str();
+    }
+    if (c == "extracolorareas") return std::to_string(part->extraColorAreas(ev));
+    if (c == "iscolorarea") {
+      const long n = commandNumber(commandWord(argument, 2));
+      if (n < 0) return "0";
+      if (part->getColorAreaIndex(ev, static_cast<unsigned long>(n)) != -1) return "1";
+      return truth(static_cast<unsigned long>(n) < part->extraColorAreas(ev)).str();
+    }
+    if (c == "getrect") {
+      long x = 0, y = 0, width = 0, height = 0;
+      part->getPosition(ev, x, y);
+      part->getSize(ev, width, height);
+      return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " + std::to_string(height);
+    }
+    if (c == "styles") {
+      const bool hex = inHex(2);
+      return number(part->_get_ul_Styles(ev), hex) + " " + number(part->_get_ul_ExtStyles(ev), hex) + " " +
+             number(part->_get_ul_TolqaStyles(ev), hex);
+    }
+    if (c == "linkedevents") return text(part->_get_s_EventName(ev));
+    if (c == "actionsubroutines") return text(part->_get_s_ActionSubroutineName(ev));
+    if (c == "datainfo" || c == "setdatainfo" || c == "sfstyles" || c == "setsfstyles") {
+      // Data attributes and subfile styles belong to fields and subfiles,
+      // never to a window.
+      status = kFailed;
+      return "";
+    }
+  } catch (const MgrException&) {
+    if (c == "getrect") return "";
+    status = kFailed;
+    return "";
+  }
+  status = kUnknownCommand;
   return "";
 }

@@ -28,6 +28,7 @@ class IStaticText;
 class ODFManager;
 class PluginManager;
 class ProjectPartsList;
+class PWindow;
 class RecentProjectList;
 class SrcEditor;
 class WkfIntegrate;
@@ -166,6 +167,8 @@ private:
   int askSaveChanges(unsigned long dialogId);
   std::string runProjectCommand(const std::string& command, IString& text, int& status);
   std::string runPartClassCommand(const std::string& command, const IString& argument, int& status);
+  // The part the identifier of a part command names; null when none.
+  PWindow* partOfIdentifier(const IString& identifier);
   std::string runPartCommand(const std::string& command, const IString& argument, int& status);
   std::string runRegistryCommand(const std::string& command, const IString& argument, int& status);
 

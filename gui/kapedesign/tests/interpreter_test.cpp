@@ -266,8 +266,17 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
       {"registry", "deletekey", "\"my key\"", 0, "0"},
       {"registry", "copy", "k v", 2, "--> XXX Unknown command:  <copy>  XXX <--"},
       {"part", "color", "1", 0, ""},
-      {"part", "children", "", 0, ""},
-      {"part", "classname", "1", 4, wrong},
+      {"part", "children", "", 0, "1"},
+      {"part", "children", "1", 0, ""},
+      {"part", "classname", "1", 0, "KAPESFrameWindowCanvas"},
+      {"part", "classname", "2", 4, wrong},
+      {"part", "classname", "1.1", 4, wrong},
+      {"part", "hasfile", "1", 0, "1"},
+      {"part", "iscolorarea", "1 -1", 0, "0"},
+      {"part", "isfontarea", "1 -1", 0, "0"},
+      {"part", "datainfo", "1", 4, wrong},
+      {"part", "sfstyles", "1", 4, wrong},
+      {"part", "frobnicate", "1", 2, "--> XXX Unknown command:  <frobnicate>  XXX <--"},
       {"part", "createframe", "KAPESPushButton", 4, wrong},
   };
   for (const Row& r : rows) {
@@ -280,6 +289,23 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
   run("registry", "set", "\"Autosave\\State\" 0");
   EXPECT_EQ(getVProfileObject()->getString("Autosave\\State", "unset"), "unset");
   EXPECT_EQ(getVProfileObject()->getString("Plugins' own data\\Autosave\\State", ""), "0");
+}
+
+TEST_F(CommandInterpreter, PartStylesInDecimalOrHexadecimalAndItsRectangle) {
+  const auto [status, decimal] = run("part", "styles", "1");
+  ASSERT_EQ(status, 0);
+  const auto [hexStatus, hex] = run("part", "styles", "1 1");
+  ASSERT_EQ(hexStatus, 0);
+  EXPECT_EQ(run("part", "styles", "1 0").second, decimal);
+  ASSERT_EQ(IString(decimal).numWords(), 3u);
+  ASSERT_EQ(IString(hex).numWords(), 3u);
+  for (unsigned n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(IString::x2d(IString(hex).word(n)).str(), IString(decimal).word(n).str());
+  }
+  const auto [rectStatus, rect] = run("part", "getrect", "1");
+  EXPECT_EQ(rectStatus, 0);
+  EXPECT_EQ(IString(rect).numWords(), 4u) << rect;
 }
 
 TEST_F(CommandInterpreter, RefusesProjectNamesLongerThanTheSharedBlockHolds) {
