@@ -4,6 +4,8 @@
 // own targets, and answers a status and a reply.
 #include <cstdio>
 #include <cstdlib>
+#include <QWidget>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -349,6 +351,25 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       const bool hex = inHex(2);
       return number(part->_get_ul_Styles(ev), hex) + " " + number(part->_get_ul_ExtStyles(ev), hex) + " " +
              number(part->_get_ul_TolqaStyles(ev), hex);
+    }
+    if (c == "opendesignwindow") {
+      if (!commandFlag(commandWord(argument, 2), true)) return "";
+      if (SaveableWindow* open = SaveableWindow::windowOf(part)) {
+        open->activate();
+        return "";
+      }
+      SaveableWindow* window =
+          SaveableWindow::RestoreDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), part, *gridSettings);
+      if (window && window->editor()) window->editor()->sizingFrame()->show();
+      return "";
+    }
+    if (c == "setrect") {
+      // A window has no parent part to place it: it takes the rectangle.
+      part->setSize(ev, static_cast<long>(std::strtoul(commandWord(argument, 4).c_str(), nullptr, 10)),
+                    static_cast<long>(std::strtoul(commandWord(argument, 5).c_str(), nullptr, 10)));
+      part->setPosition(ev, commandNumber(commandWord(argument, 2)), commandNumber(commandWord(argument, 3)));
+      documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), ev);
+      return "";
     }
     if (c == "linkedevents") return text(part->_get_s_EventName(ev));
     if (c == "actionsubroutines") return text(part->_get_s_ActionSubroutineName(ev));

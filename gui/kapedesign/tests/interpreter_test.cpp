@@ -306,6 +306,8 @@ TEST_F(CommandInterpreter, PartStylesInDecimalOrHexadecimalAndItsRectangle) {
   const auto [rectStatus, rect] = run("part", "getrect", "1");
   EXPECT_EQ(rectStatus, 0);
   EXPECT_EQ(IString(rect).numWords(), 4u) << rect;
+  EXPECT_EQ(run("part", "setrect", "1 12 34 300 200"), (std::pair<int, std::string>{0, ""}));
+  EXPECT_EQ(run("part", "getrect", "1").second, "12 34 300 200");
 }
 
 TEST_F(CommandInterpreter, RefusesProjectNamesLongerThanTheSharedBlockHolds) {

@@ -245,9 +245,13 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   settings.replace(settings.find("Main window size=640 420"), 24, "Main window size=700 380");
   std::ofstream(profile) << settings;
 
-  const ScriptRun opened = testsupport::runScript(
-      account.designer("open", {shop}),
-      "expect shop.ivg\ndump\nshot " + picture("kapedesign-reopened.png") + "\nquit\n");
+  // Its window opened again in the design editor, as a plug-in asks for it.
+  auto reopened = runInBackground(account.designer("open", {shop}),
+                                  "expect shop.ivg\ndump\nexpect FrameWindowCanvas\nwait 500\nshot " +
+                                      picture("kapedesign-reopened.png") + "\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(account.command({"part", "opendesignwindow", "1"}), "0\n\n");
+  const ScriptRun opened = reopened.get();
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(count(opened.out, "(KAPESFrameWindowCanvas)"), 1u) << opened.out;
   EXPECT_NE(opened.out.find("\"shop.ivg\" enabled 0,0 700x380"), std::string::npos) << opened.out;
