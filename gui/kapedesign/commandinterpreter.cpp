@@ -15,6 +15,7 @@
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/recentprojects.h"
+#include "gui/kapedesign/srceditor.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
@@ -134,10 +135,24 @@ int MainWindow::doCommand(IString& target, IString& command, IString& text) {
     reply = runRegistryCommand(c, argument, status);
   } else if (t == "part") {
     reply = runPartCommand(c, argument, status);
-  } else if (t == "quillet" || t == "subroutine") {
-    // The source editor link and the parts list's part commands come with
-    // their modules; until then these targets take no command.
-    status = kUnknownCommand;
+  } else if (t == "quillet") {
+    if (c == "issourcefileopen") {
+      reply = truth(srcEditor && srcEditor->isSourceFileOpen());
+    } else if (c == "opensourcefile") {
+      if (srcEditor) srcEditor->openSourceFile();
+    } else {
+      // Queries and commands of the editor: without an editor nobody
+      // carries them out.
+      status = kFailed;
+    }
+  } else if (t == "subroutine") {
+    // The subroutines live in the program source behind the editor link;
+    // while there is no link these commands do nothing.
+    static const char* const kSubroutineCommands[] = {"deleteactionsub", "deleteusersub", "usersubroutine",
+                                                      "usersubroutines"};
+    if (std::find(std::begin(kSubroutineCommands), std::end(kSubroutineCommands), c) ==
+        std::end(kSubroutineCommands))
+      status = kUnknownCommand;
   } else {
     status = kUnknownTarget;
   }
