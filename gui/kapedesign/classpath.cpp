@@ -10,10 +10,12 @@ namespace kapedesign {
 namespace {
 // The buffer the old value is read into.
 constexpr std::size_t kLongestOldPath = 1023;
+// The Java machine's separator of class path entries on this system.
+constexpr char kSeparator = ':';
 }  // namespace
 
 std::string classPathFor(const std::string& productDir, const std::string& oldPath) {
-  std::string path = productDir + "/JAVA/plenvo.jar;" + oldPath + ";";
+  std::string path = productDir + "/JAVA/plenvo.jar" + kSeparator + oldPath + kSeparator;
   const std::filesystem::path beans = std::filesystem::path(productDir) / "beans";
   std::set<std::string> names;  // the listing's order is the file system's: sorted here
   std::error_code error;
@@ -25,7 +27,7 @@ std::string classPathFor(const std::string& productDir, const std::string& oldPa
     for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (extension == ".JAR") names.insert(name);
   }
-  for (const std::string& name : names) path += productDir + "/beans/" + name + ";";
+  for (const std::string& name : names) path += productDir + "/beans/" + name + kSeparator;
   return path;
 }
 

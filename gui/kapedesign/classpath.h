@@ -7,9 +7,10 @@
 
 namespace kapedesign {
 
-// dir + "/JAVA/plenvo.jar;" + old + ";" and dir + "/beans/" + name + ";"
+// dir + "/JAVA/plenvo.jar:" + old + ":" and dir + "/beans/" + name + ":"
 // for each entry of the beans folder whose name ends, from its last dot
-// on and in upper case, in exactly ".JAR".
+// on and in upper case, in exactly ".JAR" (":" separates the entries of a
+// Java class path on this system).
 std::string classPathFor(const std::string& productDir, const std::string& oldPath);
 // Sets CLASSPATH of this process to classPathFor(dir, the current value);
 // a value longer than 1023 characters counts as empty.

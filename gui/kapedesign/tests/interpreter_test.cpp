@@ -187,9 +187,9 @@ TEST(ClassPath, AddsTheDesignerArchiveAndTheBeanArchives) {
   for (const char* name : {"A.JAR", "b.jar", "c.jarx", "noext"}) std::ofstream(product.path() / "beans" / name) << "x";
   const std::string dir = product.path().string();
   // A folder named like an archive counts as one: only the name is tested.
-  EXPECT_EQ(kapedesign::classPathFor(dir, ""), dir + "/JAVA/plenvo.jar;;" + dir + "/beans/A.JAR;" + dir +
-                                                   "/beans/b.jar;" + dir + "/beans/dir.jar;");
-  EXPECT_EQ(kapedesign::classPathFor("/none", "old"), "/none/JAVA/plenvo.jar;old;");
+  EXPECT_EQ(kapedesign::classPathFor(dir, ""), dir + "/JAVA/plenvo.jar::" + dir + "/beans/A.JAR:" + dir +
+                                                   "/beans/b.jar:" + dir + "/beans/dir.jar:");
+  EXPECT_EQ(kapedesign::classPathFor("/none", "old"), "/none/JAVA/plenvo.jar:old:");
 }
 
 // A main window of this process on a fresh account.
