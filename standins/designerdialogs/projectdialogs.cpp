@@ -41,7 +41,9 @@ private:
 }  // namespace
 
 extern "C" PLAT_EXPORT NylOpenResult* newNylOpen(IWindow* owner, IString& chosen) {
-  chosen = chooseProjectFile(owner, kProjectPattern, "Open Project");
+  // The project files of the current folder.
+  std::error_code ec;
+  chosen = chooseProjectFile(owner, (std::filesystem::current_path(ec) / kProjectPattern).string(), "Open Project");
   return new OpenAnswer;
 }
 

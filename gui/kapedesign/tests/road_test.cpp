@@ -167,12 +167,19 @@ TEST(KapedesignRoad, ALockedProjectIsRefusedAndAKilledDesignersLockIsTakenOver) 
   // A designer on another desktop: the open of the locked project is
   // refused (it starts on a new project then), and so is a save into it.
   auto other = runInBackground(account.designer("other", {p1}, "desktop2"),
-                               "expect Project locked.\nclick OK\nexpect Open Project\nclick Cancel\n"
-                               "expect Untitled\nexpect Project locked.\nclick OK\nexpect p1.ivg\nwait 300\n"
+                               "expect Project locked.\nshot " + picture("kapedesign-locked.png") +
+                                   "\nclick OK\nexpect Open Project\nshot " + picture("kapedesign-open.png") +
+                                   "\nclick Cancel\n"
+                               "expect Untitled\nexpect Project locked.\nclick OK\nexpect Project locked.\n"
+                               "click OK\nexpect p1.ivg\nwait 300\n"
                                "shot " + picture("kapedesign-taken-over.png") + "\nquit\n");
   ASSERT_TRUE(account.waitForDesigner("desktop2", 40));
   EXPECT_EQ(account.command({"project", "saveas", p1}, "desktop2"), "0\n0\n");
   EXPECT_EQ(filesOf(account.work()), before) << "the locked project changed";
+  // An open refused for the lock leaves the open project as it was.
+  EXPECT_EQ(account.command({"project", "open", p1}, "desktop2"), "0\n0\n");
+  EXPECT_EQ(account.command({"project", "get", "projectfilename"}, "desktop2"), "0\nUNTITLED\n");
+  EXPECT_EQ(account.command({"part", "children"}, "desktop2"), "0\n1\n");
 
   // The holder dies: its lock file stays, free, and the other takes it.
   account.kill("kapedesign");
