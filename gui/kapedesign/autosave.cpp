@@ -97,7 +97,7 @@ int MainWindow::wasTerminatedUnexpectedly() const {
 
 void MainWindow::autosave() {
   DWaitPointerManager wait;
-  if (!isProjectModified()) {
+  if (!buildFlow || !isProjectModified()) {
     startAutosaveTimer();
     return;
   }

@@ -73,8 +73,8 @@ MainWindow::MainWindow(int& ok)
     return;
   }
   autosaveTimer = std::make_unique<ITimer>();
-  // The initialisation lock: a second designer starting now waits until
-  // this one has published its blocks and opened its project.
+  // The initialisation lock, held while the blocks are published and the
+  // start project is opened: whoever waits for it finds the designer ready.
   plat::Mutex initLock = plat::Mutex::create((getBuilderKey() + "INIT").str());
   initLock.lock();
   struct Release {
