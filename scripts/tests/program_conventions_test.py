@@ -44,6 +44,7 @@ NO_ARGUMENTS = {
     "formlauncher": RUNS,
     "hostdaemon": RUNS,
     "hostfiles": ("exits", 2, "err", "usage: hostfiles "),
+    "kapedesign": RUNS,
     "hoststub": ("exits", 2, "err", "hoststub: no script named"),
     "lsxcomp": ("exits", 2, "err", "lsxcomp: no script given"),
     "merrowedit": RUNS,
