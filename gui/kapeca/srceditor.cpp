@@ -121,7 +121,7 @@ int SrcEditor::openFile(IString file) {
   const int rc = operand.empty() ? kEditBadOperand : doit("lx", operand);
   if (rc < 0) {
     NylMessageBox box(resourceText(kTitleText), nullptr);
-    box.show(kapeca::messageText(kOpenFailedMessage, {std::to_string(rc)}), 513, 1);
+    box.showWithString(kapeca::messageText(kOpenFailedMessage, {std::to_string(rc)}), 513, 1);
     return rc;
   }
   if (const int r = macro("MON"); r < 0) return r;

@@ -116,6 +116,9 @@ namespace {
 using kapeca::DialogHandlers;
 
 constexpr unsigned long kViewText = 15000;
+// The designer's message styles: information, and a question whose Yes is 2.
+constexpr unsigned long kInformationStyle = 33281;
+constexpr unsigned long kQuestionStyle = 33796;
 constexpr unsigned long kSelectionFieldId = 20018;
 const IString kLinkedMark("* ");
 const IString kUnlinkedMark("  ");
@@ -342,7 +345,7 @@ void UserSubroutineDialog::command(unsigned long id) {
   switch (id) {
     case kUserAdd:
       if (editor_->userSubroutineExists(kNewUserSubroutine)) {
-        messageBox_->show(kapeca::messageText(20120, {}), 33281, 1);
+        messageBox_->showWithString(kapeca::messageText(20120, {}), kInformationStyle, 1);
         return;
       }
       editor_->createOrLocateUserSubroutine(kNewUserSubroutine);
@@ -359,7 +362,7 @@ void UserSubroutineDialog::command(unsigned long id) {
           editor_->locateUserSubroutine(name);
         }
       } else {
-        messageBox_->show(kapeca::messageText(20121, {}), 33281, 1);
+        messageBox_->showWithString(kapeca::messageText(20121, {}), kInformationStyle, 1);
         removeItem(name);
       }
       return;
@@ -500,8 +503,8 @@ void ActionSubroutineDialog::setButtonState(int state) {
 
 int ActionSubroutineDialog::message(unsigned long id, const std::vector<std::string>& inserts) {
   const bool question = id == 20192;
-  return messageBox_->show(kapeca::messageText(id, inserts),
-                           question ? NylMessageBox::kQuestion : NylMessageBox::kInformation, question ? 3 : 1);
+  return messageBox_->showWithString(kapeca::messageText(id, inserts), question ? kQuestionStyle : kInformationStyle,
+                                     question ? 3 : 1);
 }
 
 void ActionSubroutineDialog::layout() {
@@ -846,7 +849,7 @@ void ActionSubroutineDialog::command(unsigned long id) {
       } catch (const MgrException&) {
       }
       if (links.numWords()) {
-        if (message(20192) != NylMessageBox::kConfirmed) return;
+        if (message(20192) != NylMessageBox::kYes) return;
         for (unsigned i = 1; i <= links.numWords(); ++i) {
           const IString linked = plusToBlanks(links.word(i));
           if (linked.numWords() == 3) removeLink(linked.word(1), linked.word(2), linked.word(3), name);
@@ -870,7 +873,7 @@ void ActionSubroutineDialog::command(unsigned long id) {
       if (!selected || !complete) return;
       const IString old = linkedSubroutine(window, part, event);
       if (!old.empty()) {
-        if (message(20192) != NylMessageBox::kConfirmed) return;
+        if (message(20192) != NylMessageBox::kYes) return;
         removeLink(window, part, event, old);
       }
       editor_->createLink(window, part, event, name);

@@ -10,6 +10,9 @@
 
 class QWidget;
 class QLabel;
+class IString;
+class IWindow;
+class NylMessageBox;
 class SrcEditor;
 
 // Process-wide values of the designer.
@@ -41,6 +44,15 @@ public:
   static std::string QuilletPrefix();
   // Shows a panel of the designer's help library (nothing without one).
   static void showHelpPanel(unsigned long panel);
+  // Sets b_JVMInPath: 1 when a Java machine ("java") is on PATH.
+  static void findJVMInPath();
+  // Copies the file (replacing the target); a failure is reported in the
+  // box (when given) and answers 0, a copy answers 1, and so does a source
+  // that does not exist (nothing is written then).
+  static int copyFile(const std::string& from, const std::string& to, NylMessageBox* box, int reserved,
+                      unsigned long resourceId, int reportErrors);
+  static int b_IsBuilderClosing;
+  static int _currentlyInitializing;
 };
 
 // The command-source flag: 1 while the main window hands one of its menu
@@ -55,17 +67,29 @@ class PLAT_EXPORT NylMessageBox {
 public:
   static constexpr int kOk = 1;
   static constexpr int kRefused = 3;
-  // The answers of a designer message: 2 confirms (OK, Yes), 7 declines (No).
-  static constexpr int kConfirmed = 2;
-  static constexpr int kDeclined = 7;
-  // Styles of a designer message: information (OK) and question (Yes, No).
-  static constexpr unsigned long kInformation = 33281;
-  static constexpr unsigned long kQuestion = 33796;
+  // Styles: an error (with or without help), a question answered yes (2)
+  // or no (3), one with a cancel button too (yes 2, no 3, cancel 4), and a
+  // question whose no is 7.
+  static constexpr unsigned long kErrorWithHelp = 0x8201;
+  static constexpr unsigned long kError = 0x201;
+  static constexpr unsigned long kQuestion = 0x8204;
+  static constexpr unsigned long kQuestionWithCancel = 0x8404;
+  static constexpr unsigned long kQuestionNoIsSeven = 0x8202;
+  static constexpr int kYes = 2;
+  static constexpr int kNo = 3;
+  static constexpr int kCancel = 4;
+  static constexpr int kNoOfNoIsSeven = 7;
   NylMessageBox(std::string title, QWidget* owner);
   int show(const std::string& text);
-  // A designer message of that style and severity; quiet, the text goes to
-  // standard error and the answer is the quiet answer (2 at first).
-  int show(const std::string& text, unsigned long style, int severity);
+  // The text of the message id in the application's resource library,
+  // "%1" replaced by the insert, shown in the style; the button pressed.
+  int show(unsigned long messageId, unsigned long style, int severity, const std::string& insert = "");
+  int showWithString(const std::string& text, unsigned long style, int severity);
+  // The text of a message id, "%1" replaced by the insert; "message N"
+  // when the resource library has none.
+  static std::string messageText(unsigned long messageId, const std::string& insert = "");
+  // What quiet questions answer: their no unless an answer is set (0: no
+  // answer set).
   static void setQuietAnswer(int answer);
   // A question with Yes and No: kOk for Yes, kRefused for No; quiet, Yes.
   int ask(const std::string& text);
@@ -101,7 +125,7 @@ struct PLAT_EXPORT HierarchyChangeMessage {
 };
 
 // The designer's profile: texts by key, kept in the user's configuration
-// folder ("designer.ini" under $XDG_CONFIG_HOME/ostrin, else ~/.config/ostrin).
+// folder ("designer.ini" in the tool set's configuration folder).
 class PLAT_EXPORT VProfile {
 public:
   std::string getString(const std::string& key, const std::string& fallback) const;
@@ -112,6 +136,15 @@ public:
   // 1: the designed window is never sized smaller than the parts inside it
   // (the key "Restrict Design Window Size"; off unless set).
   int restrictDesignWindowSize() const;
+  // False when the key was not there or the profile cannot be written.
+  bool deleteKey(const std::string& key);
+  // The main window's place and size at the last exit ("Main window
+  // position" and "Main window size", two numbers each); false when none
+  // is stored.
+  bool getMainWinPos(long& x, long& y) const;
+  bool setMainWinPos(long x, long y);
+  bool getMainWinSize(long& width, long& height) const;
+  bool setMainWinSize(long width, long height);
 };
 PLAT_EXPORT VProfile* getVProfileObject();
 
@@ -126,6 +159,21 @@ inline constexpr const char* kStyle = "Grid Style";
 inline constexpr const char* kOn = "Grid On";
 inline constexpr const char* kSnap = "Snap To Grid";
 }  // namespace gridkey
+
+// The command interface through which plug-ins and other processes drive
+// the designer: target, command and text (the argument in, the reply out).
+class PLAT_EXPORT DoesCommands {
+public:
+  static constexpr int kDone = 0;
+  static constexpr int kUnknownTarget = 1;
+  static constexpr int kUnknownCommand = 2;
+  static constexpr int kFailed = 4;
+  virtual ~DoesCommands();
+  virtual int doCommand(IString& target, IString& command, IString& text) = 0;
+  // The commands every window takes ("showsetfocus", "show", "hide",
+  // "gettext", "settext"); 1 without a window or for any other command.
+  static int StandardIWindowProcessing(IWindow* window, IString& target, IString& command, IString& text);
+};
 
 // The information line of a frame: the last text shown.
 class PLAT_EXPORT VInfoArea {

@@ -45,6 +45,7 @@ NO_ARGUMENTS = {
     "guicompile": ("exits", 2, "err", "guicompile: a program source is needed"),
     "hostdaemon": RUNS,
     "hostfiles": ("exits", 2, "err", "usage: hostfiles "),
+    "kapedesign": RUNS,
     "hoststub": ("exits", 2, "err", "hoststub: no script named"),
     "lsxcomp": ("exits", 2, "err", "lsxcomp: no script given"),
     "merrowedit": RUNS,

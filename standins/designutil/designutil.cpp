@@ -13,6 +13,11 @@
 #include <map>
 #include <sstream>
 
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/iresourcelibrary.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/dirs.h"
 #include "platform/win/filedata.h"
 
 QWidget* NylGlobal::p_MainWin = nullptr;
@@ -26,6 +31,8 @@ int NylGlobal::b_IsDBRefStickyOn = 0;
 void* NylGlobal::_pDBRef = nullptr;
 std::string NylGlobal::str_StickyPartName;
 SrcEditor* NylGlobal::p_SrcEditor = nullptr;
+int NylGlobal::b_IsBuilderClosing = 0;
+int NylGlobal::_currentlyInitializing = 1;
 
 std::string NylGlobal::QuilletPrefix() { return "KAPEMAC "; }
 
@@ -38,10 +45,37 @@ std::string NylGlobal::getenv(const char* name) {
   return value ? value : "";
 }
 
+void NylGlobal::findJVMInPath() {
+  b_JVMInPath = 0;
+  std::stringstream path(getenv("PATH"));
+  for (std::string dir; std::getline(path, dir, ':');) {
+    std::error_code error;
+    if (!dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / "java", error)) {
+      b_JVMInPath = 1;
+      return;
+    }
+  }
+}
+
+int NylGlobal::copyFile(const std::string& from, const std::string& to, NylMessageBox* box, int, unsigned long,
+                        int reportErrors) {
+  // A file the project does not have is nothing to copy.
+  std::error_code missing;
+  if (!std::filesystem::exists(from, missing)) return 1;
+  try {
+    plat::replaceFile(to, plat::readFileBytes(from));
+    return 1;
+  } catch (const std::exception& e) {
+    if (box && reportErrors) box->showWithString(from + " cannot be copied to " + to + ": " + e.what(),
+                                                 NylMessageBox::kError, 1);
+    return 0;
+  }
+}
+
 namespace {
 int fromBuilder = 0;
 bool quietBoxes = false;
-int quietAnswer = NylMessageBox::kConfirmed;
+int quietAnswer = 0;  // what quiet questions answer; 0: their no
 int waitDepth = 0;
 HierarchyChangeMessage::Receiver receiver = nullptr;
 }  // namespace
@@ -67,22 +101,56 @@ int NylMessageBox::show(const std::string& text) {
 
 void NylMessageBox::setQuietAnswer(int answer) { quietAnswer = answer; }
 
-int NylMessageBox::show(const std::string& text, unsigned long style, int severity) {
+int NylMessageBox::ask(const std::string& text) {
   if (quietBoxes) {
     std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
-    return quietAnswer;
+    return kOk;
   }
-  const bool question = style == kQuestion;
-  QMessageBox box(question ? QMessageBox::Question : severity >= 3 ? QMessageBox::Warning : QMessageBox::Information,
-                  QString::fromStdString(title_), QString::fromStdString(text),
-                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_);
-  if (question) box.setDefaultButton(QMessageBox::Yes);
-  const int answer = box.exec();
-  return answer == QMessageBox::No ? kDeclined : kConfirmed;
+  return showWithString(text, kQuestion, 3) == kYes ? kOk : kRefused;
 }
 
-int NylMessageBox::ask(const std::string& text) {
-  return show(text, kQuestion, 3) == kConfirmed ? kOk : kRefused;
+std::string NylMessageBox::messageText(unsigned long messageId, const std::string& insert) {
+  std::string text;
+  try {
+    text = IApplication::current().userResourceLibrary().loadString(messageId).str();
+  } catch (const IException&) {
+  }
+  if (text.empty()) text = "message " + std::to_string(messageId);
+  if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, insert);
+  return text;
+}
+
+int NylMessageBox::show(unsigned long messageId, unsigned long style, int severity, const std::string& insert) {
+  return showWithString(messageText(messageId, insert), style, severity);
+}
+
+int NylMessageBox::showWithString(const std::string& text, unsigned long style, int severity) {
+  const bool question = style == kQuestion || style == kQuestionWithCancel || style == kQuestionNoIsSeven;
+  const int no = style == kQuestionNoIsSeven ? kNoOfNoIsSeven : kNo;
+  if (quietBoxes) {
+    std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
+    return question ? (quietAnswer ? quietAnswer : no) : kOk;
+  }
+  const QMessageBox::Icon icon = question ? QMessageBox::Question
+                                 : severity >= 3 ? QMessageBox::Critical
+                                 : severity == 2 ? QMessageBox::Warning
+                                                 : QMessageBox::Information;
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  if (question) buttons = QMessageBox::Yes | QMessageBox::No;
+  if (style == kQuestionWithCancel) buttons |= QMessageBox::Cancel;
+  QMessageBox box(icon, QString::fromStdString(title_), QString::fromStdString(text), buttons, owner_);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return kYes;
+    case QMessageBox::No:
+      return no;
+    case QMessageBox::Cancel:
+      return kCancel;
+    case QMessageBox::Ok:
+      return kOk;
+    default:
+      return question ? (style == kQuestionWithCancel ? kCancel : no) : kOk;
+  }
 }
 
 DWaitPointerManager::DWaitPointerManager() {
@@ -107,12 +175,11 @@ void HierarchyChangeMessage::setReceiver(Receiver r) { receiver = r; }
 namespace {
 
 std::filesystem::path profileFile() {
-  const std::string config = NylGlobal::getenv("XDG_CONFIG_HOME");
-  const std::string home = NylGlobal::getenv("HOME");
-  const std::filesystem::path base = !config.empty() ? std::filesystem::path(config)
-                                     : !home.empty() ? std::filesystem::path(home) / ".config"
-                                                     : std::filesystem::path();
-  return base.empty() ? base : base / "ostrin" / "designer.ini";
+  try {
+    return plat::configDir() / "designer.ini";
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 // The profile's lines, read once; at most 64 KB of them.
@@ -139,16 +206,8 @@ std::map<std::string, std::string>& values() {
   return table;
 }
 
-}  // namespace
-
-std::string VProfile::getString(const std::string& key, const std::string& fallback) const {
-  const auto found = values().find(key);
-  return found == values().end() ? fallback : found->second;
-}
-
-bool VProfile::setString(const std::string& key, const std::string& value) {
-  if (key.find_first_of("=\n") != std::string::npos || value.find('\n') != std::string::npos) return false;
-  values()[key] = value;
+// Writes every value; false when the file cannot be written.
+bool writeProfile() {
   const std::filesystem::path file = profileFile();
   if (file.empty()) return false;
   std::string text;
@@ -160,6 +219,47 @@ bool VProfile::setString(const std::string& key, const std::string& value) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+std::string VProfile::getString(const std::string& key, const std::string& fallback) const {
+  const auto found = values().find(key);
+  return found == values().end() ? fallback : found->second;
+}
+
+bool VProfile::setString(const std::string& key, const std::string& value) {
+  if (key.find_first_of("=\n") != std::string::npos || value.find('\n') != std::string::npos) return false;
+  values()[key] = value;
+  return writeProfile();
+}
+
+bool VProfile::deleteKey(const std::string& key) {
+  if (values().erase(key) == 0) return false;
+  return writeProfile();
+}
+
+namespace {
+constexpr const char* kMainWinPos = "Main window position";
+constexpr const char* kMainWinSize = "Main window size";
+
+bool readPair(const VProfile& profile, const char* key, long& a, long& b) {
+  std::istringstream in(profile.getString(key, ""));
+  long first = 0, second = 0;
+  if (!(in >> first >> second)) return false;
+  a = first;
+  b = second;
+  return true;
+}
+}  // namespace
+
+bool VProfile::getMainWinPos(long& x, long& y) const { return readPair(*this, kMainWinPos, x, y); }
+bool VProfile::setMainWinPos(long x, long y) {
+  return setString(kMainWinPos, std::to_string(x) + " " + std::to_string(y));
+}
+bool VProfile::getMainWinSize(long& width, long& height) const { return readPair(*this, kMainWinSize, width, height); }
+bool VProfile::setMainWinSize(long width, long height) {
+  return setString(kMainWinSize, std::to_string(width) + " " + std::to_string(height));
 }
 
 long VProfile::getLong(const std::string& key, long fallback) const {
@@ -183,4 +283,29 @@ VInfoArea::VInfoArea(QLabel* line) : line_(line) {}
 void VInfoArea::showText(const std::string& text) {
   text_ = text;
   if (line_) line_->setText(QString::fromStdString(text));
+}
+
+DoesCommands::~DoesCommands() = default;
+
+int DoesCommands::StandardIWindowProcessing(IWindow* window, IString&, IString& command, IString& text) {
+  if (!window) return kUnknownTarget;
+  const std::string c = IString::lowerCase(command).str();
+  if (c == "showsetfocus") {
+    window->show();
+    window->bringToFront();
+    window->setFocus();
+  } else if (c == "show") {
+    window->show();
+  } else if (c == "hide") {
+    window->hide();
+  } else if (c == "gettext") {
+    text = window->text();
+  } else if (c == "settext") {
+    window->setText(text);
+    text = "";
+  } else {
+    return kUnknownTarget;
+  }
+  if (c != "gettext") text = "";
+  return kDone;
 }

@@ -46,7 +46,7 @@ protected:
     if (!QApplication::instance()) new QApplication(argc, argv);
     OmnuiControls::setModuleCode("KAPE");
     NylMessageBox::setQuiet(true);
-    NylMessageBox::setQuietAnswer(NylMessageBox::kConfirmed);
+    NylMessageBox::setQuietAnswer(NylMessageBox::kYes);
     editor::Editor::instance().setProfileFile(plat::installDir(plat::InstallDir::System) / "merrowedit.profile");
     fs::copy_file(fs::path(DESIGN_FIXTURES) / "ORDERS.ODF", dir.path() / "ORDERS.ODF");
     manager = std::make_unique<ODFManager>((dir.path() / "ORDERS.ODF").string().c_str(), 0);
@@ -264,10 +264,10 @@ TEST_F(SrcEditorTest, TheActionSubroutineDialogCreatesLinksAndDeletes) {
   frameShot(*dialog);
 
   // Deleting a linked subroutine asks first: declined, nothing changes.
-  NylMessageBox::setQuietAnswer(NylMessageBox::kDeclined);
+  NylMessageBox::setQuietAnswer(NylMessageBox::kNo);
   dialog->command(20023);
   EXPECT_EQ(std::string(link->listActionSubroutines()), "OKBUTTON+PRESS+ORDERS");
-  NylMessageBox::setQuietAnswer(NylMessageBox::kConfirmed);
+  NylMessageBox::setQuietAnswer(NylMessageBox::kYes);
   dialog->command(20023);
   EXPECT_EQ(std::string(link->listActionSubroutines()), "");
   EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "Press")), "");

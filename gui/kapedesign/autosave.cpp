@@ -1,0 +1,166 @@
+// Autosave and recovery: at a fixed interval the open project's files and
+// the unsaved design document are copied into a folder of that project
+// under the autosave directory; a mark in the profile says whether the
+// designer ended without a save or exit since, and the next start offers
+// to copy the files back.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "gui/kapedesign/autosave.h"
+#include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/names.h"
+#include "gui/partmodel/documentmanager.h"
+
+namespace fs = std::filesystem;
+
+namespace kapedesign {
+
+std::vector<std::string> autosaveCopyList(const std::string& projectFile) {
+  if (projectFile == WkfIntegrate::kUntitled)
+    return {".ini", ".duv", ".rst", ".wzn", ".wzf", ".ipm", ".txm", ".rc", ".ico", ".bmp", ".lib", ".obj"};
+  return {".wzn", ".wzf"};
+}
+
+std::vector<std::string> autosaveRecoveryList(const std::string& projectFile) {
+  std::vector<std::string> list = autosaveCopyList(projectFile);
+  // The design store names its document file in capitals.
+  for (const char* extension : {".ipm", ".txm", ".txc", ".ODF"}) list.push_back(extension);
+  return list;
+}
+
+std::string autosaveFolderName(const std::string& stub, const std::string& projectFile) {
+  // FNV-1a of the project file: projects that share a stub keep apart.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : projectFile) hash = (hash ^ c) * 1099511628211ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return stub + "." + text;
+}
+
+unsigned long autosaveInterval(const std::string& text) {
+  const unsigned long minutes = std::strtoul(text.c_str(), nullptr, 10);
+  return minutes < 1 ? 5 : minutes;
+}
+
+}  // namespace kapedesign
+
+namespace {
+namespace key {
+constexpr const char* kState = "Autosave\\State";
+constexpr const char* kTime = "Autosave\\Time";
+constexpr const char* kLocation = "Autosave\\Location";
+constexpr const char* kUnexpected = "Autosave\\Unexpected termination";
+constexpr const char* kOldFile = "Autosave\\Old ivg filename";
+constexpr const char* kOldStub = "Autosave\\Old stub";
+constexpr const char* kOldDirectory = "Autosave\\Old source directory";
+constexpr const char* kOldFolder = "Autosave\\Old folder";
+}  // namespace key
+
+constexpr unsigned long kMillisecondsPerMinute = 60000;
+
+std::string defaultAutosaveDirectory() {
+  const std::string dir = NylGlobal::getenv(getProductDirVariableName().c_str());
+  return dir.empty() ? "" : dir + "/Autosave";
+}
+
+}  // namespace
+
+void MainWindow::loadAutosaveSettings() {
+  autosaveTimer->stop();
+  const long state = std::strtol(profile->getString(key::kState, "1").c_str(), nullptr, 10);
+  menuBar->checkItem(cmd::kAutosave, state != 0);
+  autosaveMinutes = kapedesign::autosaveInterval(profile->getString(key::kTime, "5"));
+  autosaveDirectory = profile->getString(key::kLocation, defaultAutosaveDirectory());
+  if (state != 0) startAutosaveTimer();
+}
+
+void MainWindow::storeAutosaveSettings() {
+  profile->setString(key::kTime, std::to_string(autosaveMinutes));
+  profile->setString(key::kLocation, autosaveDirectory.str());
+}
+
+void MainWindow::startAutosaveTimer() {
+  if (autosaveMinutes == 0) return;
+  autosaveTimer->stop();
+  autosaveTimer->start([this] { autosave(); }, autosaveMinutes * kMillisecondsPerMinute);
+}
+
+void MainWindow::setUnexpectedTermination(int flag) { profile->setString(key::kUnexpected, flag ? "1" : "0"); }
+
+int MainWindow::wasTerminatedUnexpectedly() const {
+  return std::strtol(profile->getString(key::kUnexpected, "0").c_str(), nullptr, 10) != 0 ? 1 : 0;
+}
+
+void MainWindow::autosave() {
+  DWaitPointerManager wait;
+  if (!buildFlow || !isProjectModified()) {
+    startAutosaveTimer();
+    return;
+  }
+  showInfo(NylMessageBox::messageText(msgid::kAutosaving));
+  autosaveTimer->stop();
+  const std::string stub = buildFlow->wkfGetNylFileStub().str();
+  const std::string projectFile = buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile).str();
+  const std::string sourceBase = projectBase().str();
+  const std::string folder =
+      autosaveDirectory.empty() ? "" : autosaveDirectory.str() + "/" + kapedesign::autosaveFolderName(stub, projectFile);
+  const std::string autosaveBase = folder + "/" + stub;
+
+  std::error_code error;
+  if (!folder.empty()) fs::create_directories(folder, error);
+  if (folder.empty() || !fs::is_directory(folder, error)) {
+    messageBox->show(msgid::kAutosaveDirFailed, NylMessageBox::kErrorWithHelp, 1, autosaveDirectory.str());
+    showInfo("");
+    autosaveFailedDirectory = 1;
+    return;
+  }
+
+  // The previous autosave of another project of this designer goes; a
+  // folder of another project is never touched by this one's runs.
+  const std::string previousFolder = profile->getString(key::kOldFolder, "");
+  if (!lastAutosaveFolder.empty() && lastAutosaveFolder != folder && lastAutosaveFolder == previousFolder)
+    fs::remove_all(lastAutosaveFolder, error);
+  profile->setString(key::kOldFile, projectFile);
+  profile->setString(key::kOldStub, stub);
+  profile->setString(key::kOldDirectory, buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory).str());
+  profile->setString(key::kOldFolder, folder);
+  lastAutosaveFolder = folder;
+
+  for (const std::string& extension : kapedesign::autosaveCopyList(projectFile))
+    NylGlobal::copyFile(sourceBase + extension, autosaveBase + extension, messageBox.get(), 0, 0, 1);
+  if (!isTemporaryProject())
+    NylGlobal::copyFile(projectFile, autosaveBase + ".ivg", messageBox.get(), 0, 0, 1);
+  try {
+    documentManager->saveObjectAndKeepItDirty_E(folder.c_str());
+  } catch (const MgrException& e) {
+    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1,
+                     "failure " + std::to_string(e.errorNumber()));
+  }
+  setUnexpectedTermination(1);
+  showInfo(NylMessageBox::messageText(msgid::kAutosaved));
+  startAutosaveTimer();
+}
+
+int MainWindow::recoverFromAutosave(int& ok) {
+  setUnexpectedTermination(0);
+  if (messageBox->show(msgid::kRecover, NylMessageBox::kQuestion, 3, "-") != NylMessageBox::kYes) return 0;
+  const std::string oldFile = profile->getString(key::kOldFile, "");
+  const std::string oldDirectory = profile->getString(key::kOldDirectory, "");
+  const std::string oldStub = profile->getString(key::kOldStub, "");
+  const std::string folder = profile->getString(key::kOldFolder, "");
+  const std::string autosaveBase = folder + "/" + oldStub;
+  const std::string sourceBase = oldDirectory + "/" + oldStub;
+  if (oldFile != WkfIntegrate::kUntitled)
+    NylGlobal::copyFile(autosaveBase + ".ivg", oldFile, messageBox.get(), 0, 0, 1);
+  std::error_code error;
+  fs::create_directories(oldDirectory, error);
+  for (const std::string& extension : kapedesign::autosaveRecoveryList(oldFile))
+    NylGlobal::copyFile(autosaveBase + extension, sourceBase + extension, messageBox.get(), 0, 0, 1);
+  if (!openProject(oldFile == WkfIntegrate::kUntitled ? IString(WkfIntegrate::kUntitled) : IString(oldFile), 1))
+    ok = 0;
+  return 1;
+}

@@ -1,0 +1,21 @@
+// The file lists and names of autosave and recovery.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kapedesign {
+
+// The side files an autosave run copies: every one for the temporary
+// project ("UNTITLED"), the program and help sources for a named one.
+std::vector<std::string> autosaveCopyList(const std::string& projectFile);
+// What a new run removes and a recovery copies back: the copy list and the
+// files the document managers write (the design document among them).
+std::vector<std::string> autosaveRecoveryList(const std::string& projectFile);
+// The folder of one project under the autosave directory: its stub and a
+// hash of its project file, so that projects sharing a stub keep apart.
+std::string autosaveFolderName(const std::string& stub, const std::string& projectFile);
+// Minutes of "Autosave\Time": a number below 1, or none, is 5.
+unsigned long autosaveInterval(const std::string& text);
+
+}  // namespace kapedesign

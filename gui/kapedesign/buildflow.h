@@ -1,0 +1,70 @@
+// buildflow: the build-flow project behind a designer project (its
+// stand-in lives in standins/buildflow): the project file, its directory,
+// title and file stub, whether it is temporary or non-GUI, and the build
+// settings that a save under a new name carries over.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+class IWindow;
+
+class PLAT_EXPORT WkfIntegrate {
+public:
+  // Items of wkfGetProjectInfo.
+  static constexpr int kProjectDirectory = 2;
+  static constexpr int kTargetName = 3;
+  static constexpr int kProjectFile = 4;
+  // The project file name of a temporary project.
+  static constexpr const char* kUntitled = "UNTITLED";
+
+  // Opens the project of the file; a file that does not exist yet is a new
+  // project of that name (written by wkfSaveProject). An empty name, or
+  // "UNTITLED", opens the program's temporary project (a folder of its
+  // own, kept until wkfuDeleteTempProject). Throws IAccessError when
+  // the file cannot be read or is no project file.
+  WkfIntegrate(IWindow* owner, const IString& projectFile);
+  ~WkfIntegrate();
+  WkfIntegrate(const WkfIntegrate&) = delete;
+  WkfIntegrate& operator=(const WkfIntegrate&) = delete;
+
+  IString wkfGetProjectInfo(int item) const;
+  IString wkfGetProjectTitle() const;
+  IString wkfGetProjectLocation() const;
+  // The stub of the design document and its side files (upper case).
+  IString wkfGetNylFileStub() const;
+  int wkfIsItVCRTempProject() const;
+  int wkfIsProjectNonGUI() const;
+  // Non-zero when the folder exists and can be written.
+  int wkfValidateDirectory(const IString& directory) const;
+
+  IString wkfGetBuildOptions() const;
+  void wkfSetBuildOptions(const IString& options);
+  IString wkfGetBuildOptionsJava() const;
+  void wkfSetBuildOptionsJava(const IString& options);
+  IString wkfGetUserTestDir() const;
+  void wkfSetUserTestDir(const IString& directory);
+  IString wkfGetUserBuildCmd() const;
+  void wkfSetUserBuildCmd(const IString& command);
+  IString wkfGetCommandParameters() const;
+  void wkfSetCommandParameters(const IString& parameters);
+
+  // Writes the project file (not for a temporary project); false when it
+  // cannot be written.
+  bool wkfSaveProject();
+
+private:
+  std::string value(const char* key) const;
+  struct Data;
+  std::unique_ptr<Data> data_;
+};
+
+class PLAT_EXPORT WkfUtilities {
+public:
+  static int wkfuDoesSpecificFileExist(const IString& directory, const IString& fileName);
+  // Deletes the folder of the program's temporary project.
+  static void wkfuDeleteTempProject();
+};

@@ -1,0 +1,404 @@
+// The command interpreter: every command of a plug-in or of another
+// designer process arrives at MainWindow::doCommand, which offers it to the
+// standard window processing, then to the plug-ins, then to the designer's
+// own targets, and answers a status and a reply.
+#include <cstdio>
+#include <cstdlib>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/commandinterpreter.h"
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/names.h"
+#include "gui/kapedesign/recentprojects.h"
+#include "gui/kapedesign/srceditor.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/pluginhost.h"
+#include "gui/partcanvas/saveablewindow.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/parts/room.h"
+
+namespace kapedesign {
+
+IString commandWord(const IString& text, unsigned n) { return text.word(n); }
+
+long commandNumber(const IString& word) { return std::strtol(word.c_str(), nullptr, 10); }
+
+bool commandFlag(const IString& word, bool fallback) { return word.empty() ? fallback : commandNumber(word) != 0; }
+
+IString commandRest(const IString& text, unsigned n) {
+  const unsigned at = text.indexOfWord(n);
+  return at == 0 ? IString() : text.subString(at);
+}
+
+IString composeReply(int status, const IString& target, const IString& command, const IString& partial) {
+  switch (status) {
+    case DoesCommands::kUnknownTarget:
+      return "--> XXX Unknown target:  <" + target + ">  XXX <--";
+    case DoesCommands::kUnknownCommand:
+      return "--> XXX Unknown command:  <" + command + ">  XXX <--";
+    case DoesCommands::kFailed:
+      return "--> XXX Something went wrong.  XXX <-- " + partial;
+    default:
+      return partial;
+  }
+}
+
+bool registryArgument(const IString& argument, IString& key, IString& value) {
+  IString rest = argument;
+  if (parseQuotes(rest, key) != 0) return false;
+  const unsigned quote = rest.indexOf('"');
+  if (quote == 0) {
+    value = rest;
+    return true;
+  }
+  IString quoted = rest.subString(quote);
+  return parseQuotes(quoted, value) == 0;
+}
+
+}  // namespace kapedesign
+
+namespace {
+
+using kapedesign::commandFlag;
+using kapedesign::commandNumber;
+using kapedesign::commandRest;
+using kapedesign::commandWord;
+
+constexpr const char* kPluginKeys = "Plugins' own data\\";
+
+// Build commands of the "project" target: the native command and the Java one.
+struct BuildCommand {
+  const char* name;
+  unsigned long native;
+  unsigned long java;
+};
+constexpr BuildCommand kBuildCommands[] = {
+    {"buildoptions", 15109, 15201},
+    {"build", 15112, 15202},
+    {"run", 15115, 15204},
+};
+
+IString truth(int value) { return value ? "1" : "0"; }
+
+}  // namespace
+
+int MainWindow::doCommand(IString& target, IString& command, IString& text) {
+  target.lowerCase();
+  command.lowerCase();
+  // A traced designer (its trace variable set) traces every command; the
+  // values plug-ins keep in the profile are theirs and are not shown.
+  if (!NylGlobal::getenv(getTraceVariableName().c_str()).empty()) {
+    std::fprintf(stderr, "kapedesign: command %s %s <%s>\n", target.c_str(), command.c_str(),
+                 target == "registry" ? "..." : text.c_str());
+    std::fflush(stderr);
+  }
+  IWindow* window = nullptr;
+  if (target == "mainwindow") window = this;
+  if (const int status = DoesCommands::StandardIWindowProcessing(window, target, command, text);
+      status != kUnknownTarget)
+    return status;
+  if (pluginManager) {
+    IString t = target, c = command;
+    if (const int status = pluginManager->doCommand(t, c, text); status != kUnknownTarget) return status;
+  }
+  const IString argument = text;
+  IString reply;
+  int status = kDone;
+  const std::string t = target.str(), c = command.str();
+  if (t == "mainwindow") {
+    if (c == "notifyonclose") {
+      const IString word = commandWord(argument, 1);
+      if (word.isDigits()) closeNotifyHandles.push_back(static_cast<std::uint32_t>(word.asUnsigned()));
+    }
+  } else if (t == "palette") {
+    // The palette is not part of this window yet: its moves do nothing.
+    if (c != "moveto" && c != "sizeto") status = kUnknownCommand;
+  } else if (t == "grid") {
+    if (c == "turnon") {
+      const bool wanted = commandFlag(commandWord(argument, 1), true);
+      if (wanted != menuBar->isItemChecked(cmd::kGrid)) this->command(cmd::kGrid);
+    } else if (c == "ison") {
+      reply = truth(menuBar->isItemChecked(cmd::kGrid));
+    } else {
+      status = kUnknownCommand;
+    }
+  } else if (t == "project") {
+    reply = runProjectCommand(c, text, status);
+  } else if (t == "partclass") {
+    reply = runPartClassCommand(c, argument, status);
+  } else if (t == "registry") {
+    reply = runRegistryCommand(c, argument, status);
+  } else if (t == "part") {
+    reply = runPartCommand(c, argument, status);
+  } else if (t == "quillet") {
+    if (c == "issourcefileopen") {
+      reply = truth(srcEditor && srcEditor->isSourceFileOpen());
+    } else if (c == "opensourcefile") {
+      if (srcEditor) srcEditor->openSourceFile();
+    } else {
+      // Queries and commands of the editor: without an editor nobody
+      // carries them out.
+      status = kFailed;
+    }
+  } else if (t == "subroutine") {
+    // The subroutines live in the program source behind the editor link;
+    // while there is no link these commands do nothing.
+    static const char* const kSubroutineCommands[] = {"deleteactionsub", "deleteusersub", "usersubroutine",
+                                                      "usersubroutines"};
+    if (std::find(std::begin(kSubroutineCommands), std::end(kSubroutineCommands), c) ==
+        std::end(kSubroutineCommands))
+      status = kUnknownCommand;
+  } else {
+    status = kUnknownTarget;
+  }
+  text = kapedesign::composeReply(status, target, command, reply);
+  return status;
+}
+
+std::string MainWindow::runProjectCommand(const std::string& c, IString& text, int& status) {
+  const IString argument = text;
+  if (c == "saveas") return truth(saveProjectAs(argument)).str();
+  if (c == "save") return truth(isTemporaryProject() ? saveProjectAsFromDialog() : saveProject()).str();
+  if (c == "promptexisting") {
+    IString name;
+    askForProjectFile(name);
+    return name.str();
+  }
+  if (c == "promptedsave") return truth(saveProjectAsFromDialog()).str();
+  // Without the save question a changed project would be lost: the forced
+  // open asks first, as the plain one does.
+  if (c == "forceopen") return truth(querySaveChanges() && openProject(argument, 0)).str();
+  if (c == "open") return truth(switchProject(0, argument, 0)).str();
+  if (c == "issaverequired") return truth(isProjectModified()).str();
+  for (const BuildCommand& b : kBuildCommands) {
+    if (c == b.name) {
+      postEvent(IMessageId::command,
+                IString::lowerCase(commandWord(argument, 1)) == "java" ? b.java : b.native);
+      return "";
+    }
+  }
+  if (c == "get") {
+    const std::string property = IString::lowerCase(commandWord(argument, 1)).str();
+    if (!buildFlow) return "";
+    if (property == "projectdir") return buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory).str();
+    if (property == "projectfilename") return buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile).str();
+    if (property == "projecttargetname") return buildFlow->wkfGetProjectInfo(WkfIntegrate::kTargetName).str();
+    if (property == "projecttitle") return buildFlow->wkfGetProjectTitle().str();
+    if (property == "projectfilestub") return buildFlow->wkfGetNylFileStub().str();
+    status = kUnknownCommand;
+    return "";
+  }
+  if (c == "istemporary") return IString(isTemporaryProject()).str();
+  if (c == "mostrecentlyused") return recentProjects ? recentProjects->entry(commandNumber(argument)).str() : "";
+  if (c == "allwindows") {
+    std::string reply;
+    for (SaveableWindow* window : SaveableWindow::allWindows())
+      if (IDesedit* editor = window->editor()) reply += std::to_string(editor->windowID()) + " ";
+    return reply;
+  }
+  if (c == "queryopen") {
+    setFocus();
+    IString name = IString::strip(argument);
+    if (name.empty()) name = NylMessageBox::messageText(msgid::kNewProjectName);
+    if (messageBox->show(msgid::kQueryOpen, NylMessageBox::kQuestion, 3, name.str()) == NylMessageBox::kYes) {
+      IString innerTarget = "project", innerCommand = "Open", innerText = argument;
+      doCommand(innerTarget, innerCommand, innerText);
+    }
+    return "";
+  }
+  status = kUnknownCommand;
+  return "";
+}
+
+std::string MainWindow::runPartClassCommand(const std::string& c, const IString& argument, int& status) {
+  const std::string className = argument.str();
+  if (c == "iconid") {
+    try {
+      return std::to_string(documentManager->getIconId_E(nullptr, className.c_str()));
+    } catch (const MgrException&) {
+      return "";
+    }
+  }
+  if (c == "icondll") {
+    try {
+      const IString name = documentManager->getRCDLLName_E(nullptr, className.c_str());
+      if (name.empty()) return "";
+      return NylGlobal::getenv(getProductDirVariableName().c_str()) + "/System/" + name.str() + ".dll";
+    } catch (const MgrException&) {
+      return "";
+    }
+  }
+  if (c == "istype") {
+    if (argument.numWords() < 2) {
+      status = kFailed;
+      return "";
+    }
+    using Test = bool (OrmelManager::*)(PWindow*, const char*);
+    static const std::map<std::string, Test> kinds = {
+        {"frame", &OrmelManager::isControlFrameWindowType_E},
+        {"subfile", &OrmelManager::isControlSubfileType_E},
+        {"subfileentryfield", &OrmelManager::isControlSubfileEntryFieldType_E},
+        {"canvas", &OrmelManager::isControlCanvasType_E},
+        {"menubar", &OrmelManager::isControlMenuBarType_E},
+        {"notebook", &OrmelManager::isControlNotebookType_E},
+        {"submenu", &OrmelManager::isControlSubmenuType_E},
+        {"popupmenu", &OrmelManager::isControlPopUpMenuType_E},
+        {"menuitem", &OrmelManager::isControlMenuItemType_E},
+        {"notebookpage", &OrmelManager::isControlNotebookPageType_E},
+    };
+    const auto kind = kinds.find(IString::lowerCase(commandWord(argument, 1)).str());
+    if (kind == kinds.end()) return "0";
+    try {
+      const IString name = commandRest(argument, 2);
+      return truth((static_cast<OrmelManager&>(*documentManager).*(kind->second))(nullptr, name.c_str())).str();
+    } catch (const MgrException&) {
+      status = kFailed;
+      return "0";
+    }
+  }
+  status = kUnknownCommand;
+  return "";
+}
+
+std::string MainWindow::runRegistryCommand(const std::string& c, const IString& argument, int& status) {
+  IString key, value;
+  if (!kapedesign::registryArgument(argument, key, value)) return "";
+  // Only the plug-ins' own keys, and only names that stay below them.
+  if (key.empty() || key.includes("..")) return "";
+  const std::string k = kPluginKeys + key.str();
+  if (c == "get") return profile->getString(k, value.str());
+  if (c == "set") {
+    profile->setString(k, value.str());
+    return "";
+  }
+  if (c == "deletekey") return truth(profile->deleteKey(k)).str();
+  status = kUnknownCommand;
+  return "";
+}
+
+PWindow* MainWindow::partOfIdentifier(const IString& identifier) {
+  // The parts list holds the design's windows: identifier n is the n-th.
+  if (!identifier.isDigits() || !documentManager->getODFObject()) return nullptr;
+  const unsigned long wanted = identifier.asUnsigned();
+  try {
+    GUIDOManager& parts = *documentManager->getGUIDOMgrObject();
+    unsigned long n = 0;
+    for (int more = 0;; more = 1) {
+      PWindow* window = parts.getNextMainWindow_E(more);
+      if (!window) return nullptr;
+      if (++n == wanted) return window;
+    }
+  } catch (const MgrException&) {
+    return nullptr;
+  }
+}
+
+std::string MainWindow::runPartCommand(const std::string& c, const IString& argument, int& status) {
+  if (c == "color") return "";
+  if (c == "createframe") {
+    const std::string className = argument.empty() ? "KAPESFrameWindowCanvas" : argument.str();
+    try {
+      if (!documentManager->isControlFrameWindowType_E(nullptr, className.c_str())) {
+        status = kFailed;
+        return "";
+      }
+    } catch (const MgrException&) {
+      status = kFailed;
+      return "";
+    }
+    const std::vector<SaveableWindow*> before = SaveableWindow::allWindows();
+    sendEvent(winmsg::kAddFrameWindow, frameClassToken(className), 1);
+    for (SaveableWindow* window : SaveableWindow::allWindows()) {
+      if (std::find(before.begin(), before.end(), window) != before.end()) continue;
+      if (IDesedit* editor = window->editor()) return std::to_string(editor->windowID());
+    }
+    status = kFailed;
+    return "";
+  }
+  PWindow* part = partOfIdentifier(commandWord(argument, 1));
+  if (c == "children") {
+    // The windows' parts are not listed yet: the top level is the windows.
+    if (part) return "";
+    std::string reply;
+    for (long n = 1; partOfIdentifier(IString(n)); ++n) reply += (n > 1 ? " " : "") + std::to_string(n);
+    return reply;
+  }
+  if (!part) {
+    status = kFailed;
+    return "";
+  }
+  ormel::Environment* ev = documentManager->environment();
+  const auto inHex = [&](unsigned n) { return commandNumber(commandWord(argument, n)) > 0; };
+  const auto number = [](unsigned long value, bool hex) {
+    const IString decimal(value);
+    return (hex ? IString::d2x(decimal) : decimal).str();
+  };
+  const auto text = [](const char* value) { return std::string(value ? value : ""); };
+  try {
+    if (c == "classname") return text(part->get_s_ClassName(ev));
+    if (c == "name") return text(part->_get_s_Name(ev));
+    if (c == "hasfile") return truth(part->hasFile(ev)).str();
+    if (c == "filename") return part->hasFile(ev) ? text(part->getFileName(ev)) : "";
+    if (c == "extrafontareas") return std::to_string(part->fontAreas(ev));
+    if (c == "isfontarea") {
+      const long n = commandNumber(commandWord(argument, 2));
+      return truth(n >= 0 && static_cast<unsigned long>(n) < part->fontAreas(ev)).str();
+    }
+    if (c == "extracolorareas") return std::to_string(part->extraColorAreas(ev));
+    if (c == "iscolorarea") {
+      const long n = commandNumber(commandWord(argument, 2));
+      if (n < 0) return "0";
+      if (part->getColorAreaIndex(ev, static_cast<unsigned long>(n)) != -1) return "1";
+      return truth(static_cast<unsigned long>(n) < part->extraColorAreas(ev)).str();
+    }
+    if (c == "getrect") {
+      long x = 0, y = 0, width = 0, height = 0;
+      part->getPosition(ev, x, y);
+      part->getSize(ev, width, height);
+      return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " + std::to_string(height);
+    }
+    if (c == "styles") {
+      const bool hex = inHex(2);
+      return number(part->_get_ul_Styles(ev), hex) + " " + number(part->_get_ul_ExtStyles(ev), hex) + " " +
+             number(part->_get_ul_TolqaStyles(ev), hex);
+    }
+    if (c == "opendesignwindow") {
+      if (!commandFlag(commandWord(argument, 2), true)) return "";
+      if (SaveableWindow* open = SaveableWindow::windowOf(part)) {
+        open->activate();
+        return "";
+      }
+      SaveableWindow* window =
+          SaveableWindow::RestoreDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), part, *gridSettings);
+      if (window && window->editor()) window->editor()->sizingFrame()->show();
+      return "";
+    }
+    if (c == "setrect") {
+      // A window has no parent part to place it: it takes the rectangle.
+      part->setSize(ev, static_cast<long>(std::strtoul(commandWord(argument, 4).c_str(), nullptr, 10)),
+                    static_cast<long>(std::strtoul(commandWord(argument, 5).c_str(), nullptr, 10)));
+      part->setPosition(ev, commandNumber(commandWord(argument, 2)), commandNumber(commandWord(argument, 3)));
+      documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), ev);
+      return "";
+    }
+    if (c == "linkedevents") return text(part->_get_s_EventName(ev));
+    if (c == "actionsubroutines") return text(part->_get_s_ActionSubroutineName(ev));
+    if (c == "datainfo" || c == "setdatainfo" || c == "sfstyles" || c == "setsfstyles") {
+      // Data attributes and subfile styles belong to fields and subfiles,
+      // never to a window.
+      status = kFailed;
+      return "";
+    }
+  } catch (const MgrException&) {
+    if (c == "getrect") return "";
+    status = kFailed;
+    return "";
+  }
+  status = kUnknownCommand;
+  return "";
+}

@@ -1,0 +1,393 @@
+// The main window's construction and destruction, its menus, its close and
+// the save question, and the command dispatcher of its menus.
+#include "gui/kapedesign/mainwindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/classpath.h"
+#include "gui/kapedesign/commandpost.h"
+#include "gui/kapedesign/names.h"
+#include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/recentprojects.h"
+#include "gui/kapedesign/srceditor.h"
+#include "gui/partcanvas/pluginhost.h"
+#include "gui/partcanvas/saveablewindow.h"
+#include "gui/partmodel/documentmanager.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/idynamiclinklibrary.h"
+#include "platform/classlib/iexception.h"
+#include "platform/win/sync.h"
+
+namespace {
+
+constexpr unsigned long kFrameId = 15001;
+constexpr unsigned long kInfoLineId = 15003;
+// Submenus of the menu bar.
+constexpr unsigned long kProjectMenu = 15100;
+constexpr unsigned long kOptionsMenu = 15501;
+// The plug-ins' menu and commands.
+constexpr unsigned long kFirstPluginCommand = 16820;
+constexpr unsigned long kLastPluginCommand = 16919;
+// The project-name block holds a file name and its closing NUL.
+constexpr std::size_t kProjectNameBlockSize = 260;
+
+// The frame's own events: its close, and the private messages.
+class MainWindowEvents : public IHandler {
+public:
+  explicit MainWindowEvents(MainWindow& window) : window_(window) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    switch (event.eventId()) {
+      case IMessageId::close:
+        window_.closeRequested();
+        return true;
+      case winmsg::kAddFrameWindow:
+        onAddFrame(event.parameter1().asUnsignedLong(), event.parameter2().asUnsignedLong());
+        return true;
+      default:
+        return false;
+    }
+  }
+  std::function<void(unsigned long, unsigned long)> onAddFrame;
+
+private:
+  MainWindow& window_;
+};
+
+}  // namespace
+
+MainWindow::MainWindow(int& ok)
+    : IFrameWindow(kFrameId, nullptr, nullptr, IRectangle(),
+                   IFrameWindow::defaultStyle() | IFrameWindow::menuBar | IFrameWindow::shellPosition) {
+  ok = 1;
+  NylGlobal::p_MainWin = ownWidget();
+  setObjectName("kapedesign");
+  try {
+    messageBox = std::make_unique<NylMessageBox>(NylMessageBox::messageText(msgid::kTitle), ownWidget());
+  } catch (const std::exception&) {
+    ok = 0;
+    return;
+  }
+  autosaveTimer = std::make_unique<ITimer>();
+  // The initialisation lock, held while the blocks are published and the
+  // start project is opened: whoever waits for it finds the designer ready.
+  plat::Mutex initLock = plat::Mutex::create((getBuilderKey() + "INIT").str());
+  initLock.lock();
+  struct Release {
+    plat::Mutex& lock;
+    ~Release() { lock.unlock(); }
+  } release{initLock};
+
+  publishBlocks(ok);
+  if (!ok) return;
+  try {
+    profile = getVProfileObject();
+    buildMenus();
+    buildClientArea();
+    ITitle(this).setObjectText(NylMessageBox::messageText(msgid::kTitle));
+    showInfo(NylMessageBox::messageText(msgid::kInfoReady));
+    gridSettings = std::make_unique<GridSettings>(GridSettings::GRID_SCOPE_GLOBAL);
+    documentManager = std::make_unique<ODFManager>(0);
+  } catch (const MgrException&) {
+    messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
+    ok = 0;
+    return;
+  } catch (const IException& e) {
+    messageBox->showWithString(e.text(0), NylMessageBox::kErrorWithHelp, 1);
+    ok = 0;
+    return;
+  } catch (const std::exception&) {
+    messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
+    ok = 0;
+    return;
+  }
+
+  // The Java class path of the designer's archive and the beans.
+  NylGlobal::findJVMInPath();
+  if (NylGlobal::b_JVMInPath) kapedesign::extendClassPath(NylGlobal::getenv("TOLQADIR"));
+
+  // The start project: a recovered one, the first argument, one the user
+  // chooses, or a new one.
+  int recovered = 0;
+  if (wasTerminatedUnexpectedly()) recovered = recoverFromAutosave(ok);
+  IString first = IApplication::current().argc() > 1 ? IApplication::current().argv(1) : IString();
+  const bool startedEmpty = !recovered && first.empty();
+  if (ok && !recovered) {
+    if (IString::lowerCase(first) == "/nongui") {
+      first = "";
+      nonGuiMode = 1;
+    }
+    if (!openProject(first, 0) && !openProjectFromDialogShowingErrors()) ok = openProject("", 0);
+  }
+
+  IString exchange = "commandpost";
+  try {
+    IDynamicLinkLibrary post("commandpost");
+    exchange = post.moduleFileName();
+  } catch (const IException&) {
+  }
+  pluginManager = std::make_unique<PluginManager>(this, kFirstPluginCommand, kLastPluginCommand, exchange.str());
+
+  if (ok) {
+    restoreLayout();
+    try {
+      commandPost = std::make_unique<CommandPostServer>(getCommandBlockName(), *this, *this);
+    } catch (const IException&) {
+      // Commands from other processes cannot come; the designer works alone.
+    }
+    show();
+    partsList->window().setFocus();
+  }
+  started = 1;
+  if (!startedEmpty) NylGlobal::_currentlyInitializing = 0;
+  if (nonGuiMode) postEvent(IMessageId::command, cmd::kHidePalette);
+}
+
+MainWindow::~MainWindow() {
+  NylGlobal::b_IsBuilderClosing = 1;
+  commandPost.reset();
+  windowHandleBlock.reset();
+  projectNameBlock.reset();
+  if (frameHandler) frameHandler->stopHandlingEventsFor(this);
+  if (commandHandler) commandHandler->stopHandlingEventsFor(this);
+  closeDesignWindows();
+  partsList.reset();
+  documentManager.reset();
+  lockFile.reset();
+  buildFlow.reset();
+  try {
+    WkfUtilities::wkfuDeleteTempProject();
+  } catch (const IException&) {
+  }
+  srcEditor.reset();
+  srcEditorModule.reset();
+  // Windows that asked to be told: a post, which never waits on them, and
+  // only to windows that still exist here or on the message bus.
+  for (const std::uint32_t handle : closeNotifyHandles) {
+    const IWindowHandle window(handle);
+    if (handle != 0 && window.isWindow()) window.postEvent(winmsg::kDesignerClosed, 0, 0);
+  }
+  if (NylGlobal::p_MainWin == ownWidget()) NylGlobal::p_MainWin = nullptr;
+}
+
+void MainWindow::publishBlocks(int& ok) {
+  try {
+    windowHandleBlock = plat::SharedMemory::create(getWindowHandleBlockName().str(), 4);
+    const std::uint32_t handle = this->handle().asUnsigned();
+    std::memcpy(windowHandleBlock->data(), &handle, sizeof handle);
+    projectNameBlock = plat::SharedMemory::create(getProjectNameBlockName().str(), kProjectNameBlockSize);
+  } catch (const std::exception&) {
+    messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
+    ok = 0;
+  }
+}
+
+void MainWindow::setProjectNameBlock(const IString& name) {
+  if (!projectNameBlock || projectNameBlock->size() < kProjectNameBlockSize) return;
+  char* block = static_cast<char*>(projectNameBlock->data());
+  // Names that do not fit are refused before they get here; nothing is
+  // ever written past the block.
+  const std::size_t length = std::min<std::size_t>(name.length(), kProjectNameBlockSize - 1);
+  std::memset(block, 0, kProjectNameBlockSize);
+  std::memcpy(block, name.data(), length);
+}
+
+void MainWindow::buildMenus() {
+  menuBar = std::make_unique<IMenuBar>(this);
+  IMenuBar& m = *menuBar;
+  m.addSubmenu(kProjectMenu, "~Project");
+  m.addSubmenu(kOptionsMenu, "~Options");
+  m.addText(cmd::kGrid, "~Grid", kOptionsMenu);
+  m.addText(cmd::kAutosave, "~Autosave", kOptionsMenu);
+  m.addText(cmd::kPersistenceText, "Save as ~text", kOptionsMenu);
+  m.addText(cmd::kPersistenceBinary, "Save as ~binary", kOptionsMenu);
+  recentProjects = std::make_unique<RecentProjectList>();
+  rebuildProjectMenu();
+  commandHandler = std::make_unique<ICommandFunctionHandler>([this](unsigned long id) { command(id); });
+  commandHandler->handleEventsFor(this);
+  auto frameEvents = std::make_unique<MainWindowEvents>(*this);
+  // The class travels as a token of this window's own: the message may
+  // also come from another process, whose numbers must never be taken
+  // for addresses here.
+  frameEvents->onAddFrame = [this](unsigned long token, unsigned long open) {
+    if (token == 0) {
+      addFrameWindow("", static_cast<int>(open));
+      return;
+    }
+    const auto found = frameClasses.find(token);
+    if (found == frameClasses.end()) return;
+    const std::string className = found->second;
+    frameClasses.erase(found);
+    addFrameWindow(className, static_cast<int>(open));
+  };
+  frameEvents->handleEventsFor(this);
+  frameHandler = std::move(frameEvents);
+}
+
+void MainWindow::restoreLayout() {
+  long x = 40, y = 40, width = 640, height = 420;
+  profile->getMainWinPos(x, y);
+  profile->getMainWinSize(width, height);
+  // The corners ordered: a negative size still gives a frame.
+  moveSizeTo(IRectangle(std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
+                        std::max(y, y + height)));
+  menuBar->checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
+  loadAutosaveSettings();
+}
+
+void MainWindow::rebuildProjectMenu() {
+  IMenuBar& m = *menuBar;
+  m.deleteAllItems(kProjectMenu);
+  m.addText(cmd::kNewProject, "~New", kProjectMenu);
+  m.addText(cmd::kNewNonGuiProject, "New ~non-GUI", kProjectMenu);
+  m.addText(cmd::kOpenProject, "~Open...", kProjectMenu);
+  m.addSeparator(kProjectMenu);
+  m.addText(cmd::kSaveProject, "~Save", kProjectMenu);
+  m.addText(cmd::kSaveProjectAs, "Save ~as...", kProjectMenu);
+  m.addSeparator(kProjectMenu);
+  m.addText(cmd::kExit, "E~xit", kProjectMenu);
+  recentProjects->addMenuItems(m, kProjectMenu);
+}
+
+void MainWindow::addRecentProject(const IString& name) {
+  if (recentProjects && recentProjects->add(name)) rebuildProjectMenu();
+}
+
+void MainWindow::buildClientArea() {
+  partsList = std::make_unique<ProjectPartsList>(this);
+  setClient(&partsList->window());
+  infoLine = std::make_unique<IStaticText>(kInfoLineId, this, this);
+  infoLine->setObjectName("infoarea");
+  addExtension(infoLine.get(), belowClient);
+}
+
+void MainWindow::closeRequested() {
+  // The save question is the one of a project switch: save, do not save,
+  // or stay.
+  if (fatalClose || querySaveChanges()) closeDesigner();
+}
+
+int MainWindow::askSaveChanges(unsigned long dialogId) {
+  switch (messageBox->show(dialogId, NylMessageBox::kQuestionWithCancel, 3, projectBase().str())) {
+    case NylMessageBox::kYes:
+      return 0;
+    case NylMessageBox::kNo:
+      return 1;
+    default:
+      return 3;
+  }
+}
+
+int MainWindow::querySaveChanges() {
+  if (!isProjectModified()) return 1;
+  if (isTemporaryProject()) {
+    for (;;) {
+      const int answer = askSaveChanges(msgid::kSaveUntitled);
+      if (answer == 0) {
+        if (saveProjectAsFromDialog()) return 1;
+        continue;
+      }
+      return answer == 1 ? 1 : 0;
+    }
+  }
+  const int answer = askSaveChanges(msgid::kSaveChanges);
+  if (answer == 0) {
+    saveProject();
+    return 1;
+  }
+  return answer == 1 ? 1 : 0;
+}
+
+int MainWindow::openProjectFromDialogShowingErrors() {
+  try {
+    return openProjectFromDialog();
+  } catch (const IException& e) {
+    messageBox->showWithString(e.text(0), NylMessageBox::kErrorWithHelp, 1);
+    return 0;
+  }
+}
+
+void MainWindow::command(unsigned long id) {
+  // A module that cannot be loaded is reported by the command that asked.
+  try {
+    runMenuCommand(id);
+  } catch (const IException& e) {
+    messageBox->showWithString(e.text(0), NylMessageBox::kErrorWithHelp, 1);
+  }
+}
+
+void MainWindow::runMenuCommand(unsigned long id) {
+  switch (id) {
+    case cmd::kNewProject:
+    case cmd::kOpenProject:
+    case cmd::kNewNonGuiProject:
+      switchProject(id == cmd::kOpenProject, "", id == cmd::kNewNonGuiProject);
+      if (nonGuiMode) postEvent(IMessageId::command, cmd::kHidePalette);
+      break;
+    case cmd::kSaveProject:
+      if (isTemporaryProject())
+        postEvent(IMessageId::command, cmd::kSaveProjectAs);
+      else
+        saveProject();
+      break;
+    case cmd::kSaveProjectAs:
+      saveProjectAsFromDialog();
+      break;
+    case cmd::kExit:
+      closeRequested();
+      break;
+    case cmd::kGrid: {
+      const int on = menuBar->isItemChecked(cmd::kGrid) ? 0 : 1;
+      gridSettings->setGridState(on);
+      menuBar->checkItem(cmd::kGrid, on != 0);
+      gridSettings->saveSettingsToProfile();
+      break;
+    }
+    case cmd::kAutosave: {
+      const bool on = !menuBar->isItemChecked(cmd::kAutosave);
+      if (on)
+        startAutosaveTimer();
+      else
+        autosaveTimer->stop();
+      menuBar->checkItem(cmd::kAutosave, on);
+      profile->setString("Autosave\\State", on ? "1" : "0");
+      break;
+    }
+    case cmd::kPersistenceText:
+    case cmd::kPersistenceBinary:
+      if (documentManager)
+        documentManager->setPersistenceType(id == cmd::kPersistenceText ? IOGManager::Text : IOGManager::Binary);
+      menuBar->checkItem(cmd::kPersistenceText, id == cmd::kPersistenceText);
+      menuBar->checkItem(cmd::kPersistenceBinary, id == cmd::kPersistenceBinary);
+      break;
+    default:
+      if (id >= RecentProjectList::kFirstEntryId && id < RecentProjectList::kFirstEntryId + 10) {
+        const IString name = recentProjects ? recentProjects->nameForCommand(id) : IString();
+        if (!name.empty() && querySaveChanges()) openProject(name, 0);
+      }
+      // The palette and the other tools are not part of this window yet.
+      break;
+  }
+}
+
+unsigned long MainWindow::frameClassToken(const std::string& className) {
+  const unsigned long token = ++lastFrameClassToken;
+  frameClasses[token] = className;
+  return token;
+}
+
+void MainWindow::showInfo(const std::string& text) { infoLine->setText(text); }
+
+int MainWindow::findFileOnPath(const IString& fileName, const IString& variableName) {
+  std::stringstream dirs(NylGlobal::getenv(variableName.c_str()));
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    std::error_code error;
+    if (!dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / fileName.str(), error))
+      return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,212 @@
+// MainWindow: the designer's project window and the owner of the open
+// project: its build-flow object, design document, lock file and side
+// files, the parts list, the menus and the information line, autosave,
+// the modules loaded by name and the command interpreter through which
+// plug-ins and other designer processes drive it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/gridsettings.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/imenu.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/lockfile.h"
+#include "platform/win/sharedmemory.h"
+
+class CommandPostServer;
+class IDynamicLinkLibrary;
+class IHandler;
+class IListBox;
+class IStaticText;
+class ODFManager;
+class PluginManager;
+class ProjectPartsList;
+class PWindow;
+class RecentProjectList;
+class SrcEditor;
+class WkfIntegrate;
+
+// Command ids of the main window's menus.
+namespace cmd {
+inline constexpr unsigned long kNewProject = 15101;
+inline constexpr unsigned long kOpenProject = 15104;
+inline constexpr unsigned long kSaveProject = 15106;
+inline constexpr unsigned long kSaveProjectAs = 15110;
+inline constexpr unsigned long kNewNonGuiProject = 15119;
+inline constexpr unsigned long kExit = 15131;
+inline constexpr unsigned long kHidePalette = 15308;
+inline constexpr unsigned long kGrid = 15323;
+inline constexpr unsigned long kAutosave = 15332;
+inline constexpr unsigned long kAutosaveOptions = 15333;
+inline constexpr unsigned long kPersistenceText = 15606;
+inline constexpr unsigned long kPersistenceBinary = 15607;
+}  // namespace cmd
+
+// Private window messages of the main window.
+namespace winmsg {
+// Adds a frame window to the design (parameter 1: 0 for the default class,
+// which also saves a new project afterwards, or the main window's token of
+// a class name); parameter 2: 1 to open it.
+inline constexpr unsigned long kAddFrameWindow = 1326;
+// Told to windows that asked for it when the main window goes.
+inline constexpr unsigned long kDesignerClosed = 2023;
+}  // namespace winmsg
+
+// Message and text ids of the resource module.
+namespace msgid {
+inline constexpr unsigned long kTitle = 15000;
+inline constexpr unsigned long kInfoReady = 15005;
+inline constexpr unsigned long kSaveChanges = 16100;
+inline constexpr unsigned long kSaveUntitled = 16120;
+inline constexpr unsigned long kAutosaveDirFailed = 16210;
+inline constexpr unsigned long kAutosaving = 16215;
+inline constexpr unsigned long kAutosaved = 16216;
+inline constexpr unsigned long kSaved = 16217;
+inline constexpr unsigned long kBadDirectory = 16219;
+inline constexpr unsigned long kNewDocumentFailed = 16220;
+inline constexpr unsigned long kRestoreFailed = 16221;
+inline constexpr unsigned long kReopenFailed = 16222;
+inline constexpr unsigned long kSaveFailed = 16223;
+inline constexpr unsigned long kSourceSaveAsFailed = 16224;
+inline constexpr unsigned long kStartFailed = 16227;
+inline constexpr unsigned long kSaveAsFailed = 16229;
+inline constexpr unsigned long kRestoreFailedAtStart = 16237;
+inline constexpr unsigned long kQueryOpen = 16238;
+inline constexpr unsigned long kRecover = 16239;
+inline constexpr unsigned long kNeedsJava = 16241;
+inline constexpr unsigned long kNameTooLong = 16242;
+inline constexpr unsigned long kNewProjectName = 23810;
+inline constexpr unsigned long kHelpTitle = 28002;
+}  // namespace msgid
+
+// The text shown when another designer holds a project's lock file.
+inline constexpr const char* kProjectLocked = "Project locked.";
+
+class MainWindow : public IFrameWindow, public DoesCommands {
+public:
+  // ok: 0 when the window was not completed or no project could be opened
+  // or made; the caller must not run the loop then, and still deletes it.
+  explicit MainWindow(int& ok);
+  ~MainWindow() override;
+
+  // The command interpreter.
+  int doCommand(IString& target, IString& command, IString& text) override;
+  // The command dispatcher of the menus and of the commands sent to the frame.
+  void command(unsigned long id);
+  // The close hook; the frame never closes by itself.
+  void closeRequested();
+  int querySaveChanges();
+
+  // The project life cycle.
+  int openProject(const IString& name, int recovering);
+  int reopenCurrentProject();
+  int restoreDesignDocument(const IString& documentName);
+  int openOrCreateProject(int useDialog, const IString& name, int nonGui);
+  int openProjectFromDialog();
+  int switchProject(int useDialog, const IString& name, int nonGui);
+  int saveProject();
+  int saveProjectAs(const IString& newName);
+  int saveProjectAsFromDialog();
+  int copyProjectFiles(const IString& oldBase, const IString& newBase);
+  void closeDesignWindows();
+  void closeDesigner();
+  void saveLayout();
+  // The frame's place and size, the grid's check mark and autosave, as the
+  // last exit left them.
+  void restoreLayout();
+  int isTemporaryProject() const;
+  int isProjectModified();
+
+  // Autosave and recovery.
+  void loadAutosaveSettings();
+  void storeAutosaveSettings();
+  void startAutosaveTimer();
+  void autosave();
+  void setUnexpectedTermination(int flag);
+  int wasTerminatedUnexpectedly() const;
+  int recoverFromAutosave(int& ok);
+
+  // Modules loaded by name.
+  void askForProjectFile(IString& name);
+  SrcEditor* sourceEditorLink();
+  static int findFileOnPath(const IString& fileName, const IString& variableName);
+
+  // The project's names: project directory + "/" + file stub.
+  IString projectBase() const;
+
+private:
+  struct NewProject;
+  void buildMenus();
+  void runMenuCommand(unsigned long id);
+  // The project menu, with the recent projects at its end.
+  void rebuildProjectMenu();
+  void addRecentProject(const IString& name);
+  // openProjectFromDialog, a module that cannot be loaded shown as a message.
+  int openProjectFromDialogShowingErrors();
+  void buildClientArea();
+  void publishBlocks(int& ok);
+  void setProjectNameBlock(const IString& name);
+  int showProjectBoxError(const IString& text);
+  void addFrameWindow(const std::string& className, int open);
+  // The first parameter of the message that adds a frame window of the class.
+  unsigned long frameClassToken(const std::string& className);
+  void refreshPartsList();
+  // The information line under the parts list.
+  void showInfo(const std::string& text);
+  std::unique_ptr<plat::LockFile> createLockFile(const IString& base);
+  int validateNewProject(std::unique_ptr<WkfIntegrate>& project, const IString& name, IString& directory,
+                         IString& stub);
+  void changeToRunTimeDirectory(const IString& name, const IString& directory);
+  int askSaveChanges(unsigned long dialogId);
+  std::string runProjectCommand(const std::string& command, IString& text, int& status);
+  std::string runPartClassCommand(const std::string& command, const IString& argument, int& status);
+  // The part the identifier of a part command names; null when none.
+  PWindow* partOfIdentifier(const IString& identifier);
+  std::string runPartCommand(const std::string& command, const IString& argument, int& status);
+  std::string runRegistryCommand(const std::string& command, const IString& argument, int& status);
+
+  // The project.
+  std::unique_ptr<WkfIntegrate> buildFlow;
+  std::unique_ptr<ODFManager> documentManager;
+  std::unique_ptr<plat::LockFile> lockFile;
+  std::unique_ptr<SrcEditor> srcEditor;
+  std::unique_ptr<IDynamicLinkLibrary> srcEditorModule;
+  int nonGuiMode = 0;
+  int started = 0;
+  int fatalClose = 0;
+
+  // The windows and tools.
+  std::unique_ptr<NylMessageBox> messageBox;
+  std::unique_ptr<IMenuBar> menuBar;
+  std::unique_ptr<IStaticText> infoLine;
+  std::unique_ptr<ProjectPartsList> partsList;
+  std::unique_ptr<GridSettings> gridSettings;
+  std::unique_ptr<RecentProjectList> recentProjects;
+  std::unique_ptr<PluginManager> pluginManager;
+  std::unique_ptr<CommandPostServer> commandPost;
+  std::unique_ptr<IHandler> frameHandler;
+  std::unique_ptr<IHandler> commandHandler;
+  VProfile* profile = nullptr;
+  std::vector<std::uint32_t> closeNotifyHandles;
+  std::map<unsigned long, std::string> frameClasses;
+  unsigned long lastFrameClassToken = 0;
+
+  // The shared blocks.
+  std::optional<plat::SharedMemory> windowHandleBlock;
+  std::optional<plat::SharedMemory> projectNameBlock;
+
+  // Autosave.
+  std::unique_ptr<ITimer> autosaveTimer;
+  unsigned long autosaveMinutes = 5;
+  IString autosaveDirectory;
+  int autosaveFailedDirectory = 0;
+  // The folder this designer's last autosave wrote.
+  std::string lastAutosaveFolder;
+};

@@ -1,0 +1,35 @@
+// The designer's module code, the first four characters of its program
+// file's name in upper case, and the names built from it: its single
+// instance lock, its shared blocks, its resource module and help
+// libraries, and the variables of its variant ("KAPE" the RPG variant,
+// any other code the COBOL variant).
+#pragma once
+
+#include <string>
+
+#include "platform/classlib/istring.h"
+
+namespace kapedesign {
+
+// The module code of a program path: its file name (behind the last "/"
+// or "\") in upper case, its first four characters, padded with blanks.
+std::string moduleCodeOf(const std::string& programPath);
+bool isRpgVariant(const std::string& moduleCode);
+
+}  // namespace kapedesign
+
+// Of the running program (argument 0 of the application).
+IString getModuleCode();
+IString getBuilderKey();
+IString getResourceModuleName();
+IString getTraceVariableName();
+IString getProductDirVariableName();
+IString getHelpLibraryName();
+IString getMessageHelpLibraryName();
+// "SHAREMEM_" + builder key + "_BuilderId": the block commands reach the
+// designer through.
+IString getCommandBlockName();
+// "SHAREMEM_" + builder key: the 4-byte block of the main window's handle.
+IString getWindowHandleBlockName();
+// The same + "_PROJECTNAME": the 260-byte block of the open project's file.
+IString getProjectNameBlockName();

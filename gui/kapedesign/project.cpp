@@ -1,0 +1,380 @@
+// The project life cycle: open, new, reopen after a failed open, switch,
+// save, save as and the close of the designer, with the lock file that
+// keeps a second designer off an open project.
+#include <QWidget>
+
+#include <filesystem>
+
+#include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/modules.h"
+#include "gui/kapedesign/projectdialogs.h"
+#include "gui/kapedesign/names.h"
+#include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/srceditor.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/pluginhost.h"
+#include "gui/partcanvas/saveablewindow.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/parts/room.h"
+
+namespace {
+
+// The project-name block holds names shorter than this.
+constexpr unsigned kLongestProjectName = 259;
+
+IString mgrText(const MgrException& e) {
+  return "failure " + IString(static_cast<unsigned long>(e.errorNumber())) + " (" + IString(e.majorError()) + "/" +
+         IString(e.minorError()) + ")";
+}
+
+}  // namespace
+
+IString MainWindow::projectBase() const {
+  if (!buildFlow) return "";
+  return buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory) + "/" + buildFlow->wkfGetNylFileStub();
+}
+
+int MainWindow::isTemporaryProject() const { return !buildFlow || buildFlow->wkfIsItVCRTempProject() ? 1 : 0; }
+
+int MainWindow::isProjectModified() {
+  if (isTemporaryProject() && nonGuiMode) return 1;
+  if (srcEditor && srcEditor->nylModified()) return 1;
+  try {
+    return documentManager && documentManager->getODFObject() && documentManager->isObjectModified_E() ? 1 : 0;
+  } catch (const MgrException&) {
+    return 0;
+  }
+}
+
+int MainWindow::showProjectBoxError(const IString& text) {
+  messageBox->showWithString(text.str(), NylMessageBox::kErrorWithHelp, 1);
+  return 0;
+}
+
+std::unique_ptr<plat::LockFile> MainWindow::createLockFile(const IString& base) {
+  return plat::LockFile::takeExclusive((base + ".$LK").str());
+}
+
+int MainWindow::validateNewProject(std::unique_ptr<WkfIntegrate>& project, const IString& name, IString& directory,
+                                   IString& stub) {
+  // A name the project-name block cannot hold whole is refused.
+  if (name.length() > kLongestProjectName) {
+    messageBox->show(msgid::kNameTooLong, NylMessageBox::kErrorWithHelp, 1, name.str());
+    return 0;
+  }
+  try {
+    project = std::make_unique<WkfIntegrate>(this, name);
+  } catch (const IException& e) {
+    return showProjectBoxError(IString(e.text(0)) + " (" + IString(e.errorId()) + ")");
+  }
+  directory = project->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory);
+  int valid = 0;
+  try {
+    valid = project->wkfValidateDirectory(directory);
+  } catch (const IException&) {
+  }
+  if (!valid) {
+    messageBox->show(msgid::kBadDirectory, NylMessageBox::kErrorWithHelp, 1, directory.str());
+    project.reset();
+    return 0;
+  }
+  try {
+    stub = project->wkfGetNylFileStub();
+  } catch (const IException& e) {
+    project.reset();
+    return showProjectBoxError(IString(e.text(0)) + " (" + IString(e.errorId()) + ")");
+  }
+  return 1;
+}
+
+int MainWindow::openProject(const IString& name, int recovering) {
+  DWaitPointerManager wait;
+  closeDesignWindows();
+  std::unique_ptr<WkfIntegrate> project;
+  IString directory, stub;
+  if (!validateNewProject(project, name, directory, stub)) return 0;
+  if (WkfUtilities::wkfuDoesSpecificFileExist(directory, stub + "_ser.jar") && !NylGlobal::b_JVMInPath) {
+    messageBox->show(msgid::kNeedsJava, NylMessageBox::kErrorWithHelp, 1, (directory + "/" + stub).str());
+    return 0;
+  }
+  const IString base = directory + "/" + stub;
+  const IString documentName = base + ".odf";
+  // The lock is asked for before anything of the open project is closed,
+  // so a refused open leaves that project as it was.
+  std::unique_ptr<plat::LockFile> newLock;
+  if (!name.empty()) {
+    newLock = createLockFile(base);
+    if (!newLock) {
+      messageBox->showWithString(kProjectLocked, NylMessageBox::kErrorWithHelp, 1);
+      return 0;
+    }
+  }
+
+  partsList->clear();
+  if (srcEditor) srcEditor->nylChangeContext(base);
+  documentManager->deleteODFObject();
+
+  if (name.empty()) {
+    try {
+      documentManager->createObject_E(documentName.c_str(), 1);
+    } catch (const MgrException& e) {
+      messageBox->show(msgid::kNewDocumentFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
+      return reopenCurrentProject();
+    }
+    lockFile.reset();
+    if (!nonGuiMode) postEvent(winmsg::kAddFrameWindow, 0, 1);
+  } else {
+    nonGuiMode = project->wkfIsProjectNonGUI();
+    if (!restoreDesignDocument(documentName)) return reopenCurrentProject();
+    lockFile = std::move(newLock);
+  }
+
+  buildFlow = std::move(project);
+  ITitle(this).setObjectText(buildFlow->wkfGetProjectTitle());
+  const bool text = documentManager->getPersistenceType() == IOGManager::Text;
+  menuBar->checkItem(cmd::kPersistenceText, text);
+  menuBar->checkItem(cmd::kPersistenceBinary, !text);
+  setProjectNameBlock(name);
+  if (recovering && name == WkfIntegrate::kUntitled) {
+    try {
+      documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), documentManager->environment());
+    } catch (const MgrException&) {
+    }
+  } else {
+    addRecentProject(name);
+  }
+  if (nonGuiMode)
+    if (SrcEditor* editor = sourceEditorLink()) editor->openSourceFile();
+  return 1;
+}
+
+int MainWindow::restoreDesignDocument(const IString& documentName) {
+  try {
+    documentManager->restoreObject_E(documentName.c_str());
+    refreshPartsList();
+  } catch (const MgrException& e) {
+    messageBox->show(started ? msgid::kRestoreFailed : msgid::kRestoreFailedAtStart, NylMessageBox::kErrorWithHelp,
+                     1, documentName.str() + ": " + mgrText(e).str());
+    return 0;
+  }
+  return 1;
+}
+
+int MainWindow::reopenCurrentProject() {
+  DWaitPointerManager wait;
+  if (!buildFlow) return 0;
+  nonGuiMode = buildFlow->wkfIsProjectNonGUI();
+  const IString base = projectBase();
+  try {
+    documentManager->deleteODFObject();
+    documentManager->restoreObject_E((base + ".odf").c_str());
+    refreshPartsList();
+    if (srcEditor) srcEditor->nylChangeContext(base);
+  } catch (const MgrException& e) {
+    messageBox->show(msgid::kReopenFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
+    return 0;
+  } catch (const IException&) {
+    messageBox->show(msgid::kReopenFailed, NylMessageBox::kErrorWithHelp, 1);
+    return 0;
+  }
+  return 1;
+}
+
+void MainWindow::refreshPartsList() {
+  try {
+    partsList->refresh(*documentManager->getGUIDOMgrObject());
+  } catch (const MgrException&) {
+    partsList->clear();
+  }
+}
+
+int MainWindow::openOrCreateProject(int useDialog, const IString& name, int nonGui) {
+  if (useDialog) return openProjectFromDialog();
+  if (name.empty()) nonGuiMode = nonGui;
+  return openProject(name, 0);
+}
+
+int MainWindow::openProjectFromDialog() {
+  int result = 0;
+  for (;;) {
+    IString name;
+    askForProjectFile(name);
+    if (name.empty()) return result;
+    result = openProject(name, 0);
+    if (result) return result;
+  }
+}
+
+int MainWindow::switchProject(int useDialog, const IString& name, int nonGui) {
+  if (!querySaveChanges()) return 0;
+  closeDesignWindows();
+  return openOrCreateProject(useDialog, name, nonGui);
+}
+
+int MainWindow::saveProject() {
+  DWaitPointerManager wait;
+  int result = 1;
+  // A program source the editor could not save makes the save a failed
+  // one: the autosave copy stays for a recovery.
+  if (srcEditor && !srcEditor->nylSave(1)) {
+    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, (projectBase() + ".wzn").str());
+    result = 0;
+  }
+  try {
+    documentManager->saveObject_E();
+  } catch (const MgrException& e) {
+    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
+    result = 0;
+  }
+  if (!isTemporaryProject() && result) showInfo(NylMessageBox::messageText(msgid::kSaved));
+  if (result) setUnexpectedTermination(0);
+  return result;
+}
+
+int MainWindow::saveProjectAs(const IString& newName) {
+  DWaitPointerManager wait;
+  std::unique_ptr<WkfIntegrate> project;
+  IString directory, stub;
+  if (!validateNewProject(project, newName, directory, stub)) return 0;
+  const IString newBase = directory + "/" + stub;
+  const IString oldBase = projectBase();
+  const bool sameProject = newBase == oldBase && lockFile;
+  // The target's lock comes first: a project that another designer holds
+  // is refused before any of its files changes.
+  std::unique_ptr<plat::LockFile> newLock;
+  if (!newName.empty() && !sameProject) {
+    newLock = createLockFile(newBase);
+    if (!newLock) {
+      messageBox->showWithString(kProjectLocked, NylMessageBox::kErrorWithHelp, 1);
+      return 0;
+    }
+  }
+  if (!sameProject && !copyProjectFiles(oldBase, newBase)) return 0;
+  if (srcEditor && !srcEditor->nylSaveAs(newBase)) {
+    messageBox->show(msgid::kSourceSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newBase.str());
+    return 0;
+  }
+  try {
+    documentManager->renameODFObject_E((stub + ".odf").c_str());
+    documentManager->saveObject_E(directory.c_str());
+  } catch (const MgrException& e) {
+    messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
+    return 0;
+  }
+  if (buildFlow && !isTemporaryProject()) {
+    project->wkfSetBuildOptions(buildFlow->wkfGetBuildOptions());
+    project->wkfSetBuildOptionsJava(buildFlow->wkfGetBuildOptionsJava());
+    project->wkfSetUserTestDir(buildFlow->wkfGetUserTestDir());
+    project->wkfSetUserBuildCmd(buildFlow->wkfGetUserBuildCmd());
+    project->wkfSetCommandParameters(buildFlow->wkfGetCommandParameters());
+  }
+  if (!newName.empty() && !project->wkfSaveProject()) {
+    messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newName.str());
+    return 0;
+  }
+  buildFlow = std::move(project);
+  if (srcEditor) srcEditor->nylRefresh();
+  if (newLock) lockFile = std::move(newLock);
+  ITitle(this).setObjectText(buildFlow->wkfGetProjectTitle());
+  setProjectNameBlock(newName);
+  addRecentProject(newName);
+  setUnexpectedTermination(0);
+  return 1;
+}
+
+int MainWindow::saveProjectAsFromDialog() {
+  const IString directory =
+      buildFlow ? buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory) : IString();
+  const std::string parent = std::filesystem::path(directory.str()).parent_path().string();
+  const IString proposed = isTemporaryProject() ? IString() : buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile);
+  unsigned long result = WfNylDlg::kCancelled;
+  IString chosen;
+  {
+    ModuleEntry<NewWfNylDlgEntry> entry((getModuleCode() + "WDLG").str(), "newWfNylDlg");
+    std::unique_ptr<WfNylDlg> dialog(entry.entry(this, 0, nonGuiMode, parent, proposed));
+    if (dialog) {
+      result = dialog->dismissResult();
+      chosen = dialog->fileName();
+    }
+  }
+  if (result == WfNylDlg::kCancelled) return 0;
+  return saveProjectAs(chosen);
+}
+
+void MainWindow::askForProjectFile(IString& name) {
+  ModuleEntry<NewNylOpenEntry> entry((getModuleCode() + "FIND").str(), "newNylOpen");
+  IString answer;
+  std::unique_ptr<NylOpenResult> result(entry.entry(this, answer));
+  name = answer;
+}
+
+SrcEditor* MainWindow::sourceEditorLink() {
+  if (srcEditor) return srcEditor.get();
+  try {
+    if (!srcEditorModule) srcEditorModule = std::make_unique<IDynamicLinkLibrary>((getModuleCode() + "CA").c_str());
+    if (srcEditorModule && buildFlow) {
+      ModuleEntry<NewSrcEditorEntry> entry(*srcEditorModule, "newSrcEditor");
+      srcEditor.reset(entry.entry(projectBase().c_str()));
+    }
+  } catch (const IException&) {
+    // Without the link the callers skip the editor.
+  }
+  return srcEditor.get();
+}
+
+int MainWindow::copyProjectFiles(const IString& oldBase, const IString& newBase) {
+  const auto copy = [&](const char* extension) {
+    return NylGlobal::copyFile((oldBase + extension).str(), (newBase + extension).str(), messageBox.get(), 0, 0, 1);
+  };
+  for (const char* extension : {".ini", ".duv"})
+    if (!copy(extension)) return 0;
+  if (!(srcEditor && srcEditor->isSourceFileOpen()) && !copy(".wzn")) return 0;
+  // A failed copy of the help source is reported by the copy and does not
+  // stop the save.
+  if (!(srcEditor && srcEditor->isHelpFileOpen())) copy(".wzf");
+  for (const char* extension : {".ipm", ".txm", ".rc", ".ico", ".bmp", ".obj", ".lib"})
+    if (!copy(extension)) return 0;
+  return copy(".rst");
+}
+
+void MainWindow::closeDesignWindows() {
+  for (SaveableWindow* window : SaveableWindow::allWindows()) SaveableWindow::DeleteDesignEditWindow(window);
+}
+
+void MainWindow::saveLayout() {
+  if (pluginManager) pluginManager->saveToProfile();
+  const IRectangle frame = rect();
+  profile->setMainWinSize(frame.width(), frame.height());
+  profile->setMainWinPos(frame.minX(), frame.minY());
+}
+
+void MainWindow::closeDesigner() {
+  DWaitPointerManager wait;
+  setUnexpectedTermination(0);
+  autosaveTimer->stop();
+  saveLayout();
+  pluginManager.reset();
+  closeDesignWindows();
+  if (srcEditor) {
+    if (!srcEditor->nylQuit()) return;
+    srcEditor.reset();
+  }
+  hide();
+  IApplication::current().exit();
+}
+
+void MainWindow::addFrameWindow(const std::string& className, int open) {
+  try {
+    SaveableWindow* window =
+        SaveableWindow::CreateDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), *gridSettings,
+                                               className.empty() ? "KAPESFrameWindowCanvas" : className);
+    if (open && window && window->editor()) window->editor()->sizingFrame()->show();
+  } catch (const MgrException& e) {
+    messageBox->show(msgid::kNewDocumentFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
+    return;
+  }
+  refreshPartsList();
+  // The first frame window of a new project: the project is saved with it.
+  if (className.empty()) saveProject();
+}

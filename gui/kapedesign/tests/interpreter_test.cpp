@@ -1,0 +1,388 @@
+// The command interpreter of a main window in this process: the status and
+// the reply of each command, the conventions of its arguments, and the
+// names the module code gives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gui/kapedesign/autosave.h"
+#include "gui/kapedesign/classpath.h"
+#include "gui/kapedesign/commandinterpreter.h"
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/names.h"
+#include "gui/kapedesign/recentprojects.h"
+#include "gui/partcanvas/pluginhost.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace {
+
+// The account of the whole program: the designer's profile is read once
+// per process, so every test shares these folders.
+class FreshFolders : public ::testing::Environment {
+public:
+  void SetUp() override { dirs_ = std::make_unique<testsupport::UserDirs>("kapedesign-tests"); }
+  void TearDown() override { dirs_.reset(); }
+  static const testsupport::UserDirs& dirs() { return *instance->dirs_; }
+  static FreshFolders* instance;
+
+private:
+  std::unique_ptr<testsupport::UserDirs> dirs_;
+};
+FreshFolders* FreshFolders::instance =
+    static_cast<FreshFolders*>(::testing::AddGlobalTestEnvironment(new FreshFolders));
+const testsupport::UserDirs& dirs() { return FreshFolders::dirs(); }
+
+TEST(ModuleCode, ComesFromTheProgramFileNameAndChoosesTheVariant) {
+  struct Case {
+    const char* path;
+    const char* code;
+    bool rpg;
+  };
+  const Case cases[] = {
+      {"/opt/ostrin/bin/kapedesign", "KAPE", true},
+      {"KAPEDESIGN", "KAPE", true},
+      {"C:\\TOOLS\\kapedesign.exe", "KAPE", true},
+      {"/usr/bin/varndesign", "VARN", false},
+      {"/tmp/ab.x", "AB.X", false},
+      {"/tmp/ab", "AB  ", false},
+      {"kap", "KAP ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(kapedesign::moduleCodeOf(c.path), c.code);
+    EXPECT_EQ(kapedesign::isRpgVariant(c.code), c.rpg);
+  }
+}
+
+TEST(ModuleCode, NamesEverythingTheProgramSharesOrLoads) {
+  struct Case {
+    const char* program;
+    const char* resource;
+    const char* lock;
+    const char* trace;
+    const char* productDir;
+    const char* help;
+    const char* block;
+  };
+  const Case cases[] = {
+      {"/opt/bin/kapedesign", "KAPERC", "KAPEGUIB", "TOLQATRACE", "TOLQADIR", "KAPEGUIB.IDM",
+       "SHAREMEM_KAPEGUIB_BuilderId"},
+      {"/opt/bin/varndesign", "VARNRC", "VARNGUIB", "VARNOTRACE", "VARNODIR", "QTZV1NYL.HLP",
+       "SHAREMEM_VARNGUIB_BuilderId"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    char* argv[] = {const_cast<char*>(c.program), nullptr};
+    IApplication::current().setArgs(1, argv);
+    EXPECT_EQ(getResourceModuleName().str(), c.resource);
+    EXPECT_EQ(getBuilderKey().str(), c.lock);
+    EXPECT_EQ(getTraceVariableName().str(), c.trace);
+    EXPECT_EQ(getProductDirVariableName().str(), c.productDir);
+    EXPECT_EQ(getHelpLibraryName().str(), c.help);
+    EXPECT_EQ(getCommandBlockName().str(), c.block);
+    EXPECT_EQ(getProjectNameBlockName().str(), std::string("SHAREMEM_") + c.lock + "_PROJECTNAME");
+  }
+}
+
+TEST(CommandArguments, WordsNumbersFlagsAndRests) {
+  const IString text = "  12ab two   three ";
+  EXPECT_EQ(kapedesign::commandWord(text, 2).str(), "two");
+  EXPECT_EQ(kapedesign::commandWord(text, 9).str(), "");
+  EXPECT_EQ(kapedesign::commandNumber("12ab"), 12);
+  EXPECT_EQ(kapedesign::commandNumber("ab"), 0);
+  EXPECT_TRUE(kapedesign::commandFlag("", true));
+  EXPECT_FALSE(kapedesign::commandFlag("0", true));
+  EXPECT_TRUE(kapedesign::commandFlag("7", false));
+  EXPECT_EQ(kapedesign::commandRest(text, 2).str(), "two   three ");
+}
+
+TEST(CommandArguments, RegistryKeyAndValueAreParsedFromQuotes) {
+  struct Case {
+    const char* argument;
+    bool parsed;
+    const char* key;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"\"my key\" \"a value\"", true, "my key", "a value"},
+      {"key rest of it", true, "key", "rest of it"},
+      {"key before \"quoted \"\"part\"\"\" after", true, "key", "quoted \"part\""},
+      {"\"unclosed key", false, "", ""},
+      {"key \"unclosed value", false, "", ""},
+      {"", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    IString key, value;
+    EXPECT_EQ(kapedesign::registryArgument(c.argument, key, value), c.parsed);
+    if (!c.parsed) continue;
+    EXPECT_EQ(key.str(), c.key);
+    EXPECT_EQ(value.str(), c.value);
+  }
+}
+
+TEST(Autosave, IntervalFolderAndFileLists) {
+  for (const auto& [text, minutes] : std::vector<std::pair<const char*, unsigned long>>{
+           {"0", 5}, {"x", 5}, {"", 5}, {"1", 1}, {"12", 12}}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(kapedesign::autosaveInterval(text), minutes);
+  }
+  EXPECT_EQ(kapedesign::autosaveCopyList("UNTITLED").size(), 12u);
+  EXPECT_EQ(kapedesign::autosaveCopyList("/p/a.ivg"), (std::vector<std::string>{".wzn", ".wzf"}));
+  EXPECT_EQ(kapedesign::autosaveRecoveryList("/p/a.ivg").back(), ".ODF");
+  // Two projects with one stub keep apart; one project keeps its folder.
+  EXPECT_NE(kapedesign::autosaveFolderName("APP", "/one/app.ivg"), kapedesign::autosaveFolderName("APP", "/two/app.ivg"));
+  EXPECT_EQ(kapedesign::autosaveFolderName("APP", "/one/app.ivg"), kapedesign::autosaveFolderName("APP", "/one/app.ivg"));
+  EXPECT_EQ(kapedesign::autosaveFolderName("APP", "/one/app.ivg").rfind("APP.", 0), 0u);
+}
+
+// The list as the profile and the menu see it.
+std::string entries(const RecentProjectList& list) {
+  std::string text;
+  for (long n = 1; !list.entry(n).empty(); ++n) text += list.entry(n).str() + ";";
+  return text;
+}
+
+TEST(RecentProjects, MostRecentFirstTenAtMostOneEntryPerNameInAnyCase) {
+  VProfile& profile = *getVProfileObject();
+  for (int n = 1; n <= 10; ++n) profile.setString("RecentProjects" + std::to_string(n), "");
+  profile.setString("RecentProjects1", "/p/one.ivg");
+  profile.setString("RecentProjects3", "/p/three.ivg");
+  RecentProjectList list;
+  EXPECT_EQ(entries(list), "/p/one.ivg;/p/three.ivg;");
+  EXPECT_EQ(list.add(""), 0);
+  EXPECT_EQ(list.add("/P/THREE.ivg"), 1);
+  EXPECT_EQ(entries(list), "/P/THREE.ivg;/p/one.ivg;");
+  for (int n = 1; n <= 10; ++n) list.add("/q/" + std::to_string(n) + ".ivg");
+  EXPECT_EQ(list.entry(1).str(), "/q/10.ivg");
+  EXPECT_EQ(list.entry(10).str(), "/q/1.ivg");
+  EXPECT_EQ(list.entry(0).str(), "");
+  EXPECT_EQ(list.entry(11).str(), "");
+  EXPECT_EQ(profile.getString("RecentProjects10", ""), "/q/1.ivg");
+  // Read back as stored.
+  RecentProjectList again;
+  EXPECT_EQ(entries(again), entries(list));
+}
+
+TEST(RecentProjects, MenuEntriesAreNumberedAndMapBackToTheirNames) {
+  RecentProjectList list;
+  for (int n = 1; n <= 10; ++n) list.add("/r/" + std::to_string(n) + ".ivg");
+  list.add("/r/a~b.ivg");
+  IFrameWindow frame("recent");
+  IMenuBar menu(&frame);
+  menu.addSubmenu(1, "File");
+  list.addMenuItems(menu, 1);
+  // The digit is the mnemonic; a "~" of the name stays a "~".
+  EXPECT_EQ(menu.itemText(15121).str(), "&1 /r/a~b.ivg");
+  EXPECT_EQ(menu.itemText(15130).str(), "&10 /r/2.ivg");
+  EXPECT_EQ(list.nameForCommand(15121).str(), "/r/a~b.ivg");
+  EXPECT_EQ(list.nameForCommand(15131).str(), "");
+}
+
+TEST(ClassPath, AddsTheDesignerArchiveAndTheBeanArchives) {
+  testsupport::TempDir product("kapedesign-classpath");
+  std::filesystem::create_directories(product.path() / "beans" / "dir.jar");
+  for (const char* name : {"A.JAR", "b.jar", "c.jarx", "noext"}) std::ofstream(product.path() / "beans" / name) << "x";
+  const std::string dir = product.path().string();
+  // A folder named like an archive counts as one: only the name is tested.
+  EXPECT_EQ(kapedesign::classPathFor(dir, ""), dir + "/JAVA/plenvo.jar::" + dir + "/beans/A.JAR:" + dir +
+                                                   "/beans/b.jar:" + dir + "/beans/dir.jar:");
+  EXPECT_EQ(kapedesign::classPathFor("/none", "old"), "/none/JAVA/plenvo.jar:old:");
+}
+
+// A main window of this process on a fresh account.
+class CommandInterpreter : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    static char program[] = "/opt/bin/kapedesign";
+    static char* argv[] = {program, nullptr};
+    IApplication::current().setArgs(1, argv);
+    // Messages go to standard error; questions are answered no.
+    NylMessageBox::setQuiet(true);
+    int ok = 0;
+    window = new MainWindow(ok);
+    ASSERT_EQ(ok, 1);
+    IApplication::current().dispatchEventsFor(300);
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  // Status and reply of one command.
+  static std::pair<int, std::string> run(const char* target, const char* command, const char* argument = "") {
+    IString t = target, c = command, text = argument;
+    const int status = window->doCommand(t, c, text);
+    return {status, text.str()};
+  }
+  static MainWindow* window;
+};
+MainWindow* CommandInterpreter::window = nullptr;
+
+TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
+  const std::string wrong = "--> XXX Something went wrong.  XXX <-- ";
+  struct Row {
+    const char* target;
+    const char* command;
+    const char* argument;
+    int status;
+    std::string reply;
+  };
+  const Row rows[] = {
+      {"abc", "def", "", 1, "--> XXX Unknown target:  <abc>  XXX <--"},
+      {"MainWindow", "NoSuchThing", "", 0, ""},
+      {"mainwindow", "notifyonclose", "12ab", 0, ""},
+      {"mainwindow", "notifyonclose", "", 0, ""},
+      {"project", "set", "projectdir /tmp", 2, "--> XXX Unknown command:  <set>  XXX <--"},
+      {"Project", "GET", "ProjectFileName", 0, "UNTITLED"},
+      {"project", "get", "projectfilestub", 0, "UNTITLED"},
+      {"project", "get", "nothing", 2, "--> XXX Unknown command:  <get>  XXX <--"},
+      {"project", "istemporary", "", 0, "1"},
+      {"project", "issaverequired", "", 0, "0"},
+      {"project", "mostrecentlyused", "0", 0, ""},
+      {"project", "mostrecentlyused", "11", 0, ""},
+      {"project", "frobnicate", "", 2, "--> XXX Unknown command:  <frobnicate>  XXX <--"},
+      {"grid", "ison", "", 0, "0"},
+      {"grid", "turnon", "", 0, ""},
+      {"grid", "ison", "", 0, "1"},
+      {"grid", "turnon", "1", 0, ""},
+      {"grid", "ison", "", 0, "1"},
+      {"grid", "turnon", "0", 0, ""},
+      {"grid", "ison", "", 0, "0"},
+      {"grid", "flip", "", 2, "--> XXX Unknown command:  <flip>  XXX <--"},
+      {"palette", "moveto", "10 10", 0, ""},
+      {"palette", "spin", "", 2, "--> XXX Unknown command:  <spin>  XXX <--"},
+      {"partclass", "istype", "frame", 4, wrong},
+      {"partclass", "istype", "frame KAPESFrameWindowCanvas", 0, "1"},
+      {"partclass", "istype", "canvas KAPESPushButton", 0, "0"},
+      {"partclass", "istype", "gadget KAPESPushButton", 0, "0"},
+      {"partclass", "nothing", "", 2, "--> XXX Unknown command:  <nothing>  XXX <--"},
+      {"registry", "get", "\"unclosed", 0, ""},
+      {"registry", "set", "\"my key\" \"a value\"", 0, ""},
+      {"registry", "get", "\"my key\" fallback", 0, "a value"},
+      {"registry", "get", "missing \"the default\"", 0, "the default"},
+      {"registry", "deletekey", "\"my key\"", 0, "1"},
+      {"registry", "deletekey", "\"my key\"", 0, "0"},
+      {"registry", "copy", "k v", 2, "--> XXX Unknown command:  <copy>  XXX <--"},
+      {"quillet", "issourcefileopen", "", 0, "0"},
+      {"quillet", "opensourcefile", "", 0, ""},
+      {"quillet", "query", "doclist", 4, wrong},
+      {"subroutine", "usersubroutines", "", 0, ""},
+      {"subroutine", "deleteusersub", "SUB1", 0, ""},
+      {"subroutine", "rename", "SUB1", 2, "--> XXX Unknown command:  <rename>  XXX <--"},
+      {"part", "color", "1", 0, ""},
+      {"part", "children", "", 0, "1"},
+      {"part", "children", "1", 0, ""},
+      {"part", "classname", "1", 0, "KAPESFrameWindowCanvas"},
+      {"part", "classname", "2", 4, wrong},
+      {"part", "classname", "1.1", 4, wrong},
+      {"part", "hasfile", "1", 0, "1"},
+      {"part", "iscolorarea", "1 -1", 0, "0"},
+      {"part", "isfontarea", "1 -1", 0, "0"},
+      {"part", "datainfo", "1", 4, wrong},
+      {"part", "sfstyles", "1", 4, wrong},
+      {"part", "frobnicate", "1", 2, "--> XXX Unknown command:  <frobnicate>  XXX <--"},
+      {"part", "createframe", "KAPESPushButton", 4, wrong},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.target) + " " + r.command + " " + r.argument);
+    const auto [status, reply] = run(r.target, r.command, r.argument);
+    EXPECT_EQ(status, r.status);
+    EXPECT_EQ(reply, r.reply);
+  }
+  // The plug-ins' keys only: the designer's own settings stay as they were.
+  run("registry", "set", "\"Autosave\\State\" 0");
+  EXPECT_EQ(getVProfileObject()->getString("Autosave\\State", "unset"), "unset");
+  EXPECT_EQ(getVProfileObject()->getString("Plugins' own data\\Autosave\\State", ""), "0");
+}
+
+TEST_F(CommandInterpreter, PartStylesInDecimalOrHexadecimalAndItsRectangle) {
+  const auto [status, decimal] = run("part", "styles", "1");
+  ASSERT_EQ(status, 0);
+  const auto [hexStatus, hex] = run("part", "styles", "1 1");
+  ASSERT_EQ(hexStatus, 0);
+  EXPECT_EQ(run("part", "styles", "1 0").second, decimal);
+  ASSERT_EQ(IString(decimal).numWords(), 3u);
+  ASSERT_EQ(IString(hex).numWords(), 3u);
+  for (unsigned n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(IString::x2d(IString(hex).word(n)).str(), IString(decimal).word(n).str());
+  }
+  const auto [rectStatus, rect] = run("part", "getrect", "1");
+  EXPECT_EQ(rectStatus, 0);
+  EXPECT_EQ(IString(rect).numWords(), 4u) << rect;
+  EXPECT_EQ(run("part", "setrect", "1 12 34 300 200"), (std::pair<int, std::string>{0, ""}));
+  EXPECT_EQ(run("part", "getrect", "1").second, "12 34 300 200");
+}
+
+TEST_F(CommandInterpreter, RefusesProjectNamesLongerThanTheSharedBlockHolds) {
+  const std::string name =
+      (dirs().path() / std::string(100, 'd') / std::string(100, 'e') / std::string(60, 'f') / "p.ivg").string();
+  // A folder that is there: only the name's length refuses it.
+  std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+  EXPECT_EQ(run("project", "saveas", name.c_str()), (std::pair<int, std::string>{0, "0"}));
+  EXPECT_EQ(run("project", "forceopen", name.c_str()), (std::pair<int, std::string>{0, "0"}));
+  EXPECT_EQ(run("project", "get", "projectfilename"), (std::pair<int, std::string>{0, "UNTITLED"}));
+  std::error_code ec;
+  EXPECT_FALSE(std::filesystem::exists(name, ec));
+  // A name that fits: the project is saved under it.
+  const std::string fits = (dirs().path() / "p.ivg").string();
+  EXPECT_EQ(run("project", "saveas", fits.c_str()), (std::pair<int, std::string>{0, "1"}));
+  EXPECT_EQ(run("project", "get", "projectfilename"), (std::pair<int, std::string>{0, fits}));
+}
+
+// Counts the close notices a window gets.
+class CloseNotices : public IHandler {
+public:
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != winmsg::kDesignerClosed) return false;
+    ++count;
+    return true;
+  }
+  int count = 0;
+};
+
+TEST_F(CommandInterpreter, WindowsThatAskedAreToldOfTheEndOnceTheyStillExist) {
+  IFrameWindow asked("asked"), other("other");
+  CloseNotices notices, others;
+  notices.handleEventsFor(&asked);
+  others.handleEventsFor(&other);
+  const std::string handle = std::to_string(asked.handle().asUnsigned());
+  run("mainwindow", "notifyonclose", handle.c_str());
+  run("mainwindow", "notifyonclose", (handle + "x").c_str());
+  // A handle that names no window (any more) is skipped.
+  run("mainwindow", "notifyonclose", "4000000000");
+  delete window;
+  int ok = 0;
+  window = new MainWindow(ok);
+  ASSERT_EQ(ok, 1);
+  IApplication::current().dispatchEventsFor(300);
+  EXPECT_EQ(notices.count, 1);
+  EXPECT_EQ(others.count, 0);
+  notices.stopHandlingEventsFor(&asked);
+  others.stopHandlingEventsFor(&other);
+}
+
+TEST_F(CommandInterpreter, LowersTheCallersTargetAndCommandInPlace) {
+  IString target = "MainWindow", command = "ShowSetFocus", text;
+  EXPECT_EQ(window->doCommand(target, command, text), 0);
+  EXPECT_EQ(target.str(), "mainwindow");
+  EXPECT_EQ(command.str(), "showsetfocus");
+}
+
+TEST_F(CommandInterpreter, CreatesFrameWindowsAndListsTheOpenDesignWindows) {
+  const std::string before = run("project", "allwindows").second;
+  const auto [status, id] = run("part", "createframe");
+  ASSERT_EQ(status, 0);
+  EXPECT_FALSE(id.empty());
+  EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos);
+  const auto [listed, windows] = run("project", "allwindows");
+  EXPECT_EQ(listed, 0);
+  // Each window's id behind a blank, the new one among them.
+  EXPECT_NE(windows.find(id + " "), std::string::npos);
+  EXPECT_EQ(std::count(windows.begin(), windows.end(), ' '), std::count(before.begin(), before.end(), ' ') + 1);
+  EXPECT_EQ(run("project", "issaverequired"), (std::pair<int, std::string>{0, "1"}));
+}
+
+}  // namespace

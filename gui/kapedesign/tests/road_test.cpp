@@ -1,0 +1,276 @@
+// The staged designer as a user starts it, on a fresh account, its windows
+// driven by the script player: a second start handing its command line to
+// the running designer, two designers and the lock of one project, autosave
+// on its timer and the recovery at the next start, and a new project saved,
+// closed and opened again.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+using testsupport::FreshAccount;
+using testsupport::ScriptRun;
+using testsupport::ScriptStart;
+
+namespace {
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// One account with the designer's programs.
+class DesignerAccount : public FreshAccount {
+public:
+  DesignerAccount() : FreshAccount("kapedesign-road") {}
+
+  // The designer started in the work folder, with its own folder for the
+  // script and the captured output; on the account's desktop, or on a
+  // second one (a run-time folder of its own) where another designer of
+  // the same name runs apart from the first.
+  ScriptStart designer(const std::string& run, std::vector<std::string> arguments = {},
+                       const std::string& desktop = "") const {
+    ScriptStart s = start(KAPEDESIGN, std::move(arguments));
+    return onDesktop(s, run, desktop);
+  }
+  // One command to the running designer: "status\nreply\n", or "" when no
+  // designer answered.
+  std::string command(std::vector<std::string> arguments, const std::string& desktop = "") const {
+    ScriptStart s = start(DESIGNCMD, std::move(arguments));
+    const ScriptRun run = testsupport::runScript(onDesktop(s, "cmd", desktop), "");
+    return run.status == 0 ? run.out : "";
+  }
+  // True once the desktop's designer answers commands.
+  bool waitForDesigner(const std::string& desktop = "", int seconds = 30) const {
+    for (int i = 0; i < seconds * 5; ++i) {
+      if (!command({"project", "get", "projectfilename"}, desktop).empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+  }
+  ScriptStart onDesktop(ScriptStart s, const std::string& run, const std::string& desktop) const {
+    s.folder = path() / (desktop.empty() ? run : desktop + "-" + run);
+    fs::create_directories(s.folder);
+    s.workingDirectory = work();
+    s.timeoutSeconds = 150;
+    if (!desktop.empty()) {
+      const fs::path runtime = path() / desktop;
+      fs::create_directories(runtime);
+      fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+      for (auto& [name, value] : s.environment)
+        if (name == "XDG_RUNTIME_DIR") value = runtime.string();
+    }
+    return s;
+  }
+  // Ends the account's program of that name at once, as a crash would.
+  void kill(const std::string& programName) const {
+    for (int pid : programs()) {
+      const std::string cmdline = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+      const std::string argv0 = cmdline.substr(0, cmdline.find('\0'));
+      if (fs::path(argv0).filename() == programName) ::kill(pid, SIGKILL);
+    }
+  }
+};
+
+// Where the test's pictures go (each looked at once).
+std::string picture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
+
+// A designer running its script on a thread of the test.
+std::future<ScriptRun> runInBackground(const ScriptStart& start, const std::string& script) {
+  return std::async(std::launch::async, [start, script] { return testsupport::runScript(start, script); });
+}
+
+std::map<std::string, std::string> filesOf(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = testsupport::readFile(entry.path());
+  return files;
+}
+
+TEST(KapedesignRoad, SecondStartHandsItsCommandLineToTheRunningDesigner) {
+  DesignerAccount account;
+  const fs::path trace = account.path() / "trace.txt";
+  auto withTrace = [&](ScriptStart s) {
+    s.environment.emplace_back("TOLQATRACE", trace.string());
+    return s;
+  };
+  // The running designer opens the project it is asked to open, once.
+  auto first = runInBackground(withTrace(account.designer("first")),
+                               "wait 3000\nexpect Open the project\nclick Yes\nexpect p1.ivg\nwait 300\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner()) << testsupport::readFile(trace);
+  const std::string p1 = (account.work() / "p1.ivg").string(), p2 = (account.work() / "p2.ivg").string();
+  EXPECT_EQ(account.command({"project", "saveas", p1}), "0\n1\n");
+  EXPECT_EQ(account.command({"project", "saveas", p2}), "0\n1\n");
+
+  std::string p2Upper = p2;
+  std::transform(p2Upper.begin() + p2Upper.rfind('/'), p2Upper.end(), p2Upper.begin() + p2Upper.rfind('/'),
+                 ::toupper);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {p2Upper}, {"/NONGUI"}, {"p1.ivg"}}) {
+    const ScriptRun second = testsupport::runScript(withTrace(account.designer("second", arguments)), "");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_LT(second.seconds, 30);
+  }
+  const ScriptRun run = first.get();
+  EXPECT_EQ(run.status, 0) << testsupport::readFile(trace);
+
+  const std::string log = testsupport::readFile(trace);
+  // The later starts appended: the running designer's first lines are there.
+  EXPECT_EQ(count(log, "command project saveas <"), 2u) << log;
+  EXPECT_EQ(count(log, "command mainwindow showsetfocus <>"), 4u) << log;
+  EXPECT_EQ(count(log, "command project get <ProjectFileName>"), 3u) << log;
+  // Only the other project, made whole where it was typed, is asked for.
+  EXPECT_EQ(count(log, "command project queryopen"), 1u) << log;
+  EXPECT_EQ(count(log, "command project queryopen <" + p1 + ">"), 1u) << log;
+  EXPECT_EQ(count(log, "command project open <" + p1 + ">"), 1u) << log;
+}
+
+TEST(KapedesignRoad, FirstStartOpensTheProjectItselfAndLocksIt) {
+  DesignerAccount account;
+  {
+    auto maker = runInBackground(account.designer("maker"), "");
+    ASSERT_TRUE(account.waitForDesigner());
+    EXPECT_EQ(account.command({"project", "saveas", (account.work() / "shop.ivg").string()}), "0\n1\n");
+    EXPECT_TRUE(fs::exists(account.work() / "SHOP.$LK"));
+    account.kill("kapedesign");
+    maker.get();
+  }
+  // Nothing runs: the start opens the project, taking over the lock file
+  // the killed designer left; it is gone once the designer ends.
+  const ScriptRun run = testsupport::runScript(account.designer("open", {"shop.ivg"}),
+                                               "expect shop.ivg\ndump\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("(KAPESFrameWindowCanvas)"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
+}
+
+TEST(KapedesignRoad, ALockedProjectIsRefusedAndAKilledDesignersLockIsTakenOver) {
+  DesignerAccount account;
+  auto holder = runInBackground(account.designer("holder"), "");
+  ASSERT_TRUE(account.waitForDesigner());
+  const std::string p1 = (account.work() / "p1.ivg").string();
+  ASSERT_EQ(account.command({"project", "saveas", p1}), "0\n1\n");
+  const std::map<std::string, std::string> before = filesOf(account.work());
+  ASSERT_EQ(before.count("P1.$LK"), 1u);
+
+  // A designer on another desktop: the open of the locked project is
+  // refused (it starts on a new project then), and so is a save into it.
+  auto other = runInBackground(account.designer("other", {p1}, "desktop2"),
+                               "expect Project locked.\nshot " + picture("kapedesign-locked.png") +
+                                   "\nclick OK\nexpect Open Project\nshot " + picture("kapedesign-open.png") +
+                                   "\nclick Cancel\n"
+                               "expect Untitled\nexpect Project locked.\nclick OK\nexpect Project locked.\n"
+                               "click OK\nexpect p1.ivg\nwait 300\n"
+                               "shot " + picture("kapedesign-taken-over.png") + "\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner("desktop2", 40));
+  EXPECT_EQ(account.command({"project", "saveas", p1}, "desktop2"), "0\n0\n");
+  EXPECT_EQ(filesOf(account.work()), before) << "the locked project changed";
+  // An open refused for the lock leaves the open project as it was.
+  EXPECT_EQ(account.command({"project", "open", p1}, "desktop2"), "0\n0\n");
+  EXPECT_EQ(account.command({"project", "get", "projectfilename"}, "desktop2"), "0\nUNTITLED\n");
+  EXPECT_EQ(account.command({"part", "children"}, "desktop2"), "0\n1\n");
+
+  // The holder dies: its lock file stays, free, and the other takes it.
+  account.kill("kapedesign");
+  holder.get();
+  EXPECT_TRUE(fs::exists(account.work() / "P1.$LK"));
+  EXPECT_EQ(account.command({"project", "open", p1}, "desktop2"), "0\n1\n");
+  const ScriptRun run = other.get();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(account.work() / "P1.$LK"));
+}
+
+TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
+  DesignerAccount account;
+  const fs::path autosave = account.path() / "autosave";
+  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  fs::create_directories(profile.parent_path());
+  std::ofstream(profile) << "Autosave\\Time=1\nAutosave\\Location=" << autosave.string() << "\n";
+
+  auto first = runInBackground(account.designer("first"), "");
+  ASSERT_TRUE(account.waitForDesigner());
+  const std::string app = (account.work() / "app.ivg").string();
+  ASSERT_EQ(account.command({"project", "saveas", app}), "0\n1\n");
+  // A change the project has not saved.
+  const std::string made = account.command({"part", "createframe"});
+  ASSERT_EQ(made.substr(0, 2), "0\n") << made;
+
+  // The timer's run, a minute on: the project file, the unsaved design.
+  fs::path folder;
+  for (int i = 0; i < 100 && folder.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(autosave, ec))
+      if (fs::exists(entry.path() / "APP.ivg") && fs::exists(entry.path() / "APP.ODF")) folder = entry.path();
+  }
+  ASSERT_FALSE(folder.empty()) << "no autosave within 100 s";
+  EXPECT_EQ(testsupport::readFile(folder / "APP.ivg"), testsupport::readFile(app));
+  EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=1"), std::string::npos);
+  account.kill("kapedesign");
+  first.get();
+
+  // The next start offers the recovery and opens the project with the
+  // frame the crash would have lost.
+  const ScriptRun run = testsupport::runScript(
+      account.designer("second"), "expect Recover the project\nclick Yes\nexpect app.ivg\ndump\n"
+                                  "shot " + picture("kapedesign-recovered.png") + "\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(count(run.out, "(KAPESFrameWindowCanvas)"), 2u) << run.out;
+  EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=0"), std::string::npos);
+}
+
+TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const ScriptRun made = testsupport::runScript(
+      account.designer("new"), "expect Untitled\nshot " + picture("kapedesign-new.png") +
+                                   "\n"
+                               "click FrameWindowCanvas000000A  (KAPESFrameWindowCanvas)\n"
+                               "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
+                                   shop + "\nkey Enter\nexpect shop.ivg\n"
+                                          "shot " + picture("kapedesign-saved.png") + "\nquit\n");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(fs::exists(account.work() / "SHOP.ODF"));
+  EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
+  const std::string projectFile = testsupport::readFile(shop);
+  EXPECT_NE(projectFile.find("stub=SHOP"), std::string::npos) << projectFile;
+  // The frame's size at the exit comes back at the next start.
+  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  std::string settings = testsupport::readFile(profile);
+  EXPECT_NE(settings.find("Main window size=640 420\n"), std::string::npos) << settings;
+  settings.replace(settings.find("Main window size=640 420"), 24, "Main window size=700 380");
+  std::ofstream(profile) << settings;
+
+  // Its window opened again in the design editor, as a plug-in asks for it.
+  auto reopened = runInBackground(account.designer("open", {shop}),
+                                  "expect shop.ivg\ndump\nexpect FrameWindowCanvas\nwait 500\nshot " +
+                                      picture("kapedesign-reopened.png") + "\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(account.command({"part", "opendesignwindow", "1"}), "0\n\n");
+  const ScriptRun opened = reopened.get();
+  EXPECT_EQ(opened.status, 0) << opened.err;
+  EXPECT_EQ(count(opened.out, "(KAPESFrameWindowCanvas)"), 1u) << opened.out;
+  EXPECT_NE(opened.out.find("\"shop.ivg\" enabled 0,0 700x380"), std::string::npos) << opened.out;
+  EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
+
+  // Once more from a new project, through the project menu's recent entries.
+  const ScriptRun recent = testsupport::runScript(
+      account.designer("recent"), "expect Untitled\nclick FrameWindowCanvas000000A  (KAPESFrameWindowCanvas)\n"
+                                  "menu Project > 1 " + shop + "\nexpect shop.ivg\nmenu Project\ndump\nkey Escape\n"
+                                  "shot " + picture("kapedesign-recent.png") + "\nquit\n");
+  EXPECT_EQ(recent.status, 0) << recent.err;
+  EXPECT_NE(recent.out.find("menu \"1 " + shop + "\""), std::string::npos) << recent.out;
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The build-flow library as a stand-in: a project file is a text of
+// "key=value" lines (stub, title, target, nongui and the build settings);
+// the project's folder is the file's folder and its stub, unless the file
+// names one, the file's name without extension in upper case. A temporary
+// project lives in a private folder of the program under the
+// folder of the user's data, removed by wkfuDeleteTempProject; its project
+// file name is "UNTITLED".
+#include "gui/kapedesign/buildflow.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "platform/classlib/iexception.h"
+#include "platform/win/dirs.h"
+#include "platform/win/filedata.h"
+#include "platform/win/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Project files are small; a larger one is no project file.
+constexpr std::uintmax_t kLargestProjectFile = 64 * 1024;
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// One temporary project per program (one designer per program runs at a
+// time): it outlives a crash, so that a recovery finds it again.
+fs::path tempProjectDir() {
+  return plat::dataDir() / "buildflow" / (std::string("untitled-") + program_invocation_short_name);
+}
+
+}  // namespace
+
+struct WkfIntegrate::Data {
+  std::string file;       // empty for a temporary project
+  std::string directory;
+  std::map<std::string, std::string> values;
+};
+
+WkfIntegrate::WkfIntegrate(IWindow*, const IString& projectFile) : data_(std::make_unique<Data>()) {
+  if (projectFile.empty() || plat::equalsNoCase(projectFile.str(), kUntitled)) {
+    data_->directory = plat::privateDirectory(tempProjectDir()).string();
+    data_->values = {{"stub", kUntitled}, {"title", "Untitled"}, {"target", kUntitled}};
+    return;
+  }
+  const fs::path file = fs::absolute(fs::path(projectFile.str())).lexically_normal();
+  data_->file = file.string();
+  data_->directory = file.parent_path().string();
+  const std::string name = file.stem().string();
+  data_->values = {{"stub", upper(name)}, {"title", file.filename().string()}, {"target", name}};
+  std::error_code error;
+  if (!fs::exists(file, error)) return;
+  if (!fs::is_regular_file(file, error) || fs::file_size(file, error) > kLargestProjectFile)
+    throw IAccessError((data_->file + ": not a project file").c_str());
+  std::string text;
+  try {
+    text = plat::readFileBytes(file);
+  } catch (const std::exception& e) {
+    throw IAccessError((data_->file + ": " + e.what()).c_str());
+  }
+  std::istringstream in(text);
+  int line = 0;
+  for (std::string l; std::getline(in, l);) {
+    ++line;
+    if (l.empty() || l[0] == '#') continue;
+    const std::size_t eq = l.find('=');
+    if (eq == std::string::npos || eq == 0)
+      throw IAccessError((data_->file + ":" + std::to_string(line) + ": not a \"key=value\" line").c_str());
+    data_->values[l.substr(0, eq)] = l.substr(eq + 1);
+  }
+  const std::string stub = data_->values["stub"];
+  if (stub.empty() || stub.find_first_of("/\\") != std::string::npos || stub == "." || stub == "..")
+    throw IAccessError((data_->file + ": the stub \"" + stub + "\" is no file name").c_str());
+  data_->values["stub"] = upper(stub);
+}
+
+WkfIntegrate::~WkfIntegrate() = default;
+
+std::string WkfIntegrate::value(const char* key) const {
+  const auto found = data_->values.find(key);
+  return found == data_->values.end() ? "" : found->second;
+}
+
+IString WkfIntegrate::wkfGetProjectInfo(int item) const {
+  switch (item) {
+    case kProjectDirectory:
+      return data_->directory;
+    case kTargetName:
+      return value("target");
+    case kProjectFile:
+      return data_->file.empty() ? std::string(kUntitled) : data_->file;
+    default:
+      return "";
+  }
+}
+
+IString WkfIntegrate::wkfGetProjectTitle() const { return value("title"); }
+IString WkfIntegrate::wkfGetProjectLocation() const { return data_->directory; }
+IString WkfIntegrate::wkfGetNylFileStub() const { return value("stub"); }
+int WkfIntegrate::wkfIsItVCRTempProject() const { return data_->file.empty() ? 1 : 0; }
+int WkfIntegrate::wkfIsProjectNonGUI() const { return value("nongui") == "1" ? 1 : 0; }
+
+int WkfIntegrate::wkfValidateDirectory(const IString& directory) const {
+  std::error_code error;
+  return !directory.empty() && fs::is_directory(directory.str(), error) && ::access(directory.c_str(), W_OK) == 0
+             ? 1
+             : 0;
+}
+
+IString WkfIntegrate::wkfGetBuildOptions() const { return value("buildoptions"); }
+void WkfIntegrate::wkfSetBuildOptions(const IString& options) { data_->values["buildoptions"] = options.str(); }
+IString WkfIntegrate::wkfGetBuildOptionsJava() const { return value("buildoptionsjava"); }
+void WkfIntegrate::wkfSetBuildOptionsJava(const IString& options) { data_->values["buildoptionsjava"] = options.str(); }
+IString WkfIntegrate::wkfGetUserTestDir() const { return value("testdir"); }
+void WkfIntegrate::wkfSetUserTestDir(const IString& directory) { data_->values["testdir"] = directory.str(); }
+IString WkfIntegrate::wkfGetUserBuildCmd() const { return value("buildcommand"); }
+void WkfIntegrate::wkfSetUserBuildCmd(const IString& command) { data_->values["buildcommand"] = command.str(); }
+IString WkfIntegrate::wkfGetCommandParameters() const { return value("parameters"); }
+void WkfIntegrate::wkfSetCommandParameters(const IString& parameters) { data_->values["parameters"] = parameters.str(); }
+
+bool WkfIntegrate::wkfSaveProject() {
+  if (data_->file.empty()) return false;
+  std::string text = "# build-flow project\n";
+  for (const auto& [key, v] : data_->values) {
+    if (key.find('\n') != std::string::npos || v.find('\n') != std::string::npos) return false;
+    text += key + "=" + v + "\n";
+  }
+  try {
+    plat::replaceFile(data_->file, text);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+int WkfUtilities::wkfuDoesSpecificFileExist(const IString& directory, const IString& fileName) {
+  std::error_code error;
+  return fs::exists(fs::path(directory.str()) / fileName.str(), error) ? 1 : 0;
+}
+
+void WkfUtilities::wkfuDeleteTempProject() {
+  std::error_code error;
+  fs::remove_all(tempProjectDir(), error);
+}
