@@ -15,7 +15,7 @@
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/recentprojects.h"
-#include "gui/kapedesign/srceditor.h"
+#include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"

@@ -11,7 +11,7 @@
 #include "gui/kapedesign/projectdialogs.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
-#include "gui/kapedesign/srceditor.h"
+#include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
@@ -314,7 +314,7 @@ SrcEditor* MainWindow::sourceEditorLink() {
   try {
     if (!srcEditorModule) srcEditorModule = std::make_unique<IDynamicLinkLibrary>((getModuleCode() + "CA").c_str());
     if (srcEditorModule && buildFlow) {
-      ModuleEntry<NewSrcEditorEntry> entry(*srcEditorModule, "newSrcEditor");
+      ModuleEntry<decltype(&newSrcEditor)> entry(*srcEditorModule, "newSrcEditor");
       srcEditor.reset(entry.entry(projectBase().c_str()));
     }
   } catch (const IException&) {
