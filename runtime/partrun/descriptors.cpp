@@ -18,6 +18,8 @@
 #include "runtime/partrun/picturepart.h"
 #include "runtime/partrun/ocxpart.h"
 #include "runtime/partrun/ddeclient.h"
+#include "runtime/partrun/canvaspart.h"
+#include "runtime/partrun/containerpart.h"
 
 namespace partrun {
 
@@ -360,6 +362,8 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::Image: return imageDescriptor();
     case controlkit::ClassEnum::OCX: return ocxDescriptor();
     case controlkit::ClassEnum::DDEClient: return ddeClientDescriptor();
+    case controlkit::ClassEnum::Canvas: return canvasDescriptor();
+    case controlkit::ClassEnum::ContainerControl: return containerControlDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

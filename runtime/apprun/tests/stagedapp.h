@@ -1,0 +1,46 @@
+// A generated application as its user has it: the staged stand-in program
+// under the component's name beside the component's part definitions and
+// subroutines, in a fresh account, started with its real command line and
+// driven by a UI script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace apprun::testing {
+
+class StagedApplication {
+public:
+  StagedApplication(const std::string& component, const std::string& definitions, const std::string& actions)
+      : account_(component + "-road"), program_(account_.work() / component) {
+    namespace fs = std::filesystem;
+    fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program_);
+    fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / ("lib" + component + ".so"));
+    std::ofstream(account_.work() / (component + ".DUV"), std::ios::binary) << definitions;
+    std::ofstream(account_.work() / (component + ".act"), std::ios::binary) << actions;
+  }
+  std::filesystem::path work() const { return account_.work(); }
+  // Runs the program to its end under the script (at most 60 seconds).
+  testsupport::ScriptRun run(const std::string& script) {
+    auto start = account_.start(program_.string());
+    start.timeoutSeconds = 60;
+    return testsupport::runScript(start, script);
+  }
+
+private:
+  testsupport::FreshAccount account_;
+  std::filesystem::path program_;
+};
+
+// Every text stands in the program's output.
+inline void expectInOutput(const testsupport::ScriptRun& run, std::initializer_list<const char*> texts) {
+  for (const char* text : texts) EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out << run.err;
+}
+
+}  // namespace apprun::testing
