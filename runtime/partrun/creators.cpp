@@ -44,6 +44,8 @@
 #include "runtime/partrun/persistent/ddeclienttypes.h"
 #include "runtime/partrun/canvaspart.h"
 #include "runtime/partrun/containerpart.h"
+#include "runtime/partrun/componentref.h"
+#include "runtime/partrun/persistent/componentreftypes.h"
 #include "runtime/partrun/persistent/containertypes.h"
 
 namespace partrun {
@@ -1016,6 +1018,29 @@ std::int32_t createContainerControlDControl(const CreateArguments& args, DContro
   if (args.parentWindow) w->show(a->visible != 0);
   if (a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
   if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
+  *result = part.release();
+  return 0;
+}
+
+// The component reference: at its point with its reference and source
+// event; it listens to the source event its record names. A record before
+// major version 3 counts its point from the parent's height and is refused
+// without a parent.
+std::int32_t createComponentReferenceDControl(const CreateArguments& args, DControl** result) {
+  auto* persistent = dynamic_cast<ComponentReferencePControl*>(args.partObject->persistentPart());
+  if (!persistent) return 1;
+  const ComponentReferenceAttributes& a = persistent->attributes();
+  if (a.versionMajor < 3 && !args.parentWindow) return 1;
+  VersionPiece version;
+  version.versionMajor = a.versionMajor;
+  auto part = std::make_unique<ComponentReferenceDControl>(settingOf(args), a.visible,
+                                                           pointPlacement(version, a.left, a.bottom, args.parentWindow));
+  part->show(false);
+  part->settings().initialise(a.componentName, a.componentInstance, a.refParent, a.refPart, a.refAttribute,
+                              a.sourceWindow, a.sourcePart, a.sourceEvent);
+  part->renewRegistration();
+  if (a.namedValueCount) part->enableActions(1);
+  if (args.parentWindow) part->show(a.visible != 0);
   *result = part.release();
   return 0;
 }

@@ -69,5 +69,6 @@ std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DContr
 std::int32_t createImageDControl(const CreateArguments& args, DControl** result);
 std::int32_t createCanvasDControl(const CreateArguments& args, DControl** result);
 std::int32_t createContainerControlDControl(const CreateArguments& args, DControl** result);
+std::int32_t createComponentReferenceDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

@@ -20,6 +20,7 @@
 #include "runtime/partrun/ddeclient.h"
 #include "runtime/partrun/canvaspart.h"
 #include "runtime/partrun/containerpart.h"
+#include "runtime/partrun/componentref.h"
 
 namespace partrun {
 
@@ -284,6 +285,8 @@ constexpr AttributeEntry kFrameWindowAttributes[] = {
     {"SHOWTIPS", kULongAttr, kSet}, {"STATUSBAR", kULongAttr, kSet}, {"PANETEXT", kTextAttr, kSet}, {"SBSTYLE", kULongAttr, kSet},
     {"SBPOSITION", kULongAttr, kBoth}, {"PROGRESBAR", kULongAttr, kSet}, {"PBRANGE", kULongAttr, kSet}, {"PBPOSITION", kULongAttr, kSet},
     {"PBSTEPSIZE", kULongAttr, kSet}, {"PBSTEP", kULongAttr, kSet},
+    // The picture of the client area printed (the value names the document).
+    {"PRINT", kTextAttr, kSet}, {"PRINTSCALE", kTextAttr, kSet},
 };
 constexpr AttributeEntry kPushButtonAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"VALIDATE", kULongAttr, kBoth}, {"HELPENABLE", kULongAttr, kBoth},
@@ -364,6 +367,7 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::DDEClient: return ddeClientDescriptor();
     case controlkit::ClassEnum::Canvas: return canvasDescriptor();
     case controlkit::ClassEnum::ContainerControl: return containerControlDescriptor();
+    case controlkit::ClassEnum::VComponentReference: return componentReferenceDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

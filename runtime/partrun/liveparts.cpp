@@ -7,6 +7,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "runtime/partrun/framehelp.h"
 #include "runtime/partrun/partstyle.h"
+#include "runtime/partrun/windowprint.h"
 #include "runtime/partrun/dynamic/handlers.h"
 
 namespace partrun {
@@ -129,10 +130,16 @@ std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR
 
 std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (std::int32_t code = 0; setFrameServiceAttribute(*this, *services_, name, type, value, code)) return code;
-  if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "CENTER") || named(name, "WINDOWMODE")) {
+  if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "CENTER") || named(name, "WINDOWMODE") ||
+      named(name, "PRINT") || named(name, "PRINTSCALE")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
     if (named(name, "LABEL")) frame_->setText(stringAt(value));
+    // The frame's picture up to its client area's right and bottom edges.
+    else if (named(name, "PRINT") || named(name, "PRINTSCALE")) {
+      const IRectangle client = frame_->clientRect();
+      printWindowPicture(stringAt(value), *frame_, *frame_, client.maxX(), client.maxY(), named(name, "PRINTSCALE"));
+    }
     else if (named(name, "TERMONCLOSE")) terminateOnClose_ = numberAt(value);
     else if (named(name, "CENTER")) centerWindow();
     return 0;

@@ -4,7 +4,7 @@
 // a tiled picture over its colour and holds two entry fields and two
 // buttons, one beyond its right edge, so it scrolls; a button's subroutine
 // locks the entry fields' input, and what the user types afterwards is not
-// taken.
+// taken, and prints the frame window.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -49,6 +49,7 @@ const char* const kCanvasActions =
     "GET CANVAS FILENAME\n"
     "GET CANVAS WIDTH\n"
     "SET CANVAS BOTTOM 5\n"
+    "SET MAIN PRINTSCALE 'Canvas window'\n"
     "ENDSR\n"
     "BEGSR CHECKIT\n"
     "GET NAME TEXT\n"
@@ -85,5 +86,12 @@ TEST(CanvasRoad, TheCanvasScrollsOverItsPartsAndLocksItsEntryFields) {
           // What was typed after the lock was not taken.
           "EVENT CHECK PRESS\nVALUE NAME TEXT 'Ann'\nVALUE CITY READONLY '1'\n"});
   EXPECT_GT(fs::file_size(shot), 1000u);
-  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-canvas.png");
+  const fs::path tests = fs::read_symlink("/proc/self/exe").parent_path();
+  testsupport::keepPicture(shot, tests, "apprun-road-canvas.png");
+  // The frame printed its client area onto a page of its own document.
+  const fs::path printed = app.work() / "Canvas_window.pdf";
+  ASSERT_TRUE(fs::exists(printed));
+  EXPECT_GT(fs::file_size(printed), 1000u);
+  if (apprun::testing::renderFirstPage(printed, app.work() / "printed"))
+    testsupport::keepPicture(app.work() / "printed.png", tests, "apprun-road-canvas-printed.png");
 }

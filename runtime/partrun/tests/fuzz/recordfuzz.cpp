@@ -31,7 +31,9 @@ constexpr const char* kTypes[] = {
     // The OCX and DDE client parts.
     "KAPESOCX", "KAPESDDEClient",
     // The parts that hold other parts.
-    "KAPESCanvas", "KAPESContainerControl"};
+    "KAPESCanvas", "KAPESContainerControl",
+    // The reference to a part of an open component.
+    "KAPESVComponentReference"};
 constexpr std::size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
 }  // namespace
