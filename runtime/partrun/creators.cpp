@@ -799,6 +799,12 @@ void finishDrawn(DControlBase& part, const Attrs& a) {
   }
 }
 
+// A drawn part on a canvas takes the canvas's font.
+void takeCanvasFont(const CreateArguments& args, IWindow& window) {
+  if (args.parentPart && args.parentWindow && std::string_view(args.parentPart->typeName()) == "KAPESCanvas")
+    window.setFont(args.parentWindow->font());
+}
+
 }  // namespace
 
 std::int32_t createCalendarDControl(const CreateArguments& args, DControl** result) {
@@ -811,6 +817,7 @@ std::int32_t createCalendarDControl(const CreateArguments& args, DControl** resu
     if (!a->areaColors.isDefault(i)) part->calendar().setcolour(a->areaColors.color(i), i + 1);
   for (std::uint32_t i = 0; i < a->areaFonts.count(); ++i)
     if (!a->areaFonts.has(i, AreaFonts::defaultFont)) part->setAreaFont(applyFontEntry(a->areaFonts, i), i + 1);
+  takeCanvasFont(args, *part->window());
   finishDrawn(*part, *a);
   *result = part.release();
   return 0;
@@ -827,6 +834,7 @@ std::int32_t createGraphDControl(const CreateArguments& args, DControl** result)
   for (std::uint32_t i = 0; i < a->areaFonts.count() && i < kGraphFontAreas; ++i)
     if (!a->areaFonts.has(i, AreaFonts::defaultFont))
       part->graph().setAreasFont(applyFontEntry(a->areaFonts, i), GraphDControl::fontAreaOfCode(i + 1));
+  takeCanvasFont(args, *part->window());
   finishDrawn(*part, *a);
   *result = part.release();
   return 0;

@@ -219,3 +219,24 @@ TEST_F(CanvasPart, PartsBeyondItsEdgeGiveItAScrollingViewOnceAtItsCreation) {
 
 }  // namespace
 }  // namespace partrun
+
+namespace partrun {
+namespace {
+
+// A calendar on a canvas takes the canvas's font over the font its record
+// gives its first area (the calendar window's); on the frame it keeps it.
+TEST_F(CanvasPart, ACalendarOnItTakesItsFont) {
+  CanvasDControl* canvas = makeCanvas(canvasRecord("CV", "327680", kTiledRest));
+  ASSERT_TRUE(canvas);
+  const std::string calendar =
+      "CAL1 Win1 50 0 65536 10 200 210 180 2 1 255 0 65280 1 1 12 %&Serif&% 4294967295 0 0 0 24576 %&MMMM yyyy&% 0";
+  controlkit::DControl* onCanvas = make("KAPESCalendar", calendar, canvas);
+  ASSERT_TRUE(onCanvas);
+  EXPECT_EQ(onCanvas->window()->font().name(), IString("Courier"));
+  controlkit::DControl* onFrame = make("KAPESCalendar", calendar, frame);
+  ASSERT_TRUE(onFrame);
+  EXPECT_EQ(onFrame->window()->font().name(), IString("Serif"));
+}
+
+}  // namespace
+}  // namespace partrun
