@@ -222,6 +222,7 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   if (!a->text.empty()) field.displayValue(a->text, 0);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
+  part->setValidationMessage(a->validationMessage);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;

@@ -77,7 +77,7 @@ public:
     const unsigned short code = event.parameter1().number2();
     if (code != IControlEvent::clicked && code != IControlEvent::enter) return false;
     if (!button->isEnabled()) return false;
-    const bool handled = routeNamed(part_, "PRESS", event) == 1;
+    const bool handled = pressAfterSiblingCheck(part_, event, part_.validate_) == 1;
     part_.notifyLinks(asSource(&part_));
     return handled;
   }
