@@ -1,9 +1,11 @@
-// The road of a generated application with a component reference: the
-// staged stand-in program started under its component's name in a fresh
-// account and driven through the UI script player. The reference stands
-// for an entry field's text and listens to a button's PRESS: the press
+// The road of a generated application of two components with a component
+// reference: the staged stand-in program started under its first
+// component's name in a fresh account and driven through the UI script
+// player. The first component's reference stands for an entry field of the
+// second and listens to the second's button: before the second is open the
+// reference finds nothing; once a subroutine opened it, the button's press
 // reaches the reference as NOTIFY, whose subroutine reads and writes the
-// field through it.
+// second component's field through it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,48 +24,74 @@ std::string hex(const std::string& text) {
   return out.empty() ? "00" : out;
 }
 
-std::string referenceDefinitions() {
-  return "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
-         "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
-         "MAIN MAIN 1 0 0 10 10 360 200 0 1 1 %&Order&% 1 0\n"
-         "KAPESEntryField x 2 1 0\n"
-         "AMOUNT MAIN 2 0 0 10 160 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% "
-         "%&&% %&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
-         "KAPESPushButton x 3 1 0\n"
-         "OKBTN MAIN 3 0 0 10 60 80 30 0 1 1 1 0 1 0 %&&% 0 %&OK&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 PRESSED -1\n"
-         "KAPESPushButton x 4 1 0\n"
-         "DONE MAIN 4 0 0 100 60 80 30 0 1 1 1 0 1 0 %&&% 0 %&Done&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 DONE -1\n"
-         "KAPESVComponentReference x 5 1 0\n"
-         "REF MAIN 5 1 196709 " +
-         hex("refs") + " " + hex("refs") + " " + hex("main") + " " + hex("amount") + " " + hex("text") + " " + hex("") +
-         " " + hex("main") + " " + hex("okbtn") + " " + hex("press") + " 300 20 0 1 NOTIFY 2 NOTIFIED -1\n";
+std::string button(const char* name, const char* window, int id, int left, const char* label, const char* subroutine) {
+  return std::string(name) + " " + window + " " + std::to_string(id) + " 0 0 " + std::to_string(left) +
+         " 60 80 30 0 1 1 1 0 1 0 %&&% 0 %&" + label + "&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 " + subroutine + " -1\n";
 }
 
-const char* const kReferenceActions =
+// HOST: a window with three buttons and the reference to ORDERS' field.
+std::string hostDefinitions() {
+  return std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                     "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
+                     "MAIN MAIN 1 0 0 10 10 300 160 0 1 1 %&Host&% 1 0\n"
+                     "KAPESPushButton x 2 1 0\n") +
+         button("READ", "MAIN", 2, 10, "Read", "READIT") + "KAPESPushButton x 3 1 0\n" +
+         button("OPEN", "MAIN", 3, 100, "Open", "OPENIT") + "KAPESPushButton x 4 1 0\n" +
+         button("DONE", "MAIN", 4, 190, "Done", "DONE") + "KAPESVComponentReference x 5 1 0\n" +
+         "REF MAIN 5 1 196709 " + hex("orders") + " " + hex("orders") + " " + hex("ordwin") + " " + hex("amount") +
+         " " + hex("text") + " " + hex("") + " " + hex("ordwin") + " " + hex("okbtn") + " " + hex("press") +
+         " 250 20 0 1 NOTIFY 2 NOTIFIED -1\n";
+}
+
+// ORDERS: a window with an entry field and a button.
+std::string ordersDefinitions() {
+  return std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                     "KAPESFrameWindow x 1 0 2 2 3\n"
+                     "ORDWIN ORDWIN 1 0 0 340 10 300 160 0 1 1 %&Orders&% 1 0\n"
+                     "KAPESEntryField x 2 1 0\n"
+                     "AMOUNT ORDWIN 2 0 0 10 120 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 "
+                     "%&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
+                     "KAPESPushButton x 3 1 0\n") +
+         button("OKBTN", "ORDWIN", 3, 10, "OK", "PRESSED");
+}
+
+const char* const kHostActions =
+    "BEGSR READIT\n"
+    "GET REF ATTRVALUE\n"
+    "ENDSR\n"
+    "BEGSR OPENIT\n"
+    "OPEN ORDERS\n"
+    "ENDSR\n"
     "BEGSR NOTIFIED\n"
+    "GETEVENT SRCWINNAME\n"
     "GETEVENT SRCPARTNAME\n"
     "GETEVENT SRCEVTNAME\n"
     "GET REF ATTRTYPE\n"
     "GET REF ATTRVALUE\n"
     "SET REF ATTRVALUE '99.00'\n"
-    "GET AMOUNT TEXT\n"
     "SET REF REFPART 'nowhere'\n"
     "GET REF ATTRVALUE\n"
     "SET REF REFPART 'amount'\n"
-    "ENDSR\n"
-    "BEGSR PRESSED\n"
-    "GET AMOUNT TEXT\n"
     "ENDSR\n"
     "BEGSR DONE\n"
     "END\n"
     "ENDSR\n";
 
+const char* const kOrdersActions =
+    "BEGSR PRESSED\n"
+    "GET AMOUNT TEXT\n"
+    "ENDSR\n";
+
 }  // namespace
 
-TEST(ComponentReferenceRoad, APressReachesTheReferenceWhichReadsAndWritesTheField) {
-  apprun::testing::StagedApplication app("REFS", referenceDefinitions(), kReferenceActions);
-  const fs::path shot = app.work() / "reference.png";
-  const auto r = app.run("click AT 5 5 IN AMOUNT\n"
+TEST(ComponentReferenceRoad, APressInOneComponentReachesTheOthersReference) {
+  apprun::testing::StagedApplication app("HOST", hostDefinitions(), kHostActions);
+  app.addComponent("ORDERS", ordersDefinitions(), kOrdersActions);
+  const fs::path shot = app.work() / "orders.png";
+  const auto r = app.run("click Read\n"
+                         "click Open\n"
+                         "expect Orders\n"
+                         "click AT 5 5 IN AMOUNT\n"
                          "type 12.50\n"
                          "click OK\n"
                          "shot " + shot.string() + "\n"
@@ -71,9 +99,11 @@ TEST(ComponentReferenceRoad, APressReachesTheReferenceWhichReadsAndWritesTheFiel
                          "wait 2000\n");
   EXPECT_EQ(r.status, 0) << r.err;
   apprun::testing::expectInOutput(
-      r, {"EVENT OKBTN PRESS\nEVENT REF NOTIFY\nVALUE EVENT SRCPARTNAME 'OKBTN'\nVALUE EVENT SRCEVTNAME 'PRESS'\n"
-          "VALUE REF ATTRTYPE '3'\nVALUE REF ATTRVALUE '12.50'\nVALUE AMOUNT TEXT '99.00'\n",
-          // A part the component does not have.
+      r, {// ORDERS is not open yet.
+          "EVENT READ PRESS\nGET REF ATTRVALUE: 24\n",
+          "EVENT OKBTN PRESS\nEVENT REF NOTIFY\nVALUE EVENT SRCWINNAME 'ORDWIN'\nVALUE EVENT SRCPARTNAME 'OKBTN'\n"
+          "VALUE EVENT SRCEVTNAME 'PRESS'\nVALUE REF ATTRTYPE '3'\nVALUE REF ATTRVALUE '12.50'\n",
+          // A part ORDERS does not have.
           "GET REF ATTRVALUE: 22\n",
           // The button's own subroutine runs after its listeners.
           "VALUE AMOUNT TEXT '99.00'\n"});

@@ -20,8 +20,12 @@ class StagedApplication {
 public:
   StagedApplication(const std::string& component, const std::string& definitions, const std::string& actions)
       : account_(component + "-road"), program_(account_.work() / component) {
+    std::filesystem::create_symlink(std::filesystem::path(STAGE_DIR) / "bin" / "apprunner", program_);
+    addComponent(component, definitions, actions);
+  }
+  // A further component of the application, which a subroutine opens.
+  void addComponent(const std::string& component, const std::string& definitions, const std::string& actions) {
     namespace fs = std::filesystem;
-    fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program_);
     fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / ("lib" + component + ".so"));
     std::ofstream(account_.work() / (component + ".DUV"), std::ios::binary) << definitions;
     std::ofstream(account_.work() / (component + ".act"), std::ios::binary) << actions;
