@@ -205,6 +205,8 @@ int ContainerControlDControl::addItem(const IString& definition) {
   // EXPANDED of its own adding.
   quietTree_ = true;
   control_->expand(made);
+  // The control opens no branch that had nothing below it yet.
+  if (parent) control_->expand(parent);
   quietTree_ = false;
   if (control_->isVisible()) control_->refresh(made);
   return result;
@@ -322,9 +324,13 @@ void ContainerControlDControl::sortBy(std::uint32_t column, bool descending) {
       default: return item->iconText().str();
     }
   };
-  // Every level in its own order: the children of each item, the top level first.
-  std::vector<IContainerObject*> parents{nullptr};
-  for (IContainerObject* object : control_->allObjects()) parents.push_back(object);
+  // Every level in its own order: the children of each item, the top level
+  // first. Moving an item closes it: the open ones are opened again.
+  std::vector<IContainerObject*> parents{nullptr}, open;
+  for (IContainerObject* object : control_->allObjects()) {
+    parents.push_back(object);
+    if (control_->isExpanded(object)) open.push_back(object);
+  }
   for (IContainerObject* parent : parents) {
     std::vector<IContainerObject*> children = control_->childrenOf(parent);
     std::stable_sort(children.begin(), children.end(), [&](IContainerObject* a, IContainerObject* b) {
@@ -336,6 +342,9 @@ void ContainerControlDControl::sortBy(std::uint32_t column, bool descending) {
       after = child;
     }
   }
+  quietTree_ = true;
+  for (IContainerObject* object : open) control_->expand(object);
+  quietTree_ = false;
 }
 
 std::string ContainerControlDControl::idList(const std::vector<IContainerObject*>& objects) const {

@@ -17,7 +17,7 @@ namespace {
 
 const char* const kBoxDefinitions =
     "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
-    "KAPESFrameWindow x 1 0 3 2 3 4\n"
+    "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
     "MAIN MAIN 1 0 0 10 10 440 320 0 1 1 %&Customers&% 1 0\n"
     "KAPESContainerControl x 2 1 0\n"
     // The details view (kind 3 with its flag) with a text and two value columns.
@@ -26,7 +26,9 @@ const char* const kBoxDefinitions =
     "KAPESPushButton x 3 1 0\n"
     "FILL MAIN 3 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Fill&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 FILLBOX -1\n"
     "KAPESPushButton x 4 1 0\n"
-    "DONE MAIN 4 0 0 100 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Done&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 DONE -1\n";
+    "DONE MAIN 4 0 0 100 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Done&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 DONE -1\n"
+    "KAPESPushButton x 5 1 0\n"
+    "TREE MAIN 5 0 0 190 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Tree&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TREEVIEW -1\n";
 
 const char* const kBoxActions =
     "BEGSR FILLBOX\n"
@@ -53,6 +55,10 @@ const char* const kBoxActions =
     "BEGSR ENTERED\n"
     "GET BOX FIRSTSEL\n"
     "ENDSR\n"
+    "BEGSR TREEVIEW\n"
+    "SET BOX VIEW 2\n"
+    "GET BOX VIEW\n"
+    "ENDSR\n"
     "BEGSR DONE\n"
     "END\n"
     "ENDSR\n";
@@ -62,10 +68,13 @@ const char* const kBoxActions =
 TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
   apprun::testing::StagedApplication app("BOXES", kBoxDefinitions, kBoxActions);
   const fs::path shot = app.work() / "container.png";
+  const fs::path tree = app.work() / "tree.png";
   const auto r = app.run("click Fill\n"
                          "click Carl Dunn\n"
                          "key Enter\n"
                          "shot " + shot.string() + "\n"
+                         "click Tree\n"
+                         "shot " + tree.string() + "\n"
                          "click Done\n"
                          "wait 2000\n");
   EXPECT_EQ(r.status, 0) << r.err;
@@ -74,7 +83,9 @@ TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
           // Sorted by name; the branch office is Carl Dunn's.
           "VALUE BOX COUNT '4'\nVALUE BOX CHILDREN '1 3 2 '\n", "VALUE BOX ANCESTORS '2'\n",
           "VALUE BOX CELL 'Capital City'\n", "EVENT BOX SELECT\nVALUE BOX FIRSTSEL '2'\n",
-          "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '2'\n"});
+          "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '2'\n", "VALUE BOX VIEW '2'\n"});
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container.png");
+  EXPECT_GT(fs::file_size(tree), 1000u);
+  testsupport::keepPicture(tree, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container-tree.png");
 }

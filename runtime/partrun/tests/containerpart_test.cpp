@@ -210,6 +210,15 @@ TEST_F(ContainerPart, ItemsSortByTheirTextsValuesOrIconFiles) {
     ASSERT_EQ(setNumber(*box, c.attribute, c.column), 0);
     EXPECT_EQ(order(), c.order) << c.attribute << " " << c.column;
   }
+  // A branch open before the sort stays open, and the program hears of no
+  // opening.
+  ASSERT_EQ(setNumber(*box, "VIEW", 2), 0);
+  ASSERT_EQ(add("4 kiwi none 1"), 0);
+  ASSERT_TRUE(box->control().isExpanded(box->findItem(1)));
+  component.events.clear();
+  ASSERT_EQ(setNumber(*box, "SORTUP", 1), 0);
+  EXPECT_TRUE(box->control().isExpanded(box->findItem(1)));
+  EXPECT_TRUE(eventsOfBox().empty());
 }
 
 TEST_F(ContainerPart, TheTreeTellsItsBranchesAndTheProgramHearsSelectAndPopUp) {
