@@ -56,16 +56,13 @@ void ComponentReferencePControl::read(const char* record) {
   a.versionMinor = a.minorVersionField & 0xFFFFu;
   std::size_t next = 7;
   if (word(6) != "###DEFAULT###") {
-    a.componentName = hexWord(6);
-    a.componentInstance = hexWord(7);
-    a.refParent = hexWord(8);
-    a.refPart = hexWord(9);
-    a.refAttribute = hexWord(10);
-    a.attributeValue = hexWord(11);
+    // Words 6 to 11 the reference, from a minor field above 100 words 12
+    // to 14 the source event.
+    IString* const texts[] = {&a.componentName, &a.componentInstance, &a.refParent,  &a.refPart,   &a.refAttribute,
+                              &a.attributeValue, &a.sourceWindow,     &a.sourcePart, &a.sourceEvent};
+    const std::size_t read = a.minorVersionField > 100 ? 9 : 6;
+    for (std::size_t i = 0; i < read; ++i) *texts[i] = hexWord(6 + i);
     if (a.minorVersionField > 100) {
-      a.sourceWindow = hexWord(12);
-      a.sourcePart = hexWord(13);
-      a.sourceEvent = hexWord(14);
       a.left = signedWord(15);
       a.bottom = signedWord(16);
       a.visible = unsignedWord(17);
