@@ -95,7 +95,9 @@ void CanvasDControl::created() {
   }
   const ISize own = canvas_->size();
   if (width - static_cast<long>(own.width()) <= 2 && height - static_cast<long>(own.height()) <= 2) return;
-  IFrameWindow* frame = frameAbove(canvas_.get());
+  // On a notebook page the frame is the notebook's.
+  IFrameWindow* frame =
+      frameAbove(page_ && page_->notebookPart() ? page_->notebookPart()->window() : canvas_.get());
   if (!frame) return;
   IWindow* holder = canvas_->parent();
   const IRectangle place = canvas_->rect();

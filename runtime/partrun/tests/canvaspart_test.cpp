@@ -13,6 +13,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/canvaspart.h"
+#include "runtime/partrun/notebookpart.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/containertypes.h"
 #include "runtime/partrun/tests/partattributes.h"
@@ -236,6 +237,34 @@ TEST_F(CanvasPart, ACalendarOnItTakesItsFont) {
   controlkit::DControl* onFrame = make("KAPESCalendar", calendar, frame);
   ASSERT_TRUE(onFrame);
   EXPECT_EQ(onFrame->window()->font().name(), IString("Serif"));
+}
+
+}  // namespace
+}  // namespace partrun
+
+namespace partrun {
+namespace {
+
+// A scrolling canvas on a notebook page: the view takes the canvas's place
+// as the page's window.
+TEST_F(CanvasPart, OnANotebookPageTheScrollingViewIsThePage) {
+  auto* book = dynamic_cast<NotebookDControl*>(
+      make("KAPESNotebook", "BOOK Win1 2 0 393216 10 290 380 260 0 0 0 0 1 1 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0", frame));
+  ASSERT_TRUE(book);
+  controlkit::DControl* page =
+      make("KAPESNotebookPage", "PAGE1 BOOK 3 0 393216 0 0 380 200 %&Name&% %&&% 64 0", book);
+  ASSERT_TRUE(page);
+  auto* canvas = dynamic_cast<CanvasDControl*>(make("KAPESCanvas", canvasRecord("CV", "327680", kScrollingRest), page));
+  ASSERT_TRUE(canvas);
+  EXPECT_EQ(book->notebook().pageWindow(0), canvas->window());
+  std::string far = testing::kButtonRecord;
+  const std::string place = "10 140 80 24";
+  far.replace(far.find(place), place.size(), "900 500 80 24");
+  ASSERT_TRUE(make("KAPESPushButton", far, canvas));
+  canvas->window()->sendEvent(controlkit::kPartCreated, 0, 0);
+  ASSERT_NE(canvas->view(), nullptr);
+  EXPECT_EQ(book->notebook().pageWindow(0), canvas->view());
+  EXPECT_EQ(canvas->window()->parent(), canvas->view());
 }
 
 }  // namespace
