@@ -472,12 +472,18 @@ void AOCXPart::openObject() {
   if (!control_) {
     control_ = ocx::Registry::instance().create(library_->progId);
     if (!control_) throw AOCXException("the control " + library_->progId + " is not registered");
+    if (sink_) control_->setEventSink(sink_);
     makeControlWindow();
   }
   if (document_->site()->isLoaded())
     document_->loadObject();
   else
     document_->insertObject();
+}
+
+void AOCXPart::setEventSink(ocx::Control::EventSink sink) {
+  sink_ = std::move(sink);
+  if (control_) control_->setEventSink(sink_);
 }
 
 void AOCXPart::unloadControl() {

@@ -196,6 +196,10 @@ public:
   void openObject();
   void createDoc(int);
   void unloadControl();
+  // Where the control's events go: kept by the part and given to every
+  // control it loads, so that a control loaded again after an unload still
+  // reports its events.
+  void setEventSink(ocx::Control::EventSink sink);
   // Saves the control into the part's section, then unloads it.
   void terminate();
 
@@ -236,6 +240,7 @@ private:
   std::unique_ptr<OCXDocument> document_;
   const ocx::TypeLibrary* library_ = nullptr;
   std::unique_ptr<ocx::Control> control_;
+  ocx::Control::EventSink sink_;  // given to every control loaded
   std::unique_ptr<ocx::Dispatch> dispatch_;
   std::unique_ptr<IWindow> window_;
   IRectangle rect_;

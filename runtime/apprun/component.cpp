@@ -8,6 +8,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "platform/classlib/gui/iapp.h"
@@ -19,6 +20,7 @@
 #include "runtime/apprun/langlib.h"
 #include "runtime/apprun/partobject.h"
 #include "runtime/apprun/registry.h"
+#include "runtime/apprun/vuvrt.h"
 
 namespace apprun {
 
@@ -267,6 +269,64 @@ void Component::endApplication() {
   root_->requestClose();
 }
 
+namespace {
+
+std::string upperOf(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The object a component reference names: 0 or the run time's code.
+std::int32_t referencedObject(const partrun::AttributeReference& at, VUVRT_OBJECT_HANDLE* object) {
+  VUVRT_COMPONENT_HANDLE component = nullptr;
+  if (const std::int32_t rc = VuvRtQueryComponentHandleFromName(at.component.c_str(), at.instance.c_str(), &component))
+    return rc;
+  return VuvRtQueryObjectHandleFromName(component, at.window.c_str(), at.part.c_str(), object);
+}
+
+}  // namespace
+
+std::int32_t Component::referencedType(const partrun::AttributeReference& at, unsigned char& type) {
+  type = 0;
+  VUVRT_OBJECT_HANDLE object = nullptr;
+  if (const std::int32_t rc = referencedObject(at, &object)) return rc;
+  VUV_ATTR_TYPE found = VUV_NONE;
+  if (const std::int32_t rc = VuvRtQueryObjectAttributeType(object, at.attribute.c_str(), &found)) return rc;
+  type = static_cast<unsigned char>(found);
+  return 0;
+}
+
+std::int32_t Component::queryReferenced(const partrun::AttributeReference& at, VUV_ATTR_TYPE type, void* value) {
+  VUVRT_OBJECT_HANDLE object = nullptr;
+  if (const std::int32_t rc = referencedObject(at, &object)) return rc;
+  if (type != VUV_STRING) return VuvRtQueryObjectAttributeValue(object, at.attribute.c_str(), type, value);
+  const char* text = nullptr;
+  const std::int32_t rc = VuvRtQueryObjectAttributeValue(object, at.attribute.c_str(), type, &text);
+  if (rc == 0) *static_cast<IString*>(value) = IString(text ? text : "");
+  return rc;
+}
+
+std::int32_t Component::setReferenced(const partrun::AttributeReference& at, VUV_ATTR_TYPE type, const void* value) {
+  VUVRT_OBJECT_HANDLE object = nullptr;
+  if (const std::int32_t rc = referencedObject(at, &object)) return rc;
+  if (type != VUV_STRING) return VuvRtSetObjectAttributeValue(object, at.attribute.c_str(), type, value);
+  return VuvRtSetObjectAttributeValue(object, at.attribute.c_str(), type, static_cast<const IString*>(value)->c_str());
+}
+
+// The component references listening to this event hear of it, each once,
+// from a copy of the listeners: one may leave while another is told.
+void Component::tellListeners(controlkit::DEvent& event) {
+  const std::string key = upperOf(name_) + "|" + upperOf(qualifier_) + "|" + upperOf(event.queryParentObjectName()) +
+                          "|" + upperOf(event.queryObjectName()) + "|" + upperOf(event.queryEventName());
+  partrun::SourceEventTable& table = *sourceEventTable();
+  for (controlkit::DControl* listener : table.listenersOf(key)) {
+    // A listener gone meanwhile has left the table.
+    const std::vector<controlkit::DControl*> now = table.listenersOf(key);
+    if (std::find(now.begin(), now.end(), listener) == now.end()) continue;
+    if (IWindow* w = listener->window()) w->sendEvent(2038, IEventData(static_cast<void*>(&event)), 0);
+  }
+}
+
 std::int32_t Component::processEvent(controlkit::DEvent& event) {
   const std::string name = event.queryEventName();
   if (state_ == Closing && name != "DESTROY") return 0;
@@ -274,6 +334,7 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
   auto* part = dynamic_cast<PartObject*>(static_cast<partrun::PartObject*>(event.queryPartObject()));
   if (!part || !part->persistentPart()) return 0;
   watchEvent(part->partName().c_str(), name.c_str());
+  tellListeners(event);
   partrun::PControl* persistent = part->persistentPart();
   const std::uint32_t count = persistent->namedValueCount();
   for (std::uint32_t i = 1; i <= count; ++i) {

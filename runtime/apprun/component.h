@@ -88,7 +88,14 @@ public:
   // else above the window of the part whose action subroutine runs.
   PLAT_TEST_EXPORT IWindow* activeFrame();
   IString componentName() override { return IString(name_); }
+  // The application's table of listened-to events: the root's.
+  partrun::SourceEventTable* sourceEventTable() override { return &(root_ ? root_ : this)->sourceEvents_; }
+  // A component reference's attribute, through the run time's interface.
+  std::int32_t referencedType(const partrun::AttributeReference& at, unsigned char& type) override;
+  std::int32_t queryReferenced(const partrun::AttributeReference& at, VUV_ATTR_TYPE type, void* value) override;
+  std::int32_t setReferenced(const partrun::AttributeReference& at, VUV_ATTR_TYPE type, const void* value) override;
 
+  void tellListeners(controlkit::DEvent& event);
   // Message texts: the file argument is "NAME.txm " and the component
   // part's message file; a reference is "*MSGnnnn", "^TEXT" of a message
   // reference, or the name of a message box definition.
@@ -156,6 +163,7 @@ private:
   std::unique_ptr<IHTMLHelpWindow> helpWindow_;
   std::string helpFile_;
   IWindowHandle messageOwner_;
+  partrun::SourceEventTable sourceEvents_;  // the root's serves the application
 };
 
 // How often the last component's close asked the application's loop to end.

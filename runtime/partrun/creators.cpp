@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
@@ -41,6 +42,11 @@
 #include "runtime/partrun/ocxpart.h"
 #include "runtime/partrun/ddeclient.h"
 #include "runtime/partrun/persistent/ddeclienttypes.h"
+#include "runtime/partrun/canvaspart.h"
+#include "runtime/partrun/containerpart.h"
+#include "runtime/partrun/componentref.h"
+#include "runtime/partrun/persistent/componentreftypes.h"
+#include "runtime/partrun/persistent/containertypes.h"
 
 namespace partrun {
 
@@ -86,20 +92,24 @@ PartSetting settingOf(const CreateArguments& args) {
                      args.id,         args.parentWindow, args.ownerWindow, args.component};
 }
 
+// The record's font, unless the record keeps the default one.
+void applyRecordFont(IWindow& w, const FontPiece& a) {
+  if (a.defaultFont != 0 || a.fontName.empty()) return;
+  IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
+  font.setBold(a.fontBold != 0);
+  font.setItalic(a.fontItalic != 0);
+  font.setStrikeout(a.fontStrike != 0);
+  font.setUnderscore(a.fontUnder != 0);
+  w.setFont(font);
+}
+
 // The steps every creator ends with.
 template <class Attrs>
 void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uint32_t allowLink, bool topLevel) {
   IWindow* w = part.window();
   if (a.defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a.backColor));
   if (a.defaultForeColor == 0) w->setForegroundColor(colorOfWord(a.foreColor));
-  if (a.defaultFont == 0 && !a.fontName.empty()) {
-    IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
-    font.setBold(a.fontBold != 0);
-    font.setItalic(a.fontItalic != 0);
-    font.setStrikeout(a.fontStrike != 0);
-    font.setUnderscore(a.fontUnder != 0);
-    w->setFont(font);
-  }
+  applyRecordFont(*w, a);
   part.setLinksEnabled(static_cast<std::int32_t>(allowLink));
   if (!addLink.empty()) part.addLink(addLink);
   if (!a.tipText.empty()) {
@@ -212,6 +222,7 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   if (!a->text.empty()) field.displayValue(a->text, 0);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
+  part->setValidationMessage(a->validationMessage);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -789,6 +800,12 @@ void finishDrawn(DControlBase& part, const Attrs& a) {
   }
 }
 
+// A drawn part on a canvas takes the canvas's font.
+void takeCanvasFont(const CreateArguments& args, IWindow& window) {
+  if (args.parentPart && args.parentWindow && std::string_view(args.parentPart->typeName()) == "KAPESCanvas")
+    window.setFont(args.parentWindow->font());
+}
+
 }  // namespace
 
 std::int32_t createCalendarDControl(const CreateArguments& args, DControl** result) {
@@ -801,6 +818,7 @@ std::int32_t createCalendarDControl(const CreateArguments& args, DControl** resu
     if (!a->areaColors.isDefault(i)) part->calendar().setcolour(a->areaColors.color(i), i + 1);
   for (std::uint32_t i = 0; i < a->areaFonts.count(); ++i)
     if (!a->areaFonts.has(i, AreaFonts::defaultFont)) part->setAreaFont(applyFontEntry(a->areaFonts, i), i + 1);
+  takeCanvasFont(args, *part->window());
   finishDrawn(*part, *a);
   *result = part.release();
   return 0;
@@ -817,6 +835,7 @@ std::int32_t createGraphDControl(const CreateArguments& args, DControl** result)
   for (std::uint32_t i = 0; i < a->areaFonts.count() && i < kGraphFontAreas; ++i)
     if (!a->areaFonts.has(i, AreaFonts::defaultFont))
       part->graph().setAreasFont(applyFontEntry(a->areaFonts, i), GraphDControl::fontAreaOfCode(i + 1));
+  takeCanvasFont(args, *part->window());
   finishDrawn(*part, *a);
   *result = part.release();
   return 0;
@@ -930,6 +949,107 @@ std::int32_t createDDEClientDControl(const CreateArguments& args, DControl** res
   for (std::string word; words >> word;) part->restoreItemLink(IString(word));
   if (a->namedValueCount) part->enableActions(1);
   if (args.parentWindow) part->show(a->visible != 0);
+  *result = part.release();
+  return 0;
+}
+
+// ---- canvas ------------------------------------------------------------------------
+
+namespace {
+
+bool isFrameType(const char* type) {
+  return type && (std::string_view(type) == "KAPESFrameWindow" || std::string_view(type) == "KAPESFrameWindowCanvas");
+}
+
+bool isPageType(const char* type) {
+  return type && (std::string_view(type) == "KAPESNotebookPage" || std::string_view(type) == "KAPESNotebookPageCanvas");
+}
+
+}  // namespace
+
+// The canvas fills its parent from (0, 0): a frame window's client area,
+// else the parent window. A frame window takes it as its client; a
+// notebook page shows it (once made, as every part on a page).
+std::int32_t createCanvasDControl(const CreateArguments& args, DControl** result) {
+  const CanvasAttributes* a = attributesOf<CanvasPControl>(args);
+  if (!a) return 1;
+  const char* parentType = args.parentPart ? args.parentPart->typeName() : nullptr;
+  auto* frame = isFrameType(parentType) ? dynamic_cast<IFrameWindow*>(args.parentWindow) : nullptr;
+  ISize size;
+  if (frame) size = frame->clientRect().size();
+  else if (args.parentWindow) size = args.parentWindow->size();
+  auto part = std::make_unique<CanvasDControl>(settingOf(args), IRectangle(IPoint(0, 0), size), a->fileName);
+  IWindow* w = part->window();
+  if (a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
+  applyRecordFont(*w, *a);
+  if (a->namedValueCount) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  if (a->tiling) part->canvas().enableTiling(1);
+  if (a->extraPaint) part->setScrolling(1);
+  if (frame) frame->setClient(w);
+  else if (isPageType(parentType)) part->setNotebookPage(dynamic_cast<NotebookPageDControl*>(args.parentPart));
+  *result = part.release();
+  return 0;
+}
+
+// The container control: its title, switches, font, view and columns, then
+// its state, and its colours last.
+std::int32_t createContainerControlDControl(const CreateArguments& args, DControl** result) {
+  const ContainerControlAttributes* a = attributesOf<ContainerControlPControl>(args);
+  if (!a) return 1;
+  auto part = std::make_unique<ContainerControlDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  IWindow* w = part->window();
+  w->hide();
+  part->setLabel(a->label);
+  part->control().enableDragDrop(a->attributeFlag1 != 0);
+  std::int32_t multiple = static_cast<std::int32_t>(a->attributeFlag2);
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  part->setAttributeValue("MULTSELECT", &ulong, &multiple);
+  applyRecordFont(*w, *a);
+  if (a->selectionKind == 1 || a->selectionKind == 2 || (a->selectionKind == 3 && a->selectionFlag))
+    part->setView(a->selectionKind);
+  for (const IString& column : a->columns) {
+    std::istringstream words(column.str());
+    std::string kind, heading, width, headingStyle, dataStyle;
+    words >> kind >> heading >> width >> headingStyle >> dataStyle;
+    const auto number = [](const std::string& word) {
+      return static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 10));
+    };
+    part->addColumn(number(kind), IString(heading), number(width), number(headingStyle), number(dataStyle));
+  }
+  if (a->namedValueCount) {
+    part->attachOptionalHandlers();
+    part->enableActions(1);
+  }
+  if (a->enabled == 0) w->disable();
+  if (args.parentWindow) w->show(a->visible != 0);
+  if (a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
+  if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
+  *result = part.release();
+  return 0;
+}
+
+// The component reference: at its point with its reference and source
+// event; it listens to the source event its record names. A record before
+// major version 3 counts its point from the parent's height and is refused
+// without a parent.
+std::int32_t createComponentReferenceDControl(const CreateArguments& args, DControl** result) {
+  auto* persistent = dynamic_cast<ComponentReferencePControl*>(args.partObject->persistentPart());
+  if (!persistent) return 1;
+  const ComponentReferenceAttributes& a = persistent->attributes();
+  if (a.versionMajor < 3 && !args.parentWindow) return 1;
+  VersionPiece version;
+  version.versionMajor = a.versionMajor;
+  auto part = std::make_unique<ComponentReferenceDControl>(settingOf(args), a.visible,
+                                                           pointPlacement(version, a.left, a.bottom, args.parentWindow));
+  part->show(false);
+  part->settings().initialise(a.componentName, a.componentInstance, a.refParent, a.refPart, a.refAttribute,
+                              a.sourceWindow, a.sourcePart, a.sourceEvent);
+  part->renewRegistration();
+  if (a.namedValueCount) part->enableActions(1);
+  if (args.parentWindow) part->show(a.visible != 0);
   *result = part.release();
   return 0;
 }

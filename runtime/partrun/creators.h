@@ -67,5 +67,8 @@ std::int32_t createCalendarDControl(const CreateArguments& args, DControl** resu
 std::int32_t createGraphDControl(const CreateArguments& args, DControl** result);
 std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DControl** result);
 std::int32_t createImageDControl(const CreateArguments& args, DControl** result);
+std::int32_t createCanvasDControl(const CreateArguments& args, DControl** result);
+std::int32_t createContainerControlDControl(const CreateArguments& args, DControl** result);
+std::int32_t createComponentReferenceDControl(const CreateArguments& args, DControl** result);
 
 }  // namespace partrun

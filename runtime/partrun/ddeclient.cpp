@@ -85,7 +85,8 @@ TControl* ddeClientDescriptor() { return &gDdeDescriptor; }
 
 // One conversation with the exchange server of (application, topic): the
 // requests go through this process's named block; each hot-linked item has
-// a window of its own on the message bus, where the server posts its data.
+// a window of its own on the message bus, where the server tells of a new
+// value.
 class DDEConversation {
 public:
   explicit DDEConversation(DDEClientDControl& part) : part_(part) {}
@@ -162,7 +163,16 @@ private:
     ~LinkWindow() override { stopHandlingEventsFor(&window); }
     bool dispatchHandlerEvent(IEvent& event) override {
       if (event.eventId() != exchange::kExchangeDataEvent) return false;
-      conversation.part_.dataArrived(IString(item), IString("CF_TEXT"), IString(conversation.replyText()));
+      // The value the server left in the block may be another one's by now:
+      // the block serves every request of this process (every DDE client
+      // part of it) and every hot link. The item's value is asked anew.
+      std::string value;
+      try {
+        if (conversation.send(exchange::kExchangeRequestEvent, item, nullptr, &value) != 0) return true;
+      } catch (const std::exception&) {
+        return true;  // the server is gone
+      }
+      conversation.part_.dataArrived(IString(item), IString("CF_TEXT"), IString(value));
       return true;
     }
     DDEConversation& conversation;

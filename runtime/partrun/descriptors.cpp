@@ -18,6 +18,9 @@
 #include "runtime/partrun/picturepart.h"
 #include "runtime/partrun/ocxpart.h"
 #include "runtime/partrun/ddeclient.h"
+#include "runtime/partrun/canvaspart.h"
+#include "runtime/partrun/containerpart.h"
+#include "runtime/partrun/componentref.h"
 
 namespace partrun {
 
@@ -282,6 +285,8 @@ constexpr AttributeEntry kFrameWindowAttributes[] = {
     {"SHOWTIPS", kULongAttr, kSet}, {"STATUSBAR", kULongAttr, kSet}, {"PANETEXT", kTextAttr, kSet}, {"SBSTYLE", kULongAttr, kSet},
     {"SBPOSITION", kULongAttr, kBoth}, {"PROGRESBAR", kULongAttr, kSet}, {"PBRANGE", kULongAttr, kSet}, {"PBPOSITION", kULongAttr, kSet},
     {"PBSTEPSIZE", kULongAttr, kSet}, {"PBSTEP", kULongAttr, kSet},
+    // The picture of the client area printed (the value names the document).
+    {"PRINT", kTextAttr, kSet}, {"PRINTSCALE", kTextAttr, kSet},
 };
 constexpr AttributeEntry kPushButtonAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"VALIDATE", kULongAttr, kBoth}, {"HELPENABLE", kULongAttr, kBoth},
@@ -360,6 +365,9 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::Image: return imageDescriptor();
     case controlkit::ClassEnum::OCX: return ocxDescriptor();
     case controlkit::ClassEnum::DDEClient: return ddeClientDescriptor();
+    case controlkit::ClassEnum::Canvas: return canvasDescriptor();
+    case controlkit::ClassEnum::ContainerControl: return containerControlDescriptor();
+    case controlkit::ClassEnum::VComponentReference: return componentReferenceDescriptor();
     default: return menuOrSubfileDescriptorOf(type);
   }
 }

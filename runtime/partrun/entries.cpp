@@ -15,6 +15,8 @@
 #include "runtime/partrun/persistent/mediatypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 #include "runtime/partrun/persistent/ddeclienttypes.h"
+#include "runtime/partrun/persistent/containertypes.h"
+#include "runtime/partrun/persistent/componentreftypes.h"
 #include "runtime/partrun/persistent/parttypes.h"
 #include "runtime/partrun/persistent/picturetypes.h"
 #include "runtime/partrun/persistent/subfiletypes.h"
@@ -80,6 +82,11 @@ constexpr ServedType kServed[] = {
     // The OCX and DDE client parts.
     {controlkit::ClassEnum::OCX, &make<OCXPControl>, &createOCXDControl},
     {controlkit::ClassEnum::DDEClient, &make<DDEClientPControl>, &createDDEClientDControl},
+    // The parts that hold other parts.
+    {controlkit::ClassEnum::Canvas, &make<CanvasPControl>, &createCanvasDControl},
+    {controlkit::ClassEnum::ContainerControl, &make<ContainerControlPControl>, &createContainerControlDControl},
+    // The reference to a part of an open component.
+    {controlkit::ClassEnum::VComponentReference, &make<ComponentReferencePControl>, &createComponentReferenceDControl},
 };
 
 // The row of `typeName`, its first five characters skipped unseen.

@@ -73,7 +73,7 @@ GraphDControl::GraphDControl(const PartSetting& s, const IRectangle& rect, std::
                    s.component),
       chart_(std::make_unique<controlkit::ChartWindow>(s.id, s.parentWindow, s.ownerWindow, rect, graphAttributes,
                                                        title, xAxisLabel, yAxisLabel)),
-      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents)), xAxisLabel_(xAxisLabel),
+      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterExitEvents)), xAxisLabel_(xAxisLabel),
       yAxisLabel_(yAxisLabel) {
   chart_->setObjectName(s.partName);
   setOwnWindow(chart_.get());

@@ -7,6 +7,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "runtime/partrun/framehelp.h"
 #include "runtime/partrun/partstyle.h"
+#include "runtime/partrun/windowprint.h"
 #include "runtime/partrun/dynamic/handlers.h"
 
 namespace partrun {
@@ -129,10 +130,16 @@ std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR
 
 std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (std::int32_t code = 0; setFrameServiceAttribute(*this, *services_, name, type, value, code)) return code;
-  if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "CENTER") || named(name, "WINDOWMODE")) {
+  if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "CENTER") || named(name, "WINDOWMODE") ||
+      named(name, "PRINT") || named(name, "PRINTSCALE")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
     if (named(name, "LABEL")) frame_->setText(stringAt(value));
+    // The frame's picture up to its client area's right and bottom edges.
+    else if (named(name, "PRINT") || named(name, "PRINTSCALE")) {
+      const IRectangle client = frame_->clientRect();
+      printWindowPicture(stringAt(value), *frame_, *frame_, client.maxX(), client.maxY(), named(name, "PRINTSCALE"));
+    }
     else if (named(name, "TERMONCLOSE")) terminateOnClose_ = numberAt(value);
     else if (named(name, "CENTER")) centerWindow();
     return 0;
@@ -142,6 +149,53 @@ std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_T
 
 // ---- push button -----------------------------------------------------------------------
 
+namespace {
+
+constexpr std::uint32_t kInvalidValueMessage = 1040;
+
+// The invalid field shows its message, its colours exchanged meanwhile, and
+// gets the focus.
+void reportInvalidField(DControlBase& button, IWindow& field) {
+  ComponentObject* component = button.component();
+  if (!component) return;
+  const IColor fore = field.foregroundColor(), back = field.backgroundColor();
+  field.setForegroundColor(back);
+  field.setBackgroundColor(fore);
+  IString text;
+  if (auto* entry = dynamic_cast<EntryFieldDControl*>(DControlBase::partOfWindow(&field)))
+    text = entry->validationMessage();
+  std::string message = text.str();
+  message.erase(0, message.find_first_not_of(' '));
+  message.erase(message.find_last_not_of(' ') + 1);
+  // "*MSGnnnn" shows message nnnn; the component shows messages by number,
+  // so another text of the field's own is not shown.
+  std::uint32_t number = message.empty() ? kInvalidValueMessage : 0;
+  if (message.size() > 4 && message.compare(0, 4, "*MSG") == 0 &&
+      message.find_first_not_of("0123456789", 4) == std::string::npos)
+    number = static_cast<std::uint32_t>(std::stoul(message.substr(4)));
+  if (number) component->showMessage(number, "kapert.txm");
+  field.setFocus();
+  field.setBackgroundColor(back);
+  field.setForegroundColor(fore);
+}
+
+}  // namespace
+
+std::int32_t pressAfterSiblingCheck(DControlBase& button, const IEvent& windowEvent, std::uint32_t validate) {
+  IWindow* own = button.window();
+  IWindow* parent = own ? own->parent() : nullptr;
+  if (validate == 1 && parent) {
+    for (IWindow* sibling : parent->children()) {
+      if (sibling == own || !IWindow::windowWithHandle(sibling->handle())) continue;
+      if (sibling->sendEvent(controlkit::kEnteredDataInvalid, 0, 0).asUnsignedLong() != 0) {
+        reportInvalidField(button, *sibling);
+        return 1;
+      }
+    }
+  }
+  return routeNamed(button, "PRESS", windowEvent);
+}
+
 class PushButtonDControl::Handler : public IHandler {
 public:
   explicit Handler(PushButtonDControl& part) : part_(part) {}
@@ -150,7 +204,7 @@ public:
     if (event.eventId() == kSuppressEvent) return true;
     if (fromWindow(event, part_.window(), IControlEvent::clicked) ||
         fromWindow(event, part_.window(), IControlEvent::enter)) {
-      return routeNamed(part_, "PRESS", event) == 1;
+      return pressAfterSiblingCheck(part_, event, static_cast<std::uint32_t>(part_.validate())) == 1;
     }
     return false;
   }
@@ -204,6 +258,13 @@ class EntryFieldDControl::Handler : public IHandler {
 public:
   explicit Handler(EntryFieldDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
+    // A button's check of its siblings: 1 when the value does not read.
+    if (event.eventId() == controlkit::kEnteredDataInvalid) {
+      IString stored;
+      const bool invalid = part_.window()->isEnabled() && part_.field().getValue(stored) == 0;
+      event.setResult(invalid ? 1 : 0);
+      return invalid;
+    }
     // A canvas locks and unlocks its entry fields with this notification.
     if (event.eventId() == kSuppressEvent) {
       part_.field().setReadOnly(event.parameter1().asUnsignedLong() != 0);

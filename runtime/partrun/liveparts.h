@@ -29,6 +29,13 @@ struct PartSetting {
 // Routes one window event of a part as a named part event.
 PLAT_TEST_EXPORT std::int32_t routeNamed(DControlBase& part, const char* eventName, const IEvent& windowEvent);
 
+// PRESS of a button part. With `validate` exactly 1 the button's sibling
+// windows are asked first, in order, whether what they hold is valid; the
+// first that is not shows its message, gets the focus, and PRESS is not
+// fired (answer 1).
+PLAT_TEST_EXPORT std::int32_t pressAfterSiblingCheck(DControlBase& button, const IEvent& windowEvent,
+                                                     std::uint32_t validate);
+
 class FrameServices;
 
 class PLAT_TEST_EXPORT FrameWindowDControl : public DControlBase {
@@ -77,6 +84,7 @@ public:
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void setValidate(std::int32_t flag) { validate_ = flag; }
+  std::int32_t validate() const { return validate_; }
   void attachOptionalHandlers() override;
 
 private:
@@ -105,6 +113,10 @@ public:
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
+  // The message shown when a button's check finds the field's value
+  // invalid: empty for the run time's own, "*MSGnnnn" a message reference.
+  void setValidationMessage(const IString& text) { validationMessage_ = text; }
+  const IString& validationMessage() const { return validationMessage_; }
   // Once each: a drag carries the field's text; a drop fires "DROP".
   void enableDrag();
   void enableDrop();
@@ -116,6 +128,7 @@ private:
   std::unique_ptr<VDropHandler> drop_;  // text dropped on the field: "DROP"
   std::unique_ptr<PartDragDrop> dragDrop_;
   HostField host_;
+  IString validationMessage_;
   std::int32_t autoSelect_ = 0;
 };
 

@@ -260,7 +260,7 @@ void OCXDControl::connectEvents() {
   OCXEventSink* connected = nullptr;
   if (sink_->queryInterface(events, &connected) != kSinkOk || !connected) return;
   auto connection = std::make_shared<SinkConnection>(connected);
-  part_->control().setEventSink([connection](long dispid, const std::vector<std::string>& arguments) {
+  part_->setEventSink([connection](long dispid, const std::vector<std::string>& arguments) {
     connection->sink->invoke(dispid, kNullInterface, kDispatchMethod, arguments);
   });
 }

@@ -11,7 +11,11 @@
 // address of a 32-bit integer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "gui/controlkit/eventrouter.h"
 #include "platform/classlib/istring.h"
@@ -70,6 +74,40 @@ public:
   virtual PControl* persistentPart() = 0;
 };
 
+// The parts listening to the events of parts of the application's
+// components, one table for the whole application, kept by the run time.
+// A key is "COMPONENT|INSTANCE|WINDOW|PART|EVENT" in upper case; an entry
+// stays once made, and each part listens once under a key.
+class SourceEventTable {
+public:
+  void add(const std::string& key, DControl* part) {
+    std::vector<DControl*>& listeners = entries_[key];
+    if (std::find(listeners.begin(), listeners.end(), part) == listeners.end()) listeners.push_back(part);
+  }
+  void remove(const std::string& key, DControl* part) {
+    auto it = entries_.find(key);
+    if (it != entries_.end()) std::erase(it->second, part);
+  }
+  void removeEverywhere(DControl* part) {
+    for (auto& entry : entries_) std::erase(entry.second, part);
+  }
+  // A copy: a listener may leave (or another come) while one is told.
+  std::vector<DControl*> listenersOf(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? std::vector<DControl*>() : it->second;
+  }
+  bool hasEntry(const std::string& key) const { return entries_.count(key) != 0; }
+
+private:
+  std::map<std::string, std::vector<DControl*>> entries_;
+};
+
+// One attribute of one part of an open component, as a component
+// reference names it.
+struct AttributeReference {
+  IString component, instance, window, part, attribute;
+};
+
 // What a part library needs of the run time's object of one component,
 // beside its event entry.
 class ComponentObject : public controlkit::ComponentObject {
@@ -94,6 +132,17 @@ public:
   virtual void showHelp(std::uint32_t /*panel*/) {}
   // The component's name (the OCX parts' project storage is named after it).
   virtual IString componentName() { return IString(); }
+  // The application's table of listened-to events; null without one.
+  virtual SourceEventTable* sourceEventTable() { return nullptr; }
+  // A referenced attribute found anew at each call: its type, its value
+  // (an IString for STRING, a 32-bit number else) and setting it. 0, or the
+  // run time's code of the step that failed (20 when there is no run time).
+  virtual std::int32_t referencedType(const AttributeReference&, unsigned char& type) {
+    type = 0;
+    return 20;
+  }
+  virtual std::int32_t queryReferenced(const AttributeReference&, VUV_ATTR_TYPE, void*) { return 20; }
+  virtual std::int32_t setReferenced(const AttributeReference&, VUV_ATTR_TYPE, const void*) { return 20; }
 };
 
 // The static descriptor of one part type: its name, events, the values each

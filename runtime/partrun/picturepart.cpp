@@ -77,7 +77,7 @@ public:
     const unsigned short code = event.parameter1().number2();
     if (code != IControlEvent::clicked && code != IControlEvent::enter) return false;
     if (!button->isEnabled()) return false;
-    const bool handled = routeNamed(part_, "PRESS", event) == 1;
+    const bool handled = pressAfterSiblingCheck(part_, event, part_.validate_) == 1;
     part_.notifyLinks(asSource(&part_));
     return handled;
   }
@@ -90,7 +90,7 @@ GraphicPushButtonDControl::GraphicPushButtonDControl(const PartSetting& s, const
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       button_(std::make_unique<controlkit::AGraphicPushButton>(s.id, s.parentWindow, s.ownerWindow, rect)),
-      presses_(std::make_unique<Presses>(*this)), moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kFocusEvents)) {
+      presses_(std::make_unique<Presses>(*this)), moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kFocusEvents | kEnterExitEvents)) {
   button_->setObjectName(s.partName);
   setOwnWindow(button_.get());
   presses_->handleEventsFor(button_.get());
@@ -176,7 +176,7 @@ ImageDControl::ImageDControl(const PartSetting& s, const IRectangle& rect, int m
                    s.component),
       image_(std::make_unique<controlkit::AImage>(s.id, s.parentWindow, s.ownerWindow, rect, magnificationExtension,
                                                   border, scrollBars, scaleToFit)),
-      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents)),
+      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterExitEvents)),
       clicks_(std::make_unique<PartEventHandler>(router(), kClickEvents)) {
   image_->setObjectName(s.partName);
   setOwnWindow(image_.get());

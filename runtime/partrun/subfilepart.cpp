@@ -22,7 +22,6 @@ namespace {
 constexpr unsigned long kChangeEvent = 2053;
 constexpr unsigned long kRefreshEvent = 2054;
 constexpr unsigned long kHelpEvent = 2056;
-constexpr unsigned long kMouseExitEvent = 2057;
 constexpr std::uint32_t kRunTimeMessage = 1040;
 constexpr const char* kRunTimeMessages = "kapert.txm";
 

@@ -7,6 +7,7 @@
 //   SET PART ATTRIBUTE 'value'   GET PART ATTRIBUTE   MSGBOX 'text'
 //   MSGNO BOX [INSERT]...        CHOOSE FILE PROMPT NUMBER ITEM...
 //   LOG 'text'                   CLOSE                END
+//   OPEN COMPONENT (another component of the application, as its own instance)
 //   DO VAR FIRST LAST ... ENDDO  GETALL PART ATTRIBUTE
 //   READ LIB/FILE KEY INTO PART ATTRIBUTE
 //   ENDSR
@@ -48,8 +49,14 @@ struct Statement {
                                    // with each doubled quote inside as one)
 };
 
-std::map<std::string, std::vector<Statement>> subroutines;
-VUVRT_COMPONENT_HANDLE component = nullptr;
+// The subroutines of every component the library serves (one library
+// serves every component of a process), each with its component.
+struct Subroutine {
+  VUVRT_COMPONENT_HANDLE component = nullptr;
+  std::vector<Statement> statements;
+};
+std::map<std::string, Subroutine> subroutines;
+VUVRT_COMPONENT_HANDLE component = nullptr;  // the component whose subroutine runs
 std::string eventWindow;  // the window of the part whose event runs the subroutine
 void* currentEvent = nullptr;  // the event that runs the subroutine
 
@@ -71,7 +78,11 @@ void readActions(const std::string& file) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto words = guilang::splitStatement(line);
     if (words.empty()) continue;
-    if (words[0] == "BEGSR" && words.size() == 2) current = &subroutines[words[1]];
+    if (words[0] == "BEGSR" && words.size() == 2) {
+      Subroutine& subroutine = subroutines[words[1]];
+      subroutine = Subroutine{component, {}};
+      current = &subroutine.statements;
+    }
     else if (words[0] == "ENDSR") current = nullptr;
     else if (current) current->push_back({std::move(words)});
   }
@@ -320,6 +331,12 @@ std::int32_t run(const std::vector<Statement>& statements, std::map<std::string,
       return kCloseComponent;
     } else if (verb == "END" && w.size() == 1) {
       return kEndApplication;
+    } else if (verb == "OPEN" && w.size() == 2) {
+      VUVRT_COMPONENT_HANDLE opened = nullptr;
+      const VUVRT_COMPONENT_HANDLE opener = component;
+      if (const std::int32_t rc = VuvRtOpenComponent(opener, w[1].c_str(), w[1].c_str(), &opened, nullptr, 0))
+        failed(statement, rc);
+      component = opener;
     } else if (verb == "GETEVENT" && w.size() == 2) {
       getEventAttribute(w, statement);
     } else if (verb == "GETALL" && w.size() == 3) {
@@ -346,7 +363,9 @@ PLAT_EXPORT std::int32_t KapeLanguageInitializeComponent(const char* name, const
                                                                                      void* handle, void*,
                                                                                      std::uint32_t, std::int32_t) {
   component = handle;
-  subroutines.clear();
+  // A component opened again reads its subroutines afresh.
+  for (auto it = subroutines.begin(); it != subroutines.end();)
+    it = it->second.component == handle ? subroutines.erase(it) : std::next(it);
   const std::string file = actionFile(name);
   if (!file.empty()) readActions(file);
   return 0;
@@ -363,10 +382,20 @@ PLAT_EXPORT std::int32_t KapeLanguageProcessComponentActionSubroutine(
     std::int32_t, const char* name, void* part, void* event) {
   const auto it = subroutines.find(name ? name : "");
   if (it == subroutines.end()) return 1;
+  // A subroutine that opens a component runs on after that component's
+  // own subroutines ran: what it names stays its own.
+  const VUVRT_COMPONENT_HANDLE before = component;
+  void* const beforeEvent = currentEvent;
+  const std::string beforeWindow = eventWindow;
+  component = it->second.component;
   currentEvent = event;
   const char* window = nullptr;
   eventWindow = VuvRtQueryObjectAttributeValue(part, "PARENTNAME", VUV_STRING, &window) == 0 ? window : "";
-  return run(it->second);
+  const std::int32_t answer = run(it->second.statements);
+  component = before;
+  currentEvent = beforeEvent;
+  eventWindow = beforeWindow;
+  return answer;
 }
 
 PLAT_EXPORT std::int32_t KapeLanguageClosingComponentObjects(std::int32_t) { return 0; }

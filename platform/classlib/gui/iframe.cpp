@@ -364,6 +364,10 @@ IFrameWindow& IFrameWindow::moveSizeToClient(const IRectangle& r) {
 
 IRectangle IFrameWindow::clientRect() const {
   if (frame_->client) return frame_->client->rect();
+  // A frame not yet shown lays its area out first: the client area of its
+  // size, not of the widget's first guess.
+  if (!frame_->window->isVisible())
+    if (QLayout* layout = frame_->window->layout()) layout->activate();
   const QRect g = frame_->area->geometry();
   return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }

@@ -307,6 +307,27 @@ IWindow& IWindow::setOwner(IWindow* owner) {
   impl_->owner = owner;
   return *this;
 }
+IWindow& IWindow::setParent(IWindow* parent) {
+  Impl& d = *impl_;
+  if (parent == d.parent || parent == this) return *this;
+  for (IWindow* p = parent; p; p = p->impl_->parent)
+    if (p == this) throw IInvalidParameter("IWindow::setParent: a window below this one");
+  if (d.parent) {
+    auto& sib = d.parent->impl_->children;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  d.parent = parent;
+  if (parent) parent->impl_->children.push_back(this);
+  if (d.widget) {
+    const QRect place = d.widget->geometry();
+    const bool shown = !d.widget->isHidden();
+    d.widget->setParent(WindowAccess::containerFor(parent));
+    d.widget->setGeometry(place);
+    d.widget->setVisible(shown);
+  }
+  return *this;
+}
+
 std::vector<IWindow*> IWindow::children() const { return impl_->children; }
 
 IWindow* IWindow::windowWithHandle(const IWindowHandle& handle) {

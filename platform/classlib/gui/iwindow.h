@@ -158,6 +158,9 @@ public:
   IWindow* parent() const;
   IWindow* owner() const;
   IWindow& setOwner(IWindow* owner);
+  // Moves the window, at its place, into another parent's client area (a
+  // top-level window for null); the window keeps its handle and handlers.
+  IWindow& setParent(IWindow* parent);
   // The window of this process with that handle, else null.
   static IWindow* windowWithHandle(const IWindowHandle& handle);
   // The window of this program whose widget has the keyboard focus (of a

@@ -146,6 +146,15 @@ DControlBase::~DControlBase() {
 
 std::size_t DControlBase::liveCount() { return liveParts().size(); }
 
+DControlBase* DControlBase::partOfWindow(const IWindow* window) {
+  if (!window) return nullptr;
+  for (const controlkit::DControl* part : liveParts()) {
+    auto* base = const_cast<DControlBase*>(dynamic_cast<const DControlBase*>(part));
+    if (base && base->ownWindow_ == window) return base;
+  }
+  return nullptr;
+}
+
 bool DControlBase::isLive(const DControl* part) { return part && liveParts().count(part) != 0; }
 
 const char* DControlBase::typeName() { return descriptor_ ? descriptor_->queryTypeName() : ""; }

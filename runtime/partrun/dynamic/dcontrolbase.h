@@ -121,6 +121,8 @@ public:
   // True while `part` is a live part of this library.
   static bool isLive(const DControl* part);
   static std::size_t liveCount();
+  // The live part whose own window `window` is, or null.
+  static DControlBase* partOfWindow(const IWindow* window);
   // Attaches the handler of the raw event kinds (PartEventKinds) the part
   // type turns into part events.
   void attachEventHandler(unsigned kinds);

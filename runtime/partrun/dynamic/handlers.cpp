@@ -44,8 +44,23 @@ controlkit::VUV_ATTR_TYPE VValueEvent::queryAttributeType(const char* name) {
   return name && values_.count(name) ? controlkit::VUV_LONG : controlkit::VUV_NONE;
 }
 
+namespace {
+
+// The part the pointer last moved over (its router, never followed) and
+// the window it moved in there.
+const void* gPointerPart = nullptr;
+IWindowHandle gPointerWindow;
+
+}  // namespace
+
 bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
   const unsigned long id = event.eventId();
+  if (id == kMouseExitEvent) {
+    if (!(kinds_ & kEnterExitEvents)) return false;
+    VValueEvent part("MOUSEEXIT", event);
+    route(part);
+    return true;
+  }
   if ((kinds_ & kFocusEvents) && (id == IMessageId::setFocus || id == IMessageId::killFocus)) {
     VValueEvent part(id == IMessageId::setFocus ? "GOTFOCUS" : "LOSTFOCUS", event);
     route(part);
@@ -70,6 +85,17 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
     };
     if (id == IMessageId::mouseMove) {
       if (!(kinds_ & kMoveEvents)) return false;
+      // From another part: the part left hears of it, this one enters.
+      if (gPointerPart != router_) {
+        IWindow* left = IWindow::windowWithHandle(gPointerWindow);
+        gPointerPart = router_;
+        gPointerWindow = event.window() ? event.window()->handle() : IWindowHandle();
+        if (left && left != event.window()) left->sendEvent(kMouseExitEvent);
+        if (kinds_ & kEnterExitEvents) {
+          VValueEvent entered("MOUSEENTER", event);
+          route(entered);
+        }
+      }
       VValueEvent part("MOUSEMOVE", event);
       withPosition(part);
       route(part);

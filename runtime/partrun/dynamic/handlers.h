@@ -64,7 +64,12 @@ enum PartEventKinds : unsigned {
   kClickEvents = 4,
   kMoveEvents = 8,
   kPopUpEvents = 16,
+  // MOUSEENTER when the pointer comes from another part, MOUSEEXIT when it
+  // leaves for another (window event 2057, sent to the part left).
+  kEnterExitEvents = 32,
 };
+
+inline constexpr unsigned long kMouseExitEvent = 2057;
 
 class PLAT_TEST_EXPORT PartEventHandler : public IHandler {
 public:

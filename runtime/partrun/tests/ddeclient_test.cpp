@@ -266,6 +266,29 @@ TEST_F(DdeClientPart, RequestsPokesAndHotLinksTalkToTheServer) {
   EXPECT_EQ(server.calls.size(), calls);
 }
 
+TEST_F(DdeClientPart, TwoClientsOfOneProcessEachGetTheirOwnItemsData) {
+  ServerDouble server("SHOP", "ORDERS|MAIN");
+  server.items = {{"Win1|Name", "Ann"}, {"Win1|Total", "12"}};
+  controlkit::DControl* other =
+      make("KAPESDDEClient", "OTHER Win1 41 0 393216 10 60 1 %&SHOP&% %&ORDERS|MAIN&% %&&% 1 DATA 0 GOTDATA -1",
+           frame);
+  ASSERT_TRUE(other);
+  ASSERT_EQ(setNumber(*client, "DDEMODE", 1), 0);
+  ASSERT_EQ(setNumber(*other, "DDEMODE", 1), 0);
+  runUntil([&] { return false; }, 100);
+  const std::size_t before = count("EVENT LINK DATA");
+  // The server tells of a new total; before the client hears of it the
+  // other part's request passes through the process's one block.
+  server.change("Win1|Total", "57");
+  ASSERT_EQ(setText(*other, "REQUEST", "Win1|Name"), 0);
+  EXPECT_EQ(component.dropped.back(), "Ann");
+  runUntil([&] { return count("EVENT LINK DATA") > before; }, 3000);
+  ASSERT_EQ(count("EVENT LINK DATA"), before + 1);
+  EXPECT_EQ(component.dropped.back(), "57");
+  runUntil([&] { return false; }, 100);
+  EXPECT_EQ(number(*slider, "VALUE", controlkit::VUV_LONG), 57);
+}
+
 TEST_F(DdeClientPart, TextDataIsCleanedForLinkedPartsAndAddedLinksAreKeptOnce) {
   live().dataArrived(IString("Win1|Total"), IString("CF_TEXT"), IString(std::string("\x01\x02" "abc\r\n")));
   auto linkText = [&](const char* name) {

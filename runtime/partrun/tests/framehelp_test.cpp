@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <memory>
 #include <set>
@@ -293,6 +294,51 @@ TEST_F(FrameServicesTest, FontUnderscoreAndStrikeoutOfAPart) {
   EXPECT_EQ(query("FONTUNDER"), 1);
   EXPECT_EQ(query("FONTSTRIKE"), 0);
   EXPECT_TRUE(button->window()->font().isUnderscore());
+}
+
+// F1 on a drawn part, where the focus is, shows the part's panel; the
+// pointer moving from one drawn part to another is MOUSEEXIT of the one and
+// MOUSEENTER of the other.
+TEST_F(FrameServicesTest, DrawnPartsTakeTheHelpKeyAndTellThePointersComingAndGoing) {
+  makeFrame();
+  const char* const linked = " 2 MOUSEENTER 0 ENTERED -1 MOUSEEXIT 0 LEFT -1";
+  const std::pair<const char*, std::string> drawn[] = {
+      {"KAPESCalendar", std::string("CAL1 Win1 50 0 0 10 200 210 180 0 0 0 0 %&&%") + linked},
+      {"KAPESGraph", std::string("GR1 Win1 51 0 0 230 200 150 150 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+                                 "256 %&Sales&% %&Month&% %&Units&%") + linked},
+      {"KAPESGraphicPushButton", std::string("GPB Win1 52 0 0 10 260 64 48 0 1 1 %&&% 0 0 0 %&&% 0") + linked},
+      {"KAPESImage", std::string("IMG Win1 53 0 0 100 260 64 48 0 1 1 1 0 %&&% 0 %&&% 0 0") + linked},
+  };
+  std::vector<controlkit::DControl*> parts;
+  for (const auto& [type, record] : drawn) {
+    parts.push_back(make(type, record.c_str(), frame));
+    ASSERT_TRUE(parts.back()) << type;
+  }
+  frame->window()->show();
+  QApplication::setActiveWindow(frame->window()->impl().widget->window());
+  component.listed = {50, 51, 52, 53};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    controlkit::DControl* part = parts[i];
+    SCOPED_TRACE(part->partName());
+    part->window()->setFocus();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : part->window()->impl().widget.data();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    ASSERT_FALSE(component.shown.empty());
+    EXPECT_EQ(component.shown.back(), static_cast<std::uint32_t>(50 + i)) << (target ? target->metaObject()->className() : "");
+  }
+  component.events.clear();
+  for (controlkit::DControl* part : parts) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(part->window()->impl().widget.data(), &move);
+    QApplication::sendEvent(part->window()->impl().widget.data(), &move);
+  }
+  std::vector<std::string> seen;
+  for (const std::string& e : component.events)
+    if (e.find("MOUSEENTER") != std::string::npos || e.find("MOUSEEXIT") != std::string::npos) seen.push_back(e);
+  EXPECT_EQ(seen, (std::vector<std::string>{"EVENT CAL1 MOUSEENTER", "EVENT CAL1 MOUSEEXIT", "EVENT GR1 MOUSEENTER",
+                                            "EVENT GR1 MOUSEEXIT", "EVENT GPB MOUSEENTER", "EVENT GPB MOUSEEXIT",
+                                            "EVENT IMG MOUSEENTER"}));
 }
 
 TEST_F(FrameServicesTest, HelpRequestsShowTheirPanels) {

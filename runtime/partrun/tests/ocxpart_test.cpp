@@ -263,6 +263,18 @@ TEST_F(OcxPart, ControlEventsPassTheSinksFilterWithTheirRealName) {
   EXPECT_EQ(count, 0u);
 }
 
+TEST_F(OcxPart, AControlLoadedAgainAfterAnUnloadKeepsReportingItsEvents) {
+  ASSERT_EQ(setText(*gauge, "ENABLEEVT", "*ALL"), 0);
+  controlkit::AOCXPart& window = live().ocxWindow();
+  window.unloadControl();
+  ASSERT_FALSE(window.hasControl());
+  window.openObject();
+  ASSERT_TRUE(window.hasControl());
+  const std::size_t before = fired();
+  ASSERT_EQ(setText(*gauge, "INVOKE", "Step, 1"), 0);
+  EXPECT_EQ(fired(), before + 1);
+}
+
 TEST_F(OcxPart, TheHundredAndFirstSingleEventIsRefused) {
   // Each enabling stores the event once more, up to 100.
   for (int i = 0; i < 100; ++i) ASSERT_EQ(setText(*gauge, "ENABLEEVT", "Change"), 0) << i;

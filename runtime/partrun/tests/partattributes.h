@@ -32,6 +32,14 @@ inline std::int32_t setText(controlkit::DControl& part, const char* name, const 
   return part.setAttributeValue(name, &type, &text);
 }
 
+// The text; the query is expected to answer 0.
+inline std::string textOf(controlkit::DControl& part, const char* name) {
+  IString value;
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  EXPECT_EQ(part.queryAttributeValue(name, &type, &value), 0) << name;
+  return value.str();
+}
+
 }  // namespace partrun::testing
 
 namespace partrun::testing {

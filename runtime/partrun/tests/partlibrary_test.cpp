@@ -63,7 +63,7 @@ TEST(PartLibraryEntries, MatchTypeNamesAndAnswerTwoForWhatTheLibraryDoesNotServe
   const Case cases[] = {
       {"KAPESPushButton", 0, 0},  {"XXXXXpushbutton", 0, 0},  {"KAPESFrameWindowCanvas", 0, 0},
       {"KAPESStaticU%xt", 2, 2},  {"KAPES@PushButton", 2, 2}, {"KAPESJavaBean", 0, 2},
-      {"KAPESVComponentReference", 2, 2}, {"KAPESCalendar", 0, 0}, {"KAPES", 2, 2},
+      {"KAPESVComponentReference", 0, 0}, {"KAPESNotebookPageCanvas", 2, 2}, {"KAPESCalendar", 0, 0}, {"KAPES", 2, 2},
       {"KAP", 2, 2},              {"KAPESNoSuchPart", 2, 2},
   };
   for (const Case& c : cases) {

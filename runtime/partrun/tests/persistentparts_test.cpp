@@ -200,6 +200,30 @@ const std::vector<Golden>& goldenRecords() {
         {'L', "BACKCOLOR", 0, "?"}, {'U', "DEFAULTBACKCOLOR", 0, "?"}, {'L', "WIDTH", 0, "?"}}},
       {"KAPESMessageSubfile", "MS2 Win 44 0 196608 %&Msgs&% 40 1 0 65280 1 0 1 %&&% 0 0 9 0 0 0 0 0 0 0 0",
        {{'U', "ENABLED", 0, "1"}, {'U', "DEFAULTFORECOLOR", 0, "1"}, {'U', "DROPENABLE", 0, "0"}}},
+      // The canvas: versions 0.0 and 0.2 hold no font group, 0.1 does; the
+      // font fields other than the name are not asked of a canvas.
+      {"KAPESCanvas", "CV1 Win 45 0 0 1 2 3 4 1 0 7 0",
+       {{'L', "BACKCOLOR", 0, "7"}, {'L', "HEIGHT", 0, "4"}, {'S', "FONTNAME", 0, ""}, {'U', "VISIBLE", 0, "1"},
+        {'U', "DEFAULTFONT", 0, "?"}}},
+      {"KAPESCanvas", "CV2 Win 46 0 2 1 2 3 4 0 1 7 0", {{'L', "BACKCOLOR", 0, "0"}, {'U', "DEFAULTBACKCOLOR", 0, "1"}}},
+      {"KAPESCanvas", "CV3 Win 47 0 1 1 2 3 4 1 0 7 0 %&Arial&% 1 0 10 0 0 0",
+       {{'S', "FONTNAME", 0, "Arial"}, {'U', "FONTBOLD", 0, "?"}, {'U', "FONTSIZE", 0, "?"}}},
+      {"KAPESCanvas", "CV4 Win 48 0 65536 0 300 400 300 1 0 255 1 %&&% 0 0 9 0 0 1 CLICK 0 CLICKED -1",
+       {{'L', "WIDTH", 0, "400"}, {'U', "MAJORVERS", 0, "1"}, {'U', "STYLES", 0, "0"}}},
+      {"KAPESCanvas", "CV5 Win 49 0 262144 0 0 400 300 1 1 0 1 %&&% 0 0 9 0 0 0 0 0 %&back.bmp&% 1 0",
+       {{'U', "DEFAULTBACKCOLOR", 0, "1"}, {'S', "PARTTYPE", 0, "KAPESCanvas"}, {'S', "FILENAME", 0, "?"}}},
+      // The container: major 0 has no further style words and no further
+      // font flags; a default back colour drops the stored one.
+      {"KAPESContainerControl", "CC1 Win 51 0 0 1 2 3 4 5 6 1 1 1 0 %&Title&% 1 99 0 255 1 %&&% 0 0 9 0 0 7 5 1 0 0 0",
+       {{'U', "STYLES", 0, "5"}, {'L', "BACKCOLOR", 0, "0"}, {'L', "FORECOLOR", 0, "255"}, {'S', "LABEL", 0, "Title"},
+        {'U', "DEFAULTFONT", 0, "1"}, {'U', "LABEL", 0, "?"}, {'U', "ENABLED", 0, "1"}}},
+      {"KAPESContainerControl",
+       "CC2 Win 52 0 131072 0 0 300 200 0 0 65536 0 0 1 0 0 0 %&&% 0 16711680 1 0 0 %&Arial&% 1 0 10 0 0 0 0 0 0 5 "
+       "2 0 2 %&1 Name 100 0 0&% %&3 City 80 0 0&% 1 SELECT 0 PICKED -1",
+       {{'S', "FONTNAME", 0, "Arial"}, {'U', "FONTBOLD", 0, "1"}, {'U', "FONTSIZE", 0, "10"},
+        {'L', "BACKCOLOR", 0, "16711680"}, {'U', "VISIBLE", 0, "0"}, {'S', "PARTTYPE", 0, "KAPESContainerControl"}}},
+      {"KAPESCanvas", "CV6 Win 50 0 327680 0 0 400 300 0 0 65280 0 %&Courier&% 0 1 12 0 0 0 0 0 %&tile.bmp&% 1 1 0",
+       {{'U', "VISIBLE", 0, "0"}, {'L', "BACKCOLOR", 0, "65280"}, {'S', "FONTNAME", 0, "Courier"}}},
   };
   return records;
 }

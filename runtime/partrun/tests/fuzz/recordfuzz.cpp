@@ -29,7 +29,11 @@ constexpr const char* kTypes[] = {
     // The drawn and picture parts.
     "KAPESCalendar", "KAPESGraph", "KAPESGraphicPushButton",
     // The OCX and DDE client parts.
-    "KAPESOCX", "KAPESDDEClient"};
+    "KAPESOCX", "KAPESDDEClient",
+    // The parts that hold other parts.
+    "KAPESCanvas", "KAPESContainerControl",
+    // The reference to a part of an open component.
+    "KAPESVComponentReference"};
 constexpr std::size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The road of a generated application whose frame window holds a canvas:
+// the staged stand-in program started under its component's name in a
+// fresh account and driven through the UI script player. The canvas shows
+// a tiled picture over its colour and holds two entry fields and two
+// buttons, one beyond its right edge, so it scrolls; a button's subroutine
+// locks the entry fields' input, and what the user types afterwards is not
+// taken, and prints the frame window.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+#include "runtime/apprun/tests/stagedapp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string entryField(const char* name, int id, int bottom) {
+  return std::string(name) + " MAIN " + std::to_string(id) + " 0 0 10 " + std::to_string(bottom) +
+         " 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% "
+         "%&&% 0 20 0 0\n";
+}
+
+std::string pushButton(const char* name, int id, int left, const char* label, const char* subroutine) {
+  return std::string(name) + " MAIN " + std::to_string(id) + " 0 0 " + std::to_string(left) +
+         " 60 80 30 0 1 1 1 0 1 0 %&&% 0 %&" + label + "&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 " + subroutine + " -1\n";
+}
+
+std::string canvasDefinitions() {
+  return std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                     "KAPESFrameWindow x 1 0 1 2\n"
+                     "MAIN MAIN 1 0 0 10 10 420 240 0 1 1 %&Canvas&% 1 0\n"
+                     "KAPESCanvas x 2 1 5 3 4 5 6 7\n"
+                     // Version 5: a light colour, the tiled picture, scrolling on.
+                     "CANVAS MAIN 2 0 327680 0 0 400 200 1 0 14741759 1 %&&% 0 0 9 0 0 0 0 0 %&tile.bmp&% 1 1 0\n"
+                     "KAPESEntryField x 3 2 0\n") +
+         entryField("NAME", 3, 180) + "KAPESEntryField x 4 2 0\n" + entryField("CITY", 4, 140) +
+         "KAPESPushButton x 5 2 0\n" + pushButton("LOCK", 5, 10, "Lock", "LOCKIT") +
+         "KAPESPushButton x 6 2 0\n" + pushButton("CHECK", 6, 100, "Check", "CHECKIT") +
+         "KAPESPushButton x 7 2 0\n" + pushButton("FAR", 7, 560, "Far", "CHECKIT");
+}
+
+const char* const kCanvasActions =
+    "BEGSR LOCKIT\n"
+    "SET CANVAS INPUTLOCK 1\n"
+    "GET CANVAS TILE\n"
+    "GET CANVAS FILENAME\n"
+    "GET CANVAS WIDTH\n"
+    "SET CANVAS BOTTOM 5\n"
+    "SET MAIN PRINTSCALE 'Canvas window'\n"
+    "ENDSR\n"
+    "BEGSR CHECKIT\n"
+    "GET NAME TEXT\n"
+    "GET CITY READONLY\n"
+    "END\n"
+    "ENDSR\n";
+
+}  // namespace
+
+TEST(CanvasRoad, TheCanvasScrollsOverItsPartsAndLocksItsEntryFields) {
+  apprun::testing::StagedApplication app("CANVAS", canvasDefinitions(), kCanvasActions);
+  // A 24 by 24 tile: a dark square in a light one.
+  QImage tile(24, 24, QImage::Format_RGB32);
+  tile.fill(0xD8E8F8);
+  for (int y = 4; y < 12; ++y)
+    for (int x = 4; x < 12; ++x) tile.setPixel(x, y, 0x6080C0);
+  ASSERT_TRUE(tile.save(QString::fromStdString((app.work() / "tile.bmp").string()), "BMP"));
+  const fs::path shot = app.work() / "canvas.png";
+  const auto r = app.run("click AT 5 5 IN NAME\n"
+                         "type Ann\n"
+                         "click Lock\n"
+                         "click AT 5 5 IN NAME\n"
+                         "type Bob\n"
+                         "shot " + shot.string() + "\n"
+                         "click Check\n"
+                         "wait 2000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  apprun::testing::expectInOutput(
+      r, {"EVENT LOCK PRESS\nVALUE CANVAS TILE '1'\nVALUE CANVAS FILENAME 'tile.bmp'\n",
+          // The canvas grew to hold the button beyond its edge: 560 + 80.
+          "VALUE CANVAS WIDTH '640'\n",
+          // The geometry is the frame's to give: read only.
+          "SET CANVAS BOTTOM 5: 38\n",
+          // What was typed after the lock was not taken.
+          "EVENT CHECK PRESS\nVALUE NAME TEXT 'Ann'\nVALUE CITY READONLY '1'\n"});
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  const fs::path tests = fs::read_symlink("/proc/self/exe").parent_path();
+  testsupport::keepPicture(shot, tests, "apprun-road-canvas.png");
+  // The frame printed its client area onto a page of its own document.
+  const fs::path printed = app.work() / "Canvas_window.pdf";
+  ASSERT_TRUE(fs::exists(printed));
+  EXPECT_GT(fs::file_size(printed), 1000u);
+  if (apprun::testing::renderFirstPage(printed, app.work() / "printed"))
+    testsupport::keepPicture(app.work() / "printed.png", tests, "apprun-road-canvas-printed.png");
+}

@@ -1,0 +1,112 @@
+// The road of a generated application of two components with a component
+// reference: the staged stand-in program started under its first
+// component's name in a fresh account and driven through the UI script
+// player. The first component's reference stands for an entry field of the
+// second and listens to the second's button: before the second is open the
+// reference finds nothing; once a subroutine opened it, the button's press
+// reaches the reference as NOTIFY, whose subroutine reads and writes the
+// second component's field through it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "runtime/apprun/tests/stagedapp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string hex(const std::string& text) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) out += std::string{digits[c >> 4], digits[c & 15]};
+  return out.empty() ? "00" : out;
+}
+
+std::string button(const char* name, const char* window, int id, int left, const char* label, const char* subroutine) {
+  return std::string(name) + " " + window + " " + std::to_string(id) + " 0 0 " + std::to_string(left) +
+         " 60 80 30 0 1 1 1 0 1 0 %&&% 0 %&" + label + "&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 " + subroutine + " -1\n";
+}
+
+// HOST: a window with three buttons and the reference to ORDERS' field.
+std::string hostDefinitions() {
+  return std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                     "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
+                     "MAIN MAIN 1 0 0 10 10 300 160 0 1 1 %&Host&% 1 0\n"
+                     "KAPESPushButton x 2 1 0\n") +
+         button("READ", "MAIN", 2, 10, "Read", "READIT") + "KAPESPushButton x 3 1 0\n" +
+         button("OPEN", "MAIN", 3, 100, "Open", "OPENIT") + "KAPESPushButton x 4 1 0\n" +
+         button("DONE", "MAIN", 4, 190, "Done", "DONE") + "KAPESVComponentReference x 5 1 0\n" +
+         "REF MAIN 5 1 196709 " + hex("orders") + " " + hex("orders") + " " + hex("ordwin") + " " + hex("amount") +
+         " " + hex("text") + " " + hex("") + " " + hex("ordwin") + " " + hex("okbtn") + " " + hex("press") +
+         " 250 20 0 1 NOTIFY 2 NOTIFIED -1\n";
+}
+
+// ORDERS: a window with an entry field and a button.
+std::string ordersDefinitions() {
+  return std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                     "KAPESFrameWindow x 1 0 2 2 3\n"
+                     "ORDWIN ORDWIN 1 0 0 340 10 300 160 0 1 1 %&Orders&% 1 0\n"
+                     "KAPESEntryField x 2 1 0\n"
+                     "AMOUNT ORDWIN 2 0 0 10 120 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 "
+                     "%&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
+                     "KAPESPushButton x 3 1 0\n") +
+         button("OKBTN", "ORDWIN", 3, 10, "OK", "PRESSED");
+}
+
+const char* const kHostActions =
+    "BEGSR READIT\n"
+    "GET REF ATTRVALUE\n"
+    "ENDSR\n"
+    "BEGSR OPENIT\n"
+    "OPEN ORDERS\n"
+    "ENDSR\n"
+    "BEGSR NOTIFIED\n"
+    "GETEVENT SRCWINNAME\n"
+    "GETEVENT SRCPARTNAME\n"
+    "GETEVENT SRCEVTNAME\n"
+    "GET REF ATTRTYPE\n"
+    "GET REF ATTRVALUE\n"
+    "SET REF ATTRVALUE '99.00'\n"
+    "SET REF REFPART 'nowhere'\n"
+    "GET REF ATTRVALUE\n"
+    "SET REF REFPART 'amount'\n"
+    "ENDSR\n"
+    "BEGSR DONE\n"
+    "END\n"
+    "ENDSR\n";
+
+const char* const kOrdersActions =
+    "BEGSR PRESSED\n"
+    "GET AMOUNT TEXT\n"
+    "ENDSR\n";
+
+}  // namespace
+
+TEST(ComponentReferenceRoad, APressInOneComponentReachesTheOthersReference) {
+  apprun::testing::StagedApplication app("HOST", hostDefinitions(), kHostActions);
+  app.addComponent("ORDERS", ordersDefinitions(), kOrdersActions);
+  const fs::path shot = app.work() / "orders.png";
+  const auto r = app.run("click Read\n"
+                         "click Open\n"
+                         "expect Orders\n"
+                         "click AT 5 5 IN AMOUNT\n"
+                         "type 12.50\n"
+                         "click OK\n"
+                         "shot " + shot.string() + "\n"
+                         "click Done\n"
+                         "wait 2000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  apprun::testing::expectInOutput(
+      r, {// ORDERS is not open yet.
+          "EVENT READ PRESS\nGET REF ATTRVALUE: 24\n",
+          "EVENT OKBTN PRESS\nEVENT REF NOTIFY\nVALUE EVENT SRCWINNAME 'ORDWIN'\nVALUE EVENT SRCPARTNAME 'OKBTN'\n"
+          "VALUE EVENT SRCEVTNAME 'PRESS'\nVALUE REF ATTRTYPE '3'\nVALUE REF ATTRVALUE '12.50'\n",
+          // A part ORDERS does not have.
+          "GET REF ATTRVALUE: 22\n",
+          // The button's own subroutine runs after its listeners.
+          "VALUE AMOUNT TEXT '99.00'\n"});
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-componentref.png");
+}

@@ -1,0 +1,91 @@
+// The road of a generated application with a container control: the
+// staged stand-in program started under its component's name in a fresh
+// account and driven through the UI script player. A button's subroutine
+// fills the container's details view with items and a child, sorts them
+// and reads them back; the user's click on an item runs the SELECT
+// subroutine and the Enter key the ENTER subroutine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "runtime/apprun/tests/stagedapp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kBoxDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
+    "MAIN MAIN 1 0 0 10 10 440 320 0 1 1 %&Customers&% 1 0\n"
+    "KAPESContainerControl x 2 1 0\n"
+    // The details view (kind 3 with its flag) with a text and two value columns.
+    "BOX MAIN 2 0 393216 10 240 400 220 0 0 0 0 0 1 1 0 0 %&Customers&% 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0 5 3 1 "
+    "3 %&1 Name 140 0 0&% %&3 City 140 0 0&% %&3 Since 80 0 0&% 2 SELECT 2 PICKED -1 ENTER 2 ENTERED -1\n"
+    "KAPESPushButton x 3 1 0\n"
+    "FILL MAIN 3 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Fill&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 FILLBOX -1\n"
+    "KAPESPushButton x 4 1 0\n"
+    "DONE MAIN 4 0 0 100 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Done&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 DONE -1\n"
+    "KAPESPushButton x 5 1 0\n"
+    "TREE MAIN 5 0 0 190 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Tree&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TREEVIEW -1\n";
+
+const char* const kBoxActions =
+    "BEGSR FILLBOX\n"
+    "GET BOX NEWITEMID\n"
+    "SET BOX ADDITEM '1 Anna_Berg none 0 Springfield 1998'\n"
+    "SET BOX ADDITEM '2 Carl_Dunn none 0 Shelbyville 2003'\n"
+    "SET BOX ADDITEM '3 Bert_Cole none 0 Ogdenville 2011'\n"
+    "SET BOX ADDITEM '4 Branch_office none 2 Capital_City 2020'\n"
+    "SET BOX ADDITEM '0 Nobody'\n"
+    "SET BOX SORTUP 1\n"
+    "GET BOX COUNT\n"
+    "GET BOX CHILDREN\n"
+    "SET BOX ITEMID 4\n"
+    "GET BOX ANCESTORS\n"
+    "SET BOX COLNUMBER 2\n"
+    "GET BOX CELL\n"
+    "SET BOX ITEMID 1\n"
+    "SET BOX COLNUMBER 3\n"
+    "SET BOX SETCELL '1999'\n"
+    "ENDSR\n"
+    "BEGSR PICKED\n"
+    "GET BOX FIRSTSEL\n"
+    "ENDSR\n"
+    "BEGSR ENTERED\n"
+    "GET BOX FIRSTSEL\n"
+    "ENDSR\n"
+    "BEGSR TREEVIEW\n"
+    "SET BOX VIEW 2\n"
+    "GET BOX VIEW\n"
+    "ENDSR\n"
+    "BEGSR DONE\n"
+    "END\n"
+    "ENDSR\n";
+
+}  // namespace
+
+TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
+  apprun::testing::StagedApplication app("BOXES", kBoxDefinitions, kBoxActions);
+  const fs::path shot = app.work() / "container.png";
+  const fs::path tree = app.work() / "tree.png";
+  const auto r = app.run("click Fill\n"
+                         "click Carl Dunn\n"
+                         "key Enter\n"
+                         "shot " + shot.string() + "\n"
+                         "click Tree\n"
+                         "shot " + tree.string() + "\n"
+                         "click Done\n"
+                         "wait 2000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  apprun::testing::expectInOutput(
+      r, {"VALUE BOX NEWITEMID '1'\n", "SET BOX ADDITEM 0 Nobody: 39\n",
+          // Sorted by name; the branch office is Carl Dunn's.
+          "VALUE BOX COUNT '4'\nVALUE BOX CHILDREN '1 3 2 '\n", "VALUE BOX ANCESTORS '2'\n",
+          "VALUE BOX CELL 'Capital City'\n", "EVENT BOX SELECT\nVALUE BOX FIRSTSEL '2'\n",
+          "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '2'\n", "VALUE BOX VIEW '2'\n"});
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container.png");
+  EXPECT_GT(fs::file_size(tree), 1000u);
+  testsupport::keepPicture(tree, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container-tree.png");
+}

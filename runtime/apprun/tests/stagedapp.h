@@ -1,0 +1,60 @@
+// A generated application as its user has it: the staged stand-in program
+// under the component's name beside the component's part definitions and
+// subroutines, in a fresh account, started with its real command line and
+// driven by a UI script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace apprun::testing {
+
+class StagedApplication {
+public:
+  StagedApplication(const std::string& component, const std::string& definitions, const std::string& actions)
+      : account_(component + "-road"), program_(account_.work() / component) {
+    std::filesystem::create_symlink(std::filesystem::path(STAGE_DIR) / "bin" / "apprunner", program_);
+    addComponent(component, definitions, actions);
+  }
+  // A further component of the application, which a subroutine opens.
+  void addComponent(const std::string& component, const std::string& definitions, const std::string& actions) {
+    namespace fs = std::filesystem;
+    fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / ("lib" + component + ".so"));
+    std::ofstream(account_.work() / (component + ".DUV"), std::ios::binary) << definitions;
+    std::ofstream(account_.work() / (component + ".act"), std::ios::binary) << actions;
+  }
+  std::filesystem::path work() const { return account_.work(); }
+  // Runs the program to its end under the script (at most 60 seconds).
+  testsupport::ScriptRun run(const std::string& script) {
+    auto start = account_.start(program_.string());
+    start.timeoutSeconds = 60;
+    return testsupport::runScript(start, script);
+  }
+
+private:
+  testsupport::FreshAccount account_;
+  std::filesystem::path program_;
+};
+
+// The first page of a PDF file as a PNG (`png` without its ".png"), where
+// the renderer is installed; false when it is not.
+inline bool renderFirstPage(const std::filesystem::path& pdf, const std::filesystem::path& png) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) return false;
+  const std::string command =
+      "pdftoppm -png -r 48 -singlefile '" + pdf.string() + "' '" + png.string() + "' > /dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// Every text stands in the program's output.
+inline void expectInOutput(const testsupport::ScriptRun& run, std::initializer_list<const char*> texts) {
+  for (const char* text : texts) EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out << run.err;
+}
+
+}  // namespace apprun::testing

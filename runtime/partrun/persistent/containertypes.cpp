@@ -1,0 +1,84 @@
+#include "runtime/partrun/persistent/containertypes.h"
+
+#include "runtime/partrun/persistent/typedpcontrol.h"
+
+namespace partrun {
+
+// The canvas record: placement, visibility and back colour, the font group
+// (from major 1, and in 0.1), the picture file (from 2), tiling (from 3)
+// and the scrolling flag (from 5).
+struct CanvasTraits {
+  static constexpr const char* kTypeName = "KAPESCanvas";
+  using A = CanvasAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"DEFAULTBACKCOLOR", &A::defaultBackColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {
+      {"LEFT", &A::left}, {"BOTTOM", &A::bottom}, {"WIDTH", &A::width}, {"HEIGHT", &A::height},
+      {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+
+  static void read(RecordReader& r, A& a) {
+    a.left = r.signedNumber();
+    a.bottom = r.signedNumber();
+    a.width = r.signedNumber();
+    a.height = r.signedNumber();
+    a.visible = r.flag();
+    readColorPair(r, a.defaultBackColor, a.backColor);
+    if (a.versionMajor >= 1 || a.versionMinor == 1) readFontGroup(r, a.versionMajor, a);
+    else a.defaultFont = 1;
+    if (a.versionMajor >= 2) a.fileName = r.text();
+    a.tiling = a.versionMajor >= 3 ? r.flag() : 0;
+    a.extraPaint = a.versionMajor >= 5 ? r.flag() : 0;
+  }
+};
+
+template class TypedPControl<CanvasAttributes, CanvasTraits>;
+
+// The container record: placement, styles (the three further words from
+// major 1), container attributes, state flags, label, colours, the font
+// group (its three further flags from major 2), spacings, selection, the
+// column definitions.
+struct ContainerControlTraits {
+  static constexpr const char* kTypeName = "KAPESContainerControl";
+  using A = ContainerControlAttributes;
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFONT", &A::defaultFont},
+      {"DEFAULTFORECOLOR", &A::defaultForeColor}, {"FONTBOLD", &A::fontBold},
+      {"FONTITALIC", &A::fontItalic},             {"FONTSIZE", &A::fontSize},
+      {"FONTSTRIKE", &A::fontStrike},             {"FONTUNDER", &A::fontUnder},
+      {"ENABLED", &A::enabled},                   {"STYLES", &A::styles},
+      {"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {
+      {"LEFT", &A::left},           {"BOTTOM", &A::bottom},       {"WIDTH", &A::width},
+      {"HEIGHT", &A::height},       {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"LABEL", &A::label}};
+
+  static void read(RecordReader& r, A& a) {
+    readPlacementAndStyles(r, a);
+    a.containerAttributes = r.unsignedNumber();
+    a.enabled = r.flag();
+    a.visible = r.flag();
+    a.attributeFlag1 = r.flag();
+    a.attributeFlag2 = r.flag();
+    a.label = r.text();
+    readColors(r, a);
+    readFontGroup(r, a.versionMajor, a);
+    a.horizontalSpacing = r.unsignedNumber();
+    a.spacing = r.unsignedNumber();
+    a.selectionKind = r.flag();
+    a.selectionFlag = r.flag();
+    a.columnCount = r.unsignedNumber();
+    a.columns.clear();
+    // Each definition takes at least five characters: a count beyond what
+    // the record holds is bad data, never a long loop.
+    for (std::uint32_t i = 0; i < a.columnCount; ++i) {
+      if (r.atEnd()) throw PControl::ExBadPersistentData();
+      IString column = r.text();
+      if (a.columns.size() < kContainerColumnLimit) a.columns.push_back(column);
+    }
+  }
+};
+
+template class TypedPControl<ContainerControlAttributes, ContainerControlTraits>;
+
+}  // namespace partrun

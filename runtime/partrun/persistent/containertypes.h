@@ -1,0 +1,43 @@
+// The persistent parts of the canvas, a drawing surface that holds other
+// parts, with its background colour, font and picture, and of the container
+// control with its title, view and column definitions.
+#pragma once
+
+#include <vector>
+
+#include "runtime/partrun/persistent/parttypes.h"
+
+namespace partrun {
+
+struct CanvasAttributes : VersionPiece, FontPiece, Placement {
+  std::int32_t backColor = 0;
+  std::uint32_t defaultBackColor = 1, styles = 0, visible = 1, namedValueCount = 0;
+  // The picture repeated over the canvas (from major 3), and the canvas
+  // made scrollable over parts beyond its edges (from major 5).
+  std::uint32_t tiling = 0, extraPaint = 0;
+  IString fileName;  // the background picture (from major 2)
+};
+
+struct CanvasTraits;
+using CanvasPControl = TypedPControl<CanvasAttributes, CanvasTraits>;
+extern template class TypedPControl<CanvasAttributes, CanvasTraits>;
+
+// The record keeps the first 20 column definitions; later ones are read
+// and dropped.
+inline constexpr std::size_t kContainerColumnLimit = 20;
+
+struct ContainerControlAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+  std::uint32_t containerAttributes = 0, enabled = 1, visible = 1, attributeFlag1 = 0, attributeFlag2 = 0,
+                horizontalSpacing = 0, spacing = 0, selectionKind = 0, selectionFlag = 0, columnCount = 0,
+                namedValueCount = 0;
+  IString label;
+  // Five blank-separated words each: kind, heading, width, heading style,
+  // data style.
+  std::vector<IString> columns;
+};
+
+struct ContainerControlTraits;
+using ContainerControlPControl = TypedPControl<ContainerControlAttributes, ContainerControlTraits>;
+extern template class TypedPControl<ContainerControlAttributes, ContainerControlTraits>;
+
+}  // namespace partrun

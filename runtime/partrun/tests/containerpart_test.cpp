@@ -1,0 +1,263 @@
+// The container control through the library's entries: its columns and
+// view from the record, items added by definition texts with their cells,
+// the current item and column, ids, removal and deletion, sorting, the tree
+// and the events the control tells.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/testsupport.h"
+#include "runtime/partrun/containerpart.h"
+#include "runtime/partrun/partlibrary.h"
+#include "runtime/partrun/persistent/containertypes.h"
+#include "runtime/partrun/tests/partattributes.h"
+#include "runtime/partrun/tests/runtimedouble.h"
+
+namespace partrun {
+namespace {
+
+using testing::ComponentDouble;
+using testing::number;
+using testing::setNumber;
+using testing::setText;
+using testing::textOf;
+
+// Columns of the kinds 1, 3, 4 and 3 (the letters T, S, I, S), the details
+// view (kind 3 with its flag), SELECT and EXPANDED linked.
+std::string containerRecord(const char* view) {
+  return std::string("BOX Win1 7 0 393216 10 250 380 200 0 0 0 0 0 1 1 0 0 %&Parts&% 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 "
+                     "0 5 ") +
+         view +
+         " 4 %&1 Name 120 0 0&% %&3 First_one 80 0 0&% %&4 Icon 40 0 0&% %&3 Second 80 0 0&% 2 SELECT 0 PICKED -1 "
+         "EXPANDED 0 OPENED -1";
+}
+
+class ContainerPart : public ::testing::Test {
+protected:
+  void SetUp() override {
+    frame = made_.make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
+    box = dynamic_cast<ContainerControlDControl*>(made_.make("KAPESContainerControl", containerRecord("3 1"), frame));
+    ASSERT_TRUE(box);
+    for (const char* name : {"box.bmp", "b.bmp"}) {
+      QImage picture(16, 16, QImage::Format_RGB32);
+      picture.fill(0x3060A0);
+      ASSERT_TRUE(picture.save(QString::fromStdString((dir.path() / name).string()), "BMP"));
+    }
+    component.events.clear();
+  }
+  std::string file(const char* name) { return (dir.path() / name).string(); }
+  std::string definition(const std::string& words) {
+    std::string out = words;
+    for (const char* name : {"box.bmp", "b.bmp"})
+      for (std::size_t at = out.find(std::string(" ") + name); at != std::string::npos;
+           at = out.find(std::string(" ") + name, at + 2))
+        out.replace(at + 1, std::string(name).size(), file(name));
+    return out;
+  }
+  std::int32_t add(const std::string& words) { return setText(*box, "ADDITEM", definition(words)); }
+  std::int32_t ask(const char* name, std::int32_t& value) {
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    return box->queryAttributeValue(name, &type, &value);
+  }
+  std::string cellAt(std::int32_t column) {
+    EXPECT_EQ(setNumber(*box, "COLNUMBER", column), 0);
+    return textOf(*box, "CELL");
+  }
+  std::vector<std::string> eventsOfBox() {
+    std::vector<std::string> out;
+    for (const std::string& e : component.events)
+      if (e.rfind("EVENT BOX ", 0) == 0) out.push_back(e.substr(10));
+    return out;
+  }
+
+  testsupport::TempDir dir{"containerpart"};
+  ComponentDouble component;
+  testing::MadeParts made_{component};
+  controlkit::DControl* frame = nullptr;
+  ContainerControlDControl* box = nullptr;
+};
+
+TEST_F(ContainerPart, TheRecordGivesTheColumnsViewAndTitle) {
+  EXPECT_EQ(box->columnTypes(), "TSIS");
+  EXPECT_EQ(number(*box, "VIEW"), 3);
+  EXPECT_TRUE(box->control().isDetailsView());
+  EXPECT_EQ(box->control().columnAt(1)->headingText(), IString("First one"));
+  EXPECT_EQ(box->control().columnWidth(0), 120u);
+  EXPECT_EQ(textOf(*box, "LABEL"), "resolved Parts");
+  // View 3 without its flag selects none: the control keeps its tree.
+  auto* other = dynamic_cast<ContainerControlDControl*>(
+      made_.make("KAPESContainerControl", containerRecord("3 0"), frame));
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->control().isTreeView());
+}
+
+TEST_F(ContainerPart, AnItemsWordsFillItsTextIconAndColumns) {
+  ASSERT_EQ(add("7 Big_box box.bmp 0 first b.bmp second extra words"), 0);
+  ASSERT_EQ(setNumber(*box, "ITEMID", 7), 0);
+  EXPECT_EQ(cellAt(4), "second");
+  EXPECT_EQ(cellAt(3), file("b.bmp"));
+  EXPECT_EQ(cellAt(2), "first");
+  EXPECT_EQ(cellAt(1), "Big box");
+  EXPECT_EQ(textOf(*box, "ITEMICON"), file("box.bmp"));
+  EXPECT_EQ(box->control().columnAt(1)->dataIndex(), 0u);
+  EXPECT_EQ(box->findItem(7)->columnText(box->control().columnAt(3)->dataIndex()), IString("second"));
+  // A cell keeps the delimiters a definition turns into blanks.
+  ASSERT_EQ(setNumber(*box, "COLNUMBER", 2), 0);
+  ASSERT_EQ(setText(*box, "SETCELL", "one_two"), 0);
+  EXPECT_EQ(textOf(*box, "CELL"), "one_two");
+  // An icon cell takes only a file that gives an icon.
+  ASSERT_EQ(setNumber(*box, "COLNUMBER", 3), 0);
+  EXPECT_EQ(setText(*box, "SETCELL", file("missing.bmp")), 39);
+  EXPECT_EQ(textOf(*box, "CELL"), file("b.bmp"));
+}
+
+TEST_F(ContainerPart, DefinitionsThatFailAreRefusedOrKeptAsTheyShould) {
+  EXPECT_EQ(add("0 Nothing"), 39);
+  EXPECT_EQ(add("Nine Nothing"), 39);
+  EXPECT_EQ(number(*box, "COUNT"), 0);
+  EXPECT_EQ(add("5"), 0);
+  ASSERT_EQ(setNumber(*box, "ITEMID", 5), 0);
+  EXPECT_EQ(textOf(*box, "ITEMTEXT"), "");
+  EXPECT_EQ(number(*box, "PARENTID"), 0);
+  // An icon column whose file gives no icon: refused, yet the item stays.
+  EXPECT_EQ(add("6 Six box.bmp 0 a missing.bmp b"), 39);
+  EXPECT_EQ(number(*box, "COUNT"), 2);
+  // An unknown parent leaves the item at the top, keeping the id.
+  EXPECT_EQ(add("8 Eight none 99"), 0);
+  ASSERT_EQ(setNumber(*box, "ITEMID", 8), 0);
+  EXPECT_EQ(number(*box, "PARENTID"), 99);
+  EXPECT_EQ(textOf(*box, "ITEMICON"), "");
+  EXPECT_EQ(box->control().parentOf(box->findItem(8)), nullptr);
+}
+
+TEST_F(ContainerPart, IdsCountFromOneAndAWholeDeletionStartsThemAgain) {
+  std::int32_t id = 0;
+  for (std::int32_t expected : {1, 2, 3}) {
+    ASSERT_EQ(ask("NEWITEMID", id), 0);
+    EXPECT_EQ(id, expected);
+  }
+  ASSERT_EQ(add("10 Ten"), 0);
+  ASSERT_EQ(ask("NEWITEMID", id), 0);
+  EXPECT_EQ(id, 4);
+  ASSERT_EQ(setNumber(*box, "REMOVEITEM", 0), 0);
+  EXPECT_EQ(number(*box, "COUNT"), 0);
+  EXPECT_EQ(box->findItem(10), nullptr);
+  ASSERT_EQ(ask("NEWITEMID", id), 0);
+  EXPECT_EQ(id, 5);
+  ASSERT_EQ(add("3 Three"), 0);
+  ASSERT_EQ(setNumber(*box, "DELETEITEM", 0), 0);
+  ASSERT_EQ(ask("NEWITEMID", id), 0);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(number(*box, "ITEMID"), 0);
+}
+
+TEST_F(ContainerPart, TheCurrentItemAndColumnAreCheckedWhereTheyAreUsed) {
+  ASSERT_EQ(add("1 One"), 0);
+  ASSERT_EQ(setNumber(*box, "ITEMID", 42), 0);
+  std::int32_t value = 0;
+  for (const char* name : {"SELECTED", "COLLAPSED", "INUSE"}) EXPECT_EQ(ask(name, value), 6) << name;
+  IString text;
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  EXPECT_EQ(box->queryAttributeValue("ITEMTEXT", &type, &text), 6);
+  EXPECT_EQ(box->queryAttributeValue("CELL", &type, &text), 6);
+  EXPECT_EQ(setText(*box, "SETTEXT", "x"), 6);
+  EXPECT_EQ(textOf(*box, "ANCESTORS"), "");
+  struct ByIdCase {
+    const char* name;
+    std::int32_t id, code;
+  };
+  const ByIdCase byId[] = {{"SELECTITEM", 42, 6}, {"EDITITEM", 42, 6}, {"REMOVEITEM", 42, 6},
+                           {"DELETEITEM", 42, 6}, {"SCROLLTO", 42, 39}, {"SELECTITEM", 0, 6},
+                           {"EDITITEM", 0, 39}};
+  for (const ByIdCase& c : byId) EXPECT_EQ(setNumber(*box, c.name, c.id), c.code) << c.name << " " << c.id;
+  EXPECT_EQ(number(*box, "COUNT"), 1);
+  // The current column stays when a column out of range is asked for.
+  ASSERT_EQ(setNumber(*box, "COLNUMBER", 2), 0);
+  EXPECT_EQ(setNumber(*box, "COLNUMBER", 0), 39);
+  EXPECT_EQ(setNumber(*box, "COLNUMBER", 5), 39);
+  ASSERT_EQ(setNumber(*box, "ITEMID", 1), 0);
+  EXPECT_EQ(textOf(*box, "CELL"), "");
+  ASSERT_EQ(setText(*box, "SETCELL", "value"), 0);
+  EXPECT_EQ(box->findItem(1)->columnTexts[0], IString("value"));
+  // The delimiter takes a text's first character; an empty text keeps it.
+  ASSERT_EQ(setText(*box, "ITEMDELIM", "ab"), 0);
+  ASSERT_EQ(setText(*box, "ITEMDELIM", ""), 0);
+  EXPECT_EQ(textOf(*box, "ITEMDELIM"), "a");
+}
+
+TEST_F(ContainerPart, ItemsSortByTheirTextsValuesOrIconFiles) {
+  // Icon files sort by their names: ".../b.bmp" before ".../box.bmp".
+  ASSERT_EQ(add("1 pear box.bmp 0 b b.bmp z"), 0);
+  ASSERT_EQ(add("2 apple b.bmp 0 c box.bmp y"), 0);
+  ASSERT_EQ(add("3 fig box.bmp 0 a b.bmp x"), 0);
+  auto order = [&] {
+    std::string ids;
+    for (IContainerObject* o : box->control().childrenOf(nullptr)) ids += std::to_string(static_cast<ContainerItem*>(o)->id);
+    return ids;
+  };
+  struct Case {
+    const char* attribute;
+    std::int32_t column;
+    const char* order;
+  };
+  const Case cases[] = {{"SORTUP", 1, "231"}, {"SORTDOWN", 1, "132"}, {"SORTUP", 2, "312"},
+                        {"SORTUP", 4, "321"}, {"SORTUP", 3, "312"},   {"SORTUP", 5, "312"},
+                        {"SORTDOWN", 0, "312"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(setNumber(*box, c.attribute, c.column), 0);
+    EXPECT_EQ(order(), c.order) << c.attribute << " " << c.column;
+  }
+  // A branch open before the sort stays open, and the program hears of no
+  // opening.
+  ASSERT_EQ(setNumber(*box, "VIEW", 2), 0);
+  ASSERT_EQ(add("4 kiwi none 1"), 0);
+  ASSERT_TRUE(box->control().isExpanded(box->findItem(1)));
+  component.events.clear();
+  ASSERT_EQ(setNumber(*box, "SORTUP", 1), 0);
+  EXPECT_TRUE(box->control().isExpanded(box->findItem(1)));
+  EXPECT_TRUE(eventsOfBox().empty());
+}
+
+TEST_F(ContainerPart, TheTreeTellsItsBranchesAndTheProgramHearsSelectAndPopUp) {
+  ASSERT_EQ(setNumber(*box, "VIEW", 2), 0);
+  ASSERT_EQ(add("1 Root"), 0);
+  ASSERT_EQ(add("2 Child none 1"), 0);
+  ASSERT_EQ(add("3 Grandchild none 2"), 0);
+  ASSERT_EQ(setNumber(*box, "ITEMID", 3), 0);
+  EXPECT_EQ(textOf(*box, "ANCESTORS"), "2 1");
+  ASSERT_EQ(setNumber(*box, "ITEMID", 0), 0);
+  EXPECT_EQ(textOf(*box, "CHILDREN"), "1 ");
+  EXPECT_EQ(number(*box, "CHILDCOUNT"), 1);
+  // Collapsing and expanding as the user does makes the branch current.
+  box->control().collapse(box->findItem(2));
+  ASSERT_EQ(setNumber(*box, "ITEMID", 1), 0);
+  box->control().expand(box->findItem(2));
+  EXPECT_EQ(number(*box, "ITEMID"), 2);
+  EXPECT_EQ(number(*box, "COLLAPSED"), 0);
+  ASSERT_EQ(setNumber(*box, "EXPANDED", 0), 0);
+  EXPECT_EQ(number(*box, "COLLAPSED"), 1);
+  component.events.clear();
+  ASSERT_EQ(setNumber(*box, "SELECTITEM", 3), 0);
+  box->control().requestPopUp(box->findItem(1));
+  EXPECT_TRUE(box->control().isSelected(box->findItem(1)));
+  EXPECT_EQ(eventsOfBox(), (std::vector<std::string>{"SELECT", "SELECT", "POPUP"}));
+  ASSERT_EQ(setNumber(*box, "SELECTITEM", 1), 0);
+  EXPECT_EQ(eventsOfBox().size(), 3u);
+  // Deleting an item frees what lies below it too.
+  ASSERT_EQ(setNumber(*box, "DELETEITEM", 2), 0);
+  EXPECT_EQ(box->findItem(3), nullptr);
+  EXPECT_EQ(number(*box, "COUNT"), 1);
+  // Outside the tree view EXPANDED does nothing; a selection cleared
+  // everywhere only in the details view.
+  ASSERT_EQ(setNumber(*box, "VIEW", 3), 0);
+  EXPECT_EQ(setNumber(*box, "DESELECT", 0), 0);
+  ASSERT_EQ(setNumber(*box, "VIEW", 1), 0);
+  EXPECT_EQ(setNumber(*box, "DESELECT", 0), 6);
+  EXPECT_EQ(number(*box, "VIEW"), 1);
+}
+
+}  // namespace
+}  // namespace partrun
