@@ -46,6 +46,6 @@ struct StatementShape {
 inline constexpr StatementShape kStatementShapes[] = {
     {"SET", 4, 0},     {"GET", 3, 0},    {"MSGBOX", 2, 0}, {"MSGNO", 0, 2},    {"READ", 6, 0},
     {"CHOOSE", 0, 5},  {"LOG", 2, 0},    {"CLOSE", 1, 0},  {"END", 1, 0},      {"GETEVENT", 2, 0},
-    {"GETALL", 3, 0},  {"DO", 4, 0},     {"ENDDO", 1, 0}};
+    {"GETALL", 3, 0},  {"DO", 4, 0},     {"ENDDO", 1, 0},  {"OPEN", 2, 0}};
 
 }  // namespace guilang
