@@ -595,6 +595,37 @@ void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
                       static_cast<int>(part->_get_l_Width(ev)), height);
 }
 
+bool OmnuiControls::positionWRTSiblings(Environment* ev, unsigned long where, PWindow* part) {
+  const ClassEnum type = part->queryControlType(ev);
+  switch (type) {
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      if (where == 0) turnToNotebookPage(ev, part);
+      return true;
+    case ClassEnum::PopUpMenu:
+      if (auto* menu = dynamic_cast<KAPESPopUpMenu*>(part); menu && where == 0)
+        if (QWidget* frame = menu->get_pIFrameWindow(ev)) frame->raise();
+      return true;
+    case ClassEnum::MenuItem:
+    case ClassEnum::SubfileEntryField:
+    case ClassEnum::Submenu:
+    case ClassEnum::NoPartType:
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      break;
+    default:
+      if (!controlkit::partType(type) || type == ClassEnum::SpinButton) return false;
+      break;
+  }
+  if (hasNoWindowOfItsOwn(type)) return true;
+  // Restacked without moving, sizing or activating it.
+  if (QWidget* window = part->get_pIWindow(ev)) {
+    if (where == 0) window->raise();
+    if (where == 1 || where == 2) window->lower();
+  }
+  return true;
+}
+
 void OmnuiControls::shakeIWindow(QWidget* window) {
   if (!window) return;
   const QRect own = window->geometry();
@@ -638,7 +669,7 @@ void OmnuiControls::setControlStyles(Environment* ev, unsigned long newStyles, u
     if (type == ClassEnum::Slider) shakeIWindow(part->get_pIWindow(ev));
   }
   if (actions & kShake) shakeIWindow(part->get_pIWindow(ev));
-  if ((actions & kRestack) && part->get_pIWindow(ev)) part->get_pIWindow(ev)->raise();
+  if (actions & kRestack) part->positionWRTSiblings(ev, 0);
   if ((actions & kMonitorRefresh) && part->get_pIWindowMonitor(ev)) part->get_pIWindowMonitor(ev)->refresh();
 }
 
@@ -958,6 +989,7 @@ unsigned long OmnuiControls::defaultControlAttributes(ClassEnum type) {
 }
 
 SettingsNotebook::~SettingsNotebook() = default;
+void SettingsNotebook::refresh(const char*) {}
 
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
   if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);

@@ -102,6 +102,8 @@ inline constexpr unsigned long kControlNameBase = 5000;
 class PLAT_EXPORT SettingsNotebook {
 public:
   virtual ~SettingsNotebook();
+  // Shows the page named `page` ("size", "children", ...) anew from its part.
+  virtual void refresh(const char* page);
 };
 
 class PLAT_EXPORT OmnuiControls {
@@ -147,6 +149,11 @@ public:
   long setChildSizeAndPosition(ormel::Environment* ev, long value1, long value2, PWindow* frame, PWindow* child);
   // Moves and sizes the live control to the part's stored rectangle.
   void placeIWindow(ormel::Environment* ev, PWindow* part);
+  // Stacks the part's live window among its siblings: `where` 0 on top, 1
+  // or 2 at the bottom. A notebook page on top turns its notebook to it; a
+  // pop-up menu raises the frame that holds it; menu items, submenus and
+  // subfile columns stay. False for a type the builder serves not.
+  bool positionWRTSiblings(ormel::Environment* ev, unsigned long where, PWindow* part);
 
   // The part's style words changed from the old pair to the new: most
   // controls cannot change their styles, so a shown control whose words

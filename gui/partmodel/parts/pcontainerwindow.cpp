@@ -397,3 +397,9 @@ void PContainerWindow::internalize_from_stream(CosPersistenceStream::Stream& s) 
     child->set_l_TabOrderIndex(nullptr, i);
   }
 }
+
+bool PContainerWindow::generateRC(Environment* ev, unsigned long a, unsigned long b, unsigned long c) {
+  PWindow::generateRC(ev, a, b, c);
+  for (PWindow* child : children_) child->generateRC(ev, a, b, c);
+  return true;
+}

@@ -625,6 +625,41 @@ std::string namesOf(PContainerWindow* container) {
   return out;
 }
 
+
+// A part given its identifier and name and attached without its defaults
+// has never been given a layout version: it is written in its class's own
+// layout and reads back as such.
+TEST_F(Parts, APartAttachedWithoutItsDefaultsReadsBackInBothForms) {
+  PartPtr<PContainerWindow> frame(makePart<PContainerWindow>("KAPESFrameWindow"));
+  frame->_set_ul_ID(env(), 1);
+  frame->initializeName(env(), 1);
+  frame->makeIWindow(env(), nullptr, nullptr, false, false, false);
+  std::map<std::string, PWindow*> made;
+  const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
+                                                          {"KAPESSubmenu", "KAPESMenuItem"}};
+  unsigned long id = 2;
+  for (const controlkit::PartType& row : controlkit::kPartTypes) {
+    const std::string className(row.className);
+    const auto below = placedBelow.find(className);
+    PWindow* parent = below == placedBelow.end() ? frame.get() : made.at(below->second);
+    PWindow* part = makePart(className.c_str());
+    part->_set_ul_ID(env(), id);
+    part->initializeName(env(), id++);
+    part->makeIWindow(env(), parent, nullptr, false, false, true);
+    made[className] = part;
+  }
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  for (const bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    PartPtr<> read(readBack(host, written(host, frame.get(), text), text));
+    const NylExceptionRecord* failure = pendingNylException(env());
+    ASSERT_EQ(failure, nullptr) << failure->classCode << " " << failure->reason;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(subtreeDumps(static_cast<PContainerWindow*>(read.get())).size(), controlkit::kPartTypes.size());
+    EXPECT_EQ(read->_get_ul_MinorVersion(env()), frame->getMinorVersion(env()));
+    EXPECT_EQ(written(host, read.get(), true), written(host, frame.get(), true));
+  }
+}
 TEST_F(Parts, ChildrenMoveLookUpAndSortByTheirContainersRules) {
   std::unique_ptr<TestDocument, PartDeleterOf> doc(newDocument());
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
