@@ -109,6 +109,50 @@ TEST(DesignNotebook, PagePartsTakeTheSizeOfThePageArea) {
   }
 }
 
+// Restacking: a control goes on top of its siblings or below them, a page
+// on top turns its notebook to it, and an item without a top menu is
+// refused.
+TEST(DesignStacking, AControlGoesOnTopOrBelowItsSiblingsAndAPageOnTopIsTurnedTo) {
+  Notebook n;
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 30));
+  PWindow* canvas = newPart("KAPESCanvas", 31, frame.get());
+  std::vector<PWindow*> buttons;
+  for (unsigned long id : {32ul, 33ul, 34ul}) buttons.push_back(newPart("KAPESPushButton", id, canvas));
+  frame->restorePWindow(env(), nullptr, -1);
+  ASSERT_NE(canvas->get_pIWindow(env()), nullptr);
+  auto order = [&] {
+    std::string out;
+    for (QObject* child : canvas->get_pIWindow(env())->children())
+      for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (child == buttons[i]->get_pIWindow(env())) out += char('A' + i);
+    return out;
+  };
+  ASSERT_EQ(order(), "ABC");
+  struct Case {
+    std::size_t button;
+    unsigned long where;
+    const char* order;
+  };
+  const Case cases[] = {{0, 0, "BCA"}, {0, 1, "ABC"}, {2, 2, "CAB"}, {1, 7, "CAB"}};
+  for (const Case& c : cases) {
+    buttons[c.button]->positionWRTSiblings(env(), c.where);
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+    EXPECT_EQ(order(), c.order) << c.button << " to " << c.where;
+  }
+  n.pages[2]->positionWRTSiblings(env(), 0);
+  EXPECT_EQ(n.live->currentIndex(), 2);
+  n.pages[0]->positionWRTSiblings(env(), 1);
+  EXPECT_EQ(n.live->currentIndex(), 2) << "a page is only ever turned to";
+  PartPtr<> loose(newPart("KAPESMenuItem", 20));
+  loose->positionWRTSiblings(env(), 0);
+  const NylExceptionRecord* failure = pendingNylException(env());
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->classCode, 26000u);
+  EXPECT_EQ(failure->reason, 23u);
+  ormel::ormelExceptionFree(env());
+  frame->deleteIWindow(env());
+}
+
 TEST(DesignDeletion, AMenuItemLeavesItsMenuBarUnlessTheDesignerCloses) {
   ensureApplication();
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/objectstream.h"
 #include "gui/partmodel/tests/partfixtures.h"
 
@@ -709,6 +710,60 @@ TEST_F(Parts, ChildrenMoveLookUpAndSortByTheirContainersRules) {
   EXPECT_EQ(pendingNylException(env())->reason, 27u);
   EXPECT_EQ(frame->children().size(), 3u) << "nothing deleted";
   EXPECT_GT(doc->dirty, 0) << "the moves and the sort mark the document changed";
+}
+
+// What a container's open notebook and its watcher are told as children
+// come, move and go, and a move the new parent refuses.
+TEST_F(Parts, ChildrenComingAndGoingRefreshTheNotebookAndRefusedMovesKeepTheChild) {
+  struct Pages : SettingsNotebook {
+    std::string refreshed;
+    void refresh(const char* page) override { refreshed += std::string(page) + " "; }
+  };
+  struct Watcher : IWindowMonitor {
+    std::string told;
+    void nameChanged(PWindow*) override {}
+    void textChanged(const IString&, const IString&) override {}
+    void liveWindowBuilt(PWindow*, QWidget*) override {}
+    void liveWindowGoing(PWindow*) override {}
+    void settingsNotebookClosed() override {}
+    void childChanged(PWindow* child, unsigned long code) override {
+      told += std::string(child->get_s_ClassName(env())) + "/" + std::to_string(code) + " ";
+    }
+    void refresh() override {}
+  };
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  Pages pages;
+  Watcher watcher;
+  canvas->set_pSettings(env(), &pages);
+  PWindow* button = newPart("KAPESPushButton", 3, canvas);
+  auto* subfile = newPart<PContainerWindow>("KAPESSubfile", 4, canvas);
+  newPart("KAPESSubfileEntryField", 5, subfile);
+  newPart("KAPESSubfileEntryField", 6, subfile);
+  EXPECT_EQ(pages.refreshed, "children children ");
+
+  // A position the new parent refuses leaves the child where it was.
+  canvas->moveChildPWindowToAnother(env(), button, subfile, -2);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  ormel::ormelExceptionFree(env());
+  ASSERT_EQ(canvas->children().size(), 2u);
+  EXPECT_EQ(canvas->children()[0], button);
+  EXPECT_EQ(button->get_pPWParentNoExceptions(env()), canvas);
+
+  // Only parts without a glass are told to the watcher; the subfile's
+  // columns go before it, each through the subfile.
+  canvas->set_pIWindowMonitor(env(), &watcher);
+  subfile->set_pIWindowMonitor(env(), &watcher);
+  pages.refreshed.clear();
+  canvas->deleteChild(env(), subfile);
+  EXPECT_EQ(watcher.told, "KAPESSubfileEntryField/4 KAPESSubfileEntryField/4 ");
+  EXPECT_EQ(pages.refreshed, "children ");
+  canvas->deleteChild(env(), button);
+  EXPECT_EQ(watcher.told, "KAPESSubfileEntryField/4 KAPESSubfileEntryField/4 ");
+  EXPECT_TRUE(canvas->children().empty());
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  canvas->set_pSettings(env(), nullptr);
+  canvas->set_pIWindowMonitor(env(), nullptr);
 }
 
 }  // namespace
