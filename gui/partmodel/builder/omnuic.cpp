@@ -37,6 +37,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
 #include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/drawnwindows.h"
@@ -754,6 +755,15 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part) {
 }
 
 void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* text) {
+  try {
+    showControlText(ev, part, text);
+  } catch (const std::exception&) {
+    constexpr unsigned long kTextShownGroup = 8000, kTextNotShown = 7;
+    setNylException(part, kTextShownGroup, kTextNotShown);
+  }
+}
+
+void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* text) {
   const QString t = QString::fromLocal8Bit(text ? text : "");
   QWidget* window = part->get_pIWindow(ev);
   switch (part->queryControlType(ev)) {
@@ -767,6 +777,23 @@ void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* t
       if (controlkit::Graph* graph = heldGraph(window)) {
         graph->settitleText(IString(text ? text : ""));
         window->update();
+      }
+      return;
+    case ClassEnum::Calendar:
+      // A calendar's text is the format of its month and year title.
+      if (controlkit::DateCanvas* calendar = heldDateCanvas(window)) {
+        calendar->setmonthYearFormatString(IString(text ? text : ""));
+        window->update();
+      }
+      return;
+    case ClassEnum::ContainerControl:
+      // With its title attribute the text is the container's title, shown
+      // when it has its second title attribute too.
+      if (auto* tree = qobject_cast<QTreeWidget*>(window); tree && dynamic_cast<KAPESContainerControl*>(part)) {
+        const unsigned long attributes = static_cast<KAPESContainerControl*>(part)->_get_ul_Attributes(ev);
+        if (!(attributes & partstyle::kContainerFlagA)) return;
+        tree->setHeaderLabel(t);
+        if (attributes & partstyle::kContainerFlagB) tree->setHeaderHidden(false);
       }
       return;
     default:

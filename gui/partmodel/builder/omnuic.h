@@ -210,7 +210,10 @@ public:
 
   // Shows the text in the part's live control: a notebook page in its tab,
   // a frame in its title, a menu item (not a separator or a picture item)
-  // in its live item, a graph as its title; a notebook takes none.
+  // in its live item, a graph as its title, a calendar as the format of its
+  // month and year title, a container with its title attribute as its
+  // title; a notebook takes none. A class-library failure records reason 7
+  // of group 8000.
   void setControlText(ormel::Environment* ev, PWindow* part, const char* text);
 
   // The part's settings that are no style bits reach its live control: the
@@ -330,6 +333,7 @@ public:
 
 private:
   OmnuiControls();
+  void showControlText(ormel::Environment* ev, PWindow* part, const char* text);
   long screenWidth_ = 1024;
   long screenHeight_ = 768;
   std::map<unsigned long, QWidget*> pages_;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <string>
@@ -117,6 +118,40 @@ TEST_F(LiveSettings, GraphAndCalendarTakeTheirOptionsAndTexts) {
 
   OmnuiControls::instance()->setControlText(env(), graph, "Sales");
   EXPECT_EQ(std::string(liveGraph->titleText().c_str()), "Sales");
+  OmnuiControls::instance()->setControlText(env(), calendar, "YYEAR MMONTH");
+  EXPECT_EQ(std::string(liveCalendar->monthYearFormatString().c_str()), "YYEAR MMONTH");
+  frame->deleteIWindow(env());
+}
+
+// A container's text is its title only with its title attribute, and shown
+// only with its second one too.
+TEST_F(LiveSettings, AContainersTextIsItsTitleByItsAttributes) {
+  auto* canvas = newPart("KAPESCanvas", 2, frame.get());
+  auto* container = newPart<KAPESContainerControl>("KAPESContainerControl", 3, canvas);
+  frame->restorePWindow(env(), nullptr, -1);
+  auto* tree = qobject_cast<QTreeWidget*>(container->get_pIWindow(env()));
+  ASSERT_NE(tree, nullptr);
+  struct Case {
+    unsigned long attributes;
+    const char* text;
+    const char* title;
+    bool shown;
+  };
+  namespace st = partstyle;
+  const Case cases[] = {
+      {0, "Orders", "1", false},
+      {st::kContainerFlagA, "Orders", "Orders", false},
+      {st::kContainerFlagA | st::kContainerFlagB, "Lines", "Lines", true},
+  };
+  tree->setHeaderLabel("1");
+  tree->setHeaderHidden(true);
+  for (const Case& c : cases) {
+    container->_set_ul_Attributes(env(), c.attributes);
+    OmnuiControls::instance()->setControlText(env(), container, c.text);
+    EXPECT_EQ(tree->headerItem()->text(0).toStdString(), c.title) << c.attributes;
+    EXPECT_EQ(!tree->isHeaderHidden(), c.shown) << c.attributes;
+  }
+  EXPECT_EQ(pendingNylException(env()), nullptr);
   frame->deleteIWindow(env());
 }
 
