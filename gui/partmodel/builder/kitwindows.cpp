@@ -191,6 +191,12 @@ AImage* heldImage(QWidget* window) {
   return kit ? kit->held<AImage>() : nullptr;
 }
 
+controlkit::ASubfile* heldSubfile(QWidget* window) {
+  auto* kit = dynamic_cast<KitWindow*>(window);
+  AContainerControl* grid = kit ? kit->held<AContainerControl>() : nullptr;
+  return grid ? grid->subfile() : nullptr;
+}
+
 AMediaPanel* heldMediaPanel(QWidget* window) {
   auto* kit = dynamic_cast<KitWindow*>(window);
   return kit ? kit->held<AMediaPanel>() : nullptr;

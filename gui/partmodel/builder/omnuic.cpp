@@ -38,6 +38,7 @@
 #include <stdexcept>
 
 #include "gui/controlkit/calendar/room.h"
+#include "gui/controlkit/subfile.h"
 #include "gui/controlkit/chart/room.h"
 #include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/drawnwindows.h"
@@ -479,6 +480,15 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
     popup->set_pIFrameWindow(ev, nullptr);
   }
   if (!window) return;
+  if (type == ClassEnum::SubfileEntryField && !closing) {
+    // A column leaves its subfile's grid at its place among the columns.
+    auto* subfile = dynamic_cast<PContainerWindow*>(part->get_pPWParent(ev));
+    if (!subfile || part->checkException(ev)) return;
+    const long index = subfile->getIndexOfPWindowWithID(ev, part->_get_ul_ID(ev));
+    if (part->checkException(ev)) return;
+    if (controlkit::ASubfile* grid = heldSubfile(subfile->get_pIWindow(ev)))
+      grid->deleteColumn(static_cast<unsigned long>(index + 1));
+  }
   if (deletedOnlyWhenNonVisual(part->queryControlType(ev))) {
     const M_PWindow* meta = part->metaclassObject();
     if (!meta || !meta->isNonVisiualType(ev)) {

@@ -12,7 +12,9 @@
 
 #include <string>
 
+#include "gui/controlkit/subfile.h"
 #include "gui/partmodel/builder/designnotebook.h"
+#include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/tests/partfixtures.h"
 
@@ -150,6 +152,31 @@ TEST(DesignStacking, AControlGoesOnTopOrBelowItsSiblingsAndAPageOnTopIsTurnedTo)
   EXPECT_EQ(failure->classCode, 26000u);
   EXPECT_EQ(failure->reason, 23u);
   ormel::ormelExceptionFree(env());
+  frame->deleteIWindow(env());
+}
+
+// A subfile column's part takes its column out of its subfile's live grid,
+// unless the designer closes.
+TEST(DesignDeletion, ASubfileColumnLeavesItsGridAtItsPlace) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  PWindow* canvas = newPart("KAPESCanvas", 2, frame.get());
+  auto* subfile = newPart<PContainerWindow>("KAPESSubfile", 3, canvas);
+  for (const char* name : {"ITEM", "QTY", "PRICE", "TOTAL"})
+    newPart("KAPESSubfileEntryField", 10 + subfile->children().size(), subfile)->_set_s_Name(env(), name);
+  frame->restorePWindow(env(), nullptr, -1);
+  controlkit::ASubfile* grid = heldSubfile(subfile->get_pIWindow(env()));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->columnCount(), 4u);
+  subfile->deleteChild(env(), subfile->children()[1]);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(grid->columnCount(), 3u);
+  EXPECT_EQ(grid->getColumnNumber("QTY"), 0u);
+  EXPECT_EQ(grid->getColumnNumber("PRICE"), 2u);
+  OmnuiControls::instance()->closing = true;
+  subfile->deleteChild(env(), subfile->children()[0]);
+  OmnuiControls::instance()->closing = false;
+  EXPECT_EQ(grid->columnCount(), 3u) << "the grid goes as a whole";
   frame->deleteIWindow(env());
 }
 
