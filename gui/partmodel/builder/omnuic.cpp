@@ -418,11 +418,8 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     }
     case ClassEnum::MenuItem:
     case ClassEnum::Submenu:
-      // An item has no window of its own: its menu bar shows its text.
-      if (auto* bar = qobject_cast<QMenuBar*>(parent)) bar->addAction(label);
-      return nullptr;
     case ClassEnum::PopUpMenu:
-      return nullptr;
+      return buildMenuWindow(ev, part, parent, label);
     default:
       setNylException(part, kBuilderGroup, kBuildFailed);
       return nullptr;
@@ -474,12 +471,14 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
     return;
   }
   if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) {
-    delete popup->get_pIMenuBar(ev);
-    popup->set_pIMenuBar(ev, nullptr);
-    delete popup->get_pIFrameWindow(ev);
-    popup->set_pIFrameWindow(ev, nullptr);
+    // Its menu, and the items and submenus in it, go with its window.
+    forgetLiveWindowsBelow(ev, part);
+    deletePopUpFrame(ev, popup);
+    return;
   }
   if (!window) return;
+  if (type == ClassEnum::Submenu && !closing)
+    if (QAction* item = liveMenuItem(ev, part->get_pPWParentNoExceptions(ev))) item->setMenu(nullptr);
   if (type == ClassEnum::SubfileEntryField && !closing) {
     // A column leaves its subfile's grid at its place among the columns.
     auto* subfile = dynamic_cast<PContainerWindow*>(part->get_pPWParent(ev));
@@ -503,8 +502,7 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
     if (closing) return;
     const auto found = pages_.find(page->get_ulPageId(ev));
     if (found != pages_.end()) {
-      for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
-        p->set_pIWindow(ev, nullptr);
+      forgetLiveWindowsBelow(ev, part);
       clearNotebookPageSelect(window);
       delete found->second;
       pages_.erase(found);
@@ -515,10 +513,29 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
   }
   if (type == ClassEnum::Notebook) clearNotebookPageSelect(window);
   if (auto* frame = dynamic_cast<KAPESFramePart*>(part)) delete frame->getITitle(ev);
-  // Children's live windows go with their parent's; forget them first.
-  for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
-    p->set_pIWindow(ev, nullptr);
+  forgetLiveWindowsBelow(ev, part);
   delete window;
+}
+
+void OmnuiControls::deletePopUpFrame(Environment* ev, KAPESPopUpMenu* popup) {
+  delete popup->get_pIFrameWindow(ev);
+  popup->set_pIFrameWindow(ev, nullptr);
+  popup->set_pIMenuBar(ev, nullptr);
+  popup->set_ulIMenuItemID(ev, 0);
+}
+
+void OmnuiControls::forgetLiveWindowsBelow(Environment* ev, PWindow* part) {
+  // Children's live windows go with their parent's; a pop-up menu's window
+  // stands apart and goes with it.
+  for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0)) {
+    if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(p)) deletePopUpFrame(ev, popup);
+    p->set_pIWindow(ev, nullptr);
+  }
+}
+
+QWidget* OmnuiControls::shownWindowOf(Environment* ev, PWindow* part) {
+  if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) return popup->get_pIFrameWindow(ev);
+  return part->get_pIWindow(ev);
 }
 
 void OmnuiControls::deleteChild(QWidget* window) {
@@ -550,14 +567,14 @@ int parentHeightOf(const QWidget* w) { return w->parentWidget() ? w->parentWidge
 }  // namespace
 
 void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool) {
-  QWidget* window = part->get_pIWindow(ev);
+  QWidget* window = shownWindowOf(ev, part);
   if (!window || part == partBeingRebuilt || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
   if (part->queryControlType(ev) == ClassEnum::Notebook) placeIWindow(ev, part);  // back from off-screen
   window->show();
 }
 
 void OmnuiControls::hideIWindow(Environment* ev, PWindow* part, bool offScreen) {
-  QWidget* window = part->get_pIWindow(ev);
+  QWidget* window = shownWindowOf(ev, part);
   const ClassEnum type = part->queryControlType(ev);
   if (!window || type == ClassEnum::MenuBar || hasNoWindowOfItsOwn(type)) return;
   if (type == ClassEnum::Notebook && offScreen) {
@@ -573,7 +590,7 @@ void OmnuiControls::getIWindowSize(Environment* ev, PWindow* part, long& width, 
   QWidget* window = part->get_pIWindow(ev);
   if (type == ClassEnum::SubfileEntryField) {
     width = height = 0;
-  } else if (!window || hasNoWindowOfItsOwn(type)) {
+  } else if (!window || hasNoWindowOfItsOwn(type) || type == ClassEnum::PopUpMenu) {
     width = part->_get_l_Width(ev);
     height = part->_get_l_Height(ev);
   } else {
@@ -584,12 +601,16 @@ void OmnuiControls::getIWindowSize(Environment* ev, PWindow* part, long& width, 
 
 void OmnuiControls::getIWindowPosition(Environment* ev, PWindow* part, long& x, long& y) {
   const ClassEnum type = part->queryControlType(ev);
-  QWidget* window = part->get_pIWindow(ev);
+  QWidget* window = shownWindowOf(ev, part);
   if (type == ClassEnum::SubfileEntryField) {
     x = y = 0;
   } else if (!window || hasNoWindowOfItsOwn(type)) {
     x = part->_get_l_Left(ev);
     y = part->_get_l_Bottom(ev);
+  } else if (!window->parentWidget()) {
+    // A window of its own (a pop-up menu's) counts up from the screen's bottom.
+    x = window->x();
+    y = screenHeight_ - window->y() - window->height();
   } else {
     x = window->x();
     y = parentHeightOf(window) - window->y() - window->height();
@@ -597,6 +618,13 @@ void OmnuiControls::getIWindowPosition(Environment* ev, PWindow* part, long& x, 
 }
 
 void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
+  if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) {
+    // A pop-up menu moves its window and keeps its size.
+    if (QWidget* frame = popup->get_pIFrameWindow(ev))
+      frame->move(static_cast<int>(part->_get_l_Left(ev)),
+                  static_cast<int>(screenHeight_ - part->_get_l_Bottom(ev) - frame->height()));
+    return;
+  }
   QWidget* window = part->get_pIWindow(ev);
   if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
   const int height = static_cast<int>(part->_get_l_Height(ev));
@@ -788,6 +816,11 @@ void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* 
         graph->settitleText(IString(text ? text : ""));
         window->update();
       }
+      return;
+    case ClassEnum::PopUpMenu:
+      // The one item of the pop-up's menu bar shows the text.
+      if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part))
+        if (QWidget* bar = popup->get_pIMenuBar(ev); bar && !bar->actions().isEmpty()) bar->actions()[0]->setText(t);
       return;
     case ClassEnum::Calendar:
       // A calendar's text is the format of its month and year title.

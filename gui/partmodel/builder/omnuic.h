@@ -14,8 +14,10 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class KAPESPopUpMenu;
 class PWindow;
 class QAction;
+class QString;
 class QWidget;
 
 // The window style bits the designer's parts store (ul_Styles). The values
@@ -331,9 +333,20 @@ public:
   long screenWidth() const { return screenWidth_; }
   long screenHeight() const { return screenHeight_; }
 
+  // The window a part is seen in: a pop-up menu's frame, else its live window.
+  static QWidget* shownWindowOf(ormel::Environment* ev, PWindow* part);
+
 private:
   OmnuiControls();
   void showControlText(ormel::Environment* ev, PWindow* part, const char* text);
+  // The live objects of the menu parts: an item's action in its menu, the
+  // menu a submenu's item opens, a pop-up menu's own window.
+  QWidget* buildMenuWindow(ormel::Environment* ev, PWindow* part, QWidget* parent, const QString& label);
+  QWidget* buildPopUpMenu(ormel::Environment* ev, KAPESPopUpMenu* popup);
+  // A pop-up menu's window goes with its menu bar and menu.
+  static void deletePopUpFrame(ormel::Environment* ev, KAPESPopUpMenu* popup);
+  // The parts below `part` forget their live windows, which go with its own.
+  static void forgetLiveWindowsBelow(ormel::Environment* ev, PWindow* part);
   long screenWidth_ = 1024;
   long screenHeight_ = 768;
   std::map<unsigned long, QWidget*> pages_;
