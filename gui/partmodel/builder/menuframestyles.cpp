@@ -2,6 +2,7 @@
 // window style words a live frame keeps and its title, and the menu form,
 // which changes a menu item's live item in its top menu.
 #include <QAction>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -72,6 +73,22 @@ unsigned long buttonBits(unsigned long styles) {
 }  // namespace
 
 namespace {
+
+// Watches a pop-up menu's window: moved by the user, the part takes its new
+// place; every event goes on as before.
+class PopUpFrameHandler : public QObject {
+public:
+  PopUpFrameHandler(KAPESPopUpMenu* popup, Environment* ev, QObject* frame) : QObject(frame), popup_(popup), ev_(ev) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Move && watched == parent() && popup_->get_pIFrameWindow(ev_) == watched)
+      popup_->copyAttributesPM2Ormel(ev_, 2);
+    return false;
+  }
+
+private:
+  KAPESPopUpMenu* popup_;
+  Environment* ev_;
+};
 
 // The live menu of a menu part: a menu bar, or the menu of a submenu or a
 // pop-up menu; null for any other window.
@@ -155,6 +172,7 @@ QWidget* OmnuiControls::buildPopUpMenu(Environment* ev, KAPESPopUpMenu* popup) {
       bottom = parent->_get_l_Bottom(ev);
     }
   frame->move(static_cast<int>(left), static_cast<int>(screenHeight() - bottom - height));
+  frame->installEventFilter(new PopUpFrameHandler(popup, ev, frame));
   return menu;
 }
 

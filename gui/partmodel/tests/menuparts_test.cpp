@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -198,6 +199,8 @@ TEST(MenuParts, LiveItemsTakeTheirAttributesAndKindInTheirMenuBar) {
 // stand at their places, take their texts there and leave with their menus.
 TEST(MenuParts, SubmenusAndPopUpMenusHoldTheirItemsLive) {
   ensureApplication();
+  // The design's document, which a moved part marks changed; it outlives the parts.
+  std::unique_ptr<TestDocument, PartDeleterOf> doc(newDocument());
   Menus m;
   m.frame->_set_l_Left(env(), 40);
   m.frame->_set_l_Bottom(env(), 30);
@@ -212,6 +215,9 @@ TEST(MenuParts, SubmenusAndPopUpMenusHoldTheirItemsLive) {
   auto* popup = newPart<KAPESPopUpMenu>("KAPESPopUpMenu", 40, m.frame.get());
   popup->_set_s_Name(env(), "Actions");
   for (const char* text : {"Copy", "Paste"}) newPart<PTextWindow>("KAPESMenuItem", id++, popup)->_set_s_Text(env(), text);
+  m.frame->_set_p_GUIDO(env(), asGUIDO(doc.get()));
+  for (PWindow* p = m.frame->getNextDeepPWindow(env(), false, 0); p; p = m.frame->getNextDeepPWindow(env(), true, 0))
+    p->_set_p_GUIDO(env(), asGUIDO(doc.get()));
   m.frame->restorePWindow(env(), nullptr, -1);
   ASSERT_EQ(failure(), "");
 
@@ -239,6 +245,17 @@ TEST(MenuParts, SubmenusAndPopUpMenusHoldTheirItemsLive) {
   EXPECT_EQ(frame->x(), 50) << "the window moves";
   popup->getPosition(env(), x, y);
   EXPECT_EQ(y, 60);
+  // Moved by the user, the part takes the window's place and keeps its size.
+  const long width = popup->_get_l_Width(env()), height = popup->_get_l_Height(env());
+  frame->show();
+  frame->move(90, frame->y() - 15);
+  QApplication::processEvents();
+  EXPECT_EQ(popup->_get_l_Left(env()), 90);
+  EXPECT_EQ(popup->_get_l_Bottom(env()), 75);
+  EXPECT_EQ(popup->_get_l_Width(env()), width);
+  EXPECT_EQ(popup->_get_l_Height(env()), height);
+  EXPECT_GT(doc->dirty, 0);
+  EXPECT_EQ(failure(), "");
 
   // A new item at a place, a text, an item that goes.
   PWindow* added = makePart("KAPESMenuItem");
