@@ -790,6 +790,38 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part) {
   font.setUnderline(fonts[0].flags & kFontUnderline);
   font.setStrikeOut(fonts[0].flags & kFontStrikeOut);
   window->setFont(font);
+  // A frame's menus take its new font: their watchers show them anew.
+  const ClassEnum type = part->queryControlType(ev);
+  if (type == ClassEnum::FrameWindow || type == ClassEnum::FrameWindowCanvas) refreshMenuMonitors(ev, part);
+}
+
+void OmnuiControls::refreshMenuMonitors(Environment* ev, PWindow* part) {
+  PWindow* root = nullptr;
+  switch (part->queryControlType(ev)) {
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+      for (PWindow* c = part->getNextShallowPWindow(ev, false, 0); c && !root; c = part->getNextShallowPWindow(ev, true, 0))
+        if (c->metaclassObject() && c->metaclassObject()->isMenuBarType(ev)) root = c;
+      break;
+    case ClassEnum::MenuBar:
+    case ClassEnum::Submenu:
+    case ClassEnum::PopUpMenu:
+      root = part;
+      break;
+    case ClassEnum::MenuItem:
+      root = part->get_pPWParentNoExceptions(ev);
+      if (root == unattached<PWindow>()) root = nullptr;
+      break;
+    default:
+      break;
+  }
+  if (!root) return;
+  if (IWindowMonitor* monitor = root->get_pIWindowMonitor(ev)) monitor->refresh();
+  for (PWindow* p = root->getNextDeepPWindow(ev, false, 0); p; p = root->getNextDeepPWindow(ev, true, 0)) {
+    const M_PWindow* meta = p->metaclassObject();
+    if (meta && (meta->isMenuItemType(ev) || meta->isSubmenuType(ev)))
+      if (IWindowMonitor* monitor = p->get_pIWindowMonitor(ev)) monitor->refresh();
+  }
 }
 
 void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* text) {
@@ -807,7 +839,10 @@ void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* 
   switch (part->queryControlType(ev)) {
     case ClassEnum::MenuItem:
       if (part->_get_ul_Styles(ev) & (partstyle::kMenuItemSeparator | partstyle::kMenuItemBitmap)) return;
-      if (QAction* item = liveMenuItem(ev, part)) item->setText(t);
+      if (QAction* item = liveMenuItem(ev, part)) {
+        item->setText(t);
+        refreshMenuMonitors(ev, part);
+      }
       return;
     case ClassEnum::Notebook:
       return;

@@ -207,8 +207,12 @@ public:
   void setIWindowColor(ormel::Environment* ev, PWindow* part, bool reset);
 
   // Gives the live control the font of the part's first font area unless
-  // that area uses the control's default font.
+  // that area uses the control's default font; a frame then refreshes the
+  // watchers of its menus.
   void setIWindowFont(ormel::Environment* ev, PWindow* part);
+  // The watchers of a menu (a frame's menu bar, a menu, an item's menu) and
+  // of the items and submenus below it are told to refresh.
+  static void refreshMenuMonitors(ormel::Environment* ev, PWindow* part);
 
   // Shows the text in the part's live control: a notebook page in its tab,
   // a frame in its title, a menu item (not a separator or a picture item)
