@@ -22,18 +22,6 @@ using namespace parttest;
 
 namespace {
 
-// Counts what the editor's watcher of a page is told.
-struct PageMonitor : IWindowMonitor {
-  int refreshed = 0;
-  void nameChanged(PWindow*) override {}
-  void textChanged(const IString&, const IString&) override {}
-  void liveWindowBuilt(PWindow*, QWidget*) override {}
-  void liveWindowGoing(PWindow*) override {}
-  void settingsNotebookClosed() override {}
-  void childChanged(PWindow*, unsigned long) override {}
-  void refresh() override { ++refreshed; }
-};
-
 struct Notebook {
   Notebook() {
     ensureApplication();
@@ -54,7 +42,7 @@ struct Notebook {
   PartPtr<PContainerWindow> frame{newPart<PContainerWindow>("KAPESFrameWindow", 1)};
   PContainerWindow* part = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
   std::vector<PWindow*> pages;
-  PageMonitor monitors[3];
+  RecordingMonitor monitors[3];
   DesignNotebook* live = nullptr;
 };
 

@@ -155,25 +155,13 @@ TEST_F(LiveSettings, AContainersTextIsItsTitleByItsAttributes) {
   frame->deleteIWindow(env());
 }
 
-// Counts the refreshes a watcher is told.
-struct RefreshCount : IWindowMonitor {
-  int refreshed = 0;
-  void nameChanged(PWindow*) override {}
-  void textChanged(const IString&, const IString&) override {}
-  void liveWindowBuilt(PWindow*, QWidget*) override {}
-  void liveWindowGoing(PWindow*) override {}
-  void settingsNotebookClosed() override {}
-  void childChanged(PWindow*, unsigned long) override {}
-  void refresh() override { ++refreshed; }
-};
-
 // A shown item text refreshes the watchers of its menu and of the items and
 // submenus in it; a separator keeps its text.
 TEST_F(LiveSettings, AMenuItemShowsItsTextUnlessItIsASeparator) {
   auto* bar = newPart("KAPESMenuBar", 2, frame.get());
   auto* item = newPart("KAPESMenuItem", 3, bar);
   auto* other = newPart("KAPESMenuItem", 4, bar);
-  RefreshCount watchers[3];
+  RecordingMonitor watchers[3];
   PWindow* watched[] = {bar, item, other};
   for (int i = 0; i < 3; ++i) watched[i]->set_pIWindowMonitor(env(), &watchers[i]);
   frame->restorePWindow(env(), nullptr, -1);
@@ -182,7 +170,7 @@ TEST_F(LiveSettings, AMenuItemShowsItsTextUnlessItIsASeparator) {
   ASSERT_EQ(liveBar->actions().size(), 2);
   OmnuiControls::instance()->setControlText(env(), item, "Open");
   EXPECT_EQ(liveBar->actions()[0]->text(), "Open");
-  for (const RefreshCount& w : watchers) EXPECT_EQ(w.refreshed, 1);
+  for (const RecordingMonitor& w : watchers) EXPECT_EQ(w.refreshed, 1);
   item->_set_ul_Styles(env(), item->_get_ul_Styles(env()) | partstyle::kMenuItemSeparator);
   OmnuiControls::instance()->setControlText(env(), item, "Close");
   EXPECT_EQ(liveBar->actions()[0]->text(), "Open");

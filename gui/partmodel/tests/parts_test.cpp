@@ -719,22 +719,10 @@ TEST_F(Parts, ChildrenComingAndGoingRefreshTheNotebookAndRefusedMovesKeepTheChil
     std::string refreshed;
     void refresh(const char* page) override { refreshed += std::string(page) + " "; }
   };
-  struct Watcher : IWindowMonitor {
-    std::string told;
-    void nameChanged(PWindow*) override {}
-    void textChanged(const IString&, const IString&) override {}
-    void liveWindowBuilt(PWindow*, QWidget*) override {}
-    void liveWindowGoing(PWindow*) override {}
-    void settingsNotebookClosed() override {}
-    void childChanged(PWindow* child, unsigned long code) override {
-      told += std::string(child->get_s_ClassName(env())) + "/" + std::to_string(code) + " ";
-    }
-    void refresh() override {}
-  };
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
   Pages pages;
-  Watcher watcher;
+  RecordingMonitor watcher;
   canvas->set_pSettings(env(), &pages);
   PWindow* button = newPart("KAPESPushButton", 3, canvas);
   auto* subfile = newPart<PContainerWindow>("KAPESSubfile", 4, canvas);
@@ -756,10 +744,10 @@ TEST_F(Parts, ChildrenComingAndGoingRefreshTheNotebookAndRefusedMovesKeepTheChil
   subfile->set_pIWindowMonitor(env(), &watcher);
   pages.refreshed.clear();
   canvas->deleteChild(env(), subfile);
-  EXPECT_EQ(watcher.told, "KAPESSubfileEntryField/4 KAPESSubfileEntryField/4 ");
+  EXPECT_EQ(watcher.childChanges, "KAPESSubfileEntryField/4 KAPESSubfileEntryField/4 ");
   EXPECT_EQ(pages.refreshed, "children ");
   canvas->deleteChild(env(), button);
-  EXPECT_EQ(watcher.told, "KAPESSubfileEntryField/4 KAPESSubfileEntryField/4 ");
+  EXPECT_EQ(watcher.childChanges, "KAPESSubfileEntryField/4 KAPESSubfileEntryField/4 ");
   EXPECT_TRUE(canvas->children().empty());
   EXPECT_EQ(pendingNylException(env()), nullptr);
   canvas->set_pSettings(env(), nullptr);
