@@ -481,12 +481,9 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
     if (QAction* item = liveMenuItem(ev, part->get_pPWParentNoExceptions(ev))) item->setMenu(nullptr);
   if (type == ClassEnum::SubfileEntryField && !closing) {
     // A column leaves its subfile's grid at its place among the columns.
-    auto* subfile = dynamic_cast<PContainerWindow*>(part->get_pPWParent(ev));
-    if (!subfile || part->checkException(ev)) return;
-    const long index = subfile->getIndexOfPWindowWithID(ev, part->_get_ul_ID(ev));
+    const SubfileColumnPlace place = subfileColumnPlace(ev, part);
     if (part->checkException(ev)) return;
-    if (controlkit::ASubfile* grid = heldSubfile(subfile->get_pIWindow(ev)))
-      grid->deleteColumn(static_cast<unsigned long>(index + 1));
+    if (place.subfile) place.subfile->deleteColumn(place.number);
   }
   if (deletedOnlyWhenNonVisual(part->queryControlType(ev))) {
     const M_PWindow* meta = part->metaclassObject();
@@ -845,6 +842,10 @@ void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* 
       }
       return;
     case ClassEnum::Notebook:
+      return;
+    case ClassEnum::SubfileEntryField:
+      // The column is built anew with the text as its heading.
+      setNonOmnuiAttributes(ev, part);
       return;
     case ClassEnum::Graph:
       if (controlkit::Graph* graph = heldGraph(window)) {

@@ -143,9 +143,10 @@ TEST(DesignStacking, AControlGoesOnTopOrBelowItsSiblingsAndAPageOnTopIsTurnedTo)
   frame->deleteIWindow(env());
 }
 
-// A subfile column's part takes its column out of its subfile's live grid,
-// unless the designer closes.
-TEST(DesignDeletion, ASubfileColumnLeavesItsGridAtItsPlace) {
+// A subfile column's part builds its column of its subfile's live grid
+// anew when it changes, and takes it out when it goes, unless the designer
+// closes.
+TEST(DesignDeletion, ASubfileColumnChangesAndLeavesItsGridAtItsPlace) {
   ensureApplication();
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   PWindow* canvas = newPart("KAPESCanvas", 2, frame.get());
@@ -156,6 +157,14 @@ TEST(DesignDeletion, ASubfileColumnLeavesItsGridAtItsPlace) {
   controlkit::ASubfile* grid = heldSubfile(subfile->get_pIWindow(env()));
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->columnCount(), 4u);
+  // A column changed in the part is built anew at its place.
+  subfile->children()[2]->_set_s_Name(env(), "COST");
+  subfile->children()[2]->setNonOmnuiAttributes(env());
+  EXPECT_EQ(grid->getColumnNumber("COST"), 3u);
+  EXPECT_EQ(grid->getColumnNumber("PRICE"), 0u);
+  subfile->children()[2]->_set_s_Name(env(), "PRICE");
+  OmnuiControls::instance()->setControlText(env(), subfile->children()[2], "Price");
+  EXPECT_EQ(grid->getColumnNumber("PRICE"), 3u) << "a new text builds the column anew";
   subfile->deleteChild(env(), subfile->children()[1]);
   EXPECT_EQ(pendingNylException(env()), nullptr);
   EXPECT_EQ(grid->columnCount(), 3u);
