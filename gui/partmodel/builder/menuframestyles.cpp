@@ -149,6 +149,9 @@ QWidget* OmnuiControls::buildPopUpMenu(Environment* ev, KAPESPopUpMenu* popup) {
   const char* name = popup->_get_s_Name(ev);
   auto* frame = new QFrame(nullptr);
   frame->setFrameShape(QFrame::Box);
+  // Shown beside the designed window, it never takes the activation from it.
+  frame->setAttribute(Qt::WA_ShowWithoutActivating);
+  frame->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
   frame->setWindowTitle(QString::fromLocal8Bit(displayName.c_str()));
   auto* bar = new QMenuBar(frame);
   auto* item = bar->addAction(QString::fromLocal8Bit(name ? name : ""));
