@@ -72,7 +72,7 @@ void showLive(IDesedit& editor, const std::vector<PWindow*>& made) {
   for (PWindow* part : made) {
     IGlass* parentGlass = editor.glassOf(part->get_pPWParentNoExceptions(ev));
     if (!part->get_pIWindow(ev)) part->restorePWindow(ev, parentGlass ? parentGlass->window() : nullptr, -1);
-    if (QWidget* live = part->get_pIWindow(ev)) live->show();
+    if (QWidget* live = part->get_pIWindow(ev); live && !live->isWindow()) live->show();  // not a menu's own window
   }
 }
 

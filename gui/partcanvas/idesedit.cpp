@@ -497,14 +497,16 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
       const std::string className = translatedChildClass(ev_, target->part(), asked);
       if (className.empty()) continue;
       PWindow* part = manager_.makePWindow_E(className.c_str());
+      // A new part makes the child its class implies (a menu's first item,
+      // the canvas of a frame or page with a canvas).
       manager_.makeIWindow_E(part, target->part(), nullptr, true, true, true,
-                             creationIndex_ == ~0ul ? -1 : static_cast<long>(creationIndex_), false);
+                             creationIndex_ == ~0ul ? -1 : static_cast<long>(creationIndex_), true, 1);
       long w = 0, h = 0;
       part->getSize(ev_, w, h);
       QPoint at = snapped(point + QPoint(0, runningHeight), target);
       const PartRect r = storedRect(target, QRect(at, QSize(static_cast<int>(w), static_cast<int>(h))));
       part->setPosition(ev_, r.left, r.bottom);
-      if (QWidget* live = part->get_pIWindow(ev_)) live->show();
+      if (QWidget* live = part->get_pIWindow(ev_); live && !live->isWindow()) live->show();  // not a menu's own window
       runningHeight += static_cast<int>(h) + kColumnGap;
       made.push_back(part);
     }
@@ -688,7 +690,7 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
       const PartRect r = storedRect(target, moved);
       if (!clone->get_pIWindow(ev_)) clone->restorePWindow(ev_, target->window(), -1);
       clone->setPosition(ev_, r.left, r.bottom);
-      if (QWidget* live = clone->get_pIWindow(ev_)) live->show();
+      if (QWidget* live = clone->get_pIWindow(ev_); live && !live->isWindow()) live->show();  // not a menu's own window
       made.push_back(clone);
     }
   } catch (const MgrException& e) {

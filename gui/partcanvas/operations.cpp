@@ -111,7 +111,7 @@ int PartLifeOperation::make() {
     parent->addChildPWindow(ev, part, saved.index >= 0 && saved.index <= count ? saved.index : -1);
     attachSubtree(ev, part, part->getTopParent(ev), part->_get_p_GUIDO(ev));
     part->restorePWindow(ev, part->getIWindowParent(ev, parent), -1);
-    if (QWidget* live = part->get_pIWindow(ev)) live->show();
+    if (QWidget* live = part->get_pIWindow(ev); live && !live->isWindow()) live->show();  // not a menu's own window
     part->makeObjectDirty(ev);
   }
   editor_->rebuildGlasses();

@@ -75,7 +75,8 @@ void GUIDOManager::initializeUniqueAttributes_E(PWindow* part, bool assignIDs, b
 }
 
 void GUIDOManager::makeIWindow_E(PWindow* part, PWindow* parent, QWidget* parentWindow, bool makeLiveWindow,
-                                 bool initDefaults, bool addToParent, long position, bool checkImplicitChild) {
+                                 bool initDefaults, bool addToParent, long position, bool checkImplicitChild,
+                                 long passOnFlag) {
   Environment* ev = environment();
   if (addToParent && parent == nullptr) {
     document_->addPWindow(ev, part, position);
@@ -83,13 +84,12 @@ void GUIDOManager::makeIWindow_E(PWindow* part, PWindow* parent, QWidget* parent
   }
   (void)parentWindow;
   if (position == -1 || parent == nullptr) {
-    part->makeIWindow(ev, parent, nullptr, makeLiveWindow, initDefaults, addToParent && parent != nullptr);
+    part->makeIWindow(ev, parent, nullptr, makeLiveWindow, initDefaults, addToParent && parent != nullptr,
+                      passOnFlag);
     checkOrmelError(MgrErrNum(kMgrBuildWindow));
   } else if (addToParent) {
-    // The part model builds at the end; the part then takes its place.
-    part->makeIWindow(ev, parent, nullptr, makeLiveWindow, initDefaults, false);
-    parent->addChildPWindow(ev, part, position);
-    checkOrmelError(MgrErrNum(kMgrBuildWindow));
+    part->makeIWindowWithIndex(ev, parent, makeLiveWindow, initDefaults, true, position, passOnFlag);
+    checkOrmelError(MgrErrNum(kMgrBuildAtPosition));
   } else {
     setError(MgrErrNum(kMgrBadPositionWithoutAdd));
   }
@@ -98,9 +98,9 @@ void GUIDOManager::makeIWindow_E(PWindow* part, PWindow* parent, QWidget* parent
       container->initializeChildAttributes(ev, part);
       checkOrmelError(MgrErrNum(kMgrBuildWindow));
     }
-  // The part model does not yet say which classes make a child of their
-  // own, so no part is found missing one.
-  (void)checkImplicitChild;
+  if (checkImplicitChild && passOnFlag != 0 && part->createsImplictChild(ev) &&
+      part->getNextShallowPWindow(ev, false, 0) == nullptr)
+    setError(MgrErrNum(kMgrImplicitChildMissing));
 }
 
 PWindow* GUIDOManager::clonePWindow_E(PWindow* source, PWindow* newParent, QWidget* parentWindow, CloneType type,

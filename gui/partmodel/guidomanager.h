@@ -45,6 +45,7 @@ enum : std::uint16_t {
   kMgrUniqueAttributes = 1034,
   kMgrDocumentDefaults = 1039,
   kMgrBuildWindow = 1042,
+  kMgrBuildAtPosition = 1067,
   kMgrIndexInParent = 1056,
   kMgrAddToDocument = 1059,
   kMgrIndexInDocument = 1070,
@@ -104,8 +105,11 @@ public:
 
   PWindow* makePWindow_E(const char* className);
   void initializeUniqueAttributes_E(PWindow* part, bool assignIDs, bool assignName);
+  // `passOnFlag` reaches the part's makeIWindow: 1 makes the implicit child
+  // of a new part whose class has one; with `checkImplicitChild` such a part
+  // left without a child is error 1159.
   void makeIWindow_E(PWindow* part, PWindow* parent, QWidget* parentWindow, bool makeLiveWindow, bool initDefaults,
-                     bool addToParent, long position, bool checkImplicitChild);
+                     bool addToParent, long position, bool checkImplicitChild, long passOnFlag = 0);
   PWindow* clonePWindow_E(PWindow* source, PWindow* newParent, QWidget* parentWindow, CloneType type,
                           OrmelTree tree, GUIDOManager* target, long position, CloneManipulator* manipulator);
   // The clone of a window merged in from another design: one new ID, the

@@ -2,7 +2,8 @@
 // opened on a design in a fresh account, driven by the script player. A
 // part class is picked from the palette and placed with a click, the
 // creation undone and redone from the Edit menu, a part selected and
-// deleted with the key, and the design saved from the File menu.
+// deleted with the key, and the design saved from the File menu; new menus
+// placed come with their first item.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,27 +15,47 @@ namespace fs = std::filesystem;
 using testsupport::FreshAccount;
 using testsupport::ScriptRun;
 
+namespace {
+
+// The staged designedit on the window Orders of a copy of ORDERS.ODF in the
+// fresh account, driven by `script`, its window shot as `picture` before it
+// quits; then the design as designdoc dumps it.
+ScriptRun editOrders(FreshAccount& account, const std::string& script, const std::string& picture) {
+  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
+  const std::string shot = (fs::path(PICTURES_DIR) / picture).string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               script + "shot " + shot + "\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(shot));
+  return testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+}
+
+}  // namespace
+
 TEST(DesignEditRoad, PlaceAPartFromThePaletteUndoRedoDeleteAndSave) {
   FreshAccount account("designedit-road");
-  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
-  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit.png").string();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
-                                               "expect KAPESPushButton\n"
-                                               "click KAPESPushButton\n"
-                                               "click AT 200 150 IN glasspane\n"
-                                               "menu Edit > Undo\n"
-                                               "menu Edit > Redo\n"
-                                               "click AT 60 45 IN glasspane\n"
-                                               "key Delete\n"
-                                               "expect Delete the selected part?\n"
-                                               "click Yes\n"
-                                               "menu File > Save\n"
-                                               "shot " + picture + "\n"
-                                               "quit\n");
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(fs::exists(picture));
-
-  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  const ScriptRun dump = editOrders(account,
+                                    "expect KAPESPushButton
+"
+                                    "click KAPESPushButton
+"
+                                    "click AT 200 150 IN glasspane
+"
+                                    "menu Edit > Undo
+"
+                                    "menu Edit > Redo
+"
+                                    "click AT 60 45 IN glasspane
+"
+                                    "key Delete
+"
+                                    "expect Delete the selected part?
+"
+                                    "click Yes
+"
+                                    "menu File > Save
+",
+                                    "road-designedit.png");
   ASSERT_EQ(dump.status, 0) << dump.err;
   // OK is gone; the new push button stands where it was placed (y up from
   // the canvas's bottom: 300 - 150 - 30).
@@ -46,4 +67,30 @@ TEST(DesignEditRoad, PlaceAPartFromThePaletteUndoRedoDeleteAndSave) {
   const std::string attributes = dump.out.substr(part, made - part);
   EXPECT_NE(attributes.find("Left=200\n"), std::string::npos) << attributes;
   EXPECT_NE(attributes.find("Bottom=120\n"), std::string::npos) << attributes;
+}
+
+// A menu bar and a pop-up menu placed from the palette come with their first
+// menu item, each with the identifier before its own, and are saved so.
+TEST(DesignEditRoad, NewMenusComeWithTheirFirstItem) {
+  FreshAccount account("designedit-menus");
+  const ScriptRun dump = editOrders(account,
+                                    "click KAPESMenuBar\n"
+                                    "click AT 20 5 IN glasspane\n"
+                                    "click KAPESPopUpMenu\n"
+                                    "click AT 200 150 IN glasspane\n"
+                                    "menu File > Save\n",
+                                    "road-designedit-menus.png");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  for (const char* menu : {"KAPESMenuBar", "KAPESPopUpMenu"}) {
+    const std::size_t at = dump.out.find(std::string(menu) + "\n");
+    ASSERT_NE(at, std::string::npos) << menu << "\n" << dump.out;
+    const std::size_t item = dump.out.find("KAPESMenuItem\n", at);
+    ASSERT_NE(item, std::string::npos) << menu;
+    auto idOf = [&](std::size_t from) {
+      const std::size_t id = dump.out.find("  ID=", from);
+      return std::stoul(dump.out.substr(id + 5, dump.out.find('\n', id) - id - 5));
+    };
+    EXPECT_EQ(idOf(item), idOf(at) - 1) << menu;
+    EXPECT_EQ(dump.out.find(std::string(menu) + "\n", at + 1), std::string::npos) << "one " << menu;
+  }
 }

@@ -152,6 +152,9 @@ unsigned long OmnuiControls::setNonOmnuiAttributes(Environment* ev, PWindow* par
     case ClassEnum::Canvas:
       showCanvasPicture(window, (flags & kCanvasTiled) != 0);
       break;
+    case ClassEnum::SubfileEntryField:
+      rebuildSubfileColumn(ev, part);
+      break;
     case ClassEnum::Graph:
       if (controlkit::Graph* graph = heldGraph(window)) {
         auto* g = dynamic_cast<KAPESGraph*>(part);

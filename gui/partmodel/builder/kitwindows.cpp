@@ -134,21 +134,41 @@ QWidget* makeStaticTextWindow(ormel::Environment* ev, PWindow* part, QWidget* pa
   return window;
 }
 
+namespace {
+
+// The column of a subfile entry field: named after the part, headed by its
+// text; a column without a length of its own is as wide as ten characters.
+SubfileColumnSpec columnSpecOf(ormel::Environment* ev, PWindow* column) {
+  SubfileColumnSpec spec;
+  const char* name = column->_get_s_Name(ev);
+  spec.name = IString(name ? name : "");
+  spec.heading = textOf(column, ev);
+  if (auto* f = dynamic_cast<PFormatTextWindow*>(column))
+    spec.length = f->_get_us_DataLength(ev) == 0 ? kColumnLength : f->_get_us_DataLength(ev);
+  return spec;
+}
+
+}  // namespace
+
+SubfileColumnPlace subfileColumnPlace(ormel::Environment* ev, PWindow* column) {
+  auto* subfile = dynamic_cast<PContainerWindow*>(column->get_pPWParent(ev));
+  if (!subfile || column->checkException(ev)) return {};
+  const long index = subfile->getIndexOfPWindowWithID(ev, column->_get_ul_ID(ev));
+  if (column->checkException(ev)) return {};
+  return {heldSubfile(subfile->get_pIWindow(ev)), static_cast<unsigned long>(index + 1)};
+}
+
+void rebuildSubfileColumn(ormel::Environment* ev, PWindow* column) {
+  const SubfileColumnPlace place = subfileColumnPlace(ev, column);
+  if (place.subfile) place.subfile->changeColumn(place.number, columnSpecOf(ev, column));
+}
+
 QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
   auto* window = new KitWindow(parent);
   auto subfile = std::make_shared<ASubfile>(nullptr, nullptr);
   // A column for each subfile entry field, headed by its text.
-  for (PWindow* c = part->getNextShallowPWindow(ev, false, 1); c; c = part->getNextShallowPWindow(ev, true, 1)) {
-    if (c->queryControlType(ev) != ClassEnum::SubfileEntryField) continue;
-    SubfileColumnSpec spec;
-    const char* name = c->_get_s_Name(ev);
-    spec.name = IString(name ? name : "");
-    spec.heading = textOf(c, ev);
-    // A column without a length of its own is as wide as ten characters.
-    if (auto* f = dynamic_cast<PFormatTextWindow*>(c))
-      spec.length = f->_get_us_DataLength(ev) == 0 ? kColumnLength : f->_get_us_DataLength(ev);
-    subfile->addColumn(spec);
-  }
+  for (PWindow* c = part->getNextShallowPWindow(ev, false, 1); c; c = part->getNextShallowPWindow(ev, true, 1))
+    if (c->queryControlType(ev) == ClassEnum::SubfileEntryField) subfile->addColumn(columnSpecOf(ev, c));
   if (subfile->columnCount() == 0) {
     SubfileColumnSpec spec;
     spec.name = IString("COLUMN");
@@ -189,6 +209,12 @@ QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* pa
 AImage* heldImage(QWidget* window) {
   auto* kit = dynamic_cast<KitWindow*>(window);
   return kit ? kit->held<AImage>() : nullptr;
+}
+
+controlkit::ASubfile* heldSubfile(QWidget* window) {
+  auto* kit = dynamic_cast<KitWindow*>(window);
+  AContainerControl* grid = kit ? kit->held<AContainerControl>() : nullptr;
+  return grid ? grid->subfile() : nullptr;
 }
 
 AMediaPanel* heldMediaPanel(QWidget* window) {

@@ -6,12 +6,14 @@
 #pragma once
 
 #include "gui/partmodel/ormel.h"
+#include "platform/win/exports.h"
 
 class PWindow;
 class QWidget;
 namespace controlkit {
 class AImage;
 class AMediaPanel;
+class ASubfile;
 }  // namespace controlkit
 
 QWidget* makeEntryFieldWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
@@ -23,3 +25,15 @@ QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* pa
 // The library's control a live window of these holds; null for another window.
 controlkit::AImage* heldImage(QWidget* window);
 controlkit::AMediaPanel* heldMediaPanel(QWidget* window);
+// The subfile whose grid a subfile's live window shows.
+PLAT_TEST_EXPORT controlkit::ASubfile* heldSubfile(QWidget* window);
+// Where a subfile entry field's column stands: the live subfile of its
+// parent (null without one, or after a failure of the part model) and its
+// number among the parent's children, from 1.
+struct SubfileColumnPlace {
+  controlkit::ASubfile* subfile = nullptr;
+  unsigned long number = 0;
+};
+SubfileColumnPlace subfileColumnPlace(ormel::Environment* ev, PWindow* column);
+// The column takes the entry field's name, text and length anew.
+void rebuildSubfileColumn(ormel::Environment* ev, PWindow* column);

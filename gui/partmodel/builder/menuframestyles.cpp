@@ -2,10 +2,16 @@
 // window style words a live frame keeps and its title, and the menu form,
 // which changes a menu item's live item in its top menu.
 #include <QAction>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -66,14 +72,111 @@ unsigned long buttonBits(unsigned long styles) {
 
 }  // namespace
 
+namespace {
+
+// Watches a pop-up menu's window: moved by the user, the part takes its new
+// place; every event goes on as before.
+class PopUpFrameHandler : public QObject {
+public:
+  PopUpFrameHandler(KAPESPopUpMenu* popup, Environment* ev, QObject* frame) : QObject(frame), popup_(popup), ev_(ev) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Move && watched == parent() && popup_->get_pIFrameWindow(ev_) == watched)
+      popup_->copyAttributesPM2Ormel(ev_, 2);
+    return false;
+  }
+
+private:
+  KAPESPopUpMenu* popup_;
+  Environment* ev_;
+};
+
+// The live menu of a menu part: a menu bar, or the menu of a submenu or a
+// pop-up menu; null for any other window.
+QWidget* liveMenuOf(QWidget* window) {
+  if (qobject_cast<QMenuBar*>(window) || qobject_cast<QMenu*>(window)) return window;
+  return nullptr;
+}
+
+}  // namespace
+
 QAction* OmnuiControls::liveMenuItem(Environment* ev, PWindow* item) {
   PWindow* parent = item->get_pPWParentNoExceptions(ev);
   if (!parent || parent == unattached<PWindow>()) return nullptr;
-  auto* bar = qobject_cast<QMenuBar*>(parent->get_pIWindow(ev));
-  if (!bar) return nullptr;
+  QWidget* menu = liveMenuOf(parent->get_pIWindow(ev));
+  if (!menu) return nullptr;
   const long at = parent->getIndexOfPWindow(ev, item);
-  const QList<QAction*> actions = bar->actions();
+  const QList<QAction*> actions = menu->actions();
   return at >= 0 && at < actions.size() ? actions[static_cast<int>(at)] : nullptr;
+}
+
+QWidget* OmnuiControls::buildMenuWindow(Environment* ev, PWindow* part, QWidget* parent, const QString& label) {
+  switch (part->queryControlType(ev)) {
+    case ClassEnum::MenuItem: {
+      // An item has no window of its own: its menu shows it at the item's
+      // place among the menu part's children.
+      QWidget* menu = liveMenuOf(parent);
+      if (!menu) return nullptr;
+      PWindow* owner = part->get_pPWParentNoExceptions(ev);
+      const long at = owner && owner != unattached<PWindow>() ? owner->getIndexOfPWindow(ev, part) : -1;
+      const QList<QAction*> actions = menu->actions();
+      auto* action = new QAction(label, menu);
+      action->setSeparator((part->_get_ul_Styles(ev) & partstyle::kMenuItemSeparator) != 0);
+      menu->insertAction(at >= 0 && at < actions.size() ? actions[static_cast<int>(at)] : nullptr, action);
+      return nullptr;
+    }
+    case ClassEnum::Submenu: {
+      // The menu that the live item of the submenu's menu item opens.
+      PWindow* item = part->get_pPWParentNoExceptions(ev);
+      QAction* action = item && item != unattached<PWindow>() ? liveMenuItem(ev, item) : nullptr;
+      if (!action) return nullptr;
+      auto* menu = new QMenu(qobject_cast<QWidget*>(action->parent()));
+      action->setMenu(menu);
+      return menu;
+    }
+    case ClassEnum::PopUpMenu:
+      return buildPopUpMenu(ev, dynamic_cast<KAPESPopUpMenu*>(part));
+    default:
+      return nullptr;
+  }
+}
+
+QWidget* OmnuiControls::buildPopUpMenu(Environment* ev, KAPESPopUpMenu* popup) {
+  if (!popup) return nullptr;
+  // A small window of its own whose menu bar has one item, named after the
+  // part, that opens the menu of the pop-up's items.
+  IString displayName;
+  if (const M_PWindow* meta = popup->metaclassObject()) meta->getControlRealName(ev, displayName, popup->get_ulVP(ev));
+  const char* name = popup->_get_s_Name(ev);
+  auto* frame = new QFrame(nullptr);
+  frame->setFrameShape(QFrame::Box);
+  // Shown beside the designed window, it never takes the activation from it.
+  frame->setAttribute(Qt::WA_ShowWithoutActivating);
+  frame->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+  frame->setWindowTitle(QString::fromLocal8Bit(displayName.c_str()));
+  auto* bar = new QMenuBar(frame);
+  auto* item = bar->addAction(QString::fromLocal8Bit(name ? name : ""));
+  auto* menu = new QMenu(frame);
+  item->setMenu(menu);
+  popup->set_pIFrameWindow(ev, frame);
+  popup->set_pIMenuBar(ev, bar);
+  popup->set_ulIMenuItemID(ev, popup->_get_ul_ID(ev) - 2);
+  const QFontMetrics metrics(frame->font());
+  const int width = std::max(metrics.horizontalAdvance(QString::fromLocal8Bit(displayName.c_str())),
+                             metrics.horizontalAdvance(QStringLiteral("     ")) +
+                                 metrics.horizontalAdvance(QString::fromLocal8Bit(name ? name : "")));
+  const int height = bar->sizeHint().height();
+  bar->setGeometry(0, 0, width, height);
+  frame->resize(width, height);
+  // Not placed yet: at its parent's corner.
+  long left = popup->_get_l_Left(ev), bottom = popup->_get_l_Bottom(ev);
+  if (left == KAPESPopUpMenu::kOffWindow && bottom == KAPESPopUpMenu::kOffWindow)
+    if (PWindow* parent = popup->get_pPWParentNoExceptions(ev); parent && parent != unattached<PWindow>()) {
+      left = parent->_get_l_Left(ev);
+      bottom = parent->_get_l_Bottom(ev);
+    }
+  frame->move(static_cast<int>(left), static_cast<int>(screenHeight() - bottom - height));
+  frame->installEventFilter(new PopUpFrameHandler(popup, ev, frame));
+  return menu;
 }
 
 unsigned long OmnuiControls::windowStyleWord(const QWidget* window, bool extended) {

@@ -37,6 +37,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "gui/controlkit/calendar/room.h"
+#include "gui/controlkit/subfile.h"
 #include "gui/controlkit/chart/room.h"
 #include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/drawnwindows.h"
@@ -416,11 +418,8 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     }
     case ClassEnum::MenuItem:
     case ClassEnum::Submenu:
-      // An item has no window of its own: its menu bar shows its text.
-      if (auto* bar = qobject_cast<QMenuBar*>(parent)) bar->addAction(label);
-      return nullptr;
     case ClassEnum::PopUpMenu:
-      return nullptr;
+      return buildMenuWindow(ev, part, parent, label);
     default:
       setNylException(part, kBuilderGroup, kBuildFailed);
       return nullptr;
@@ -472,12 +471,20 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
     return;
   }
   if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) {
-    delete popup->get_pIMenuBar(ev);
-    popup->set_pIMenuBar(ev, nullptr);
-    delete popup->get_pIFrameWindow(ev);
-    popup->set_pIFrameWindow(ev, nullptr);
+    // Its menu, and the items and submenus in it, go with its window.
+    forgetLiveWindowsBelow(ev, part);
+    deletePopUpFrame(ev, popup);
+    return;
   }
   if (!window) return;
+  if (type == ClassEnum::Submenu && !closing)
+    if (QAction* item = liveMenuItem(ev, part->get_pPWParentNoExceptions(ev))) item->setMenu(nullptr);
+  if (type == ClassEnum::SubfileEntryField && !closing) {
+    // A column leaves its subfile's grid at its place among the columns.
+    const SubfileColumnPlace place = subfileColumnPlace(ev, part);
+    if (part->checkException(ev)) return;
+    if (place.subfile) place.subfile->deleteColumn(place.number);
+  }
   if (deletedOnlyWhenNonVisual(part->queryControlType(ev))) {
     const M_PWindow* meta = part->metaclassObject();
     if (!meta || !meta->isNonVisiualType(ev)) {
@@ -492,8 +499,7 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
     if (closing) return;
     const auto found = pages_.find(page->get_ulPageId(ev));
     if (found != pages_.end()) {
-      for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
-        p->set_pIWindow(ev, nullptr);
+      forgetLiveWindowsBelow(ev, part);
       clearNotebookPageSelect(window);
       delete found->second;
       pages_.erase(found);
@@ -504,10 +510,29 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
   }
   if (type == ClassEnum::Notebook) clearNotebookPageSelect(window);
   if (auto* frame = dynamic_cast<KAPESFramePart*>(part)) delete frame->getITitle(ev);
-  // Children's live windows go with their parent's; forget them first.
-  for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
-    p->set_pIWindow(ev, nullptr);
+  forgetLiveWindowsBelow(ev, part);
   delete window;
+}
+
+void OmnuiControls::deletePopUpFrame(Environment* ev, KAPESPopUpMenu* popup) {
+  delete popup->get_pIFrameWindow(ev);
+  popup->set_pIFrameWindow(ev, nullptr);
+  popup->set_pIMenuBar(ev, nullptr);
+  popup->set_ulIMenuItemID(ev, 0);
+}
+
+void OmnuiControls::forgetLiveWindowsBelow(Environment* ev, PWindow* part) {
+  // Children's live windows go with their parent's; a pop-up menu's window
+  // stands apart and goes with it.
+  for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0)) {
+    if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(p)) deletePopUpFrame(ev, popup);
+    p->set_pIWindow(ev, nullptr);
+  }
+}
+
+QWidget* OmnuiControls::shownWindowOf(Environment* ev, PWindow* part) {
+  if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) return popup->get_pIFrameWindow(ev);
+  return part->get_pIWindow(ev);
 }
 
 void OmnuiControls::deleteChild(QWidget* window) {
@@ -539,14 +564,14 @@ int parentHeightOf(const QWidget* w) { return w->parentWidget() ? w->parentWidge
 }  // namespace
 
 void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool) {
-  QWidget* window = part->get_pIWindow(ev);
+  QWidget* window = shownWindowOf(ev, part);
   if (!window || part == partBeingRebuilt || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
   if (part->queryControlType(ev) == ClassEnum::Notebook) placeIWindow(ev, part);  // back from off-screen
   window->show();
 }
 
 void OmnuiControls::hideIWindow(Environment* ev, PWindow* part, bool offScreen) {
-  QWidget* window = part->get_pIWindow(ev);
+  QWidget* window = shownWindowOf(ev, part);
   const ClassEnum type = part->queryControlType(ev);
   if (!window || type == ClassEnum::MenuBar || hasNoWindowOfItsOwn(type)) return;
   if (type == ClassEnum::Notebook && offScreen) {
@@ -562,7 +587,7 @@ void OmnuiControls::getIWindowSize(Environment* ev, PWindow* part, long& width, 
   QWidget* window = part->get_pIWindow(ev);
   if (type == ClassEnum::SubfileEntryField) {
     width = height = 0;
-  } else if (!window || hasNoWindowOfItsOwn(type)) {
+  } else if (!window || hasNoWindowOfItsOwn(type) || type == ClassEnum::PopUpMenu) {
     width = part->_get_l_Width(ev);
     height = part->_get_l_Height(ev);
   } else {
@@ -573,12 +598,16 @@ void OmnuiControls::getIWindowSize(Environment* ev, PWindow* part, long& width, 
 
 void OmnuiControls::getIWindowPosition(Environment* ev, PWindow* part, long& x, long& y) {
   const ClassEnum type = part->queryControlType(ev);
-  QWidget* window = part->get_pIWindow(ev);
+  QWidget* window = shownWindowOf(ev, part);
   if (type == ClassEnum::SubfileEntryField) {
     x = y = 0;
   } else if (!window || hasNoWindowOfItsOwn(type)) {
     x = part->_get_l_Left(ev);
     y = part->_get_l_Bottom(ev);
+  } else if (!window->parentWidget()) {
+    // A window of its own (a pop-up menu's) counts up from the screen's bottom.
+    x = window->x();
+    y = screenHeight_ - window->y() - window->height();
   } else {
     x = window->x();
     y = parentHeightOf(window) - window->y() - window->height();
@@ -586,6 +615,13 @@ void OmnuiControls::getIWindowPosition(Environment* ev, PWindow* part, long& x, 
 }
 
 void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
+  if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) {
+    // A pop-up menu moves its window and keeps its size.
+    if (QWidget* frame = popup->get_pIFrameWindow(ev))
+      frame->move(static_cast<int>(part->_get_l_Left(ev)),
+                  static_cast<int>(screenHeight_ - part->_get_l_Bottom(ev) - frame->height()));
+    return;
+  }
   QWidget* window = part->get_pIWindow(ev);
   if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
   const int height = static_cast<int>(part->_get_l_Height(ev));
@@ -593,6 +629,37 @@ void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
   window->setGeometry(static_cast<int>(part->_get_l_Left(ev)),
                       window->parentWidget() ? parentHeightOf(window) - bottom - height : window->y(),
                       static_cast<int>(part->_get_l_Width(ev)), height);
+}
+
+bool OmnuiControls::positionWRTSiblings(Environment* ev, unsigned long where, PWindow* part) {
+  const ClassEnum type = part->queryControlType(ev);
+  switch (type) {
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      if (where == 0) turnToNotebookPage(ev, part);
+      return true;
+    case ClassEnum::PopUpMenu:
+      if (auto* menu = dynamic_cast<KAPESPopUpMenu*>(part); menu && where == 0)
+        if (QWidget* frame = menu->get_pIFrameWindow(ev)) frame->raise();
+      return true;
+    case ClassEnum::MenuItem:
+    case ClassEnum::SubfileEntryField:
+    case ClassEnum::Submenu:
+    case ClassEnum::NoPartType:
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      break;
+    default:
+      if (!controlkit::partType(type) || type == ClassEnum::SpinButton) return false;
+      break;
+  }
+  if (hasNoWindowOfItsOwn(type)) return true;
+  // Restacked without moving, sizing or activating it.
+  if (QWidget* window = part->get_pIWindow(ev)) {
+    if (where == 0) window->raise();
+    if (where == 1 || where == 2) window->lower();
+  }
+  return true;
 }
 
 void OmnuiControls::shakeIWindow(QWidget* window) {
@@ -638,7 +705,7 @@ void OmnuiControls::setControlStyles(Environment* ev, unsigned long newStyles, u
     if (type == ClassEnum::Slider) shakeIWindow(part->get_pIWindow(ev));
   }
   if (actions & kShake) shakeIWindow(part->get_pIWindow(ev));
-  if ((actions & kRestack) && part->get_pIWindow(ev)) part->get_pIWindow(ev)->raise();
+  if (actions & kRestack) part->positionWRTSiblings(ev, 0);
   if ((actions & kMonitorRefresh) && part->get_pIWindowMonitor(ev)) part->get_pIWindowMonitor(ev)->refresh();
 }
 
@@ -720,22 +787,92 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part) {
   font.setUnderline(fonts[0].flags & kFontUnderline);
   font.setStrikeOut(fonts[0].flags & kFontStrikeOut);
   window->setFont(font);
+  // A frame's menus take its new font: their watchers show them anew.
+  const ClassEnum type = part->queryControlType(ev);
+  if (type == ClassEnum::FrameWindow || type == ClassEnum::FrameWindowCanvas) refreshMenuMonitors(ev, part);
+}
+
+void OmnuiControls::refreshMenuMonitors(Environment* ev, PWindow* part) {
+  PWindow* root = nullptr;
+  switch (part->queryControlType(ev)) {
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+      for (PWindow* c = part->getNextShallowPWindow(ev, false, 0); c && !root; c = part->getNextShallowPWindow(ev, true, 0))
+        if (c->metaclassObject() && c->metaclassObject()->isMenuBarType(ev)) root = c;
+      break;
+    case ClassEnum::MenuBar:
+    case ClassEnum::Submenu:
+    case ClassEnum::PopUpMenu:
+      root = part;
+      break;
+    case ClassEnum::MenuItem:
+      root = part->get_pPWParentNoExceptions(ev);
+      if (root == unattached<PWindow>()) root = nullptr;
+      break;
+    default:
+      break;
+  }
+  if (!root) return;
+  if (IWindowMonitor* monitor = root->get_pIWindowMonitor(ev)) monitor->refresh();
+  for (PWindow* p = root->getNextDeepPWindow(ev, false, 0); p; p = root->getNextDeepPWindow(ev, true, 0)) {
+    const M_PWindow* meta = p->metaclassObject();
+    if (meta && (meta->isMenuItemType(ev) || meta->isSubmenuType(ev)))
+      if (IWindowMonitor* monitor = p->get_pIWindowMonitor(ev)) monitor->refresh();
+  }
 }
 
 void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* text) {
+  try {
+    showControlText(ev, part, text);
+  } catch (const std::exception&) {
+    constexpr unsigned long kTextShownGroup = 8000, kTextNotShown = 7;
+    setNylException(part, kTextShownGroup, kTextNotShown);
+  }
+}
+
+void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* text) {
   const QString t = QString::fromLocal8Bit(text ? text : "");
   QWidget* window = part->get_pIWindow(ev);
   switch (part->queryControlType(ev)) {
     case ClassEnum::MenuItem:
       if (part->_get_ul_Styles(ev) & (partstyle::kMenuItemSeparator | partstyle::kMenuItemBitmap)) return;
-      if (QAction* item = liveMenuItem(ev, part)) item->setText(t);
+      if (QAction* item = liveMenuItem(ev, part)) {
+        item->setText(t);
+        refreshMenuMonitors(ev, part);
+      }
       return;
     case ClassEnum::Notebook:
+      return;
+    case ClassEnum::SubfileEntryField:
+      // The column is built anew with the text as its heading.
+      setNonOmnuiAttributes(ev, part);
       return;
     case ClassEnum::Graph:
       if (controlkit::Graph* graph = heldGraph(window)) {
         graph->settitleText(IString(text ? text : ""));
         window->update();
+      }
+      return;
+    case ClassEnum::PopUpMenu:
+      // The one item of the pop-up's menu bar shows the text.
+      if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part))
+        if (QWidget* bar = popup->get_pIMenuBar(ev); bar && !bar->actions().isEmpty()) bar->actions()[0]->setText(t);
+      return;
+    case ClassEnum::Calendar:
+      // A calendar's text is the format of its month and year title.
+      if (controlkit::DateCanvas* calendar = heldDateCanvas(window)) {
+        calendar->setmonthYearFormatString(IString(text ? text : ""));
+        window->update();
+      }
+      return;
+    case ClassEnum::ContainerControl:
+      // With its title attribute the text is the container's title, shown
+      // when it has its second title attribute too.
+      if (auto* tree = qobject_cast<QTreeWidget*>(window); tree && dynamic_cast<KAPESContainerControl*>(part)) {
+        const unsigned long attributes = static_cast<KAPESContainerControl*>(part)->_get_ul_Attributes(ev);
+        if (!(attributes & partstyle::kContainerFlagA)) return;
+        tree->setHeaderLabel(t);
+        if (attributes & partstyle::kContainerFlagB) tree->setHeaderHidden(false);
       }
       return;
     default:
@@ -958,6 +1095,7 @@ unsigned long OmnuiControls::defaultControlAttributes(ClassEnum type) {
 }
 
 SettingsNotebook::~SettingsNotebook() = default;
+void SettingsNotebook::refresh(const char*) {}
 
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
   if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);

@@ -14,8 +14,10 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class KAPESPopUpMenu;
 class PWindow;
 class QAction;
+class QString;
 class QWidget;
 
 // The window style bits the designer's parts store (ul_Styles). The values
@@ -102,6 +104,8 @@ inline constexpr unsigned long kControlNameBase = 5000;
 class PLAT_EXPORT SettingsNotebook {
 public:
   virtual ~SettingsNotebook();
+  // Shows the page named `page` ("size", "children", ...) anew from its part.
+  virtual void refresh(const char* page);
 };
 
 class PLAT_EXPORT OmnuiControls {
@@ -147,6 +151,11 @@ public:
   long setChildSizeAndPosition(ormel::Environment* ev, long value1, long value2, PWindow* frame, PWindow* child);
   // Moves and sizes the live control to the part's stored rectangle.
   void placeIWindow(ormel::Environment* ev, PWindow* part);
+  // Stacks the part's live window among its siblings: `where` 0 on top, 1
+  // or 2 at the bottom. A notebook page on top turns its notebook to it; a
+  // pop-up menu raises the frame that holds it; menu items, submenus and
+  // subfile columns stay. False for a type the builder serves not.
+  bool positionWRTSiblings(ormel::Environment* ev, unsigned long where, PWindow* part);
 
   // The part's style words changed from the old pair to the new: most
   // controls cannot change their styles, so a shown control whose words
@@ -198,12 +207,19 @@ public:
   void setIWindowColor(ormel::Environment* ev, PWindow* part, bool reset);
 
   // Gives the live control the font of the part's first font area unless
-  // that area uses the control's default font.
+  // that area uses the control's default font; a frame then refreshes the
+  // watchers of its menus.
   void setIWindowFont(ormel::Environment* ev, PWindow* part);
+  // The watchers of a menu (a frame's menu bar, a menu, an item's menu) and
+  // of the items and submenus below it are told to refresh.
+  static void refreshMenuMonitors(ormel::Environment* ev, PWindow* part);
 
   // Shows the text in the part's live control: a notebook page in its tab,
   // a frame in its title, a menu item (not a separator or a picture item)
-  // in its live item, a graph as its title; a notebook takes none.
+  // in its live item, a graph as its title, a calendar as the format of its
+  // month and year title, a container with its title attribute as its
+  // title; a notebook takes none. A class-library failure records reason 7
+  // of group 8000.
   void setControlText(ormel::Environment* ev, PWindow* part, const char* text);
 
   // The part's settings that are no style bits reach its live control: the
@@ -321,8 +337,20 @@ public:
   long screenWidth() const { return screenWidth_; }
   long screenHeight() const { return screenHeight_; }
 
+  // The window a part is seen in: a pop-up menu's frame, else its live window.
+  static QWidget* shownWindowOf(ormel::Environment* ev, PWindow* part);
+
 private:
   OmnuiControls();
+  void showControlText(ormel::Environment* ev, PWindow* part, const char* text);
+  // The live objects of the menu parts: an item's action in its menu, the
+  // menu a submenu's item opens, a pop-up menu's own window.
+  QWidget* buildMenuWindow(ormel::Environment* ev, PWindow* part, QWidget* parent, const QString& label);
+  QWidget* buildPopUpMenu(ormel::Environment* ev, KAPESPopUpMenu* popup);
+  // A pop-up menu's window goes with its menu bar and menu.
+  static void deletePopUpFrame(ormel::Environment* ev, KAPESPopUpMenu* popup);
+  // The parts below `part` forget their live windows, which go with its own.
+  static void forgetLiveWindowsBelow(ormel::Environment* ev, PWindow* part);
   long screenWidth_ = 1024;
   long screenHeight_ = 768;
   std::map<unsigned long, QWidget*> pages_;

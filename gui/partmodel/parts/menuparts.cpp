@@ -99,15 +99,6 @@ void KAPESMenuItem::setStyles(Environment* ev, unsigned long styles, unsigned lo
   OmnuiControls::instance()->setMenuStyles(ev, styles, extStyles, this);
 }
 
-PWindow* KAPESMenuItem::findPWindowParentOfTopMenuType(Environment* ev) {
-  for (PWindow* p = get_pPWParentNoExceptions(ev); p && p != unattached<PWindow>();
-       p = p->get_pPWParentNoExceptions(ev)) {
-    const M_PWindow* meta = classOf(p);
-    if (meta && meta->isTopMenuType(ev)) return p;
-  }
-  return nullptr;
-}
-
 bool KAPESMenuItem::isMenuItemInstantiated(Environment* ev) {
   PWindow* top = findPWindowParentOfTopMenuType(ev);
   return top != nullptr && top->get_pIWindow(ev) != nullptr;

@@ -18,6 +18,8 @@ public:
   QWidget* getMenuBarIWindow(Environment* ev) { return get_pIWindow(ev); }
   unsigned long sizingDirections(Environment*) override { return 0; }
   unsigned long numberOfIDsRequired(Environment*) override { return 2; }
+  // A new menu gets its first item at once.
+  const char* implicitChildClass(Environment*) override { return "KAPESMenuItem"; }
   bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
   bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
   // The menu form of the builder's style change; nothing else.
@@ -76,8 +78,6 @@ public:
   // The live item takes the word first, then the part keeps it.
   void setAttributes(Environment* ev, unsigned long value);
   void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
-  // The top menu (menu bar or pop-up menu) above the item; null when none.
-  PWindow* findPWindowParentOfTopMenuType(Environment* ev);
   // Whether the item's top menu has its live window.
   bool isMenuItemInstantiated(Environment* ev);
   bool isMoveable(Environment*) override { return false; }

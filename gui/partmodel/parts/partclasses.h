@@ -73,6 +73,12 @@ public:
   unsigned long get_ulPageId(Environment*) const { return pageId_; }
   void set_ulPageId(Environment*, unsigned long id) { pageId_ = id; }
   bool isMoveable(Environment*) override { return false; }
+  // The page with a canvas makes its canvas when new, with the first of its
+  // two identifiers.
+  const char* implicitChildClass(Environment* ev) override {
+    return queryControlType(ev) == ClassEnum::NotebookPageCanvas ? "KAPESCanvas" : nullptr;
+  }
+  unsigned long numberOfIDsRequired(Environment* ev) override { return implicitChildClass(ev) ? 2 : 1; }
   // The live notebook turns to the page and the page's monitor refreshes.
   void surfaceNotebookPage(Environment* ev);
 

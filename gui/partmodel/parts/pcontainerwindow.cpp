@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "gui/controlkit/beancenter.h"
+#include "gui/controlkit/ocxpart.h"
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/partsequence.h"
@@ -116,6 +118,7 @@ void PContainerWindow::addChildPWindow(Environment* ev, PWindow* child, long ind
     if (oldTop && oldTop != unattached<PWindow>()) oldTop->removeName(ev, child->_get_s_Name(ev));
     if (newTop && newTop != unattached<PWindow>()) newTop->addName(ev, child->_get_s_Name(ev));
   }
+  refreshSettingsNotebook(ev, "children");
 }
 
 void PContainerWindow::addName(Environment*, const char* name) {
@@ -199,20 +202,54 @@ int PContainerWindow::getDBRefClasses(Environment* ev, const char* description, 
   }
 }
 
+namespace {
+
+// The control data an OCX control or a Java bean keeps outside the design
+// goes with its part.
+void deleteStoredControlData(Environment* ev, PWindow* child) {
+  const unsigned long id = child->_get_ul_ID(ev);
+  switch (child->queryControlType(ev)) {
+    case ClassEnum::OCX:
+      controlkit::OCXCenter::getOCXCenter()->deleteStorage(id);
+      break;
+    case ClassEnum::JavaBean:
+      // A machine that never ran holds no bean.
+      if (controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter(); center->isInitialized()) try {
+          center->deleteStorage(static_cast<int>(id));
+        } catch (const controlkit::ABeanException&) {
+        }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
   const auto found = std::find(children_.begin(), children_.end(), child);
   if (found == children_.end()) {
     setNylException(this, kContainerGroup, kDeleteNotChild);
     return;
   }
+  // The subtree goes from the bottom up, each part through its parent's
+  // deletion.
+  if (auto* container = dynamic_cast<PContainerWindow*>(child))
+    while (!container->children_.empty() && !checkException(ev))
+      container->deleteChild(ev, container->children_.front());
   if (PWindow* top = getTopParent(ev); top && top != unattached<PWindow>() && child->_get_s_Name(ev))
     top->removeName(ev, child->_get_s_Name(ev));
-  if (IWindowMonitor* monitor = get_pIWindowMonitor(ev)) monitor->childChanged(child, 4);
+  // The editor removes the glasses of parts that have them; it is told of
+  // the others.
+  if (IWindowMonitor* monitor = get_pIWindowMonitor(ev); monitor && !child->hasGlass(ev))
+    monitor->childChanged(child, 4);
+  deleteStoredControlData(ev, child);
   // The live window goes while the child is whole and still a child: a page
   // leaves its notebook, a menu item its menu, each by its own type.
   child->deleteIWindow(ev);
-  children_.erase(found);
+  children_.erase(std::find(children_.begin(), children_.end(), child));
   ormel::ormelFree(child, ev);
+  refreshSettingsNotebook(ev, "children");
 }
 
 void PContainerWindow::moveChildPWindow(Environment* ev, long from, long to) {
@@ -241,11 +278,22 @@ void PContainerWindow::moveChildPWindowToAnother(Environment* ev, PWindow* child
   if (!ormel::ormelIsObj(newParent)) return setNylException(this, kContainerGroup, kNoNewParent);
   if (index != -1 && index > static_cast<long>(newParent->children_.size()))
     return setNylException(this, kContainerGroup, kBeyondNewParent);
-  children_.erase(found);
+  // The child joins its new parent before it leaves this one, so a refused
+  // insertion leaves it where it was.
+  const long from = static_cast<long>(found - children_.begin());
   newParent->addChildPWindow(ev, child, index);
-  if (checkException(ev)) return;
+  if (checkException(ev)) {
+    child->set_pPWParent(ev, this);
+    child->setTopParent(ev, getTopParent(ev));
+    child->_set_p_GUIDO(ev, _get_p_GUIDO(ev));
+    return;
+  }
+  const bool insertedBefore = newParent == this && index != -1 && index <= from;
+  children_.erase(children_.begin() + (insertedBefore ? from + 1 : from));
   child->set_pIWOwner(ev, newParent->get_pIWindow(ev));
   makeObjectDirty(ev);
+  newParent->refreshSettingsNotebook(ev, "children");
+  refreshSettingsNotebook(ev, "children");
 }
 
 void PContainerWindow::deleteChildPWindowWithIndex(Environment* ev, long index) {
@@ -396,4 +444,10 @@ void PContainerWindow::internalize_from_stream(CosPersistenceStream::Stream& s) 
     children_.push_back(child);
     child->set_l_TabOrderIndex(nullptr, i);
   }
+}
+
+bool PContainerWindow::generateRC(Environment* ev, unsigned long a, unsigned long b, unsigned long c) {
+  PWindow::generateRC(ev, a, b, c);
+  for (PWindow* child : children_) child->generateRC(ev, a, b, c);
+  return true;
 }

@@ -57,6 +57,8 @@ public:
   const std::vector<std::string>& registeredNames() const { return names_; }
 
   void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
+  // The container's resource script, then each child's in child order.
+  bool generateRC(Environment* ev, unsigned long a, unsigned long b, unsigned long c) override;
   void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
 

@@ -517,6 +517,17 @@ void KAPESFramePart::deleteChild(Environment* ev, PWindow* child) {
   OmnuiControls::deleteChild(get_pIWindow(ev));
 }
 
+bool KAPESFramePart::generateRC(Environment* ev, unsigned long a, unsigned long b, unsigned long c) {
+  KAPESContainerPart::generateRC(ev, a, b, c);
+  OmnuiControls::instance()->endGenerateRC(ev, this);
+  return true;
+}
+
+void KAPESFramePart::restoreExistingPWindow(Environment* ev) {
+  PWindow* parentPart = get_pPWParentNoExceptions(ev);
+  restorePWindow(ev, parentPart && parentPart != unattached<PWindow>() ? parentPart->get_pIWindow(ev) : nullptr, -1);
+}
+
 bool KAPESFramePart::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
   return parentPart == nullptr || KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart);
 }

@@ -21,6 +21,7 @@ public:
   bool isTextType(Environment*) override { return false; }
   unsigned long fontAreas(Environment*) override { return 0; }
   const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
+  const char* getRCIconFileName(Environment* ev) override { return _get_s_FileName(ev); }
   // The name is kept, then the live control shows the picture.
   void setFileName(Environment* ev, const char* name) override;
   void initDefaultAttributes(Environment* ev) override;
@@ -132,6 +133,7 @@ public:
   bool hasFile(Environment*) override { return true; }
   bool isTextType(Environment*) override { return false; }
   const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
+  const char* getRCIconFileName(Environment* ev) override { return _get_s_FileName(ev); }
   // The live canvas shows the picture; the name is kept unless that failed.
   void setFileName(Environment* ev, const char* name) override;
   // Only a frame window or a notebook page of a real part type holds a canvas.
@@ -167,6 +169,12 @@ enum FrameChildKind : unsigned long {
 class PLAT_EXPORT KAPESFramePart : public KAPESContainerPart {
 public:
   IString getAttributesAsString(Environment* ev) override;
+  // The frame with a canvas makes its canvas when new, with the first of
+  // its two identifiers.
+  const char* implicitChildClass(Environment* ev) override {
+    return queryControlType(ev) == ClassEnum::FrameWindowCanvas ? "KAPESCanvas" : nullptr;
+  }
+  unsigned long numberOfIDsRequired(Environment* ev) override { return implicitChildClass(ev) ? 2 : 1; }
 
   // True from creation until the frame is first written or read.
   bool isAdded(Environment*) override { return added_; }
@@ -210,6 +218,12 @@ public:
   void _set_s_IconFilePath(Environment* ev, const char* path);
   bool hasFile(Environment*) override { return true; }
   const char* getFileName(Environment* ev) override { return _get_s_IconFilePath(ev); }
+  const char* getRCIconFileName(Environment* ev) override { return _get_s_IconFilePath(ev); }
+  // The frame's resource script with its children's, then the code
+  // library's end of the window.
+  bool generateRC(Environment* ev, unsigned long a, unsigned long b, unsigned long c) override;
+  // A frame is built anew in its parent window, at the end.
+  void restoreExistingPWindow(Environment* ev) override;
   void setFileName(Environment* ev, const char* name) override;
   unsigned long getMinorVersion(Environment*) override { return kFrameMinorVersion; }
   void initDefaultAttributes(Environment* ev) override;

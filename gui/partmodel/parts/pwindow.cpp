@@ -16,6 +16,9 @@ enum PWindowReason : unsigned long {
   kNullName = 1,
   kNullEventNames = 2,
   kNullSubroutineNames = 3,
+  kNullChildClass = 5,
+  kChildNotMade = 9,
+  kChildNoObject = 10,
   kNullOPName = 13,
   kParentNoObject = 14,
   kParentUnattached = 15,
@@ -276,6 +279,12 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, setTolqaStyles),      ORMEL_METHOD(PWindow, setTopParent),
       ORMEL_METHOD(PWindow, addName),             ORMEL_METHOD(PWindow, removeName),
       ORMEL_METHOD(PWindow, getTopParentNoException),
+      ORMEL_METHOD(PWindow, makeIWindow),         ORMEL_METHOD(PWindow, makeIWindowWithIndex),
+      ORMEL_METHOD(PWindow, makePWindowObject_I), ORMEL_METHOD(PWindow, createsImplictChild),
+      ORMEL_METHOD(PWindow, restoreExistingPWindow), ORMEL_METHOD(PWindow, positionWRTSiblings),
+      ORMEL_METHOD(PWindow, findPWindowParentOfTopMenuType), ORMEL_METHOD(PWindow, hasGlass),
+      ORMEL_METHOD(PWindow, generateRC),          ORMEL_METHOD(PWindow, getRCIconFileName),
+      ORMEL_METHOD(PWindow, refreshSettingsNotebook),
   };
   ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
                         kPWindowMinorVersion};
@@ -644,7 +653,7 @@ bool PWindow::checkMakeIWindowPreconditions(Environment*, PWindow* parentPart) {
 }
 
 void PWindow::makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, bool makeLive, bool initDefaults,
-                          bool addToParent) {
+                          bool addToParent, long passOn) {
   if (parentPart && !checkMakeIWindowPreconditions(ev, parentPart)) return;
   if (initDefaults) initDefaultAttributes(ev);
   if (parentPart && addToParent) {
@@ -657,6 +666,38 @@ void PWindow::makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, 
   if (!monitor_ && parentPart && parentPart->monitor_) parentPart->monitor_->childChanged(this, 2);
   iwOwner_ = owner;
   if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), -1);
+  if (parentPart && addToParent && parentPart->queryControlType(ev) == ClassEnum::Canvas)
+    OmnuiControls::instance()->setIWindowFont(ev, parentPart);
+  if (passOn == 1 && !checkException(ev) && createsImplictChild(ev))
+    makePWindowObject_I(ev, implicitChildClass(ev), makeLive);
+}
+
+void PWindow::makeIWindowWithIndex(Environment* ev, PWindow* parentPart, bool makeLive, bool initDefaults,
+                                   bool refreshFont, long index, long internal) {
+  if (initDefaults) initDefaultAttributes(ev);
+  parentPart->addChildPWindow(ev, this, index);
+  if (checkException(ev)) return;
+  makeIWindow(ev, parentPart, nullptr, false, false, false, internal);
+  if (checkException(ev)) return;
+  if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), index);
+  if (refreshFont && parentPart->queryControlType(ev) == ClassEnum::Canvas)
+    OmnuiControls::instance()->setIWindowFont(ev, parentPart);
+}
+
+void PWindow::makePWindowObject_I(Environment* ev, const char* className, bool makeLive) {
+  if (!className) return setNylException(this, kPWindowGroup, kNullChildClass);
+  ormel::OrmelClass* cls = findPartClass(ev, nullptr, className, kPWindowGroup);
+  if (!cls || checkException(ev)) return;
+  OrmelObject* made = cls->ormelNew(ev);
+  if (!made) return setNylException(this, kPWindowGroup, kChildNotMade);
+  auto* child = dynamic_cast<PWindow*>(made);
+  if (!ormel::ormelIsObj(made) || !child) {
+    ormel::ormelFree(made, ev);
+    return setNylException(this, kPWindowGroup, kChildNoObject);
+  }
+  child->_set_ul_ID(ev, id_ - 1);
+  child->initializeName(ev, id_ - 1);
+  child->makeIWindow(ev, this, nullptr, makeLive, true, true, 1);
 }
 
 QWidget* PWindow::getIWindowParent(Environment* ev, PWindow* parentPart) {
@@ -684,6 +725,52 @@ void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
   if (monitor_ && window) monitor_->liveWindowBuilt(this, window);
 }
 
+void PWindow::restoreExistingPWindow(Environment* ev) {
+  PWindow* parentPart = parent_ != unattached<PWindow>() ? parent_ : nullptr;
+  long index = -1;
+  if (parentPart) {
+    index = parentPart->getIndexOfPWindow(ev, this);
+    if (checkException(ev)) return;
+  }
+  restorePWindow(ev, getIWindowParent(ev, parentPart), index);
+}
+
+PWindow* PWindow::findPWindowParentOfTopMenuType(Environment* ev) {
+  for (PWindow* p = parent_; p && p != unattached<PWindow>(); p = p->parent_) {
+    const M_PWindow* meta = p->metaclassObject();
+    if (meta && meta->isTopMenuType(ev)) return p;
+  }
+  return nullptr;
+}
+
+void PWindow::positionWRTSiblings(Environment* ev, unsigned long where) {
+  constexpr unsigned long kNoTopMenu = 23, kNotPlaced = 24, kSubmenuGroup = 26000;
+  const M_PWindow* meta = metaclassObject();
+  if (meta && (meta->isMenuItemType(ev) || meta->isSubmenuType(ev))) {
+    PWindow* top = findPWindowParentOfTopMenuType(ev);
+    if (!top) return setNylException(this, kSubmenuGroup, kNoTopMenu);
+    top->positionWRTSiblings(ev, where);
+  } else if (parent_ && parent_ != unattached<PWindow>()) {
+    parent_->positionWRTSiblings(ev, where);
+  }
+  if (checkException(ev)) return;
+  if (!OmnuiControls::instance()->positionWRTSiblings(ev, where, this))
+    setNylException(this, kPWindowGroup, kNotPlaced);
+}
+
+bool PWindow::hasGlass(Environment* ev) { return queryControlType(ev) != ClassEnum::SubfileEntryField; }
+
+bool PWindow::generateRC(Environment* ev, unsigned long a, unsigned long b, unsigned long c) {
+  const ClassEnum type = queryControlType(ev);
+  if (type == ClassEnum::SubfileEntryField) return false;
+  OmnuiControls::instance()->generateRC(type, id_, getRCIconFileName(ev), name_.c_str(), shortcutKey_, a, b, c);
+  return true;
+}
+
+void PWindow::refreshSettingsNotebook(Environment*, const char* page) {
+  if (settings_) static_cast<SettingsNotebook*>(settings_)->refresh(page);
+}
+
 void PWindow::deleteIWindow(Environment* ev) {
   if (!iWindow_) return;
   if (monitor_) monitor_->liveWindowGoing(this);
@@ -701,15 +788,7 @@ void PWindow::destroyThenRecreateIWindow(Environment* ev, bool windowGone) {
     deleteIWindow(ev);
   }
   PWindow* parentPart = parent_ != unattached<PWindow>() ? parent_ : nullptr;
-  long index = -1;
-  if (parentPart) {
-    index = parentPart->getIndexOfPWindow(ev, this);
-    if (checkException(ev)) {
-      builder->partBeingRebuilt = nullptr;
-      return;
-    }
-  }
-  restorePWindow(ev, getIWindowParent(ev, parentPart), index);
+  restoreExistingPWindow(ev);
   if (checkException(ev)) {
     builder->partBeingRebuilt = nullptr;
     return;
@@ -814,7 +893,10 @@ void PWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
                                        "[LinkName]=", "[EventNames]=", "[ActionSubroutineNames]=", "[ExtStyles]=",
                                        "[TooltipText]=", nullptr};
   s.setKeywordTable(labels);
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(minorVersion_));
+  // A part attached without its defaults has no layout version yet; its
+  // fields are written in its class's layout, so that version is recorded.
+  const unsigned long layout = minorVersion_ ? minorVersion_ : getMinorVersion(ormel::ormelGetGlobalEnvironment());
+  s.write_unsigned_long_hex(static_cast<std::uint32_t>(layout));
   s.write_long(static_cast<std::int32_t>(width_));
   s.write_long(static_cast<std::int32_t>(height_));
   s.write_long(static_cast<std::int32_t>(left_));

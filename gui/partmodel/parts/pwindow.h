@@ -270,10 +270,47 @@ public:
 
   // --- building the part in its tree and its live window
   virtual bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart);
+  // `passOn` 1 marks a new part: a class that makes a child of its own
+  // (`createsImplictChild`) makes it once the part is attached.
   void makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, bool makeLive, bool initDefaults,
-                   bool addToParent);
+                   bool addToParent, long passOn = 0);
+  // The class of the child a new part of this class makes of its own (a
+  // menu's first item, the canvas of a frame or a page with a canvas);
+  // null for a class that makes none.
+  virtual const char* implicitChildClass(Environment*) { return nullptr; }
+  bool createsImplictChild(Environment* ev) { return implicitChildClass(ev) != nullptr; }
+  // Makes the implicit child of `className` below this part, with the
+  // identifier one below the part's and its default name from that number:
+  // reason 5 for a null class name, 9 when no object was made, 10 when it is
+  // no object of the model; the class lookup raises its own.
+  void makePWindowObject_I(Environment* ev, const char* className, bool makeLive);
+  // The same at child position `index` of the parent: added there first,
+  // then made (`internal` passed on as the pass-on value), its live window
+  // built when `makeLive`; a canvas parent then refreshes its font.
+  void makeIWindowWithIndex(Environment* ev, PWindow* parentPart, bool makeLive, bool initDefaults, bool refreshFont,
+                            long index, long internal);
   // Builds the live control (and those of the children) in `parentWindow`.
   virtual void restorePWindow(Environment* ev, QWidget* parentWindow, long index);
+  // Builds the live window anew at the part's place among its parent's
+  // children; a frame at the end of its parent window.
+  virtual void restoreExistingPWindow(Environment* ev);
+  // Stacks the live window among its siblings (`where` 0 on top, 1 or 2 at
+  // the bottom) after its parent, or for a menu item or submenu its top
+  // menu: reason 24 when the builder cannot place it, 23 of group 26000
+  // for an item without a top menu.
+  void positionWRTSiblings(Environment* ev, unsigned long where);
+  // The nearest ancestor that is a top menu (menu bar, pop-up menu); null
+  // when none.
+  PWindow* findPWindowParentOfTopMenuType(Environment* ev);
+  // Whether the design editor lays a glass over the part's live window
+  // (a subfile column has none).
+  virtual bool hasGlass(Environment* ev);
+  // The resource script of the part through the code library: false for a
+  // subfile column; containers go on with their children, frames end it.
+  virtual bool generateRC(Environment* ev, unsigned long a, unsigned long b, unsigned long c);
+  virtual const char* getRCIconFileName(Environment*) { return nullptr; }
+  // The open settings notebook shows its page `page` anew.
+  void refreshSettingsNotebook(Environment* ev, const char* page);
   QWidget* getIWindowParent(Environment* ev, PWindow* parentPart);
   virtual void deleteIWindow(Environment* ev);
   // A new live control after a change it cannot take: unless `windowGone`,

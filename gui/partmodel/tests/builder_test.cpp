@@ -55,6 +55,32 @@ TEST(BuilderLibraries, NotebookAndCodeLibrariesAreBoundByNameAndCalled) {
             "addCodeFromPWindow 22 48 ok.ico PushButton1 0 1 2 3\nendCodeFromPWindow KAPESPushButton\n");
 }
 
+// A window's resource script: each part in tree order with its icon file,
+// a subfile's columns left out, and the window's end after its parts.
+TEST(BuilderLibraries, AWindowsResourceScriptNamesEachPartThenEndsTheWindow) {
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
+  const std::string oldCode = OmnuiControls::moduleCode();
+  OmnuiControls::setModuleCode("KAPE");
+  PartPtr<KAPESFramePart> frame(newPart<KAPESFramePart>("KAPESFrameWindow", 1));
+  frame->_set_s_IconFilePath(env(), "shop.ico");
+  PWindow* canvas = newPart("KAPESCanvas", 2, frame.get());
+  PWindow* button = newPart("KAPESGraphicPushButton", 3, canvas);
+  button->setFileName(env(), "ok.bmp");
+  auto* subfile = newPart<PContainerWindow>("KAPESSubfile", 4, canvas);
+  newPart("KAPESSubfileEntryField", 5, subfile);
+  plat::Library code("kapecg");
+  const std::string before = code.proc<const char* (*)()>("recordedCalls")();
+  EXPECT_TRUE(frame->generateRC(env(), 7, 8, 9));
+  EXPECT_FALSE(subfile->children()[0]->generateRC(env(), 7, 8, 9));
+  OmnuiControls::setModuleCode(oldCode);
+  const std::string calls = std::string(code.proc<const char* (*)()>("recordedCalls")()).substr(before.size());
+  EXPECT_EQ(calls, "addCodeFromPWindow 7 1 shop.ico FrameWindow0000001 0 7 8 9\n"
+                   "addCodeFromPWindow 1 2  Canvas0000002 0 7 8 9\n"
+                   "addCodeFromPWindow 9 3 ok.bmp GraphicPushButton0000003 0 7 8 9\n"
+                   "addCodeFromPWindow 29 4 - Subfile0000004 0 7 8 9\n"
+                   "endCodeFromPWindow KAPESFrameWindow\n");
+}
+
 std::vector<std::pair<unsigned long, bool>> mainWindowEvents;
 long answer1229 = 1;
 

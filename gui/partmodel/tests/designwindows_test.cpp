@@ -12,25 +12,15 @@
 
 #include <string>
 
+#include "gui/controlkit/subfile.h"
 #include "gui/partmodel/builder/designnotebook.h"
+#include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/tests/partfixtures.h"
 
 using namespace parttest;
 
 namespace {
-
-// Counts what the editor's watcher of a page is told.
-struct PageMonitor : IWindowMonitor {
-  int refreshed = 0;
-  void nameChanged(PWindow*) override {}
-  void textChanged(const IString&, const IString&) override {}
-  void liveWindowBuilt(PWindow*, QWidget*) override {}
-  void liveWindowGoing(PWindow*) override {}
-  void settingsNotebookClosed() override {}
-  void childChanged(PWindow*, unsigned long) override {}
-  void refresh() override { ++refreshed; }
-};
 
 struct Notebook {
   Notebook() {
@@ -52,7 +42,7 @@ struct Notebook {
   PartPtr<PContainerWindow> frame{newPart<PContainerWindow>("KAPESFrameWindow", 1)};
   PContainerWindow* part = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
   std::vector<PWindow*> pages;
-  PageMonitor monitors[3];
+  RecordingMonitor monitors[3];
   DesignNotebook* live = nullptr;
 };
 
@@ -107,6 +97,84 @@ TEST(DesignNotebook, PagePartsTakeTheSizeOfThePageArea) {
     EXPECT_EQ(page->_get_l_Width(env()), area->width());
     EXPECT_EQ(page->_get_l_Height(env()), area->height());
   }
+}
+
+// Restacking: a control goes on top of its siblings or below them, a page
+// on top turns its notebook to it, and an item without a top menu is
+// refused.
+TEST(DesignStacking, AControlGoesOnTopOrBelowItsSiblingsAndAPageOnTopIsTurnedTo) {
+  Notebook n;
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 30));
+  PWindow* canvas = newPart("KAPESCanvas", 31, frame.get());
+  std::vector<PWindow*> buttons;
+  for (unsigned long id : {32ul, 33ul, 34ul}) buttons.push_back(newPart("KAPESPushButton", id, canvas));
+  frame->restorePWindow(env(), nullptr, -1);
+  ASSERT_NE(canvas->get_pIWindow(env()), nullptr);
+  auto order = [&] {
+    std::string out;
+    for (QObject* child : canvas->get_pIWindow(env())->children())
+      for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (child == buttons[i]->get_pIWindow(env())) out += char('A' + i);
+    return out;
+  };
+  ASSERT_EQ(order(), "ABC");
+  struct Case {
+    std::size_t button;
+    unsigned long where;
+    const char* order;
+  };
+  const Case cases[] = {{0, 0, "BCA"}, {0, 1, "ABC"}, {2, 2, "CAB"}, {1, 7, "CAB"}};
+  for (const Case& c : cases) {
+    buttons[c.button]->positionWRTSiblings(env(), c.where);
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+    EXPECT_EQ(order(), c.order) << c.button << " to " << c.where;
+  }
+  n.pages[2]->positionWRTSiblings(env(), 0);
+  EXPECT_EQ(n.live->currentIndex(), 2);
+  n.pages[0]->positionWRTSiblings(env(), 1);
+  EXPECT_EQ(n.live->currentIndex(), 2) << "a page is only ever turned to";
+  PartPtr<> loose(newPart("KAPESMenuItem", 20));
+  loose->positionWRTSiblings(env(), 0);
+  const NylExceptionRecord* failure = pendingNylException(env());
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->classCode, 26000u);
+  EXPECT_EQ(failure->reason, 23u);
+  ormel::ormelExceptionFree(env());
+  frame->deleteIWindow(env());
+}
+
+// A subfile column's part builds its column of its subfile's live grid
+// anew when it changes, and takes it out when it goes, unless the designer
+// closes.
+TEST(DesignDeletion, ASubfileColumnChangesAndLeavesItsGridAtItsPlace) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  PWindow* canvas = newPart("KAPESCanvas", 2, frame.get());
+  auto* subfile = newPart<PContainerWindow>("KAPESSubfile", 3, canvas);
+  for (const char* name : {"ITEM", "QTY", "PRICE", "TOTAL"})
+    newPart("KAPESSubfileEntryField", 10 + subfile->children().size(), subfile)->_set_s_Name(env(), name);
+  frame->restorePWindow(env(), nullptr, -1);
+  controlkit::ASubfile* grid = heldSubfile(subfile->get_pIWindow(env()));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->columnCount(), 4u);
+  // A column changed in the part is built anew at its place.
+  subfile->children()[2]->_set_s_Name(env(), "COST");
+  subfile->children()[2]->setNonOmnuiAttributes(env());
+  EXPECT_EQ(grid->getColumnNumber("COST"), 3u);
+  EXPECT_EQ(grid->getColumnNumber("PRICE"), 0u);
+  subfile->children()[2]->_set_s_Name(env(), "PRICE");
+  OmnuiControls::instance()->setControlText(env(), subfile->children()[2], "Price");
+  EXPECT_EQ(grid->getColumnNumber("PRICE"), 3u) << "a new text builds the column anew";
+  subfile->deleteChild(env(), subfile->children()[1]);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(grid->columnCount(), 3u);
+  EXPECT_EQ(grid->getColumnNumber("QTY"), 0u);
+  EXPECT_EQ(grid->getColumnNumber("PRICE"), 2u);
+  OmnuiControls::instance()->closing = true;
+  subfile->deleteChild(env(), subfile->children()[0]);
+  OmnuiControls::instance()->closing = false;
+  EXPECT_EQ(grid->columnCount(), 3u) << "the grid goes as a whole";
+  frame->deleteIWindow(env());
 }
 
 TEST(DesignDeletion, AMenuItemLeavesItsMenuBarUnlessTheDesignerCloses) {

@@ -3,6 +3,7 @@
 // another design are merged in, moves and deletes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "gui/partmodel/guidomanager.h"
@@ -148,4 +149,63 @@ TEST(PartOperations, MainWindowsMoveInsideTheDocumentAndAreDeleted) {
   EXPECT_EQ(a->getPWindowCount(env(), 1), 0u);
   d.manager.deletePWindow_E(a, nullptr);
   EXPECT_EQ(d.manager.getNumberOfMainWindows_E(), 1);
+}
+
+// A new part whose class makes a child of its own gets it when the pass-on
+// value is 1, with the first of the part's identifiers and the default name
+// of that number; without it none is made.
+TEST(PartOperations, ANewMenuOrPartWithACanvasMakesItsImplicitChild) {
+  Design d;
+  auto* frame = dynamic_cast<PContainerWindow*>(d.manager.makePWindow_E("KAPESFrameWindow"));
+  d.manager.makeIWindow_E(frame, nullptr, nullptr, false, true, true, -1, false);
+  auto* notebook = dynamic_cast<PContainerWindow*>(d.manager.makePWindow_E("KAPESNotebook"));
+  auto* canvas = dynamic_cast<PContainerWindow*>(d.manager.makePWindow_E("KAPESCanvas"));
+  d.manager.makeIWindow_E(canvas, frame, nullptr, false, true, true, -1, false);
+  d.manager.makeIWindow_E(notebook, canvas, nullptr, false, true, true, -1, false);
+  struct Case {
+    const char* className;
+    PContainerWindow* parent;  // null: a main window
+    long position;
+    const char* childClass;  // null: none is made
+    long passOn;
+  };
+  const Case cases[] = {
+      {"KAPESFrameWindowCanvas", nullptr, -1, "KAPESCanvas", 1},
+      {"KAPESMenuBar", frame, -1, "KAPESMenuItem", 1},
+      {"KAPESPopUpMenu", frame, 0, "KAPESMenuItem", 1},
+      {"KAPESNotebookPageCanvas", notebook, -1, "KAPESCanvas", 1},
+      {"KAPESNotebookPage", notebook, -1, nullptr, 1},
+      {"KAPESFrameWindowCanvas", nullptr, -1, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.className) + " pass-on " + std::to_string(c.passOn));
+    auto* part = dynamic_cast<PContainerWindow*>(d.manager.makePWindow_E(c.className));
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(thrown([&] { d.manager.makeIWindow_E(part, c.parent, nullptr, false, true, true, c.position, true,
+                                                   c.passOn); }),
+              0);
+    if (c.parent && c.position != -1) {
+      EXPECT_EQ(c.parent->getIndexOfPWindow(env(), part), c.position);
+    }
+    if (!c.childClass) {
+      EXPECT_TRUE(part->children().empty());
+      continue;
+    }
+    ASSERT_EQ(part->children().size(), 1u);
+    PWindow* child = part->children()[0];
+    EXPECT_STREQ(child->get_s_ClassName(env()), c.childClass);
+    EXPECT_EQ(child->_get_ul_ID(env()), part->_get_ul_ID(env()) - 1);
+    const std::string name = child->_get_s_Name(env());
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%07lX", part->_get_ul_ID(env()) - 1);
+    EXPECT_EQ(name.substr(name.size() - 7), digits);
+    EXPECT_EQ(child->_get_p_GUIDO(env()), d.doc());
+    EXPECT_EQ(child->getTopParent(env()), part->getTopParent(env()));
+  }
+  // A class that makes a child, asked to check it, and not told to make it.
+  PWindow* bar = d.manager.makePWindow_E("KAPESMenuBar");
+  auto* other = dynamic_cast<PContainerWindow*>(d.manager.makePWindow_E("KAPESFrameWindow"));
+  d.manager.makeIWindow_E(other, nullptr, nullptr, false, true, true, -1, false);
+  EXPECT_EQ(thrown([&] { d.manager.makeIWindow_E(bar, other, nullptr, false, true, true, -1, true, 2); }),
+            kMgrImplicitChildMissing);
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <string>
@@ -117,21 +118,64 @@ TEST_F(LiveSettings, GraphAndCalendarTakeTheirOptionsAndTexts) {
 
   OmnuiControls::instance()->setControlText(env(), graph, "Sales");
   EXPECT_EQ(std::string(liveGraph->titleText().c_str()), "Sales");
+  OmnuiControls::instance()->setControlText(env(), calendar, "YYEAR MMONTH");
+  EXPECT_EQ(std::string(liveCalendar->monthYearFormatString().c_str()), "YYEAR MMONTH");
   frame->deleteIWindow(env());
 }
 
+// A container's text is its title only with its title attribute, and shown
+// only with its second one too.
+TEST_F(LiveSettings, AContainersTextIsItsTitleByItsAttributes) {
+  auto* canvas = newPart("KAPESCanvas", 2, frame.get());
+  auto* container = newPart<KAPESContainerControl>("KAPESContainerControl", 3, canvas);
+  frame->restorePWindow(env(), nullptr, -1);
+  auto* tree = qobject_cast<QTreeWidget*>(container->get_pIWindow(env()));
+  ASSERT_NE(tree, nullptr);
+  struct Case {
+    unsigned long attributes;
+    const char* text;
+    const char* title;
+    bool shown;
+  };
+  namespace st = partstyle;
+  const Case cases[] = {
+      {0, "Orders", "1", false},
+      {st::kContainerFlagA, "Orders", "Orders", false},
+      {st::kContainerFlagA | st::kContainerFlagB, "Lines", "Lines", true},
+  };
+  tree->setHeaderLabel("1");
+  tree->setHeaderHidden(true);
+  for (const Case& c : cases) {
+    container->_set_ul_Attributes(env(), c.attributes);
+    OmnuiControls::instance()->setControlText(env(), container, c.text);
+    EXPECT_EQ(tree->headerItem()->text(0).toStdString(), c.title) << c.attributes;
+    EXPECT_EQ(!tree->isHeaderHidden(), c.shown) << c.attributes;
+  }
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  frame->deleteIWindow(env());
+}
+
+// A shown item text refreshes the watchers of its menu and of the items and
+// submenus in it; a separator keeps its text.
 TEST_F(LiveSettings, AMenuItemShowsItsTextUnlessItIsASeparator) {
   auto* bar = newPart("KAPESMenuBar", 2, frame.get());
   auto* item = newPart("KAPESMenuItem", 3, bar);
+  auto* other = newPart("KAPESMenuItem", 4, bar);
+  RecordingMonitor watchers[3];
+  PWindow* watched[] = {bar, item, other};
+  for (int i = 0; i < 3; ++i) watched[i]->set_pIWindowMonitor(env(), &watchers[i]);
   frame->restorePWindow(env(), nullptr, -1);
   auto* liveBar = qobject_cast<QMenuBar*>(bar->get_pIWindow(env()));
   ASSERT_NE(liveBar, nullptr);
-  ASSERT_EQ(liveBar->actions().size(), 1);
+  ASSERT_EQ(liveBar->actions().size(), 2);
   OmnuiControls::instance()->setControlText(env(), item, "Open");
   EXPECT_EQ(liveBar->actions()[0]->text(), "Open");
+  for (const RecordingMonitor& w : watchers) EXPECT_EQ(w.refreshed, 1);
   item->_set_ul_Styles(env(), item->_get_ul_Styles(env()) | partstyle::kMenuItemSeparator);
   OmnuiControls::instance()->setControlText(env(), item, "Close");
   EXPECT_EQ(liveBar->actions()[0]->text(), "Open");
+  EXPECT_EQ(watchers[0].refreshed, 1) << "nothing shown, nothing refreshed";
+  for (PWindow* p : watched) p->set_pIWindowMonitor(env(), nullptr);
   frame->deleteIWindow(env());
 }
 

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
@@ -189,6 +192,89 @@ TEST(MenuParts, LiveItemsTakeTheirAttributesAndKindInTheirMenuBar) {
   EXPECT_EQ(m.bar->_get_ul_Styles(env()), 0x80000000u);
   m.frame->deleteIWindow(env());
   EXPECT_FALSE(m.item->isMenuItemInstantiated(env()));
+}
+
+// A submenu is the menu its item opens, a pop-up menu a window of its own
+// whose one item, named after the part, opens the menu of its items; items
+// stand at their places, take their texts there and leave with their menus.
+TEST(MenuParts, SubmenusAndPopUpMenusHoldTheirItemsLive) {
+  ensureApplication();
+  // The design's document, which a moved part marks changed; it outlives the parts.
+  std::unique_ptr<TestDocument, PartDeleterOf> doc(newDocument());
+  Menus m;
+  m.frame->_set_l_Left(env(), 40);
+  m.frame->_set_l_Bottom(env(), 30);
+  m.item->_set_s_Text(env(), "File");
+  auto texts = [](QWidget* menu) {
+    std::string out;
+    for (QAction* a : menu->actions()) out += a->text().toStdString() + "|";
+    return out;
+  };
+  unsigned long id = 20;
+  for (const char* text : {"Open", "Save"}) newPart<PTextWindow>("KAPESMenuItem", id++, m.submenu)->_set_s_Text(env(), text);
+  auto* popup = newPart<KAPESPopUpMenu>("KAPESPopUpMenu", 40, m.frame.get());
+  popup->_set_s_Name(env(), "Actions");
+  for (const char* text : {"Copy", "Paste"}) newPart<PTextWindow>("KAPESMenuItem", id++, popup)->_set_s_Text(env(), text);
+  m.frame->_set_p_GUIDO(env(), asGUIDO(doc.get()));
+  for (PWindow* p = m.frame->getNextDeepPWindow(env(), false, 0); p; p = m.frame->getNextDeepPWindow(env(), true, 0))
+    p->_set_p_GUIDO(env(), asGUIDO(doc.get()));
+  m.frame->restorePWindow(env(), nullptr, -1);
+  ASSERT_EQ(failure(), "");
+
+  auto* bar = qobject_cast<QMenuBar*>(m.bar->get_pIWindow(env()));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 1);
+  EXPECT_EQ(bar->actions()[0]->menu(), m.submenu->get_pIWindow(env()));
+  EXPECT_EQ(texts(m.submenu->get_pIWindow(env())), "Open|Save|");
+
+  QPointer<QWidget> frame = popup->get_pIFrameWindow(env());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->parentWidget(), nullptr) << "a window of its own";
+  auto* popupBar = qobject_cast<QMenuBar*>(popup->get_pIMenuBar(env()));
+  ASSERT_NE(popupBar, nullptr);
+  ASSERT_EQ(popupBar->actions().size(), 1);
+  EXPECT_EQ(popupBar->actions()[0]->text().toStdString(), "Actions");
+  EXPECT_EQ(popupBar->actions()[0]->menu(), popup->get_pIWindow(env()));
+  EXPECT_EQ(popup->get_ulIMenuItemID(env()), 38u);
+  EXPECT_EQ(texts(popup->get_pIWindow(env())), "Copy|Paste|");
+  long x = 0, y = 0;
+  popup->getPosition(env(), x, y);
+  EXPECT_EQ(x, 40) << "not placed yet: at its frame's corner";
+  EXPECT_EQ(y, 30);
+  popup->setPosition(env(), 50, 60);
+  EXPECT_EQ(frame->x(), 50) << "the window moves";
+  popup->getPosition(env(), x, y);
+  EXPECT_EQ(y, 60);
+  // Moved by the user, the part takes the window's place and keeps its size.
+  const long width = popup->_get_l_Width(env()), height = popup->_get_l_Height(env());
+  frame->show();
+  frame->move(90, frame->y() - 15);
+  QApplication::processEvents();
+  EXPECT_EQ(popup->_get_l_Left(env()), 90);
+  EXPECT_EQ(popup->_get_l_Bottom(env()), 75);
+  EXPECT_EQ(popup->_get_l_Width(env()), width);
+  EXPECT_EQ(popup->_get_l_Height(env()), height);
+  EXPECT_GT(doc->dirty, 0);
+  EXPECT_EQ(failure(), "");
+
+  // A new item at a place, a text, an item that goes.
+  PWindow* added = makePart("KAPESMenuItem");
+  added->_set_ul_ID(env(), 50);
+  static_cast<PTextWindow*>(added)->_set_s_Text(env(), "Cut");
+  added->makeIWindowWithIndex(env(), popup, true, false, false, 0, 0);
+  EXPECT_EQ(texts(popup->get_pIWindow(env())), "Cut|Copy|Paste|");
+  OmnuiControls::instance()->setControlText(env(), popup->children()[2], "Insert");
+  OmnuiControls::instance()->setControlText(env(), popup, "Edit");
+  EXPECT_EQ(popupBar->actions()[0]->text().toStdString(), "Edit");
+  popup->deleteChild(env(), popup->children()[1]);
+  EXPECT_EQ(texts(popup->get_pIWindow(env())), "Cut|Insert|");
+  m.item->deleteChild(env(), m.submenu);
+  EXPECT_EQ(bar->actions()[0]->menu(), nullptr) << "the item opens no menu once its submenu went";
+
+  m.frame->deleteIWindow(env());
+  EXPECT_TRUE(frame.isNull()) << "the pop-up's window goes with its frame's";
+  EXPECT_EQ(popup->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(popup->get_pIMenuBar(env()), nullptr);
 }
 
 TEST(FrameStyles, TheLiveFrameChangesInPlaceOrIsBuiltAnew) {

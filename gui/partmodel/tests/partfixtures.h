@@ -78,6 +78,22 @@ public:
 };
 
 TestDocument* newDocument();
+
+// A window monitor that counts its refreshes and records the child changes
+// it is told ("class/code " each).
+struct RecordingMonitor : IWindowMonitor {
+  int refreshed = 0;
+  std::string childChanges;
+  void nameChanged(PWindow*) override {}
+  void textChanged(const IString&, const IString&) override {}
+  void liveWindowBuilt(PWindow*, QWidget*) override {}
+  void liveWindowGoing(PWindow*) override {}
+  void settingsNotebookClosed() override {}
+  void childChanged(PWindow* child, unsigned long code) override {
+    childChanges += std::string(child->get_s_ClassName(env())) + "/" + std::to_string(code) + " ";
+  }
+  void refresh() override { ++refreshed; }
+};
 // Frees any object of the model at the end of a scope.
 struct PartDeleterOf {
   void operator()(ormel::OrmelObject* o) const { ormel::ormelFree(o, env()); }

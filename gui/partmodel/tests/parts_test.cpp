@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/objectstream.h"
 #include "gui/partmodel/tests/partfixtures.h"
 
@@ -625,6 +626,41 @@ std::string namesOf(PContainerWindow* container) {
   return out;
 }
 
+
+// A part given its identifier and name and attached without its defaults
+// has never been given a layout version: it is written in its class's own
+// layout and reads back as such.
+TEST_F(Parts, APartAttachedWithoutItsDefaultsReadsBackInBothForms) {
+  PartPtr<PContainerWindow> frame(makePart<PContainerWindow>("KAPESFrameWindow"));
+  frame->_set_ul_ID(env(), 1);
+  frame->initializeName(env(), 1);
+  frame->makeIWindow(env(), nullptr, nullptr, false, false, false);
+  std::map<std::string, PWindow*> made;
+  const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
+                                                          {"KAPESSubmenu", "KAPESMenuItem"}};
+  unsigned long id = 2;
+  for (const controlkit::PartType& row : controlkit::kPartTypes) {
+    const std::string className(row.className);
+    const auto below = placedBelow.find(className);
+    PWindow* parent = below == placedBelow.end() ? frame.get() : made.at(below->second);
+    PWindow* part = makePart(className.c_str());
+    part->_set_ul_ID(env(), id);
+    part->initializeName(env(), id++);
+    part->makeIWindow(env(), parent, nullptr, false, false, true);
+    made[className] = part;
+  }
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  for (const bool text : {true, false}) {
+    SCOPED_TRACE(text ? "text form" : "binary form");
+    PartPtr<> read(readBack(host, written(host, frame.get(), text), text));
+    const NylExceptionRecord* failure = pendingNylException(env());
+    ASSERT_EQ(failure, nullptr) << failure->classCode << " " << failure->reason;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(subtreeDumps(static_cast<PContainerWindow*>(read.get())).size(), controlkit::kPartTypes.size());
+    EXPECT_EQ(read->_get_ul_MinorVersion(env()), frame->getMinorVersion(env()));
+    EXPECT_EQ(written(host, read.get(), true), written(host, frame.get(), true));
+  }
+}
 TEST_F(Parts, ChildrenMoveLookUpAndSortByTheirContainersRules) {
   std::unique_ptr<TestDocument, PartDeleterOf> doc(newDocument());
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
@@ -674,6 +710,48 @@ TEST_F(Parts, ChildrenMoveLookUpAndSortByTheirContainersRules) {
   EXPECT_EQ(pendingNylException(env())->reason, 27u);
   EXPECT_EQ(frame->children().size(), 3u) << "nothing deleted";
   EXPECT_GT(doc->dirty, 0) << "the moves and the sort mark the document changed";
+}
+
+// What a container's open notebook and its watcher are told as children
+// come, move and go, and a move the new parent refuses.
+TEST_F(Parts, ChildrenComingAndGoingRefreshTheNotebookAndRefusedMovesKeepTheChild) {
+  struct Pages : SettingsNotebook {
+    std::string refreshed;
+    void refresh(const char* page) override { refreshed += std::string(page) + " "; }
+  };
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  Pages pages;
+  RecordingMonitor watcher;
+  canvas->set_pSettings(env(), &pages);
+  PWindow* button = newPart("KAPESPushButton", 3, canvas);
+  auto* subfile = newPart<PContainerWindow>("KAPESSubfile", 4, canvas);
+  newPart("KAPESSubfileEntryField", 5, subfile);
+  newPart("KAPESSubfileEntryField", 6, subfile);
+  EXPECT_EQ(pages.refreshed, "children children ");
+
+  // A position the new parent refuses leaves the child where it was.
+  canvas->moveChildPWindowToAnother(env(), button, subfile, -2);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  ormel::ormelExceptionFree(env());
+  ASSERT_EQ(canvas->children().size(), 2u);
+  EXPECT_EQ(canvas->children()[0], button);
+  EXPECT_EQ(button->get_pPWParentNoExceptions(env()), canvas);
+
+  // Only parts without a glass are told to the watcher; the subfile's
+  // columns go before it, each through the subfile.
+  canvas->set_pIWindowMonitor(env(), &watcher);
+  subfile->set_pIWindowMonitor(env(), &watcher);
+  pages.refreshed.clear();
+  canvas->deleteChild(env(), subfile);
+  EXPECT_EQ(watcher.childChanges, "KAPESSubfileEntryField/4 KAPESSubfileEntryField/4 ");
+  EXPECT_EQ(pages.refreshed, "children ");
+  canvas->deleteChild(env(), button);
+  EXPECT_EQ(watcher.childChanges, "KAPESSubfileEntryField/4 KAPESSubfileEntryField/4 ");
+  EXPECT_TRUE(canvas->children().empty());
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  canvas->set_pSettings(env(), nullptr);
+  canvas->set_pIWindowMonitor(env(), nullptr);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ const char kUsage[] =
 
 // The palette's classes: the parts a small designed window needs.
 const char* const kPalette[] = {"KAPESPushButton", "KAPESEntryField", "KAPESStaticText", "KAPESCheckBox",
-                                "KAPESRadioButton", "KAPESListBox", "KAPESGroupBox", "KAPESComboBox"};
+                                "KAPESRadioButton", "KAPESListBox", "KAPESGroupBox", "KAPESComboBox",
+                                "KAPESMenuBar",    "KAPESPopUpMenu"};
 
 void fail(const std::string& text) { std::fprintf(stderr, "designedit: %s\n", text.c_str()); }
 
@@ -314,6 +315,9 @@ int main(int argc, char** argv) {
   QMainWindow main;
   main.setObjectName("designedit");
   main.setWindowTitle(QString::fromStdString("designedit - " + plain[1]));
+  // The program's menu bar comes before the designed window, which may hold
+  // a menu bar of its own.
+  main.menuBar();
   std::unique_ptr<SaveableWindow> editor(SaveableWindow::RestoreDesignEditWindow(&main, parts, window, grid));
   if (!editor) {
     fail(plain[1] + ": the window cannot be opened in the editor");
