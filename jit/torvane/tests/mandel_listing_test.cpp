@@ -57,3 +57,32 @@ TEST(MandelListing, TheInnerLoopIsEmittedAsTheGoldenListing) {
 }
 
 }  // namespace
+
+// Ordered compares branch on the compare's flags (fcomi, or fcom and the
+// status word without conditional moves) and equality on the masked
+// status word: no compare of the fixture's table makes its -1/0/1 first,
+// and the table's NaN, zero and infinity rows stay the interpreter's.
+TEST(MandelListing, EveryCompareOfTheTableBranchesOnTheCompareOnEveryModel) {
+  struct model {
+    const char* type;
+    const char* orderedForm;
+  };
+  for (const model& m : {model{"4", "fcompp"}, model{"5", "fcompp"}, model{"6", "fcomip"}}) {
+    SCOPED_TRACE(m.type);
+    const CompiledRun run = runCompiled("MandelLoop", m.type, {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}});
+    ASSERT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    for (const char* method : {"compares", "floatCompares"}) {
+      SCOPED_TRACE(method);
+      const std::string code = methodSection(run.gen, "MandelLoop", method);
+      ASSERT_NE(code, "");
+      EXPECT_EQ(code.find("ffffffffh"), std::string::npos) << code;
+      EXPECT_NE(code.find(m.orderedForm), std::string::npos) << code;
+    }
+    // a == b and a != b.
+    const std::string compares = methodSection(run.gen, "MandelLoop", "compares");
+    size_t masks = 0;
+    for (size_t at = compares.find("00004500h"); at != std::string::npos; at = compares.find("00004500h", at + 1))
+      ++masks;
+    EXPECT_EQ(masks, 2u) << compares;
+  }
+}

@@ -373,64 +373,93 @@ void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_hig
 
 namespace {
 
-// The Java compare of s1 with s2 into the integer register r (manager
-// index): -1, 0 or 1, and nanResult for an unordered pair. The values are
-// brought onto the top (s1 on top), compared and popped; outside the
-// scheduling buffer.
-// Compares the two sources into the processor's flags and pops both: s1
-// with s2 (CF: s1 below s2, ZF: equal, both when unordered), or s2 with s1
-// when s2OnTop. The pair comes with s2 on top, as compare_into finds it.
-void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
+// The two sources of a compare brought onto the x87 stack with s1 on top
+// (s2 on top when s2OnTop), the other value directly below it: *top and
+// *below are their registers. Sources that neither lie on the operand
+// stack nor are read by a folded load are pushed in that order, so that no
+// exchange is needed.
+void compare_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad,
+                  int* top, int* below) {
+  const bool pushedInOrder = !is_op_stack(s1) && !is_op_stack(s2) && !(quad && get_memoprnd_def(st, quad, s1)) &&
+                             !(quad && get_memoprnd_def(st, quad, s2));
+  if (pushedInOrder) {
+    *below = push_value(st, s2OnTop ? s1 : s2);
+    *top = push_value(st, s2OnTop ? s2 : s1);
+    return;
+  }
   int a, b;
   source_pair(st, s1, s2, &a, &b, quad);
   if (!s2OnTop) {
     swap_freg_entries(st, slotOf(a), slotOf(b), 0);
     gen_fxch_regs(st, b, a);
-    std::swap(a, b);
-  } else {
-    std::swap(a, b);  // a the top (s2), b below it (s1)
   }
-  const int eax = gStart.hasCmov ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
-  bool reopen = false;
-  leave_cs_scope_for_barrier(st, &reopen);
+  // The register positions stay; their values moved with the exchange.
+  *top = b;
+  *below = a;
+}
+
+// Compares ST(0) with ST(1) into the processor's flags and pops both (CF:
+// the top below the other, ZF: equal, both when unordered): fcomip and a
+// pop, or fcompp and the status word through AH (EAX is the caller's).
+void compare_top_and_pop_both(instgenattribute* st) {
   if (gStart.hasCmov) {
-    _gen_fcomi_fr(st, FPR1, FPR0, 0);
+    _gen_fcomi_fr(st, FPR1, FPR0, 2);
   } else {
-    _gen_fcom_fr(st, FPR1, FPR0, 0);
+    _gen_fcom_fr(st, FPR1, FPR0, 2);
     _gen_fnstsw_ax(st);
     _gen_sahf(st);
   }
-  _gen_fstp_st0(st);
-  _free_fp_reg(st, a, 0, 0, 1);
-  _gen_fstp_st0(st);
-  _free_fp_reg(st, b, 0, 0, 1);
+}
+
+// Compares the two sources into the processor's flags and pops both: s1
+// with s2, or s2 with s1 when s2OnTop.
+void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
+  int top, below;
+  compare_pair(st, s1, s2, s2OnTop, quad, &top, &below);
+  const int eax = gStart.hasCmov ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  compare_top_and_pop_both(st);
+  _free_fp_reg(st, top, 0, 0, 1);
+  _free_fp_reg(st, below, 0, 0, 1);
   enter_cs_scope_after_barrier(st, reopen);
   if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
 }
 
+// Sets ZF when s1 equals s2 and both are ordered (a NaN equals nothing)
+// and pops both: of the status word's C3, C2 and C0, equal is C3 alone.
+void compare_equality(instgenattribute* st, const oprnd& s1, const oprnd& s2, codeattribute** quad) {
+  int top, below;
+  // Either order answers equality.
+  compare_pair(st, s1, s2, true, quad, &top, &below);
+  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  _gen_fcom_fr(st, FPR1, FPR0, 2);
+  _gen_fnstsw_ax(st);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 0x4500, SZ_DWORD);
+  _gen_cmp_gr_i4(st, EAX, 0x4000);
+  _free_fp_reg(st, top, 0, 0, 1);
+  _free_fp_reg(st, below, 0, 0, 1);
+  enter_cs_scope_after_barrier(st, reopen);
+  _free_int_reg(st, eax, 0, 0, 1);
+}
+
+// The Java compare of s1 with s2 into the integer register r (manager
+// index): -1, 0 or 1, and nanResult for an unordered pair. The values are
+// brought onto the top (s1 on top), compared and popped; outside the
+// scheduling buffer.
 void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2,
                   codeattribute** quad) {
-  int a, b;
-  source_pair(st, s1, s2, &a, &b, quad);
-  // s1 on top.
-  swap_freg_entries(st, slotOf(a), slotOf(b), 0);
-  gen_fxch_regs(st, b, a);
-  std::swap(a, b);
+  int top, below;
+  compare_pair(st, s1, s2, false, quad, &top, &below);
   const int eax = gStart.hasCmov || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  if (gStart.hasCmov) {
-    _gen_fcomi_fr(st, FPR1, FPR0, 0);
-  } else {
-    _gen_fcom_fr(st, FPR1, FPR0, 0);
-    _gen_fnstsw_ax(st);
-    _gen_sahf(st);
-  }
-  // fstp leaves the processor's flags alone.
-  _gen_fstp_st0(st);
-  _free_fp_reg(st, a, 0, 0, 1);
-  _gen_fstp_st0(st);
-  _free_fp_reg(st, b, 0, 0, 1);
+  // The pops leave the processor's flags alone.
+  compare_top_and_pop_both(st);
+  _free_fp_reg(st, top, 0, 0, 1);
+  _free_fp_reg(st, below, 0, 0, 1);
   const int re = ireg_to_encoder(r);
   auto jump = [st](int cond) {
     _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
@@ -492,11 +521,9 @@ void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd
     jumpToTarget(x86);
     return;
   }
-  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
-  compare_into(st, nanResult, r, s1, s2, quad);
-  // The compare's answer against 0 decides, NaN included: one jump.
-  gen_test_gr_gr(st, ireg_to_encoder(r), ireg_to_encoder(r), SZ_DWORD);
-  _free_int_reg(st, r, 0, 0, 1);
+  // Equal or not: the same for either kind, NaN unequal to everything.
+  JIT_CHECK(cond == JMP_EQ || cond == JMP_NE);
+  compare_equality(st, s1, s2, quad);
   jumpToTarget(cond);
 }
 
