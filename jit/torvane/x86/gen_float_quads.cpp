@@ -275,10 +275,51 @@ bool fop2_with_memop(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
   return true;
 }
 
+// Whether the operand-stack top was pushed by the quadruple just before
+// this one from the local op: a plain move of the local, so the top holds
+// the local's value exactly.
+bool topIsLoadOf(const instgenattribute* st, codeattribute** quad, const oprnd& op) {
+  if (!quad || !is_op_local(op)) return false;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  const int i = st->codeattr_idx;
+  if (i < 1 || i >= bb->n_code || &bb->code[i] != quad) return false;
+  int j = i - 1;
+  while (j >= 0 && (bb->code[j]->q.flags & QUAD_REMOVED)) --j;
+  if (j < 0) return false;
+  const codeattribute* move = bb->code[j];
+  const uint16_t type = is_op_double(op) ? TP_DOUBLE : TP_FLOAT;
+  const uint8_t opc = quad_opcode(move);
+  if (opc != (type == TP_DOUBLE ? OPC_DMOVE : OPC_FMOVE)) return false;
+  const unit& from = move->q.first;
+  return unitClass(move->q.destination) == MC_STACKTOP && unitType(move->q.destination) == type &&
+         unitClass(from) == MC_LOCAL && unitType(from) == type &&
+         int32_t(from.data) == op.op_offset;
+}
+
+// An operation of a value with itself (x * x, x + x): the value loaded
+// once, or taken from the top where the quadruple before pushed the same
+// local, and the operation on the top with itself.
+bool fop2_same_local(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  if (op != OPB_ADD && op != OPB_SUB && op != OPB_MUL && op != OPB_DIV) return false;
+  if (is_op_stack(*s2) || get_memoprnd_def(st, quad, *s2)) return false;
+  int a;
+  if (is_op_stack(*s1)) {
+    if (!topIsLoadOf(st, quad, *s2)) return false;
+    a = take_top_entry(st);
+  } else {
+    if (!same_oprnd(*s1, *s2) || get_memoprnd_def(st, quad, *s1)) return false;
+    a = push_value(st, *s1);
+  }
+  gen_op_fr_fr(st, op, a, a, NO_POP);
+  finish(st, *t, a, true, quad);
+  return true;
+}
+
 }  // namespace
 
 void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   settle(st);
+  if (fop2_same_local(st, op, t, s1, s2, quad)) return;
   if (fop2_with_memop(st, op, t, s1, s2, quad)) return;
   int a, b;
   source_pair(st, *s1, *s2, &a, &b, quad);
