@@ -94,4 +94,27 @@ TEST(FpChecks, TheLoopsDoublesStayInTheirFrameSlotsWithNoX87CacheToWriteBack) {
   EXPECT_EQ(code.find("Start compilation FpChecks/swapped"), std::string::npos);
 }
 
+// With every pass on, field loads fold into the double operations that
+// use them while a value is on the x87 stack, so each such object is
+// tested for null first: once in its block, and again only after its
+// local is written (rebound's b = c). A null object at either read
+// throws as it does interpreted.
+TEST(FpChecks, AnObjectTestedInItsBlockIsTestedAgainOnlyAfterItsLocalIsWritten) {
+  for (const char* type : {"5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("FieldReads", type, {{"DARU_COMPILEOPT", kAllPasses}});
+    ASSERT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, "25.25 0.5\ndistance2 null\nrebound null\n");
+    for (const auto& [method, tests] : {std::pair{"distance2", 1}, std::pair{"rebound", 2}}) {
+      const std::string code = methodSection(run.gen, "FieldReads", method);
+      ASSERT_NE(code, "") << method;
+      int throwers = 0;
+      for (size_t at = code.find("call ofs_exc_null_pointer"); at != std::string::npos;
+           at = code.find("call ofs_exc_null_pointer", at + 1))
+        ++throwers;
+      EXPECT_EQ(throwers, tests) << method << "\n" << code;
+    }
+  }
+}
+
 }  // namespace torvane_test
