@@ -14,6 +14,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -21,9 +22,9 @@ using namespace torvane_test;
 
 std::string goldenFile() { return std::string(FRONTEND_GOLDEN_DIR) + "/listings/MandelLoop.escape.txt"; }
 
-// The instruction lines of escape's final pass.
-std::string innerLoopListing(const std::string& code) {
-  const size_t start = code.find("Entering 2th pass: MandelLoop/escape");
+// The instruction lines of a method's final pass (escape's by default).
+std::string innerLoopListing(const std::string& code, const std::string& method = "escape") {
+  const size_t start = code.find("Entering 2th pass: MandelLoop/" + method + " ");
   if (start == std::string::npos) return "";
   size_t end = code.find("\nEntering", start + 1);
   if (end == std::string::npos) end = code.size();
@@ -85,4 +86,23 @@ TEST(MandelListing, EveryCompareOfTheTableBranchesOnTheCompareOnEveryModel) {
       ++masks;
     EXPECT_EQ(masks, 2u) << compares;
   }
+}
+
+// The int loop counters of main converted to double: each is stored to a
+// frame slot (its own, or the spill slot) and loaded by fild from there,
+// with no push and no stack-pointer change around the load.
+TEST(MandelListing, IntsBecomeDoublesFromAFrameSlotWithoutAPush) {
+  const CompiledRun run = runCompiled("MandelLoop", "6", {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}});
+  ASSERT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  std::istringstream lines(innerLoopListing(run.gen, "main"));
+  std::vector<std::string> code;
+  for (std::string line; std::getline(lines, line);) code.push_back(line);
+  int filds = 0;
+  for (size_t i = 1; i + 1 < code.size(); ++i) {
+    if (code[i].rfind("fild dword ptr", 0) != 0) continue;
+    ++filds;
+    EXPECT_NE(code[i - 1].rfind("push", 0), 0u) << code[i - 1];
+    EXPECT_NE(code[i + 1], "add esp, 04h");
+  }
+  EXPECT_GE(filds, 2);
 }

@@ -384,11 +384,31 @@ void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** qu
       return;
     }
   }
+  // Every int is a double; a float may round.
+  if (!folded && is_op_local(*s1) && is_op_int(*s1)) {
+    // A local a register caches: the register written back to the local's
+    // slot (when dirty), which fild reads.
+    _spillout_int_oprnd(st, *s1, 0, 0);
+    const int p = _alloc_fp_reg(st, ~0u, 0);
+    gen_move_fregi_local(st, p, s1->op_offset, 0);
+    finish(st, *t, p, is_op_float(*t), quad);
+    return;
+  }
+  if (!folded && !is_op_immediate(*s1) && enough_fp_spill_area(st, SZ_DWORD)) {
+    // Another int in a register goes through the frame's spill slot.
+    const int r = _get_rd_int_oprnd(st, *s1, 0, -1);
+    const int32_t disp = frame_disp(st, alloc_fp_spill_area(st, SZ_DWORD));
+    gen_move_mm_gr(st, ESP, 0, 0, disp, ireg_to_encoder(r), SZ_DWORD, MEMCLASS_FRAME | Mem_Write_OP);
+    _free_int_reg(st, r, 0, 0, 1);
+    const int p = _alloc_fp_reg(st, ~0u, 0);
+    gen_fild_fr_mm(st, p, ESP, 0, 0, disp, SZ_DWORD, MEMCLASS_FRAME);
+    finish(st, *t, p, is_op_float(*t), quad);
+    return;
+  }
   push_long_word(st, s1, *s1);
   const int p = _alloc_fp_reg(st, ~0u, 0);
   gen_fild_fr_mm(st, p, ESP, 0, 0, 0, SZ_DWORD, MEMCLASS_FRAME);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4);
-  // Every int is a double; a float may round.
   finish(st, *t, p, is_op_float(*t), quad);
 }
 
