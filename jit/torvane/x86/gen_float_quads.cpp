@@ -161,16 +161,29 @@ bool isNormalDoubleConstant(const unit& u, const codeattribute* c) {
 }
 
 // Whether the quadruple after `quad` makes rounding the operand-stack
-// entry t through memory needless: it stores the entry to a local, a field
-// or a static of t's type and pops it (the store rounds the value), or, for
-// a double at 53 bits, compares it with a constant that rounding cannot
-// change the outcome against.
+// entry t through memory needless: it stores the entry to a local, a
+// field, a static or an array element of t's type and pops it (the store
+// rounds the value), or, for a double at 53 bits, compares it with a
+// constant that rounding cannot change the outcome against.
 bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute** quad) {
   if (!quad || !is_op_stack(t)) return false;
   const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
   const int i = st->codeattr_idx;
   if (i < 0 || i + 1 >= bb->n_code || &bb->code[i] != quad) return false;
-  const codeattribute* next = bb->code[i + 1];
+  // An array store's checks (the array's length, the index against it, a
+  // null test) may stand between the value and the store: none of them
+  // reads the x87 stack, and one that throws drops the value.
+  int n = i + 1;
+  while (n < bb->n_code) {
+    const uint8_t opc = quad_opcode(bb->code[n]);
+    if (!(bb->code[n]->q.flags & QUAD_REMOVED) && opc != OPC_ARRAYLENGTH && opc != OPC_SIZECHECK &&
+        opc != OPC_SIZECHECK_RANGE && opc != OPC_NULLCHECK)
+      break;
+    ++n;
+  }
+  if (n >= bb->n_code) return false;
+  const codeattribute* next = bb->code[n > i + 1 ? n : i + 1];
+  if (n > i + 1 && quad_opcode(next) != OPC_FASTORE && quad_opcode(next) != OPC_DASTORE) return false;
   if ((next->q.flags & QUAD_REMOVED) || (next->q.flags2 & QUAD_REUSE_STACKTOP)) return false;
   const bool isDouble = is_op_double(t);
   const uint16_t type = isDouble ? TP_DOUBLE : TP_FLOAT;
@@ -188,6 +201,14 @@ bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute**
       if ((quad_opcode(next) == OPC_DPUTSTATIC) != isDouble) return false;
       from = &next->q.first;
       break;
+    case OPC_FASTORE: case OPC_DASTORE: {
+      // The array, the index, then the stored value.
+      if ((quad_opcode(next) == OPC_DASTORE) != isDouble || (next->q.flags & 3) != OPERANDS_LIST) return false;
+      from = next->q.list;
+      for (int k = 0; k < 2 && from; ++k) from = from->next;
+      if (!from) return false;
+      break;
+    }
     case OPC_DCMP2: case OPC_DCMP2_JMP: {
       if (!isDouble || is_fp_single_mode(st) || (next->q.flags & 3) != OPERANDS_TWO) return false;
       const unit& a = next->q.first;
