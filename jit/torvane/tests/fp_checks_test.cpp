@@ -94,4 +94,50 @@ TEST(FpChecks, TheLoopsDoublesStayInTheirFrameSlotsWithNoX87CacheToWriteBack) {
   EXPECT_EQ(code.find("Start compilation FpChecks/swapped"), std::string::npos);
 }
 
+// With every pass on, field loads fold into the double operations that
+// use them while a value is on the x87 stack, so each such object is
+// tested for null first: once in its block, and again only after its
+// local is written (rebound's b = c). A null object at either read
+// throws as it does interpreted.
+TEST(FpChecks, AnObjectTestedInItsBlockIsTestedAgainOnlyAfterItsLocalIsWritten) {
+  for (const char* type : {"5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("FieldReads", type, {{"DARU_COMPILEOPT", kAllPasses}});
+    ASSERT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, "25.25 0.5\ndistance2 null\nrebound null\n");
+    for (const auto& [method, tests] : {std::pair{"distance2", 1}, std::pair{"rebound", 2}}) {
+      const std::string code = methodSection(run.gen, "FieldReads", method);
+      ASSERT_NE(code, "") << method;
+      int throwers = 0;
+      for (size_t at = code.find("call ofs_exc_null_pointer"); at != std::string::npos;
+           at = code.find("call ofs_exc_null_pointer", at + 1))
+        ++throwers;
+      EXPECT_EQ(throwers, tests) << method << "\n" << code;
+    }
+  }
+}
+
+// A product or sum stored straight into a double or float element is not
+// rounded through the frame first, its array's checks between them: the
+// element store rounds it, in range and beyond (infinities, zeros). The
+// only stores to the frame left are the two narrowings to float.
+TEST(FpChecks, AResultStoredIntoAnElementIsRoundedByTheStoreAlone) {
+  for (const char* type : {"5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("ElementStores", type);
+    ASSERT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled,
+              "-3.375 -0.75 -3.375,Infinity 2.0E200 Infinity,0.0 2.0E-200 0.0,9.000000000000001E76 6.0E38 Infinity,\n");
+    const std::string code = methodSection(run.gen, "ElementStores", "products");
+    ASSERT_NE(code, "");
+    auto count = [&code](const std::string& text) {
+      int n = 0;
+      for (size_t at = code.find(text); at != std::string::npos; at = code.find(text, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("fstp real8 ptr [esp"), 0) << code;
+    EXPECT_EQ(count("fstp real4 ptr [esp"), 2) << code;
+  }
+}
+
 }  // namespace torvane_test

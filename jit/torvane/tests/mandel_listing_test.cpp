@@ -14,6 +14,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -21,9 +22,9 @@ using namespace torvane_test;
 
 std::string goldenFile() { return std::string(FRONTEND_GOLDEN_DIR) + "/listings/MandelLoop.escape.txt"; }
 
-// The instruction lines of escape's final pass.
-std::string innerLoopListing(const std::string& code) {
-  const size_t start = code.find("Entering 2th pass: MandelLoop/escape");
+// The instruction lines of a method's final pass (escape's by default).
+std::string innerLoopListing(const std::string& code, const std::string& method = "escape") {
+  const size_t start = code.find("Entering 2th pass: MandelLoop/" + method + " ");
   if (start == std::string::npos) return "";
   size_t end = code.find("\nEntering", start + 1);
   if (end == std::string::npos) end = code.size();
@@ -57,3 +58,51 @@ TEST(MandelListing, TheInnerLoopIsEmittedAsTheGoldenListing) {
 }
 
 }  // namespace
+
+// Ordered compares branch on the compare's flags (fcomi, or fcom and the
+// status word without conditional moves) and equality on the masked
+// status word: no compare of the fixture's table makes its -1/0/1 first,
+// and the table's NaN, zero and infinity rows stay the interpreter's.
+TEST(MandelListing, EveryCompareOfTheTableBranchesOnTheCompareOnEveryModel) {
+  struct model {
+    const char* type;
+    const char* orderedForm;
+  };
+  for (const model& m : {model{"4", "fcompp"}, model{"5", "fcompp"}, model{"6", "fcomip"}}) {
+    SCOPED_TRACE(m.type);
+    const CompiledRun run = runCompiled("MandelLoop", m.type, {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}});
+    ASSERT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    for (const char* method : {"compares", "floatCompares"}) {
+      SCOPED_TRACE(method);
+      const std::string code = methodSection(run.gen, "MandelLoop", method);
+      ASSERT_NE(code, "");
+      EXPECT_EQ(code.find("ffffffffh"), std::string::npos) << code;
+      EXPECT_NE(code.find(m.orderedForm), std::string::npos) << code;
+    }
+    // a == b and a != b.
+    const std::string compares = methodSection(run.gen, "MandelLoop", "compares");
+    size_t masks = 0;
+    for (size_t at = compares.find("00004500h"); at != std::string::npos; at = compares.find("00004500h", at + 1))
+      ++masks;
+    EXPECT_EQ(masks, 2u) << compares;
+  }
+}
+
+// The int loop counters of main converted to double: each is stored to a
+// frame slot (its own, or the spill slot) and loaded by fild from there,
+// with no push and no stack-pointer change around the load.
+TEST(MandelListing, IntsBecomeDoublesFromAFrameSlotWithoutAPush) {
+  const CompiledRun run = runCompiled("MandelLoop", "6", {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}});
+  ASSERT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  std::istringstream lines(innerLoopListing(run.gen, "main"));
+  std::vector<std::string> code;
+  for (std::string line; std::getline(lines, line);) code.push_back(line);
+  int filds = 0;
+  for (size_t i = 1; i + 1 < code.size(); ++i) {
+    if (code[i].rfind("fild dword ptr", 0) != 0) continue;
+    ++filds;
+    EXPECT_NE(code[i - 1].rfind("push", 0), 0u) << code[i - 1];
+    EXPECT_NE(code[i + 1], "add esp, 04h");
+  }
+  EXPECT_GE(filds, 2);
+}

@@ -97,9 +97,10 @@ void emit_fop_recovery_section(instgenattribute* st);
 // The Java compare of two floating-point values into an int: -1, 0, 1,
 // and nanResult when either is NaN.
 void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
-// Compare and branch: the same compare into a scratch register, tested
-// against 0 and one jump through jumpToTarget with cond (a NaN decides as
-// nanResult does).
+// Compare and branch, cond the Java test of the compare's answer against
+// 0 (a NaN decides as nanResult does): the x87 compare's flags, or for
+// equality its status word masked and compared, and one jump through
+// jumpToTarget with the x86 condition.
 void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
                       const std::function<void(int)>& jumpToTarget, codeattribute** quadruple = nullptr);
 // Whether the x87 stack can take a quadruple with these sources: its

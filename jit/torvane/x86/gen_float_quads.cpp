@@ -161,16 +161,29 @@ bool isNormalDoubleConstant(const unit& u, const codeattribute* c) {
 }
 
 // Whether the quadruple after `quad` makes rounding the operand-stack
-// entry t through memory needless: it stores the entry to a local, a field
-// or a static of t's type and pops it (the store rounds the value), or, for
-// a double at 53 bits, compares it with a constant that rounding cannot
-// change the outcome against.
+// entry t through memory needless: it stores the entry to a local, a
+// field, a static or an array element of t's type and pops it (the store
+// rounds the value), or, for a double at 53 bits, compares it with a
+// constant that rounding cannot change the outcome against.
 bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute** quad) {
   if (!quad || !is_op_stack(t)) return false;
   const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
   const int i = st->codeattr_idx;
   if (i < 0 || i + 1 >= bb->n_code || &bb->code[i] != quad) return false;
-  const codeattribute* next = bb->code[i + 1];
+  // An array store's checks (the array's length, the index against it, a
+  // null test) may stand between the value and the store: none of them
+  // reads the x87 stack, and one that throws drops the value.
+  int n = i + 1;
+  while (n < bb->n_code) {
+    const uint8_t opc = quad_opcode(bb->code[n]);
+    if (!(bb->code[n]->q.flags & QUAD_REMOVED) && opc != OPC_ARRAYLENGTH && opc != OPC_SIZECHECK &&
+        opc != OPC_SIZECHECK_RANGE && opc != OPC_NULLCHECK)
+      break;
+    ++n;
+  }
+  if (n >= bb->n_code) return false;
+  const codeattribute* next = bb->code[n > i + 1 ? n : i + 1];
+  if (n > i + 1 && quad_opcode(next) != OPC_FASTORE && quad_opcode(next) != OPC_DASTORE) return false;
   if ((next->q.flags & QUAD_REMOVED) || (next->q.flags2 & QUAD_REUSE_STACKTOP)) return false;
   const bool isDouble = is_op_double(t);
   const uint16_t type = isDouble ? TP_DOUBLE : TP_FLOAT;
@@ -188,6 +201,14 @@ bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute**
       if ((quad_opcode(next) == OPC_DPUTSTATIC) != isDouble) return false;
       from = &next->q.first;
       break;
+    case OPC_FASTORE: case OPC_DASTORE: {
+      // The array, the index, then the stored value.
+      if ((quad_opcode(next) == OPC_DASTORE) != isDouble || (next->q.flags & 3) != OPERANDS_LIST) return false;
+      from = next->q.list;
+      for (int k = 0; k < 2 && from; ++k) from = from->next;
+      if (!from) return false;
+      break;
+    }
     case OPC_DCMP2: case OPC_DCMP2_JMP: {
       if (!isDouble || is_fp_single_mode(st) || (next->q.flags & 3) != OPERANDS_TWO) return false;
       const unit& a = next->q.first;
@@ -275,10 +296,51 @@ bool fop2_with_memop(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
   return true;
 }
 
+// Whether the operand-stack top was pushed by the quadruple just before
+// this one from the local op: a plain move of the local, so the top holds
+// the local's value exactly.
+bool topIsLoadOf(const instgenattribute* st, codeattribute** quad, const oprnd& op) {
+  if (!quad || !is_op_local(op)) return false;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  const int i = st->codeattr_idx;
+  if (i < 1 || i >= bb->n_code || &bb->code[i] != quad) return false;
+  int j = i - 1;
+  while (j >= 0 && (bb->code[j]->q.flags & QUAD_REMOVED)) --j;
+  if (j < 0) return false;
+  const codeattribute* move = bb->code[j];
+  const uint16_t type = is_op_double(op) ? TP_DOUBLE : TP_FLOAT;
+  const uint8_t opc = quad_opcode(move);
+  if (opc != (type == TP_DOUBLE ? OPC_DMOVE : OPC_FMOVE)) return false;
+  const unit& from = move->q.first;
+  return unitClass(move->q.destination) == MC_STACKTOP && unitType(move->q.destination) == type &&
+         unitClass(from) == MC_LOCAL && unitType(from) == type &&
+         int32_t(from.data) == op.op_offset;
+}
+
+// An operation of a value with itself (x * x, x + x): the value loaded
+// once, or taken from the top where the quadruple before pushed the same
+// local, and the operation on the top with itself.
+bool fop2_same_local(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  if (op != OPB_ADD && op != OPB_SUB && op != OPB_MUL && op != OPB_DIV) return false;
+  if (is_op_stack(*s2) || get_memoprnd_def(st, quad, *s2)) return false;
+  int a;
+  if (is_op_stack(*s1)) {
+    if (!topIsLoadOf(st, quad, *s2)) return false;
+    a = take_top_entry(st);
+  } else {
+    if (!same_oprnd(*s1, *s2) || get_memoprnd_def(st, quad, *s1)) return false;
+    a = push_value(st, *s1);
+  }
+  gen_op_fr_fr(st, op, a, a, NO_POP);
+  finish(st, *t, a, true, quad);
+  return true;
+}
+
 }  // namespace
 
 void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   settle(st);
+  if (fop2_same_local(st, op, t, s1, s2, quad)) return;
   if (fop2_with_memop(st, op, t, s1, s2, quad)) return;
   int a, b;
   source_pair(st, *s1, *s2, &a, &b, quad);
@@ -343,11 +405,31 @@ void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** qu
       return;
     }
   }
+  // Every int is a double; a float may round.
+  if (!folded && is_op_local(*s1) && is_op_int(*s1)) {
+    // A local a register caches: the register written back to the local's
+    // slot (when dirty), which fild reads.
+    _spillout_int_oprnd(st, *s1, 0, 0);
+    const int p = _alloc_fp_reg(st, ~0u, 0);
+    gen_move_fregi_local(st, p, s1->op_offset, 0);
+    finish(st, *t, p, is_op_float(*t), quad);
+    return;
+  }
+  if (!folded && !is_op_immediate(*s1) && enough_fp_spill_area(st, SZ_DWORD)) {
+    // Another int in a register goes through the frame's spill slot.
+    const int r = _get_rd_int_oprnd(st, *s1, 0, -1);
+    const int32_t disp = frame_disp(st, alloc_fp_spill_area(st, SZ_DWORD));
+    gen_move_mm_gr(st, ESP, 0, 0, disp, ireg_to_encoder(r), SZ_DWORD, MEMCLASS_FRAME | Mem_Write_OP);
+    _free_int_reg(st, r, 0, 0, 1);
+    const int p = _alloc_fp_reg(st, ~0u, 0);
+    gen_fild_fr_mm(st, p, ESP, 0, 0, disp, SZ_DWORD, MEMCLASS_FRAME);
+    finish(st, *t, p, is_op_float(*t), quad);
+    return;
+  }
   push_long_word(st, s1, *s1);
   const int p = _alloc_fp_reg(st, ~0u, 0);
   gen_fild_fr_mm(st, p, ESP, 0, 0, 0, SZ_DWORD, MEMCLASS_FRAME);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4);
-  // Every int is a double; a float may round.
   finish(st, *t, p, is_op_float(*t), quad);
 }
 
@@ -373,64 +455,93 @@ void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_hig
 
 namespace {
 
-// The Java compare of s1 with s2 into the integer register r (manager
-// index): -1, 0 or 1, and nanResult for an unordered pair. The values are
-// brought onto the top (s1 on top), compared and popped; outside the
-// scheduling buffer.
-// Compares the two sources into the processor's flags and pops both: s1
-// with s2 (CF: s1 below s2, ZF: equal, both when unordered), or s2 with s1
-// when s2OnTop. The pair comes with s2 on top, as compare_into finds it.
-void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
+// The two sources of a compare brought onto the x87 stack with s1 on top
+// (s2 on top when s2OnTop), the other value directly below it: *top and
+// *below are their registers. Sources that neither lie on the operand
+// stack nor are read by a folded load are pushed in that order, so that no
+// exchange is needed.
+void compare_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad,
+                  int* top, int* below) {
+  const bool pushedInOrder = !is_op_stack(s1) && !is_op_stack(s2) && !(quad && get_memoprnd_def(st, quad, s1)) &&
+                             !(quad && get_memoprnd_def(st, quad, s2));
+  if (pushedInOrder) {
+    *below = push_value(st, s2OnTop ? s1 : s2);
+    *top = push_value(st, s2OnTop ? s2 : s1);
+    return;
+  }
   int a, b;
   source_pair(st, s1, s2, &a, &b, quad);
   if (!s2OnTop) {
     swap_freg_entries(st, slotOf(a), slotOf(b), 0);
     gen_fxch_regs(st, b, a);
-    std::swap(a, b);
-  } else {
-    std::swap(a, b);  // a the top (s2), b below it (s1)
   }
-  const int eax = gStart.hasCmov ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
-  bool reopen = false;
-  leave_cs_scope_for_barrier(st, &reopen);
+  // The register positions stay; their values moved with the exchange.
+  *top = b;
+  *below = a;
+}
+
+// Compares ST(0) with ST(1) into the processor's flags and pops both (CF:
+// the top below the other, ZF: equal, both when unordered): fcomip and a
+// pop, or fcompp and the status word through AH (EAX is the caller's).
+void compare_top_and_pop_both(instgenattribute* st) {
   if (gStart.hasCmov) {
-    _gen_fcomi_fr(st, FPR1, FPR0, 0);
+    _gen_fcomi_fr(st, FPR1, FPR0, 2);
   } else {
-    _gen_fcom_fr(st, FPR1, FPR0, 0);
+    _gen_fcom_fr(st, FPR1, FPR0, 2);
     _gen_fnstsw_ax(st);
     _gen_sahf(st);
   }
-  _gen_fstp_st0(st);
-  _free_fp_reg(st, a, 0, 0, 1);
-  _gen_fstp_st0(st);
-  _free_fp_reg(st, b, 0, 0, 1);
+}
+
+// Compares the two sources into the processor's flags and pops both: s1
+// with s2, or s2 with s1 when s2OnTop.
+void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
+  int top, below;
+  compare_pair(st, s1, s2, s2OnTop, quad, &top, &below);
+  const int eax = gStart.hasCmov ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  compare_top_and_pop_both(st);
+  _free_fp_reg(st, top, 0, 0, 1);
+  _free_fp_reg(st, below, 0, 0, 1);
   enter_cs_scope_after_barrier(st, reopen);
   if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
 }
 
+// Sets ZF when s1 equals s2 and both are ordered (a NaN equals nothing)
+// and pops both: of the status word's C3, C2 and C0, equal is C3 alone.
+void compare_equality(instgenattribute* st, const oprnd& s1, const oprnd& s2, codeattribute** quad) {
+  int top, below;
+  // Either order answers equality.
+  compare_pair(st, s1, s2, true, quad, &top, &below);
+  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  _gen_fcom_fr(st, FPR1, FPR0, 2);
+  _gen_fnstsw_ax(st);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 0x4500, SZ_DWORD);
+  _gen_cmp_gr_i4(st, EAX, 0x4000);
+  _free_fp_reg(st, top, 0, 0, 1);
+  _free_fp_reg(st, below, 0, 0, 1);
+  enter_cs_scope_after_barrier(st, reopen);
+  _free_int_reg(st, eax, 0, 0, 1);
+}
+
+// The Java compare of s1 with s2 into the integer register r (manager
+// index): -1, 0 or 1, and nanResult for an unordered pair. The values are
+// brought onto the top (s1 on top), compared and popped; outside the
+// scheduling buffer.
 void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2,
                   codeattribute** quad) {
-  int a, b;
-  source_pair(st, s1, s2, &a, &b, quad);
-  // s1 on top.
-  swap_freg_entries(st, slotOf(a), slotOf(b), 0);
-  gen_fxch_regs(st, b, a);
-  std::swap(a, b);
+  int top, below;
+  compare_pair(st, s1, s2, false, quad, &top, &below);
   const int eax = gStart.hasCmov || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  if (gStart.hasCmov) {
-    _gen_fcomi_fr(st, FPR1, FPR0, 0);
-  } else {
-    _gen_fcom_fr(st, FPR1, FPR0, 0);
-    _gen_fnstsw_ax(st);
-    _gen_sahf(st);
-  }
-  // fstp leaves the processor's flags alone.
-  _gen_fstp_st0(st);
-  _free_fp_reg(st, a, 0, 0, 1);
-  _gen_fstp_st0(st);
-  _free_fp_reg(st, b, 0, 0, 1);
+  // The pops leave the processor's flags alone.
+  compare_top_and_pop_both(st);
+  _free_fp_reg(st, top, 0, 0, 1);
+  _free_fp_reg(st, below, 0, 0, 1);
   const int re = ireg_to_encoder(r);
   auto jump = [st](int cond) {
     _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
@@ -492,11 +603,9 @@ void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd
     jumpToTarget(x86);
     return;
   }
-  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
-  compare_into(st, nanResult, r, s1, s2, quad);
-  // The compare's answer against 0 decides, NaN included: one jump.
-  gen_test_gr_gr(st, ireg_to_encoder(r), ireg_to_encoder(r), SZ_DWORD);
-  _free_int_reg(st, r, 0, 0, 1);
+  // Equal or not: the same for either kind, NaN unequal to everything.
+  JIT_CHECK(cond == JMP_EQ || cond == JMP_NE);
+  compare_equality(st, s1, s2, quad);
   jumpToTarget(cond);
 }
 

@@ -5,6 +5,7 @@
 // unresolved quadruples, and objects that are the null constant, are not
 // generated yet.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
@@ -18,11 +19,41 @@ namespace {
 
 bool objectUsable(const oprnd& object) { return is_op_local(object) || is_op_stack(object); }
 
+// Whether the current block tested the local object for null at an
+// earlier quadruple and no quadruple since wrote the local.
+bool testedInBlock(const quad_context& q, const oprnd& object) {
+  if (!is_op_local(object)) return false;
+  const instgenattribute* st = q.st;
+  for (const auto& r : st->null_tests) {
+    if (r.bb != st->curr_bbidx || r.local != object.op_offset || r.index >= st->codeattr_idx) continue;
+    const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+    bool written = false;
+    for (int j = r.index + 1; j < st->codeattr_idx && !written; ++j) {
+      const quadruple& w = bb->code[j]->q;
+      if ((w.flags & QUAD_REMOVED) || unitClass(w.destination) == MC_STACKTOP ||
+          unitClass(w.destination) == MC_NOT_USE)
+        continue;
+      // A long or double takes two slots.
+      const int32_t first = int32_t(w.destination.data);
+      const int32_t last = IS_2WORD(unitType(w.destination)) ? first + 1 : first;
+      written = first <= object.op_offset && object.op_offset <= last;
+    }
+    if (!written) return true;
+  }
+  return false;
+}
+
 // A null object would fault with operand-stack values on the x87 stack,
 // which the catching frame would find there: with such values live the
-// object is tested first and the thrower's path pops them.
+// object is tested first and the thrower's path pops them. An object the
+// block tested already (the test threw or passed) is not tested again.
 void testWhenX87Live(quad_context& q, oprnd* object) {
-  if (fp_stack_entries_live(q.st)) gen_nulltest(q.st, object);
+  if (!fp_stack_entries_live(q.st) || testedInBlock(q, *object)) return;
+  gen_nulltest(q.st, object);
+  if (!is_op_local(*object)) return;
+  instgenattribute* st = q.st;
+  st->null_tests[st->null_tests_next] = {st->curr_bbidx, st->codeattr_idx, object->op_offset};
+  st->null_tests_next = uint8_t((st->null_tests_next + 1) % 4);
 }
 
 // A float or double load folded into its use is read there with the use's

@@ -222,6 +222,14 @@ struct instgenattribute : register_state, pass_trace_state {
   int32_t codeattr_idx = 0;
   int32_t cmp_codeattr_idx = 0;
   int16_t n_quads = 1;
+  // Object locals a block tested for null before an access (block, the
+  // quadruple's index, the local): a later access in the block of the
+  // same local, not written since, finds it not null.
+  struct null_test_record {
+    int32_t bb = -1, index = -1, local = -1;
+  };
+  null_test_record null_tests[4];
+  uint8_t null_tests_next = 0;
   uint32_t code_size = 0;
   uint8_t argcopy_started = 0;
   bool argcopy_listed = false;  // the listing's hook ran at the first argument copy
