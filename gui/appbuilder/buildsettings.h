@@ -35,6 +35,8 @@ struct BuildSettings {
   std::string helpTitle;
   std::string messageFile;
   bool noMessageId = false;          // "/NOMSGID" was given (and removed from options)
+  bool helpRefresh = false;          // "/HCR"
+  std::string helpCacheDir;          // the /HCDIR value when "/HCU" was given
 
   // The exit code of the program.
   int resultCode = 0;
