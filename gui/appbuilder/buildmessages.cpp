@@ -18,6 +18,7 @@ std::string builderText(int number) {
        "The build has completed successfully, but the help compiler is not installed."},
       {kMsgFileOperationFailed, "A result of the build could not be delivered:"},
       {kMsgLauncherFailed, "The build tool could not be run:"},
+      {kMsgToolFailed, "A program of the build failed:"},
   };
   const auto found = texts.find(number);
   return found == texts.end() ? std::string() : found->second;

@@ -18,6 +18,7 @@ inline constexpr int kTextHelpCompilerFails = 8241;
 inline constexpr int kMsgSucceededWithoutHelp = 8242;
 inline constexpr int kMsgFileOperationFailed = 8243;
 inline constexpr int kMsgLauncherFailed = 8244;
+inline constexpr int kMsgToolFailed = 8245;
 
 // The text of a number; empty for a number that has none.
 std::string builderText(int number);
