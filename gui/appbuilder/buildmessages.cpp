@@ -19,6 +19,10 @@ std::string builderText(int number) {
       {kMsgFileOperationFailed, "A result of the build could not be delivered:"},
       {kMsgLauncherFailed, "The build tool could not be run:"},
       {kMsgToolFailed, "A program of the build failed:"},
+      {kTextHelpCache, "The help is built from the cache directory."},
+      {kTextHelpRefresh, "The help cache is refreshed."},
+      {kTextStopButton, "Stop build"},
+      {kTextApplicationHeading, "Building the application "},
   };
   const auto found = texts.find(number);
   return found == texts.end() ? std::string() : found->second;

@@ -19,6 +19,10 @@ inline constexpr int kMsgSucceededWithoutHelp = 8242;
 inline constexpr int kMsgFileOperationFailed = 8243;
 inline constexpr int kMsgLauncherFailed = 8244;
 inline constexpr int kMsgToolFailed = 8245;
+inline constexpr int kTextHelpCache = 8016;
+inline constexpr int kTextHelpRefresh = 8017;
+inline constexpr int kTextStopButton = 8107;
+inline constexpr int kTextApplicationHeading = 8108;
 
 // The text of a number; empty for a number that has none.
 std::string builderText(int number);
