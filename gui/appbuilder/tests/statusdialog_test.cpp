@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 #include "gui/appbuilder/buildblock.h"
+#include "gui/appbuilder/completion.h"
 #include "gui/appbuilder/statusdialog.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/testsupport/testsupport.h"
@@ -88,4 +89,63 @@ TEST(StatusDialog, CloseWhileRunningStopsTheBuild) {
   dialog.close();
   IApplication::current().waitUntil([&] { return !dialog.isVisible(); }, 5000);
   EXPECT_FALSE(dialog.isVisible());
+}
+
+namespace {
+
+class QuietUi : public appbuilder::CompletionUi {
+public:
+  Answer ask(int, const std::string&) override { return Answer::No; }
+  void tell(int, const std::string&) override {}
+  void report(const std::string& text) override { reports += text + "\n"; }
+  bool showErrorsInDesigner() override { return false; }
+  bool successNotificationOn() override { return false; }
+  std::string reports;
+};
+
+}  // namespace
+
+// The whole end of a build in batch mode, from the launcher to the exit
+// code: a launcher that fails or cannot be started is a failed build and
+// delivers nothing from _TMP_.
+TEST(StatusDialog, ExitCodeFromTheLauncherThroughTheCompletion) {
+  struct Case {
+    const char* name;
+    const char* launcher;  // nullptr: no such program
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"ends 0", "echo built\nexit 0\n", 0},
+      {"ends 1", "echo failed\nexit 1\n", 1},
+      {"cannot start", nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowProject project;
+    BuildSettings& s = project.settings;
+    s.batch = true;
+    s.targetDir = s.projectDir / "RT_WIN32";
+    s.productDir = project.dir.path() / "product";
+    fs::create_directories(s.targetDir);
+    fs::create_directories(s.tempDir());
+    plat::replaceFile(s.tempDir() / "orders.DLL", "library");
+    fs::path launcher = project.dir.path() / "no-such-launcher";
+    if (c.launcher) {
+      launcher = project.dir.path() / "launcher";
+      plat::replaceFile(launcher, std::string("#!/bin/sh\n") + c.launcher);
+      fs::permissions(launcher, fs::perms::owner_all);
+    }
+    const appbuilder::CompletionTools tools{"/bin/true", "kape2evt", "editor"};
+    QuietUi ui;
+    bool completed = false;
+    StatusDialog dialog("Build", s, project.block, launcher,
+                        [&](int result, bool stopped, const fs::path& trace) {
+                          appbuilder::completeBuild(s, ui, tools, result, stopped, trace);
+                          completed = true;
+                        });
+    ASSERT_TRUE(IApplication::current().waitUntil([&] { return completed; }, 20000));
+    EXPECT_EQ(s.resultCode, c.exitCode) << ui.reports << dialog.outputText();
+    EXPECT_EQ(fs::exists(s.targetDir / "ORDERS.DLL"), c.exitCode == 0);
+    EXPECT_FALSE(fs::exists(s.tempDir()));
+  }
 }
