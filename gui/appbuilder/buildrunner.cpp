@@ -6,6 +6,7 @@
 #include <utility>
 #include "gui/appbuilder/buildblock.h"
 #include "gui/appbuilder/buildmessages.h"
+#include "gui/appbuilder/javatarget.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
 #include "platform/win/process.h"
@@ -34,6 +35,8 @@ void setBuildEnvironment(const BuildSettings& settings) {
     if (!earlier.empty() && earlier.size() < kLongestCarriedVariable) lib += earlier;
     plat::setEnv("LIB", lib);
   }
+  if (settings.target == TargetKind::Java)
+    plat::setEnv("CLASSPATH", javaClassPath(settings, plat::getEnv("CLASSPATH").value_or("")));
   if (!settings.helpCacheDir.empty()) plat::setEnv("MERROWCACHEDIR", settings.helpCacheDir);
 }
 

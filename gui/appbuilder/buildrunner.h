@@ -63,7 +63,7 @@ private:
 };
 
 // The build's environment in this process, for the launcher to inherit:
-// LIB for the Windows targets (the run time's system folder, for the /WIN
+// CLASSPATH for the Java target, LIB for the Windows targets (the run time's system folder, for the /WIN
 // target its windll folder too, then the earlier LIB when it is shorter than
 // 2,048 characters) and MERROWCACHEDIR when a help cache directory is set.
 void setBuildEnvironment(const BuildSettings& settings);

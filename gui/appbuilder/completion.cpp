@@ -146,6 +146,31 @@ void runUserBuildCommand(BuildSettings& settings, CompletionUi& ui) {
   runTool(settings, ui, program, words, false);
 }
 
+// A move through the one writer: the copy, then the source goes.
+void moveReported(BuildSettings& settings, CompletionUi& ui, const fs::path& source, const fs::path& target) {
+  if (!isRegularFile(source)) return;
+  if (const auto failure = copyResult(source, target)) {
+    fail(settings, ui, *failure);
+    return;
+  }
+  removeReported(settings, ui, source);
+}
+
+// The Java target's classes come from the project directory, where the
+// compiler leaves them, in place of the ".class" copy; false when there are
+// none.
+bool moveJavaClasses(BuildSettings& settings, CompletionUi& ui) {
+  if (!isRegularFile(settings.projectFile(".class"))) return false;
+  const std::string stub = upperStub(settings);
+  for (const char* name : {"", "Applet"}) {
+    const fs::path target = settings.targetDir / (settings.fileStub + name + ".class");
+    if (isRegularFile(target)) removeReported(settings, ui, target);
+    moveReported(settings, ui, settings.projectFile(std::string(name) + ".class"),
+                 settings.targetDir / (stub + name + ".class"));
+  }
+  return true;
+}
+
 struct ResultRow {
   const char* extension;
   const char* stem;  // appended to the stub ("Resources")
@@ -183,8 +208,16 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui) {
         source = settings.runtimeDir / "system" / "kapestb2.exe";
       }
     }
+    const bool java = settings.target == TargetKind::Java;
+    if (java && std::string_view(row.extension) == ".class" && moveJavaClasses(settings, ui)) continue;
+    fs::path to = target;
+    const fs::path serialized = settings.projectFile("_ser.JAR");
+    if (java && std::string_view(row.extension) == ".JAR" && isRegularFile(serialized)) {
+      source = serialized;
+      to = settings.targetDir / serialized.filename();
+    }
     if (!isRegularFile(source)) continue;
-    if (!copyWithRetry(settings, ui, source, target)) return false;
+    if (!copyWithRetry(settings, ui, source, to)) return false;
   }
   const fs::path servers = settings.projectFile(".RST");
   if (isRegularFile(servers)) {
