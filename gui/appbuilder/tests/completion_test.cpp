@@ -9,6 +9,7 @@
 #include <vector>
 #include "gui/appbuilder/buildmessages.h"
 #include "gui/appbuilder/completion.h"
+#include "gui/appbuilder/tests/testhelpers.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 
@@ -74,10 +75,7 @@ struct CompletionProject {
   }
   static void write(const fs::path& file, const std::string& text) { plat::replaceFile(file, text); }
   fs::path script(const std::string& name, const std::string& body) {
-    const fs::path file = dir.path() / name;
-    write(file, "#!/bin/sh\n" + body);
-    fs::permissions(file, fs::perms::owner_all);
-    return file;
+    return appbuildertest::writeScript(dir.path() / name, body);
   }
   void complete(ScriptedUi& ui, int result, bool stopped = false) {
     appbuilder::completeBuild(settings, ui, tools, result, stopped, proj / "orders.TRC");

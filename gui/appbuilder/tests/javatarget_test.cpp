@@ -4,6 +4,7 @@
 #include <string>
 #include "gui/appbuilder/completion.h"
 #include "gui/appbuilder/javatarget.h"
+#include "gui/appbuilder/tests/testhelpers.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 #include "platform/win/process.h"
@@ -29,15 +30,6 @@ BuildSettings javaProject(const fs::path& dir) {
   return s;
 }
 
-class SilentUi : public appbuilder::CompletionUi {
-public:
-  Answer ask(int, const std::string&) override { return Answer::Cancel; }
-  void tell(int, const std::string&) override {}
-  void report(const std::string& text) override { reports += text + "\n"; }
-  bool showErrorsInDesigner() override { return false; }
-  bool successNotificationOn() override { return false; }
-  std::string reports;
-};
 
 }  // namespace
 
@@ -109,7 +101,7 @@ TEST(JavaTarget, ClassesAndSerializedArchiveAmongTheResults) {
   plat::replaceFile(s.tempDir() / "orders.class", "not this one");
   plat::replaceFile(s.tempDir() / "orders.JAR", "archive of _TMP_");
   plat::replaceFile(s.projectDir / "orders_ser.JAR", "serialized");
-  SilentUi ui;
+  appbuildertest::QuietUi ui;
   EXPECT_TRUE(appbuilder::deliverResults(s, ui));
   EXPECT_EQ(ui.reports, "");
   EXPECT_EQ(s.resultCode, 0);

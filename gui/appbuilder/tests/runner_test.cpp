@@ -10,6 +10,7 @@
 #include <thread>
 #include "gui/appbuilder/buildblock.h"
 #include "gui/appbuilder/buildrunner.h"
+#include "gui/appbuilder/tests/testhelpers.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 #include "platform/win/process.h"
@@ -72,10 +73,7 @@ struct RunnerProject {
     settings.runtimeDir = dir.path() / "rt";
   }
   fs::path script(const std::string& name, const std::string& body) {
-    const fs::path file = dir.path() / name;
-    plat::replaceFile(file, "#!/bin/sh\n" + body);
-    fs::permissions(file, fs::perms::owner_all);
-    return file;
+    return appbuildertest::writeScript(dir.path() / name, body);
   }
 };
 

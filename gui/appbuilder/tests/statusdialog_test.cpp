@@ -8,6 +8,7 @@
 #include "gui/appbuilder/completion.h"
 #include "gui/appbuilder/statusdialog.h"
 #include "platform/classlib/gui/classlibgui.h"
+#include "gui/appbuilder/tests/testhelpers.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 
@@ -91,19 +92,6 @@ TEST(StatusDialog, CloseWhileRunningStopsTheBuild) {
   EXPECT_FALSE(dialog.isVisible());
 }
 
-namespace {
-
-class QuietUi : public appbuilder::CompletionUi {
-public:
-  Answer ask(int, const std::string&) override { return Answer::No; }
-  void tell(int, const std::string&) override {}
-  void report(const std::string& text) override { reports += text + "\n"; }
-  bool showErrorsInDesigner() override { return false; }
-  bool successNotificationOn() override { return false; }
-  std::string reports;
-};
-
-}  // namespace
 
 // The whole end of a build in batch mode, from the launcher to the exit
 // code: a launcher that fails or cannot be started is a failed build and
@@ -131,12 +119,10 @@ TEST(StatusDialog, ExitCodeFromTheLauncherThroughTheCompletion) {
     plat::replaceFile(s.tempDir() / "orders.DLL", "library");
     fs::path launcher = project.dir.path() / "no-such-launcher";
     if (c.launcher) {
-      launcher = project.dir.path() / "launcher";
-      plat::replaceFile(launcher, std::string("#!/bin/sh\n") + c.launcher);
-      fs::permissions(launcher, fs::perms::owner_all);
+      launcher = appbuildertest::writeScript(project.dir.path() / "launcher", c.launcher);
     }
     const appbuilder::CompletionTools tools{"/bin/true", "kape2evt", "editor"};
-    QuietUi ui;
+    appbuildertest::QuietUi ui;
     bool completed = false;
     StatusDialog dialog("Build", s, project.block, launcher,
                         [&](int result, bool stopped, const fs::path& trace) {
