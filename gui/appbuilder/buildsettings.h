@@ -25,6 +25,7 @@ struct BuildSettings {
   std::filesystem::path userTestDir;
   std::string userBuildCommand;
   std::string javaCompiler = "javac";
+  std::filesystem::path appletDir;   // "/APPLETDIR": where the applet is published
 
   // Values of the project.
   std::string projectArgument;       // the project file as given

@@ -8,6 +8,7 @@
 #include <vector>
 #include "base/text.h"
 #include "gui/appbuilder/buildmessages.h"
+#include "gui/appbuilder/javatarget.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
 #include "platform/win/install.h"
@@ -24,11 +25,8 @@ constexpr int kStoppedInBatch = 98;
 constexpr int kStoppedInBatchYes = 99;
 constexpr int kCriticalFailure = 100;
 
-// One failure of the completion: reported, and the result code can no longer
-// read as success.
 void fail(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
-  ui.report(text);
-  if (settings.resultCode == 0) settings.resultCode = kFailedDelivery;
+  reportFailure(settings, ui, text);
 }
 
 void removeReported(BuildSettings& settings, CompletionUi& ui, const fs::path& file) {
@@ -37,16 +35,8 @@ void removeReported(BuildSettings& settings, CompletionUi& ui, const fs::path& f
   if (error) fail(settings, ui, file.string() + ": cannot delete: " + error.message());
 }
 
-// Copies through the one writer; the error's text, or nothing.
 std::optional<std::string> copyResult(const fs::path& source, const fs::path& target) {
-  try {
-    plat::replaceFile(target, plat::readFileBytes(source));
-    std::error_code ignored;
-    fs::permissions(target, fs::status(source).permissions(), ignored);
-    return std::nullopt;
-  } catch (const plat::Error& e) {
-    return std::string(e.what());
-  }
+  return copyResultFile(source, target);
 }
 
 std::string heldFileMessage(const fs::path& target, const std::string& reason) {
@@ -114,25 +104,6 @@ void copyBindFiles(BuildSettings& settings, CompletionUi& ui) {
   }
 }
 
-// Starts a program as an argument list; waits for it when asked. False
-// (reported) when it cannot start or, waited for, ends with a failure.
-bool runTool(BuildSettings& settings, CompletionUi& ui, const std::string& program,
-             const std::vector<std::string>& arguments, bool wait) {
-  try {
-    plat::ProcessOptions options;
-    options.workingDirectory = settings.projectDir;
-    options.hidden = true;
-    plat::Process process = plat::Process::start(program, arguments, options);
-    if (!wait) return true;
-    const int code = process.wait().value_or(-1);
-    if (code == 0) return true;
-    fail(settings, ui, builderText(kMsgToolFailed) + " " + program + " ended with " + std::to_string(code));
-  } catch (const plat::Error& e) {
-    fail(settings, ui, builderText(kMsgToolFailed) + " " + e.what());
-  }
-  return false;
-}
-
 void runUserBuildCommand(BuildSettings& settings, CompletionUi& ui) {
   std::vector<std::string> words = toolbase::splitArguments(settings.userBuildCommand, false);
   if (words.empty()) return;
@@ -143,7 +114,7 @@ void runUserBuildCommand(BuildSettings& settings, CompletionUi& ui) {
        {settings.projectTitle, settings.projectDir.string(), settings.fileStub,
         fs::path(settings.projectArgument).parent_path().string(), settings.targetDir.string(), testDir.string()})
     words.push_back(value);
-  runTool(settings, ui, program, words, false);
+  runBuildTool(settings, ui, program, words, false);
 }
 
 // A move through the one writer: the copy, then the source goes.
@@ -183,6 +154,39 @@ const ResultRow kResultRows[] = {
 
 }  // namespace
 
+void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
+  ui.report(text);
+  if (settings.resultCode == 0) settings.resultCode = kFailedDelivery;
+}
+
+std::optional<std::string> copyResultFile(const fs::path& source, const fs::path& target) {
+  try {
+    plat::replaceFile(target, plat::readFileBytes(source));
+    std::error_code ignored;
+    fs::permissions(target, fs::status(source).permissions(), ignored);
+    return std::nullopt;
+  } catch (const plat::Error& e) {
+    return std::string(e.what());
+  }
+}
+
+bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& program,
+                  const std::vector<std::string>& arguments, bool wait, const fs::path& directory) {
+  try {
+    plat::ProcessOptions options;
+    options.workingDirectory = directory.empty() ? settings.projectDir : directory;
+    options.hidden = true;
+    plat::Process process = plat::Process::start(program, arguments, options);
+    if (!wait) return true;
+    const int code = process.wait().value_or(-1);
+    if (code == 0) return true;
+    fail(settings, ui, builderText(kMsgToolFailed) + " " + program + " ended with " + std::to_string(code));
+  } catch (const plat::Error& e) {
+    fail(settings, ui, builderText(kMsgToolFailed) + " " + e.what());
+  }
+  return false;
+}
+
 CompletionTools installedCompletionTools() {
   return {"rexx", plat::installDir(plat::InstallDir::Bin) / "kape2evt",
           plat::installDir(plat::InstallDir::Bin) / "zolwlx40"};
@@ -195,7 +199,7 @@ bool eventsFileHasErrors(const fs::path& eventsFile) {
   return false;
 }
 
-bool deliverResults(BuildSettings& settings, CompletionUi& ui) {
+bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools) {
   const fs::path temp = settings.tempDir();
   const std::string stub = upperStub(settings);
   for (const ResultRow& row : kResultRows) {
@@ -228,6 +232,7 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui) {
     copyToTestDirectory(settings, ui);
     copyToSharedTestDirectory(settings, ui);
   }
+  if (settings.target == TargetKind::Java) makeAppletPages(settings, ui, tools);
   return true;
 }
 
@@ -259,7 +264,7 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
   const fs::path events = settings.projectFile(".EVT");
   const bool earlierErrors = eventsFileHasErrors(events);
   settings.resultCode = result;
-  runTool(settings, ui, tools.rexx.string(),
+  runBuildTool(settings, ui, tools.rexx.string(),
           {tools.eventsScript.string(), traceFile.string(), settings.fileStub, earlierErrors ? "1" : "0",
            events.string()},
           true);
@@ -273,7 +278,7 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
       } else if (ui.ask(kMsgShowErrors, composeMessage(settings.projectTitle, kMsgShowErrors)) ==
                      CompletionUi::Answer::Ok &&
                  !ui.showErrorsInDesigner()) {
-        runTool(settings, ui, tools.sourceEditor.string(), {"/MERROW", events.string()}, false);
+        runBuildTool(settings, ui, tools.sourceEditor.string(), {"/MERROW", events.string()}, false);
       }
     }
   } else {
@@ -284,7 +289,7 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
     } else {
       // A stopped delivery skips the later steps; a failure anywhere keeps
       // the success notice from showing.
-      if (deliverResults(settings, ui)) {
+      if (deliverResults(settings, ui, tools)) {
         copyBindFiles(settings, ui);
         runUserBuildCommand(settings, ui);
       }

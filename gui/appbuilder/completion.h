@@ -12,7 +12,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 #include "gui/appbuilder/buildsettings.h"
 
 namespace appbuilder {
@@ -40,6 +42,7 @@ struct CompletionTools {
   std::filesystem::path rexx;          // the REXX interpreter
   std::filesystem::path eventsScript;  // kape2evt: trace, stub, flag, events file
   std::filesystem::path sourceEditor;  // zolwlx40, shows the events file's errors
+  std::filesystem::path jar = "jar";   // the Java archive tool
 };
 
 // The installed tools: rexx from the system, kape2evt and zolwlx40 in bin/.
@@ -56,10 +59,24 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
 
 // The delivery of the results and what follows it (the server definitions,
 // the test directories). False when it was stopped.
-bool deliverResults(BuildSettings& settings, CompletionUi& ui);
+bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools);
 
 // Deletes _TMP_ with everything in it, MAKEFILE and stub.DUV of the project
 // directory; each failure is reported and makes the result code nonzero.
 void removeTempDirectory(BuildSettings& settings, CompletionUi& ui);
+
+// The steps' shared means. A failure reported that makes the result code
+// nonzero.
+void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string& text);
+// A copy through the one writer, with the source's permissions; the error's
+// text, or nothing.
+std::optional<std::string> copyResultFile(const std::filesystem::path& source,
+                                          const std::filesystem::path& target);
+// Starts a program as an argument list in `directory` (empty: the project
+// directory); waits for it when asked. False (reported) when it cannot start
+// or, waited for, ends with a failure.
+bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& program,
+                  const std::vector<std::string>& arguments, bool wait,
+                  const std::filesystem::path& directory = {});
 
 }  // namespace appbuilder

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include "gui/appbuilder/buildsettings.h"
+#include "gui/appbuilder/completion.h"
 
 namespace appbuilder {
 
@@ -28,5 +29,24 @@ void prepareJavaBuild(BuildSettings& settings);
 // shorter than 2,048 characters, and every ".jar" (any case) of the run
 // time's beans folder, joined by ":".
 std::string javaClassPath(const BuildSettings& settings, const std::string& earlier);
+
+struct WindowSize {
+  std::string width = "300";
+  std::string height = "300";
+};
+
+// The size of the first frame window in part definitions: behind the line
+// that names "KAPESFrameWindow", the line part from " 600 " on; its fifth
+// and sixth words when they are digits.
+WindowSize appletWindowSize(const std::string& definitions);
+
+// After the delivery: the applet page stub.htm (an existing one gets the
+// window size, the applet class and "not embedded"; a new one is made from
+// MACROS/HTMTEM.HTM of the product directory), stub_applet.htm once from
+// MACROS/APPLET.HTM, and, when the applet directory exists, both pages, the
+// applet run-time archive, the pictures and media and the application's
+// archives published there with the target directory's other files packed
+// into stub.jar by the jar tool. Each failure is reported.
+void makeAppletPages(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools);
 
 }  // namespace appbuilder
