@@ -44,6 +44,16 @@ std::size_t PipeEnd::read(void* buffer, std::size_t size) {
   }
 }
 
+bool PipeEnd::waitReadable(Timeout timeout) {
+  if (fd_ < 0) throw Error("read from a closed pipe");
+  pollfd one{fd_, POLLIN, 0};
+  for (;;) {
+    const int n = ::poll(&one, 1, timeout.count() < 0 ? -1 : static_cast<int>(timeout.count()));
+    if (n >= 0) return n > 0;
+    if (errno != EINTR) throwSystemError("cannot wait for pipe", errno);
+  }
+}
+
 std::string PipeEnd::readAll() {
   std::string all;
   char buffer[4096];

@@ -29,6 +29,9 @@ public:
   bool isOpen() const { return fd_ >= 0; }
   // Bytes read, waiting for some; 0 at the end (the child closed its side).
   std::size_t read(void* buffer, std::size_t size);
+  // True when a read would not wait (data, or the end); false when nothing
+  // came within `timeout`.
+  bool waitReadable(Timeout timeout);
   // Everything up to the end.
   std::string readAll();
   // False when the reader has gone.

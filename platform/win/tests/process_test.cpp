@@ -93,6 +93,17 @@ TEST_F(ProcessTest, WaitTimesOutAndKillSetsTheExitCode) {
   EXPECT_FALSE(child.running());
 }
 
+TEST_F(ProcessTest, WaitReadableTimesOutThenSeesDataAndTheEnd) {
+  ProcessOptions options;
+  options.redirectOutput = true;
+  auto child = Process::start("/bin/sh", {"-c", "sleep 0.3; echo late"}, options);
+  EXPECT_FALSE(child.output().waitReadable(Timeout(20)));
+  ASSERT_TRUE(child.output().waitReadable(kLong));
+  EXPECT_EQ(child.output().readAll(), "late\n");
+  EXPECT_TRUE(child.output().waitReadable(Timeout(0)));  // the end reads at once
+  EXPECT_EQ(child.wait(kLong), 0);
+}
+
 TEST_F(ProcessTest, MissingProgramIsAnError) {
   EXPECT_THROW(Process::start((root_ / "no-such-program").string(), {}), plat::Error);
   EXPECT_THROW(Process::start("", {}), plat::Error);

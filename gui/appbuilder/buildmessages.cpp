@@ -1,0 +1,36 @@
+#include "gui/appbuilder/buildmessages.h"
+
+#include <map>
+
+namespace appbuilder {
+
+std::string builderText(int number) {
+  static const std::map<int, std::string> texts = {
+      {kTextProduct, "Application build of "},
+      {kMsgBuildSucceeded, "The build has completed successfully."},
+      {kMsgShowErrors, "The build has failed. Select OK to see the errors."},
+      {kMsgBuildFailed, "The build has failed. See the build output for the reason."},
+      {kMsgNoTargetDir, "The target directory does not exist."},
+      {kMsgHeldFile, "is in use by another program. Close it and select Retry."},
+      {kMsgStopQuestion, "The build was stopped. End with the stop code 99?"},
+      {kTextHelpCompilerFails, "The help compiler is not installed: no help file is built."},
+      {kMsgSucceededWithoutHelp,
+       "The build has completed successfully, but the help compiler is not installed."},
+      {kMsgFileOperationFailed, "A result of the build could not be delivered:"},
+      {kMsgLauncherFailed, "The build tool could not be run:"},
+      {kMsgToolFailed, "A program of the build failed:"},
+      {kTextHelpCache, "The help is built from the cache directory."},
+      {kTextHelpRefresh, "The help cache is refreshed."},
+      {kTextStopButton, "Stop build"},
+      {kTextApplicationHeading, "Building the application "},
+  };
+  const auto found = texts.find(number);
+  return found == texts.end() ? std::string() : found->second;
+}
+
+std::string composeMessage(const std::string& projectTitle, int number) {
+  return builderText(kTextProduct) + projectTitle + "\n" + builderText(number) + " (" +
+         std::to_string(kMsgTagBase) + "-" + std::to_string(number) + ")";
+}
+
+}  // namespace appbuilder

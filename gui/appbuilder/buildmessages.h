@@ -1,0 +1,34 @@
+// The builder's message numbers and texts, and the one routine that composes
+// a message box's text from them.
+#pragma once
+
+#include <string>
+
+namespace appbuilder {
+
+inline constexpr int kTextProduct = 8001;         // first line of every message
+inline constexpr int kMsgBuildSucceeded = 8002;
+inline constexpr int kMsgShowErrors = 8006;       // OK/Cancel: show the build errors
+inline constexpr int kMsgBuildFailed = 8008;      // failed, no error record
+inline constexpr int kMsgNoTargetDir = 8015;
+inline constexpr int kMsgHeldFile = 8098;         // Retry/Cancel: a file is held
+inline constexpr int kMsgTagBase = 8100;          // the tag reads (8100-N)
+inline constexpr int kMsgStopQuestion = 8132;     // batch mode: Yes 99, No 98
+inline constexpr int kTextHelpCompilerFails = 8241;
+inline constexpr int kMsgSucceededWithoutHelp = 8242;
+inline constexpr int kMsgFileOperationFailed = 8243;
+inline constexpr int kMsgLauncherFailed = 8244;
+inline constexpr int kMsgToolFailed = 8245;
+inline constexpr int kTextHelpCache = 8016;
+inline constexpr int kTextHelpRefresh = 8017;
+inline constexpr int kTextStopButton = 8107;
+inline constexpr int kTextApplicationHeading = 8108;
+
+// The text of a number; empty for a number that has none.
+std::string builderText(int number);
+
+// The text 8001, the project title, a line feed, the text of `number` and its
+// tag "(8100-N)".
+std::string composeMessage(const std::string& projectTitle, int number);
+
+}  // namespace appbuilder

@@ -1,0 +1,122 @@
+#include "gui/appbuilder/buildrunner.h"
+
+#include <chrono>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include "gui/appbuilder/buildblock.h"
+#include "gui/appbuilder/buildmessages.h"
+#include "gui/appbuilder/javatarget.h"
+#include "platform/win/error.h"
+#include "platform/win/filedata.h"
+#include "platform/win/process.h"
+
+namespace appbuilder {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kReadBlock = 4096;
+constexpr std::size_t kLongestCarriedVariable = 2048;
+constexpr plat::Timeout kReadPoll{50};
+// How long the pipe is read after the launcher has ended, for output still
+// on its way; a child of the launcher that keeps the pipe open longer does
+// not hold the build.
+constexpr std::chrono::milliseconds kAfterLauncher{300};
+
+}  // namespace
+
+void setBuildEnvironment(const BuildSettings& settings) {
+  if (settings.windowsTarget()) {
+    std::string lib = (settings.runtimeDir / "system").string() + ";";
+    if (settings.target == TargetKind::Win) lib += (settings.runtimeDir / "system" / "windll").string() + ";";
+    const std::string earlier = plat::getEnv("LIB").value_or("");
+    if (!earlier.empty() && earlier.size() < kLongestCarriedVariable) lib += earlier;
+    plat::setEnv("LIB", lib);
+  }
+  if (settings.target == TargetKind::Java)
+    plat::setEnv("CLASSPATH", javaClassPath(settings, plat::getEnv("CLASSPATH").value_or("")));
+  if (!settings.helpCacheDir.empty()) plat::setEnv("MERROWCACHEDIR", settings.helpCacheDir);
+}
+
+BuildRunner::BuildRunner(const BuildSettings& settings, const plat::SharedMemory& block, BuildListener& listener,
+                         fs::path launcher)
+    : settings_(settings),
+      block_(block),
+      listener_(listener),
+      launcher_(std::move(launcher)),
+      traceFile_(settings.projectFile(".TRC")) {}
+
+BuildRunner::~BuildRunner() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void BuildRunner::start() { thread_ = std::thread([this] { run(); }); }
+
+void BuildRunner::requestStop() { stopRequest(block_).store(1); }
+
+void BuildRunner::say(std::string& trace, const std::string& text) {
+  trace += text;
+  listener_.buildOutput(text);
+}
+
+void BuildRunner::run() {
+  std::string trace;
+  std::error_code error;
+  const fs::path events = settings_.projectFile(".EVT");
+  if (fs::remove(events, error), error)
+    say(trace, events.string() + ": cannot delete the earlier events file: " + error.message() + "\n");
+  const int result = runLauncher(trace);
+  try {
+    plat::replaceFile(traceFile_, trace);
+  } catch (const plat::Error& e) {
+    listener_.buildOutput(std::string(e.what()) + "\n");
+  }
+  done_.store(true);
+  listener_.buildEnded(result);
+}
+
+int BuildRunner::runLauncher(std::string& trace) {
+  std::optional<plat::Process> launcher;
+  try {
+    setBuildEnvironment(settings_);
+    plat::ProcessOptions options;
+    options.workingDirectory = settings_.projectDir;
+    options.hidden = true;
+    options.redirectOutput = true;
+    options.errorToOutput = true;
+    launcher.emplace(plat::Process::start(launcher_.string(), {buildBlockName(settings_.projectArgument)}, options));
+  } catch (const plat::Error& e) {
+    say(trace, builderText(kMsgLauncherFailed) + " " + e.what() + "\n");
+    return kBuildToolFailed;
+  }
+
+  std::optional<std::chrono::steady_clock::time_point> endedAt;
+  char buffer[kReadBlock];
+  try {
+    plat::PipeEnd& pipe = launcher->output();
+    for (;;) {
+      if (pipe.waitReadable(kReadPoll)) {
+        const std::size_t n = pipe.read(buffer, sizeof buffer);
+        if (n == 0) break;
+        say(trace, std::string(buffer, n));
+        continue;
+      }
+      if (!endedAt && !launcher->running()) endedAt = std::chrono::steady_clock::now();
+      if (endedAt && std::chrono::steady_clock::now() - *endedAt >= kAfterLauncher) break;
+    }
+  } catch (const plat::Error& e) {
+    say(trace, std::string(e.what()) + "\n");
+  }
+  const int exitCode = launcher->wait().value_or(kBuildToolFailed);
+  const int result = static_cast<int>(buildResult(block_).load());
+  // A launcher that failed before it wrote a result is a failed build too.
+  if (result == 0 && exitCode != 0) {
+    say(trace, launcher_.filename().string() + " ended with " + std::to_string(exitCode) + "\n");
+    return exitCode > 0 ? exitCode : kBuildToolFailed;
+  }
+  return result;
+}
+
+}  // namespace appbuilder

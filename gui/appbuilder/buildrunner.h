@@ -1,0 +1,71 @@
+// The run of the make launcher: started with the build block's name, its
+// standard output and error in one pipe that a worker thread reads. The
+// thread never touches a window: it hands what it reads, and at the end the
+// build result, to a listener whose implementation posts them to its own
+// thread.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include "gui/appbuilder/buildsettings.h"
+#include "platform/win/sharedmemory.h"
+
+namespace appbuilder {
+
+// Result of a build whose launcher could not be run or failed without
+// writing a result.
+inline constexpr int kBuildToolFailed = 1;
+
+class BuildListener {
+public:
+  virtual ~BuildListener() = default;
+  // Called on the runner's thread.
+  virtual void buildOutput(const std::string& text) = 0;
+  // Called once, on the runner's thread, after the last output.
+  virtual void buildEnded(int result) = 0;
+};
+
+class BuildRunner {
+public:
+  // `block` is the mapped build block; `launcher` the make launcher program.
+  BuildRunner(const BuildSettings& settings, const plat::SharedMemory& block, BuildListener& listener,
+              std::filesystem::path launcher);
+  // Waits for the thread.
+  ~BuildRunner();
+  BuildRunner(const BuildRunner&) = delete;
+  BuildRunner& operator=(const BuildRunner&) = delete;
+
+  // Starts the thread. The events file of an earlier build is deleted, the
+  // environment of the build set, the launcher started in the project
+  // directory; the run ends by itself 300 ms after the launcher has ended
+  // even when a child of it still holds the pipe.
+  void start();
+  // The stop request for the launcher (word 0 of the build block).
+  void requestStop();
+  bool done() const { return done_.load(); }
+  // stub.TRC in the project directory: everything the launcher wrote.
+  const std::filesystem::path& traceFile() const { return traceFile_; }
+
+private:
+  void run();
+  int runLauncher(std::string& trace);
+  void say(std::string& trace, const std::string& text);
+
+  const BuildSettings& settings_;
+  const plat::SharedMemory& block_;
+  BuildListener& listener_;
+  std::filesystem::path launcher_;
+  std::filesystem::path traceFile_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+// The build's environment in this process, for the launcher to inherit:
+// CLASSPATH for the Java target, LIB for the Windows targets (the run time's system folder, for the /WIN
+// target its windll folder too, then the earlier LIB when it is shorter than
+// 2,048 characters) and MERROWCACHEDIR when a help cache directory is set.
+void setBuildEnvironment(const BuildSettings& settings);
+
+}  // namespace appbuilder

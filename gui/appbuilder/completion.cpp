@@ -1,0 +1,306 @@
+#include "gui/appbuilder/completion.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <vector>
+#include "base/text.h"
+#include "gui/appbuilder/buildmessages.h"
+#include "gui/appbuilder/javatarget.h"
+#include "platform/win/error.h"
+#include "platform/win/filedata.h"
+#include "platform/win/install.h"
+#include "platform/win/process.h"
+
+namespace appbuilder {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFailedDelivery = 1;
+constexpr int kStoppedInBatch = 98;
+constexpr int kStoppedInBatchYes = 99;
+constexpr int kCriticalFailure = 100;
+
+void fail(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
+  reportFailure(settings, ui, text);
+}
+
+void removeReported(BuildSettings& settings, CompletionUi& ui, const fs::path& file) {
+  std::error_code error;
+  fs::remove(file, error);
+  if (error) fail(settings, ui, file.string() + ": cannot delete: " + error.message());
+}
+
+std::optional<std::string> copyResult(const fs::path& source, const fs::path& target) {
+  return copyResultFile(source, target);
+}
+
+std::string heldFileMessage(const fs::path& target, const std::string& reason) {
+  return target.filename().string() + " " + builderText(kMsgHeldFile) + " (" + std::to_string(kMsgTagBase) + "-" +
+         std::to_string(kMsgHeldFile) + ")\n" + reason;
+}
+
+// A copy that fails: in batch mode reported at once; otherwise the user may
+// retry (a running program may hold the file). False when it stays failed.
+bool copyWithRetry(BuildSettings& settings, CompletionUi& ui, const fs::path& source, const fs::path& target) {
+  for (;;) {
+    const std::optional<std::string> error = copyResult(source, target);
+    if (!error) return true;
+    if (settings.batch || ui.ask(kMsgHeldFile, heldFileMessage(target, *error)) != CompletionUi::Answer::Retry) {
+      fail(settings, ui, *error);
+      return false;
+    }
+  }
+}
+
+bool isRegularFile(const fs::path& file) {
+  std::error_code ignored;
+  return fs::is_regular_file(file, ignored);
+}
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// Every file of the target directory but "MACRO.LOG", on into `dir`.
+void copyTargetFilesTo(BuildSettings& settings, CompletionUi& ui, const fs::path& dir) {
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error) {
+    fail(settings, ui, dir.string() + ": cannot make the test directory: " + error.message());
+    return;
+  }
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(settings.targetDir, error))
+    if (entry.is_regular_file() && entry.path().filename() != "MACRO.LOG") files.push_back(entry.path());
+  if (error) fail(settings, ui, settings.targetDir.string() + ": cannot list: " + error.message());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) copyWithRetry(settings, ui, file, dir / file.filename());
+}
+
+void copyToTestDirectory(BuildSettings& settings, CompletionUi& ui) {
+  copyTargetFilesTo(settings, ui,
+                    settings.userTestDir.empty() ? settings.productDir / "TEST" : settings.userTestDir);
+}
+
+void copyToSharedTestDirectory(BuildSettings& settings, CompletionUi& ui) {
+  std::error_code ignored;
+  if (!settings.sharedTestDir.empty() && fs::is_directory(settings.sharedTestDir, ignored))
+    copyTargetFilesTo(settings, ui, settings.sharedTestDir);
+}
+
+void copyBindFiles(BuildSettings& settings, CompletionUi& ui) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(settings.tempDir(), error)) {
+    if (!entry.is_regular_file() || upper(entry.path().extension().string()) != ".BND") continue;
+    if (const auto failure = copyResult(entry.path(), settings.targetDir / entry.path().filename()))
+      fail(settings, ui, *failure);
+  }
+}
+
+void runUserBuildCommand(BuildSettings& settings, CompletionUi& ui) {
+  std::vector<std::string> words = toolbase::splitArguments(settings.userBuildCommand, false);
+  if (words.empty()) return;
+  const std::string program = words.front();
+  words.erase(words.begin());
+  const fs::path testDir = settings.userTestDir.empty() ? settings.productDir / "TEST" : settings.userTestDir;
+  for (const std::string& value :
+       {settings.projectTitle, settings.projectDir.string(), settings.fileStub,
+        fs::path(settings.projectArgument).parent_path().string(), settings.targetDir.string(), testDir.string()})
+    words.push_back(value);
+  runBuildTool(settings, ui, program, words, false);
+}
+
+// A move through the one writer: the copy, then the source goes.
+void moveReported(BuildSettings& settings, CompletionUi& ui, const fs::path& source, const fs::path& target) {
+  if (!isRegularFile(source)) return;
+  if (const auto failure = copyResult(source, target)) {
+    fail(settings, ui, *failure);
+    return;
+  }
+  removeReported(settings, ui, source);
+}
+
+// The Java target's classes come from the project directory, where the
+// compiler leaves them, in place of the ".class" copy; false when there are
+// none.
+bool moveJavaClasses(BuildSettings& settings, CompletionUi& ui) {
+  if (!isRegularFile(settings.projectFile(".class"))) return false;
+  const std::string stub = upperStub(settings);
+  for (const char* name : {"", "Applet"}) {
+    const fs::path target = settings.targetDir / (settings.fileStub + name + ".class");
+    if (isRegularFile(target)) removeReported(settings, ui, target);
+    moveReported(settings, ui, settings.projectFile(std::string(name) + ".class"),
+                 settings.targetDir / (stub + name + ".class"));
+  }
+  return true;
+}
+
+struct ResultRow {
+  const char* extension;
+  const char* stem;  // appended to the stub ("Resources")
+};
+
+const ResultRow kResultRows[] = {
+    {".DLL", ""}, {".EXE", ""}, {".DUV", ""}, {".HLP", ""}, {".TXM", ""},
+    {".class", ""}, {".properties", "Resources"}, {".VCX", ""}, {".JAR", ""},
+};
+
+}  // namespace
+
+void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
+  ui.report(text);
+  if (settings.resultCode == 0) settings.resultCode = kFailedDelivery;
+}
+
+std::optional<std::string> copyResultFile(const fs::path& source, const fs::path& target) {
+  try {
+    plat::replaceFile(target, plat::readFileBytes(source));
+    std::error_code ignored;
+    fs::permissions(target, fs::status(source).permissions(), ignored);
+    return std::nullopt;
+  } catch (const plat::Error& e) {
+    return std::string(e.what());
+  }
+}
+
+bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& program,
+                  const std::vector<std::string>& arguments, bool wait, const fs::path& directory) {
+  try {
+    plat::ProcessOptions options;
+    options.workingDirectory = directory.empty() ? settings.projectDir : directory;
+    options.hidden = true;
+    plat::Process process = plat::Process::start(program, arguments, options);
+    if (!wait) return true;
+    const int code = process.wait().value_or(-1);
+    if (code == 0) return true;
+    fail(settings, ui, builderText(kMsgToolFailed) + " " + program + " ended with " + std::to_string(code));
+  } catch (const plat::Error& e) {
+    fail(settings, ui, builderText(kMsgToolFailed) + " " + e.what());
+  }
+  return false;
+}
+
+CompletionTools installedCompletionTools() {
+  return {"rexx", plat::installDir(plat::InstallDir::Bin) / "kape2evt",
+          plat::installDir(plat::InstallDir::Bin) / "zolwlx40"};
+}
+
+bool eventsFileHasErrors(const fs::path& eventsFile) {
+  std::ifstream in(eventsFile);
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, 5, "ERROR") == 0) return true;
+  return false;
+}
+
+bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools) {
+  const fs::path temp = settings.tempDir();
+  const std::string stub = upperStub(settings);
+  for (const ResultRow& row : kResultRows) {
+    fs::path source = temp / (settings.fileStub + row.stem + row.extension);
+    const fs::path target = settings.targetDir / (stub + row.stem + row.extension);
+    if (std::string_view(row.extension) == ".EXE" && settings.nonGui && settings.windowsTarget()) {
+      const fs::path built = settings.projectFile(".EXE");
+      if (isRegularFile(built)) {
+        removeReported(settings, ui, built);
+        source = settings.runtimeDir / "system" / "kapestb2.exe";
+      }
+    }
+    const bool java = settings.target == TargetKind::Java;
+    if (java && std::string_view(row.extension) == ".class" && moveJavaClasses(settings, ui)) continue;
+    fs::path to = target;
+    const fs::path serialized = settings.projectFile("_ser.JAR");
+    if (java && std::string_view(row.extension) == ".JAR" && isRegularFile(serialized)) {
+      source = serialized;
+      to = settings.targetDir / serialized.filename();
+    }
+    if (!isRegularFile(source)) continue;
+    if (!copyWithRetry(settings, ui, source, to)) return false;
+  }
+  const fs::path servers = settings.projectFile(".RST");
+  if (isRegularFile(servers)) {
+    if (const auto failure = copyResult(servers, settings.targetDir / (stub + ".RST")))
+      fail(settings, ui, *failure);
+  }
+  if (settings.target != TargetKind::Win) {
+    copyToTestDirectory(settings, ui);
+    copyToSharedTestDirectory(settings, ui);
+  }
+  if (settings.target == TargetKind::Java) makeAppletPages(settings, ui, tools);
+  return true;
+}
+
+void removeTempDirectory(BuildSettings& settings, CompletionUi& ui) {
+  std::error_code error;
+  fs::remove_all(settings.tempDir(), error);
+  if (error) fail(settings, ui, settings.tempDir().string() + ": cannot remove: " + error.message());
+  removeReported(settings, ui, settings.projectDir / "MAKEFILE");
+  removeReported(settings, ui, settings.projectFile(".DUV"));
+}
+
+void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools, int result,
+                   bool stopped, const fs::path& traceFile) {
+  if (stopped) {
+    removeTempDirectory(settings, ui);
+    // A stopped build is never a success; in batch mode the caller chooses
+    // which of the two stop codes it gets.
+    if (settings.batch)
+      settings.resultCode =
+          ui.ask(kMsgStopQuestion, composeMessage(settings.projectTitle, kMsgStopQuestion)) ==
+                  CompletionUi::Answer::Yes
+              ? kStoppedInBatchYes
+              : kStoppedInBatch;
+    else
+      settings.resultCode = kFailedDelivery;
+    return;
+  }
+
+  const fs::path events = settings.projectFile(".EVT");
+  const bool earlierErrors = eventsFileHasErrors(events);
+  settings.resultCode = result;
+  runBuildTool(settings, ui, tools.rexx.string(),
+          {tools.eventsScript.string(), traceFile.string(), settings.fileStub, earlierErrors ? "1" : "0",
+           events.string()},
+          true);
+  const bool hasErrors = eventsFileHasErrors(events);
+
+  if (result != 0) {
+    if (settings.critical) settings.resultCode = kCriticalFailure;
+    if (!settings.batch) {
+      if (!hasErrors) {
+        ui.tell(kMsgBuildFailed, composeMessage(settings.projectTitle, kMsgBuildFailed));
+      } else if (ui.ask(kMsgShowErrors, composeMessage(settings.projectTitle, kMsgShowErrors)) ==
+                     CompletionUi::Answer::Ok &&
+                 !ui.showErrorsInDesigner()) {
+        runBuildTool(settings, ui, tools.sourceEditor.string(), {"/MERROW", events.string()}, false);
+      }
+    }
+  } else {
+    std::error_code ignored;
+    if (!fs::is_directory(settings.targetDir, ignored)) {
+      if (!settings.batch) ui.tell(kMsgNoTargetDir, composeMessage(settings.projectTitle, kMsgNoTargetDir));
+      fail(settings, ui, settings.targetDir.string() + ": the target directory does not exist");
+    } else {
+      // A stopped delivery skips the later steps; a failure anywhere keeps
+      // the success notice from showing.
+      if (deliverResults(settings, ui, tools)) {
+        copyBindFiles(settings, ui);
+        runUserBuildCommand(settings, ui);
+      }
+      if (settings.resultCode == 0 && !settings.batch && ui.successNotificationOn()) {
+        const int number = settings.helpCompilerMissing ? kMsgSucceededWithoutHelp : kMsgBuildSucceeded;
+        ui.tell(number, composeMessage(settings.projectTitle, number));
+      }
+    }
+    removeReported(settings, ui, traceFile);
+  }
+  removeTempDirectory(settings, ui);
+}
+
+}  // namespace appbuilder

@@ -1,0 +1,82 @@
+// The end of a build: the trace turned into the events file, a failed build
+// reported with its errors offered, a successful one delivered from _TMP_
+// into the target directory and on to the test directories, the user's build
+// command started, and the temporary files removed. It fixes the result code
+// that becomes the program's exit code:
+//   0    the build succeeded and every result was delivered
+//   1    a user stop outside batch mode, or a result, copy, delete or
+//        conversion that failed (each is reported)
+//   R    the build failed with the result R
+//   100  the build failed and "/CRIT" was given
+//   99, 98  a user stop in batch mode, answered Yes or No
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+#include "gui/appbuilder/buildsettings.h"
+
+namespace appbuilder {
+
+// The user's side of the completion; the status window answers with message
+// boxes. Nothing is asked or told in batch mode except the stop question.
+class CompletionUi {
+public:
+  enum class Answer { Yes, No, Ok, Cancel, Retry };
+  virtual ~CompletionUi() = default;
+  // A message with choices (Yes/No, OK/Cancel, Retry/Cancel).
+  virtual Answer ask(int number, const std::string& text) = 0;
+  // A message without a choice.
+  virtual void tell(int number, const std::string& text) = 0;
+  // A failure of the completion, for the build output (and standard error).
+  virtual void report(const std::string& text) = 0;
+  // Asks the designer that has this project open to show the build errors;
+  // false when no designer has it open.
+  virtual bool showErrorsInDesigner() = 0;
+  virtual bool successNotificationOn() = 0;
+};
+
+// The installed programs the completion starts, each as an argument list.
+struct CompletionTools {
+  std::filesystem::path rexx;          // the REXX interpreter
+  std::filesystem::path eventsScript;  // kape2evt: trace, stub, flag, events file
+  std::filesystem::path sourceEditor;  // zolwlx40, shows the events file's errors
+  std::filesystem::path jar = "jar";   // the Java archive tool
+};
+
+// The installed tools: rexx from the system, kape2evt and zolwlx40 in bin/.
+CompletionTools installedCompletionTools();
+
+// True when a line of the file begins with "ERROR"; false when it cannot be
+// read.
+bool eventsFileHasErrors(const std::filesystem::path& eventsFile);
+
+// Runs the completion for the build result `result`; `stopped` when the user
+// stopped the build. Sets settings.resultCode.
+void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools, int result,
+                   bool stopped, const std::filesystem::path& traceFile);
+
+// The delivery of the results and what follows it (the server definitions,
+// the test directories). False when it was stopped.
+bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools);
+
+// Deletes _TMP_ with everything in it, MAKEFILE and stub.DUV of the project
+// directory; each failure is reported and makes the result code nonzero.
+void removeTempDirectory(BuildSettings& settings, CompletionUi& ui);
+
+// The steps' shared means. A failure reported that makes the result code
+// nonzero.
+void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string& text);
+// A copy through the one writer, with the source's permissions; the error's
+// text, or nothing.
+std::optional<std::string> copyResultFile(const std::filesystem::path& source,
+                                          const std::filesystem::path& target);
+// Starts a program as an argument list in `directory` (empty: the project
+// directory); waits for it when asked. False (reported) when it cannot start
+// or, waited for, ends with a failure.
+bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& program,
+                  const std::vector<std::string>& arguments, bool wait,
+                  const std::filesystem::path& directory = {});
+
+}  // namespace appbuilder

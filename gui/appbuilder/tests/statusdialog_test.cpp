@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include "gui/appbuilder/buildblock.h"
+#include "gui/appbuilder/completion.h"
+#include "gui/appbuilder/statusdialog.h"
+#include "platform/classlib/gui/classlibgui.h"
+#include "gui/appbuilder/tests/testhelpers.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/filedata.h"
+
+namespace fs = std::filesystem;
+using appbuilder::BuildSettings;
+using appbuilder::StatusDialog;
+
+namespace {
+
+struct WindowProject {
+  testsupport::ScopedEnv lib{"LIB"};
+  testsupport::TempDir dir{"appbuilder-win"};
+  BuildSettings settings;
+  plat::SharedMemory block;
+  std::optional<int> result;
+  bool stopped = false;
+  bool endedOnWindowThread = false;
+
+  WindowProject()
+      : block(plat::SharedMemory::create(appbuilder::buildBlockName((dir.path() / "orders.prj").string()),
+                                         appbuilder::kBuildBlockSize)) {
+    settings.projectDir = dir.path();
+    settings.fileStub = "orders";
+    settings.projectArgument = (dir.path() / "orders.prj").string();
+    settings.projectTitle = "Orders";
+    settings.application = true;
+    settings.runtimeDir = dir.path() / "rt";
+    appbuilder::buildResult(block).store(77);  // a stale result from an earlier build
+  }
+  StatusDialog::EndedHandler endedHandler() {
+    const std::thread::id windowThread = std::this_thread::get_id();
+    return [this, windowThread](int r, bool s, const fs::path&) {
+      result = r;
+      stopped = s;
+      endedOnWindowThread = std::this_thread::get_id() == windowThread;
+    };
+  }
+};
+
+fs::path windowLauncher() { return fs::path(STAGE_DIR) / "bin" / "kapecspw"; }
+
+}  // namespace
+
+TEST(StatusDialog, ShowsTheOutputAndHandsTheResultToTheWindowThread) {
+  WindowProject project;
+  project.settings.helpRefresh = true;
+  project.settings.helpCacheDir = (project.dir.path() / "cache").string();
+  plat::replaceFile(project.dir.path() / "MAKEFILE",
+                    "all:\n\t@echo compiling ORDERS.WZN\n\t@echo ORDERS: 0 messages, highest severity 0\n");
+  StatusDialog dialog("Application build (default) - Orders", project.settings, project.block,
+                      windowLauncher(), project.endedHandler());
+  ASSERT_TRUE(IApplication::current().waitUntil([&] { return project.result.has_value(); }, 20000));
+  EXPECT_EQ(project.result, 0);
+  EXPECT_FALSE(project.stopped);
+  EXPECT_TRUE(project.endedOnWindowThread);
+  EXPECT_TRUE(dialog.done());
+  EXPECT_EQ(dialog.outputText(), "compiling ORDERS.WZN\nORDERS: 0 messages, highest severity 0\n");
+  EXPECT_GE(dialog.rect().width(), 600);
+  EXPECT_GE(dialog.rect().height(), 400);
+  const char* png = std::getenv("APPBUILDER_PNG");
+  if (png) {
+    EXPECT_TRUE(saveWindowAsPng(dialog, png));
+  }
+}
+
+// The close box while the build runs stops it, and the window stays until
+// the build has ended; then a close is let through.
+TEST(StatusDialog, CloseWhileRunningStopsTheBuild) {
+  WindowProject project;
+  plat::replaceFile(project.dir.path() / "MAKEFILE", "all:\n\t@echo started; sleep 30\n");
+  StatusDialog dialog("Build", project.settings, project.block, windowLauncher(), project.endedHandler());
+  ASSERT_TRUE(IApplication::current().waitUntil(
+      [&] { return dialog.outputText().find("started") != std::string::npos; }, 20000));
+  dialog.close();
+  ASSERT_TRUE(IApplication::current().waitUntil([&] { return project.result.has_value(); }, 20000));
+  EXPECT_TRUE(project.stopped);
+  EXPECT_NE(project.result, 0);
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.close();
+  IApplication::current().waitUntil([&] { return !dialog.isVisible(); }, 5000);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+
+// The whole end of a build in batch mode, from the launcher to the exit
+// code: a launcher that fails or cannot be started is a failed build and
+// delivers nothing from _TMP_.
+TEST(StatusDialog, ExitCodeFromTheLauncherThroughTheCompletion) {
+  struct Case {
+    const char* name;
+    const char* launcher;  // nullptr: no such program
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"ends 0", "echo built\nexit 0\n", 0},
+      {"ends 1", "echo failed\nexit 1\n", 1},
+      {"cannot start", nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowProject project;
+    BuildSettings& s = project.settings;
+    s.batch = true;
+    s.targetDir = s.projectDir / "RT_WIN32";
+    s.productDir = project.dir.path() / "product";
+    fs::create_directories(s.targetDir);
+    fs::create_directories(s.tempDir());
+    plat::replaceFile(s.tempDir() / "orders.DLL", "library");
+    fs::path launcher = project.dir.path() / "no-such-launcher";
+    if (c.launcher) {
+      launcher = appbuildertest::writeScript(project.dir.path() / "launcher", c.launcher);
+    }
+    const appbuilder::CompletionTools tools{"/bin/true", "kape2evt", "editor"};
+    appbuildertest::QuietUi ui;
+    bool completed = false;
+    StatusDialog dialog("Build", s, project.block, launcher,
+                        [&](int result, bool stopped, const fs::path& trace) {
+                          appbuilder::completeBuild(s, ui, tools, result, stopped, trace);
+                          completed = true;
+                        });
+    ASSERT_TRUE(IApplication::current().waitUntil([&] { return completed; }, 20000));
+    EXPECT_EQ(s.resultCode, c.exitCode) << ui.reports << dialog.outputText();
+    EXPECT_EQ(fs::exists(s.targetDir / "ORDERS.DLL"), c.exitCode == 0);
+    EXPECT_FALSE(fs::exists(s.tempDir()));
+  }
+}
