@@ -35,26 +35,16 @@ ScriptRun editOrders(FreshAccount& account, const std::string& script, const std
 TEST(DesignEditRoad, PlaceAPartFromThePaletteUndoRedoDeleteAndSave) {
   FreshAccount account("designedit-road");
   const ScriptRun dump = editOrders(account,
-                                    "expect KAPESPushButton
-"
-                                    "click KAPESPushButton
-"
-                                    "click AT 200 150 IN glasspane
-"
-                                    "menu Edit > Undo
-"
-                                    "menu Edit > Redo
-"
-                                    "click AT 60 45 IN glasspane
-"
-                                    "key Delete
-"
-                                    "expect Delete the selected part?
-"
-                                    "click Yes
-"
-                                    "menu File > Save
-",
+                                    "expect KAPESPushButton\n"
+                                    "click KAPESPushButton\n"
+                                    "click AT 200 150 IN glasspane\n"
+                                    "menu Edit > Undo\n"
+                                    "menu Edit > Redo\n"
+                                    "click AT 60 45 IN glasspane\n"
+                                    "key Delete\n"
+                                    "expect Delete the selected part?\n"
+                                    "click Yes\n"
+                                    "menu File > Save\n",
                                     "road-designedit.png");
   ASSERT_EQ(dump.status, 0) << dump.err;
   // OK is gone; the new push button stands where it was placed (y up from
