@@ -10,6 +10,7 @@
 #include "gui/appbuilder/buildblock.h"
 #include "platform/win/error.h"
 #include "platform/win/process.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
@@ -42,11 +43,17 @@ int runMake(const plat::SharedMemory& block) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: kapecspw BUILDBLOCK\n"
+    "Runs make on MAKEFILE in the current folder and writes its result into the\n"
+    "build block BUILDBLOCK (\"TOLQABUILD_\" and the project's path); the builder\n"
+    "starts it. Exit status: make's result; 2 no build block.\n";
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kapecspw BUILDBLOCK\n");
-    return kNoBlock;
-  }
+  const plat::ProgramUsage program{"kapecspw", kUsage};
+  if (const int rc = plat::standardOptions(argc, argv, program); rc >= 0) return rc;
+  if (argc == 2 && argv[1][0] == '-') return plat::unknownOption(program, argv[1]);
+  if (argc != 2) return plat::badCommandLine(program, "a build block is needed");
   std::optional<plat::SharedMemory> block = plat::SharedMemory::open(argv[1]);
   if (!block || block->size() < appbuilder::kBuildBlockSize) {
     std::printf("kapecspw: there is no build block %s\n", argv[1]);

@@ -43,6 +43,7 @@ NO_ARGUMENTS = {
     "designedit": ("exits", 2, "err", "designedit: a design file and a window name are needed"),
     "formlauncher": RUNS,
     "guicompile": ("exits", 2, "err", "guicompile: a program source is needed"),
+    "kapecspw": ("exits", 2, "err", "kapecspw: a build block is needed"),
     "hostdaemon": RUNS,
     "hostfiles": ("exits", 2, "err", "usage: hostfiles "),
     "kapedesign": RUNS,

@@ -236,7 +236,7 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   const ScriptRun made = testsupport::runScript(
       account.designer("new"), "expect Untitled\nshot " + picture("kapedesign-new.png") +
                                    "\n"
-                               "click FrameWindowCanvas000000A  (KAPESFrameWindowCanvas)\n"
+                               "click FrameWindowCanvas000000B  (KAPESFrameWindowCanvas)\n"
                                "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
                                    shop + "\nkey Enter\nexpect shop.ivg\n"
                                           "shot " + picture("kapedesign-saved.png") + "\nquit\n");
@@ -266,7 +266,7 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
 
   // Once more from a new project, through the project menu's recent entries.
   const ScriptRun recent = testsupport::runScript(
-      account.designer("recent"), "expect Untitled\nclick FrameWindowCanvas000000A  (KAPESFrameWindowCanvas)\n"
+      account.designer("recent"), "expect Untitled\nclick FrameWindowCanvas000000B  (KAPESFrameWindowCanvas)\n"
                                   "menu Project > 1 " + shop + "\nexpect shop.ivg\nmenu Project\ndump\nkey Escape\n"
                                   "shot " + picture("kapedesign-recent.png") + "\nquit\n");
   EXPECT_EQ(recent.status, 0) << recent.err;
