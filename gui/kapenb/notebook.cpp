@@ -529,6 +529,11 @@ bool CommonNotebook::turnToPage(std::size_t index) {
   return true;
 }
 
+void CommonNotebook::attributeChanged(const std::string& name) {
+  for (auto& page : pages_)
+    if (page) page->attributeChanged(name);
+}
+
 bool CommonNotebook::applyAll() {
   if (current_ < pages_.size() && pages_[current_] && !pages_[current_]->apply()) return false;
   for (std::size_t i = 0; i < pages_.size(); ++i) {

@@ -56,6 +56,9 @@ public:
   virtual void undo() {}
   // The notebook turned to the page: it shows what changed meanwhile.
   virtual void pageSelected() {}
+  // An attribute of the part changed elsewhere (its name; empty for any):
+  // the page shows the part's values again, its undo state unchanged.
+  virtual void attributeChanged(const std::string& /*name*/) {}
 
   IWindow* window() const;
   // A control of the page's template, or null.
@@ -112,6 +115,9 @@ public:
   // Turns to a page: the page being left is applied first and, when it
   // refuses, the notebook stays there (false).
   bool turnToPage(std::size_t index);
+  // Tells every page built so far that an attribute of the part changed
+  // (its name; empty for any).
+  void attributeChanged(const std::string& name);
   // The notebook commands: 100 undoes every page, 102 applies every built
   // page (current first) and closes when all took their values, 2 and 103
   // undo every page and close. 1001 undoes the current page. The answer is

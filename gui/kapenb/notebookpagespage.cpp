@@ -50,7 +50,7 @@ public:
 
   // The list follows the part model: refilled when the children or their
   // names change, keeping the selection while the count stays.
-  void attributeChanged(const std::string& name) {
+  void attributeChanged(const std::string& name) override {
     if (!name.empty() && name != "children" && name != "name" && name != "label") return;
     IBaseListControl* l = list();
     if (!l) return;

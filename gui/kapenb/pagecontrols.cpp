@@ -35,6 +35,12 @@ std::string stripBlanks(const std::string& text) {
 
 }  // namespace
 
+std::string strippedOfSpaces(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 FileField::FileField(PageDialog& page, CommonNotebook& notebook, Ids ids)
     : page_(page), notebook_(notebook), ids_(std::move(ids)), browseHandler_([this](unsigned long id) {
         if (id == ids_.browseButton) browse();

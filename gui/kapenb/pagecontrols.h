@@ -162,6 +162,9 @@ std::optional<std::string> chooseFile(const std::string& initial, const std::str
 // An attribute's text; a null text is empty.
 inline std::string textOrEmpty(const char* text) { return text ? text : ""; }
 
+// The text without the spaces before and after it.
+std::string strippedOfSpaces(const std::string& text);
+
 // The blank-separated words of a text.
 std::vector<std::string> blankWords(const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include "gui/kapenb/containerpages.h"
 #include "gui/kapenb/dbrefpage.h"
+#include "gui/kapenb/framestylespages.h"
 #include "gui/kapenb/memberpages.h"
 #include "gui/kapenb/notebookpagespage.h"
 #include "gui/kapenb/picturepages.h"
@@ -13,6 +14,7 @@
 namespace kapenb {
 
 std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const PageEntry& entry) {
+  if (auto page = makeDependentStylesPage(notebook, entry)) return page;
   if (auto page = makePicturePage(notebook, entry)) return page;
   if (auto page = makeRangePage(notebook, entry)) return page;
   if (auto page = makeSliderPage(notebook, entry)) return page;

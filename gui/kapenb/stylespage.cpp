@@ -1,44 +1,33 @@
 #include "gui/kapenb/stylespage.h"
 
 #include <utility>
-#include <vector>
 
+#include "gui/kapenb/pagehandlers.h"
 #include "gui/partmodel/builder/omnuic.h"
-#include "platform/classlib/gui/ihandler.h"
 
 namespace kapenb {
 
 namespace {
 
-// Which word of the part a control edits.
-enum class Source { WindowStyles, OwnStyles };
-
-struct StyleControl {
+// One control of a dialog's own table.
+struct TableControl {
   unsigned long controlId;
-  Source source;
+  bool own;  // the designer's styles; else the window styles
   unsigned long mask;
-  bool inverted;  // checked means the bit is clear
+  bool inverted;  // checked means the bits are clear
 };
-
-constexpr unsigned long kTabStop = partstyle::kTabStop;
-constexpr unsigned long kGroup = partstyle::kGroup;
-constexpr unsigned long kVisible = partstyle::kVisible;
-constexpr unsigned long kDisabled = partstyle::kDisabled;
 
 struct StylesLayout {
   unsigned long dialogId;
-  std::vector<StyleControl> controls;
+  std::vector<TableControl> controls;
   unsigned long shortcutList;  // 0: none
 };
 
-StyleControl win(unsigned long id, unsigned long mask, bool inverted = false) {
-  return {id, Source::WindowStyles, mask, inverted};
-}
-StyleControl own(unsigned long id, unsigned long mask, bool inverted = false) {
-  return {id, Source::OwnStyles, mask, inverted};
-}
+TableControl win(unsigned long id, unsigned long mask, bool inverted = false) { return {id, false, mask, inverted}; }
+TableControl own(unsigned long id, unsigned long mask, bool inverted = false) { return {id, true, mask, inverted}; }
 
 const std::vector<StylesLayout>& layouts() {
+  using namespace partstyle;
   static const std::vector<StylesLayout> table = {
       {17020, {win(17023, kTabStop), win(17022, kVisible), win(17026, kGroup), win(17024, kDisabled, true)}, 17028},
       {17040,
@@ -51,115 +40,192 @@ const std::vector<StylesLayout>& layouts() {
        0},
       {17680, {own(17689, 0x10), own(17105, 0x2), own(17688, 0x4), own(17106, 0x1)}, 0},
       {17770, {win(17780, kTabStop), win(17781, kGroup)}, 0},
+      // The static text's group style and the designer's bit pair 0x400, 0x800.
+      {17590, {win(17608, kGroup), own(17606, 0x400), own(17607, 0x800)}, 0},
+      // The frame's accelerator table, beside its icon.
+      {17710, {win(17713, kFrameAccelerators)}, 0},
   };
   return table;
 }
 
-class StylesPageDialog : public PageDialog {
-public:
-  StylesPageDialog(CommonNotebook& notebook, const PageEntry& entry, const StylesLayout* layout)
-      : PageDialog(notebook, entry), layout_(layout) {
-    startStyles_ = part()->_get_ul_Styles(env());
-    startOwn_ = part()->_get_ul_TolqaStyles(env());
-    if (!layout_) return;
-    for (const StyleControl& c : layout_->controls)
-      if (IWindow* w = control(c.controlId)) clicks_.handleEventsFor(w);
-    if (auto* list = shortcutList()) {
-      for (unsigned long i = 0; i < kShortcutEntries; ++i) list->addAsLast(shortcutText(notebook_, i));
-      startShortcut_ = part()->_get_ul_ShortcutKey(env());
-      clicks_.handleEventsFor(list);
-    }
-    show();
-  }
+const StylesLayout* layoutOf(unsigned long dialogId) {
+  for (const StylesLayout& layout : layouts())
+    if (layout.dialogId == dialogId) return &layout;
+  return nullptr;
+}
 
-  ~StylesPageDialog() override {
-    if (!layout_) return;
-    for (const StyleControl& c : layout_->controls)
-      if (IWindow* w = control(c.controlId)) clicks_.stopHandlingEventsFor(w);
-    if (auto* list = shortcutList()) clicks_.stopHandlingEventsFor(list);
-  }
-
-  void undo() override {
-    if (!layout_) return;
-    PWindow* p = part();
-    if (p->_get_ul_Styles(env()) != startStyles_) p->setStyles(env(), startStyles_, p->_get_ul_ExtStyles(env()));
-    if (p->_get_ul_TolqaStyles(env()) != startOwn_) p->setTolqaStyles(env(), startOwn_);
-    if (shortcutList() && p->_get_ul_ShortcutKey(env()) != startShortcut_) p->_set_ul_ShortcutKey(env(), startShortcut_);
-    p->makeObjectDirty(env());
-    show();
-  }
-
-private:
-  class Clicks : public ISelectHandler {
-  public:
-    explicit Clicks(StylesPageDialog& page) : page_(page) {}
-
-  protected:
-    bool selected(IControlEvent& event) override { return page_.clicked(event.controlId()); }
-
-  private:
-    StylesPageDialog& page_;
-  };
-
-  IBaseListControl* shortcutList() const {
-    return layout_ && layout_->shortcutList ? dynamic_cast<IBaseListControl*>(control(layout_->shortcutList))
-                                            : nullptr;
-  }
-
-  bool isChecked(const StyleControl& c) const {
-    if (auto* box = dynamic_cast<ICheckBox*>(control(c.controlId))) return box->isSelected();
-    if (auto* radio = dynamic_cast<IRadioButton*>(control(c.controlId))) return radio->isSelected();
-    return false;
-  }
-
-  void check(const StyleControl& c, bool on) const {
-    if (auto* box = dynamic_cast<ICheckBox*>(control(c.controlId))) box->select(on);
-    if (auto* radio = dynamic_cast<IRadioButton*>(control(c.controlId))) radio->select(on);
-  }
-
-  void show() {
-    const bool showing = std::exchange(showing_, true);
-    const unsigned long styles = part()->_get_ul_Styles(env());
-    const unsigned long ownBits = part()->_get_ul_TolqaStyles(env());
-    for (const StyleControl& c : layout_->controls) {
-      const unsigned long word = c.source == Source::WindowStyles ? styles : ownBits;
-      check(c, ((word & c.mask) == c.mask) != c.inverted);
-    }
-    if (auto* list = shortcutList()) list->select(shortcutIndexOfValue(part()->_get_ul_ShortcutKey(env())));
-    showing_ = showing;
-  }
-
-  bool clicked(unsigned long id) {
-    if (showing_) return true;  // the page setting its own controls
-    PWindow* p = part();
-    if (layout_->shortcutList == id) {
-      if (auto* list = shortcutList()) p->_set_ul_ShortcutKey(env(), shortcutValueOfIndex(list->selection()));
-      p->makeObjectDirty(env());
-      return true;
-    }
-    for (const StyleControl& c : layout_->controls) {
-      if (c.controlId != id) continue;
-      const bool set = isChecked(c) != c.inverted;
-      if (c.source == Source::WindowStyles) {
-        const unsigned long styles = p->_get_ul_Styles(env());
-        p->setStyles(env(), set ? (styles | c.mask) : (styles & ~c.mask), p->_get_ul_ExtStyles(env()));
-      } else {
-        const unsigned long bits = p->_get_ul_TolqaStyles(env());
-        p->setTolqaStyles(env(), set ? (bits | c.mask) : (bits & ~c.mask));
-      }
-      p->makeObjectDirty(env());
-      return true;
-    }
-    return false;
-  }
-
-  const StylesLayout* layout_;
-  unsigned long startStyles_ = 0, startOwn_ = 0, startShortcut_ = 0;
-  bool showing_ = false;
-  Clicks clicks_{*this};
-};
+// The pages that handle their own clicks once they added their controls.
+bool handlesOwnClicks(unsigned long dialogId) { return dialogId == 17590 || dialogId == 17710; }
 
 }  // namespace
+
+StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& entry)
+    : PageDialog(notebook, entry), clicks_([this](unsigned long id) { return clicked(id); }) {
+  const StylesLayout* layout = layoutOf(entry.dialogId);
+  if (!layout) return;
+  for (const TableControl& c : layout->controls) {
+    if (c.own)
+      addOwnStyleCheckBox(c.controlId, c.mask, !c.inverted);
+    else
+      addStyleCheckBox(c.controlId, c.mask, 0, !c.inverted);
+  }
+  if (layout->shortcutList) {
+    shortcutListId_ = layout->shortcutList;
+    if (auto* list = shortcutList()) {
+      const Quiet quiet(settingControls_);
+      for (unsigned long i = 0; i < kShortcutEntries; ++i) list->addAsLast(shortcutText(notebook_, i));
+      startShortcut_ = part()->_get_ul_ShortcutKey(env());
+      list->select(shortcutIndexOfValue(startShortcut_));
+    }
+  }
+  if (!handlesOwnClicks(entry.dialogId)) handleClicks();
+}
+
+StylesPageDialog::~StylesPageDialog() {
+  if (!handling_) return;
+  for (const StyleControl& c : controls_)
+    if (IWindow* w = control(c.controlId)) clicks_.stopHandlingEventsFor(w);
+  if (auto* list = shortcutList()) clicks_.stopHandlingEventsFor(list);
+}
+
+void StylesPageDialog::addStyleCheckBox(unsigned long controlId, unsigned long styles, unsigned long extStyles,
+                                        bool checkedMeansSet) {
+  add({controlId, Source::WindowStyles, styles, extStyles, checkedMeansSet});
+}
+
+void StylesPageDialog::addOwnStyleCheckBox(unsigned long controlId, unsigned long mask, bool checkedMeansSet) {
+  add({controlId, Source::OwnStyles, mask, 0, checkedMeansSet});
+}
+
+void StylesPageDialog::add(StyleControl c) {
+  IWindow* w = control(c.controlId);
+  if (!dynamic_cast<ICheckBox*>(w) && !dynamic_cast<IRadioButton*>(w)) return;
+  show(c, readWords());
+  c.originalState = isSelected(c.controlId);
+  controls_.push_back(c);
+  if (handling_) clicks_.handleEventsFor(w);
+}
+
+void StylesPageDialog::handleClicks() {
+  if (handling_) return;
+  handling_ = true;
+  for (const StyleControl& c : controls_)
+    if (IWindow* w = control(c.controlId)) clicks_.handleEventsFor(w);
+  if (auto* list = shortcutList()) clicks_.handleEventsFor(list);
+}
+
+IBaseListControl* StylesPageDialog::shortcutList() const {
+  return shortcutListId_ ? dynamic_cast<IBaseListControl*>(control(shortcutListId_)) : nullptr;
+}
+
+bool StylesPageDialog::isSelected(unsigned long controlId) const {
+  IWindow* w = control(controlId);
+  if (auto* box = dynamic_cast<ICheckBox*>(w)) return box->isSelected();
+  if (auto* radio = dynamic_cast<IRadioButton*>(w)) return radio->isSelected();
+  return false;
+}
+
+void StylesPageDialog::setSelected(unsigned long controlId, bool on) {
+  const Quiet quiet(settingControls_);
+  IWindow* w = control(controlId);
+  if (auto* box = dynamic_cast<ICheckBox*>(w)) box->select(on);
+  if (auto* radio = dynamic_cast<IRadioButton*>(w)) radio->select(on);
+}
+
+void StylesPageDialog::enableControl(unsigned long controlId, bool on) const {
+  if (IWindow* w = control(controlId)) w->enable(on);
+}
+
+StylesPageDialog::Words StylesPageDialog::readWords() const {
+  PWindow* p = part();
+  return {p->_get_ul_Styles(env()), p->_get_ul_ExtStyles(env()), p->_get_ul_TolqaStyles(env())};
+}
+
+void StylesPageDialog::show(StyleControl& c, const Words& words) {
+  const bool set = c.source == Source::WindowStyles
+                       ? (words.styles & c.mask) == c.mask && (words.extStyles & c.extMask) == c.extMask
+                       : (words.own & c.mask) == c.mask;
+  setSelected(c.controlId, set == c.checkedMeansSet);
+}
+
+void StylesPageDialog::showStyleControls() {
+  const Words words = readWords();
+  for (StyleControl& c : controls_) show(c, words);
+  if (auto* list = shortcutList()) {
+    const Quiet quiet(settingControls_);
+    list->select(shortcutIndexOfValue(part()->_get_ul_ShortcutKey(env())));
+  }
+}
+
+void StylesPageDialog::store(const StyleControl& c, Words& words, int pass) const {
+  const bool on = isSelected(c.controlId) == c.checkedMeansSet;
+  if (on != (pass == 1)) return;
+  if (c.source == Source::WindowStyles) {
+    words.styles = on ? words.styles | c.mask : words.styles & ~c.mask;
+    words.extStyles = on ? words.extStyles | c.extMask : words.extStyles & ~c.extMask;
+  } else {
+    words.own = on ? words.own | c.mask : words.own & ~c.mask;
+  }
+}
+
+void StylesPageDialog::writeWords(const Words& before, const Words& after) {
+  PWindow* p = part();
+  if (after.styles != before.styles || after.extStyles != before.extStyles) {
+    p->setStyles(env(), after.styles, after.extStyles);
+    p->makeObjectDirty(env());
+  }
+  if (after.own != before.own) {
+    p->setTolqaStyles(env(), after.own);
+    p->makeObjectDirty(env());
+  }
+}
+
+void StylesPageDialog::applyStyles() {
+  const Words before = readWords();
+  Words words = before;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const StyleControl& c : controls_) store(c, words, pass);
+  writeWords(before, words);
+}
+
+void StylesPageDialog::restoreStyleControls() {
+  for (const StyleControl& c : controls_) setSelected(c.controlId, c.originalState);
+}
+
+void StylesPageDialog::undo() {
+  restoreStyleControls();
+  StylesPageDialog::applyStyles();
+  if (shortcutList() && part()->_get_ul_ShortcutKey(env()) != startShortcut_) {
+    part()->_set_ul_ShortcutKey(env(), startShortcut_);
+    part()->makeObjectDirty(env());
+  }
+  if (auto* list = shortcutList()) {
+    const Quiet quiet(settingControls_);
+    list->select(shortcutIndexOfValue(startShortcut_));
+  }
+}
+
+void StylesPageDialog::attributeChanged(const std::string&) { showStyleControls(); }
+
+void StylesPageDialog::styleClicked(unsigned long controlId) {
+  applyStyles();
+  if (IWindow* w = control(controlId)) w->setFocus();
+}
+
+bool StylesPageDialog::clicked(unsigned long controlId) {
+  if (settingControls_) return true;  // the page setting its own controls
+  if (controlId != 0 && controlId == shortcutListId_) {
+    if (auto* list = shortcutList()) part()->_set_ul_ShortcutKey(env(), shortcutValueOfIndex(list->selection()));
+    part()->makeObjectDirty(env());
+    return true;
+  }
+  for (const StyleControl& c : controls_) {
+    if (c.controlId != controlId) continue;
+    styleClicked(controlId);
+    return true;
+  }
+  return false;
+}
 
 IString shortcutText(const CommonNotebook& notebook, unsigned long index) {
   if (index == 0 || index >= kShortcutEntries) return notebook.text(18109);
@@ -184,9 +250,7 @@ unsigned long shortcutValueOfIndex(unsigned long index) {
 }
 
 std::unique_ptr<PageDialog> makeStylesPage(CommonNotebook& notebook, const PageEntry& entry) {
-  for (const StylesLayout& layout : layouts())
-    if (layout.dialogId == entry.dialogId) return std::make_unique<StylesPageDialog>(notebook, entry, &layout);
-  return std::make_unique<StylesPageDialog>(notebook, entry, nullptr);
+  return std::make_unique<StylesPageDialog>(notebook, entry);
 }
 
 }  // namespace kapenb

@@ -1,0 +1,300 @@
+// The styles pages whose controls depend on each other: the frame window's
+// frame styles and icon pages and the static text's styles page. Each
+// click stores the whole page after the page's rules; Undo goes back to
+// the controls as the page was built.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/framestylespages.h"
+#include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/partmodel/builder/omnuic.h"
+
+namespace {
+
+using namespace pagetest;
+namespace st = partstyle;
+
+// What a control of a page shows: selected, and available.
+struct Shown {
+  unsigned long control;
+  bool selected;
+  bool enabled;
+};
+
+bool selectedOf(kapenb::PageDialog* page, unsigned long id) {
+  IWindow* w = page->control(id);
+  if (auto* box = dynamic_cast<ICheckBox*>(w)) return box->isSelected();
+  if (auto* radio = dynamic_cast<IRadioButton*>(w)) return radio->isSelected();
+  ADD_FAILURE() << "no button " << id;
+  return false;
+}
+
+void click(kapenb::PageDialog* page, unsigned long id) {
+  IWindow* w = page->control(id);
+  if (auto* box = dynamic_cast<ICheckBox*>(w)) box->click();
+  else if (auto* radio = dynamic_cast<IRadioButton*>(w)) radio->click();
+  else ADD_FAILURE() << "no button " << id;
+}
+
+void expectShown(kapenb::PageDialog* page, const std::vector<Shown>& shown) {
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.control);
+    EXPECT_EQ(selectedOf(page, s.control), s.selected);
+    ASSERT_NE(page->control(s.control), nullptr);
+    EXPECT_EQ(page->control(s.control)->isEnabled(), s.enabled);
+  }
+}
+
+class DependentStylesTest : public PageTest {
+protected:
+  // Turns to the page, clicks its controls in order and checks what it shows.
+  static kapenb::PageDialog* clickThrough(kapenb::CommonNotebook& notebook, unsigned long dialogId,
+                                          const std::vector<unsigned long>& clicks, const std::vector<Shown>& shown) {
+    kapenb::PageDialog* page = turnTo(notebook, dialogId);
+    if (!page) return nullptr;
+    for (unsigned long id : clicks) click(page, id);
+    expectShown(page, shown);
+    return page;
+  }
+};
+
+// The frame styles page.
+constexpr unsigned long kNoBorder = 17708, kSizing = 17694, kDialogBorder = 17691, kThin = 17692;
+constexpr unsigned long kMinimize = 17703, kSystemMenu = 17697, kTitle = 17698, kMaximize = 17699;
+constexpr unsigned long kBackground = 17693, kClose = 17702, kOffTaskList = 17705;
+constexpr unsigned long kCloseBit = 0x1000000, kOffTaskListBit = 0x2000000;
+constexpr unsigned long kFullFrame =
+    st::kVisible | st::kFrameSizingBorder | st::kFrameTitleBar | st::kFrameSystemMenu | st::kFrameMinimize |
+    st::kFrameMaximize;
+
+class FrameStylesPage : public DependentStylesTest {};
+
+TEST_F(FrameStylesPage, TheBorderDecidesTheTitleBarAndTheSystemMenuTheButtons) {
+  struct Case {
+    const char* what;
+    unsigned long styles, own;
+    std::vector<unsigned long> clicks;
+    std::vector<Shown> shown;
+    unsigned long storedStyles, storedOwn;
+  };
+  const unsigned long thinTitled = st::kVisible | kapenb::kFrameThinBorder | st::kFrameTitleBar;
+  const Case cases[] = {
+      {"no border takes the title bar and everything under it away, in the part too",
+       kFullFrame, kCloseBit, {kNoBorder},
+       {{kTitle, false, false}, {kSystemMenu, false, false}, {kMinimize, false, false}, {kMaximize, false, false},
+        {kClose, false, false}, {kBackground, false, true}},
+       st::kVisible, 0},
+      {"a sizing border forces the title bar; the system menu becomes available, not chosen",
+       st::kVisible | kapenb::kFrameThinBorder, 0, {kSizing},
+       {{kTitle, true, false}, {kSystemMenu, false, true}, {kMinimize, false, false}},
+       st::kVisible | st::kFrameSizingBorder | st::kFrameTitleBar, 0},
+      {"a dialog border makes the title bar available again without choosing it",
+       st::kVisible, 0, {kDialogBorder},
+       {{kTitle, false, true}, {kSystemMenu, false, false}},
+       st::kVisible | kapenb::kFrameDialogBorder, 0},
+      {"a thin border after none: the title bar available, not chosen",
+       st::kVisible, 0, {kThin},
+       {{kTitle, false, true}}, st::kVisible | kapenb::kFrameThinBorder, 0},
+      {"taking the system menu away clears the buttons in one pass; back, they stay clear",
+       kFullFrame, kCloseBit, {kSystemMenu, kSystemMenu},
+       {{kSystemMenu, true, true}, {kMinimize, false, true}, {kMaximize, false, true}, {kClose, false, true}},
+       st::kVisible | st::kFrameSizingBorder | st::kFrameTitleBar | st::kFrameSystemMenu, 0},
+      {"the background and the task list box work with no border",
+       st::kVisible, 0, {kBackground, kOffTaskList},
+       {{kBackground, true, true}, {kOffTaskList, true, true}, {kTitle, false, false}},
+       st::kVisible | st::kFrameDialogBackground, kOffTaskListBit},
+      {"a title bar chosen under a thin border opens the system menu",
+       st::kVisible | kapenb::kFrameThinBorder, 0, {kTitle, kSystemMenu, kMinimize},
+       {{kSystemMenu, true, true}, {kMinimize, true, true}, {kMaximize, false, true}},
+       thinTitled | st::kFrameSystemMenu | st::kFrameMinimize, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PartPtr part = makePart("KAPESFrameWindow");
+    ASSERT_NE(part, nullptr);
+    part->setStyles(env(), c.styles, 0);
+    part->setTolqaStyles(env(), c.own | 0x10);  // a bit of another page
+    auto notebook = open(part.get());
+    ASSERT_NE(clickThrough(*notebook, 17690, c.clicks, c.shown), nullptr);
+    EXPECT_EQ(part->_get_ul_Styles(env()), c.storedStyles);
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), c.storedOwn | 0x10) << "bits of no control stay";
+    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+    EXPECT_EQ(part->_get_ul_Styles(env()), c.styles) << "undo puts the opening bits back";
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), c.own | 0x10);
+  }
+}
+
+TEST_F(FrameStylesPage, BitsThatBreakARuleAreShownCorrectedAndStoredAtTheFirstClick) {
+  // No border but a title bar and a system menu.
+  const unsigned long broken = st::kVisible | st::kFrameTitleBar | st::kFrameSystemMenu;
+  PartPtr part = makePart("KAPESFrameWindow");
+  part->setStyles(env(), broken, 0);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17690);
+  ASSERT_NE(page, nullptr);
+  expectShown(page, {{kNoBorder, true, true}, {kTitle, false, false}, {kSystemMenu, false, false}});
+  EXPECT_EQ(part->_get_ul_Styles(env()), broken) << "opening the page writes nothing";
+  click(page, kBackground);
+  EXPECT_EQ(part->_get_ul_Styles(env()), st::kVisible | st::kFrameDialogBackground);
+  // Undo starts from the controls as they were before the rules ran, and
+  // runs the rules again before it stores.
+  ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  EXPECT_EQ(part->_get_ul_Styles(env()), st::kVisible);
+  expectShown(page, {{kTitle, false, false}, {kBackground, false, true}});
+}
+
+// The frame icon page.
+class IconPage : public PageTest {
+protected:
+  void TearDown() override {
+    kapenb::FileField::setChooser(nullptr);
+    PageTest::TearDown();
+  }
+  static unsigned long iconStyle(PWindow* p) { return p->_get_ul_ExtStyles(env()) & kapenb::kFrameIconExtStyle; }
+};
+
+TEST_F(IconPage, TheIconStyleFollowsTheFileNameOnApplyAndUndo) {
+  struct Case {
+    const char* start;
+    const char* typed;
+    const char* stored;
+    bool icon;
+  };
+  const Case cases[] = {
+      {"", "  frame.ico ", "frame.ico", true},
+      {"frame.ico", "   ", "", false},
+      {"frame.ico", "other.ico", "other.ico", true},
+      {"", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.start + "] -> [" + c.typed + "]");
+    PartPtr part = makePart("KAPESFrameWindow");
+    part->setFileName(env(), c.start);
+    const unsigned long startExt = *c.start ? kapenb::kFrameIconExtStyle | 0x100 : 0x100;
+    part->setStyles(env(), part->_get_ul_Styles(env()), startExt);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, 17710);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(text(page, 17718), c.start);
+    type(page, 17718, c.typed);
+    ASSERT_TRUE(notebook->turnToPage(0)) << "the page never keeps the user";
+    EXPECT_EQ(std::string(part->getFileName(env())), c.stored);
+    EXPECT_EQ(iconStyle(part.get()) != 0, c.icon);
+    EXPECT_EQ(part->_get_ul_ExtStyles(env()) & 0x100, 0x100u) << "the other extended bits stay";
+    ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAndClose));
+    EXPECT_EQ(std::string(part->getFileName(env())), c.start);
+    EXPECT_EQ(part->_get_ul_ExtStyles(env()), startExt);
+    EXPECT_TRUE(messages_.empty());
+  }
+}
+
+TEST_F(IconPage, BrowseStoresTheFileAtOnceAndTheBoxesTheirBitsUndoTakesAllBack) {
+  PartPtr part = makePart("KAPESFrameWindow");
+  part->setTolqaStyles(env(), 0x10);
+  const unsigned long styles = part->_get_ul_Styles(env());
+  std::string offered;
+  kapenb::FileField::setChooser([&](const std::string& initial, const std::string&) {
+    offered = initial;
+    return std::optional<std::string>("/icons/picked.ico");
+  });
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17710);
+  ASSERT_NE(page, nullptr);
+  auto* browse = controlOf<IPushButton>(page, 17719);
+  ASSERT_NE(browse, nullptr);
+  browse->click();
+  EXPECT_EQ(offered, "*.ico") << "an empty field offers the pattern";
+  EXPECT_EQ(std::string(part->getFileName(env())), "/icons/picked.ico");
+  EXPECT_EQ(iconStyle(part.get()), 0u) << "the icon style waits for apply";
+
+  click(page, 17715);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x18u) << "bit 0x08 at once";
+  click(page, 17713);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x18u) << "the other box leaves bit 0x08";
+  EXPECT_EQ(part->_get_ul_Styles(env()), styles | st::kFrameAccelerators);
+  click(page, 17715);
+  click(page, 17715);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x18u);
+
+  ASSERT_TRUE(notebook->turnToPage(0));
+  EXPECT_NE(iconStyle(part.get()), 0u);
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17710)));
+  ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  EXPECT_EQ(std::string(part->getFileName(env())), "");
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x10u);
+  EXPECT_EQ(part->_get_ul_Styles(env()), styles);
+  EXPECT_EQ(iconStyle(part.get()), 0u) << "the style of the starting name";
+  EXPECT_FALSE(selectedOf(page, 17715));
+  EXPECT_EQ(text(page, 17718), "");
+}
+
+// The static text's styles page.
+constexpr unsigned long kWrap = 17596, kTop = 17603, kVCenter = 17604, kBottom = 17602;
+constexpr unsigned long kLeft = 17594, kCentre = 17593, kRight = 17595;
+
+class StaticTextStylesPage : public DependentStylesTest {};
+
+TEST_F(StaticTextStylesPage, TwoPlacementGroupsAndWordWrapOnlyAtTheTopLeft) {
+  struct Case {
+    const char* what;
+    unsigned long styles;
+    std::vector<unsigned long> clicks;
+    std::vector<Shown> shown;
+    unsigned long stored;
+  };
+  const unsigned long topLeft = st::kVisible | st::kTextLeft | st::kTextTop;
+  const Case cases[] = {
+      {"a part at the top left opens with word wrap available", topLeft, {},
+       {{kLeft, true, true}, {kTop, true, true}, {kWrap, false, true}}, topLeft},
+      {"the default placement (left, centred up and down) keeps word wrap unavailable",
+       st::kVisible | st::kTextLeft | st::kTextVCenter, {},
+       {{kLeft, true, true}, {kVCenter, true, true}, {kWrap, false, false}},
+       st::kVisible | st::kTextLeft | st::kTextVCenter},
+      {"top chosen: the placement across stays, word wrap becomes available",
+       st::kVisible | st::kTextLeft | st::kTextVCenter, {kTop, kWrap},
+       {{kLeft, true, true}, {kTop, true, true}, {kVCenter, false, true}, {kWrap, true, true}},
+       topLeft | kapenb::kTextWordWrap},
+      {"centre across takes word wrap away and clears it", topLeft | kapenb::kTextWordWrap, {kCentre},
+       {{kCentre, true, true}, {kLeft, false, true}, {kTop, true, true}, {kWrap, false, false}},
+       st::kVisible | st::kTextCenter | st::kTextTop},
+      {"left again makes it available, not chosen", topLeft | kapenb::kTextWordWrap, {kCentre, kLeft},
+       {{kLeft, true, true}, {kWrap, false, true}}, topLeft},
+      {"left with the bottom placement leaves it unavailable", st::kVisible | st::kTextRight | st::kTextBottom,
+       {kLeft}, {{kLeft, true, true}, {kBottom, true, true}, {kWrap, false, false}},
+       st::kVisible | st::kTextLeft | st::kTextBottom},
+      {"a drawing style and the group style change only their bits", topLeft, {17605, 17608},
+       {{17605, true, true}, {17608, true, true}}, topLeft | kapenb::kTextFill | st::kGroup},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PartPtr part = makePart("KAPESStaticText");
+    ASSERT_NE(part, nullptr);
+    part->setStyles(env(), c.styles, 0);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = clickThrough(*notebook, 17590, c.clicks, c.shown);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(part->_get_ul_Styles(env()), c.stored);
+    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+    EXPECT_EQ(part->_get_ul_Styles(env()), c.styles);
+    EXPECT_EQ(page->control(kWrap)->isEnabled(), (c.styles & topLeft) == topLeft);
+  }
+}
+
+TEST_F(StaticTextStylesPage, TheDesignerBitPairChangesOnlyItsTwoBits) {
+  PartPtr part = makePart("KAPESStaticText");
+  part->setTolqaStyles(env(), 0x8001);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17590);
+  ASSERT_NE(page, nullptr);
+  click(page, 17607);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8801u);
+  click(page, 17606);
+  click(page, 17607);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8401u);
+  ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAndClose));
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8001u);
+}
+
+}  // namespace
