@@ -140,7 +140,10 @@ private:
 
   void choose() {
     const std::string before = reference();
-    if (chooser()) chooser()(part_);
+    if (chooser()) {
+      const ModalDialogNotice notice;
+      chooser()(part_);
+    }
     const std::string after = reference();
     if (after == before) return enableButtons(true);
     changed_ = true;

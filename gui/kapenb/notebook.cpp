@@ -607,6 +607,13 @@ void CommonNotebook::setMessageSink(MessageSink sink) { messageSink() = std::mov
 
 void CommonNotebook::showPageMessage(unsigned long textId) { showPageMessage(textId, IString()); }
 
+void CommonNotebook::showPageMgrException(const MgrException& e) {
+  std::string details = "\n" + std::string(text(kMessageMgrDetails)) + " " + std::to_string(e.errorNumber()) + " (" +
+                        std::to_string(e.majorError()) + ", " + std::to_string(e.minorError()) + ")";
+  if (!e.partName().empty()) details += " " + e.partName().str();
+  showPageMessage(kMessageStoreFailed, IString(details.c_str()));
+}
+
 void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert) {
   if (messageSink()) {
     messageSink()(textId);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -13,6 +14,8 @@ namespace kapenb {
 
 namespace {
 
+// The main window's event of a part whose children changed.
+constexpr unsigned long kHierarchyChanged = 1224;
 constexpr unsigned long kList = 17791, kInsertBefore = 17792, kInsertAfter = 17793, kOpen = 17794, kDelete = 17795,
                         kEarlier = 17796, kLater = 17797, kToFront = 17799, kPlainPage = 17851, kCanvasPage = 17852;
 
@@ -63,10 +66,22 @@ public:
 
   void command(unsigned long id) {
     switch (id) {
-      case kInsertBefore: insertItem(true); break;
-      case kInsertAfter: insertItem(false); break;
+      case kInsertBefore:
+      case kInsertAfter:
+      case kDelete:
+        try {
+          if (id == kDelete)
+            deleteItem();
+          else
+            insertItem(id == kInsertBefore);
+        } catch (const MgrException& e) {
+          // The list shows what the part holds after the failure.
+          notebook_.showPageMgrException(e);
+          fillPageList();
+          updatePageButtons();
+        }
+        break;
       case kOpen: openItem(); break;
-      case kDelete: deleteItem(); break;
       case kEarlier:
         if (selected() > 0) moveItem(selected(), selected() - 1);
         break;
@@ -177,18 +192,31 @@ private:
     if (from == to) return;
     const long lo = childOfItem(std::min(from, to)), hi = childOfItem(std::max(from, to));
     if (lo < 0 || hi < 0) return;
-    if (GUIDOManager* manager = documentManager()) {
-      manager->movePWindow_E(nullptr, hi, true, notebookPart_, notebookPart_, lo, live());
-      if (lo + 1 != hi) manager->movePWindow_E(nullptr, lo + 1, true, notebookPart_, notebookPart_, hi, live());
-    } else {
-      notebookPart_->moveChildPWindow(env(), hi, lo);
-      if (lo + 1 != hi) notebookPart_->moveChildPWindow(env(), lo + 1, hi);
+    try {
+      if (GUIDOManager* manager = documentManager()) {
+        manager->movePWindow_E(nullptr, hi, true, notebookPart_, notebookPart_, lo, live());
+        if (lo + 1 != hi) manager->movePWindow_E(nullptr, lo + 1, true, notebookPart_, notebookPart_, hi, live());
+      } else {
+        notebookPart_->moveChildPWindow(env(), hi, lo);
+        if (lo + 1 != hi) notebookPart_->moveChildPWindow(env(), lo + 1, hi);
+      }
+      part()->makeObjectDirty(env());
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
     }
-    part()->makeObjectDirty(env());
     fillPageList();
     if (list()) list()->select(to);
     updatePageButtons();
+    notifyHierarchyChange();
     if (IWindow* l = control(kList)) l->setFocus();
+  }
+
+  // The designer's main window hears that the notebook's children moved.
+  void notifyHierarchyChange() const {
+    HierarchyChangeMessage notice;
+    notice.partId = notebookPart_->_get_ul_ID(env());
+    notice.kind = 2;
+    HierarchyChangeMessage::sendHCMessage(NylGlobal::p_MainWin, kHierarchyChanged, notice);
   }
 
   void bringToFront() const {

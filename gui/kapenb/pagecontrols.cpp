@@ -3,6 +3,7 @@
 #include <sstream>
 #include <utility>
 
+#include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/ifiledlg.h"
 
 namespace kapenb {
@@ -57,7 +58,11 @@ FileField::~FileField() {
 
 void FileField::setChooser(Chooser c) { chooser() = std::move(c); }
 
+ModalDialogNotice::ModalDialogNotice() { MainWindowEvent::send(MainWindowEvent::kModalDialogStarts); }
+ModalDialogNotice::~ModalDialogNotice() { MainWindowEvent::send(MainWindowEvent::kModalDialogEnded); }
+
 std::optional<std::string> chooseFile(const std::string& initial, const std::string& title, IWindow* owner) {
+  const ModalDialogNotice notice;
   return chooser() ? chooser()(initial, title) : runFileDialog(initial, title, owner);
 }
 
@@ -301,6 +306,7 @@ IWindow* PageModalDialog::control(unsigned long id) const { return frame_->windo
 void PageModalDialog::setDriver(Driver d) { modalDriver() = std::move(d); }
 
 unsigned long PageModalDialog::run() {
+  const ModalDialogNotice notice;
   if (modalDriver())
     modalDriver()(*this);
   else

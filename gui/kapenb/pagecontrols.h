@@ -155,6 +155,18 @@ private:
 // selected, with the focus.
 void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message);
 
+// The designer's main window hears of a modal dialog a page opens: event
+// 1315 when the notice is made (right before the dialog starts) and 1316
+// when it goes (right after the dialog ended); nothing without a main
+// window.
+class ModalDialogNotice {
+public:
+  ModalDialogNotice();
+  ~ModalDialogNotice();
+  ModalDialogNotice(const ModalDialogNotice&) = delete;
+  ModalDialogNotice& operator=(const ModalDialogNotice&) = delete;
+};
+
 // The file dialog as the pages run it (or the chooser tests set through
 // FileField::setChooser): the chosen file, or nothing after Cancel.
 std::optional<std::string> chooseFile(const std::string& initial, const std::string& title, IWindow* owner);

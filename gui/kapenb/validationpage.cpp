@@ -83,7 +83,11 @@ bool askValue(IWindow* owner, unsigned long titleId, std::string& value, const C
     if (id == kValueCancel) dialog.dismiss(kValueCancel);
   }};
   buttons.handleEventsFor(&dialog);
-  const unsigned long result = dialog.showModally();
+  unsigned long result = 0;
+  {
+    const ModalDialogNotice notice;
+    result = dialog.showModally();
+  }
   if (result == kValueOk) value = field->text().str();
   buttons.stopHandlingEventsFor(&dialog);
   typing.stopHandlingEventsFor(field);

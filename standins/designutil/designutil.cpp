@@ -34,6 +34,7 @@ int fromBuilder = 0;
 bool quietBoxes = false;
 int waitDepth = 0;
 HierarchyChangeMessage::Receiver receiver = nullptr;
+MainWindowEvent::Receiver eventReceiver = nullptr;
 }  // namespace
 
 int commandWasFromBuilder() { return fromBuilder; }
@@ -73,6 +74,14 @@ bool HierarchyChangeMessage::sendHCMessage(QWidget* window, unsigned long messag
 }
 
 void HierarchyChangeMessage::setReceiver(Receiver r) { receiver = r; }
+
+bool MainWindowEvent::send(unsigned long event, unsigned long param1, unsigned long param2) {
+  if (!NylGlobal::p_MainWin || !eventReceiver) return false;
+  eventReceiver(NylGlobal::p_MainWin, event, param1, param2);
+  return true;
+}
+
+void MainWindowEvent::setReceiver(Receiver r) { eventReceiver = r; }
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "gui/kapenb/notebookpagespage.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "platform/testsupport/testsupport.h"
@@ -149,6 +150,37 @@ TEST_F(NotebookPagesPage, MovesExchangePagesAndDeleteTakesTheSelectedOne) {
   EXPECT_EQ(enabledButtons(page), "") << "nothing selected after a delete, so nothing to act on";
   list->select(1);
   EXPECT_EQ(enabledButtons(page), "92 93 94 95 96 ");
+}
+
+// The main window hears of every exchange: a notice of kind 2 for the
+// notebook part under message 1224.
+std::vector<std::pair<unsigned long, HierarchyChangeMessage>>& notices() {
+  static std::vector<std::pair<unsigned long, HierarchyChangeMessage>> kept;
+  return kept;
+}
+
+TEST_F(NotebookPagesPage, AnExchangeTellsTheMainWindowThatTheNotebooksChildrenMoved) {
+  notices().clear();
+  HierarchyChangeMessage::setReceiver(
+      [](QWidget*, unsigned long message, const HierarchyChangeMessage& notice) {
+        notices().emplace_back(message, notice);
+      });
+  addPages({"P1", "P2", "P3"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  dynamic_cast<IBaseListControl*>(page->control(17791))->select(2);
+  press(page, 17796);
+  press(page, 17796);
+  EXPECT_EQ(children(), "P3 P1 P2");
+  ASSERT_EQ(notices().size(), 2u);
+  for (const auto& [message, notice] : notices()) {
+    EXPECT_EQ(message, 1224u);
+    EXPECT_EQ(notice.kind, 2);
+    EXPECT_EQ(notice.partId, notebookPart_->_get_ul_ID(env()));
+  }
+  press(page, 17795);
+  EXPECT_EQ(notices().size(), 2u) << "a delete is no move";
+  HierarchyChangeMessage::setReceiver(nullptr);
 }
 
 TEST_F(NotebookPagesPage, APageIsFoundByNameAndTheSearchEndsWhenNoneBearsIt) {
