@@ -9,6 +9,9 @@ namespace kapenb {
 
 namespace {
 
+// Window styles of the multi-line edit, ours.
+constexpr unsigned long kMleVerticalScroll = 0x0002, kMleAutoScroll = 0x0020, kMleIgnoreTabs = 0x0040;
+
 // One control of a dialog's own table.
 struct TableControl {
   unsigned long controlId;
@@ -40,6 +43,13 @@ const std::vector<StylesLayout>& layouts() {
        0},
       {17680, {own(17689, 0x10), own(17105, 0x2), own(17688, 0x4), own(17106, 0x1)}, 0},
       {17770, {win(17780, kTabStop), win(17781, kGroup)}, 0},
+      // The multi-line edit: its border, tab handling and vertical scroll
+      // bar (none, one, one that follows the text) are ours.
+      {17370,
+       {win(17373, kTabStop), win(17378, kGroup), win(17372, kMleReadOnly), own(17387, 0x400000, true),
+        win(17375, kBorder), win(17374, kMleIgnoreTabs), win(17385, 0), win(17377, kMleVerticalScroll),
+        win(17384, kMleVerticalScroll | kMleAutoScroll), own(17379, 0x400), own(17380, 0x800)},
+       0},
       // The static text's group style and the designer's bit pair 0x400, 0x800.
       {17590, {win(17608, kGroup), own(17606, 0x400), own(17607, 0x800)}, 0},
       // The frame's accelerator table, beside its icon.
