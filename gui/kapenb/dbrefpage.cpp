@@ -150,6 +150,7 @@ private:
     part_->makeObjectDirty(env());
     enableButtons(false);
     show(after);
+    notebook_.attributeChanged("name");
   }
 
   void remove() {
@@ -165,6 +166,9 @@ private:
     enableButtons(ref.empty());
     snapshot_.restore();
     show(ref);
+    // The name, format, type, check and values went back: the other pages
+    // show them.
+    notebook_.attributeChanged("name");
   }
 
   PDBWindow* part_;

@@ -81,6 +81,12 @@ public:
       if (c) c->undo();
   }
 
+  void attributeChanged(const std::string&) override {
+    setEntryText(*this, kNameField, currentName());
+    for (auto* c : {text_.get(), tooltip_.get()})
+      if (c) c->reload();
+  }
+
 private:
   // The part's text (or formatted text) and tooltip fields, by type; the
   // rows a type does not use are taken out.

@@ -228,6 +228,8 @@ public:
     refreshDatabaseColumn();
   }
 
+  void attributeChanged(const std::string&) override { pageSelected(); }
+
   // The part may have been changed on other pages: show what it holds.
   void pageSelected() override {
     const Quiet quiet(quiet_);
