@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+#include <array>
 #include <utility>
 
 #include "gui/kapenb/pagecontrols.h"
@@ -16,8 +17,19 @@ namespace {
 
 // The main window's event of a part whose children changed.
 constexpr unsigned long kHierarchyChanged = 1224;
-constexpr unsigned long kList = 17791, kInsertBefore = 17792, kInsertAfter = 17793, kOpen = 17794, kDelete = 17795,
-                        kEarlier = 17796, kLater = 17797, kToFront = 17799, kPlainPage = 17851, kCanvasPage = 17852;
+
+// The controls of a page of child parts, and the class of a new child.
+struct ChildPartsLayout {
+  unsigned long list, insertBefore, insertAfter, open, remove, earlier, later;
+  unsigned long toFront;                // 0: none
+  unsigned long plainPage, canvasPage;  // the kind of a new notebook page; 0: none
+  const char* childClass;               // of a new child without a kind to choose
+};
+
+const ChildPartsLayout kNotebookPages = {17791, 17792, 17793, 17794, 17795, 17796, 17797, 17799, 17851, 17852,
+                                         nullptr};
+const ChildPartsLayout kSubfileFields = {17551, 17553, 17552, 17554, 17555, 17557, 17558, 0, 0, 0,
+                                         "KAPESSubfileEntryField"};
 
 std::function<void(PWindow*)>& opener() {
   static std::function<void(PWindow*)> open;
@@ -34,21 +46,24 @@ std::string nameOf(PWindow* part) {
   return name ? name : "";
 }
 
-class NotebookPagesPage : public PageDialog {
+// The child parts of a notebook (its pages) or of a subfile (its fields),
+// listed by name in child order.
+class ChildPartsPage : public PageDialog {
 public:
-  NotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry, PContainerWindow* notebookPart)
-      : PageDialog(notebook, entry), notebookPart_(notebookPart) {
-    for (unsigned long id : {kInsertBefore, kInsertAfter, kOpen, kDelete, kEarlier, kLater, kToFront})
+  ChildPartsPage(CommonNotebook& notebook, const PageEntry& entry, PContainerWindow* notebookPart,
+                 const ChildPartsLayout& layout)
+      : PageDialog(notebook, entry), notebookPart_(notebookPart), ids_(layout) {
+    for (unsigned long id : buttons())
       if (IWindow* button = control(id)) commands_.handleEventsFor(button);
-    if (IWindow* list = control(kList)) selections_.handleEventsFor(list);
-    if (auto* canvas = dynamic_cast<IRadioButton*>(control(kCanvasPage))) canvas->select();
+    if (IWindow* list = control(ids_.list)) selections_.handleEventsFor(list);
+    if (auto* canvas = dynamic_cast<IRadioButton*>(control(ids_.canvasPage))) canvas->select();
     attributeChanged("children");
   }
 
-  ~NotebookPagesPage() override {
-    for (unsigned long id : {kInsertBefore, kInsertAfter, kOpen, kDelete, kEarlier, kLater, kToFront})
+  ~ChildPartsPage() override {
+    for (unsigned long id : buttons())
       if (IWindow* button = control(id)) commands_.stopHandlingEventsFor(button);
-    if (IWindow* list = control(kList)) selections_.stopHandlingEventsFor(list);
+    if (IWindow* list = control(ids_.list)) selections_.stopHandlingEventsFor(list);
   }
 
   // The list follows the part model: refilled when the children or their
@@ -65,36 +80,35 @@ public:
   }
 
   void command(unsigned long id) {
-    switch (id) {
-      case kInsertBefore:
-      case kInsertAfter:
-      case kDelete:
-        try {
-          if (id == kDelete)
-            deleteItem();
-          else
-            insertItem(id == kInsertBefore);
-        } catch (const MgrException& e) {
-          // The list shows what the part holds after the failure.
-          notebook_.showPageMgrException(e);
-          fillPageList();
-          updatePageButtons();
-        }
-        break;
-      case kOpen: openItem(); break;
-      case kEarlier:
-        if (selected() > 0) moveItem(selected(), selected() - 1);
-        break;
-      case kLater:
-        if (selected() + 1 < count()) moveItem(selected(), selected() + 1);
-        break;
-      case kToFront: bringToFront(); break;
-      default: break;
+    if (id == 0) return;
+    if (id == ids_.insertBefore || id == ids_.insertAfter || id == ids_.remove) {
+      try {
+        if (id == ids_.remove)
+          deleteItem();
+        else
+          insertItem(id == ids_.insertBefore);
+      } catch (const MgrException& e) {
+        // The list shows what the part holds after the failure.
+        notebook_.showPageMgrException(e);
+        fillPageList();
+        updatePageButtons();
+      }
+    } else if (id == ids_.open) {
+      openItem();
+    } else if (id == ids_.earlier) {
+      if (selected() > 0 && selected() < count()) moveItem(selected(), selected() - 1);
+    } else if (id == ids_.later) {
+      if (selected() + 1 < count()) moveItem(selected(), selected() + 1);
+    } else if (id == ids_.toFront) {
+      bringToFront();
     }
   }
 
 private:
-  IBaseListControl* list() const { return dynamic_cast<IBaseListControl*>(control(kList)); }
+  std::array<unsigned long, 7> buttons() const {
+    return {ids_.insertBefore, ids_.insertAfter, ids_.open, ids_.remove, ids_.earlier, ids_.later, ids_.toFront};
+  }
+  IBaseListControl* list() const { return dynamic_cast<IBaseListControl*>(control(ids_.list)); }
   unsigned long count() const { return list() ? list()->count() : 0; }
   // The selected list index; count() when none.
   unsigned long selected() const {
@@ -120,15 +134,15 @@ private:
     const unsigned long n = count(), s = selected();
     const bool any = s < n;
     const auto enable = [this](unsigned long id, bool on) {
-      if (IWindow* w = control(id)) w->enable(on);
+      if (IWindow* w = id ? control(id) : nullptr) w->enable(on);
     };
-    enable(kInsertBefore, n == 0 || any);
-    enable(kInsertAfter, n == 0 || any);
-    enable(kOpen, any);
-    enable(kDelete, any);
-    enable(kToFront, any && live());
-    enable(kEarlier, any && s > 0);
-    enable(kLater, any && s + 1 < n);
+    enable(ids_.insertBefore, n == 0 || any);
+    enable(ids_.insertAfter, n == 0 || any);
+    enable(ids_.open, any);
+    enable(ids_.remove, any);
+    enable(ids_.toFront, any && live());
+    enable(ids_.earlier, any && s > 0);
+    enable(ids_.later, any && s + 1 < n);
   }
 
   void insertItem(bool before) {
@@ -154,8 +168,10 @@ private:
   void createPage(long position) {
     GUIDOManager* manager = documentManager();
     if (!manager) return;
-    auto* plain = dynamic_cast<IRadioButton*>(control(kPlainPage));
-    const char* className = plain && plain->isSelected() ? "KAPESNotebookPage" : "KAPESNotebookPageCanvas";
+    auto* plain = dynamic_cast<IRadioButton*>(control(ids_.plainPage));
+    const char* className = ids_.childClass       ? ids_.childClass
+                            : plain && plain->isSelected() ? "KAPESNotebookPage"
+                                                           : "KAPESNotebookPageCanvas";
     PWindow* page = manager->makePWindow_E(className);
     if (!page) return;
     const long last = count() == 0 ? -1 : childOfItem(count() - 1);
@@ -183,7 +199,7 @@ private:
     notebookPart_->deleteChildPWindowWithIndex(env(), i);
     part()->makeObjectDirty(env());
     fillPageList();
-    if (IWindow* l = control(kList)) l->setFocus();
+    if (IWindow* l = control(ids_.list)) l->setFocus();
     updatePageButtons();
   }
 
@@ -208,7 +224,7 @@ private:
     if (list()) list()->select(to);
     updatePageButtons();
     notifyHierarchyChange();
-    if (IWindow* l = control(kList)) l->setFocus();
+    if (IWindow* l = control(ids_.list)) l->setFocus();
   }
 
   // The designer's main window hears that the notebook's children moved.
@@ -229,9 +245,10 @@ private:
   }
 
   PContainerWindow* notebookPart_;
+  const ChildPartsLayout& ids_;
   ICommandFunctionHandler commands_{[this](unsigned long id) { command(id); }};
   SelectFunctionHandler selections_{[this](unsigned long id) {
-    if (id != kList) return false;
+    if (id != ids_.list) return false;
     updatePageButtons();
     return true;
   }};
@@ -252,7 +269,8 @@ void setPageNotebookOpener(std::function<void(PWindow*)> open) { opener() = std:
 
 std::unique_ptr<PageDialog> makeNotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry) {
   if (auto* part = dynamic_cast<PContainerWindow*>(notebook.editedControl()))
-    return std::make_unique<NotebookPagesPage>(notebook, entry, part);
+    return std::make_unique<ChildPartsPage>(notebook, entry, part,
+                                            entry.dialogId == 17550 ? kSubfileFields : kNotebookPages);
   return nullptr;
 }
 

@@ -23,7 +23,7 @@ std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const Pag
   if (entry.dialogId == 17420) return makeDatabaseReferencePage(notebook, entry);
   if (entry.dialogId == 17810) return makeMemberPage(notebook, entry);
   if (entry.dialogId == kVendorAttributesDialog) return makeVendorAttributePage(notebook, entry);
-  if (entry.dialogId == 17790) return makeNotebookPagesPage(notebook, entry);
+  if (entry.dialogId == 17790 || entry.dialogId == 17550) return makeNotebookPagesPage(notebook, entry);
   return nullptr;
 }
 

@@ -26,7 +26,7 @@ protected:
     PWindow* frame = parts->makePWindow_E("KAPESFrameWindow");
     frame->_set_s_Name(env(), "WIN1");
     parts->makeIWindow_E(frame, nullptr, nullptr, false, true, true, -1, false);
-    notebookPart_ = dynamic_cast<PContainerWindow*>(parts->makePWindow_E("KAPESNotebook"));
+    notebookPart_ = dynamic_cast<PContainerWindow*>(parts->makePWindow_E(containerClass()));
     ASSERT_NE(notebookPart_, nullptr);
     notebookPart_->_set_s_Name(env(), "BOOK");
     parts->makeIWindow_E(notebookPart_, frame, nullptr, false, true, true, -1, false);
@@ -40,7 +40,7 @@ protected:
   }
   void addPages(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      PWindow* page = manager_->getGUIDOMgrObject()->makePWindow_E("KAPESNotebookPage");
+      PWindow* page = manager_->getGUIDOMgrObject()->makePWindow_E(childClass());
       page->_set_s_Name(env(), name.c_str());
       manager_->getGUIDOMgrObject()->makeIWindow_E(page, notebookPart_, nullptr, false, true, true, -1, false);
     }
@@ -56,6 +56,13 @@ protected:
     for (unsigned long i = 0; list && i < list->count(); ++i) out += std::string(i ? " " : "") + std::string(list->itemText(i));
     return out;
   }
+  static std::string listed17551(kapenb::PageDialog* page) {
+    auto* list = dynamic_cast<IBaseListControl*>(page->control(17551));
+    std::string out;
+    for (unsigned long i = 0; list && i < list->count(); ++i) out += std::string(i ? " " : "") + std::string(list->itemText(i));
+    return out;
+  }
+  static void pressId(kapenb::PageDialog* page, unsigned long id) { press(page, id); }
   static unsigned long selection(kapenb::PageDialog* page) {
     return dynamic_cast<IBaseListControl*>(page->control(17791))->selection();
   }
@@ -73,8 +80,11 @@ protected:
   }
   kapenb::PageDialog* openPagesPage() {
     notebook_ = open(notebookPart_);
-    return turnTo(*notebook_, 17790);
+    return turnTo(*notebook_, dialogId());
   }
+  virtual const char* containerClass() const { return "KAPESNotebook"; }
+  virtual const char* childClass() const { return "KAPESNotebookPage"; }
+  virtual unsigned long dialogId() const { return 17790; }
 
   testsupport::TempDir dir_{"kapenbpages"};
   std::unique_ptr<ODFManager> manager_;
@@ -203,6 +213,70 @@ TEST_F(NotebookPagesPage, APageIsFoundByNameAndTheSearchEndsWhenNoneBearsIt) {
   dynamic_cast<IBaseListControl*>(page->control(17791))->select(1);
   press(page, 17795);
   EXPECT_EQ(children(), "P1 RENAMED P1X") << "the part model is left as it was";
+}
+
+// The fields page of a subfile: the same list and operations over its
+// subfile entry fields.
+class SubfileFieldsPage : public NotebookPagesPage {
+protected:
+  const char* containerClass() const override { return "KAPESSubfile"; }
+  const char* childClass() const override { return "KAPESSubfileEntryField"; }
+  unsigned long dialogId() const override { return 17550; }
+  long indexOf(PWindow* child) const {
+    const auto& all = notebookPart_->children();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i] == child) return static_cast<long>(i);
+    return -1;
+  }
+};
+
+TEST_F(SubfileFieldsPage, FieldsAreAddedMovedOpenedAndDeleted) {
+  notices().clear();
+  HierarchyChangeMessage::setReceiver(
+      [](QWidget*, unsigned long message, const HierarchyChangeMessage& notice) {
+        notices().emplace_back(message, notice);
+      });
+  addPages({"F1", "F2"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(17551));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(listed17551(page), "F1 F2");
+  EXPECT_EQ(list->selection(), 0u) << "the first field is selected";
+
+  list->select(1);
+  pressId(page, 17552);  // add after F2
+  ASSERT_EQ(notebookPart_->children().size(), 3u);
+  ASSERT_EQ(opened_.size(), 1u) << "the new field's notebook opens";
+  EXPECT_EQ(std::string(ormel::ormelGetClassName(opened_[0])), "KAPESSubfileEntryField");
+  EXPECT_EQ(indexOf(opened_[0]), 2);
+  EXPECT_EQ(list->selection(), 2u);
+
+  pressId(page, 17557);  // up
+  EXPECT_EQ(indexOf(opened_[0]), 1);
+  EXPECT_EQ(list->selection(), 1u);
+  ASSERT_EQ(notices().size(), 1u);
+  EXPECT_EQ(notices()[0].first, 1224u);
+  EXPECT_EQ(notices()[0].second.kind, 2);
+
+  list->select(0);
+  pressId(page, 17555);  // delete F1
+  EXPECT_EQ(children().substr(children().size() - 2), "F2");
+  EXPECT_EQ(list->selection(), IBaseListControl::notFound);
+  EXPECT_EQ(page->control(17553)->isEnabled() || page->control(17554)->isEnabled(), false)
+      << "nothing selected: nothing to add beside or open";
+  list->select(0);
+  opened_.clear();
+  pressId(page, 17553);  // add before the first
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(indexOf(opened_[0]), 0);
+  EXPECT_EQ(list->selection(), 0u);
+
+  opened_.clear();
+  list->select(0);
+  pressId(page, 17554);  // the selected field's settings
+  EXPECT_EQ(opened_, std::vector<PWindow*>{notebookPart_->children()[0]});
+  HierarchyChangeMessage::setReceiver(nullptr);
 }
 
 }  // namespace
