@@ -30,6 +30,26 @@ private:
   std::function<bool(unsigned long)> fn_;
 };
 
+// Hands every arrow press of the controls it handles to a function: true
+// for the upper arrow.
+class SpinFunctionHandler : public ISpinHandler {
+public:
+  explicit SpinFunctionHandler(std::function<void(bool)> fn) : fn_(std::move(fn)) {}
+
+protected:
+  bool arrowUp(IControlEvent&) override {
+    fn_(true);
+    return true;
+  }
+  bool arrowDown(IControlEvent&) override {
+    fn_(false);
+    return true;
+  }
+
+private:
+  std::function<void(bool)> fn_;
+};
+
 // The part's file name in an entry field (1024 characters), with a browse
 // push button that opens the file dialog. Apply stores the text without
 // the blanks around it; Undo stores the name the part had when the page

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -891,7 +893,29 @@ bool IComboBox::isEntryReadOnly() const {
   return !e || e->isReadOnly();
 }
 
-// ---- spin button, slider, progress indicator -----------------------------------------------
+// ---- spin button, up-down, slider, progress indicator ------------------------------------
+
+IUpDown::IUpDown(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+  auto* w = makeControl<QWidget>(*this, WindowKind::upDown, id, parent, owner, rect);
+  auto* arrows = new QVBoxLayout(w);
+  arrows->setContentsMargins(0, 0, 0, 0);
+  arrows->setSpacing(0);
+  for (Arrow arrow : {upArrow, downArrow}) {
+    auto* button = new QToolButton(w);
+    button->setArrowType(arrow == upArrow ? Qt::UpArrow : Qt::DownArrow);
+    button->setObjectName(arrow == upArrow ? QStringLiteral("up") : QStringLiteral("down"));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRepeat(true);
+    arrows->addWidget(button);
+    QObject::connect(button, &QToolButton::clicked, [this, arrow] { press(arrow); });
+  }
+}
+IUpDown& IUpDown::press(Arrow arrow) {
+  notify(*this, arrow == upArrow ? IControlEvent::spinUp : IControlEvent::spinDown);
+  return *this;
+}
+
 
 ISpinButton::ISpinButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<RangeSpinBox>(*this, WindowKind::spinButton, id, parent, owner, rect);

@@ -372,6 +372,18 @@ public:
   Alignment alignment() const;
 };
 
+// Two arrows, one above the other, without a field of their own: a press
+// of the upper arrow tells the owner spinUp, of the lower one spinDown
+// (the notifications of a spin button's arrows), which a spin handler
+// takes.
+class PLAT_EXPORT IUpDown : public IControl {
+public:
+  enum Arrow { upArrow, downArrow };
+  IUpDown(unsigned long id, IWindow* parent, IWindow* owner = nullptr, const IRectangle& rect = IRectangle());
+  // As if the user pressed the arrow.
+  IUpDown& press(Arrow arrow);
+};
+
 // A spin button that spins through a list of texts (from position 0); its
 // field may also be given a text of its own.
 class PLAT_EXPORT ITextSpinButton : public IControl {

@@ -1,10 +1,13 @@
 // Controls, canvases, frames, menus and pictures of windows.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include <filesystem>
 #include <fstream>
 
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 #include "recorders.h"
 
@@ -194,6 +197,36 @@ TEST(Controls, RadioButtonsOfOneParentFormAGroupPerGroupNumber) {
   bottom.select();
   EXPECT_TRUE(top.isSelected());
   clicks.stopHandlingEventsFor(&frame);
+}
+
+TEST(Controls, AnUpDownTellsEachArrowPressToASpinHandler) {
+  IFrameWindow frame(IString("arrows"), 1);
+  ICanvas canvas(2, &frame);
+  frame.setClient(&canvas);
+  IUpDown arrows(17706, &canvas, nullptr, IRectangle(IPoint(0, 0), ISize(20, 40)));
+  struct Arrows : ISpinHandler {
+    std::vector<std::string> seen;
+    bool arrowUp(IControlEvent& e) override {
+      seen.push_back("up " + std::to_string(e.controlId()));
+      return true;
+    }
+    bool arrowDown(IControlEvent& e) override {
+      seen.push_back("down " + std::to_string(e.controlId()));
+      return true;
+    }
+  } spins;
+  CommandRecorder commands;
+  spins.handleEventsFor(&frame);
+  commands.handleEventsFor(&frame);
+  arrows.press(IUpDown::upArrow).press(IUpDown::downArrow);
+  // The user's click on the lower arrow's button.
+  auto* down = arrows.impl().widget->findChild<QAbstractButton*>("down");
+  ASSERT_NE(down, nullptr);
+  down->click();
+  EXPECT_EQ(spins.seen, (std::vector<std::string>{"up 17706", "down 17706", "down 17706"}));
+  EXPECT_TRUE(commands.ids.empty()) << "arrow presses are no commands";
+  spins.stopHandlingEventsFor(&frame);
+  commands.stopHandlingEventsFor(&frame);
 }
 
 TEST(Controls, ASpinButtonTakesTypedValuesBeyondItsRangeOnlyWhenAsked) {
