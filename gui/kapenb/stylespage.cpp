@@ -4,6 +4,7 @@
 
 #include "gui/kapenb/pagehandlers.h"
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/chartparts.h"
 
 namespace kapenb {
 
@@ -12,12 +13,16 @@ namespace {
 // Window styles of the multi-line edit, ours.
 constexpr unsigned long kMleVerticalScroll = 0x0002, kMleAutoScroll = 0x0020, kMleIgnoreTabs = 0x0040;
 
+// Which word of the part a control of a table edits.
+enum class Word { Window, Own, Graph, Calendar };
+
 // One control of a dialog's own table.
 struct TableControl {
   unsigned long controlId;
-  bool own;  // the designer's styles; else the window styles
+  Word word;
   unsigned long mask;
-  bool inverted;  // checked means the bits are clear
+  bool inverted = false;  // checked means the bits are clear
+  unsigned long group = 0;  // radio buttons: the page's group of them
 };
 
 struct StylesLayout {
@@ -26,8 +31,25 @@ struct StylesLayout {
   unsigned long shortcutList;  // 0: none
 };
 
-TableControl win(unsigned long id, unsigned long mask, bool inverted = false) { return {id, false, mask, inverted}; }
-TableControl own(unsigned long id, unsigned long mask, bool inverted = false) { return {id, true, mask, inverted}; }
+TableControl win(unsigned long id, unsigned long mask, bool inverted = false, unsigned long group = 0) {
+  return {id, Word::Window, mask, inverted, group};
+}
+TableControl own(unsigned long id, unsigned long mask, bool inverted = false, unsigned long group = 0) {
+  return {id, Word::Own, mask, inverted, group};
+}
+TableControl graph(unsigned long id, unsigned long mask, unsigned long group = 0) {
+  return {id, Word::Graph, mask, false, group};
+}
+TableControl cal(unsigned long id, unsigned long mask, bool inverted = false, unsigned long group = 0) {
+  return {id, Word::Calendar, mask, inverted, group};
+}
+
+// Window styles of the tables that the part model has no name for, ours.
+constexpr unsigned long kComboAutoScroll = 0x0010, kComboIntegral = 0x0020;
+constexpr unsigned long kEntryUnreadable = 0x0010, kEntryMargin = 0x0020, kEntryUpperCase = 0x0040;
+constexpr unsigned long kListHorizontalScroll = 0x0002, kListNoIntegral = 0x0004, kListOwnerDraw = 0x0080;
+constexpr unsigned long kOutlineThick = 0x0002, kOutlineShadow = 0x0004, kOutlineRounded = 0x0008;
+constexpr unsigned long kSpinTexts = 0x0010, kSpinDatabaseTexts = 0x0020, kSpinWraps = 0x0040;
 
 const std::vector<StylesLayout>& layouts() {
   using namespace partstyle;
@@ -49,6 +71,57 @@ const std::vector<StylesLayout>& layouts() {
        {win(17373, kTabStop), win(17378, kGroup), win(17372, kMleReadOnly), own(17387, 0x400000, true),
         win(17375, kBorder), win(17374, kMleIgnoreTabs), win(17385, 0), win(17377, kMleVerticalScroll),
         win(17384, kMleVerticalScroll | kMleAutoScroll), own(17379, 0x400), own(17380, 0x800)},
+       0},
+      {17035, {own(17030, 0x800000), own(17031, 0x800000, true), win(17029, kButtonHelp)}, 0},
+      {17080,
+       {win(17086, kTabStop), win(17088, kGroup), win(17087, kComboAutoScroll), win(17083, kComboSimple),
+        win(17084, kComboDropDown), win(17085, kComboReadOnly), win(17091, kComboIntegral), own(17089, 0x400),
+        own(17090, 0x800), own(17092, 0x10000000), own(17093, 0x8000000)},
+       0},
+      {17150,
+       {win(17157, kTabStop), win(17162, kGroup), win(17154, kEntryAutoScroll), win(17158, kEntryReadOnly),
+        win(17153, kBorder), win(17156, kEntryUnreadable), win(17159, kEntryLeft), win(17160, kEntryCenter),
+        win(17161, kEntryRight), own(17166, 0x200), own(17167, 0x4000), win(17165, kEntryMargin), own(17163, 0x400),
+        own(17164, 0x800), win(17152, kEntryUpperCase), own(17168, 0x8000000), own(17169, 0x10000000),
+        own(17198, 0x20000000), own(17199, 0x400000, true)},
+       0},
+      {17280,
+       {win(17288, kTabStop), win(17291, kGroup), win(17289, kListHorizontalScroll), win(17287, kListNoIntegral, true),
+        win(17282, 0), win(17283, kListMultipleSelect), win(17285, kListMultipleSelect | kListExtendedSelect),
+        win(17294, kListOwnerDraw), own(17292, 0x400), own(17293, 0x800)},
+       0},
+      {17362, {own(17360, 0x400), own(17361, 0x800)}, 0},
+      {17390, {win(17392, kOutlineInner), win(17393, kOutlineThick), win(17394, kOutlineShadow),
+               win(17395, kOutlineRounded)}, 0},
+      // The subfile entry field: its heading's and its data's placement, a
+      // group each.
+      {17450,
+       {own(17452, 0x2, true), own(17453, 0x8000), own(17464, 0x4000), own(17465, 0x200), own(17455, 0x10000),
+        own(17457, 0x20000), own(17456, 0x40000), own(17459, 0x80000, false, 1), own(17461, 0x100000, false, 1),
+        own(17460, 0x200000, false, 1)},
+       0},
+      {17520,
+       {win(17528, kTabStop), win(17534, kGroup), win(17522, kSpinReadOnly), win(17529, kBorder),
+        win(17530, kSpinLeft), win(17532, kSpinCenter), win(17531, kSpinRight), win(17533, 0, false, 1),
+        win(17537, kSpinTexts, false, 1), win(17536, kSpinDatabaseTexts, false, 1), win(17523, kSpinWraps),
+        own(17527, 0x400000, false, 2), own(17526, 0x400000, true, 2)},
+       0},
+      {17904, {own(17946, 0x20000000, true), own(17947, 0x20000000)}, 0},
+      {17950,
+       {graph(17952, 0x0), graph(17953, 0x1), graph(17954, 0x2), graph(17956, 0x0, 1), graph(17957, 0x4, 1),
+        graph(17958, 0x10, 2), graph(17959, 0x20, 2), graph(17961, 0x40, 2), graph(17962, 0x100, 2),
+        graph(17963, 0x140, 2), graph(17964, 0x200, 2), graph(17966, 0x400), own(17965, 0x4000000)},
+       0},
+      {17970,
+       {cal(17984, 0x0), cal(17985, 0x100), cal(17986, 0x200), cal(17987, 0x400), cal(17972, 0x0, false, 1),
+        cal(17973, 0x1, false, 1), cal(17974, 0x2, false, 1), cal(17975, 0x4, false, 1), cal(17977, 0x0, false, 2),
+        cal(17978, 0x20, false, 2), cal(17979, 0x40, false, 2), cal(17989, 0x0, false, 3), cal(17993, 0x10, false, 3),
+        cal(17998, 0x80, false, 3), cal(17999, 0x800, false, 3)},
+       0},
+      {17982,
+       {cal(17990, 0x2000), cal(17991, 0x1000), cal(17995, 0x4000), cal(17996, 0x10000), cal(17997, 0x20000),
+        cal(17968, 0x40000, true), cal(17969, 0x80000, true), own(17994, 0x4000000), cal(17937, 0x800000),
+        cal(17927, 0x0), cal(17928, 0x1000000), cal(17929, 0x2000000)},
        0},
       // The static text's group style and the designer's bit pair 0x400, 0x800.
       {17590, {win(17608, kGroup), own(17606, 0x400), own(17607, 0x800)}, 0},
@@ -74,10 +147,14 @@ StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& en
   const StylesLayout* layout = layoutOf(entry.dialogId);
   if (!layout) return;
   for (const TableControl& c : layout->controls) {
-    if (c.own)
-      addOwnStyleCheckBox(c.controlId, c.mask, !c.inverted);
-    else
-      addStyleCheckBox(c.controlId, c.mask, 0, !c.inverted);
+    if (c.group != 0)
+      if (auto* radio = dynamic_cast<IRadioButton*>(control(c.controlId))) radio->setGroup(c.group);
+    switch (c.word) {
+      case Word::Window: addStyleCheckBox(c.controlId, c.mask, 0, !c.inverted); break;
+      case Word::Own: addOwnStyleCheckBox(c.controlId, c.mask, !c.inverted); break;
+      case Word::Graph: add({c.controlId, Source::GraphStyles, c.mask, 0, !c.inverted}); break;
+      case Word::Calendar: add({c.controlId, Source::CalendarStyles, c.mask, 0, !c.inverted}); break;
+    }
   }
   if (layout->shortcutList) {
     shortcutListId_ = layout->shortcutList;
@@ -148,13 +225,16 @@ void StylesPageDialog::enableControl(unsigned long controlId, bool on) const {
 
 StylesPageDialog::Words StylesPageDialog::readWords() const {
   PWindow* p = part();
-  return {p->_get_ul_Styles(env()), p->_get_ul_ExtStyles(env()), p->_get_ul_TolqaStyles(env())};
+  Words words{p->_get_ul_Styles(env()), p->_get_ul_ExtStyles(env()), p->_get_ul_TolqaStyles(env()), 0};
+  if (auto* g = dynamic_cast<KAPESGraph*>(p)) words.part = g->_get_ul_GraphStyles(env());
+  if (auto* c = dynamic_cast<KAPESCalendar*>(p)) words.part = c->_get_ul_CalendarStyles(env());
+  return words;
 }
 
 void StylesPageDialog::show(StyleControl& c, const Words& words) {
   const bool set = c.source == Source::WindowStyles
                        ? (words.styles & c.mask) == c.mask && (words.extStyles & c.extMask) == c.extMask
-                       : (words.own & c.mask) == c.mask;
+                       : (wordOf(c.source, words) & c.mask) == c.mask;
   setSelected(c.controlId, set == c.checkedMeansSet);
 }
 
@@ -174,7 +254,8 @@ void StylesPageDialog::store(const StyleControl& c, Words& words, int pass) cons
     words.styles = on ? words.styles | c.mask : words.styles & ~c.mask;
     words.extStyles = on ? words.extStyles | c.extMask : words.extStyles & ~c.extMask;
   } else {
-    words.own = on ? words.own | c.mask : words.own & ~c.mask;
+    unsigned long& word = c.source == Source::OwnStyles ? words.own : words.part;
+    word = on ? word | c.mask : word & ~c.mask;
   }
 }
 
@@ -186,6 +267,13 @@ void StylesPageDialog::writeWords(const Words& before, const Words& after) {
   }
   if (after.own != before.own) {
     p->setTolqaStyles(env(), after.own);
+    p->makeObjectDirty(env());
+  }
+  if (after.part != before.part) {
+    // The graph's or calendar's own word; its live control follows.
+    if (auto* g = dynamic_cast<KAPESGraph*>(p)) g->_set_ul_GraphStyles(env(), after.part);
+    if (auto* c = dynamic_cast<KAPESCalendar*>(p)) c->_set_ul_CalendarStyles(env(), after.part);
+    p->setNonOmnuiAttributes(env());
     p->makeObjectDirty(env());
   }
 }

@@ -44,6 +44,15 @@ public:
   virtual void applyStyles();
 
 protected:
+  enum class Source { WindowStyles, OwnStyles, GraphStyles, CalendarStyles };
+  struct StyleControl {
+    unsigned long controlId;
+    Source source;
+    unsigned long mask, extMask;
+    bool checkedMeansSet;
+    bool originalState = false;
+  };
+  void add(StyleControl c);
   void addStyleCheckBox(unsigned long controlId, unsigned long styles, unsigned long extStyles,
                         bool checkedMeansSet = true);
   void addOwnStyleCheckBox(unsigned long controlId, unsigned long mask, bool checkedMeansSet = true);
@@ -67,18 +76,13 @@ protected:
   bool settingControls_ = false;
 
 private:
-  enum class Source { WindowStyles, OwnStyles };
-  struct StyleControl {
-    unsigned long controlId;
-    Source source;
-    unsigned long mask, extMask;
-    bool checkedMeansSet;
-    bool originalState = false;
-  };
   struct Words {
     unsigned long styles, extStyles, own;
+    unsigned long part;  // the graph's or calendar's word; 0 for other parts
   };
-  void add(StyleControl c);
+  static unsigned long wordOf(Source source, const Words& words) {
+    return source == Source::OwnStyles ? words.own : words.part;
+  }
   void show(StyleControl& c, const Words& words);
   void store(const StyleControl& c, Words& words, int pass) const;
   Words readWords() const;

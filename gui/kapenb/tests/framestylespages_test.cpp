@@ -10,6 +10,7 @@
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/chartparts.h"
 
 namespace {
 
@@ -295,6 +296,78 @@ TEST_F(StaticTextStylesPage, TheDesignerBitPairChangesOnlyItsTwoBits) {
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8401u);
   ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAndClose));
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8001u);
+}
+
+}  // namespace
+
+namespace {
+
+// The styles pages of the other part types: a click stores the page, so a
+// choice of a radio group leaves exactly its own bits of the group's field
+// (a combined choice both of its bits), a check box turns only its bits,
+// the other groups of a page keep their choices; Undo puts the word back.
+TEST_F(DependentStylesTest, EveryStylesPageStoresItsChoicesAndUndoesThem) {
+  using Word = unsigned long (*)(PWindow*);
+  const Word windowWord = [](PWindow* p) { return p->_get_ul_Styles(env()); };
+  const Word ownWord = [](PWindow* p) { return p->_get_ul_TolqaStyles(env()); };
+  const Word graphWord = [](PWindow* p) { return dynamic_cast<KAPESGraph*>(p)->_get_ul_GraphStyles(env()); };
+  const Word calendarWord = [](PWindow* p) { return dynamic_cast<KAPESCalendar*>(p)->_get_ul_CalendarStyles(env()); };
+  struct Case {
+    const char* partClass;
+    unsigned long dialog;
+    std::vector<unsigned long> clicks;
+    Word word;
+    unsigned long field;     // the bits looked at
+    unsigned long expected;  // of them, after the clicks (~0: each click turned them)
+  };
+  constexpr unsigned long kToggled = ~0ul;
+  const Case cases[] = {
+      {"KAPESPushButton", 17035, {17029}, windowWord, st::kButtonHelp, st::kButtonHelp},
+      {"KAPESPushButton", 17035, {17029, 17030}, ownWord, 0x800000, 0x800000},
+      {"KAPESComboBox", 17080, {17085}, windowWord, 0x7, st::kComboReadOnly},
+      {"KAPESComboBox", 17080, {17092}, ownWord, 0x10000000, kToggled},
+      {"KAPESEntryField", 17150, {17161}, windowWord, 0x6, st::kEntryRight},
+      {"KAPESEntryField", 17150, {17161, 17159}, windowWord, 0x6, 0},
+      {"KAPESEntryField", 17150, {17199}, ownWord, 0x400000, kToggled},
+      {"KAPESListBox", 17280, {17285}, windowWord, 0x60, 0x60},
+      {"KAPESListBox", 17280, {17285, 17283}, windowWord, 0x60, st::kListMultipleSelect},
+      {"KAPESListBox", 17280, {17283, 17282}, windowWord, 0x60, 0},
+      {"KAPESMessageSubfile", 17362, {17361}, ownWord, 0x800, kToggled},
+      {"KAPESOutlineBox", 17390, {17394}, windowWord, 0x4, kToggled},
+      // Two groups on one page: the heading's placement leaves the data's.
+      {"KAPESSubfileEntryField", 17450, {17456}, ownWord, 0x3F0000, 0x40000 | 0x80000},
+      {"KAPESSubfileEntryField", 17450, {17460, 17457}, ownWord, 0x3F0000, 0x20000 | 0x200000},
+      {"KAPESSpinButton", 17520, {17537, 17532}, windowWord, 0x36, 0x10 | st::kSpinCenter},
+      {"KAPESSpinButton", 17520, {17527}, ownWord, 0x400000, 0x400000},
+      {"KAPESSpinButton", 17520, {17527, 17526}, ownWord, 0x400000, 0},  // checked means clear
+      {"KAPESStatusBar", 17904, {17947}, ownWord, 0x20000000, 0x20000000},
+      {"KAPESGraph", 17950, {17963}, graphWord, 0x370, 0x140},
+      {"KAPESGraph", 17950, {17963, 17961}, graphWord, 0x370, 0x40},
+      {"KAPESGraph", 17950, {17956}, graphWord, 0x4, 0},
+      {"KAPESGraph", 17950, {17954}, graphWord, 0x3, 0x2},
+      {"KAPESCalendar", 17970, {17999, 17986}, calendarWord, 0xFF0, 0x800 | 0x200},
+      {"KAPESCalendar", 17982, {17929}, calendarWord, 0x3000000, 0x2000000},
+      {"KAPESCalendar", 17982, {17968}, calendarWord, 0x40000, kToggled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.partClass) + " " + std::to_string(c.dialog) + " " + std::to_string(c.clicks.back()));
+    PartPtr part = makePart(c.partClass);
+    ASSERT_NE(part, nullptr);
+    if (c.partClass == std::string("KAPESSubfileEntryField")) part->setTolqaStyles(env(), 0x10000 | 0x80000);
+    const unsigned long before = c.word(part.get());
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, c.dialog);
+    ASSERT_NE(page, nullptr);
+    for (unsigned long id : c.clicks) click(page, id);
+    const unsigned long after = c.word(part.get());
+    if (c.expected == kToggled)
+      EXPECT_EQ(after, before ^ c.field) << "only the box's bits turn";
+    else
+      EXPECT_EQ(after & c.field, c.expected);
+    EXPECT_EQ(after & ~c.field, before & ~c.field) << "bits of other controls stay";
+    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+    EXPECT_EQ(c.word(part.get()), before);
+  }
 }
 
 }  // namespace
