@@ -5,6 +5,7 @@
 #include "gui/kapenb/pagehandlers.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/chartparts.h"
+#include "gui/partmodel/parts/menuparts.h"
 
 namespace kapenb {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr unsigned long kMleVerticalScroll = 0x0002, kMleAutoScroll = 0x0020, kMleIgnoreTabs = 0x0040;
 
 // Which word of the part a control of a table edits.
-enum class Word { Window, Own, Graph, Calendar };
+enum class Word { Window, Own, Graph, Calendar, Attributes };
 
 // One control of a dialog's own table.
 struct TableControl {
@@ -37,6 +38,7 @@ TableControl win(unsigned long id, unsigned long mask, bool inverted = false, un
 TableControl own(unsigned long id, unsigned long mask, bool inverted = false, unsigned long group = 0) {
   return {id, Word::Own, mask, inverted, group};
 }
+TableControl attr(unsigned long id, unsigned long mask) { return {id, Word::Attributes, mask}; }
 TableControl graph(unsigned long id, unsigned long mask, unsigned long group = 0) {
   return {id, Word::Graph, mask, false, group};
 }
@@ -49,6 +51,7 @@ constexpr unsigned long kComboAutoScroll = 0x0010, kComboIntegral = 0x0020;
 constexpr unsigned long kEntryUnreadable = 0x0010, kEntryMargin = 0x0020, kEntryUpperCase = 0x0040;
 constexpr unsigned long kListHorizontalScroll = 0x0002, kListNoIntegral = 0x0004, kListOwnerDraw = 0x0080;
 constexpr unsigned long kOutlineThick = 0x0002, kOutlineShadow = 0x0004, kOutlineRounded = 0x0008;
+constexpr unsigned long kMenuItemOwnerDraw = 0x0010;
 constexpr unsigned long kSpinTexts = 0x0010, kSpinDatabaseTexts = 0x0020, kSpinWraps = 0x0040;
 
 const std::vector<StylesLayout>& layouts() {
@@ -91,6 +94,12 @@ const std::vector<StylesLayout>& layouts() {
         win(17294, kListOwnerDraw), own(17292, 0x400), own(17293, 0x800)},
        0},
       {17362, {own(17360, 0x400), own(17361, 0x800)}, 0},
+      // The menu item: checked and unavailable in its attribute word, its
+      // kind (text, separator, picture, drawn by the program).
+      {17320,
+       {attr(17331, kMenuItemChecked), win(17334, 0), win(17329, kMenuItemSeparator), win(17327, kMenuItemBitmap),
+        win(17328, kMenuItemOwnerDraw), attr(17325, kMenuItemDisabled), own(17335, 0x4000)},
+       17346},
       {17390, {win(17392, kOutlineInner), win(17393, kOutlineThick), win(17394, kOutlineShadow),
                win(17395, kOutlineRounded)}, 0},
       // The subfile entry field: its heading's and its data's placement, a
@@ -154,6 +163,7 @@ StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& en
       case Word::Own: addOwnStyleCheckBox(c.controlId, c.mask, !c.inverted); break;
       case Word::Graph: add({c.controlId, Source::GraphStyles, c.mask, 0, !c.inverted}); break;
       case Word::Calendar: add({c.controlId, Source::CalendarStyles, c.mask, 0, !c.inverted}); break;
+      case Word::Attributes: add({c.controlId, Source::Attributes, c.mask, 0, !c.inverted}); break;
     }
   }
   if (layout->shortcutList) {
@@ -225,7 +235,8 @@ void StylesPageDialog::enableControl(unsigned long controlId, bool on) const {
 
 StylesPageDialog::Words StylesPageDialog::readWords() const {
   PWindow* p = part();
-  Words words{p->_get_ul_Styles(env()), p->_get_ul_ExtStyles(env()), p->_get_ul_TolqaStyles(env()), 0};
+  Words words{p->_get_ul_Styles(env()), p->_get_ul_ExtStyles(env()), p->_get_ul_TolqaStyles(env()), 0, 0};
+  if (auto* item = dynamic_cast<KAPESMenuItem*>(p)) words.attributes = item->getAttributes(env());
   if (auto* g = dynamic_cast<KAPESGraph*>(p)) words.part = g->_get_ul_GraphStyles(env());
   if (auto* c = dynamic_cast<KAPESCalendar*>(p)) words.part = c->_get_ul_CalendarStyles(env());
   return words;
@@ -254,7 +265,9 @@ void StylesPageDialog::store(const StyleControl& c, Words& words, int pass) cons
     words.styles = on ? words.styles | c.mask : words.styles & ~c.mask;
     words.extStyles = on ? words.extStyles | c.extMask : words.extStyles & ~c.extMask;
   } else {
-    unsigned long& word = c.source == Source::OwnStyles ? words.own : words.part;
+    unsigned long& word = c.source == Source::OwnStyles    ? words.own
+                          : c.source == Source::Attributes ? words.attributes
+                                                           : words.part;
     word = on ? word | c.mask : word & ~c.mask;
   }
 }
@@ -263,6 +276,11 @@ void StylesPageDialog::writeWords(const Words& before, const Words& after) {
   PWindow* p = part();
   if (after.styles != before.styles || after.extStyles != before.extStyles) {
     p->setStyles(env(), after.styles, after.extStyles);
+    p->makeObjectDirty(env());
+  }
+  if (after.attributes != before.attributes) {
+    if (auto* item = dynamic_cast<KAPESMenuItem*>(p)) item->setAttributes(env(), after.attributes);
+    p->setNonOmnuiAttributes(env());
     p->makeObjectDirty(env());
   }
   if (after.own != before.own) {

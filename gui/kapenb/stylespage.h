@@ -44,7 +44,7 @@ public:
   virtual void applyStyles();
 
 protected:
-  enum class Source { WindowStyles, OwnStyles, GraphStyles, CalendarStyles };
+  enum class Source { WindowStyles, OwnStyles, GraphStyles, CalendarStyles, Attributes };
   struct StyleControl {
     unsigned long controlId;
     Source source;
@@ -78,10 +78,11 @@ protected:
 private:
   struct Words {
     unsigned long styles, extStyles, own;
-    unsigned long part;  // the graph's or calendar's word; 0 for other parts
+    unsigned long part;        // the graph's or calendar's word; 0 for other parts
+    unsigned long attributes;  // the menu item's attribute word; 0 for other parts
   };
   static unsigned long wordOf(Source source, const Words& words) {
-    return source == Source::OwnStyles ? words.own : words.part;
+    return source == Source::OwnStyles ? words.own : source == Source::Attributes ? words.attributes : words.part;
   }
   void show(StyleControl& c, const Words& words);
   void store(const StyleControl& c, Words& words, int pass) const;

@@ -11,6 +11,7 @@
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/chartparts.h"
+#include "gui/partmodel/parts/menuparts.h"
 
 namespace {
 
@@ -312,6 +313,7 @@ TEST_F(DependentStylesTest, EveryStylesPageStoresItsChoicesAndUndoesThem) {
   const Word ownWord = [](PWindow* p) { return p->_get_ul_TolqaStyles(env()); };
   const Word graphWord = [](PWindow* p) { return dynamic_cast<KAPESGraph*>(p)->_get_ul_GraphStyles(env()); };
   const Word calendarWord = [](PWindow* p) { return dynamic_cast<KAPESCalendar*>(p)->_get_ul_CalendarStyles(env()); };
+  const Word attributesWord = [](PWindow* p) { return dynamic_cast<KAPESMenuItem*>(p)->getAttributes(env()); };
   struct Case {
     const char* partClass;
     unsigned long dialog;
@@ -333,6 +335,10 @@ TEST_F(DependentStylesTest, EveryStylesPageStoresItsChoicesAndUndoesThem) {
       {"KAPESListBox", 17280, {17285, 17283}, windowWord, 0x60, st::kListMultipleSelect},
       {"KAPESListBox", 17280, {17283, 17282}, windowWord, 0x60, 0},
       {"KAPESMessageSubfile", 17362, {17361}, ownWord, 0x800, kToggled},
+      {"KAPESMenuItem", 17320, {17329}, windowWord, 0x1C, st::kMenuItemSeparator},
+      {"KAPESMenuItem", 17320, {17327, 17334}, windowWord, 0x1C, 0},
+      {"KAPESMenuItem", 17320, {17331}, attributesWord, st::kMenuItemChecked, kToggled},
+      {"KAPESMenuItem", 17320, {17325}, attributesWord, st::kMenuItemDisabled, kToggled},
       {"KAPESOutlineBox", 17390, {17394}, windowWord, 0x4, kToggled},
       // Two groups on one page: the heading's placement leaves the data's.
       {"KAPESSubfileEntryField", 17450, {17456}, ownWord, 0x3F0000, 0x40000 | 0x80000},
