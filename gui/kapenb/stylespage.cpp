@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/textcomponents.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/chartparts.h"
 #include "gui/partmodel/parts/menuparts.h"
+#include "platform/classlib/idate.h"
 
 namespace kapenb {
 
@@ -30,6 +32,67 @@ struct StylesLayout {
   unsigned long dialogId;
   std::vector<TableControl> controls;
   unsigned long shortcutList;  // 0: none
+  unsigned long dayList = 0;   // the calendar's first day of the week; 0: none
+};
+
+// The day a calendar's weeks begin with, in the field 0x700000 of its
+// style word (0 Sunday to 6 Saturday; 7 counts as Sunday), in a list of
+// the seven day names from Sunday; a choice is stored at once.
+class FirstDayOfWeekList : public PageComponent {
+public:
+  static constexpr unsigned long kField = 0x700000;
+  FirstDayOfWeekList(PageDialog& page, KAPESCalendar* calendar, ormel::Environment* ev, unsigned long id)
+      : list_(dynamic_cast<IBaseListControl*>(page.control(id))), calendar_(calendar), ev_(ev),
+        clicks_([this](unsigned long) {
+          if (!quiet_) store();
+          return true;
+        }) {
+    if (!list_) return;
+    const Quiet quiet(quiet_);
+    // 7 to 13 February 1999 are a Sunday to a Saturday.
+    for (int day = 7; day <= 13; ++day) list_->addAsLast(IDate(1999, 2, day).dayName());
+    start_ = shownIndex();
+    list_->select(start_);
+    clicks_.handleEventsFor(list_);
+  }
+  ~FirstDayOfWeekList() override {
+    if (list_) clicks_.stopHandlingEventsFor(list_);
+  }
+  bool apply() override { return true; }
+  void undo() override {
+    if (!list_ || list_->selection() == start_) return;
+    {
+      const Quiet quiet(quiet_);
+      list_->select(start_);
+    }
+    store();
+  }
+  void reload() override {
+    if (!list_) return;
+    const Quiet quiet(quiet_);
+    list_->select(shownIndex());
+  }
+
+private:
+  unsigned long shownIndex() const {
+    const unsigned long index = (calendar_->_get_ul_CalendarStyles(ev_) >> 20) & 7;
+    return index == 7 ? 0 : index;
+  }
+  void store() {
+    const unsigned long index = list_->selection();
+    unsigned long word = calendar_->_get_ul_CalendarStyles(ev_) & ~kField;
+    if (index >= 1 && index <= 6) word |= index << 20;
+    calendar_->_set_ul_CalendarStyles(ev_, word);
+    calendar_->setNonOmnuiAttributes(ev_);
+    calendar_->makeObjectDirty(ev_);
+  }
+
+  IBaseListControl* list_;
+  KAPESCalendar* calendar_;
+  ormel::Environment* ev_;
+  unsigned long start_ = 0;
+  bool quiet_ = false;
+  SelectFunctionHandler clicks_;
 };
 
 TableControl win(unsigned long id, unsigned long mask, bool inverted = false, unsigned long group = 0) {
@@ -131,7 +194,7 @@ const std::vector<StylesLayout>& layouts() {
        {cal(17990, 0x2000), cal(17991, 0x1000), cal(17995, 0x4000), cal(17996, 0x10000), cal(17997, 0x20000),
         cal(17968, 0x40000, true), cal(17969, 0x80000, true), own(17994, 0x4000000), cal(17937, 0x800000),
         cal(17927, 0x0), cal(17928, 0x1000000), cal(17929, 0x2000000)},
-       0},
+       0, 17939},
       // The static text's group style and the designer's bit pair 0x400, 0x800.
       {17590, {win(17608, kGroup), own(17606, 0x400), own(17607, 0x800)}, 0},
       // The frame's accelerator table, beside its icon.
@@ -175,6 +238,9 @@ StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& en
       list->select(shortcutIndexOfValue(startShortcut_));
     }
   }
+  if (layout->dayList)
+    if (auto* calendar = dynamic_cast<KAPESCalendar*>(part()))
+      components_.push_back(std::make_unique<FirstDayOfWeekList>(*this, calendar, env(), layout->dayList));
   if (!handlesOwnClicks(entry.dialogId)) handleClicks();
 }
 
@@ -319,9 +385,13 @@ void StylesPageDialog::undo() {
     const Quiet quiet(settingControls_);
     list->select(shortcutIndexOfValue(startShortcut_));
   }
+  for (auto& c : components_) c->undo();
 }
 
-void StylesPageDialog::attributeChanged(const std::string&) { showStyleControls(); }
+void StylesPageDialog::attributeChanged(const std::string&) {
+  showStyleControls();
+  for (auto& c : components_) c->reload();
+}
 
 void StylesPageDialog::styleClicked(unsigned long controlId) {
   applyStyles();

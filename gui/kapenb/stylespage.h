@@ -8,6 +8,7 @@
 
 #include "gui/kapenb/notebook.h"
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/textcomponents.h"
 #include "platform/win/exports.h"
 
 namespace kapenb {
@@ -92,6 +93,9 @@ private:
   IBaseListControl* shortcutList() const;
 
   std::vector<StyleControl> controls_;
+  // What the page shows beside its style controls (the calendar's first
+  // day of the week): undone with the page, reloaded with it.
+  std::vector<std::unique_ptr<PageComponent>> components_;
   unsigned long shortcutListId_ = 0, startShortcut_ = 0;
   bool handling_ = false;
   SelectFunctionHandler clicks_;

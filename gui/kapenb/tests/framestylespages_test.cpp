@@ -377,3 +377,42 @@ TEST_F(DependentStylesTest, EveryStylesPageStoresItsChoicesAndUndoesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DependentStylesTest, TheCalendarsFirstDayOfTheWeekIsItsStyleWordsField) {
+  struct Case {
+    unsigned long field;     // as the part holds it
+    unsigned long shown;     // list index, Sunday first
+    unsigned long choose;    // then chosen
+    unsigned long stored;    // the field afterwards
+  };
+  const Case cases[] = {
+      {0x300000, 3, 1, 0x100000},  // Wednesday, then Monday
+      {0x700000, 0, 6, 0x600000},  // 7 counts as Sunday
+      {0x200000, 2, 0, 0},         // Sunday is 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    PartPtr part = makePart("KAPESCalendar");
+    auto* calendar = dynamic_cast<KAPESCalendar*>(part.get());
+    ASSERT_NE(calendar, nullptr);
+    const unsigned long others = calendar->_get_ul_CalendarStyles(env()) & ~0x700000ul;
+    calendar->_set_ul_CalendarStyles(env(), others | c.field);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, 17982);
+    ASSERT_NE(page, nullptr);
+    auto* days = controlOf<IBaseListControl>(page, 17939);
+    ASSERT_NE(days, nullptr);
+    ASSERT_EQ(days->count(), 7u);
+    EXPECT_EQ(days->selection(), c.shown);
+    days->select(c.choose);
+    EXPECT_EQ(calendar->_get_ul_CalendarStyles(env()), others | c.stored) << "the other bits stay";
+    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+    EXPECT_EQ(calendar->_get_ul_CalendarStyles(env()) & 0x700000, c.field == 0x700000 ? 0 : c.field)
+        << "undo chooses the day shown at the start";
+    EXPECT_EQ(days->selection(), c.shown);
+  }
+}
+
+}  // namespace

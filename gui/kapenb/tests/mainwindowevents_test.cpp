@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ protected:
     PageTest::SetUp();
     heard().clear();
     MainWindowEvent::setReceiver(hear);
-    NylGlobal::p_MainWin = &mainWindow_;
+    mainWindow_ = std::make_unique<QWidget>();  // once the application is there
+    NylGlobal::p_MainWin = mainWindow_.get();
     // The dialogs stand in for the user: each notes what the main window
     // had heard when it ran, and is cancelled.
     kapenb::FileField::setChooser([this](const std::string&, const std::string&) {
@@ -47,10 +49,11 @@ protected:
     kapenb::FileField::setChooser(nullptr);
     NylGlobal::p_MainWin = nullptr;
     MainWindowEvent::setReceiver(nullptr);
+    mainWindow_.reset();
     PageTest::TearDown();
   }
 
-  QWidget mainWindow_;
+  std::unique_ptr<QWidget> mainWindow_;
   std::vector<std::vector<unsigned long>> duringDialog_;
 };
 
