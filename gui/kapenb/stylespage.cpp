@@ -7,6 +7,7 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/chartparts.h"
 #include "gui/partmodel/parts/menuparts.h"
+#include "gui/partmodel/parts/valueparts.h"
 #include "platform/classlib/idate.h"
 
 namespace kapenb {
@@ -33,6 +34,119 @@ struct StylesLayout {
   std::vector<TableControl> controls;
   unsigned long shortcutList;  // 0: none
   unsigned long dayList = 0;   // the calendar's first day of the week; 0: none
+  bool panes = false;          // the status bar's pane editor
+};
+
+// The five panes of a status bar, one at a time: the pane spin button
+// chooses it, the size spin button (0 to 100) and two groups of three
+// choices edit it. A pane is size * 100 + first option * 10 + second
+// option; every change writes all five panes.
+class StatusBarPaneEditor : public PageComponent {
+public:
+  static constexpr unsigned long kSize = 17873, kPane = 17871;
+  static constexpr unsigned long kFirst[3] = {17876, 17875, 17874};   // option 0, 1, 2
+  static constexpr unsigned long kSecond[3] = {17877, 17878, 17879};  // option 0, 1, 2
+
+  StatusBarPaneEditor(PageDialog& page, KAPESStatusBar* bar, ormel::Environment* ev)
+      : page_(page), bar_(bar), ev_(ev),
+        edits_([this](unsigned long id) { edited(id); }),
+        clicks_([this](unsigned long id) { return clicked(id); }) {
+    size_ = dynamic_cast<ISpinButton*>(page_.control(kSize));
+    pane_ = dynamic_cast<ISpinButton*>(page_.control(kPane));
+    if (!size_ || !pane_) return;
+    for (unsigned long id : kFirst) setGroupOf(id, 1);
+    for (unsigned long id : kSecond) setGroupOf(id, 2);
+    for (unsigned i = 0; i < 5; ++i) start_[i] = current_[i] = bar_->pane(i);
+    {
+      const Quiet quiet(quiet_);
+      pane_->setRange(1, 5);
+      pane_->spinTo(1);
+      size_->setRange(0, 100);
+      size_->setTypedRange(0, 999);
+    }
+    showPane();
+    edits_.handleEventsFor(size_);
+    edits_.handleEventsFor(pane_);
+    for (unsigned long id : kFirst) attach(id);
+    for (unsigned long id : kSecond) attach(id);
+  }
+  ~StatusBarPaneEditor() override {
+    for (IWindow* w : attached_) clicks_.stopHandlingEventsFor(w);
+    if (size_) edits_.stopHandlingEventsFor(size_);
+    if (pane_) edits_.stopHandlingEventsFor(pane_);
+  }
+
+  bool apply() override { return true; }
+  void undo() override {
+    if (!size_ || !pane_) return;
+    for (unsigned i = 0; i < 5; ++i) current_[i] = start_[i];
+    showPane();
+    writePanes();
+  }
+
+private:
+  void setGroupOf(unsigned long id, unsigned long group) const {
+    if (auto* radio = dynamic_cast<IRadioButton*>(page_.control(id))) radio->setGroup(group);
+  }
+  void attach(unsigned long id) {
+    if (IWindow* w = page_.control(id)) {
+      clicks_.handleEventsFor(w);
+      attached_.push_back(w);
+    }
+  }
+  bool selected(unsigned long id) const {
+    auto* radio = dynamic_cast<IRadioButton*>(page_.control(id));
+    return radio && radio->isSelected();
+  }
+  static unsigned option(unsigned digit) { return digit == 1 || digit == 2 ? digit : 0; }
+  unsigned long chosen(const unsigned long (&ids)[3]) const {
+    return selected(ids[2]) ? 2 : selected(ids[1]) ? 1 : 0;
+  }
+
+  void showPane() {
+    const long p = pane_->value();
+    if (p < 1 || p > 5) return;
+    const unsigned short v = current_[p - 1];
+    const Quiet quiet(quiet_);
+    if (auto* r = dynamic_cast<IRadioButton*>(page_.control(kFirst[option((v % 100) / 10)]))) r->select();
+    if (auto* r = dynamic_cast<IRadioButton*>(page_.control(kSecond[option(v % 10)]))) r->select();
+    size_->spinTo(v / 100);
+  }
+
+  void storePane() {
+    const long p = pane_->value();
+    // A size typed beyond 100 is never stored, whichever control asks.
+    if (p < 1 || p > 5 || size_->value() < 0 || size_->value() > 100) return;
+    current_[p - 1] = static_cast<unsigned short>(size_->value() * 100 + chosen(kFirst) * 10 + chosen(kSecond));
+    writePanes();
+  }
+
+  void writePanes() {
+    for (unsigned i = 0; i < 5; ++i) bar_->setPane(i, current_[i]);
+    bar_->setNonOmnuiAttributes(ev_);
+    bar_->makeObjectDirty(ev_);
+  }
+
+  void edited(unsigned long id) {
+    if (quiet_) return;
+    if (id == kPane) showPane();
+    if (id == kSize) storePane();
+  }
+  bool clicked(unsigned long) {
+    if (!quiet_) storePane();
+    return false;
+  }
+
+  PageDialog& page_;
+  KAPESStatusBar* bar_;
+  ormel::Environment* ev_;
+  ISpinButton* size_ = nullptr;
+  ISpinButton* pane_ = nullptr;
+  unsigned short start_[5] = {}, current_[5] = {};
+  bool quiet_ = false;
+  std::vector<IWindow*> attached_;
+  EditForwarder edits_;
+  SelectFunctionHandler clicks_;
 };
 
 // The day a calendar's weeks begin with, in the field 0x700000 of its
@@ -178,7 +292,7 @@ const std::vector<StylesLayout>& layouts() {
         win(17537, kSpinTexts, false, 1), win(17536, kSpinDatabaseTexts, false, 1), win(17523, kSpinWraps),
         own(17527, 0x400000, false, 2), own(17526, 0x400000, true, 2)},
        0},
-      {17904, {own(17946, 0x20000000, true), own(17947, 0x20000000)}, 0},
+      {17904, {own(17946, 0x20000000, true), own(17947, 0x20000000)}, 0, 0, true},
       {17950,
        {graph(17952, 0x0), graph(17953, 0x1), graph(17954, 0x2), graph(17956, 0x0, 1), graph(17957, 0x4, 1),
         graph(17958, 0x10, 2), graph(17959, 0x20, 2), graph(17961, 0x40, 2), graph(17962, 0x100, 2),
@@ -241,6 +355,9 @@ StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& en
   if (layout->dayList)
     if (auto* calendar = dynamic_cast<KAPESCalendar*>(part()))
       components_.push_back(std::make_unique<FirstDayOfWeekList>(*this, calendar, env(), layout->dayList));
+  if (layout->panes)
+    if (auto* bar = dynamic_cast<KAPESStatusBar*>(part()))
+      components_.push_back(std::make_unique<StatusBarPaneEditor>(*this, bar, env()));
   if (!handlesOwnClicks(entry.dialogId)) handleClicks();
 }
 

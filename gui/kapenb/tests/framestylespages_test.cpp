@@ -12,6 +12,7 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/chartparts.h"
 #include "gui/partmodel/parts/menuparts.h"
+#include "gui/partmodel/parts/valueparts.h"
 
 namespace {
 
@@ -413,6 +414,51 @@ TEST_F(DependentStylesTest, TheCalendarsFirstDayOfTheWeekIsItsStyleWordsField) {
         << "undo chooses the day shown at the start";
     EXPECT_EQ(days->selection(), c.shown);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DependentStylesTest, TheStatusBarsPanesAreEditedOneAtATimeAndWrittenTogether) {
+  PartPtr part = makePart("KAPESStatusBar");
+  auto* bar = dynamic_cast<KAPESStatusBar*>(part.get());
+  ASSERT_NE(bar, nullptr);
+  const unsigned short start[5] = {5012, 3000, 2021, 0, 0};
+  for (unsigned i = 0; i < 5; ++i) bar->setPane(i, start[i]);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17904);
+  ASSERT_NE(page, nullptr);
+  auto* pane = controlOf<ISpinButton>(page, 17871);
+  auto* size = controlOf<ISpinButton>(page, 17873);
+  ASSERT_TRUE(pane && size);
+  // 5012: size 50, first option 1, second option 2.
+  EXPECT_EQ(pane->value(), 1);
+  EXPECT_EQ(size->value(), 50);
+  EXPECT_TRUE(selectedOf(page, 17875));
+  EXPECT_TRUE(selectedOf(page, 17879));
+  EXPECT_TRUE(selectedOf(page, 17946)) << "the page's other group keeps its choice";
+
+  pane->spinTo(3);
+  EXPECT_EQ(size->value(), 20);
+  EXPECT_TRUE(selectedOf(page, 17874));
+  EXPECT_TRUE(selectedOf(page, 17878));
+  for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(bar->pane(i), start[i]) << "choosing a pane writes nothing";
+  click(page, 17876);
+  EXPECT_EQ(bar->pane(2), 2001u);
+  size->spinTo(35);
+  EXPECT_EQ(bar->pane(2), 3501u);
+  size->spinTo(250);  // as typed: beyond the arrows' range
+  EXPECT_EQ(bar->pane(2), 3501u) << "a size above 100 is not stored";
+  click(page, 17877);
+  EXPECT_EQ(bar->pane(2), 3501u) << "nor by the next choice";
+  size->spinTo(40);
+  EXPECT_EQ(bar->pane(2), 4000u);
+  for (unsigned i : {0u, 1u, 3u, 4u}) EXPECT_EQ(bar->pane(i), start[i]);
+
+  ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(bar->pane(i), start[i]);
+  EXPECT_EQ(size->value(), 20) << "pane 3 as it started";
 }
 
 }  // namespace
