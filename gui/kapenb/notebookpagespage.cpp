@@ -3,6 +3,7 @@
 #include <QTabWidget>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "gui/kapenb/pagecontrols.h"
@@ -48,7 +49,7 @@ std::string nameOf(PWindow* part) {
 
 // The child parts of a notebook (its pages) or of a subfile (its fields),
 // listed by name in child order.
-class ChildPartsPage : public PageDialog {
+class ChildPartsPage : public PageDialog, public PageListOwner {
 public:
   ChildPartsPage(CommonNotebook& notebook, const PageEntry& entry, PContainerWindow* notebookPart,
                  const ChildPartsLayout& layout)
@@ -56,6 +57,7 @@ public:
     for (unsigned long id : buttons())
       if (IWindow* button = control(id)) commands_.handleEventsFor(button);
     if (IWindow* list = control(ids_.list)) selections_.handleEventsFor(list);
+    listKeys_.attach(list());
     if (auto* canvas = dynamic_cast<IRadioButton*>(control(ids_.canvasPage))) canvas->select();
     attributeChanged("children");
   }
@@ -64,6 +66,7 @@ public:
     for (unsigned long id : buttons())
       if (IWindow* button = control(id)) commands_.stopHandlingEventsFor(button);
     if (IWindow* list = control(ids_.list)) selections_.stopHandlingEventsFor(list);
+    listKeys_.detach();
   }
 
   // The list follows the part model: refilled when the children or their
@@ -81,18 +84,10 @@ public:
 
   void command(unsigned long id) {
     if (id == 0) return;
-    if (id == ids_.insertBefore || id == ids_.insertAfter || id == ids_.remove) {
-      try {
-        if (id == ids_.remove)
-          deleteItem();
-        else
-          insertItem(id == ids_.insertBefore);
-      } catch (const MgrException& e) {
-        // The list shows what the part holds after the failure.
-        notebook_.showPageMgrException(e);
-        fillPageList();
-        updatePageButtons();
-      }
+    if (id == ids_.insertBefore || id == ids_.insertAfter) {
+      insertItem(id == ids_.insertBefore);
+    } else if (id == ids_.remove) {
+      deleteItem();
     } else if (id == ids_.open) {
       openItem();
     } else if (id == ids_.earlier) {
@@ -104,7 +99,29 @@ public:
     }
   }
 
+  // The list's operations, from the push buttons and the list's keys.
+  void insertItem(bool before) override { changeGuarded([&] { insertChild(before); }); }
+  void deleteItem() override { changeGuarded([&] { deleteChild(); }); }
+  void moveItem(unsigned long from, unsigned long to) override { moveChild(from, to); }
+  void insertText(bool, const IString&) override {}  // no child is made from a text
+  void openItem() override {
+    const long i = childOfItem(selected());
+    if (i >= 0) openPage(notebookPart_->children()[static_cast<std::size_t>(i)]);
+  }
+
 private:
+  // A document manager's failure is shown; the list then shows what the
+  // part holds.
+  void changeGuarded(const std::function<void()>& change) {
+    try {
+      change();
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+      fillPageList();
+      updatePageButtons();
+    }
+  }
+
   std::array<unsigned long, 7> buttons() const {
     return {ids_.insertBefore, ids_.insertAfter, ids_.open, ids_.remove, ids_.earlier, ids_.later, ids_.toFront};
   }
@@ -145,7 +162,7 @@ private:
     enable(ids_.later, any && s + 1 < n);
   }
 
-  void insertItem(bool before) {
+  void insertChild(bool before) {
     unsigned long s = 0;
     long position = 0;
     if (count() > 0) {
@@ -188,12 +205,8 @@ private:
       page->showSettingsNotebook(ormel::ormelGetGlobalEnvironment(), nullptr);
   }
 
-  void openItem() {
-    const long i = childOfItem(selected());
-    if (i >= 0) openPage(notebookPart_->children()[static_cast<std::size_t>(i)]);
-  }
 
-  void deleteItem() {
+  void deleteChild() {
     const long i = childOfItem(selected());
     if (i < 0) return;
     notebookPart_->deleteChildPWindowWithIndex(env(), i);
@@ -204,7 +217,7 @@ private:
   }
 
   // Exchanges the pages at list indexes `from` and `to`.
-  void moveItem(unsigned long from, unsigned long to) {
+  void moveChild(unsigned long from, unsigned long to) {
     if (from == to) return;
     const long lo = childOfItem(std::min(from, to)), hi = childOfItem(std::max(from, to));
     if (lo < 0 || hi < 0) return;
@@ -247,6 +260,7 @@ private:
   PContainerWindow* notebookPart_;
   const ChildPartsLayout& ids_;
   ICommandFunctionHandler commands_{[this](unsigned long id) { command(id); }};
+  PageEventHandler listKeys_{*this};
   SelectFunctionHandler selections_{[this](unsigned long id) {
     if (id != ids_.list) return false;
     updatePageButtons();

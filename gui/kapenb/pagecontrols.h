@@ -50,6 +50,65 @@ private:
   std::function<void(bool)> fn_;
 };
 
+// What the keys and Enter of a page's list do to the page's items.
+class PageListOwner {
+public:
+  virtual ~PageListOwner() = default;
+  virtual void moveItem(unsigned long from, unsigned long to) = 0;
+  virtual void deleteItem() = 0;
+  virtual void insertItem(bool before) = 0;
+  virtual void insertText(bool before, const IString& text) = 0;
+  virtual void openItem() = 0;
+};
+
+// The keys of a page's list box: Insert inserts before the selected item
+// (or into an empty list), Delete deletes it, Shift+Delete cuts its text,
+// Ctrl+Insert copies it (and lets the list go on with the key),
+// Shift+Insert inserts the clipboard's text, Ctrl+Up and Ctrl+Down move
+// it; Enter and a double click open it, or insert after when nothing is
+// selected. After a delete the item at the same place (else the one
+// before) is selected when the owner selected none.
+class PLAT_TEST_EXPORT PageEventHandler {
+public:
+  explicit PageEventHandler(PageListOwner& owner);
+  ~PageEventHandler();
+  PageEventHandler(const PageEventHandler&) = delete;
+  PageEventHandler& operator=(const PageEventHandler&) = delete;
+  void attach(IBaseListControl* list);
+  void detach();
+
+private:
+  bool key(IKeyboardEvent& event);
+  bool enter();
+  void deleteAndReselect(unsigned long at);
+
+  class Keys : public IKeyboardHandler {
+  public:
+    explicit Keys(PageEventHandler& h) : h_(h) {}
+
+  protected:
+    bool virtualKeyPress(IKeyboardEvent& event) override { return h_.key(event); }
+
+  private:
+    PageEventHandler& h_;
+  };
+  class Enters : public ISelectHandler {
+  public:
+    explicit Enters(PageEventHandler& h) : h_(h) {}
+
+  protected:
+    bool enter(IControlEvent&) override { return h_.enter(); }
+
+  private:
+    PageEventHandler& h_;
+  };
+
+  PageListOwner& owner_;
+  IBaseListControl* list_ = nullptr;
+  Keys keys_{*this};
+  Enters enters_{*this};
+};
+
 // The part's file name in an entry field (1024 characters), with a browse
 // push button that opens the file dialog. Apply stores the text without
 // the blanks around it; Undo stores the name the part had when the page

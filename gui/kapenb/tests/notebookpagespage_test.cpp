@@ -1,6 +1,9 @@
 // The pages page of a notebook part: the list of its pages, insert before
 // and after, delete, exchange, open, and the buttons that need a selection;
 // the lookup of a page by name ends for a name that is not there.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -277,6 +280,48 @@ TEST_F(SubfileFieldsPage, FieldsAreAddedMovedOpenedAndDeleted) {
   pressId(page, 17554);  // the selected field's settings
   EXPECT_EQ(opened_, std::vector<PWindow*>{notebookPart_->children()[0]});
   HierarchyChangeMessage::setReceiver(nullptr);
+}
+
+// The keys of the pages list: Ctrl+Down and Ctrl+Up exchange, Delete
+// deletes and selects the page now in its place, Enter opens, Insert with
+// nothing selected makes a page.
+TEST_F(NotebookPagesPage, TheListsKeysMoveDeleteOpenAndInsert) {
+  addPages({"P1", "P2", "P3"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(17791));
+  list->setObjectName(IString("pageslist"));
+  QWidget* widget = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "pageslist") widget = w;
+  ASSERT_NE(widget, nullptr);
+  const auto press = [widget](int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &down);
+  };
+  list->select(0);
+  press(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(children(), "P2 P1 P3");
+  EXPECT_EQ(selection(page), 1u);
+  press(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(children(), "P1 P2 P3");
+  press(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(children(), "P1 P2 P3") << "the first page goes no higher";
+  list->select(1);
+  press(Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(children(), "P1 P3");
+  EXPECT_EQ(selection(page), 1u) << "the page now in its place is selected";
+  press(Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(children(), "P1");
+  EXPECT_EQ(selection(page), 0u) << "the last one gone: the one before";
+  opened_.clear();
+  press(Qt::Key_Return, Qt::NoModifier);
+  EXPECT_EQ(opened_, std::vector<PWindow*>{notebookPart_->children()[0]});
+  opened_.clear();
+  press(Qt::Key_Insert, Qt::NoModifier);
+  EXPECT_EQ(notebookPart_->children().size(), 2u);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(notebookPart_->children()[0], opened_[0]) << "inserted before the selected page";
 }
 
 }  // namespace
