@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/kapenb/colourchooser.h"
+#include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/datatypepage.h"
 #include "gui/kapenb/pagehandlers.h"
 #include "gui/partcanvas/designutil.h"
@@ -141,7 +142,11 @@ public:
       if (!in) left = bottom = right = top = 0;
     }
     if (right != left || top != bottom) chooser.setPosition(left, bottom);
-    const bool chosen = chooser.run();
+    bool chosen = false;
+    {
+      const ModalDialogNotice notice;
+      chosen = chooser.run();
+    }
     if (IWindow* button = control(kChooser)) button->setFocus();
     if (profile) {
       profile->setString(kChooserPositionKey, std::to_string(chooser.x()) + " " + std::to_string(chooser.y()) +

@@ -48,6 +48,18 @@ public:
     if (types_) selects_.handleEventsFor(types_);
   }
 
+  // The part changed elsewhere (its reference chosen or removed): the page
+  // shows its type, length and decimals and the database field's again.
+  void attributeChanged(const std::string&) override {
+    const Quiet quiet(quiet_);
+    readFormatAttributes();
+    dbRefField_ = dbRef();
+    showDatabaseAttributes();
+    selectType(dataType_);
+    setLengthRanges(dataType_, dataLength_, decimals_v_);
+    enableDecimalPlaces();
+  }
+
   ~DataTypePageDialog() override {
     if (length_) edits_.stopHandlingEventsFor(length_);
     if (decimals_) edits_.stopHandlingEventsFor(decimals_);

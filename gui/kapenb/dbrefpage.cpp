@@ -140,13 +140,17 @@ private:
 
   void choose() {
     const std::string before = reference();
-    if (chooser()) chooser()(part_);
+    if (chooser()) {
+      const ModalDialogNotice notice;
+      chooser()(part_);
+    }
     const std::string after = reference();
     if (after == before) return enableButtons(true);
     changed_ = true;
     part_->makeObjectDirty(env());
     enableButtons(false);
     show(after);
+    notebook_.attributeChanged("name");
   }
 
   void remove() {
@@ -162,6 +166,9 @@ private:
     enableButtons(ref.empty());
     snapshot_.restore();
     show(ref);
+    // The name, format, type, check and values went back: the other pages
+    // show them.
+    notebook_.attributeChanged("name");
   }
 
   PDBWindow* part_;

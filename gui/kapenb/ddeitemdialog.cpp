@@ -9,12 +9,6 @@ namespace {
 
 constexpr unsigned long kBadFirstName = 18212, kBadItem = 18067, kEntryInList = 18104;
 
-std::string stripped(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string withoutBlanks(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
   return text;
@@ -48,11 +42,11 @@ bool DdeItemDialog::ok() {
     return w ? std::string(w->text()) : std::string();
   };
   const std::string first = textOf(kFirst), second = textOf(kSecond), item = textOf(kItem);
-  if (partNameMessage(nullptr, stripped(first)) != 0) {
+  if (partNameMessage(nullptr, strippedOfSpaces(first)) != 0) {
     refuse(kFirst, kBadFirstName);
     return false;
   }
-  if (partNameMessage(nullptr, stripped(second)) != 0) {
+  if (partNameMessage(nullptr, strippedOfSpaces(second)) != 0) {
     refuse(kSecond, kMessageBadName);
     return false;
   }
@@ -60,7 +54,8 @@ bool DdeItemDialog::ok() {
     refuse(kItem, kBadItem);
     return false;
   }
-  if (list_.find(withoutBlanks(item) + " " + stripped(first) + "|" + stripped(second)) != std::string::npos) {
+  const std::string entry = withoutBlanks(item) + " " + strippedOfSpaces(first) + "|" + strippedOfSpaces(second);
+  if (list_.find(entry) != std::string::npos) {
     refuse(kItem, kEntryInList);
     return false;
   }
@@ -73,6 +68,6 @@ bool DdeItemDialog::ok() {
 
 std::string DdeItemDialog::item() const { return withoutBlanks(item_); }
 
-std::string DdeItemDialog::namePair() const { return stripped(first_ + "|" + second_); }
+std::string DdeItemDialog::namePair() const { return strippedOfSpaces(first_ + "|" + second_); }
 
 }  // namespace kapenb

@@ -1,5 +1,6 @@
 #include "gui/kapenb/fontpage.h"
 
+#include <optional>
 #include <vector>
 
 #include "gui/kapenb/pagecontrols.h"
@@ -91,9 +92,14 @@ public:
     FontArea& a = areas_[current_];
     IFontDialog::Settings settings(a.font);
     settings.setTitle(IString((notebook_.text(kAppTitle).str() + " - " + notebook_.text(kFontDialogTitle).str()).c_str()));
-    IFontDialog dialog(window(), settings);
-    if (dialog.pressedOK()) {
-      a.font = dialog.font();
+    std::optional<IFont> chosen;
+    {
+      const ModalDialogNotice notice;
+      IFontDialog dialog(window(), settings);
+      if (dialog.pressedOK()) chosen = dialog.font();
+    }
+    if (chosen) {
+      a.font = *chosen;
       a.isDefault = false;
       showFontText();
       storeAll();

@@ -110,6 +110,7 @@ public:
     refreshFromPart();
     updateSampleOutput();
   }
+  void attributeChanged(const std::string&) override { pageSelected(); }
 
 private:
 

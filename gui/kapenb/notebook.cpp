@@ -81,6 +81,12 @@ public:
       if (c) c->undo();
   }
 
+  void attributeChanged(const std::string&) override {
+    setEntryText(*this, kNameField, currentName());
+    for (auto* c : {text_.get(), tooltip_.get()})
+      if (c) c->reload();
+  }
+
 private:
   // The part's text (or formatted text) and tooltip fields, by type; the
   // rows a type does not use are taken out.
@@ -529,6 +535,11 @@ bool CommonNotebook::turnToPage(std::size_t index) {
   return true;
 }
 
+void CommonNotebook::attributeChanged(const std::string& name) {
+  for (auto& page : pages_)
+    if (page) page->attributeChanged(name);
+}
+
 bool CommonNotebook::applyAll() {
   if (current_ < pages_.size() && pages_[current_] && !pages_[current_]->apply()) return false;
   for (std::size_t i = 0; i < pages_.size(); ++i) {
@@ -601,6 +612,13 @@ bool CommonNotebook::command(unsigned long id) {
 void CommonNotebook::setMessageSink(MessageSink sink) { messageSink() = std::move(sink); }
 
 void CommonNotebook::showPageMessage(unsigned long textId) { showPageMessage(textId, IString()); }
+
+void CommonNotebook::showPageMgrException(const MgrException& e) {
+  std::string details = "\n" + std::string(text(kMessageMgrDetails)) + " " + std::to_string(e.errorNumber()) + " (" +
+                        std::to_string(e.majorError()) + ", " + std::to_string(e.minorError()) + ")";
+  if (!e.partName().empty()) details += " " + e.partName().str();
+  showPageMessage(kMessageStoreFailed, IString(details.c_str()));
+}
 
 void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert) {
   if (messageSink()) {

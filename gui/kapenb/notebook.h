@@ -14,6 +14,7 @@
 
 #include "gui/kapenb/pagetable.h"
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -40,6 +41,8 @@ inline constexpr unsigned long kMessageNameUsed = 18074;
 inline constexpr unsigned long kMessageBadNumber = 18261;
 // The part model refused to store a value.
 inline constexpr unsigned long kMessageStoreFailed = 18063;
+// Before the number of a document manager's failure.
+inline constexpr unsigned long kMessageMgrDetails = 30173;
 
 // The dialog of one page: its template's controls, what the page shows of
 // the part, and how it stores, checks and restores it.
@@ -56,6 +59,9 @@ public:
   virtual void undo() {}
   // The notebook turned to the page: it shows what changed meanwhile.
   virtual void pageSelected() {}
+  // An attribute of the part changed elsewhere (its name; empty for any):
+  // the page shows the part's values again, its undo state unchanged.
+  virtual void attributeChanged(const std::string& /*name*/) {}
 
   IWindow* window() const;
   // A control of the page's template, or null.
@@ -112,6 +118,9 @@ public:
   // Turns to a page: the page being left is applied first and, when it
   // refuses, the notebook stays there (false).
   bool turnToPage(std::size_t index);
+  // Tells every page built so far that an attribute of the part changed
+  // (its name; empty for any).
+  void attributeChanged(const std::string& name);
   // The notebook commands: 100 undoes every page, 102 applies every built
   // page (current first) and closes when all took their values, 2 and 103
   // undo every page and close. 1001 undoes the current page. The answer is
@@ -126,6 +135,9 @@ public:
   void showPageMessage(unsigned long textId);
   // The same with the first "&" of the text replaced by the insert.
   void showPageMessage(unsigned long textId, const IString& insert);
+  // A document manager's failure: message 18063 with the failure's
+  // number, codes and part.
+  void showPageMgrException(const MgrException& e);
   using MessageSink = std::function<void(unsigned long)>;
   static void setMessageSink(MessageSink sink);
 

@@ -2,9 +2,12 @@
 
 #include <QTabWidget>
 
+#include <array>
+#include <functional>
 #include <utility>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -13,8 +16,21 @@ namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kList = 17791, kInsertBefore = 17792, kInsertAfter = 17793, kOpen = 17794, kDelete = 17795,
-                        kEarlier = 17796, kLater = 17797, kToFront = 17799, kPlainPage = 17851, kCanvasPage = 17852;
+// The main window's event of a part whose children changed.
+constexpr unsigned long kHierarchyChanged = 1224;
+
+// The controls of a page of child parts, and the class of a new child.
+struct ChildPartsLayout {
+  unsigned long list, insertBefore, insertAfter, open, remove, earlier, later;
+  unsigned long toFront;                // 0: none
+  unsigned long plainPage, canvasPage;  // the kind of a new notebook page; 0: none
+  const char* childClass;               // of a new child without a kind to choose
+};
+
+const ChildPartsLayout kNotebookPages = {17791, 17792, 17793, 17794, 17795, 17796, 17797, 17799, 17851, 17852,
+                                         nullptr};
+const ChildPartsLayout kSubfileFields = {17551, 17553, 17552, 17554, 17555, 17557, 17558, 0, 0, 0,
+                                         "KAPESSubfileEntryField"};
 
 std::function<void(PWindow*)>& opener() {
   static std::function<void(PWindow*)> open;
@@ -31,26 +47,31 @@ std::string nameOf(PWindow* part) {
   return name ? name : "";
 }
 
-class NotebookPagesPage : public PageDialog {
+// The child parts of a notebook (its pages) or of a subfile (its fields),
+// listed by name in child order.
+class ChildPartsPage : public PageDialog, public PageListOwner {
 public:
-  NotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry, PContainerWindow* notebookPart)
-      : PageDialog(notebook, entry), notebookPart_(notebookPart) {
-    for (unsigned long id : {kInsertBefore, kInsertAfter, kOpen, kDelete, kEarlier, kLater, kToFront})
+  ChildPartsPage(CommonNotebook& notebook, const PageEntry& entry, PContainerWindow* notebookPart,
+                 const ChildPartsLayout& layout)
+      : PageDialog(notebook, entry), notebookPart_(notebookPart), ids_(layout) {
+    for (unsigned long id : buttons())
       if (IWindow* button = control(id)) commands_.handleEventsFor(button);
-    if (IWindow* list = control(kList)) selections_.handleEventsFor(list);
-    if (auto* canvas = dynamic_cast<IRadioButton*>(control(kCanvasPage))) canvas->select();
+    if (IWindow* list = control(ids_.list)) selections_.handleEventsFor(list);
+    listKeys_.attach(list());
+    if (auto* canvas = dynamic_cast<IRadioButton*>(control(ids_.canvasPage))) canvas->select();
     attributeChanged("children");
   }
 
-  ~NotebookPagesPage() override {
-    for (unsigned long id : {kInsertBefore, kInsertAfter, kOpen, kDelete, kEarlier, kLater, kToFront})
+  ~ChildPartsPage() override {
+    for (unsigned long id : buttons())
       if (IWindow* button = control(id)) commands_.stopHandlingEventsFor(button);
-    if (IWindow* list = control(kList)) selections_.stopHandlingEventsFor(list);
+    if (IWindow* list = control(ids_.list)) selections_.stopHandlingEventsFor(list);
+    listKeys_.detach();
   }
 
   // The list follows the part model: refilled when the children or their
   // names change, keeping the selection while the count stays.
-  void attributeChanged(const std::string& name) {
+  void attributeChanged(const std::string& name) override {
     if (!name.empty() && name != "children" && name != "name" && name != "label") return;
     IBaseListControl* l = list();
     if (!l) return;
@@ -62,24 +83,49 @@ public:
   }
 
   void command(unsigned long id) {
-    switch (id) {
-      case kInsertBefore: insertItem(true); break;
-      case kInsertAfter: insertItem(false); break;
-      case kOpen: openItem(); break;
-      case kDelete: deleteItem(); break;
-      case kEarlier:
-        if (selected() > 0) moveItem(selected(), selected() - 1);
-        break;
-      case kLater:
-        if (selected() + 1 < count()) moveItem(selected(), selected() + 1);
-        break;
-      case kToFront: bringToFront(); break;
-      default: break;
+    if (id == 0) return;
+    if (id == ids_.insertBefore || id == ids_.insertAfter) {
+      insertItem(id == ids_.insertBefore);
+    } else if (id == ids_.remove) {
+      deleteItem();
+    } else if (id == ids_.open) {
+      openItem();
+    } else if (id == ids_.earlier) {
+      if (selected() > 0 && selected() < count()) moveItem(selected(), selected() - 1);
+    } else if (id == ids_.later) {
+      if (selected() + 1 < count()) moveItem(selected(), selected() + 1);
+    } else if (id == ids_.toFront) {
+      bringToFront();
     }
   }
 
+  // The list's operations, from the push buttons and the list's keys.
+  void insertItem(bool before) override { changeGuarded([&] { insertChild(before); }); }
+  void deleteItem() override { changeGuarded([&] { deleteChild(); }); }
+  void moveItem(unsigned long from, unsigned long to) override { moveChild(from, to); }
+  void insertText(bool, const IString&) override {}  // no child is made from a text
+  void openItem() override {
+    const long i = childOfItem(selected());
+    if (i >= 0) openPage(notebookPart_->children()[static_cast<std::size_t>(i)]);
+  }
+
 private:
-  IBaseListControl* list() const { return dynamic_cast<IBaseListControl*>(control(kList)); }
+  // A document manager's failure is shown; the list then shows what the
+  // part holds.
+  void changeGuarded(const std::function<void()>& change) {
+    try {
+      change();
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+      fillPageList();
+      updatePageButtons();
+    }
+  }
+
+  std::array<unsigned long, 7> buttons() const {
+    return {ids_.insertBefore, ids_.insertAfter, ids_.open, ids_.remove, ids_.earlier, ids_.later, ids_.toFront};
+  }
+  IBaseListControl* list() const { return dynamic_cast<IBaseListControl*>(control(ids_.list)); }
   unsigned long count() const { return list() ? list()->count() : 0; }
   // The selected list index; count() when none.
   unsigned long selected() const {
@@ -105,18 +151,18 @@ private:
     const unsigned long n = count(), s = selected();
     const bool any = s < n;
     const auto enable = [this](unsigned long id, bool on) {
-      if (IWindow* w = control(id)) w->enable(on);
+      if (IWindow* w = id ? control(id) : nullptr) w->enable(on);
     };
-    enable(kInsertBefore, n == 0 || any);
-    enable(kInsertAfter, n == 0 || any);
-    enable(kOpen, any);
-    enable(kDelete, any);
-    enable(kToFront, any && live());
-    enable(kEarlier, any && s > 0);
-    enable(kLater, any && s + 1 < n);
+    enable(ids_.insertBefore, n == 0 || any);
+    enable(ids_.insertAfter, n == 0 || any);
+    enable(ids_.open, any);
+    enable(ids_.remove, any);
+    enable(ids_.toFront, any && live());
+    enable(ids_.earlier, any && s > 0);
+    enable(ids_.later, any && s + 1 < n);
   }
 
-  void insertItem(bool before) {
+  void insertChild(bool before) {
     unsigned long s = 0;
     long position = 0;
     if (count() > 0) {
@@ -139,8 +185,10 @@ private:
   void createPage(long position) {
     GUIDOManager* manager = documentManager();
     if (!manager) return;
-    auto* plain = dynamic_cast<IRadioButton*>(control(kPlainPage));
-    const char* className = plain && plain->isSelected() ? "KAPESNotebookPage" : "KAPESNotebookPageCanvas";
+    auto* plain = dynamic_cast<IRadioButton*>(control(ids_.plainPage));
+    const char* className = ids_.childClass       ? ids_.childClass
+                            : plain && plain->isSelected() ? "KAPESNotebookPage"
+                                                           : "KAPESNotebookPageCanvas";
     PWindow* page = manager->makePWindow_E(className);
     if (!page) return;
     const long last = count() == 0 ? -1 : childOfItem(count() - 1);
@@ -157,38 +205,47 @@ private:
       page->showSettingsNotebook(ormel::ormelGetGlobalEnvironment(), nullptr);
   }
 
-  void openItem() {
-    const long i = childOfItem(selected());
-    if (i >= 0) openPage(notebookPart_->children()[static_cast<std::size_t>(i)]);
-  }
 
-  void deleteItem() {
+  void deleteChild() {
     const long i = childOfItem(selected());
     if (i < 0) return;
     notebookPart_->deleteChildPWindowWithIndex(env(), i);
     part()->makeObjectDirty(env());
     fillPageList();
-    if (IWindow* l = control(kList)) l->setFocus();
+    if (IWindow* l = control(ids_.list)) l->setFocus();
     updatePageButtons();
   }
 
   // Exchanges the pages at list indexes `from` and `to`.
-  void moveItem(unsigned long from, unsigned long to) {
+  void moveChild(unsigned long from, unsigned long to) {
     if (from == to) return;
     const long lo = childOfItem(std::min(from, to)), hi = childOfItem(std::max(from, to));
     if (lo < 0 || hi < 0) return;
-    if (GUIDOManager* manager = documentManager()) {
-      manager->movePWindow_E(nullptr, hi, true, notebookPart_, notebookPart_, lo, live());
-      if (lo + 1 != hi) manager->movePWindow_E(nullptr, lo + 1, true, notebookPart_, notebookPart_, hi, live());
-    } else {
-      notebookPart_->moveChildPWindow(env(), hi, lo);
-      if (lo + 1 != hi) notebookPart_->moveChildPWindow(env(), lo + 1, hi);
+    try {
+      if (GUIDOManager* manager = documentManager()) {
+        manager->movePWindow_E(nullptr, hi, true, notebookPart_, notebookPart_, lo, live());
+        if (lo + 1 != hi) manager->movePWindow_E(nullptr, lo + 1, true, notebookPart_, notebookPart_, hi, live());
+      } else {
+        notebookPart_->moveChildPWindow(env(), hi, lo);
+        if (lo + 1 != hi) notebookPart_->moveChildPWindow(env(), lo + 1, hi);
+      }
+      part()->makeObjectDirty(env());
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
     }
-    part()->makeObjectDirty(env());
     fillPageList();
     if (list()) list()->select(to);
     updatePageButtons();
-    if (IWindow* l = control(kList)) l->setFocus();
+    notifyHierarchyChange();
+    if (IWindow* l = control(ids_.list)) l->setFocus();
+  }
+
+  // The designer's main window hears that the notebook's children moved.
+  void notifyHierarchyChange() const {
+    HierarchyChangeMessage notice;
+    notice.partId = notebookPart_->_get_ul_ID(env());
+    notice.kind = 2;
+    HierarchyChangeMessage::sendHCMessage(NylGlobal::p_MainWin, kHierarchyChanged, notice);
   }
 
   void bringToFront() const {
@@ -201,9 +258,11 @@ private:
   }
 
   PContainerWindow* notebookPart_;
+  const ChildPartsLayout& ids_;
   ICommandFunctionHandler commands_{[this](unsigned long id) { command(id); }};
+  PageEventHandler listKeys_{*this};
   SelectFunctionHandler selections_{[this](unsigned long id) {
-    if (id != kList) return false;
+    if (id != ids_.list) return false;
     updatePageButtons();
     return true;
   }};
@@ -224,7 +283,8 @@ void setPageNotebookOpener(std::function<void(PWindow*)> open) { opener() = std:
 
 std::unique_ptr<PageDialog> makeNotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry) {
   if (auto* part = dynamic_cast<PContainerWindow*>(notebook.editedControl()))
-    return std::make_unique<NotebookPagesPage>(notebook, entry, part);
+    return std::make_unique<ChildPartsPage>(notebook, entry, part,
+                                            entry.dialogId == 17550 ? kSubfileFields : kNotebookPages);
   return nullptr;
 }
 

@@ -1,7 +1,8 @@
 // The pages page of a notebook part: the list of its pages by name, with
 // insert before and after (a plain page or a page with a canvas), open,
 // delete, move earlier and later, and bring to the front in the live
-// notebook. Every change goes to the part model at once.
+// notebook; and the fields page of a subfile, the same for its subfile
+// entry fields. Every change goes to the part model at once.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,7 @@ PLAT_TEST_EXPORT long childIndexOfName(PWindow* parent, const std::string& name)
 // default; tests put their own here (null restores it).
 PLAT_TEST_EXPORT void setPageNotebookOpener(std::function<void(PWindow*)> opener);
 
+// The page of dialog 17790 (a notebook's pages) or 17550 (a subfile's fields).
 std::unique_ptr<PageDialog> makeNotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry);
 
 }  // namespace kapenb

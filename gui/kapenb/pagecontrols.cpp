@@ -3,6 +3,8 @@
 #include <sstream>
 #include <utility>
 
+#include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/iclipboard.h"
 #include "platform/classlib/gui/ifiledlg.h"
 
 namespace kapenb {
@@ -35,6 +37,12 @@ std::string stripBlanks(const std::string& text) {
 
 }  // namespace
 
+std::string strippedOfSpaces(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 FileField::FileField(PageDialog& page, CommonNotebook& notebook, Ids ids)
     : page_(page), notebook_(notebook), ids_(std::move(ids)), browseHandler_([this](unsigned long id) {
         if (id == ids_.browseButton) browse();
@@ -51,7 +59,87 @@ FileField::~FileField() {
 
 void FileField::setChooser(Chooser c) { chooser() = std::move(c); }
 
+PageEventHandler::PageEventHandler(PageListOwner& owner) : owner_(owner) {}
+
+PageEventHandler::~PageEventHandler() { detach(); }
+
+void PageEventHandler::attach(IBaseListControl* list) {
+  detach();
+  list_ = list;
+  if (!list_) return;
+  keys_.handleEventsFor(list_);
+  enters_.handleEventsFor(list_);
+}
+
+void PageEventHandler::detach() {
+  if (!list_) return;
+  keys_.stopHandlingEventsFor(list_);
+  enters_.stopHandlingEventsFor(list_);
+  list_ = nullptr;
+}
+
+bool PageEventHandler::key(IKeyboardEvent& event) {
+  if (!list_ || event.isUpTransition()) return false;
+  const bool ctrl = event.isCtrlDown() && !event.isShiftDown() && !event.isAltDown();
+  const bool shift = event.isShiftDown() && !event.isCtrlDown() && !event.isAltDown();
+  if (!ctrl && !shift && (event.isShiftDown() || event.isAltDown() || event.isCtrlDown())) return false;
+  const unsigned long at = list_->selection();
+  const bool chosen = at != IBaseListControl::notFound;
+  const IKeyboardEvent::VirtualKey k = event.virtualKey();
+  if (!chosen && k != IKeyboardEvent::insert) return false;
+  switch (k) {
+    case IKeyboardEvent::insert:
+      if (ctrl) {
+        if (chosen) IClipboard(list_->handle()).empty().setText(list_->itemText(at));
+        return false;
+      }
+      if (shift) {
+        IClipboard clipboard(list_->handle());
+        if (clipboard.hasText()) owner_.insertText(true, clipboard.text());
+        return true;
+      }
+      owner_.insertItem(true);
+      return true;
+    case IKeyboardEvent::deleteKey:
+      if (ctrl) return false;
+      if (shift) IClipboard(list_->handle()).empty().setText(list_->itemText(at));
+      deleteAndReselect(at);
+      return true;
+    case IKeyboardEvent::up:
+      if (!ctrl || at == 0) return false;
+      owner_.moveItem(at, at - 1);
+      return true;
+    case IKeyboardEvent::down:
+      if (!ctrl || at + 1 >= list_->count()) return false;
+      owner_.moveItem(at, at + 1);
+      return true;
+    default: return false;
+  }
+}
+
+void PageEventHandler::deleteAndReselect(unsigned long at) {
+  owner_.deleteItem();
+  if (!list_ || list_->selection() != IBaseListControl::notFound) return;
+  if (list_->count() > at)
+    list_->select(at);
+  else if (at > 0 && list_->count() > 0)
+    list_->select(at - 1);
+}
+
+bool PageEventHandler::enter() {
+  if (!list_) return false;
+  if (list_->selection() == IBaseListControl::notFound)
+    owner_.insertItem(false);
+  else
+    owner_.openItem();
+  return true;
+}
+
+ModalDialogNotice::ModalDialogNotice() { MainWindowEvent::send(MainWindowEvent::kModalDialogStarts); }
+ModalDialogNotice::~ModalDialogNotice() { MainWindowEvent::send(MainWindowEvent::kModalDialogEnded); }
+
 std::optional<std::string> chooseFile(const std::string& initial, const std::string& title, IWindow* owner) {
+  const ModalDialogNotice notice;
   return chooser() ? chooser()(initial, title) : runFileDialog(initial, title, owner);
 }
 
@@ -295,6 +383,7 @@ IWindow* PageModalDialog::control(unsigned long id) const { return frame_->windo
 void PageModalDialog::setDriver(Driver d) { modalDriver() = std::move(d); }
 
 unsigned long PageModalDialog::run() {
+  const ModalDialogNotice notice;
   if (modalDriver())
     modalDriver()(*this);
   else

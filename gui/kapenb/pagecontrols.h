@@ -30,6 +30,85 @@ private:
   std::function<bool(unsigned long)> fn_;
 };
 
+// Hands every arrow press of the controls it handles to a function: true
+// for the upper arrow.
+class SpinFunctionHandler : public ISpinHandler {
+public:
+  explicit SpinFunctionHandler(std::function<void(bool)> fn) : fn_(std::move(fn)) {}
+
+protected:
+  bool arrowUp(IControlEvent&) override {
+    fn_(true);
+    return true;
+  }
+  bool arrowDown(IControlEvent&) override {
+    fn_(false);
+    return true;
+  }
+
+private:
+  std::function<void(bool)> fn_;
+};
+
+// What the keys and Enter of a page's list do to the page's items.
+class PageListOwner {
+public:
+  virtual ~PageListOwner() = default;
+  virtual void moveItem(unsigned long from, unsigned long to) = 0;
+  virtual void deleteItem() = 0;
+  virtual void insertItem(bool before) = 0;
+  virtual void insertText(bool before, const IString& text) = 0;
+  virtual void openItem() = 0;
+};
+
+// The keys of a page's list box: Insert inserts before the selected item
+// (or into an empty list), Delete deletes it, Shift+Delete cuts its text,
+// Ctrl+Insert copies it (and lets the list go on with the key),
+// Shift+Insert inserts the clipboard's text, Ctrl+Up and Ctrl+Down move
+// it; Enter and a double click open it, or insert after when nothing is
+// selected. After a delete the item at the same place (else the one
+// before) is selected when the owner selected none.
+class PLAT_TEST_EXPORT PageEventHandler {
+public:
+  explicit PageEventHandler(PageListOwner& owner);
+  ~PageEventHandler();
+  PageEventHandler(const PageEventHandler&) = delete;
+  PageEventHandler& operator=(const PageEventHandler&) = delete;
+  void attach(IBaseListControl* list);
+  void detach();
+
+private:
+  bool key(IKeyboardEvent& event);
+  bool enter();
+  void deleteAndReselect(unsigned long at);
+
+  class Keys : public IKeyboardHandler {
+  public:
+    explicit Keys(PageEventHandler& h) : h_(h) {}
+
+  protected:
+    bool virtualKeyPress(IKeyboardEvent& event) override { return h_.key(event); }
+
+  private:
+    PageEventHandler& h_;
+  };
+  class Enters : public ISelectHandler {
+  public:
+    explicit Enters(PageEventHandler& h) : h_(h) {}
+
+  protected:
+    bool enter(IControlEvent&) override { return h_.enter(); }
+
+  private:
+    PageEventHandler& h_;
+  };
+
+  PageListOwner& owner_;
+  IBaseListControl* list_ = nullptr;
+  Keys keys_{*this};
+  Enters enters_{*this};
+};
+
 // The part's file name in an entry field (1024 characters), with a browse
 // push button that opens the file dialog. Apply stores the text without
 // the blanks around it; Undo stores the name the part had when the page
@@ -155,12 +234,27 @@ private:
 // selected, with the focus.
 void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message);
 
+// The designer's main window hears of a modal dialog a page opens: event
+// 1315 when the notice is made (right before the dialog starts) and 1316
+// when it goes (right after the dialog ended); nothing without a main
+// window.
+class ModalDialogNotice {
+public:
+  ModalDialogNotice();
+  ~ModalDialogNotice();
+  ModalDialogNotice(const ModalDialogNotice&) = delete;
+  ModalDialogNotice& operator=(const ModalDialogNotice&) = delete;
+};
+
 // The file dialog as the pages run it (or the chooser tests set through
 // FileField::setChooser): the chosen file, or nothing after Cancel.
 std::optional<std::string> chooseFile(const std::string& initial, const std::string& title, IWindow* owner);
 
 // An attribute's text; a null text is empty.
 inline std::string textOrEmpty(const char* text) { return text ? text : ""; }
+
+// The text without the spaces before and after it.
+std::string strippedOfSpaces(const std::string& text);
 
 // The blank-separated words of a text.
 std::vector<std::string> blankWords(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "gui/kapenb/containerpages.h"
 #include "gui/kapenb/dbrefpage.h"
+#include "gui/kapenb/framestylespages.h"
 #include "gui/kapenb/memberpages.h"
 #include "gui/kapenb/notebookpagespage.h"
 #include "gui/kapenb/picturepages.h"
@@ -13,6 +14,7 @@
 namespace kapenb {
 
 std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const PageEntry& entry) {
+  if (auto page = makeDependentStylesPage(notebook, entry)) return page;
   if (auto page = makePicturePage(notebook, entry)) return page;
   if (auto page = makeRangePage(notebook, entry)) return page;
   if (auto page = makeSliderPage(notebook, entry)) return page;
@@ -21,7 +23,7 @@ std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const Pag
   if (entry.dialogId == 17420) return makeDatabaseReferencePage(notebook, entry);
   if (entry.dialogId == 17810) return makeMemberPage(notebook, entry);
   if (entry.dialogId == kVendorAttributesDialog) return makeVendorAttributePage(notebook, entry);
-  if (entry.dialogId == 17790) return makeNotebookPagesPage(notebook, entry);
+  if (entry.dialogId == 17790 || entry.dialogId == 17550) return makeNotebookPagesPage(notebook, entry);
   return nullptr;
 }
 

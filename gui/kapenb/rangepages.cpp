@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
 
@@ -162,22 +163,48 @@ private:
   std::string startX_, startY_;
 };
 
-// The multi-line edit's word wrap (17376) leaves no room for the horizontal
-// scroll bar (17371): while it is checked the other box is cleared and
-// disabled.
+// The multi-line edit's horizontal scroll bar, ours.
 constexpr unsigned long kMleHorizontalScroll = 0x0004;
 
-void keepMleBoxesInStep(PageDialog& page) {
-  auto* wrap = dynamic_cast<ICheckBox*>(page.control(17376));
-  auto* scroll = dynamic_cast<ICheckBox*>(page.control(17371));
-  if (!wrap || !scroll) return;
-  if (wrap->isSelected()) {
-    if (scroll->isSelected()) scroll->click();
-    scroll->disable();
-  } else {
-    scroll->enable();
+// The multi-line edit's page: the styles of its table and the horizontal
+// scroll bar, unavailable (and cleared) while word wrap is checked, and the
+// largest number of bytes the control takes.
+class MultiLineEditPage : public StylesPageDialog {
+public:
+  static constexpr unsigned long kWordWrap = 17376, kHorizontalScroll = 17371;
+
+  MultiLineEditPage(CommonNotebook& notebook, const PageEntry& entry, KAPESMultiLineEdit* mle)
+      : StylesPageDialog(notebook, entry),
+        numbers_(*this, notebook, {{17383, 10, 0, kLargest, 18085, [mle, ev = env()] { return mle->_get_ul_MaxBytes(ev); },
+                                    [mle, ev = env()](unsigned long v) { mle->_set_ul_MaxBytes(ev, v); }}}) {
+    addStyleCheckBox(kHorizontalScroll, kMleHorizontalScroll, 0);
+    addStyleCheckBox(kWordWrap, partstyle::kMleWordWrap, 0);
+    updateStyleDependency();
   }
-}
+
+  void applyStyles() override {
+    updateStyleDependency();
+    StylesPageDialog::applyStyles();
+  }
+  bool apply() override { return numbers_.apply(); }
+  void undo() override {
+    StylesPageDialog::undo();
+    numbers_.undo();
+    applyStyles();
+  }
+
+private:
+  void updateStyleDependency() {
+    if (isSelected(kWordWrap)) {
+      enableControl(kHorizontalScroll, false);
+      setSelected(kHorizontalScroll, false);
+    } else {
+      enableControl(kHorizontalScroll, true);
+    }
+  }
+
+  NumberFields numbers_;
+};
 
 }  // namespace
 
@@ -209,20 +236,7 @@ std::unique_ptr<PageDialog> makeRangePage(CommonNotebook& notebook, const PageEn
       }
       break;
     case 17370:  // multi-line edit
-      if (auto* mle = dynamic_cast<KAPESMultiLineEdit*>(part)) {
-        auto page = std::make_unique<NumbersPage>(notebook, entry);
-        BitBoxes& boxes = page->addWindowStyles({{17373, partstyle::kTabStop},
-                                                 {17378, partstyle::kGroup},
-                                                 {17372, partstyle::kMleReadOnly},
-                                                 {17376, partstyle::kMleWordWrap},
-                                                 {17371, kMleHorizontalScroll}});
-        PageDialog* shown = page.get();
-        boxes.onClick([shown] { keepMleBoxesInStep(*shown); });
-        keepMleBoxesInStep(*page);
-        page->addNumbers({{17383, 10, 0, kLargest, 18085, [mle, ev] { return mle->_get_ul_MaxBytes(ev); },
-                           [mle, ev](unsigned long v) { mle->_set_ul_MaxBytes(ev, v); }}});
-        return page;
-      }
+      if (auto* mle = dynamic_cast<KAPESMultiLineEdit*>(part)) return std::make_unique<MultiLineEditPage>(notebook, entry, mle);
       break;
     case 17941:  // graph
       if (auto* graph = dynamic_cast<KAPESGraph*>(part)) return std::make_unique<GraphPage>(notebook, entry, graph);

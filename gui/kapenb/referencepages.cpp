@@ -41,12 +41,6 @@ const std::vector<ReferenceField>& fieldsOf(unsigned long dialogId) {
   return dialogId == 17910 ? reference : notification;
 }
 
-std::string stripped(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 class ComponentReferencePage : public PageDialog {
 public:
   ComponentReferencePage(CommonNotebook& notebook, const PageEntry& entry, Reference* reference)
@@ -61,7 +55,7 @@ public:
   bool apply() override {
     for (const ReferenceField& f : fields_) {
       if (!f.partName) continue;
-      const std::string name = stripped(textOf(f));
+      const std::string name = strippedOfSpaces(textOf(f));
       show(f, name);
       if (name.empty()) continue;
       if (const unsigned long message = partNameMessage(nullptr, name)) {

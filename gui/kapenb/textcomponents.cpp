@@ -44,6 +44,7 @@ public:
     store(start_);
     showText(field_, start_);
   }
+  void reload() override { showText(field_, current()); }
 
 private:
   PWindow* part() const { return notebook_.editedControl(); }
@@ -113,6 +114,11 @@ public:
     part_->setText(env(), startText_.c_str());
     shown_ = startShown_;
     showText(field_, startShown_);
+  }
+  void reload() override {
+    dbRef_ = stringOf(part_->_get_s_DBRefField(env()));
+    shown_ = externalForm(stringOf(part_->_get_s_Text(env())));
+    showText(field_, shown_);
   }
 
 private:

@@ -23,6 +23,8 @@ public:
   // False keeps the user on the page (the component showed why).
   virtual bool apply() = 0;
   virtual void undo() = 0;
+  // The part changed elsewhere: the control shows what it holds now.
+  virtual void reload() {}
 };
 
 // The part's text (or its tooltip text, 15 characters) in an entry field.

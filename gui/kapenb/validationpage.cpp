@@ -23,6 +23,7 @@ constexpr unsigned long kMinimum = 17666, kMaximum = 17667, kRangeLabelA = 17662
                         kDbMinimum = 17664, kDbMaximum = 17665;
 constexpr unsigned long kValueList = 17675, kDbValueList = 17676, kAddAfter = 17677, kAddBefore = 17678,
                         kChange = 17679, kRemove = 17704, kMoveUp = 17706, kMoveDown = 30131;
+// kMoveUp is the up-down control; kMoveDown names its lower arrow's move.
 constexpr unsigned long kFirstOperatorText = 18130, kOperators = 8, kFirstTypeText = 18140;
 // The value entry dialog.
 constexpr unsigned long kValueDialog = 17000, kValueField = 17001, kValueOk = 17003, kValueCancel = 17004;
@@ -83,7 +84,11 @@ bool askValue(IWindow* owner, unsigned long titleId, std::string& value, const C
     if (id == kValueCancel) dialog.dismiss(kValueCancel);
   }};
   buttons.handleEventsFor(&dialog);
-  const unsigned long result = dialog.showModally();
+  unsigned long result = 0;
+  {
+    const ModalDialogNotice notice;
+    result = dialog.showModally();
+  }
   if (result == kValueOk) value = field->text().str();
   buttons.stopHandlingEventsFor(&dialog);
   typing.stopHandlingEventsFor(field);
@@ -130,7 +135,8 @@ public:
     }
     attach(selects_, {kNoCheck, kCompare, kRange, kValues, kOperator, kValueList});
     attach(edits_, {kCompareValue, kMinimum, kMaximum});
-    attach(commands_, {kAddAfter, kAddBefore, kChange, kRemove, kMoveUp, kMoveDown});
+    attach(commands_, {kAddAfter, kAddBefore, kChange, kRemove});
+    attach(arrows_, {kMoveUp});
     changed_ = false;
   }
 
@@ -224,6 +230,8 @@ public:
     refreshDatabaseColumn();
   }
 
+  void attributeChanged(const std::string&) override { pageSelected(); }
+
   // The part may have been changed on other pages: show what it holds.
   void pageSelected() override {
     const Quiet quiet(quiet_);
@@ -268,7 +276,7 @@ private:
     if (auto* r = dynamic_cast<IRadioButton*>(control(radios[kind]))) r->select();
     showGroup({kOperator, kCompareValue, kCompareLabelA, kCompareLabelB, kDbOperator, kDbCompareValue}, kind == 1);
     showGroup({kMinimum, kMaximum, kRangeLabelA, kRangeLabelB, kDbMinimum, kDbMaximum}, kind == 2);
-    showGroup({kValueList, kDbValueList, kAddAfter, kAddBefore, kChange, kRemove, kMoveUp, kMoveDown}, kind == 3);
+    showGroup({kValueList, kDbValueList, kAddAfter, kAddBefore, kChange, kRemove, kMoveUp}, kind == 3);
     for (unsigned long id : {kCommonLabelA, kCommonLabelB}) showControl(id, kind != 0);
     if (kind == 3) updateValueButtons();
   }
@@ -424,6 +432,7 @@ private:
     if (!quiet_) changed_ = true;
   }};
   ICommandFunctionHandler commands_{[this](unsigned long id) { command(id); }};
+  SpinFunctionHandler arrows_{[this](bool up) { command(up ? kMoveUp : kMoveDown); }};
 };
 
 }  // namespace

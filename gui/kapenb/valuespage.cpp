@@ -52,6 +52,7 @@ public:
   }
 
   void pageSelected() override { showValues(); }
+  void attributeChanged(const std::string&) override { showValues(); }
 
 private:
   void showValues() const {

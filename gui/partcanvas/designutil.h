@@ -124,6 +124,18 @@ struct PLAT_EXPORT HierarchyChangeMessage {
   static void setReceiver(Receiver receiver);
 };
 
+// An event to the designer's main window with its two parameters: a
+// settings page sends 1315 right before a modal dialog of its own starts
+// and 1316 right after it ended. Handed to the main window's receiver;
+// false (nothing sent) without a main window or a receiver.
+struct PLAT_EXPORT MainWindowEvent {
+  static constexpr unsigned long kModalDialogStarts = 1315;
+  static constexpr unsigned long kModalDialogEnded = 1316;
+  static bool send(unsigned long event, unsigned long param1 = 0, unsigned long param2 = 0);
+  using Receiver = void (*)(QWidget* window, unsigned long event, unsigned long param1, unsigned long param2);
+  static void setReceiver(Receiver receiver);
+};
+
 // The designer's profile: texts by key, kept in the user's configuration
 // folder ("designer.ini" in the tool set's configuration folder).
 class PLAT_EXPORT VProfile {

@@ -156,7 +156,7 @@ std::vector<MenuItemTemplate> parseMenuItems(ScriptLexer& lex, int depth) {
 const std::vector<std::string>& dialogControlTypes() {
   static const std::vector<std::string> types = {
       "STATIC", "ENTRYFIELD", "MLE", "PUSHBUTTON", "DEFPUSHBUTTON", "RADIOBUTTON", "CHECKBOX",
-      "GROUPBOX", "LISTBOX", "COMBOBOX", "SPINBUTTON", "SLIDER", "PROGRESS", "NOTEBOOK", "CANVAS", "CONTAINER"};
+      "GROUPBOX", "LISTBOX", "COMBOBOX", "SPINBUTTON", "SLIDER", "PROGRESS", "NOTEBOOK", "CANVAS", "CONTAINER", "UPDOWN"};
   return types;
 }
 

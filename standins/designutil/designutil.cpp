@@ -78,6 +78,7 @@ bool quietBoxes = false;
 int quietAnswer = 0;  // what quiet questions answer; 0: their no
 int waitDepth = 0;
 HierarchyChangeMessage::Receiver receiver = nullptr;
+MainWindowEvent::Receiver eventReceiver = nullptr;
 }  // namespace
 
 int commandWasFromBuilder() { return fromBuilder; }
@@ -171,6 +172,14 @@ bool HierarchyChangeMessage::sendHCMessage(QWidget* window, unsigned long messag
 }
 
 void HierarchyChangeMessage::setReceiver(Receiver r) { receiver = r; }
+
+bool MainWindowEvent::send(unsigned long event, unsigned long param1, unsigned long param2) {
+  if (!NylGlobal::p_MainWin || !eventReceiver) return false;
+  eventReceiver(NylGlobal::p_MainWin, event, param1, param2);
+  return true;
+}
+
+void MainWindowEvent::setReceiver(Receiver r) { eventReceiver = r; }
 
 namespace {
 

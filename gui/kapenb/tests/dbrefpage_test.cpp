@@ -116,4 +116,34 @@ TEST_F(DatabaseReferencePage, RemovingAReferenceTheFieldHadKeepsItsAttributesAnd
   EXPECT_EQ(std::string(combo->_get_s_DBRefField(env())), "*SHOP>CUST/CUSTR/CUSTF/STATE");
 }
 
+// The pages built before a choice show what the field brought, and what
+// came back with the removal, without being turned to again.
+TEST_F(DatabaseReferencePage, TheOtherPagesShowWhatTheReferenceChanged) {
+  PartPtr part = makePart("KAPESEntryField");
+  auto* field = dynamic_cast<PFormatEntryWindow*>(part.get());
+  field->_set_s_Name(env(), "FIELD1");
+  field->_set_us_DataType(env(), 1);
+  field->_set_us_DataLength(env(), 10);
+  auto notebook = open(part.get());
+  const std::size_t dataPage = notebook->pageIndexOfDialog(17110);
+  ASSERT_NE(turnTo(*notebook, 17650), nullptr);  // built, left behind
+  kapenb::PageDialog* general = notebook->page(0);
+  kapenb::PageDialog* data = notebook->page(dataPage);
+  kapenb::PageDialog* page = turnTo(*notebook, 17420);
+  ASSERT_TRUE(general && data && page);
+  kapenb::setReferenceChooser(chooseCustomerName);
+  controlOf<IPushButton>(page, 17423)->click();
+  EXPECT_EQ(text(general, 17211), "CNAME");
+  auto* length = dynamic_cast<ISpinButton*>(data->control(17119));
+  ASSERT_NE(length, nullptr);
+  EXPECT_EQ(length->value(), 30);
+  EXPECT_EQ(text(notebook->page(notebook->pageIndexOfDialog(17650)), 17666), "A") << "the range minimum";
+  controlOf<IPushButton>(page, 17424)->click();
+  EXPECT_EQ(text(general, 17211), "FIELD1");
+  EXPECT_EQ(length->value(), 10);
+  EXPECT_EQ(text(notebook->page(notebook->pageIndexOfDialog(17650)), 17666), "");
+  EXPECT_EQ(field->_get_us_DataLength(env()), 10u) << "showing wrote nothing back";
+  EXPECT_TRUE(messages_.empty());
+}
+
 }  // namespace

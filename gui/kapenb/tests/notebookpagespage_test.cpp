@@ -1,11 +1,15 @@
 // The pages page of a notebook part: the list of its pages, insert before
 // and after, delete, exchange, open, and the buttons that need a selection;
 // the lookup of a page by name ends for a name that is not there.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "gui/kapenb/notebookpagespage.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "platform/testsupport/testsupport.h"
@@ -25,7 +29,7 @@ protected:
     PWindow* frame = parts->makePWindow_E("KAPESFrameWindow");
     frame->_set_s_Name(env(), "WIN1");
     parts->makeIWindow_E(frame, nullptr, nullptr, false, true, true, -1, false);
-    notebookPart_ = dynamic_cast<PContainerWindow*>(parts->makePWindow_E("KAPESNotebook"));
+    notebookPart_ = dynamic_cast<PContainerWindow*>(parts->makePWindow_E(containerClass()));
     ASSERT_NE(notebookPart_, nullptr);
     notebookPart_->_set_s_Name(env(), "BOOK");
     parts->makeIWindow_E(notebookPart_, frame, nullptr, false, true, true, -1, false);
@@ -39,7 +43,7 @@ protected:
   }
   void addPages(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      PWindow* page = manager_->getGUIDOMgrObject()->makePWindow_E("KAPESNotebookPage");
+      PWindow* page = manager_->getGUIDOMgrObject()->makePWindow_E(childClass());
       page->_set_s_Name(env(), name.c_str());
       manager_->getGUIDOMgrObject()->makeIWindow_E(page, notebookPart_, nullptr, false, true, true, -1, false);
     }
@@ -55,6 +59,13 @@ protected:
     for (unsigned long i = 0; list && i < list->count(); ++i) out += std::string(i ? " " : "") + std::string(list->itemText(i));
     return out;
   }
+  static std::string listed17551(kapenb::PageDialog* page) {
+    auto* list = dynamic_cast<IBaseListControl*>(page->control(17551));
+    std::string out;
+    for (unsigned long i = 0; list && i < list->count(); ++i) out += std::string(i ? " " : "") + std::string(list->itemText(i));
+    return out;
+  }
+  static void pressId(kapenb::PageDialog* page, unsigned long id) { press(page, id); }
   static unsigned long selection(kapenb::PageDialog* page) {
     return dynamic_cast<IBaseListControl*>(page->control(17791))->selection();
   }
@@ -72,8 +83,11 @@ protected:
   }
   kapenb::PageDialog* openPagesPage() {
     notebook_ = open(notebookPart_);
-    return turnTo(*notebook_, 17790);
+    return turnTo(*notebook_, dialogId());
   }
+  virtual const char* containerClass() const { return "KAPESNotebook"; }
+  virtual const char* childClass() const { return "KAPESNotebookPage"; }
+  virtual unsigned long dialogId() const { return 17790; }
 
   testsupport::TempDir dir_{"kapenbpages"};
   std::unique_ptr<ODFManager> manager_;
@@ -151,6 +165,37 @@ TEST_F(NotebookPagesPage, MovesExchangePagesAndDeleteTakesTheSelectedOne) {
   EXPECT_EQ(enabledButtons(page), "92 93 94 95 96 ");
 }
 
+// The main window hears of every exchange: a notice of kind 2 for the
+// notebook part under message 1224.
+std::vector<std::pair<unsigned long, HierarchyChangeMessage>>& notices() {
+  static std::vector<std::pair<unsigned long, HierarchyChangeMessage>> kept;
+  return kept;
+}
+
+TEST_F(NotebookPagesPage, AnExchangeTellsTheMainWindowThatTheNotebooksChildrenMoved) {
+  notices().clear();
+  HierarchyChangeMessage::setReceiver(
+      [](QWidget*, unsigned long message, const HierarchyChangeMessage& notice) {
+        notices().emplace_back(message, notice);
+      });
+  addPages({"P1", "P2", "P3"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  dynamic_cast<IBaseListControl*>(page->control(17791))->select(2);
+  press(page, 17796);
+  press(page, 17796);
+  EXPECT_EQ(children(), "P3 P1 P2");
+  ASSERT_EQ(notices().size(), 2u);
+  for (const auto& [message, notice] : notices()) {
+    EXPECT_EQ(message, 1224u);
+    EXPECT_EQ(notice.kind, 2);
+    EXPECT_EQ(notice.partId, notebookPart_->_get_ul_ID(env()));
+  }
+  press(page, 17795);
+  EXPECT_EQ(notices().size(), 2u) << "a delete is no move";
+  HierarchyChangeMessage::setReceiver(nullptr);
+}
+
 TEST_F(NotebookPagesPage, APageIsFoundByNameAndTheSearchEndsWhenNoneBearsIt) {
   EXPECT_EQ(kapenb::childIndexOfName(notebookPart_, "P1"), -1) << "no pages";
   addPages({"P1", "P2", "P1X"});
@@ -171,6 +216,112 @@ TEST_F(NotebookPagesPage, APageIsFoundByNameAndTheSearchEndsWhenNoneBearsIt) {
   dynamic_cast<IBaseListControl*>(page->control(17791))->select(1);
   press(page, 17795);
   EXPECT_EQ(children(), "P1 RENAMED P1X") << "the part model is left as it was";
+}
+
+// The fields page of a subfile: the same list and operations over its
+// subfile entry fields.
+class SubfileFieldsPage : public NotebookPagesPage {
+protected:
+  const char* containerClass() const override { return "KAPESSubfile"; }
+  const char* childClass() const override { return "KAPESSubfileEntryField"; }
+  unsigned long dialogId() const override { return 17550; }
+  long indexOf(PWindow* child) const {
+    const auto& all = notebookPart_->children();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i] == child) return static_cast<long>(i);
+    return -1;
+  }
+};
+
+TEST_F(SubfileFieldsPage, FieldsAreAddedMovedOpenedAndDeleted) {
+  notices().clear();
+  HierarchyChangeMessage::setReceiver(
+      [](QWidget*, unsigned long message, const HierarchyChangeMessage& notice) {
+        notices().emplace_back(message, notice);
+      });
+  addPages({"F1", "F2"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(17551));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(listed17551(page), "F1 F2");
+  EXPECT_EQ(list->selection(), 0u) << "the first field is selected";
+
+  list->select(1);
+  pressId(page, 17552);  // add after F2
+  ASSERT_EQ(notebookPart_->children().size(), 3u);
+  ASSERT_EQ(opened_.size(), 1u) << "the new field's notebook opens";
+  EXPECT_EQ(std::string(ormel::ormelGetClassName(opened_[0])), "KAPESSubfileEntryField");
+  EXPECT_EQ(indexOf(opened_[0]), 2);
+  EXPECT_EQ(list->selection(), 2u);
+
+  pressId(page, 17557);  // up
+  EXPECT_EQ(indexOf(opened_[0]), 1);
+  EXPECT_EQ(list->selection(), 1u);
+  ASSERT_EQ(notices().size(), 1u);
+  EXPECT_EQ(notices()[0].first, 1224u);
+  EXPECT_EQ(notices()[0].second.kind, 2);
+
+  list->select(0);
+  pressId(page, 17555);  // delete F1
+  EXPECT_EQ(children().substr(children().size() - 2), "F2");
+  EXPECT_EQ(list->selection(), IBaseListControl::notFound);
+  EXPECT_EQ(page->control(17553)->isEnabled() || page->control(17554)->isEnabled(), false)
+      << "nothing selected: nothing to add beside or open";
+  list->select(0);
+  opened_.clear();
+  pressId(page, 17553);  // add before the first
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(indexOf(opened_[0]), 0);
+  EXPECT_EQ(list->selection(), 0u);
+
+  opened_.clear();
+  list->select(0);
+  pressId(page, 17554);  // the selected field's settings
+  EXPECT_EQ(opened_, std::vector<PWindow*>{notebookPart_->children()[0]});
+  HierarchyChangeMessage::setReceiver(nullptr);
+}
+
+// The keys of the pages list: Ctrl+Down and Ctrl+Up exchange, Delete
+// deletes and selects the page now in its place, Enter opens, Insert with
+// nothing selected makes a page.
+TEST_F(NotebookPagesPage, TheListsKeysMoveDeleteOpenAndInsert) {
+  addPages({"P1", "P2", "P3"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(17791));
+  list->setObjectName(IString("pageslist"));
+  QWidget* widget = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "pageslist") widget = w;
+  ASSERT_NE(widget, nullptr);
+  const auto press = [widget](int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &down);
+  };
+  list->select(0);
+  press(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(children(), "P2 P1 P3");
+  EXPECT_EQ(selection(page), 1u);
+  press(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(children(), "P1 P2 P3");
+  press(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(children(), "P1 P2 P3") << "the first page goes no higher";
+  list->select(1);
+  press(Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(children(), "P1 P3");
+  EXPECT_EQ(selection(page), 1u) << "the page now in its place is selected";
+  press(Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(children(), "P1");
+  EXPECT_EQ(selection(page), 0u) << "the last one gone: the one before";
+  opened_.clear();
+  press(Qt::Key_Return, Qt::NoModifier);
+  EXPECT_EQ(opened_, std::vector<PWindow*>{notebookPart_->children()[0]});
+  opened_.clear();
+  press(Qt::Key_Insert, Qt::NoModifier);
+  EXPECT_EQ(notebookPart_->children().size(), 2u);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(notebookPart_->children()[0], opened_[0]) << "inserted before the selected page";
 }
 
 }  // namespace

@@ -173,6 +173,58 @@ TEST_F(RangePages, MultiLineEditWordWrapClearsAndDisablesTheHorizontalScrollBar)
   EXPECT_TRUE(scrollBox->isSelected());
 }
 
+TEST_F(RangePages, MultiLineEditStylesOfTheWholeTable) {
+  constexpr unsigned long kVertical = 0x0002, kFollow = 0x0020, kBorder = 0x00800000, kIgnoreTabs = 0x0040;
+  struct Case {
+    std::vector<unsigned long> clicks;
+    unsigned long styles, own;  // as stored afterwards, from a part with none of the bits
+  };
+  const Case cases[] = {
+      {{17384}, kVertical | kFollow, 0},
+      {{17384, 17377}, kVertical, 0},
+      {{17384, 17385}, 0, 0},
+      {{17375, 17374}, kBorder | kIgnoreTabs, 0},
+      {{17387}, 0, 0x400000},  // checked means the bit is clear
+      {{17379, 17380, 17379}, 0, 0x800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicks.size());
+    PartPtr part = makePart("KAPESMultiLineEdit");
+    const unsigned long other = part->_get_ul_Styles(env()) & ~(kVertical | kFollow | kBorder | kIgnoreTabs);
+    part->_set_ul_Styles(env(), other);
+    part->setTolqaStyles(env(), 0x1);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, 17370);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(controlOf<IRadioButton>(page, 17385)->isSelected()) << "no scroll bar: the none choice";
+    EXPECT_TRUE(controlOf<ICheckBox>(page, 17387)->isSelected());
+    for (unsigned long id : c.clicks) {
+      if (auto* radio = dynamic_cast<IRadioButton*>(page->control(id))) radio->click();
+      if (auto* box = dynamic_cast<ICheckBox*>(page->control(id))) box->click();
+    }
+    EXPECT_EQ(part->_get_ul_Styles(env()), other | c.styles);
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x1 | c.own);
+    notebook->command(kapenb::kCommandPageUndo);
+    EXPECT_EQ(part->_get_ul_Styles(env()), other);
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x1u);
+  }
+}
+
+TEST_F(RangePages, MultiLineEditOpenedWithWrapAndScrollBarKeepsBothUntilTheNextClick) {
+  PartPtr part = makePart("KAPESMultiLineEdit");
+  const unsigned long wrap = 0x0100, scroll = 0x0004;
+  part->_set_ul_Styles(env(), part->_get_ul_Styles(env()) | wrap | scroll);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17370);
+  ASSERT_NE(page, nullptr);
+  auto* scrollBox = controlOf<ICheckBox>(page, 17371);
+  EXPECT_FALSE(scrollBox->isSelected());
+  EXPECT_FALSE(scrollBox->isEnabled());
+  EXPECT_EQ(part->_get_ul_Styles(env()) & scroll, scroll) << "opening the page writes nothing";
+  controlOf<ICheckBox>(page, 17374)->click();
+  EXPECT_EQ(part->_get_ul_Styles(env()) & (wrap | scroll), wrap) << "the next click stores the page as shown";
+}
+
 TEST_F(RangePages, GraphLabelsAreStoredOnLeavingAndUndone) {
   PartPtr part = makePart("KAPESGraph");
   auto* graph = dynamic_cast<KAPESGraph*>(part.get());

@@ -265,6 +265,33 @@ TEST_F(DesignWindow, RoadSettingsOfAPartRenameItAndSave) {
   EXPECT_TRUE(partDump("OKButton").empty());
 }
 
+// The frame window's own notebook: a sizing border forces the title bar,
+// which opens the system menu and its buttons; the icon page's box.
+TEST_F(DesignWindow, RoadTheFrameStylesOfTheWindowAreSetAndSaved) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-framestyles.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click AT 100 9 IN designcaption\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Frame Window Settings\n"
+                                               "click Options\n"
+                                               "expect Sizing border\n"
+                                               "click Sizing border\n"
+                                               "click System menu\n"
+                                               "click Minimize button\n"
+                                               "shot " + picture + "\n"
+                                               "click View\n"
+                                               "click Minimized at start\n"
+                                               "click OK\n"
+                                               "expect-not Frame Window Settings\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string frame = partDump("Orders");
+  // Visible, sizing border 0x100, title bar 0x1, system menu 0x2, minimize 0x10.
+  EXPECT_NE(frame.find("Styles=80000113\n"), std::string::npos) << frame;
+  EXPECT_NE(frame.find("TolqaStyles=0400000B\n"), std::string::npos) << frame;
+}
+
 TEST_F(DesignWindow, RoadAPartKeptLoadedIsPlacedTwiceThenLetGo) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-sticky.png").string();
   const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),

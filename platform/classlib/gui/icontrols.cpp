@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,6 +24,8 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -528,15 +531,53 @@ IRadioButton& IRadioButton::setText(const IString& text) {
   widgetOf<QRadioButton>(this)->setText(toQ(text));
   return *this;
 }
+namespace {
+// The exclusive group of a parent's radio buttons of one group number
+// other than 0 (those keep Qt's one group per parent).
+QButtonGroup* radioGroupOf(QWidget* button, unsigned long group) {
+  QObject* parent = button->parent() ? button->parent() : button;
+  const QString name = QStringLiteral("radio-group-%1").arg(group);
+  auto* found = parent->findChild<QButtonGroup*>(name, Qt::FindDirectChildrenOnly);
+  if (found) return found;
+  auto* made = new QButtonGroup(parent);
+  made->setObjectName(name);
+  made->setExclusive(true);
+  return made;
+}
+}  // namespace
+
 IRadioButton& IRadioButton::select(bool selected) {
   auto* w = widgetOf<QRadioButton>(this);
   if (!selected && w->isChecked()) {
-    // Auto-exclusive buttons cannot be cleared one by one.
+    // An exclusive group keeps one button selected: it lets go for the
+    // moment this one is cleared.
+    QButtonGroup* buttons = w->group();
+    if (buttons) buttons->setExclusive(false);
     w->setAutoExclusive(false);
     w->setChecked(false);
-    w->setAutoExclusive(true);
+    w->setAutoExclusive(!buttons);
+    if (buttons) buttons->setExclusive(true);
   } else {
     w->setChecked(selected);
+  }
+  return *this;
+}
+IRadioButton& IRadioButton::setGroup(unsigned long group) {
+  if (group == group_) return *this;
+  auto* w = widgetOf<QRadioButton>(this);
+  const bool on = w->isChecked();
+  {
+    // Regrouping is no click of the user's.
+    const QSignalBlocker quiet(w);
+    if (on) select(false);
+    if (QButtonGroup* old = w->group()) old->removeButton(w);
+    group_ = group;
+    w->setAutoExclusive(group == 0);
+    if (group != 0) radioGroupOf(w, group)->addButton(w);
+  }
+  if (on) {
+    const QSignalBlocker quiet(w);
+    select(true);
   }
   return *this;
 }
@@ -852,7 +893,29 @@ bool IComboBox::isEntryReadOnly() const {
   return !e || e->isReadOnly();
 }
 
-// ---- spin button, slider, progress indicator -----------------------------------------------
+// ---- spin button, up-down, slider, progress indicator ------------------------------------
+
+IUpDown::IUpDown(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+  auto* w = makeControl<QWidget>(*this, WindowKind::upDown, id, parent, owner, rect);
+  auto* arrows = new QVBoxLayout(w);
+  arrows->setContentsMargins(0, 0, 0, 0);
+  arrows->setSpacing(0);
+  for (Arrow arrow : {upArrow, downArrow}) {
+    auto* button = new QToolButton(w);
+    button->setArrowType(arrow == upArrow ? Qt::UpArrow : Qt::DownArrow);
+    button->setObjectName(arrow == upArrow ? QStringLiteral("up") : QStringLiteral("down"));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRepeat(true);
+    arrows->addWidget(button);
+    QObject::connect(button, &QToolButton::clicked, [this, arrow] { press(arrow); });
+  }
+}
+IUpDown& IUpDown::press(Arrow arrow) {
+  notify(*this, arrow == upArrow ? IControlEvent::spinUp : IControlEvent::spinDown);
+  return *this;
+}
+
 
 ISpinButton::ISpinButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<RangeSpinBox>(*this, WindowKind::spinButton, id, parent, owner, rect);

@@ -210,7 +210,9 @@ private:
 
 class PLAT_EXPORT IRadioButton : public IControl {
 public:
-  // Radio buttons with the same parent form one group.
+  // Radio buttons with the same parent and the same group number form one
+  // group: selecting one deselects the others. Every button starts in
+  // group 0.
   IRadioButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
                const IRectangle& rect = IRectangle(), const IString& text = IString());
   IString text() const override;
@@ -219,6 +221,13 @@ public:
   IRadioButton& deselect() { return select(false); }
   bool isSelected() const;
   IRadioButton& click();
+  // Moves the button into another group of its parent; a selected button
+  // stays selected and deselects the selected one of its new group.
+  IRadioButton& setGroup(unsigned long group);
+  unsigned long group() const { return group_; }
+
+private:
+  unsigned long group_ = 0;
 };
 
 class PLAT_EXPORT ICheckBox : public IControl {
@@ -361,6 +370,18 @@ public:
   enum Alignment { left, centered, right };
   ISpinButton& setAlignment(Alignment alignment);
   Alignment alignment() const;
+};
+
+// Two arrows, one above the other, without a field of their own: a press
+// of the upper arrow tells the owner spinUp, of the lower one spinDown
+// (the notifications of a spin button's arrows), which a spin handler
+// takes.
+class PLAT_EXPORT IUpDown : public IControl {
+public:
+  enum Arrow { upArrow, downArrow };
+  IUpDown(unsigned long id, IWindow* parent, IWindow* owner = nullptr, const IRectangle& rect = IRectangle());
+  // As if the user pressed the arrow.
+  IUpDown& press(Arrow arrow);
 };
 
 // A spin button that spins through a list of texts (from position 0); its

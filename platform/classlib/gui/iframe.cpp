@@ -210,6 +210,7 @@ std::unique_ptr<IWindow> makeTemplateControl(const plat::DialogControl& c, IWind
     return e;
   }
   if (t == "SPINBUTTON") return std::make_unique<ISpinButton>(c.id, canvas, nullptr, r);
+  if (t == "UPDOWN") return std::make_unique<IUpDown>(c.id, canvas, nullptr, r);
   if (t == "SLIDER") return std::make_unique<ISlider>(c.id, canvas, nullptr, r);
   if (t == "PROGRESS") return std::make_unique<IProgressIndicator>(c.id, canvas, nullptr, r);
   if (t == "NOTEBOOK") return std::make_unique<INotebook>(c.id, canvas, nullptr, r);

@@ -188,6 +188,15 @@ bool ISelectHandler::dispatchHandlerEvent(IEvent& event) {
   return false;
 }
 
+bool ISpinHandler::dispatchHandlerEvent(IEvent& event) {
+  if (event.eventId() != IMessageId::command || event.parameter2().asUnsignedLong() == 0) return false;
+  const unsigned short code = event.parameter1().number2();
+  if (code == IControlEvent::spinUp) return callWith<IControlEvent>(event, [&](IControlEvent& e) { return arrowUp(e); });
+  if (code == IControlEvent::spinDown)
+    return callWith<IControlEvent>(event, [&](IControlEvent& e) { return arrowDown(e); });
+  return false;
+}
+
 bool IEditHandler::dispatchHandlerEvent(IEvent& event) {
   if (event.eventId() != IMessageId::command || event.parameter2().asUnsignedLong() == 0 ||
       event.parameter1().number2() != IControlEvent::edit)

@@ -181,6 +181,15 @@ protected:
   virtual bool enter(IControlEvent& event) { return false; }
 };
 
+// The arrows of spin buttons and up-down controls: each press.
+class PLAT_EXPORT ISpinHandler : public IHandler {
+public:
+  bool dispatchHandlerEvent(IEvent& event) override;
+protected:
+  virtual bool arrowUp(IControlEvent& event) { return false; }
+  virtual bool arrowDown(IControlEvent& event) { return false; }
+};
+
 // Changes of the text of an entry field, multi-line edit or combination box.
 class PLAT_EXPORT IEditHandler : public IHandler {
 public:

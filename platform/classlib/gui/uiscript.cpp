@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -25,8 +26,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -452,6 +455,22 @@ void visibleWidgets(QWidget* w, std::vector<QWidget*>& out) {
   }
 }
 
+// Where a user clicks a widget: a check box or radio button takes clicks
+// on its mark and its text only, so a wide one is clicked there, not in
+// the empty rest of it.
+QRect clickArea(const QWidget* w) {
+  const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
+  const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
+  if (!check && !radio) return w->rect();
+  const auto* b = static_cast<const QAbstractButton*>(w);
+  QStyle* style = w->style();
+  const int mark = style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+  const int gap = style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                                     nullptr, w);
+  const int width = mark + gap + b->fontMetrics().horizontalAdvance(b->text());
+  return QRect(0, 0, std::min(w->width(), std::max(1, width)), w->height());
+}
+
 // Everything a window shows that has a text: its widgets and their items.
 std::vector<Target> targetsOf(QWidget* window, bool onlyInSight) {
   std::vector<Target> out;
@@ -460,7 +479,7 @@ std::vector<Target> targetsOf(QWidget* window, bool onlyInSight) {
   for (QWidget* w : widgets) {
     Target t;
     t.widget = w;
-    t.rect = w->rect();
+    t.rect = clickArea(w);
     t.kind = "widget";
     t.text = widgetText(w);
     t.enabled = w->isEnabled();

@@ -18,7 +18,7 @@
 enum class WindowKind {
   plain, frame, canvas, multiCellCanvas, staticText, entryField, multiLineEdit, pushButton,
   radioButton, checkBox, groupBox, listBox, comboBox, spinButton, slider, progressBar,
-  notebook, desktop, container, splitCanvas, scrollBar
+  notebook, desktop, container, splitCanvas, scrollBar, upDown
 };
 
 struct PostedEvent {

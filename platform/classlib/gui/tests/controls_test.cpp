@@ -1,10 +1,13 @@
 // Controls, canvases, frames, menus and pictures of windows.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include <filesystem>
 #include <fstream>
 
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 #include "recorders.h"
 
@@ -140,6 +143,90 @@ TEST(Controls, ButtonsRadioGroupsAndValueControls) {
   EXPECT_EQ(frame.windowWithId(8016), &save);
   EXPECT_EQ(canvas.windowWithId(31), &slider);
   EXPECT_EQ(frame.windowWithId(999), nullptr);
+}
+
+TEST(Controls, RadioButtonsOfOneParentFormAGroupPerGroupNumber) {
+  IFrameWindow frame(IString("groups"), 1);
+  ICanvas canvas(2, &frame);
+  frame.setClient(&canvas);
+  // Two groups on one canvas: left, centre, right and top, bottom.
+  IRadioButton left(1, &canvas), centre(2, &canvas), right(3, &canvas);
+  IRadioButton top(4, &canvas), bottom(5, &canvas);
+  struct Clicks : ISelectHandler {
+    std::vector<unsigned long> ids;
+    bool selected(IControlEvent& e) override {
+      ids.push_back(e.controlId());
+      return true;
+    }
+  } clicks;
+  clicks.handleEventsFor(&frame);
+  top.select();
+  clicks.ids.clear();
+  top.setGroup(1);
+  bottom.setGroup(1);
+  EXPECT_EQ(top.group(), 1u);
+  EXPECT_TRUE(top.isSelected()) << "a selected button stays selected in its new group";
+  EXPECT_TRUE(clicks.ids.empty()) << "regrouping is no click";
+
+  left.click();
+  EXPECT_TRUE(left.isSelected());
+  EXPECT_TRUE(top.isSelected()) << "the other group keeps its choice";
+  bottom.click();
+  EXPECT_FALSE(top.isSelected());
+  EXPECT_TRUE(left.isSelected());
+  right.select();
+  EXPECT_FALSE(left.isSelected());
+  EXPECT_TRUE(bottom.isSelected());
+  EXPECT_EQ(clicks.ids, (std::vector<unsigned long>{1, 5, 3}));
+
+  // Either group can be left with no choice and take one again.
+  bottom.deselect();
+  EXPECT_FALSE(bottom.isSelected());
+  EXPECT_FALSE(top.isSelected());
+  top.select();
+  EXPECT_TRUE(top.isSelected());
+  right.deselect();
+  centre.select();
+  EXPECT_TRUE(centre.isSelected());
+  EXPECT_TRUE(top.isSelected());
+
+  // Back in group 0, a button is one choice with the others of the parent.
+  top.setGroup(0);
+  EXPECT_FALSE(centre.isSelected()) << "the selected button took the choice of group 0";
+  EXPECT_TRUE(top.isSelected());
+  bottom.select();
+  EXPECT_TRUE(top.isSelected());
+  clicks.stopHandlingEventsFor(&frame);
+}
+
+TEST(Controls, AnUpDownTellsEachArrowPressToASpinHandler) {
+  IFrameWindow frame(IString("arrows"), 1);
+  ICanvas canvas(2, &frame);
+  frame.setClient(&canvas);
+  IUpDown arrows(17706, &canvas, nullptr, IRectangle(IPoint(0, 0), ISize(20, 40)));
+  struct Arrows : ISpinHandler {
+    std::vector<std::string> seen;
+    bool arrowUp(IControlEvent& e) override {
+      seen.push_back("up " + std::to_string(e.controlId()));
+      return true;
+    }
+    bool arrowDown(IControlEvent& e) override {
+      seen.push_back("down " + std::to_string(e.controlId()));
+      return true;
+    }
+  } spins;
+  CommandRecorder commands;
+  spins.handleEventsFor(&frame);
+  commands.handleEventsFor(&frame);
+  arrows.press(IUpDown::upArrow).press(IUpDown::downArrow);
+  // The user's click on the lower arrow's button.
+  auto* down = arrows.impl().widget->findChild<QAbstractButton*>("down");
+  ASSERT_NE(down, nullptr);
+  down->click();
+  EXPECT_EQ(spins.seen, (std::vector<std::string>{"up 17706", "down 17706", "down 17706"}));
+  EXPECT_TRUE(commands.ids.empty()) << "arrow presses are no commands";
+  spins.stopHandlingEventsFor(&frame);
+  commands.stopHandlingEventsFor(&frame);
 }
 
 TEST(Controls, ASpinButtonTakesTypedValuesBeyondItsRangeOnlyWhenAsked) {

@@ -1,0 +1,464 @@
+// The styles pages whose controls depend on each other: the frame window's
+// frame styles and icon pages and the static text's styles page. Each
+// click stores the whole page after the page's rules; Undo goes back to
+// the controls as the page was built.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/framestylespages.h"
+#include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/chartparts.h"
+#include "gui/partmodel/parts/menuparts.h"
+#include "gui/partmodel/parts/valueparts.h"
+
+namespace {
+
+using namespace pagetest;
+namespace st = partstyle;
+
+// What a control of a page shows: selected, and available.
+struct Shown {
+  unsigned long control;
+  bool selected;
+  bool enabled;
+};
+
+bool selectedOf(kapenb::PageDialog* page, unsigned long id) {
+  IWindow* w = page->control(id);
+  if (auto* box = dynamic_cast<ICheckBox*>(w)) return box->isSelected();
+  if (auto* radio = dynamic_cast<IRadioButton*>(w)) return radio->isSelected();
+  ADD_FAILURE() << "no button " << id;
+  return false;
+}
+
+void click(kapenb::PageDialog* page, unsigned long id) {
+  IWindow* w = page->control(id);
+  if (auto* box = dynamic_cast<ICheckBox*>(w)) box->click();
+  else if (auto* radio = dynamic_cast<IRadioButton*>(w)) radio->click();
+  else ADD_FAILURE() << "no button " << id;
+}
+
+void expectShown(kapenb::PageDialog* page, const std::vector<Shown>& shown) {
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.control);
+    EXPECT_EQ(selectedOf(page, s.control), s.selected);
+    ASSERT_NE(page->control(s.control), nullptr);
+    EXPECT_EQ(page->control(s.control)->isEnabled(), s.enabled);
+  }
+}
+
+class DependentStylesTest : public PageTest {
+protected:
+  // Turns to the page, clicks its controls in order and checks what it shows.
+  static kapenb::PageDialog* clickThrough(kapenb::CommonNotebook& notebook, unsigned long dialogId,
+                                          const std::vector<unsigned long>& clicks, const std::vector<Shown>& shown) {
+    kapenb::PageDialog* page = turnTo(notebook, dialogId);
+    if (!page) return nullptr;
+    for (unsigned long id : clicks) click(page, id);
+    expectShown(page, shown);
+    return page;
+  }
+};
+
+// The frame styles page.
+constexpr unsigned long kNoBorder = 17708, kSizing = 17694, kDialogBorder = 17691, kThin = 17692;
+constexpr unsigned long kMinimize = 17703, kSystemMenu = 17697, kTitle = 17698, kMaximize = 17699;
+constexpr unsigned long kBackground = 17693, kClose = 17702, kOffTaskList = 17705;
+constexpr unsigned long kCloseBit = 0x1000000, kOffTaskListBit = 0x2000000;
+constexpr unsigned long kFullFrame =
+    st::kVisible | st::kFrameSizingBorder | st::kFrameTitleBar | st::kFrameSystemMenu | st::kFrameMinimize |
+    st::kFrameMaximize;
+
+class FrameStylesPage : public DependentStylesTest {};
+
+TEST_F(FrameStylesPage, TheBorderDecidesTheTitleBarAndTheSystemMenuTheButtons) {
+  struct Case {
+    const char* what;
+    unsigned long styles, own;
+    std::vector<unsigned long> clicks;
+    std::vector<Shown> shown;
+    unsigned long storedStyles, storedOwn;
+  };
+  const unsigned long thinTitled = st::kVisible | kapenb::kFrameThinBorder | st::kFrameTitleBar;
+  const Case cases[] = {
+      {"no border takes the title bar and everything under it away, in the part too",
+       kFullFrame, kCloseBit, {kNoBorder},
+       {{kTitle, false, false}, {kSystemMenu, false, false}, {kMinimize, false, false}, {kMaximize, false, false},
+        {kClose, false, false}, {kBackground, false, true}},
+       st::kVisible, 0},
+      {"a sizing border forces the title bar; the system menu becomes available, not chosen",
+       st::kVisible | kapenb::kFrameThinBorder, 0, {kSizing},
+       {{kTitle, true, false}, {kSystemMenu, false, true}, {kMinimize, false, false}},
+       st::kVisible | st::kFrameSizingBorder | st::kFrameTitleBar, 0},
+      {"a dialog border makes the title bar available again without choosing it",
+       st::kVisible, 0, {kDialogBorder},
+       {{kTitle, false, true}, {kSystemMenu, false, false}},
+       st::kVisible | kapenb::kFrameDialogBorder, 0},
+      {"a thin border after none: the title bar available, not chosen",
+       st::kVisible, 0, {kThin},
+       {{kTitle, false, true}}, st::kVisible | kapenb::kFrameThinBorder, 0},
+      {"taking the system menu away clears the buttons in one pass; back, they stay clear",
+       kFullFrame, kCloseBit, {kSystemMenu, kSystemMenu},
+       {{kSystemMenu, true, true}, {kMinimize, false, true}, {kMaximize, false, true}, {kClose, false, true}},
+       st::kVisible | st::kFrameSizingBorder | st::kFrameTitleBar | st::kFrameSystemMenu, 0},
+      {"the background and the task list box work with no border",
+       st::kVisible, 0, {kBackground, kOffTaskList},
+       {{kBackground, true, true}, {kOffTaskList, true, true}, {kTitle, false, false}},
+       st::kVisible | st::kFrameDialogBackground, kOffTaskListBit},
+      {"a title bar chosen under a thin border opens the system menu",
+       st::kVisible | kapenb::kFrameThinBorder, 0, {kTitle, kSystemMenu, kMinimize},
+       {{kSystemMenu, true, true}, {kMinimize, true, true}, {kMaximize, false, true}},
+       thinTitled | st::kFrameSystemMenu | st::kFrameMinimize, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PartPtr part = makePart("KAPESFrameWindow");
+    ASSERT_NE(part, nullptr);
+    part->setStyles(env(), c.styles, 0);
+    part->setTolqaStyles(env(), c.own | 0x10);  // a bit of another page
+    auto notebook = open(part.get());
+    ASSERT_NE(clickThrough(*notebook, 17690, c.clicks, c.shown), nullptr);
+    EXPECT_EQ(part->_get_ul_Styles(env()), c.storedStyles);
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), c.storedOwn | 0x10) << "bits of no control stay";
+    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+    EXPECT_EQ(part->_get_ul_Styles(env()), c.styles) << "undo puts the opening bits back";
+    EXPECT_EQ(part->_get_ul_TolqaStyles(env()), c.own | 0x10);
+  }
+}
+
+TEST_F(FrameStylesPage, BitsThatBreakARuleAreShownCorrectedAndStoredAtTheFirstClick) {
+  // No border but a title bar and a system menu.
+  const unsigned long broken = st::kVisible | st::kFrameTitleBar | st::kFrameSystemMenu;
+  PartPtr part = makePart("KAPESFrameWindow");
+  part->setStyles(env(), broken, 0);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17690);
+  ASSERT_NE(page, nullptr);
+  expectShown(page, {{kNoBorder, true, true}, {kTitle, false, false}, {kSystemMenu, false, false}});
+  EXPECT_EQ(part->_get_ul_Styles(env()), broken) << "opening the page writes nothing";
+  click(page, kBackground);
+  EXPECT_EQ(part->_get_ul_Styles(env()), st::kVisible | st::kFrameDialogBackground);
+  // Undo starts from the controls as they were before the rules ran, and
+  // runs the rules again before it stores.
+  ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  EXPECT_EQ(part->_get_ul_Styles(env()), st::kVisible);
+  expectShown(page, {{kTitle, false, false}, {kBackground, false, true}});
+}
+
+// The frame icon page.
+class IconPage : public PageTest {
+protected:
+  void TearDown() override {
+    kapenb::FileField::setChooser(nullptr);
+    PageTest::TearDown();
+  }
+  static unsigned long iconStyle(PWindow* p) { return p->_get_ul_ExtStyles(env()) & kapenb::kFrameIconExtStyle; }
+};
+
+TEST_F(IconPage, TheIconStyleFollowsTheFileNameOnApplyAndUndo) {
+  struct Case {
+    const char* start;
+    const char* typed;
+    const char* stored;
+    bool icon;
+  };
+  const Case cases[] = {
+      {"", "  frame.ico ", "frame.ico", true},
+      {"frame.ico", "   ", "", false},
+      {"frame.ico", "other.ico", "other.ico", true},
+      {"", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.start + "] -> [" + c.typed + "]");
+    PartPtr part = makePart("KAPESFrameWindow");
+    part->setFileName(env(), c.start);
+    const unsigned long startExt = *c.start ? kapenb::kFrameIconExtStyle | 0x100 : 0x100;
+    part->setStyles(env(), part->_get_ul_Styles(env()), startExt);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, 17710);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(text(page, 17718), c.start);
+    type(page, 17718, c.typed);
+    ASSERT_TRUE(notebook->turnToPage(0)) << "the page never keeps the user";
+    EXPECT_EQ(std::string(part->getFileName(env())), c.stored);
+    EXPECT_EQ(iconStyle(part.get()) != 0, c.icon);
+    EXPECT_EQ(part->_get_ul_ExtStyles(env()) & 0x100, 0x100u) << "the other extended bits stay";
+    ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAndClose));
+    EXPECT_EQ(std::string(part->getFileName(env())), c.start);
+    EXPECT_EQ(part->_get_ul_ExtStyles(env()), startExt);
+    EXPECT_TRUE(messages_.empty());
+  }
+}
+
+TEST_F(IconPage, BrowseStoresTheFileAtOnceAndTheBoxesTheirBitsUndoTakesAllBack) {
+  PartPtr part = makePart("KAPESFrameWindow");
+  part->setTolqaStyles(env(), 0x10);
+  const unsigned long styles = part->_get_ul_Styles(env());
+  std::string offered;
+  kapenb::FileField::setChooser([&](const std::string& initial, const std::string&) {
+    offered = initial;
+    return std::optional<std::string>("/icons/picked.ico");
+  });
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17710);
+  ASSERT_NE(page, nullptr);
+  auto* browse = controlOf<IPushButton>(page, 17719);
+  ASSERT_NE(browse, nullptr);
+  browse->click();
+  EXPECT_EQ(offered, "*.ico") << "an empty field offers the pattern";
+  EXPECT_EQ(std::string(part->getFileName(env())), "/icons/picked.ico");
+  EXPECT_EQ(iconStyle(part.get()), 0u) << "the icon style waits for apply";
+
+  click(page, 17715);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x18u) << "bit 0x08 at once";
+  click(page, 17713);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x18u) << "the other box leaves bit 0x08";
+  EXPECT_EQ(part->_get_ul_Styles(env()), styles | st::kFrameAccelerators);
+  click(page, 17715);
+  click(page, 17715);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x18u);
+
+  ASSERT_TRUE(notebook->turnToPage(0));
+  EXPECT_NE(iconStyle(part.get()), 0u);
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17710)));
+  ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  EXPECT_EQ(std::string(part->getFileName(env())), "");
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x10u);
+  EXPECT_EQ(part->_get_ul_Styles(env()), styles);
+  EXPECT_EQ(iconStyle(part.get()), 0u) << "the style of the starting name";
+  EXPECT_FALSE(selectedOf(page, 17715));
+  EXPECT_EQ(text(page, 17718), "");
+}
+
+// The static text's styles page.
+constexpr unsigned long kWrap = 17596, kTop = 17603, kVCenter = 17604, kBottom = 17602;
+constexpr unsigned long kLeft = 17594, kCentre = 17593, kRight = 17595;
+
+class StaticTextStylesPage : public DependentStylesTest {};
+
+TEST_F(StaticTextStylesPage, TwoPlacementGroupsAndWordWrapOnlyAtTheTopLeft) {
+  struct Case {
+    const char* what;
+    unsigned long styles;
+    std::vector<unsigned long> clicks;
+    std::vector<Shown> shown;
+    unsigned long stored;
+  };
+  const unsigned long topLeft = st::kVisible | st::kTextLeft | st::kTextTop;
+  const Case cases[] = {
+      {"a part at the top left opens with word wrap available", topLeft, {},
+       {{kLeft, true, true}, {kTop, true, true}, {kWrap, false, true}}, topLeft},
+      {"the default placement (left, centred up and down) keeps word wrap unavailable",
+       st::kVisible | st::kTextLeft | st::kTextVCenter, {},
+       {{kLeft, true, true}, {kVCenter, true, true}, {kWrap, false, false}},
+       st::kVisible | st::kTextLeft | st::kTextVCenter},
+      {"top chosen: the placement across stays, word wrap becomes available",
+       st::kVisible | st::kTextLeft | st::kTextVCenter, {kTop, kWrap},
+       {{kLeft, true, true}, {kTop, true, true}, {kVCenter, false, true}, {kWrap, true, true}},
+       topLeft | kapenb::kTextWordWrap},
+      {"centre across takes word wrap away and clears it", topLeft | kapenb::kTextWordWrap, {kCentre},
+       {{kCentre, true, true}, {kLeft, false, true}, {kTop, true, true}, {kWrap, false, false}},
+       st::kVisible | st::kTextCenter | st::kTextTop},
+      {"left again makes it available, not chosen", topLeft | kapenb::kTextWordWrap, {kCentre, kLeft},
+       {{kLeft, true, true}, {kWrap, false, true}}, topLeft},
+      {"left with the bottom placement leaves it unavailable", st::kVisible | st::kTextRight | st::kTextBottom,
+       {kLeft}, {{kLeft, true, true}, {kBottom, true, true}, {kWrap, false, false}},
+       st::kVisible | st::kTextLeft | st::kTextBottom},
+      {"a drawing style and the group style change only their bits", topLeft, {17605, 17608},
+       {{17605, true, true}, {17608, true, true}}, topLeft | kapenb::kTextFill | st::kGroup},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PartPtr part = makePart("KAPESStaticText");
+    ASSERT_NE(part, nullptr);
+    part->setStyles(env(), c.styles, 0);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = clickThrough(*notebook, 17590, c.clicks, c.shown);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(part->_get_ul_Styles(env()), c.stored);
+    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+    EXPECT_EQ(part->_get_ul_Styles(env()), c.styles);
+    EXPECT_EQ(page->control(kWrap)->isEnabled(), (c.styles & topLeft) == topLeft);
+  }
+}
+
+TEST_F(StaticTextStylesPage, TheDesignerBitPairChangesOnlyItsTwoBits) {
+  PartPtr part = makePart("KAPESStaticText");
+  part->setTolqaStyles(env(), 0x8001);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17590);
+  ASSERT_NE(page, nullptr);
+  click(page, 17607);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8801u);
+  click(page, 17606);
+  click(page, 17607);
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8401u);
+  ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAndClose));
+  EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8001u);
+}
+
+}  // namespace
+
+namespace {
+
+// The styles pages of the other part types: a click stores the page, so a
+// choice of a radio group leaves exactly its own bits of the group's field
+// (a combined choice both of its bits), a check box turns only its bits,
+// the other groups of a page keep their choices; Undo puts the word back.
+TEST_F(DependentStylesTest, EveryStylesPageStoresItsChoicesAndUndoesThem) {
+  using Word = unsigned long (*)(PWindow*);
+  const Word windowWord = [](PWindow* p) { return p->_get_ul_Styles(env()); };
+  const Word ownWord = [](PWindow* p) { return p->_get_ul_TolqaStyles(env()); };
+  const Word graphWord = [](PWindow* p) { return dynamic_cast<KAPESGraph*>(p)->_get_ul_GraphStyles(env()); };
+  const Word calendarWord = [](PWindow* p) { return dynamic_cast<KAPESCalendar*>(p)->_get_ul_CalendarStyles(env()); };
+  const Word attributesWord = [](PWindow* p) { return dynamic_cast<KAPESMenuItem*>(p)->getAttributes(env()); };
+  struct Case {
+    const char* partClass;
+    unsigned long dialog;
+    std::vector<unsigned long> clicks;
+    Word word;
+    unsigned long field;     // the bits looked at
+    unsigned long expected;  // of them, after the clicks (~0: each click turned them)
+  };
+  constexpr unsigned long kToggled = ~0ul;
+  const Case cases[] = {
+      {"KAPESPushButton", 17035, {17029}, windowWord, st::kButtonHelp, st::kButtonHelp},
+      {"KAPESPushButton", 17035, {17029, 17030}, ownWord, 0x800000, 0x800000},
+      {"KAPESComboBox", 17080, {17085}, windowWord, 0x7, st::kComboReadOnly},
+      {"KAPESComboBox", 17080, {17092}, ownWord, 0x10000000, kToggled},
+      {"KAPESEntryField", 17150, {17161}, windowWord, 0x6, st::kEntryRight},
+      {"KAPESEntryField", 17150, {17161, 17159}, windowWord, 0x6, 0},
+      {"KAPESEntryField", 17150, {17199}, ownWord, 0x400000, kToggled},
+      {"KAPESListBox", 17280, {17285}, windowWord, 0x60, 0x60},
+      {"KAPESListBox", 17280, {17285, 17283}, windowWord, 0x60, st::kListMultipleSelect},
+      {"KAPESListBox", 17280, {17283, 17282}, windowWord, 0x60, 0},
+      {"KAPESMessageSubfile", 17362, {17361}, ownWord, 0x800, kToggled},
+      {"KAPESMenuItem", 17320, {17329}, windowWord, 0x1C, st::kMenuItemSeparator},
+      {"KAPESMenuItem", 17320, {17327, 17334}, windowWord, 0x1C, 0},
+      {"KAPESMenuItem", 17320, {17331}, attributesWord, st::kMenuItemChecked, kToggled},
+      {"KAPESMenuItem", 17320, {17325}, attributesWord, st::kMenuItemDisabled, kToggled},
+      {"KAPESOutlineBox", 17390, {17394}, windowWord, 0x4, kToggled},
+      // Two groups on one page: the heading's placement leaves the data's.
+      {"KAPESSubfileEntryField", 17450, {17456}, ownWord, 0x3F0000, 0x40000 | 0x80000},
+      {"KAPESSubfileEntryField", 17450, {17460, 17457}, ownWord, 0x3F0000, 0x20000 | 0x200000},
+      {"KAPESSpinButton", 17520, {17537, 17532}, windowWord, 0x36, 0x10 | st::kSpinCenter},
+      {"KAPESSpinButton", 17520, {17527}, ownWord, 0x400000, 0x400000},
+      {"KAPESSpinButton", 17520, {17527, 17526}, ownWord, 0x400000, 0},  // checked means clear
+      {"KAPESStatusBar", 17904, {17947}, ownWord, 0x20000000, 0x20000000},
+      {"KAPESGraph", 17950, {17963}, graphWord, 0x370, 0x140},
+      {"KAPESGraph", 17950, {17963, 17961}, graphWord, 0x370, 0x40},
+      {"KAPESGraph", 17950, {17956}, graphWord, 0x4, 0},
+      {"KAPESGraph", 17950, {17954}, graphWord, 0x3, 0x2},
+      {"KAPESCalendar", 17970, {17999, 17986}, calendarWord, 0xFF0, 0x800 | 0x200},
+      {"KAPESCalendar", 17982, {17929}, calendarWord, 0x3000000, 0x2000000},
+      {"KAPESCalendar", 17982, {17968}, calendarWord, 0x40000, kToggled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.partClass) + " " + std::to_string(c.dialog) + " " + std::to_string(c.clicks.back()));
+    PartPtr part = makePart(c.partClass);
+    ASSERT_NE(part, nullptr);
+    if (c.partClass == std::string("KAPESSubfileEntryField")) part->setTolqaStyles(env(), 0x10000 | 0x80000);
+    const unsigned long before = c.word(part.get());
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, c.dialog);
+    ASSERT_NE(page, nullptr);
+    for (unsigned long id : c.clicks) click(page, id);
+    const unsigned long after = c.word(part.get());
+    if (c.expected == kToggled)
+      EXPECT_EQ(after, before ^ c.field) << "only the box's bits turn";
+    else
+      EXPECT_EQ(after & c.field, c.expected);
+    EXPECT_EQ(after & ~c.field, before & ~c.field) << "bits of other controls stay";
+    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+    EXPECT_EQ(c.word(part.get()), before);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DependentStylesTest, TheCalendarsFirstDayOfTheWeekIsItsStyleWordsField) {
+  struct Case {
+    unsigned long field;     // as the part holds it
+    unsigned long shown;     // list index, Sunday first
+    unsigned long choose;    // then chosen
+    unsigned long stored;    // the field afterwards
+  };
+  const Case cases[] = {
+      {0x300000, 3, 1, 0x100000},  // Wednesday, then Monday
+      {0x700000, 0, 6, 0x600000},  // 7 counts as Sunday
+      {0x200000, 2, 0, 0},         // Sunday is 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    PartPtr part = makePart("KAPESCalendar");
+    auto* calendar = dynamic_cast<KAPESCalendar*>(part.get());
+    ASSERT_NE(calendar, nullptr);
+    const unsigned long others = calendar->_get_ul_CalendarStyles(env()) & ~0x700000ul;
+    calendar->_set_ul_CalendarStyles(env(), others | c.field);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, 17982);
+    ASSERT_NE(page, nullptr);
+    auto* days = controlOf<IBaseListControl>(page, 17939);
+    ASSERT_NE(days, nullptr);
+    ASSERT_EQ(days->count(), 7u);
+    EXPECT_EQ(days->selection(), c.shown);
+    days->select(c.choose);
+    EXPECT_EQ(calendar->_get_ul_CalendarStyles(env()), others | c.stored) << "the other bits stay";
+    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+    EXPECT_EQ(calendar->_get_ul_CalendarStyles(env()) & 0x700000, c.field == 0x700000 ? 0 : c.field)
+        << "undo chooses the day shown at the start";
+    EXPECT_EQ(days->selection(), c.shown);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DependentStylesTest, TheStatusBarsPanesAreEditedOneAtATimeAndWrittenTogether) {
+  PartPtr part = makePart("KAPESStatusBar");
+  auto* bar = dynamic_cast<KAPESStatusBar*>(part.get());
+  ASSERT_NE(bar, nullptr);
+  const unsigned short start[5] = {5012, 3000, 2021, 0, 0};
+  for (unsigned i = 0; i < 5; ++i) bar->setPane(i, start[i]);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17904);
+  ASSERT_NE(page, nullptr);
+  auto* pane = controlOf<ISpinButton>(page, 17871);
+  auto* size = controlOf<ISpinButton>(page, 17873);
+  ASSERT_TRUE(pane && size);
+  // 5012: size 50, first option 1, second option 2.
+  EXPECT_EQ(pane->value(), 1);
+  EXPECT_EQ(size->value(), 50);
+  EXPECT_TRUE(selectedOf(page, 17875));
+  EXPECT_TRUE(selectedOf(page, 17879));
+  EXPECT_TRUE(selectedOf(page, 17946)) << "the page's other group keeps its choice";
+
+  pane->spinTo(3);
+  EXPECT_EQ(size->value(), 20);
+  EXPECT_TRUE(selectedOf(page, 17874));
+  EXPECT_TRUE(selectedOf(page, 17878));
+  for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(bar->pane(i), start[i]) << "choosing a pane writes nothing";
+  click(page, 17876);
+  EXPECT_EQ(bar->pane(2), 2001u);
+  size->spinTo(35);
+  EXPECT_EQ(bar->pane(2), 3501u);
+  size->spinTo(250);  // as typed: beyond the arrows' range
+  EXPECT_EQ(bar->pane(2), 3501u) << "a size above 100 is not stored";
+  click(page, 17877);
+  EXPECT_EQ(bar->pane(2), 3501u) << "nor by the next choice";
+  size->spinTo(40);
+  EXPECT_EQ(bar->pane(2), 4000u);
+  for (unsigned i : {0u, 1u, 3u, 4u}) EXPECT_EQ(bar->pane(i), start[i]);
+
+  ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(bar->pane(i), start[i]);
+  EXPECT_EQ(size->value(), 20) << "pane 3 as it started";
+}
+
+}  // namespace

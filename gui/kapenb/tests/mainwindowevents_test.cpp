@@ -1,0 +1,102 @@
+// What the designer's main window hears from the pages: 1315 right before
+// a modal dialog of a page starts and 1316 right after it ended, for every
+// kind of dialog the pages open, and nothing while there is no main window.
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/partcanvas/designutil.h"
+
+namespace {
+
+using namespace pagetest;
+
+std::vector<unsigned long>& heard() {
+  static std::vector<unsigned long> events;
+  return events;
+}
+
+void hear(QWidget*, unsigned long event, unsigned long param1, unsigned long param2) {
+  EXPECT_EQ(param1, 0u);
+  EXPECT_EQ(param2, 0u);
+  heard().push_back(event);
+}
+
+class MainWindowEvents : public PageTest {
+protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    heard().clear();
+    MainWindowEvent::setReceiver(hear);
+    mainWindow_ = std::make_unique<QWidget>();  // once the application is there
+    NylGlobal::p_MainWin = mainWindow_.get();
+    // The dialogs stand in for the user: each notes what the main window
+    // had heard when it ran, and is cancelled.
+    kapenb::FileField::setChooser([this](const std::string&, const std::string&) {
+      duringDialog_.push_back(heard());
+      return std::optional<std::string>();
+    });
+    kapenb::PageModalDialog::setDriver([this](kapenb::PageModalDialog&) { duringDialog_.push_back(heard()); });
+  }
+  void TearDown() override {
+    kapenb::PageModalDialog::setDriver(nullptr);
+    kapenb::FileField::setChooser(nullptr);
+    NylGlobal::p_MainWin = nullptr;
+    MainWindowEvent::setReceiver(nullptr);
+    mainWindow_.reset();
+    PageTest::TearDown();
+  }
+
+  std::unique_ptr<QWidget> mainWindow_;
+  std::vector<std::vector<unsigned long>> duringDialog_;
+};
+
+TEST_F(MainWindowEvents, EveryModalDialogOfAPageIsBracketedBy1315And1316) {
+  struct Case {
+    const char* partClass;
+    unsigned long dialog;
+    unsigned long button;  // opens the page's dialog
+  };
+  const Case cases[] = {
+      {"KAPESAudio", 17010, 17013},             // the file dialog
+      {"KAPESFrameWindow", 17710, 17719},       // the icon's file dialog
+      {"KAPESDDEClient", 17140, 17147},         // the DDE item dialog
+      {"KAPESSlider", 17800, 17803},            // the tick text dialog
+      {"KAPESContainerControl", 17860, 17863},  // the column dialog
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.partClass);
+    heard().clear();
+    duringDialog_.clear();
+    PartPtr part = makePart(c.partClass);
+    ASSERT_NE(part, nullptr);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, c.dialog);
+    ASSERT_NE(page, nullptr);
+    auto* button = controlOf<IPushButton>(page, c.button);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(duringDialog_, (std::vector<std::vector<unsigned long>>{{1315}})) << "1315 before the dialog runs";
+    EXPECT_EQ(heard(), (std::vector<unsigned long>{1315, 1316}));
+    notebook->command(kapenb::kCommandUndoAndClose);
+  }
+}
+
+TEST_F(MainWindowEvents, WithoutAMainWindowNothingIsSent) {
+  NylGlobal::p_MainWin = nullptr;
+  PartPtr part = makePart("KAPESAudio");
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17010);
+  ASSERT_NE(page, nullptr);
+  controlOf<IPushButton>(page, 17013)->click();
+  EXPECT_EQ(duringDialog_.size(), 1u) << "the dialog still runs";
+  EXPECT_TRUE(heard().empty());
+}
+
+}  // namespace
