@@ -52,4 +52,27 @@ TEST_F(CalendarRoad, AClickAndKeysChooseADateAndTurnTheMonth) {
   testsupport::keepPicture(account_.work() / "calendar-road.png", TEST_OUTPUT_DIR, "calendar-road.png");
 }
 
+// Days chosen within the month redraw only their squares; the month then
+// shows the last one selected and no other.
+TEST_F(CalendarRoad, DaysChosenWithinTheMonthMoveTheSelection) {
+  const testsupport::ScriptRun first = calendar("quit\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::istringstream layout(first.out);
+  std::string word;
+  long x = 0, y = 0, w = 0, h = 0, minIndex = 0;
+  layout >> word >> x >> y >> word >> w >> h >> word >> minIndex;
+  ASSERT_EQ(word, "first") << first.out;
+  const long square = minIndex + 2;  // the 3rd
+  const std::string at = std::to_string(x + (square % 7) * w + w / 2) + " " + std::to_string(y + (square / 7) * h + h / 2);
+  const testsupport::ScriptRun run = calendar("click AT " + at + " IN calendar\n"
+                                              "key down\n"
+                                              "key left\n"
+                                              "shot calendar-days.png\n"
+                                              "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("selected 1999-09-09\n"), std::string::npos) << run.out;
+  EXPECT_FALSE(QImage((account_.work() / "calendar-days.png").string().c_str()).isNull());
+  testsupport::keepPicture(account_.work() / "calendar-days.png", TEST_OUTPUT_DIR, "calendar-days.png");
+}
+
 }  // namespace
