@@ -209,13 +209,28 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
   if (refreshEnabled_) layout(screen, area);
 }
 
-void DateCanvas::layout(bool screen, const ISize& area) {
+long DateCanvas::headersMargin(bool screen) const { return cal::margin(screen); }
+long DateCanvas::ymargin(bool screen) const { return cal::margin(screen); }
+unsigned long DateCanvas::titleHeight() const {
+  return static_cast<unsigned long>(cal::titleHeight(attributes_, long(areasFont(1).maxCharHeight())));
+}
+long DateCanvas::weekdaysHeight() const { return long(areasFont(2).maxCharHeight()); }
+
+void DateCanvas::resizedSize(const ISize& windowSize) { sizeTo(windowSize); }
+
+void DateCanvas::setboxSize(const ISize& box) {
+  if (box == box_) return;
+  box_ = box;
+  if (refreshEnabled_) layout(true, size_, &box_);
+}
+
+void DateCanvas::layout(bool screen, const ISize& area, const ISize* box) {
   drawList_.clear();
   parts_ = Parts();
   const IFont titleFont = areasFont(1), weekdayFont = areasFont(2), numberFont = areasFont(4);
   const long f1 = long(titleFont.maxCharHeight()), f4 = long(numberFont.maxCharHeight());
   origin_ = cal::gridOrigin(attributes_, offsetX_, f1, long(weekdayFont.maxCharHeight()), screen);
-  box_ = cal::boxSizeFor(area, origin_, screen);
+  box_ = box ? *box : cal::boxSizeFor(area, origin_, screen);
   const long ox = origin_.x(), oy = origin_.y(), w = box_.width(), h = box_.height();
   const long ymargin = cal::margin(screen);
   const int start = cal::weekStart(attributes_);

@@ -176,6 +176,19 @@ public:
   long selectedIndex() const;
   long todayIndex() const;
   ISize boxSize() const { return box_; }
+  // Another size of the day squares: the month is laid out with it (while
+  // refreshing is on) until the next layout for the window's size.
+  void setboxSize(const ISize& box);
+  // The window's new size: the squares take the size it gives them.
+  void resizedSize(const ISize& windowSize);
+  // The layout's measures on the screen or on paper: the margins above the
+  // weekday line and the title (5 on the screen, 15 on paper), the title
+  // line's height (the title font's, at least 24 with the combo boxes) and
+  // the weekday line's (the weekday font's).
+  long headersMargin(bool screen) const;
+  long ymargin(bool screen) const;
+  unsigned long titleHeight() const;
+  long weekdaysHeight() const;
   // The grid's left margin (only the x of the offset counts; 10 for a new
   // canvas); a new one lays the month out again.
   void setoffset(const IPoint& offset);
@@ -221,7 +234,8 @@ public:
 
 private:
   void refreshAll(bool screen, const ISize& area);
-  void layout(bool screen, const ISize& area);
+  // box: the day squares' size; null for the size the area gives.
+  void layout(bool screen, const ISize& area, const ISize* box = nullptr);
   void addActiveDateSquares();
   IRectangle squareRectOf(long square) const;
   IRectangle dateRectOf(long square) const;

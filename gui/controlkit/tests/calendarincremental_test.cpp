@@ -107,4 +107,30 @@ TEST(CalendarIncremental, TodaysMarkMovesLeavesAndComesBackToTheSelectedSquare) 
   }
 }
 
+TEST(CalendarIncremental, AGivenBoxSizeHoldsUntilTheWindowsSizeComesBack) {
+  DateCanvas c(0x800000, 2026, 12, 3, kIncrementalSize, 2026, 12, 18);
+  // The origin is the measures' sum; the combo boxes make the title 24 high.
+  EXPECT_GE(c.titleHeight(), 24u);
+  EXPECT_EQ(c.origin().y(), c.headersMargin(true) + c.weekdaysHeight() + c.ymargin(true) + long(c.titleHeight()));
+  EXPECT_EQ(c.ymargin(false), 15);
+  const ISize fitted = c.boxSize();
+  const IGraphic* firstGraphic = &c.drawList().at(0);
+  // The same size again lays nothing out.
+  c.setboxSize(fitted);
+  EXPECT_EQ(&c.drawList().at(0), firstGraphic);
+  c.setboxSize(ISize(20, 15));
+  EXPECT_EQ(c.boxSize(), ISize(20, 15));
+  EXPECT_EQ(shownSquare(c, 8), cal::squareRect(c.origin(), ISize(20, 15), 1, 1));
+  EXPECT_EQ(c.squareFromPos(IPoint(c.origin().x() + 20 + 5, c.origin().y() + 15 + 5)), 8);
+  // With refreshing off the size is kept and nothing is laid out.
+  c.setRefreshEnabled(0);
+  const IGraphic* kept = &c.drawList().at(0);
+  c.setboxSize(ISize(30, 20));
+  EXPECT_EQ(&c.drawList().at(0), kept);
+  c.setRefreshEnabled(1);
+  // The window's size gives the squares their fitted size again.
+  c.resizedSize(kIncrementalSize);
+  EXPECT_EQ(c.boxSize(), fitted);
+}
+
 }  // namespace
