@@ -81,6 +81,11 @@ public:
   void hide();
   void show(int visible);
   void setOwnerCnr(AContainerControl* owner) { owner_ = owner; }
+  // The grid draws every cell and heading in one style: these keep nothing.
+  void setDefaultDataStyle(unsigned long) {}
+  void setDefaultHeadingStyle(unsigned long) {}
+  unsigned long defaultDataStyle() const { return 0; }
+  unsigned long defaultHeadingStyle() const { return 0; }
 
 private:
   void refreshOwner();

@@ -14,6 +14,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
+#include "platform/classlib/iexception.h"
 
 namespace controlkit {
 
@@ -153,6 +154,8 @@ void OCXFrame::setFrameMenu(IMenu* menu) {
 }
 
 bool OCXFrame::controlMenuCommand(unsigned long command) {
+  if (verbDocument_ && command >= firstVerbCommand && command - firstVerbCommand < verbDocument_->verbs().size())
+    return verbDocument_->doVerb(command - firstVerbCommand);
   const unsigned long item = command - controlMenuId - 1;
   if (command <= controlMenuId || item >= menuMethods_.size()) return false;
   if (!activePart_) return true;
@@ -176,6 +179,17 @@ void OCXFrame::insertMenus() {
   menu_->addSubmenu(controlMenuId, IString("~" + name));
   for (std::size_t i = 0; i < menuMethods_.size(); ++i)
     menu_->addText(controlMenuId + 1 + i, IString(menuMethods_[i]), controlMenuId);
+}
+
+unsigned long OCXFrame::framePopUp(unsigned long position) const {
+  if (!menu_ || position >= menu_->numberOfItems()) return 0;
+  const unsigned long id = menu_->itemIdAt(position);
+  try {
+    menu_->numberOfItems(id);
+  } catch (const IInvalidParameter&) {
+    return 0;  // an item, not a pop-up
+  }
+  return id;
 }
 
 void OCXFrame::removeMenus() {
@@ -379,9 +393,51 @@ OCXDocument::OCXDocument(OCXFrame* frame, AOCXPart* part) : frame_(frame), part_
 }
 
 OCXDocument::~OCXDocument() {
+  // Only the verb submenu goes: whatever the pop-up gained since stays.
+  if (verbsAdded_ && frame_->frameMenu() && frame_->frameMenu()->containsItem(OCXFrame::verbMenuId))
+    frame_->frameMenu()->deleteItem(OCXFrame::verbMenuId);
+  if (frame_->verbDocument() == this) frame_->setVerbDocument(nullptr);
   info_.reset();
   if (site_) site_->unloadOleObject();
   site_.reset();
+}
+
+std::vector<std::string> OCXDocument::verbs() const {
+  std::vector<std::string> names = {"~Edit"};
+  if (part_->hasPropertyPages()) names.emplace_back("~Properties");
+  return names;
+}
+
+long OCXDocument::lAddVerbs() {
+  if (!site_ || frame_->isInPlaceActive() || verbsAdded_) return 0;
+  const unsigned long popUp = frame_->framePopUp(1);
+  if (popUp == 0) return 0;
+  IMenu& menu = *frame_->frameMenu();
+  const std::string& progId = part_->typeInfo().progId;
+  const std::string name = progId.substr(progId.find('.') == std::string::npos ? 0 : progId.find('.') + 1);
+  menu.addSubmenu(OCXFrame::verbMenuId, IString(name + " ~Object"), popUp);
+  const std::vector<std::string> names = verbs();
+  for (std::size_t k = 0; k < names.size(); ++k)
+    menu.addText(OCXFrame::firstVerbCommand + k, IString(names[k]), OCXFrame::verbMenuId);
+  frame_->setVerbDocument(this);
+  verbsAdded_ = true;
+  return 0;
+}
+
+bool OCXDocument::doVerb(unsigned long verb) {
+  if (verb >= verbs().size() || !part_->hasControl()) return false;
+  if (verb == 0)
+    part_->activateControl();
+  else
+    part_->showPropertyPages();
+  return true;
+}
+
+void OCXDocument::DisableInsertObject() {
+  const unsigned long popUp = frame_->framePopUp(1);
+  if (popUp == 0 || frame_->frameMenu()->numberOfItems(popUp) == 0) return;
+  const unsigned long first = frame_->frameMenu()->itemIdAt(0, popUp);
+  if (first != 0) frame_->frameMenu()->disableItem(first);
 }
 
 void OCXDocument::loadObject() {

@@ -104,9 +104,19 @@ public:
   // away again (removeMenus).
   void insertMenus();
   void removeMenus();
-  // A command of the control's menu is called on the active control (true);
-  // false for any other command.
+  // A command of the control's menu is called on the active control, a
+  // verb command is carried out by the document that added the verbs
+  // (true); false for any other command.
   bool controlMenuCommand(unsigned long command);
+  // The verb menu: the verbs of one document's control, commands from
+  // firstVerbCommand on, in a submenu of id verbMenuId of the frame menu's
+  // pop-up at position 1.
+  static constexpr unsigned long firstVerbCommand = 1000;
+  static constexpr unsigned long verbMenuId = 0x7E00;
+  // The id of the frame menu's pop-up at a position; 0 when there is none.
+  unsigned long framePopUp(unsigned long position) const;
+  void setVerbDocument(OCXDocument* document) { verbDocument_ = document; }
+  OCXDocument* verbDocument() const { return verbDocument_; }
 
   // Palettes: the active control's own window realises its palette when it
   // has one (1); otherwise the frame realises the halftone palette in the
@@ -129,6 +139,7 @@ private:
   IMenu* menu_ = nullptr;
   std::vector<std::string> menuMethods_;  // the items of the control's submenu, in order
   std::unique_ptr<IHandler> commandHandler_;
+  OCXDocument* verbDocument_ = nullptr;
 };
 
 class PLAT_EXPORT OCXSite {
@@ -220,6 +231,21 @@ public:
   void save();
   // The site's paintObj; false without a site.
   bool paintDoc(IGraphicContext& gc) const;
+  // The control's verbs, the primary first: "~Edit" (activates it in
+  // place) and, when it has property pages, "~Properties".
+  std::vector<std::string> verbs() const;
+  // With a site, the frame not active in place and the verbs not yet
+  // added: the submenu "Gauge ~Object" (after the control's class) with
+  // the verbs is appended to the frame menu's pop-up at position 1, and
+  // its commands come to this document. Nothing without that pop-up.
+  // Answers 0. The destructor takes the submenu away again.
+  long lAddVerbs();
+  bool verbsAdded() const { return verbsAdded_; }
+  // Carries out verb n of verbs(); false for no such verb.
+  bool doVerb(unsigned long verb);
+  // Disables (greys) the first item of the frame menu's pop-up at
+  // position 1.
+  void DisableInsertObject();
 
 private:
   std::unique_ptr<OCXFrame> ownFrame_;
@@ -227,6 +253,7 @@ private:
   AOCXPart* part_;
   std::unique_ptr<OCXSite> site_;
   std::unique_ptr<OCXInfo> info_;
+  bool verbsAdded_ = false;
   void controlIn();
 };
 

@@ -119,6 +119,7 @@ CalendarWindow::CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner
   canvas_ = std::make_unique<DateCanvas>(attributes, shown.year(), shown.month(), shown.day(), size(),
                                          today.year(), today.month(), today.day(), font(), backgroundColor());
   canvas_->setActiveDates(&activeDates_);
+  canvas_->setRepaintRequest([this](const IRectangle& area) { refresh(area); });
   static_cast<CalendarWidget*>(ownWidget())->calendar = this;
   handler_ = std::make_unique<CalendarHandler>(*this);
   handler_->handleEventsFor(this);
@@ -316,8 +317,8 @@ IRectangle CalendarWindow::squareRectOf(long square) const {
 void CalendarWindow::setselectedIndex(long square) {
   if (square < minIndex() || square > maxIndex() || square == selectedIndex()) return;
   if (client_ && !client_->allowSelectionChange(currentDate(), dateOfSquare(square))) return;
-  canvas_->setDate(year(), month() + 1, int(square - minIndex() + 1));
-  changed();
+  // Only the two squares are redrawn.
+  canvas_->setselectedDay(int(square - minIndex() + 1));
 }
 
 // ---- user -------------------------------------------------------------------

@@ -23,14 +23,20 @@ const IColor kCalendarSelection(0, 0, 160);
 
 IString fromQString(const QString& s) { return IString(s.toStdString().c_str()); }
 
-IGPolyline& addPolyline(IGList& list, std::vector<IPoint> points, const IGraphicBundle& b,
-                     unsigned long id) {
+// A line of one of the lists the colour areas paint: it draws with its
+// list's bundle.
+IGPolyline& addListLine(IGList& list, std::vector<IPoint> points, unsigned long id) {
   IGPolyline& l = list.add(std::make_unique<IGPolyline>(std::move(points)));
-  l.setBundle(b);
   l.setId(id);
   return l;
 }
 
+IGPolyline& addPolyline(IGList& list, std::vector<IPoint> points, const IGraphicBundle& b,
+                     unsigned long id) {
+  IGPolyline& l = addListLine(list, std::move(points), id);
+  l.setBundle(b);
+  return l;
+}
 
 // Every occurrence of `token` replaced.
 void replaceAll(std::string& s, const std::string& token, const std::string& by) {
@@ -42,6 +48,13 @@ void replaceAll(std::string& s, const std::string& token, const std::string& by)
 std::size_t positionOf(const std::string& s, const std::string& token) {
   const std::size_t at = s.find(token);
   return at == std::string::npos ? 0 : at + 1;
+}
+
+IGraphicBundle calendarBundle(const IColor& pen, const IColor& fill, IGraphicBundle::DrawOperation op,
+                              unsigned long width = 1) {
+  IGraphicBundle b;
+  b.setPenColor(pen).setFillColor(fill).setDrawOperation(op).setPenWidth(width);
+  return b;
 }
 
 }  // namespace
@@ -196,13 +209,28 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
   if (refreshEnabled_) layout(screen, area);
 }
 
-void DateCanvas::layout(bool screen, const ISize& area) {
+long DateCanvas::headersMargin(bool screen) const { return cal::margin(screen); }
+long DateCanvas::ymargin(bool screen) const { return cal::margin(screen); }
+unsigned long DateCanvas::titleHeight() const {
+  return static_cast<unsigned long>(cal::titleHeight(attributes_, long(areasFont(1).maxCharHeight())));
+}
+long DateCanvas::weekdaysHeight() const { return long(areasFont(2).maxCharHeight()); }
+
+void DateCanvas::resizedSize(const ISize& windowSize) { sizeTo(windowSize); }
+
+void DateCanvas::setboxSize(const ISize& box) {
+  if (box == box_) return;
+  box_ = box;
+  if (refreshEnabled_) layout(true, size_, &box_);
+}
+
+void DateCanvas::layout(bool screen, const ISize& area, const ISize* box) {
   drawList_.clear();
   parts_ = Parts();
   const IFont titleFont = areasFont(1), weekdayFont = areasFont(2), numberFont = areasFont(4);
   const long f1 = long(titleFont.maxCharHeight()), f4 = long(numberFont.maxCharHeight());
   origin_ = cal::gridOrigin(attributes_, offsetX_, f1, long(weekdayFont.maxCharHeight()), screen);
-  box_ = cal::boxSizeFor(area, origin_, screen);
+  box_ = box ? *box : cal::boxSizeFor(area, origin_, screen);
   const long ox = origin_.x(), oy = origin_.y(), w = box_.width(), h = box_.height();
   const long ymargin = cal::margin(screen);
   const int start = cal::weekStart(attributes_);
@@ -296,15 +324,8 @@ void DateCanvas::layout(bool screen, const ISize& area) {
 
   const long selected = selectedIndex();
   const bool bevels = (attributes_ & cal::kBevels) != 0;
-  const IRectangle selSquare = cal::squareRect(origin_, box_, selected / 7, selected % 7);
-  std::vector<IPoint> outline;
-  if (!bevels) {
-    const long x0 = selSquare.minX(), y0 = selSquare.minY(), x1 = selSquare.maxX(),
-               y1 = selSquare.maxY();
-    outline = {{x0 - 1, y0 - 1}, {x0 - 1, y1},     {x1, y1},         {x1, y0 - 1},     {x0 - 1, y0 - 1},
-               {x0 + 1, y0 + 1}, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1}, {x1 - 1, y0 + 1}, {x0 + 1, y0 + 1}};
-  }
-  parts_.selection = &addPolyline(drawList_, std::move(outline), IGraphicBundle(), 0x10000);
+  outlinedIndex_ = selected;
+  parts_.selection = &addPolyline(drawList_, selectionPoints(selected), IGraphicBundle(), 0x10000);
   title_ = &drawList_.add(std::move(title));
   parts_.weekdays = &drawList_.add(std::move(weekdays));
 
@@ -337,24 +358,22 @@ void DateCanvas::layout(bool screen, const ISize& area) {
         case cal::kCornerBottomRight: side = {{bx1, by0}, {bx0, by0}, {bx0, by1}}; break;
         default: break;
       }
-      addPolyline(*parts_.boxes, std::move(side), IGraphicBundle(), 0x4000);
+      addListLine(*parts_.boxes, std::move(side), 0x4000);
     }
     if (bevels) {
       std::vector<IPoint> bottomRight = {{x1, y0}, {x1, y1}, {x0, y1}};
       std::vector<IPoint> topLeft = {{x1, y0}, {x0, y0}, {x0, y1}};
       const bool darkBottomRight = (attributes_ & cal::kBevelsDarkBottomRight) != 0;
-      addPolyline(*parts_.light, darkBottomRight ? topLeft : bottomRight, IGraphicBundle(), 0x2000 + unsigned(i));
-      addPolyline(*parts_.dark, darkBottomRight ? bottomRight : topLeft, IGraphicBundle(), 0x1000 + unsigned(i));
+      addListLine(*parts_.light, darkBottomRight ? topLeft : bottomRight, 0x2000 + unsigned(i));
+      addListLine(*parts_.dark, darkBottomRight ? bottomRight : topLeft, 0x1000 + unsigned(i));
     }
   }
   parts_.active = &drawList_.add(std::make_unique<IGList>());
   addActiveDateSquares();
 
   // The selected day's own text, in its square's bottom left corner.
-  const IFont textFont = areasFont(3);
-  parts_.selectedText = &drawList_.add(std::make_unique<IGString>(
-      selectedText_,
-      IPoint(selSquare.minX() + 4, selSquare.maxY() - long(textFont.maxCharHeight()) - 4), textFont));
+  parts_.selectedText = &drawList_.add(
+      std::make_unique<IGString>(selectedText_, selectedTextPosition(selected), areasFont(3)));
   parts_.selectedText->setId(0x40000);
 
   parts_.grid = &drawList_.add(std::make_unique<IGList>());
@@ -369,15 +388,111 @@ void DateCanvas::layout(bool screen, const ISize& area) {
           .setId(0x20000);
 
   const long t = todayIndex();
-  if (t >= 0) {
-    const IRectangle br =
-        cal::dateRect(cal::squareRect(origin_, box_, t / 7, t % 7), attributes_, numberText);
-    parts_.today = &addPolyline(drawList_,
-                                {{br.minX(), br.minY() + 1}, {br.minX(), br.maxY() - 1},
-                                 {br.maxX() - 1, br.maxY() - 1}, {br.maxX() - 1, br.minY() + 1}},
-                                IGraphicBundle(), 0x10000 + unsigned(t) + 1);
-  }
+  if (t >= 0) parts_.today = &addPolyline(drawList_, todayPoints(t), IGraphicBundle(), 0x10000 + unsigned(t) + 1);
   initializeColours();
+}
+
+IRectangle DateCanvas::squareRectOf(long square) const {
+  return cal::squareRect(origin_, box_, square / 7, square % 7);
+}
+
+IRectangle DateCanvas::dateRectOf(long square) const {
+  const IFont numberFont = areasFont(4);
+  return cal::dateRect(squareRectOf(square), attributes_,
+                       ISize(long(numberFont.textWidth("99")), long(numberFont.maxCharHeight())));
+}
+
+// Two frames round the square, one outside and one inside its edges;
+// none with 3-D bevels, where the square looks pressed instead.
+std::vector<IPoint> DateCanvas::selectionPoints(long square) const {
+  if (attributes_ & cal::kBevels) return {};
+  const IRectangle r = squareRectOf(square);
+  const long x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+  return {{x0 - 1, y0 - 1}, {x0 - 1, y1},     {x1, y1},         {x1, y0 - 1},     {x0 - 1, y0 - 1},
+          {x0 + 1, y0 + 1}, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1}, {x1 - 1, y0 + 1}, {x0 + 1, y0 + 1}};
+}
+
+IPoint DateCanvas::selectedTextPosition(long square) const {
+  const IRectangle r = squareRectOf(square);
+  return IPoint(r.minX() + 4, r.maxY() - long(areasFont(3).maxCharHeight()) - 4);
+}
+
+// An open frame (left side, bottom, right side) inside the day number's box.
+std::vector<IPoint> DateCanvas::todayPoints(long square) const {
+  const IRectangle br = dateRectOf(square);
+  return {{br.minX(), br.minY() + 1}, {br.minX(), br.maxY() - 1}, {br.maxX() - 1, br.maxY() - 1},
+          {br.maxX() - 1, br.minY() + 1}};
+}
+
+void DateCanvas::requestRepaint(const IRectangle& area) const {
+  if (repaint_) repaint_(area);
+}
+
+void DateCanvas::change3DOutline(long square, int pressed) {
+  if (!parts_.light || !(attributes_ & cal::kBevels)) return;
+  using B = IGraphicBundle;
+  for (IGList* list : {parts_.light, parts_.dark}) {
+    const bool isLight = list == parts_.light;
+    const unsigned long id = (isLight ? 0x2000ul : 0x1000ul) + static_cast<unsigned long>(square);
+    for (size_t k = 0; k < list->size(); ++k) {
+      IGraphic& g = list->at(k);
+      if (g.id() != id) continue;
+      // Not pressed, the line takes its list's colour again.
+      if (pressed)
+        g.setBundle(calendarBundle(isLight ? kCalendarBevelDark : kCalendarBevelLight, kCalendarForeground,
+                                   B::frame, 2));
+      else
+        g.removeBundle();
+    }
+  }
+}
+
+void DateCanvas::setselectedDay(int day) {
+  day_ = std::clamp(day, 1, cal::daysInMonth(year_, month_));
+  if (refreshEnabled_ && parts_.selection) refreshSelectedOutline();
+}
+
+// Only the squares of the old and the new selection change: the outline
+// and the selected text move, the bevels of 3-D squares swap.
+void DateCanvas::refreshSelectedOutline() {
+  const long selected = selectedIndex(), previous = outlinedIndex_;
+  if (previous != selected) change3DOutline(previous, 0);
+  change3DOutline(selected, 1);
+  parts_.selection->setPoints(selectionPoints(selected));
+  parts_.selectedText->setFont(areasFont(3));
+  parts_.selectedText->moveTo(selectedTextPosition(selected));
+  outlinedIndex_ = selected;
+  requestRepaint(expandedBy(squareRectOf(selected), 3));
+  if (previous != selected) requestRepaint(expandedBy(squareRectOf(previous), 3));
+}
+
+void DateCanvas::setToday(int year, int month, int day) {
+  todayYear_ = year;
+  todayMonth_ = month;
+  todayDay_ = day;
+  if (refreshEnabled_ && parts_.days) refreshToday();
+}
+
+// The mark moves to today's square, or leaves the month; the squares it
+// left and reached are repainted.
+void DateCanvas::refreshToday() {
+  const long t = todayIndex();
+  const long shownAt = parts_.today ? long(parts_.today->id() & 0xFFFF) - 1 : -1;
+  if (t == shownAt) return;
+  // The selected square stays pressed when the mark leaves it.
+  if (shownAt >= 0) requestRepaint(expandedBy(squareRectOf(shownAt), 3));
+  if (t < 0) {
+    drawList_.removeId(parts_.today->id());
+    parts_.today = nullptr;
+    return;
+  }
+  if (!parts_.today) {
+    parts_.today = &addPolyline(drawList_, {}, calendarBundle(colour(12), colour(12), IGraphicBundle::frame, 2), 0);
+  }
+  if (t == outlinedIndex_) change3DOutline(t, 1);
+  parts_.today->setId(0x10000 + static_cast<unsigned long>(t) + 1);
+  parts_.today->setPoints(todayPoints(t));
+  requestRepaint(expandedBy(dateRectOf(t), 1));
 }
 
 // A rectangle (three sides, open on the left) and a text in the square of
@@ -443,12 +558,6 @@ bool backgroundArea(unsigned long area) {
   }
 }
 
-IGraphicBundle calendarBundle(const IColor& pen, const IColor& fill, IGraphicBundle::DrawOperation op,
-                              unsigned long width = 1) {
-  IGraphicBundle b;
-  b.setPenColor(pen).setFillColor(fill).setDrawOperation(op).setPenWidth(width);
-  return b;
-}
 
 [[noreturn]] void unsupportedArea(const char* what, unsigned long area, const char* operation) {
   IExceptionThrow(IInvalidParameter((std::string(what) + std::to_string(area)).c_str()),
@@ -515,14 +624,7 @@ void DateCanvas::initializeColours() {
   parts_.light->setBundle(calendarBundle(kCalendarBevelLight, none, B::frame, 2));
   parts_.dark->setBundle(calendarBundle(kCalendarBevelDark, none, B::frame, 2));
   // The selected square looks pressed: its two bevels change colours.
-  const unsigned long selected = unsigned(selectedIndex());
-  for (IGList* list : {parts_.light, parts_.dark})
-    for (size_t k = 0; k < list->size(); ++k) {
-      IGraphic& g = list->at(k);
-      const bool isLight = list == parts_.light;
-      if ((g.id() & 0xFFF) != selected) continue;
-      g.setBundle(calendarBundle(isLight ? kCalendarBevelDark : kCalendarBevelLight, none, B::frame, 2));
-    }
+  change3DOutline(selectedIndex(), 1);
   penOf(parts_.numbers, 16);
   parts_.days->setBundle(calendarBundle(colour(15), colour(3), B::fillAndFrame));
   parts_.border->setBundle(calendarBundle(colour(15), colour(15), B::frame));

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -120,6 +121,25 @@ public:
 
   void sizeTo(const ISize& size);
   void setDate(int year, int month, int day);
+  // Another day of the shown month becomes the selected one; only its
+  // square and the one selected before are redrawn (refreshSelectedOutline).
+  void setselectedDay(int day);
+  // Moves the selection outline and the selected text to the selected
+  // square and, with 3-D bevels, presses that square and releases the one
+  // selected before; asks for a repaint of both squares grown by 3 pixels,
+  // whatever the invalidation switch says.
+  void refreshSelectedOutline();
+  // With 3-D bevels: the square's two bevel lines swap their colours
+  // (pressed) or take their lists' colours again.
+  void change3DOutline(long square, int pressed);
+  // Today's date changed (the clock passed midnight): the mark moves to
+  // its square or leaves the month (refreshToday), and the squares it
+  // left (grown by 3 pixels) and reached (its day number's box grown by 1)
+  // are repainted, whatever the invalidation switch says.
+  void setToday(int year, int month, int day);
+  void refreshToday();
+  // Where the canvas asks its window to repaint a part of itself.
+  void setRepaintRequest(std::function<void(const IRectangle&)> request) { repaint_ = std::move(request); }
   int year() const { return year_; }
   int month() const { return month_; }
   int day() const { return day_; }
@@ -156,6 +176,19 @@ public:
   long selectedIndex() const;
   long todayIndex() const;
   ISize boxSize() const { return box_; }
+  // Another size of the day squares: the month is laid out with it (while
+  // refreshing is on) until the next layout for the window's size.
+  void setboxSize(const ISize& box);
+  // The window's new size: the squares take the size it gives them.
+  void resizedSize(const ISize& windowSize);
+  // The layout's measures on the screen or on paper: the margins above the
+  // weekday line and the title (5 on the screen, 15 on paper), the title
+  // line's height (the title font's, at least 24 with the combo boxes) and
+  // the weekday line's (the weekday font's).
+  long headersMargin(bool screen) const;
+  long ymargin(bool screen) const;
+  unsigned long titleHeight() const;
+  long weekdaysHeight() const;
   // The grid's left margin (only the x of the offset counts; 10 for a new
   // canvas); a new one lays the month out again.
   void setoffset(const IPoint& offset);
@@ -201,8 +234,15 @@ public:
 
 private:
   void refreshAll(bool screen, const ISize& area);
-  void layout(bool screen, const ISize& area);
+  // box: the day squares' size; null for the size the area gives.
+  void layout(bool screen, const ISize& area, const ISize* box = nullptr);
   void addActiveDateSquares();
+  IRectangle squareRectOf(long square) const;
+  IRectangle dateRectOf(long square) const;
+  std::vector<IPoint> selectionPoints(long square) const;
+  IPoint selectedTextPosition(long square) const;
+  std::vector<IPoint> todayPoints(long square) const;
+  void requestRepaint(const IRectangle& area) const;
   static void checkColourArea(unsigned long area, const char* operation);
   static void checkFontArea(unsigned long area, const char* operation);
 
@@ -230,6 +270,8 @@ private:
   const std::map<QDate, DateInfo>* activeDates_ = nullptr;
   IString selectedText_;
   IColor selectedTextColour_ = kCalendarForeground;
+  long outlinedIndex_ = 0;  // the square the selection outline is drawn round
+  std::function<void(const IRectangle&)> repaint_;
 
   // The graphics the areas colour, in the draw list after each layout.
   struct Parts {

@@ -44,15 +44,9 @@ IGraphicBundle penBundle(const IColor& pen, unsigned long width = 1) {
   return b;
 }
 
-// Fill and pen of a datum's shapes: the pattern of its fill style; style 1
-// is outlined in the text colour, every other style in its fill colour.
 IGraphicBundle datumBundle(const GraphDatum& d) {
   IGraphicBundle b;
-  b.setFillColor(d.fillColour).setPenColor(d.fillColour);
-  if (d.fillStyle == 0) return b;
-  const unsigned long style = GraphDatum::fillStyleOf(d.fillStyle);
-  b.setFillPattern(GraphDatum::fillPatternOf(style));
-  if (style == 1) b.setPenColor(standardColour(kText));
+  d.adjustBundle(b, true);
   return b;
 }
 
@@ -70,6 +64,33 @@ IGraphicBundle::FillPattern GraphDatum::fillPatternOf(unsigned long style) {
       P::forwardDiagonal, P::diagonalCross, P::dense1, P::dense2, P::dense3, P::dense5,
       P::dense6, P::dense7, P::checker,  P::dots,   P::bricks, P::weave};
   return patterns[fillStyleOf(static_cast<long>(style)) - 1];
+}
+
+void GraphDatum::adjustBundle(IGraphicBundle& b, int outline) const {
+  b.setFillColor(fillColour).setPenColor(fillColour);
+  if (fillStyle == 0) return;
+  const unsigned long style = fillStyleOf(fillStyle);
+  b.setFillPattern(fillPatternOf(style));
+  if (style == 1 && outline) b.setPenColor(standardColour(kText));
+}
+
+void GraphDatum::updateGraphicInfoFromState() {
+  const IGraphicBundle b = datumBundle(*this);
+  for (IGraphic* shape : {static_cast<IGraphic*>(bar), static_cast<IGraphic*>(slice),
+                          static_cast<IGraphic*>(legendSquare)})
+    if (shape) shape->setBundle(b);
+}
+
+void GraphDatum::setfillColour(const IColor& colour) {
+  fillColour = colour;
+  updateGraphicInfoFromState();
+}
+
+void GraphDatum::setfillStyle(unsigned long style) {
+  const long s = static_cast<long>(fillStyleOf(static_cast<long>(style)));
+  if (s == fillStyle) return;
+  fillStyle = s;
+  updateGraphicInfoFromState();
 }
 
 IString GraphDatum::asString() const {
@@ -232,10 +253,49 @@ void Graph::setAreasFontDefault(unsigned long area, int isDefault) {
 int Graph::setAreasFont(const IFont& font, unsigned long area) {
   const IFont old = areasFont(area);
   setAreasFontDefault(area, 0);
-  if (!fonts_.contains(area)) return 0;
-  if (area == 5 && setlabelFont(font)) return !sameFont(old, areasFont(area));
-  fonts_.insert_or_assign(area, font);
-  return relayoutIfFontChanged(old, area);
+  switch (area) {
+    case 1: settitleFont(font); break;
+    case 3: setaxisLabelFont(font); break;
+    // The label setter ignores the stored font; when that font was behind
+    // the default mark, the labels take it now all the same.
+    case 5:
+      if (!setlabelFont(font)) return relayoutIfFontChanged(old, area);
+      break;
+    case 10: setlegendFont(font); break;
+    default: return 0;
+  }
+  return !sameFont(old, areasFont(area));
+}
+
+void Graph::settitleFont(const IFont& font) {
+  fonts_.insert_or_assign(1, font);
+  title_->setFont(font);
+  adjustLayout();
+}
+
+void Graph::setaxisLabelFont(const IFont& font) {
+  fonts_.insert_or_assign(3, font);
+  xAxisLabel_->setFont(font);
+  yAxisLabel_->setFont(font);
+  for (size_t i = 0; i < groupLabels_->size(); ++i) groupLabels_->as<IGString>(i).setFont(font);
+  adjustLayout();
+}
+
+void Graph::setlegendFont(const IFont& font) {
+  fonts_.insert_or_assign(10, font);
+  for (size_t i = 0; i < legendStrings_->size(); ++i) legendStrings_->as<IGString>(i).setFont(font);
+  placeLegendRows(font);
+  adjustLayout();
+}
+
+// The legend's rows are as high as its font.
+void Graph::placeLegendRows(const IFont& font) {
+  const long h = long(font.maxCharHeight());
+  for (size_t k = 0; k < legendSquares_->size() && k < legendStrings_->size(); ++k) {
+    const cg::LegendRow row = cg::legendRow(long(k), h);
+    legendSquares_->as<IGRectangle>(k).setEnclosingRect(row.square);
+    legendStrings_->as<IGString>(k).moveTo(row.text);
+  }
 }
 
 int Graph::setlabelFont(const IFont& font) {
@@ -344,17 +404,11 @@ void Graph::setdatumFillColour(const IColor& colour) {
 
 void Graph::setdatumFillStyle(long style) {
   const long s = static_cast<long>(GraphDatum::fillStyleOf(style));
-  if (s == current_.fillStyle && datumAt(current_.item, current_.group).fillStyle == s) return;
-  setCurrent(&GraphDatum::fillStyle, s);
-  if (newGraph_) return;
-  // The point's shapes take the new pattern; labels, segments and markers
-  // keep theirs.
   GraphDatum& d = datumAt(current_.item, current_.group);
-  const IGraphicBundle b = datumBundle(d);
-  for (IGraphic* shape : {static_cast<IGraphic*>(d.bar), static_cast<IGraphic*>(d.slice),
-                          static_cast<IGraphic*>(d.legendSquare)})
-    if (shape) shape->setBundle(b);
-  refreshIfEnabled();
+  if (s == current_.fillStyle && d.fillStyle == s) return;
+  current_.fillStyle = s;
+  d.setfillStyle(static_cast<unsigned long>(s));
+  if (!newGraph_) refreshIfEnabled();
 }
 
 IString Graph::groupLabel(long group) const {
@@ -370,11 +424,72 @@ IColor Graph::highLightColour() const {
 void Graph::sethighLightColour(const IColor& c) {
   if (c == highLightColour()) return;
   colours_.insert_or_assign(6, c);
-  IGraphicBundle frame = penBundle(c);
-  frame.setDrawOperation(IGraphicBundle::frame);
-  highlightBar_->setBundle(frame);
-  highlightSlice_->setBundle(penBundle(c));
+  showAreaColour(6, c);
   if (highlightShown_) refreshIfEnabled();
+}
+
+void Graph::showAreaColour(unsigned long area, const IColor& c) {
+  switch (area) {
+    case 1: title_->setBundle(penBundle(c)); break;
+    case 3:
+      xAxisLabel_->setBundle(penBundle(c));
+      yAxisLabel_->setBundle(penBundle(c));
+      for (size_t i = 0; i < groupLabels_->size(); ++i) groupLabels_->at(i).setBundle(penBundle(c));
+      break;
+    case 4:
+      xAxis_->setBundle(penBundle(c));
+      yAxis_->setBundle(penBundle(c));
+      break;
+    case 5:
+      datumLabels_->setBundle(penBundle(c));
+      tickLabels_->setBundle(penBundle(c));
+      break;
+    case 6: {
+      IGraphicBundle frame = penBundle(c);
+      frame.setDrawOperation(IGraphicBundle::frame);
+      highlightBar_->setBundle(frame);
+      highlightSlice_->setBundle(penBundle(c));
+      break;
+    }
+    case 7: plotBackground_->setBundle(penBundle(c)); break;
+    case 8: {
+      IGraphicBundle hollow = penBundle(c);
+      hollow.setDrawOperation(IGraphicBundle::frame);
+      border_->setBundle(hollow);
+      break;
+    }
+    case 9: {
+      GraphDatum& d = datumAt(current_.item, current_.group);
+      current_.fillColour = c;
+      d.setfillColour(c);
+      break;
+    }
+    case 10: {
+      IGraphicBundle back = penBundle(standardColour(kLegendPen));
+      back.setFillColor(c);
+      legendBackground_->setBundle(back);
+      break;
+    }
+    default: break;  // area 2 is the window's background, drawn by draw()
+  }
+}
+
+void Graph::storeAreaColour(unsigned long area, const IColor& c) {
+  colours_.insert_or_assign(area, c);
+  showAreaColour(area, c);
+  refreshIfEnabled();
+}
+
+void Graph::settitleColour(const IColor& c) { storeAreaColour(1, c); }
+void Graph::setaxisLabelColour(const IColor& c) { storeAreaColour(3, c); }
+void Graph::setaxisColour(const IColor& c) { storeAreaColour(4, c); }
+void Graph::setlabelColour(const IColor& c) { storeAreaColour(5, c); }
+void Graph::setgraphBackgroundColour(const IColor& c) { storeAreaColour(7, c); }
+void Graph::setlegendBackgroundColour(const IColor& c) { storeAreaColour(10, c); }
+
+int Graph::initializeColours() {
+  for (unsigned long area : {7ul, 6ul, 5ul, 4ul, 3ul, 8ul, 1ul, 10ul}) showAreaColour(area, colour(area));
+  return refreshIfEnabled();
 }
 
 bool Graph::refreshIfEnabled() {
@@ -457,31 +572,40 @@ void Graph::setColourDefault(unsigned long area, int isDefault) {
 
 void Graph::setcolour(const IColor& c, unsigned long area) {
   if (area < 1 || area > 10) return;
+  const IColor old = colour(area);
   setColourDefault(area, 0);
-  if (area == 9) {
-    setdatumFillColour(c);
-    return;
+  switch (area) {
+    case 2: colours_.insert_or_assign(2, c); break;
+    case 6: sethighLightColour(c); break;
+    case 8: {
+      const auto stored = colours_.find(8);
+      if (stored != colours_.end() && stored->second == c) break;
+      colours_.insert_or_assign(8, c);
+      showAreaColour(8, c);
+      // The border is repainted even while refreshing is off.
+      if ((styles_ & GraphStyle::border) && repaint_) repaint_(nullptr);
+      break;
+    }
+    case 9: setdatumFillColour(c); break;
+    default: storeAreaColour(area, c); break;
   }
-  colours_.insert_or_assign(area, c);
-  constructGraphics();
-  adjustLayout();
+  if (colour(area) != old) initializeColours();
 }
 
+// The stored colour stays behind the default mark: the area's graphics
+// take the default colour and setting the mark off again shows the stored
+// one.
 void Graph::resetColourToDefault(unsigned long area) {
   if (area < 1 || area > 10) return;
   const IColor old = colour(area);
   setColourDefault(area, 1);
   if (colour(area) == old) return;
-  constructGraphics();
-  adjustLayout();
+  if (area == 9) showAreaColour(9, colour(9));
+  initializeColours();
 }
 
 void Graph::recolourDatum(GraphDatum& d, const IColor& fill, const IColor& line) {
-  d.fillColour = fill;
-  const IGraphicBundle b = datumBundle(d);
-  for (IGraphic* shape : {static_cast<IGraphic*>(d.bar), static_cast<IGraphic*>(d.slice),
-                          static_cast<IGraphic*>(d.legendSquare)})
-    if (shape) shape->setBundle(b);
+  d.setfillColour(fill);
   if (d.segment) d.segment->setBundle(penBundle(line, 2));
   if (d.marker) d.marker->setBundle(penBundle(line));
 }
@@ -628,21 +752,7 @@ void Graph::constructGraphics() {
   for (IGList* l : {bars_, pieSlices_, datumLabels_, tickLabels_, legendSquares_, legendStrings_,
                     groupLabels_, lineSegments_, lineMarkers_})
     l->clear();
-  const IGraphicBundle textPen = penBundle(colour(5));
-  datumLabels_->setBundle(textPen);
-  tickLabels_->setBundle(textPen);
-  plotBackground_->setBundle(penBundle(colour(7)));
-  IGraphicBundle hollow = penBundle(colour(8));
-  hollow.setDrawOperation(IGraphicBundle::frame);
-  border_->setBundle(hollow);
-  title_->setBundle(penBundle(colour(1)));
-  xAxisLabel_->setBundle(penBundle(colour(3)));
-  yAxisLabel_->setBundle(penBundle(colour(3)));
-  xAxis_->setBundle(penBundle(colour(4)));
-  yAxis_->setBundle(penBundle(colour(4)));
-  IGraphicBundle legendBack = penBundle(standardColour(kLegendPen));
-  legendBack.setFillColor(colour(10));
-  legendBackground_->setBundle(legendBack);
+  for (unsigned long area : {5ul, 7ul, 8ul, 1ul, 3ul, 4ul, 10ul}) showAreaColour(area, colour(area));
 
   const IFont labelFont = areasFont(5), axisFont = areasFont(3), legendFont = areasFont(10);
   const long h = long(legendFont.maxCharHeight());
@@ -887,38 +997,73 @@ void Graph::adjustPieLayout() {
   adjustHighLightSlice();
 }
 
+cg::FrameMetrics Graph::frameMetricsNow() const {
+  return frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_, *legendBackground_, yTickTextWidth_,
+                      labelHeight(), false);
+}
+
+int Graph::pieDatumUnderPoint(GraphDatum& out, const IPoint& p, IGraphicContext&) const {
+  for (const GraphDatum& d : shown_) {
+    if (!d.slice) continue;
+    const IRectangle r = d.slice->enclosingRect();
+    const double start = d.slice->startAngle(), sweep = d.slice->sweepAngle();
+    if (r.contains(p) && EllipseInfo::Hits(r, p, 360 - (start + sweep), 360 - start)) {
+      out = d;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int Graph::groupUnderPoint(GraphDatum& out, const IPoint& p, IGraphicContext& gc) const {
+  if (!checkForGraphType(GraphStyle::pie)) return 0;
+  for (size_t g = 0; g < groupLabels_->size(); ++g) {
+    const IGString& l = groupLabels_->as<IGString>(g);
+    if (l.text().size() != 0 && l.containsPoint(p, gc)) {
+      out.group = long(g) + 1;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int Graph::barDatumUnderPoint(GraphDatum& out, const IPoint& p, IGraphicContext& gc) const {
+  for (const GraphDatum& d : shown_)
+    if (d.bar && d.bar->containsPoint(p, gc)) {
+      out = d;
+      return 1;
+    }
+  return 0;
+}
+
+int Graph::XAxisLabelUnderPoint(const IPoint& p, IGraphicContext& gc) {
+  return frameMetricsNow().xAxisLabel.height() != 0 && xAxisLabel_->containsPoint(p, gc);
+}
+
+int Graph::YAxisLabelUnderPoint(const IPoint& p, IGraphicContext& gc) {
+  return frameMetricsNow().yAxisLabel.height() != 0 && yAxisLabel_->containsPoint(p, gc);
+}
+
+int Graph::titleUnderPoint(const IPoint& p, IGraphicContext& gc) {
+  return frameMetricsNow().title.height() != 0 && title_->containsPoint(p, gc);
+}
+
+int Graph::legendUnderPoint(const IPoint& p, IGraphicContext& gc) {
+  return legendBackground_->containsPoint(p, gc);
+}
+
 GraphHit Graph::datumUnderPoint(GraphDatum& out, const IPoint& p) {
   IGraphicContext gc;
-  const cg::FrameMetrics m = frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_,
-                                          *legendBackground_, yTickTextWidth_, labelHeight(), false);
   if (checkForGraphType(GraphStyle::pie)) {
-    for (const GraphDatum& d : shown_) {
-      const IRectangle r = d.slice->enclosingRect();
-      const double start = d.slice->startAngle(), sweep = d.slice->sweepAngle();
-      if (r.contains(p) && EllipseInfo::Hits(r, p, 360 - (start + sweep), 360 - start)) {
-        out = d;
-        return GraphHit::slice;
-      }
-    }
-    for (size_t g = 0; g < groupLabels_->size(); ++g) {
-      const IGString& l = groupLabels_->as<IGString>(g);
-      if (l.text().size() != 0 && l.containsPoint(p, gc)) {
-        out.group = long(g) + 1;
-        return GraphHit::group;
-      }
-    }
+    if (pieDatumUnderPoint(out, p, gc)) return GraphHit::slice;
+    if (groupUnderPoint(out, p, gc)) return GraphHit::group;
   } else {
-    if (m.xAxisLabel.height() != 0 && xAxisLabel_->containsPoint(p, gc)) return GraphHit::xAxisLabel;
-    if (m.yAxisLabel.height() != 0 && yAxisLabel_->containsPoint(p, gc)) return GraphHit::yAxisLabel;
+    if (XAxisLabelUnderPoint(p, gc)) return GraphHit::xAxisLabel;
+    if (YAxisLabelUnderPoint(p, gc)) return GraphHit::yAxisLabel;
   }
-  if (checkForGraphType(GraphStyle::bar))
-    for (const GraphDatum& d : shown_)
-      if (d.bar && d.bar->containsPoint(p, gc)) {
-        out = d;
-        return GraphHit::bar;
-      }
-  if (usingLegend() && legendBackground_->containsPoint(p, gc)) return GraphHit::legend;
-  if (m.title.height() != 0 && title_->containsPoint(p, gc)) return GraphHit::title;
+  if (checkForGraphType(GraphStyle::bar) && barDatumUnderPoint(out, p, gc)) return GraphHit::bar;
+  if (usingLegend() && legendUnderPoint(p, gc)) return GraphHit::legend;
+  if (titleUnderPoint(p, gc)) return GraphHit::title;
   return GraphHit::nothing;
 }
 

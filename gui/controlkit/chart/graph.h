@@ -66,6 +66,15 @@ struct PLAT_EXPORT GraphDatum {
   static constexpr unsigned long kFillStyles = 19;
   static unsigned long fillStyleOf(long style);
   static IGraphicBundle::FillPattern fillPatternOf(unsigned long style);
+  // The point's fill colour or style changes, and its shapes (bar, slice,
+  // legend square) take the new bundle; labels, segments and markers keep
+  // theirs. A style equal to the current one changes nothing.
+  void setfillColour(const IColor& colour);
+  void setfillStyle(unsigned long style);
+  void updateGraphicInfoFromState();
+  // Writes the point's fill colour and pattern into b; with style 1 and
+  // outline the pen is the text colour. Style 0 leaves the pattern unset.
+  void adjustBundle(IGraphicBundle& b, int outline) const;
   // "Datum( index:4, group:2, value:-7)".
   IString asString() const;
 };
@@ -153,6 +162,18 @@ public:
   // slice, and the window repainted when a highlight is shown.
   IColor highLightColour() const;
   void sethighLightColour(const IColor& colour);
+  // The per-area setters: each stores its area's colour, gives it to the
+  // area's graphics and asks for a repaint; the default mark is left as it
+  // is (setcolour clears it first).
+  void settitleColour(const IColor& colour);
+  void setaxisLabelColour(const IColor& colour);
+  void setaxisColour(const IColor& colour);
+  void setlabelColour(const IColor& colour);
+  void setgraphBackgroundColour(const IColor& colour);
+  void setlegendBackgroundColour(const IColor& colour);
+  // Gives every area's colour (colour(n)) to its graphics; answers whether
+  // a repaint was asked for.
+  int initializeColours();
 
   // Repaint requests: the window that shows the chart hears them (a null
   // rectangle for all of it). With refreshing off none is made; the next
@@ -179,6 +200,11 @@ public:
   // lays the chart out again; a font equal to the stored one changes
   // nothing. Answers whether it changed anything.
   int setlabelFont(const IFont& font);
+  // Store the font of area 1, 3 or 10, give it to the area's strings and
+  // lay the chart out again (the legend first for area 10).
+  void settitleFont(const IFont& font);
+  void setaxisLabelFont(const IFont& font);
+  void setlegendFont(const IFont& font);
   IFont titleFont() const { return areasFont(1); }
   IFont axisLabelFont() const { return areasFont(3); }
   IFont labelFont() const { return areasFont(5); }
@@ -204,11 +230,25 @@ public:
   // What lies under a point of the window; a datum found is copied to out
   // (for a group label only its group is set).
   GraphHit datumUnderPoint(GraphDatum& out, const IPoint& p);
+  // The single tests datumUnderPoint makes, in a given graphic context.
+  // A slice holds p inside its rectangle (right and bottom edges outside)
+  // and between its angles; a group label answers only with a text and
+  // only in a pie chart (out gets only its group); a title or axis label
+  // answers only when it takes room in the frame.
+  int barDatumUnderPoint(GraphDatum& out, const IPoint& p, IGraphicContext& gc) const;
+  int pieDatumUnderPoint(GraphDatum& out, const IPoint& p, IGraphicContext& gc) const;
+  int groupUnderPoint(GraphDatum& out, const IPoint& p, IGraphicContext& gc) const;
+  int XAxisLabelUnderPoint(const IPoint& p, IGraphicContext& gc);
+  int YAxisLabelUnderPoint(const IPoint& p, IGraphicContext& gc);
+  int titleUnderPoint(const IPoint& p, IGraphicContext& gc);
+  int legendUnderPoint(const IPoint& p, IGraphicContext& gc);
   // Highlights the current datum, or in points mode every datum of its item
   // (never in a pie chart). Returns the rectangles to repaint.
   std::vector<IRectangle> highLight(bool on) { return turnOnHighLight(on, false); }
   std::vector<IRectangle> highLightPoints(bool on) { return turnOnHighLight(on, true); }
   bool ishighLight() const;
+  // Whether the last highlight asked for covers every point of its item.
+  bool ishighLightPoints() const { return highlightPoints_; }
 
   // The frame's measures after the last layout.
   ISize graphSize() const { return plotSize_; }
@@ -226,6 +266,11 @@ private:
   void restyle(unsigned long styles);
   void constructGraphics();
   void applyAreaFonts();
+  // Gives c to the graphics of colour area n.
+  void showAreaColour(unsigned long area, const IColor& c);
+  void storeAreaColour(unsigned long area, const IColor& c);
+  void placeLegendRows(const IFont& font);
+  chartgeometry::FrameMetrics frameMetricsNow() const;
   int relayoutIfFontChanged(const IFont& old, unsigned long area);
   void adjustLayout();
   void adjustLegend();

@@ -17,23 +17,39 @@ protected:
   testsupport::ScriptRun calendar(const std::string& script) {
     return testsupport::runScript(account_.start(CONTROLGALLERY, {"--calendar"}), script);
   }
+  // What the program prints before a script: the grid's origin, a square's
+  // size and the first day's square.
+  struct Layout {
+    long x = 0, y = 0, w = 0, h = 0, minIndex = 0;
+    std::string out;
+  };
+  Layout layout() {
+    const testsupport::ScriptRun first = calendar("quit\n");
+    EXPECT_EQ(first.status, 0) << first.err;
+    std::istringstream in(first.out);
+    std::string word;
+    Layout l;
+    in >> word >> l.x >> l.y >> word >> l.w >> l.h >> word >> l.minIndex;
+    EXPECT_EQ(word, "first") << first.out;
+    EXPECT_GT(l.w, 0) << first.out;
+    l.out = first.out;
+    return l;
+  }
+  // The middle of a square, as a script's click takes it.
+  static std::string middleOf(const Layout& l, long square) {
+    return std::to_string(l.x + (square % 7) * l.w + l.w / 2) + " " +
+           std::to_string(l.y + (square / 7) * l.h + l.h / 2);
+  }
   testsupport::FreshAccount account_{"calendar-road"};
 };
 
 TEST_F(CalendarRoad, AClickAndKeysChooseADateAndTurnTheMonth) {
-  const testsupport::ScriptRun first = calendar("quit\n");
-  ASSERT_EQ(first.status, 0) << first.err;
-  std::istringstream layout(first.out);
-  std::string word;
-  long x = 0, y = 0, w = 0, h = 0, minIndex = 0;
-  layout >> word >> x >> y >> word >> w >> h >> word >> minIndex;
-  ASSERT_EQ(word, "first") << first.out;
-  ASSERT_GT(w, 0) << first.out;
-  EXPECT_NE(first.out.find("selected 1999-09-30"), std::string::npos) << first.out;
+  const Layout l = layout();
+  ASSERT_GT(l.w, 0);
+  EXPECT_NE(l.out.find("selected 1999-09-30"), std::string::npos) << l.out;
 
   // The middle of the square of the 16th.
-  const long square = minIndex + 15;
-  const std::string at = std::to_string(x + (square % 7) * w + w / 2) + " " + std::to_string(y + (square / 7) * h + h / 2);
+  const std::string at = middleOf(l, l.minIndex + 15);
   const testsupport::ScriptRun run = calendar("click AT " + at + " IN calendar\n"
                                               "key right\n"
                                               "key enter\n"
@@ -50,6 +66,23 @@ TEST_F(CalendarRoad, AClickAndKeysChooseADateAndTurnTheMonth) {
   EXPECT_NE(run.out.find("selected 1999-10-17\n"), std::string::npos) << run.out;
   EXPECT_FALSE(QImage((account_.work() / "calendar-road.png").string().c_str()).isNull());
   testsupport::keepPicture(account_.work() / "calendar-road.png", TEST_OUTPUT_DIR, "calendar-road.png");
+}
+
+// Days chosen within the month redraw only their squares; the month then
+// shows the last one selected and no other.
+TEST_F(CalendarRoad, DaysChosenWithinTheMonthMoveTheSelection) {
+  const Layout l = layout();
+  ASSERT_GT(l.w, 0);
+  const std::string at = middleOf(l, l.minIndex + 2);  // the 3rd
+  const testsupport::ScriptRun run = calendar("click AT " + at + " IN calendar\n"
+                                              "key down\n"
+                                              "key left\n"
+                                              "shot calendar-days.png\n"
+                                              "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("selected 1999-09-09\n"), std::string::npos) << run.out;
+  EXPECT_FALSE(QImage((account_.work() / "calendar-days.png").string().c_str()).isNull());
+  testsupport::keepPicture(account_.work() / "calendar-days.png", TEST_OUTPUT_DIR, "calendar-days.png");
 }
 
 }  // namespace

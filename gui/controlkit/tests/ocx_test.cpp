@@ -419,6 +419,61 @@ TEST_F(OcxSiteTest, TheActiveControlsMenuJoinsTheFramesMenuAndItsItemsCallTheCon
   shared.setFrameMenu(nullptr);
 }
 
+TEST_F(OcxSiteTest, TheVerbMenuJoinsTheSecondPopUpAndGoesWithItsDocument) {
+  IMenuBar bar(frame.get());
+  bar.addSubmenu(100, "~File").addText(101, "E~xit", 100);
+  bar.addSubmenu(200, "~Edit").addText(201, "~Insert object", 200).addText(202, "~Copy", 200);
+  OCXFrame shared(frame.get());
+  shared.setFrameMenu(&bar);
+  EXPECT_EQ(shared.framePopUp(1), 200u);
+  EXPECT_EQ(shared.framePopUp(2), 0u);
+  const unsigned long verbs = OCXFrame::verbMenuId, edit = OCXFrame::firstVerbCommand;
+  {
+    AOCXPart gauge(1030, client.get(), frame.get(), "Plenvo.Gauge", IRectangle(0, 0, 120, 40), &shared);
+    OCXDocument& doc = *gauge.document();
+    doc.DisableInsertObject();
+    EXPECT_FALSE(bar.isItemEnabled(201));
+    EXPECT_TRUE(bar.isItemEnabled(202));
+    EXPECT_EQ(doc.lAddVerbs(), 0);
+    ASSERT_TRUE(bar.containsItem(verbs));
+    EXPECT_EQ(bar.itemText(verbs).str(), "Gauge &Object");
+    EXPECT_EQ(bar.itemIdAt(2, 200), verbs);  // at the end of the pop-up
+    const std::vector<std::string> names = doc.verbs();
+    ASSERT_EQ(bar.numberOfItems(verbs), names.size());
+    EXPECT_EQ(bar.itemText(edit).str(), "&Edit");
+    EXPECT_EQ(names.size() > 1, gauge.hasPropertyPages() == 1);
+    // Added once only.
+    doc.lAddVerbs();
+    EXPECT_EQ(bar.numberOfItems(200), 3u);
+    // The primary verb activates the control in place.
+    bar.selectItem(edit);
+    QApplication::processEvents();
+    EXPECT_EQ(shared.activePart(), &gauge);
+    gauge.deactivateControl();
+    // An item the pop-up gains later stays when the document goes.
+    bar.addText(203, "~Paste", 200);
+  }
+  EXPECT_FALSE(bar.containsItem(verbs));
+  EXPECT_TRUE(bar.containsItem(203));
+  EXPECT_EQ(shared.verbDocument(), nullptr);
+  // A verb command without a document is none of the frame's.
+  EXPECT_FALSE(shared.controlMenuCommand(edit));
+  // Without a second pop-up nothing is added, and a going document takes
+  // nothing away.
+  IMenuBar plain(frame.get());
+  plain.addSubmenu(300, "~File").addText(301, "E~xit", 300);
+  shared.setFrameMenu(&plain);
+  {
+    AOCXPart lamp(1031, client.get(), frame.get(), "Plenvo.Lamp", IRectangle(0, 50, 120, 90), &shared);
+    lamp.document()->lAddVerbs();
+    EXPECT_FALSE(lamp.document()->verbsAdded());
+    lamp.document()->DisableInsertObject();
+  }
+  EXPECT_EQ(plain.numberOfItems(300), 1u);
+  EXPECT_TRUE(plain.isItemEnabled(301));
+  shared.setFrameMenu(nullptr);
+}
+
 TEST(OcxPalette, TheHalftonePaletteIsRealisedOnlyWhenThereIsOne) {
   EXPECT_EQ(halftonePalette().size(), 256u);
   EXPECT_EQ(wSelectPalette(nullptr, nullptr, false), 0);

@@ -61,6 +61,27 @@ QImage fillStyles() {
   return drawn(g);
 }
 
+// A bar chart whose areas were given their own colours and fonts one by
+// one through the per-area setters.
+QImage areas() {
+  std::unique_ptr<controlkit::Graph> g =
+      demoChart(gs::titleTop | gs::border | gs::bar | gs::legendPerGroup, "Areas of their own");
+  const IFont serif("Serif", 18), small("Sans Serif", 9);
+  for (unsigned long area : {1ul, 3ul, 10ul}) g->setAreasFontDefault(area, 0);
+  g->settitleFont(serif);
+  g->setaxisLabelFont(small);
+  g->setlegendFont(small);
+  for (unsigned long area : {1ul, 3ul, 4ul, 5ul, 7ul, 8ul, 10ul}) g->setColourDefault(area, 0);
+  g->settitleColour(IColor(140, 20, 20));
+  g->setaxisLabelColour(IColor(20, 90, 20));
+  g->setaxisColour(IColor(30, 30, 200));
+  g->setlabelColour(IColor(120, 60, 0));
+  g->setgraphBackgroundColour(IColor(250, 246, 225));
+  g->setlegendBackgroundColour(IColor(220, 235, 250));
+  g->setcolour(IColor(90, 0, 120), 8);
+  return drawn(*g);
+}
+
 }  // namespace
 
 std::vector<Shot> chartShots() {
@@ -76,6 +97,7 @@ std::vector<Shot> chartShots() {
       {"chart-pie-highlighted",
        [=] { return highlighted(gs::titleBottom | gs::pie, "Slice 2:2 highlighted", false); }},
       {"chart-fillstyles", fillStyles},
+      {"chart-areas", areas},
   };
 }
 

@@ -1,0 +1,326 @@
+// The chart's per-area colour and font setters and the graphics each one
+// reaches, the single hit tests datumUnderPoint is made of, the points mode
+// of the highlight, and a point's own fill colour and style.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "gui/controlkit/chart/graph.h"
+
+namespace {
+
+namespace gs = controlkit::GraphStyle;
+using controlkit::Graph;
+using controlkit::GraphDatum;
+
+// Two groups of two items with group labels.
+std::unique_ptr<Graph> areaChartOf(unsigned long styles) {
+  auto g = std::make_unique<Graph>(styles, "Areas", "Month", "Units", ISize(420, 320));
+  g->startNewGraph();
+  for (long grp = 1; grp <= 2; ++grp) {
+    g->setdatumGroup(grp);
+    g->setgroupLabel(grp == 1 ? "East" : "West", grp);
+    for (long item = 1; item <= 2; ++item) {
+      g->setdatumItem(item);
+      g->setdatumText(IString(std::to_string(item).c_str()));
+      g->setdatumValue(20 * item + 10 * grp);
+    }
+  }
+  g->constructGraph();
+  return g;
+}
+
+IGList& listWithId(const IGList& list, unsigned long id) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list.at(i).id() == id) return dynamic_cast<IGList&>(list.at(i));
+  throw std::runtime_error("no list with that id");
+}
+
+// The bar list: group labels, bars, x and y axis labels, x and y axes,
+// tick labels, point labels.
+IGList& barListOf(const Graph& g) { return listWithId(g.mainList(), 0xffff); }
+
+TEST(GraphAreaSetters, EachColourSetterReachesItsAreasGraphicsOnly) {
+  const IColor mine(10, 120, 200);
+  using Setter = void (Graph::*)(const IColor&);
+  using Probe = std::function<std::vector<IColor>(const Graph&)>;
+  const Probe title = [](const Graph& g) {
+    return std::vector<IColor>{g.mainList().at(2).bundle().penColor()};
+  };
+  const Probe axisLabels = [](const Graph& g) {
+    const IGList& bars = barListOf(g);
+    const IGList& groups = dynamic_cast<const IGList&>(bars.at(0));
+    return std::vector<IColor>{bars.at(2).bundle().penColor(), bars.at(3).bundle().penColor(),
+                               groups.at(0).bundle().penColor(), groups.at(1).bundle().penColor()};
+  };
+  const Probe axes = [](const Graph& g) {
+    const IGList& bars = barListOf(g);
+    return std::vector<IColor>{bars.at(4).bundle().penColor(), bars.at(5).bundle().penColor()};
+  };
+  const Probe labels = [](const Graph& g) {
+    const IGList& bars = barListOf(g);
+    return std::vector<IColor>{listWithId(bars, 0xfff4).bundle().penColor(),
+                               listWithId(bars, 0xfffd).bundle().penColor()};
+  };
+  const Probe plot = [](const Graph& g) {
+    return std::vector<IColor>{g.mainList().at(0).bundle().penColor(), g.mainList().at(0).bundle().fillColor()};
+  };
+  const Probe legend = [](const Graph& g) {
+    return std::vector<IColor>{listWithId(g.mainList(), 0xfffc).at(0).bundle().fillColor()};
+  };
+  const struct {
+    unsigned long area;
+    Setter setter;
+    Probe probe;
+  } cases[] = {
+      {1, &Graph::settitleColour, title},
+      {3, &Graph::setaxisLabelColour, axisLabels},
+      {4, &Graph::setaxisColour, axes},
+      {5, &Graph::setlabelColour, labels},
+      {7, &Graph::setgraphBackgroundColour, plot},
+      {10, &Graph::setlegendBackgroundColour, legend},
+  };
+  const std::vector<Probe> all = {title, axisLabels, axes, labels, plot, legend};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "area " << c.area);
+    std::unique_ptr<Graph> g = areaChartOf(gs::titleTop | gs::bar | gs::legendPerGroup);
+    int repaints = 0;
+    g->setRepaintRequest([&](const IRectangle*) { ++repaints; });
+    std::vector<std::vector<IColor>> before;
+    for (const Probe& p : all) before.push_back(p(*g));
+    const IColor defaultColour = g->colour(c.area);
+    ((*g).*c.setter)(mine);
+    for (const IColor& shown : c.probe(*g)) EXPECT_EQ(shown, mine);
+    EXPECT_GE(repaints, 1);
+    // The setter leaves the default mark alone; the area still reads its
+    // default until the mark is cleared.
+    EXPECT_TRUE(g->isColourDefault(c.area));
+    EXPECT_EQ(g->colour(c.area), defaultColour);
+    // No other area's graphics changed.
+    size_t changed = 0;
+    for (size_t i = 0; i < all.size(); ++i) changed += all[i](*g) != before[i];
+    EXPECT_EQ(changed, 1u);
+    // Through setcolour the mark goes; the reset gives the graphics the
+    // default colour back, and the stored colour stays behind the mark.
+    const IColor other(200, 30, 60);
+    g->setcolour(other, c.area);
+    EXPECT_FALSE(g->isColourDefault(c.area));
+    for (const IColor& shown : c.probe(*g)) EXPECT_EQ(shown, other);
+    g->resetColourToDefault(c.area);
+    for (const IColor& shown : c.probe(*g)) EXPECT_EQ(shown, defaultColour);
+    g->setColourDefault(c.area, 0);
+    EXPECT_EQ(g->colour(c.area), other);
+  }
+  // The legend background keeps its outline pen.
+  std::unique_ptr<Graph> g = areaChartOf(gs::bar | gs::legendPerGroup);
+  g->setlegendBackgroundColour(mine);
+  EXPECT_EQ(listWithId(g->mainList(), 0xfffc).at(0).bundle().penColor(), IColor(0, 128, 128));
+}
+
+TEST(GraphAreaSetters, TheBorderColourRepaintsABorderedChartEvenWithRefreshingOff) {
+  for (const bool bordered : {true, false}) {
+    SCOPED_TRACE(bordered ? "bordered" : "no border");
+    std::unique_ptr<Graph> g = areaChartOf(gs::bar | (bordered ? gs::border : 0));
+    int repaints = 0;
+    g->setRepaintRequest([&](const IRectangle* r) { repaints += r == nullptr; });
+    g->setRefreshEnabled(0);
+    const IColor red(220, 0, 0);
+    g->setcolour(red, 8);
+    EXPECT_EQ(g->mainList().at(1).bundle().penColor(), red);
+    EXPECT_EQ(g->mainList().at(1).bundle().drawOperation(), IGraphicBundle::frame);
+    EXPECT_EQ(repaints, bordered ? 1 : 0);
+    // The same colour again: nothing to repaint.
+    g->setcolour(red, 8);
+    EXPECT_EQ(repaints, bordered ? 1 : 0);
+  }
+}
+
+TEST(GraphAreaSetters, EachFontSetterStoresItsFontAndLaysTheChartOut) {
+  const IFont big("Serif", 28);
+  std::unique_ptr<Graph> g = areaChartOf(gs::titleTop | gs::bar | gs::legendPerGroup);
+  const IGList& bars = barListOf(*g);
+  const ISize plot = g->graphSize();
+  g->settitleFont(big);
+  EXPECT_TRUE(controlkit::sameFont(g->mainList().as<IGString>(2).font(), big));
+  EXPECT_LT(g->graphSize().height(), plot.height());
+  // The stored font: behind the default mark until the mark is cleared.
+  EXPECT_TRUE(g->isAreasFontDefault(1));
+  g->setAreasFontDefault(1, 0);
+  EXPECT_TRUE(controlkit::sameFont(g->titleFont(), big));
+
+  const ISize afterTitle = g->graphSize();
+  g->setaxisLabelFont(big);
+  EXPECT_TRUE(controlkit::sameFont(bars.as<IGString>(2).font(), big));
+  EXPECT_TRUE(controlkit::sameFont(bars.as<IGString>(3).font(), big));
+  const IGList& groups = dynamic_cast<const IGList&>(bars.at(0));
+  for (size_t i = 0; i < groups.size(); ++i) EXPECT_TRUE(controlkit::sameFont(groups.as<IGString>(i).font(), big));
+  EXPECT_LT(g->graphSize().height(), afterTitle.height());
+
+  // The legend's rows grow with its font, and its background with them.
+  const IGList& legend = listWithId(g->mainList(), 0xfffc);
+  const IGList& squares = dynamic_cast<const IGList&>(legend.at(1));
+  const IGList& strings = dynamic_cast<const IGList&>(legend.at(2));
+  ASSERT_EQ(squares.size(), 2u);
+  IGraphicContext gc;
+  const long rowStep = squares.at(1).boundingRect(gc).minY() - squares.at(0).boundingRect(gc).minY();
+  const long backHeight = legend.at(0).boundingRect(gc).height();
+  g->setlegendFont(big);
+  for (size_t i = 0; i < strings.size(); ++i) EXPECT_TRUE(controlkit::sameFont(strings.as<IGString>(i).font(), big));
+  EXPECT_GT(squares.at(1).boundingRect(gc).minY() - squares.at(0).boundingRect(gc).minY(), rowStep);
+  EXPECT_GT(legend.at(0).boundingRect(gc).height(), backHeight);
+  g->setAreasFontDefault(10, 0);
+  EXPECT_TRUE(controlkit::sameFont(g->legendFont(), big));
+}
+
+// The single hit tests: over each element exactly its own test answers.
+TEST(GraphHitHelpers, EachElementAnswersOnlyItsOwnTest) {
+  std::unique_ptr<Graph> g = areaChartOf(gs::titleTop | gs::bar | gs::legendPerGroup);
+  IGraphicContext gc;
+  const IGList& bars = barListOf(*g);
+  const IGList& legend = listWithId(g->mainList(), 0xfffc);
+  const GraphDatum& second = g->shownData()[1];  // item 1, group 2
+  enum Which { none, title, xLabel, yLabel, legendArea, bar };
+  const struct {
+    const char* what;
+    IPoint p;
+    Which which;
+  } cases[] = {
+      {"title", g->mainList().at(2).boundingRect(gc).centerXY(), title},
+      {"x-axis label", bars.at(2).boundingRect(gc).centerXY(), xLabel},
+      {"y-axis label", bars.at(3).boundingRect(gc).centerXY(), yLabel},
+      {"legend", legend.at(0).boundingRect(gc).centerXY(), legendArea},
+      {"bar 1:2", second.bar->enclosingRect().centerXY(), bar},
+      {"group label of a bar chart", dynamic_cast<const IGList&>(bars.at(0)).at(0).boundingRect(gc).centerXY(),
+       none},
+      {"bottom right corner", IPoint(418, 318), none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GraphDatum out;
+    out.item = out.group = 0;
+    EXPECT_EQ(g->titleUnderPoint(c.p, gc) != 0, c.which == title);
+    EXPECT_EQ(g->XAxisLabelUnderPoint(c.p, gc) != 0, c.which == xLabel);
+    EXPECT_EQ(g->YAxisLabelUnderPoint(c.p, gc) != 0, c.which == yLabel);
+    EXPECT_EQ(g->legendUnderPoint(c.p, gc) != 0, c.which == legendArea);
+    EXPECT_EQ(g->barDatumUnderPoint(out, c.p, gc) != 0, c.which == bar);
+    // Group labels answer only in a pie chart.
+    EXPECT_EQ(g->groupUnderPoint(out, c.p, gc), 0);
+    EXPECT_EQ(g->pieDatumUnderPoint(out, c.p, gc), 0);
+    if (c.which == bar) {
+      EXPECT_EQ(out.item, 1);
+      EXPECT_EQ(out.group, 2);
+      EXPECT_EQ(out.value, second.value);
+    }
+  }
+  // An empty title or axis label takes no room and never answers, even
+  // where its graphic lies.
+  const IPoint titleAt = cases[0].p, xAt = cases[1].p;
+  g->settitleText("");
+  g->setxAxisLabel("");
+  EXPECT_EQ(g->titleUnderPoint(titleAt, gc), 0);
+  EXPECT_EQ(g->XAxisLabelUnderPoint(xAt, gc), 0);
+}
+
+TEST(GraphHitHelpers, PieSlicesAndGroupLabelsAnswerTheirOwnTests) {
+  std::unique_ptr<Graph> g = areaChartOf(gs::titleTop | gs::pie);
+  IGraphicContext gc;
+  const GraphDatum& first = g->shownData()[0];  // item 1, group 1: 30 of 80
+  const IRectangle r = first.slice->enclosingRect();
+  const IPoint inside(r.centerXY().x() + r.width() / 4, r.centerXY().y() - r.height() / 16);
+  GraphDatum out;
+  out.item = out.group = 0;
+  ASSERT_EQ(g->pieDatumUnderPoint(out, inside, gc), 1);
+  EXPECT_EQ(out.item, 1);
+  EXPECT_EQ(out.group, 1);
+  EXPECT_EQ(g->barDatumUnderPoint(out, inside, gc), 0);
+  // The rectangle's right and bottom edges lie outside every slice.
+  EXPECT_EQ(g->pieDatumUnderPoint(out, IPoint(r.maxX(), r.centerXY().y() + 1), gc), 0);
+  EXPECT_EQ(g->pieDatumUnderPoint(out, IPoint(r.centerXY().x(), r.maxY()), gc), 0);
+  // The label over the second pie names group 2 alone; an empty one
+  // never answers.
+  const IGList& pies = listWithId(g->mainList(), 0xfffe);
+  const IGList& groups = dynamic_cast<const IGList&>(pies.at(0));
+  const IPoint label = groups.at(1).boundingRect(gc).centerXY();
+  out = GraphDatum();
+  out.item = 5;
+  ASSERT_EQ(g->groupUnderPoint(out, label, gc), 1);
+  EXPECT_EQ(out.group, 2);
+  EXPECT_EQ(out.item, 5);
+  g->setgroupLabel("", 2);
+  EXPECT_EQ(g->groupUnderPoint(out, groups.at(1).boundingRect(gc).centerXY(), gc), 0);
+}
+
+TEST(GraphHighlight, PointsModeIsKeptExceptInAPieChart) {
+  std::unique_ptr<Graph> bar = areaChartOf(gs::bar);
+  EXPECT_FALSE(bar->ishighLightPoints());
+  bar->highLightPoints(true);
+  EXPECT_TRUE(bar->ishighLightPoints());
+  bar->highLight(true);
+  EXPECT_FALSE(bar->ishighLightPoints());
+  bar->highLightPoints(false);
+  EXPECT_TRUE(bar->ishighLightPoints());
+  EXPECT_FALSE(bar->ishighLight());
+  std::unique_ptr<Graph> pie = areaChartOf(gs::pie);
+  pie->highLightPoints(true);
+  EXPECT_FALSE(pie->ishighLightPoints());
+  EXPECT_TRUE(pie->ishighLight());
+}
+
+// A point's own fill setters reach its bar, slice and legend square; its
+// label, segment and marker keep their bundles.
+TEST(GraphDatumFill, FillColourAndStyleReachTheShapesOnly) {
+  IGRectangle bar, square;
+  IGPie slice;
+  IGLine segment;
+  IGEllipse marker(IPoint(), 2);
+  IGString label("1");
+  IGraphicBundle kept;
+  kept.setPenColor(IColor(1, 2, 3)).setFillColor(IColor(4, 5, 6));
+  for (IGraphic* g : std::initializer_list<IGraphic*>{&bar, &square, &slice, &segment, &marker, &label})
+    g->setBundle(kept);
+  GraphDatum d;
+  d.bar = &bar;
+  d.legendSquare = &square;
+  d.slice = &slice;
+  d.segment = &segment;
+  d.marker = &marker;
+  d.label = &label;
+  const IColor fill(90, 10, 160);
+  d.setfillColour(fill);
+  for (IGraphic* g : std::initializer_list<IGraphic*>{&bar, &square, &slice}) {
+    EXPECT_EQ(g->bundle().fillColor(), fill);
+    // Style 1 is outlined in the text colour.
+    EXPECT_EQ(g->bundle().penColor(), IColor(0, 0, 0));
+    EXPECT_EQ(g->bundle().fillPattern(), IGraphicBundle::solid);
+  }
+  for (IGraphic* g : std::initializer_list<IGraphic*>{&segment, &marker, &label}) EXPECT_EQ(g->bundle(), kept);
+
+  const struct {
+    unsigned long given, style;
+    IGraphicBundle::FillPattern pattern;
+  } styles[] = {{2, 2, IGraphicBundle::hollow}, {22, 2, IGraphicBundle::hollow},
+                {39, 19, IGraphicBundle::weave}, {20, 1, IGraphicBundle::solid},
+                {0, 1, IGraphicBundle::solid},   {3, 3, IGraphicBundle::diagonal}};
+  for (const auto& s : styles) {
+    SCOPED_TRACE(s.given);
+    d.setfillStyle(s.given);
+    EXPECT_EQ(d.fillStyle, long(s.style));
+    EXPECT_EQ(bar.bundle().fillPattern(), s.pattern);
+    EXPECT_EQ(slice.bundle().fillPattern(), s.pattern);
+    EXPECT_EQ(bar.bundle().penColor(), s.style == 1 ? IColor(0, 0, 0) : fill);
+  }
+  // The current style again touches nothing.
+  bar.setBundle(kept);
+  d.setfillStyle(23);
+  EXPECT_EQ(bar.bundle(), kept);
+  // Without the outline, style 1 keeps the fill colour as its pen.
+  GraphDatum plain;
+  plain.fillColour = fill;
+  IGraphicBundle b;
+  plain.adjustBundle(b, false);
+  EXPECT_EQ(b.penColor(), fill);
+  EXPECT_EQ(b.fillPattern(), IGraphicBundle::solid);
+}
+
+}  // namespace
