@@ -102,7 +102,13 @@ protected:
     if (e.object() && part_.control().isSelected(e.object())) part_.fireSelect();
     return false;
   }
-  bool enter(IContainerEvent&) override { return part_.fireEnter() == 1; }
+  // The Enter key's enter goes at once; a double click's when its button is released.
+  bool enter(IContainerEvent&) override {
+    if (part_.control().enterFromKeyboard()) return part_.fireEnter() == 1;
+    part_.setEnterPending();
+    return false;
+  }
+  bool columnSelected(IContainerEvent& e) override { return part_.fireColumnSelect(e.columnNumber()) == 1; }
   bool popUpMenuRequest(IContainerEvent& e) override {
     return part_.firePopUp(dynamic_cast<ContainerItem*>(e.object())) == 1;
   }
@@ -115,6 +121,20 @@ private:
   ContainerControlDControl& part_;
 };
 
+// The first button on the rows, after the part's own MOUSEDOWN and MOUSEUP.
+class ContainerControlDControl::PressHandler : public IHandler {
+public:
+  explicit PressHandler(ContainerControlDControl& part) : part_(part) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() == IMessageId::button1Down) return part_.pressedOnSelected(IMouseEvent(event).mousePosition());
+    if (event.eventId() == IMessageId::button1Up) part_.released();
+    return false;
+  }
+
+private:
+  ContainerControlDControl& part_;
+};
+
 ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const IRectangle& rect)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
@@ -124,6 +144,9 @@ ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const I
   control_->setObjectName(s.partName);
   setOwnWindow(control_.get());
   handler_->handleEventsFor(control_.get());
+  // Attached before the part's events, so it sees each press and release after them.
+  press_ = std::make_unique<PressHandler>(*this);
+  press_->handleEventsFor(control_.get());
   events_->handleEventsFor(control_.get());
   control_->showTreeView();
 }
@@ -131,6 +154,7 @@ ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const I
 ContainerControlDControl::~ContainerControlDControl() {
   IEvent none(control_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
+  press_->stopHandlingEventsFor(control_.get());
   events_->stopHandlingEventsFor(control_.get());
   handler_->stopHandlingEventsFor(control_.get());
   control_->removeAllObjects();
@@ -255,6 +279,23 @@ void ContainerControlDControl::fireSelect() {
   routeEvent(event);
 }
 
+bool ContainerControlDControl::pressedOnSelected(const IPoint& at) {
+  IContainerObject* under = control_->objectAt(at);
+  return under && control_->isSelected(under);
+}
+
+void ContainerControlDControl::released() {
+  if (!enterPending_) return;
+  enterPending_ = 0;
+  fireEnter();
+}
+
+std::int32_t ContainerControlDControl::fireColumnSelect(unsigned long column) {
+  VValueEvent event("COLSELECT", IEvent(control_.get(), 0, 0, 0));
+  event.set("COLNUMBER", static_cast<std::int32_t>(column));
+  return routeEvent(event);
+}
+
 std::int32_t ContainerControlDControl::fireEnter() {
   if (!enterOn_) return 0;
   VValueEvent event("ENTER", IEvent(control_.get(), 0, 0, 0));
@@ -329,7 +370,7 @@ void ContainerControlDControl::sortBy(std::uint32_t column, bool descending) {
   std::vector<IContainerObject*> parents{nullptr}, open;
   for (IContainerObject* object : control_->allObjects()) {
     parents.push_back(object);
-    if (control_->isExpanded(object)) open.push_back(object);
+    if (control_->isOpen(object)) open.push_back(object);
   }
   for (IContainerObject* parent : parents) {
     std::vector<IContainerObject*> children = control_->childrenOf(parent);

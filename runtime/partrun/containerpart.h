@@ -69,9 +69,19 @@ public:
   void fireSelect();
   std::int32_t fireEnter();
   std::int32_t firePopUp(ContainerItem* item);
+  // A double click's enter waits for the button's release.
+  void setEnterPending() { enterPending_ = 1; }
+  // After MOUSEDOWN: true when the press lies on a selected item (the
+  // control then keeps its selection); after MOUSEUP the pending ENTER.
+  bool pressedOnSelected(const IPoint& at);
+  void released();
+  std::int32_t fireColumnSelect(unsigned long column);
 
 private:
   class Handler;
+  class PressHandler;
+  std::unique_ptr<PressHandler> press_;
+  int enterPending_ = 0;
   // The item and everything below it leave the control and the map; they
   // are freed.
   void deleteTree(ContainerItem* item);

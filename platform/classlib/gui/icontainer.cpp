@@ -5,8 +5,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTreeWidget>
+#include <QSignalBlocker>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -86,6 +88,7 @@ IContainerObject* objectOfItem(const QTreeWidgetItem* item) {
 class ContainerTree : public QTreeWidget {
 public:
   ContainerTree(QWidget* parent, IContainerControl* control) : QTreeWidget(parent), control_(control) {}
+  bool enteringByKey = false;
 
 protected:
   QStringList mimeTypes() const override { return {QString::fromLatin1(kDragFormat)}; }
@@ -120,7 +123,11 @@ protected:
       contextMenuEvent(&request);
       return;
     }
+    // An enter the key gives is told while this flag is up.
+    const bool enterKey = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enterKey) enteringByKey = true;
     QTreeWidget::keyPressEvent(e);
+    if (enterKey) enteringByKey = false;
   }
   // The view draws the drop mark and scrolls; whether the drop is taken,
   // and as what, is the control's.
@@ -260,6 +267,8 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
     : d_(std::make_unique<Data>()) {
   auto* w = new ContainerTree(WindowAccess::containerFor(parent), this);
   WindowAccess::attach(*this, w, WindowKind::container, id, parent, owner, rect);
+  // Clicks on the rows reach the control's handlers, in the rows' coordinates.
+  WindowAccess::takePointerEventsOf(*this, w->viewport());
   if (parent) w->show();
   d_->tree = w;
   w->setUniformRowHeights(true);
@@ -277,7 +286,22 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
   QObject::connect(w, &QTreeWidget::itemSelectionChanged, w, [this, tell] {
     if (!d_->quiet) tell(emphasis, d_->tree->currentItem());
   });
+  // A heading chosen in the details view: the column's number from 1.
+  QObject::connect(w->header(), &QHeaderView::sectionClicked, w, [this](int section) {
+    if (d_->treeView || section < 0) return;
+    guarded("a container notification", [&] {
+      return WindowAccess::notifyOwners(*this, notifyEventId,
+                                        IEventData(static_cast<unsigned short>(this->id()), columnSelected),
+                                        IEventData(static_cast<unsigned long>(section) + 1));
+    });
+  });
 }
+
+IContainerObject* IContainerControl::objectAt(const IPoint& point) const {
+  return d_->objectOf(d_->tree->itemAt(QPoint(static_cast<int>(point.x()), static_cast<int>(point.y()))));
+}
+
+bool IContainerControl::enterFromKeyboard() const { return static_cast<ContainerTree*>(d_->tree)->enteringByKey; }
 
 IContainerControl::~IContainerControl() {
   endEdit();
@@ -338,7 +362,14 @@ bool IContainerControl::moveObjectTo(IContainerObject* object, IContainerObject*
   if (after == object) return true;
   const bool wasCurrent = d_->tree->currentItem() == item;
   const bool wasSelected = item->isSelected();
-  // The row is taken out with its children and put back whole.
+  // The row is taken out with its children and put back whole, its open
+  // branches open again (without telling: nobody opened them).
+  std::vector<QTreeWidgetItem*> open;
+  std::function<void(QTreeWidgetItem*)> openBelow = [&](QTreeWidgetItem* at) {
+    if (at->isExpanded()) open.push_back(at);
+    for (int i = 0; i < at->childCount(); ++i) openBelow(at->child(i));
+  };
+  openBelow(item);
   d_->quiet = true;
   if (QTreeWidgetItem* from = item->parent()) from->takeChild(from->indexOfChild(item));
   else d_->tree->takeTopLevelItem(d_->tree->indexOfTopLevelItem(item));
@@ -349,6 +380,10 @@ bool IContainerControl::moveObjectTo(IContainerObject* object, IContainerObject*
   }
   if (under) under->insertChild(index, item);
   else d_->tree->insertTopLevelItem(index, item);
+  {
+    const QSignalBlocker hush(d_->tree);
+    for (QTreeWidgetItem* branch : open) branch->setExpanded(true);
+  }
   item->setSelected(wasSelected);
   if (wasCurrent) d_->tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
   d_->quiet = false;
@@ -439,6 +474,11 @@ unsigned long IContainerControl::objectCount() const { return d_->items.size(); 
 bool IContainerControl::isExpanded(const IContainerObject* object) const {
   QTreeWidgetItem* item = d_->itemOf(object);
   return item && d_->treeView && item->isExpanded();
+}
+
+bool IContainerControl::isOpen(const IContainerObject* object) const {
+  QTreeWidgetItem* item = d_->itemOf(object);
+  return item && item->isExpanded();
 }
 
 IContainerControl& IContainerControl::expand(IContainerObject* object) {
@@ -592,6 +632,7 @@ bool IContainerHandler::dispatchHandlerEvent(IEvent& event) {
     case IContainerControl::emphasis: return selectedChanged(e);
     case IContainerControl::enter: return enter(e);
     case IContainerControl::popUpRequest: return popUpMenuRequest(e);
+    case IContainerControl::columnSelected: return columnSelected(e);
     default: return false;
   }
 }

@@ -65,7 +65,7 @@ public:
   // The event of a container notification: first parameter the control id
   // and the code (high half), second the object concerned (or null).
   static constexpr unsigned long notifyEventId = 0x004E;
-  enum Code : unsigned short { expanded = 0x0400, collapsed, emphasis, enter, popUpRequest };
+  enum Code : unsigned short { expanded = 0x0400, collapsed, emphasis, enter, popUpRequest, columnSelected };
 
   IContainerControl(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
                     const IRectangle& rect = IRectangle());
@@ -111,6 +111,9 @@ public:
   // Opening and closing in the tree: the owners are told as when the user
   // does it.
   bool isExpanded(const IContainerObject* object) const;
+  // Whether the object's branch is open, whatever the view shows (the
+  // details view shows none; the tree view shows them open again).
+  bool isOpen(const IContainerObject* object) const;
   IContainerControl& expand(IContainerObject* object);
   IContainerControl& collapse(IContainerObject* object);
 
@@ -119,6 +122,13 @@ public:
   // Redraw off and on (on redraws everything).
   IContainerControl& setRefreshOn(bool on = true);
   bool isRefreshOn() const;
+
+  // The object shown at a point of the control's inside (its pointer
+  // events' coordinates), or null over the empty area.
+  IContainerObject* objectAt(const IPoint& point) const;
+  // True while the control tells of an enter the user gave with the Enter
+  // key (false for a double click, whose button is still to be released).
+  bool enterFromKeyboard() const;
 
   IContainerObject* cursoredObject() const;
   IContainerControl& setCursor(IContainerObject* object);
@@ -172,6 +182,8 @@ class PLAT_EXPORT IContainerEvent : public IControlEvent {
 public:
   explicit IContainerEvent(const IEvent& event) : IControlEvent(event) {}
   IContainerObject* object() const { return static_cast<IContainerObject*>(parameter2().asPointer()); }
+  // Of a column selection: the column's number, from 1, in the order added.
+  unsigned long columnNumber() const { return parameter2().asUnsignedLong(); }
   IContainerControl* container() const;
 };
 
@@ -186,4 +198,6 @@ protected:
   virtual bool selectedChanged(IContainerEvent&) { return false; }
   virtual bool enter(IContainerEvent&) { return false; }
   virtual bool popUpMenuRequest(IContainerEvent&) { return false; }
+  // The user chose a column of the details view by its heading.
+  virtual bool columnSelected(IContainerEvent&) { return false; }
 };

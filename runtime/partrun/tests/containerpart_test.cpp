@@ -261,3 +261,81 @@ TEST_F(ContainerPart, TheTreeTellsItsBranchesAndTheProgramHearsSelectAndPopUp) {
 
 }  // namespace
 }  // namespace partrun
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include "platform/classlib/gui/windowimpl.h"
+
+namespace partrun {
+namespace {
+
+// The user's presses on the rows, a double click's enter after its release,
+// the Enter key's at once, and a heading chosen.
+TEST_F(ContainerPart, PressesEntersAndHeadingsAsTheUserGivesThem) {
+  box->attachOptionalHandlers();
+  ASSERT_EQ(setNumber(*box, "VIEW", 3), 0);
+  ASSERT_EQ(add("1 One"), 0);
+  ASSERT_EQ(add("2 Two"), 0);
+  auto* tree = static_cast<QTreeWidget*>(box->control().impl().widget.data());
+  tree->resize(300, 200);
+  QApplication::processEvents();
+  const QPoint one = tree->visualItemRect(tree->topLevelItem(0)).center();
+  const QPoint two = tree->visualItemRect(tree->topLevelItem(1)).center();
+  auto mouse = [&](QEvent::Type type, QPoint at) {
+    QMouseEvent e(type, QPointF(at), QPointF(tree->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &e);
+  };
+  box->control().setSelected(box->findItem(1)).setSelected(box->findItem(2));
+  component.events.clear();
+  // A press on a selected item is the part's: the selection stays whole.
+  mouse(QEvent::MouseButtonPress, one);
+  mouse(QEvent::MouseButtonRelease, one);
+  EXPECT_TRUE(box->control().isSelected(box->findItem(1)));
+  EXPECT_TRUE(box->control().isSelected(box->findItem(2)));
+  box->control().deselectAll().setSelected(box->findItem(1));
+  component.events.clear();
+  // On another item the control selects it; a double click's ENTER comes
+  // once its button is up.
+  component.events.clear();
+  mouse(QEvent::MouseButtonPress, two);
+  mouse(QEvent::MouseButtonRelease, two);
+  EXPECT_TRUE(box->control().isSelected(box->findItem(2)));
+  mouse(QEvent::MouseButtonDblClick, two);
+  const std::vector<std::string> beforeRelease = eventsOfBox();
+  EXPECT_EQ(std::count(beforeRelease.begin(), beforeRelease.end(), "ENTER"), 0);
+  mouse(QEvent::MouseButtonRelease, two);
+  const std::vector<std::string> after = eventsOfBox();
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.back(), "ENTER");
+  // The Enter key's enter goes at once.
+  component.events.clear();
+  tree->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(tree, &enter);
+  const std::vector<std::string> keyed = eventsOfBox();
+  EXPECT_NE(std::find(keyed.begin(), keyed.end(), "ENTER"), keyed.end());
+  // A heading of the details view.
+  component.events.clear();
+  emit tree->header()->sectionClicked(1);
+  EXPECT_EQ(eventsOfBox(), (std::vector<std::string>{"COLSELECT"}));
+}
+
+TEST_F(ContainerPart, SortingInTheDetailsViewKeepsTheTreesOpenBranches) {
+  ASSERT_EQ(setNumber(*box, "VIEW", 2), 0);
+  ASSERT_EQ(add("2 Zed"), 0);
+  ASSERT_EQ(add("3 Below none 2"), 0);
+  ASSERT_EQ(add("1 Alpha"), 0);
+  ASSERT_TRUE(box->control().isExpanded(box->findItem(2)));
+  ASSERT_EQ(setNumber(*box, "VIEW", 3), 0);
+  ASSERT_EQ(setNumber(*box, "SORTUP", 0), 0);
+  ASSERT_EQ(setNumber(*box, "VIEW", 2), 0);
+  EXPECT_TRUE(box->control().isExpanded(box->findItem(2)));
+}
+
+}  // namespace
+}  // namespace partrun

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTreeWidget>
@@ -238,6 +240,82 @@ TEST(Containers, AnInPlaceEditSitsOverItsRowAndEndsWhenObjectsGo) {
   w.container.editObject(w.at(0));
   w.container.endEdit();
   EXPECT_EQ(w.container.editedObject(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the enters and column choices a container tells of.
+struct EnterRecorder : IContainerHandler {
+  std::vector<std::string> seen;
+  IContainerControl* container = nullptr;
+
+protected:
+  bool enter(IContainerEvent& e) override {
+    seen.push_back(std::string(container->enterFromKeyboard() ? "key " : "mouse ") +
+                   std::string(e.object() ? e.object()->iconText() : IString("-")));
+    return true;
+  }
+  bool columnSelected(IContainerEvent& e) override {
+    seen.push_back("column " + std::to_string(e.columnNumber()));
+    return true;
+  }
+};
+
+TEST(Containers, HitsEntersAndHeadingsAreToldAsTheUserGivesThem) {
+  ContainerWindow w({"one", "two"});
+  IContainerColumn first(IContainerColumn::iconTextData);
+  first.setHeadingText(IString("Name"));
+  IContainerColumn second(0);
+  second.setHeadingText(IString("Size"));
+  w.container.addColumn(&first).addColumn(&second);
+  QApplication::processEvents();
+  EnterRecorder recorder;
+  recorder.container = &w.container;
+  recorder.handleEventsFor(&w.container);
+
+  // The object under a point of the rows, none below them.
+  const QRect row = w.tree()->visualItemRect(w.tree()->topLevelItem(1));
+  EXPECT_EQ(w.container.objectAt(IPoint(row.center().x(), row.center().y())), w.at(1));
+  EXPECT_EQ(w.container.objectAt(IPoint(5, w.tree()->viewport()->height() - 2)), nullptr);
+
+  // Enter from the key, then from a double click.
+  w.container.setCursor(w.at(0));
+  w.tree()->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(w.tree(), &enter);
+  emit w.tree()->itemActivated(w.tree()->topLevelItem(1), 0);
+  // A heading clicked in the details view: its column's number.
+  emit w.tree()->header()->sectionClicked(1);
+  EXPECT_EQ(recorder.seen, (std::vector<std::string>{"key one", "mouse two", "column 2"}));
+  recorder.stopHandlingEventsFor(&w.container);
+  w.container.removeColumn(&second).removeColumn(&first);
+}
+
+TEST(Containers, OpenBranchesStayOpenAcrossTheDetailsView) {
+  ContainerWindow w({"top"});
+  Named child("child");
+  w.container.addObject(&child, w.at(0));
+  w.container.showTreeView();
+  w.container.expand(w.at(0));
+  ASSERT_TRUE(w.container.isExpanded(w.at(0)));
+  w.container.showDetailsView();
+  w.container.showTreeView();
+  EXPECT_TRUE(w.container.isExpanded(w.at(0)));
+  // Opened while the details view shows, and moved there: open in the tree.
+  Named second("second"), below("below");
+  w.container.showDetailsView();
+  w.container.addObject(&second);
+  w.container.addObject(&below, &second);
+  w.container.expand(&second);
+  EXPECT_FALSE(w.container.isExpanded(&second));  // the details view shows no branches
+  EXPECT_TRUE(w.container.isOpen(&second));
+  w.container.moveObjectTo(&second, nullptr);
+  w.container.showTreeView();
+  EXPECT_TRUE(w.container.isExpanded(&second));
+  w.container.removeObject(&second);
+  w.container.removeObject(&child);
 }
 
 }  // namespace
