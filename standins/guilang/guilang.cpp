@@ -146,10 +146,14 @@ void getAttribute(const std::vector<std::string>& w, const std::string& statemen
 // GETEVENT ATTRIBUTE: a text attribute of the event that runs the subroutine
 // ("DATA" of a drop, "EVENTNAME").
 void getEventAttribute(const std::vector<std::string>& w, const std::string& statement) {
+  // A text of the event, else a number of it.
   const char* text = nullptr;
-  if (const std::int32_t rc = VuvRtQueryEventAttributeValue(currentEvent, w[1].c_str(), VUV_STRING, &text))
-    return failed(statement, rc);
-  say("VALUE EVENT " + w[1] + " '" + (text ? text : "") + "'");
+  const std::int32_t rc = VuvRtQueryEventAttributeValue(currentEvent, w[1].c_str(), VUV_STRING, &text);
+  if (rc == 0) return say("VALUE EVENT " + w[1] + " '" + (text ? text : "") + "'");
+  std::int32_t number = 0;
+  if (VuvRtQueryEventAttributeValue(currentEvent, w[1].c_str(), VUV_LONG, &number) == 0)
+    return say("VALUE EVENT " + w[1] + " '" + std::to_string(number) + "'");
+  failed(statement, rc);
 }
 
 // ---- loops over records ----------------------------------------------------------

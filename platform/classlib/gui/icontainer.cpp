@@ -287,6 +287,7 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
     if (!d_->quiet) tell(emphasis, d_->tree->currentItem());
   });
   // A heading chosen in the details view: the column's number from 1.
+  w->header()->setSectionsClickable(true);
   QObject::connect(w->header(), &QHeaderView::sectionClicked, w, [this](int section) {
     if (d_->treeView || section < 0) return;
     guarded("a container notification", [&] {

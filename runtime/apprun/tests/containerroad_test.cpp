@@ -3,7 +3,8 @@
 // account and driven through the UI script player. A button's subroutine
 // fills the container's details view with items and a child, sorts them
 // and reads them back; the user's click on an item runs the SELECT
-// subroutine and the Enter key the ENTER subroutine.
+// subroutine, the Enter key and a double click the ENTER subroutine, and a
+// heading chosen the COLSELECT subroutine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +23,8 @@ const char* const kBoxDefinitions =
     "KAPESContainerControl x 2 1 0\n"
     // The details view (kind 3 with its flag) with a text and two value columns.
     "BOX MAIN 2 0 393216 10 240 400 220 0 0 0 0 0 1 1 0 0 %&Customers&% 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0 5 3 1 "
-    "3 %&1 Name 140 0 0&% %&3 City 140 0 0&% %&3 Since 80 0 0&% 2 SELECT 2 PICKED -1 ENTER 2 ENTERED -1\n"
+    "3 %&1 Name 140 0 0&% %&3 City 140 0 0&% %&3 Since 80 0 0&% 3 SELECT 2 PICKED -1 ENTER 2 ENTERED -1 "
+    "COLSELECT 2 COLPICKED -1\n"
     "KAPESPushButton x 3 1 0\n"
     "FILL MAIN 3 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Fill&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 FILLBOX -1\n"
     "KAPESPushButton x 4 1 0\n"
@@ -55,6 +57,9 @@ const char* const kBoxActions =
     "BEGSR ENTERED\n"
     "GET BOX FIRSTSEL\n"
     "ENDSR\n"
+    "BEGSR COLPICKED\n"
+    "GETEVENT COLNUMBER\n"
+    "ENDSR\n"
     "BEGSR TREEVIEW\n"
     "SET BOX VIEW 2\n"
     "GET BOX VIEW\n"
@@ -72,6 +77,8 @@ TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
   const auto r = app.run("click Fill\n"
                          "click Carl Dunn\n"
                          "key Enter\n"
+                         "double Anna Berg\n"
+                         "click City\n"
                          "shot " + shot.string() + "\n"
                          "click Tree\n"
                          "shot " + tree.string() + "\n"
@@ -83,7 +90,10 @@ TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
           // Sorted by name; the branch office is Carl Dunn's.
           "VALUE BOX COUNT '4'\nVALUE BOX CHILDREN '1 3 2 '\n", "VALUE BOX ANCESTORS '2'\n",
           "VALUE BOX CELL 'Capital City'\n", "EVENT BOX SELECT\nVALUE BOX FIRSTSEL '2'\n",
-          "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '2'\n", "VALUE BOX VIEW '2'\n"});
+          "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '2'\n",
+          // A double click's ENTER once the button is up; a heading chosen.
+          "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '1'\n", "EVENT BOX COLSELECT\nVALUE EVENT COLNUMBER '2'\n",
+          "VALUE BOX VIEW '2'\n"});
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container.png");
   EXPECT_GT(fs::file_size(tree), 1000u);
